@@ -13,6 +13,7 @@
 #include "net/server/nev_socket_server.h"
 #include "outside/lub_library.h"
 #include "pageview/dru_library.h"
+#include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/statistics/dru_statistics_image_maker.h"
 #include "depthgraphs/rp_start.h"
 #include "script/kom_library.h"
@@ -116,6 +117,7 @@ void EX_Server_Manager::EX_start() {
     name->KOF_set_from_text_encoding_type(SERVER_MANAGER_NAME, SERVER_MANAGER_UTF8);
   int32_t level = EX_log_level_for_type(EX_server_log_type);
   server->set_NEV_report_level(level);
+  if (const uint32_t port = DRU_Application_Preferences::get_DRU_base_port()) server->set_NEV_base_port(port);
   QC_report_level = level;
   server->set_NEV_delegate_class(KOF_class_from_name(SERVER_MANAGER_DELEGATE));
   EX_start_libraries();

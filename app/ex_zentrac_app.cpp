@@ -1,7 +1,11 @@
 #include "app/ex_zentrac_app.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,14 +19,18 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/server/nev_socket_server.h"
 #include "platform/ui/app/zqp_application_main.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -114,6 +122,10 @@ void zentrac_bridge_did_finish(void *application) {
   static_cast<EX_Zentrac_App *>(application)->EX_did_finish_launching();
 }
 
+int zentrac_bridge_launched(void *application) {
+  return static_cast<EX_Zentrac_App *>(application)->EX_report_serving();
+}
+
 void zentrac_bridge_terminate(void *application) {
   auto *app = static_cast<EX_Zentrac_App *>(application);
   app->EX_terminate(nullptr);
@@ -130,8 +142,9 @@ extern "C" void EX_set_process_arguments(int argc, const char *const *argv) {
 }
 
 extern "C" void EX_install_application_bridge(void) {
-  ZQP_Application_Bridge bridge{zentrac_bridge_make,   zentrac_bridge_load,      zentrac_bridge_open,
-                                zentrac_bridge_finish, zentrac_bridge_terminate, zentrac_bridge_did_finish};
+  ZQP_Application_Bridge bridge{zentrac_bridge_make,      zentrac_bridge_load,       zentrac_bridge_open,
+                                zentrac_bridge_finish,    zentrac_bridge_terminate,  zentrac_bridge_did_finish,
+                                zentrac_bridge_launched};
   ZQP_set_application_bridge(&bridge);
 }
 
@@ -363,10 +376,112 @@ void EX_Zentrac_App::EX_open_file(KOF_String *path) {
     KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
 }
 
+namespace {
+
+// How long the launch waits for its servers to bind, and how often it looks.
+constexpr auto ZENTRAC_SERVER_BIND_WAIT = std::chrono::seconds(10);
+constexpr auto ZENTRAC_SERVER_BIND_POLL = std::chrono::milliseconds(10);
+
+bool zentrac_server_listens(NEV_Socket_Server *server) {
+  server->run_state_lock->KOF_lock();
+  const bool listens = server->listening_socket >= 0;
+  server->run_state_lock->KOF_unlock();
+  return listens;
+}
+
+// The port a listening server bound (its base port plus its channel).
+uint32_t zentrac_server_port(NEV_Socket_Server *server) {
+  return server->get_NEV_base_port() + server->get_NEV_channel();
+}
+
+}  // namespace
+
+int32_t EX_Zentrac_App::EX_report_serving() {
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion()) : nullptr;
+  auto *preferences = companion ? dynamic_cast<DRU_Application_Preferences *>(companion->get_KOT_edit_part()) : nullptr;
+  NEV_Socket_Server *ipv4 = preferences ? preferences->get_DRU_ipv4_server() : nullptr;
+  NEV_Socket_Server *ipv6 = preferences ? preferences->get_DRU_ipv6_server() : nullptr;
+  if (!ipv4 && !ipv6) return 0;
+  // Each server binds on its own thread: wait until each listens or ended.
+  const auto deadline = std::chrono::steady_clock::now() + ZENTRAC_SERVER_BIND_WAIT;
+  auto settled = [](NEV_Socket_Server *server) {
+    return !server || zentrac_server_listens(server) || server->get_NEV_has_ended();
+  };
+  while (!(settled(ipv4) && settled(ipv6)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(ZENTRAC_SERVER_BIND_POLL);
+  const bool ipv4_listens = ipv4 && zentrac_server_listens(ipv4);
+  const bool ipv6_listens = ipv6 && zentrac_server_listens(ipv6);
+  NEV_Socket_Server *reference = ipv4 ? ipv4 : ipv6;
+  const uint32_t base = reference->get_NEV_base_port();
+  const uint32_t last = base + reference->get_NEV_channel_count() - 1;
+  // The IPv4 loopback server is the one every client can reach; without
+  // it the program cannot serve. An IPv6 server alone may miss: a machine
+  // without IPv6 has nothing to bind.
+  if (ipv4 ? !ipv4_listens : !ipv6_listens) {
+    fprintf(stderr,
+            "Zentrac: the page-view server cannot listen: ports %u to %u are taken or cannot be bound "
+            "(choose another with --port N)\n",
+            base, last);
+    fflush(stderr);
+    return 1;
+  }
+  std::string line = "Serving Zentrac on ";
+  for (NEV_Socket_Server *server : {ipv4, ipv6}) {
+    if (!server || !zentrac_server_listens(server)) continue;
+    const uint32_t port = zentrac_server_port(server);
+    if (server->get_NEV_channel() != 0)
+      printf("Port %u is taken: the %s server listens on channel %u, port %u.\n", base,
+             server == ipv4 ? "IPv4" : "IPv6", server->get_NEV_channel() + 1, port);
+    if (server != ipv4 && ipv4_listens) line += " and ";
+    line += (server == ipv4 ? "http://127.0.0.1:" : "http://[::1]:") + std::to_string(port) + "/";
+  }
+  printf("%s\n", line.c_str());
+  fflush(stdout);
+  return 0;
+}
+
 void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
   zentrac_step("terminate");
   EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
   preferences->EX_save_preferences();
   if (preferences->get_EX_chart_tasks_ui()) zentrac_declared("EX_prepare_for_modal_session", this);
+  KOT_Document_Manager *manager = zentrac_document_manager();
+  // The books the review leaves open: an untitled one that holds nothing
+  // new lives only in its backstore folder (the untitled book the launch
+  // opens, say), which goes at exit; a changed one is kept there, as the
+  // review leaves it.
+  std::vector<std::pair<ZQ_Ref<KOT_Document>, std::string>> untitled;
+  const std::string backstore = manager && manager->get_KOTN_backstore_directory()
+                                    ? KOF_text(manager->get_KOTN_backstore_directory())
+                                    : std::string();
+  if (KOF_Object_Array *documents = manager && !backstore.empty() ? manager->get_KOTN_documents() : nullptr)
+    for (uint32_t index = 0; index < documents->length; index++) {
+      auto *document = dynamic_cast<KOT_Document *>(documents->elements[index]);
+      KOF_String *book = document && document->document_folder ? document->document_folder->get_KOF_path() : nullptr;
+      if (!document || !book || document->has_saved_path) continue;
+      // The folder's path may name a part inside the book: the book is
+      // the backstore's entry that holds it.
+      const std::string path = KOF_text(book);
+      if (path.size() <= backstore.size() + 1 || path.compare(0, backstore.size(), backstore) != 0 ||
+          path[backstore.size()] != '/')
+        continue;
+      const size_t start = backstore.size() + 1;
+      const size_t end = path.find('/', start);
+      const std::string entry = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      const std::string extension = ".zqibook";
+      if (entry.size() <= extension.size() || entry[0] == '.' ||
+          entry.compare(entry.size() - extension.size(), extension.size(), extension) != 0)
+        continue;
+      document->KOF_retain();
+      untitled.emplace_back(ZQ_Ref<KOT_Document>(document), backstore + "/" + entry);
+    }
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
+  for (auto &[document, path] : untitled)
+    if (!document->is_changed && !document->has_saved_path) {
+      std::error_code error;
+      std::filesystem::remove_all(path, error);
+      document->is_in_backstore = 0;
+    }
 }

@@ -104,6 +104,14 @@ class EX_Zentrac_App : public ZQ_Root {
   virtual void EX_terminate(ZQ_Root *sender);
   // Hands a path from the command line to the application delegate.
   virtual void EX_open_file(KOF_String *path);
+  // After the launch: waits (a few seconds at most) until each page-view
+  // server the launch started listens or has given up, then prints
+  // "Serving Zentrac on http://127.0.0.1:<port>/ and http://[::1]:<port>/"
+  // (with the port each one bound, and a line naming the channel when the
+  // base port was taken) and answers 0; a server that bound no channel is
+  // reported on standard error and the answer is 1. 0 when no server was
+  // asked for.
+  virtual int32_t EX_report_serving();
   HKFN_Document_Manager_UI *get_EX_document_manager_user_interface() const {
     return EX_document_manager_user_interface;
   }

@@ -1,4 +1,5 @@
-// The program: everything it does is the application framework's.
-#include "platform/ui/app/zqp_application_main.h"
+// The program: its command line is read by the application framework,
+// which then runs the platform's application main.
+#include "app/ex_command_line.h"
 
-int main(int argc, char **argv) { return ZQP_application_main(argc, argv); }
+int main(int argc, char **argv) { return EX_program_main(argc, argv); }

@@ -1,5 +1,8 @@
 #include "engine/hk_library.h"
 
+#include "engine/documents/hk_sample_book.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
@@ -250,4 +253,9 @@ extern "C" void HK_initialize_library(uint32_t phase, uint32_t run_mode) {
 
 extern "C" void HK_start_library(uint32_t phase, uint32_t run_mode) {
   HK_initialize_library(phase, run_mode);
+}
+
+extern "C" void HK_prepare_drawing(void) {
+  HK_initialize_library(1, uint32_t(KOT_run_mode()));
+  HK_ensure_font_pool();
 }

@@ -8,6 +8,7 @@
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstdio>
 
@@ -16,7 +17,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s <book path> [<graph book path>]\n", argc > 0 ? argv[0] : "Quorvel_HK_sample_book");
     return 2;
   }
-  HK_initialize_library(1, 1);
+  KOT_set_run_mode(1);
+  HK_prepare_drawing();
   ZQ_Ref<KOF_String> path(KOF_new_string(argv[1]));
   if (!HK_write_sample_book(path.get())) return 1;
   if (argc == 3) {

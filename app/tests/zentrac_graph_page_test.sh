@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program as a child with its own home and run root whose
-# deployment folder holds the sample graph book, waits until its launch
-# seeded the server preferences, finds the channel its page-view server
-# listens on (9877 + k, the child's own listening socket), fetches page 1
+# deployment folder holds the sample graph book, on a free base port, waits
+# for its "Serving" line and checks that the port it names is the child's own
+# listening socket, fetches page 1
 # of the book with libcurl (status, content type, size and the reference
 # image within a small tolerance), ends it with SIGTERM and checks that it
 # exits with status 0.
@@ -24,23 +24,34 @@ deployment=$home/data/Quorvel/Library/WebServer/Documents
 mkdir -p "$deployment"
 cp -R "$book" "$deployment/sample_graph.zqibook"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$program" >"$home/out.txt" 2>&1 &
+# A base port free now (with room for the channels after it); the child
+# names the port it serves on in its "Serving" line.
+base=$(python3 -c '
+import random, socket
+for _ in range(200):
+    base, held = random.randrange(20000, 60000), []
+    try:
+        for port in range(base, base + 33):
+            s = socket.socket(); s.bind(("127.0.0.1", port)); held.append(s)
+        print(base); break
+    except OSError: pass
+    finally:
+        for s in held: s.close()')
+"$program" --port "$base" >"$home/out.txt" 2>&1 &
 pid=$!
-seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
 port=
 for _ in $(seq 1 900); do
   kill -0 "$pid" 2>/dev/null || break
-  if [ -f "$seeded" ]; then
-    # The child's own listening TCP port in the server's channel range
-    # (none yet is no error: the loop waits).
-    port=$(ss -ltnpH 2>/dev/null | grep "pid=$pid," | awk '{print $4}' | sed 's/.*://' |
-           awk '$1 >= 9877 && $1 < 9877 + 64' | sort -n | head -1 || true)
-    [ -n "$port" ] && break
-  fi
+  port=$(sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$home/out.txt" | head -1)
+  [ -n "$port" ] && break
   sleep 0.1
 done
 [ -n "$port" ] || { cat "$home/out.txt"; echo "the page-view server of the child did not listen"; exit 1; }
-echo "page-view server on channel $((port - 9877)) (port $port)"
+# The port is the child's own listening socket.
+if command -v ss >/dev/null; then
+  ss -ltnpH 2>/dev/null | grep "pid=$pid," | grep -q ":$port " || { echo "port $port is not the child's"; exit 1; }
+fi
+echo "page-view server on channel $((port - base)) (port $port)"
 status=0
 "$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&sample_graph" 612 792 "$reference" \
   "$home/page.png" || status=$?

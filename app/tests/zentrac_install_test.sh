@@ -8,6 +8,8 @@
 # book, and end with status 0 on SIGINT.
 set -euo pipefail
 cmake=$1 build=$2 bindir=$3 libdir=$4 includedir=$5 resources=$6
+# A program outside the build, its book and the book's reference image.
+outside=${7:-} outside_book=${8:-} outside_reference=${9:-}
 work=$(mktemp -d /tmp/zentrac_install_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -47,13 +49,41 @@ done
 [ -f "$prefix/$resources/Quorvel_HK/Resources/document_templates/default_desktop.zqibook/format" ] ||
   fail "no default desktop book installed"
 
+# A program outside the build, compiled against the installed headers and
+# libraries as pkg-config gives them (the run path names the installed
+# library folder, as the README shows), draws a book with its text.
+if [ -n "$outside" ] && command -v pkg-config >/dev/null; then
+  mkdir -p "$work/outside-tmp"
+  flags=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs Quorvel_HK)
+  # shellcheck disable=SC2086
+  c++ -std=c++20 -O0 -o "$work/outside_render" "$outside" $flags -Wl,-rpath,"$prefix/$libdir" \
+    >"$work/outside-build.txt" 2>&1 || { cat "$work/outside-build.txt"; fail "the outside program does not build"; }
+  (export TMPDIR=$work/outside-tmp HOME=$work/outside-tmp XDG_DATA_HOME=$work/outside-tmp \
+     XDG_CONFIG_HOME=$work/outside-tmp; unset ZQ_RESOURCES_ROOT LD_LIBRARY_PATH
+   "$work/outside_render" "$outside_book" "$work/outside.png" "$outside_reference") >"$work/outside.txt" 2>&1 ||
+    { cat "$work/outside.txt"; fail "the outside program did not draw the book with its text"; }
+  cat "$work/outside.txt"
+  ! grep -q "font pool must not be nil\|Font is nil trap" "$work/outside.txt" || fail "the outside program drew without fonts"
+fi
+
 # The installed program, away from the build (no resources beside it).
 home=$work/home
 mkdir -p "$home"
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 unset ZQ_RESOURCES_ROOT LD_LIBRARY_PATH
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$work" && exec "$prefix/$bindir/Zentrac" "$work/no-such-book") >"$work/out.txt" 2>&1 &
+base=$(python3 -c '
+import random, socket
+for _ in range(200):
+    base, held = random.randrange(20000, 60000), []
+    try:
+        for port in range(base, base + 33):
+            s = socket.socket(); s.bind(("127.0.0.1", port)); held.append(s)
+        print(base); break
+    except OSError: pass
+    finally:
+        for s in held: s.close()')
+(cd "$work" && exec "$prefix/$bindir/Zentrac" --port "$base" "$work/no-such-book") >"$work/out.txt" 2>&1 &
 pid=$!
 seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
 for _ in $(seq 1 600); do

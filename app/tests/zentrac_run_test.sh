@@ -5,7 +5,8 @@
 # deployment folder (compared with the reference image), ends it with
 # SIGINT and checks that it exits with status 0; a book path that does not
 # exist is reported. A second run opens a book named on the command line
-# and ends on SIGTERM, with status 0 as well.
+# and ends on SIGTERM, with status 0 as well. Each run takes a base port that
+# is free (--port) and talks to the port its own "Serving" line names.
 #   zentrac_run_test.sh Zentrac [sample-book page-compare reference.png]
 set -euo pipefail
 program=$1
@@ -24,8 +25,35 @@ if [ -n "$sample" ]; then
 fi
 # Leaks are the unit tests' to find; here only the exit status counts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$program" "$home/no-such-book" >"$home/out.txt" 2>&1 &
+# A base port free now, with room for the channels after it.
+free_base() {
+  python3 -c '
+import random, socket
+for _ in range(200):
+    base, held = random.randrange(20000, 60000), []
+    try:
+        for port in range(base, base + 33):
+            s = socket.socket(); s.bind(("127.0.0.1", port)); held.append(s)
+        print(base); break
+    except OSError: pass
+    finally:
+        for s in held: s.close()'
+}
+# The IPv4 port the program's "Serving" line names (it waits for the line).
+serving_port() {
+  for _ in $(seq 1 600); do
+    if grep -q "^Serving Zentrac on " "$1"; then
+      sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$1" | head -1
+      return 0
+    fi
+    kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+"$program" --port "$(free_base)" "$home/no-such-book" >"$home/out.txt" 2>&1 &
 pid=$!
+port=$(serving_port "$home/out.txt" "$pid") || { cat "$home/out.txt"; echo "the program does not serve"; exit 1; }
 seeded=$home/data/Quorvel/Server/Preferences/server.zqidefinition
 for _ in $(seq 1 600); do
   [ -f "$seeded" ] && grep -q "no-such-book" "$home/out.txt" && break
@@ -36,7 +64,7 @@ done
 # header-less direct request and answered with a raw HTTP reply.
 reply=$home/reply.bin
 for _ in $(seq 1 600); do
-  if exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+  if exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null; then
     printf 'GET /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n' >&3
     timeout 20 cat <&3 >"$reply" || true
     exec 3<&-
@@ -46,7 +74,7 @@ for _ in $(seq 1 600); do
 done
 # Page 1 of the sample book, at its own size, over a direct request.
 page=$home/page.bin
-if [ -n "$sample" ] && exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+if [ -n "$sample" ] && exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null; then
   printf 'GET /direct?1&d&document&1&612,792&sample HTTP/1.1\r\n\r\n' >&3
   timeout 20 cat <&3 >"$page" || true
   exec 3<&-
@@ -73,8 +101,9 @@ if [ -n "$sample" ]; then
   book=$home/Mine.zqibook
   cp -R "$sample" "$book"
   before=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
-  "$program" "$book" >"$home/out2.txt" 2>&1 &
+  "$program" --port "$(free_base)" "$book" >"$home/out2.txt" 2>&1 &
   pid=$!
+  port=$(serving_port "$home/out2.txt" "$pid") || { cat "$home/out2.txt"; echo "the second run does not serve"; exit 1; }
   for _ in $(seq 1 600); do
     grep -q "is open" "$home/out2.txt" && break
     kill -0 "$pid" 2>/dev/null || break
@@ -83,7 +112,7 @@ if [ -n "$sample" ]; then
   # With the book open in its window, the server still serves the sample page.
   page2=$home/page2.bin
   for _ in $(seq 1 600); do
-    if exec 3<>/dev/tcp/127.0.0.1/9877 2>/dev/null; then
+    if exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null; then
       printf 'GET /direct?1&d&document&1&612,792&sample HTTP/1.1\r\n\r\n' >&3
       timeout 20 cat <&3 >"$page2" || true
       exec 3<&-

@@ -214,6 +214,30 @@ HK_Kind_Descriptor *polar_angle_descriptor(uint8_t finish) {
   return descriptor;
 }
 
+// Walking the drawn labels in order (out from the centre), one whose frame
+// overlaps the last label kept is not drawn.
+void polar_thin_overlapping_labels(HK_Graphic_List *labels) {
+  if (!labels) return;
+  // Frames that only touch leave the labels legible.
+  constexpr double k_touch = 0.5;
+  bool have_kept = false;
+  KOT_Rectangle kept{};
+  for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *label = labels->HK_graphic_at_index(i);
+    if (!label || !label->draw_part || !label->draw_part->does_draw || !label->bounds_part) continue;
+    const KOT_Rectangle frame = label->bounds_part->bounds.frame;
+    const bool overlaps = have_kept && frame.minimum.x + k_touch < kept.maximum.x &&
+                          kept.minimum.x + k_touch < frame.maximum.x && frame.minimum.y + k_touch < kept.maximum.y &&
+                          kept.minimum.y + k_touch < frame.maximum.y;
+    if (overlaps) {
+      label->draw_part->does_draw = 0;
+      continue;
+    }
+    kept = frame;
+    have_kept = true;
+  }
+}
+
 }  // namespace
 
 // ---- Linear radius ----
@@ -231,6 +255,11 @@ HK_Radius_Axis_Draw *HK_Radius_Axis_Draw::KOT_init_with_master(ZQ_Root *master_o
 void HK_Radius_Axis_Draw::HK_pull_source_data() {
   polar_place_radius_line(this);
   HK_Axis_Draw::HK_pull_source_data();
+}
+
+void HK_Radius_Axis_Draw::HK_layout_tick_labels() {
+  HK_X_Axis_Draw_Base::HK_layout_tick_labels();
+  polar_thin_overlapping_labels(tick_label_graphics);
 }
 
 KOF_String_List *HK_Radius_Axis_Draw::get_KOF_key_table() { return HK_value_transform_keys(); }
@@ -307,6 +336,11 @@ HK_Log_Radius_Axis_Draw *HK_Log_Radius_Axis_Draw::KOT_init_with_master(ZQ_Root *
 void HK_Log_Radius_Axis_Draw::HK_pull_source_data() {
   polar_place_radius_line(this);
   HK_Axis_Draw::HK_pull_source_data();
+}
+
+void HK_Log_Radius_Axis_Draw::HK_layout_tick_labels() {
+  HK_X_Axis_Draw_Base::HK_layout_tick_labels();
+  polar_thin_overlapping_labels(tick_label_graphics);
 }
 
 void HK_Log_Radius_Axis_Draw::HK_compute_ticks() {

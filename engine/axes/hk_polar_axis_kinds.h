@@ -32,6 +32,10 @@ class HK_Radius_Axis_Draw : public HK_X_Axis_Draw_Base {
   // The line from the circle's centre to its right rim (the placement and
   // offset are not used), then the layout of the horizontal base.
   void HK_pull_source_data() override;
+  // The horizontal base's layout, then, walking out from the centre, a
+  // label whose frame would overlap the last drawn one is not drawn (the
+  // labels of a radius lie along one short line).
+  void HK_layout_tick_labels() override;
   HK_Value_Transform get_HK_value_transform() const { return value_transform; }
   void set_HK_value_transform(HK_Value_Transform value) { value_transform = value; }
   static KOF_String_List *get_KOF_key_table();
@@ -72,6 +76,8 @@ class HK_Log_Radius_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_
   HK_Log_Radius_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
   // The radius line, then the layout of the horizontal base.
   void HK_pull_source_data() override;
+  // As the linear radius: overlapping labels are left undrawn.
+  void HK_layout_tick_labels() override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }

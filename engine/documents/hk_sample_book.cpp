@@ -26,6 +26,7 @@
 #include "foundation/files/kof_resource_directory.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -40,6 +41,7 @@
 
 #include <cairo.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -196,8 +198,32 @@ HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height)
   return document.get();
 }
 
+uint8_t HK_ensure_font_pool() {
+  if (KOT_Font_Cover::get_KOT_default_cover()) return 1;
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  if (!facility) {
+    // A local facility of the engine's own, kept for the process, lends its
+    // pool: the shared facility stays for the program to make as it wants.
+    static std::mutex making;
+    static KOT_User_Facility *pool_facility = nullptr;
+    std::lock_guard<std::mutex> hold(making);
+    if (!pool_facility) {
+      pool_facility = static_cast<KOT_User_Facility *>(KOT_User_Facility::KOF_class_record()->KOF_alloc())
+                          ->KOT_init_with_kind(KOT_FACILITY_LOCAL);
+      if (pool_facility)
+        pool_facility->KOT_prepare_resources_mode(pool_facility->get_KOF_resource_kind(),
+                                                  pool_facility->get_KOF_units_mode());
+    }
+    facility = pool_facility;
+  }
+  if (facility && !KOT_Font_Cover::get_KOT_default_cover())
+    KOT_Font_Cover::set_KOT_default_cover(facility->get_KOT_font_cover());
+  return KOT_Font_Cover::get_KOT_default_cover() != nullptr;
+}
+
 uint8_t HK_write_sample_book(KOF_String *path) {
   if (!path || path->length == 0) return 0;
+  HK_ensure_font_pool();
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
@@ -267,6 +293,7 @@ uint8_t HK_draw_document_page_pixels(HK_Graphic_Document *document, uint32_t pag
                                      ZQP_Bitmap *out) {
   if (!out) return 0;
   *out = ZQP_Bitmap();
+  HK_ensure_font_pool();
   Sample_Book_Page_Size size;
   HK_Graphic_View *view = sample_book_shown_page(document, page, width, height, &size);
   if (!view || !sample_book_draw_pixels(view, size, width, height, out)) {
@@ -280,6 +307,7 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
                                 uint32_t height, KOF_String *output) {
   if (!output) return 0;
   output->KOF_remove_all_elements();
+  HK_ensure_font_pool();
   if (kind < HK_PAGE_OUTPUT_PNG || kind > HK_PAGE_OUTPUT_SVG) return 0;
   // Every device draws the whole page in page units; the PNG's pixels are
   // scaled to the size asked for, the SVG page is declared at that size

@@ -29,6 +29,14 @@ enum HK_Page_Output_Kind : uint32_t {
 // or its background cannot be made.
 HK_Graphic_Document *HK_new_white_page_document(uint32_t width, uint32_t height);
 
+// The font pool labels, tick labels and titles take their fonts from when
+// their document names none: the default cover, which is the shared user
+// facility's (without one, that of a local facility the engine makes and
+// keeps for the process, leaving the shared facility unmade). 1 when
+// the pool is there. The page-drawing calls below and the sample book
+// writers make sure of it first.
+uint8_t HK_ensure_font_pool();
+
 // Writes the sample book at the path (a ".zqibook" folder, replaced when
 // one is there); 1 on success, 0 with a console report otherwise.
 uint8_t HK_write_sample_book(KOF_String *path);

@@ -1,7 +1,9 @@
 #include "engine/documents/hk_sample_graph_book.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_polar_axis_kinds.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_page_layer.h"
@@ -115,6 +117,30 @@ void sample_graph_curve(HK_Single_Coordinate_Graph *graph, uint32_t count, doubl
   index->HK_register_graphic(curve);
 }
 
+// The radius labels of a polar graph lie along a line of one radius: a
+// tick every quarter of the range leaves room between them, and the axis
+// title goes below the circle and its angle labels, clear of the curve.
+constexpr double k_sample_graph_radius_ticks = 4;
+constexpr float k_sample_graph_radius_title_gap = 12;
+
+void sample_graph_legible_radius(HK_Single_Coordinate_Graph *graph) {
+  for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+    auto *draw = dynamic_cast<HK_Radius_Axis_Draw *>(HK_axis_draw_of(axis));
+    HK_Axis_Source *source = HK_axis_source_of(axis);
+    if (!draw || !source) continue;
+    const double span = source->get_HK_axis_maximum() - source->get_HK_axis_minimum();
+    if (!(span > 0)) continue;
+    source->set_HK_first_tick(source->get_HK_axis_minimum());
+    source->set_HK_last_tick(source->get_HK_axis_maximum());
+    source->set_HK_tick_increment(span / k_sample_graph_radius_ticks);
+    // Below the radius line by the circle's half height and the angle
+    // labels' room.
+    const KOT_Rectangle circle = HK_reference_rect_of(draw);
+    draw->set_HK_axis_title_gap(float((circle.maximum.y - circle.minimum.y) / 2) + k_sample_graph_radius_title_gap);
+    axis->draw_part->HK_pull_source_data();
+  }
+}
+
 HK_Single_Coordinate_Graph *sample_graph_make(KOT_Graphic_Master *layer, HK_Simple_Content_Index *index, uint32_t kind,
                                               KOT_Rectangle frame, uint8_t titled) {
   ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
@@ -168,6 +194,7 @@ void HK_fill_sample_graph_page(KOT_Graphic_Master *layer, uint32_t count) {
                        [](double a) { return std::fabs(std::cos(3 * a * k_sample_graph_pi / 180)); }, 0.1f, 0.6f,
                        0.2f);
     graph_template->HK_autoscale();
+    sample_graph_legible_radius(graph);
     graph->draw_part->HK_pull_source_data();
   }
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
@@ -179,6 +206,7 @@ uint8_t HK_write_sample_graph_book(KOF_String *path) {
 
 uint8_t HK_write_sample_graph_book_with_points(KOF_String *path, uint32_t count) {
   if (!path || path->length == 0) return 0;
+  HK_ensure_font_pool();
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));

@@ -48,15 +48,18 @@ void graph_template_ensure_helpers(KOT_Graphic_Master *layer) {
 }
 
 // The user facility's font pool, reached from the graph's widget through
-// its page-swapping layer and that layer's document.
+// its page-swapping layer and that layer's document; a graph whose
+// document has no facility of its own (a book made or drawn headless) takes
+// the default pool.
 KOT_Font_Cover *graph_template_font_pool(KOT_Graphic_Master *graph) {
   auto *view = graph ? dynamic_cast<KOT_View_Master *>(graph->widget) : nullptr;
   ZQ_Root *swapping = view ? view->get_KOT_page_swapping_layer() : nullptr;
   ZQ_Root *document = nullptr, *facility = nullptr, *cover = nullptr;
-  if (!KOT_send_for(swapping, "get_KOT_document", '@', &document)) return nullptr;
-  if (!KOT_send_for(document, "get_KOT_user_facility", '@', &facility)) return nullptr;
-  if (!KOT_send_for(facility, "get_KOT_font_cover", '@', &cover)) return nullptr;
-  return dynamic_cast<KOT_Font_Cover *>(cover);
+  if (KOT_send_for(swapping, "get_KOT_document", '@', &document) &&
+      KOT_send_for(document, "get_KOT_user_facility", '@', &facility) &&
+      KOT_send_for(facility, "get_KOT_font_cover", '@', &cover))
+    if (auto *pool = dynamic_cast<KOT_Font_Cover *>(cover)) return pool;
+  return KOT_Font_Cover::get_KOT_default_cover();
 }
 
 // The view's interned name, else a string of the characters (owned by

@@ -32,6 +32,8 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "toolkit/kit/kot_font.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -492,7 +494,13 @@ TEST(GraphTemplate, FurnitureIsMadeOnceAndThePlotAreaFitsHorizontally) {
   Console_Reports reports;
   KOT_Graphic_Master *title = t->HK_show_title();
   ASSERT_NE(title, nullptr);
-  EXPECT_GE(reports.count(), 1u) << "no font pool in this view";
+  // The view's document has no facility: the title takes the default pool's
+  // font, and only without any pool is that reported.
+  if (!KOT_Font_Cover::get_KOT_default_cover()) {
+    EXPECT_GE(reports.count(), 1u) << "no font pool at all";
+  } else if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part)) {
+    EXPECT_EQ(source->get_HK_font(), KOT_Font_Cover::get_KOT_default_cover()->get_KOT_large_font());
+  }
   EXPECT_EQ(t->HK_show_title(), title);
   EXPECT_EQ(t->get_HK_title_graphic(), title);
   EXPECT_EQ(Graph_Scene::count_of(s.graph->background_layer), before + 1);

@@ -5,6 +5,7 @@
 // tests/data/sample_graph_reference.png within a small per-pixel tolerance.
 // With ZQ_WRITE_SAMPLE_GRAPH_REFERENCE=1 the PNG becomes the new reference
 // (look at it before committing it).
+#include "engine/axes/hk_axis.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace sample_graph_book_test {
 
@@ -113,3 +115,124 @@ TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   KOT_set_run_mode(saved_mode);
 }
 
+
+namespace sample_graph_book_test {
+
+// The text of a label graphic ("" without one).
+std::string graph_label_text(KOT_Graphic_Master *label) {
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  return source && source->get_HK_text() ? source->get_HK_text()->KOF_utf8_value() : std::string();
+}
+
+struct Graph_Label_Box {
+  std::string text;
+  KOT_Rectangle frame;
+};
+
+bool graph_boxes_overlap(const KOT_Rectangle &a, const KOT_Rectangle &b) {
+  // Boxes that only touch do not overlap.
+  constexpr double k_touch = 0.5;
+  return a.minimum.x + k_touch < b.maximum.x && b.minimum.x + k_touch < a.maximum.x &&
+         a.minimum.y + k_touch < b.maximum.y && b.minimum.y + k_touch < a.maximum.y;
+}
+
+}  // namespace sample_graph_book_test
+
+// The page is legible: within each graph no two tick labels, nor a tick
+// label and an axis title, share any of their frames (the polar radius
+// labels along their one line included), and the log-log graph's labels
+// are written as the log formatter writes a power: mantissa, blank, base,
+// and the exponent's digits raised.
+TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExponent) {
+  const int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_graph_legible"};
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  const std::string book = folder.file("sample_graph.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_graph_book(path.get()), 1); });
+  KOT_Document *opened = nullptr;
+  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
+  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(opened));
+  ASSERT_NE(document.get(), nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
+                                    HK_SAMPLE_PAGE_HEIGHT, out.get()),
+            1);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(view, nullptr);
+  auto *overlay = dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(overlay->get_HK_graphic_list()->get_HK_graphic_count(), 3u);
+  uint32_t log_labels = 0, checked = 0;
+  for (uint32_t g = 0; g < 3; ++g) {
+    auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(g));
+    ASSERT_NE(graph, nullptr);
+    std::vector<Graph_Label_Box> boxes;
+    for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+      HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+      ASSERT_NE(draw, nullptr);
+      if (HK_Graphic_List *labels = draw->get_HK_tick_label_graphics())
+        for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i) {
+          KOT_Graphic_Master *label = labels->HK_graphic_at_index(i);
+          const std::string text = graph_label_text(label);
+          if (text.empty() || text == " " || !label->bounds_part || !label->draw_part || !label->draw_part->does_draw)
+            continue;
+          boxes.push_back({text, label->bounds_part->bounds.frame});
+          if (g == 1) {
+            // "1 10" then the raised exponent digits.
+            auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+            const HK_Superscript_Range range = source->get_HK_superscript_range();
+            ASSERT_EQ(text.rfind("1 10", 0), 0u) << text;
+            EXPECT_EQ(range.start, 4u) << text;
+            EXPECT_EQ(range.end, uint32_t(text.size() - 1)) << text;
+            EXPECT_EQ(text.find_first_not_of("-0123456789", 4), std::string::npos) << text;
+            ++log_labels;
+          }
+        }
+      KOT_Graphic_Master *title = draw->get_HK_axis_title_graphic();
+      if (title && title->bounds_part && !graph_label_text(title).empty())
+        boxes.push_back({"title " + graph_label_text(title), title->bounds_part->bounds.frame});
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        ++checked;
+        EXPECT_FALSE(graph_boxes_overlap(boxes[i].frame, boxes[j].frame))
+            << "graph " << g << ": \"" << boxes[i].text << "\" and \"" << boxes[j].text << "\"";
+      }
+  }
+  EXPECT_GE(log_labels, 6u);
+  EXPECT_GT(checked, 100u);
+  // Ticked at tenths (as the autoscaler leaves it), the radius labels would
+  // run together along their line: those that would overlap the last drawn
+  // one are left undrawn, and the rest stay apart.
+  auto *polar = dynamic_cast<HK_Single_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(2));
+  ASSERT_NE(polar, nullptr);
+  bool found_radius = false;
+  for (KOT_Graphic_Master *axis : {polar->x_axis, polar->y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    HK_Axis_Source *source = HK_axis_source_of(axis);
+    if (!draw || !source || graph_label_text(draw->get_HK_axis_title_graphic()) != "Radius") continue;
+    found_radius = true;
+    source->set_HK_tick_increment((source->get_HK_axis_maximum() - source->get_HK_axis_minimum()) / 10);
+    axis->draw_part->HK_pull_source_data();
+    HK_Graphic_List *labels = draw->get_HK_tick_label_graphics();
+    ASSERT_NE(labels, nullptr);
+    ASSERT_EQ(labels->get_HK_graphic_count(), 11u);
+    std::vector<KOT_Rectangle> drawn;
+    for (uint32_t i = 0; i < labels->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *label = labels->HK_graphic_at_index(i);
+      if (label->draw_part->does_draw) drawn.push_back(label->bounds_part->bounds.frame);
+    }
+    EXPECT_GE(drawn.size(), 3u);
+    EXPECT_LT(drawn.size(), 11u);
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = i + 1; j < drawn.size(); ++j) EXPECT_FALSE(graph_boxes_overlap(drawn[i], drawn[j])) << i << " " << j;
+  }
+  EXPECT_TRUE(found_radius);
+  KOT_set_run_mode(saved_mode);
+}

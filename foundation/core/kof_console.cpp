@@ -167,6 +167,10 @@ void KOF_Console::KOF_report_opening_selector_class_note(KOF_C_String opening_te
 
 void KOF_Console::KOF_report_need_to_overload_object_note(ZQ_Selector selector,
                                                           const ZQ_Root *object, KOF_C_String note) {
+  if (need_to_overload_printing == 0) {
+    KOF_count_message();
+    return;
+  }
   KOF_report_opening_selector_class_note(ZQ_OPENING("Need to overload selector: "), selector,
                                          object ? object->get_KOF_class() : nullptr, note);
 }

@@ -17,6 +17,10 @@ class KOF_Console : public KOF_Stream {
   uint32_t message_count = 0;
   // 0 silences the four reports.
   uint32_t printing_enabled = 1;
+  // 0 keeps the need-to-overload reports off the console (they are still
+  // counted): a program that runs for users shows them only at its debug
+  // level, since they name pieces not built yet rather than faults.
+  uint32_t need_to_overload_printing = 1;
 
   // The shared console, made on first use and kept until the process ends.
   static KOF_Console *get_KOF_shared_console();
@@ -71,6 +75,8 @@ class KOF_Console : public KOF_Stream {
   void set_KOF_message_count(uint32_t count) { message_count = count; }
   uint32_t get_KOF_printing_enabled() const { return printing_enabled; }
   void set_KOF_printing_enabled(uint32_t enabled) { printing_enabled = enabled; }
+  uint32_t get_KOF_need_to_overload_printing() const { return need_to_overload_printing; }
+  void set_KOF_need_to_overload_printing(uint32_t enabled) { need_to_overload_printing = enabled; }
 };
 
 // A note record over a zero-terminated text (nil gives no note).

@@ -113,6 +113,33 @@ TEST(Console, ReportLayout) {
   object->KOF_release();
 }
 
+// A program that keeps need-to-overload reports off the console still
+// counts them, and every other report still prints.
+TEST(Console, NeedToOverloadReportsCanBeKeptQuietAlone) {
+  Fresh_Console console;
+  ZQ_Selector sel = KOF_selector_from_name("KOF_do:with:");
+  KOF_String *object = (new KOF_String)->KOF_init();
+  // Everything the report writes, wherever it goes.
+  auto said = [](auto report) {
+    std::string error;
+    const std::string output = stdout_of([&] { error = stderr_of(report); });
+    return output + error;
+  };
+  EXPECT_EQ(console->get_KOF_need_to_overload_printing(), 1u);
+  console->set_KOF_need_to_overload_printing(0);
+  EXPECT_EQ(said([&] { console->KOF_report_need_to_overload_object_note(sel, object, KOF_note("Later.")); }), "");
+  EXPECT_EQ(console->get_KOF_message_count(), 1u);
+  EXPECT_EQ(said([&] { console->KOF_report_need_to_fix_algorithm_object_note(sel, object, KOF_note("Fault.")); }),
+            "Need to fix algorithm in selector: KOF_do:with: for object of class: KOF_String. Fault.\n");
+  EXPECT_EQ(said([&] { console->KOF_report_algorithm_warning_object_note(sel, object, KOF_note("")); }),
+            "Warning for algorithm in selector: KOF_do:with: for object of class: KOF_String.\n");
+  EXPECT_EQ(console->get_KOF_message_count(), 3u);
+  console->set_KOF_need_to_overload_printing(1);
+  EXPECT_EQ(said([&] { console->KOF_report_need_to_overload_object_note(sel, object, KOF_note("")); }),
+            "Need to overload selector: KOF_do:with: for object of class: KOF_String.\n");
+  object->KOF_release();
+}
+
 TEST(Console, EnabledConsoleIsNilWhenSilenced) {
   KOF_Console *shared = KOF_Console::get_KOF_shared_console();
   EXPECT_EQ(KOF_Console::get_KOF_enabled_console(), shared);

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 
 #include <string_view>
@@ -14,7 +15,9 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_color.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 
@@ -29,15 +32,35 @@ void report_page_remove_label(HK_Layer *root, KOT_Graphic_Master **label) {
   *label = nullptr;
 }
 
-// The label's text, frame and colour; made in the layer when missing.
+// The default font of the user facility of the view's document, else the
+// default pool's; nil (reported) when there is no pool at all.
+KOT_Font *report_page_default_font(HK_Graphic_View_Master *view) {
+  ZQ_Root *page_layer = nullptr, *document = nullptr, *facility = nullptr, *cover = nullptr;
+  KOT_Font_Cover *pool = nullptr;
+  if (KOT_send_for(view, "get_KOT_page_layer", '@', &page_layer) &&
+      KOT_send_for(page_layer, "get_KOT_document", '@', &document) &&
+      KOT_send_for(document, "get_KOT_user_facility", '@', &facility) &&
+      KOT_send_for(facility, "get_KOT_font_cover", '@', &cover))
+    pool = dynamic_cast<KOT_Font_Cover *>(cover);
+  if (!pool || !pool->get_KOT_default_font()) pool = KOT_Font_Cover::get_KOT_default_cover();
+  if (!pool || !pool->get_KOT_default_font()) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        KOF_selector_from_name("DRU_draw_on_view"), view, KOF_note("The font pool must not be nil."));
+    return nullptr;
+  }
+  return pool->get_KOT_default_font();
+}
+
+// The label's text, frame, font and colour; made in the layer when missing.
 void report_page_place_label(HK_Layer *root, KOT_Graphic_Master **label, KOF_Widestring *text, KOT_Rectangle frame,
-                             const KOT_Color_Record &color) {
+                             const KOT_Color_Record &color, KOT_Font *font) {
   if (!*label) {
     *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(root);
     if (!*label) return;
     root->get_HK_graphic_list()->HK_add_graphic(*label);  // the list takes the reference
   }
   if (auto *source = dynamic_cast<HK_Label_Source *>((*label)->source_part)) {
+    if (font) source->set_HK_font(font);
     source->HK_set_text(text);
     source->HK_set_frame(frame);
     source->HK_update_geometry();
@@ -107,6 +130,7 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
     report_page_remove_label(root, &request_label);
     return;
   }
+  if (!font) font = report_page_default_font(view);
   double width = maker->get_DRU_image_width();
   if (KOT_Coordinate_Layer *coordinates = view->get_KOT_coordinate_layer()) {
     const KOT_Rectangle shown = coordinates->get_KOT_view_rectangle();
@@ -114,7 +138,7 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
   }
   if (status == DRU_REPORT_NOTE) {
     report_page_remove_label(root, &request_label);
-    report_page_place_label(root, &message_label, text, {{0, 0}, {width, 18}}, {KOT_COLOR_MODEL_RGB, 0, 0, 0, 1, 0, 0, -1});
+    report_page_place_label(root, &message_label, text, {{0, 0}, {width, 18}}, {KOT_COLOR_MODEL_RGB, 0, 0, 0, 1, 0, 0, -1}, font);
   } else {
     // Errors in red, severe ones darker.
     const KOT_Color_Record color = status == DRU_REPORT_SEVERE_ERROR
@@ -125,8 +149,8 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
     std::vector<uint32_t> wide(characters.begin(), characters.end());
     ZQ_Ref<KOF_Widestring> request_text((new KOF_Widestring)->KOF_init_with_capacity(uint32_t(wide.size()) + 1));
     request_text->KOF_widestring_append_elements_count(wide.data(), uint32_t(wide.size()));
-    report_page_place_label(root, &request_label, request_text.get(), {{0, 18}, {width, 36}}, color);
-    report_page_place_label(root, &message_label, text, {{0, 0}, {width, 18}}, color);
+    report_page_place_label(root, &request_label, request_text.get(), {{0, 18}, {width, 36}}, color, font);
+    report_page_place_label(root, &message_label, text, {{0, 0}, {width, 18}}, color, font);
   }
   root->HK_rebuild_part_lists_recompute(1);
 }

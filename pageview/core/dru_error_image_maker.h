@@ -22,6 +22,8 @@ enum DRU_Report_Status : uint32_t {
 constexpr const char *DRU_CONTACT_ADDRESS_KEY = "DRU_contact_address";
 constexpr const char *DRU_DEFAULT_CONTACT_ADDRESS = "support@quorvel.invalid";
 
+class KOT_Font;
+
 class DRU_Error_Report_Page : public ZQ_Root {
   ZQ_DECLARE_CLASS(DRU_Error_Report_Page)
 
@@ -32,6 +34,9 @@ class DRU_Error_Report_Page : public ZQ_Root {
   // Labels in the maker's view, made on first need (the view owns them).
   KOT_Graphic_Master *message_label = nullptr;
   KOT_Graphic_Master *request_label = nullptr;
+  // The default font of the view's document's user facility (else the
+  // default pool's), taken on first drawing; the pool owns it.
+  KOT_Font *font = nullptr;
 
   DRU_Error_Report_Page *init_DRU_with_image_maker(DRU_Image_Maker *owner);
   // The status becomes the level: 1 replaces the note, 2 and 3 append to
@@ -52,6 +57,7 @@ class DRU_Error_Report_Page : public ZQ_Root {
   uint32_t get_DRU_report_status() const { return status; }
   KOT_Graphic_Master *get_DRU_message_label() const { return message_label; }
   KOT_Graphic_Master *get_DRU_request_label() const { return request_label; }
+  KOT_Font *get_DRU_font() const { return font; }
   void set_DRU_report_status(uint32_t value) { status = value; }
 
  protected:

@@ -17,7 +17,12 @@ ZQ_DEFINE_CLASS(DRU_Server_Edit_Companion, HK_Engine_Edit_Companion, {}, {})
 
 namespace {
 std::atomic<ZQ_Class *> dru_preferences_server_class{nullptr};
+std::atomic<uint32_t> dru_preferences_base_port{0};
 }
+
+uint32_t DRU_Application_Preferences::get_DRU_base_port() { return dru_preferences_base_port.load(); }
+
+void DRU_Application_Preferences::set_DRU_base_port(uint32_t port) { dru_preferences_base_port.store(port); }
 
 ZQ_Class *DRU_Application_Preferences::get_DRU_server_class() {
   if (ZQ_Class *cls = dru_preferences_server_class.load()) return cls;
@@ -73,6 +78,7 @@ NEV_Socket_Server *DRU_Application_Preferences::DRU_make_server(uint32_t connect
   server->set_NEV_exits_on_failure(0);
   server->set_NEV_server_type(connection_type);
   server->set_NEV_report_level(level);
+  if (const uint32_t port = get_DRU_base_port()) server->set_NEV_base_port(port);
   DRU_apply_permissions_to_server(server);
   server->set_NEV_delegate_class(KOF_class_from_name("DRU_Page_View_Delegate"));
   KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server, nullptr);

@@ -55,6 +55,12 @@ class DRU_Application_Preferences : public HK_Engine_Preferences {
   static ZQ_Class *get_DRU_server_class();
   static void set_DRU_server_class(ZQ_Class *cls);
 
+  // The base port of the servers started from now on (0: the socket
+  // server's own default, 9877); a program sets it from its command line or
+  // its settings before the launch starts the servers.
+  static uint32_t get_DRU_base_port();
+  static void set_DRU_base_port(uint32_t port);
+
   NEV_Socket_Server *get_DRU_ipv4_server() const { return ipv4_server; }
   NEV_Socket_Server *get_DRU_ipv6_server() const { return ipv6_server; }
   KOT_Server_Preferences *get_DRU_server_preferences();

@@ -33,13 +33,20 @@ void app_main_did_finish(void *) { app_main_log.push_back("did finish"); }
 void app_main_terminate(void *application) {
   app_main_log.push_back(application == &app_main_object ? "terminate" : "terminate ?");
 }
+// The status the launched operation answers (0 goes on).
+int app_main_launch_status = 0;
+int app_main_launched(void *) {
+  app_main_log.push_back("launched");
+  return app_main_launch_status;
+}
 
 class Application_Main_Test : public ::testing::Test {
  protected:
   void SetUp() override {
     app_main_log.clear();
-    ZQP_Application_Bridge bridge{app_main_make,   app_main_load,      app_main_open,
-                                  app_main_finish, app_main_terminate, app_main_did_finish};
+    app_main_launch_status = 0;
+    ZQP_Application_Bridge bridge{app_main_make,      app_main_load,       app_main_open,    app_main_finish,
+                                  app_main_terminate, app_main_did_finish, app_main_launched};
     ZQP_set_application_bridge(&bridge);
     ZQP_bundle_set_resources_root(root.path());
   }
@@ -68,7 +75,20 @@ TEST_F(Application_Main_Test, MakesThePrincipalOpensPathsAndEndsOnTerminateReque
   for (auto &argument : arguments) argv.push_back(argument.data());
   EXPECT_EQ(0, ZQP_application_main((int)argv.size(), argv.data()));
   std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish",
-                                    "open " + book, "did finish", "terminate"};
+                                    "open " + book, "did finish", "launched", "terminate"};
+  EXPECT_EQ(expected, app_main_log);
+}
+
+// A launch that cannot serve (its port taken) ends at once, through the
+// terminate operation (the exit save), with the status it gave.
+TEST_F(Application_Main_Test, RefusedLaunchTerminatesWithItsStatus) {
+  write_record("Test_App");
+  app_main_launch_status = 3;
+  std::string app = std::string(root.path()) + "/TestApp";
+  char *argv[] = {app.data()};
+  EXPECT_EQ(3, ZQP_application_main(1, argv));
+  std::vector<std::string> expected{"make Test_App", "load Main_Menu.zqnib", "finish", "did finish", "launched",
+                                    "terminate"};
   EXPECT_EQ(expected, app_main_log);
 }
 

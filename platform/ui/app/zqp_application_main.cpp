@@ -134,6 +134,8 @@ int ZQP_application_main(int argc, char **argv) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal ends the program the same way, with the exit save.
+  sigaction(SIGHUP, &action, nullptr);
 
   ZQP_clock_use_real_time();
   if (zqp_app_main_bridge.finish_launching) zqp_app_main_bridge.finish_launching(application);
@@ -148,6 +150,12 @@ int ZQP_application_main(int argc, char **argv) {
     if (zqp_app_main_bridge.open_file) zqp_app_main_bridge.open_file(application, argument);
   }
   if (zqp_app_main_bridge.did_finish_launching) zqp_app_main_bridge.did_finish_launching(application);
+  const int refused = zqp_app_main_bridge.launched ? zqp_app_main_bridge.launched(application) : 0;
+  if (refused != 0) {
+    zqp_app_main_terminate_flag = 0;
+    if (zqp_app_main_bridge.terminate) zqp_app_main_bridge.terminate(application);
+    return refused;
+  }
 
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
   auto watch = std::make_shared<ZQP_Timer>(

@@ -1,12 +1,12 @@
 // The program's main function on Linux: reads the program's bundle record
 // (its principal class and main interface file), has the object layer make
 // the application and load the interface, hands every path given on the
-// command line to the application's open-file operation, turns SIGINT and
-// SIGTERM into a terminate request on the main run loop, and runs that loop
+// command line to the application's open-file operation, turns SIGINT,
+// SIGTERM and SIGHUP into a terminate request on the main run loop, and runs that loop
 // on the real clock until the application terminates.
 //
 // The platform knows no object model: the layer that does (the toolkit)
-// installs a bridge of six operations before main runs.
+// installs a bridge of seven operations before main runs.
 #pragma once
 
 #include <string>
@@ -26,6 +26,11 @@ struct ZQP_Application_Bridge {
   // the open-file operation, as a window system reports did-finish after
   // the open-file requests of the launch.
   void (*did_finish_launching)(void *application);
+  // After did-finish, before the loop runs: 0 goes on; any other value is
+  // the exit status of a launch that cannot serve (the application is
+  // terminated as on a signal, then the main answers that status). Nil
+  // goes on.
+  int (*launched)(void *application);
 };
 
 // Installs the bridge (copied); nil removes it.
@@ -53,5 +58,6 @@ std::string ZQP_application_resources_root(const char *argv0);
 void ZQP_application_request_terminate();
 
 // The main function: answers the exit status (0 after a terminate request,
-// 1 when the application could not be made).
+// 1 when the application could not be made, the launched operation's status
+// when it refused to go on).
 int ZQP_application_main(int argc, char **argv);

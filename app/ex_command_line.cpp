@@ -1,0 +1,194 @@
+#include "app/ex_command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
+#include "pageview/preferences/dru_application_preferences.h"
+#include "platform/ui/app/zqp_application_main.h"
+
+#ifndef EX_PROGRAM_VERSION
+#define EX_PROGRAM_VERSION "0"
+#endif
+
+namespace {
+
+constexpr uint32_t EX_LAST_PORT = 65535;
+constexpr const char *EX_SERVER_PORT_KEY = "EX_server_port";
+constexpr const char *EX_VERBOSE_KEY = "EX_verbose";
+
+// The folders under the run root that stand for the user's configuration,
+// cache and temporary folders while a run root is given (the run root
+// itself stands for the user's data folder).
+constexpr const char *EX_RUN_ROOT_CONFIGURATION = "/Configuration";
+constexpr const char *EX_RUN_ROOT_CACHES = "/Caches";
+constexpr const char *EX_RUN_ROOT_TEMPORARY = "/Temporary";
+
+// A port number: decimal digits only, 1 to 65535.
+bool command_line_port(const std::string &text, uint32_t *port) {
+  if (text.empty() || text.size() > 5) return false;
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + uint32_t(c - '0');
+  }
+  if (value == 0 || value > EX_LAST_PORT) return false;
+  *port = value;
+  return true;
+}
+
+KOF_Preferences *command_line_settings() { return KOF_Preferences::get_KOF_standard_preferences(); }
+
+}  // namespace
+
+EX_Command_Line EX_parse_command_line(int argc, const char *const *argv) {
+  EX_Command_Line line;
+  line.arguments.push_back(argc > 0 && argv[0] ? argv[0] : "Zentrac");
+  bool options_ended = false;
+  for (int index = 1; index < argc && line.error.empty(); index++) {
+    const std::string argument = argv[index] ? argv[index] : "";
+    if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
+      line.arguments.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    // "--name=value" or "--name value" for the options that take a value.
+    std::string name = argument, value;
+    bool has_value = false;
+    if (const size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+      has_value = true;
+    }
+    const bool takes_value = name == "--port" || name == "--run-root";
+    if (takes_value && !has_value) {
+      if (index + 1 >= argc || !argv[index + 1]) {
+        line.error = "the option " + name + " needs a value";
+        break;
+      }
+      value = argv[++index];
+      has_value = true;
+    }
+    if (!takes_value && has_value) {
+      line.error = "the option " + name + " takes no value";
+    } else if (name == "--help" || name == "-h") {
+      line.help = true;
+    } else if (name == "--version") {
+      line.version = true;
+    } else if (name == "--verbose") {
+      line.verbose = true;
+    } else if (name == "--port") {
+      if (!command_line_port(value, &line.port)) line.error = "the port must be a number from 1 to 65535: " + value;
+    } else if (name == "--run-root") {
+      if (value.empty()) line.error = "the run root must name a folder";
+      line.run_root = value;
+    } else {
+      line.error = "unknown option: " + argument;
+    }
+  }
+  return line;
+}
+
+std::string EX_usage_text(const std::string &program) {
+  return "Usage: " + program +
+         " [options] [book ...]\n"
+         "Opens the books given and serves pages over loopback (127.0.0.1 and ::1) until\n"
+         "SIGINT (Ctrl-C), SIGTERM or SIGHUP ends it, after saving its preferences.\n"
+         "\n"
+         "Options:\n"
+         "  --port N        base port of the page-view servers (default 9877, or the\n"
+         "                  setting \"EX_server_port\"); when it is taken the next free\n"
+         "                  channel is used and the start-up line names it\n"
+         "  --run-root DIR  write every file (preferences, settings, caches, the web\n"
+         "                  deployment folder, unsaved books) under DIR\n"
+         "  --verbose       print developer notices as well (or the setting \"EX_verbose\")\n"
+         "  --help          print this text and exit\n"
+         "  --version       print the version and exit\n";
+}
+
+std::string EX_version_text() { return std::string("Zentrac ") + EX_PROGRAM_VERSION; }
+
+bool EX_use_run_root(const std::string &root, std::string *error) {
+  std::error_code failure;
+  std::filesystem::path folder = std::filesystem::absolute(root.empty() ? "." : root, failure);
+  if (!failure) folder = folder.lexically_normal();
+  std::string text = folder.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  if (failure || text.empty() || text[0] != '/') {
+    if (error) *error = "the run root " + root + " cannot be resolved";
+    return false;
+  }
+  // The libraries find these folders in the environment; they are made
+  // before any of them is read, so nothing lands in the user's own.
+  const std::pair<const char *, const char *> folders[] = {
+      {"XDG_DATA_HOME", ""},
+      {"XDG_CONFIG_HOME", EX_RUN_ROOT_CONFIGURATION},
+      {"XDG_CACHE_HOME", EX_RUN_ROOT_CACHES},
+      {"TMPDIR", EX_RUN_ROOT_TEMPORARY},
+  };
+  std::filesystem::create_directories(text, failure);
+  if (failure) {
+    if (error) *error = "the run root " + text + " cannot be made: " + failure.message();
+    return false;
+  }
+  for (const auto &[variable, tail] : folders) {
+    const std::string path = text + tail;
+    std::filesystem::create_directories(path, failure);
+    if (failure) {
+      if (error) *error = "the folder " + path + " cannot be made: " + failure.message();
+      return false;
+    }
+    setenv(variable, path.c_str(), 1);
+  }
+  return true;
+}
+
+int EX_program_main(int argc, char **argv) {
+  const EX_Command_Line line = EX_parse_command_line(argc, argv);
+  const std::string program = std::filesystem::path(line.arguments[0]).filename().string();
+  if (!line.error.empty()) {
+    fprintf(stderr, "%s: %s\n%s", program.c_str(), line.error.c_str(), EX_usage_text(program).c_str());
+    return EX_EXIT_USAGE;
+  }
+  if (line.help) {
+    fputs(EX_usage_text(program).c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    printf("%s\n", EX_version_text().c_str());
+    return 0;
+  }
+  // The run root first: every setting below is read from the folder it names.
+  if (!line.run_root.empty()) {
+    std::string error;
+    if (!EX_use_run_root(line.run_root, &error)) {
+      fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  // The debug level: need-to-overload notices name pieces of the system
+  // not built yet; a user sees them only when asking.
+  ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));
+  const bool verbose = line.verbose || command_line_settings()->KOF_bool_for_key(verbose_key.get());
+  KOF_Console::get_KOF_shared_console()->set_KOF_need_to_overload_printing(verbose ? 1 : 0);
+  uint32_t port = line.port;
+  if (port == 0) {
+    ZQ_Ref<KOF_String> port_key(KOF_new_string(EX_SERVER_PORT_KEY));
+    const int32_t setting = command_line_settings()->KOF_integer_for_key(port_key.get());
+    if (setting > 0 && uint32_t(setting) <= EX_LAST_PORT) port = uint32_t(setting);
+  }
+  if (port != 0) DRU_Application_Preferences::set_DRU_base_port(port);
+  std::vector<char *> arguments;
+  std::vector<std::string> words = line.arguments;
+  for (std::string &word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  return ZQP_application_main(int(words.size()), arguments.data());
+}

@@ -1,0 +1,71 @@
+// The program's command line as the main reads it: options with their
+// values in both spellings, books and plain words kept in order, "--"
+// ending the options, and the usage faults that make the program exit 2.
+#include "app/ex_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace command_line_test {
+
+EX_Command_Line read_line(std::vector<const char *> words) {
+  words.insert(words.begin(), "/opt/q/bin/Zentrac");
+  return EX_parse_command_line(int(words.size()), words.data());
+}
+
+TEST(CommandLine, OptionsBooksAndFaults) {
+  struct Case {
+    std::vector<const char *> words;
+    uint32_t port;
+    std::string run_root;
+    bool help, version, verbose;
+    std::vector<std::string> rest;  // after the program's name
+    std::string error;
+  } cases[] = {
+      {{}, 0, "", false, false, false, {}, ""},
+      {{"--help"}, 0, "", true, false, false, {}, ""},
+      {{"-h"}, 0, "", true, false, false, {}, ""},
+      {{"--version"}, 0, "", false, true, false, {}, ""},
+      {{"--verbose", "a.zqibook"}, 0, "", false, false, true, {"a.zqibook"}, ""},
+      {{"--port", "9900", "b"}, 9900, "", false, false, false, {"b"}, ""},
+      {{"--port=65535"}, 65535, "", false, false, false, {}, ""},
+      {{"--run-root", "/tmp/r", "ZQ_agent_type"}, 0, "/tmp/r", false, false, false, {"ZQ_agent_type"}, ""},
+      {{"--run-root=rel"}, 0, "rel", false, false, false, {}, ""},
+      {{"x", "--", "--port", "-"}, 0, "", false, false, false, {"x", "--port", "-"}, ""},
+      {{"--bogus"}, 0, "", false, false, false, {}, "unknown option: --bogus"},
+      {{"-x"}, 0, "", false, false, false, {}, "unknown option: -x"},
+      {{"--port"}, 0, "", false, false, false, {}, "the option --port needs a value"},
+      {{"--port", "0"}, 0, "", false, false, false, {}, "the port must be a number from 1 to 65535: 0"},
+      {{"--port", "65536"}, 0, "", false, false, false, {}, "the port must be a number from 1 to 65535: 65536"},
+      {{"--port", "12a"}, 0, "", false, false, false, {}, "the port must be a number from 1 to 65535: 12a"},
+      {{"--port", "-1"}, 0, "", false, false, false, {}, "the port must be a number from 1 to 65535: -1"},
+      {{"--run-root="}, 0, "", false, false, false, {}, "the run root must name a folder"},
+      {{"--help=yes"}, 0, "", false, false, false, {}, "the option --help takes no value"},
+  };
+  for (const Case &c : cases) {
+    const EX_Command_Line line = read_line(c.words);
+    const std::string said = c.words.empty() ? "(none)" : c.words[0];
+    EXPECT_EQ(line.error, c.error) << said;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(line.port, c.port) << said;
+    EXPECT_EQ(line.run_root, c.run_root) << said;
+    EXPECT_EQ(line.help, c.help) << said;
+    EXPECT_EQ(line.version, c.version) << said;
+    EXPECT_EQ(line.verbose, c.verbose) << said;
+    ASSERT_FALSE(line.arguments.empty());
+    EXPECT_EQ(line.arguments[0], "/opt/q/bin/Zentrac");
+    EXPECT_EQ(std::vector<std::string>(line.arguments.begin() + 1, line.arguments.end()), c.rest) << said;
+  }
+}
+
+TEST(CommandLine, UsageAndVersionTexts) {
+  const std::string usage = EX_usage_text("Zentrac");
+  EXPECT_EQ(usage.rfind("Usage: Zentrac [options] [book ...]\n", 0), 0u);
+  for (const char *option : {"--port N", "--run-root DIR", "--verbose", "--help", "--version", "SIGHUP"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  EXPECT_EQ(EX_version_text().rfind("Zentrac ", 0), 0u);
+}
+
+}  // namespace command_line_test

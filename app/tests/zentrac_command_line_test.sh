@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The real program's command line and what a start leaves behind:
+# --help and --version print and exit 0, an unknown option prints the
+# usage and exits 2; two instances on different --port values both serve
+# (each says where on its "Serving" line, and each answers there itself); a
+# start whose base port and every channel after it are taken says so on
+# standard error and exits non-zero; the error page of a missing book has
+# its message drawn (dark pixels where the text goes; its SVG form, when
+# served, holds the text); --verbose prints the need-to-overload notices
+# a start keeps quiet otherwise; a start with
+# --run-root, with HOME, XDG_* and TMPDIR pointed at other empty folders,
+# leaves files only in the run root after SIGTERM (the untitled book's
+# backstore removed); SIGHUP ends the program like SIGTERM, with status 0.
+#   zentrac_command_line_test.sh Zentrac Zentrac_page_compare
+set -euo pipefail
+program=$1
+compare=$2
+work=$(mktemp -d /tmp/zentrac_command_line_XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*"; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Every folder the program could write outside its run root: empty, and
+# checked at the end.
+mkdir -p "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime" "$work/tmp"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
+
+# A base port whose whole channel range (at most 33 ports) is free now.
+free_base() {
+  python3 - <<'PY'
+import random, socket
+for _ in range(200):
+    base = random.randrange(20000, 60000)
+    held = []
+    try:
+        for port in range(base, base + 33):
+            s = socket.socket()
+            s.bind(("127.0.0.1", port))
+            held.append(s)
+        print(base)
+        break
+    except OSError:
+        pass
+    finally:
+        for s in held:
+            s.close()
+PY
+}
+
+# ---- Options that end at once
+"$program" --help >"$work/help.txt" 2>&1 || fail "--help exited with $?"
+grep -q "^Usage: Zentrac" "$work/help.txt" || fail "--help printed no usage"
+grep -q -- "--run-root" "$work/help.txt" || fail "--help names no --run-root"
+"$program" --version >"$work/version.txt" 2>&1 || fail "--version exited with $?"
+grep -qE "^Zentrac [0-9]+\.[0-9]+\.[0-9]+$" "$work/version.txt" || fail "--version printed '$(cat "$work/version.txt")'"
+status=0
+"$program" --no-such-option >"$work/unknown.txt" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option exited with $status"
+grep -q "unknown option: --no-such-option" "$work/unknown.txt" && grep -q "^Usage:" "$work/unknown.txt" ||
+  fail "an unknown option printed '$(cat "$work/unknown.txt")'"
+for bad in "--port" "--port 0" "--port 70000" "--port x1"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$program" $bad >"$work/bad.txt" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "'$bad' exited with $status"
+done
+# Nothing of that started anything.
+[ -z "$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/tmp" -mindepth 1 | head -1)" ] ||
+  fail "an option that ends at once wrote files"
+
+# Starts the program in the background; its output goes to $2.
+start() {
+  local out=$1
+  shift
+  "$program" "$@" >"$out" 2>&1 &
+  pids+=($!)
+}
+# Waits for the "Serving" line of the output file and prints the IPv4 port.
+serving_port() {
+  local out=$1 pid=$2
+  for _ in $(seq 1 600); do
+    if grep -q "^Serving Zentrac on " "$out"; then
+      sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$out" | head -1
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# The reply of the direct request on the port, into the file.
+fetch() {
+  local port=$1 request=$2 file=$3
+  exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+  printf 'GET /direct?%s HTTP/1.1\r\n\r\n' "$request" >&3
+  timeout 20 cat <&3 >"$file" || true
+  exec 3<&-
+}
+
+# ---- Two instances, each on its own --port and run root
+base1=$(free_base)
+base2=$((base1 + 40))
+start "$work/one.txt" --port "$base1" --run-root "$work/root1"
+pid1=${pids[-1]}
+start "$work/two.txt" --port "$base2" --run-root "$work/root2"
+pid2=${pids[-1]}
+port1=$(serving_port "$work/one.txt" "$pid1") || { cat "$work/one.txt"; fail "the first instance does not serve"; }
+port2=$(serving_port "$work/two.txt" "$pid2") || { cat "$work/two.txt"; fail "the second instance does not serve"; }
+[ "$port1" = "$base1" ] || fail "the first instance serves on $port1, not $base1"
+[ "$port2" = "$base2" ] || fail "the second instance serves on $port2, not $base2"
+grep -qF "Serving Zentrac on http://127.0.0.1:$base1/ and http://[::1]:$base1/" "$work/one.txt" ||
+  grep -qF "Serving Zentrac on http://127.0.0.1:$base1/" "$work/one.txt" || fail "the serving line reads wrong"
+# Each port is this instance's own listening socket, and it answers.
+if command -v ss >/dev/null; then
+  ss -ltnpH 2>/dev/null | grep "pid=$pid1," | grep -q ":$port1 " || fail "port $port1 is not the first instance's"
+  ss -ltnpH 2>/dev/null | grep "pid=$pid2," | grep -q ":$port2 " || fail "port $port2 is not the second instance's"
+fi
+fetch "$port1" "1&d&error&1&200,100" "$work/error1.bin"
+fetch "$port2" "1&d&error&1&200,100" "$work/error2.bin"
+head -c 200 "$work/error1.bin" | grep -aq "200 OK" || fail "the first instance did not answer"
+head -c 200 "$work/error2.bin" | grep -aq "200 OK" || fail "the second instance did not answer"
+# A missing book's page shows "The document does not exist." in its two
+# bottom text lines (the message and the request line above it).
+fetch "$port1" "1&d&document&1&300,100&no_such_book" "$work/missing.bin"
+head -c 400 "$work/missing.bin" | grep -aq "Content-Type: image/png" || fail "the missing book's page is no PNG"
+"$compare" --dark "$work/missing.bin" 0 60 300 100 40 || fail "the missing book's page draws no message"
+"$compare" --dark "$work/missing.bin" 0 0 300 50 1 && fail "the missing book's page is dark where nothing is written"
+# Its SVG form, once the error page has one, holds the message as text.
+fetch "$port1" "1&d&document&1011&300,100&no_such_book" "$work/missing_svg.bin"
+if head -c 200 "$work/missing_svg.bin" | grep -aq "200 OK"; then
+  grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the missing book's SVG page holds no message"
+fi
+# Quiet by default: no developer notices; --verbose prints them.
+grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
+# SIGTERM ends one, SIGHUP the other; both save and exit 0.
+kill -TERM "$pid1"
+status=0
+wait "$pid1" || status=$?
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with $status"
+kill -HUP "$pid2"
+status=0
+wait "$pid2" || status=$?
+[ "$status" -eq 0 ] || fail "SIGHUP ended the program with $status"
+pids=()
+for root in "$work/root1" "$work/root2"; do
+  [ -f "$root/Quorvel/Server/Preferences/server.zqidefinition" ] || fail "no server preferences in $root"
+  [ -f "$root/Quorvel/Library/ZQI/QuorvelBuilder/EX_Document_Manager" ] || fail "no exit save in $root"
+  [ -z "$(find "$root/Temporary" -mindepth 1 | head -1)" ] || fail "the untitled backstore stayed in $root"
+done
+# Only the run roots hold files.
+left=$(find "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime" "$work/tmp" -mindepth 1 | head -5)
+[ -z "$left" ] || fail "files outside the run root: $left"
+
+# ---- --verbose: the developer notices print
+start "$work/verbose.txt" --verbose --port "$(free_base)" --run-root "$work/root5"
+pid5=${pids[-1]}
+serving_port "$work/verbose.txt" "$pid5" >/dev/null || { cat "$work/verbose.txt"; fail "the verbose start does not serve"; }
+kill -TERM "$pid5"
+wait "$pid5" || fail "the verbose start ended with $?"
+pids=()
+grep -q "Need to overload selector" "$work/verbose.txt" || fail "--verbose printed no need-to-overload notice"
+
+# ---- Every channel of the base port taken: an error and a non-zero exit
+base3=$(free_base)
+python3 - "$base3" "$program" "$work/root3" <<'PY' || fail "a taken port did not end the program with an error"
+import socket, subprocess, sys
+base, program, root = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+held = []
+for port in range(base, base + 33):
+    s = socket.socket()
+    s.bind(("127.0.0.1", port))
+    s.listen()
+    held.append(s)
+run = subprocess.run([program, "--port", str(base), "--run-root", root], capture_output=True, text=True,
+                     timeout=60)
+print(run.stdout + run.stderr)
+sys.exit(0 if run.returncode != 0 and "cannot listen" in run.stderr and "Serving" not in run.stdout else 1)
+PY
+# The base port taken alone: the next channel serves and the line says so.
+base4=$(free_base)
+python3 -c "
+import socket, sys, time
+s = socket.socket(); s.bind(('127.0.0.1', $base4)); s.listen()
+print('held', flush=True); time.sleep(30)" >"$work/holder.txt" &
+holder=$!
+pids+=($holder)
+for _ in $(seq 1 100); do grep -q held "$work/holder.txt" && break; sleep 0.1; done
+start "$work/four.txt" --port "$base4" --run-root "$work/root4"
+pid4=${pids[-1]}
+port4=$(serving_port "$work/four.txt" "$pid4") || { cat "$work/four.txt"; fail "no channel served"; }
+[ "$port4" -gt "$base4" ] || fail "served on the taken port $port4"
+grep -q "Port $base4 is taken" "$work/four.txt" || fail "the line does not say the port is taken"
+kill -TERM "$pid4"
+wait "$pid4" || true
+kill -KILL "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+pids=()
+echo "1 passed, 0 failed"
