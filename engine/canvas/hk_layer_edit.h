@@ -360,6 +360,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // whole, later: children one by one, absent: only the listed children
   // one by one, the others rendered by the cache). 101 is never changed.
   void HK_assign_cache_role(ZQ_Root *cache);
+  // The focus pass of the page-image cache: the caching role by the focus.
+  void KOT_cache_focus_with(ZQ_Root *cache) override { HK_assign_cache_role(cache); }
   // By role: the layer's own image (role 3), the listed children's calls
   // and the others' images (role 4, with a cache), else every child's call;
   // then the draw pairs' images. Clearing also drops the pairs and the

@@ -325,7 +325,7 @@ void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
       break;
   }
   if (role == cache_role) return;
-  if (cache) cache->KOT_apply_cache_mode(mode);
+  if (cache) cache->KOT_set_caching_mode(mode);
   auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
   if (role == KOT_CACHE_ROLE_CACHING) {
     if (draw) draw->HK_update_view_frame();

@@ -48,6 +48,7 @@ enum KOT_Security_Type : uint32_t {
 };
 
 class KOT_Dictionary_Coder;
+class KOT_Coder_Link;
 class KOF_File;
 class KOF_Name_Table;
 
@@ -201,6 +202,36 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   static void KOT_encode_root_object_into_string_document_options(
       ZQ_Root *object, KOF_String *string, ZQ_Root *document,
       const KOT_Encoding_Options_Record &options);
+
+  // Class operation: a new level-0 coder of this class with the document,
+  // no owner and the options encodes the object and writes it to the path.
+  static uint8_t KOT_encode_root_object_to_file_document_options(ZQ_Root *object, KOF_String *path,
+                                                                 ZQ_Root *document,
+                                                                 const KOT_Encoding_Options_Record &options);
+
+  // ---- Files and links (kot_coder_files.cpp) ----
+  // A sibling coder (same class, level 0, this coder's document and named
+  // objects, a copy of its options) encodes the object to the path / link;
+  // this coder's own lists and buffer stay as they were. YES when the
+  // archive was made and the whole file written.
+  virtual uint8_t KOT_encode_object_to_path(ZQ_Root *object, KOF_String *path);
+  virtual uint8_t KOT_encode_object_to_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The same with the document folder switched to the page and overlay
+  // while the link resolves, and switched back afterwards.
+  virtual uint8_t KOT_encode_object_to_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link, uint32_t page,
+                                                         uint32_t overlay);
+  // Writes this coder's archive as the whole file.
+  virtual uint8_t KOT_write_encoding_to_path(KOF_String *path);
+  virtual uint8_t KOT_write_encoding_to_link(KOT_Coder_Link *link);
+  // Decoding: the object handed in passes its reference to the decode; the
+  // answer carries one reference for the caller (the object unchanged when
+  // nothing could be read, with the error-decoding line on standard
+  // output for paths and links).
+  virtual ZQ_Root *KOT_decode_root_object_from_file(ZQ_Root *object, KOF_File *file);
+  virtual ZQ_Root *KOT_decode_root_object_from_path(ZQ_Root *object, KOF_String *path);
+  virtual ZQ_Root *KOT_decode_root_object_from_link(ZQ_Root *object, KOT_Coder_Link *link);
+  virtual ZQ_Root *KOT_decode_root_object_from_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
+                                                                 uint32_t page, uint32_t overlay);
 
   // ---- Root encoding and decoding ----
   // Text (type 0) or binary (type 1) archive of the object into `encoding`.

@@ -235,6 +235,84 @@ TEST_F(Books, RelativeTargetsStayInsideTheBook) {
   EXPECT_EQ(KOF_text(file->get_KOF_path()), (book / "page1.page" / "format").string());
 }
 
+// An object written by a coder to a path, to a link and to a link of a page
+// and overlay reads back equal through the same form; the writing coder's
+// own pairs stay untouched, the folder's place is restored, and a file that
+// cannot be read gives the object handed in (nil) with the line that names
+// it on standard output.
+TEST_F(Books, CoderFilesRoundTripThroughPathsAndLinks) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  KOT_Document_Folder *folder = document->get_KOTN_document_folder();
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = KOT_ENCODING_TYPE_BINARY;
+  o.does_decode_class = 1;
+  auto new_coder = [&] {
+    return ZQ_Ref<KOT_Dictionary_Coder>(
+        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document.get(), nullptr, o));
+  };
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_coder());
+  ZQ_Ref<ZQT_Points_Page> page(static_cast<ZQT_Points_Page *>((new ZQT_Points_Page)->KOF_init()));
+  page->ZQT_fill(7, 40);
+  auto equal = [&](ZQ_Root *read) {
+    auto *back = dynamic_cast<ZQT_Points_Page *>(read);
+    return back && back != page.get() && back->generation == 7 && back->points == page->points;
+  };
+  writer->KOT_append_key_characters("mine", 4);
+
+  ZQ_Ref<KOF_String> path(owned((root / "page.bin").string()));
+  ASSERT_TRUE(writer->KOT_encode_object_to_path(page.get(), path.get()));
+  EXPECT_EQ(writer->get_KOT_key_count(), 1u) << "a sibling coder wrote the archive";
+  ZQ_Ref<ZQ_Root> by_path(new_coder()->KOT_decode_root_object_from_path(nullptr, path.get()));
+  EXPECT_TRUE(equal(by_path.get()));
+
+  ZQ_Ref<KOF_String> plain_target(owned("plain.bin"));
+  ZQ_Ref<KOT_Document_Link> plain(
+      (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), plain_target.get()));
+  plain->KOTN_add_reference();
+  folder->KOTN_reset_to_book();
+  ASSERT_TRUE(writer->KOT_encode_object_to_link(page.get(), plain.get()));
+  folder->KOTN_reset_to_book();
+  ZQ_Ref<ZQ_Root> by_link(new_coder()->KOT_decode_root_object_from_link(nullptr, plain.get()));
+  EXPECT_TRUE(equal(by_link.get()));
+
+  ZQ_Ref<KOF_String> layer_target(owned("main_layer.zqidefinition"));
+  ZQ_Ref<KOT_Document_Link> layer(
+      (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), layer_target.get()));
+  layer->KOTN_add_reference();
+  ZQ_Ref<KOF_File> where((new KOF_File)->KOF_init());
+  ASSERT_TRUE(layer->KOTN_copy_link_path_into_page_overlay(where.get(), 2, 3));
+  const fs::path overlay_file = KOF_text(where->get_KOF_path());
+  fs::create_directories(overlay_file.parent_path());
+  for (int32_t shown : {-1, 1}) {
+    SCOPED_TRACE(shown);
+    fs::remove(overlay_file);
+    folder->KOTN_reset_to_book();
+    folder->set_KOTN_page_number(shown);
+    if (shown >= 0) folder->KOTN_set_page_overlay(uint32_t(shown), 1);
+    const std::string place = KOF_text(folder->get_KOF_path());
+    ASSERT_TRUE(writer->KOT_encode_object_to_link_page_overlay(page.get(), layer.get(), 2, 3));
+    EXPECT_TRUE(fs::exists(overlay_file));
+    EXPECT_EQ(folder->get_KOTN_page_number(), shown);
+    EXPECT_EQ(KOF_text(folder->get_KOF_path()), place);
+    ZQ_Ref<ZQ_Root> by_overlay(new_coder()->KOT_decode_root_object_from_link_page_overlay(nullptr, layer.get(), 2, 3));
+    EXPECT_TRUE(equal(by_overlay.get()));
+    EXPECT_EQ(folder->get_KOTN_page_number(), shown);
+  }
+
+  // Nothing to read: nil stays nil and the line names the file.
+  ZQ_Ref<KOF_String> missing(owned((root / "missing.bin").string()));
+  ZQ_Root *nothing = reinterpret_cast<ZQ_Root *>(1);
+  std::string said = stdout_of([&] { nothing = new_coder()->KOT_decode_root_object_from_path(nullptr, missing.get()); });
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(said, "Error decoding contents of file named: " + KOF_text(missing.get()) + "\n");
+  fs::remove(overlay_file);
+  said = stdout_of([&] {
+    nothing = new_coder()->KOT_decode_root_object_from_link_page_overlay(nullptr, layer.get(), 2, 3);
+  });
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(said, "Error decoding page/overlay link with file named: " + overlay_file.string() + "\n");
+}
+
 TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
   struct Case {
     const char *target, *expected;
