@@ -167,6 +167,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_enclosing_graph(KOT_Graphic_Master *graph) { enclosing_graph = graph; }
   KOT_Graphic_Master *get_HK_active_layer() const { return active_layer; }
   void set_HK_active_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
+  // The child layer that becomes this layer's active one.
+  void set_HK_active_child_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
   KOT_Graphic_Master *get_HK_focus_graph() const { return focus_graph; }
   void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   // The names a graph's edit part uses: the inner layer of a graph that is

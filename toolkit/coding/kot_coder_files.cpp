@@ -180,6 +180,40 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link(ZQ_Root *object,
   return result;
 }
 
+uint8_t KOT_Dictionary_Coder::KOT_encode_linked_root_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  return KOT_encode_object_to_link(object, link);
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_from_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  KOF_File *file = bound_file(this);
+  if (!link || !link->KOTN_copy_link_path_into(file)) {
+    if (object) object->KOF_release();
+    return nullptr;
+  }
+  file->KOF_refresh_attributes();
+  ZQ_Ref<KOF_String> buffer((new KOF_String)->KOF_init_with_capacity(16));
+  if (file->get_KOF_exists()) file->KOF_read_contents_into_string(buffer.get());
+  ZQ_Root *result = nullptr;
+  if (buffer->length == 0) {
+    print_with_path(KOF_Stream::get_KOF_shared_stream(), "Error decoding link with file named: ", file->get_KOF_path());
+    if (object) object->KOF_release();
+  } else {
+    buffer->KOF_null_terminate();
+    result = KOT_decode_root_object_from_string(object, buffer.get());
+  }
+  file->KOF_set_path_text("");
+  return result;
+}
+
+void KOT_Dictionary_Coder::KOT_get_settings(KOT_Coder_Settings_Record *settings) const {
+  if (!settings) return;
+  settings->level = level;
+  settings->book_mode = does_expand_encoding;
+  settings->write_linked_files = does_encode_expandings;
+  settings->renew_links = does_encode_new_links;
+  settings->follow_links = does_decode_delayed_expandings;
+}
+
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
                                                                            uint32_t page, uint32_t overlay) {
   if (!link || !get_KOT_document()) return object;

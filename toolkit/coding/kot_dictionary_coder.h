@@ -77,6 +77,21 @@ struct KOT_Encoding_Options_Record {
   uint32_t security_type;
 };
 
+// What an archived class reads of its coder to decide how to write and
+// read the files of a book (KOT_get_settings:): the level and four option
+// flags taken from the coder's options.
+struct KOT_Coder_Settings_Record {
+  uint32_t level;
+  // Overlays and pages go to files of their own (does_expand_encoding).
+  uint8_t book_mode;
+  // Linked objects are written into their files (does_encode_expandings).
+  uint8_t write_linked_files;
+  // Every link is made afresh (does_encode_new_links).
+  uint8_t renew_links;
+  // Linked objects are read from their files (does_decode_delayed_expandings).
+  uint8_t follow_links;
+};
+
 // The deepest nesting a coder writes or reads: a nested object at this
 // level is refused with a report (archives from outside cannot exhaust the
 // stack, and an object that contains itself cannot recurse forever).
@@ -232,6 +247,15 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   virtual ZQ_Root *KOT_decode_root_object_from_link(ZQ_Root *object, KOT_Coder_Link *link);
   virtual ZQ_Root *KOT_decode_root_object_from_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
                                                                  uint32_t page, uint32_t overlay);
+  // The object as the root of a new coder of this class, written into the
+  // link's file.
+  virtual uint8_t KOT_encode_linked_root_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The root object of the link's file; nil (the object handed in is
+  // released) when the link names no file, and with the error-decoding line
+  // when the file gives no bytes.
+  virtual ZQ_Root *KOT_decode_object_from_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The coder's level and its book settings.
+  void KOT_get_settings(KOT_Coder_Settings_Record *settings) const;
 
   // ---- Root encoding and decoding ----
   // Text (type 0) or binary (type 1) archive of the object into `encoding`.
@@ -424,6 +448,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void KOT_append_key_separator(KOF_String *string);
   void KOT_append_key_index_to_index(KOF_String *string, uint32_t index);
   void KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index);
+  // Appends "_" and the index in decimal to an indexed key.
+  void KOT_append_index_to_key_index(KOF_String *key, uint32_t index) { KOT_append_underscored_index_to_index(key, index); }
   void KOT_warn_backwards_key_archive(KOF_String *string);
   // Hooks applied to class names written from classes / resolved outside
   // the decodable list.
