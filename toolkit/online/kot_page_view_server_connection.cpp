@@ -142,7 +142,6 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
     }
     std::string address = KOF_text(socket_address);
     if (address.size() >= QC_HOST_CAPACITY) address.clear();  // too long for the record: refused
-    socket_record.ip_address_type = connection_type;
     std::memcpy(socket_record.ip_address, address.c_str(), address.size() + 1);
     if (transport) {
       transport->KOT_cancel_session();

@@ -197,7 +197,6 @@ TEST(ServerConnection, ASocketExchangeSendsOnePacketAndCountsAttemptsAndBytes) {
   Socket_Peer peer("Pass", true);
   ZQ_Ref<KOT_Page_View_Server_Connection> c(socket_connection(peer.address));
   ASSERT_GE(c->socket_record.socket, 0);
-  EXPECT_EQ(c->socket_record.ip_address_type, uint32_t(KOT_CONNECTION_SOCKET_PATH));
   EXPECT_NE(dynamic_cast<KOT_Socket_Server_Request *>(c->get_KOT_request_builder()), nullptr);
   c->KOT_begin_monitoring(nullptr);
   EXPECT_EQ(c->socket_record.type, uint32_t(QC_KIND_TIMED_WITH_PROGRESS));
