@@ -433,7 +433,10 @@ const char *QC_internal_server_address(void) {
   // start-up has read it yet.
   std::call_once(g_folder_once, [] { QC_configure_default_socket_folder(); });
   static thread_local char address[QC_HOST_CAPACITY];
-  snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
+  // An address that does not fit is no address: a shortened one would name
+  // another socket.
+  const int length = snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
+  if (length < 0 || size_t(length) >= sizeof address) address[0] = 0;
   return address;
 }
 
