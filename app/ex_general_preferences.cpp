@@ -115,7 +115,7 @@ void EX_General_Preferences::decode_archive() {
   if (!manager) return;
   ZQ_Ref<KOT_Dictionary_Coder> coder = general_preferences_coder(EX_user_facilities);
   manager->KOF_retain();  // the decode takes this reference
-  ZQ_Ref<ZQ_Root> decoded(KOT_coder_decode_root_object_from_file(coder.get(), manager, EX_file_manager));
+  ZQ_Ref<ZQ_Root> decoded(coder->KOT_decode_root_object_from_file(manager, EX_file_manager));
   if (decoded.get() == manager) return;
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
       ZQ_SEL("KOF_init"), this, KOF_note("Normal Document Manager instance changed.\n"));

@@ -75,7 +75,7 @@ KOT_Server_Preferences *EX_read_server_preferences(const std::string &path) {
       (new KOT_Text_Dictionary_Coder)
           ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
                                                        KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-  ZQ_Root *read = KOT_coder_decode_root_object_from_file(coder.get(), nullptr, file.get());
+  ZQ_Root *read = coder->KOT_decode_root_object_from_file(nullptr, file.get());
   if (auto *record = dynamic_cast<KOT_Server_Preferences *>(read)) return record;
   if (read) read->KOF_release();
   return nullptr;

@@ -78,7 +78,7 @@ std::map<std::string, std::string> install_data_book(const std::string &book, co
                                            ->KOT_init_with_level_document_owner_options(
                                                0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DOCUMENT)));
     ZQ_Ref<KOF_String> source(KOF_new_string(entry.path().string()));
-    ZQ_Ref<ZQ_Root> record(KOT_coder_decode_root_object_from_path(coder.get(), nullptr, source.get()));
+    ZQ_Ref<ZQ_Root> record(coder->KOT_decode_root_object_from_path(nullptr, source.get()));
     ZQ_Ref<KOF_String> target(KOF_new_string(scratch));
     const bool encoded = record && KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record.get(),
                                                                   target.get(), nullptr,

@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     for (auto *g : graphics) g->bounds_part->KOT_clear_image_cache();
     double t = bench_now();
     for (auto *g : graphics) cache->KOT_cache_graphic_async(g);
-    cache->KOT_wait_for_cache_tasks();
+    cache->KOT_wait_for_caching();
     best_cache = std::min(best_cache, bench_now() - t);
 
     t = bench_now();

@@ -107,7 +107,7 @@ struct Drag_Page {
     root->HK_rebuild_part_lists_recompute(1);
     KOT_Page_Layer *page = master->get_KOT_page_layer();
     if (auto *cache = dynamic_cast<HK_Cached_Page_Renderer *>(page->get_KOT_page_image_cache()))
-      cache->KOT_set_up_cache_bounds_with_scale(1.0);
+      cache->KOT_setup_cache_bounds_with_backing_scale(1.0);
     page->set_KOT_page_cache_mode(2);
     page->KOT_cache_graphic_with_data(graphics[0], graphics[0]);
   }

@@ -167,6 +167,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_enclosing_graph(KOT_Graphic_Master *graph) { enclosing_graph = graph; }
   KOT_Graphic_Master *get_HK_active_layer() const { return active_layer; }
   void set_HK_active_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
+  // The child layer that becomes this layer's active one.
+  void set_HK_active_child_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
   KOT_Graphic_Master *get_HK_focus_graph() const { return focus_graph; }
   void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   // The names a graph's edit part uses: the inner layer of a graph that is
@@ -360,6 +362,15 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // whole, later: children one by one, absent: only the listed children
   // one by one, the others rendered by the cache). 101 is never changed.
   void HK_assign_cache_role(ZQ_Root *cache);
+  // The page-image cache's passes. Whole page: nothing for role 101; no
+  // children: role 0; a layer whose own image is not none is rendered
+  // whole (role 3); else role 1 and every child's pass. Stale pass: the
+  // same, with an empty layer's image invalidated, the layer rendered whole
+  // only when its own image is stale, and its own image cleared before
+  // the children's passes. Focus pass: the caching role by the focus.
+  void KOT_cache_all_with(ZQ_Root *cache) override;
+  void KOT_cache_stale_with(ZQ_Root *cache) override;
+  void KOT_cache_focus_with(ZQ_Root *cache) override { HK_assign_cache_role(cache); }
   // By role: the layer's own image (role 3), the listed children's calls
   // and the others' images (role 4, with a cache), else every child's call;
   // then the draw pairs' images. Clearing also drops the pairs and the

@@ -289,6 +289,51 @@ void HK_Layer_Edit::release_draw_pairs() {
   ZQ_RELEASE(after_draw_pair);
 }
 
+void HK_Layer_Edit::KOT_cache_all_with(ZQ_Root *cache_object) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
+  HK_Graphic_List *list = children();
+  KOT_Graphic_Master *m = hk_master();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (n == 0) {
+    cache_role = KOT_CACHE_ROLE_NONE;
+    return;
+  }
+  if (m && m->bounds_part && m->bounds_part->image_cache_state != KOT_IMAGE_CACHE_NONE) {
+    cache_role = KOT_CACHE_ROLE_CACHING;
+    if (cache) cache->KOT_cache_graphic_async(m);
+    return;
+  }
+  cache_role = KOT_CACHE_ROLE_CHILDREN;
+  for (uint32_t i = 0; i < n; ++i)
+    if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->edit_part)
+      g->edit_part->KOT_cache_all_with(cache_object);
+}
+
+void HK_Layer_Edit::KOT_cache_stale_with(ZQ_Root *cache_object) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
+  HK_Graphic_List *list = children();
+  KOT_Graphic_Master *m = hk_master();
+  const uint32_t n = list ? list->get_HK_graphic_count() : 0;
+  if (n == 0) {
+    cache_role = KOT_CACHE_ROLE_NONE;
+    if (m && m->bounds_part) m->bounds_part->KOT_invalidate_image_cache();
+    return;
+  }
+  if (m && m->bounds_part && m->bounds_part->image_cache_state == KOT_IMAGE_CACHE_STALE) {
+    cache_role = KOT_CACHE_ROLE_CACHING;
+    if (auto *draw = dynamic_cast<HK_Layer_Draw *>(m->draw_part)) draw->HK_update_view_frame();
+    if (cache) cache->KOT_cache_graphic_async(m);
+    return;
+  }
+  cache_role = KOT_CACHE_ROLE_CHILDREN;
+  if (m && m->bounds_part) m->bounds_part->KOT_clear_image_cache();
+  for (uint32_t i = 0; i < n; ++i)
+    if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->edit_part)
+      g->edit_part->KOT_cache_stale_with(cache_object);
+}
+
 void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
   if (cache_role == KOT_CACHE_ROLE_NEVER) return;
   auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(cache_object);
@@ -325,7 +370,7 @@ void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
       break;
   }
   if (role == cache_role) return;
-  if (cache) cache->KOT_apply_cache_mode(mode);
+  if (cache) cache->KOT_set_caching_mode(mode);
   auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
   if (role == KOT_CACHE_ROLE_CACHING) {
     if (draw) draw->HK_update_view_frame();

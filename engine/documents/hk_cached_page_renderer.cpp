@@ -77,59 +77,57 @@ void HK_Cached_Page_Renderer::KOT_update_cache_rectangles() {
   clip_mode = KOT_CACHE_CLIP_NONE;
 }
 
-void HK_Cached_Page_Renderer::KOT_set_up_cache_bounds_with_scale(double density) {
+void HK_Cached_Page_Renderer::KOT_setup_cache_bounds_with_backing_scale(double density) {
   visible_rectangle = bounds_rectangle = KOT_Rectangle{};
   clip_mode = KOT_CACHE_CLIP_NONE;
   render_scale = HK_view_magnification();
   pixel_density = density;
 }
 
-void HK_Cached_Page_Renderer::KOT_set_up_cache_bounds() {
+void HK_Cached_Page_Renderer::KOT_setup_cache_bounds() {
   KOT_update_cache_rectangles();
   render_scale = HK_view_magnification();
   if (KOI_Window *window = HK_host_window()) {
     pixel_density = window->get_KOI_backing_scale_factor();
     return;
   }
-  hk_parts::fix_algorithm(ZQ_SEL("KOT_set_up_cache_bounds"), this,
+  hk_parts::fix_algorithm(ZQ_SEL("KOT_setup_cache_bounds"), this,
                           HK_host_view() ? "The window has not been set." : "The view has not been set.");
   pixel_density = 1.0;
 }
 
-void HK_Cached_Page_Renderer::KOT_cache_all_graphics() {
+void HK_Cached_Page_Renderer::KOT_cache_all() {
   KOT_update_cache_rectangles();
-  if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(HK_root_edit_part())) edit->HK_cache_all_in(this);
-  KOT_wait_for_cache_tasks();
+  if (KOT_Graphic_Edit *edit = HK_root_edit_part()) edit->KOT_cache_all_with(this);
+  KOT_wait_for_caching();
 }
 
-void HK_Cached_Page_Renderer::KOT_invalidate_cached_images() {
+void HK_Cached_Page_Renderer::KOT_invalidate_all() {
   if (KOT_Graphic_Edit *edit = HK_root_edit_part()) edit->KOT_invalidate_cached_image(this);
 }
 
-void HK_Cached_Page_Renderer::KOT_refresh_cache() {
+void HK_Cached_Page_Renderer::KOT_cache_stale() {
   if (chain_state == KOT_CHAIN_ACTIVE) return;
   if (deferred_graphic || deferred_focus) {
     ZQ_Root *graphic = deferred_graphic, *focus = deferred_focus;
     deferred_graphic = deferred_focus = nullptr;
-    KOT_begin_cache_chain_focus(graphic, focus);
+    KOT_cache_focus_with_data(graphic, focus);
     return;
   }
   KOT_update_cache_rectangles();
-  if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(HK_root_edit_part())) edit->HK_cache_stale_in(this);
-  KOT_wait_for_cache_tasks();
+  if (KOT_Graphic_Edit *edit = HK_root_edit_part()) edit->KOT_cache_stale_with(this);
+  KOT_wait_for_caching();
 }
 
-void HK_Cached_Page_Renderer::KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) {
-  if (chain_state == KOT_CHAIN_ALL_CACHED) KOT_drop_cached_images();
+void HK_Cached_Page_Renderer::KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus) {
+  if (chain_state == KOT_CHAIN_ALL_CACHED) KOT_clear_focus_caching();
   build_cache_chain(graphic ? graphic : focus, focus);
   KOT_update_cache_rectangles();
-  KOT_Graphic_Edit *edit = HK_root_edit_part();
-  if (auto *layer = dynamic_cast<HK_Layer_Edit *>(edit)) layer->HK_assign_cache_role(this);
-  else if (auto *plain = dynamic_cast<HK_Graphic_Edit *>(edit)) plain->HK_cache_all_in(this);
-  KOT_wait_for_cache_tasks();
+  if (KOT_Graphic_Edit *edit = HK_root_edit_part()) edit->KOT_cache_focus_with(this);
+  KOT_wait_for_caching();
 }
 
-void HK_Cached_Page_Renderer::KOT_drop_cached_images() {
+void HK_Cached_Page_Renderer::KOT_clear_focus_caching() {
   if (KOT_Graphic_Edit *edit = HK_root_edit_part()) edit->KOT_clear_cached_image(this);
   forget_cache_chain();
 }

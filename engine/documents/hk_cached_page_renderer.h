@@ -29,24 +29,24 @@ class HK_Cached_Page_Renderer : public KOT_Page_Image_Cache, public HK_Page_Imag
   uint8_t KOT_needs_recache() override;
   // Rectangles zero, clip none, the view magnification and the given
   // backing scale (rendering a whole root layer once).
-  void KOT_set_up_cache_bounds_with_scale(double density) override;
+  void KOT_setup_cache_bounds_with_backing_scale(double density) override;
   // Rectangles from the host view, the view magnification and the window's
   // backing scale (1.0, reported, without a window).
-  void KOT_set_up_cache_bounds() override;
+  void KOT_setup_cache_bounds() override;
   // Rectangles from the host view; scales kept.
   void KOT_update_cache_rectangles() override;
   // The whole page through the root edit part, then the wait.
-  void KOT_cache_all_graphics() override;
+  void KOT_cache_all() override;
   // Every valid image stale, through the root edit part.
-  void KOT_invalidate_cached_images() override;
+  void KOT_invalidate_all() override;
   // The stale pass (nothing while focus caching), or the deferred focus
   // pass, then the wait.
-  void KOT_refresh_cache() override;
+  void KOT_cache_stale() override;
   // The focus pass: the chain from the graphic (the focus without one) up
   // to the root, the root edit part assigns the images, then the wait.
-  void KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) override;
+  void KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus) override;
   // Images cleared through the root edit part; focus and chain forgotten.
-  void KOT_drop_cached_images() override;
+  void KOT_clear_focus_caching() override;
   ZQ_Class *KOT_backstore_class() override;
   void KOT_cache_graphic_async(ZQ_Root *graphic) override { KOT_Page_Image_Cache::KOT_cache_graphic_async(graphic); }
 

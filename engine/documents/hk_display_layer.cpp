@@ -72,8 +72,8 @@ uint8_t HK_Display_Layer::HK_draw_in_context_through_cache(ZQ_Root *context) {
   auto *cache = page_layer ? dynamic_cast<HK_Cached_Page_Renderer *>(page_layer->get_KOT_page_image_cache()) : nullptr;
   auto *images = dynamic_cast<HK_Drawing_Context *>(context);
   if (root && cache && images) {
-    cache->KOT_set_up_cache_bounds_with_scale(1.0);
-    ZQ_Ref<KOT_Layer_Backstore> store(cache->KOT_make_render_backstore());
+    cache->KOT_setup_cache_bounds_with_backing_scale(1.0);
+    ZQ_Ref<KOT_Layer_Backstore> store(cache->KOT_make_backstore());
     // A root layer keeps no rectangle of its own: it covers the page for
     // the render.
     KOT_Graphic_Bounds_Part *bounds = root->bounds_part;

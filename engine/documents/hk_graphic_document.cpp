@@ -660,7 +660,7 @@ ZQ_Root *HK_Graphic_Document::HK_load_overlay_page_overlay_owner(ZQ_Root *link, 
   // name tables and root mapping) while they are read.
   ZQ_Ref<HK_Graph_Attachment_Interface> attachment(HK_new_page_attachment(page_widget));
   coder->set_KOT_context(attachment.get());
-  ZQ_Root *made = KOT_coder_decode_root_object_from_link_page_overlay(coder.get(), nullptr, coder_link, page, overlay);
+  ZQ_Root *made = coder->KOT_decode_root_object_from_link_page_overlay(nullptr, coder_link, page, overlay);
   if (made && !dynamic_cast<HK_Layer *>(made)) {
     made->KOF_release();
     return nullptr;

@@ -5,6 +5,7 @@
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/documents/hk_coordinate_update_layer.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_page_view_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
@@ -111,6 +112,8 @@ void HK_Graphic_View_Master::KOT_make_layers() {
   // The base makes every layer; the engine's own classes take the places
   // they fill.
   KOT_View_Master::KOT_make_layers();
+  view_master_drop_layer(coordinate_layer);
+  set_KOT_coordinate_layer((new HK_Coordinate_Update_Layer)->KOT_init_with_view_master(this));
   view_master_drop_layer(display_layer);
   set_KOT_display_layer((new HK_Display_Layer)->KOT_init_with_view_master(this));
   view_master_drop_layer(page_swapping_layer);

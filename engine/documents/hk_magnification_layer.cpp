@@ -74,7 +74,7 @@ void HK_Magnification_Layer::HK_set_magnification_remember(double magnification,
   if (KOT_Widget_Host_View *host = HK_host_view()) host->KOI_update_to_super_bounds_self_bounds(grown, view);
   if (KOT_Page_Layer *page_layer = HK_page_layer()) {
     if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_layer->get_KOT_page_image_cache()))
-      cache->KOT_set_up_cache_bounds();
+      cache->KOT_setup_cache_bounds();
     page_layer->KOT_apply_page_cache_mode();
   }
 }

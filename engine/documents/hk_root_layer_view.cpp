@@ -1,14 +1,22 @@
 #include "engine/documents/hk_root_layer_view.h"
 
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_layer_manager.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -19,6 +27,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -36,10 +45,40 @@ KOT_Graphic_Master *root_layer_view_slot(KOF_Object_Array *array, uint32_t index
   return array && index < array->length ? dynamic_cast<KOT_Graphic_Master *>(array->elements[index]) : nullptr;
 }
 
+// The registered name of the background page's page-number text.
+KOF_Widestring *root_layer_view_page_number_name() {
+  static KOF_Widestring *name = [] {
+    static const char text[] = "KOW_page_number_text";
+    return (new KOF_Widestring)->KOF_init_with_characters_length(text, sizeof text - 1);
+  }();
+  return name;
+}
+
+// The document folder's current page number as the text of the page-number
+// graphic in overlay 1 of the background page, when there is one that
+// takes text.
+void root_layer_view_write_page_number(HK_Layer_Manager *background, ZQ_Root *document) {
+  auto *owner = dynamic_cast<KOT_Link_Owner *>(document);
+  KOT_Document_Folder *folder = owner ? owner->get_KOTN_document_folder() : nullptr;
+  KOT_Graphic_Master *overlay = background ? root_layer_view_slot(background->get_HK_overlays(), 1) : nullptr;
+  if (!folder || !overlay || !overlay->name_part) return;
+  auto *label = dynamic_cast<KOT_Graphic_Master *>(overlay->name_part->HK_graphic_named(root_layer_view_page_number_name()));
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!source) return;
+  const std::string digits = std::to_string(folder->get_KOT_page_number());
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_with_characters_length(digits.data(), uint32_t(digits.size())));
+  source->HK_set_text(text.get());
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+}
+
 }  // namespace
 
 extern "C" void HK_root_layer_view_class_setup(int32_t mode) {
-  if (mode == 1) std::call_once(root_layer_view_once, [] { HK_Root_Layer_View::KOF_class_record(); });
+  if (mode == 1)
+    std::call_once(root_layer_view_once, [] {
+      HK_Root_Layer_View::KOF_class_record();
+      root_layer_view_page_number_name();
+    });
 }
 
 // ---- The graphic document's operations until its class takes them on ----
@@ -82,7 +121,7 @@ HK_Root_Layer_View *HK_Root_Layer_View::KOT_init_with_view_master(ZQ_Root *maste
 void HK_Root_Layer_View::KOT_resize_view_from_to(KOT_Rectangle from, KOT_Rectangle to) {
   // The base sets the coordinate layer and hands the resize to a delegate.
   KOT_Page_Swapping_Layer::KOT_resize_view_from_to(from, to);
-  if (resize_follows_view != 1 || resize_delegate) return;
+  if (get_KOT_widgets_follow_view() != 1 || resize_delegate) return;
   auto *master = dynamic_cast<KOT_View_Master *>(view_master);
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   if (!root || !root->container_part) return;
@@ -117,8 +156,13 @@ void HK_Root_Layer_View::HK_update_overlays() {
         made = page_document->HK_load_overlay_page_overlay_owner(source, page, i, this);
       } else if (!source) {
         made = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(root);
-        if (auto *layer = dynamic_cast<KOT_Graphic_Master *>(made))
-          static_cast<HK_Graphic_Draw *>(layer->draw_part)->coordinate_mapping = mapping;
+        if (auto *layer = dynamic_cast<KOT_Graphic_Master *>(made)) {
+          // Its owner's coordinate mapping, unit scale and graph magnifier.
+          ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+          index->HK_adopt_owner_mapping();
+          if (auto *draw = static_cast<HK_Graphic_Draw *>(layer->draw_part); draw && !draw->coordinate_mapping)
+            draw->coordinate_mapping = mapping;
+        }
       }
       overlay = dynamic_cast<KOT_Graphic_Master *>(made);
       if (!overlay) {
@@ -150,27 +194,52 @@ void HK_Root_Layer_View::HK_update_overlays() {
       list->HK_add_graphic(overlay);
     }
 
+  // The overlay at the active index becomes the root layer's active child;
+  // the deepest active layer under it becomes the page layer's root layer.
   KOT_Graphic_Master *active = root_layer_view_slot(overlays, active_layer_index);
-  if (KOT_Page_Layer *page_layer = master->get_KOT_page_layer())
-    if (page_layer->get_KOT_active_layer() != active) page_layer->set_KOT_active_layer_graphic(active);
+  KOT_Page_Layer *page_layer = master->get_KOT_page_layer();
+  if (page_layer && page_layer->get_KOT_active_layer() != active) {
+    if (auto *root_edit = dynamic_cast<HK_Layer_Edit *>(root->edit_part)) root_edit->set_HK_active_child_layer(active);
+    if (auto *hk_page = dynamic_cast<HK_Page_Layer *>(page_layer)) {
+      ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(root));
+      KOT_Graphic_Master *deepest = index->get_HK_innermost_active_graphic();
+      hk_page->set_HK_root_layer(deepest ? deepest : active);
+      hk_page->set_HK_active_layer_index(active_layer_index);
+    }
+    page_layer->set_KOT_active_layer_only(active);
+  }
   root->HK_rebuild_part_lists_recompute(1);
 }
 
 void HK_Root_Layer_View::KOT_update_widgets_for_page_swap_to(ZQ_Root *from, ZQ_Root *to) {
   auto *master = dynamic_cast<KOT_View_Master *>(view_master);
   KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-  if (auto *old_manager = dynamic_cast<HK_Layer_Manager *>(from)) {
-    old_manager->set_KOTN_active_layer(page_layer ? page_layer->get_KOT_active_layer() : nullptr);
-    old_manager->set_HK_active_layer_index(active_layer_index);
+  auto *hk_page = dynamic_cast<HK_Page_Layer *>(page_layer);
+  auto *old_manager = dynamic_cast<HK_Layer_Manager *>(from);
+  if (old_manager) {
+    // The page shown so far keeps its active layer, root layer and index.
+    if (page_layer) page_layer->KOT_dismiss_selectors();
+    old_manager->set_KOT_saved_active_layer(page_layer ? page_layer->get_KOT_active_layer() : nullptr);
+    if (hk_page) old_manager->set_HK_root_layer(hk_page->get_HK_root_layer());
+    old_manager->set_HK_active_layer_index(hk_page ? hk_page->get_HK_active_layer_index() : active_layer_index);
   }
   auto *manager = dynamic_cast<HK_Layer_Manager *>(to);
   if (!manager) return;
-  if (page_layer) page_layer->set_KOT_active_layer_graphic(manager->get_KOTN_active_layer());
+  if (page_layer) page_layer->set_KOT_active_layer_only(manager->get_KOT_saved_active_layer());
+  if (hk_page) {
+    hk_page->set_HK_root_layer(dynamic_cast<KOT_Graphic_Master *>(manager->get_HK_root_layer()));
+    hk_page->set_HK_active_layer_index(manager->get_HK_active_layer_index());
+  }
   active_layer_index = manager->get_HK_active_layer_index();
   overlay_visibility = manager->get_HK_overlay_visibility();
   overlay_sources = manager->get_HK_overlay_sources();
   overlays = manager->get_HK_overlays();
   HK_update_overlays();
+  if (old_manager && document) {
+    auto *page_document = dynamic_cast<HK_Page_Document_Interface *>(document);
+    root_layer_view_write_page_number(page_document ? page_document->get_HK_background_layer_manager() : nullptr,
+                                      document);
+  }
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   if (root && root->draw_part) root->draw_part->HK_pull_source_data();
 }

@@ -206,7 +206,7 @@ void HK_Graph_Edit::focus(KOT_Event_Record *record, KOT_Graphic_Master *owner, K
   HK_bind_focused_layer(target);
   if (page && page->get_KOT_page_cache_mode() == 2)
     if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
-      cache->KOT_defer_cache_chain_focus(target, target);
+      cache->KOT_defer_focus_caching_with_data(target, target);
   if (page) page->KOT_display_all();
 }
 

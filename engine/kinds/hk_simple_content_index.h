@@ -34,6 +34,7 @@ class HK_Simple_Content_Index : public ZQ_Root, public HK_Content_Index_Interfac
   // The owner's draw part's mapping becomes the layer's mapping and
   // subcoordinate; the owner's unit scale and magnifier are shared.
   void HK_adopt_owner_coordinate_mapping();
+  void HK_adopt_owner_mapping() { HK_adopt_owner_coordinate_mapping(); }
   // Follows the active sub-layers of the edit parts inward.
   KOT_Graphic_Master *get_HK_innermost_active_graphic();
   // The layer's rebuild without the bounds.

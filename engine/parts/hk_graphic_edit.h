@@ -187,6 +187,12 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   virtual void HK_cache_all_in(ZQ_Root *cache);
   virtual void HK_cache_changed_in(ZQ_Root *cache);
   virtual void HK_cache_stale_in(ZQ_Root *cache);
+  // The page-image cache's passes: the whole page and the focus pass cache
+  // as HK_cache_all_in:, the stale pass as HK_cache_stale_in: (layers
+  // assign their caching roles for the focus pass).
+  void KOT_cache_all_with(ZQ_Root *cache) override { HK_cache_all_in(cache); }
+  void KOT_cache_stale_with(ZQ_Root *cache) override { HK_cache_stale_in(cache); }
+  void KOT_cache_focus_with(ZQ_Root *cache) override { HK_cache_all_in(cache); }
   // 2 filled, 1 stroked, else 0; the colour that paint uses, or nil.
   virtual uint32_t HK_paint_kind();
   virtual KOT_Color_Value *HK_paint_color();

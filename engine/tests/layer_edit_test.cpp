@@ -939,7 +939,7 @@ class ZQT_Role_Cache : public KOT_Page_Image_Cache {
  public:
   uint32_t mode = 99;
   std::vector<ZQ_Root *> rendered;
-  void KOT_apply_cache_mode(uint32_t value) override { mode = value; }
+  void KOT_set_caching_mode(uint32_t value) override { mode = value; }
   void KOT_cache_graphic_async(ZQ_Root *graphic) override { rendered.push_back(graphic); }
 };
 ZQ_DEFINE_CLASS(ZQT_Role_Cache, KOT_Page_Image_Cache, {}, {})

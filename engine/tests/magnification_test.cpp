@@ -452,8 +452,8 @@ TEST(CachedPageRenderer, ScalesComeFromTheWindowAndTheMagnification) {
   // No window: nothing to recache; setting up reports and uses 1.0.
   EXPECT_EQ(cache->KOT_needs_recache(), 0);
   cache->set_KOT_pixel_density(3);
-  std::string said = stderr_of([&] { cache->KOT_set_up_cache_bounds(); });
-  EXPECT_NE(said.find("KOT_set_up_cache_bounds for object of class: HK_Cached_Page_Renderer. The window has not been set."),
+  std::string said = stderr_of([&] { cache->KOT_setup_cache_bounds(); });
+  EXPECT_NE(said.find("KOT_setup_cache_bounds for object of class: HK_Cached_Page_Renderer. The window has not been set."),
             std::string::npos)
       << said;
   EXPECT_EQ(cache->get_KOT_pixel_density(), 1.0);
@@ -465,10 +465,10 @@ TEST(CachedPageRenderer, ScalesComeFromTheWindowAndTheMagnification) {
   ASSERT_EQ(cache->HK_host_window(), window.get());
   window->set_KOI_backing_scale_factor(2);
   EXPECT_EQ(cache->KOT_needs_recache(), 1);  // a new backing scale
-  EXPECT_EQ(stderr_of([&] { cache->KOT_set_up_cache_bounds(); }), "");
+  EXPECT_EQ(stderr_of([&] { cache->KOT_setup_cache_bounds(); }), "");
   EXPECT_EQ(cache->get_KOT_pixel_density(), 2.0);
   EXPECT_EQ(cache->KOT_needs_recache(), 0);
-  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  cache->KOT_setup_cache_bounds_with_backing_scale(1.0);
   EXPECT_EQ(cache->get_KOT_visible_cache_rectangle().maximum.x, 0);
   EXPECT_EQ(cache->KOT_needs_recache(), 1);  // the window's 2 against 1
   window->KOI_update_to_content_view(nullptr);
@@ -488,22 +488,22 @@ TEST(CachedPageRenderer, ARenderStillOutAfterTheWaitIsDroppedAndThePageUntouched
   pool.submit([released] { released.wait(); });
   cache->KOT_use_worker_pool(&pool);
   cache->set_KOT_wait_limit(0.01);
-  cache->KOT_set_up_cache_bounds_with_scale(1.0);
+  cache->KOT_setup_cache_bounds_with_backing_scale(1.0);
   cache->HK_cache_graphics(layer->get_HK_graphic_list());
   ASSERT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_RENDERING));
-  std::string said = stderr_of([&] { cache->KOT_wait_for_cache_tasks(); });
+  std::string said = stderr_of([&] { cache->KOT_wait_for_caching(); });
   EXPECT_NE(said.find("Dispatching timed out."), std::string::npos) << said;
   EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
   // The render ends later; what it made never reaches the graphic.
   release.set_value();
   cache->set_KOT_wait_limit(10);
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
   EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
   EXPECT_EQ(box->bounds_part->cached_image, nullptr);
   // A render that is not held finishes into the graphic.
   cache->HK_cache_stale_graphics(layer->get_HK_graphic_list());
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
   EXPECT_NE(box->bounds_part->cached_image, nullptr);
   cache->KOT_use_worker_pool(nullptr);
@@ -714,6 +714,59 @@ TEST(CachedPageRenderer, WhileThePageCachesTheViewShowsCachedImagesElseItDrawsLi
     EXPECT_EQ(caching ? blues : reds, 0u) << mode;
   }
   layer->set_KOT_page_cache_mode(KOT_PAGE_CACHE_NONE);
+}
+
+// A page whose graphics went stale is cached again by the stale pass, in
+// the caching mode set before it, and the pass returns only once every
+// render is stored: on the virtual clock no time passes and nothing times
+// out. While focus caching (mode 1) stale passes do nothing.
+TEST(CachedPageRenderer, AStalePassStoresEveryRenderOfTheStaleGraphicsBeforeItReturns) {
+  Press_Page page;
+  HK_Cached_Page_Renderer *cache = page.cache();
+  auto *root = static_cast<HK_Layer *>(page.master->get_KOT_root_layer());
+  std::vector<ZQT_Box *> stale;
+  for (int i = 0; i < 6; ++i) {
+    ZQT_Box *box = zqt_new_box(root, {{10.0 + 20 * i, 10}, {25.0 + 20 * i, 40}}, 1, 0, 0);
+    root->get_HK_graphic_list()->HK_add_graphic(box);
+    stale.push_back(box);
+  }
+  ZQT_Box *untouched = zqt_new_box(root, {{10, 50}, {30, 70}}, 0, 0, 1);
+  root->get_HK_graphic_list()->HK_add_graphic(untouched);
+  root->HK_rebuild_part_lists_recompute(1);
+  ZQP_Worker_Pool pool(3);
+  cache->KOT_use_worker_pool(&pool);
+  cache->KOT_setup_cache_bounds_with_backing_scale(1.0);
+  cache->KOT_set_caching_mode(0);
+  ASSERT_EQ(cache->get_KOT_chain_state(), uint32_t(KOT_CHAIN_IDLE));
+  for (ZQT_Box *box : stale) box->bounds_part->image_cache_state = KOT_IMAGE_CACHE_STALE;
+  const double before = ZQP_clock_now();
+  std::string said = stderr_of([&] { cache->KOT_cache_stale(); });
+  EXPECT_EQ(said.find("Dispatching timed out."), std::string::npos) << said;
+  EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
+  for (ZQT_Box *box : stale) {
+    EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
+    EXPECT_NE(box->bounds_part->cached_image, nullptr);
+  }
+  EXPECT_EQ(untouched->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_NONE)) << "only stale images render";
+  EXPECT_EQ(ZQP_clock_now(), before);
+
+  // Every valid image goes stale; in focus caching a stale pass leaves
+  // them so, and a mode back to 0 clears the focus caching.
+  cache->KOT_invalidate_all();
+  for (ZQT_Box *box : stale) EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  cache->chain_state = KOT_CHAIN_ACTIVE;
+  cache->KOT_cache_stale();
+  EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
+  for (ZQT_Box *box : stale) EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_STALE));
+  cache->KOT_set_caching_mode(0);
+  EXPECT_EQ(cache->get_KOT_chain_state(), uint32_t(KOT_CHAIN_IDLE));
+  for (ZQT_Box *box : stale) {
+    box->bounds_part->image_cache_state = KOT_IMAGE_CACHE_STALE;
+    box->edit_part->set_KOT_cache_role(KOT_CACHE_ROLE_NONE);
+  }
+  stderr_of([&] { cache->KOT_cache_stale(); });
+  for (ZQT_Box *box : stale) EXPECT_EQ(box->bounds_part->image_cache_state, uint32_t(KOT_IMAGE_CACHE_VALID));
+  cache->KOT_use_worker_pool(nullptr);
 }
 
 TEST(PageScrollIndicators, EachBarShowsOnlyWhilePartOfItsExtentIsHidden) {

@@ -198,18 +198,18 @@ TEST(PageImageCache, SubmissionsFollowTheClipAndTheStateAndRendersArriveOnTheMai
   cache->set_KOT_visible_cache_rectangle({{0, 0}, {500, 500}});
   for (uint32_t state : {KOT_IMAGE_CACHE_VALID, KOT_IMAGE_CACHE_RENDERING, KOT_IMAGE_CACHE_NONE}) {
     g->bounds_part->image_cache_state = state;
-    cache->KOT_recache_graphic_if_stale(g.get());
+    cache->KOT_cache_graphic_if_stale(g.get());
     EXPECT_EQ(g->bounds_part->image_cache_state, state) << "only a stale image is rendered again";
   }
   g->bounds_part->image_cache_state = KOT_IMAGE_CACHE_STALE;
-  cache->KOT_recache_graphic_if_stale(g.get());
+  cache->KOT_cache_graphic_if_stale(g.get());
   EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_RENDERING);
   cache->KOT_cache_graphic_async(g.get());  // joins the render under way
   EXPECT_EQ(cache->get_KOT_renders_in_flight(), 1u);
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   // The joined request renders once more after the first.
   EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_RENDERING);
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_VALID);
   EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
   auto *image = dynamic_cast<KOT_Bitmap_Image *>(g->bounds_part->cached_image);
@@ -235,14 +235,14 @@ TEST(PageImageCache, ARenderHeldPastTheWaitIsReportedAndItsLateImageDropped) {
   ZQT_Fill_Backstore::hold = &released;
   cache->KOT_cache_graphic_async(g.get());
   testing::internal::CaptureStderr();
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said.rfind("Dispatching timed out. Please report this condition to ", 0), 0u) << said;
   EXPECT_NE(said.find(std::string(KOT_DEFAULT_SUPPORT_ADDRESS) + ".\n"), std::string::npos) << said;
   EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_STALE) << "given up, to be rendered again";
   release.set_value();
   cache->set_KOT_wait_limit(30);
-  cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
   ZQT_Fill_Backstore::hold = nullptr;
   EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_STALE) << "the late image is dropped";
   EXPECT_EQ(g->bounds_part->cached_image, nullptr);
@@ -257,23 +257,23 @@ TEST(PageImageCache, ChainsClimbToTheTopAndModesSetTheChainState) {
   middle->owning_graph = top.get();
   leaf->owner_graphic = middle.get();
   testing::internal::CaptureStderr();
-  cache->KOT_begin_cache_chain_focus(leaf.get(), middle.get());
+  cache->KOT_cache_focus_with_data(leaf.get(), middle.get());
   EXPECT_EQ(cache->get_KOT_chain_state(), KOT_CHAIN_ACTIVE);
   ASSERT_EQ(cache->get_KOT_cache_chain()->length, 3u);
   EXPECT_EQ(cache->get_KOT_cache_chain()->KOF_object_array_element_at_index(2), top.get());
   EXPECT_EQ(cache->get_KOT_cache_focus(), middle.get());
-  cache->KOT_defer_cache_chain_focus(top.get(), top.get());
-  cache->KOT_refresh_cache();
+  cache->KOT_defer_focus_caching_with_data(top.get(), top.get());
+  cache->KOT_cache_stale();
   EXPECT_EQ(cache->get_KOT_deferred_focus(), top.get()) << "a refresh during a chain keeps the deferred pair";
-  cache->KOT_apply_cache_mode(1);
+  cache->KOT_set_caching_mode(1);
   EXPECT_EQ(cache->get_KOT_chain_state(), KOT_CHAIN_IDLE) << "mode 1 stores 0";
   EXPECT_EQ(cache->get_KOT_cache_chain()->length, 0u);
-  cache->KOT_refresh_cache();
+  cache->KOT_cache_stale();
   EXPECT_EQ(cache->get_KOT_deferred_focus(), nullptr) << "the deferred chain begins";
   EXPECT_EQ(cache->get_KOT_cache_chain()->length, 1u);
-  cache->KOT_apply_cache_mode(3);
+  cache->KOT_set_caching_mode(3);
   EXPECT_EQ(cache->get_KOT_chain_state(), 3u);
-  cache->KOT_apply_cache_mode(2);
+  cache->KOT_set_caching_mode(2);
   EXPECT_EQ(cache->get_KOT_chain_state(), KOT_CHAIN_ALL_CACHED);
   const std::string reports = testing::internal::GetCapturedStderr();
   EXPECT_NE(reports.find("Need to reference root layer in subclass."), std::string::npos);
@@ -302,8 +302,8 @@ TEST(PageImageCache, FourHundredRendersBesideMainThreadEditsLeaveNoneRendering) 
     for (auto &g : graphics) g->bounds_part->KOT_draw_cached_image_flag(screen.get(), 0);
     cache->KOT_deliver_finished_renders();
   }
-  cache->KOT_wait_for_cache_tasks();
-  while (cache->get_KOT_renders_in_flight()) cache->KOT_wait_for_cache_tasks();
+  cache->KOT_wait_for_caching();
+  while (cache->get_KOT_renders_in_flight()) cache->KOT_wait_for_caching();
   for (auto &g : graphics) {
     EXPECT_EQ(g->bounds_part->image_cache_state, KOT_IMAGE_CACHE_VALID);
     auto *image = dynamic_cast<KOT_Bitmap_Image *>(g->bounds_part->cached_image);

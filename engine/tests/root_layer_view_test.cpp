@@ -2,7 +2,9 @@
 // the background page's overlays (locked) and then the page's own, makes
 // empty visible overlays, loads stored ones through the document once, and
 // leaves hidden overlays undrawn.
+#include "engine/documents/hk_coordinate_update_layer.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -140,4 +142,45 @@ TEST(RootLayerView, HidingAnOverlayStopsItsDrawingWithoutUnloadingIt) {
   s.view()->HK_update_overlays();
   EXPECT_EQ(stored->draw_part->get_KOT_does_draw(), 1);
   EXPECT_EQ(s.document->loaded_slots.size(), 1u);
+}
+
+TEST(RootLayerView, AnActiveIndexPastTheOverlaysClearsTheRootLayersActiveChild) {
+  Swap_Scene s;
+  auto *root = static_cast<HK_Layer *>(s.master->get_KOT_root_layer());
+  if (!root->edit_part) root->set_KOT_edit_part((new HK_Layer_Edit)->KOT_init_with_master(root));
+  auto *root_edit = static_cast<HK_Layer_Edit *>(root->edit_part);
+  s.view()->KOT_update_widgets_for_page_swap_to(nullptr, s.manager.get());
+  EXPECT_EQ(root_edit->get_HK_active_layer(), s.slot(1));
+  auto *page_layer = static_cast<HK_Page_Layer *>(s.master->get_KOT_page_layer());
+  EXPECT_EQ(page_layer->get_HK_active_layer_index(), 1u);
+
+  // The page shown so far keeps the page layer's index and root layer.
+  page_layer->set_HK_active_layer_index(3);
+  page_layer->set_HK_root_layer(s.slot(2));
+  s.manager->set_HK_active_layer_index(40);
+  ZQ_Ref<HK_Layer_Manager> other{
+      static_cast<HK_Layer_Manager *>((new HK_Layer_Manager)->KOTN_init_with_controls_holder(nullptr))};
+  s.view()->KOT_update_widgets_for_page_swap_to(s.manager.get(), other.get());
+  EXPECT_EQ(s.manager->get_HK_active_layer_index(), 3u);
+  EXPECT_EQ(s.manager->get_HK_root_layer(), s.slot(2));
+  s.view()->KOT_update_widgets_for_page_swap_to(other.get(), s.manager.get());
+  s.view()->set_HK_active_layer_index(40);
+  s.view()->HK_update_overlays();
+  EXPECT_EQ(root_edit->get_HK_active_layer(), nullptr);
+  EXPECT_EQ(s.master->get_KOT_page_layer()->get_KOT_active_layer(), nullptr);
+}
+
+TEST(CoordinateUpdateLayer, TheGraphicViewsCoordinateLayerKeepsTheRectanglesItIsGiven) {
+  Swap_Scene s;
+  auto *layer = dynamic_cast<HK_Coordinate_Update_Layer *>(s.master->get_KOT_coordinate_layer());
+  ASSERT_NE(layer, nullptr);
+  const KOT_Rectangle view{{0, 0}, {300, 200}}, page{{10, 20}, {310, 220}};
+  layer->KOT_update_coordinate_mapping_to(view, page);
+  EXPECT_EQ(layer->get_KOT_view_rectangle().maximum.x, 300);
+  EXPECT_EQ(layer->get_KOT_page_rectangle().minimum.y, 20);
+  // Its moves between windows change nothing.
+  layer->KOT_layer_will_move_to_window(nullptr);
+  layer->KOT_layer_did_move_to_window();
+  EXPECT_EQ(layer->get_KOT_page_rectangle().maximum.y, 220);
+  EXPECT_TRUE(layer->KOF_responds_to_selector(KOF_selector_from_name("KOT_layer_will_move_to_window:")));
 }

@@ -12,7 +12,8 @@ class KOF_Lock;
 class KOF_String;
 class QC_Image;
 class QC_Input_String_Constructor;
-struct QC_Connection;
+struct QC_Socket_Connection;
+typedef QC_Socket_Connection QC_Connection;
 
 // How the query is formed (QC_input_type).
 enum QC_Input_Type : uint32_t {

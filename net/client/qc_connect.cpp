@@ -202,7 +202,7 @@ void QC_signal_handler(int signal_number) {
   (void)written;
 }
 
-void QC_connection_init(QC_Connection *connection, uint32_t kind) {
+void QC_init_socket_connection(QC_Socket_Connection *connection, uint32_t kind) {
   if (!connection) return;
   memset(connection, 0, sizeof *connection);
   Kind_Defaults defaults = defaults_for_kind(kind);
@@ -292,9 +292,13 @@ void QC_connect_channels(QC_Connection *connection, int32_t first, int32_t last)
 
 void QC_connect(QC_Connection *connection, int32_t count) { QC_connect_channels(connection, 0, count - 1); }
 
-void QC_connect_first_channel(QC_Connection *connection) { QC_connect_channels(connection, 0, 0); }
+void QC_open_socket_connection(QC_Socket_Connection *connection) { QC_connect_channels(connection, 0, 0); }
 
-void QC_close_connection(QC_Connection *connection) {
+void QC_connection_init(QC_Connection *connection, uint32_t kind) { QC_init_socket_connection(connection, kind); }
+
+void QC_connect_first_channel(QC_Connection *connection) { QC_open_socket_connection(connection); }
+
+void QC_close_socket_connection(QC_Socket_Connection *connection) {
   if (!connection) return;
   uint32_t type = connection->packet_type;
   uint8_t *payload = connection->payload;
@@ -316,6 +320,8 @@ void QC_close_connection(QC_Connection *connection) {
   connection->length = length;
   connection->payload_owned = owned;
 }
+
+void QC_close_connection(QC_Connection *connection) { QC_close_socket_connection(connection); }
 
 void QC_close_raw_connection(QC_Connection *connection) {
   if (!connection) return;
@@ -427,7 +433,10 @@ const char *QC_internal_server_address(void) {
   // start-up has read it yet.
   std::call_once(g_folder_once, [] { QC_configure_default_socket_folder(); });
   static thread_local char address[QC_HOST_CAPACITY];
-  snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
+  // An address that does not fit is no address: a shortened one would name
+  // another socket.
+  const int length = snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
+  if (length < 0 || size_t(length) >= sizeof address) address[0] = 0;
   return address;
 }
 

@@ -66,39 +66,51 @@ typedef enum {
 // What a progress callback answers to stop the transfer.
 enum { QC_PROGRESS_STOP = 2 };
 
-typedef struct QC_Connection QC_Connection;
-typedef int32_t (*QC_Progress_Callback)(QC_Connection *connection);
+typedef struct QC_Socket_Connection QC_Socket_Connection;
+// The older name of the record, kept for the socket server and its tests.
+typedef QC_Socket_Connection QC_Connection;
+// Answers 1 to go on, QC_PROGRESS_STOP to cancel the transfer.
+typedef int32_t (*QC_Progress_Callback)(QC_Socket_Connection *connection);
 
-struct QC_Connection {
-  uint32_t kind;
-  int32_t socket;  // -1 when not connected
-  uint32_t ip_version;  // 1 IPv4, any other value IPv6
-  char host[QC_HOST_CAPACITY];
-  uint32_t base_port;
-  char *name;  // owned; set by a successful connect, freed on close
-  uint32_t nonblocking;
+// The socket client record. Each field's second name (in the same storage)
+// is the older spelling the socket server's code still uses.
+struct QC_Socket_Connection {
+  union { uint32_t type; uint32_t kind; };  // a QC_Connection_Kind
+  int32_t socket;  // -1 when closed or failed
+  // 1 IPv4, any other value IPv6 (for addresses that are not paths).
+  union { uint32_t ip_address_type; uint32_t ip_version; };
+  union { char ip_address[QC_HOST_CAPACITY]; char host[QC_HOST_CAPACITY]; };
+  union { uint32_t port; uint32_t base_port; };
+  // Owned; set by a successful connect, freed on close.
+  union { char *description; char *name; };
+  union { uint32_t is_asynchronous; uint32_t nonblocking; };
   int32_t receive_timeout_seconds;  // -1: none
   uint32_t receive_timeout_microseconds;
-  uint32_t read_pause_unit;  // microseconds
-  uint32_t read_retries;
+  union { uint32_t receive_wait_between_retries_microseconds; uint32_t read_pause_unit; };
+  union { uint32_t receive_maximum_number_of_retries; uint32_t read_retries; };
   int32_t send_timeout_seconds;  // -1: none; also bounds a connect
   uint32_t send_timeout_microseconds;
-  uint32_t write_pause_unit;
-  uint32_t write_retries;
-  uint32_t byte_order;  // QC_Byte_Order, set by a packet read
-  int32_t length;  // to write, or read; -1 after a failed write or raw read
-  uint8_t *payload;  // bytes to write, or the read buffer (nil: the read allocates)
-  uint32_t payload_owned;  // 1: the read allocated the payload; the caller frees it
-  uint32_t packet_type;
-  uint8_t terminator;  // a raw read ends on this byte
-  QC_Progress_Callback progress_callback;  // kind 3 only
-  void *callback_context;
-  uint32_t read_calls;
-  uint32_t write_calls;
-  uint32_t bytes_written;
-  uint32_t bytes_read;
-  // Size of a caller's read buffer given in payload; a packet longer than
-  // it is refused.
+  union { uint32_t send_wait_between_retries_microseconds; uint32_t write_pause_unit; };
+  union { uint32_t send_maximum_number_of_retries; uint32_t write_retries; };
+  // How the bytes read are ordered (QC_Byte_Order), set by a packet read.
+  union { uint32_t transfer_encoding_type; uint32_t byte_order; };
+  // To write, or read; -1 (all ones) after a failed send or receive.
+  union { int32_t transfer_content_bytes_length; int32_t length; };
+  // Bytes to write, or the read buffer (nil: the read allocates).
+  union { uint8_t *transfer_content_bytes; uint8_t *payload; };
+  // 1: the read allocated the content; the caller frees it.
+  union { uint32_t transfer_does_own_content_bytes; uint32_t payload_owned; };
+  union { uint32_t transfer_packet_type; uint32_t packet_type; };  // QC_Packet_Type; 2000 a cancelled transfer
+  union { uint8_t delimiter_byte; uint8_t terminator; };  // a raw read ends on this byte
+  // Polled by a monitored transfer (type 3).
+  union { QC_Progress_Callback callback_function; QC_Progress_Callback progress_callback; };
+  union { void *callback_object; void *callback_context; };
+  union { uint32_t number_of_receive_attempts; uint32_t read_calls; };
+  union { uint32_t number_of_send_attempts; uint32_t write_calls; };
+  union { uint32_t number_of_sent_bytes; uint32_t bytes_written; };
+  union { uint32_t number_of_received_bytes; uint32_t bytes_read; };
+  // Size of a caller's read buffer given in transfer_content_bytes; a
+  // packet longer than it is refused.
   uint32_t payload_capacity;
   // Bytes received past the last read, waiting for the next one:
   // read_ahead[read_ahead_start .. read_ahead_end). Emptied by connect and
@@ -123,6 +135,27 @@ enum QC_Report_Level : int32_t {
 extern int32_t QC_report_level;
 extern FILE *QC_report_stream;
 
+// Sets the type and that type's time-outs, a closed socket, the default
+// address ("::1", IPv6) and port 9877; clears the content, the callback
+// and the counters.
+void QC_init_socket_connection(QC_Socket_Connection *connection, uint32_t type);
+// Connects to the record's address (a path: Unix-domain; else IPv4 or IPv6
+// by ip_address_type), its first channel; socket stays -1, with the
+// connect report, when nothing answers.
+void QC_open_socket_connection(QC_Socket_Connection *connection);
+// Sends the close packet, closes the socket, frees the description; the
+// socket becomes -1.
+void QC_close_socket_connection(QC_Socket_Connection *connection);
+// Sends the content as one packet of transfer_packet_type; a failed send
+// leaves transfer_content_bytes_length at all ones.
+void QC_send_packet(QC_Socket_Connection *connection);
+// Receives one packet into transfer_content_bytes (allocated when nil; the
+// caller frees it) and transfer_content_bytes_length; a failed or
+// cancelled receive leaves transfer_packet_type 2000.
+void QC_receive_packet(QC_Socket_Connection *connection);
+
+// The same five under the names the socket server and the chart-code
+// client call them by.
 void QC_connection_init(QC_Connection *connection, uint32_t kind);
 uint32_t QC_connection_type(const QC_Connection *connection);
 

@@ -206,7 +206,7 @@ void drain_header_less_input(QC_Connection *connection) {
 
 extern "C" {
 
-void QC_write_packet(QC_Connection *connection) {
+void QC_send_packet(QC_Socket_Connection *connection) {
   if (!connection) return;
   if (!connection->payload || connection->length < 0) connection->length = 0;
   uint8_t header[QC_PACKET_HEADER_SIZE];
@@ -231,6 +231,8 @@ void QC_write_packet(QC_Connection *connection) {
   connection->length = -1;
 }
 
+void QC_write_packet(QC_Connection *connection) { QC_send_packet(connection); }
+
 void QC_write_raw(QC_Connection *connection) {
   if (!connection) return;
   if (!connection->payload || connection->length <= 0) {
@@ -253,7 +255,7 @@ void QC_write_raw(QC_Connection *connection) {
   connection->length = -1;
 }
 
-void QC_read_packet(QC_Connection *connection) {
+void QC_receive_packet(QC_Socket_Connection *connection) {
   if (!connection) return;
   int descriptor = connection->socket;
   uint8_t header[QC_PACKET_HEADER_SIZE];
@@ -351,6 +353,8 @@ void QC_read_packet(QC_Connection *connection) {
   }
   fail_packet_read(connection);
 }
+
+void QC_read_packet(QC_Connection *connection) { QC_receive_packet(connection); }
 
 void QC_read_raw(QC_Connection *connection) {
   if (!connection) return;

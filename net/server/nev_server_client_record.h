@@ -7,7 +7,8 @@
 
 class KOF_Bytes;
 class NEV_Client_State_Delegate;
-struct QC_Connection;
+struct QC_Socket_Connection;
+typedef QC_Socket_Connection QC_Connection;
 
 // Connection states of a client record.
 enum NEV_Client_Connection_State : uint32_t {

@@ -150,7 +150,7 @@ void DRU_Image_Maker::DRU_load_default_attributes() {
   // The current record is handed to the decode, which answers the record
   // read (itself, refilled, when the file names its class).
   if (default_attributes) default_attributes->KOF_retain();
-  ZQ_Ref<ZQ_Root> read(KOT_coder_decode_root_object_from_file(coder.get(), default_attributes, file.get()));
+  ZQ_Ref<ZQ_Root> read(coder->KOT_decode_root_object_from_file(default_attributes, file.get()));
   // The file comes from the installation: a record of another kind would
   // leave the makers reading fields it does not have.
   auto *record = dynamic_cast<DRU_Maker_Attributes *>(read.get());

@@ -17,6 +17,11 @@ class KOT_Binary_Dictionary_Coder : public KOT_Dictionary_Coder {
   static void KOT_encode_root_object_into_string_document_options(
       ZQ_Root *object, KOF_String *string, ZQ_Root *document,
       const KOT_Encoding_Options_Record &options);
+  // Class operation: a level-0 coder of this class encodes the object and
+  // writes it to the path.
+  static uint8_t KOT_encode_root_object_to_file_document_options(ZQ_Root *object, KOF_String *path,
+                                                                 ZQ_Root *document,
+                                                                 const KOT_Encoding_Options_Record &options);
 
   // The binary archive; under an object path (coding purpose KOT_CODING_PURPOSE_OBJECT_PATH) an
   // object other than the selected one writes nothing.

@@ -5,7 +5,9 @@
 #include "foundation/core/kof_stream.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 
 #include <cstring>
 
@@ -88,47 +90,61 @@ uint8_t KOT_encode_root_object_to_file(ZQ_Class *coder_class, ZQ_Root *object, K
   }
   ZQ_Ref<KOT_Dictionary_Coder> coder(raw->KOT_init_with_level_document_owner_options(0, document, nullptr, options));
   coder->KOT_encode_root_object(object);
-  return KOT_coder_write_encoding_to_path(coder.get(), path);
+  return coder->KOT_write_encoding_to_path(path);
 }
 
-uint8_t KOT_coder_write_encoding_to_path(KOT_Dictionary_Coder *coder, KOF_String *path) {
-  if (!coder || !path) return 0;
-  coder->get_KOT_file()->set_KOF_path(path);
-  return write_encoding(coder, "Cannot write encoding string to file:");
+uint8_t KOT_Dictionary_Coder::KOT_encode_root_object_to_file_document_options(
+    ZQ_Root *object, KOF_String *path, ZQ_Root *document, const KOT_Encoding_Options_Record &options) {
+  return KOT_encode_root_object_to_file(KOF_class_record(), object, path, document, options);
 }
 
-uint8_t KOT_coder_write_encoding_to_link(KOT_Dictionary_Coder *coder, KOT_Coder_Link *link) {
-  if (!coder || !link || !coder->get_KOT_document()) return 0;
-  if (!link->KOTN_copy_link_path_into(coder->get_KOT_file())) {
-    if (!coder->get_KOT_does_keep_silent())
+uint8_t KOT_Binary_Dictionary_Coder::KOT_encode_root_object_to_file_document_options(
+    ZQ_Root *object, KOF_String *path, ZQ_Root *document, const KOT_Encoding_Options_Record &options) {
+  return KOT_encode_root_object_to_file(KOF_class_record(), object, path, document, options);
+}
+
+uint8_t KOT_Text_Dictionary_Coder::KOT_encode_root_object_to_file_document_options(
+    ZQ_Root *object, KOF_String *path, ZQ_Root *document, const KOT_Encoding_Options_Record &options) {
+  return KOT_encode_root_object_to_file(KOF_class_record(), object, path, document, options);
+}
+
+uint8_t KOT_Dictionary_Coder::KOT_write_encoding_to_path(KOF_String *path) {
+  if (!path) return 0;
+  get_KOT_file()->set_KOF_path(path);
+  return write_encoding(this, "Cannot write encoding string to file:");
+}
+
+uint8_t KOT_Dictionary_Coder::KOT_write_encoding_to_link(KOT_Coder_Link *link) {
+  if (!link || !get_KOT_document()) return 0;
+  if (!link->KOTN_copy_link_path_into(get_KOT_file())) {
+    if (!get_KOT_does_keep_silent())
       print_with_path(KOF_Console::get_KOF_shared_console(), "Cannot encode encoding string to file:",
-                      coder->get_KOT_file()->get_KOF_path());
+                      get_KOT_file()->get_KOF_path());
     return 0;
   }
-  return write_encoding(coder, "Cannot encode encoding string to file:");
+  return write_encoding(this, "Cannot encode encoding string to file:");
 }
 
-uint8_t KOT_coder_encode_object_to_path(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_String *path) {
-  if (!coder) return 0;
-  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(coder));
+uint8_t KOT_Dictionary_Coder::KOT_encode_object_to_path(ZQ_Root *object, KOF_String *path) {
+  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(this));
   sibling->KOT_encode_root_object(object);
-  return KOT_coder_write_encoding_to_path(sibling.get(), path);
+  return sibling->KOT_write_encoding_to_path(path);
 }
 
-uint8_t KOT_coder_encode_object_to_link(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOT_Coder_Link *link) {
-  if (!coder || !link) return 0;
-  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(coder));
+uint8_t KOT_Dictionary_Coder::KOT_encode_object_to_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  if (!link) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(this));
   sibling->KOT_encode_root_object(object);
-  return KOT_coder_write_encoding_to_link(sibling.get(), link);
+  return sibling->KOT_write_encoding_to_link(link);
 }
 
-uint8_t KOT_coder_encode_object_to_link_page_overlay(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                     KOT_Coder_Link *link, uint32_t page, uint32_t overlay) {
-  if (!coder || !link || !coder->get_KOT_document()) return 0;
-  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(coder));
+uint8_t KOT_Dictionary_Coder::KOT_encode_object_to_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
+                                                                     uint32_t page, uint32_t overlay) {
+  if (!link || !get_KOT_document()) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> sibling(new_sibling(this));
   sibling->KOT_encode_root_object(object);
   if (!link->KOTN_copy_link_path_into_page_overlay(sibling->get_KOT_file(), page, overlay)) {
-    if (!coder->get_KOT_does_keep_silent())
+    if (!get_KOT_does_keep_silent())
       print_with_path(KOF_Console::get_KOF_shared_console(), "Cannot encode encoding string to file:",
                       sibling->get_KOT_file()->get_KOF_path());
     return 0;
@@ -136,42 +152,74 @@ uint8_t KOT_coder_encode_object_to_link_page_overlay(KOT_Dictionary_Coder *coder
   return write_encoding(sibling.get(), "Cannot encode encoding string to file:");
 }
 
-ZQ_Root *KOT_coder_decode_root_object_from_file(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_File *file) {
-  if (!coder || !file) return object;
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_file(ZQ_Root *object, KOF_File *file) {
+  if (!file) return object;
   ZQ_Ref<KOF_String> buffer((new KOF_String)->KOF_init_with_capacity(16));
   file->KOF_refresh_attributes();
   if (file->get_KOF_exists()) file->KOF_read_contents_into_string(buffer.get());
   if (buffer->length == 0) return object;
   buffer->KOF_null_terminate();
-  return coder->KOT_decode_root_object_from_string(object, buffer.get());
+  return KOT_decode_root_object_from_string(object, buffer.get());
 }
 
-ZQ_Root *KOT_coder_decode_root_object_from_path(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_String *path) {
-  if (!coder || !path) return object;
-  KOF_File *file = bound_file(coder);
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_path(ZQ_Root *object, KOF_String *path) {
+  if (!path) return object;
+  KOF_File *file = bound_file(this);
   file->set_KOF_path(path);
-  ZQ_Root *result = decode_file_object(coder, object, file, "Error decoding contents of file named: ");
+  ZQ_Root *result = decode_file_object(this, object, file, "Error decoding contents of file named: ");
   file->KOF_set_path_text("");
   return result;
 }
 
-ZQ_Root *KOT_coder_decode_root_object_from_link(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                KOT_Coder_Link *link) {
-  if (!coder || !link) return object;
-  KOF_File *file = bound_file(coder);
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  if (!link) return object;
+  KOF_File *file = bound_file(this);
   if (!link->KOTN_copy_link_path_into(file)) return object;
-  ZQ_Root *result = decode_file_object(coder, object, file, "Error decoding link with file named: ");
+  ZQ_Root *result = decode_file_object(this, object, file, "Error decoding link with file named: ");
   file->KOF_set_path_text("");
   return result;
 }
 
-ZQ_Root *KOT_coder_decode_root_object_from_link_page_overlay(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                             KOT_Coder_Link *link, uint32_t page,
-                                                             uint32_t overlay) {
-  if (!coder || !link || !coder->get_KOT_document()) return object;
-  KOF_File *file = bound_file(coder);
+uint8_t KOT_Dictionary_Coder::KOT_encode_linked_root_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  return KOT_encode_object_to_link(object, link);
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_object_from_link(ZQ_Root *object, KOT_Coder_Link *link) {
+  KOF_File *file = bound_file(this);
+  if (!link || !link->KOTN_copy_link_path_into(file)) {
+    if (object) object->KOF_release();
+    return nullptr;
+  }
+  file->KOF_refresh_attributes();
+  ZQ_Ref<KOF_String> buffer((new KOF_String)->KOF_init_with_capacity(16));
+  if (file->get_KOF_exists()) file->KOF_read_contents_into_string(buffer.get());
+  ZQ_Root *result = nullptr;
+  if (buffer->length == 0) {
+    print_with_path(KOF_Stream::get_KOF_shared_stream(), "Error decoding link with file named: ", file->get_KOF_path());
+    if (object) object->KOF_release();
+  } else {
+    buffer->KOF_null_terminate();
+    result = KOT_decode_root_object_from_string(object, buffer.get());
+  }
+  file->KOF_set_path_text("");
+  return result;
+}
+
+void KOT_Dictionary_Coder::KOT_get_settings(KOT_Coder_Settings_Record *settings) const {
+  if (!settings) return;
+  settings->level = level;
+  settings->book_mode = does_expand_encoding;
+  settings->write_linked_files = does_encode_expandings;
+  settings->renew_links = does_encode_new_links;
+  settings->follow_links = does_decode_delayed_expandings;
+}
+
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
+                                                                           uint32_t page, uint32_t overlay) {
+  if (!link || !get_KOT_document()) return object;
+  KOF_File *file = bound_file(this);
   if (!link->KOTN_copy_link_path_into_page_overlay(file, page, overlay)) return object;
-  ZQ_Root *result = decode_file_object(coder, object, file, "Error decoding page/overlay link with file named: ");
+  ZQ_Root *result = decode_file_object(this, object, file, "Error decoding page/overlay link with file named: ");
   file->KOF_set_path_text("");
   return result;
 }

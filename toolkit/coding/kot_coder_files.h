@@ -38,29 +38,11 @@ class KOT_Coder_Link : public ZQ_Root {
   virtual uint8_t KOTN_copy_link_path_into_page_overlay(KOF_File *file, uint32_t page, uint32_t overlay);
 };
 
-// A new level-0 coder of `coder_class` (a dictionary coder class) with the
-// document, no owner and the options encodes the object and writes it to
-// the path.
+// The coder's file and link operations are members of the dictionary
+// coder (KOT_encode_object:to_path:, KOT_decode_root_object:from_link:, ...);
+// this is the class operation KOT_encode_root_object:to_file:document:options:
+// for any coder class: a new level-0 coder of `coder_class` (a dictionary
+// coder class) with the document, no owner and the options encodes the
+// object and writes it to the path.
 uint8_t KOT_encode_root_object_to_file(ZQ_Class *coder_class, ZQ_Root *object, KOF_String *path,
                                        ZQ_Root *document, const KOT_Encoding_Options_Record &options);
-// A sibling coder (same class, level 0, this coder's document and named
-// objects, a copy of its options) encodes the object to the path / link;
-// the calling coder's own lists and buffer stay as they were.
-uint8_t KOT_coder_encode_object_to_path(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_String *path);
-uint8_t KOT_coder_encode_object_to_link(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOT_Coder_Link *link);
-uint8_t KOT_coder_encode_object_to_link_page_overlay(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                     KOT_Coder_Link *link, uint32_t page, uint32_t overlay);
-// Writes the coder's archive as the whole file.
-uint8_t KOT_coder_write_encoding_to_path(KOT_Dictionary_Coder *coder, KOF_String *path);
-uint8_t KOT_coder_write_encoding_to_link(KOT_Dictionary_Coder *coder, KOT_Coder_Link *link);
-
-// Decoding: the object handed in passes its reference to the decode; the
-// answer carries one reference for the caller (the object unchanged when
-// nothing could be read).
-ZQ_Root *KOT_coder_decode_root_object_from_file(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_File *file);
-ZQ_Root *KOT_coder_decode_root_object_from_path(KOT_Dictionary_Coder *coder, ZQ_Root *object, KOF_String *path);
-ZQ_Root *KOT_coder_decode_root_object_from_link(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                KOT_Coder_Link *link);
-ZQ_Root *KOT_coder_decode_root_object_from_link_page_overlay(KOT_Dictionary_Coder *coder, ZQ_Root *object,
-                                                             KOT_Coder_Link *link, uint32_t page,
-                                                             uint32_t overlay);

@@ -48,6 +48,7 @@ enum KOT_Security_Type : uint32_t {
 };
 
 class KOT_Dictionary_Coder;
+class KOT_Coder_Link;
 class KOF_File;
 class KOF_Name_Table;
 
@@ -74,6 +75,21 @@ struct KOT_Encoding_Options_Record {
   uint8_t does_keep_silent;
   // A KOT_Security_Type.
   uint32_t security_type;
+};
+
+// What an archived class reads of its coder to decide how to write and
+// read the files of a book (KOT_get_settings:): the level and four option
+// flags taken from the coder's options.
+struct KOT_Coder_Settings_Record {
+  uint32_t level;
+  // Overlays and pages go to files of their own (does_expand_encoding).
+  uint8_t book_mode;
+  // Linked objects are written into their files (does_encode_expandings).
+  uint8_t write_linked_files;
+  // Every link is made afresh (does_encode_new_links).
+  uint8_t renew_links;
+  // Linked objects are read from their files (does_decode_delayed_expandings).
+  uint8_t follow_links;
 };
 
 // The deepest nesting a coder writes or reads: a nested object at this
@@ -201,6 +217,45 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   static void KOT_encode_root_object_into_string_document_options(
       ZQ_Root *object, KOF_String *string, ZQ_Root *document,
       const KOT_Encoding_Options_Record &options);
+
+  // Class operation: a new level-0 coder of this class with the document,
+  // no owner and the options encodes the object and writes it to the path.
+  static uint8_t KOT_encode_root_object_to_file_document_options(ZQ_Root *object, KOF_String *path,
+                                                                 ZQ_Root *document,
+                                                                 const KOT_Encoding_Options_Record &options);
+
+  // ---- Files and links (kot_coder_files.cpp) ----
+  // A sibling coder (same class, level 0, this coder's document and named
+  // objects, a copy of its options) encodes the object to the path / link;
+  // this coder's own lists and buffer stay as they were. YES when the
+  // archive was made and the whole file written.
+  virtual uint8_t KOT_encode_object_to_path(ZQ_Root *object, KOF_String *path);
+  virtual uint8_t KOT_encode_object_to_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The same with the document folder switched to the page and overlay
+  // while the link resolves, and switched back afterwards.
+  virtual uint8_t KOT_encode_object_to_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link, uint32_t page,
+                                                         uint32_t overlay);
+  // Writes this coder's archive as the whole file.
+  virtual uint8_t KOT_write_encoding_to_path(KOF_String *path);
+  virtual uint8_t KOT_write_encoding_to_link(KOT_Coder_Link *link);
+  // Decoding: the object handed in passes its reference to the decode; the
+  // answer carries one reference for the caller (the object unchanged when
+  // nothing could be read, with the error-decoding line on standard
+  // output for paths and links).
+  virtual ZQ_Root *KOT_decode_root_object_from_file(ZQ_Root *object, KOF_File *file);
+  virtual ZQ_Root *KOT_decode_root_object_from_path(ZQ_Root *object, KOF_String *path);
+  virtual ZQ_Root *KOT_decode_root_object_from_link(ZQ_Root *object, KOT_Coder_Link *link);
+  virtual ZQ_Root *KOT_decode_root_object_from_link_page_overlay(ZQ_Root *object, KOT_Coder_Link *link,
+                                                                 uint32_t page, uint32_t overlay);
+  // The object as the root of a new coder of this class, written into the
+  // link's file.
+  virtual uint8_t KOT_encode_linked_root_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The root object of the link's file; nil (the object handed in is
+  // released) when the link names no file, and with the error-decoding line
+  // when the file gives no bytes.
+  virtual ZQ_Root *KOT_decode_object_from_link(ZQ_Root *object, KOT_Coder_Link *link);
+  // The coder's level and its book settings.
+  void KOT_get_settings(KOT_Coder_Settings_Record *settings) const;
 
   // ---- Root encoding and decoding ----
   // Text (type 0) or binary (type 1) archive of the object into `encoding`.
@@ -393,6 +448,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void KOT_append_key_separator(KOF_String *string);
   void KOT_append_key_index_to_index(KOF_String *string, uint32_t index);
   void KOT_append_underscored_index_to_index(KOF_String *string, uint32_t index);
+  // Appends "_" and the index in decimal to an indexed key.
+  void KOT_append_index_to_key_index(KOF_String *key, uint32_t index) { KOT_append_underscored_index_to_index(key, index); }
   void KOT_warn_backwards_key_archive(KOF_String *string);
   // Hooks applied to class names written from classes / resolved outside
   // the decodable list.

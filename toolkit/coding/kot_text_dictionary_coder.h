@@ -16,6 +16,11 @@ class KOT_Text_Dictionary_Coder : public KOT_Dictionary_Coder {
   static void KOT_encode_root_object_into_string_document_options(
       ZQ_Root *object, KOF_String *string, ZQ_Root *document,
       const KOT_Encoding_Options_Record &options);
+  // Class operation: a level-0 coder of this class encodes the object and
+  // writes it to the path.
+  static uint8_t KOT_encode_root_object_to_file_document_options(ZQ_Root *object, KOF_String *path,
+                                                                 ZQ_Root *document,
+                                                                 const KOT_Encoding_Options_Record &options);
 
   void KOT_encode_root_object(ZQ_Root *object) override;
   void KOT_read_archive(KOF_String *bytes) override;

@@ -156,7 +156,7 @@ ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, 
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, options));
   coder->set_KOT_root_subclass(document_class);
   if (object) object->KOF_retain();
-  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), object, path);
+  ZQ_Root *result = coder->KOT_decode_root_object_from_path(object, path);
   if (result && result != object) {
     if (object) object->KOF_release();
     return result;
@@ -172,7 +172,7 @@ ZQ_Root *decode_book_file(ZQ_Root *object, KOF_String *path, ZQ_Root *document, 
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document, owner, text_options));
   text_coder->set_KOT_root_subclass(document_class);
   if (object) object->KOF_retain();
-  return KOT_coder_decode_root_object_from_path(text_coder.get(), object, path);
+  return text_coder->KOT_decode_root_object_from_path(object, path);
 }
 
 bool is_kind_of(ZQ_Root *object, ZQ_Class *cls) { return object && cls && object->KOF_is_kind_of_class(cls); }
@@ -325,7 +325,7 @@ ZQ_Root *KOT_Document::KOTN_load_widget_from_file_holder_mode(KOF_File *file, KO
     reader->set_KOF_compressed(1);
     ZQ_Ref<KOT_Dictionary_Coder> coder(
         (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, holder, nullptr, options));
-    ZQ_Root *result = KOT_coder_decode_root_object_from_file(coder.get(), nullptr, reader.get());
+    ZQ_Root *result = coder->KOT_decode_root_object_from_file(nullptr, reader.get());
     // Only a page widget is answered: a file naming another object opens
     // nothing.
     if (!is_kind_of(result, KOT_View_Master::KOF_class_record())) {
@@ -567,14 +567,14 @@ KOT_Layer_Manager *KOT_Document::load_or_make_page(uint32_t page, uint8_t clear_
     if (!page_coder)
       page_coder = (new KOT_Binary_Dictionary_Coder)
                        ->KOT_init_with_level_document_owner_options(0, this, this, KOTN_reading_options());
-    ZQ_Root *decoded = KOT_coder_decode_root_object_from_link(page_coder, nullptr, page_link);
+    ZQ_Root *decoded = page_coder->KOT_decode_root_object_from_link(nullptr, page_link);
     if (!decoded) {
       // A page of a book written in the text format.
       KOT_Encoding_Options_Record text_options = KOTN_reading_options();
       text_options.encoding_type = KOT_ENCODING_TYPE_TEXT;
       ZQ_Ref<KOT_Dictionary_Coder> text_coder(
           (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, this, this, text_options));
-      decoded = KOT_coder_decode_root_object_from_link(text_coder.get(), nullptr, page_link);
+      decoded = text_coder->KOT_decode_root_object_from_link(nullptr, page_link);
     }
     if (is_kind_of(decoded, KOT_Layer_Manager::KOF_class_record())) record = static_cast<KOT_Layer_Manager *>(decoded);
     else if (decoded) decoded->KOF_release();
@@ -1238,7 +1238,7 @@ uint8_t KOT_Document::KOTN_retrieve_from_account() {
   document_folder->KOTN_set_path_in_base(main_name.get());
   ZQ_Ref<KOF_String> main_path(document_folder->KOF_copy_path());
   KOF_retain();
-  ZQ_Root *result = KOT_coder_decode_root_object_from_path(coder.get(), this, main_path.get());
+  ZQ_Root *result = coder->KOT_decode_root_object_from_path(this, main_path.get());
   uint8_t ok = result == this;
   if (!ok) {
     console("Error retrieving inline-document from account.\n");
@@ -1295,7 +1295,7 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
     coder->KOF_encode_object_for_key(page_view_link, key_at(KOT_DOCUMENT_KEY_PAGE_VIEW_LINK));
     if (page_widget) {
       document_folder->KOTN_reset_to_book();
-      if (!KOT_coder_encode_object_to_link(coder, page_widget, page_view_link)) encode_failed_ = 1;
+      if (!coder->KOT_encode_object_to_link(page_widget, page_view_link)) encode_failed_ = 1;
     }
   } else if (page_widget) {
     coder->KOF_encode_object_for_key(page_widget, key_at(KOT_DOCUMENT_KEY_PAGE_WIDGET));
@@ -1334,7 +1334,7 @@ void KOT_Document::KOF_encode_with_coder(KOF_Keyed_Coder *keyed) {
           show_progress_title("Saving Page Number: ", page);
           document_folder->KOTN_set_page_overlay(page, 0);
           if (!document_folder->KOF_create_directory() ||
-              !KOT_coder_encode_object_to_link(coder, record, page_link))
+              !coder->KOT_encode_object_to_link(record, page_link))
             encode_failed_ = 1;
         } else if (!is_in_backstore) {
           document_folder->KOTN_remove_page_overlay(page, 0);
@@ -1401,7 +1401,7 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
                                                   ->KOT_init_with_level_document_owner_options(
                                                       0, this, nullptr, KOTN_reading_options()));
       page_widget->KOF_retain();
-      ZQ_Root *read = KOT_coder_decode_root_object_from_link(view_coder.get(), page_widget, page_view_link);
+      ZQ_Root *read = view_coder->KOT_decode_root_object_from_link(page_widget, page_view_link);
       if (read) read->KOF_release();
     }
   } else if (page_widget) {

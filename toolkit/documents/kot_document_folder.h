@@ -60,6 +60,8 @@ class KOT_Document_Folder : public KOF_File {
   void KOTN_set_page_overlay(uint32_t page, uint32_t overlay);
   void KOTN_make_unique_path_in_base_extension(KOF_String *name, KOF_String *extension);
   void KOTN_remove_page_overlay(uint32_t page, uint32_t overlay);
+  // The overlay's folder of the page removed from the book.
+  void KOTN_remove_overlay_folder_overlay(uint32_t page, uint32_t overlay) { KOTN_remove_page_overlay(page, overlay); }
   void KOTN_remove_book();
 
   // ---- The skeleton of a new book (the book path names the new folder):
@@ -79,6 +81,7 @@ class KOT_Document_Folder : public KOF_File {
   ZQ_Root *get_KOTN_document() const { return document; }
   void set_KOTN_document(ZQ_Root *value) { document = value; }
   int32_t get_KOTN_page_number() const { return page_number; }
+  int32_t get_KOT_page_number() const { return page_number; }
   void set_KOTN_page_number(int32_t value) { page_number = value; }
   uint32_t get_KOTN_overlay_number() const { return overlay_number; }
   void set_KOTN_overlay_number(uint32_t value) { overlay_number = value; }

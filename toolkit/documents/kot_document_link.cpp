@@ -190,7 +190,14 @@ uint8_t KOT_Document_Link::KOTN_copy_link_path_into_page_overlay(KOF_File *file,
   uint32_t saved_overlay = folder->get_KOTN_overlay_number();
   folder->KOTN_set_page_overlay(page, overlay);
   uint8_t ok = KOTN_copy_link_path_into(file);
-  if (saved_page >= 0) folder->KOTN_set_page_overlay(static_cast<uint32_t>(saved_page), saved_overlay);
+  // Back to where the folder was, the book itself (no page) included.
+  if (saved_page >= 0) {
+    folder->KOTN_set_page_overlay(static_cast<uint32_t>(saved_page), saved_overlay);
+  } else {
+    folder->KOTN_reset_to_book();
+    folder->set_KOTN_page_number(saved_page);
+    folder->set_KOTN_overlay_number(saved_overlay);
+  }
   return ok;
 }
 

@@ -75,6 +75,16 @@ class KOT_Document_Link : public KOT_Coder_Link {
   void set_KOTN_link_data(KOF_Bytes *value);
   ZQ_Root *get_KOTN_link_owner() const { return owner; }
   void set_KOTN_link_owner(ZQ_Root *value) { owner = value; }
+  void set_KOT_link_owner(ZQ_Root *value) { set_KOTN_link_owner(value); }
+  // A new link of the document, without owner or target yet.
+  KOT_Document_Link *KOTN_init_link_for_document(KOT_Link_Owner *new_document) {
+    return KOTN_init_with_owner_document(nullptr, new_document);
+  }
+  // The file the link names, in the folder the book folder is at now (a
+  // relative target).
+  void set_KOTN_link_file_name(KOF_String *name) { set_KOTN_relative_target(name); }
+  // Makes the folder the link's file goes into; YES when it is there.
+  uint8_t KOTN_prepare_link_folder() { return KOTN_create_link_subpath(); }
   KOT_Link_Owner *get_KOTN_document() const { return document; }
   void set_KOTN_document(KOT_Link_Owner *value) { document = value; }
   ZQ_Root *get_KOTN_spare() const { return spare; }
@@ -125,6 +135,11 @@ class KOT_Layer_Manager : public ZQ_Root {
   void set_KOTN_contents(ZQ_Root *value);
   ZQ_Root *get_KOTN_active_layer() const { return active_layer; }
   void set_KOTN_active_layer(ZQ_Root *value) { active_layer = value; }
+  // The active layer the page keeps while another page is shown.
+  ZQ_Root *get_KOT_saved_active_layer() const { return active_layer; }
+  void set_KOT_saved_active_layer(ZQ_Root *value) { active_layer = value; }
+  // Made for a page of the controls holder (the document).
+  KOT_Layer_Manager *KOTN_init_with_controls_holder(ZQ_Root *holder) { return KOT_init_with_document(holder); }
   virtual void KOTN_activate_layer(ZQ_Root *layer) { active_layer = layer; }
   KOF_Widestring *get_KOT_title_string() const { return title; }
   ZQ_Root *get_KOTN_layer_document() const { return document; }

@@ -522,7 +522,7 @@ KOT_Server_Preferences *KOT_Application_Edit_Object::KOT_load_server_preferences
     ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Text_Dictionary_Coder)
                                            ->KOT_init_with_level_document_owner_options(
                                                0, nullptr, nullptr, app_edit_options(get_KOT_user_facility())));
-    ZQ_Root *read = KOT_coder_decode_root_object_from_file(coder.get(), nullptr, file.get());
+    ZQ_Root *read = coder->KOT_decode_root_object_from_file(nullptr, file.get());
     if (auto *record = dynamic_cast<KOT_Server_Preferences *>(read)) return record;
     if (read) read->KOF_release();
   }

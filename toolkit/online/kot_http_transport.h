@@ -15,7 +15,8 @@
 class KOF_Bytes;
 class KOT_Page_View_Server_Request;
 class ZQP_Http_Task;
-struct QC_Connection;
+struct QC_Socket_Connection;
+typedef QC_Socket_Connection QC_Connection;
 
 // Transport states.
 enum KOT_Transport_State : uint32_t {

@@ -67,8 +67,8 @@ void KOT_Socket_Server_Request::KOT_begin_body(uint32_t) {
 }
 ZQ_DEFINE_CLASS(KOT_Page_View_Server_Directory_Connection, KOT_Page_View_Server_Connection, {}, {})
 
-extern "C" int32_t KOT_transfer_callback(QC_Connection *record) {
-  auto *object = record ? static_cast<ZQ_Root *>(record->callback_context) : nullptr;
+extern "C" int32_t KOT_transfer_callback(QC_Socket_Connection *record) {
+  auto *object = record ? static_cast<ZQ_Root *>(record->callback_object) : nullptr;
   if (!object) return 1;
   const ZQ_Method_Entry *check =
       object->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_check_transfer:"));
@@ -102,14 +102,14 @@ KOT_Page_View_Server_Connection *KOT_Page_View_Server_Connection::KOF_init() {
   KOF_File_Service::KOF_init();
   for (KOF_String **s : {&document_name, &user_name, &password, &token, &socket_address, &host})
     if (!*s) *s = (new KOF_String)->KOF_init();
-  QC_connection_init(&socket_record, QC_KIND_TIMED_WITH_PROGRESS);
-  socket_record.progress_callback = KOT_transfer_callback;
-  socket_record.callback_context = this;
+  QC_init_socket_connection(&socket_record, QC_KIND_TIMED_WITH_PROGRESS);
+  socket_record.callback_function = KOT_transfer_callback;
+  socket_record.callback_object = this;
   return this;
 }
 
 KOT_Page_View_Server_Connection::~KOT_Page_View_Server_Connection() {
-  if (socket_record.socket >= 0) QC_close_connection(&socket_record);
+  if (socket_record.socket >= 0) QC_close_socket_connection(&socket_record);
   for (KOF_String **s : {&document_name, &user_name, &password, &token, &socket_address, &host}) ZQ_RELEASE(*s);
   ZQ_RELEASE(request_builder);
   if (transport) transport->KOT_cancel_session();
@@ -138,11 +138,11 @@ void KOT_Page_View_Server_Connection::KOT_open_connection() {
   } else if (is_socket()) {
     if (socket_record.socket >= 0) {
       report_fix("KOT_open_connection", "Persistent connection is not allowed.");
-      QC_close_connection(&socket_record);
+      QC_close_socket_connection(&socket_record);
     }
     std::string address = KOF_text(socket_address);
     if (address.size() >= QC_HOST_CAPACITY) address.clear();  // too long for the record: refused
-    std::memcpy(socket_record.host, address.c_str(), address.size() + 1);
+    std::memcpy(socket_record.ip_address, address.c_str(), address.size() + 1);
     if (transport) {
       transport->KOT_cancel_session();
       ZQ_RELEASE(transport);
@@ -161,7 +161,7 @@ void KOT_Page_View_Server_Connection::KOT_begin_session() {
   if (is_http()) {
     if (transport) transport->KOT_begin_session();
   } else if (is_socket()) {
-    if (socket_record.socket < 0) QC_connect_first_channel(&socket_record);
+    if (socket_record.socket < 0) QC_open_socket_connection(&socket_record);
     if (socket_record.socket < 0) report_fix("KOT_begin_session", "Connection is invalid.");
   }
 }
@@ -170,7 +170,7 @@ void KOT_Page_View_Server_Connection::KOT_end_session() {
   if (is_http()) {
     if (transport) transport->KOT_end_session();
   } else if (is_socket() && socket_record.socket >= 0) {
-    QC_close_connection(&socket_record);
+    QC_close_socket_connection(&socket_record);
   }
 }
 
@@ -197,14 +197,14 @@ uint8_t KOT_Page_View_Server_Connection::KOT_send_request() {
     return 0;
   }
   KOF_String *payload = request_builder ? request_builder->get_KOT_payload() : nullptr;
-  socket_record.packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
-  socket_record.payload = payload ? reinterpret_cast<uint8_t *>(payload->characters) : nullptr;
-  socket_record.payload_owned = 0;
-  socket_record.length = payload ? int32_t(payload->length) : 0;
-  QC_write_packet(&socket_record);
-  socket_record.payload = nullptr;
+  socket_record.transfer_packet_type = QC_PACKET_REQUEST_KEEP_OPEN;
+  socket_record.transfer_content_bytes = payload ? reinterpret_cast<uint8_t *>(payload->characters) : nullptr;
+  socket_record.transfer_does_own_content_bytes = 0;
+  socket_record.transfer_content_bytes_length = payload ? int32_t(payload->length) : 0;
+  QC_send_packet(&socket_record);
+  socket_record.transfer_content_bytes = nullptr;
   if (failed) return 0;
-  if (socket_record.length == -1) {
+  if (socket_record.transfer_content_bytes_length == -1) {
     report_fix("KOT_send_request", "Transmission failed.");
     failed = 1;
     return 0;
@@ -216,27 +216,27 @@ namespace {
 // Reads one reply packet: its inflated content into `target`; false (and
 // the failed flag) when the transfer was cancelled.
 template <class Target>
-bool receive_reply(QC_Connection *record, uint8_t *failed, Target *target,
+bool receive_reply(QC_Socket_Connection *record, uint8_t *failed, Target *target,
                    int32_t (*inflate)(KOF_Bytes_Implementation *, Target *)) {
-  record->payload = nullptr;
-  record->payload_owned = 0;
+  record->transfer_content_bytes = nullptr;
+  record->transfer_does_own_content_bytes = 0;
   record->payload_capacity = 0;
-  QC_read_packet(record);
-  bool ok = record->packet_type != QC_PACKET_FAILED_READ;
+  QC_receive_packet(record);
+  bool ok = record->transfer_packet_type != QC_PACKET_FAILED_READ;
   if (!ok) *failed = 1;
   if (ok && target) {
-    if (record->payload && record->length > 0) {
-      ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_init_with_capacity(uint32_t(record->length)));
-      packed->KOF_bytes_copy_elements_count(record->payload, uint32_t(record->length));
+    if (record->transfer_content_bytes && record->transfer_content_bytes_length > 0) {
+      ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_init_with_capacity(uint32_t(record->transfer_content_bytes_length)));
+      packed->KOF_bytes_copy_elements_count(record->transfer_content_bytes, uint32_t(record->transfer_content_bytes_length));
       target->KOF_remove_all_elements();
       inflate(packed.get(), target);
     } else {
       target->KOF_remove_all_elements();
     }
   }
-  if (record->payload_owned) std::free(record->payload);
-  record->payload = nullptr;
-  record->payload_owned = 0;
+  if (record->transfer_does_own_content_bytes) std::free(record->transfer_content_bytes);
+  record->transfer_content_bytes = nullptr;
+  record->transfer_does_own_content_bytes = 0;
   return ok;
 }
 
@@ -267,22 +267,22 @@ void KOT_Page_View_Server_Connection::KOT_copy_reply_to_bytes(KOF_Bytes *bytes) 
 void KOT_Page_View_Server_Connection::KOT_begin_monitoring(ZQ_Root *callback_object) {
   failed = 0;
   if (!is_http() && !is_socket()) return;
-  socket_record.kind = QC_KIND_TIMED_WITH_PROGRESS;
-  socket_record.progress_callback = KOT_transfer_callback;
-  socket_record.callback_context = callback_object ? callback_object : this;
-  socket_record.read_calls = socket_record.write_calls = 0;
-  socket_record.bytes_written = socket_record.bytes_read = 0;
+  socket_record.type = QC_KIND_TIMED_WITH_PROGRESS;
+  socket_record.callback_function = KOT_transfer_callback;
+  socket_record.callback_object = callback_object ? callback_object : this;
+  socket_record.number_of_receive_attempts = socket_record.number_of_send_attempts = 0;
+  socket_record.number_of_sent_bytes = socket_record.number_of_received_bytes = 0;
 }
 
 void KOT_Page_View_Server_Connection::KOT_end_monitoring() {
   failed = 0;
   if (!is_http() && !is_socket()) return;
-  socket_record.kind = 0;
-  socket_record.progress_callback = nullptr;
-  socket_record.callback_context = nullptr;
+  socket_record.type = 0;
+  socket_record.callback_function = nullptr;
+  socket_record.callback_object = nullptr;
 }
 
-uint32_t KOT_Page_View_Server_Connection::KOT_check_transfer(QC_Connection *) { return failed ? 2 : 1; }
+uint32_t KOT_Page_View_Server_Connection::KOT_check_transfer(QC_Socket_Connection *) { return failed ? 2 : 1; }
 
 // ---- File operations ----------------------------------------------------------------
 

@@ -45,7 +45,7 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   KOF_String *host = nullptr;            // owned
   KOT_Server_Request *request_builder = nullptr;  // owned
   uint8_t failed = 0;
-  QC_Connection socket_record{};
+  QC_Socket_Connection socket_record{};
   KOT_HTTP_Transport *transport = nullptr;  // owned
 
   KOT_Page_View_Server_Connection *KOF_init() override;
@@ -61,7 +61,7 @@ class KOT_Page_View_Server_Connection : public KOF_File_Service {
   void KOT_begin_monitoring(ZQ_Root *callback_object);
   void KOT_end_monitoring();
   // 2 (stop) while the failed flag is set, else 1.
-  virtual uint32_t KOT_check_transfer(QC_Connection *record);
+  virtual uint32_t KOT_check_transfer(QC_Socket_Connection *record);
 
   // ---- Forwarded file operations ----
   void KOF_refresh_attributes() override;
@@ -137,7 +137,7 @@ class KOT_Socket_Server_Request : public KOT_Page_View_Server_Request {
 extern "C" {
 // The record's progress callback: the callback object's
 // KOT_check_transfer:, or 1 without one.
-int32_t KOT_transfer_callback(QC_Connection *record);
+int32_t KOT_transfer_callback(QC_Socket_Connection *record);
 // Reads a refresh reply ("000", or "1", a type digit and the size in
 // lower-case hexadecimal): answers whether the file exists.
 uint8_t KOT_parse_refresh_reply(const char *reply, uint32_t length, uint32_t *file_type, uint64_t *size);

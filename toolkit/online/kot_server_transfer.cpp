@@ -19,7 +19,7 @@ std::once_flag keys_once;
 
 KOF_String *on_server_key() {
   std::call_once(keys_once, [] {
-    static const KOF_C_String k_keys[] = {{"KOT_transfer_on_server", 22}};
+    static const KOF_C_String k_keys[] = {{KOT_transfer_on_server, sizeof KOT_transfer_on_server - 1}};
     key_table = KOF_string_list_from_records(k_keys, 1);
   });
   return key_table->elements[0];

@@ -8,6 +8,9 @@
 
 class KOT_Page_View_Server_Connection;
 
+// The archive key of a transfer record's on-server flag.
+inline constexpr char KOT_transfer_on_server[] = "KOT_transfer_on_server";
+
 // What a transfer reads of the application's login state: an edit object
 // (the application's, KOT_Application_Edit_Object, answers it); this base
 // reports that a subclass must.

@@ -235,6 +235,141 @@ TEST_F(Books, RelativeTargetsStayInsideTheBook) {
   EXPECT_EQ(KOF_text(file->get_KOF_path()), (book / "page1.page" / "format").string());
 }
 
+// An object written by a coder to a path, to a link and to a link of a page
+// and overlay reads back equal through the same form; the writing coder's
+// own pairs stay untouched, the folder's place is restored, and a file that
+// cannot be read gives the object handed in (nil) with the line that names
+// it on standard output.
+TEST_F(Books, CoderFilesRoundTripThroughPathsAndLinks) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  KOT_Document_Folder *folder = document->get_KOTN_document_folder();
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = KOT_ENCODING_TYPE_BINARY;
+  o.does_decode_class = 1;
+  auto new_coder = [&] {
+    return ZQ_Ref<KOT_Dictionary_Coder>(
+        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document.get(), nullptr, o));
+  };
+  ZQ_Ref<KOT_Dictionary_Coder> writer(new_coder());
+  ZQ_Ref<ZQT_Points_Page> page(static_cast<ZQT_Points_Page *>((new ZQT_Points_Page)->KOF_init()));
+  page->ZQT_fill(7, 40);
+  auto equal = [&](ZQ_Root *read) {
+    auto *back = dynamic_cast<ZQT_Points_Page *>(read);
+    return back && back != page.get() && back->generation == 7 && back->points == page->points;
+  };
+  writer->KOT_append_key_characters("mine", 4);
+
+  ZQ_Ref<KOF_String> path(owned((root / "page.bin").string()));
+  ASSERT_TRUE(writer->KOT_encode_object_to_path(page.get(), path.get()));
+  EXPECT_EQ(writer->get_KOT_key_count(), 1u) << "a sibling coder wrote the archive";
+  ZQ_Ref<ZQ_Root> by_path(new_coder()->KOT_decode_root_object_from_path(nullptr, path.get()));
+  EXPECT_TRUE(equal(by_path.get()));
+
+  ZQ_Ref<KOF_String> plain_target(owned("plain.bin"));
+  ZQ_Ref<KOT_Document_Link> plain(
+      (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), plain_target.get()));
+  plain->KOTN_add_reference();
+  folder->KOTN_reset_to_book();
+  ASSERT_TRUE(writer->KOT_encode_object_to_link(page.get(), plain.get()));
+  folder->KOTN_reset_to_book();
+  ZQ_Ref<ZQ_Root> by_link(new_coder()->KOT_decode_root_object_from_link(nullptr, plain.get()));
+  EXPECT_TRUE(equal(by_link.get()));
+
+  ZQ_Ref<KOF_String> layer_target(owned("main_layer.zqidefinition"));
+  ZQ_Ref<KOT_Document_Link> layer(
+      (new KOT_Document_Link)->KOTN_init_with_owner_document_target(nullptr, document.get(), layer_target.get()));
+  layer->KOTN_add_reference();
+  ZQ_Ref<KOF_File> where((new KOF_File)->KOF_init());
+  ASSERT_TRUE(layer->KOTN_copy_link_path_into_page_overlay(where.get(), 2, 3));
+  const fs::path overlay_file = KOF_text(where->get_KOF_path());
+  fs::create_directories(overlay_file.parent_path());
+  for (int32_t shown : {-1, 1}) {
+    SCOPED_TRACE(shown);
+    fs::remove(overlay_file);
+    folder->KOTN_reset_to_book();
+    folder->set_KOTN_page_number(shown);
+    if (shown >= 0) folder->KOTN_set_page_overlay(uint32_t(shown), 1);
+    const std::string place = KOF_text(folder->get_KOF_path());
+    ASSERT_TRUE(writer->KOT_encode_object_to_link_page_overlay(page.get(), layer.get(), 2, 3));
+    EXPECT_TRUE(fs::exists(overlay_file));
+    EXPECT_EQ(folder->get_KOTN_page_number(), shown);
+    EXPECT_EQ(KOF_text(folder->get_KOF_path()), place);
+    ZQ_Ref<ZQ_Root> by_overlay(new_coder()->KOT_decode_root_object_from_link_page_overlay(nullptr, layer.get(), 2, 3));
+    EXPECT_TRUE(equal(by_overlay.get()));
+    EXPECT_EQ(folder->get_KOTN_page_number(), shown);
+  }
+
+  // Nothing to read: nil stays nil and the line names the file.
+  ZQ_Ref<KOF_String> missing(owned((root / "missing.bin").string()));
+  ZQ_Root *nothing = reinterpret_cast<ZQ_Root *>(1);
+  std::string said = stdout_of([&] { nothing = new_coder()->KOT_decode_root_object_from_path(nullptr, missing.get()); });
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(said, "Error decoding contents of file named: " + KOF_text(missing.get()) + "\n");
+  fs::remove(overlay_file);
+  said = stdout_of([&] {
+    nothing = new_coder()->KOT_decode_root_object_from_link_page_overlay(nullptr, layer.get(), 2, 3);
+  });
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(said, "Error decoding page/overlay link with file named: " + overlay_file.string() + "\n");
+}
+
+// An overlay file of a page: its link is made for the document, named,
+// its folder prepared, the object written as the root of the file and read
+// back; a file that is gone reads as nil with the line naming it, and the
+// overlay's folder goes with the book's removal of it. The coder's book
+// settings come from its options.
+TEST_F(Books, OverlayFilesAreWrittenReadAndRemovedThroughTheirLinks) {
+  ZQ_Ref<KOT_Document> document(new_document());
+  KOT_Document_Folder *folder = document->get_KOTN_document_folder();
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = KOT_ENCODING_TYPE_BINARY;
+  o.does_decode_class = 1;
+  o.does_expand_encoding = 1;
+  o.does_encode_expandings = 1;
+  o.does_decode_delayed_expandings = 1;
+  auto new_coder = [&] {
+    return ZQ_Ref<KOT_Dictionary_Coder>(
+        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, document.get(), nullptr, o));
+  };
+  ZQ_Ref<KOT_Dictionary_Coder> coder(new_coder());
+  KOT_Coder_Settings_Record settings{};
+  coder->KOT_get_settings(&settings);
+  EXPECT_EQ(settings.level, 0u);
+  EXPECT_EQ(settings.book_mode, 1);
+  EXPECT_EQ(settings.write_linked_files, 1);
+  EXPECT_EQ(settings.renew_links, 0);
+  EXPECT_EQ(settings.follow_links, 1);
+
+  folder->KOTN_set_page_overlay(1, 2);
+  ZQ_Ref<KOT_Document_Link> link((new KOT_Document_Link)->KOTN_init_link_for_document(document.get()));
+  link->KOTN_add_reference();
+  ZQ_Ref<KOF_String> name(owned("main_layer.zqidefinition"));
+  link->set_KOTN_link_file_name(name.get());
+  ASSERT_TRUE(link->KOTN_prepare_link_folder());
+  ZQ_Ref<KOF_File> where((new KOF_File)->KOF_init());
+  ASSERT_TRUE(link->KOTN_copy_link_path_into(where.get()));
+  const fs::path file = KOF_text(where->get_KOF_path());
+  EXPECT_TRUE(fs::is_directory(file.parent_path()));
+  EXPECT_EQ(file.filename(), "main_layer.zqidefinition");
+
+  ZQ_Ref<ZQT_Points_Page> page(static_cast<ZQT_Points_Page *>((new ZQT_Points_Page)->KOF_init()));
+  page->ZQT_fill(3, 12);
+  ASSERT_TRUE(coder->KOT_encode_linked_root_link(page.get(), link.get()));
+  ZQ_Ref<ZQ_Root> read(new_coder()->KOT_decode_object_from_link(nullptr, link.get()));
+  auto *back = dynamic_cast<ZQT_Points_Page *>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->points, page->points);
+
+  folder->KOTN_remove_overlay_folder_overlay(1, 2);
+  EXPECT_FALSE(fs::exists(file));
+  folder->KOTN_set_page_overlay(1, 2);
+  ZQ_Root *stale = (new ZQT_Points_Page)->KOF_init();  // handed over to the decode
+  ZQ_Root *nothing = stale;
+  const std::string said = stdout_of([&] { nothing = new_coder()->KOT_decode_object_from_link(stale, link.get()); });
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(said, "Error decoding link with file named: " + file.string() + "\n");
+}
+
 TEST_F(Books, DecodedDefinitionTargetsAreRenamed) {
   struct Case {
     const char *target, *expected;

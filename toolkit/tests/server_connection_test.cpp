@@ -6,7 +6,19 @@
 #include "toolkit/online/kot_server_request.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/files/kof_compression.h"
+#include "net/client/qc_connection.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -106,4 +118,135 @@ TEST(ServerConnection, OpeningRewritesTheAddressForTheHost) {
   auto *builder = static_cast<KOT_Page_View_Server_Request *>(c->get_KOT_request_builder());
   EXPECT_EQ(KOF_text(builder->get_KOT_address()), "https://h/zentrac.dru");
   EXPECT_EQ(c->get_KOT_transport()->get_KOT_request(), builder);
+}
+
+namespace {
+
+// A one-client Unix-domain page-view peer in a temporary folder, speaking
+// the socket layer's packets: it takes one request packet and answers with
+// the compressed reply, or closes without answering.
+struct Socket_Peer {
+  ZQ_Temporary_Folder folder{"socket_peer"};
+  std::string address;  // the connection's socket address
+  int listener = -1;
+  std::string request;
+  uint32_t request_type = 0;
+  uint32_t reply_length = 0;  // bytes of the compressed reply
+  std::thread thread;
+
+  Socket_Peer(const std::string &reply, bool answers) {
+    address = folder.path() + "/pages";
+    QC_Socket_Connection probe{};
+    QC_init_socket_connection(&probe, QC_KIND_TIMED);
+    std::snprintf(probe.ip_address, sizeof probe.ip_address, "%s", address.c_str());
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    EXPECT_TRUE(QC_socket_path_for_channel(&probe, 0, name.sun_path, sizeof name.sun_path));
+    listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&name), sizeof name), 0);
+    EXPECT_EQ(listen(listener, 1), 0);
+    ZQ_Ref<KOF_String> plain(owned(reply));
+    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_init_with_capacity(64));
+    KOF_compress_string_to_bytes(plain.get(), packed.get());
+    std::string bytes(reinterpret_cast<const char *>(packed->elements), packed->length);
+    reply_length = packed->length;
+    thread = std::thread([this, bytes, answers] {
+      QC_Socket_Connection record{};
+      QC_init_socket_connection(&record, QC_KIND_TIMED);
+      record.socket = accept(listener, nullptr, nullptr);
+      if (record.socket < 0) return;
+      QC_receive_packet(&record);
+      request_type = record.transfer_packet_type;
+      if (record.transfer_content_bytes && record.transfer_content_bytes_length > 0)
+        request.assign(reinterpret_cast<char *>(record.transfer_content_bytes),
+                       size_t(record.transfer_content_bytes_length));
+      if (record.transfer_does_own_content_bytes) std::free(record.transfer_content_bytes);
+      record.transfer_content_bytes = nullptr;
+      if (answers) {
+        record.transfer_packet_type = QC_PACKET_REQUEST;
+        record.transfer_content_bytes = reinterpret_cast<uint8_t *>(const_cast<char *>(bytes.data()));
+        record.transfer_does_own_content_bytes = 0;
+        record.transfer_content_bytes_length = int32_t(bytes.size());
+        QC_send_packet(&record);
+        record.transfer_content_bytes = nullptr;
+        QC_receive_packet(&record);  // the client's close packet, or its end
+        if (record.transfer_does_own_content_bytes) std::free(record.transfer_content_bytes);
+      }
+      close(record.socket);
+    });
+  }
+  ~Socket_Peer() {
+    if (thread.joinable()) thread.join();
+    if (listener >= 0) close(listener);
+  }
+};
+
+ZQ_Ref<KOT_Page_View_Server_Connection> socket_connection(const std::string &address) {
+  ZQ_Ref<KOT_Page_View_Server_Connection> c((new KOT_Page_View_Server_Connection)->KOF_init());
+  c->set_KOT_connection_type(KOT_CONNECTION_SOCKET_PATH);
+  c->get_KOT_socket_address()->KOF_copy_characters_length(address.data(), uint32_t(address.size()));
+  c->get_KOT_user_name()->KOF_copy_c_string({"alice", 5});
+  c->KOT_open_connection();
+  c->KOT_begin_session();
+  return c;
+}
+
+}  // namespace
+
+TEST(ServerConnection, ASocketExchangeSendsOnePacketAndCountsAttemptsAndBytes) {
+  Socket_Peer peer("Pass", true);
+  ZQ_Ref<KOT_Page_View_Server_Connection> c(socket_connection(peer.address));
+  ASSERT_GE(c->socket_record.socket, 0);
+  EXPECT_NE(dynamic_cast<KOT_Socket_Server_Request *>(c->get_KOT_request_builder()), nullptr);
+  c->KOT_begin_monitoring(nullptr);
+  EXPECT_EQ(c->socket_record.type, uint32_t(QC_KIND_TIMED_WITH_PROGRESS));
+  EXPECT_EQ(c->socket_record.callback_object, c.get());
+  KOT_Server_Request *request = c->KOT_new_request(KOT_REQUEST_QUERY);
+  request->KOT_add_field_value({"command", 7}, {"ping", 4});
+  request->KOT_end_body();
+  const uint32_t payload_length = request->get_KOT_payload()->length;
+  ASSERT_TRUE(c->KOT_send_request());
+  ZQ_Ref<KOF_String> reply(owned("old"));
+  c->KOT_copy_reply_to_string(reply.get());
+  EXPECT_EQ(KOF_text(reply.get()), "Pass");
+  EXPECT_FALSE(c->get_KOT_failed());
+  const QC_Socket_Connection &record = c->socket_record;
+  EXPECT_GE(record.number_of_send_attempts, 1u);
+  EXPECT_EQ(record.number_of_sent_bytes, uint32_t(QC_PACKET_HEADER_SIZE) + payload_length);
+  EXPECT_GE(record.number_of_receive_attempts, 1u);
+  EXPECT_EQ(record.number_of_received_bytes, uint32_t(QC_PACKET_HEADER_SIZE) + peer.reply_length);
+  c->KOT_end_session();
+  EXPECT_LT(c->socket_record.socket, 0);
+  peer.thread.join();
+  EXPECT_EQ(peer.request_type, uint32_t(QC_PACKET_REQUEST_KEEP_OPEN));
+  EXPECT_NE(peer.request.find("dru_version=1&image_maker=file&username=alice&password=&token=&command=ping"),
+            std::string::npos)
+      << peer.request;
+  // Monitoring ends: the record is no longer polled.
+  c->KOT_end_monitoring();
+  EXPECT_EQ(c->socket_record.callback_function, nullptr);
+}
+
+TEST(ServerConnection, APeerThatClosesBeforeReplyingEndsTheExchangeWithAReport) {
+  Socket_Peer peer("never sent", false);
+  ZQ_Ref<KOT_Page_View_Server_Connection> c(socket_connection(peer.address));
+  ASSERT_GE(c->socket_record.socket, 0);
+  c->KOT_begin_monitoring(nullptr);
+  KOT_Server_Request *request = c->KOT_new_request(KOT_REQUEST_QUERY);
+  request->KOT_end_body();
+  ASSERT_TRUE(c->KOT_send_request());
+  peer.thread.join();  // the peer has read the request and gone
+  ZQ_Ref<KOF_String> reply(owned("kept"));
+  std::string said = stderr_of([&] { c->KOT_copy_reply_to_string(reply.get()); });
+  EXPECT_NE(said.find("Timeout reading header from socket"), std::string::npos) << said;
+  EXPECT_TRUE(c->get_KOT_failed());
+  EXPECT_EQ(c->socket_record.transfer_packet_type, uint32_t(QC_PACKET_FAILED_READ));
+  EXPECT_EQ(KOF_text(reply.get()), "kept") << "nothing is copied from a failed transfer";
+  // A failed connection refuses file work until a new session.
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->file_service = c.get();
+  c->set_KOF_kind(KOT_SERVICE_REMOTE);
+  file->KOF_set_path_text("/x/y.txt");
+  EXPECT_FALSE(file->KOF_remove());
+  stderr_of([&] { c->KOT_end_session(); });  // the close packet finds the peer gone
 }

@@ -72,11 +72,11 @@ class ZQT_Layer_Cache : public KOT_Page_Image_Cache {
  public:
   std::string log;
   uint8_t needs = 0;
-  void KOT_apply_cache_mode(uint32_t mode) override { log += "mode" + std::to_string(mode) + " "; }
+  void KOT_set_caching_mode(uint32_t mode) override { log += "mode" + std::to_string(mode) + " "; }
   uint8_t KOT_needs_recache() override { return needs; }
-  void KOT_invalidate_cached_images() override { log += "invalidate "; }
-  void KOT_set_up_cache_bounds() override { log += "bounds "; }
-  void KOT_refresh_cache() override { log += "refresh "; }
+  void KOT_invalidate_all() override { log += "invalidate "; }
+  void KOT_setup_cache_bounds() override { log += "bounds "; }
+  void KOT_cache_stale() override { log += "refresh "; }
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Cache, KOT_Page_Image_Cache, {}, {})
 

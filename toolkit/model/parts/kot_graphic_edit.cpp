@@ -318,9 +318,9 @@ uint8_t KOT_Graphic_Edit::KOT_draw_from_cache(ZQ_Root *) {
   return 0;
 }
 
-void KOT_Graphic_Edit::KOT_cache_in_page_cache(ZQ_Root *) {}
-void KOT_Graphic_Edit::KOT_recache_stale_in_page_cache(ZQ_Root *) {}
-void KOT_Graphic_Edit::KOT_update_cache_role_for_page_cache(ZQ_Root *) {}
+void KOT_Graphic_Edit::KOT_cache_all_with(ZQ_Root *) {}
+void KOT_Graphic_Edit::KOT_cache_stale_with(ZQ_Root *) {}
+void KOT_Graphic_Edit::KOT_cache_focus_with(ZQ_Root *) {}
 
 // ---- Editing ----
 

@@ -128,9 +128,15 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   virtual void KOT_clear_cached_image(ZQ_Root *object);
   virtual void HK_draw_in_context(ZQ_Root *context);
   virtual uint8_t KOT_draw_from_cache(ZQ_Root *context);
-  virtual void KOT_cache_in_page_cache(ZQ_Root *cache);
-  virtual void KOT_recache_stale_in_page_cache(ZQ_Root *cache);
-  virtual void KOT_update_cache_role_for_page_cache(ZQ_Root *cache);
+  // The page-image cache's passes (whole page, stale images, focus):
+  // nothing in the base; the engine's parts choose what the cache renders.
+  virtual void KOT_cache_all_with(ZQ_Root *cache);
+  virtual void KOT_cache_stale_with(ZQ_Root *cache);
+  virtual void KOT_cache_focus_with(ZQ_Root *cache);
+  // The same three under the names the page-image cache hooks also go by.
+  void KOT_cache_in_page_cache(ZQ_Root *cache) { KOT_cache_all_with(cache); }
+  void KOT_recache_stale_in_page_cache(ZQ_Root *cache) { KOT_cache_stale_with(cache); }
+  void KOT_update_cache_role_for_page_cache(ZQ_Root *cache) { KOT_cache_focus_with(cache); }
 
   // ---- Editing ----
   virtual void HK_begin_change();

@@ -303,7 +303,7 @@ void KOT_Animation_Layer::KOT_perform_animation_step() {
   last_run_state = ok ? KOT_PROGRAM_RUN_SUCCEEDED : KOT_PROGRAM_RUN_FAILED;
   if (page && page->get_KOT_page_cache_mode() == KOT_PAGE_CACHE_REFRESHED)
     if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
-      cache->KOT_refresh_cache();
+      cache->KOT_cache_stale();
   last_step_time = ZQP_clock_now();
 }
 

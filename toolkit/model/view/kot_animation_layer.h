@@ -62,6 +62,8 @@ class KOT_Page_Swapping_Layer : public KOT_View_Layer {
   uint8_t get_KOT_flexible_max_y_margin() const { return flexible_max_y_margin; }
   void set_KOT_flexible_max_y_margin(uint8_t value) { flexible_max_y_margin = value; }
   uint8_t get_KOT_resize_follows_view() const { return resize_follows_view; }
+  // Whether the page's widgets follow the view's size (the same flag).
+  uint8_t get_KOT_widgets_follow_view() const { return resize_follows_view; }
   void set_KOT_resize_follows_view(uint8_t value) { resize_follows_view = value; }
   uint8_t get_KOT_does_scroll() const { return does_scroll; }
   void set_KOT_does_scroll(uint8_t value) { does_scroll = value; }

@@ -65,7 +65,7 @@ KOT_Coordinate_Layer *KOT_Coordinate_Layer::KOT_init_with_view_master(ZQ_Root *v
   return this;
 }
 
-void KOT_Coordinate_Layer::KOT_update_coordinate_mapping_to(ZQ_Root *, ZQ_Root *) {
+void KOT_Coordinate_Layer::KOT_update_coordinate_mapping_to(KOT_Rectangle, KOT_Rectangle) {
   kot_report_overload(ZQ_SEL("KOT_update_coordinate_mapping:to:"), this, "Need to update coordinate mapping.");
 }
 

@@ -14,11 +14,15 @@ class KOT_Coordinate_Layer : public KOT_View_Layer {
   KOT_Rectangle view_rectangle = {};
 
   KOT_Coordinate_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
-  // Abstract: "Need to update coordinate mapping.".
-  virtual void KOT_update_coordinate_mapping_to(ZQ_Root *from, ZQ_Root *to);
+  // Abstract: "Need to update coordinate mapping.". The engine's layer
+  // takes the view rectangle and the page rectangle.
+  virtual void KOT_update_coordinate_mapping_to(KOT_Rectangle view, KOT_Rectangle page);
   // Sent by the host view; nothing in the base.
   virtual void KOT_host_view_will_move_to_window(ZQ_Root *window);
   virtual void KOT_host_view_did_move_to_window();
+  // The same two under the names the layer also answers to.
+  void KOT_layer_will_move_to_window(ZQ_Root *window) { KOT_host_view_will_move_to_window(window); }
+  void KOT_layer_did_move_to_window() { KOT_host_view_did_move_to_window(); }
 
   // view_rectangle, page_rectangle (after the base's keys).
   static KOF_String_List *get_KOF_key_table();

@@ -202,11 +202,11 @@ void KOT_Layer_Backstore::KOT_cache_graphic_async(ZQ_Root *graphic) {
   if (!bounds) return;
   bounds->image_cache_state = KOT_IMAGE_CACHE_STALE;
   edited_object = graphic;
-  KOT_render_into_bounds_part();
+  KOT_render_and_store();
   edited_object = nullptr;
 }
 
-void KOT_Layer_Backstore::KOT_render_into_bounds_part() {
+void KOT_Layer_Backstore::KOT_render_and_store() {
   KOT_Graphic_Bounds_Part *bounds = backstore_bounds_of(edited_object);
   if (!bounds) return;
   ZQP_Image *picture = KOT_render_image_of_graphic(edited_object);

@@ -90,7 +90,7 @@ class KOT_Layer_Backstore : public ZQ_Root {
   // then holds the new image (valid) or none.
   virtual void KOT_cache_graphic_async(ZQ_Root *graphic);
   // Renders the edited graphic and stores the image as its cached image.
-  virtual void KOT_render_into_bounds_part();
+  virtual void KOT_render_and_store();
   // A render task's drawing: the prepared image, kept until taken.
   void KOT_draw_rendered_image();
   // The kept image, handed to the caller (nil when none was drawn).

@@ -108,29 +108,29 @@ uint8_t KOT_Page_Image_Cache::KOT_needs_recache() {
   return 0;
 }
 
-void KOT_Page_Image_Cache::KOT_set_up_cache_bounds_with_scale(double) {
-  kot_report_overload(ZQ_SEL("KOT_set_up_cache_bounds_with_scale:"), this, k_cache_bounds_note);
+void KOT_Page_Image_Cache::KOT_setup_cache_bounds_with_backing_scale(double) {
+  kot_report_overload(ZQ_SEL("KOT_setup_cache_bounds_with_backing_scale:"), this, k_cache_bounds_note);
 }
 
-void KOT_Page_Image_Cache::KOT_set_up_cache_bounds() {
-  kot_report_overload(ZQ_SEL("KOT_set_up_cache_bounds"), this, k_cache_bounds_note);
+void KOT_Page_Image_Cache::KOT_setup_cache_bounds() {
+  kot_report_overload(ZQ_SEL("KOT_setup_cache_bounds"), this, k_cache_bounds_note);
 }
 
 void KOT_Page_Image_Cache::KOT_update_cache_rectangles() {
   kot_report_overload(ZQ_SEL("KOT_update_cache_rectangles"), this, k_cache_bounds_note);
 }
 
-void KOT_Page_Image_Cache::KOT_cache_all_graphics() {
-  kot_report_overload(ZQ_SEL("KOT_cache_all_graphics"), this, k_cache_root_note);
+void KOT_Page_Image_Cache::KOT_cache_all() {
+  kot_report_overload(ZQ_SEL("KOT_cache_all"), this, k_cache_root_note);
 }
 
-void KOT_Page_Image_Cache::KOT_invalidate_cached_images() {
-  kot_report_overload(ZQ_SEL("KOT_invalidate_cached_images"), this, "This method always needs to be overloaded.");
+void KOT_Page_Image_Cache::KOT_invalidate_all() {
+  kot_report_overload(ZQ_SEL("KOT_invalidate_all"), this, "This method always needs to be overloaded.");
 }
 
 // ---- Tasks ----
 
-KOT_Layer_Backstore *KOT_Page_Image_Cache::KOT_make_render_backstore() {
+KOT_Layer_Backstore *KOT_Page_Image_Cache::KOT_make_backstore() {
   if (clip_mode != KOT_CACHE_CLIP_NONE) {
     const KOT_Rectangle &clip = clip_mode == KOT_CACHE_CLIP_VISIBLE ? visible_rectangle : bounds_rectangle;
     if (cache_rectangle_is_empty(clip)) return nullptr;
@@ -160,7 +160,7 @@ KOT_Layer_Backstore *KOT_Page_Image_Cache::KOT_make_render_backstore() {
   return backstore;
 }
 
-void KOT_Page_Image_Cache::KOT_cache_task_did_finish() {
+void KOT_Page_Image_Cache::KOT_leave_caching_group() {
   outstanding_tasks.fetch_sub(1);
   // Last: once the group is left the main thread may let the cache go.
   if (caching_group) caching_group->leave();
@@ -179,7 +179,7 @@ extern "C" void KOT_run_cache_task(KOT_Layer_Backstore *backstore) {
   backstore->KOT_draw_rendered_image();
   if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(backstore->get_KOT_owner_cache())) {
     cache->KOT_hand_over_backstore(backstore);  // the main thread releases it
-    cache->KOT_cache_task_did_finish();
+    cache->KOT_leave_caching_group();
   } else {
     std::fputs("Leaving unmanaged group dispatch.\n", stderr);
     ZQP_image_release(backstore->KOT_take_rendered_image());
@@ -216,12 +216,12 @@ void KOT_Page_Image_Cache::KOT_cache_graphic_async(ZQ_Root *graphic) {
     live->second->again = true;  // joins the render under way
     return;
   }
-  KOT_Layer_Backstore *backstore = KOT_make_render_backstore();
+  KOT_Layer_Backstore *backstore = KOT_make_backstore();
   if (!backstore) return;
   if (!submit_render(graphic, backstore)) backstore->KOF_release();
 }
 
-void KOT_Page_Image_Cache::KOT_recache_graphic_if_stale(ZQ_Root *graphic) {
+void KOT_Page_Image_Cache::KOT_cache_graphic_if_stale(ZQ_Root *graphic) {
   KOT_Graphic_Bounds_Part *bounds = cache_bounds_of(graphic);
   if (!bounds || bounds->image_cache_state != KOT_IMAGE_CACHE_STALE) return;
   KOT_cache_graphic_async(graphic);
@@ -261,7 +261,7 @@ void KOT_Page_Image_Cache::KOT_deliver_finished_renders() {
   }
 }
 
-void KOT_Page_Image_Cache::KOT_wait_for_cache_tasks() {
+void KOT_Page_Image_Cache::KOT_wait_for_caching() {
   if (caching_group && !caching_group->wait_for(wait_limit)) {
     KOF_console_printf("Dispatching timed out. Please report this condition to %s.\n",
                        cache_support_address().c_str());
@@ -279,24 +279,24 @@ void KOT_Page_Image_Cache::KOT_wait_for_cache_tasks() {
 
 // ---- The chain ----
 
-void KOT_Page_Image_Cache::KOT_refresh_cache() {
-  kot_report_overload(ZQ_SEL("KOT_refresh_cache"), this, k_cache_root_note);
+void KOT_Page_Image_Cache::KOT_cache_stale() {
+  kot_report_overload(ZQ_SEL("KOT_cache_stale"), this, k_cache_root_note);
   if (chain_state == KOT_CHAIN_ACTIVE) return;
   if (deferred_focus) {
     ZQ_Root *graphic = deferred_graphic, *focus = deferred_focus;
     deferred_graphic = deferred_focus = nullptr;
-    KOT_begin_cache_chain_focus(graphic, focus);
+    KOT_cache_focus_with_data(graphic, focus);
   }
 }
 
-void KOT_Page_Image_Cache::KOT_defer_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) {
+void KOT_Page_Image_Cache::KOT_defer_focus_caching_with_data(ZQ_Root *graphic, ZQ_Root *focus) {
   deferred_graphic = graphic;
   deferred_focus = focus;
 }
 
-void KOT_Page_Image_Cache::KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) {
+void KOT_Page_Image_Cache::KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus) {
   kot_report_overload(ZQ_SEL("KOT_begin_cache_chain:focus:"), this, k_cache_root_note);
-  if (chain_state == KOT_CHAIN_ALL_CACHED) KOT_drop_cached_images();
+  if (chain_state == KOT_CHAIN_ALL_CACHED) KOT_clear_focus_caching();
   build_cache_chain(graphic, focus);
 }
 
@@ -317,8 +317,8 @@ void KOT_Page_Image_Cache::build_cache_chain(ZQ_Root *graphic, ZQ_Root *focus) {
   }
 }
 
-void KOT_Page_Image_Cache::KOT_drop_cached_images() {
-  kot_report_overload(ZQ_SEL("KOT_drop_cached_images"), this, k_cache_root_note);
+void KOT_Page_Image_Cache::KOT_clear_focus_caching() {
+  kot_report_overload(ZQ_SEL("KOT_clear_focus_caching"), this, k_cache_root_note);
   forget_cache_chain();
 }
 
@@ -327,13 +327,13 @@ void KOT_Page_Image_Cache::forget_cache_chain() {
   cache_chain->KOF_remove_all_elements();
 }
 
-void KOT_Page_Image_Cache::KOT_apply_cache_mode(uint32_t mode) {
+void KOT_Page_Image_Cache::KOT_set_caching_mode(uint32_t mode) {
   if (mode <= 1) {
-    KOT_drop_cached_images();
+    KOT_clear_focus_caching();
     chain_state = KOT_CHAIN_IDLE;
   } else if (mode == 2) {
-    KOT_drop_cached_images();
-    KOT_cache_all_graphics();
+    KOT_clear_focus_caching();
+    KOT_cache_all();
     chain_state = KOT_CHAIN_ALL_CACHED;
   } else {
     chain_state = mode;
@@ -349,7 +349,7 @@ ZQ_Root *KOT_Page_Image_Cache::KOT_image_of_graphic(ZQ_Root *graphic) {
                      : nullptr;
   if (cached && cached->KOI_cg_image())
     return (new KOT_Bitmap_Image)->KOT_init_with_picture_density(cached->KOI_cg_image(), pixel_density);
-  ZQ_Ref<KOT_Layer_Backstore> backstore(KOT_make_render_backstore());
+  ZQ_Ref<KOT_Layer_Backstore> backstore(KOT_make_backstore());
   if (!backstore) return nullptr;
   return backstore->KOT_image_of_graphic(graphic);
 }
@@ -357,9 +357,9 @@ ZQ_Root *KOT_Page_Image_Cache::KOT_image_of_graphic(ZQ_Root *graphic) {
 void KOT_Page_Image_Cache::KOT_cache_graphic_now(ZQ_Root *graphic) {
   KOT_Graphic_Bounds_Part *bounds = cache_bounds_of(graphic);
   if (!bounds) return;
-  ZQ_Ref<KOT_Layer_Backstore> backstore(KOT_make_render_backstore());
+  ZQ_Ref<KOT_Layer_Backstore> backstore(KOT_make_backstore());
   if (!backstore) return;
   bounds->image_cache_state = KOT_IMAGE_CACHE_STALE;
   backstore->set_KOT_edited_object(graphic);
-  backstore->KOT_render_into_bounds_part();
+  backstore->KOT_render_and_store();
 }

@@ -81,35 +81,35 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // ---- The subclass's ----
   // Abstract: report and answer NO.
   virtual uint8_t KOT_needs_recache();
-  virtual void KOT_set_up_cache_bounds_with_scale(double density);
-  virtual void KOT_set_up_cache_bounds();
+  virtual void KOT_setup_cache_bounds_with_backing_scale(double density);
+  virtual void KOT_setup_cache_bounds();
   virtual void KOT_update_cache_rectangles();
-  virtual void KOT_cache_all_graphics();
-  virtual void KOT_invalidate_cached_images();
+  virtual void KOT_cache_all();
+  virtual void KOT_invalidate_all();
 
   // ---- Tasks ----
   // Waits for the render tasks (at most the wait limit), printing the
   // time-out line when they do not end in time, then hands over what has
   // finished.
-  virtual void KOT_wait_for_cache_tasks();
+  virtual void KOT_wait_for_caching();
   // Stores the finished renders in their graphics' bounds parts; renders
   // asked for again while under way are submitted once more. Main thread.
   virtual void KOT_deliver_finished_renders();
   // A backstore set up with the cache's clip, rectangles and scales (the
   // caller's), nil when the clip rectangle is empty.
-  virtual KOT_Layer_Backstore *KOT_make_render_backstore();
+  virtual KOT_Layer_Backstore *KOT_make_backstore();
   // Called by a finishing task on its worker thread: leaves the group.
-  virtual void KOT_cache_task_did_finish();
+  virtual void KOT_leave_caching_group();
   // Called by a finishing task on its worker thread: queues its backstore
   // (with the drawn bitmap) for the main thread.
   virtual void KOT_hand_over_backstore(KOT_Layer_Backstore *backstore);
 
   // ---- The chain ----
-  virtual void KOT_refresh_cache();
-  virtual void KOT_defer_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus);
-  virtual void KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus);
-  virtual void KOT_drop_cached_images();
-  virtual void KOT_apply_cache_mode(uint32_t mode);
+  virtual void KOT_cache_stale();
+  virtual void KOT_defer_focus_caching_with_data(ZQ_Root *graphic, ZQ_Root *focus);
+  virtual void KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus);
+  virtual void KOT_clear_focus_caching();
+  virtual void KOT_set_caching_mode(uint32_t mode);
 
   // ---- Images ----
   // A new image object of the graphic (owned by the caller): its cached
@@ -118,7 +118,7 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // Renders on the calling thread and stores the image (or none).
   virtual void KOT_cache_graphic_now(ZQ_Root *graphic);
   // Submits a render only when the graphic's image is stale.
-  virtual void KOT_recache_graphic_if_stale(ZQ_Root *graphic);
+  virtual void KOT_cache_graphic_if_stale(ZQ_Root *graphic);
   // Submits a render of the graphic to the workers (state 3).
   virtual void KOT_cache_graphic_async(ZQ_Root *graphic);
 

@@ -227,12 +227,12 @@ void KOT_Page_Layer::KOT_update_interface_theme() {
 void KOT_Page_Layer::KOT_cache_graphic_with_data(ZQ_Root *graphic, ZQ_Root *focus) {
   if (page_cache_mode == KOT_PAGE_CACHE_NONE) return;
   if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache))
-    cache->KOT_begin_cache_chain_focus(graphic, focus);
+    cache->KOT_cache_focus_with_data(graphic, focus);
 }
 
 void KOT_Page_Layer::KOT_apply_page_cache_mode() {
   if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page_image_cache))
-    cache->KOT_apply_cache_mode(page_cache_mode);
+    cache->KOT_set_caching_mode(page_cache_mode);
 }
 
 void KOT_Page_Layer::KOT_clear_selection_flags() {
@@ -506,12 +506,12 @@ void KOT_Page_Layer::KOT_host_view_did_move_to_window() {
   if (!cache) return;
   if (page_cache_mode == KOT_PAGE_CACHE_ALL || page_cache_mode == KOT_PAGE_CACHE_REFRESHED) {
     if (!cache->KOT_needs_recache()) return;
-    cache->KOT_invalidate_cached_images();
-    cache->KOT_set_up_cache_bounds();
-    cache->KOT_refresh_cache();
+    cache->KOT_invalidate_all();
+    cache->KOT_setup_cache_bounds();
+    cache->KOT_cache_stale();
     return;
   }
-  cache->KOT_set_up_cache_bounds();
+  cache->KOT_setup_cache_bounds();
 }
 
 KOF_String_List *KOT_Page_Layer::get_KOF_key_table() { return page_keys(); }

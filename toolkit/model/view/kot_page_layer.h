@@ -237,6 +237,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   void set_KOT_embedded_view_graphics(KOF_Object_Array *value);
   ZQ_Root *get_KOT_active_layer() const { return active_layer; }
   void set_KOT_active_layer_graphic(ZQ_Root *value) { active_layer = value; }
+  // Stores the active layer without telling anyone.
+  void set_KOT_active_layer_only(ZQ_Root *value) { active_layer = value; }
   ZQ_Root *get_KOT_document() const { return document; }
   void set_KOT_document(ZQ_Root *value) { document = value; }
   KOT_Selector_Manager *get_KOT_selector_manager_if_any() const { return selector_manager; }
