@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"
@@ -73,6 +75,15 @@ NEV_Socket_Server *DRU_Application_Preferences::DRU_make_server(uint32_t connect
   server->set_NEV_exits_on_failure(0);
   server->set_NEV_server_type(connection_type);
   server->set_NEV_report_level(level);
+  // A deployment (or a test) may move the servers' ports off the standard
+  // base port.
+  if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
+    ZQ_Ref<KOF_String> key(KOF_new_string(DRU_SERVER_BASE_PORT_KEY));
+    if (defaults->KOF_object_for_key(key.get())) {
+      const int32_t port = defaults->KOF_integer_for_key(key.get());
+      if (port > 0 && port + int32_t(server->get_NEV_channel_count()) <= 65535) server->set_NEV_base_port(uint32_t(port));
+    }
+  }
   DRU_apply_permissions_to_server(server);
   server->set_NEV_delegate_class(KOF_class_from_name("DRU_Page_View_Delegate"));
   KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server, nullptr);

@@ -20,6 +20,10 @@ enum DRU_Server_Connection_Type : uint32_t {
   DRU_CONNECTION_LOCAL_IPV6 = 5,
 };
 
+// The setting that moves the page-view servers' base port (channel k
+// listens on base + k); without it the standard 9877.
+constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
+
 class DRU_Application_Preferences : public HK_Engine_Preferences {
   ZQ_DECLARE_CLASS(DRU_Application_Preferences)
 
