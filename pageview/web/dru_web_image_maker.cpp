@@ -22,8 +22,10 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/online/kot_account_records.h"
 
 #include <cmath>
@@ -667,35 +669,17 @@ void DRU_Web_Image_Maker::DRU_check_changed_views() {
       changed = views->get_KOF_length() != 0;
     }
   }
-  if (current_document) {
-    // The selector manager's pending changes, when the document has one.
-    ZQ_Root *manager = nullptr;
-    const ZQ_Selector manager_selector = ZQ_SEL("get_KOT_selector_manager");
-    if (const ZQ_Method_Entry *entry =
-            current_document->get_KOF_class()->KOF_instance_method_for_selector(manager_selector))
-      entry->invoke(current_document, nullptr, &manager);
-    if (manager) {
-      uint32_t pending = 0;
-      if (const ZQ_Method_Entry *entry =
-              manager->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_take_pending_changes")))
-        entry->invoke(manager, nullptr, &pending);
-      changed = changed || pending != 0;
-    }
+  // The selector manager's pending changes (the asking resets them).
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document)) {
+    if (auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()))
+      changed = selectors->KOT_take_pending_changes() != 0 || changed;
   }
   if (session) {
     if (auto *helper = dynamic_cast<KOT_Scrolling_Image_Helper *>(session->get_KOT_existing_image_helper()))
       changed = changed || helper->get_KOT_is_image_tracking();
-    if (ZQ_Root *cursors = session->get_KOT_cursor_set()) {
-      uint8_t cursor_changed = 0;
-      if (const ZQ_Method_Entry *entry =
-              cursors->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_KOT_cursor_did_change")))
-        entry->invoke(cursors, nullptr, &cursor_changed);
-      if (cursor_changed) {
-        uint8_t cleared = 0;
-        void *arguments[] = {&cleared};
-        if (const ZQ_Method_Entry *entry =
-                cursors->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("set_KOT_cursor_did_change:")))
-          entry->invoke(cursors, arguments, nullptr);
+    if (auto *cursors = dynamic_cast<KOT_CSS_Cursor_Set *>(session->get_KOT_cursor_set())) {
+      if (cursors->get_KOT_cursor_changed()) {
+        cursors->set_KOT_cursor_changed(0);
         changed = true;
       }
     }
@@ -733,11 +717,8 @@ uint8_t DRU_Web_Image_Maker::DRU_apply_pending_action(ZQ_Root *) {
       return 1;
     }
     case DRU_PENDING_FULL_SCREEN: {
-      if (current_document) {
-        ZQ_Root *controller = nullptr;
-        if (const ZQ_Method_Entry *entry = current_document->get_KOF_class()->KOF_instance_method_for_selector(
-                ZQ_SEL("get_KOT_full_screen_controller")))
-          entry->invoke(current_document, nullptr, &controller);
+      if (auto *document = dynamic_cast<KOT_Document *>(current_document)) {
+        ZQ_Root *controller = document->get_KOTN_full_screen_controller();
         if (controller && controller->KOF_responds_to_selector(ZQ_SEL("KOT_apply_full_screen_state")))
           controller->KOF_perform_selector(ZQ_SEL("KOT_apply_full_screen_state"));
       }

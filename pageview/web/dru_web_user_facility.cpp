@@ -96,7 +96,7 @@ DRU_Web_User_Facility *DRU_Web_User_Facility::KOT_init_with_kind(uint32_t) {
 
 DRU_Web_User_Facility::~DRU_Web_User_Facility() {
   // The documents go first, while the rest of the session still stands.
-  if (KOT_Document_Manager_Interface *manager = get_KOT_document_manager()) manager->KOTN_release_all_documents();
+  if (KOT_Document_Manager_Interface *manager = get_KOT_document_manager()) manager->KOT_release_documents();
   if (progress_timer) progress_timer->KOF_invalidate();
   ZQ_RELEASE(progress_timer);
   ZQ_RELEASE(progress_driver);
