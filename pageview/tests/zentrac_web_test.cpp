@@ -168,8 +168,9 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   features->set_KOT_client_access(1);
   web_write(features.get(), account / KOT_account_features_file_name, false);
 
-  Web_Reply page, posted;
-  std::string output;
+  Web_Reply page, posted, again, logout, stale;
+  std::string output, token_after_login;
+  size_t tokens_after_second = 0;
   uint16_t port = 0;
   for (int attempt = 0; attempt < 3 && page.status == 0; ++attempt) {
     port = web_free_base_port();
@@ -198,6 +199,19 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
           "image_output_type=1007&image_width=1280&image_height=800&user_agent=curl&operation=login&"
           "username=browser&password=Browser-pass1";
       posted = web_fetch(base + "/direct", &form);
+      // A second login without a token keeps the session: no new token.
+      again = web_fetch(base + "/direct", &form);
+      ZQ_Ref<KOT_Account_Login> read(web_read_login(account / KOT_account_login_file_name));
+      if (read.get() && read->session_tokens->length) {
+        token_after_login = KOF_text(read->session_tokens->elements[0]);
+        tokens_after_second = read->session_tokens->length;
+        const std::string out = "dru_version=1&image_maker=web&image_output_type=1007&operation=logout&document_name=0"
+                                "&token=" + token_after_login;
+        logout = web_fetch(base + "/direct", &out);
+        const std::string poll = "dru_version=1&image_maker=web&image_output_type=1007&operation=refresh&state=1"
+                                 "&document_name=0&token=" + token_after_login;
+        stale = web_fetch(base + "/direct", &poll);
+      }
     }
     kill(pid, SIGINT);
     int status = 0;
@@ -214,12 +228,20 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   EXPECT_NE(page.body.find("<form action= \"http://127.0.0.1:" + std::to_string(port) + "/direct\""),
             std::string::npos)
       << page.body;
-  // The posted form logged in: the account's login context holds a token.
+  // The posted form logged in: the account's login context held one
+  // token, and still one after the second login.
   EXPECT_NE(posted.status, 0) << output;
+  EXPECT_EQ(token_after_login.size(), 32u) << output;
+  EXPECT_EQ(tokens_after_second, 1u);
+  // The logout: the green notice; the token left the login context and
+  // attaches no more.
+  EXPECT_NE(logout.body.find("<p style=\"color:green; text-align:center;\">\nYou are now logged out.\n</p>"),
+            std::string::npos)
+      << logout.body << output;
+  EXPECT_NE(stale.body.find("A spurious request was encountered"), std::string::npos) << stale.body;
   ZQ_Ref<KOT_Account_Login> stored(web_read_login(account / KOT_account_login_file_name));
   ASSERT_NE(stored.get(), nullptr);
-  ASSERT_EQ(stored->session_tokens->length, 1u) << output;
-  EXPECT_EQ(stored->session_tokens->elements[0]->length, 32u);
+  EXPECT_EQ(stored->session_tokens->length, 0u) << output;
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
 }
 
