@@ -347,6 +347,34 @@ TEST_F(Web_Test, WrongPasswordsCountPerAccountAndPerPeer) {
   EXPECT_EQ(tokens_of("v").size(), 1u) << console;
 }
 
+TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
+  fs::path folder = make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  const std::string token = tokens_of("u").at(0);
+  // Another client logs the token out of the account's files; the session
+  // stays in the table.
+  ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));
+  ZQ_Ref<KOF_String> key(KOF_new_string(token));
+  login->KOT_remove_token(key.get());
+  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  // A stale page keeps polling: each poll is refused with the token line
+  // (which never shows the token), and none counts as a failed login.
+  for (int i = 0; i < 12; ++i) {
+    const std::string page =
+        serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"}});
+    EXPECT_NE(page.find("A spurious request was encountered"), std::string::npos) << page;
+  }
+  EXPECT_NE(console.find("Token for account \"u\" is invalid.\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find(token), std::string::npos) << console;
+  EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(key.get()), nullptr);
+  // The peer and the account may still log in.
+  ZQ_Ref<KOT_Account_Login> after(web_read_login(folder / KOT_account_login_file_name));
+  EXPECT_EQ(after->get_KOT_login_enabled(), 1u);
+  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+  serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(tokens_of("u").size(), 1u) << console;
+}
+
 TEST_F(Web_Test, APinnedAccountOnAnotherChannelGetsTheRawChannelReply) {
   fs::path folder = make_account("u", "Web-pass-1");
   ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));

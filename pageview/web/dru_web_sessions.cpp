@@ -291,9 +291,14 @@ void DRU_Web_Image_Maker::DRU_read_account_features() {
 
 uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   // 1. The account folder.
+  // Failed logins (a typed password that does not check out, for an
+  // account or none) count; a session's token that its account withdrew
+  // is no guess (tokens are 128 random bits) and counts nothing, so a
+  // stale page that keeps polling locks no one out.
+  const bool typed = web_sessions_present(password);
   const std::string folder = account_folder();
   if (folder.empty()) {
-    failed_attempt = 1;
+    failed_attempt = typed ? 1 : 0;
     return 0;
   }
   {
@@ -305,27 +310,28 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   // without one, the session that logged in with it under this token.
   DRU_read_login_context();
   if (!login_context) {
-    failed_attempt = 1;
+    failed_attempt = typed ? 1 : 0;
     return 0;
   }
   bool matches = false;
-  if (web_sessions_present(password)) {
+  if (typed) {
     matches = login_context->KOT_password_matches(password);
   } else if (session && !session->get_DRU_guest_flag()) {
     matches = web_sessions_view_of(session->get_DRU_user_name()) == web_sessions_view_of(user_name);
   }
   if (!matches) {
-    // Every failure counts: for the account here, for the peer once the
+    // A wrong password counts: for the account here, for the peer once the
     // client record is known.
-    login_context->KOT_count_attempt();
-    DRU_write_login_context();
-    failed_attempt = 1;
+    if (typed) {
+      login_context->KOT_count_attempt();
+      DRU_write_login_context();
+      failed_attempt = 1;
+    }
     return 0;
   }
   // 4. A token must be one the account issued.
   if (KOF_String *held = get_DRU_token(); web_sessions_present(held) && !login_context->KOT_has_token(held)) {
     web_sessions_print("Token for account \"" + KOF_text(user_name) + "\" is invalid.\n");
-    failed_attempt = 1;
     return 0;
   }
   // 5, 6. The features, and web access.
@@ -477,20 +483,30 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
   KOF_String *held = get_DRU_token();
   if (!web_sessions_present(held)) {
     DRU_Web_User_Facility *existing = nullptr;
+    std::vector<DRU_Web_User_Facility *> withdrawn;
     {
       Web_Session_Table &t = web_sessions_table();
       std::lock_guard<std::mutex> hold(t.lock);
-      for (DRU_Web_User_Facility *s : t.sessions) {
-        if (!s->get_DRU_guest_flag() && web_sessions_view_of(s->get_DRU_user_name()) == web_sessions_view_of(user_name)) {
+      for (DRU_Web_User_Facility *&s : t.sessions) {
+        if (existing || s->get_DRU_guest_flag() ||
+            web_sessions_view_of(s->get_DRU_user_name()) != web_sessions_view_of(user_name))
+          continue;
+        if (login_context->KOT_has_token(s->get_DRU_token())) {
           existing = s;
-          break;
+        } else if (s != session) {
+          // Its token was logged out elsewhere: the session is over.
+          withdrawn.push_back(s);
+          s = nullptr;
         }
       }
+      if (!withdrawn.empty())
+        t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
       if (existing) {
         existing->set_DRU_superseded_flag(0);
         set_token_text(existing->get_DRU_token());
       }
     }
+    for (DRU_Web_User_Facility *s : withdrawn) s->KOF_release();
     if (existing) {
       page_kind = DRU_PAGE_MAIN;
       return existing;
