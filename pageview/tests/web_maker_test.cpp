@@ -261,9 +261,14 @@ TEST_F(Web_Test, LoginMakesOneSessionAndLogoutEndsIt) {
   EXPECT_EQ(tokens_of("u"), tokens);
 
   // The token attaches; an empty document name is refused on it.
-  serve({{"operation", "refresh"}, {"token", tokens[0]}, {"state", "1"}});
+  serve({{"operation", "refresh"}, {"token", tokens[0]}, {"state", "1"}, {"document_name", ""}});
   EXPECT_NE(console.find("Document name for account \"u\" is invalid and is now mandatory.\n"), std::string::npos)
       << console;
+  // A resize without a size renders nothing.
+  page = serve({{"operation", "resize"}, {"token", tokens[0]}, {"document_name", "0"}, {"image_width", "0"},
+                {"image_height", "500"}});
+  EXPECT_EQ(page, "");
+  EXPECT_EQ(console.find("Need to overload"), std::string::npos) << console;
 
   // An authorized logout: the green notice, the token gone for good.
   page = serve({{"operation", "logout"}, {"token", tokens[0]}, {"document_name", "0"}});
