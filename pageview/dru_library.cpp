@@ -8,6 +8,8 @@
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/later/dru_later_makers.h"
 #include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
 
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
@@ -15,6 +17,7 @@ extern "C" void DRU_set_up_library(int32_t mode) {
   DRU_init_service_image_maker(mode);
   DRU_init_execute_image_maker(mode);
   DRU_init_file_image_maker(mode);
+  DRU_init_web_image_maker(mode);
 }
 
 extern "C" void DRU_start_library(int32_t mode) {
@@ -28,6 +31,8 @@ extern "C" void DRU_start_library(int32_t mode) {
   DRU_Reference_Image_Maker::KOF_class_record();
   DRU_File_Image_Maker::KOF_class_record();
   DRU_Execute_Image_Maker::KOF_class_record();
+  DRU_Web_Image_Maker::KOF_class_record();
+  DRU_Web_User_Facility::KOF_class_record();
   // The chart, statistics and web families that are present.
   DRU_set_up_later_makers(mode);
 }

@@ -62,6 +62,9 @@ class NEV_Server_Client_Record : public ZQ_Root {
   // peer on the loopback address.
   uint32_t is_same_user_peer = 0;
   uint32_t is_loopback_peer = 0;
+  // The peer's address as text (numeric IPv4 or IPv6; "unix" for a
+  // Unix-domain peer), for counting what one peer does (login attempts).
+  char peer_address[64] = {0};
 
   NEV_Server_Client_Record *KOF_init() override;
   virtual NEV_Server_Client_Record *NEV_init_with_index(int32_t slot);

@@ -365,6 +365,13 @@ namespace {
 void note_peer(NEV_Server_Client_Record *record, int descriptor, int family, const sockaddr_storage &address) {
   record->is_same_user_peer = 0;
   record->is_loopback_peer = 0;
+  snprintf(record->peer_address, sizeof record->peer_address, "%s", family == AF_UNIX ? "unix" : "");
+  if (family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(&address)->sin_addr, record->peer_address,
+              sizeof record->peer_address);
+  else if (family != AF_UNIX)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_addr, record->peer_address,
+              sizeof record->peer_address);
   if (family == AF_UNIX) {
     ucred credentials = {};
     socklen_t size = sizeof credentials;

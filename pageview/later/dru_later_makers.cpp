@@ -27,13 +27,6 @@ uint8_t DRU_Statistics_Maker_Interface::DRU_has_recording() {
   return 0;
 }
 
-uint8_t DRU_Web_Maker_Interface::DRU_attach_session() {
-  DRU_report_later_maker("DRU_attach_session");
-  return 0;
-}
-
-void DRU_Web_Maker_Interface::DRU_release_session() { DRU_report_later_maker("DRU_release_session"); }
-
 void DRU_set_up_later_makers(int32_t mode) {
   if (mode != 1) return;
   for (const char *name : DRU_LATER_MAKER_CLASSES) {

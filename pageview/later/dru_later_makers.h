@@ -1,7 +1,7 @@
 // Declared interfaces of the makers later work adds to this library: the
 // chart maker (one maker name for every chart type, handing the work to a
 // template maker), the statistics maker (a process-wide recording of the
-// processor load) and the web maker (the browser front's sessions). A request binds a maker
+// processor load). A request binds a maker
 // by the class name of its table entry; the class that later takes a
 // family on derives from the family's interface as well, and until it
 // overrides them every operation sends the need-to-overload report and
@@ -40,16 +40,8 @@ class DRU_Statistics_Maker_Interface : public DRU_Later_Maker_Interface {
   virtual uint8_t DRU_has_recording();
 };
 
-// "web": each request is bound to a session of the browser front.
-class DRU_Web_Maker_Interface : public DRU_Later_Maker_Interface {
- public:
-  virtual uint8_t DRU_attach_session();
-  virtual void DRU_release_session();
-};
-
 // The class names of the later families, in the order their set-ups run.
-inline constexpr const char *DRU_LATER_MAKER_CLASSES[] = {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker",
-                                                          "DRU_Web_Image_Maker"};
+inline constexpr const char *DRU_LATER_MAKER_CLASSES[] = {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker"};
 
 // Runs the set-up of each later family whose class is present (a class
 // that is not there yet, or does not take the family's interface on, is

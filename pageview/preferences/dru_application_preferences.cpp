@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"

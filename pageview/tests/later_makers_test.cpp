@@ -13,12 +13,6 @@
 #include <functional>
 #include <string>
 
-// A web family that has taken nothing on yet.
-class DRU_Web_Image_Maker : public DRU_Image_Maker, public DRU_Web_Maker_Interface {
-  ZQ_DECLARE_CLASS(DRU_Web_Image_Maker)
-};
-ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, DRU_Image_Maker, {}, {})
-
 namespace later_makers_test {
 
 std::string later_makers_console_of(const std::function<void()> &work) {
@@ -36,12 +30,10 @@ int later_makers_count(const std::string &text, const std::string &part) {
 
 TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
   ZQ_Ref<DRU_Image_Maker> chart_maker((new DRU_Chart_Image_Maker)->KOF_init());
-  ZQ_Ref<DRU_Image_Maker> web_maker((new DRU_Web_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> statistics_maker((new DRU_Statistics_Image_Maker)->KOF_init());
   auto *statistics = dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics_maker.get());
   auto *charts = dynamic_cast<DRU_Chart_Maker_Interface *>(chart_maker.get());
-  auto *web = dynamic_cast<DRU_Web_Maker_Interface *>(web_maker.get());
-  ASSERT_TRUE(charts && web && statistics);
+  ASSERT_TRUE(charts && statistics);
   struct Case {
     const char *selector, *class_name;
     std::function<uint64_t()> send;
@@ -51,13 +43,8 @@ TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
       {"DRU_maker_for_chart_type:", "DRU_Chart_Image_Maker",
        [&] { return uint64_t(charts->DRU_maker_for_chart_type(3) != nullptr); }},
       {"DRU_has_recording", "DRU_Statistics_Image_Maker", [&] { return uint64_t(statistics->DRU_has_recording()); }},
-      {"DRU_attach_session", "DRU_Web_Image_Maker", [&] { return uint64_t(web->DRU_attach_session()); }},
-      {"DRU_release_session", "DRU_Web_Image_Maker", [&] {
-         web->DRU_release_session();
-         return uint64_t(0);
-       }},
-      {"DRU_set_up_family:", "DRU_Web_Image_Maker", [&] {
-         web->DRU_set_up_family(1);
+      {"DRU_set_up_family:", "DRU_Chart_Image_Maker", [&] {
+         charts->DRU_set_up_family(1);
          return uint64_t(0);
        }},
   };
@@ -75,11 +62,12 @@ TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
   // Mode 0 sets no family up.
   std::string console = later_makers_console_of([] { DRU_start_library(0); });
   EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 0) << console;
-  // Chart, statistics and web are present here and none has taken its
-  // set-up on yet: each is asked once.
+  // Chart and statistics are present here and neither has taken its
+  // set-up on yet: each is asked once. The web maker sets itself up with
+  // the library.
   console = later_makers_console_of([] { DRU_start_library(1); });
-  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 3) << console;
-  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker", "DRU_Web_Image_Maker"})
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 2) << console;
+  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker"})
     EXPECT_NE(console.find(family), std::string::npos) << family;
 }
 

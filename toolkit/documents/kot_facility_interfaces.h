@@ -49,6 +49,8 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
   virtual void KOT_broadcast_interface_theme();
   virtual void KOTN_release_all_documents();
+  // The user facilities' name of the same operation.
+  void KOT_release_documents() { KOTN_release_all_documents(); }
   // The document in front (nil when none) and a new default document.
   virtual ZQ_Root *get_KOTN_current_document();
   virtual void set_KOTN_current_document(ZQ_Root *document);

@@ -182,6 +182,9 @@ class KOT_CSS_Cursor_Set : public KOT_Role_Cursor_Set {
   void KOT_unhide_cursor() override;
   uint8_t get_KOT_cursor_did_change() { return cursor_did_change; }
   void set_KOT_cursor_did_change(uint8_t value) { cursor_did_change = value; }
+  // The browser front's names of the same flag.
+  uint8_t get_KOT_cursor_changed() { return get_KOT_cursor_did_change(); }
+  void set_KOT_cursor_changed(uint8_t value) { set_KOT_cursor_did_change(value); }
 
  private:
   void change_to(ZQ_Root *cursor);

@@ -36,6 +36,9 @@ class KOT_Selector_Manager : public ZQ_Root {
   // The manager's count plus every panel's nested count; the own count
   // becomes 0.
   virtual uint32_t KOT_take_dismissal_count();
+  // The name the browser front asks it by: the pending changes since the
+  // last asking.
+  uint32_t KOT_take_pending_changes() { return KOT_take_dismissal_count(); }
   // The cached panel of exactly this class and variant, else a new one
   // (KOT_init_with_selector_manager:variant:), prepared for reuse; nil for
   // a nil class or a class that is not a panel class.

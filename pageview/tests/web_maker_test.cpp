@@ -1,0 +1,534 @@
+// The "web" maker behind the server's delegate: sessions for accounts of a
+// temporary users folder, routing, the stored progress replies, channel
+// pinning and pruning. Requests come in the text form; HTML replies are
+// inflated from their HTTP bodies. The clock is virtual where ages count.
+#include "dru_test_support.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_compression.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "net/server/nev_request_input_string.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/random/zqp_password_hash.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/online/kot_account_records.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace web_maker_test {
+
+namespace fs = std::filesystem;
+
+std::string web_escape(const std::string &value) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '_' || c == '.' || c == '-') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+void web_write_record(ZQ_Root *record, const fs::path &file) {
+  ZQ_Ref<KOF_String> path(KOF_new_string(file.string()));
+  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, path.get(),
+                                             nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+}
+
+KOT_Account_Login *web_read_login(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(
+                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+  ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, text.get());
+  if (auto *typed = dynamic_cast<KOT_Account_Login *>(read)) return typed;
+  if (read) read->KOF_release();
+  return nullptr;
+}
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Web_Test : ::testing::Test {
+  ZQ_Temporary_Folder root{"dru_web"};
+  fs::path users;
+  ZQ_Ref<DRU_Page_View_Server> server{(new DRU_Page_View_Server)->KOF_init()};
+  ZQ_Ref<DRU_Page_View_Delegate> delegate{(new DRU_Page_View_Delegate)->NEV_init_with_server(server.get())};
+  ZQ_Ref<NEV_Server_Client_Record> record{(new NEV_Server_Client_Record)->KOF_init()};
+  std::string console, head, raw;
+
+  void SetUp() override {
+    ZQP_clock_use_virtual_time(1.0e9);
+    ZQP_set_password_hash_cost(1, 8192);
+    users = fs::path(root.path()) / "Users";
+    fs::create_directories(users);
+    DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    server->set_NEV_report_level(0);
+    server->set_NEV_channel(0);
+    server->set_DRU_allows_graph_requests(1);
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
+  }
+  void TearDown() override {
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    ZQP_clock_use_real_time();
+  }
+
+  // An account with a hashed password and web access unless told.
+  fs::path make_account(const std::string &name, const std::string &password, bool web = true,
+                        bool features = true) {
+    fs::path folder = users / name;
+    fs::create_directories(folder);
+    ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+    ZQ_Ref<KOF_String> plain(KOF_new_string(password));
+    login->KOT_store_password(plain.get());
+    login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+    web_write_record(login.get(), folder / KOT_account_login_file_name);
+    if (features) {
+      ZQ_Ref<KOT_Account_Features> record((new KOT_Account_Features)->KOF_init());
+      record->set_KOT_is_active(1);
+      record->set_KOT_client_access(web ? 1 : 4);
+      web_write_record(record.get(), folder / KOT_account_features_file_name);
+    }
+    return folder;
+  }
+
+  // Serves one request; the HTML body inflated (head kept), or the raw
+  // reply as it came when it has no HTTP head.
+  std::string serve(const Fields &fields) {
+    std::string text = "dru_version=1&image_maker=web";
+    for (const auto &field : fields) text += "&" + field.first + "=" + web_escape(field.second);
+    ZQ_Ref<KOF_Bytes> payload(test_payload(text));
+    record->set_NEV_input_bytes(payload.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    delegate->NEV_process_client(record.get());
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    head.clear();
+    raw.clear();
+    if (KOF_Bytes *out = record->output_bytes) raw.assign(reinterpret_cast<const char *>(out->elements), out->length);
+    record->NEV_drop_output();
+    if (raw.rfind("HTTP/", 0) != 0) return raw;
+    size_t end = raw.find("\r\n\r\n");
+    size_t skip = 4;
+    if (end == std::string::npos) {
+      end = raw.find("\n\n");
+      skip = 2;
+    }
+    head = raw.substr(0, end);
+    if (end == std::string::npos || end + skip >= raw.size()) return "";
+    const std::string body = raw.substr(end + skip);
+    if (head.find("deflate") == std::string::npos) return body;
+    ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+        reinterpret_cast<const uint8_t *>(body.data()), uint32_t(body.size())));
+    ZQ_Ref<KOF_Bytes> inflated((new KOF_Bytes)->KOF_init());
+    EXPECT_GE(KOF_decompress_bytes_to_bytes(packed.get(), inflated.get()), 0);
+    return std::string(reinterpret_cast<const char *>(inflated->elements), inflated->length);
+  }
+
+  Fields login_fields(const std::string &name, const std::string &password) {
+    return {{"operation", "login"}, {"username", name}, {"password", password},
+            {"image_width", "1024"}, {"image_height", "768"}, {"user_agent", "Mozilla/5.0 (X11; Linux x86_64)"}};
+  }
+
+  std::vector<std::string> tokens_of(const std::string &name) {
+    ZQ_Ref<KOT_Account_Login> read(web_read_login(users / name / KOT_account_login_file_name));
+    std::vector<std::string> tokens;
+    if (!read.get()) return tokens;
+    for (uint32_t i = 0; i < read->session_tokens->length; ++i) tokens.push_back(KOF_text(read->session_tokens->elements[i]));
+    return tokens;
+  }
+  int32_t channel_of(const std::string &name) {
+    ZQ_Ref<KOT_Account_Login> read(web_read_login(users / name / KOT_account_login_file_name));
+    return read.get() ? int32_t(read->get_KOT_channel()) : -2;
+  }
+};
+
+// A maker bound to a request parsed from the fields (no server needed).
+struct Parsed {
+  ZQ_Ref<DRU_Page_View_Request> request;
+  DRU_Web_Image_Maker *maker = nullptr;
+  explicit Parsed(const std::string &text, ZQ_Root *server = nullptr) {
+    request = ZQ_Ref<DRU_Page_View_Request>((new DRU_Page_View_Request)->NEV_init_with_server(server));
+    ZQ_Ref<KOF_Bytes> payload(test_payload("dru_version=1&image_maker=web&" + text));
+    request->DRU_parse_request(payload.get());
+    maker = dynamic_cast<DRU_Web_Image_Maker *>(request->get_DRU_image_maker());
+  }
+};
+
+// ---- Keys ----
+
+TEST(Web_Maker_Keys, SizesAreClampedAndAZeroSideEmptiesBoth) {
+  ZQ_Ref<DRU_Web_Image_Maker> maker((new DRU_Web_Image_Maker)->KOF_init());
+  struct Case {
+    float width, height, want_width, want_height;
+  } cases[] = {{100, 9000, 320, 8000}, {0, 500, 0, 0}, {640.7f, 480.2f, 640, 480}, {9000, 0, 0, 0}};
+  for (const Case &c : cases) {
+    maker->set_DRU_image_width_height(c.width, c.height);
+    EXPECT_EQ(maker->get_DRU_width(), c.want_width) << c.width << "x" << c.height;
+    EXPECT_EQ(maker->get_DRU_height(), c.want_height) << c.width << "x" << c.height;
+  }
+}
+
+TEST(Web_Maker_Keys, RefreshStateSetsWeightAndPollStateAndDocumentNamesGiveNumbers) {
+  struct Case {
+    const char *text;
+    uint32_t weight, poll_state;
+    int32_t document_number;
+    uint32_t operation;
+  } cases[] = {
+      {"operation=refresh&state=7", 0, 1, -1, DRU_WEB_REFRESH},
+      {"operation=refresh&state=2", 2, 2, -1, DRU_WEB_REFRESH},
+      {"operation=refresh&state=1&document_name=12abc", 0, 1, 12, DRU_WEB_REFRESH},
+      {"operation=refresh&state=-1", 0, 1, -1, DRU_WEB_REFRESH},
+      {"operation=refresh", 0, 0, -1, DRU_WEB_REFRESH},
+      {"operation=wheel&document_name=", 2, 1, -1, DRU_WEB_WHEEL},
+      {"operation=nosuch", 2, 1, -1, DRU_WEB_NONE},
+      {"document_name=4", 2, 1, 4, DRU_WEB_NONE},
+  };
+  for (const Case &c : cases) {
+    Parsed parsed(c.text);
+    ASSERT_NE(parsed.maker, nullptr) << c.text;
+    ::testing::internal::CaptureStderr();
+    const uint32_t weight = parsed.maker->DRU_read_request();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(weight, c.weight) << c.text;
+    EXPECT_EQ(parsed.maker->get_DRU_client_poll_state(), c.poll_state) << c.text;
+    EXPECT_EQ(parsed.maker->get_DRU_document_number(), c.document_number) << c.text;
+    EXPECT_EQ(parsed.maker->get_DRU_operation_code(), c.operation) << c.text;
+    // HTML unless the request asks otherwise.
+    EXPECT_EQ(parsed.request->get_DRU_image_output_type(), DRU_OUTPUT_HTML) << c.text;
+    parsed.maker->DRU_end_request();
+  }
+}
+
+// ---- Sessions against the server's delegate ----
+
+TEST_F(Web_Test, LoginMakesOneSessionAndLogoutEndsIt) {
+  make_account("u", "Web-pass-1");
+  // A first visit: the login page, nothing else.
+  std::string page = serve({{"image_output_type", "1007"}});
+  EXPECT_NE(page.find("Please login."), std::string::npos) << page;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  page = serve({{"operation", "refresh"}, {"token", "00ff"}, {"document_name", "0"}});
+  EXPECT_NE(page.find("<title>Zentrac Login</title>"), std::string::npos) << page;
+  EXPECT_NE(head.find("text/html"), std::string::npos) << head;
+
+  // A login: one session, one token issued into the login context.
+  serve(login_fields("u", "Web-pass-1"));
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u) << console;
+  std::vector<std::string> tokens = tokens_of("u");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].size(), 32u);
+  ZQ_Ref<KOF_String> token(KOF_new_string(tokens[0]));
+  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get());
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(KOF_text(session->get_DRU_user_name()), "u");
+  EXPECT_EQ(session->get_DRU_guest_flag(), 0);
+  // The typed password stayed with the request that logged in.
+  EXPECT_EQ(session->get_DRU_password()->length, 0u);
+  EXPECT_EQ(session->get_DRU_platform_kind(), 6u);
+  // The channel of this server is pinned in the login context.
+  EXPECT_EQ(channel_of("u"), 0);
+
+  // A second login without a token: the same session, no new token.
+  serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+  EXPECT_EQ(tokens_of("u"), tokens);
+
+  // The token attaches; an empty document name is refused on it.
+  serve({{"operation", "refresh"}, {"token", tokens[0]}, {"state", "1"}, {"document_name", ""}});
+  EXPECT_NE(console.find("Document name for account \"u\" is invalid and is now mandatory.\n"), std::string::npos)
+      << console;
+  // A resize without a size renders nothing.
+  page = serve({{"operation", "resize"}, {"token", tokens[0]}, {"document_name", "0"}, {"image_width", "0"},
+                {"image_height", "500"}});
+  EXPECT_EQ(page, "");
+  EXPECT_EQ(console.find("Need to overload"), std::string::npos) << console;
+
+  // An authorized logout: the green notice, the token gone for good.
+  page = serve({{"operation", "logout"}, {"token", tokens[0]}, {"document_name", "0"}});
+  EXPECT_NE(page.find("<p style=\"color:green; text-align:center;\">\nYou are now logged out.\n</p>"),
+            std::string::npos)
+      << page << console;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  EXPECT_TRUE(tokens_of("u").empty());
+  EXPECT_EQ(channel_of("u"), -1);
+  page = serve({{"operation", "refresh"}, {"token", tokens[0]}, {"document_name", "0"}, {"state", "1"}});
+  EXPECT_NE(page.find("A spurious request was encountered"), std::string::npos) << page;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  // Nothing the server wrote or printed holds the password.
+  EXPECT_EQ(console.find("Web-pass-1"), std::string::npos);
+}
+
+TEST_F(Web_Test, FailedChecksGiveTheLoginPageWithTheirReason) {
+  make_account("nofeatures", "Web-pass-1", true, false);
+  make_account("desk", "Web-pass-1", false);
+  make_account("u", "Web-pass-1");
+  // A missing features file: the two-line message, no access.
+  std::string page = serve(login_fields("nofeatures", "Web-pass-1"));
+  EXPECT_NE(console.find("Web response from account \"nofeatures\" is not possible because the account features "
+                         "does not exist.\nPath: "),
+            std::string::npos)
+      << console;
+  EXPECT_NE(console.find("Client access type for account \"nofeatures\" is not web.\n"), std::string::npos);
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  EXPECT_TRUE(tokens_of("nofeatures").empty());
+  // An account without web access.
+  serve(login_fields("desk", "Web-pass-1"));
+  EXPECT_NE(console.find("Client access type for account \"desk\" is not web.\n"), std::string::npos);
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  // A wrong password: login failed, no session, no token, and no guest
+  // session made in its place even where guests may log in.
+  server->set_DRU_allows_guest_requests(1);
+  page = serve(login_fields("u", "wrong"));
+  EXPECT_NE(page.find("Login Failed. Please use a valid account."), std::string::npos) << page;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  EXPECT_TRUE(tokens_of("u").empty());
+  // A name that leaves the users folder is no account.
+  serve(login_fields("../u", "Web-pass-1"));
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  // Guests: a login without credentials makes a guest session with a
+  // token of 128 random bits.
+  serve({{"operation", "login"}, {"image_width", "800"}, {"image_height", "600"}});
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u) << console;
+  // Guests off: the guest notice.
+  server->set_DRU_allows_guest_requests(0);
+  page = serve({{"operation", "login"}, {"image_width", "800"}, {"image_height", "600"}});
+  EXPECT_NE(page.find("Guest login is not permitted on this server."), std::string::npos) << page;
+  // A login without a size renders nothing.
+  page = serve({{"operation", "login"}, {"username", "u"}, {"password", "Web-pass-1"}, {"image_width", "0"},
+                {"image_height", "700"}});
+  EXPECT_EQ(page, "");
+  EXPECT_TRUE(tokens_of("u").empty());
+}
+
+TEST_F(Web_Test, WrongPasswordsCountPerAccountAndPerPeer) {
+  make_account("u", "Web-pass-1");
+  make_account("v", "Web-pass-2");
+  // Four quick wrong guesses lock the account's issuing: the right password
+  // then issues nothing either.
+  for (int i = 0; i < 4; ++i) serve(login_fields("u", "guess"));
+  std::string page = serve(login_fields("u", "Web-pass-1"));
+  EXPECT_NE(page.find("Login Failed."), std::string::npos) << page;
+  EXPECT_TRUE(tokens_of("u").empty());
+  // Ten failures from one peer, spread over accounts, lock the peer out:
+  // its right password for another account fails too, while another peer
+  // logs in.
+  ZQP_clock_advance(120);
+  for (int i = 0; i < 10; ++i) {
+    ZQP_clock_advance(6);
+    serve(login_fields(i % 2 ? "u" : "v", "guess"));
+  }
+  ZQP_clock_advance(6);
+  serve(login_fields("v", "Web-pass-2"));
+  EXPECT_TRUE(tokens_of("v").empty());
+  std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.2");
+  serve(login_fields("v", "Web-pass-2"));
+  EXPECT_EQ(tokens_of("v").size(), 1u) << console;
+}
+
+TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
+  fs::path folder = make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  const std::string token = tokens_of("u").at(0);
+  // Another client logs the token out of the account's files; the session
+  // stays in the table.
+  ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));
+  ZQ_Ref<KOF_String> key(KOF_new_string(token));
+  login->KOT_remove_token(key.get());
+  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  // A stale page keeps polling: each poll is refused with the token line
+  // (which never shows the token), and none counts as a failed login.
+  for (int i = 0; i < 12; ++i) {
+    const std::string page =
+        serve({{"operation", "refresh"}, {"token", token}, {"document_name", "0"}, {"state", "1"}});
+    EXPECT_NE(page.find("A spurious request was encountered"), std::string::npos) << page;
+  }
+  EXPECT_NE(console.find("Token for account \"u\" is invalid.\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find(token), std::string::npos) << console;
+  EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(key.get()), nullptr);
+  // The peer and the account may still log in.
+  ZQ_Ref<KOT_Account_Login> after(web_read_login(folder / KOT_account_login_file_name));
+  EXPECT_EQ(after->get_KOT_login_enabled(), 1u);
+  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+  serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(tokens_of("u").size(), 1u) << console;
+}
+
+TEST_F(Web_Test, APinnedAccountOnAnotherChannelGetsTheRawChannelReply) {
+  fs::path folder = make_account("u", "Web-pass-1");
+  ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));
+  login->set_KOT_channel(3);
+  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  server->set_NEV_channel(1);
+  server->set_NEV_channel_count(4);
+  const std::string reply = serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(reply, std::string("channel=3\0", 10));
+  EXPECT_EQ(raw.size(), 10u);
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+  EXPECT_TRUE(tokens_of("u").empty());
+  // Stored channel 0 counts as none on another channel: the login goes on
+  // and pins this channel.
+  login->set_KOT_channel(0);
+  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+  EXPECT_EQ(channel_of("u"), 1);
+  // The redirect operation itself, without a login context: nothing after
+  // the report.
+  EXPECT_EQ(serve({{"operation", "redirect"}}), "");
+}
+
+TEST_F(Web_Test, AStoredProgressReplyIsAnsweredWhileTheSessionIsBusy) {
+  make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  const std::vector<std::string> tokens = tokens_of("u");
+  ASSERT_EQ(tokens.size(), 1u);
+  ZQ_Ref<KOF_String> token(KOF_new_string(tokens[0]));
+  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get());
+  ASSERT_NE(session, nullptr);
+  const std::string stored = "HTTP/1.1 200 OK\r\n\r\nprogress";
+  ZQ_Ref<KOF_Bytes> bytes((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(stored.data()), uint32_t(stored.size())));
+  session->DRU_store_reply_for_mode(bytes.get(), 2, 1);
+  // Another thread holds the busy lock for the whole exchange.
+  std::mutex gate;
+  gate.lock();
+  std::thread holder([&] {
+    session->KOT_lock_session();
+    gate.lock();
+    session->DRU_release_busy_lock_stamp(1, 0);
+    gate.unlock();
+  });
+  while (session->KOT_try_lock_session()) session->DRU_release_busy_lock_stamp(1, 0);
+  const std::string reply = serve({{"operation", "refresh"}, {"token", tokens[0]}, {"document_name", "2"},
+                                   {"state", "1"}});
+  gate.unlock();
+  holder.join();
+  EXPECT_EQ(raw, stored);
+  // An "animate" request while busy renders nothing and does not wait.
+  EXPECT_TRUE(session->KOT_try_lock_session());
+  serve({{"operation", "animate"}, {"token", tokens[0]}, {"document_name", "0"}, {"view_name", "v"}});
+  EXPECT_EQ(raw.find("<html"), std::string::npos);
+  session->DRU_release_busy_lock_stamp(1, 0);
+}
+
+TEST_F(Web_Test, PruningTakesIdleSessionsOnceTheTableHoldsTenOthers) {
+  make_account("u", "Web-pass-1");
+  server->set_DRU_allows_guest_requests(1);
+  auto make_guests = [&](int count) {
+    for (int i = 0; i < count; ++i)
+      serve({{"operation", "login"}, {"image_width", "800"}, {"image_height", "600"}});
+  };
+  // Nine guests, idle for long, and the account's session.
+  make_guests(9);
+  serve(login_fields("u", "Web-pass-1"));
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 10u);
+  const std::string token = tokens_of("u").at(0);
+  ZQP_clock_advance(7300);
+  DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
+  // Logout with nine others left: nothing goes.
+  serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 9u) << console;
+
+  // Ten others: one account session idle over 7200 s, one superseded idle
+  // over 300 s, guests idle over 1800 s; a fresh guest and a fresh account
+  // session stay.
+  serve(login_fields("u", "Web-pass-1"));
+  const std::string old_token = tokens_of("u").back();
+  ZQ_Ref<KOF_String> old_key(KOF_new_string(old_token));
+  DRU_Web_User_Facility *old_session = DRU_Web_Image_Maker::DRU_session_with_token(old_key.get());
+  ASSERT_NE(old_session, nullptr);
+  old_session->set_DRU_last_activity(ZQP_clock_now() - 7201);
+  make_account("w", "Web-pass-3");
+  serve(login_fields("w", "Web-pass-3"));
+  ZQ_Ref<KOF_String> w_key(KOF_new_string(tokens_of("w").at(0)));
+  DRU_Web_User_Facility *superseded = DRU_Web_Image_Maker::DRU_session_with_token(w_key.get());
+  ASSERT_NE(superseded, nullptr);
+  superseded->set_DRU_superseded_flag(1);
+  superseded->set_DRU_last_activity(ZQP_clock_now() - 301);
+  make_guests(1);  // fresh: stays
+  make_account("x", "Web-pass-4");
+  serve(login_fields("x", "Web-pass-4"));  // fresh account session: stays, then logs out
+  const std::string x_token = tokens_of("x").at(0);
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 13u);
+  DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
+  serve({{"operation", "logout"}, {"token", x_token}, {"document_name", "0"}});
+  // The nine long-idle guests, the idle account session and the superseded
+  // one went; the fresh guest stayed.
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u) << console;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_with_token(old_key.get()), nullptr);
+  // Their login contexts lost the token and the channel.
+  EXPECT_TRUE(tokens_of("u").empty());
+  EXPECT_EQ(channel_of("u"), -1);
+  EXPECT_TRUE(tokens_of("w").empty());
+
+  // A new session prunes the same way: ten idle guests, then a new one.
+  make_guests(10);
+  ZQP_clock_advance(1900);
+  DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
+  make_guests(1);
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+}
+
+// A maker whose body update is a fixed text, standing in for the pages.
+class Web_Progress_Maker : public DRU_Web_Image_Maker {
+  ZQ_DECLARE_CLASS(Web_Progress_Maker)
+ public:
+  void DRU_write_body_update(KOF_String *output) override {
+    output->KOF_append_c_string(KOF_C_String{"<body>step</body>", 17});
+  }
+};
+ZQ_DEFINE_CLASS(Web_Progress_Maker, DRU_Web_Image_Maker, {}, {})
+
+TEST_F(Web_Test, ProgressStoresACompleteDeflatedReplyAndTheEndClearsIt) {
+  ZQ_Ref<DRU_Web_User_Facility> session(
+      (new DRU_Web_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  Parsed parsed("operation=refresh", server.get());
+  ZQ_Ref<Web_Progress_Maker> maker(static_cast<Web_Progress_Maker *>((new Web_Progress_Maker)->KOF_init()));
+  // Without a serving maker the facility forwards nothing.
+  session->KOT_note_document_progress_state(nullptr, DRU_PROGRESS_CONTINUE);
+  EXPECT_EQ(session->DRU_stored_reply_state_for(-1), -1);
+  session->KOF_retain();
+  maker->session = session.get();
+  session->set_DRU_serving_maker(maker.get());
+  maker->DRU_push_progress_phase(3, DRU_PROGRESS_CONTINUE);
+  ASSERT_EQ(session->DRU_stored_reply_state_for(3), 1);
+  ZQ_Ref<KOF_Bytes> copy(session->DRU_copy_stored_reply_for(3));
+  ASSERT_NE(copy.get(), nullptr);
+  const std::string reply(reinterpret_cast<const char *>(copy->elements), copy->length);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+  EXPECT_NE(reply.find("deflate"), std::string::npos) << reply;
+  maker->DRU_push_progress_phase(3, DRU_PROGRESS_END);
+  EXPECT_EQ(session->DRU_stored_reply_state_for(3), 0);
+  EXPECT_EQ(session->DRU_copy_stored_reply_for(3), nullptr);
+  session->set_DRU_serving_maker(nullptr);
+  maker->DRU_end_request();
+}
+
+}  // namespace web_maker_test

@@ -1,0 +1,885 @@
+#include "pageview/web/dru_web_image_maker.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_compression.h"
+#include "net/server/nev_http_response_header.h"
+#include "net/server/nev_server_client_record.h"
+#include "net/server/nev_socket_server.h"
+#include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_request_key_reader.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_cursor_set.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/online/kot_account_records.h"
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, ZQ_Root, {}, {})
+
+namespace {
+
+// The operation names, in ascending order.
+const KOF_C_String k_web_operations[DRU_WEB_OPERATION_COUNT] = {
+    {"animate", 7},     {"click", 5},       {"committext", 10},       {"contextmenu", 11}, {"dblclick", 8},
+    {"export", 6},      {"form", 4},        {"import", 6},            {"keydown", 7},      {"keyup", 5},
+    {"login", 5},       {"logincheck", 10}, {"logout", 6},            {"mousedown", 9},    {"mouseenter", 10},
+    {"mouseleave", 10}, {"mousemove", 9},   {"mouseout", 8},          {"mouseup", 7},      {"orientationchange", 17},
+    {"read", 4},        {"redirect", 8},    {"refresh", 7},           {"resize", 6},       {"scroll", 6},
+    {"string", 6},      {"touchcancel", 11}, {"touchend", 8},         {"touchmove", 9},    {"touchstart", 10},
+    {"view", 4},        {"wheel", 5}};
+
+std::once_flag web_maker_once;
+
+bool web_maker_present(KOF_String *value) { return value && value->length; }
+
+// The decimal value of at most the first `limit` characters; `fallback`
+// when no digit was read.
+int64_t web_maker_leading_decimal(KOF_String *value, uint32_t limit, int64_t fallback) {
+  if (!value) return fallback;
+  const uint32_t n = value->length < limit ? value->length : limit;
+  uint32_t i = 0;
+  while (i < n && (value->characters[i] == ' ' || value->characters[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (value->characters[i] == '-' || value->characters[i] == '+')) negative = value->characters[i++] == '-';
+  int64_t number = 0;
+  bool any = false;
+  for (; i < n && value->characters[i] >= '0' && value->characters[i] <= '9'; ++i) {
+    any = true;
+    if (number < (int64_t(1) << 52)) number = number * 10 + (value->characters[i] - '0');
+  }
+  if (!any) return fallback;
+  return negative ? -number : number;
+}
+
+bool web_maker_is_pointer_operation(uint32_t code) {
+  switch (code) {
+    case DRU_WEB_CLICK:
+    case DRU_WEB_DBLCLICK:
+    case DRU_WEB_MOUSEDOWN:
+    case DRU_WEB_MOUSEENTER:
+    case DRU_WEB_MOUSEMOVE:
+    case DRU_WEB_MOUSEUP:
+    case DRU_WEB_TOUCHCANCEL:
+    case DRU_WEB_TOUCHEND:
+    case DRU_WEB_TOUCHMOVE:
+    case DRU_WEB_TOUCHSTART:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+extern "C" void DRU_init_web_image_maker(int32_t mode) {
+  if (mode == 1) DRU_Web_Image_Maker::DRU_set_up_web_maker_class();
+}
+
+void DRU_web_set_up_sessions();  // dru_web_sessions.cpp
+
+void DRU_Web_Image_Maker::DRU_set_up_web_maker_class() {
+  std::call_once(web_maker_once, [] {
+    DRU_File_Image_Maker::DRU_set_up_file_maker_class();
+    DRU_init_web_user_facility(1);
+    DRU_web_set_up_sessions();
+  });
+}
+
+std::string DRU_Web_Image_Maker::DRU_users_folder() { return DRU_File_Image_Maker::DRU_users_folder(); }
+
+// ---- Creation ----
+
+DRU_Web_Image_Maker *DRU_Web_Image_Maker::KOF_init() { return init_DRU_with_request(nullptr); }
+
+DRU_Web_Image_Maker *DRU_Web_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  ZQ_Root::KOF_init();
+  DRU_set_up_web_maker_class();
+  request = owner;
+  if (!work_file) work_file = (new KOF_File)->KOF_init();
+  {
+    ZQ_Ref<KOF_String> users(KOF_new_string(DRU_users_folder()));
+    work_file->set_KOF_path(users.get());
+  }
+  key_reader = owner ? owner->get_DRU_key_reader() : nullptr;
+  if (!operation_table) operation_table = KOF_string_list_from_records(k_web_operations, DRU_WEB_OPERATION_COUNT);
+  if (!user_name) user_name = (new KOF_String)->KOF_init_with_capacity(32);
+  if (!password) password = (new KOF_String)->KOF_init_with_capacity(32);
+  if (!token_text) token_text = (new KOF_String)->KOF_init_with_capacity(128);
+  if (!issued_token) issued_token = (new KOF_String)->KOF_init_with_capacity(64);
+  width = height = 0;
+  page_kind = DRU_PAGE_NOTHING;
+  login_reason = DRU_LOGIN_PLEASE;
+  client_poll_state = 1;
+  stored_reply_flag = -1;
+  document_number = -1;
+  if (key_reader) {
+    auto key = [this](const char *name) {
+      return key_reader->DRU_key_named(KOF_C_String{name, uint32_t(std::strlen(name))});
+    };
+    button_key = key("button");
+    controller_name_key = key("controller_name");
+    delta_x_key = key("delta_x");
+    delta_y_key = key("delta_y");
+    delta_z_key = key("delta_z");
+    document_name_key = key("document_name");
+    enter_type_key = key("enter_type");
+    file_input_key = key("file_input");
+    key_key = key("key");
+    operation_key = key("operation");
+    password_key = key("password");
+    registration_name_key = key("registration_name");
+    scroll_left_key = key("scroll_left");
+    scroll_top_key = key("scroll_top");
+    state_key = key("state");
+    text_value_key = key("text_value");
+    ts_key = key("ts");
+    ts_full_key = key("ts_full");
+    ts_inner_key = key("ts_inner");
+    token_key = key("token");
+    user_agent_key = key("user_agent");
+    username_key = key("username");
+    view_name_key = key("view_name");
+    visibility_key = key("visibility");
+    x_key = key("x");
+    y_key = key("y");
+    key_reader->DRU_finish_keys();
+  }
+  return this;
+}
+
+DRU_Web_Image_Maker::~DRU_Web_Image_Maker() {
+  if (session) drop_session();
+  ZQ_RELEASE(work_file);
+  ZQ_RELEASE(operation_table);
+  ZQ_RELEASE(login_context);
+  ZQ_RELEASE(account_features);
+  if (password && password->characters && password->length) std::memset(password->characters, 0, password->length);
+  ZQ_RELEASE(user_name);
+  ZQ_RELEASE(password);
+  ZQ_RELEASE(token_text);
+  ZQ_RELEASE(issued_token);
+}
+
+// ---- Server facts ----
+
+int32_t DRU_Web_Image_Maker::DRU_server_channel() const {
+  NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+  return server ? int32_t(server->get_NEV_channel()) : -1;
+}
+
+uint32_t DRU_Web_Image_Maker::DRU_server_channel_count() const {
+  NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+  return server ? server->get_NEV_channel_count() : 0;
+}
+
+int32_t DRU_Web_Image_Maker::DRU_server_report_level() const {
+  NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+  return server ? server->get_NEV_report_level() : 0;
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_allows_guests() const {
+  auto *server = dynamic_cast<DRU_Page_View_Server *>(request ? request->get_DRU_server() : nullptr);
+  return server ? server->get_DRU_allows_guest_requests() : 0;
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_allows_mail() const {
+  auto *server = dynamic_cast<DRU_Page_View_Server *>(request ? request->get_DRU_server() : nullptr);
+  return server ? server->get_DRU_allows_mail_requests() : 0;
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_is_direct_form() const {
+  return request && request->get_NEV_input_form() == NEV_INPUT_DIRECT ? 1 : 0;
+}
+
+KOF_String *DRU_Web_Image_Maker::get_DRU_token() const {
+  if (web_maker_present(token_text)) return token_text;
+  return web_maker_present(token) ? token : nullptr;
+}
+
+void DRU_Web_Image_Maker::set_token_text(KOF_String *text) {
+  token_text->KOF_remove_all_elements();
+  if (web_maker_present(text)) token_text->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+}
+
+// ---- The maker protocol ----
+
+void DRU_Web_Image_Maker::DRU_begin_request() {
+  if (request) request->set_DRU_image_output_type(DRU_OUTPUT_HTML);
+}
+
+void DRU_Web_Image_Maker::set_DRU_image_width_height(float new_width, float new_height) {
+  if (new_width != 0 && new_height != 0 && std::isfinite(new_width) && std::isfinite(new_height)) {
+    auto clamp = [](float side) {
+      side = std::floor(side);
+      if (side < float(DRU_WEB_MINIMUM_SIDE)) return float(DRU_WEB_MINIMUM_SIDE);
+      if (side > float(DRU_WEB_MAXIMUM_SIDE)) return float(DRU_WEB_MAXIMUM_SIDE);
+      return side;
+    };
+    width = clamp(new_width);
+    height = clamp(new_height);
+  } else {
+    width = height = 0;
+  }
+}
+
+uint32_t DRU_Web_Image_Maker::DRU_read_request() {
+  if (!key_reader) return 0;
+  // 1. The operation.
+  operation = key_reader->DRU_value_for_key(operation_key);
+  operation_code = DRU_WEB_NONE;
+  if (operation) {
+    const uint32_t at = operation_table->KOF_string_list_ordered_find(operation);
+    if (at != KOF_NOT_FOUND) operation_code = at + 1;
+  }
+  // 2. Token and document.
+  token = key_reader->DRU_value_for_key(token_key);
+  document_name = key_reader->DRU_value_for_key(document_name_key);
+  if (web_maker_present(document_name)) {
+    document_number = int32_t(web_maker_leading_decimal(document_name, 16, -1));
+  } else {
+    document_name = nullptr;
+    document_number = -1;
+  }
+  // 3. The weight, and the poll state of "refresh".
+  uint32_t weight = 2;
+  if (operation_code == DRU_WEB_REFRESH) {
+    KOF_String *state = key_reader->DRU_value_for_key(state_key);
+    if (!state) {
+      client_poll_state = 0;
+      weight = 0;
+    } else {
+      const int64_t n = web_maker_leading_decimal(state, 16, -1);
+      if (n < 0 || n > 2) {
+        client_poll_state = 1;
+        weight = 0;
+      } else {
+        client_poll_state = uint32_t(n);
+        weight = n == 2 ? 2 : 0;
+      }
+    }
+  }
+  // 4. The session of a token, or the posted credentials.
+  user_name->KOF_remove_all_elements();
+  if (password->length) std::memset(password->characters, 0, password->length);
+  password->KOF_remove_all_elements();
+  if (web_maker_present(token) && operation_code != DRU_WEB_LOGIN) {
+    DRU_attach_session();
+    if (!session) {
+      authorized = 0;
+      page_kind = DRU_PAGE_LOGIN;
+      return weight;
+    }
+    if (stored_reply_flag == 1) return weight;
+    if (KOF_String *name = session->get_DRU_user_name(); web_maker_present(name))
+      user_name->KOF_append_c_string(KOF_C_String{name->characters, name->length});
+  } else {
+    KOF_String *name = key_reader->DRU_value_for_key(username_key);
+    KOF_String *typed = key_reader->DRU_value_for_key(password_key);
+    if (web_maker_present(name)) user_name->KOF_append_c_string(KOF_C_String{name->characters, name->length});
+    if (web_maker_present(typed)) password->KOF_append_c_string(KOF_C_String{typed->characters, typed->length});
+  }
+  // 5. The account: a typed password, or the token of a session that
+  // logged in with one.
+  verified = 0;
+  const bool account_session = session && !session->get_DRU_guest_flag() && web_maker_present(session->get_DRU_user_name());
+  if (web_maker_present(user_name) && (web_maker_present(password) || account_session)) verified = DRU_verify_account();
+  // 6. Unverified requests act only where guests may.
+  if (!verified && !DRU_allows_guests()) {
+    authorized = 0;
+    return weight;
+  }
+  // 7. Channel pinning, for a verified account outside the direct form.
+  if (verified && login_context && !DRU_is_direct_form()) {
+    const int32_t f = DRU_server_channel();
+    const int32_t g = int32_t(login_context->get_KOT_channel());
+    const int32_t h = g == 0 && f != 0 ? -1 : g;
+    if (f != -1) {
+      if (h == -1) {
+        login_context->set_KOT_channel(uint32_t(f));
+        DRU_write_login_context();
+      } else if (h != f) {
+        if (uint32_t(h) < DRU_server_channel_count()) operation_code = DRU_WEB_REDIRECT;
+        authorized = 0;
+        return weight;
+      }
+    }
+  }
+  // 8. Authorized: the event's values.
+  authorized = 1;
+  read_event_values();
+  return weight;
+}
+
+void DRU_Web_Image_Maker::read_event_values() {
+  controller_name = key_reader->DRU_value_for_key(controller_name_key);
+  x_value = key_reader->DRU_value_for_key(x_key);
+  y_value = key_reader->DRU_value_for_key(y_key);
+  button = key_reader->DRU_value_for_key(button_key);
+  ts = key_reader->DRU_value_for_key(ts_key);
+  registration_name = key_reader->DRU_value_for_key(registration_name_key);
+  text_value = key_reader->DRU_value_for_key(text_value_key);
+  key_value = key_reader->DRU_value_for_key(key_key);
+  view_name = key_reader->DRU_value_for_key(view_name_key);
+}
+
+KOF_Bytes *DRU_Web_Image_Maker::DRU_prepared_reply() {
+  if (!session || stored_reply_flag != 1) return nullptr;
+  return session->DRU_copy_stored_reply_for(document_number);
+}
+
+// ---- Routing ----
+
+void DRU_Web_Image_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
+  client_record = record;
+  const bool failed = failed_attempt != 0;
+  if (failed) count_peer_failure();
+  auto attach = [this] {
+    if (!session) DRU_attach_session();
+    if (!session) {
+      page_kind = DRU_PAGE_LOGIN;
+      login_reason = DRU_LOGIN_SPURIOUS;
+    }
+  };
+  auto refuse = [this](uint32_t kind, uint32_t reason) {
+    page_kind = kind;
+    login_reason = reason;
+    drop_session();
+  };
+  const bool sized = width != 0 && height != 0;
+  const uint32_t code = operation_code;
+  if (code == DRU_WEB_NONE) {
+    // A browser's first visit (no operation, no token) gets the login page.
+    if (!web_maker_present(token) && !session) {
+      page_kind = DRU_PAGE_LOGIN;
+      login_reason = DRU_LOGIN_PLEASE;
+    }
+    drop_session();
+  } else if (code == DRU_WEB_ANIMATE || code == DRU_WEB_VIEW) {
+    if (!authorized) {
+      page_kind = DRU_PAGE_NOTHING;
+      drop_session();
+    } else if (web_maker_present(view_name)) {
+      attach();
+      if (session) page_kind = DRU_PAGE_VIEW_SVG;
+    }
+  } else if (web_maker_is_pointer_operation(code)) {
+    if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SESSION_EXPIRED);
+    else if (web_maker_present(view_name)) attach();
+    else drop_session();
+  } else if (code == DRU_WEB_MOUSELEAVE || code == DRU_WEB_MOUSEOUT || code == DRU_WEB_KEYDOWN ||
+             code == DRU_WEB_KEYUP) {
+    if (!authorized) {
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SESSION_EXPIRED);
+    } else {
+      attach();
+      if (session && (code == DRU_WEB_KEYDOWN || code == DRU_WEB_KEYUP)) session->set_DRU_key_pending(1);
+    }
+  } else if (code == DRU_WEB_COMMITTEXT || code == DRU_WEB_FORM || code == DRU_WEB_IMPORT) {
+    if (!authorized) refuse(DRU_PAGE_LOGIN, login_reason);
+    else attach();
+  } else if (code == DRU_WEB_CONTEXTMENU) {
+    refuse(DRU_PAGE_NOTHING, login_reason);
+  } else if (code == DRU_WEB_EXPORT || code == DRU_WEB_READ) {
+    page_kind = DRU_PAGE_NOTHING;
+  } else if (code == DRU_WEB_LOGIN) {
+    if (!sized) {
+      page_kind = DRU_PAGE_NOTHING;
+    } else if (failed || !peer_may_log_in()) {
+      // A failed password (or a peer locked out) never falls back to a
+      // guest session: the login page says the login failed.
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_FAILED_INVALID);
+      authorized = 0;
+    } else {
+      DRU_Web_User_Facility *existing = DRU_log_in();
+      if (existing) {
+        set_token_text(existing->get_DRU_token());
+        DRU_attach_session();
+      } else if (page_kind == DRU_PAGE_MAIN) {
+        DRU_attach_session();
+        if (!session) {
+          page_kind = DRU_PAGE_LOGIN;
+          login_reason = DRU_allows_guests() ? DRU_LOGIN_SPURIOUS : DRU_LOGIN_NO_GUESTS;
+        }
+      }
+      if (session && DRU_allows_mail() && application_edit_object) {
+        ZQ_Selector request_preferences = ZQ_SEL("KOT_request_server_preferences");
+        if (application_edit_object->KOF_responds_to_selector(request_preferences))
+          application_edit_object->KOF_perform_selector(request_preferences);
+      }
+    }
+  } else if (code == DRU_WEB_LOGINCHECK || code == DRU_WEB_ORIENTATIONCHANGE || code == DRU_WEB_RESIZE) {
+    if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
+    else if (!sized) refuse(DRU_PAGE_NOTHING, login_reason);
+    else attach();
+  } else if (code == DRU_WEB_LOGOUT) {
+    if (!authorized || !session) {
+      refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
+    } else {
+      // An authorized logout logs its session out.
+      lock_session();
+      DRU_force_logout();
+    }
+  } else if (code == DRU_WEB_REDIRECT) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_REDIRECT;
+    if (request) request->set_DRU_image_output_type(DRU_OUTPUT_RAW);
+    drop_session();
+  } else if (code == DRU_WEB_REFRESH || code == DRU_WEB_STRING) {
+    if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SPURIOUS);
+    else attach();
+  } else if (code == DRU_WEB_SCROLL || code == DRU_WEB_WHEEL) {
+    if (!authorized) refuse(DRU_PAGE_LOGIN, DRU_LOGIN_SESSION_EXPIRED);
+    else if (!web_maker_present(view_name)) refuse(DRU_PAGE_NOTHING, login_reason);
+    else attach();
+  }
+  lock_session();
+}
+
+void DRU_Web_Image_Maker::lock_session() {
+  if (!session || session_lock_held) return;
+  if (operation_code == DRU_WEB_ANIMATE && !session->get_DRU_animate_flag()) {
+    // Busy: this request goes on without the session and renders nothing.
+    if (!session->KOT_try_lock_session()) {
+      page_kind = DRU_PAGE_NOTHING;
+      drop_session();
+      return;
+    }
+    session->set_DRU_animate_flag(1);
+  } else {
+    session->KOT_lock_session();
+  }
+  session_lock_held = 1;
+  session->set_DRU_serving_maker(this);
+  fill_session_context();
+}
+
+void DRU_Web_Image_Maker::fill_session_context() {
+  clear_session_context();
+  if (!session) return;
+  application_companion = session->get_KOT_application_companion();
+  if (auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(application_companion))
+    application_edit_object = companion->get_KOT_application_edit_object();
+  document_manager = session->get_KOT_document_manager();
+  if (auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager))
+    current_document = manager->get_KOTN_current_document();
+  controls_holder = current_document;
+  if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(controls_holder)) window = holder->get_KOTN_window();
+}
+
+void DRU_Web_Image_Maker::clear_session_context() {
+  application_companion = application_edit_object = document_manager = nullptr;
+  current_document = controls_holder = window = nullptr;
+}
+
+void DRU_Web_Image_Maker::drop_session() {
+  DRU_Web_User_Facility *held = session;
+  if (held && session_lock_held) {
+    held->set_DRU_serving_maker(nullptr);
+    held->DRU_release_busy_lock_stamp(1, 0);
+  }
+  session_lock_held = 0;
+  session = nullptr;
+  clear_session_context();
+  if (held) held->KOF_release();  // the maker's reference while it was attached
+}
+
+// ---- Rendering ----
+
+void DRU_Web_Image_Maker::DRU_render() {
+  if (!session || !session_lock_held) return;
+  // 1. Document switch.
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  if (document_number != -1 && (!document || document->get_KOTN_serial_number() != document_number)) {
+    if (auto *manager = dynamic_cast<KOT_Document_Manager *>(document_manager)) {
+      if (KOT_Document *other = manager->KOTN_document_with_number(document_number)) {
+        manager->set_KOTN_current_document(other);
+        fill_session_context();
+      }
+    }
+  }
+  // 2. The document name is mandatory.
+  if (!document_name && operation_code != DRU_WEB_LOGIN) {
+    std::string line = "Document name for account \"" + KOF_text(user_name) + "\" is invalid and is now mandatory.\n";
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+    return;
+  }
+  // 3, 4. Dispatch.
+  client_poll_state = 1;
+  switch (operation_code) {
+    case DRU_WEB_NONE:
+    case DRU_WEB_CONTEXTMENU:
+    case DRU_WEB_EXPORT:
+    case DRU_WEB_READ:
+      page_kind = DRU_PAGE_NOTHING;
+      break;
+    case DRU_WEB_ANIMATE:
+    case DRU_WEB_REDIRECT:
+    case DRU_WEB_VIEW:
+    case DRU_WEB_LOGOUT:
+      break;
+    case DRU_WEB_COMMITTEXT: DRU_commit_text(); break;
+    case DRU_WEB_FORM: DRU_text_field_entry(); break;
+    case DRU_WEB_IMPORT: DRU_import_file(); break;
+    case DRU_WEB_KEYDOWN:
+    case DRU_WEB_KEYUP:
+      DRU_keyboard_event();
+      break;
+    case DRU_WEB_LOGIN:
+      DRU_resize_window(1);
+      page_kind = DRU_PAGE_MAIN;
+      break;
+    case DRU_WEB_LOGINCHECK:
+    case DRU_WEB_ORIENTATIONCHANGE:
+      DRU_resize_window(0);
+      page_kind = DRU_PAGE_BODY_UPDATE;
+      break;
+    case DRU_WEB_MOUSELEAVE:
+    case DRU_WEB_MOUSEOUT:
+      DRU_mouse_leave();
+      break;
+    case DRU_WEB_REFRESH: DRU_refresh(); break;
+    case DRU_WEB_RESIZE:
+      page_kind = DRU_PAGE_BODY_UPDATE;
+      DRU_resize_window(0);
+      break;
+    case DRU_WEB_SCROLL: DRU_scroll_event(); break;
+    case DRU_WEB_STRING:
+      page_kind = DRU_PAGE_NOTHING;
+      if (request) request->set_DRU_image_output_type(DRU_OUTPUT_TEXT);
+      break;
+    case DRU_WEB_WHEEL: DRU_wheel_event(); break;
+    default:
+      if (web_maker_is_pointer_operation(operation_code)) DRU_mouse_event();
+      break;
+  }
+  // 5. Stamps of the current document.
+  if (operation_code != DRU_WEB_REFRESH && session) {
+    auto *current = dynamic_cast<KOT_Document *>(current_document);
+    const int32_t number = current ? current->get_KOTN_serial_number() : document_number;
+    if (page_kind == DRU_PAGE_BODY_UPDATE) session->DRU_stamp_document_page_update(number, 0, 1);
+    else if (page_kind == DRU_PAGE_MAIN) session->DRU_stamp_document_page_update(number, 1, 1);
+  }
+}
+
+void DRU_Web_Image_Maker::DRU_resize() {
+  DRU_resize_window(0);
+  page_kind = DRU_PAGE_BODY_UPDATE;
+}
+
+void DRU_Web_Image_Maker::DRU_resize_for_update() { DRU_resize(); }
+
+void DRU_Web_Image_Maker::DRU_resize_for_orientation() { DRU_resize(); }
+
+void DRU_Web_Image_Maker::DRU_resize_window(uint8_t from_login) {
+  auto *frame_window = dynamic_cast<KOI_Window *>(window);
+  if (frame_window) {
+    const KOT_Rectangle frame = frame_window->get_KOI_frame();
+    if (frame.maximum.x - frame.minimum.x == double(width) && frame.maximum.y - frame.minimum.y == double(height)) {
+      page_kind = DRU_PAGE_NOTHING;
+      return;
+    }
+  }
+  if (!web_maker_present(ts) && !from_login)
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_resize_window:"), this, KOF_note("No client-side timestamp.\n"));
+  // The view under the pointer is left before the window changes.
+  if (session && session->get_DRU_tracked_view()) {
+    if (frame_window && web_maker_present(session->get_DRU_tracked_view_name())) {
+      if (KOI_View *content = frame_window->get_KOI_content_view()) {
+        if (KOI_View *tracked = content->KOI_view_with_registration_name(session->get_DRU_tracked_view_name())) {
+          ZQ_Ref<KOT_Event_Record> exited((new KOT_Event_Record)->KOF_init());
+          exited->type = 9;
+          exited->pressed_buttons = session->button_mask;
+          exited->modifier_flags = session->modifier_flags;
+          exited->click_count = 0;
+          exited->set_KOT_location(KOT_Point{0, 0});
+          exited->set_KOT_view(tracked);
+          exited->set_KOT_window(frame_window);
+          ZQ_Selector exit_selector = ZQ_SEL("KOI_mouse_exited:");
+          if (tracked->KOF_responds_to_selector(exit_selector))
+            tracked->KOF_perform_selector_with_object(exit_selector, exited.get());
+        }
+      }
+    }
+    session->set_DRU_tracked_view(nullptr);
+    session->get_DRU_tracked_view_name()->KOF_remove_all_elements();
+  }
+  if (frame_window) frame_window->KOI_update_to_content_size(double(width), double(height));
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document)) document->KOTN_window_did_resize();
+}
+
+void DRU_Web_Image_Maker::DRU_refresh() {
+  page_kind = DRU_PAGE_NOTHING;
+  KOF_String *visibility = key_reader ? key_reader->DRU_value_for_key(visibility_key) : nullptr;
+  KOF_String *ts_full = key_reader ? key_reader->DRU_value_for_key(ts_full_key) : nullptr;
+  KOF_String *ts_inner = key_reader ? key_reader->DRU_value_for_key(ts_inner_key) : nullptr;
+  if (!visibility || !ts_full || !ts_inner || !document_name || !session) return;
+  const bool visible = KOF_view(visibility) == "visible";
+  auto seconds = [](KOF_String *text) {
+    const int64_t milliseconds = web_maker_leading_decimal(text, 32, 0);
+    return double(milliseconds / 1000) + double(milliseconds % 1000) / 1000.0;
+  };
+  const double browser_page_time = seconds(ts_full);
+  const double browser_update_time = seconds(ts_inner);
+  const double now = ZQP_clock_now();
+  session->set_DRU_last_poll_time(now);
+  const double idle = now - session->get_DRU_last_animation_time();
+  const uint32_t h = session->get_DRU_last_sent_poll_state();
+  // A long document operation keeps the session's loops animating.
+  const uint32_t running = visible && session->get_DRU_progress_timer() ? 3 : 0;
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  const int32_t number = document ? document->get_KOTN_serial_number() : document_number;
+  if (session->DRU_page_time_for(number) > browser_page_time) page_kind = DRU_PAGE_MAIN;
+  else if (visible && session->DRU_update_time_for(number) > browser_update_time) page_kind = DRU_PAGE_BODY_UPDATE;
+  if (running == 3) {
+    page_kind = DRU_PAGE_BODY_UPDATE;
+    if (client_poll_state != h) DRU_check_changed_views();
+    session->set_DRU_last_animation_time(now);
+    client_poll_state = 2;
+  } else if (h == 2 && idle > 1.0) {
+    client_poll_state = 1;
+  }
+  if (client_poll_state != h) page_kind = DRU_PAGE_BODY_UPDATE;
+}
+
+void DRU_Web_Image_Maker::DRU_check_changed_views() {
+  bool changed = false;
+  if (auto *frame_window = dynamic_cast<KOI_Window *>(window)) {
+    if (KOI_View *content = frame_window->get_KOI_content_view()) {
+      ZQ_Ref<KOF_Object_Array> views((new KOF_Object_Array)->KOF_init_with_capacity(8));
+      content->KOI_append_changed_views_to_array(views.get());
+      changed = views->get_KOF_length() != 0;
+    }
+  }
+  // The selector manager's pending changes (the asking resets them).
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document)) {
+    if (auto *selectors = dynamic_cast<KOT_Selector_Manager *>(document->get_KOT_attachment_list()))
+      changed = selectors->KOT_take_pending_changes() != 0 || changed;
+  }
+  if (session) {
+    if (auto *helper = dynamic_cast<KOT_Scrolling_Image_Helper *>(session->get_KOT_existing_image_helper()))
+      changed = changed || helper->get_KOT_is_image_tracking();
+    if (auto *cursors = dynamic_cast<KOT_CSS_Cursor_Set *>(session->get_KOT_cursor_set())) {
+      if (cursors->get_KOT_cursor_changed()) {
+        cursors->set_KOT_cursor_changed(0);
+        changed = true;
+      }
+    }
+  }
+  if (!changed) page_kind = DRU_PAGE_NOTHING;
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_apply_pending_action(ZQ_Root *) {
+  if (!session) return 0;
+  const uint32_t action = session->get_KOT_pending_action();
+  session->set_KOT_pending_action(DRU_PENDING_NONE);
+  switch (action) {
+    case DRU_PENDING_EMPTY_REPLY: page_kind = DRU_PAGE_NOTHING; return 0;
+    case DRU_PENDING_MAIN_PAGE: page_kind = DRU_PAGE_MAIN; return 0;
+    case DRU_PENDING_URL: page_kind = DRU_PAGE_PENDING_URL; return 1;
+    case DRU_PENDING_PRINT_PAGE:
+      page_kind = DRU_PAGE_PRINT;
+      if (request) request->set_DRU_image_output_type(DRU_OUTPUT_XHTML);
+      return 1;
+    case DRU_PENDING_LOGIN_SWITCH: return DRU_switch_login();
+    case DRU_PENDING_LOGOUT: DRU_force_logout(); return 1;
+    case DRU_PENDING_WINDOW_RESIZED: {
+      if (auto *frame_window = dynamic_cast<KOI_Window *>(window)) {
+        const KOT_Rectangle frame = frame_window->get_KOI_frame();
+        width = float(frame.maximum.x - frame.minimum.x);
+        height = float(frame.maximum.y - frame.minimum.y);
+      }
+      fill_session_context();
+      if (session) {
+        session->set_DRU_tracked_view(nullptr);
+        session->get_DRU_tracked_view_name()->KOF_remove_all_elements();
+      }
+      DRU_resize_window(0);
+      page_kind = DRU_PAGE_MAIN;
+      return 1;
+    }
+    case DRU_PENDING_FULL_SCREEN: {
+      if (auto *document = dynamic_cast<KOT_Document *>(current_document)) {
+        ZQ_Root *controller = document->get_KOTN_full_screen_controller();
+        if (controller && controller->KOF_responds_to_selector(ZQ_SEL("KOT_apply_full_screen_state")))
+          controller->KOF_perform_selector(ZQ_SEL("KOT_apply_full_screen_state"));
+      }
+      fill_session_context();
+      page_kind = DRU_PAGE_BODY_UPDATE;
+      return 0;
+    }
+    case DRU_PENDING_EXPORT_PAGE:
+      page_kind = DRU_PAGE_EXPORT;
+      if (request) request->set_DRU_image_output_type(DRU_OUTPUT_TEXT);
+      return 1;
+    default: page_kind = DRU_PAGE_BODY_UPDATE; return 0;
+  }
+}
+
+// ---- Progress ----
+
+void DRU_Web_Image_Maker::DRU_push_progress_phase(int32_t number, uint32_t phase) {
+  if (!session) return;
+  if (phase == DRU_PROGRESS_END) {
+    if (client_record) client_record->NEV_drop_output();
+    session->DRU_store_reply_for_mode(nullptr, number, DRU_STORED_REPLY_CLEAR);
+    return;
+  }
+  ZQ_Ref<KOF_String> body((new KOF_String)->KOF_init_with_capacity(session->get_DRU_last_reply_length()));
+  DRU_write_body_update(body.get());
+  if (!body->length) return;
+  ZQ_Ref<KOF_Bytes> deflated((new KOF_Bytes)->KOF_init_with_capacity(body->length / 2 + 16));
+  if (KOF_compress_string_to_bytes(body.get(), deflated.get()) != 0) return;
+  auto *delegate = client_record ? dynamic_cast<DRU_Page_View_Delegate *>(client_record->delegate) : nullptr;
+  NEV_HTTP_Response_Header *header = delegate ? delegate->get_DRU_response_header() : nullptr;
+  ZQ_Ref<NEV_HTTP_Response_Header> own_header;
+  if (!header) {
+    own_header = ZQ_Ref<NEV_HTTP_Response_Header>((new NEV_HTTP_Response_Header)->KOF_init());
+    header = own_header.get();
+  }
+  ZQ_Ref<KOF_Bytes> reply((new KOF_Bytes)->KOF_init_with_capacity(deflated->length + 256));
+  header->set_NEV_status(NEV_STATUS_OK);
+  header->set_NEV_body(deflated->elements);
+  header->set_NEV_body_length(deflated->length);
+  header->set_NEV_expiration_seconds(0);
+  header->set_NEV_content_type(NEV_CONTENT_HTML);
+  header->set_NEV_content_encoding(NEV_ENCODING_DEFLATE);
+  header->set_NEV_output(reply.get());
+  header->NEV_build_response();
+  header->set_NEV_output(nullptr);
+  header->set_NEV_body(nullptr);
+  header->set_NEV_body_length(0);
+  session->DRU_store_reply_for_mode(reply.get(), number, 1);
+  if (phase == DRU_PROGRESS_BEGIN && delegate && client_record) {
+    KOF_Bytes *copy = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(reply->elements, reply->length);
+    delegate->DRU_hand_over_reply_owned_client_record(copy, 1, client_record);
+    client_record->set_NEV_state(NEV_CLIENT_DETACHED);
+  }
+}
+
+// ---- Outputs ----
+
+void DRU_Web_Image_Maker::write_page_for_kind(KOF_String *output) {
+  switch (page_kind) {
+    case DRU_PAGE_BODY_UPDATE: DRU_write_body_update(output); break;
+    case DRU_PAGE_MAIN:
+    case DRU_PAGE_MAIN_AGAIN: DRU_write_main_page(output); break;
+    case DRU_PAGE_PENDING_URL: DRU_write_pending_location(output); break;
+    case DRU_PAGE_PRINT: DRU_write_print_page(output); break;
+    case DRU_PAGE_LOGIN: DRU_write_login_page(output); break;
+    case DRU_PAGE_EXPORT: DRU_write_export_page(output); break;
+    default: break;
+  }
+}
+
+void DRU_Web_Image_Maker::DRU_write_html_output(KOF_String *output) {
+  if (!output) return;
+  if (session) {
+    if (session->get_DRU_superseded_flag()) return;
+    write_page_for_kind(output);
+  } else if (page_kind == DRU_PAGE_LOGIN) {
+    DRU_write_login_page(output);
+  }
+}
+
+void DRU_Web_Image_Maker::DRU_write_text_output(KOF_String *output) {
+  if (!output || !session) return;
+  if (page_kind == DRU_PAGE_NOTHING) {
+    KOF_String *text = session->get_KOT_export_text();
+    output->KOF_remove_all_elements();
+    if (web_maker_present(text)) output->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+  } else {
+    DRU_write_export_page(output);
+  }
+}
+
+void DRU_Web_Image_Maker::DRU_write_svg_output(KOF_String *output) {
+  if (output && session && page_kind == DRU_PAGE_VIEW_SVG) DRU_write_view_svg(output);
+}
+
+void DRU_Web_Image_Maker::DRU_write_redirect_location(KOF_String *location) {
+  if (location) location->KOF_remove_all_elements();
+}
+
+void DRU_Web_Image_Maker::DRU_finish_render() {
+  if (session) {
+    // The typed password served this request only.
+    session->set_DRU_password(nullptr);
+    if (session_lock_held) session->set_DRU_serving_maker(nullptr);
+    session->DRU_release_busy_lock_stamp(session_lock_held,
+                                         session_lock_held && operation_code != DRU_WEB_REFRESH ? 1 : 0);
+    session->KOF_release();
+  }
+  session_lock_held = 0;
+  client_record = nullptr;
+  clear_session_context();
+  session = nullptr;
+}
+
+void DRU_Web_Image_Maker::DRU_end_request() {
+  if (work_file) {
+    ZQ_Ref<KOF_String> users(KOF_new_string(DRU_users_folder()));
+    work_file->set_KOF_path(users.get());
+  }
+  width = height = 0;
+  page_kind = DRU_PAGE_NOTHING;
+  login_reason = DRU_LOGIN_PLEASE;
+  document_number = -1;
+  if (session) drop_session();
+  token = operation = document_name = view_name = controller_name = registration_name = nullptr;
+  x_value = y_value = button = ts = text_value = key_value = nullptr;
+  authorized = 0;
+  verified = 0;
+  failed_attempt = 0;
+  operation_code = DRU_WEB_NONE;
+  user_name->KOF_remove_all_elements();
+  if (password->length) std::memset(password->characters, 0, password->length);
+  password->KOF_remove_all_elements();
+  token_text->KOF_remove_all_elements();
+  issued_token->KOF_remove_all_elements();
+  ZQ_RELEASE(login_context);
+  ZQ_RELEASE(account_features);
+  client_record = nullptr;
+  client_poll_state = 1;
+  stored_reply_flag = -1;
+}
+
+// ---- The browser pages and events of the served script ----
+
+void DRU_Web_Image_Maker::report_later(const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
+                                                                                 this, KOF_note(""));
+}
+
+void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *) { report_later("DRU_write_main_page:"); }
+void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *) { report_later("DRU_write_body_update:"); }
+void DRU_Web_Image_Maker::DRU_write_print_page(KOF_String *) { report_later("DRU_write_print_page:"); }
+void DRU_Web_Image_Maker::DRU_write_pending_location(KOF_String *) { report_later("DRU_write_pending_location:"); }
+void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *) { report_later("DRU_write_export_page:"); }
+void DRU_Web_Image_Maker::DRU_write_view_svg(KOF_String *) { report_later("DRU_write_view_svg:"); }
+void DRU_Web_Image_Maker::DRU_mouse_event() { report_later("DRU_mouse_event"); }
+void DRU_Web_Image_Maker::DRU_mouse_leave() { report_later("DRU_mouse_leave"); }
+void DRU_Web_Image_Maker::DRU_keyboard_event() { report_later("DRU_keyboard_event"); }
+void DRU_Web_Image_Maker::DRU_commit_text() { report_later("DRU_commit_text"); }
+void DRU_Web_Image_Maker::DRU_text_field_entry() { report_later("DRU_text_field_entry"); }
+void DRU_Web_Image_Maker::DRU_import_file() { report_later("DRU_import_file"); }
+void DRU_Web_Image_Maker::DRU_scroll_event() { report_later("DRU_scroll_event"); }
+void DRU_Web_Image_Maker::DRU_wheel_event() { report_later("DRU_wheel_event"); }

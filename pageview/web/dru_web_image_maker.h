@@ -1,0 +1,336 @@
+// The "web" maker: the server half of the browser front. Every form post
+// and poll of the served pages is one page-view request for this maker,
+// naming an operation, a session token and the event's data. The maker
+// binds the request to a server-side session (a DRU_Web_User_Facility),
+// routes the operation onto the session's document and window, and
+// chooses the reply: a page, a body update, a view as SVG, a download, the
+// raw channel reply or nothing.
+//
+// Sessions (dru_web_sessions.cpp): verified against the account files of
+// the users folder (the "file" maker's), made, found, logged in, switched,
+// pinned to a channel, logged out and pruned, under one class-wide lock.
+// The login and redirect pages and the channel reply are written by
+// dru_web_login_pages.cpp. The browser events, the main page, the body
+// update, the view SVG, the print and export pages are declared here and
+// answer the need-to-overload report until the browser pages exist.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+#include "pageview/core/dru_maker_protocol.h"
+
+#include <cstdint>
+#include <string>
+
+class DRU_Page_View_Request;
+class DRU_Request_Key_Reader;
+class DRU_Web_User_Facility;
+class KOF_File;
+class KOF_String;
+class KOF_String_List;
+class KOT_Account_Features;
+class KOT_Account_Login;
+class NEV_Server_Client_Record;
+class NEV_Socket_Server;
+
+// The operations, in name order: the code is the position plus 1.
+enum DRU_Web_Operation : uint32_t {
+  DRU_WEB_NONE = 0,
+  DRU_WEB_ANIMATE,
+  DRU_WEB_CLICK,
+  DRU_WEB_COMMITTEXT,
+  DRU_WEB_CONTEXTMENU,
+  DRU_WEB_DBLCLICK,
+  DRU_WEB_EXPORT,
+  DRU_WEB_FORM,
+  DRU_WEB_IMPORT,
+  DRU_WEB_KEYDOWN,
+  DRU_WEB_KEYUP,
+  DRU_WEB_LOGIN,
+  DRU_WEB_LOGINCHECK,
+  DRU_WEB_LOGOUT,
+  DRU_WEB_MOUSEDOWN,
+  DRU_WEB_MOUSEENTER,
+  DRU_WEB_MOUSELEAVE,
+  DRU_WEB_MOUSEMOVE,
+  DRU_WEB_MOUSEOUT,
+  DRU_WEB_MOUSEUP,
+  DRU_WEB_ORIENTATIONCHANGE,
+  DRU_WEB_READ,
+  DRU_WEB_REDIRECT,
+  DRU_WEB_REFRESH,
+  DRU_WEB_RESIZE,
+  DRU_WEB_SCROLL,
+  DRU_WEB_STRING,
+  DRU_WEB_TOUCHCANCEL,
+  DRU_WEB_TOUCHEND,
+  DRU_WEB_TOUCHMOVE,
+  DRU_WEB_TOUCHSTART,
+  DRU_WEB_VIEW,
+  DRU_WEB_WHEEL,
+  DRU_WEB_OPERATION_COUNT = DRU_WEB_WHEEL,
+};
+
+// What the HTML output writes.
+enum DRU_Web_Page_Kind : uint32_t {
+  DRU_PAGE_NOTHING = 1,
+  DRU_PAGE_BODY_UPDATE = 2,
+  DRU_PAGE_MAIN = 3,
+  DRU_PAGE_PENDING_URL = 4,
+  DRU_PAGE_PRINT = 5,
+  DRU_PAGE_NO_COORDINATES = 6,
+  DRU_PAGE_LOGIN = 7,
+  DRU_PAGE_VIEW_SVG = 8,
+  DRU_PAGE_MAIN_AGAIN = 9,
+  DRU_PAGE_EXPORT = 10,
+};
+
+// The notice of the login page.
+enum DRU_Login_Reason : uint32_t {
+  DRU_LOGIN_PLEASE = 0,
+  DRU_LOGIN_LOGGED_OUT = 1,
+  DRU_LOGIN_SPURIOUS = 2,
+  DRU_LOGIN_EXPIRED = 3,
+  DRU_LOGIN_NO_WEB_ACCESS = 4,
+  DRU_LOGIN_NO_GUESTS = 5,
+  DRU_LOGIN_FAILED_CONTACT = 6,
+  DRU_LOGIN_FAILED_INVALID = 7,
+  DRU_LOGIN_SESSION_EXPIRED = 8,
+  DRU_LOGIN_REDIRECT = 9,
+};
+
+// The limits of the browser window size.
+enum : uint32_t {
+  DRU_WEB_MINIMUM_SIDE = 320,
+  DRU_WEB_MAXIMUM_SIDE = 8000,
+};
+
+// Pruning: its spacing, the table size it starts at and the idle ages.
+constexpr double DRU_WEB_PRUNE_SPACING = 1800.0;
+constexpr uint32_t DRU_WEB_PRUNE_TABLE_SIZE = 10;
+constexpr double DRU_WEB_GUEST_IDLE_LIMIT = 1800.0;
+constexpr double DRU_WEB_ACCOUNT_IDLE_LIMIT = 7200.0;
+constexpr double DRU_WEB_SUPERSEDED_IDLE_LIMIT = 300.0;
+constexpr double DRU_WEB_SUPERSEDED_IDLE_AGE = 86400.0;
+
+// The settings of the pages' addresses (neutral defaults stand in until a
+// deployment names its own): the support address, the contact address of
+// "image_contact", the cloud sign-up page and its shown text, and the host
+// of the direct endpoint (its port is the serving server's own).
+constexpr const char *DRU_WEB_SUPPORT_ADDRESS_KEY = "DRU_web_support_address";
+constexpr const char *DRU_WEB_CONTACT_ADDRESS_KEY = "DRU_web_contact_address";
+constexpr const char *DRU_WEB_SIGN_UP_ADDRESS_KEY = "DRU_web_sign_up_address";
+constexpr const char *DRU_WEB_SIGN_UP_TEXT_KEY = "DRU_web_sign_up_text";
+constexpr const char *DRU_WEB_DIRECT_HOST_KEY = "DRU_web_direct_host";
+constexpr const char *DRU_WEB_DEFAULT_SUPPORT_ADDRESS = "support@example.invalid";
+constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid";
+constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
+constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
+constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
+// The page-view servers' first TCP port: channel k listens on 9877 + k.
+constexpr uint32_t DRU_WEB_DIRECT_BASE_PORT = 9877;
+
+// Failed logins from one peer address before it is locked out, the window
+// they are counted in and the lock's length (seconds).
+constexpr uint32_t DRU_WEB_PEER_ATTEMPT_LIMIT = 10;
+constexpr double DRU_WEB_PEER_ATTEMPT_WINDOW = 60.0;
+constexpr double DRU_WEB_PEER_LOCK_TIME = 300.0;
+
+class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
+  ZQ_DECLARE_CLASS(DRU_Web_Image_Maker)
+
+  DRU_Page_View_Request *request = nullptr;  // not owned
+  uint32_t reply_expiration = 0;
+  DRU_Request_Key_Reader *key_reader = nullptr;  // the request's
+  KOF_File *work_file = nullptr;                 // owned
+  // The 26 keys, in the order they are interned.
+  KOF_String *button_key = nullptr, *controller_name_key = nullptr, *delta_x_key = nullptr, *delta_y_key = nullptr,
+             *delta_z_key = nullptr, *document_name_key = nullptr, *enter_type_key = nullptr,
+             *file_input_key = nullptr, *key_key = nullptr, *operation_key = nullptr, *password_key = nullptr,
+             *registration_name_key = nullptr, *scroll_left_key = nullptr, *scroll_top_key = nullptr,
+             *state_key = nullptr, *text_value_key = nullptr, *ts_key = nullptr, *ts_full_key = nullptr,
+             *ts_inner_key = nullptr, *token_key = nullptr, *user_agent_key = nullptr, *username_key = nullptr,
+             *view_name_key = nullptr, *visibility_key = nullptr, *x_key = nullptr, *y_key = nullptr;
+  // The request's values (the key reader's strings; nil when absent).
+  KOF_String *token = nullptr, *operation = nullptr, *document_name = nullptr, *view_name = nullptr,
+             *controller_name = nullptr, *registration_name = nullptr, *x_value = nullptr, *y_value = nullptr,
+             *button = nullptr, *ts = nullptr, *text_value = nullptr, *key_value = nullptr;
+  uint8_t authorized = 0;
+  // The credentials of the request or of the session (owned copies).
+  KOF_String *user_name = nullptr, *password = nullptr;
+  // The token the maker works with when it is not the request's (a guest
+  // token, an issued one, a switched session's): owned.
+  KOF_String *token_text = nullptr;
+  KOT_Account_Login *login_context = nullptr;      // owned
+  KOT_Account_Features *account_features = nullptr;  // owned
+  KOF_String_List *operation_table = nullptr;        // owned
+  uint32_t operation_code = DRU_WEB_NONE;
+  float width = 0, height = 0;
+  uint32_t page_kind = DRU_PAGE_NOTHING;
+  uint32_t login_reason = DRU_LOGIN_PLEASE;
+  int32_t document_number = -1;
+  NEV_Server_Client_Record *client_record = nullptr;  // borrowed
+  DRU_Web_User_Facility *session = nullptr;           // borrowed from the table
+  // The session context.
+  ZQ_Root *application_companion = nullptr, *application_edit_object = nullptr, *document_manager = nullptr,
+          *current_document = nullptr, *controls_holder = nullptr, *window = nullptr;
+  uint8_t session_lock_held = 0;
+  uint32_t client_poll_state = 1;
+  int32_t stored_reply_flag = -1;
+  // The account was verified for this request (password, or the token of
+  // a session that logged in with one).
+  uint8_t verified = 0;
+  // A token this request's login issued (owned, empty otherwise).
+  KOF_String *issued_token = nullptr;
+  // The verification failed for this request: counted against the peer
+  // once the client record names it.
+  uint8_t failed_attempt = 0;
+
+  // ---- The maker protocol ----
+  DRU_Web_Image_Maker *KOF_init() override;
+  DRU_Web_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
+  void DRU_begin_request() override;
+  // Both non-zero: each floored and held within 320 .. 8000; else both 0.
+  void set_DRU_image_width_height(float new_width, float new_height) override;
+  void set_DRU_image_expiration(uint32_t) override {}
+  // The weight (0 or 2) the delegate hands to the socket server.
+  uint32_t DRU_read_request() override;
+  // The session's stored reply for the document number (a copy), or nil.
+  KOF_Bytes *DRU_prepared_reply() override;
+  // Routing.
+  void DRU_take_client_record(NEV_Server_Client_Record *record) override;
+  // Document switch and dispatch.
+  void DRU_render() override;
+  void DRU_write_html_output(KOF_String *output) override;
+  void DRU_write_text_output(KOF_String *output) override;
+  void DRU_write_svg_output(KOF_String *output) override;
+  void DRU_write_raw_output(KOF_String *output) override;
+  // Empties the location: the reply is never a 303.
+  void DRU_write_redirect_location(KOF_String *location) override;
+  void DRU_finish_render() override;
+  uint32_t get_DRU_reply_expiration() override { return 0; }
+  void DRU_end_request() override;
+
+  // ---- Class set-up ----
+  static void DRU_set_up_web_maker_class();
+  static void DRU_set_up_class() { DRU_set_up_web_maker_class(); }
+  // The users folder (the "file" maker's, under the run root).
+  static std::string DRU_users_folder();
+
+  // ---- Progress of a long document operation ----
+  // Phase 2 drops the client's pending output and clears the stored reply;
+  // phases 0 and 1 store the body update as a complete deflated reply (0
+  // also sends it at once).
+  virtual void DRU_push_progress_phase(int32_t number, uint32_t phase);
+
+  // ---- Rendering steps ----
+  virtual void DRU_resize_window(uint8_t from_login);
+  virtual void DRU_resize();
+  virtual void DRU_resize_for_update();
+  virtual void DRU_resize_for_orientation();
+  virtual void DRU_refresh();
+  virtual void DRU_check_changed_views();
+  // Reads and resets the session's pending action; YES when the page kind
+  // it leaves is final.
+  virtual uint8_t DRU_apply_pending_action(ZQ_Root *sender);
+
+  // ---- Sessions (dru_web_sessions.cpp) ----
+  virtual uint8_t DRU_verify_account();
+  virtual void DRU_read_login_context();
+  virtual uint8_t DRU_write_login_context();
+  virtual void DRU_read_account_features();
+  virtual uint8_t DRU_attach_session();
+  virtual void DRU_release_session();
+  virtual DRU_Web_User_Facility *DRU_log_in();
+  virtual void DRU_force_logout();
+  virtual void DRU_switch_session(DRU_Web_User_Facility *other);
+  // The login switch (pending action 6): YES when final.
+  virtual uint8_t DRU_switch_login();
+  // Prunes idle sessions when the spacing has passed and the table is big
+  // enough.
+  virtual void DRU_prune_sessions();
+  static int DRU_compare_sessions_by_token(DRU_Web_User_Facility *a, DRU_Web_User_Facility *b);
+  static int DRU_compare_token_with_session(KOF_String *token, DRU_Web_User_Facility *session);
+  // The class-wide table: its size, and the session of a token (nil).
+  static uint32_t DRU_session_count();
+  static DRU_Web_User_Facility *DRU_session_with_token(KOF_String *token);
+  // Removes and releases every session, and the last-prune time (tests).
+  static void DRU_remove_all_sessions();
+  static double get_DRU_last_prune_time();
+  static void set_DRU_last_prune_time(double seconds);
+
+  // ---- Pages (dru_web_login_pages.cpp) ----
+  virtual void DRU_write_login_page(KOF_String *output);
+  virtual void DRU_write_redirect_page(KOF_String *output);
+
+  // ---- The browser pages and events of the served script ----
+  virtual void DRU_write_main_page(KOF_String *output);
+  virtual void DRU_write_body_update(KOF_String *output);
+  virtual void DRU_write_print_page(KOF_String *output);
+  virtual void DRU_write_pending_location(KOF_String *output);
+  virtual void DRU_write_export_page(KOF_String *output);
+  virtual void DRU_write_view_svg(KOF_String *output);
+  virtual void DRU_mouse_event();
+  virtual void DRU_mouse_leave();
+  virtual void DRU_keyboard_event();
+  virtual void DRU_commit_text();
+  virtual void DRU_text_field_entry();
+  virtual void DRU_import_file();
+  virtual void DRU_scroll_event();
+  virtual void DRU_wheel_event();
+
+  // ---- Accessors ----
+  DRU_Page_View_Request *get_DRU_request() const { return request; }
+  void set_DRU_request(DRU_Page_View_Request *owner) { request = owner; }
+  void set_DRU_reply_expiration(uint32_t) { reply_expiration = 0; }
+  DRU_Request_Key_Reader *get_DRU_key_reader() const { return key_reader; }
+  uint32_t get_DRU_operation_code() const { return operation_code; }
+  uint32_t get_DRU_page_kind() const { return page_kind; }
+  void set_DRU_page_kind(uint32_t kind) { page_kind = kind; }
+  uint32_t get_DRU_login_reason() const { return login_reason; }
+  void set_DRU_login_reason(uint32_t reason) { login_reason = reason; }
+  int32_t get_DRU_document_number() const { return document_number; }
+  float get_DRU_width() const { return width; }
+  float get_DRU_height() const { return height; }
+  uint8_t get_DRU_authorized() const { return authorized; }
+  uint32_t get_DRU_client_poll_state() const { return client_poll_state; }
+  int32_t get_DRU_stored_reply_flag() const { return stored_reply_flag; }
+  DRU_Web_User_Facility *get_DRU_session() const { return session; }
+  KOT_Account_Login *get_DRU_login_context() const { return login_context; }
+  KOT_Account_Features *get_DRU_account_features() const { return account_features; }
+  uint8_t get_DRU_session_lock_held() const { return session_lock_held; }
+  NEV_Server_Client_Record *get_DRU_client_record() const { return client_record; }
+  // The token the request works with (the request's or the maker's own).
+  KOF_String *get_DRU_token() const;
+  // This server's channel (-1 without a server), its channel count and
+  // report level, its guest-login and mail permissions.
+  int32_t DRU_server_channel() const;
+  uint32_t DRU_server_channel_count() const;
+  int32_t DRU_server_report_level() const;
+  uint8_t DRU_allows_guests() const;
+  uint8_t DRU_allows_mail() const;
+  // Whether the request came in the direct form.
+  uint8_t DRU_is_direct_form() const;
+
+ protected:
+  ~DRU_Web_Image_Maker() override;
+
+ private:
+  void report_later(const char *selector);
+  void drop_session();
+  void lock_session();
+  void fill_session_context();
+  void clear_session_context();
+  void read_event_values();
+  void set_token_text(KOF_String *text);
+  std::string account_folder() const;
+  void write_page_for_kind(KOF_String *output);
+  // The per-peer login throttle: whether the client's peer may try, and a
+  // failure counted against it.
+  bool peer_may_log_in() const;
+  void count_peer_failure();
+};
+
+extern "C" {
+// Mode 1 runs the class set-up.
+void DRU_init_web_image_maker(int32_t mode);
+}

@@ -1,0 +1,293 @@
+// The login page, the redirect page and the raw channel reply of the web
+// maker. Every text inserted into a page (addresses, the endpoint) is
+// escaped for HTML; numbers are written as unsigned decimals.
+#include "pageview/web/dru_web_image_maker.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "net/server/nev_socket_server.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "toolkit/online/kot_account_records.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A setting's text, or the default.
+std::string web_page_setting(const char *key, const char *fallback) {
+  if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
+    ZQ_Ref<KOF_String> name(KOF_new_string(key));
+    if (KOF_String *value = defaults->KOF_string_for_key(name.get()); value && value->length) return KOF_text(value);
+  }
+  return fallback;
+}
+
+// Text made safe for HTML text and for attribute values (either quote).
+std::string web_page_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string web_page_decimal(uint32_t number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%u", unsigned(number));
+  return digits;
+}
+
+// Lines joined by newlines; the last one has none.
+struct Web_Page {
+  std::string text;
+  void line(const std::string &value) {
+    text += value;
+    text += '\n';
+  }
+  void last(const std::string &value) { text += value; }
+};
+
+std::string web_page_support_link() {
+  const std::string address = web_page_escaped(web_page_setting(DRU_WEB_SUPPORT_ADDRESS_KEY, DRU_WEB_DEFAULT_SUPPORT_ADDRESS));
+  return "<a href=\"mailto:" + address + "\">" + address + "</a>";
+}
+
+void web_page_head(Web_Page &page, const char *title) {
+  page.line("<!DOCTYPE html>");
+  page.line("<html lang=\"en\">");
+  page.line("<head>");
+  page.line(std::string("<title>") + title + "</title>");
+  page.line("<meta charset=\"utf-8\">");
+  page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
+  page.line("");
+  page.line("<script>");
+  page.line("");
+  page.line("function dru_login(input_element)");
+  page.line("{");
+  page.line("var form = input_element.parentElement;");
+  page.line("");
+  page.line("form.image_width.value = document.documentElement.clientWidth;");
+  page.line("form.image_height.value = document.documentElement.clientHeight;");
+  page.line("form.user_agent.value = navigator.userAgent;");
+  page.line("");
+  page.line("form.submit();");
+  page.line("}");
+  page.line("");
+  page.line("</script>");
+  page.line("");
+  page.line("</head>");
+  page.line("");
+}
+
+void web_page_table_start(Web_Page &page) {
+  page.line(
+      "<table style=\"width:600px; padding:0px; border-spacing:1px; border:0px; margin-left:auto; "
+      "margin-right:auto;\">");
+  page.line("<tr style=\"text-align:center;\">");
+  page.line("<td>");
+  page.line("<p>");
+}
+
+void web_page_fixed_fields(Web_Page &page, const char *size) {
+  page.line("<input type=\"hidden\" name=\"image_contact\" value=\"" +
+            web_page_escaped(web_page_setting(DRU_WEB_CONTACT_ADDRESS_KEY, DRU_WEB_DEFAULT_CONTACT_ADDRESS)) + "\">");
+  page.line("<input type=\"hidden\" name=\"image_maker\" value=\"web\">");
+  page.line("<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\">");
+  page.line("<input type=\"hidden\" name=\"image_output_type\" value=\"1007\">");
+  page.line("<input id=\"image_width\" type=\"hidden\" name=\"image_width\" value=\"0\">");
+  page.line("<input id=\"image_height\" type=\"hidden\" name=\"image_height\" value=\"0\">");
+  page.line("<input id=\"user_agent\" type=\"hidden\" name=\"user_agent\" value=\"None\">");
+  page.line("<input type=\"hidden\" name=\"operation\" value=\"login\">");
+  page.line("<label for=\"username\">Username:</label>");
+  page.line(std::string("<input type=\"text\" id=\"username\" name=\"username\" size=") + size +
+            " autocomplete=\"username\" autocapitalize=\"none\" autocorrect=\"off\" spellcheck=\"false\">");
+  page.line("<label for=\"password\">Password:</label>");
+  page.line(std::string("<input type=\"password\" id=\"password\" name=\"password\" size=") + size +
+            " autocomplete=\"current-password\" autocapitalize=\"none\" autocorrect=\"off\" spellcheck=\"false\">");
+  page.line("<input type=\"button\" value=\"Login\" onclick=\"dru_login(this)\">");
+  page.line("");
+  page.line("</form>");
+}
+
+void web_page_page_end(Web_Page &page) {
+  page.line("");
+  page.line("</td>");
+  page.line("</tr>");
+  page.line("</table>");
+  page.line("</body>");
+  page.last("</html>");
+}
+
+void web_page_append(KOF_String *output, const std::string &text) {
+  output->KOF_append_c_string(KOF_C_String{text.data(), uint32_t(text.size())});
+}
+
+}  // namespace
+
+void DRU_Web_Image_Maker::DRU_write_login_page(KOF_String *output) {
+  if (!output) return;
+  if (login_reason == DRU_LOGIN_REDIRECT) {
+    DRU_write_redirect_page(output);
+    return;
+  }
+  Web_Page page;
+  web_page_head(page, "Zentrac Login");
+  page.line("<body style=\"font-family:Helvetica, Arial, FreeSans,sans-serif; font-size:16px; text-align:left;\">");
+  page.line("");
+  page.line("<p style=\"font-weight:bold; text-align:center;\">");
+  page.line("");
+  page.line("</p>");
+  page.line("");
+  web_page_table_start(page);
+  page.line(
+      "Login to show and use next-generation website and mobile application technology. If you forgot your login "
+      "parameters then email " +
+      web_page_support_link() + " for help. To sign up for a cloud account see " + "<a href=\"" +
+      web_page_escaped(web_page_setting(DRU_WEB_SIGN_UP_ADDRESS_KEY, DRU_WEB_DEFAULT_SIGN_UP_ADDRESS)) + "\">" +
+      web_page_escaped(web_page_setting(DRU_WEB_SIGN_UP_TEXT_KEY, DRU_WEB_DEFAULT_SIGN_UP_TEXT)) + "</a>.");
+  page.line("");
+  page.line("<br><br><p>");
+  // The endpoint: the serving server's own direct address for a request
+  // in the direct form, else the relay's path.
+  const int32_t channel = DRU_server_channel();
+  std::string endpoint = "/zentrac.dru";
+  if (DRU_is_direct_form()) {
+    NEV_Socket_Server *server = request ? request->get_DRU_server() : nullptr;
+    const uint32_t port = (server ? server->get_NEV_base_port() : DRU_WEB_DIRECT_BASE_PORT) +
+                          uint32_t(channel > 0 ? channel : 0);
+    endpoint = "http://" + web_page_setting(DRU_WEB_DIRECT_HOST_KEY, DRU_WEB_DEFAULT_DIRECT_HOST) + ":" + web_page_decimal(port) +
+               "/direct";
+  }
+  page.line("<form action= \"" + web_page_escaped(endpoint) + "\" method=\"POST\">");
+  page.line("");
+  page.line("<input type=\"hidden\" name=\"dru_version\" value=\"1\">");
+  if (!DRU_is_direct_form() && channel != -1)
+    page.line("<input type=\"hidden\" name=\"dru_channel\" value=\"" + web_page_decimal(uint32_t(channel)) + "\">");
+  web_page_fixed_fields(page, "20");
+  // The notice of the reason.
+  page.line("");
+  const char *green = "<p style=\"color:green; text-align:center;\">";
+  const char *red = "<p style=\"color:red; text-align:center;\">";
+  const char *black = "<p style=\"color:black; text-align:center;\">";
+  switch (login_reason) {
+    case DRU_LOGIN_LOGGED_OUT:
+      page.line(green);
+      page.line("You are now logged out.");
+      break;
+    case DRU_LOGIN_SPURIOUS:
+      page.line(red);
+      page.line("A spurious request was encountered but you are now logged out.");
+      break;
+    case DRU_LOGIN_EXPIRED:
+      page.line(red);
+      page.line("Your account has expired. Please contact " + web_page_support_link() +
+                " to update your account information.");
+      break;
+    case DRU_LOGIN_NO_WEB_ACCESS:
+      page.line(red);
+      page.line("Your account does not have web access. Please contact " + web_page_support_link() +
+                " to update your account information.");
+      break;
+    case DRU_LOGIN_NO_GUESTS:
+      page.line(red);
+      page.line("Guest login is not permitted on this server. Please establish a cloud account to login.");
+      break;
+    case DRU_LOGIN_FAILED_CONTACT:
+      page.line(red);
+      page.line("Login Failed. Please contact " + web_page_support_link() + " for assistance.");
+      break;
+    case DRU_LOGIN_FAILED_INVALID:
+      page.line(red);
+      page.line("Login Failed. Please use a valid account.");
+      break;
+    case DRU_LOGIN_SESSION_EXPIRED:
+      page.line(red);
+      page.line(
+          "Your session expired probably because the server prunned inactive sessions or because the server "
+          "restarted. If you encounter this too often or in error then please report this condition to " +
+          web_page_support_link() + ".");
+      break;
+    default:
+      page.line(black);
+      page.line("Please login.");
+      break;
+  }
+  page.line("</p>");
+  page.line("");
+  page.line("<p style=\"font-weight:normal; font-size:10px; text-align:center;\">");
+  page.line(
+      "Note: If you are using a public web browser then please clear the browser cache and make sure your login "
+      "parameters have not been autofilled or saved.");
+  page.line("</p>");
+  web_page_page_end(page);
+  web_page_append(output, page.text);
+}
+
+void DRU_Web_Image_Maker::DRU_write_redirect_page(KOF_String *output) {
+  if (!output) return;
+  if (!login_context) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_write_redirect_page:"), this, KOF_note("Login context is nil during redirection.\n"));
+    // Nothing names the channel to redirect to: the login page instead.
+    const uint32_t reason = login_reason;
+    login_reason = DRU_LOGIN_PLEASE;
+    DRU_write_login_page(output);
+    login_reason = reason;
+    return;
+  }
+  const int32_t channel = DRU_server_channel();
+  const uint32_t stored = login_context->get_KOT_channel();
+  Web_Page page;
+  web_page_head(page, "Zentrac Redirect");
+  page.line("<body>");
+  page.line("");
+  page.line("<p style=\"font-weight:bold; text-align:center;\">");
+  page.line(" Redirect");
+  page.line("</p>");
+  page.line("");
+  web_page_table_start(page);
+  page.line(
+      "You are presently logged in to a different server and your session is saved on that server. Please login "
+      "again to redirect from server number " +
+      web_page_decimal(uint32_t(channel)) + " to " + web_page_decimal(stored) +
+      " to recapture your session and continue your work where you left off. In the future, this redirection may be "
+      "automatic but for now it is explicit.");
+  page.line("");
+  page.line("<p>");
+  page.line("<form action= \"/zentrac.dru\" method=\"POST\">");
+  page.line("");
+  page.line("<input type=\"hidden\" name=\"dru_version\" value=\"1\">");
+  page.line("<input type=\"hidden\" name=\"dru_channel\" value=\"" + web_page_decimal(stored) + "\">");
+  web_page_fixed_fields(page, "15");
+  page.line("");
+  page.line("<p style=\"color:green; text-align:center;\">");
+  page.line("Please login again to redirect.");
+  page.line("</p>");
+  web_page_page_end(page);
+  web_page_append(output, page.text);
+}
+
+void DRU_Web_Image_Maker::DRU_write_raw_output(KOF_String *output) {
+  if (!output) return;
+  if (!login_context) {
+    // Without a login context there is no channel to name: nothing after
+    // the report.
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_write_raw_output:"), this, KOF_note("Login context is nil during redirection.\n"));
+    return;
+  }
+  std::string reply = "channel=" + web_page_decimal(login_context->get_KOT_channel());
+  reply += '\0';
+  web_page_append(output, reply);
+}

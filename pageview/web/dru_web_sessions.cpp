@@ -1,0 +1,682 @@
+// The web maker's sessions: checking an account against its files, the
+// class-wide session web_sessions_table (sorted by token, one lock), attaching, logging
+// in, switching, logging out and pruning, and the per-peer login throttle.
+#include "pageview/web/dru_web_image_maker.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "foundation/text/kof_date.h"
+#include "net/server/nev_server_client_record.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_request_key_reader.h"
+#include "pageview/web/dru_web_user_facility.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// The session web_sessions_table (each entry holds the table's one reference) and the
+// last-prune time, under one lock.
+struct Web_Session_Table {
+  std::mutex lock;
+  std::vector<DRU_Web_User_Facility *> sessions;
+  double last_prune_time = 0;
+};
+
+Web_Session_Table &web_sessions_table() {
+  static Web_Session_Table *made = new Web_Session_Table;
+  return *made;
+}
+
+// Failed logins per peer address.
+struct Web_Peer_Record {
+  uint32_t failures = 0;
+  double window_start = 0;
+  double locked_until = 0;
+};
+
+struct Web_Peer_Table {
+  std::mutex lock;
+  std::map<std::string, Web_Peer_Record> peers;
+};
+
+Web_Peer_Table &web_sessions_peer_table() {
+  static Web_Peer_Table *made = new Web_Peer_Table;
+  return *made;
+}
+
+std::string_view web_sessions_view_of(KOF_String *text) { return text ? KOF_view(text) : std::string_view(); }
+
+bool web_sessions_present(KOF_String *text) { return text && text->length; }
+
+bool web_sessions_by_token(DRU_Web_User_Facility *a, DRU_Web_User_Facility *b) {
+  return DRU_Web_Image_Maker::DRU_compare_sessions_by_token(a, b) < 0;
+}
+
+void web_sessions_sort_table(Web_Session_Table &t) { std::stable_sort(t.sessions.begin(), t.sessions.end(), web_sessions_by_token); }
+
+// The index of the token's session in the sorted table, or -1.
+int32_t web_sessions_find_token(Web_Session_Table &t, KOF_String *token) {
+  auto at = std::lower_bound(t.sessions.begin(), t.sessions.end(), token, [](DRU_Web_User_Facility *s, KOF_String *k) {
+    return DRU_Web_Image_Maker::DRU_compare_token_with_session(k, s) > 0;
+  });
+  if (at == t.sessions.end() || DRU_Web_Image_Maker::DRU_compare_token_with_session(token, *at) != 0) return -1;
+  return int32_t(at - t.sessions.begin());
+}
+
+void web_sessions_print(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+}
+
+bool web_sessions_is_file(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool web_sessions_is_directory(const std::string &path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+KOT_Encoding_Options_Record web_sessions_account_options() { return KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION); }
+
+// A record of the class decoded from an account file, or nil.
+ZQ_Root *web_sessions_read_record(const std::string &path, ZQ_Class *cls) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (contents.empty()) return nullptr;
+  ZQ_Ref<KOF_String> archive(KOF_new_string(contents));
+  ZQ_Ref<KOT_Dictionary_Coder> coder(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                                     web_sessions_account_options())));
+  ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(nullptr, cls, archive.get());
+  if (read && !read->KOF_is_kind_of_class(cls)) {
+    read->KOF_release();
+    return nullptr;
+  }
+  return read;
+}
+
+uint8_t web_sessions_write_record(ZQ_Root *record, const std::string &path) {
+  if (!record || path.empty()) return 0;
+  ZQ_Ref<KOF_String> target(KOF_new_string(path));
+  return KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, target.get(), nullptr,
+                                        web_sessions_account_options());
+}
+
+// The folder of an account inside the users folder, empty when the name is
+// refused or the folder is missing.
+std::string web_sessions_folder_of_account(std::string_view name) {
+  if (!KOF_is_confined_name(name)) return {};
+  std::string folder = KOF_confined_path(DRU_Web_Image_Maker::DRU_users_folder(), name);
+  return web_sessions_is_directory(folder) ? folder : std::string();
+}
+
+// A pruned account session's token leaves its login context.
+void web_sessions_withdraw_pruned_token(DRU_Web_User_Facility *gone) {
+  const std::string folder = web_sessions_folder_of_account(web_sessions_view_of(gone->get_DRU_user_name()));
+  if (folder.empty()) {
+    std::fputs("Force logout: The user directory does not exist.\n", stderr);
+    return;
+  }
+  const std::string file = folder + "/" + KOT_account_login_file_name;
+  if (!web_sessions_is_file(file)) {
+    std::fputs("Force logout: The login context file does not exist.\n", stderr);
+    return;
+  }
+  ZQ_Root *read = web_sessions_read_record(file, KOT_Account_Login::KOF_class_record());
+  if (!read) return;
+  ZQ_Ref<KOT_Account_Login> context(static_cast<KOT_Account_Login *>(read));
+  context->KOT_remove_token(gone->get_DRU_token());
+  context->set_KOT_channel(KOT_NO_CHANNEL);
+  web_sessions_write_record(context.get(), file);
+}
+
+}  // namespace
+
+void DRU_web_set_up_sessions() {
+  web_sessions_table();
+  web_sessions_peer_table();
+}
+
+// ---- The table ----
+
+int DRU_Web_Image_Maker::DRU_compare_sessions_by_token(DRU_Web_User_Facility *a, DRU_Web_User_Facility *b) {
+  const std::string_view x = web_sessions_view_of(a ? a->get_DRU_token() : nullptr);
+  const std::string_view y = web_sessions_view_of(b ? b->get_DRU_token() : nullptr);
+  const int c = x.compare(y);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int DRU_Web_Image_Maker::DRU_compare_token_with_session(KOF_String *token, DRU_Web_User_Facility *session) {
+  const int c = web_sessions_view_of(token).compare(web_sessions_view_of(session ? session->get_DRU_token() : nullptr));
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+uint32_t DRU_Web_Image_Maker::DRU_session_count() {
+  Web_Session_Table &t = web_sessions_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  return uint32_t(t.sessions.size());
+}
+
+DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_session_with_token(KOF_String *token) {
+  if (!web_sessions_present(token)) return nullptr;
+  Web_Session_Table &t = web_sessions_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  const int32_t at = web_sessions_find_token(t, token);
+  return at < 0 ? nullptr : t.sessions[size_t(at)];
+}
+
+void DRU_Web_Image_Maker::DRU_remove_all_sessions() {
+  std::vector<DRU_Web_User_Facility *> gone;
+  {
+    Web_Session_Table &t = web_sessions_table();
+    std::lock_guard<std::mutex> hold(t.lock);
+    gone.swap(t.sessions);
+    t.last_prune_time = 0;
+  }
+  for (DRU_Web_User_Facility *s : gone) s->KOF_release();
+  Web_Peer_Table &p = web_sessions_peer_table();
+  std::lock_guard<std::mutex> hold(p.lock);
+  p.peers.clear();
+}
+
+double DRU_Web_Image_Maker::get_DRU_last_prune_time() {
+  Web_Session_Table &t = web_sessions_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  return t.last_prune_time;
+}
+
+void DRU_Web_Image_Maker::set_DRU_last_prune_time(double seconds) {
+  Web_Session_Table &t = web_sessions_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  t.last_prune_time = seconds;
+}
+
+// ---- The per-peer throttle ----
+
+bool DRU_Web_Image_Maker::peer_may_log_in() const {
+  if (!client_record || !client_record->peer_address[0]) return true;
+  Web_Peer_Table &p = web_sessions_peer_table();
+  std::lock_guard<std::mutex> hold(p.lock);
+  auto found = p.peers.find(client_record->peer_address);
+  return found == p.peers.end() || ZQP_clock_now() >= found->second.locked_until;
+}
+
+void DRU_Web_Image_Maker::count_peer_failure() {
+  failed_attempt = 0;
+  if (!client_record || !client_record->peer_address[0]) return;
+  const double now = ZQP_clock_now();
+  Web_Peer_Table &p = web_sessions_peer_table();
+  std::lock_guard<std::mutex> hold(p.lock);
+  Web_Peer_Record &peer = p.peers[client_record->peer_address];
+  if (now - peer.window_start > DRU_WEB_PEER_ATTEMPT_WINDOW) {
+    peer.window_start = now;
+    peer.failures = 0;
+  }
+  if (++peer.failures >= DRU_WEB_PEER_ATTEMPT_LIMIT) {
+    peer.locked_until = now + DRU_WEB_PEER_LOCK_TIME;
+    peer.failures = 0;
+    peer.window_start = now;
+  }
+}
+
+// ---- Account files ----
+
+std::string DRU_Web_Image_Maker::account_folder() const { return web_sessions_folder_of_account(web_sessions_view_of(user_name)); }
+
+void DRU_Web_Image_Maker::DRU_read_login_context() {
+  const std::string folder = account_folder();
+  if (folder.empty()) return;
+  const std::string file = folder + "/" + KOT_account_login_file_name;
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  work_file->set_KOF_path(path.get());
+  if (!web_sessions_is_file(file)) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_read_login_context"), this, KOF_note("The login context file does not exist.\n"));
+    return;
+  }
+  if (ZQ_Root *read = web_sessions_read_record(file, KOT_Account_Login::KOF_class_record())) {
+    ZQ_RELEASE(login_context);
+    login_context = static_cast<KOT_Account_Login *>(read);
+  }
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_write_login_context() {
+  const std::string folder = account_folder();
+  if (!login_context || folder.empty()) return 0;
+  const std::string file = folder + "/" + KOT_account_login_file_name;
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  work_file->set_KOF_path(path.get());
+  return web_sessions_write_record(login_context, file);
+}
+
+void DRU_Web_Image_Maker::DRU_read_account_features() {
+  const std::string folder = account_folder();
+  if (folder.empty()) return;
+  if (!account_features) account_features = static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init());
+  const std::string file = folder + "/" + KOT_account_features_file_name;
+  ZQ_Ref<KOF_String> path(KOF_new_string(file));
+  work_file->set_KOF_path(path.get());
+  if (!web_sessions_is_file(file)) {
+    web_sessions_print("Web response from account \"" + KOF_text(user_name) +
+          "\" is not possible because the account features does not exist.\nPath: " + file + "\n");
+    return;
+  }
+  if (ZQ_Root *read = web_sessions_read_record(file, KOT_Account_Features::KOF_class_record())) {
+    ZQ_RELEASE(account_features);
+    account_features = static_cast<KOT_Account_Features *>(read);
+  }
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
+  // 1. The account folder.
+  // Failed logins (a typed password that does not check out, for an
+  // account or none) count; a session's token that its account withdrew
+  // is no guess (tokens are 128 random bits) and counts nothing, so a
+  // stale page that keeps polling locks no one out.
+  const bool typed = web_sessions_present(password);
+  const std::string folder = account_folder();
+  if (folder.empty()) {
+    failed_attempt = typed ? 1 : 0;
+    return 0;
+  }
+  {
+    ZQ_Ref<KOF_String> path(KOF_new_string(folder));
+    work_file->set_KOF_path(path.get());
+  }
+  // 2, 3. The login context and the password: the typed one (an Argon2id
+  // check, constant time; an empty stored password accepts nothing), or,
+  // without one, the session that logged in with it under this token.
+  DRU_read_login_context();
+  if (!login_context) {
+    failed_attempt = typed ? 1 : 0;
+    return 0;
+  }
+  bool matches = false;
+  if (typed) {
+    matches = login_context->KOT_password_matches(password);
+  } else if (session && !session->get_DRU_guest_flag()) {
+    matches = web_sessions_view_of(session->get_DRU_user_name()) == web_sessions_view_of(user_name);
+  }
+  if (!matches) {
+    // A wrong password counts: for the account here, for the peer once the
+    // client record is known.
+    if (typed) {
+      login_context->KOT_count_attempt();
+      DRU_write_login_context();
+      failed_attempt = 1;
+    }
+    return 0;
+  }
+  // 4. A token must be one the account issued.
+  if (KOF_String *held = get_DRU_token(); web_sessions_present(held) && !login_context->KOT_has_token(held)) {
+    web_sessions_print("Token for account \"" + KOF_text(user_name) + "\" is invalid.\n");
+    return 0;
+  }
+  // 5, 6. The features, and web access.
+  DRU_read_account_features();
+  const bool web = account_features && (account_features->get_KOT_client_access() & 1u);
+  if (!web) web_sessions_print("Client access type for account \"" + KOF_text(user_name) + "\" is not web.\n");
+  // 7. The work file names the login context again.
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder + "/" + KOT_account_login_file_name));
+  work_file->set_KOF_path(path.get());
+  return web ? 1 : 0;
+}
+
+// ---- Sessions ----
+
+uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
+  if (session) return 1;
+  Web_Session_Table &t = web_sessions_table();
+  KOF_String *held = get_DRU_token();
+  if (web_sessions_present(held)) {
+    std::lock_guard<std::mutex> hold(t.lock);
+    const int32_t at = web_sessions_find_token(t, held);
+    if (at < 0) {
+      stored_reply_flag = -1;
+      authorized = 0;
+      page_kind = DRU_PAGE_LOGIN;
+      return 0;
+    }
+    session = t.sessions[size_t(at)];
+    session->KOF_retain();
+    session->set_DRU_superseded_flag(0);
+    stored_reply_flag = session->DRU_stored_reply_state_for(document_number);
+    return 1;
+  }
+  // A new session: for the account that logged in with this request, else
+  // for a guest where guests may.
+  ZQ_Ref<DRU_Web_User_Facility> made((new DRU_Web_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  DRU_Web_User_Facility *fresh = made.get();
+  bool tried_login = false, logged_in = false;
+  if (account_features && (account_features->get_KOT_client_access() & 1u) && web_sessions_present(user_name) && verified) {
+    tried_login = true;
+    if (web_sessions_present(issued_token)) {
+      fresh->set_DRU_user_name(user_name);
+      fresh->set_DRU_password(password);
+      fresh->set_DRU_token(issued_token);
+      fresh->set_KOT_account_features(account_features);
+      set_token_text(issued_token);
+      logged_in = true;
+    }
+  }
+  if (!logged_in) {
+    if (DRU_allows_guests()) {
+      if (!fresh->DRU_make_guest_token()) return 0;
+      set_token_text(fresh->get_DRU_token());
+    } else {
+      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+          ZQ_SEL("DRU_attach_session"), this,
+          KOF_note(tried_login ? "Failed to login to already verified user.\n" : "Guest logins are not permitted.\n"));
+      return 0;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> hold(t.lock);
+    fresh->KOF_retain();  // the table's reference
+    t.sessions.push_back(fresh);
+    web_sessions_sort_table(t);
+  }
+  fresh->KOF_retain();  // the maker's, while the request runs
+  session = fresh;
+  fresh->DRU_classify_user_agent(key_reader ? key_reader->DRU_value_for_key(user_agent_key) : nullptr);
+  if (auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(fresh->get_KOT_document_manager())) {
+    if (!manager->get_KOTN_current_document()) manager->KOTN_new_default_document();
+  }
+  stored_reply_flag = -1;
+  // New sessions prune the idle ones too, so they do not pile up between
+  // logouts.
+  DRU_prune_sessions();
+  return 1;
+}
+
+void DRU_Web_Image_Maker::DRU_release_session() {
+  if (!session) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_SPURIOUS;
+    return;
+  }
+  DRU_Web_User_Facility *gone = session;
+  bool was_in_table = false;
+  {
+    Web_Session_Table &t = web_sessions_table();
+    std::lock_guard<std::mutex> hold(t.lock);
+    auto at = std::find(t.sessions.begin(), t.sessions.end(), gone);
+    if (at != t.sessions.end()) {
+      t.sessions.erase(at);
+      was_in_table = true;
+    }
+  }
+  if (!was_in_table)
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_release_session"), this, KOF_note("Releasing a non managed user facilities.\n"));
+  if (session_lock_held) gone->set_DRU_serving_maker(nullptr);
+  gone->DRU_release_busy_lock_stamp(session_lock_held, 0);
+  session_lock_held = 0;
+  clear_session_context();
+  session = nullptr;
+  gone->KOF_release();                   // the maker's
+  if (was_in_table) gone->KOF_release();  // the table's
+  token = nullptr;
+  token_text->KOF_remove_all_elements();
+}
+
+DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
+  // 1. Nothing to log in to (a guest, or an unauthorized request).
+  if (!authorized || !login_context) {
+    page_kind = DRU_PAGE_MAIN;
+    return nullptr;
+  }
+  // 2. The password was checked when the account was verified.
+  if (!verified) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_FAILED_CONTACT;
+    return nullptr;
+  }
+  // 3. The features and web access.
+  if (!account_features) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_FAILED_INVALID;
+    return nullptr;
+  }
+  if (!(account_features->get_KOT_client_access() & 1u)) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_NO_WEB_ACCESS;
+    return nullptr;
+  }
+  // An account that asks for a second factor gets no token here: the
+  // login page has no second round.
+  if (account_features->get_KOT_login_security_type() == 2) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_FAILED_CONTACT;
+    return nullptr;
+  }
+  // 4. Expiry.
+  if (!account_features->KOT_never_expires() &&
+      ZQP_clock_now() > account_features->get_KOT_expiration_date()->get_KOF_seconds_since_1970()) {
+    page_kind = DRU_PAGE_LOGIN;
+    login_reason = DRU_LOGIN_EXPIRED;
+    return nullptr;
+  }
+  // 5. Without a token, the user's session that exists already.
+  KOF_String *held = get_DRU_token();
+  if (!web_sessions_present(held)) {
+    DRU_Web_User_Facility *existing = nullptr;
+    std::vector<DRU_Web_User_Facility *> withdrawn;
+    {
+      Web_Session_Table &t = web_sessions_table();
+      std::lock_guard<std::mutex> hold(t.lock);
+      for (DRU_Web_User_Facility *&s : t.sessions) {
+        if (existing || s->get_DRU_guest_flag() ||
+            web_sessions_view_of(s->get_DRU_user_name()) != web_sessions_view_of(user_name))
+          continue;
+        if (login_context->KOT_has_token(s->get_DRU_token())) {
+          existing = s;
+        } else if (s != session) {
+          // Its token was logged out elsewhere: the session is over.
+          withdrawn.push_back(s);
+          s = nullptr;
+        }
+      }
+      if (!withdrawn.empty())
+        t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
+      if (existing) {
+        existing->set_DRU_superseded_flag(0);
+        set_token_text(existing->get_DRU_token());
+      }
+    }
+    for (DRU_Web_User_Facility *s : withdrawn) s->KOF_release();
+    if (existing) {
+      page_kind = DRU_PAGE_MAIN;
+      return existing;
+    }
+  }
+  // 6. The login record issues a token (within its attempt limits).
+  KOF_String *issued = login_context->KOT_issue_token(held);
+  issued_token->KOF_remove_all_elements();
+  if (web_sessions_present(issued)) issued_token->KOF_append_c_string(KOF_C_String{issued->characters, issued->length});
+  DRU_write_login_context();
+  // 7. The report.
+  if (DRU_server_report_level() >= 2)
+    web_sessions_print("Login for account \"" + KOF_text(user_name) + (web_sessions_present(issued_token) ? "\" succeeded.\n" : "\" failed.\n"));
+  // 8. The main page, or the login page again.
+  if (web_sessions_present(issued_token)) {
+    page_kind = DRU_PAGE_MAIN;
+    return nullptr;
+  }
+  failed_attempt = 1;
+  authorized = 0;
+  page_kind = DRU_PAGE_LOGIN;
+  login_reason = DRU_LOGIN_FAILED_INVALID;
+  return nullptr;
+}
+
+void DRU_Web_Image_Maker::DRU_force_logout() {
+  // 1. The token leaves the account's login context, and so does the
+  // channel.
+  if (login_context) {
+    login_context->KOT_remove_token(get_DRU_token());
+    login_context->set_KOT_channel(KOT_NO_CHANNEL);
+    DRU_write_login_context();
+  }
+  // 2. The session goes; the login page says so.
+  DRU_release_session();
+  page_kind = DRU_PAGE_LOGIN;
+  login_reason = DRU_LOGIN_LOGGED_OUT;
+  // 3, 4. Pruning.
+  DRU_prune_sessions();
+}
+
+void DRU_Web_Image_Maker::DRU_prune_sessions() {
+  const double now = ZQP_clock_now();
+  Web_Session_Table &t = web_sessions_table();
+  std::vector<DRU_Web_User_Facility *> gone;
+  {
+    std::lock_guard<std::mutex> hold(t.lock);
+    if (now - t.last_prune_time < DRU_WEB_PRUNE_SPACING) return;
+    t.last_prune_time = now;
+    if (t.sessions.size() < DRU_WEB_PRUNE_TABLE_SIZE) return;
+    for (DRU_Web_User_Facility *&s : t.sessions) {
+      if (s == session) continue;
+      double idle = now - s->get_DRU_last_activity();
+      if (s->get_DRU_superseded_flag() && idle > DRU_WEB_SUPERSEDED_IDLE_LIMIT) idle = DRU_WEB_SUPERSEDED_IDLE_AGE;
+      if (idle > DRU_WEB_ACCOUNT_IDLE_LIMIT) {
+        if (!s->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(s);
+        gone.push_back(s);
+        s = nullptr;
+      } else if (s->get_DRU_guest_flag() && idle > DRU_WEB_GUEST_IDLE_LIMIT) {
+        gone.push_back(s);
+        s = nullptr;
+      }
+    }
+    if (!gone.empty())
+      t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
+  }
+  for (DRU_Web_User_Facility *s : gone) s->KOF_release();
+}
+
+void DRU_Web_Image_Maker::DRU_switch_session(DRU_Web_User_Facility *other) {
+  if (!other) return;
+  other->KOF_retain();
+  if (session) {
+    if (session_lock_held) session->set_DRU_serving_maker(nullptr);
+    session->DRU_release_busy_lock_stamp(session_lock_held, 0);
+    session->KOF_release();
+  }
+  session_lock_held = 0;
+  other->KOT_lock_session();
+  session = other;
+  session_lock_held = 1;
+  session->set_DRU_superseded_flag(0);
+  session->set_DRU_serving_maker(this);
+  fill_session_context();
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  document_number = document ? document->get_KOTN_serial_number() : -1;
+  stored_reply_flag = session->DRU_stored_reply_state_for(document_number);
+  user_name->KOF_remove_all_elements();
+  if (KOF_String *name = session->get_DRU_user_name(); web_sessions_present(name))
+    user_name->KOF_append_c_string(KOF_C_String{name->characters, name->length});
+  password->KOF_remove_all_elements();
+  set_token_text(session->get_DRU_token());
+  document_name = nullptr;
+}
+
+uint8_t DRU_Web_Image_Maker::DRU_switch_login() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  if (!edit || !session) return 0;
+  ZQ_Ref<KOF_String> new_token(KOF_new_string(web_sessions_view_of(edit->get_KOT_login_token())));
+  ZQ_Ref<KOF_String> new_user(KOF_new_string(web_sessions_view_of(edit->get_KOT_login_user_name())));
+  ZQ_Ref<KOF_String> new_password(KOF_new_string(web_sessions_view_of(edit->get_KOT_login_password())));
+  Web_Session_Table &t = web_sessions_table();
+  // 1, 2. A session of the new token takes over.
+  DRU_Web_User_Facility *found = nullptr;
+  if (web_sessions_present(new_token.get())) {
+    std::lock_guard<std::mutex> hold(t.lock);
+    const int32_t at = web_sessions_find_token(t, new_token.get());
+    if (at >= 0) found = t.sessions[size_t(at)];
+  }
+  if (found) {
+    session->set_DRU_superseded_flag(1);
+    DRU_switch_session(found);
+    page_kind = DRU_PAGE_MAIN;
+    return 1;
+  }
+  // 3. Otherwise the new account must check out.
+  user_name->KOF_remove_all_elements();
+  user_name->KOF_append_c_string(KOF_C_String{new_user->characters, new_user->length});
+  password->KOF_remove_all_elements();
+  password->KOF_append_c_string(KOF_C_String{new_password->characters, new_password->length});
+  set_token_text(new_token.get());
+  ZQ_RELEASE(login_context);
+  ZQ_RELEASE(account_features);
+  DRU_Web_User_Facility *current = session;
+  session = nullptr;  // the password, not the current session, vouches for the new account
+  verified = DRU_verify_account();
+  session = current;
+  if (!verified) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("DRU_switch_login"), this, KOF_note("Login redirect where there is no stored user context.\n"));
+    return 0;
+  }
+  const int32_t channel = DRU_server_channel();
+  const int32_t stored = int32_t(login_context->get_KOT_channel());
+  // 4. The same channel: another session of the user takes over.
+  if (channel == stored) {
+    DRU_Web_User_Facility *other = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(t.lock);
+      for (DRU_Web_User_Facility *s : t.sessions) {
+        if (s != session && !s->get_DRU_guest_flag() && web_sessions_view_of(s->get_DRU_user_name()) == web_sessions_view_of(new_user.get())) {
+          other = s;
+          break;
+        }
+      }
+    }
+    if (other) {
+      session->set_DRU_superseded_flag(1);
+      other->set_DRU_user_name(new_user.get());
+      other->set_DRU_token(new_token.get());
+      DRU_switch_session(other);
+      page_kind = DRU_PAGE_MAIN;
+      return 1;
+    }
+  } else if (stored != -1) {
+    // 5. The account lives on another channel: the raw channel reply.
+    page_kind = DRU_PAGE_NOTHING;
+    if (request) request->set_DRU_image_output_type(DRU_OUTPUT_RAW);
+    return 1;
+  }
+  // 6. This session becomes the account's, pinned to this channel.
+  login_context->set_KOT_channel(uint32_t(channel));
+  DRU_write_login_context();
+  {
+    std::lock_guard<std::mutex> hold(t.lock);
+    session->set_DRU_guest_flag(0);
+    session->set_DRU_user_name(new_user.get());
+    session->set_DRU_token(new_token.get());
+    web_sessions_sort_table(t);
+  }
+  page_kind = DRU_PAGE_MAIN;
+  return 1;
+}
