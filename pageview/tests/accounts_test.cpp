@@ -16,6 +16,7 @@
 #include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
@@ -113,6 +114,8 @@ struct Account_Test : ::testing::Test {
 
   void SetUp() override {
     ZQP_clock_use_virtual_time(1.0e9);
+    // Failures of other tests are not this one's.
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
     ZQP_set_password_hash_cost(1, 8192);
     users = fs::path(root.path()) / "Users";
     fs::create_directories(users);

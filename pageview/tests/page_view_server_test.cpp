@@ -116,10 +116,12 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
               0xFFFFFFFFu)
         << at;
 
-  // Invalid input: the error maker at its default size, no content type.
+  // Invalid input: the error maker's PNG at its default size, status 400,
+  // labelled, not to be kept.
   reply = serve("dru_version=1&image_maker=nosuchmaker");
-  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << reply.head;
-  EXPECT_FALSE(reply.has("Content-Type")) << reply.head;
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 400 Bad Request", 0), 0u) << reply.head;
+  EXPECT_TRUE(reply.has("Content-Type: image/png")) << reply.head;
+  EXPECT_FALSE(reply.has("Expires")) << reply.head;
   ASSERT_TRUE(png_size(reply.body, &width, &height));
   EXPECT_EQ(width, 100u);
   EXPECT_EQ(height, 100u);
@@ -159,7 +161,7 @@ TEST_F(Delegate_Test, JpegGifAndTiffComeFromTheSameView) {
     const char *content_type;
   };
   for (const Case &c : {Case{2, ZQP_IMAGE_JPEG, "Content-Type: image/jpeg"}, Case{3, ZQP_IMAGE_GIF, "Content-Type: image/gif"},
-                        Case{4, ZQP_IMAGE_TIFF, ""}}) {
+                        Case{4, ZQP_IMAGE_TIFF, "Content-Type: image/tiff"}}) {
     Reply reply = serve("1&d&error&" + std::to_string(c.type) + "&150,120");
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(ZQP_image_read_size(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(), c.format,
@@ -446,13 +448,32 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   EXPECT_TRUE(posted_closed);
   EXPECT_TRUE(posted == got);
 
-  // A body over the cap, and header-less text of any other kind: closed unserved.
-  for (const std::string &refused :
-       {"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) + "\r\n\r\nx",
-        std::string("HELLO there\r\n\r\n")}) {
-    auto [answer, refused_closed] = direct_exchange(port, refused);
-    EXPECT_EQ(answer, "") << refused;
-    EXPECT_TRUE(refused_closed) << refused;
+  // HTTP requests this server does not serve get a short error reply and
+  // the connection closes; header-less text of any other kind is closed
+  // unserved.
+  struct Refused {
+    std::string input;
+    const char *status_line;
+  };
+  for (const Refused &refused : {
+           Refused{"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) +
+                       "\r\n\r\nx",
+                   "HTTP/1.1 413 Content Too Large\n"},
+           Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\n"},
+           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
+           Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\n"},
+           Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
+           Refused{"hello there\r\n\r\n", ""},
+       }) {
+    auto [answer, refused_closed] = direct_exchange(port, refused.input);
+    EXPECT_TRUE(refused_closed) << refused.status_line;
+    if (!*refused.status_line) {
+      EXPECT_EQ(answer, "");
+      continue;
+    }
+    EXPECT_EQ(answer.rfind(refused.status_line, 0), 0u) << answer;
+    EXPECT_NE(answer.find("\nConnection: close\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Expires"), std::string::npos) << answer;
   }
 }
 
