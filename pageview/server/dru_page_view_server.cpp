@@ -17,6 +17,7 @@
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/cache/dru_cache_image_maker.h"
 #include "pageview/cache/dru_response_cache.h"
+#include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_protocol.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -299,7 +300,7 @@ KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, co
   response_header->set_NEV_content_type(content_type);
   response_header->set_NEV_content_encoding(encoding);
   response_header->set_NEV_closes_connection(closes_connection);
-  response_header->set_NEV_is_error_reply(status >= 400);
+  response_header->set_NEV_is_error_reply(status >= 400 || error_reply);
   response_header->set_NEV_output(output);
   response_header->NEV_build_response();
   response_header->set_NEV_output(nullptr);
@@ -481,8 +482,15 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     const uint32_t content_type = is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
                                       ? NEV_CONTENT_PNG
                                       : DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type);
+    // A page that reports errors (a missing book, a page it lacks) is an
+    // error reply: nothing to keep, so no expiration.
+    auto *drawn = dynamic_cast<DRU_Image_Maker *>(maker->DRU_maker_object());
+    const bool reports_errors = drawn && drawn->get_DRU_error_page() &&
+                                drawn->get_DRU_error_page()->get_DRU_report_status() >= 2;
+    error_reply = reports_errors;
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
                       content_type, encoding);
+    error_reply = 0;
   }
   if (entry.get()) {
     cache->DRU_fill_entry_reply_content_type(

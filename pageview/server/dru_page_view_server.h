@@ -168,4 +168,6 @@ class DRU_Page_View_Delegate : public NEV_Client_State_Delegate {
   uint8_t is_direct() const;
   // 1 while serving a request whose connection closes after the reply.
   uint8_t closes_connection = 0;
+  // 1 while building the reply of a page that reports errors.
+  uint8_t error_reply = 0;
 };

@@ -37,6 +37,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -388,6 +389,84 @@ TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
     });
   for (std::thread &t : threads) t.join();
   for (int i = 0; i < k_clients; ++i) EXPECT_TRUE(replies[i] == alone) << "client " << i;
+}
+
+
+// The head with its clock lines named only ("Date", "Last-Modified",
+// "Expires"), so that a table can hold it exactly.
+std::string head_without_times(const std::string &head) {
+  std::string out;
+  size_t at = 0;
+  while (at < head.size()) {
+    size_t end = head.find('\n', at);
+    if (end == std::string::npos) end = head.size();
+    std::string line = head.substr(at, end - at);
+    at = end + 1;
+    for (const char *timed : {"Date: ", "Last-Modified: ", "Expires: "})
+      if (line.rfind(timed, 0) == 0) line = std::string(timed, std::strlen(timed) - 2);
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
+  const std::string common = "Date\nServer: Apache/2.4.52 (ZQI)\nLast-Modified\n";
+  const std::string keep = "Connection: Keep-Alive\nKeep-Alive: timeout=5, max=1000\n";
+  const std::string close = "Connection: close\n";
+  auto image = [&](const char *status, const char *type, bool expires, const std::string &connection) {
+    return std::string(status) + "\n" + common + "Content-Type: " + type +
+           "\nContent-Encoding: identity\nContent-Length: #\n" + (expires ? "Expires\n" : "") + connection;
+  };
+  auto empty = [&](const std::string &connection) {
+    return "HTTP/1.1 204 No Content\n" + common + "Content-Encoding: identity\n" + connection;
+  };
+  struct Row {
+    const char *request;
+    bool one_shot;
+    std::string head;
+  };
+  const Row rows[] = {
+      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
+      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", true, keep)},
+      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", true, keep)},
+      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", true, keep)},
+      // Output types the server does not know are drawn as PNG, and say so.
+      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      // Nothing written: no body, no Content-Type, nothing to keep.
+      {"1&d&error&1011&200,100", false, empty(keep)},
+      {"1&d&error&1005&200,100", true, empty(close)},
+      // Errors: the error page with 400, never kept; a size over the
+      // budget is never drawn at that size.
+      {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      {"1&d&error&1005&8192,8192", true, image("HTTP/1.1 400 Bad Request", "image/png", false, close)},
+      {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      // A book that is missing: its notice page, not kept.
+      {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string(row.request) + (row.one_shot ? " (one-shot)" : ""));
+    record->state = row.one_shot ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
+    ::testing::internal::CaptureStdout();
+    Reply reply = serve(row.request);
+    ::testing::internal::GetCapturedStdout();
+    std::string expected = row.head;
+    const size_t length_at = expected.find("Content-Length: #");
+    if (length_at != std::string::npos)
+      expected.replace(length_at + 16, 1, std::to_string(reply.body.size()));
+    EXPECT_EQ(head_without_times(reply.head), expected);
+    if (expected.rfind("HTTP/1.1 204", 0) == 0) EXPECT_EQ(reply.body.size(), 0u);
+    else EXPECT_GT(reply.body.size(), 0u);
+  }
+  record->state = NEV_CLIENT_CONNECTED;
+  // The error page of a size over the budget is the small default page.
+  Reply over = serve("1&d&error&1&8192,8192");
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(over.body, &width, &height));
+  EXPECT_LE(uint64_t(width) * height, uint64_t(200) * 200);
 }
 
 }  // namespace page_view_server_test
