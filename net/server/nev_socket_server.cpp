@@ -54,6 +54,9 @@ constexpr double k_shortest_wait_seconds = 0.001;
 // How long after handing a request to a delegate the loop keeps looking
 // without sleeping.
 constexpr double k_spin_seconds = 0.0002;
+// How long the delegates must all have been idle before the memory they
+// freed is given back to the system.
+constexpr double k_trim_after_idle_seconds = 0.1;
 
 }  // namespace
 
@@ -121,6 +124,7 @@ struct NEV_Socket_Server_Inner {
   double request_started[NEV_MAXIMUM_CLIENTS] = {};
   // Delegates have worked since the memory was last given back.
   bool trim_pending = false;
+  double idle_since = 0;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
@@ -1169,8 +1173,18 @@ void NEV_Socket_Server::close_timed_out_headers(double now) {
 void NEV_Socket_Server::give_back_memory_when_idle() {
   // After a burst the rendering threads' freed pages go back to the system
   // once no request is in hand (the allocator keeps them otherwise).
-  if (!inner->trim_pending || !inner->running.empty() || NEV_queued_request_count() != 0) return;
+  if (!inner->trim_pending) return;
+  if (!inner->running.empty() || NEV_queued_request_count() != 0) {
+    inner->idle_since = 0;
+    return;
+  }
+  // A delegate lets go of its request's objects just after its reply is
+  // out: the pool must have been idle a moment first.
+  const double now = NEV_now();
+  if (inner->idle_since == 0) inner->idle_since = now;
+  if (now - inner->idle_since < k_trim_after_idle_seconds) return;
   inner->trim_pending = false;
+  inner->idle_since = 0;
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
@@ -1464,6 +1478,7 @@ void NEV_Socket_Server::NEV_run() {
     if (spinning) wait = 0;
     if (accept_paused) wait = std::min(wait, inner->accept_paused_until - pass_start);
     if (has_output && wait > 0.05) wait = 0.05;  // stuck replies are checked for staleness
+    if (inner->trim_pending && wait > k_trim_after_idle_seconds) wait = k_trim_after_idle_seconds;
     if (has_output && wait > longest_pending_output_wait) longest_pending_output_wait = wait;
     if (wait > 0) {
       inner->sleeping.store(1, std::memory_order_seq_cst);

@@ -26,6 +26,7 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,17 @@ double page_view_setting(const char *name, double fallback) {
 }  // namespace
 
 void DRU_Page_View_Server::DRU_apply_load_settings() {
+  // Render buffers (a page's pixels, its encoding) come from the system
+  // and go back to it when freed: the allocator's own threshold would grow
+  // with the first large page and keep such buffers in the workers' arenas,
+  // whose tops are never given back while the process lives.
+  static std::once_flag allocator_set;
+  std::call_once(allocator_set, [] {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, int(DRU_RENDER_MMAP_THRESHOLD));
+    mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
+#endif
+  });
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));

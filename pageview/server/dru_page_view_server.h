@@ -45,6 +45,9 @@ constexpr const char *DRU_HEADER_SECONDS_KEY = "DRU_header_seconds";
 constexpr const char *DRU_PIXELS_IN_FLIGHT_KEY = "DRU_pixels_in_flight";
 constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
+// Allocations of this size and above are mapped from the system on their
+// own (and unmapped when freed) once a page-view server exists.
+constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 256u * 1024u;
 
 // The pixels all renders in flight may hold together: a render waits until
 // its pixels fit (one alone always goes).
