@@ -35,6 +35,7 @@
 #include <unistd.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -446,6 +447,9 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       // A book that is missing: its notice page, not kept.
       {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      // A direct request whose line ends in a bare line feed keeps its
+      // whole target (the size included); its connection closes.
+      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string(row.request) + (row.one_shot ? " (one-shot)" : ""));
@@ -461,12 +465,57 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
     if (expected.rfind("HTTP/1.1 204", 0) == 0) EXPECT_EQ(reply.body.size(), 0u);
     else EXPECT_GT(reply.body.size(), 0u);
   }
+  record->state = NEV_CLIENT_ONE_SHOT;
+  Reply direct = serve("GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n");
+  uint32_t direct_width = 0, direct_height = 0;
+  ASSERT_TRUE(png_size(direct.body, &direct_width, &direct_height));
+  EXPECT_EQ(direct_width, 240u);
+  EXPECT_EQ(direct_height, 130u);
   record->state = NEV_CLIENT_CONNECTED;
   // The error page of a size over the budget is the small default page.
   Reply over = serve("1&d&error&1&8192,8192");
   uint32_t width = 0, height = 0;
   ASSERT_TRUE(png_size(over.body, &width, &height));
   EXPECT_LE(uint64_t(width) * height, uint64_t(200) * 200);
+}
+
+
+TEST(Pixel_Gate, RendersWaitUntilTheirPixelsFitBesideThoseInFlight) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(60);
+  std::atomic<bool> through{false};
+  std::thread second([&] {
+    gate.acquire(60);
+    through = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(through.load()) << "60 more do not fit beside 60";
+  EXPECT_EQ(gate.in_flight(), 60u);
+  gate.release(60);
+  second.join();
+  EXPECT_TRUE(through.load());
+  EXPECT_EQ(gate.in_flight(), 60u);
+  gate.release(60);
+  // One render larger than the whole budget goes alone, counted as the budget.
+  gate.acquire(1000);
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(1000);
+  EXPECT_EQ(gate.in_flight(), 0u);
+  EXPECT_EQ(gate.peak(), 100u);
+}
+
+TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
+  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
+  // Without settings: a worker per processor, a queue of 256, ten seconds
+  // for a header, 4096 x 4096 pixels per request and twice that in flight;
+  // delegates are a pool, not kept per connection.
+  EXPECT_GE(server->get_NEV_worker_limit(), 1u);
+  EXPECT_EQ(server->get_NEV_queue_limit(), DRU_DEFAULT_RENDER_QUEUE);
+  EXPECT_EQ(server->get_NEV_header_seconds(), NEV_DEFAULT_HEADER_SECONDS);
+  EXPECT_EQ(server->get_DRU_pixel_budget(), DRU_DEFAULT_PIXEL_BUDGET);
+  EXPECT_EQ(server->DRU_pixel_gate()->budget(), 2 * DRU_DEFAULT_PIXEL_BUDGET);
+  EXPECT_EQ(server->get_NEV_keeps_delegates_with_clients(), 0u);
 }
 
 }  // namespace page_view_server_test
