@@ -229,8 +229,9 @@ struct Kept_Book {
   uint64_t last_use = 0;
 };
 
-// Guarded by the books' lock.
-std::vector<Kept_Book> kept_books;
+// Guarded by the books' lock; made once and kept for the process's life
+// (so the kept books stay reachable to its end).
+std::vector<Kept_Book> &kept_books = *new std::vector<Kept_Book>;
 uint64_t kept_book_uses = 0;
 std::atomic<uint64_t> book_reads{0};
 constexpr size_t k_kept_books = 16;
