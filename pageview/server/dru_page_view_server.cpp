@@ -83,13 +83,16 @@ double page_view_setting(const char *name, double fallback) {
 }  // namespace
 
 void DRU_Page_View_Server::DRU_apply_load_settings() {
-  // Render buffers (a page's pixels, its encoding) come from the system
-  // and go back to it when freed: the allocator's own threshold would grow
-  // with the first large page and keep such buffers in the workers' arenas,
-  // whose tops are never given back while the process lives.
+  // Memory the workers free goes back to the system once they are idle:
+  // large render buffers (a big page's pixels) come from the system on
+  // their own and go back when freed; the rest comes from one shared arena,
+  // which the loop's trim gives back whole (per-thread arenas keep what
+  // they once held for the process's life). The threshold is fixed: the
+  // allocator's own would grow with the first large page.
   static std::once_flag allocator_set;
   std::call_once(allocator_set, [] {
 #if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, int(DRU_RENDER_MMAP_THRESHOLD));
     mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
 #endif

@@ -47,7 +47,7 @@ constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
 // Allocations of this size and above are mapped from the system on their
 // own (and unmapped when freed) once a page-view server exists.
-constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 256u * 1024u;
+constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
 
 // The pixels all renders in flight may hold together: a render waits until
 // its pixels fit (one alone always goes).
