@@ -28,6 +28,7 @@
 #include "toolkit/online/kot_mail_client.h"
 #include "toolkit/online/kot_server_preferences.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
