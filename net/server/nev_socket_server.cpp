@@ -872,7 +872,10 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     inner->request_started[slot] = 0;
     if (maximum_delegates != 0) {
       record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
-      if (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit) {
+      // Ready requests a free worker takes at this pass are not waiting.
+      const uint32_t busy_workers = uint32_t(inner->running.size());
+      const uint32_t free_workers = worker_limit > busy_workers ? worker_limit - busy_workers : 0;
+      if (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit + free_workers) {
         // Every worker is busy and the queue is full: answered at once
         // (at the rendezvous) with the busy reply.
         ++busy_replies;
