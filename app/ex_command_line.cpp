@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint32_t EX_LAST_PORT = 65535;
-constexpr const char *EX_SERVER_PORT_KEY = "EX_server_port";
 constexpr const char *EX_VERBOSE_KEY = "EX_verbose";
 
 // The folders under the run root that stand for the user's configuration,
@@ -105,7 +104,7 @@ std::string EX_usage_text(const std::string &program) {
          "\n"
          "Options:\n"
          "  --port N        base port of the page-view servers (default 9877, or the\n"
-         "                  setting \"EX_server_port\"); when it is taken the next free\n"
+         "                  setting \"DRU_server_base_port\"); when it is taken the next free\n"
          "                  channel is used and the start-up line names it\n"
          "  --run-root DIR  write every file (preferences, settings, caches, the web\n"
          "                  deployment folder, unsaved books) under DIR\n"
@@ -179,13 +178,9 @@ int EX_program_main(int argc, char **argv) {
   ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));
   const bool verbose = line.verbose || command_line_settings()->KOF_bool_for_key(verbose_key.get());
   KOF_Console::get_KOF_shared_console()->set_KOF_need_to_overload_printing(verbose ? 1 : 0);
-  uint32_t port = line.port;
-  if (port == 0) {
-    ZQ_Ref<KOF_String> port_key(KOF_new_string(EX_SERVER_PORT_KEY));
-    const int32_t setting = command_line_settings()->KOF_integer_for_key(port_key.get());
-    if (setting > 0 && uint32_t(setting) <= EX_LAST_PORT) port = uint32_t(setting);
-  }
-  if (port != 0) DRU_Application_Preferences::set_DRU_base_port(port);
+  // Without --port the page-view servers take their own setting
+  // ("DRU_server_base_port"), else the standard base port.
+  if (line.port != 0) DRU_Application_Preferences::set_DRU_base_port(line.port);
   std::vector<char *> arguments;
   std::vector<std::string> words = line.arguments;
   for (std::string &word : words) arguments.push_back(word.data());

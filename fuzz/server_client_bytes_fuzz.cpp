@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (;;) {
       NEV_Packet_Assembler::Outcome outcome = assembler.next();
       if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
-      if (outcome == NEV_Packet_Assembler::BAD_INPUT) return 0;  // the server closes the client
+      // The server closes the client (after a short HTTP error reply).
+      if (outcome == NEV_Packet_Assembler::BAD_INPUT || outcome == NEV_Packet_Assembler::HTTP_ERROR) return 0;
       taken += QC_PACKET_HEADER_SIZE + assembler.payload.size();
       if (assembler.payload.size() > size_t(QC_MAXIMUM_PAYLOAD_LENGTH) || taken > given) abort();
       if (assembler.order != QC_BYTE_ORDER_SAME && assembler.order != QC_BYTE_ORDER_SWAPPED) abort();

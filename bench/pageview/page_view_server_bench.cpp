@@ -1,9 +1,12 @@
 // Requests per second of a rendered page through a real page-view server
-// on a loopback port, at 1, 16 and 64 concurrent chart-code clients, beside
-// rendering and encoding the same page in-process (delegates driven
-// directly, on as many kept threads as clients), measured in the same run.
-// Goals: the server costs at most 10% of the in-process rate, and at 64
-// clients the 99th percentile latency is at most twice the median.
+// on a loopback port, at 1, 16, 64 and 256 concurrent chart-code clients,
+// beside rendering and encoding the same page in-process (delegates driven
+// directly on as many kept threads as the server has render workers, at
+// most one per client: the same cores), measured in the same run. Goals:
+// the server costs at most 10% of the in-process rate, at 64 clients the
+// 99th percentile latency is at most twice the median, and the resident
+// memory after the run is within 20% of what it was before. Pages per
+// second per core are printed beside.
 //
 //   Quorvel_page_view_server_bench [sample|error] [requests per level]
 //
@@ -226,6 +229,18 @@ Bench_Figures bench_over_server(DRU_Page_View_Server *server, const char *page, 
 
 const char *bench_verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// Resident bytes of this process.
+double bench_resident_bytes() {
+  FILE *status = fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  double bytes = 0;
+  while (fgets(line, sizeof line, status))
+    if (strncmp(line, "VmRSS:", 6) == 0) bytes = atof(line + 6) * 1024;
+  fclose(status);
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -235,12 +250,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: %s [sample|error] [requests per level]\n", argv[0]);
     return 2;
   }
-  // Page buffers (a 612 x 792 page is about 2 MB of pixels) are kept by
-  // the allocator rather than mapped and unmapped for every page: without
-  // it, page faults on fresh memory dominate, and differently on each
-  // thread, so the two paths compare allocator luck instead of the server.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // The allocator settings are the server's own (made when it is made):
+  // both paths run under them.
   // A home of its own, so no user setting names another deployment folder.
   char pattern[] = "/tmp/zq_page_view_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
@@ -279,11 +290,13 @@ int main(int argc, char **argv) {
     printf("no loopback port\n");
     return 1;
   }
-  printf("page %s, %d requests per level, %u processors\n", page, per_level, std::thread::hardware_concurrency());
-  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | median ms server / "
-         "in-process | p99 ms | p99/median (goal <= 2.0 at 64)\n");
-  Bench_Workers workers(64);
-  std::vector<Bench_Local_Delegate> local(64);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int pool = int(std::max<uint32_t>(1, server->get_NEV_worker_limit()));
+  printf("page %s, %d requests per level, %u processors, %d render workers\n", page, per_level, cores, pool);
+  printf("clients | server req/s | in-process req/s | server/in-process (goal >= 0.90) | pages/s per core | "
+         "median ms server / in-process | p99 ms | p99/median (goal <= 2.0 at 64)\n");
+  Bench_Workers workers(pool);
+  std::vector<Bench_Local_Delegate> local(static_cast<size_t>(pool));
   for (Bench_Local_Delegate &slot : local) {
     slot.delegate.reset((new DRU_Page_View_Delegate)->NEV_init_with_server(server));
     slot.record.reset((new NEV_Server_Client_Record)->KOF_init());
@@ -294,10 +307,18 @@ int main(int argc, char **argv) {
   // path's median, the latencies the server's over all rounds.
   constexpr int rounds = 7;
   int missed = 0;
-  for (int clients : {1, 16, 64}) {
+  // Memory before: after one page on every worker of both paths.
+  bench_in_process(workers, local, page, pool, 1);
+  bench_over_server(server, page, pool, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const double resident_before = bench_resident_bytes();
+  for (int clients : {1, 16, 64, 256}) {
     const int each = std::max(2, per_level / clients / rounds);
+    // The in-process path: the same requests on the pool's threads.
+    const int threads = std::min(clients, pool);
+    const int local_each = std::max(1, each * clients / threads);
     // Warm both paths (fonts, class records, every delegate's first book).
-    const uint32_t local_bytes = bench_in_process(workers, local, page, clients, 1).reply_bytes;
+    const uint32_t local_bytes = bench_in_process(workers, local, page, threads, 1).reply_bytes;
     const uint32_t served_bytes = bench_over_server(server, page, clients, 1).reply_bytes;
     if (clients == 1) printf("reply: %u bytes in process, %u bytes over the server\n", local_bytes, served_bytes);
     std::vector<double> local_rates, served_rates, shares;
@@ -305,9 +326,9 @@ int main(int argc, char **argv) {
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
       Bench_Figures in_process, served;
-      if (round % 2 == 0) in_process = bench_in_process(workers, local, page, clients, each, &local_latencies);
+      if (round % 2 == 0) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
       served = bench_over_server(server, page, clients, each, &served_latencies);
-      if (round % 2 == 1) in_process = bench_in_process(workers, local, page, clients, each, &local_latencies);
+      if (round % 2 == 1) in_process = bench_in_process(workers, local, page, threads, local_each, &local_latencies);
       local_rates.push_back(in_process.rate);
       served_rates.push_back(served.rate);
       shares.push_back(in_process.rate > 0 ? served.rate / in_process.rate : 0);
@@ -321,13 +342,21 @@ int main(int argc, char **argv) {
     const double share = shares[rounds / 2];
     const double spread = latency.median > 0 ? latency.p99 / latency.median : 0;
     const bool spread_counts = clients == 64;
-    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d failed\n", clients,
-           served_rate, local_rate, share, bench_verdict(share >= 0.90), latency.median * 1e3,
+    printf("%7d | %12.1f | %16.1f | %.3f %-6s | %16.1f | %8.2f / %6.2f | %6.2f | %.2f %-6s | %d failed\n", clients,
+           served_rate, local_rate, share, bench_verdict(share >= 0.90), served_rate / cores, latency.median * 1e3,
            local_latency.median * 1e3, latency.p99 * 1e3, spread, spread_counts ? bench_verdict(spread <= 2.0) : "",
            failures);
     missed += (share < 0.90) + (spread_counts && spread > 2.0);
   }
-  printf("deferred writes: %u, longest wait %.4f\n", server->get_NEV_deferred_writes(), server->get_NEV_longest_pending_output_wait());
+  printf("deferred writes: %u, longest wait %.4f, busy replies %u\n", server->get_NEV_deferred_writes(),
+         server->get_NEV_longest_pending_output_wait(), server->get_NEV_busy_replies());
+  // Memory after: once the pool has been idle long enough to give back.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const double resident_after = bench_resident_bytes();
+  const bool memory_back = resident_after <= resident_before * 1.2;
+  printf("resident: %.1f MiB before, %.1f MiB after (goal: within 20%%) %s\n", resident_before / 1048576,
+         resident_after / 1048576, bench_verdict(memory_back));
+  missed += !memory_back;
   server->NEV_stop();
   const auto stop_start = Clock::now();
   while (!server->get_NEV_has_ended() && seconds_since(stop_start) < 10) std::this_thread::yield();

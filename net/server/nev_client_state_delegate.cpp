@@ -44,6 +44,13 @@ void NEV_Client_State_Delegate::NEV_end_thread() {
   sync->signal();
 }
 
+void NEV_Client_State_Delegate::NEV_detach_from_server() {
+  std::lock_guard<std::mutex> hold(sync->server_lock);
+  server = nullptr;
+}
+
+NEV_Socket_Server *NEV_Client_State_Delegate::get_NEV_server() { return server; }
+
 NEV_Server_Client_Record *NEV_Client_State_Delegate::get_NEV_record() {
   std::lock_guard<std::mutex> hold(sync->lock);
   return record;
@@ -76,6 +83,13 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
       if (client) client->KOF_retain();
     }
     if (!client) continue;
+    // The server waits for this before it goes; without it the request is
+    // not worked on.
+    std::unique_lock<std::mutex> with_server(sync->server_lock);
+    if (!server) {
+      client->KOF_release();
+      break;
+    }
     uint32_t disposition = client->disposition;
     // Taken up only while still queued: a record the stale check took away
     // meanwhile stays with the server.
@@ -106,12 +120,14 @@ void NEV_Client_State_Delegate::NEV_run_delegate_thread(ZQ_Root *) {
         if (server && !answered) server->NEV_wake_loop();
       }
     }
+    with_server.unlock();
     client->KOF_release();
     if (disposition == NEV_DISPOSITION_END_THREAD || disposition == NEV_DISPOSITION_ABANDONED) break;
     // Abandoned as stale: this thread ends rather than wait for work that
     // will never come to it.
     if (cancelled) break;
   }
+  std::lock_guard<std::mutex> with_server(sync->server_lock);
   if (server && server->report_level >= QC_REPORT_NOTICES) {
     printf("Exiting delegate processing thread.\n");
     fflush(stdout);

@@ -36,6 +36,10 @@ class NEV_Client_State_Delegate : public ZQ_Root {
   uint8_t NEV_exchange_record_expecting(NEV_Server_Client_Record *client, NEV_Server_Client_Record *expected);
   // Asks a waiting thread to end (the server does this as it stops).
   void NEV_end_thread();
+  // The server lets go of the delegate before it goes: waits while the
+  // thread works with the server (a request in hand), then the thread
+  // never touches it again.
+  void NEV_detach_from_server();
 
   NEV_Server_Client_Record *get_NEV_record();
   void set_NEV_record(NEV_Server_Client_Record *value);
@@ -43,7 +47,7 @@ class NEV_Client_State_Delegate : public ZQ_Root {
   void set_NEV_cancelled(uint32_t value) { cancelled = value; }
   uint32_t get_NEV_running() { return running; }
   void set_NEV_running(uint32_t value) { running = value; }
-  NEV_Socket_Server *get_NEV_server() { return server; }
+  NEV_Socket_Server *get_NEV_server();
   KOF_Date *get_NEV_clock() { return clock; }
 
  protected:

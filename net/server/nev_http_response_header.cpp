@@ -13,7 +13,7 @@
 
 namespace {
 
-// Content-Type lines by code, 1 to 11.
+// Content-Type lines by code, 1 to 13.
 const char *const k_content_types[] = {
     nullptr,
     "Content-Type: image/png",
@@ -27,6 +27,8 @@ const char *const k_content_types[] = {
     "Content-Type: application/xhtml+xml",
     "Content-Type: application/html",
     "Content-Type: application/octet-stream",
+    "Content-Type: image/tiff",
+    "Content-Type: application/zqiviewmaster",
 };
 
 // Standard reason phrases of the statuses written with their own code.
@@ -146,6 +148,9 @@ NEV_HTTP_Response_Header *NEV_HTTP_Response_Header::KOF_init() {
   status = NEV_STATUS_OK;
   keep_alive_timeout = 5;
   keep_alive_maximum = 1000;
+  closes_connection = 0;
+  is_error_reply = 0;
+  retry_after_seconds = 0;
   body = nullptr;
   body_length = 0;
   ZQ_RELEASE(output);
@@ -188,19 +193,32 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
   append(out, "Last-Modified: ");
   append_http_date(out, now);
   append(out, "\n", 1);
-  if (const char *type = NEV_content_type_text(content_type)) append_line(out, type);
+  // A 204 has neither body nor Content-Type.
+  const bool no_content = status == NEV_STATUS_NO_CONTENT;
+  if (!no_content)
+    if (const char *type = NEV_content_type_text(content_type)) append_line(out, type);
   append_line(out, content_encoding == NEV_ENCODING_DEFLATE ? "Content-Encoding: deflate"
                                                             : "Content-Encoding: identity");
-  bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY;
+  bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY || no_content;
   if (!headers_only) {
     append(out, "Content-Length: ");
     append_unsigned(out, body_length);
     append(out, "\n", 1);
   }
-  append(out, "Expires: ");
-  append_http_date(out, now + time_t(expiration_seconds));
-  append(out, "\n", 1);
-  if (keep_alive_timeout != 0) {
+  if (retry_after_seconds != 0) {
+    append(out, "Retry-After: ");
+    append_unsigned(out, retry_after_seconds);
+    append(out, "\n", 1);
+  }
+  // Error replies and empty ones are not kept: no Expires.
+  if (!is_error_reply && status < 400 && !no_content) {
+    append(out, "Expires: ");
+    append_http_date(out, now + time_t(expiration_seconds));
+    append(out, "\n", 1);
+  }
+  if (closes_connection) {
+    append_line(out, "Connection: close");
+  } else if (keep_alive_timeout != 0) {
     append_line(out, "Connection: Keep-Alive");
     append(out, "Keep-Alive: timeout=");
     append_unsigned(out, keep_alive_timeout);

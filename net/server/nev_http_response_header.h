@@ -20,7 +20,9 @@ enum NEV_Content_Type : uint32_t {
   NEV_CONTENT_SVG = 8,
   NEV_CONTENT_XHTML = 9,
   NEV_CONTENT_APPLICATION_HTML = 10,
-  NEV_CONTENT_OCTET_STREAM = 11
+  NEV_CONTENT_OCTET_STREAM = 11,
+  NEV_CONTENT_TIFF = 12,
+  NEV_CONTENT_VIEW_MASTER = 13
 };
 
 enum NEV_Content_Encoding : uint32_t {
@@ -32,8 +34,10 @@ enum NEV_HTTP_Status : uint32_t {
   NEV_STATUS_OK = 200,
   NEV_STATUS_NO_CONTENT = 204,
   NEV_STATUS_SEE_OTHER = 303,
+  NEV_STATUS_BAD_REQUEST = 400,
   NEV_STATUS_NOT_FOUND = 404,
-  NEV_STATUS_INTERNAL_ERROR = 500
+  NEV_STATUS_INTERNAL_ERROR = 500,
+  NEV_STATUS_SERVICE_UNAVAILABLE = 503
 };
 
 class NEV_HTTP_Response_Header : public ZQ_Root {
@@ -48,6 +52,13 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   uint32_t status = NEV_STATUS_OK;
   uint32_t keep_alive_timeout = 5;
   uint32_t keep_alive_maximum = 1000;
+  // 1: the server closes the connection after this reply ("Connection:
+  // close" in place of the keep-alive lines).
+  uint32_t closes_connection = 0;
+  // 1: an error reply, which carries no Expires line (nothing to keep).
+  uint32_t is_error_reply = 0;
+  // Above 0: a "Retry-After" line of that many seconds.
+  uint32_t retry_after_seconds = 0;
   // Owned by the caller.
   const uint8_t *body = nullptr;
   uint32_t body_length = 0;
@@ -80,6 +91,12 @@ class NEV_HTTP_Response_Header : public ZQ_Root {
   void set_NEV_keep_alive_timeout(uint32_t value) { keep_alive_timeout = value; }
   uint32_t get_NEV_keep_alive_maximum() const { return keep_alive_maximum; }
   void set_NEV_keep_alive_maximum(uint32_t value) { keep_alive_maximum = value; }
+  uint32_t get_NEV_closes_connection() const { return closes_connection; }
+  void set_NEV_closes_connection(uint32_t value) { closes_connection = value; }
+  uint32_t get_NEV_is_error_reply() const { return is_error_reply; }
+  void set_NEV_is_error_reply(uint32_t value) { is_error_reply = value; }
+  uint32_t get_NEV_retry_after_seconds() const { return retry_after_seconds; }
+  void set_NEV_retry_after_seconds(uint32_t value) { retry_after_seconds = value; }
   const uint8_t *get_NEV_body() const { return body; }
   void set_NEV_body(const uint8_t *bytes) { body = bytes; }
   uint32_t get_NEV_body_length() const { return body_length; }

@@ -55,6 +55,22 @@ int64_t assembler_content_length(std::string_view head) {
   return 0;
 }
 
+// The first bytes of a request line: a method word of capitals and a
+// blank. 1: they are; 0: they could still become one; -1: never.
+int assembler_http_method(const std::vector<uint8_t> &bytes, std::string_view *method) {
+  constexpr size_t longest_method = 16;
+  for (size_t i = 0; i < bytes.size() && i <= longest_method; ++i) {
+    const uint8_t c = bytes[i];
+    if (c == ' ') {
+      if (i == 0) return -1;
+      *method = std::string_view(reinterpret_cast<const char *>(bytes.data()), i);
+      return 1;
+    }
+    if (c < 'A' || c > 'Z') return -1;
+  }
+  return bytes.size() > longest_method ? -1 : 0;
+}
+
 }  // namespace
 
 void NEV_Packet_Assembler::add(const uint8_t *bytes, size_t count) {
@@ -71,13 +87,20 @@ void NEV_Packet_Assembler::clear() {
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   if (pending.size() < 4) {
     std::string_view prefix;
-    if (direct_body_limit && !pending.empty() && assembler_direct_match(pending, &prefix) < 0) return BAD_INPUT;
+    if (direct_body_limit && !pending.empty() && assembler_direct_match(pending, &prefix) < 0)
+      return assembler_http_method(pending, &prefix) < 0 ? BAD_INPUT : NEED_MORE;
     return NEED_MORE;
   }
   uint32_t magic;
   std::memcpy(&magic, pending.data(), 4);
   bool swapped = magic == QC_PACKET_MAGIC_SWAPPED;
-  if (magic != QC_PACKET_MAGIC && !swapped) return direct_body_limit ? next_direct() : BAD_INPUT;
+  if (magic != QC_PACKET_MAGIC && !swapped) {
+    if (!direct_body_limit) return BAD_INPUT;
+    const Outcome outcome = next_direct();
+    // Answered and closed: nothing more is read from the connection.
+    if (outcome == HTTP_ERROR) pending.clear();
+    return outcome;
+  }
   if (pending.size() < QC_PACKET_HEADER_SIZE) return NEED_MORE;
   uint32_t packet_type, length;
   std::memcpy(&packet_type, pending.data() + 8, 4);
@@ -92,6 +115,7 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   }
   if (pending.size() - QC_PACKET_HEADER_SIZE < length) return NEED_MORE;
   type = packet_type;
+  is_direct = 0;
   order = swapped ? QC_BYTE_ORDER_SWAPPED : QC_BYTE_ORDER_SAME;
   auto begin = pending.begin() + QC_PACKET_HEADER_SIZE;
   payload.assign(begin, begin + length);
@@ -102,9 +126,16 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   std::string_view prefix;
   const int match = assembler_direct_match(pending, &prefix);
-  if (match < 0) return BAD_INPUT;
+  if (match < 0) return next_unserved();
   if (match == 0) return NEED_MORE;
   const std::string_view have(reinterpret_cast<const char *>(pending.data()), pending.size());
+  const size_t line_end = have.find('\n');
+  if ((line_end == std::string_view::npos && have.size() > NEV_DIRECT_HEAD_LIMIT) ||
+      (line_end != std::string_view::npos && line_end > NEV_DIRECT_HEAD_LIMIT)) {
+    http_status = 414;
+    head_only = 0;
+    return HTTP_ERROR;
+  }
   size_t head_end = std::string_view::npos, body_start = 0, head_length = 0;
   const size_t crlf = have.find("\r\n\r\n"), lf = have.find("\n\n");
   if (crlf != std::string_view::npos && (lf == std::string_view::npos || crlf < lf)) {
@@ -116,15 +147,23 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
     head_length = lf + 1;
     body_start = lf + 2;
   }
-  if (head_end == std::string_view::npos) return have.size() > NEV_DIRECT_HEAD_LIMIT ? BAD_INPUT : NEED_MORE;
-  if (head_end > NEV_DIRECT_HEAD_LIMIT) return BAD_INPUT;
+  head_only = 0;
+  if ((head_end == std::string_view::npos && have.size() > NEV_DIRECT_HEAD_LIMIT) ||
+      (head_end != std::string_view::npos && head_end > NEV_DIRECT_HEAD_LIMIT)) {
+    http_status = 400;
+    return HTTP_ERROR;
+  }
+  if (head_end == std::string_view::npos) return NEED_MORE;
   const std::string_view head = have.substr(0, head_length);
   std::string request;
   if (prefix.front() == 'G') {
     request.assign(head);
   } else {
     const int64_t length = assembler_content_length(head);
-    if (length < 0 || length > int64_t(direct_body_limit)) return BAD_INPUT;
+    if (length < 0 || length > int64_t(direct_body_limit)) {
+      http_status = length < 0 ? 400 : 413;
+      return HTTP_ERROR;
+    }
     if (have.size() - body_start < size_t(length)) return NEED_MORE;
     std::string_view body = have.substr(body_start, size_t(length));
     // The request is the body's first line.
@@ -136,8 +175,36 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   }
   type = QC_PACKET_ONE_SHOT;
   order = QC_BYTE_ORDER_SAME;
+  is_direct = 1;
   payload.assign(request.begin(), request.end());
   // One request per connection: whatever follows is not read.
   pending.clear();
   return PACKET;
+}
+
+NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_unserved() {
+  std::string_view method;
+  const int http = assembler_http_method(pending, &method);
+  if (http < 0) return BAD_INPUT;
+  if (http == 0) return NEED_MORE;
+  const std::string_view have(reinterpret_cast<const char *>(pending.data()), pending.size());
+  head_only = method == "HEAD";
+  const size_t line_end = have.find('\n');
+  if (line_end == std::string_view::npos) {
+    if (have.size() <= NEV_DIRECT_HEAD_LIMIT) return NEED_MORE;
+    http_status = 414;
+    return HTTP_ERROR;
+  }
+  if (line_end > NEV_DIRECT_HEAD_LIMIT) {
+    http_status = 414;
+    return HTTP_ERROR;
+  }
+  // The whole head is taken (when it comes within the limit) so that the
+  // connection closes with nothing unread.
+  const bool head_whole = have.find("\r\n\r\n") != std::string_view::npos || have.find("\n\n") != std::string_view::npos;
+  if (!head_whole && have.size() <= NEV_DIRECT_HEAD_LIMIT) return NEED_MORE;
+  // Another target of a method this server answers is not found; any other
+  // method is a bad request.
+  http_status = method == "GET" || method == "POST" ? 404 : 400;
+  return HTTP_ERROR;
 }

@@ -12,6 +12,10 @@ struct NEV_Packet_Assembler {
     NEED_MORE = 0,   // no whole packet yet
     PACKET = 1,      // type, order and payload describe one packet
     BAD_INPUT = 2,   // not a packet (no magic) or a length above the limit
+    // With direct requests on: an HTTP request this server does not serve
+    // (another target or method, a request line or head too long, a body
+    // over the limit); `http_status` holds the status to answer with.
+    HTTP_ERROR = 3,
   };
 
   std::vector<uint8_t> pending;
@@ -23,6 +27,12 @@ struct NEV_Packet_Assembler {
   uint32_t direct_body_limit = 0;
   uint32_t type = 0;
   uint32_t order = 0;
+  // 1 when the last packet was a direct request (its reply goes raw).
+  uint32_t is_direct = 0;
+  // The status of an HTTP_ERROR outcome (400, 404, 413 or 414), and 1 when
+  // the refused request asked for the head only.
+  uint32_t http_status = 0;
+  uint32_t head_only = 0;
   std::vector<uint8_t> payload;
 
   // Adds bytes received; then call next() until it answers NEED_MORE.
@@ -35,6 +45,7 @@ struct NEV_Packet_Assembler {
 
  private:
   Outcome next_direct();
+  Outcome next_unserved();
 };
 
 // The longest head of a direct request taken (request line and header lines).

@@ -62,9 +62,9 @@ class NEV_Server_Client_Record : public ZQ_Root {
   // peer on the loopback address.
   uint32_t is_same_user_peer = 0;
   uint32_t is_loopback_peer = 0;
-  // The peer's address as text (numeric IPv4 or IPv6; "unix" for a
-  // Unix-domain peer), for counting what one peer does (login attempts).
-  char peer_address[64] = {0};
+  // The peer's address as text ("127.0.0.1", "::1", "local" for a Unix
+  // peer), noted at accept; empty when unknown.
+  char peer_address[64] = {};
 
   NEV_Server_Client_Record *KOF_init() override;
   virtual NEV_Server_Client_Record *NEV_init_with_index(int32_t slot);
@@ -107,6 +107,7 @@ class NEV_Server_Client_Record : public ZQ_Root {
   uint32_t get_NEV_is_same_user_peer() { return is_same_user_peer; }
   void set_NEV_is_same_user_peer(uint32_t value) { is_same_user_peer = value; }
   uint32_t get_NEV_is_loopback_peer() { return is_loopback_peer; }
+  const char *get_NEV_peer_address() { return peer_address; }
   void set_NEV_is_loopback_peer(uint32_t value) { is_loopback_peer = value; }
 
  protected:

@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/text/kof_date.h"
 #include "foundation/threads/kof_thread.h"
@@ -10,6 +11,7 @@
 #include "net/server/internal/nev_clock.h"
 #include "net/server/nev_packet_assembler.h"
 #include "net/server/nev_client_state_delegate.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_server_service.h"
 
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -51,6 +54,9 @@ constexpr double k_shortest_wait_seconds = 0.001;
 // How long after handing a request to a delegate the loop keeps looking
 // without sleeping.
 constexpr double k_spin_seconds = 0.0002;
+// How long the delegates must all have been idle before the memory they
+// freed is given back to the system.
+constexpr double k_trim_after_idle_seconds = 0.1;
 
 }  // namespace
 
@@ -108,6 +114,17 @@ struct NEV_Socket_Server_Inner {
   // for a moment to take (and then close or keep) the next connection.
   int reserve_descriptor = -1;
   double accept_paused_until = 0;
+  // Requests waiting for a delegate, oldest first (slot and record; an
+  // entry whose record moved on is dropped when met).
+  std::deque<std::pair<uint32_t, NEV_Server_Client_Record *>> queued;
+  // When bytes last came from each connection (the longest idle makes room
+  // at the connection limit), and when its pending request began: at
+  // accept, or at the first bytes after a whole request (0: none pending).
+  double last_bytes_time[NEV_MAXIMUM_CLIENTS] = {};
+  double request_started[NEV_MAXIMUM_CLIENTS] = {};
+  // Delegates have worked since the memory was last given back.
+  bool trim_pending = false;
+  double idle_since = 0;
 
   NEV_Socket_Server_Inner() {
     for (int &d : descriptors) d = -1;
@@ -136,19 +153,26 @@ NEV_Socket_Server *NEV_Socket_Server::KOF_init() {
 
 NEV_Socket_Server::~NEV_Socket_Server() {
   if (inner) {
+    // Every delegate lets go of this server before its memory goes: one
+    // still working finishes its request first (its reply goes nowhere),
+    // and none touches the server after.
+    std::vector<NEV_Client_State_Delegate *> all(inner->idle);
+    all.insert(all.end(), inner->running.begin(), inner->running.end());
+    {
+      std::lock_guard<std::mutex> hold(inner->finished_lock);
+      all.insert(all.end(), inner->finished.begin(), inner->finished.end());
+    }
+    for (auto *delegate : all) {
+      delegate->NEV_end_thread();
+      delegate->NEV_detach_from_server();
+    }
     for (uint32_t slot = 0; slot < NEV_MAXIMUM_CLIENTS; ++slot) {
       if (inner->descriptors[slot] >= 0) close(inner->descriptors[slot]);
       if (inner->clients[slot]) inner->clients[slot]->KOF_release();
     }
     for (auto *record : inner->detached) record->KOF_release();
-    for (auto *delegate : inner->idle) {
-      delegate->NEV_end_thread();
-      delegate->KOF_release();
-    }
-    for (auto *delegate : inner->running) {
-      delegate->NEV_end_thread();
-      delegate->KOF_release();
-    }
+    for (auto *delegate : inner->idle) delegate->KOF_release();
+    for (auto *delegate : inner->running) delegate->KOF_release();
     for (auto *delegate : inner->finished) delegate->KOF_release();
     if (inner->wake_pipe[0] >= 0) close(inner->wake_pipe[0]);
     if (inner->wake_pipe[1] >= 0) close(inner->wake_pipe[1]);
@@ -365,13 +389,15 @@ namespace {
 void note_peer(NEV_Server_Client_Record *record, int descriptor, int family, const sockaddr_storage &address) {
   record->is_same_user_peer = 0;
   record->is_loopback_peer = 0;
-  snprintf(record->peer_address, sizeof record->peer_address, "%s", family == AF_UNIX ? "unix" : "");
+  record->peer_address[0] = 0;
   if (family == AF_INET)
     inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(&address)->sin_addr, record->peer_address,
               sizeof record->peer_address);
-  else if (family != AF_UNIX)
+  else if (family == AF_INET6)
     inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_addr, record->peer_address,
               sizeof record->peer_address);
+  else
+    snprintf(record->peer_address, sizeof record->peer_address, "local");
   if (family == AF_UNIX) {
     ucred credentials = {};
     socklen_t size = sizeof credentials;
@@ -422,9 +448,22 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
                                         (inner->clients[slot] && inner->clients[slot]->state != NEV_CLIENT_FREE)))
     ++slot;
   if (slot == NEV_MAXIMUM_CLIENTS) {
-    report(this, QC_REPORT_ERRORS, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
-    close(descriptor);  // refused clients learn it at once
-    return;
+    // Every connection is taken: the one idle the longest (no request in
+    // hand, no reply on its way) makes room; only when none is idle is the
+    // newcomer refused.
+    const int32_t victim = idle_victim_slot();
+    if (victim < 0) {
+      report(this, QC_REPORT_ERRORS, true, "Too many clients. Only %d are allowed.", int(NEV_MAXIMUM_CLIENTS));
+      close(descriptor);  // refused clients learn it at once
+      return;
+    }
+    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Closing the connection idle the longest for a newcomer.",
+           inner->descriptors[victim]);
+    ++evicted_clients;
+    if (NEV_Server_Client_Record *record = inner->clients[victim]; record && keeps_delegates_with_clients)
+      give_back_delegate(record);
+    close_slot(uint32_t(victim), true);
+    slot = uint32_t(victim);
   }
   timeval one_second = {1, 0};
   setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &one_second, sizeof one_second);
@@ -442,6 +481,7 @@ void NEV_Socket_Server::take_client(int descriptor, const sockaddr_storage &addr
   }
   note_peer(record, descriptor, family_of_type(server_type), address);
   inner->descriptors[slot] = descriptor;
+  inner->last_bytes_time[slot] = inner->request_started[slot] = NEV_now();
   if (!inner->assemblers[slot]) inner->assemblers[slot] = std::make_unique<NEV_Packet_Assembler>();
   inner->assemblers[slot]->clear();
   inner->assemblers[slot]->direct_body_limit = server_type >= QC_CONNECTION_IPV4_LOCALHOST ? direct_body_limit : 0;
@@ -654,7 +694,14 @@ void NEV_Socket_Server::finish_slot(uint32_t slot) {
 
 void NEV_Socket_Server::close_slot(uint32_t slot, bool release_record) {
   int descriptor = inner->descriptors[slot];
-  if (descriptor >= 0) close(descriptor);
+  if (descriptor >= 0) {
+    // Bytes the peer sent that were never read are taken first (a bounded
+    // amount): closing over unread bytes resets the connection, and the
+    // peer could lose the reply it was sent.
+    for (int i = 0; i < 16; ++i)
+      if (recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), MSG_DONTWAIT) <= 0) break;
+    close(descriptor);
+  }
   inner->descriptors[slot] = -1;
   inner->closed_for_reading[slot] = 0;
   inner->close_when_sent[slot] = 0;
@@ -684,6 +731,9 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
   for (;;) {
     ssize_t got = recv(descriptor, inner->read_buffer.data(), inner->read_buffer.size(), 0);
     if (got > 0) {
+      const double now = NEV_now();
+      inner->last_bytes_time[slot] = now;
+      if (inner->request_started[slot] == 0 && assembler.pending.empty()) inner->request_started[slot] = now;
       assembler.add(inner->read_buffer.data(), size_t(got));
       account_slot(slot);
       if (over_byte_cap(slot)) {
@@ -704,6 +754,43 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
   for (;;) {
     NEV_Packet_Assembler::Outcome outcome = assembler.next(descriptor);
     if (outcome == NEV_Packet_Assembler::NEED_MORE) break;
+    if (outcome == NEV_Packet_Assembler::HTTP_ERROR) {
+      // An HTTP request this server does not serve: a short error reply,
+      // then the connection closes.
+      ++http_error_replies;
+      report(this, QC_REPORT_NOTICES, false, "Client: %d ; Answering an unserved HTTP request with %u.", descriptor,
+             unsigned(assembler.http_status));
+      KOF_Bytes *reply = NEV_new_http_error_reply_retry_after(assembler.http_status, 0);
+      if (assembler.head_only) {
+        // A HEAD request gets the head only.
+        const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
+        const size_t end = text.find("\n\n");
+        if (end != std::string_view::npos) reply->length = uint32_t(end + 2);
+      }
+      std::vector<uint8_t> &out = inner->output[slot];
+      if (inner->output_offset[slot] == out.size()) {
+        out.clear();
+        inner->output_offset[slot] = 0;
+      }
+      out.insert(out.end(), reply->elements, reply->elements + reply->length);
+      reply->KOF_release();
+      inner->output_progress_time[slot] = NEV_now();
+      assembler.clear();
+      NEV_Server_Client_Record *record = inner->clients[slot];
+      const uint32_t status = record ? load_status(record) : NEV_STATUS_IDLE;
+      if (record && status != NEV_STATUS_IDLE && status != NEV_STATUS_FINISHED) {
+        // A request in progress keeps the connection until its reply.
+        inner->output[slot].resize(inner->output_offset[slot]);
+        record->state = NEV_CLIENT_ONE_SHOT;
+        inner->closed_for_reading[slot] = 1;
+        account_slot(slot);
+        return;
+      }
+      finish_slot(slot);
+      if (inner->descriptors[slot] >= 0) flush_slot(slot);
+      recompute_high_water_mark();
+      return;
+    }
     uint32_t type = outcome == NEV_Packet_Assembler::PACKET ? assembler.type : uint32_t(QC_PACKET_FAILED_READ);
     uint32_t length = outcome == NEV_Packet_Assembler::PACKET ? uint32_t(assembler.payload.size()) : 0;
     if (type == QC_PACKET_KEEP_ALIVE) report(this, QC_REPORT_NOTICES, false, "Client: %d ; Received keep alive instruction.", descriptor);
@@ -782,9 +869,24 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     record->NEV_take_input_bytes_count_order(assembler.payload.data(), uint32_t(assembler.payload.size()),
                                              assembler.order);
     record->request_time = record->activity_time = now;
+    inner->request_started[slot] = 0;
     if (maximum_delegates != 0) {
       record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
+      // Ready requests a free worker takes at this pass are not waiting.
+      const uint32_t busy_workers = uint32_t(inner->running.size());
+      const uint32_t free_workers = worker_limit > busy_workers ? worker_limit - busy_workers : 0;
+      if (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit + free_workers) {
+        // Every worker is busy and the queue is full: answered at once
+        // (at the rendezvous) with the busy reply.
+        ++busy_replies;
+        record->raw_reply = assembler.is_direct;
+        record->owns_output = 1;
+        record->output_bytes = NEV_new_busy_reply();
+        store_status(record, NEV_STATUS_FINISHED);
+        return true;
+      }
       store_status(record, NEV_STATUS_READY);
+      inner->queued.emplace_back(slot, record);
       return true;
     }
     record->state = type == QC_PACKET_ONE_SHOT ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
@@ -810,6 +912,7 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
   }
   if (type == QC_PACKET_KEEP_ALIVE) {
     record->activity_time = now;
+    inner->request_started[slot] = 0;
     return true;
   }
   if (type == QC_PACKET_CLOSE || type == QC_PACKET_FAILED_READ) {
@@ -873,6 +976,8 @@ void NEV_Socket_Server::give_back_delegate(NEV_Server_Client_Record *record) {
 void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record *record) {
   if (inner->started_this_pass >= maximum_delegates) return;  // stays ready for the next pass
   NEV_Client_State_Delegate *delegate = record->delegate;
+  // Every worker busy: the request waits in the queue.
+  if (worker_limit != 0 && !delegate && inner->idle.empty() && inner->running.size() >= worker_limit) return;
   if (delegate && !delegate->running) {
     // Its thread ended (a disposition ended it); serve with another.
     record->delegate = nullptr;
@@ -904,6 +1009,7 @@ void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record 
   inner->direct_records[slot] = nothing_queued ? record : nullptr;
   inner->direct_sent[slot] = 0;
   store_status(record, NEV_STATUS_QUEUED);
+  inner->trim_pending = true;
   record->delegate = delegate;
   delegate->NEV_exchange_record_expecting(record, nullptr);
   if (!delegate->running) {
@@ -925,7 +1031,8 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
   int descriptor = inner->descriptors[slot];
   uint32_t status = load_status(record);
   if (status == NEV_STATUS_READY) {
-    assign_delegate(slot, record);
+    // Ready requests are handed over in the order they came.
+    if (worker_limit == 0) assign_delegate(slot, record);
     return;
   }
   if (status == NEV_STATUS_SENDING) return;  // finished as soon as the delegate's write returns
@@ -968,7 +1075,8 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
     ++pass_activity;
   }
   if (!keeps_delegates_with_clients) {
-    if (!record->delegate && record->state != NEV_CLIENT_DEAD)
+    // (A request answered busy never had one.)
+    if (!record->delegate && record->state != NEV_CLIENT_DEAD && worker_limit == 0)
       report(this, QC_REPORT_ERRORS, true,
              "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
              "delegate and thread leak.",
@@ -996,9 +1104,99 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
   }
 }
 
+void NEV_Socket_Server::dispatch_queued_requests() {
+  auto &queued = inner->queued;
+  while (!queued.empty()) {
+    auto [slot, record] = queued.front();
+    if (inner->clients[slot] != record || inner->descriptors[slot] < 0 || load_status(record) != NEV_STATUS_READY) {
+      queued.pop_front();  // closed, refused or handed over meanwhile
+      continue;
+    }
+    if (worker_limit == 0) {
+      queued.pop_front();  // handed over in slot order by the rendezvous
+      continue;
+    }
+    assign_delegate(slot, record);
+    if (load_status(record) == NEV_STATUS_READY) break;  // every worker busy
+    queued.pop_front();
+  }
+}
+
+uint32_t NEV_Socket_Server::NEV_queued_request_count() {
+  uint32_t count = 0;
+  for (auto [slot, record] : inner->queued)
+    if (inner->clients[slot] == record && inner->descriptors[slot] >= 0 && load_status(record) == NEV_STATUS_READY)
+      ++count;
+  return count;
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_busy_reply() {
+  return NEV_new_http_error_reply_retry_after(503, busy_retry_seconds ? busy_retry_seconds : 1);
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds) {
+  const char *text = status == 503   ? "The server is busy. Please try again shortly.\n"
+                     : status == 404 ? "Not found.\n"
+                     : status == 413 ? "The request body is too large.\n"
+                     : status == 414 ? "The request line is too long.\n"
+                                     : "Bad request.\n";
+  const uint32_t length = uint32_t(strlen(text));
+  KOF_Bytes *output = (new KOF_Bytes)->KOF_init_with_capacity(length + 512);
+  ZQ_Ref<NEV_HTTP_Response_Header> header((new NEV_HTTP_Response_Header)->KOF_init());
+  header->set_NEV_status(status);
+  header->set_NEV_content_type(NEV_CONTENT_PLAIN_TEXT);
+  header->set_NEV_body(reinterpret_cast<const uint8_t *>(text));
+  header->set_NEV_body_length(length);
+  header->set_NEV_closes_connection(1);
+  header->set_NEV_is_error_reply(1);
+  header->set_NEV_retry_after_seconds(retry_after_seconds);
+  header->set_NEV_output(output);
+  header->NEV_build_response();
+  header->set_NEV_output(nullptr);
+  return output;
+}
+
+void NEV_Socket_Server::close_timed_out_headers(double now) {
+  if (header_seconds <= 0) return;
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    if (inner->descriptors[slot] < 0 || inner->close_when_sent[slot] || inner->request_started[slot] == 0) continue;
+    if (now - inner->request_started[slot] <= header_seconds) continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (record && load_status(record) != NEV_STATUS_IDLE) continue;  // a request in hand
+    if (inner->output_offset[slot] < inner->output[slot].size()) continue;  // a reply on its way
+    ++header_timeouts;
+    report(this, QC_REPORT_NOTICES, false, "Client: %d ; Closing client that sent no whole request in time.",
+           inner->descriptors[slot]);
+    if (record && keeps_delegates_with_clients && maximum_delegates != 0) give_back_delegate(record);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+}
+
+void NEV_Socket_Server::give_back_memory_when_idle() {
+  // After a burst the rendering threads' freed pages go back to the system
+  // once no request is in hand (the allocator keeps them otherwise).
+  if (!inner->trim_pending) return;
+  if (!inner->running.empty() || NEV_queued_request_count() != 0) {
+    inner->idle_since = 0;
+    return;
+  }
+  // A delegate lets go of its request's objects just after its reply is
+  // out: the pool must have been idle a moment first.
+  const double now = NEV_now();
+  if (inner->idle_since == 0) inner->idle_since = now;
+  if (now - inner->idle_since < k_trim_after_idle_seconds) return;
+  inner->trim_pending = false;
+  inner->idle_since = 0;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void NEV_Socket_Server::NEV_rendezvous_delegates() {
   double now = NEV_now();
   for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) rendezvous_slot(slot, now);
+  dispatch_queued_requests();
   remove_idle_clients(now);
   // Detached records whose work is over give their delegate back.
   auto &detached = inner->detached;
@@ -1047,7 +1245,8 @@ void NEV_Socket_Server::remove_idle_clients(double now) {
 }
 
 int32_t NEV_Socket_Server::idle_victim_slot() {
-  // The connection idle the longest: no request in hand, no reply on its way.
+  // The connection idle the longest: no request in hand, no reply on its
+  // way (a request not yet whole is no request in hand).
   int32_t victim = -1;
   double oldest = 0;
   for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
@@ -1056,8 +1255,7 @@ int32_t NEV_Socket_Server::idle_victim_slot() {
       continue;
     NEV_Server_Client_Record *record = inner->clients[slot];
     if (record && (load_status(record) != NEV_STATUS_IDLE || record->state == NEV_CLIENT_DETACHED)) continue;
-    if (record && inner->assemblers[slot] && !inner->assemblers[slot]->pending.empty()) continue;
-    double last = record ? record->activity_time : 0;
+    double last = inner->last_bytes_time[slot];
     if (victim < 0 || last < oldest) {
       victim = int32_t(slot);
       oldest = last;
@@ -1283,6 +1481,7 @@ void NEV_Socket_Server::NEV_run() {
     if (spinning) wait = 0;
     if (accept_paused) wait = std::min(wait, inner->accept_paused_until - pass_start);
     if (has_output && wait > 0.05) wait = 0.05;  // stuck replies are checked for staleness
+    if (inner->trim_pending && wait > k_trim_after_idle_seconds) wait = k_trim_after_idle_seconds;
     if (has_output && wait > longest_pending_output_wait) longest_pending_output_wait = wait;
     if (wait > 0) {
       inner->sleeping.store(1, std::memory_order_seq_cst);
@@ -1332,10 +1531,12 @@ void NEV_Socket_Server::NEV_run() {
     }
     if (maximum_delegates != 0) {
       NEV_rendezvous_delegates();
+      give_back_memory_when_idle();
     } else {
       NEV_remove_stale_clients();
       remove_idle_clients(NEV_now());
     }
+    close_timed_out_headers(NEV_now());
     if (pass_activity != 0) inner->idle_counter = 0;
     else ++inner->idle_counter;
     idle_passes = inner->idle_counter;

@@ -8,6 +8,7 @@
 #include "foundation/core/zq_root.h"
 #include "net/client/qc_connection.h"
 
+class KOF_Bytes;
 class KOF_Date;
 class KOF_Lock;
 class KOF_String;
@@ -27,6 +28,8 @@ enum : uint32_t {
 // One packet of the largest payload the packet layer accepts; 1 GiB in all.
 constexpr uint64_t NEV_DEFAULT_CONNECTION_BYTE_CAP = 300000000ull + 20ull;
 constexpr uint64_t NEV_DEFAULT_TOTAL_BYTE_CAP = 1ull << 30;
+// Seconds a connection may take to send a whole request.
+constexpr double NEV_DEFAULT_HEADER_SECONDS = 10.0;
 
 class NEV_Socket_Server : public ZQ_Root {
   ZQ_DECLARE_CLASS(NEV_Socket_Server)
@@ -92,6 +95,22 @@ class NEV_Socket_Server : public ZQ_Root {
   // most that; any other client's input wakes the loop at once).
   uint32_t deferred_writes = 0;
   double longest_pending_output_wait = 0;
+  // Delegates that may work at once (0: no bound) and requests that may
+  // wait for one (0: no bound); a request beyond the queue is answered at
+  // once with a busy reply (503 with Retry-After of `busy_retry_seconds`).
+  uint32_t worker_limit = 0;
+  uint32_t queue_limit = 0;
+  uint32_t busy_retry_seconds = 1;
+  uint32_t busy_replies = 0;
+  // A connection that has not sent a whole request this long after it
+  // came, or after the first bytes of its next request, is closed.
+  double header_seconds = NEV_DEFAULT_HEADER_SECONDS;
+  uint32_t header_timeouts = 0;
+  // Idle connections closed to admit a newcomer at the connection limit.
+  uint32_t evicted_clients = 0;
+  // Header-less input that is not a request this server serves, answered
+  // with a short HTTP error (400, 404, 413 or 414) and closed.
+  uint32_t http_error_replies = 0;
 
   NEV_Socket_Server *KOF_init() override;
 
@@ -122,6 +141,12 @@ class NEV_Socket_Server : public ZQ_Root {
   uint8_t NEV_send_reply_from_delegate(NEV_Server_Client_Record *record);
   // The report prefix "<name> <channel + 1>: " into buffer.
   void NEV_report_prefix_into(char *buffer, uint32_t capacity);
+  // The reply of a request refused because the queue is full: a complete
+  // HTTP 503 with Retry-After (a new byte array owned by the caller).
+  virtual KOF_Bytes *NEV_new_busy_reply();
+  // A short HTTP error reply with a plain-text body, "Connection: close"
+  // (a new byte array owned by the caller).
+  static KOF_Bytes *NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds);
 
   // Counts for owners and tests.
   uint32_t NEV_client_count();
@@ -189,6 +214,20 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_capped_clients() { return capped_clients; }
   uint32_t get_NEV_limit_closed_clients() { return limit_closed_clients; }
   uint32_t get_NEV_deferred_writes() { return deferred_writes; }
+  uint32_t get_NEV_worker_limit() { return worker_limit; }
+  void set_NEV_worker_limit(uint32_t value) { worker_limit = value; }
+  uint32_t get_NEV_queue_limit() { return queue_limit; }
+  void set_NEV_queue_limit(uint32_t value) { queue_limit = value; }
+  uint32_t get_NEV_busy_retry_seconds() { return busy_retry_seconds; }
+  void set_NEV_busy_retry_seconds(uint32_t value) { busy_retry_seconds = value; }
+  uint32_t get_NEV_busy_replies() { return busy_replies; }
+  double get_NEV_header_seconds() { return header_seconds; }
+  void set_NEV_header_seconds(double value) { header_seconds = value; }
+  uint32_t get_NEV_header_timeouts() { return header_timeouts; }
+  uint32_t get_NEV_evicted_clients() { return evicted_clients; }
+  uint32_t get_NEV_http_error_replies() { return http_error_replies; }
+  // Requests waiting for a delegate (ready, not yet handed over).
+  uint32_t NEV_queued_request_count();
   double get_NEV_longest_pending_output_wait() { return longest_pending_output_wait; }
   // Type-1 socket files are "<prefix>.<number>_<uid>.socket"; the prefix is
   // the internal server address unless set.
@@ -223,6 +262,9 @@ class NEV_Socket_Server : public ZQ_Root {
   void give_back_delegate(NEV_Server_Client_Record *record);
   void assign_delegate(uint32_t slot, NEV_Server_Client_Record *record);
   void release_finished_delegates();
+  void dispatch_queued_requests();
+  void close_timed_out_headers(double now);
+  void give_back_memory_when_idle();
 };
 
 // The library's start-up; its classes need no one-time set-up.

@@ -10,6 +10,7 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/text/kof_date.h"
 #include "net/client/qc_connection.h"
+#include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -27,6 +28,7 @@
 #include "toolkit/online/kot_mail_client.h"
 #include "toolkit/online/kot_server_preferences.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -303,17 +305,36 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     KOT_unscramble_password(plain_password, password);
   }
   const uint32_t weight = operation_code == DRU_FILE_OPERATION_TEST ? 0 : 2;
-  if (!plain_user_name->length || !plain_password->length) return 0;
+  // Failures are counted per account name and per peer, whatever failed;
+  // while either is locked nothing is checked.
+  const std::string name = KOF_text(plain_user_name);
+  const std::string peer = get_DRU_request() ? get_DRU_request()->get_DRU_peer_address() : "";
+  DRU_Login_Throttle &throttle = DRU_Login_Throttle::DRU_shared_throttle();
+  if (throttle.DRU_is_locked(name, peer)) {
+    throttled = 1;
+    return 0;
+  }
+  auto failed = [&]() -> uint32_t {
+    throttle.DRU_count_failure(name, peer);
+    return 0;
+  };
+  if (!plain_user_name->length || !plain_password->length) return failed();
   // The user name is one name inside the users folder; a link leading out
   // is no account.
-  const std::string name = KOF_text(plain_user_name);
   const std::string users = DRU_users_folder();
-  if (!KOF_is_confined_name(name)) return 0;
+  if (!KOF_is_confined_name(name)) return failed();
   const std::string folder = KOF_confined_path(users, name);
-  if (folder.empty() || !file_maker_is_directory(folder)) return 0;
+  if (folder.empty() || !file_maker_is_directory(folder)) return failed();
   account_folder = folder;
 
   DRU_read_login_context();
+  // The account's own lock-out (its attempt limit) holds too: the password
+  // is not checked until it ends.
+  if (!login_context->get_KOT_login_enabled() &&
+      ZQP_clock_now() - login_context->get_KOT_attempt_window_start() <= KOT_LOGIN_LOCK_SECONDS) {
+    throttled = 1;
+    return 0;
+  }
   if (login_context->KOT_password_matches(plain_password)) {
     authenticated = 1;
     // A password an older release kept in the clear is kept hashed from now on.
@@ -343,13 +364,13 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
       // and locked out as a run of logins is.
       login_context->KOT_count_attempt();
       if (file_maker_exists(account_folder + "/" + KOT_account_login_file_name)) DRU_write_login_context();
-      return 0;
+      return failed();
     }
   }
   if (operation_code != DRU_FILE_OPERATION_LOGIN && !login_context->KOT_has_token(token)) {
     file_maker_print("Token for account " + quoted_user() + " is invalid.\n");
     authenticated = 0;
-    return 0;
+    return failed();
   }
   return weight;
 }
@@ -357,6 +378,7 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
 void DRU_File_Image_Maker::DRU_end_request() {
   user_name = password = token = operation = document_name = path = bytes = nullptr;
   authenticated = 0;
+  throttled = 0;
   operation_code = DRU_FILE_OPERATION_NONE;
   if (plain_user_name) plain_user_name->KOF_remove_all_elements();
   if (plain_password) plain_password->KOF_remove_all_elements();
@@ -369,6 +391,8 @@ void DRU_File_Image_Maker::DRU_end_request() {
 
 void DRU_File_Image_Maker::DRU_render() {
   reply_bytes->KOF_remove_all_elements();
+  // The same answer for every request of a locked account or peer.
+  if (throttled) return DRU_reply_text("Too Many Attempts");
   switch (operation_code) {
     case DRU_FILE_OPERATION_ADMIN: return DRU_perform_admin_operation();
     case DRU_FILE_OPERATION_DELETE: return DRU_delete_document();

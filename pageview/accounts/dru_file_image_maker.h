@@ -60,6 +60,9 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   KOF_String *user_name = nullptr, *password = nullptr, *token = nullptr, *operation = nullptr,
              *document_name = nullptr, *path = nullptr, *bytes = nullptr;
   uint8_t authenticated = 0;
+  // 1 when the account name or the peer is locked out: every operation is
+  // answered "Too Many Attempts" and no password is checked.
+  uint8_t throttled = 0;
   uint8_t operation_code = DRU_FILE_OPERATION_NONE;
   // Unscrambled credentials (owned; emptied after each request).
   KOF_String *plain_user_name = nullptr;

@@ -18,11 +18,16 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -211,10 +216,63 @@ std::vector<std::string> DRU_Document_Book_Image_Maker::requested_parts() const 
   return parts;
 }
 
-HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_String *path) {
+namespace {
+
+// A book kept decoded between requests: its path, the facts of its files
+// when it was read, the document (one reference) and the page it was
+// saved on (drawing another page must not change what "saved" means).
+struct Kept_Book {
+  std::string path;
+  std::string files;
+  HK_Graphic_Document *document = nullptr;
+  uint32_t saved_page = 1;
+  uint64_t last_use = 0;
+};
+
+// Guarded by the books' lock; made once and kept for the process's life
+// (so the kept books stay reachable to its end).
+std::vector<Kept_Book> &kept_books = *new std::vector<Kept_Book>;
+uint64_t kept_book_uses = 0;
+std::atomic<uint64_t> book_reads{0};
+constexpr size_t k_kept_books = 16;
+
+// Size, time and identity of every file and folder of the book, in path
+// order; empty when the book cannot be looked at (then it is never kept).
+std::string book_file_facts(const std::string &path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<std::string> lines;
+  auto note = [&lines](const std::string &name, const struct stat &info) {
+    char line[160];
+    snprintf(line, sizeof line, "|%llu:%llu:%lld:%lld.%09ld:%o", static_cast<unsigned long long>(info.st_dev),
+             static_cast<unsigned long long>(info.st_ino), static_cast<long long>(info.st_size),
+             static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec, unsigned(info.st_mode));
+    lines.push_back(name + line);
+  };
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return std::string();
+  note(".", info);
+  if (S_ISDIR(info.st_mode)) {
+    fs::recursive_directory_iterator walk(path, fs::directory_options::none, error);
+    if (error) return std::string();
+    size_t count = 0;
+    for (auto end = fs::recursive_directory_iterator(); walk != end; walk.increment(error)) {
+      if (error || ++count > 10000) return std::string();
+      const std::string name = walk->path().string();
+      if (lstat(name.c_str(), &info) != 0) return std::string();
+      note(name.substr(path.size()), info);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string facts;
+  for (const std::string &line : lines) facts += line + "\n";
+  return facts;
+}
+
+HK_Graphic_Document *book_decode(const std::string &path) {
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(KOF_text(path).c_str());
-  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  file->KOF_set_path_text(path.c_str());
+  ++book_reads;
   ZQ_Ref<KOT_Document> opened(
       KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
   auto *graphic = dynamic_cast<HK_Graphic_Document *>(opened.get());
@@ -222,6 +280,55 @@ HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_S
   if (!graphic->get_HK_page_view()) graphic->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
   if (!graphic->get_HK_page_view()) return nullptr;
   return static_cast<HK_Graphic_Document *>(opened.take());
+}
+
+// The page a kept book was saved on; the document's current page for one
+// not kept. Called under the books' lock.
+uint32_t book_saved_page(HK_Graphic_Document *document) {
+  for (const Kept_Book &kept : kept_books)
+    if (kept.document == document) return kept.saved_page;
+  return document->KOTN_current_page_number();
+}
+
+}  // namespace
+
+uint64_t DRU_Document_Book_Image_Maker::DRU_book_read_count() { return book_reads.load(); }
+
+void DRU_Document_Book_Image_Maker::DRU_forget_kept_books() {
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  for (Kept_Book &kept : kept_books) kept.document->KOF_release();
+  kept_books.clear();
+}
+
+HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_String *path) {
+  const std::string text = KOF_text(path);
+  // Looked at before the lock: the facts of the files cost no decoding.
+  const std::string facts = works_on_copy ? std::string() : book_file_facts(text);
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  if (works_on_copy) return book_decode(text);
+  for (auto at = kept_books.begin(); at != kept_books.end(); ++at) {
+    if (at->path != text) continue;
+    if (!facts.empty() && at->files == facts) {
+      at->last_use = ++kept_book_uses;
+      at->document->KOF_retain();
+      return at->document;
+    }
+    // Changed on disk: read again.
+    at->document->KOF_release();
+    kept_books.erase(at);
+    break;
+  }
+  HK_Graphic_Document *graphic = book_decode(text);
+  if (!graphic || facts.empty()) return graphic;
+  if (kept_books.size() >= k_kept_books) {
+    auto oldest = std::min_element(kept_books.begin(), kept_books.end(),
+                                   [](const Kept_Book &a, const Kept_Book &b) { return a.last_use < b.last_use; });
+    oldest->document->KOF_release();
+    kept_books.erase(oldest);
+  }
+  graphic->KOF_retain();
+  kept_books.push_back(Kept_Book{text, facts, graphic, graphic->KOTN_current_page_number(), ++kept_book_uses});
+  return graphic;
 }
 
 void DRU_Document_Book_Image_Maker::drop_book() {
@@ -266,7 +373,12 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   }
   // The page the book was saved on, unless the request names one; a page
   // beyond the book's last is not made up as an empty one.
-  const uint32_t page = requested_page ? requested_page : opened->KOTN_current_page_number();
+  uint32_t saved_page = 1;
+  {
+    std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+    saved_page = book_saved_page(opened);
+  }
+  const uint32_t page = requested_page ? requested_page : saved_page;
   if (page == DRU_NO_SUCH_PAGE || page > opened->get_KOTN_highest_page_number()) {
     if (page == DRU_NO_SUCH_PAGE)
       KOF_console_printf("Document book at path: %s has no such page!\n", path.c_str());

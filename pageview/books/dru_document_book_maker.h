@@ -58,6 +58,8 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   // that names no page) and the page drawn.
   uint32_t requested_page = 0;
   uint32_t shown_page = 1;
+  // 1: this maker changes the book it draws, so it never shares a kept one.
+  uint8_t works_on_copy = 0;
 
   DRU_Document_Book_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // Reads "file_path" and "page"; "templates" and the template names do
@@ -79,8 +81,18 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   void DRU_write_pdf_output(KOF_String *output) override;
   void DRU_end_request() override;
   // The book at the path opened as a graphic document with a view of its
-  // own (one reference, the caller's); nil when it cannot be read.
+  // own (one reference, the caller's); nil when it cannot be read. The
+  // decoded book is kept between requests and read again only when one of
+  // its files changed (size, time or identity); every use of it is under
+  // the books' lock. A maker that changes the book (`works_on_copy`) gets
+  // a copy of its own, read afresh.
   virtual HK_Graphic_Document *DRU_open_book_document(KOF_String *path);
+  // Books read from their files so far (kept books not counted), and the
+  // kept ones let go of (tests, and a configuration change).
+  static uint64_t DRU_book_read_count();
+  static void DRU_forget_kept_books();
+  uint8_t get_DRU_works_on_copy() const { return works_on_copy; }
+  void set_DRU_works_on_copy(uint8_t flag) { works_on_copy = flag; }
 
   KOF_String *get_DRU_document_path() const { return document_path; }
   void set_DRU_document_path(KOF_String *path);

@@ -7,13 +7,17 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
+#include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_protocol.h"
 #include "pageview/core/dru_request_key_reader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -134,6 +138,7 @@ void DRU_Page_View_Request::reset_state() {
   version = 0;
   request_kind = DRU_KIND_NONE;
   image_output_type = DRU_OUTPUT_DEFAULT;
+  reply_status = 0;
   image_width = image_height = 0;
   image_expiration = 0;
   request_form = DRU_FORM_KEYED;
@@ -348,6 +353,12 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     image_width = width;
     image_height = height;
     maker->set_DRU_image_width_height(width, height);
+    // The size the maker holds decides: it would be drawn at that size.
+    if (auto *sized = dynamic_cast<DRU_Image_Maker *>(image_maker)) {
+      const double pixels = double(sized->get_DRU_image_width()) * double(sized->get_DRU_image_height());
+      if (pixels > double(pixel_budget))
+        return DRU_reply_oversized_width_height(sized->get_DRU_image_width(), sized->get_DRU_image_height());
+    }
   }
   // A negative expiration is none, never a wrap to a distant future.
   maker->set_DRU_image_expiration(image_expiration > 0 ? uint32_t(image_expiration) : 0);
@@ -388,4 +399,34 @@ void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
   if (!maker) return;
   choose_maker(maker, table_->entries[uint32_t(index)].kind);
   maker->set_DRU_image_width_height(0, 0);
+  reply_status = NEV_STATUS_BAD_REQUEST;
+}
+
+void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float height) {
+  image_maker = nullptr;
+  request_kind = DRU_KIND_IMAGE;
+  image_output_type = DRU_OUTPUT_PNG;
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count("error", 5));
+  int32_t index = find_maker(name.get());
+  DRU_Maker_Protocol *maker = index >= 0 ? instance_at(uint32_t(index)) : nullptr;
+  if (!maker) return;
+  choose_maker(maker, table_->entries[uint32_t(index)].kind);
+  maker->set_DRU_image_width_height(0, 0);
+  reply_status = NEV_STATUS_BAD_REQUEST;
+  if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
+    if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
+      char line[160];
+      const int n = std::snprintf(line, sizeof line,
+                                  "The size %.0f x %.0f is larger than this server draws (%llu pixels at most).",
+                                  double(width), double(height), static_cast<unsigned long long>(pixel_budget));
+      std::u32string text(line, line + (n > 0 ? std::min<size_t>(size_t(n), sizeof line - 1) : 0));
+      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()), 2);
+    }
+}
+
+uint64_t DRU_Page_View_Request::DRU_pixel_budget_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_PIXEL_BUDGET_KEY));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value >= 1 ? uint64_t(value) : DRU_DEFAULT_PIXEL_BUDGET;
 }

@@ -10,6 +10,8 @@
 #include "net/server/nev_request_input_string.h"
 #include "platform/images/zqp_images.h"
 
+#include <string>
+
 class DRU_Maker_Protocol;
 class DRU_Request_Key_Reader;
 class KOF_Bytes;
@@ -17,6 +19,11 @@ class NEV_Socket_Server;
 struct DRU_Maker_Table;
 
 // What a request asks for; each kind has its own server permission.
+// The pixels one request may ask for without the setting (4096 x 4096), and
+// its user default's key.
+constexpr uint64_t DRU_DEFAULT_PIXEL_BUDGET = 4096ull * 4096ull;
+constexpr const char *DRU_PIXEL_BUDGET_KEY = "DRU_pixel_budget";
+
 enum DRU_Request_Kind : int32_t {
   DRU_KIND_NONE = -1,
   DRU_KIND_FILE = 1,
@@ -62,6 +69,9 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   int32_t version = 0;
   int32_t request_kind = DRU_KIND_NONE;
   int32_t image_output_type = DRU_OUTPUT_DEFAULT;
+  uint32_t reply_status = 0;
+  std::string peer_address;
+  uint64_t pixel_budget = DRU_DEFAULT_PIXEL_BUDGET;
   // The size last handed to the maker.
   float image_width = 0;
   float image_height = 0;
@@ -103,8 +113,15 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // Adds (or rebinds) a maker name to a class found by name, which must
   // derive from DRU_Image_Maker; the name's index in the table, or -1.
   int32_t DRU_register_maker_named_class_name(KOF_String *maker_name, KOF_String *class_name);
-  // Logs the invalid input and chooses the "error" maker at size 0 by 0.
+  // Logs the invalid input and chooses the "error" maker at size 0 by 0;
+  // the reply's status is 400.
   void DRU_reply_invalid_input(KOF_Bytes *payload);
+  // A size above the pixel budget: the "error" maker at 0 by 0 with the
+  // size's error line, status 400; nothing of the size is made.
+  void DRU_reply_oversized_width_height(float width, float height);
+  // The pixels one request may ask for: the user default
+  // "DRU_pixel_budget" (4096 x 4096 without it).
+  static uint64_t DRU_pixel_budget_setting();
   // "<width>,<height>": YES when both halves parsed; a half that parsed is
   // stored even when the other did not.
   static uint8_t DRU_parse_size_text_width_height(KOF_String *text, float *width, float *height);
@@ -134,9 +151,17 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   KOF_String *get_DRU_request_name() const { return request_name; }
   int32_t get_DRU_request_form() const { return request_form; }
   DRU_Request_Key_Reader *get_DRU_key_reader() const { return key_reader; }
+  // 0, or the status the reply must carry (400 for invalid input and
+  // sizes over the budget).
+  uint32_t get_DRU_reply_status() const { return reply_status; }
+  uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
+  void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
   float get_DRU_image_width() const { return image_width; }
   float get_DRU_image_height() const { return image_height; }
   int32_t get_DRU_image_expiration() const { return image_expiration; }
+  // The peer's address the socket server noted (empty in process).
+  const char *get_DRU_peer_address() const { return peer_address.c_str(); }
+  void set_DRU_peer_address(const char *text) { peer_address = text ? text : ""; }
   uint32_t get_DRU_trust() const { return trust; }
   void set_DRU_trust(uint32_t value) { trust = value; }
   // The owner as a socket server, nil in process.

@@ -17,6 +17,8 @@
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/cache/dru_cache_image_maker.h"
 #include "pageview/cache/dru_response_cache.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_protocol.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
@@ -24,6 +26,10 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +64,82 @@ DRU_Page_View_Server *DRU_Page_View_Server::KOF_init() {
   set_NEV_extension(nullptr);
   set_NEV_direct_body_limit(DRU_Page_View_Server::DRU_direct_body_limit_setting());
   set_NEV_select_timeout(DRU_SERVER_LOOP_WAIT);
+  // Delegates are workers of a pool, not kept per connection.
+  set_NEV_keeps_delegates_with_clients(0);
+  DRU_apply_load_settings();
   return this;
+}
+
+namespace {
+
+// A user default's number, or `fallback` when it is missing or not above 0.
+double page_view_setting(const char *name, double fallback) {
+  ZQ_Ref<KOF_String> key(KOF_new_string(name));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+void DRU_Page_View_Server::DRU_apply_load_settings() {
+  // Memory the workers free goes back to the system once they are idle:
+  // large render buffers (a big page's pixels) come from the system on
+  // their own and go back when freed; the rest comes from one shared arena,
+  // which the loop's trim gives back whole (per-thread arenas keep what
+  // they once held for the process's life). The threshold is fixed: the
+  // allocator's own would grow with the first large page.
+  static std::once_flag allocator_set;
+  std::call_once(allocator_set, [] {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, int(DRU_RENDER_MMAP_THRESHOLD));
+    mallopt(M_TRIM_THRESHOLD, int(4 * DRU_RENDER_MMAP_THRESHOLD));
+#endif
+  });
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
+  set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
+  set_NEV_queue_limit(uint32_t(std::min(page_view_setting(DRU_RENDER_QUEUE_KEY, DRU_DEFAULT_RENDER_QUEUE), 1024.0)));
+  set_NEV_header_seconds(page_view_setting(DRU_HEADER_SECONDS_KEY, NEV_DEFAULT_HEADER_SECONDS));
+  pixel_budget = DRU_Page_View_Request::DRU_pixel_budget_setting();
+  pixel_gate.set_budget(uint64_t(page_view_setting(DRU_PIXELS_IN_FLIGHT_KEY, 2.0 * double(pixel_budget))));
+  const double port = page_view_setting(DRU_SERVER_BASE_PORT_KEY, 0);
+  if (port >= 1 && port <= 65535) set_NEV_base_port(uint32_t(port));
+}
+
+// ---- Pixel gate ----
+
+void DRU_Pixel_Gate::set_budget(uint64_t pixels) {
+  std::lock_guard<std::mutex> hold(lock_);
+  budget_ = pixels;
+}
+
+void DRU_Pixel_Gate::acquire(uint64_t pixels) {
+  std::unique_lock<std::mutex> hold(lock_);
+  pixels = std::min(pixels, budget_);
+  freed_.wait(hold, [&] { return in_flight_ == 0 || in_flight_ + pixels <= budget_; });
+  in_flight_ += pixels;
+  peak_ = std::max(peak_, in_flight_);
+}
+
+void DRU_Pixel_Gate::release(uint64_t pixels) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    pixels = std::min(pixels, budget_);
+    in_flight_ = pixels > in_flight_ ? 0 : in_flight_ - pixels;
+  }
+  freed_.notify_all();
+}
+
+uint64_t DRU_Pixel_Gate::in_flight() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return in_flight_;
+}
+
+uint64_t DRU_Pixel_Gate::peak() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return peak_;
 }
 
 uint32_t DRU_Page_View_Server::DRU_direct_body_limit_setting() {
@@ -177,7 +258,11 @@ void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client
     set_DRU_view_host(host.get());
   }
   if (clock) clock->KOF_init_with_current_time();
+  closes_connection = client->state == NEV_CLIENT_ONE_SHOT;
+  if (DRU_Page_View_Server *owner = page_view_server(); owner && owner->get_DRU_pixel_budget())
+    request->set_DRU_pixel_budget(owner->get_DRU_pixel_budget());
   request->set_NEV_byte_order(client->byte_order);
+  request->set_DRU_peer_address(client->peer_address);
   request->set_DRU_trust(
       DRU_Page_View_Request::DRU_trust_for_peer_loopback(client->is_same_user_peer, client->is_loopback_peer));
   request->DRU_parse_request(client->input_bytes);
@@ -229,6 +314,8 @@ KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, co
   response_header->set_NEV_expiration_seconds(expiration);
   response_header->set_NEV_content_type(content_type);
   response_header->set_NEV_content_encoding(encoding);
+  response_header->set_NEV_closes_connection(closes_connection);
+  response_header->set_NEV_is_error_reply(status >= 400 || error_reply);
   response_header->set_NEV_output(output);
   response_header->NEV_build_response();
   response_header->set_NEV_output(nullptr);
@@ -279,6 +366,22 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     return;
   }
   maker->DRU_take_client_record(client);
+  // The render's pixels wait until they fit beside those in flight; they
+  // are held until the reply is encoded.
+  DRU_Pixel_Gate *gate = owner ? owner->DRU_pixel_gate() : nullptr;
+  uint64_t pixels = 0;
+  if (auto *sized = dynamic_cast<DRU_Image_Maker *>(maker->DRU_maker_object())) {
+    pixels = sized->get_DRU_is_default_size() ? uint64_t(1024) * 1024
+                                              : uint64_t(sized->get_DRU_image_width()) * uint64_t(sized->get_DRU_image_height());
+  }
+  if (gate && pixels) gate->acquire(pixels);
+  struct Gate_Release {
+    DRU_Pixel_Gate *gate;
+    uint64_t pixels;
+    ~Gate_Release() {
+      if (gate && pixels) gate->release(pixels);
+    }
+  } gate_release{gate, pixels};
   maker->DRU_render();
 
   int32_t output_type = request->get_DRU_image_output_type();
@@ -386,11 +489,23 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     KOF_String *location = response_header->get_NEV_location();
     maker->DRU_write_redirect_location(location);
     maker->DRU_finish_render();
-    const uint32_t status = location && location->length ? NEV_STATUS_SEE_OTHER
-                            : length                     ? NEV_STATUS_OK
-                                                         : NEV_STATUS_NO_CONTENT;
+    const uint32_t status = request->get_DRU_reply_status()  ? request->get_DRU_reply_status()
+                            : location && location->length ? NEV_STATUS_SEE_OTHER
+                            : length                       ? NEV_STATUS_OK
+                                                           : NEV_STATUS_NO_CONTENT;
+    // Any image type the renderer does not know was drawn as a PNG.
+    const uint32_t content_type = is_image && (output_type < DRU_OUTPUT_PNG || output_type > DRU_OUTPUT_TIFF)
+                                      ? NEV_CONTENT_PNG
+                                      : DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type);
+    // A page that reports errors (a missing book, a page it lacks) is an
+    // error reply: nothing to keep, so no expiration.
+    auto *drawn = dynamic_cast<DRU_Image_Maker *>(maker->DRU_maker_object());
+    const bool reports_errors = drawn && drawn->get_DRU_error_page() &&
+                                drawn->get_DRU_error_page()->get_DRU_report_status() >= 2;
+    error_reply = reports_errors;
     reply = new_reply(status, request->get_NEV_method_code(), body, length, maker->get_DRU_reply_expiration(),
-                      DRU_Page_View_Request::DRU_content_type_code_for_output_type(output_type), encoding);
+                      content_type, encoding);
+    error_reply = 0;
   }
   if (entry.get()) {
     cache->DRU_fill_entry_reply_content_type(

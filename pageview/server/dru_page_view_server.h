@@ -9,7 +9,9 @@
 #include "net/server/nev_socket_server.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class DRU_Page_View_Request;
@@ -32,6 +34,41 @@ constexpr uint32_t DRU_DEFAULT_DIRECT_BODY_LIMIT = 1u << 20;
 // rest beside the delegates that render, taking a processor from them.
 constexpr double DRU_SERVER_LOOP_WAIT = 0.05;
 
+// The settings (user defaults) of the server's load limits, read when a
+// server is made: the rendering workers (the processors without it), the
+// requests that may wait for one (256), the seconds a connection has to
+// send a whole request (10), the pixels of all renders in flight (twice
+// one request's budget, "DRU_pixel_budget") and the base port (9877).
+constexpr const char *DRU_RENDER_WORKERS_KEY = "DRU_render_workers";
+constexpr const char *DRU_RENDER_QUEUE_KEY = "DRU_render_queue_limit";
+constexpr const char *DRU_HEADER_SECONDS_KEY = "DRU_header_seconds";
+constexpr const char *DRU_PIXELS_IN_FLIGHT_KEY = "DRU_pixels_in_flight";
+constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
+constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
+// Allocations of this size and above are mapped from the system on their
+// own (and unmapped when freed) once a page-view server exists.
+constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
+
+// The pixels all renders in flight may hold together: a render waits until
+// its pixels fit (one alone always goes).
+class DRU_Pixel_Gate {
+ public:
+  void set_budget(uint64_t pixels);
+  uint64_t budget() const { return budget_; }
+  // Waits until `pixels` (at most the budget) fit beside those in flight.
+  void acquire(uint64_t pixels);
+  void release(uint64_t pixels);
+  uint64_t in_flight();
+  uint64_t peak();
+
+ private:
+  std::mutex lock_;
+  std::condition_variable freed_;
+  uint64_t budget_ = 0;
+  uint64_t in_flight_ = 0;
+  uint64_t peak_ = 0;
+};
+
 class DRU_Page_View_Server : public NEV_Socket_Server {
   ZQ_DECLARE_CLASS(DRU_Page_View_Server)
 
@@ -44,11 +81,20 @@ class DRU_Page_View_Server : public NEV_Socket_Server {
   std::atomic<uint8_t> allows_graph_requests{0};
   std::atomic<uint8_t> allows_guest_requests{0};
   std::atomic<uint8_t> allows_mail_requests{0};
+  // One request's pixel budget, and the gate of all renders in flight.
+  uint64_t pixel_budget = 0;
+  DRU_Pixel_Gate pixel_gate;
 
   // No cache, every permission off; direct requests (on TCP) take bodies
   // up to the cap of the setting; the loop waits DRU_SERVER_LOOP_WAIT.
   DRU_Page_View_Server *KOF_init() override;
   static uint32_t DRU_direct_body_limit_setting();
+  // The load settings above into the server (the socket server's worker
+  // and queue limits, header time, budgets, port).
+  void DRU_apply_load_settings();
+  uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
+  void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
+  DRU_Pixel_Gate *DRU_pixel_gate() { return &pixel_gate; }
   // The inherited opening, then the cache follows the cache permission:
   // made when permitted and missing, taken out (under its lock) when not.
   uint8_t NEV_open_listening_socket() override;
@@ -123,4 +169,8 @@ class DRU_Page_View_Delegate : public NEV_Client_State_Delegate {
   KOF_Bytes *new_reply(uint32_t status, int32_t method, const uint8_t *body, uint32_t length, uint32_t expiration,
                        uint32_t content_type, uint32_t encoding);
   uint8_t is_direct() const;
+  // 1 while serving a request whose connection closes after the reply.
+  uint8_t closes_connection = 0;
+  // 1 while building the reply of a page that reports errors.
+  uint8_t error_reply = 0;
 };

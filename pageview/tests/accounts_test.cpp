@@ -16,6 +16,7 @@
 #include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/accounts/dru_file_image_maker.h"
+#include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
@@ -110,9 +111,13 @@ struct Account_Test : ::testing::Test {
   ZQ_Ref<KOT_Server_Preferences> preferences{(new KOT_Server_Preferences)->KOF_init()};
   std::string console;
   std::string head;
+  // The last reply's bytes as they would go out.
+  std::string raw;
 
   void SetUp() override {
     ZQP_clock_use_virtual_time(1.0e9);
+    // Failures of other tests are not this one's.
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
     ZQP_set_password_hash_cost(1, 8192);
     users = fs::path(root.path()) / "Users";
     fs::create_directories(users);
@@ -162,6 +167,7 @@ struct Account_Test : ::testing::Test {
     if (KOF_Bytes *out = record->output_bytes)
       reply.assign(reinterpret_cast<const char *>(out->elements), out->length);
     record->NEV_drop_output();
+    raw = reply;
     if (reply.rfind("HTTP/", 0) == 0) {
       const size_t end = reply.find("\n\n");
       head = reply.substr(0, end);
@@ -253,6 +259,75 @@ TEST_F(Account_Test, TheFourthAttemptWithinFiveSecondsLocksUntilSixtySecondsPass
       accounts_decoded<KOT_Account_Login>(accounts_file(users / "bob" / KOT_account_login_file_name)));
   ASSERT_NE(stored.get(), nullptr);
   EXPECT_EQ(stored->get_KOT_login_enabled(), 1u);
+}
+
+TEST_F(Account_Test, WhileLockedOutTheRightAndAWrongPasswordGetTheSameBytesAndLocksGrow) {
+  make_account("carol", "Secret-12");
+  snprintf(record->peer_address, sizeof record->peer_address, "192.0.2.7");
+  const double start = ZQP_clock_now();
+  auto at = [&](double seconds) { ZQP_clock_use_virtual_time(start + seconds); };
+  // Four wrong passwords within five seconds lock the account.
+  for (int i = 0; i < 4; ++i) {
+    at(i);
+    EXPECT_EQ(login("carol", "wrong-" + std::to_string(i)), "Account Invalid");
+  }
+  at(4);
+  EXPECT_EQ(login("carol", "Secret-12"), "Too Many Attempts");
+  const std::string right = raw;
+  at(4.5);
+  EXPECT_EQ(login("carol", "not-it"), "Too Many Attempts");
+  EXPECT_EQ(raw, right) << "the password is not checked while locked";
+  // Every operation gets the same answer, from any peer.
+  snprintf(record->peer_address, sizeof record->peer_address, "198.51.100.9");
+  EXPECT_EQ(serve(with(credentials("carol", "Secret-12", "0123"), {{"operation", "list"}})), "Too Many Attempts");
+  // Sixty seconds after the lock the right password logs in again.
+  at(3 + 61);
+  EXPECT_TRUE(accounts_is_token(login("carol", "Secret-12"))) << raw;
+  // A second lock-out lasts twice as long.
+  for (int i = 0; i < 4; ++i) {
+    at(70 + i);
+    login("carol", "wrong-again");
+  }
+  at(73 + 61);
+  EXPECT_EQ(login("carol", "Secret-12"), "Too Many Attempts");
+  at(73 + 121);
+  EXPECT_TRUE(accounts_is_token(login("carol", "Secret-12"))) << raw;
+  EXPECT_EQ(DRU_Login_Throttle::DRU_shared_throttle().DRU_lockouts_of("account:carol"), 2u);
+}
+
+TEST_F(Account_Test, GuessesFromOnePeerAreCountedWhateverTheAccountAndASecondPeerApart) {
+  make_account("dave", "Secret-12");
+  const double start = ZQP_clock_now();
+  auto from = [&](const char *peer) { snprintf(record->peer_address, sizeof record->peer_address, "%s", peer); };
+  // Three guesses every five seconds, each at another name: no account
+  // is guessed twice, the peer is locked all the same.
+  from("203.0.113.5");
+  int guesses = 0;
+  std::string reply;
+  for (; guesses < 12; ++guesses) {
+    ZQP_clock_use_virtual_time(start + guesses * 5.0 / 3.0);
+    reply = login("guess" + std::to_string(guesses), "pass-" + std::to_string(guesses));
+    if (reply == "Too Many Attempts") break;
+    EXPECT_EQ(reply, "Account Invalid") << guesses;
+  }
+  EXPECT_EQ(reply, "Too Many Attempts");
+  EXPECT_LE(guesses, 6) << "a steady three in five seconds locks";
+  EXPECT_EQ(login("dave", "Secret-12"), "Too Many Attempts") << "the locked peer is not let in";
+  // Another peer is counted apart: its guess is a guess, its login a login.
+  from("203.0.113.6");
+  EXPECT_EQ(login("dave", "wrong"), "Account Invalid");
+  EXPECT_TRUE(accounts_is_token(login("dave", "Secret-12"))) << raw;
+  // Three guesses every 5.2 seconds lock too (they never did within one
+  // fixed window).
+  DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+  from("203.0.113.7");
+  reply.clear();
+  for (int burst = 0; burst < 4 && reply != "Too Many Attempts"; ++burst)
+    for (int i = 0; i < 3 && reply != "Too Many Attempts"; ++i) {
+      ZQP_clock_use_virtual_time(start + 100 + burst * 5.2 + i * 0.1);
+      reply = login("x" + std::to_string(burst * 3 + i), "y");
+    }
+  EXPECT_EQ(reply, "Too Many Attempts");
 }
 
 TEST_F(Account_Test, PasswordsAreKeptHashedAndClearOnesAreRewrittenAtTheirFirstLogin) {

@@ -213,9 +213,9 @@ TEST_F(Request_Test, ServiceKindsTakeThePositionalFormWithoutImageFields) {
 }
 
 TEST(PageViewRequest, OutputTypesCarryTheirContentTypes) {
-  const int32_t types[][2] = {{0, 0},    {1, 1},    {2, 4},    {3, 7},      {4, 0},      {1004, 5},
+  const int32_t types[][2] = {{0, 0},    {1, 1},    {2, 4},    {3, 7},      {4, 12},     {1004, 5},
                               {1005, 2}, {1006, 8}, {1007, 3}, {1008, 10},  {1009, 9},   {1010, 11},
-                              {1011, 0}, {5, 0},    {999996, 0}, {999998, 6}, {999999, 5}};
+                              {1011, 8}, {5, 0},    {999996, 0}, {999997, 13}, {999998, 6}, {999999, 5}};
   for (const auto &t : types)
     EXPECT_EQ(DRU_Page_View_Request::DRU_content_type_code_for_output_type(t[0]), uint32_t(t[1])) << t[0];
 }

@@ -35,8 +35,10 @@
 #include <unistd.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -116,10 +118,12 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
               0xFFFFFFFFu)
         << at;
 
-  // Invalid input: the error maker at its default size, no content type.
+  // Invalid input: the error maker's PNG at its default size, status 400,
+  // labelled, not to be kept.
   reply = serve("dru_version=1&image_maker=nosuchmaker");
-  EXPECT_EQ(reply.head.rfind("HTTP/1.1 200", 0), 0u) << reply.head;
-  EXPECT_FALSE(reply.has("Content-Type")) << reply.head;
+  EXPECT_EQ(reply.head.rfind("HTTP/1.1 400 Bad Request", 0), 0u) << reply.head;
+  EXPECT_TRUE(reply.has("Content-Type: image/png")) << reply.head;
+  EXPECT_FALSE(reply.has("Expires")) << reply.head;
   ASSERT_TRUE(png_size(reply.body, &width, &height));
   EXPECT_EQ(width, 100u);
   EXPECT_EQ(height, 100u);
@@ -159,7 +163,7 @@ TEST_F(Delegate_Test, JpegGifAndTiffComeFromTheSameView) {
     const char *content_type;
   };
   for (const Case &c : {Case{2, ZQP_IMAGE_JPEG, "Content-Type: image/jpeg"}, Case{3, ZQP_IMAGE_GIF, "Content-Type: image/gif"},
-                        Case{4, ZQP_IMAGE_TIFF, ""}}) {
+                        Case{4, ZQP_IMAGE_TIFF, "Content-Type: image/tiff"}}) {
     Reply reply = serve("1&d&error&" + std::to_string(c.type) + "&150,120");
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(ZQP_image_read_size(reinterpret_cast<const uint8_t *>(reply.body.data()), reply.body.size(), c.format,
@@ -388,6 +392,132 @@ TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
   for (int i = 0; i < k_clients; ++i) EXPECT_TRUE(replies[i] == alone) << "client " << i;
 }
 
+
+// The head with its clock lines named only ("Date", "Last-Modified",
+// "Expires"), so that a table can hold it exactly.
+std::string head_without_times(const std::string &head) {
+  std::string out;
+  size_t at = 0;
+  while (at < head.size()) {
+    size_t end = head.find('\n', at);
+    if (end == std::string::npos) end = head.size();
+    std::string line = head.substr(at, end - at);
+    at = end + 1;
+    for (const char *timed : {"Date: ", "Last-Modified: ", "Expires: "})
+      if (line.rfind(timed, 0) == 0) line = std::string(timed, std::strlen(timed) - 2);
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
+  const std::string common = "Date\nServer: Apache/2.4.52 (ZQI)\nLast-Modified\n";
+  const std::string keep = "Connection: Keep-Alive\nKeep-Alive: timeout=5, max=1000\n";
+  const std::string close = "Connection: close\n";
+  auto image = [&](const char *status, const char *type, bool expires, const std::string &connection) {
+    return std::string(status) + "\n" + common + "Content-Type: " + type +
+           "\nContent-Encoding: identity\nContent-Length: #\n" + (expires ? "Expires\n" : "") + connection;
+  };
+  auto empty = [&](const std::string &connection) {
+    return "HTTP/1.1 204 No Content\n" + common + "Content-Encoding: identity\n" + connection;
+  };
+  struct Row {
+    const char *request;
+    bool one_shot;
+    std::string head;
+  };
+  const Row rows[] = {
+      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
+      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", true, keep)},
+      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", true, keep)},
+      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", true, keep)},
+      // Output types the server does not know are drawn as PNG, and say so.
+      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
+      // Nothing written: no body, no Content-Type, nothing to keep.
+      {"1&d&error&1011&200,100", false, empty(keep)},
+      {"1&d&error&1005&200,100", true, empty(close)},
+      // Errors: the error page with 400, never kept; a size over the
+      // budget is never drawn at that size.
+      {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      {"1&d&error&1005&8192,8192", true, image("HTTP/1.1 400 Bad Request", "image/png", false, close)},
+      {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
+      // A book that is missing: its notice page, not kept.
+      {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      // A direct request whose line ends in a bare line feed keeps its
+      // whole target (the size included); its connection closes.
+      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string(row.request) + (row.one_shot ? " (one-shot)" : ""));
+    record->state = row.one_shot ? NEV_CLIENT_ONE_SHOT : NEV_CLIENT_PERSISTENT;
+    ::testing::internal::CaptureStdout();
+    Reply reply = serve(row.request);
+    ::testing::internal::GetCapturedStdout();
+    std::string expected = row.head;
+    const size_t length_at = expected.find("Content-Length: #");
+    if (length_at != std::string::npos)
+      expected.replace(length_at + 16, 1, std::to_string(reply.body.size()));
+    EXPECT_EQ(head_without_times(reply.head), expected);
+    if (expected.rfind("HTTP/1.1 204", 0) == 0) EXPECT_EQ(reply.body.size(), 0u);
+    else EXPECT_GT(reply.body.size(), 0u);
+  }
+  record->state = NEV_CLIENT_ONE_SHOT;
+  Reply direct = serve("GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n");
+  uint32_t direct_width = 0, direct_height = 0;
+  ASSERT_TRUE(png_size(direct.body, &direct_width, &direct_height));
+  EXPECT_EQ(direct_width, 240u);
+  EXPECT_EQ(direct_height, 130u);
+  record->state = NEV_CLIENT_CONNECTED;
+  // The error page of a size over the budget is the small default page.
+  Reply over = serve("1&d&error&1&8192,8192");
+  uint32_t width = 0, height = 0;
+  ASSERT_TRUE(png_size(over.body, &width, &height));
+  EXPECT_LE(uint64_t(width) * height, uint64_t(200) * 200);
+}
+
+
+TEST(Pixel_Gate, RendersWaitUntilTheirPixelsFitBesideThoseInFlight) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  gate.acquire(60);
+  std::atomic<bool> through{false};
+  std::thread second([&] {
+    gate.acquire(60);
+    through = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(through.load()) << "60 more do not fit beside 60";
+  EXPECT_EQ(gate.in_flight(), 60u);
+  gate.release(60);
+  second.join();
+  EXPECT_TRUE(through.load());
+  EXPECT_EQ(gate.in_flight(), 60u);
+  gate.release(60);
+  // One render larger than the whole budget goes alone, counted as the budget.
+  gate.acquire(1000);
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(1000);
+  EXPECT_EQ(gate.in_flight(), 0u);
+  EXPECT_EQ(gate.peak(), 100u);
+}
+
+TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
+  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
+  // Without settings: a worker per processor, a queue of 256, ten seconds
+  // for a header, 4096 x 4096 pixels per request and twice that in flight;
+  // delegates are a pool, not kept per connection.
+  EXPECT_GE(server->get_NEV_worker_limit(), 1u);
+  EXPECT_EQ(server->get_NEV_queue_limit(), DRU_DEFAULT_RENDER_QUEUE);
+  EXPECT_EQ(server->get_NEV_header_seconds(), NEV_DEFAULT_HEADER_SECONDS);
+  EXPECT_EQ(server->get_DRU_pixel_budget(), DRU_DEFAULT_PIXEL_BUDGET);
+  EXPECT_EQ(server->DRU_pixel_gate()->budget(), 2 * DRU_DEFAULT_PIXEL_BUDGET);
+  EXPECT_EQ(server->get_NEV_keeps_delegates_with_clients(), 0u);
+}
+
 }  // namespace page_view_server_test
 
 namespace page_view_server_test {
@@ -446,13 +576,32 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   EXPECT_TRUE(posted_closed);
   EXPECT_TRUE(posted == got);
 
-  // A body over the cap, and header-less text of any other kind: closed unserved.
-  for (const std::string &refused :
-       {"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) + "\r\n\r\nx",
-        std::string("HELLO there\r\n\r\n")}) {
-    auto [answer, refused_closed] = direct_exchange(port, refused);
-    EXPECT_EQ(answer, "") << refused;
-    EXPECT_TRUE(refused_closed) << refused;
+  // HTTP requests this server does not serve get a short error reply and
+  // the connection closes; header-less text of any other kind is closed
+  // unserved.
+  struct Refused {
+    std::string input;
+    const char *status_line;
+  };
+  for (const Refused &refused : {
+           Refused{"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) +
+                       "\r\n\r\nx",
+                   "HTTP/1.1 413 Content Too Large\n"},
+           Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\n"},
+           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
+           Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\n"},
+           Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
+           Refused{"hello there\r\n\r\n", ""},
+       }) {
+    auto [answer, refused_closed] = direct_exchange(port, refused.input);
+    EXPECT_TRUE(refused_closed) << refused.status_line;
+    if (!*refused.status_line) {
+      EXPECT_EQ(answer, "");
+      continue;
+    }
+    EXPECT_EQ(answer.rfind(refused.status_line, 0), 0u) << answer;
+    EXPECT_NE(answer.find("\nConnection: close\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Expires"), std::string::npos) << answer;
   }
 }
 

@@ -276,4 +276,45 @@ TEST_F(Sample_Page, TheSavedPageOrTheNamedPageIsDrawn) {
   request->set_DRU_view_host(nullptr);
 }
 
+TEST_F(Sample_Page, TheBookIsReadOnceAndAgainOnlyWhenItsFilesChange) {
+  DRU_Document_Book_Image_Maker::DRU_forget_kept_books();
+  std::ifstream in(ZQ_SAMPLE_BOOK_REFERENCE, std::ios::binary);
+  const ZQP_Bitmap reference =
+      sample_page_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  const uint32_t pixels = HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT;
+  const uint64_t reads = DRU_Document_Book_Image_Maker::DRU_book_read_count();
+  for (int round = 0; round < 3; ++round) {
+    auto [head, body] = sample_page_fetch(port, "1&d&document&1&612,792&sample");
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    EXPECT_LT(sample_page_mismatches(sample_page_bitmap(body), reference), pixels / 100);
+  }
+  EXPECT_EQ(DRU_Document_Book_Image_Maker::DRU_book_read_count() - reads, 1u) << "kept between requests";
+  // The book changes on disk (saved again showing an empty second page):
+  // read again, and the change is served.
+  const std::string path = home.path() + "/deployment/sample.zqibook";
+  {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    ::testing::internal::CaptureStderr();
+    ZQ_Ref<KOT_Document> book(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
+    ASSERT_NE(book.get(), nullptr);
+    book->KOTN_page_at(2);
+    book->KOTN_show_page(2);
+    book->KOTN_mark_all_pages_changed(1);
+    book->KOTN_mark_changed();
+    const std::string staged = home.path() + "/staged.zqibook";
+    ZQ_Ref<KOF_String> target(KOF_new_string(staged));
+    const uint8_t written = book->KOTN_write_document_to(target.get());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(written);
+    std::filesystem::remove_all(path);
+    std::filesystem::rename(staged, path);
+  }
+  auto [head, body] = sample_page_fetch(port, "1&d&document&1&612,792&sample");
+  EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+  EXPECT_GT(sample_page_mismatches(sample_page_bitmap(body), reference), pixels / 10) << "the saved page changed";
+  EXPECT_EQ(DRU_Document_Book_Image_Maker::DRU_book_read_count() - reads, 2u);
+  DRU_Document_Book_Image_Maker::DRU_forget_kept_books();
+}
+
 }  // namespace sample_page_test

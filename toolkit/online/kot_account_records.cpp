@@ -281,7 +281,7 @@ uint8_t KOT_Account_Login::KOT_count_attempt() {
   last_login_time = now;
   uint32_t n = ++attempt_count;
   double elapsed = now - attempt_window_start;
-  if (login_enabled == 0 && elapsed > 60) {
+  if (login_enabled == 0 && elapsed > KOT_LOGIN_LOCK_SECONDS) {
     login_enabled = 1;
     attempt_window_start = now;
     attempt_count = 0;

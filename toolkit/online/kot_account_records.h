@@ -102,6 +102,9 @@ class KOT_Account_Features : public ZQ_Root {
   ~KOT_Account_Features() override;
 };
 
+// Seconds an account stays locked out after its attempt limit.
+constexpr double KOT_LOGIN_LOCK_SECONDS = 60;
+
 class KOT_Account_Login : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Account_Login)
 

@@ -8,6 +8,9 @@
 
 struct NEV_Delegate_Sync {
   std::mutex lock;  // guards the delegate's record field
+  // Held by the thread while it works with its server (processing, the
+  // reply, the finish); the server takes it to let go of the delegate.
+  std::mutex server_lock;
   // A count on an atomic word: a signal with nobody waiting costs no
   // system call, and a waiter is woken without a lock to take after.
   std::counting_semaphore<> count{0};

@@ -139,8 +139,10 @@ TEST_F(Header_Test, ContentTypeCodes) {
                             "application/xhtml+xml",
                             "application/html",
                             "application/octet-stream",
+                            "image/tiff",
+                            "application/zqiviewmaster",
                             nullptr};
-  for (uint32_t code = 0; code <= 12; ++code) {
+  for (uint32_t code = 0; code <= 14; ++code) {
     header_->set_NEV_content_type(code);
     std::string text = build();
     size_t at = text.find("Content-Type: ");

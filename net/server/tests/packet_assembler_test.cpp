@@ -67,6 +67,8 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
     uint32_t limit;
     NEV_Packet_Assembler::Outcome outcome;
     std::string payload;
+    uint32_t http_status = 0;
+    uint32_t head_only = 0;
   };
   const Case cases[] = {
       {"direct off", "GET /direct?a=1 HTTP/1.1\r\n\r\n", 0, NEV_Packet_Assembler::BAD_INPUT, ""},
@@ -81,18 +83,32 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
       {"a POST body still coming", "POST /direct HTTP/1.1\r\nContent-Length: 9\r\n\r\nb=2", 64,
        NEV_Packet_Assembler::NEED_MORE, ""},
       {"a body over the cap", "POST /direct HTTP/1.1\r\nContent-Length: 65\r\n\r\n", 64,
-       NEV_Packet_Assembler::BAD_INPUT, ""},
+       NEV_Packet_Assembler::HTTP_ERROR, "", 413},
       {"a length that is no number", "POST /direct HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", 64,
-       NEV_Packet_Assembler::BAD_INPUT, ""},
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
       {"other header-less text", "HELLO\r\n\r\n", 64, NEV_Packet_Assembler::BAD_INPUT, ""},
-      {"a head without end past its limit", "GET /direct?" + std::string(NEV_DIRECT_HEAD_LIMIT, 'a'), 64,
-       NEV_Packet_Assembler::BAD_INPUT, ""},
+      {"a request line without end past its limit", "GET /direct?" + std::string(NEV_DIRECT_HEAD_LIMIT, 'a'), 64,
+       NEV_Packet_Assembler::HTTP_ERROR, "", 414},
+      {"a head without end past its limit",
+       "GET /direct?a HTTP/1.1\r\nX: " + std::string(NEV_DIRECT_HEAD_LIMIT, 'a'), 64,
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"another target", "GET / HTTP/1.1\r\nHost: h\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 404},
+      {"another target still coming", "GET / HTTP/1.1\r\n", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      {"another method", "HEAD /direct?a HTTP/1.1\r\n\r\n", 64, NEV_Packet_Assembler::HTTP_ERROR, "", 400, 1},
+      {"the start of another method", "HEA", 64, NEV_Packet_Assembler::NEED_MORE, ""},
+      {"an over-long line of another target", "GET /" + std::string(70000, 'x'), 64,
+       NEV_Packet_Assembler::HTTP_ERROR, "", 414},
   };
   for (const Case &c : cases) {
     NEV_Packet_Assembler assembler;
     assembler.direct_body_limit = c.limit;
     assembler.add(reinterpret_cast<const uint8_t *>(c.input.data()), c.input.size());
     EXPECT_EQ(assembler.next(), c.outcome) << c.what;
+    if (c.outcome == NEV_Packet_Assembler::HTTP_ERROR) {
+      EXPECT_EQ(assembler.http_status, c.http_status) << c.what;
+      EXPECT_EQ(assembler.head_only, c.head_only) << c.what;
+      EXPECT_EQ(assembler.next(), NEV_Packet_Assembler::NEED_MORE) << c.what << ": nothing more is read";
+    }
     if (c.outcome != NEV_Packet_Assembler::PACKET) continue;
     EXPECT_EQ(assembler.type, uint32_t(QC_PACKET_ONE_SHOT)) << c.what;
     EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;

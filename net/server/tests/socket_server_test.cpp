@@ -267,7 +267,7 @@ TEST_F(Server_Test, StaleRequestIsClosedAndItsThreadEnds) {
   EXPECT_NE(errors.find("NOTICE: Encountered stale client, setting to dead client."), std::string::npos) << errors;
 }
 
-TEST_F(Server_Test, ClientBeyondTheLimitIsRefusedAndClosed) {
+TEST_F(Server_Test, ClientBeyondTheLimitTakesThePlaceOfTheLongestIdle) {
   rlimit limit;
   getrlimit(RLIMIT_NOFILE, &limit);
   rlim_t wanted = 2 * NEV_MAXIMUM_CLIENTS + 64;
@@ -285,15 +285,21 @@ TEST_F(Server_Test, ClientBeyondTheLimitIsRefusedAndClosed) {
     ASSERT_GE(connections.back().socket, 0) << i;
   }
   ASSERT_TRUE(wait_until([this] { return server->NEV_client_count() == NEV_MAXIMUM_CLIENTS; }, 10.0));
+  // The last connection has just been answered: it is not idle the longest.
+  EXPECT_EQ(exchange(&connections.back(), QC_PACKET_REQUEST_KEEP_OPEN, "abc"), k_echo_abc);
   ::testing::internal::CaptureStderr();
-  QC_Connection refused = connect_to(server);
-  ASSERT_GE(refused.socket, 0);
-  EXPECT_TRUE(closed_by_peer(refused.socket, 5.0));
+  QC_Connection newcomer = connect_to(server);
+  ASSERT_GE(newcomer.socket, 0);
+  // The newcomer is served; the connection idle the longest made room.
+  EXPECT_EQ(exchange(&newcomer, QC_PACKET_REQUEST_KEEP_OPEN, "abc"), k_echo_abc);
+  EXPECT_TRUE(closed_by_peer(connections.front().socket, 5.0));
   std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("Too many clients. Only 1024 are allowed."), std::string::npos);
-  QC_close_connection(&refused);
-  // The clients inside are still served.
-  EXPECT_EQ(exchange(&connections.front(), QC_PACKET_REQUEST_KEEP_OPEN, "abc"), k_echo_abc);
+  EXPECT_EQ(errors.find("Too many clients."), std::string::npos) << errors;
+  EXPECT_EQ(server->get_NEV_evicted_clients(), 1u);
+  EXPECT_EQ(server->NEV_client_count(), NEV_MAXIMUM_CLIENTS);
+  QC_close_connection(&newcomer);
+  // The others inside are still served.
+  EXPECT_EQ(exchange(&connections.back(), QC_PACKET_REQUEST_KEEP_OPEN, "abc"), k_echo_abc);
   for (auto &connection : connections) QC_close_connection(&connection);
 }
 
