@@ -63,7 +63,7 @@ constexpr uint32_t k_mcg_assembler_coordinates = 2;
 // The class of the name on the decodable-class list (the list logs a name
 // that is not on it); nil otherwise.
 ZQ_Class *mcg_assembler_class(const char *name) {
-  return KOT_decodable_class_for_characters(name, static_cast<uint32_t>(std::strlen(name)));
+  return KOT_registered_class_named(name, static_cast<uint32_t>(std::strlen(name)));
 }
 
 void mcg_assembler_refuse(const ZQ_Root *assembler, const std::string &note) {

@@ -74,7 +74,7 @@ const Mcg_Tpl_Mapping_Table &mcg_tpl_mapping_table() {
     for (int x = 0; x < 3; ++x)
       for (int y = 0; y < 2; ++y) {
         const char *name = k_mcg_tpl_mapping_names[x][y];
-        table.classes[x][y] = KOT_decodable_class_for_characters(name, static_cast<uint32_t>(std::strlen(name)));
+        table.classes[x][y] = KOT_registered_class_named(name, static_cast<uint32_t>(std::strlen(name)));
       }
   });
   return table;
