@@ -180,11 +180,10 @@ void HK_Multiple_Coordinate_Graph_Draw::HK_pull_source_data() {
   for (uint32_t i = 0; i < n; ++i) {
     HK_Coordinate_Mapping *mapping = HK_coordinate_at(i);
     if (!mapping || !HK_coordinate_is_usable(i)) continue;
-    HK_Axis_Source *x = HK_axis_source_of(mcg_draw_axis(graph->x_axes, x_axis_indices->elements[i]));
-    HK_Axis_Source *y = HK_axis_source_of(mcg_draw_axis(graph->y_axes, y_axis_indices->elements[i]));
-    if (x && y)
-      mapping->HK_set_data_rect(KOG_Rect{{x->get_HK_axis_minimum(), y->get_HK_axis_minimum()},
-                                         {x->get_HK_axis_maximum(), y->get_HK_axis_maximum()}});
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (HK_axis_range_of(mcg_draw_axis(graph->x_axes, x_axis_indices->elements[i]), &x0, &x1) &&
+        HK_axis_range_of(mcg_draw_axis(graph->y_axes, y_axis_indices->elements[i]), &y0, &y1))
+      mapping->HK_set_data_rect(KOG_Rect{{x0, y0}, {x1, y1}});
   }
   report_unusable("HK_pull_source_data", skipped);
   // 3. The outline: the box corners through the part's own mapping.

@@ -15,6 +15,9 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -564,4 +567,31 @@ TEST(MultipleGraphArchive, ADecodedDateGraphKeepsItsVariantCoordinatesAndMagnifi
     copy->draw_part->HK_draw_in_context(pixels.c.get());
   });
   EXPECT_EQ(said.find("Multiple_Coordinate"), std::string::npos) << said;
+}
+
+// A date axis keeps its range in a source of its own: the graphs read it
+// there too (before, a date graph's coordinate kept a unit data rectangle
+// and its curves went off the page).
+TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) {
+  Multiple_Graph_Scene s;
+  HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_STRIP_CHART);
+  ASSERT_NE(graph, nullptr);
+  double low = 0, high = 0;
+  ASSERT_EQ(HK_axis_range_of(axis_of(graph->x_axes, 0), &low, &high), 1);
+  ASSERT_LT(low, high);
+  KOG_Point p{(low + high) / 2, 0.5};
+  draw_of(graph)->HK_coordinate_at(0)->HK_point_to_view(&p);
+  EXPECT_NEAR(p.x, 250, 1e-6);
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(0);
+  ZQ_Ref<KOT_Graphic_Master> single(assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_DATE, s.root.get()));
+  ASSERT_NE(single.get(), nullptr);
+  single->source_part->HK_set_frame({{100, 100}, {400, 300}});
+  single->draw_part->HK_pull_source_data();
+  auto *single_graph = static_cast<HK_Single_Coordinate_Graph *>(single.get());
+  ASSERT_EQ(HK_axis_range_of(single_graph->x_axis, &low, &high), 1);
+  KOG_Point q{low, 0};
+  static_cast<HK_Single_Coordinate_Graph_Draw *>(single->draw_part)->get_HK_data_coordinate()->HK_point_to_view(&q);
+  EXPECT_NEAR(q.x, 100, 1e-6);
+  EXPECT_EQ(HK_axis_range_of(single_graph->x_grid, &low, &high), 0);
 }
