@@ -40,6 +40,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -50,6 +51,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -594,4 +597,49 @@ TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) 
   static_cast<HK_Single_Coordinate_Graph_Draw *>(single->draw_part)->get_HK_data_coordinate()->HK_point_to_view(&q);
   EXPECT_NEAR(q.x, 100, 1e-6);
   EXPECT_EQ(HK_axis_range_of(single_graph->x_grid, &low, &high), 0);
+}
+
+// With ZQ_WRITE_MULTIPLE_GRAPH_CORPUS set to a folder, the fuzz target's
+// seed inputs are written there: a strip chart with a curve (text and
+// binary), a mixed graph whose second coordinate names a Y axis that is
+// not there, and a graph with a Y axis at index 16 (seed byte: the coder in
+// the low bit, the template's requests above it).
+TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
+  const char *folder = std::getenv("ZQ_WRITE_MULTIPLE_GRAPH_CORPUS");
+  Multiple_Graph_Scene s;
+  HK_Multiple_Coordinate_Graph *strip = s.assemble(HK_MULTIPLE_GRAPH_STRIP_CHART);
+  HK_Multiple_Coordinate_Graph *mixed = s.assemble(HK_MULTIPLE_GRAPH_MIXED);
+  HK_Multiple_Coordinate_Graph *wide = s.assemble(HK_MULTIPLE_GRAPH_SPECTRUM_CHART);
+  ASSERT_TRUE(strip && mixed && wide);
+  add_curve(strip, 1, 0, 5, 0, 1);
+  draw_of(mixed)->y_axis_indices->elements[1] = 7;
+  template_of(wide)->HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
+      16, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
+      class_named("HK_Linear_Axis_Autoscaler"), 1);
+  const struct {
+    HK_Multiple_Coordinate_Graph *graph;
+    uint8_t seed;
+    const char *name;
+  } seeds[] = {{strip, 0x00, "strip_chart_text"}, {strip, 0x21, "strip_chart_binary"},
+               {mixed, 0x13, "bad_index_binary"}, {wide, 0x4f, "sixteen_binary"}};
+  for (const auto &seed : seeds) {
+    KOT_Encoding_Options_Record o{};
+    o.encoding_type = seed.seed & 1;
+    o.does_decode_class = 1;
+    ZQ_Ref<KOT_Dictionary_Coder> writer(
+        (seed.seed & 1 ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                       : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder))
+            ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    writer->KOT_encode_root_object(seed.graph);
+    const std::string bytes = KOF_text(writer->get_KOT_encoding());
+    ASSERT_FALSE(bytes.empty()) << seed.name;
+    // Each reads back as a multiple-coordinate graph.
+    ZQ_Ref<KOT_Dictionary_Coder> reader(
+        (seed.seed & 1 ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                       : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder))
+            ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, writer->get_KOT_encoding()));
+    EXPECT_NE(dynamic_cast<HK_Multiple_Coordinate_Graph *>(back.get()), nullptr) << seed.name;
+    if (folder) std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary) << char(seed.seed) << bytes;
+  }
 }
