@@ -53,7 +53,7 @@ class HK_Multiple_Coordinate_Graph_Edit : public HK_Graph_Edit {
   // bounds diagnostic.
   void HK_draw_in_context(ZQ_Root *context) override;
 
-  // One placeholder key; only the base's values are written.
+  // A key table of one unwritten entry; only the base's values are written.
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   // The base's values (the editor variant as saved); the read-out reads

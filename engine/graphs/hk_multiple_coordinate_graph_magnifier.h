@@ -44,7 +44,7 @@ class HK_Multiple_Coordinate_Graph_Magnifier : public HK_Magnification {
     HK_set_magnification_add_to_history(magnification, remember);
   }
 
-  // One placeholder key after the base's; only the base's values are kept.
+  // A key table of one unwritten entry; only the base's values are kept.
   static KOF_String_List *get_KOF_key_table();
 
  private:

@@ -39,20 +39,14 @@
 
 namespace {
 
-const char *const k_mcg_tpl_numbers[HK_MULTIPLE_GRAPH_TITLED_AXES] = {
-    "One", "Two",    "Three",  "Four",     "Five",     "Six",     "Seven",   "Eight",
-    "Nine", "Ten",   "Eleven", "Twelve",   "Thirteen", "Fourteen", "Fifteen", "Sixteen"};
-
-// "X Axis One" … "X Axis Sixteen", then the Y titles.
-const std::vector<std::string> &mcg_tpl_titles() {
-  static const std::vector<std::string> titles = [] {
-    std::vector<std::string> t;
-    for (const char *axis : {"X Axis ", "Y Axis "})
-      for (const char *number : k_mcg_tpl_numbers) t.push_back(std::string(axis) + number);
-    return t;
-  }();
-  return titles;
-}
+// The titles of X axes 0 to 15, then of Y axes 0 to 15.
+const char *const k_mcg_tpl_titles[2 * HK_MULTIPLE_GRAPH_TITLED_AXES] = {
+    "X Axis One",    "X Axis Two",      "X Axis Three",    "X Axis Four",    "X Axis Five",   "X Axis Six",
+    "X Axis Seven",  "X Axis Eight",    "X Axis Nine",     "X Axis Ten",     "X Axis Eleven", "X Axis Twelve",
+    "X Axis Thirteen", "X Axis Fourteen", "X Axis Fifteen", "X Axis Sixteen", "Y Axis One",    "Y Axis Two",
+    "Y Axis Three",  "Y Axis Four",     "Y Axis Five",     "Y Axis Six",     "Y Axis Seven",  "Y Axis Eight",
+    "Y Axis Nine",   "Y Axis Ten",      "Y Axis Eleven",   "Y Axis Twelve",  "Y Axis Thirteen", "Y Axis Fourteen",
+    "Y Axis Fifteen", "Y Axis Sixteen"};
 
 // The mapping classes by x kind (1 linear, 2 logarithmic, 3 date) and y
 // kind (1 linear, 2 logarithmic), resolved once through the decodable-class
@@ -168,12 +162,11 @@ ZQ_Class *HK_Multiple_Coordinate_Graph_Template::HK_mapping_class_for_x_kind_y_k
 }
 
 const char *HK_Multiple_Coordinate_Graph_Template::HK_x_axis_title_text(uint32_t index) {
-  return index < HK_MULTIPLE_GRAPH_TITLED_AXES ? mcg_tpl_titles()[index].c_str() : nullptr;
+  return index < HK_MULTIPLE_GRAPH_TITLED_AXES ? k_mcg_tpl_titles[index] : nullptr;
 }
 
 const char *HK_Multiple_Coordinate_Graph_Template::HK_y_axis_title_text(uint32_t index) {
-  return index < HK_MULTIPLE_GRAPH_TITLED_AXES ? mcg_tpl_titles()[HK_MULTIPLE_GRAPH_TITLED_AXES + index].c_str()
-                                               : nullptr;
+  return index < HK_MULTIPLE_GRAPH_TITLED_AXES ? k_mcg_tpl_titles[HK_MULTIPLE_GRAPH_TITLED_AXES + index] : nullptr;
 }
 
 KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Template::HK_x_axis_at(uint32_t) {
@@ -635,7 +628,6 @@ void HK_Multiple_Coordinate_Graph_Template::HK_fit_plot_area_to_rect(KOT_Rectang
 extern "C" void HK_multiple_coordinate_graph_template_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Multiple_Coordinate_Graph_Template::KOF_class_record();
-  mcg_tpl_titles();
   mcg_tpl_mapping_table();
 }
 
