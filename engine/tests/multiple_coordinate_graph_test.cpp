@@ -479,20 +479,32 @@ TEST(MultipleGraphEdit, FocusKindsFollowTheFocusedLayersCoordinate) {
 
 TEST(MultipleGraphEdit, HitOrderPutsTheAxesBetweenTheTitleAndTheLayers) {
   Multiple_Graph_Scene s;
-  HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_MIXED);
+  HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_MIXED, 1);
   ASSERT_NE(graph, nullptr);
-  KOT_Graphic_Master *y1 = axis_of(graph->y_axes, 1);
-  const KOT_Rectangle r = y1->bounds_part->bounds.graphic;
-  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
-  context->hit_point = KOG_Point{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
   auto *edit = static_cast<HK_Graph_Edit *>(graph->edit_part);
-  if (edit->KOT_hit_test(context.get())) {
-    EXPECT_TRUE(edit->get_HK_hit_child() == y1 || edit->get_HK_hit_child() == axis_of(graph->x_axes, 0))
-        << class_of(edit->get_HK_hit_child());
+  auto centre_of = [](KOT_Graphic_Master *g) {
+    const KOT_Rectangle r = g->bounds_part->bounds.graphic;
+    return KOG_Point{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  };
+  KOT_Graphic_Master *title = graph->graph_template->get_HK_title_graphic();
+  ASSERT_NE(title, nullptr);
+  KOT_Graphic_Master *y1 = axis_of(graph->y_axes, 1);
+  const struct {
+    KOG_Point point;
+    KOT_Graphic_Master *child;
+  } cases[] = {{centre_of(title), title},
+               {centre_of(HK_axis_draw_of(y1)->get_HK_axis_title_graphic()), y1},
+               {centre_of(HK_axis_draw_of(axis_of(graph->x_axes, 0))->get_HK_axis_title_graphic()),
+                axis_of(graph->x_axes, 0)},
+               {KOG_Point{5, 5}, nullptr}};
+  for (const auto &c : cases) {
+    ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+    context->culling = 0;
+    context->HK_begin_hit_test_in_at(nullptr, c.point);
+    edit->KOT_hit_test(context.get());
+    EXPECT_EQ(edit->get_HK_hit_child(), c.child) << class_of(edit->get_HK_hit_child()) << " at " << c.point.x << ","
+                                                 << c.point.y;
   }
-  context->hit_point = KOG_Point{5, 5};
-  EXPECT_EQ(edit->KOT_hit_test(context.get()), 0);
-  EXPECT_EQ(edit->get_HK_hit_child(), nullptr);
 }
 
 TEST(MultipleGraphMagnifier, ZoomRequestsOnlyReportAndBadFactorsAreRefused) {
