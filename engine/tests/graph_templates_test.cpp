@@ -30,6 +30,7 @@ namespace graph_templates_test {
 // The eight books written once into a bundle root of their own, which the
 // bundle loader looks in while a test runs.
 struct Template_Scene {
+  Shared_Facility_Scope shared;
   int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"graph_templates"};

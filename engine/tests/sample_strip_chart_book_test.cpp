@@ -88,6 +88,7 @@ struct Time_Zone_Scope {
 using namespace sample_strip_chart_book_test;
 
 TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Time_Zone_Scope utc("UTC");
   Quiet_Log quiet;
