@@ -116,6 +116,15 @@ void mcg_tpl_report(const ZQ_Root *object, const char *selector, const std::stri
 
 bool mcg_tpl_is_kind(ZQ_Class *cls, ZQ_Class *kind) { return cls && cls->KOF_is_subclass_of_class(kind); }
 
+// The graph edit part forgets a member that is about to go (it may be the
+// child a hit found).
+void mcg_tpl_forget_member(KOT_Graphic_Master *graph, KOT_Graphic_Master *member) {
+  auto *edit = graph ? dynamic_cast<HK_Graph_Edit *>(graph->edit_part) : nullptr;
+  if (!edit || !member) return;
+  if (edit->get_HK_hit_child() == member) edit->set_HK_hit_child(nullptr);
+  if (edit->get_HK_saved_hit_child() == member) edit->set_HK_saved_hit_child(nullptr);
+}
+
 // A layer's draw part's mapping list becomes a copy of the list.
 void mcg_tpl_copy_mappings(KOT_Graphic_Master *layer, KOF_Object_Array *mappings) {
   auto *draw = layer ? dynamic_cast<HK_Layer_Draw *>(layer->draw_part) : nullptr;
@@ -253,7 +262,7 @@ HK_Coordinate_Mapping *HK_Multiple_Coordinate_Graph_Template::new_mapping(uint32
   HK_Multiple_Coordinate_Graph *g = get_HK_multiple_coordinate_graph();
   HK_Graphic_Draw *owner_draw = g ? mcg_tpl_draw_of(g->owner_graphic) : nullptr;
   HK_Coordinate_Mapping *enclosing = owner_draw ? owner_draw->coordinate_mapping : nullptr;
-  if (!enclosing) enclosing = g ? mcg_tpl_draw_of(g)->coordinate_mapping : nullptr;
+  if (!enclosing && g && mcg_tpl_draw_of(g)) enclosing = mcg_tpl_draw_of(g)->coordinate_mapping;
   mapping->set_HK_device_mapping(enclosing);
   mapping->set_HK_page_point_mapping(enclosing ? enclosing->page_point_mapping : nullptr);
   return mapping;
@@ -311,6 +320,9 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_x_axis_class_grid_class_forma
     grid = HK_new_grid_of_class_named(grid_class->name, background_layer());
     mcg_tpl_lock(grid);
     g->set_HK_x_grid(grid);
+    // The grid before is gone: no autoscaler keeps pointing at it.
+    for (uint32_t i = 0; i < mcg_tpl_count(g->x_axes); ++i)
+      if (HK_Axis_Autoscaler *scaler = mcg_tpl_autoscaler(mcg_tpl_axis(g->x_axes, i))) scaler->set_HK_autoscaled_grid(grid);
   }
   KOT_Graphic_Master *axis = new_axis(axis_class, formatter_class, autoscaler_class, grid, HK_x_axis_title_text(0));
   if (HK_Axis_Draw *draw = HK_axis_draw_of(axis)) draw->set_HK_axis_offset(0);
@@ -329,18 +341,22 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_x_axis_kind(KOT_Graphic_Maste
     HK_copy_axis_title_from_to(old_axis, axis);
     if (g->x_axes->length == 0) KOF_object_array_append(g->x_axes, axis);
     else g->x_axes->elements[0] = axis;
+    mcg_tpl_forget_member(g, old_axis);
     if (old_axis) old_axis->KOF_release();
   }
+  std::vector<HK_Coordinate_Mapping *> olds;
   for (uint32_t i = 0; i < mcg_tpl_count(draw->subcoordinates); ++i) {
     HK_Coordinate_Mapping *old = draw->HK_coordinate_at(i);
     if (!old) continue;
     HK_Coordinate_Mapping *replacement = new_mapping(x_kind, mcg_tpl_scale_kind(old, "HK_y_scale_type"));
     draw->subcoordinates->elements[i] = replacement;
     HK_replace_mapping_with(old, replacement);
-    old->KOF_release();
+    olds.push_back(old);
   }
+  // Nothing keeps an old mapping when it goes.
   copy_mappings_to_data_layers();
   HK_sync_focus_mapping();
+  for (HK_Coordinate_Mapping *old : olds) old->KOF_release();
 }
 
 // ---- The Y axes ----
@@ -402,6 +418,7 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_y_axis_at_axis_kind(uint32_t 
   if (index < g->y_axes->length) {
     if (KOT_Graphic_Master *there = mcg_tpl_axis(g->y_axes, index); there && there != axis) {
       HK_copy_axis_title_from_to(there, axis);
+      mcg_tpl_forget_member(g, there);
       there->KOF_release();
     }
     g->y_axes->elements[index] = nullptr;
@@ -421,11 +438,9 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_y_axis_at_axis_kind(uint32_t 
   draw->y_axis_indices->elements[index] = index;
   g->y_axes->elements[index] = axis;
   copy_mappings_to_data_layers();
-  if (old) {
-    HK_replace_mapping_with(old, replacement);
-    old->KOF_release();
-  }
+  if (old) HK_replace_mapping_with(old, replacement);
   HK_sync_focus_mapping();
+  if (old) old->KOF_release();
 }
 
 void HK_Multiple_Coordinate_Graph_Template::HK_remove_y_axis_at(uint32_t index) {
@@ -439,12 +454,11 @@ void HK_Multiple_Coordinate_Graph_Template::HK_remove_y_axis_at(uint32_t index) 
   if (index < draw->x_axis_indices->length) draw->x_axis_indices->elements[index] = 0;
   if (index < draw->y_axis_indices->length) draw->y_axis_indices->elements[index] = 0;
   copy_mappings_to_data_layers();
-  if (old) {
-    HK_remove_mapping(old);
-    old->KOF_release();
-  }
-  axis->KOF_release();
+  if (old) HK_remove_mapping(old);
   HK_sync_focus_mapping();
+  mcg_tpl_forget_member(g, axis);
+  axis->KOF_release();
+  if (old) old->KOF_release();
 }
 
 // ---- Mappings of the data graphics ----
@@ -459,6 +473,9 @@ void HK_Multiple_Coordinate_Graph_Template::HK_replace_mapping_with(HK_Coordinat
     if (edit->get_HK_unit_scale()) edit->get_HK_unit_scale()->set_HK_readout_mapping(replacement);
     focused_draw->set_HK_coordinate_mapping(replacement);
   }
+  // Without a focus the read-out may still read through the old mapping.
+  if (HK_Position_Readout *readout = edit ? edit->get_HK_unit_scale() : nullptr)
+    if (readout->get_HK_readout_mapping() == old) readout->set_HK_readout_mapping(replacement);
   for (KOT_Graphic_Master *layer : {g->data_background_layer, g->data_foreground_layer}) {
     HK_Graphic_List *list = layer ? HK_graphic_list_of(layer) : nullptr;
     for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
@@ -481,6 +498,8 @@ void HK_Multiple_Coordinate_Graph_Template::HK_remove_mapping(HK_Coordinate_Mapp
     if (edit->get_HK_unit_scale()) edit->get_HK_unit_scale()->set_HK_readout_mapping(nullptr);
     focused_draw->set_HK_coordinate_mapping(nullptr);
   }
+  if (HK_Position_Readout *readout = edit ? edit->get_HK_unit_scale() : nullptr)
+    if (readout->get_HK_readout_mapping() == old) readout->set_HK_readout_mapping(nullptr);
   for (KOT_Graphic_Master *layer : {g->data_background_layer, g->data_foreground_layer}) {
     HK_Graphic_List *list = layer ? HK_graphic_list_of(layer) : nullptr;
     if (!list) continue;

@@ -398,6 +398,13 @@ TEST(MultipleGraphTemplate, SwitchingTheXKindRemakesEveryCoordinateAndMovesItsGr
   EXPECT_EQ(static_cast<HK_Graphic_Draw *>(on_one->draw_part)->coordinate_mapping, draw->HK_coordinate_at(1));
   EXPECT_EQ(static_cast<HK_Layer_Draw *>(graph->data_foreground_layer->draw_part)->subcoordinates->elements[1],
             draw->HK_coordinate_at(1));
+  // Nothing keeps reading through the coordinates that went: the read-out,
+  // the data layers and the X grid's links are the new ones.
+  EXPECT_EQ(static_cast<HK_Graph_Edit *>(graph->edit_part)->get_HK_unit_scale()->get_HK_readout_mapping(),
+            draw->HK_coordinate_at(0));
+  EXPECT_EQ(static_cast<HK_Graphic_Draw *>(graph->data_background_layer->draw_part)->coordinate_mapping,
+            draw->HK_coordinate_at(0));
+  EXPECT_EQ(HK_axis_draw_of(axis_of(graph->x_axes, 0))->get_HK_axis_autoscaler()->get_HK_autoscaled_grid(), graph->x_grid);
   // The same class again changes nothing.
   KOT_Graphic_Master *x_axis = axis_of(graph->x_axes, 0);
   t->HK_set_x_axis_class_grid_class_formatter_class_autoscaler_class_kind(
