@@ -53,6 +53,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -661,4 +662,65 @@ TEST(MultipleGraphArchive, FuzzSeedsAreArchivesOfAssembledGraphs) {
     EXPECT_NE(dynamic_cast<HK_Multiple_Coordinate_Graph *>(back.get()), nullptr) << seed.name;
     if (folder) std::ofstream(std::string(folder) + "/" + seed.name, std::ios::binary) << char(seed.seed) << bytes;
   }
+}
+
+// Fitting the plot area lays the Y axes out beside it first: the even ones
+// further out on the near side, the odd ones on the far side, each beyond
+// the one before by its width and 5; the plot area then lands on the
+// target.
+TEST(MultipleGraphTemplate, FittingThePlotAreaLaysTheYAxesOutBesideIt) {
+  Multiple_Graph_Scene s;
+  HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_MIXED);
+  ASSERT_NE(graph, nullptr);
+  HK_Multiple_Coordinate_Graph_Template *t = template_of(graph);
+  for (uint32_t index : {2u, 3u})
+    t->HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
+        index, class_named("HK_Y_Axis"), nullptr, class_named("HK_Number_Tick_Label_Formatter"),
+        class_named("HK_Linear_Axis_Autoscaler"), 1);
+  const KOT_Rectangle target{{150, 150}, {450, 450}};
+  t->HK_fit_plot_area_to_rect(target);
+  auto offset_of = [&](uint32_t i) { return HK_axis_draw_of(axis_of(graph->y_axes, i))->get_HK_axis_offset(); };
+  auto width_of = [&](uint32_t i) {
+    const KOT_Rectangle r = axis_of(graph->y_axes, i)->bounds_part->bounds.graphic;
+    return r.maximum.x - r.minimum.x;
+  };
+  EXPECT_FLOAT_EQ(offset_of(0), 0);
+  EXPECT_FLOAT_EQ(offset_of(1), 0);
+  EXPECT_LT(offset_of(2), 0);
+  EXPECT_GT(offset_of(3), 0);
+  EXPECT_NEAR(offset_of(2), -(width_of(0) + 5), 1.0);
+  EXPECT_NEAR(offset_of(3), width_of(1) + 5, 1.0);
+  const KOT_Rectangle plot = draw_of(graph)->get_HK_content_view_rect();
+  EXPECT_NEAR(plot.minimum.x, target.minimum.x, 1.0);
+  EXPECT_NEAR(plot.maximum.x, target.maximum.x, 1.0);
+  EXPECT_NEAR(plot.minimum.y, target.minimum.y, 1.0);
+  EXPECT_NEAR(plot.maximum.y, target.maximum.y, 1.0);
+}
+
+// The edit part's drawing (used while the draw part hands drawing over)
+// paints what the draw part paints.
+TEST(MultipleGraphEdit, DrawingThroughTheEditPartPaintsTheSamePage) {
+  Multiple_Graph_Scene s;
+  HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_SPECTRUM_CHART);
+  ASSERT_NE(graph, nullptr);
+  add_curve(graph, 0, 0, 1, 0, 1);
+  add_curve(graph, 1, 0, 1, 1, 0);
+  graph->draw_part->HK_pull_source_data();
+  auto paint = [&](uint8_t through) {
+    graph->edit_part->does_draw_through_edit_part = through;
+    auto pixels = std::make_unique<Pixel_Context>(600, 800);
+    pixels->c->culling = 0;
+    pixels->c->shows_edit_marks = 0;
+    graph->draw_part->HK_draw_in_context(pixels->c.get());
+    cairo_surface_flush(pixels->surface);
+    ZQP_Bitmap bitmap;
+    ZQP_pixel_surface_read(pixels->surface, &bitmap);
+    return bitmap.pixels;
+  };
+  const auto direct = paint(0);
+  const auto through = paint(1);
+  size_t inked = 0;
+  for (size_t i = 3; i < direct.size(); i += 4) inked += direct[i] != 0;
+  EXPECT_GT(inked, 1000u);
+  EXPECT_TRUE(direct == through);
 }
