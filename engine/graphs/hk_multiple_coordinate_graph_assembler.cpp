@@ -73,18 +73,6 @@ void mcg_assembler_refuse(const ZQ_Root *assembler, const std::string &note) {
       assembler, KOF_note(note.c_str()));
 }
 
-void mcg_assembler_lock(KOT_Graphic_Master *g) {
-  if (!g || !g->edit_part) return;
-  g->edit_part->set_KOT_is_locked(1);
-  g->edit_part->set_KOT_is_geometry_editable(0);
-}
-
-void mcg_assembler_release_grid(HK_Axis_Autoscaler *scaler) {
-  if (auto *log = dynamic_cast<HK_Log_Axis_Autoscaler *>(scaler)) log->set_HK_log_keeps_grid(0);
-  else if (auto *linear = dynamic_cast<HK_Linear_Axis_Autoscaler *>(scaler)) linear->set_HK_does_update_grid(0);
-  else if (auto *date = dynamic_cast<HK_Date_Axis_Autoscaler *>(scaler)) date->set_HK_keeps_grid(0);
-}
-
 // A new layer (under the parent, or with the widget and no parent) of the
 // graph, bounds kind 2, drawing through `mapping`, with its help text.
 KOT_Graphic_Master *mcg_assembler_layer(KOT_Graphic_Master *parent, ZQ_Root *widget, KOT_Graphic_Master *graph,
@@ -108,6 +96,18 @@ uint32_t mcg_assembler_largest(KOF_Unsigned_Array *indices, uint32_t count) {
 }
 
 }  // namespace
+
+void HK_lock_graph_member(KOT_Graphic_Master *member) {
+  if (!member || !member->edit_part) return;
+  member->edit_part->set_KOT_is_locked(1);
+  member->edit_part->set_KOT_is_geometry_editable(0);
+}
+
+void HK_autoscaler_release_grid(HK_Axis_Autoscaler *scaler) {
+  if (auto *log = dynamic_cast<HK_Log_Axis_Autoscaler *>(scaler)) log->set_HK_log_keeps_grid(0);
+  else if (auto *linear = dynamic_cast<HK_Linear_Axis_Autoscaler *>(scaler)) linear->set_HK_does_update_grid(0);
+  else if (auto *date = dynamic_cast<HK_Date_Axis_Autoscaler *>(scaler)) date->set_HK_keeps_grid(0);
+}
 
 HK_Multiple_Coordinate_Graph_Assembler *HK_Multiple_Coordinate_Graph_Assembler::KOF_init() {
   if (!HK_Graph_Assembler::KOF_init()) return nullptr;
@@ -238,8 +238,8 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
   // 7.
   graph->set_HK_x_grid(HK_new_grid_of_class_named(x_grid_class->name, background));
   graph->set_HK_y_grid(HK_new_grid_of_class_named(y_grid_class->name, background));
-  mcg_assembler_lock(graph->x_grid);
-  mcg_assembler_lock(graph->y_grid);
+  HK_lock_graph_member(graph->x_grid);
+  HK_lock_graph_member(graph->y_grid);
   // 8, 9.
   auto make_axes = [&](bool y, ZQ_Class *axis_class, ZQ_Class *formatter_class, ZQ_Class *autoscaler_class,
                        KOT_Graphic_Master *grid, uint32_t n) {
@@ -265,14 +265,14 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
         draw->set_HK_tick_label_formatter(formatter);
         draw->set_HK_axis_autoscaler(scaler);
         if (i == 0 || (y && i == 1)) draw->set_HK_draws_axis_line(0);
-        if (i > 0) mcg_assembler_release_grid(scaler);
+        if (i > 0) HK_autoscaler_release_grid(scaler);
         if (i % 2 == 1) {
           draw->set_HK_axis_placement(HK_AXIS_AT_MAXIMUM_EDGE);
           draw->set_HK_axis_offset(far_offset);
           far_offset += 50;
         }
       }
-      mcg_assembler_lock(axis);
+      HK_lock_graph_member(axis);
       KOF_object_array_append(axes, axis);
     }
   };

@@ -9,8 +9,16 @@
 #include "engine/graphs/hk_graph_template.h"
 
 struct ZQ_Class;
+class HK_Axis_Autoscaler;
 class KOF_Unsigned_Array;
 class KOT_Graphic_Master;
+
+// An axis or grid of an assembled graph: locked, its geometry not
+// editable.
+void HK_lock_graph_member(KOT_Graphic_Master *member);
+// The autoscaler (linear, logarithmic or date) stops keeping its grid in
+// step.
+void HK_autoscaler_release_grid(HK_Axis_Autoscaler *scaler);
 
 // The tool variants (also the edit part's editor variant of the date set).
 enum HK_Multiple_Graph_Variant : uint32_t {

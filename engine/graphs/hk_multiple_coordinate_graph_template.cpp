@@ -3,13 +3,11 @@
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
-#include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_grid.h"
-#include "engine/axes/hk_linear_autoscaler.h"
-#include "engine/axes/hk_log_axes.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -95,19 +93,6 @@ uint32_t mcg_tpl_count(const KOF_Object_Array *a) { return a ? a->length : 0; }
 HK_Axis_Autoscaler *mcg_tpl_autoscaler(KOT_Graphic_Master *axis) {
   HK_Axis_Draw *draw = HK_axis_draw_of(axis);
   return draw ? draw->get_HK_axis_autoscaler() : nullptr;
-}
-
-// The autoscaler no longer keeps the grid in step.
-void mcg_tpl_release_grid(HK_Axis_Autoscaler *scaler) {
-  if (auto *log = dynamic_cast<HK_Log_Axis_Autoscaler *>(scaler)) log->set_HK_log_keeps_grid(0);
-  else if (auto *linear = dynamic_cast<HK_Linear_Axis_Autoscaler *>(scaler)) linear->set_HK_does_update_grid(0);
-  else if (auto *date = dynamic_cast<HK_Date_Axis_Autoscaler *>(scaler)) date->set_HK_keeps_grid(0);
-}
-
-void mcg_tpl_lock(KOT_Graphic_Master *g) {
-  if (!g || !g->edit_part) return;
-  g->edit_part->set_KOT_is_locked(1);
-  g->edit_part->set_KOT_is_geometry_editable(0);
 }
 
 void mcg_tpl_report(const ZQ_Root *object, const char *selector, const std::string &note) {
@@ -286,7 +271,7 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Template::new_axis(ZQ_Class *ax
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title ? title : ""));
     set_axis_title(axis, text.get());
   }
-  mcg_tpl_lock(axis);
+  HK_lock_graph_member(axis);
   return axis;
 }
 
@@ -318,7 +303,7 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_x_axis_class_grid_class_forma
   KOT_Graphic_Master *grid = nullptr;
   if (grid_class) {
     grid = HK_new_grid_of_class_named(grid_class->name, background_layer());
-    mcg_tpl_lock(grid);
+    HK_lock_graph_member(grid);
     g->set_HK_x_grid(grid);
     // The grid before is gone: no autoscaler keeps pointing at it.
     for (uint32_t i = 0; i < mcg_tpl_count(g->x_axes); ++i)
@@ -384,14 +369,14 @@ void HK_Multiple_Coordinate_Graph_Template::HK_set_y_axis_class_at_axis_class_gr
   KOT_Graphic_Master *grid = nullptr;
   if (grid_class) {
     grid = HK_new_grid_of_class_named(grid_class->name, background_layer());
-    mcg_tpl_lock(grid);
+    HK_lock_graph_member(grid);
     g->set_HK_y_grid(grid);
     for (uint32_t i = 0; i < mcg_tpl_count(g->y_axes); ++i)
       if (HK_Axis_Autoscaler *scaler = mcg_tpl_autoscaler(mcg_tpl_axis(g->y_axes, i))) scaler->set_HK_autoscaled_grid(grid);
   }
   const float offset = static_cast<float>(index / 2) * HK_MULTIPLE_GRAPH_AXIS_SPACING;
   KOT_Graphic_Master *axis = new_axis(axis_class, formatter_class, autoscaler_class, grid, HK_y_axis_title_text(index));
-  if (index > 0) mcg_tpl_release_grid(mcg_tpl_autoscaler(axis));
+  if (index > 0) HK_autoscaler_release_grid(mcg_tpl_autoscaler(axis));
   if (HK_Axis_Draw *draw = HK_axis_draw_of(axis)) {
     if (index % 2 == 1) {
       draw->set_HK_axis_placement(HK_AXIS_AT_MAXIMUM_EDGE);
