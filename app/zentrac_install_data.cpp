@@ -1,13 +1,16 @@
 // Makes the program's installation data under the resources root given
 // (the build runs it into the program's resources): the default server
-// preferences in the program's bundle and the default desktop book in the
-// engine's.
+// preferences in the program's bundle, the default desktop book and the
+// graph template books in the engine's.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/ex_installation_data.h"
+#include "engine/documents/hk_graph_templates.h"
 #include "engine/hk_library.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -29,6 +32,12 @@ int main(int argc, char **argv) {
       root + "/" + EX_DEFAULT_DESKTOP_BUNDLE + "/Resources/" + EX_DEFAULT_DESKTOP_BOOK;
   if (!EX_write_default_desktop(desktop)) {
     fprintf(stderr, "cannot write %s\n", desktop.c_str());
+    return 1;
+  }
+  const std::string templates = root + "/Quorvel_HK/Resources/" + HK_TEMPLATE_BOOKS_FOLDER;
+  ZQ_Ref<KOF_String> folder(KOF_new_string(templates.c_str()));
+  if (!HK_write_graph_template_books(folder.get())) {
+    fprintf(stderr, "cannot write the graph templates in %s\n", templates.c_str());
     return 1;
   }
   return 0;

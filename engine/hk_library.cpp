@@ -49,6 +49,12 @@
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_magnifier.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_document_panel_seams.h"
@@ -204,6 +210,12 @@ const Setup k_setups[] = {
     {HK_single_coordinate_graph_edit_class_setup},
     {HK_single_coordinate_graph_magnifier_class_setup},
     {HK_multiple_coordinate_graph_class_setup},
+    {HK_multiple_coordinate_graph_draw_class_setup},
+    {HK_multiple_coordinate_graph_template_class_setup},
+    {HK_multiple_coordinate_graph_assembler_class_setup},
+    {HK_multiple_coordinate_graph_edit_class_setup},
+    {HK_multiple_coordinate_graph_magnifier_class_setup},
+    {HK_graph_templates_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

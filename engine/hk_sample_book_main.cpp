@@ -1,10 +1,13 @@
-// Quorvel_HK_sample_book <path> [<graph book path>]: writes the sample book
-// (one page of rectangles, lines, a circle, labels, a curve and an image)
-// at the path, and the sample graph book (a linear, a log-log and a polar
-// graph) at the second path when given. The build runs it to make
-// build/engine/sample/Sample.zqibook and sample_graph.zqibook.
+// Quorvel_HK_sample_book <path> [<graph book path> [<strip chart book path>]]:
+// writes the sample book (one page of rectangles, lines, a circle, labels, a
+// curve and an image) at the path, the sample graph book (a linear, a
+// log-log and a polar graph) at the second path and the sample strip-chart
+// book (two Y axes, two curves) at the third when given. The build runs it
+// to make build/engine/sample/Sample.zqibook, sample_graph.zqibook and
+// sample_strip_chart.zqibook.
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
+#include "engine/documents/hk_sample_strip_chart_book.h"
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
@@ -13,17 +16,22 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s <book path> [<graph book path>]\n", argc > 0 ? argv[0] : "Quorvel_HK_sample_book");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <book path> [<graph book path> [<strip chart book path>]]\n",
+                 argc > 0 ? argv[0] : "Quorvel_HK_sample_book");
     return 2;
   }
   KOT_set_run_mode(1);
   HK_prepare_drawing();
   ZQ_Ref<KOF_String> path(KOF_new_string(argv[1]));
   if (!HK_write_sample_book(path.get())) return 1;
-  if (argc == 3) {
+  if (argc >= 3) {
     ZQ_Ref<KOF_String> graph_path(KOF_new_string(argv[2]));
     if (!HK_write_sample_graph_book(graph_path.get())) return 1;
+  }
+  if (argc == 4) {
+    ZQ_Ref<KOF_String> strip_chart_path(KOF_new_string(argv[3]));
+    if (!HK_write_sample_strip_chart_book(strip_chart_path.get())) return 1;
   }
   return 0;
 }

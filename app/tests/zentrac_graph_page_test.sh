@@ -5,13 +5,15 @@
 # listening socket, fetches page 1
 # of the book with libcurl (status, content type, size and the reference
 # image within a small tolerance), ends it with SIGTERM and checks that it
-# exits with status 0.
-#   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png
+# exits with status 0. The book is served under its name (sample_graph
+# unless a fifth argument names it).
+#   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png [name]
 set -euo pipefail
 program=$1
 book=$2
 fetch=$3
 reference=$4
+name=${5:-sample_graph}
 home=$(mktemp -d /tmp/zentrac_graph_XXXXXX)
 pid=
 cleanup() {
@@ -22,7 +24,7 @@ trap cleanup EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 deployment=$home/data/Quorvel/Library/WebServer/Documents
 mkdir -p "$deployment"
-cp -R "$book" "$deployment/sample_graph.zqibook"
+cp -R "$book" "$deployment/$name.zqibook"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A base port free now (with room for the channels after it); the child
 # names the port it serves on in its "Serving" line.
@@ -53,7 +55,7 @@ if command -v ss >/dev/null; then
 fi
 echo "page-view server on channel $((port - base)) (port $port)"
 status=0
-"$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&sample_graph" 612 792 "$reference" \
+"$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&$name" 612 792 "$reference" \
   "$home/page.png" || status=$?
 kill -TERM "$pid"
 exit_status=0

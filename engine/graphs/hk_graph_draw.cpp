@@ -1,5 +1,6 @@
 #include "engine/graphs/hk_graph_draw.h"
 
+#include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
@@ -316,6 +317,21 @@ void HK_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   title_alignment =
       coder->KOF_decode_unsigned_for_key_status(title_alignment, keys->elements[k_graph_draw_title_alignment], &s);
   frame_shape = coder->KOF_decode_unsigned_for_key_status(frame_shape, keys->elements[k_graph_draw_frame_shape], &s);
+}
+
+uint8_t HK_axis_range_of(ZQ_Root *axis, double *minimum, double *maximum) {
+  if (HK_Axis_Source *source = HK_axis_source_of(axis)) {
+    *minimum = source->get_HK_axis_minimum();
+    *maximum = source->get_HK_axis_maximum();
+    return 1;
+  }
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(axis);
+  if (auto *dates = master ? dynamic_cast<HK_Date_Axis_Source *>(master->source_part) : nullptr) {
+    *minimum = dates->axis_minimum;
+    *maximum = dates->axis_maximum;
+    return 1;
+  }
+  return 0;
 }
 
 extern "C" void HK_graph_draw_class_setup(int32_t phase) {

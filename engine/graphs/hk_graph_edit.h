@@ -68,7 +68,9 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
   void KOT_deactivate() override;
   // Stores 1 or 2 as given, 0 for every other kind (the data layers too).
   void HK_note_focus_layer_kind(uint32_t layer_kind) override;
-  void HK_bind_focused_layer(KOT_Graphic_Master *layer) { focused_layer = layer; }
+  // Records the layer a focus reaches; the coordinate graphs also bind it
+  // to their coordinate.
+  virtual void HK_bind_focused_layer(KOT_Graphic_Master *layer) { focused_layer = layer; }
   // Why the graph cannot be focused (or how it is), into the string; 0.
   uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
 

@@ -69,8 +69,6 @@ void HK_Single_Coordinate_Graph_Draw::set_HK_data_coordinate(HK_Coordinate_Mappi
 void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   HK_Single_Coordinate_Graph *graph = HK_single_coordinate_graph_of(master);
   if (!graph || !graph->bounds_part) return;
-  HK_Axis_Source *x_source = HK_axis_source_of(graph->x_axis);
-  HK_Axis_Source *y_source = HK_axis_source_of(graph->y_axis);
   const KOT_Rectangle reference = graph->bounds_part->bounds.reference;
   // The data coordinate hangs under the graph's own mapping (a graph read
   // before its page was wired found none there yet).
@@ -80,10 +78,10 @@ void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   }
   // The axis ranges are the data coordinate's own rectangle, the box the
   // rectangle it is mapped onto.
-  if (data_coordinate && x_source && y_source)
-    data_coordinate->HK_set_data_rect(
-        KOG_Rect{{x_source->get_HK_axis_minimum(), y_source->get_HK_axis_minimum()},
-                 {x_source->get_HK_axis_maximum(), y_source->get_HK_axis_maximum()}});
+  // (A date axis keeps its range in a source of its own.)
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (data_coordinate && HK_axis_range_of(graph->x_axis, &x0, &x1) && HK_axis_range_of(graph->y_axis, &y0, &y1))
+    data_coordinate->HK_set_data_rect(KOG_Rect{{x0, y0}, {x1, y1}});
   if (!outline_points) outline_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(4);
   outline_points->count = 0;
   const KOG_Point corners[4] = {{reference.minimum.x, reference.minimum.y},

@@ -567,25 +567,27 @@ TEST(MultipleGraph, DecodingWithoutXAxesLocksTheGridsAndYAxes) {
   }
 }
 
-TEST(MultipleGraph, LaterTemplateAndDrawReportUntilAClassTakesThemOn) {
+TEST(MultipleGraph, TheLoadedTemplateTakesTheInterfaceOnAndADeclaredDrawReports) {
   HK_graphs_later_class_setup(1);
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Volts"));
   uint32_t index = 2;
   void *args[] = {&title, &index};
   {
     Console_Reports reports;
-    // No template class is loaded: the interface itself, which reports
-    // (also when the title is sent by name, as the public graph does).
+    // No class named: the template class the library loads, which takes
+    // the titles by name too (without a graph it has nothing to title);
+    // a bare declared draw part reports.
     HK_set_multiple_graph_template_class(nullptr);
-    ZQ_Ref<HK_Multiple_Graph_Template_Interface> bare(HK_new_multiple_graph_template());
-    ASSERT_NE(bare.get(), nullptr);
-    EXPECT_EQ(bare->get_KOF_class(), HK_Multiple_Graph_Template_Interface::KOF_class_record());
-    bare->HK_set_y_axis_title_at_index(title.get(), 1);
-    bare->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
+    ZQ_Ref<HK_Multiple_Graph_Template_Interface> loaded(HK_new_multiple_graph_template());
+    ASSERT_NE(loaded.get(), nullptr);
+    EXPECT_EQ(class_of(loaded.get()), "HK_Multiple_Coordinate_Graph_Template");
+    loaded->HK_set_y_axis_title_at_index(title.get(), 1);
+    loaded->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
+    EXPECT_EQ(reports.count(), 0u);
     Bare_Multiple_Draw draw;
     EXPECT_EQ(draw.get_HK_subcoordinates(), nullptr);
     draw.set_HK_subcoordinates(nullptr);
-    EXPECT_EQ(reports.count(), 4u);
+    EXPECT_EQ(reports.count(), 2u);
   }
   Console_Reports reports;
   HK_set_multiple_graph_template_class(ZQT_Multiple_Template::KOF_class_record());

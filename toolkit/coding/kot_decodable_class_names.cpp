@@ -131,6 +131,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("HK_Date_Grid_Edit"),
     ZQ_NAME("HK_Date_Grid_Source"),
     ZQ_NAME("HK_Date_Tick_Label_Formatter"),
+    ZQ_NAME("HK_Date_Y_Log_Mapping"),
     ZQ_NAME("HK_Depth_Effect"),
     ZQ_NAME("HK_Dynamic"),
     ZQ_NAME("HK_Dynamic_Draw"),

@@ -122,6 +122,10 @@ ZQ_Class *KOT_decodable_class_for_characters(const char *characters, uint32_t le
   return nullptr;
 }
 
+ZQ_Class *KOT_registered_class_named(const char *characters, uint32_t length) {
+  return KOT_decodable_class_for_characters(characters, length);
+}
+
 void KOT_set_decodable_class_log_handler(KOT_Class_Log_Handler handler) {
   ZQP_set_system_log_sink(handler);
 }

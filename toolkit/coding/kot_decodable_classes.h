@@ -40,6 +40,8 @@ ZQ_Class *KOT_decodable_class_for_characters_tolerant(const char *characters, ui
 // Strict look-up: a listed, linked class, or nil with the log line
 // "Promiscuous dictionary class name entry (<name>) denied".
 extern "C" ZQ_Class *KOT_decodable_class_for_characters(const char *characters, uint32_t length);
+// The name the class builders use for the strict look-up.
+extern "C" ZQ_Class *KOT_registered_class_named(const char *characters, uint32_t length);
 // Tolerant look-up of the name a string holds.
 extern "C" ZQ_Class *KOT_decodable_class_for_name(KOF_String *name);
 

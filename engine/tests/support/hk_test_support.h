@@ -7,6 +7,9 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 
 #include <cstring>
 
@@ -40,6 +43,22 @@ struct Console_Reports {
 struct Quiet_Log {
   Quiet_Log() { KOT_set_decodable_class_log_handler([](const char *) {}); }
   ~Quiet_Log() { KOT_set_decodable_class_log_handler(nullptr); }
+};
+
+// The process's shared user facility as it was: one made while the scope
+// lives (writing a book makes it) is forgotten and released at the end,
+// and the default font pool put back, so later tests find none.
+struct Shared_Facility_Scope {
+  bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  ~Shared_Facility_Scope() {
+    if (had) return;
+    KOT_User_Facility *made = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (!made) return;
+    KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+    KOT_Font_Cover::set_KOT_default_cover(cover);
+    made->KOF_release();
+  }
 };
 
 // A new string holding the text.

@@ -1,0 +1,154 @@
+// The sample strip-chart book made by code: opened through the real decode,
+// its graph keeps two coordinates with their own Y axes, titles and curves,
+// and page 1 rendered as PNG (time zone UTC, as the date labels are local
+// time) matches the stored tests/data/sample_strip_chart_reference.png
+// within a small per-pixel tolerance. With
+// ZQ_WRITE_SAMPLE_STRIP_CHART_REFERENCE=1 the PNG becomes the new reference
+// (look at it before committing it).
+#include "engine/axes/hk_axis.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_strip_chart_book.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace sample_strip_chart_book_test {
+
+const std::string k_strip_chart_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_strip_chart_reference.png";
+
+ZQP_Bitmap strip_chart_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 48.
+uint32_t strip_chart_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 48) {
+        ++bad;
+        break;
+      }
+  return bad;
+}
+
+std::string strip_chart_title(KOT_Graphic_Master *axis) {
+  KOT_Graphic_Master *label = HK_axis_draw_of(axis)->get_HK_axis_title_graphic();
+  KOF_Widestring *text = label ? static_cast<HK_Label_Source *>(label->source_part)->get_HK_text() : nullptr;
+  return text ? text->KOF_utf8_value() : "";
+}
+
+// The process's time zone for a while.
+struct Time_Zone_Scope {
+  std::string saved;
+  bool had = false;
+  explicit Time_Zone_Scope(const char *zone) {
+    if (const char *tz = std::getenv("TZ")) {
+      had = true;
+      saved = tz;
+    }
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~Time_Zone_Scope() {
+    if (had) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+};
+
+}  // namespace sample_strip_chart_book_test
+
+using namespace sample_strip_chart_book_test;
+
+TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  Time_Zone_Scope utc("UTC");
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_strip_chart_book"};
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  const std::string book = folder.file("sample_strip_chart.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_strip_chart_book(path.get()), 1); });
+  KOT_Document *opened = nullptr;
+  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
+  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(opened));
+  ASSERT_NE(document.get(), nullptr);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(view, nullptr);
+  auto *overlay = dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(overlay->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  auto *graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(0));
+  ASSERT_NE(graph, nullptr);
+  // Two coordinates, two Y axes with their titles, two curves each on its
+  // own coordinate.
+  auto *draw = static_cast<HK_Multiple_Coordinate_Graph_Draw *>(graph->draw_part);
+  ASSERT_EQ(draw->HK_coordinate_count(), 2u);
+  ASSERT_EQ(graph->y_axes->length, 2u);
+  EXPECT_EQ(strip_chart_title(static_cast<KOT_Graphic_Master *>(graph->y_axes->elements[0])), "Temperature (C)");
+  EXPECT_EQ(strip_chart_title(static_cast<KOT_Graphic_Master *>(graph->y_axes->elements[1])), "Pressure (hPa)");
+  HK_Graphic_List *curves = HK_graphic_list_of(graph->data_foreground_layer);
+  ASSERT_EQ(curves->get_HK_graphic_count(), 2u);
+  for (uint32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(static_cast<HK_Graphic_Draw *>(curves->HK_graphic_at_index(i)->draw_part)->coordinate_mapping,
+              draw->HK_coordinate_at(i));
+  KOT_Graphic_Master *title = graph->graph_template->get_HK_title_graphic();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(static_cast<HK_Label_Source *>(title->source_part)->get_HK_text()->KOF_utf8_value(), "Sample Strip Chart");
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
+                                    HK_SAMPLE_PAGE_HEIGHT, out.get()),
+            1);
+  const std::string png_bytes = KOF_text(out.get());
+  if (std::getenv("ZQ_WRITE_SAMPLE_STRIP_CHART_REFERENCE"))
+    std::ofstream(k_strip_chart_reference, std::ios::binary) << png_bytes;
+  std::ifstream in(k_strip_chart_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap png = strip_chart_bitmap(png_bytes), reference = strip_chart_bitmap(stored);
+  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(reference.height, HK_SAMPLE_PAGE_HEIGHT);
+  // Dark ink (axes, labels, titles), the red and the blue curve.
+  uint32_t dark = 0, red = 0, blue = 0;
+  for (size_t i = 0; i < png.pixels.size(); i += 4) {
+    dark += png.pixels[i] < 90 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
+    red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
+    blue += png.pixels[i] < 90 && png.pixels[i + 1] < 120 && png.pixels[i + 2] > 150;
+  }
+  EXPECT_GT(dark, 2000u);
+  EXPECT_GT(red, 300u);
+  EXPECT_GT(blue, 300u);
+  EXPECT_LT(strip_chart_mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
+  KOT_set_run_mode(saved_mode);
+}
