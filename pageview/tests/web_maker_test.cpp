@@ -12,6 +12,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "net/server/nev_request_input_string.h"
 #include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -88,6 +89,7 @@ struct Web_Test : ::testing::Test {
     fs::create_directories(users);
     DRU_File_Image_Maker::set_DRU_users_folder(users.c_str());
     DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
     server->set_NEV_report_level(0);
     server->set_NEV_channel(0);
     server->set_DRU_allows_graph_requests(1);
@@ -336,15 +338,15 @@ TEST_F(Web_Test, WrongPasswordsCountPerAccountAndPerPeer) {
   std::string page = serve(login_fields("u", "Web-pass-1"));
   EXPECT_NE(page.find("Login Failed."), std::string::npos) << page;
   EXPECT_TRUE(tokens_of("u").empty());
-  // Ten failures from one peer, spread over accounts, lock the peer out:
-  // its right password for another account fails too, while another peer
-  // logs in.
+  // Failures from one peer, spread over accounts, faster than the throttle
+  // forgets them, lock the peer out: its right password for another account
+  // fails too, while another peer logs in.
   ZQP_clock_advance(120);
-  for (int i = 0; i < 10; ++i) {
-    ZQP_clock_advance(6);
+  for (int i = 0; i < 6; ++i) {
+    ZQP_clock_advance(1);
     serve(login_fields(i % 2 ? "u" : "v", "guess"));
   }
-  ZQP_clock_advance(6);
+  ZQP_clock_advance(1);
   serve(login_fields("v", "Web-pass-2"));
   EXPECT_TRUE(tokens_of("v").empty());
   std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.2");

@@ -129,12 +129,6 @@ constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
 // The page-view servers' first TCP port: channel k listens on 9877 + k.
 constexpr uint32_t DRU_WEB_DIRECT_BASE_PORT = 9877;
 
-// Failed logins from one peer address before it is locked out, the window
-// they are counted in and the lock's length (seconds).
-constexpr uint32_t DRU_WEB_PEER_ATTEMPT_LIMIT = 10;
-constexpr double DRU_WEB_PEER_ATTEMPT_WINDOW = 60.0;
-constexpr double DRU_WEB_PEER_LOCK_TIME = 300.0;
-
 class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_DECLARE_CLASS(DRU_Web_Image_Maker)
 

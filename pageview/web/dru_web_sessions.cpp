@@ -1,6 +1,7 @@
 // The web maker's sessions: checking an account against its files, the
 // class-wide session web_sessions_table (sorted by token, one lock), attaching, logging
 // in, switching, logging out and pruning, and the per-peer login throttle.
+#include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/web/dru_web_image_maker.h"
 
 #include "foundation/collections/kof_string.h"
@@ -44,23 +45,6 @@ struct Web_Session_Table {
 
 Web_Session_Table &web_sessions_table() {
   static Web_Session_Table *made = new Web_Session_Table;
-  return *made;
-}
-
-// Failed logins per peer address.
-struct Web_Peer_Record {
-  uint32_t failures = 0;
-  double window_start = 0;
-  double locked_until = 0;
-};
-
-struct Web_Peer_Table {
-  std::mutex lock;
-  std::map<std::string, Web_Peer_Record> peers;
-};
-
-Web_Peer_Table &web_sessions_peer_table() {
-  static Web_Peer_Table *made = new Web_Peer_Table;
   return *made;
 }
 
@@ -156,7 +140,6 @@ void web_sessions_withdraw_pruned_token(DRU_Web_User_Facility *gone) {
 
 void DRU_web_set_up_sessions() {
   web_sessions_table();
-  web_sessions_peer_table();
 }
 
 // ---- The table ----
@@ -196,9 +179,6 @@ void DRU_Web_Image_Maker::DRU_remove_all_sessions() {
     t.last_prune_time = 0;
   }
   for (DRU_Web_User_Facility *s : gone) s->KOF_release();
-  Web_Peer_Table &p = web_sessions_peer_table();
-  std::lock_guard<std::mutex> hold(p.lock);
-  p.peers.clear();
 }
 
 double DRU_Web_Image_Maker::get_DRU_last_prune_time() {
@@ -214,31 +194,18 @@ void DRU_Web_Image_Maker::set_DRU_last_prune_time(double seconds) {
 }
 
 // ---- The per-peer throttle ----
+// The process's login throttle, shared with every other maker that takes
+// passwords: a peer locked out there is locked out here too.
 
 bool DRU_Web_Image_Maker::peer_may_log_in() const {
   if (!client_record || !client_record->peer_address[0]) return true;
-  Web_Peer_Table &p = web_sessions_peer_table();
-  std::lock_guard<std::mutex> hold(p.lock);
-  auto found = p.peers.find(client_record->peer_address);
-  return found == p.peers.end() || ZQP_clock_now() >= found->second.locked_until;
+  return !DRU_Login_Throttle::DRU_shared_throttle().DRU_is_locked(std::string(), client_record->peer_address);
 }
 
 void DRU_Web_Image_Maker::count_peer_failure() {
   failed_attempt = 0;
   if (!client_record || !client_record->peer_address[0]) return;
-  const double now = ZQP_clock_now();
-  Web_Peer_Table &p = web_sessions_peer_table();
-  std::lock_guard<std::mutex> hold(p.lock);
-  Web_Peer_Record &peer = p.peers[client_record->peer_address];
-  if (now - peer.window_start > DRU_WEB_PEER_ATTEMPT_WINDOW) {
-    peer.window_start = now;
-    peer.failures = 0;
-  }
-  if (++peer.failures >= DRU_WEB_PEER_ATTEMPT_LIMIT) {
-    peer.locked_until = now + DRU_WEB_PEER_LOCK_TIME;
-    peer.failures = 0;
-    peer.window_start = now;
-  }
+  DRU_Login_Throttle::DRU_shared_throttle().DRU_count_failure(std::string(), client_record->peer_address);
 }
 
 // ---- Account files ----
