@@ -304,10 +304,10 @@ class HK_Xhtml_Block_Writer {
     if (pushed_xhtml && w_->frame_kind_stack->length > 1) w_->frame_kind_stack->length -= 1;
     HK_write_foreign_object_end(t());
   }
-  // "<div" + the namespace when wrapped.
-  void div_head() {
+  // "<div" + the namespace (always, or only when wrapped).
+  void div_head(bool always) {
     xhtml_text(t(), "<div");
-    if (b_.wrapped) xhtml_text(t(), k_xhtml_namespace);
+    if (always || b_.wrapped) xhtml_text(t(), k_xhtml_namespace);
   }
 
   void hidden_input(const char *name, const KOF_String *value) {
@@ -315,7 +315,7 @@ class HK_Xhtml_Block_Writer {
     xhtml_text(t(), name);
     xhtml_text(t(), "\" value=\"");
     xhtml_escaped(t(), value);
-    xhtml_text(t(), "\">");
+    xhtml_text(t(), "\"/>");
   }
 
   void form_head() {
@@ -327,23 +327,23 @@ class HK_Xhtml_Block_Writer {
       xhtml_text(t(), "<form method=\"POST\" action=\"");
     }
     xhtml_escaped(t(), w_->form_action);
-    xhtml_text(t(), "\" onsubmit=\"dru_submit_form_event(event)\"><input type=\"hidden\" name=\"dru_version\" value=\"1\">");
+    xhtml_text(t(), "\" onsubmit=\"dru_submit_form_event(event)\"><input type=\"hidden\" name=\"dru_version\" value=\"1\"/>");
     if (w_->channel != -1) {
       xhtml_text(t(), "<input type=\"hidden\" name=\"dru_channel\" value=\"");
       xhtml_unsigned(t(), uint32_t(w_->channel));
-      xhtml_text(t(), "\">");
+      xhtml_text(t(), "\"/>");
     }
-    xhtml_text(t(), "<input type=\"hidden\" name=\"image_maker\" value=\"web\">"
-                    "<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\">");
+    xhtml_text(t(), "<input type=\"hidden\" name=\"image_maker\" value=\"web\"/>"
+                    "<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\"/>");
     hidden_input("token", w_->token);
-    xhtml_text(t(), "<input type=\"hidden\" name=\"operation\" value=\"form\">");
+    xhtml_text(t(), "<input type=\"hidden\" name=\"operation\" value=\"form\"/>");
     if (w_->document_name && w_->document_name->length) hidden_input("document_name", w_->document_name);
     if (b_.hit_test) {
       if (b_.controller_name) hidden_input("controller_name", b_.controller_name);
       if (b_.registration_name) hidden_input("registration_name", b_.registration_name);
     }
-    xhtml_text(t(), "<input type=\"hidden\" name=\"enter_type\" value=\"0\"><input type=\"hidden\" name=\"key\" "
-                    "value=\"\"><input type=\"hidden\" name=\"ts\" value=\"0\">");
+    xhtml_text(t(), "<input type=\"hidden\" name=\"enter_type\" value=\"0\"/><input type=\"hidden\" name=\"key\" "
+                    "value=\"\"/><input type=\"hidden\" name=\"ts\" value=\"0\"/>");
   }
 
   void text_field() {
@@ -355,7 +355,7 @@ class HK_Xhtml_Block_Writer {
     if (v_.kind == XHTML_SECURE_TEXT_FIELD)
       obscured = static_cast<KOI_Secure_Text_Field *>(v_.view)->get_KOI_does_obscure_text() != 0;
     open(0, 5, b_.hit_test);
-    div_head();
+    div_head(true);
     xhtml_text(t(), ">");
     if (w_->served_page) form_head();
     xhtml_text(t(), obscured ? "<input type=\"password\" name=\"text_value\"" : "<input type=\"text\" name=\"text_value\"");
@@ -408,7 +408,7 @@ class HK_Xhtml_Block_Writer {
     }
     xhtml_text(t(), first ? "\" onkeyup=\"dru_keyup_form_event(event)\""
                           : "\" onfocusin=\"dru_focusin_form_event(event)\" onkeyup=\"dru_keyup_form_event(event)\"");
-    xhtml_text(t(), ">");
+    xhtml_text(t(), "/>");
     if (w_->served_page) xhtml_text(t(), "</form>");
     xhtml_text(t(), "</div>");
     close(b_.hit_test);
@@ -441,7 +441,7 @@ class HK_Xhtml_Block_Writer {
     KOF_Widestring *text = v_.text();
     if (!text || !text->length) return;
     open(0, 0, false);
-    div_head();
+    div_head(false);
     xhtml_text(t(), " style=\"font-family:");
     xhtml_family_list(t(), v_.font(), w_->font_fallbacks);
     xhtml_font_style(t(), v_.font());
@@ -457,7 +457,7 @@ class HK_Xhtml_Block_Writer {
     KOF_Widestring *text = v_.text();
     if (!text || !text->length) return;
     open(0, 0, false);
-    div_head();
+    div_head(true);
     xhtml_text(t(), " style=\"font-family:");
     xhtml_family_list(t(), v_.font(), w_->font_fallbacks);
     xhtml_font_style(t(), v_.font());
@@ -481,7 +481,7 @@ class HK_Xhtml_Block_Writer {
     auto *text_view = static_cast<KOI_Text *>(v_.view);
     KOF_Widestring *text = v_.text();
     open(0, 0, false);
-    div_head();
+    div_head(false);
     KOF_String *name = xhtml_name(text_view->KOI_registration_name());
     if (name) {
       xhtml_text(t(), " id=\"");
@@ -508,7 +508,7 @@ class HK_Xhtml_Block_Writer {
   void scroll_text_view() {
     KOF_Widestring *text = v_.text();
     open(0, 0, false);
-    div_head();
+    div_head(true);
     xhtml_text(t(), ">\n");
     if (text && text->length) HK_append_converted_text(t(), text, HK_CONVERT_WITH_BREAKS);
     xhtml_text(t(), "</div>\n");
@@ -519,7 +519,7 @@ class HK_Xhtml_Block_Writer {
     KOF_String *source = static_cast<KOI_Web_View *>(v_.view)->KOI_string_value();
     if (!source || !source->length) return;
     open(1, 0, b_.hit_test);
-    div_head();
+    div_head(true);
     xhtml_text(t(), " style=\"overflow:auto; -webkit-overflow-scrolling:touch; width:");
     xhtml_float(t(), xhtml_width(b_.box));
     xhtml_text(t(), "px; height:");

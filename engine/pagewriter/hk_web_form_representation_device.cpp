@@ -161,24 +161,24 @@ void HK_Web_Form_Representation_Device::HK_write_form_overlay(ZQ_Root *graphic, 
   form_float(t, h);
   form_text(t, "px;\" action=\"");
   form_escaped(t, form_action);
-  form_text(t, "\"><input type=\"hidden\" name=\"dru_version\" value=\"1\">");
+  form_text(t, "\"><input type=\"hidden\" name=\"dru_version\" value=\"1\"/>");
   if (channel != -1) {
     form_text(t, "<input type=\"hidden\" name=\"dru_channel\" value=\"");
     {
       HK_SVG_Cursor c(t, 16);
       c.p = HK_format_unsigned_decimal(c.p, uint32_t(channel));
     }
-    form_text(t, "\">");
+    form_text(t, "\"/>");
   }
-  form_text(t, "<input type=\"hidden\" name=\"image_maker\" value=\"web\">"
-               "<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\">"
+  form_text(t, "<input type=\"hidden\" name=\"image_maker\" value=\"web\"/>"
+               "<input type=\"hidden\" name=\"string_encoding_type\" value=\"1\"/>"
                "<input type=\"hidden\" name=\"token\" value=\"");
   form_escaped(t, token);
-  form_text(t, "\"><input type=\"hidden\" name=\"operation\" value=\"import\">");
+  form_text(t, "\"/><input type=\"hidden\" name=\"operation\" value=\"import\"/>");
   if (document_name && document_name->length) {
     form_text(t, "<input type=\"hidden\" name=\"document_name\" value=\"");
     form_escaped(t, document_name);
-    form_text(t, "\">");
+    form_text(t, "\"/>");
   }
   form_text(t, "<input type=\"file\" name=\"file_input\" ");
   form_text(t, form_accept(role));
@@ -186,7 +186,7 @@ void HK_Web_Form_Representation_Device::HK_write_form_overlay(ZQ_Root *graphic, 
   form_double(t, w);
   form_text(t, "px; height:");
   form_double(t, h);
-  form_text(t, "px;\"></form></div></foreignObject></g>");
+  form_text(t, "px;\"/></form></div></foreignObject></g>");
   if (frame_kind_stack->length > 1) frame_kind_stack->length -= 1;
 }
 
