@@ -271,10 +271,12 @@ bool xhtml_start(ZQ_Root *object, Xhtml_View *out) {
 
 }  // namespace
 
+namespace {
+
 // A block writer: the writer's fields and one view.
-class HK_Xhtml_Block_Writer {
+class Xhtml_Block_Writer {
  public:
-  HK_Xhtml_Block_Writer(Writer *w, const Xhtml_View &v, const Xhtml_Block &b) : w_(w), v_(v), b_(b) {}
+  Xhtml_Block_Writer(Writer *w, const Xhtml_View &v, const Xhtml_Block &b) : w_(w), v_(v), b_(b) {}
 
   void write() {
     switch (v_.kind) {
@@ -418,8 +420,9 @@ class HK_Xhtml_Block_Writer {
     KOT_Font *font = field->get_KOI_content_text_font();
     if (!font) {
       KOF_Console *console = KOF_Console::get_KOF_shared_console();
-      console->KOF_report_need_to_fix_algorithm_object_note(ZQ_SEL("KOT_draw_native_view:"), w_,
-                                                            KOF_note("Unassigned font for text field."));
+      const ZQ_Selector operation =
+          b_.hit_test ? ZQ_SEL("HK_paint_for_hit_test:") : ZQ_SEL("KOT_draw_native_view:");
+      console->KOF_report_need_to_fix_algorithm_object_note(operation, w_, KOF_note("Unassigned font for text field."));
       KOF_String *name = xhtml_name(field->KOI_registration_name());
       if (name) {
         const std::string line = "Registration name: \"" + KOF_text(name) + "\"\n";
@@ -532,6 +535,8 @@ class HK_Xhtml_Block_Writer {
   }
 };
 
+}  // namespace
+
 void HK_Web_Representation_Device::KOT_draw_native_view(ZQ_Root *object) {
   Xhtml_View view;
   if (!xhtml_start(object, &view)) return;
@@ -539,7 +544,7 @@ void HK_Web_Representation_Device::KOT_draw_native_view(ZQ_Root *object) {
   const uint32_t count = frame_kind_stack ? frame_kind_stack->length : 0;
   block.wrapped = count && frame_kind_stack->elements[count - 1] == HK_FRAME_SVG;
   block.box = view.view->get_KOI_frame();
-  HK_Xhtml_Block_Writer(this, view, block).write();
+  Xhtml_Block_Writer(this, view, block).write();
 }
 
 void HK_Web_Representation_Device::HK_paint_for_hit_test(ZQ_Root *object) {
@@ -564,7 +569,7 @@ void HK_Web_Representation_Device::HK_paint_for_hit_test(ZQ_Root *object) {
     block.box = bounds->get_KOT_reference_rectangle();
   // A scroll text view is written as its block, wrapped: interface views
   // draw through the kit's drawing devices, which this writer is not.
-  HK_Xhtml_Block_Writer(this, view, block).write();
+  Xhtml_Block_Writer(this, view, block).write();
 }
 
 extern "C" void HK_xhtml_views_class_setup(int32_t phase) {
