@@ -225,8 +225,23 @@ extern "C" void HK_write_css_font_family(KOF_String *output, KOF_String *family,
   for (uint32_t i = 0; i < count; ++i)
     if (fallbacks->elements[i] && KOF_view(fallbacks->elements[i]) == name) listed = true;
   if (!listed) {
+    // A CSS string inside a style attribute: quotes, backslashes and
+    // control characters become CSS escapes, then the markup escaper runs.
+    std::string css;
+    for (const char c : name) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '\'' || c == '\\' || u < 0x20 || u == 0x7F) {
+        static constexpr char k_hex[] = "0123456789abcdef";
+        css += '\\';
+        if (u >= 0x10) css += k_hex[u >> 4];
+        css += k_hex[u & 15];
+        css += ' ';
+      } else {
+        css += c;
+      }
+    }
     xhtml_text(output, "'");
-    HK_append_markup_escaped(output, name.data(), uint32_t(name.size()));
+    HK_append_markup_escaped(output, css.data(), uint32_t(css.size()));
     xhtml_text(output, "'");
     for (uint32_t i = 0; i < count; ++i) {
       if (!fallbacks->elements[i]) continue;

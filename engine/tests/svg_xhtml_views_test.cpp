@@ -145,7 +145,9 @@ TEST(SvgXhtmlViews, CssFontFamilyLists) {
       {"Arial", "Arial,Helvetica,FreeSans,sans-serif"},
       {"Helvetica", "Helvetica,Arial,FreeSans,sans-serif"},
       {"sans-serif", "sans-serif,Helvetica,Arial,FreeSans"},
-      {"A'&<B", "'A&#39;&amp;&lt;B', Helvetica, Arial, FreeSans, sans-serif"},
+      // A CSS string in an attribute: the quote and backslash as CSS
+      // escapes, the rest escaped for the markup.
+      {"A'&<B\\", "'A\\27 &amp;&lt;B\\5c ', Helvetica, Arial, FreeSans, sans-serif"},
   };
   for (const Case &c : cases) {
     ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init_with_capacity(16));
