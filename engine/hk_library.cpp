@@ -80,6 +80,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_svg_view_frames.h"
+#include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -148,6 +149,8 @@ const Setup k_setups[] = {
     {HK_log_mappings_class_setup},
     {HK_position_readout_class_setup},
     {HK_web_representation_device_class_setup},
+    {HK_xhtml_views_class_setup},
+    {HK_web_form_representation_device_class_setup},
     {HK_view_frames_class_setup},
     {HK_class_information_class_setup},
     {HK_graphic_parts_class_setup},

@@ -213,6 +213,22 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   uint8_t get_HK_inline_views() const { return inline_views; }
   void set_HK_inline_views(uint8_t flag) { inline_views = flag; }
 
+  // ---- XHTML views (hk_svg_xhtml_views.cpp) ----
+  // Text fields, secure fields, labels, text views, scroll text views and
+  // web views (the exact classes of the xhtml view table) as XHTML blocks:
+  // wrapped in a foreign object inside SVG content, with served forms,
+  // hidden inputs and script hooks in a served page. Hidden views write
+  // nothing; hidden and listed views are marked as not needing display.
+  virtual void KOT_draw_native_view(ZQ_Root *view);
+  // The view an adapter graphic hosts, sized by the reference box of the
+  // graphic's bounds part, always wrapped, with the graphic's controller
+  // and registration names in its form and mouse hooks on its text.
+  virtual void HK_paint_for_hit_test(ZQ_Root *graphic);
+  // The kind of a view class in the xhtml view table (0 text field,
+  // 1 secure text field, 2 label, 3 text view, 4 scroll text view, 5 web
+  // view), -1 for any other class.
+  static int32_t HK_xhtml_view_kind_of_class(ZQ_Class *view_class);
+
   // ---- Point sequences, segment sets, per-segment colours
   // (hk_svg_polylines.cpp) ----
   // Arrays whose count passes their storage are reported and drawn not at
@@ -319,4 +335,9 @@ char *HK_write_svg_color_value(char *destination, KOT_Color_Value *color, KOF_St
 // Appends " stroke-dasharray=..." for patterns of at least two entries.
 void HK_write_svg_dash_array(KOF_Float_Array *dash, KOF_String *output, uint32_t digits);
 void HK_web_representation_device_class_setup(int32_t phase);
+// Appends the CSS font family list of a family name (UTF-8): the family
+// and the fallbacks after it when it is one of them, else the family
+// quoted and all the fallbacks. The name is escaped for a style attribute.
+void HK_write_css_font_family(KOF_String *output, KOF_String *family, KOF_String_List *fallbacks);
+void HK_xhtml_views_class_setup(int32_t phase);
 }
