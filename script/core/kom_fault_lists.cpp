@@ -161,8 +161,8 @@ void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operati
     return name;
   };
   std::string message = "Operation \"";
-  KOF_C_String name = operation ? operation->KOS_operation_name_text() : KOF_C_String{"", 0};
-  KOF_C_String symbol = operation ? operation->KOS_operation_symbol_text() : KOF_C_String{"", 0};
+  KOF_C_String name = operation ? operation->KOS_operation_name() : KOF_C_String{"", 0};
+  KOF_C_String symbol = operation ? operation->KOS_operation_symbol() : KOF_C_String{"", 0};
   message.append(name.char_c_array, name.length);
   message += "\" (";
   message.append(symbol.char_c_array, symbol.length);

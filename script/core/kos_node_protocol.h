@@ -53,8 +53,8 @@ class KOS_Node_Protocol : public ZQ_Root {
   // the right operand; the operation in words and its operator.
   virtual KOS_Node_Protocol *get_KOS_operand();
   virtual KOS_Node_Protocol *get_KOS_right_operand();
-  virtual KOF_C_String KOS_operation_name_text();
-  virtual KOF_C_String KOS_operation_symbol_text();
+  virtual KOF_C_String KOS_operation_name();
+  virtual KOF_C_String KOS_operation_symbol();
 
   // Class declarations: the class-name and superclass-name tokens, the
   // first registered declaration of the superclass, the declaration list

@@ -256,6 +256,10 @@ extern "C" void KOS_undefined_unary_result(RTK_Register *r) {
   if (r) r->RTK_register_type = RTK_R_ERROR;
 }
 
+extern "C" void KOS_undefined_binary_result(RTK_Register *r) {
+  if (r) r->RTK_register_type = RTK_R_ERROR;
+}
+
 extern "C" void KOS_prepare_node_class(int32_t mode) {
   KOM_class_setup_once(uint32_t(mode), g_node_setup, &prebuild);
 }

@@ -160,7 +160,10 @@ void KOS_selector_name_and_length(ZQ_Selector selector, const char **characters,
 const char *KOS_resource_path_for_class(ZQ_Class *cls, const char *name, const char *type);
 uint8_t KOS_user_default_bool(const char *key);
 int32_t KOS_user_default_integer(const char *key, uint32_t length);
+// The results of an operation that found no result function: both write
+// the error code 19 into the result register.
 void KOS_undefined_unary_result(RTK_Register *r);
+void KOS_undefined_binary_result(RTK_Register *r);
 void KOS_prepare_node_class(int32_t mode);
 void KOS_prepare_node_support(int32_t mode);
 void KOS_execution_thread_class_setup(uint32_t mode);
