@@ -371,3 +371,10 @@ void KOS_Block::set_KOS_attribute_list(KOS_Expression *list) {
   list->set_KOS_parent(this);
   KOS_subnodes->KOF_object_array_insert_element_at_index(list, at);
 }
+
+KOS_Block_Attributes *KOS_Block::KOS_attribute_prefix_node() {
+  auto *list = new KOS_Block_Attributes;
+  list->KOS_init_with_parent(this);
+  KOS_add_subnode(list);
+  return list;
+}

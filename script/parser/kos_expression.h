@@ -218,6 +218,8 @@ class KOS_Expression : public KOS_Node {
 
 // "( ... )" holds one reduced operand between its grouping tokens and
 // evaluates to it; "{ ... }" holds statements.
+class KOS_Block_Attributes;
+
 class KOS_Block : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block)
 
@@ -266,6 +268,9 @@ class KOS_Block : public KOS_Expression {
   // Its attribute list ("(...)" after the opening word), nil when none.
   KOS_Expression *KOS_attribute_list();
   KOS_Expression *get_KOS_attribute_list() { return KOS_attribute_list(); }
+  // A new, empty attribute list under the block, appended as its next
+  // subnode (the block's attribute list from then on).
+  KOS_Block_Attributes *KOS_attribute_prefix_node();
   // Puts the list in place of the block's attribute list (after the
   // opening token when it has none); nil removes it.
   void set_KOS_attribute_list(KOS_Expression *list);

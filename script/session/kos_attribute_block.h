@@ -133,6 +133,8 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   KOF_Object_Array *KOS_merged_lists = nullptr;
 
   KOS_Attributed_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  KOS_Attributed_Block *get_KOS_enclosing_block() const { return KOS_enclosing_block; }
+  void set_KOS_enclosing_block(KOS_Attributed_Block *block) { KOS_enclosing_block = block; }
   // Records the head's list and the enclosing block.
   void KOS_set_head_attribute_block_enclosing(uint8_t has_head, KOS_Attribute_Block *list,
                                               KOS_Attributed_Block *enclosing);
