@@ -321,7 +321,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOF_Object_Array *KOS_declarations = nullptr;  // not retaining
   KOS_Node *KOS_class_name_token = nullptr;       // in the subnodes
   KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
-  KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
+  KOS_Node_Protocol *superclass_declaration = nullptr;  // not retained
   uint8_t KOS_head_done = 0;  // the builder has passed the head
   uint8_t KOS_method_flag = 0;                    // set by method declarations
   KOF_Object_Array *KOS_labels = nullptr;         // not retaining
@@ -350,7 +350,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOS_Node_Protocol *get_KOS_class_name_token() override { return KOS_class_name_token; }
   KOS_Node_Protocol *get_KOS_superclass_name_token() override { return KOS_superclass_name_token; }
   void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override {
-    KOS_superclass_declaration = declaration;
+    superclass_declaration = declaration;
   }
   // Declarations: a declaration answers its name node (KOS_name_node).
   void KOS_add_declaration(KOS_Node_Protocol *declaration);
