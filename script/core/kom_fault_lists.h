@@ -130,6 +130,10 @@ class XBI_Fault_List : public KOM_Fault_Recorder {
   ZQ_DECLARE_CLASS(XBI_Fault_List)
 
   XBI_Fault_List *XBI_init_with_context(KOM_Context_State *owner);
+  // The run-time list's hook after every report that passed the
+  // threshold (nothing here; the recorder's hook calls it).
+  virtual void XBI_fault_added() {}
+  void KOM_fault_added() override { XBI_fault_added(); }
   void XBI_reset() { KOM_reset_record(); }
 
   void XBI_add_fault_severity_node_object_selector(const char *message, uint32_t length,

@@ -224,7 +224,7 @@ extern "C" void KOS_selector_name_and_length(ZQ_Selector selector, const char **
   *length = selector ? selector->length : 0;
 }
 
-extern "C" const char *KOS_resource_path_for_class(ZQ_Class *, const char *name, const char *type) {
+extern "C" const char *KOS_bundle_resource_path(ZQ_Class *, const char *name, const char *type) {
   thread_local std::string path;
   if (!name || !type || std::strchr(name, '/') || std::strchr(type, '/')) return nullptr;
   KOF_String *folder = KOF_Resource_Directory::get_KOF_resources_path();

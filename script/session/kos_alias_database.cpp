@@ -94,7 +94,7 @@ uint32_t KOS_Alias_Database::KOS_alias_count() { return alias_patterns ? alias_p
 uint8_t KOS_Alias_Database::KOS_read_alias_table() {
   // The resource folder first, then the library's own resources.
   std::string path;
-  if (const char *found = KOS_resource_path_for_class(get_KOF_class(), "KOS_Alias_Database", "table")) path = found;
+  if (const char *found = KOS_bundle_resource_path(get_KOF_class(), "KOS_Alias_Database", "table")) path = found;
   if (path.empty() && k_alias_library_resources[0]) {
     std::string candidate = std::string(k_alias_library_resources) + "/KOS_Alias_Database.table";
     if (std::ifstream(candidate).good()) path = candidate;

@@ -64,7 +64,8 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   KOS_Node *get_KOS_category() const { return KOS_category; }
   KOS_Documentation_Record *get_KOS_class_documentation() const { return class_documentation; }
   void set_KOS_class_documentation(KOS_Documentation_Record *record) { class_documentation = record; }
-  uint8_t KOS_is_a_category() const { return is_category; }
+  uint8_t KOS_is_category() const { return is_category; }
+  uint8_t KOS_is_a_category() const { return KOS_is_category(); }
   KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
   KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   // Access of the class's own list; 0 (private) without a list.
