@@ -130,6 +130,9 @@ class KOT_Cursor_Set : public ZQ_Root {
   virtual void KOT_hide_cursor() {}
   virtual void KOT_unhide_cursor() {}
   ZQ_Root *get_KOT_current_cursor() { return current_cursor; }
+  // Only stores the cursor (nil: none) as current; the system cursor is
+  // left as it is.
+  void set_KOT_current_cursor(ZQ_Root *cursor) { current_cursor = cursor; }
   ZQ_Root *get_KOT_owner() { return owner; }
   ZQ_Root *get_KOT_holder() { return holder; }
   // The getter name of a role ("get_KOT_cross_cursor"), nil past the roles.
