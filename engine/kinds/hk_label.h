@@ -70,6 +70,7 @@ class HK_Label_Source : public HK_Shape_Source {
   virtual void HK_update_text_bounds(uint32_t kind);
   // The shape box := the text bounds widened by the margin.
   virtual void HK_fit_shape_to_text();
+  void HK_fit_frame_to_text() { HK_fit_shape_to_text(); }
   // The font's bounds of the text, the top raised for a superscript range;
   // zero without font or text.
   KOT_Rectangle HK_measure_text();
@@ -121,6 +122,9 @@ class HK_Label_Draw : public HK_Shape_Draw {
 
   uint32_t get_HK_text_alignment() const { return text_alignment; }
   void set_HK_text_alignment(uint32_t value) { text_alignment = value; }
+  // The label mode: the keypad code (1 to 9) placing the text in the frame.
+  uint32_t get_HK_label_mode() const { return get_HK_text_alignment(); }
+  void set_HK_label_mode(uint32_t value) { set_HK_text_alignment(value); }
   uint32_t get_HK_line_break_type() const { return line_break_type; }
   void set_HK_line_break_type(uint32_t value) { line_break_type = value; }
   KOT_Color_Value *get_HK_text_color() const { return text_color; }

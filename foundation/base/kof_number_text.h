@@ -73,6 +73,10 @@ char *KOF_float_to_exact_text(char *buffer, float value);
 // The text of a value shown by its display kind.
 char *KOF_value_to_text_by_kind(char *buffer, uint32_t kind, double value);
 char *KOF_float_value_to_text_by_kind(char *buffer, uint32_t kind, float value);
+// The same with the arguments in the order the colour writers pass them.
+inline char *KOF_float_to_text_by_kind(float value, uint32_t kind, char *buffer) {
+  return KOF_float_value_to_text_by_kind(buffer, kind, value);
+}
 
 // Power notation: mantissa, a blank, the base and the exponent ("1.5 103",
 // the exponent meant to be drawn raised). Notation 0 writes the base's

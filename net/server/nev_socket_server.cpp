@@ -1,5 +1,6 @@
 #include "net/server/nev_socket_server.h"
 
+#include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -115,7 +116,13 @@ struct NEV_Socket_Server_Inner {
   }
 };
 
-ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, {}, {})
+// By hand: the read pass is sent with the ready set, which the server
+// keeps itself; the generator enters the pass without it.
+static const ZQ_Method_Entry k_nev_socket_server_spelled_methods[] = {
+    ZQ_METHOD("NEV_read_clients:", &NEV_Socket_Server::NEV_read_clients),
+};
+
+ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, k_nev_socket_server_spelled_methods, {})
 
 extern "C" void NEV_start_library(int32_t) {}
 

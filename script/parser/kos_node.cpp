@@ -273,3 +273,7 @@ extern "C" void KOS_execution_thread_class_setup(uint32_t mode) {
 extern "C" void KOS_preprocess_thread_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_preprocess_thread_setup, nullptr);
 }
+
+extern "C" const char *KOS_resource_path_for_class(ZQ_Class *cls, const char *name, const char *type) {
+  return KOS_bundle_resource_path(cls, name, type);
+}

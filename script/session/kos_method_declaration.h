@@ -62,8 +62,14 @@ class KOS_Method_Type_Block : public KOS_Block {
   int32_t get_KOS_output_position() override { return KOS_output_position; }
 };
 
+class KOS_Method_Declaration;
+void KOS_write_function_header(KOS_Method_Declaration *method, KOF_String *output);
+
 class KOS_Method_Declaration : public KOS_Statement {
   ZQ_DECLARE_CLASS(KOS_Method_Declaration)
+
+  // "static void ", the function name and the C argument list, a line.
+  void KOS_write_function_header(KOF_String *output) { ::KOS_write_function_header(this, output); }
 
   KOS_Attribute_Block *attribute_block = nullptr;  // a subnode
   uint32_t KOS_access = 2;

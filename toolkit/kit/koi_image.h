@@ -27,6 +27,7 @@ enum KOT_Image_Type : int32_t {
 extern "C" {
 // The type of a path by its extension (case-sensitive, after the last ".").
 int32_t KOT_image_type_for_path(KOF_String *path);
+inline uint32_t KOT_image_data_type_for_path(KOF_String *path) { return uint32_t(KOT_image_type_for_path(path)); }
 // The type of file bytes by their leading bytes (TIFF only by extension).
 int32_t KOT_image_type_for_bytes(KOF_Bytes *bytes);
 // The declared width and height of SVG text (0 where missing); the

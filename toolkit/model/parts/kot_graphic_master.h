@@ -124,6 +124,8 @@ class KOT_Graphic_Master : public ZQ_Root {
   // Whether the graphic list's encoder writes the graphic (default 1).
   uint8_t get_KOT_is_archived() const { return is_archivable; }
   void set_KOT_is_archived(uint8_t value) { is_archivable = value; }
+  uint8_t get_KOT_is_saved() const { return get_KOT_is_archived(); }
+  void set_KOT_is_saved(uint8_t value) { set_KOT_is_archived(value); }
   uint8_t get_KOT_is_archivable() const { return get_KOT_is_archived(); }
   void set_KOT_is_archivable(uint8_t value) { set_KOT_is_archived(value); }
 

@@ -195,7 +195,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_center_on_point(KOT_Point point);
   virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
   virtual void KOT_page_will_detach(uint32_t kind);
+  void KOT_shut_down_view(uint32_t kind) { KOT_page_will_detach(kind); }
   virtual void KOT_release_page_layers();
+  void KOT_clear_active_layer() { KOT_release_page_layers(); }
   virtual void KOT_host_view_did_move_to_window();
   // What the document asks when its pages change: the page's own objects
   // (the active layer and the panels bound to it) are forgotten, and the
