@@ -1,5 +1,6 @@
 #include "net/server/nev_socket_server.h"
 
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
@@ -116,10 +117,10 @@ struct NEV_Socket_Server_Inner {
   }
 };
 
-// By hand: the read pass is sent with the ready set, which the server
-// keeps itself; the generator enters the pass without it.
+// By hand: the read pass is sent with the slots found ready, a form the
+// generator cannot enter under the pass's own name.
 static const ZQ_Method_Entry k_nev_socket_server_spelled_methods[] = {
-    ZQ_METHOD("NEV_read_clients:", &NEV_Socket_Server::NEV_read_clients),
+    ZQ_METHOD("NEV_read_clients:", &NEV_Socket_Server::sent_read_clients),
 };
 
 ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, k_nev_socket_server_spelled_methods, {})
@@ -835,6 +836,14 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     return false;
   }
   return true;  // other types are ignored
+}
+
+void NEV_Socket_Server::sent_read_clients(KOF_Unsigned_Array *ready_slots) {
+  for (uint32_t i = 0; ready_slots && i < ready_slots->length; ++i) {
+    const uint32_t slot = ready_slots->elements[i];
+    if (slot < client_high_water_mark && inner->descriptors[slot] >= 0) inner->readable[slot] = 1;
+  }
+  NEV_read_clients();
 }
 
 void NEV_Socket_Server::NEV_read_clients() {

@@ -11,6 +11,7 @@
 class KOF_Date;
 class KOF_Lock;
 class KOF_String;
+class KOF_Unsigned_Array;
 class NEV_Client_State_Delegate;
 class NEV_Server_Client_Record;
 class NEV_Server_Service;
@@ -105,6 +106,9 @@ class NEV_Socket_Server : public ZQ_Root {
   virtual uint8_t NEV_open_listening_socket();
   virtual void NEV_accept_client();
   virtual void NEV_read_clients();
+  // The form the system sends it in: the slots found ready (each one
+  // marked readable), then the read pass.
+  void sent_read_clients(KOF_Unsigned_Array *ready_slots);
   virtual void NEV_rendezvous_delegates();
   virtual void NEV_remove_stale_clients();
   virtual void NEV_report_statistics();

@@ -241,9 +241,9 @@ void KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector(
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_kos_fault_list_spelled_methods[] = {
-    ZQ_METHOD("KOM_add_fault:severity:node:object:selector:", &KOS_Fault_List::KOM_add_fault_severity_node_object_selector),
-    ZQ_METHOD("KOM_add_token_symbol_fault:severity:node:token:selector:", &KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector),
-    ZQ_METHOD("KOM_add_token_text_fault:severity:node:token:selector:", &KOS_Fault_List::KOM_add_token_text_fault_severity_node_token_selector),
+    ZQ_METHOD("KOM_add_fault:severity:node:object:selector:", &KOS_Fault_List::sent_add_fault),
+    ZQ_METHOD("KOM_add_token_symbol_fault:severity:node:token:selector:", &KOS_Fault_List::sent_add_token_symbol_fault),
+    ZQ_METHOD("KOM_add_token_text_fault:severity:node:token:selector:", &KOS_Fault_List::sent_add_token_text_fault),
 };
 
 ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, k_kos_fault_list_spelled_methods, {})
@@ -292,9 +292,9 @@ void XBI_Fault_List::XBI_report_value_loading_error_selector(KOS_Node_Protocol *
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_xbi_fault_list_spelled_methods[] = {
-    ZQ_METHOD("XBI_add_fault:severity:node:object:selector:", &XBI_Fault_List::XBI_add_fault_severity_node_object_selector),
-    ZQ_METHOD("XBI_add_token_symbol_fault:severity:node:token:selector:", &XBI_Fault_List::XBI_add_token_symbol_fault_severity_node_token_selector),
-    ZQ_METHOD("XBI_add_token_text_fault:severity:node:token:selector:", &XBI_Fault_List::XBI_add_token_text_fault_severity_node_token_selector),
+    ZQ_METHOD("XBI_add_fault:severity:node:object:selector:", &XBI_Fault_List::sent_add_fault),
+    ZQ_METHOD("XBI_add_token_symbol_fault:severity:node:token:selector:", &XBI_Fault_List::sent_add_token_symbol_fault),
+    ZQ_METHOD("XBI_add_token_text_fault:severity:node:token:selector:", &XBI_Fault_List::sent_add_token_text_fault),
 };
 
 ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, k_xbi_fault_list_spelled_methods, {})

@@ -255,7 +255,7 @@ void KOS_Equality_Operation::KOS_write_implementation_text(KOF_String *output) {
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_kos_equality_operation_spelled_methods[] = {
-    ZQ_METHOD("KOS_write_struct_comparison:with:component:type:into:", &KOS_Equality_Operation::KOS_write_struct_comparison_with_component_type_into),
+    ZQ_METHOD("KOS_write_struct_comparison:with:component:type:into:", &KOS_Equality_Operation::sent_write_struct_comparison),
 };
 
 ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, k_kos_equality_operation_spelled_methods, {})

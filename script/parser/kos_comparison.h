@@ -89,6 +89,13 @@ class KOS_Equality_Operation : public KOS_Comparison_Operation {
   // The expansion of a nested structure component.
   void KOS_write_struct_comparison_with_component_type_into(KOF_String *left_prefix, KOF_String *right_prefix,
                                                             RTK_Type *type, KOF_String *output);
+  // The form the system sends it in: the component as well as its type
+  // (the type names the component's members; the component itself is not
+  // read).
+  void sent_write_struct_comparison(KOF_String *left_prefix, KOF_String *right_prefix, ZQ_Root *,
+                                    RTK_Type *type, KOF_String *output) {
+    KOS_write_struct_comparison_with_component_type_into(left_prefix, right_prefix, type, output);
+  }
 };
 class KOS_OP_Equals_To : public KOS_Equality_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Equals_To)

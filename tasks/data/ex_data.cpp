@@ -619,11 +619,4 @@ void EX_Data::EX_increment_animation_value() { EX_animation_value += 1; }
 
 // ---------------------------------------------------------------------------
 
-// By hand: the spellings these operations are sent by put one colon
-// for arguments the generator counts apart (a size, a point, a text and
-// its length), so the generator cannot enter them.
-static const ZQ_Method_Entry k_ex_data_spelled_methods[] = {
-    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::EX_new_data_with_file_name),
-};
-
-ZQ_DEFINE_CLASS(EX_Data, ZQ_Root, {}, k_ex_data_spelled_methods)
+ZQ_DEFINE_CLASS(EX_Data, ZQ_Root, {}, {})

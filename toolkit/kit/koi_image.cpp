@@ -122,7 +122,7 @@ extern "C" void KOI_image_class_setup(int32_t command) {
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_koi_image_spelled_methods[] = {
-    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::KOI_init_with_size),
+    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::sent_init_with_size),
 };
 
 ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, k_koi_image_spelled_methods, {})
@@ -269,7 +269,7 @@ void KOI_Image::KOI_update_to_name(KOF_String *name) {
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_koi_image_view_spelled_methods[] = {
-    ZQ_METHOD("KOI_center_at_point:", &KOI_Image_View::KOI_center_at_point),
+    ZQ_METHOD("KOI_center_at_point:", &KOI_Image_View::sent_center_at_point),
 };
 
 ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, k_koi_image_view_spelled_methods, {})

@@ -61,6 +61,8 @@ class KOI_Image : public KOI_Object {
       KOF_String *name, KOF_String *resource_name, KOF_String *collection_name, ZQ_Root *user_facility);
 
   virtual KOI_Image *KOI_init_with_size(double width, double height);
+  // The form the system sends it in: the size as one record.
+  KOI_Image *sent_init_with_size(KOT_Point size) { return KOI_init_with_size(size.x, size.y); }
   virtual KOI_Image *KOI_init_with_contents_of_path(KOF_String *path);
   virtual KOI_Image *KOI_init_with_contents_of_file_manager(KOF_File *file);
   virtual KOI_Image *KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type);
@@ -113,6 +115,7 @@ class KOI_Image_View : public KOI_View {
   virtual int32_t get_KOI_image_scaling_type() { return KOI_image_scaling_type; }
   virtual void set_KOI_image_scaling_type(int32_t value) { KOI_image_scaling_type = value; }
   virtual void KOI_center_at_point(double x, double y);
+  void sent_center_at_point(KOT_Point point) { KOI_center_at_point(point.x, point.y); }
   void KOI_draw_using_context(KOT_Drawing_Device_Interface *context) override;
 
  protected:

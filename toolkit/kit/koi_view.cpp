@@ -181,7 +181,7 @@ uint8_t KOI_Responder::KOI_perform_key_equivalent_using_record(KOT_Event_Record 
 // for arguments the generator counts apart (a size, a point, a text and
 // its length), so the generator cannot enter them.
 static const ZQ_Method_Entry k_koi_view_spelled_methods[] = {
-    ZQ_METHOD("KOI_update_to_frame_size:", &KOI_View::KOI_update_to_frame_size),
+    ZQ_METHOD("KOI_update_to_frame_size:", &KOI_View::sent_update_to_frame_size),
 };
 
 ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, k_koi_view_spelled_methods, {})

@@ -220,6 +220,8 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   void set_KOT_is_tracking(uint8_t v) { is_tracking = v; }
   uint8_t get_KOT_navigator_toggle_state() const { return navigator_toggle_state; }
   void set_KOT_navigator_toggle_state(uint8_t v) { navigator_toggle_state = v; }
+  // The flag the graphic navigator toggles on a group.
+  void set_KOT_navigator_flag(uint8_t v) { set_KOT_navigator_toggle_state(v); }
   uint8_t get_KOT_has_navigator_toggle() const { return has_navigator_toggle; }
   void set_KOT_has_navigator_toggle(uint8_t v) { has_navigator_toggle = v; }
   uint8_t get_KOT_edit_option_flag() const { return edit_option_flag; }
