@@ -62,6 +62,11 @@ class HK_Label_Source : public HK_Shape_Source {
   // Copies the text, clears the raised range, measures and refits.
   virtual void HK_set_text(KOF_Widestring *new_text);
   virtual void HK_set_text_superscript_range(KOF_Widestring *new_text, HK_Superscript_Range range);
+  // The text with its exponent's first and last character raised (both 0
+  // for none).
+  void HK_set_text_exponent_range(KOF_Widestring *new_text, HK_Superscript_Range range) {
+    HK_set_text_superscript_range(new_text, range);
+  }
   // Prefix, the value as the foundation writes doubles, suffix; measured
   // without raising and refitted.
   virtual void HK_set_value_text_prefix_suffix(double value, KOF_Widestring *prefix, KOF_Widestring *suffix);

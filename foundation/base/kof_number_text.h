@@ -113,6 +113,10 @@ uint32_t KOF_unsigned_from_text(const char *text, uint32_t length, uint32_t *val
 uint32_t KOF_int_from_text_base(const char *text, uint32_t length, int32_t *value, int32_t base);
 uint32_t KOF_unsigned_from_text_base(const char *text, uint32_t length, uint32_t *value,
                                      int32_t base);
+// The same with the base before the answer, as the parsers pass them.
+inline uint32_t KOF_unsigned_from_text_in_base(const char *text, uint32_t length, int32_t base, uint32_t *value) {
+  return KOF_unsigned_from_text_base(text, length, value, base);
+}
 uint32_t KOF_long_from_text_base(const char *text, uint32_t length, int64_t *value, int32_t base);
 uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t length, uint64_t *value,
                                           int32_t base);

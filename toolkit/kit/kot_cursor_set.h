@@ -116,6 +116,10 @@ class KOT_Cursor_Set : public ZQ_Root {
   ZQ_Root *get_KOT_vertical_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_VERTICAL_RESIZE); }
   ZQ_Root *get_KOT_nesw_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_NESW_RESIZE); }
   ZQ_Root *get_KOT_nwse_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_NWSE_RESIZE); }
+  // Corner resizing: lower left and upper right along one diagonal, upper
+  // left and lower right along the other.
+  ZQ_Root *get_KOT_lower_left_resize_cursor() { return get_KOT_nesw_resize_cursor(); }
+  ZQ_Root *get_KOT_upper_left_resize_cursor() { return get_KOT_nwse_resize_cursor(); }
   ZQ_Root *get_KOT_down_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_DOWN_RESIZE); }
   ZQ_Root *get_KOT_up_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_UP_RESIZE); }
   ZQ_Root *get_KOT_left_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_LEFT_RESIZE); }
