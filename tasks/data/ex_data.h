@@ -150,6 +150,8 @@ class EX_Data : public ZQ_Root {
   void set_EX_description_string(KOF_String *s);
   uint32_t get_EX_points_count() { return EX_points_count; }
   void set_EX_points_count(uint32_t n) { EX_points_count = n; }
+  // The property name the table source sends.
+  void setEX_points_count(uint32_t n) { set_EX_points_count(n); }
   uint32_t get_EX_y_axis_index() { return EX_y_axis_index; }
   void set_EX_y_axis_index(uint32_t i) { EX_y_axis_index = i; }
   uint32_t get_EX_child_index() { return EX_child_index; }
