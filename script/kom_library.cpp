@@ -83,7 +83,7 @@ const Class_Setup k_setups[] = {
     &KOS_long_double_constant_class_setup,
     &KOS_unsigned_int_constant_class_setup,
     &KOS_unsigned_long_constant_class_setup,
-    &KOS_operation_class_setup,
+    &KOS_prepare_operation_class,
     &KOS_unary_operation_class_setup,
     &KOS_binary_operation_class_setup,
     &KOS_op_add_class_setup,

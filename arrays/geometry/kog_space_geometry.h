@@ -45,4 +45,8 @@ KOG_YZ KOG_vertex_yz(double x, KOG_Point3D p0, KOG_Point3D p1, KOG_Point3D p2);
 
 uint8_t KOG_affine_transform_is_identity(KOG_Affine_Transform t);
 void KOG_apply_affine_transform_to_point(KOG_Point *point, KOG_Affine_Transform t);
+// The same: the point becomes (a x + b y + tx, c x + d y + ty).
+inline void KOG_apply_affine_to_point(KOG_Point *point, KOG_Affine_Transform t) {
+  KOG_apply_affine_transform_to_point(point, t);
+}
 }

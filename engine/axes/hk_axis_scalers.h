@@ -85,6 +85,8 @@ class HK_Tick_Label_Formatter : public ZQ_Root {
   // caller owns it. Without a font, the 12-point interface font is taken
   // and kept.
   virtual KOT_Graphic_Master *HK_new_tick_label_graphic(KOT_Graphic_Master *parent);
+  // A new label graphic under the owner in the formatter's colours and font.
+  KOT_Graphic_Master *HK_new_label_graphic_for(KOT_Graphic_Master *owner) { return HK_new_tick_label_graphic(owner); }
   // Styles every label of the served axis again, in list order.
   virtual void HK_restyle_tick_labels();
   // Hooks around each pass that sets the label texts; empty here.

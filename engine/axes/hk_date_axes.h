@@ -110,6 +110,7 @@ class HK_Date_Grid_Source : public HK_Graphic_Source {
   KOF_Object_Array *get_HK_grid_dates() const { return grid_dates; }
   void set_HK_grid_dates(KOF_Object_Array *value) { grid_dates = value; }
   KOF_Double_Array *get_HK_grid_positions() const { return grid_positions; }
+  KOF_Double_Array *get_HK_grid_line_positions() const { return get_HK_grid_positions(); }
   void set_HK_grid_positions(KOF_Double_Array *value) { grid_positions = value; }
   double get_HK_axis_minimum() const { return axis_minimum; }
   void set_HK_axis_minimum(double value) { axis_minimum = value; }

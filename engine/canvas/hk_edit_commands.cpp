@@ -287,6 +287,20 @@ uint8_t HK_Edit_Commands::HK_ungroup_selection() {
   return 1;
 }
 
+uint8_t HK_Edit_Commands::HK_ungroup_graphic(ZQ_Root *graphic) {
+  HK_Layer_Edit *edit = layer_edit();
+  auto *g = dynamic_cast<HK_Graphic_Master *>(graphic);
+  if (!edit || !g || g->get_HK_container_kind() <= HK_CONTAINER_GRAPH) return 0;
+  record("Ungroup", HK_LAYER_HISTORY_SORT);
+  if (edit->get_HK_focused_graphic() == g) release_focus();
+  edit_commands_index_of(edit)->HK_ungroup_group(g);
+  redisplay();
+  inspect();
+  end_change();
+  mark_changed();
+  return 1;
+}
+
 void HK_Edit_Commands::HK_record_legend_graphic(ZQ_Root *legend) {
   record("Legend", HK_LAYER_HISTORY_SORT);
   auto *maker = dynamic_cast<KOT_Arranger *>(legend);

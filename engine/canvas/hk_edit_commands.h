@@ -79,6 +79,9 @@ class HK_Edit_Commands : public ZQ_Root {
   // Every selected group (and layer) gives way to copies of its children
   // ("Ungroup"); NO, recording nothing, when no selected graphic holds any.
   uint8_t HK_ungroup_selection();
+  // Ungroups one graphic (a group, table, arranged group or layer; any
+  // other graphic is left alone, answering NO) with an "Ungroup" step.
+  uint8_t HK_ungroup_graphic(ZQ_Root *graphic);
   // After a legend maker put its group into the layer: "Legend", then
   // (when it made one) the page shows the new graphics.
   void HK_record_legend_graphic(ZQ_Root *legend);

@@ -171,6 +171,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_active_child_layer(KOT_Graphic_Master *layer) { active_layer = layer; }
   KOT_Graphic_Master *get_HK_focus_graph() const { return focus_graph; }
   void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
+  // The focus record of the graph by the name the graph's focusing uses.
+  KOT_Graphic_Master *get_HK_focused_graph() const { return focus_graph; }
+  void set_HK_focused_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   // The names a graph's edit part uses: the inner layer of a graph that is
   // focused (the active sub-layer) and the graph that focused this layer.
   KOT_Graphic_Master *get_HK_focused_layer() const { return active_layer; }
@@ -184,6 +187,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint32_t get_HK_tracking_state() const { return tracking_state; }
   void set_HK_tracking_state(uint32_t state) { tracking_state = state; }
   KOT_Graphic_Master *get_HK_hit_graphic() const { return hit_graphic; }
+  void set_HK_hit_graphic(KOT_Graphic_Master *graphic) { hit_graphic = graphic; }
   int32_t get_HK_hit_index() const { return hit_index; }
   KOT_Graphic_Master *get_HK_saved_hit_graphic() const { return saved_hit_graphic; }
   KOT_Graphic_Master *get_HK_selection_hit_graphic() const { return selection_hit_graphic; }

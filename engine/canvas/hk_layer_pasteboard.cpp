@@ -279,14 +279,14 @@ void HK_Layer_Edit::KOT_provide_data_copy_service(uint32_t type, ZQ_Root *copy_s
     list->HK_recompute_bounds();
     helper->HK_bind_graphic_output(list.get(), document);
     KOT_Graphic_Master *m = hk_master();
-    helper->set_KOT_view_master(m ? m->widget : nullptr);
+    helper->set_KOT_export_widget(m ? m->widget : nullptr);
     switch (output) {
-      case HK_PASTE_IMAGE_TIFF: helper->KOT_make_tiff_data(); break;
-      case HK_PASTE_IMAGE_JPEG: helper->KOT_make_jpeg_data(); break;
-      case HK_PASTE_IMAGE_PNG: helper->KOT_make_png_data(); break;
+      case HK_PASTE_IMAGE_TIFF: helper->KOT_render_tiff(); break;
+      case HK_PASTE_IMAGE_JPEG: helper->KOT_render_jpeg(); break;
+      case HK_PASTE_IMAGE_PNG: helper->KOT_render_png(); break;
       default: helper->HK_render(); break;
     }
-    if (KOF_String *bytes = helper->get_KOT_output_data())
+    if (KOF_String *bytes = helper->get_KOT_path_string())
       data->KOF_copy_characters_length(bytes->characters, bytes->length);
     helper->HK_bind_graphic_output(nullptr, nullptr);
   }

@@ -226,7 +226,7 @@ KOT_Palette_Resolver *HK_Engine_Preferences::get_KOT_palette_resolver() {
 ZQ_Root *HK_Engine_Preferences::HK_export_converter() {
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   auto *manager = facility ? dynamic_cast<KOT_Document_Manager *>(facility->get_KOT_document_manager()) : nullptr;
-  return manager ? manager->get_HK_pdf_representation() : nullptr;
+  return manager ? manager->get_KOT_image_export_converter() : nullptr;
 }
 
 bool HK_Engine_Preferences::should_store_locally() {
@@ -251,27 +251,27 @@ void engine_store_bool(HK_Engine_Preference_Key key, uint8_t value) {
 
 void HK_Engine_Preferences::HK_apply_export_representation() {
   if (auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(HK_export_converter()))
-    converter->set_KOT_output_format(static_cast<int32_t>(export_representation_type));
+    converter->set_KOT_export_representation_type(export_representation_type);
   if (should_store_locally())
     engine_store_integer(HK_PREFERENCE_EXPORT_REPRESENTATION, static_cast<int32_t>(export_representation_type));
 }
 
 void HK_Engine_Preferences::HK_apply_export_color_space() {
   if (auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(HK_export_converter()))
-    converter->set_KOT_destination_color_space(static_cast<int32_t>(export_color_space_type));
+    converter->set_KOT_export_color_space_type(export_color_space_type);
   if (should_store_locally())
     engine_store_integer(HK_PREFERENCE_EXPORT_COLOR_SPACE, static_cast<int32_t>(export_color_space_type));
 }
 
 void HK_Engine_Preferences::HK_apply_export_dpi() {
   if (auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(HK_export_converter()))
-    converter->set_KOT_resolution(static_cast<double>(export_dpi));
+    converter->set_KOT_export_dpi(export_dpi);
   if (should_store_locally()) engine_store_integer(HK_PREFERENCE_EXPORT_DPI, static_cast<int32_t>(export_dpi));
 }
 
 void HK_Engine_Preferences::HK_apply_export_compression() {
   if (auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(HK_export_converter()))
-    converter->set_KOT_compression_factor(static_cast<float>(export_compression_factor));
+    converter->set_KOT_export_compression_factor(static_cast<float>(export_compression_factor));
   if (should_store_locally()) {
     engine_defaults()->KOF_set_double_for_key(export_compression_factor,
                                               engine_preference_key(HK_PREFERENCE_EXPORT_COMPRESSION));

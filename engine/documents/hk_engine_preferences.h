@@ -114,6 +114,9 @@ class HK_Engine_Preferences : public KOT_Application_Edit_Object {
   uint8_t get_HK_does_chart_tasks_standalone_inspector() const { return does_chart_tasks_standalone_inspector; }
   void set_HK_does_chart_tasks_standalone_inspector(uint8_t value) { does_chart_tasks_standalone_inspector = value; }
   KOF_Widestring_List *get_HK_palette_color_names() const { return palette_color_names; }
+  // The user palette (colour index type 100): its names and colours.
+  KOF_Widestring_List *get_HK_user_palette_names() const { return palette_color_names; }
+  KOF_Object_Array *get_HK_user_palette_colors() const { return palette_colors; }
   KOF_Object_Array *get_HK_palette_colors() const { return palette_colors; }
 
   // The export converter of the facility's document manager, or nil.

@@ -71,26 +71,26 @@ uint32_t HK_Printing_Interface::get_HK_print_layout() {
   graphic_view_need_to_overload(ZQ_SEL("get_HK_print_layout"), this, "Need to answer the print layout.");
   return 0;
 }
-uint32_t HK_Printing_Interface::get_HK_first_print_page() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_first_print_page"), this, "Need to answer the first print page.");
+uint32_t HK_Printing_Interface::get_KOT_first_print_page() {
+  graphic_view_need_to_overload(ZQ_SEL("get_KOT_first_print_page"), this, "Need to answer the first print page.");
   return ~0u;
 }
-uint32_t HK_Printing_Interface::get_HK_last_print_page() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_last_print_page"), this, "Need to answer the last print page.");
+uint32_t HK_Printing_Interface::get_KOT_last_print_page() {
+  graphic_view_need_to_overload(ZQ_SEL("get_KOT_last_print_page"), this, "Need to answer the last print page.");
   return ~0u;
 }
-void HK_Printing_Interface::HK_select_print_page(uint32_t) {
-  graphic_view_need_to_overload(ZQ_SEL("HK_select_print_page:"), this, "Need to select the print page.");
+void HK_Printing_Interface::KOT_select_print_page(uint32_t) {
+  graphic_view_need_to_overload(ZQ_SEL("KOT_select_print_page:"), this, "Need to select the print page.");
 }
-KOT_Rectangle HK_Printing_Interface::get_HK_print_page_rectangle() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_print_page_rectangle"), this, "Need to answer the print page rectangle.");
+KOT_Rectangle HK_Printing_Interface::get_KOT_print_page_rectangle() {
+  graphic_view_need_to_overload(ZQ_SEL("get_KOT_print_page_rectangle"), this, "Need to answer the print page rectangle.");
   return {};
 }
 ZQ_Root *HK_Printing_Interface::get_HK_print_info() {
   graphic_view_need_to_overload(ZQ_SEL("get_HK_print_info"), this, "Need to answer the print info.");
   return nullptr;
 }
-void HK_Printing_Interface::HK_print_page_did_end() {}
+void HK_Printing_Interface::KOT_print_page_did_end() {}
 
 // ---- The view ----
 
@@ -332,8 +332,8 @@ uint8_t HK_Graphic_View::HK_knows_page_range_first_count(uint32_t *first, uint32
   if (!printing || !printing->get_HK_has_print_info()) return 0;
   const uint32_t layout = printing->get_HK_print_layout();
   if (layout == HK_PRINT_LAYOUT_TILES || layout == HK_PRINT_LAYOUT_SYSTEM) return 0;
-  const uint32_t low = printing->get_HK_first_print_page();
-  const uint32_t high = printing->get_HK_last_print_page();
+  const uint32_t low = printing->get_KOT_first_print_page();
+  const uint32_t high = printing->get_KOT_last_print_page();
   if (low == ~0u || high == ~0u || high < low) return 0;
   if (first) *first = low + 1;
   if (count) *count = high - low + 1;
@@ -342,8 +342,8 @@ uint8_t HK_Graphic_View::HK_knows_page_range_first_count(uint32_t *first, uint32
 
 KOT_Rectangle HK_Graphic_View::HK_rect_for_page(uint32_t number) {
   if (!printing || number == 0) return {};
-  printing->HK_select_print_page(number - 1);
-  return drawing_context ? printing->get_HK_print_page_rectangle() : KOT_Rectangle{};
+  printing->KOT_select_print_page(number - 1);
+  return drawing_context ? printing->get_KOT_print_page_rectangle() : KOT_Rectangle{};
 }
 
 KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT_Point placement) {
@@ -364,5 +364,5 @@ KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT
 void HK_Graphic_View::HK_end_page() {
   if (auto *page = dynamic_cast<HK_Print_Context_Interface *>(drawing_context)) page->HK_apply_page_scaling();
   release_drawing_context();
-  if (printing) printing->HK_print_page_did_end();
+  if (printing) printing->KOT_print_page_did_end();
 }

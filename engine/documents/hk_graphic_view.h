@@ -33,16 +33,16 @@ class HK_Printing_Interface {
   virtual uint8_t get_HK_has_print_info();
   virtual uint32_t get_HK_print_layout();
   // First and last page to print, 0-based; ~0u when unknown.
-  virtual uint32_t get_HK_first_print_page();
-  virtual uint32_t get_HK_last_print_page();
+  virtual uint32_t get_KOT_first_print_page();
+  virtual uint32_t get_KOT_last_print_page();
   // Shows page `index` (0-based) and, when it exists, gives the view a
   // drawing context for it (set_HK_drawing_context:).
-  virtual void HK_select_print_page(uint32_t index);
+  virtual void KOT_select_print_page(uint32_t index);
   // The page or tile rectangle of the selected page, two corners.
-  virtual KOT_Rectangle get_HK_print_page_rectangle();
+  virtual KOT_Rectangle get_KOT_print_page_rectangle();
   // The document's print info (nil: none).
   virtual ZQ_Root *get_HK_print_info();
-  virtual void HK_print_page_did_end();
+  virtual void KOT_print_page_did_end();
 
  protected:
   virtual ~HK_Printing_Interface() = default;

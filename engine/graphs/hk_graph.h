@@ -142,6 +142,9 @@ class HK_Graph_Container : public HK_Graphic_Container {
   void set_HK_resizes_background_layer(uint8_t value) { resizes_background_layer = value; }
   uint8_t get_HK_skips_data_pull_on_resize() const { return skips_data_pull_on_resize; }
   void set_HK_skips_data_pull_on_resize(uint8_t value) { skips_data_pull_on_resize = value; }
+  // The resize-refresh option: the graph's data pull after a resize.
+  uint8_t get_HK_skips_refresh_on_resize() const { return skips_data_pull_on_resize; }
+  void set_HK_skips_refresh_on_resize(uint8_t value) { skips_data_pull_on_resize = value; }
 
   // resizes_foreground_layer, resizes_background_layer,
   // skips_data_pull_on_resize.

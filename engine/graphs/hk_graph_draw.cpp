@@ -135,7 +135,7 @@ void HK_Graph_Draw::HK_update_view_frame() {
   bounds.indicator = widened.indicator;
 }
 
-void HK_Graph_Draw::HK_add_outline_path(HK_Drawing_Context *context) {
+void HK_Graph_Draw::HK_add_frame_path_to(HK_Drawing_Context *context) {
   if (!context) return;
   context->HK_begin_path();
   if (frame_shape == HK_FRAME_CIRCLE) {

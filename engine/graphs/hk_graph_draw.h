@@ -53,7 +53,8 @@ class HK_Graph_Draw : public HK_Graphic_Draw {
   // The template's background and frame rectangles take the graph box.
   virtual void HK_fit_template_graphics();
   // Begins a path and adds the frame outline (a circle for frame shape 1).
-  virtual void HK_add_outline_path(HK_Drawing_Context *context);
+  virtual void HK_add_frame_path_to(HK_Drawing_Context *context);
+  void HK_add_outline_path(HK_Drawing_Context *context) { HK_add_frame_path_to(context); }
   // Hook of HK_place_title for circular frames; nothing here.
   virtual void HK_widen_title_bounds(KOT_Bounds_Record *bounds);
   // The two passes the edit part caches apart; both report here.

@@ -194,7 +194,7 @@ void HK_Single_Coordinate_Graph_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (clips) {
     c->HK_save_graphics_state();
     attributes->HK_apply_clip_attributes_to(c);
-    HK_add_outline_path(c);
+    HK_add_frame_path_to(c);
     c->HK_clip_to_path();
   }
   HK_draw_data_frame(c);
@@ -224,11 +224,11 @@ void HK_Single_Coordinate_Graph_Draw::HK_draw_background_pass(ZQ_Root *context) 
       KOG_Rect view = single_graph_draw_kog(graph->bounds_part->bounds.reference);
       if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&view);
       style->HK_begin_gradient_fill(c);
-      HK_add_outline_path(c);
+      HK_add_frame_path_to(c);
       style->HK_end_gradient_fill_in_rect(c, single_graph_draw_kot(view));
     } else if (fill_mode != 0) {
       attributes->HK_apply_fill_attributes_to(c);
-      HK_add_outline_path(c);
+      HK_add_frame_path_to(c);
       c->HK_fill_path();
     }
   }
@@ -249,7 +249,7 @@ void HK_Single_Coordinate_Graph_Draw::HK_draw_foreground_pass(ZQ_Root *context) 
     if (draws_grids) draw_grids(c);
     if (attributes && attributes->stroke_mode != 0) {
       attributes->HK_apply_stroke_attributes_to(c);
-      HK_add_outline_path(c);
+      HK_add_frame_path_to(c);
       c->HK_stroke_path();
     }
   }

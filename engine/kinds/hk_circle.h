@@ -43,6 +43,7 @@ class HK_Circle_Source : public HK_Shape_Source {
   uint32_t get_HK_arc_closure() const { return arc_closure; }
   void set_HK_arc_closure(uint32_t value) { arc_closure = value; }
   double get_HK_start_angle() const { return start_angle; }
+  double get_HK_circle_start_angle() const { return get_HK_start_angle(); }
   void set_HK_start_angle(double value) { start_angle = value; }
   double get_HK_end_angle() const { return end_angle; }
   void set_HK_end_angle(double value) { end_angle = value; }
@@ -71,6 +72,8 @@ class HK_Circle_Draw : public HK_Shape_Draw {
 
   uint32_t get_HK_circle_geometry_mode() const { return circle_geometry_mode; }
   void set_HK_circle_geometry_mode(uint32_t value) { circle_geometry_mode = value; }
+  // The fit mode: 1 from the shape rectangle, 2 fitted into the bounds.
+  void set_HK_circle_fit_mode(uint32_t value) { set_HK_circle_geometry_mode(value); }
   uint32_t get_HK_arc_closure() const { return arc_closure; }
   void set_HK_arc_closure(uint32_t value) { arc_closure = value; }
   KOF_Float_Array *get_HK_path_values() const { return path_values; }

@@ -92,6 +92,9 @@ class HK_Curve_Draw : public HK_Shape_Draw {
   double get_HK_end_cap_angle() const { return end_cap_angle; }
   KOT_Graphic_Master *get_HK_start_cap() const { return start_cap; }
   KOT_Graphic_Master *get_HK_end_cap() const { return end_cap; }
+  // The graphics drawn at the curve's start and end (its caps).
+  KOT_Graphic_Master *get_HK_start_arrow_graphic() const { return get_HK_start_cap(); }
+  KOT_Graphic_Master *get_HK_end_arrow_graphic() const { return get_HK_end_cap(); }
   // Takes over the caller's reference. A cap already there is released
   // (it would otherwise be lost).
   void set_HK_start_cap(KOT_Graphic_Master *cap);

@@ -62,6 +62,11 @@ class HK_Label_Source : public HK_Shape_Source {
   // Copies the text, clears the raised range, measures and refits.
   virtual void HK_set_text(KOF_Widestring *new_text);
   virtual void HK_set_text_superscript_range(KOF_Widestring *new_text, HK_Superscript_Range range);
+  // The text with its exponent's first and last character raised (both 0
+  // for none).
+  void HK_set_text_exponent_range(KOF_Widestring *new_text, HK_Superscript_Range range) {
+    HK_set_text_superscript_range(new_text, range);
+  }
   // Prefix, the value as the foundation writes doubles, suffix; measured
   // without raising and refitted.
   virtual void HK_set_value_text_prefix_suffix(double value, KOF_Widestring *prefix, KOF_Widestring *suffix);
@@ -70,6 +75,7 @@ class HK_Label_Source : public HK_Shape_Source {
   virtual void HK_update_text_bounds(uint32_t kind);
   // The shape box := the text bounds widened by the margin.
   virtual void HK_fit_shape_to_text();
+  void HK_fit_frame_to_text() { HK_fit_shape_to_text(); }
   // The font's bounds of the text, the top raised for a superscript range;
   // zero without font or text.
   KOT_Rectangle HK_measure_text();
@@ -90,6 +96,8 @@ class HK_Label_Source : public HK_Shape_Source {
   void set_HK_superscript_range(HK_Superscript_Range value) { superscript_range = value; }
   uint32_t get_HK_character_kind() const { return character_kind; }
   void set_HK_character_kind(uint32_t value) { character_kind = value; }
+  // The text kind (1 wide characters, 3 all 8-bit) is the character kind.
+  void set_HK_text_kind(uint32_t value) { set_HK_character_kind(value); }
   KOT_Point get_HK_text_margin() const { return text_margin; }
   void set_HK_text_margin(KOT_Point value) { text_margin = value; }
 
@@ -119,6 +127,9 @@ class HK_Label_Draw : public HK_Shape_Draw {
 
   uint32_t get_HK_text_alignment() const { return text_alignment; }
   void set_HK_text_alignment(uint32_t value) { text_alignment = value; }
+  // The label mode: the keypad code (1 to 9) placing the text in the frame.
+  uint32_t get_HK_label_mode() const { return get_HK_text_alignment(); }
+  void set_HK_label_mode(uint32_t value) { set_HK_text_alignment(value); }
   uint32_t get_HK_line_break_type() const { return line_break_type; }
   void set_HK_line_break_type(uint32_t value) { line_break_type = value; }
   KOT_Color_Value *get_HK_text_color() const { return text_color; }

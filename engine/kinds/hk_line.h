@@ -38,6 +38,9 @@ class HK_Line_Source : public HK_Graphic_Source {
 
   uint8_t get_HK_line_rising() const { return rising; }
   void set_HK_line_rising(uint8_t value) { rising = value; }
+  // The direction: 1 rising from the minimum corner, 0 falling.
+  uint8_t get_HK_line_direction() const { return get_HK_line_rising(); }
+  void set_HK_line_direction(uint8_t value) { set_HK_line_rising(value); }
   // The edit base turns the slope over through these when a resize drag
   // flips one axis.
   uint8_t get_HK_slope_positive() const { return rising; }

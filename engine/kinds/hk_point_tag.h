@@ -128,6 +128,9 @@ class HK_Point_Tag : public ZQ_Root {
   void set_HK_marker_value_minimum(double value) { marker_value_minimum = value; }
   double get_HK_marker_value_maximum() const { return marker_value_maximum; }
   void set_HK_marker_value_maximum(double value) { marker_value_maximum = value; }
+  // The tags' value range: the marker values' range.
+  void set_HK_tag_minimum(double value) { set_HK_marker_value_minimum(value); }
+  void set_HK_tag_maximum(double value) { set_HK_marker_value_maximum(value); }
   KOF_Double_Array *get_HK_tag_values() const { return tag_values; }
   void set_HK_tag_values(KOF_Double_Array *value);
   KOF_Widestring_List *get_HK_tag_texts() const { return tag_texts; }

@@ -190,25 +190,25 @@ void HK_Rectangle_Draw::draw_extrusion(HK_Drawing_Context *c) {
   ZQ_Ref<KOG_Float_Point_Array> moved((new KOG_Float_Point_Array)->KOF_init_with_capacity(12));
   moved->KOG_set_float_points_count(outline_points->get_KOG_float_point_storage(), outline_points->get_KOF_length());
   moved->KOG_apply_affine_transform_in_float(KOG_Affine_Transform{1, 0, 0, 1, dx, dy});
-  if (style->does_draw_extrusion_background) {
-    style->HK_apply_extrusion_front_fill_attributes_to(c);
+  if (style->get_HK_draws_depth_face()) {
+    style->HK_apply_depth_face_to(c);
     c->HK_begin_path();
     c->HK_add_polyline(moved.get());
     c->HK_close_path();
     c->HK_fill_path();
   }
-  if (style->does_draw_extrusion_outside) {
-    style->HK_apply_extrusion_fill_attributes_to(c);
+  if (style->get_HK_draws_depth_band()) {
+    style->HK_apply_depth_band_to(c);
     c->HK_begin_path();
     c->HK_add_band_between_and_mode(outline_points, moved.get(), 1);
   }
-  if (style->does_draw_extrusion_edge) {
+  if (style->get_HK_draws_depth_stroke()) {
     attributes->HK_apply_stroke_attributes_to(c);
     c->HK_begin_path();
     c->HK_add_polyline(moved.get());
     c->HK_close_path();
     c->HK_stroke_path();
-    style->HK_apply_extrusion_stroke_attributes_to(c);
+    style->HK_apply_depth_stroke_to(c);
     c->HK_begin_path();
     c->HK_add_segments_between_and(outline_points, moved.get());
     c->HK_stroke_path();
@@ -219,8 +219,8 @@ void HK_Rectangle_Draw::draw_square(HK_Drawing_Context *c, bool effects) {
   HK_Graphic_Attributes *p = attributes;
   HK_Graphic_Style_Attributes *style = effects ? rectangle_style(p) : nullptr;
   uint32_t fill = p->fill_mode;
-  if (style && style->does_draw_extrusion) {
-    if (!style->does_draw_front_with_extrusion) fill = 0;
+  if (style && style->get_HK_has_depth()) {
+    if (!style->get_HK_depth_is_translucent()) fill = 0;
     draw_extrusion(c);
   }
   const bool gradient = rectangle_has_gradient(style, p);

@@ -239,3 +239,23 @@ void HK_Web_Representation_Device::KOT_draw_bounds_part_image_blend_mode_box(ZQ_
   if (!text || !text->length) return;
   HK_write_encoded_image(text, 3, KOT_Point{width, height}, 1.0f, t, height);
 }
+
+void HK_Web_Representation_Device::KOT_draw_image_blend_mode_opacity_transform(ZQ_Root *image, uint32_t,
+                                                                             float opacity, KOT_Affine transform) {
+  auto *kit_image = dynamic_cast<KOI_Image *>(image);
+  if (!kit_image) return;
+  KOF_Bytes *text = svgimg_base64_of(kit_image);
+  if (!text) return;
+  const KOT_Point length = kit_image->get_KOI_length();
+  HK_write_encoded_image(text, static_cast<uint32_t>(kit_image->get_KOI_data_type()), length, opacity, transform,
+                         length.y);
+}
+
+void HK_Web_Representation_Device::KOT_draw_image_in_box_blend_mode_box(ZQ_Root *image, uint32_t, KOT_Float_Box box) {
+  auto *kit_image = dynamic_cast<KOI_Image *>(image);
+  if (!kit_image) return;
+  const KOT_Point length = kit_image->get_KOI_length();
+  KOT_Affine t;
+  if (!svgimg_box_transform(box, length.x, length.y, &t)) return;
+  KOT_draw_image_blend_mode_opacity_transform(image, 2, 1.0f, t);
+}

@@ -189,6 +189,11 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   // A graphic bounds part's cached image (a KOI_Image) filling the box;
   // its base64 PNG is kept in the part's cached image data.
   virtual void KOT_draw_bounds_part_image_blend_mode_box(ZQ_Root *part, uint32_t blend_mode, KOT_Float_Box box);
+  // An image object at its own size through the transform (its base64
+  // text kept as above); in a box: filling the box at full opacity.
+  virtual void KOT_draw_image_blend_mode_opacity_transform(ZQ_Root *image, uint32_t blend_mode, float opacity,
+                                                           KOT_Affine transform);
+  virtual void KOT_draw_image_in_box_blend_mode_box(ZQ_Root *image, uint32_t blend_mode, KOT_Float_Box box);
   // Whether drawing goes into SVG content now (else XHTML).
   bool HK_in_svg_content() const;
 

@@ -180,6 +180,17 @@ class HK_Graphic_Style_Attributes : public HK_Graphic_Attributes {
   void set_HK_does_draw_extrusion_edge(uint8_t value) { does_draw_extrusion_edge = value; }
   uint8_t get_HK_does_draw_front_with_extrusion() const { return does_draw_front_with_extrusion; }
   void set_HK_does_draw_front_with_extrusion(uint8_t value) { does_draw_front_with_extrusion = value; }
+  // The extrusion as the kinds that draw it name it: on or off, whether
+  // the body keeps its fill over it (translucent), and its face, band and
+  // edge stroke with the fills and stroke that paint them.
+  uint8_t get_HK_has_depth() const { return does_draw_extrusion; }
+  uint8_t get_HK_depth_is_translucent() const { return does_draw_front_with_extrusion; }
+  uint8_t get_HK_draws_depth_face() const { return does_draw_extrusion_background; }
+  uint8_t get_HK_draws_depth_band() const { return does_draw_extrusion_outside; }
+  uint8_t get_HK_draws_depth_stroke() const { return does_draw_extrusion_edge; }
+  void HK_apply_depth_face_to(HK_Drawing_Context *context) { HK_apply_extrusion_front_fill_attributes_to(context); }
+  void HK_apply_depth_band_to(HK_Drawing_Context *context) { HK_apply_extrusion_fill_attributes_to(context); }
+  void HK_apply_depth_stroke_to(HK_Drawing_Context *context) { HK_apply_extrusion_stroke_attributes_to(context); }
   double get_HK_extrusion_angle() const { return extrusion_angle; }
   void set_HK_extrusion_angle(double value) { extrusion_angle = value; }
   double get_HK_extrusion_length() const { return extrusion_length; }

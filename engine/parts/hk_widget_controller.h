@@ -27,6 +27,9 @@ class HK_Widget_Controller : public KOT_Graphic_Script, public HK_Script_Part_In
   // The registry (the view's controller) gets
   // KOI_connect_graphic:named:context: with the graphic itself.
   virtual void HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name);
+  void HK_connect_control_to_registry_name(ZQ_Root *registry, KOF_String *name) {
+    HK_connect_to_registry_name(registry, name);
+  }
   virtual void HK_connect_graphic_with_name(KOF_String *name);
   // The view's controller, nil when the page has none.
   virtual ZQ_Root *HK_view_controller();

@@ -24,6 +24,8 @@ class HK_Angular_Mapping : public HK_Coordinate_Mapping {
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
   double get_HK_radius_origin() const { return radius_origin; }
+  // The data radius drawn at the pole.
+  double get_HK_pole_radius() const { return get_HK_radius_origin(); }
   void set_HK_radius_origin(double origin) { radius_origin = origin; }
 
   // (first angle, smallest radius, last angle, largest radius): the data

@@ -88,6 +88,8 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   virtual void HK_copy_x_mapping(HK_Coordinate_Mapping *other);
   virtual void HK_copy_y_mapping(HK_Coordinate_Mapping *other);
   uint32_t get_HK_warp_kind() const { return warp_kind; }
+  // The warp mode: 3 when points are warped before they are mapped.
+  uint32_t get_HK_warp_mode() const { return get_HK_warp_kind(); }
   void set_HK_warp_kind(uint32_t kind) { warp_kind = kind; }
   HK_Coordinate_Value_Writer *get_HK_coordinate_value_writer();
   HK_Coordinate_Value_Writer *get_HK_created_value_writer() const { return value_writer; }

@@ -199,6 +199,7 @@ class HK_Log_Angular_Mapping : public HK_Coordinate_Mapping {
   HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
   void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
   double get_HK_radius_origin() const { return radius_origin; }
+  double get_HK_pole_radius() const { return get_HK_radius_origin(); }
   void set_HK_radius_origin(double origin) { radius_origin = origin; }
   double get_HK_warped_radius_origin() const { return warped_radius_origin; }
   void set_HK_warped_radius_origin(double origin) { warped_radius_origin = origin; }

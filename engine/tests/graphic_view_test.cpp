@@ -186,16 +186,16 @@ class ZQT_Printing : public HK_Printing_Interface {
   HK_Graphic_View *view = nullptr;
   uint8_t get_HK_has_print_info() override { return has_info; }
   uint32_t get_HK_print_layout() override { return layout; }
-  uint32_t get_HK_first_print_page() override { return first; }
-  uint32_t get_HK_last_print_page() override { return last; }
+  uint32_t get_KOT_first_print_page() override { return first; }
+  uint32_t get_KOT_last_print_page() override { return last; }
   ZQ_Root *get_HK_print_info() override { return nullptr; }
-  void HK_select_print_page(uint32_t index) override {
+  void KOT_select_print_page(uint32_t index) override {
     selected = index;
     if (index <= last && !view->get_HK_drawing_context())
       view->set_HK_drawing_context((new HK_Drawing_Context)->KOF_init());
   }
-  KOT_Rectangle get_HK_print_page_rectangle() override { return {{0, 0}, {612, 792}}; }
-  void HK_print_page_did_end() override { ++ended; }
+  KOT_Rectangle get_KOT_print_page_rectangle() override { return {{0, 0}, {612, 792}}; }
+  void KOT_print_page_did_end() override { ++ended; }
 };
 
 // A page document served to a facility of the given kind.

@@ -1409,6 +1409,18 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
   EXPECT_EQ(q->calls, "s8;d8;");
   EXPECT_EQ(s.edit()->get_HK_edit_commands()->HK_ungroup_selection(), 0);
   EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  // One graphic: plain graphics and graphs are left alone; a group is
+  // taken apart with its own "Ungroup" step.
+  HK_Edit_Commands *edit_commands = s.edit()->get_HK_edit_commands();
+  EXPECT_EQ(edit_commands->HK_ungroup_graphic(a), 0);
+  static_cast<HK_Graphic_Master *>(a)->container_kind = HK_CONTAINER_GRAPH;
+  EXPECT_EQ(edit_commands->HK_ungroup_graphic(a), 0);
+  EXPECT_EQ(edit_commands->HK_ungroup_graphic(nullptr), 0);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 0u);
+  static_cast<HK_Graphic_Master *>(a)->container_kind = HK_CONTAINER_GROUP;
+  EXPECT_EQ(edit_commands->HK_ungroup_graphic(a), 1);
+  EXPECT_EQ(s.edit()->KOT_history_step_count(), 1u);
+  static_cast<HK_Graphic_Master *>(a)->container_kind = HK_CONTAINER_PLAIN;
   s.edit()->set_HK_event_qualifier(nullptr);
   s.page->set_KOT_selector_manager(nullptr);
   KOT_Alert_Selector::set_KOT_implementation_class(nullptr);

@@ -101,6 +101,34 @@ TEST(SvgImages, DataUrisAndTheirSlot) {
   EXPECT_TRUE(frames_well_formed(page.doc() + "</g></svg>"));
 }
 
+// An image object drawn at its own size through a transform writes what
+// the data-type form writes for that size; in a box, what the box form
+// writes at full opacity.
+TEST(SvgImages, ImageObjectsAtTheirSizeAndInABox) {
+  Image_Page page;
+  ZQ_Ref<KOI_Image> png(frames_image(4, 3, ZQP_IMAGE_PNG, 3));
+  const KOT_Point length = png->get_KOI_length();
+  const KOT_Affine shift{1, 0, 0, 1, 5, 7};
+  const std::string by_type = page.written([&] {
+    page.w->KOT_draw_image_data_type_operation_size_alpha_transform(
+        png.get(), 3, 2, {float(length.x), float(length.y)}, 0.5f, shift);
+  });
+  const std::string by_object =
+      page.written([&] { page.w->KOT_draw_image_blend_mode_opacity_transform(png.get(), 2, 0.5f, shift); });
+  ASSERT_FALSE(by_type.empty());
+  EXPECT_EQ(by_object, by_type);
+  const KOT_Float_Box box{{10, 20}, {18, 26}};
+  const std::string from_to =
+      page.written([&] { page.w->KOT_draw_image_data_type_highlighted_from_to(png.get(), 3, 1, box, box); });
+  const std::string in_box = page.written([&] { page.w->KOT_draw_image_in_box_blend_mode_box(png.get(), 7, box); });
+  ASSERT_FALSE(from_to.empty());
+  EXPECT_EQ(in_box, from_to);
+  // Anything that is not an image object writes nothing.
+  ZQ_Ref<KOF_String> other((new KOF_String)->KOF_init_with_capacity(4));
+  EXPECT_EQ(page.written([&] { page.w->KOT_draw_image_in_box_blend_mode_box(other.get(), 2, box); }), "");
+  EXPECT_TRUE(frames_well_formed(page.doc() + "</g></svg>"));
+}
+
 TEST(SvgImages, TwoThreadsDrawingOneImageShareOneEncoding) {
   ZQ_Ref<KOI_Image> png(frames_image(64, 64, ZQP_IMAGE_PNG, 3));
   std::string pages[2];

@@ -73,6 +73,10 @@ char *KOF_float_to_exact_text(char *buffer, float value);
 // The text of a value shown by its display kind.
 char *KOF_value_to_text_by_kind(char *buffer, uint32_t kind, double value);
 char *KOF_float_value_to_text_by_kind(char *buffer, uint32_t kind, float value);
+// The same with the arguments in the order the colour writers pass them.
+inline char *KOF_float_to_text_by_kind(float value, uint32_t kind, char *buffer) {
+  return KOF_float_value_to_text_by_kind(buffer, kind, value);
+}
 
 // Power notation: mantissa, a blank, the base and the exponent ("1.5 103",
 // the exponent meant to be drawn raised). Notation 0 writes the base's
@@ -109,6 +113,10 @@ uint32_t KOF_unsigned_from_text(const char *text, uint32_t length, uint32_t *val
 uint32_t KOF_int_from_text_base(const char *text, uint32_t length, int32_t *value, int32_t base);
 uint32_t KOF_unsigned_from_text_base(const char *text, uint32_t length, uint32_t *value,
                                      int32_t base);
+// The same with the base before the answer, as the parsers pass them.
+inline uint32_t KOF_unsigned_from_text_in_base(const char *text, uint32_t length, int32_t base, uint32_t *value) {
+  return KOF_unsigned_from_text_base(text, length, value, base);
+}
 uint32_t KOF_long_from_text_base(const char *text, uint32_t length, int64_t *value, int32_t base);
 uint32_t KOF_unsigned_long_from_text_base(const char *text, uint32_t length, uint64_t *value,
                                           int32_t base);

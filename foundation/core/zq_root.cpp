@@ -41,6 +41,10 @@ bool ZQ_Root::KOF_responds_to_selector(ZQ_Selector selector) const {
   return get_KOF_class()->KOF_instances_respond_to_selector(selector);
 }
 
+bool ZQ_Root::KOF_instances_respond_to_selector(ZQ_Selector selector) const {
+  return get_KOF_class()->KOF_instances_respond_to_selector(selector);
+}
+
 bool ZQ_Root::KOF_is_kind_of_class(const ZQ_Class *cls) const {
   return cls && get_KOF_class()->KOF_is_subclass_of_class(cls);
 }

@@ -34,6 +34,9 @@ class ZQ_Root {
 
   virtual ZQ_Class *get_KOF_class() const;
   bool KOF_responds_to_selector(ZQ_Selector selector) const;
+  // Whether instances of the receiver's class answer the selector (the
+  // class-side question, asked through one of its instances).
+  bool KOF_instances_respond_to_selector(ZQ_Selector selector) const;
   bool KOF_is_kind_of_class(const ZQ_Class *cls) const;
   bool KOF_is_member_of_class(const ZQ_Class *cls) const { return get_KOF_class() == cls; }
   // Sends an operation with no argument / one object argument; the result

@@ -33,6 +33,7 @@ class KOF_File_Stream : public KOF_Stream {
   // Closes the file; the error count becomes 0.
   void KOF_close();
   uint8_t KOF_is_ok() const { return error_count == 0; }
+  uint8_t KOF_stream_is_ok() const { return KOF_is_ok(); }
 
   void set_KOF_path(KOF_String *text);
   void set_KOF_path_string(KOF_String *text);
@@ -46,6 +47,7 @@ class KOF_File_Stream : public KOF_Stream {
   // size; an empty file leaves the string untouched. A file of 4 GiB or
   // more does not fit a string: refused with a report.
   void KOF_read_whole_file_into(KOF_String *text);
+  void KOF_read_whole_contents_into(KOF_String *text) { KOF_read_whole_file_into(text); }
 
   void KOF_print_characters(KOF_C_String text) override;
   void KOF_print_string(KOF_String *text) override;

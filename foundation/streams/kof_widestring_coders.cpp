@@ -6,7 +6,14 @@
 #include "foundation/base/kof_text_codec.h"
 
 ZQ_DEFINE_CLASS(KOF_Widestring_Encoder, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(KOF_Widestring_Decoder, ZQ_Root, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kof_widestring_decoder_spelled_methods[] = {
+    ZQ_METHOD("KOF_decode_characters:encoding_index:", &KOF_Widestring_Decoder::sent_decode_characters),
+};
+
+ZQ_DEFINE_CLASS(KOF_Widestring_Decoder, ZQ_Root, k_kof_widestring_decoder_spelled_methods, {})
 
 // ---- Encoder --------------------------------------------------------------------
 

@@ -43,6 +43,11 @@ class KOF_Widestring_Decoder : public ZQ_Root {
   void KOF_decode_string_encoding_index(KOF_String *source, uint32_t encoding_index);
   void KOF_decode_characters_encoding_index(const char *characters, uint32_t count,
                                             uint32_t encoding_index);
+  // The form the system sends this operation in (its table entry is
+  // written by hand: one argument where the operation above takes two).
+  void sent_decode_characters(KOF_C_String characters, uint32_t encoding_index) {
+    KOF_decode_characters_encoding_index(characters.char_c_array, characters.length, encoding_index);
+  }
   // The source's bytes widened one to one, without decoding.
   void KOF_assign_characters_of(KOF_String *source);
 };

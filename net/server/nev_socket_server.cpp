@@ -1,5 +1,7 @@
 #include "net/server/nev_socket_server.h"
 
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -132,7 +134,13 @@ struct NEV_Socket_Server_Inner {
   }
 };
 
-ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, {}, {})
+// By hand: the read pass is sent with the slots found ready, a form the
+// generator cannot enter under the pass's own name.
+static const ZQ_Method_Entry k_nev_socket_server_spelled_methods[] = {
+    ZQ_METHOD("NEV_read_clients:", &NEV_Socket_Server::sent_read_clients),
+};
+
+ZQ_DEFINE_CLASS(NEV_Socket_Server, ZQ_Root, k_nev_socket_server_spelled_methods, {})
 
 extern "C" void NEV_start_library(int32_t) {}
 
@@ -938,6 +946,14 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
     return false;
   }
   return true;  // other types are ignored
+}
+
+void NEV_Socket_Server::sent_read_clients(KOF_Unsigned_Array *ready_slots) {
+  for (uint32_t i = 0; ready_slots && i < ready_slots->length; ++i) {
+    const uint32_t slot = ready_slots->elements[i];
+    if (slot < client_high_water_mark && inner->descriptors[slot] >= 0) inner->readable[slot] = 1;
+  }
+  NEV_read_clients();
 }
 
 void NEV_Socket_Server::NEV_read_clients() {

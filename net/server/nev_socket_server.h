@@ -12,6 +12,7 @@ class KOF_Bytes;
 class KOF_Date;
 class KOF_Lock;
 class KOF_String;
+class KOF_Unsigned_Array;
 class NEV_Client_State_Delegate;
 class NEV_Server_Client_Record;
 class NEV_Server_Service;
@@ -120,10 +121,17 @@ class NEV_Socket_Server : public ZQ_Root {
   virtual void NEV_run();
   // From any thread.
   virtual void NEV_stop();
+  // The same two by the names the server's owners send: the loop on the
+  // calling thread (the argument is not read) and the stop.
+  void NEV_run_server(ZQ_Root *argument) { NEV_run_server_thread(argument); }
+  void NEV_stop_server() { NEV_stop(); }
   // Binds the first free channel; YES when a listening socket is open.
   virtual uint8_t NEV_open_listening_socket();
   virtual void NEV_accept_client();
   virtual void NEV_read_clients();
+  // The form the system sends it in: the slots found ready (each one
+  // marked readable), then the read pass.
+  void sent_read_clients(KOF_Unsigned_Array *ready_slots);
   virtual void NEV_rendezvous_delegates();
   virtual void NEV_remove_stale_clients();
   virtual void NEV_report_statistics();
@@ -165,6 +173,10 @@ class NEV_Socket_Server : public ZQ_Root {
   void set_NEV_report_level(int32_t value) { report_level = value; }
   uint32_t get_NEV_exits_on_failure() { return exits_on_failure; }
   void set_NEV_exits_on_failure(uint32_t value) { exits_on_failure = value; }
+  // Whether the process ends when the listening socket cannot be made.
+  void set_NEV_exits_on_socket_failure(uint32_t value) { set_NEV_exits_on_failure(value); }
+  // The log level: 0 none, 1 errors, 2 and above more (a QC_Report_Level).
+  void set_NEV_log_level(int32_t value) { set_NEV_report_level(value); }
   uint32_t get_NEV_channel_count() { return channel_count; }
   void set_NEV_channel_count(uint32_t value) { channel_count = value; }
   uint32_t get_NEV_channel() { return channel; }
@@ -173,6 +185,8 @@ class NEV_Socket_Server : public ZQ_Root {
   void set_NEV_direct_body_limit(uint32_t value) { direct_body_limit = value; }
   uint32_t get_NEV_server_type() { return server_type; }
   void set_NEV_server_type(uint32_t value) { server_type = value; }
+  // The connection type (a QC connection type: Unix-domain or TCP).
+  void set_NEV_connection_type(uint32_t value) { set_NEV_server_type(value); }
   uint32_t get_NEV_maximum_delegates() { return maximum_delegates; }
   void set_NEV_maximum_delegates(uint32_t value) { maximum_delegates = value; }
   uint32_t get_NEV_keeps_delegates_with_clients() { return keeps_delegates_with_clients; }

@@ -161,8 +161,8 @@ void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operati
     return name;
   };
   std::string message = "Operation \"";
-  KOF_C_String name = operation ? operation->KOS_operation_name_text() : KOF_C_String{"", 0};
-  KOF_C_String symbol = operation ? operation->KOS_operation_symbol_text() : KOF_C_String{"", 0};
+  KOF_C_String name = operation ? operation->KOS_operation_name() : KOF_C_String{"", 0};
+  KOF_C_String symbol = operation ? operation->KOS_operation_symbol() : KOF_C_String{"", 0};
   message.append(name.char_c_array, name.length);
   message += "\" (";
   message.append(symbol.char_c_array, symbol.length);
@@ -237,7 +237,16 @@ void KOS_Fault_List::KOM_add_token_symbol_fault_severity_node_token_selector(
   KOM_add_token_fault_record(message, length, severity, token, selector, 1);
 }
 
-ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kos_fault_list_spelled_methods[] = {
+    ZQ_METHOD("KOM_add_fault:severity:node:object:selector:", &KOS_Fault_List::sent_add_fault),
+    ZQ_METHOD("KOM_add_token_symbol_fault:severity:node:token:selector:", &KOS_Fault_List::sent_add_token_symbol_fault),
+    ZQ_METHOD("KOM_add_token_text_fault:severity:node:token:selector:", &KOS_Fault_List::sent_add_token_text_fault),
+};
+
+ZQ_DEFINE_CLASS(KOS_Fault_List, KOM_Fault_Recorder, k_kos_fault_list_spelled_methods, {})
 
 // The run-time list.
 
@@ -279,7 +288,16 @@ void XBI_Fault_List::XBI_report_value_loading_error_selector(KOS_Node_Protocol *
                        nullptr, selector);
 }
 
-ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_xbi_fault_list_spelled_methods[] = {
+    ZQ_METHOD("XBI_add_fault:severity:node:object:selector:", &XBI_Fault_List::sent_add_fault),
+    ZQ_METHOD("XBI_add_token_symbol_fault:severity:node:token:selector:", &XBI_Fault_List::sent_add_token_symbol_fault),
+    ZQ_METHOD("XBI_add_token_text_fault:severity:node:token:selector:", &XBI_Fault_List::sent_add_token_text_fault),
+};
+
+ZQ_DEFINE_CLASS(XBI_Fault_List, KOM_Fault_Recorder, k_xbi_fault_list_spelled_methods, {})
 
 extern "C" void KOS_fault_list_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_kos_setup, &kos_setup);

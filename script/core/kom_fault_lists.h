@@ -10,6 +10,8 @@
 //   severity 4+:   SEVERITY:(PACKAGE) [CLASS METHOD]: TEXT[ ; Node = QNODEQ]
 #pragma once
 
+#include <cstring>
+
 #include "foundation/core/kof_console.h"
 
 class KOM_Context_State;
@@ -84,6 +86,23 @@ class KOS_Fault_List : public KOM_Fault_Recorder {
   ZQ_DECLARE_CLASS(KOS_Fault_List)
 
   KOS_Fault_List *KOS_init_with_context(KOM_Context_State *owner);
+  // The forms the system sends these reports in: the message as a
+  // NUL-terminated text (its table entries are written by hand).
+  void sent_add_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node, ZQ_Root *object,
+                      ZQ_Selector selector) {
+    KOM_add_fault_severity_node_object_selector(message, message ? uint32_t(std::strlen(message)) : 0, severity, node,
+                                                 object, selector);
+  }
+  void sent_add_token_text_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node,
+                                 KOS_Node_Protocol *token, ZQ_Selector selector) {
+    KOM_add_token_text_fault_severity_node_token_selector(message, message ? uint32_t(std::strlen(message)) : 0,
+                                                           severity, node, token, selector);
+  }
+  void sent_add_token_symbol_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node,
+                                   KOS_Node_Protocol *token, ZQ_Selector selector) {
+    KOM_add_token_symbol_fault_severity_node_token_selector(message, message ? uint32_t(std::strlen(message)) : 0,
+                                                             severity, node, token, selector);
+  }
   void KOM_reset_faults() { KOM_reset_record(); }
 
   void KOM_add_fault_severity_node_object_selector(const char *message, uint32_t length,
@@ -130,6 +149,27 @@ class XBI_Fault_List : public KOM_Fault_Recorder {
   ZQ_DECLARE_CLASS(XBI_Fault_List)
 
   XBI_Fault_List *XBI_init_with_context(KOM_Context_State *owner);
+  // The forms the system sends these reports in: the message as a
+  // NUL-terminated text (its table entries are written by hand).
+  void sent_add_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node, ZQ_Root *object,
+                      ZQ_Selector selector) {
+    XBI_add_fault_severity_node_object_selector(message, message ? uint32_t(std::strlen(message)) : 0, severity, node,
+                                                 object, selector);
+  }
+  void sent_add_token_text_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node,
+                                 KOS_Node_Protocol *token, ZQ_Selector selector) {
+    XBI_add_token_text_fault_severity_node_token_selector(message, message ? uint32_t(std::strlen(message)) : 0,
+                                                           severity, node, token, selector);
+  }
+  void sent_add_token_symbol_fault(const char *message, uint32_t severity, KOS_Node_Protocol *node,
+                                   KOS_Node_Protocol *token, ZQ_Selector selector) {
+    XBI_add_token_symbol_fault_severity_node_token_selector(message, message ? uint32_t(std::strlen(message)) : 0,
+                                                             severity, node, token, selector);
+  }
+  // The run-time list's hook after every report that passed the
+  // threshold (nothing here; the recorder's hook calls it).
+  virtual void XBI_fault_added() {}
+  void KOM_fault_added() override { XBI_fault_added(); }
   void XBI_reset() { KOM_reset_record(); }
 
   void XBI_add_fault_severity_node_object_selector(const char *message, uint32_t length,

@@ -80,57 +80,108 @@ void negate(RTK_Register *r, const RTK_Register *a) {
   }
 }
 
+
+// The operators as kernels of one element type and its code.
+struct Add_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, T, Code>(r, a, b); }
+};
+struct Subtract_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, T, Code>(r, a, b); }
+};
+struct Multiply_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, T, Code>(r, a, b); }
+};
+struct Divide_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<T, Code, false>(r, a, b); }
+};
+struct Remainder_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<T, Code, true>(r, a, b); }
+};
+struct Negate_Op {
+  template <class T, uint32_t Code>
+  static void run(RTK_Register *r, const RTK_Register *a) { negate<T, Code>(r, a); }
+};
+
+// One operator's result functions by type word: ZQEX_rf_int<Op> to
+// ZQEX_rf_longdouble<Op> over two operands (the common u-type's slots),
+// ZQEX_rf_char<Op> to ZQEX_rf_longdouble<Op> over one (the type codes).
+template <class Op> void ZQEX_rf_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<int32_t, 5>(r, a, b); }
+template <class Op> void ZQEX_rf_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<uint32_t, 6>(r, a, b); }
+template <class Op> void ZQEX_rf_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<int64_t, 7>(r, a, b); }
+template <class Op> void ZQEX_rf_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<uint64_t, 8>(r, a, b); }
+template <class Op> void ZQEX_rf_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<float, 11>(r, a, b); }
+template <class Op> void ZQEX_rf_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<double, 12>(r, a, b); }
+template <class Op> void ZQEX_rf_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { Op::template run<long double, 13>(r, a, b); }
+template <class Op> void ZQEX_rf_char(RTK_Register *r, const RTK_Register *a) { Op::template run<int8_t, 1>(r, a); }
+template <class Op> void ZQEX_rf_uchar(RTK_Register *r, const RTK_Register *a) { Op::template run<uint8_t, 2>(r, a); }
+template <class Op> void ZQEX_rf_short(RTK_Register *r, const RTK_Register *a) { Op::template run<int16_t, 3>(r, a); }
+template <class Op> void ZQEX_rf_ushort(RTK_Register *r, const RTK_Register *a) { Op::template run<uint16_t, 4>(r, a); }
+template <class Op> void ZQEX_rf_int(RTK_Register *r, const RTK_Register *a) { Op::template run<int32_t, 5>(r, a); }
+template <class Op> void ZQEX_rf_unsigned(RTK_Register *r, const RTK_Register *a) { Op::template run<uint32_t, 6>(r, a); }
+template <class Op> void ZQEX_rf_long(RTK_Register *r, const RTK_Register *a) { Op::template run<int64_t, 7>(r, a); }
+template <class Op> void ZQEX_rf_ulong(RTK_Register *r, const RTK_Register *a) { Op::template run<uint64_t, 8>(r, a); }
+template <class Op> void ZQEX_rf_longlong(RTK_Register *r, const RTK_Register *a) { Op::template run<int64_t, 9>(r, a); }
+template <class Op> void ZQEX_rf_ulonglong(RTK_Register *r, const RTK_Register *a) { Op::template run<uint64_t, 10>(r, a); }
+template <class Op> void ZQEX_rf_float(RTK_Register *r, const RTK_Register *a) { Op::template run<float, 11>(r, a); }
+template <class Op> void ZQEX_rf_double(RTK_Register *r, const RTK_Register *a) { Op::template run<double, 12>(r, a); }
+template <class Op> void ZQEX_rf_longdouble(RTK_Register *r, const RTK_Register *a) { Op::template run<long double, 13>(r, a); }
+
 }  // namespace
 
 extern "C" {
-void ZQEX_rf_add_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, int32_t, 5>(r, a, b); }
-void ZQEX_rf_add_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, uint32_t, 6>(r, a, b); }
-void ZQEX_rf_add_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, int64_t, 7>(r, a, b); }
-void ZQEX_rf_add_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, uint64_t, 8>(r, a, b); }
-void ZQEX_rf_add_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, float, 11>(r, a, b); }
-void ZQEX_rf_add_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, double, 12>(r, a, b); }
-void ZQEX_rf_add_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Plus, long double, 13>(r, a, b); }
-void ZQEX_rf_subtract_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, int32_t, 5>(r, a, b); }
-void ZQEX_rf_subtract_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, uint32_t, 6>(r, a, b); }
-void ZQEX_rf_subtract_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, int64_t, 7>(r, a, b); }
-void ZQEX_rf_subtract_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, uint64_t, 8>(r, a, b); }
-void ZQEX_rf_subtract_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, float, 11>(r, a, b); }
-void ZQEX_rf_subtract_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, double, 12>(r, a, b); }
-void ZQEX_rf_subtract_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Minus, long double, 13>(r, a, b); }
-void ZQEX_rf_multiply_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, int32_t, 5>(r, a, b); }
-void ZQEX_rf_multiply_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, uint32_t, 6>(r, a, b); }
-void ZQEX_rf_multiply_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, int64_t, 7>(r, a, b); }
-void ZQEX_rf_multiply_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, uint64_t, 8>(r, a, b); }
-void ZQEX_rf_multiply_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, float, 11>(r, a, b); }
-void ZQEX_rf_multiply_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, double, 12>(r, a, b); }
-void ZQEX_rf_multiply_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { binary<Times, long double, 13>(r, a, b); }
-void ZQEX_rf_divide_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<int32_t, 5, false>(r, a, b); }
-void ZQEX_rf_divide_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<uint32_t, 6, false>(r, a, b); }
-void ZQEX_rf_divide_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<int64_t, 7, false>(r, a, b); }
-void ZQEX_rf_divide_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<uint64_t, 8, false>(r, a, b); }
-void ZQEX_rf_divide_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<float, 11, false>(r, a, b); }
-void ZQEX_rf_divide_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<double, 12, false>(r, a, b); }
-void ZQEX_rf_divide_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<long double, 13, false>(r, a, b); }
-void ZQEX_rf_remainder_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<int32_t, 5, true>(r, a, b); }
-void ZQEX_rf_remainder_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<uint32_t, 6, true>(r, a, b); }
-void ZQEX_rf_remainder_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<int64_t, 7, true>(r, a, b); }
-void ZQEX_rf_remainder_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { divide<uint64_t, 8, true>(r, a, b); }
-void ZQEX_rf_negate_char(RTK_Register *r, const RTK_Register *a) { negate<int8_t, 1>(r, a); }
-void ZQEX_rf_negate_uchar(RTK_Register *r, const RTK_Register *a) { negate<uint8_t, 2>(r, a); }
-void ZQEX_rf_negate_short(RTK_Register *r, const RTK_Register *a) { negate<int16_t, 3>(r, a); }
-void ZQEX_rf_negate_ushort(RTK_Register *r, const RTK_Register *a) { negate<uint16_t, 4>(r, a); }
-void ZQEX_rf_negate_int(RTK_Register *r, const RTK_Register *a) { negate<int32_t, 5>(r, a); }
-void ZQEX_rf_negate_unsigned(RTK_Register *r, const RTK_Register *a) { negate<uint32_t, 6>(r, a); }
-void ZQEX_rf_negate_long(RTK_Register *r, const RTK_Register *a) { negate<int64_t, 7>(r, a); }
-void ZQEX_rf_negate_ulong(RTK_Register *r, const RTK_Register *a) { negate<uint64_t, 8>(r, a); }
-void ZQEX_rf_negate_longlong(RTK_Register *r, const RTK_Register *a) { negate<int64_t, 9>(r, a); }
-void ZQEX_rf_negate_ulonglong(RTK_Register *r, const RTK_Register *a) { negate<uint64_t, 10>(r, a); }
-void ZQEX_rf_negate_float(RTK_Register *r, const RTK_Register *a) { negate<float, 11>(r, a); }
-void ZQEX_rf_negate_double(RTK_Register *r, const RTK_Register *a) { negate<double, 12>(r, a); }
-void ZQEX_rf_negate_longdouble(RTK_Register *r, const RTK_Register *a) { negate<long double, 13>(r, a); }
+void ZQEX_rf_add_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_int<Add_Op>(r, a, b); }
+void ZQEX_rf_add_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_unsigned<Add_Op>(r, a, b); }
+void ZQEX_rf_add_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_long<Add_Op>(r, a, b); }
+void ZQEX_rf_add_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_ulong<Add_Op>(r, a, b); }
+void ZQEX_rf_add_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_float<Add_Op>(r, a, b); }
+void ZQEX_rf_add_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_double<Add_Op>(r, a, b); }
+void ZQEX_rf_add_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_longdouble<Add_Op>(r, a, b); }
+void ZQEX_rf_subtract_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_int<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_unsigned<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_long<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_ulong<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_float<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_double<Subtract_Op>(r, a, b); }
+void ZQEX_rf_subtract_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_longdouble<Subtract_Op>(r, a, b); }
+void ZQEX_rf_multiply_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_int<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_unsigned<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_long<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_ulong<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_float<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_double<Multiply_Op>(r, a, b); }
+void ZQEX_rf_multiply_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_longdouble<Multiply_Op>(r, a, b); }
+void ZQEX_rf_divide_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_int<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_unsigned<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_long<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_ulong<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_float(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_float<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_double(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_double<Divide_Op>(r, a, b); }
+void ZQEX_rf_divide_longdouble(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_longdouble<Divide_Op>(r, a, b); }
+void ZQEX_rf_remainder_int(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_int<Remainder_Op>(r, a, b); }
+void ZQEX_rf_remainder_unsigned(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_unsigned<Remainder_Op>(r, a, b); }
+void ZQEX_rf_remainder_long(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_long<Remainder_Op>(r, a, b); }
+void ZQEX_rf_remainder_ulong(RTK_Register *r, const RTK_Register *a, const RTK_Register *b) { ZQEX_rf_ulong<Remainder_Op>(r, a, b); }
+void ZQEX_rf_negate_char(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_char<Negate_Op>(r, a); }
+void ZQEX_rf_negate_uchar(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_uchar<Negate_Op>(r, a); }
+void ZQEX_rf_negate_short(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_short<Negate_Op>(r, a); }
+void ZQEX_rf_negate_ushort(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_ushort<Negate_Op>(r, a); }
+void ZQEX_rf_negate_int(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_int<Negate_Op>(r, a); }
+void ZQEX_rf_negate_unsigned(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_unsigned<Negate_Op>(r, a); }
+void ZQEX_rf_negate_long(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_long<Negate_Op>(r, a); }
+void ZQEX_rf_negate_ulong(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_ulong<Negate_Op>(r, a); }
+void ZQEX_rf_negate_longlong(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_longlong<Negate_Op>(r, a); }
+void ZQEX_rf_negate_ulonglong(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_ulonglong<Negate_Op>(r, a); }
+void ZQEX_rf_negate_float(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_float<Negate_Op>(r, a); }
+void ZQEX_rf_negate_double(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_double<Negate_Op>(r, a); }
+void ZQEX_rf_negate_longdouble(RTK_Register *r, const RTK_Register *a) { ZQEX_rf_longdouble<Negate_Op>(r, a); }
 }
 
-const KOS_Binary_Result_Function KOS_add_result_functions[KOS_ARITHMETIC_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_add_result_functions = {
     &ZQEX_rf_add_int,
     &ZQEX_rf_add_unsigned,
     &ZQEX_rf_add_long,
@@ -138,7 +189,7 @@ const KOS_Binary_Result_Function KOS_add_result_functions[KOS_ARITHMETIC_SLOTS] 
     &ZQEX_rf_add_float,
     &ZQEX_rf_add_double,
     &ZQEX_rf_add_longdouble};
-const KOS_Binary_Result_Function KOS_subtract_result_functions[KOS_ARITHMETIC_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_subtract_result_functions = {
     &ZQEX_rf_subtract_int,
     &ZQEX_rf_subtract_unsigned,
     &ZQEX_rf_subtract_long,
@@ -146,7 +197,7 @@ const KOS_Binary_Result_Function KOS_subtract_result_functions[KOS_ARITHMETIC_SL
     &ZQEX_rf_subtract_float,
     &ZQEX_rf_subtract_double,
     &ZQEX_rf_subtract_longdouble};
-const KOS_Binary_Result_Function KOS_multiply_result_functions[KOS_ARITHMETIC_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_multiply_result_functions = {
     &ZQEX_rf_multiply_int,
     &ZQEX_rf_multiply_unsigned,
     &ZQEX_rf_multiply_long,
@@ -154,7 +205,7 @@ const KOS_Binary_Result_Function KOS_multiply_result_functions[KOS_ARITHMETIC_SL
     &ZQEX_rf_multiply_float,
     &ZQEX_rf_multiply_double,
     &ZQEX_rf_multiply_longdouble};
-const KOS_Binary_Result_Function KOS_divide_result_functions[KOS_ARITHMETIC_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_divide_result_functions = {
     &ZQEX_rf_divide_int,
     &ZQEX_rf_divide_unsigned,
     &ZQEX_rf_divide_long,
@@ -162,12 +213,12 @@ const KOS_Binary_Result_Function KOS_divide_result_functions[KOS_ARITHMETIC_SLOT
     &ZQEX_rf_divide_float,
     &ZQEX_rf_divide_double,
     &ZQEX_rf_divide_longdouble};
-const KOS_Binary_Result_Function KOS_remainder_result_functions[KOS_REMAINDER_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_REMAINDER_SLOTS> KOS_remainder_result_functions = {
     &ZQEX_rf_remainder_int,
     &ZQEX_rf_remainder_unsigned,
     &ZQEX_rf_remainder_long,
     &ZQEX_rf_remainder_ulong};
-const KOS_Unary_Result_Function KOS_negate_result_functions[KOS_NEGATE_SLOTS] = {
+const ZQEX_rf_op_array<KOS_Unary_Result_Function, KOS_NEGATE_SLOTS> KOS_negate_result_functions = {
     &ZQEX_rf_negate_char,
     &ZQEX_rf_negate_uchar,
     &ZQEX_rf_negate_short,

@@ -23,12 +23,16 @@ constexpr uint32_t KOS_ARITHMETIC_SLOTS = 7;
 constexpr uint32_t KOS_REMAINDER_SLOTS = 4;
 constexpr uint32_t KOS_NEGATE_SLOTS = 13;
 
-extern const KOS_Binary_Result_Function KOS_add_result_functions[KOS_ARITHMETIC_SLOTS];
-extern const KOS_Binary_Result_Function KOS_subtract_result_functions[KOS_ARITHMETIC_SLOTS];
-extern const KOS_Binary_Result_Function KOS_multiply_result_functions[KOS_ARITHMETIC_SLOTS];
-extern const KOS_Binary_Result_Function KOS_divide_result_functions[KOS_ARITHMETIC_SLOTS];
-extern const KOS_Binary_Result_Function KOS_remainder_result_functions[KOS_REMAINDER_SLOTS];
-extern const KOS_Unary_Result_Function KOS_negate_result_functions[KOS_NEGATE_SLOTS];
+// One operator's table of result functions, by slot.
+template <class Function, uint32_t Slots>
+using ZQEX_rf_op_array = Function[Slots];
+
+extern const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_add_result_functions;
+extern const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_subtract_result_functions;
+extern const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_multiply_result_functions;
+extern const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_ARITHMETIC_SLOTS> KOS_divide_result_functions;
+extern const ZQEX_rf_op_array<KOS_Binary_Result_Function, KOS_REMAINDER_SLOTS> KOS_remainder_result_functions;
+extern const ZQEX_rf_op_array<KOS_Unary_Result_Function, KOS_NEGATE_SLOTS> KOS_negate_result_functions;
 
 // The function of a common u-type (or, for negation, an operand code);
 // nil when the operator has none for it.

@@ -94,12 +94,12 @@ KOS_Node_Protocol *KOS_Node_Protocol::get_KOS_right_operand() {
   KOS_report_need_to_overload(ZQ_SEL("get_KOS_right_operand"));
   return nullptr;
 }
-KOF_C_String KOS_Node_Protocol::KOS_operation_name_text() {
-  KOS_report_need_to_overload(ZQ_SEL("KOS_operation_name_text"));
+KOF_C_String KOS_Node_Protocol::KOS_operation_name() {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_operation_name"));
   return KOF_C_String{"", 0};
 }
-KOF_C_String KOS_Node_Protocol::KOS_operation_symbol_text() {
-  KOS_report_need_to_overload(ZQ_SEL("KOS_operation_symbol_text"));
+KOF_C_String KOS_Node_Protocol::KOS_operation_symbol() {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_operation_symbol"));
   return KOF_C_String{"", 0};
 }
 KOS_Node_Protocol *KOS_Node_Protocol::get_KOS_class_name_token() {

@@ -45,6 +45,9 @@ class KOS_Node_Protocol : public ZQ_Root {
   // Types.
   virtual RTK_Type *get_KOS_type();
   virtual void set_KOS_type(RTK_Type *type);
+  // The node's type by its other name (the same state as get_KOS_type).
+  RTK_Type *get_KOS_node_type() { return get_KOS_type(); }
+  void set_KOS_node_type(RTK_Type *type) { set_KOS_type(type); }
   virtual RTK_Type *get_KOS_defined_type();
   // A declaration root's base type.
   virtual RTK_Type *KOS_root_type();
@@ -53,8 +56,8 @@ class KOS_Node_Protocol : public ZQ_Root {
   // the right operand; the operation in words and its operator.
   virtual KOS_Node_Protocol *get_KOS_operand();
   virtual KOS_Node_Protocol *get_KOS_right_operand();
-  virtual KOF_C_String KOS_operation_name_text();
-  virtual KOF_C_String KOS_operation_symbol_text();
+  virtual KOF_C_String KOS_operation_name();
+  virtual KOF_C_String KOS_operation_symbol();
 
   // Class declarations: the class-name and superclass-name tokens, the
   // first registered declaration of the superclass, the declaration list

@@ -218,12 +218,12 @@ KOS_Assignment_Operation *KOS_Assignment_Operation::KOS_init_with_context(KOM_Co
   return this;
 }
 
-KOF_C_String KOS_Assignment_Operation::KOS_operation_name_text() {
+KOF_C_String KOS_Assignment_Operation::KOS_operation_name() {
   const char *name = k_names[KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT].name;
   return {name, uint32_t(std::strlen(name))};
 }
 
-KOF_C_String KOS_Assignment_Operation::KOS_operation_symbol_text() {
+KOF_C_String KOS_Assignment_Operation::KOS_operation_symbol() {
   const char *symbol = k_names[KOS_assignment_kind() % KOS_ASSIGNMENT_KIND_COUNT].symbol;
   return {symbol, uint32_t(std::strlen(symbol))};
 }

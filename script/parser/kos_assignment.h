@@ -52,8 +52,8 @@ class KOS_Assignment_Operation : public KOS_Binary_Operation {
   // A declarator's identifier: the left operand's.
   KOS_Node_Protocol *KOS_declarator_identifier(KOS_Node_Protocol *node) override;
   virtual uint32_t KOS_assignment_kind() { return KOS_ASSIGN; }
-  KOF_C_String KOS_operation_name_text() override;
-  KOF_C_String KOS_operation_symbol_text() override;
+  KOF_C_String KOS_operation_name() override;
+  KOF_C_String KOS_operation_symbol() override;
 
  private:
   // "=", "+=", "-=", "*=" (and "/=" of doubles) of a plain int or double

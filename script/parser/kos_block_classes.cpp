@@ -356,3 +356,25 @@ void KOS_argument_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Ar
 void KOS_parameter_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Parameter_List>(mode); }
 void KOS_subscript_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Subscript_Block>(mode); }
 }
+
+void KOS_Block::set_KOS_attribute_list(KOS_Expression *list) {
+  if (!KOS_subnodes) return;
+  KOS_Expression *old = KOS_attribute_list();
+  if (old == list) return;
+  uint32_t at = KOS_subnodes->length ? 1 : 0;
+  if (old) {
+    for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+      if (KOS_subnodes->elements[i] == old) at = i;
+    KOS_subnodes->KOF_remove_element_at_index(at);
+  }
+  if (!list) return;
+  list->set_KOS_parent(this);
+  KOS_subnodes->KOF_object_array_insert_element_at_index(list, at);
+}
+
+KOS_Block_Attributes *KOS_Block::KOS_attribute_prefix_node() {
+  auto *list = new KOS_Block_Attributes;
+  list->KOS_init_with_parent(this);
+  KOS_add_subnode(list);
+  return list;
+}

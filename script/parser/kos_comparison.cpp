@@ -251,7 +251,14 @@ void KOS_Equality_Operation::KOS_write_implementation_text(KOF_String *output) {
   append(output, ")");
 }
 
-ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kos_equality_operation_spelled_methods[] = {
+    ZQ_METHOD("KOS_write_struct_comparison:with:component:type:into:", &KOS_Equality_Operation::sent_write_struct_comparison),
+};
+
+ZQ_DEFINE_CLASS(KOS_Equality_Operation, KOS_Comparison_Operation, k_kos_equality_operation_spelled_methods, {})
 ZQ_DEFINE_CLASS(KOS_OP_Equals_To, KOS_Equality_Operation, {}, {})
 ZQ_DEFINE_CLASS(KOS_OP_Not_Equal_To, KOS_Equality_Operation, {}, {})
 

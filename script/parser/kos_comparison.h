@@ -51,29 +51,29 @@ class KOS_Comparison_Operation : public KOS_Binary_Operation {
 
 class KOS_OP_Less_Than : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Less_Than)
-  KOF_C_String KOS_operation_name_text() override { return {"Less Than", 9}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"<", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Less Than", 9}; }
+  KOF_C_String KOS_operation_symbol() override { return {"<", 1}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_LESS; }
 };
 class KOS_OP_Greater_Than : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Greater_Than)
-  KOF_C_String KOS_operation_name_text() override { return {"Greater Than", 12}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {">", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Greater Than", 12}; }
+  KOF_C_String KOS_operation_symbol() override { return {">", 1}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_GREATER; }
 };
 class KOS_OP_Less_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Less_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Less Than Or Equal To", 21}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"<=", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Less Than Or Equal To", 21}; }
+  KOF_C_String KOS_operation_symbol() override { return {"<=", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_LESS_EQUAL; }
 };
 class KOS_OP_Greater_Than_Equal_To : public KOS_Comparison_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Greater_Than_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Greater Than Or Equal To", 24}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {">=", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Greater Than Or Equal To", 24}; }
+  KOF_C_String KOS_operation_symbol() override { return {">=", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_GREATER_EQUAL; }
 };
@@ -89,18 +89,25 @@ class KOS_Equality_Operation : public KOS_Comparison_Operation {
   // The expansion of a nested structure component.
   void KOS_write_struct_comparison_with_component_type_into(KOF_String *left_prefix, KOF_String *right_prefix,
                                                             RTK_Type *type, KOF_String *output);
+  // The form the system sends it in: the component as well as its type
+  // (the type names the component's members; the component itself is not
+  // read).
+  void sent_write_struct_comparison(KOF_String *left_prefix, KOF_String *right_prefix, ZQ_Root *,
+                                    RTK_Type *type, KOF_String *output) {
+    KOS_write_struct_comparison_with_component_type_into(left_prefix, right_prefix, type, output);
+  }
 };
 class KOS_OP_Equals_To : public KOS_Equality_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Equals_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Equals To", 9}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"==", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Equals To", 9}; }
+  KOF_C_String KOS_operation_symbol() override { return {"==", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_EQUAL; }
 };
 class KOS_OP_Not_Equal_To : public KOS_Equality_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Not_Equal_To)
-  KOF_C_String KOS_operation_name_text() override { return {"Not Equal To", 12}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"!=", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Not Equal To", 12}; }
+  KOF_C_String KOS_operation_symbol() override { return {"!=", 2}; }
  protected:
   KOS_Relation KOS_relation() override { return KOS_RELATION_NOT_EQUAL; }
 };
@@ -115,20 +122,20 @@ class KOS_Logical_Operation : public KOS_Binary_Operation {
 };
 class KOS_OP_Logical_And : public KOS_Logical_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Logical_And)
-  KOF_C_String KOS_operation_name_text() override { return {"Logical And", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"&&", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Logical And", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"&&", 2}; }
 };
 class KOS_OP_Logical_Or : public KOS_Logical_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Logical_Or)
   uint8_t KOS_is_or() override { return 1; }
-  KOF_C_String KOS_operation_name_text() override { return {"Logical Or", 10}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"||", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Logical Or", 10}; }
+  KOF_C_String KOS_operation_symbol() override { return {"||", 2}; }
 };
 
 class KOS_OP_Logical_Not : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Logical_Not)
-  KOF_C_String KOS_operation_name_text() override { return {"Logical Not", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"!", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Logical Not", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"!", 1}; }
  protected:
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
 };
@@ -147,38 +154,38 @@ class KOS_Whole_Number_Operation : public KOS_Binary_Operation {
 class KOS_OP_Bitwise_And : public KOS_Whole_Number_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Bitwise_And)
   uint32_t KOS_bit_operation() override { return 0; }
-  KOF_C_String KOS_operation_name_text() override { return {"Bitwise And", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"&", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Bitwise And", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"&", 1}; }
 };
 class KOS_OP_Bitwise_Or : public KOS_Whole_Number_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Or)
   uint32_t KOS_bit_operation() override { return 1; }
-  KOF_C_String KOS_operation_name_text() override { return {"Bitwise Or", 10}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"|", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Bitwise Or", 10}; }
+  KOF_C_String KOS_operation_symbol() override { return {"|", 1}; }
 };
 class KOS_OP_Bitwise_Xor : public KOS_Whole_Number_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Xor)
   uint32_t KOS_bit_operation() override { return 2; }
-  KOF_C_String KOS_operation_name_text() override { return {"Bitwise XOr", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"^", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Bitwise XOr", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"^", 1}; }
 };
 class KOS_OP_Shift_Left : public KOS_Whole_Number_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Shift_Left)
   uint32_t KOS_bit_operation() override { return 3; }
-  KOF_C_String KOS_operation_name_text() override { return {"Shift Left", 10}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"<<", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Shift Left", 10}; }
+  KOF_C_String KOS_operation_symbol() override { return {"<<", 2}; }
 };
 class KOS_OP_Shift_Right : public KOS_Whole_Number_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Shift_Right)
   uint32_t KOS_bit_operation() override { return 4; }
-  KOF_C_String KOS_operation_name_text() override { return {"Shift Right", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {">>", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Shift Right", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {">>", 2}; }
 };
 
 class KOS_OP_Bitwise_Not : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Bitwise_Not)
-  KOF_C_String KOS_operation_name_text() override { return {"Bitwise Not", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"~", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Bitwise Not", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"~", 1}; }
  protected:
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override;
 };

@@ -82,7 +82,7 @@ uint8_t KOS_Type_Root_Declaration::KOS_parse_type_root() {
     auto *token = dynamic_cast<KOS_Token *>(KOS_subnodes->elements[i]);
     KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
     if (!text) continue;
-    if (text_is(text, "static")) KOS_storage_kind = KOS_STORAGE_STATIC;
+    if (text_is(text, "static")) storage_kind = KOS_STORAGE_STATIC;
     if (text_is(text, "static") || text_is(text, "extern") || text_is(text, "auto") || text_is(text, "register") ||
         text_is(text, "typedef"))
       continue;
@@ -108,7 +108,7 @@ RTK_Type *KOS_Type_Root_Declaration::KOS_type_at_depth(uint32_t depth) {
 uint8_t KOS_Type_Root_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth,
                                                                   KOS_Directive_Block *scope) {
   auto *identifier = dynamic_cast<KOS_Common_Identifier *>(name);
-  ++KOS_declarator_count;
+  ++declarator_count;
   if (!identifier) {
     KOM_compiler_fault(KOS_context, "Declarator is not an identifier.", KOM_SEVERITY_ERROR, name, this,
                        ZQ_SEL("KOS_declare_symbol:depth:scope:"));
@@ -249,7 +249,7 @@ ZQ_DEFINE_CLASS(KOS_Declaration_Prototype, KOS_Expression, {}, {})
 
 uint8_t KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth,
                                                                 KOS_Directive_Block *) {
-  ++KOS_declarator_count;
+  ++declarator_count;
   KOF_String *text = name ? name->get_KOS_token_string() : nullptr;
   RTK_Type *type = KOS_type_at_depth(depth);
   RTK_Type_Database *database = KOS_context ? KOS_context->get_RTK_type_database() : nullptr;

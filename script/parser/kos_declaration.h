@@ -29,8 +29,8 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   RTK_Type *KOS_base_type = nullptr;         // not owned
   KOF_Object_Array *KOS_symbols = nullptr;   // owned, not retaining: declared names in order
   KOF_Object_Array *KOS_symbol_types = nullptr;  // owned, not retaining: each name's type
-  uint32_t KOS_declarator_count = 0;
-  uint32_t KOS_storage_kind = KOS_STORAGE_AUTOMATIC;
+  uint32_t declarator_count = 0;
+  uint32_t storage_kind = KOS_STORAGE_AUTOMATIC;
   // The scope the names were declared in (retained, so that the names can
   // leave it when the statement goes); nil for structure members.
   KOS_Directive_Block *KOS_scope = nullptr;
@@ -61,8 +61,8 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   KOF_Object_Array *get_KOS_symbols() const { return KOS_symbols; }
   RTK_Type *get_KOS_base_type() const { return KOS_base_type; }
   RTK_Type *get_KOS_first_declared_type();
-  uint32_t get_KOS_storage_class() const { return KOS_storage_kind; }
-  void set_KOS_storage_class(uint32_t value) { KOS_storage_kind = value; }
+  uint32_t get_KOS_storage_class() const { return storage_kind; }
+  void set_KOS_storage_class(uint32_t value) { storage_kind = value; }
 
  protected:
   ~KOS_Type_Root_Declaration() override;

@@ -306,6 +306,18 @@ uint32_t KOS_Directive_Block::KOS_declare_storage(uint32_t size, uint32_t alignm
   return uint32_t(offset);
 }
 
+void KOS_Directive_Block::set_KOS_frame_storage(KOS_Storage_Frame *frame) {
+  if (frame == KOS_frame) return;
+  if (frame) frame->KOF_retain();
+  ZQ_RELEASE(KOS_frame);
+  KOS_frame = frame;
+  if (frame) KOS_frame_size = frame->KOS_size;
+}
+
+void KOS_Directive_Block::set_KOS_frame_size(uint32_t size) {
+  if (!KOS_frame) KOS_frame_size = size;
+}
+
 KOS_Storage_Frame *KOS_Directive_Block::KOS_allocate_frame() {
   if (!KOS_frame) KOS_frame = (new KOS_Storage_Frame)->KOS_init_with_size(KOS_frame_size);
   return KOS_frame;

@@ -112,6 +112,7 @@ class KOS_Expression : public KOS_Node {
   ZQ_Root *KOS_find_declaration(KOF_String *name) override;
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOF_String *KOS_normal_form_string() override;
+  KOF_String *get_KOS_normal_form() { return KOS_normal_form_string(); }
   void KOS_write_source_text(KOF_String *output) override;
   // The subnodes' interface (implementation) texts, spaced as the source
   // text is.
@@ -217,6 +218,8 @@ class KOS_Expression : public KOS_Node {
 
 // "( ... )" holds one reduced operand between its grouping tokens and
 // evaluates to it; "{ ... }" holds statements.
+class KOS_Block_Attributes;
+
 class KOS_Block : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block)
 
@@ -264,6 +267,13 @@ class KOS_Block : public KOS_Expression {
   static KOS_Block *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
   // Its attribute list ("(...)" after the opening word), nil when none.
   KOS_Expression *KOS_attribute_list();
+  KOS_Expression *get_KOS_attribute_list() { return KOS_attribute_list(); }
+  // A new, empty attribute list under the block, appended as its next
+  // subnode (the block's attribute list from then on).
+  KOS_Block_Attributes *KOS_attribute_prefix_node();
+  // Puts the list in place of the block's attribute list (after the
+  // opening token when it has none); nil removes it.
+  void set_KOS_attribute_list(KOS_Expression *list);
   // The value an attribute list gives the keyword: this block's, else
   // the nearest enclosing block's that has one; nil when none does.
   KOS_Node_Protocol *KOS_attribute_value_for_keyword(KOF_String *keyword);
@@ -311,7 +321,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOF_Object_Array *KOS_declarations = nullptr;  // not retaining
   KOS_Node *KOS_class_name_token = nullptr;       // in the subnodes
   KOS_Node *KOS_superclass_name_token = nullptr;  // in the subnodes
-  KOS_Node_Protocol *KOS_superclass_declaration = nullptr;  // not retained
+  KOS_Node_Protocol *superclass_declaration = nullptr;  // not retained
   uint8_t KOS_head_done = 0;  // the builder has passed the head
   uint8_t KOS_method_flag = 0;                    // set by method declarations
   KOF_Object_Array *KOS_labels = nullptr;         // not retaining
@@ -340,7 +350,7 @@ class KOS_Directive_Block : public KOS_Block {
   KOS_Node_Protocol *get_KOS_class_name_token() override { return KOS_class_name_token; }
   KOS_Node_Protocol *get_KOS_superclass_name_token() override { return KOS_superclass_name_token; }
   void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override {
-    KOS_superclass_declaration = declaration;
+    superclass_declaration = declaration;
   }
   // Declarations: a declaration answers its name node (KOS_name_node).
   void KOS_add_declaration(KOS_Node_Protocol *declaration);
@@ -359,6 +369,12 @@ class KOS_Directive_Block : public KOS_Block {
   // Allocates the zeroed frame of the reserved size (once).
   KOS_Storage_Frame *KOS_allocate_frame();
   KOS_Storage_Frame *get_KOS_symbol_storage() override { return KOS_frame; }
+  KOS_Storage_Frame *get_KOS_frame_storage() const { return KOS_frame; }
+  // Takes the frame (retained; the one held before is released); its
+  // size becomes the reserved size.
+  void set_KOS_frame_storage(KOS_Storage_Frame *frame);
+  // The reserved size; refused (left as it is) once the frame is made.
+  void set_KOS_frame_size(uint32_t size);
   void KOS_reset_declaration_mode() { KOS_declaration_mode = KOS_default_mode; KOS_declaration_phase = 0; }
   // Look-ups through this scope's declarations, then the enclosing
   // scopes': the declaration that knows the identifier (the name), as

@@ -46,7 +46,9 @@ class KOS_Form : public KOS_Expression {
   virtual uint8_t KOS_finish_form() { return 1; }
   // The prefix (first subnode) and the body.
   KOS_Node *KOS_prefix();
-  KOS_Node *get_KOS_body() const { return KOS_body; }
+  KOS_Node *get_KOS_form_body() const { return KOS_body; }
+  void set_KOS_form_body(KOS_Node *body) { KOS_body = body; }
+  KOS_Node *get_KOS_body() const { return get_KOS_form_body(); }
   uint32_t get_KOS_form_kind() const { return KOS_form_kind; }
   void set_KOS_form_kind(uint32_t value) { KOS_form_kind = value; }
   uint8_t get_KOS_head_included() const { return KOS_head_included; }
@@ -65,6 +67,13 @@ class KOS_Form : public KOS_Expression {
   // for, if, while, switch, struct, enum, union; any other head is a
   // function definition.
   static uint32_t KOS_form_kind_for_head(KOS_Node *head);
+  // The form that replaced the run of the expression's subnodes from
+  // prefix start P, head H and the body at B (its length in *count), or
+  // nil when the run makes none.
+  static KOS_Node *KOS_form_in_prefix_start_head_body_at_body_count(KOS_Expression *expression,
+                                                                    uint32_t prefix_start, uint32_t head,
+                                                                    uint32_t body_at, KOS_Node *body,
+                                                                    uint32_t *count);
 };
 
 extern "C" void KOS_form_class_setup(uint32_t mode);

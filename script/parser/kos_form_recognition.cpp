@@ -29,7 +29,7 @@ struct Form_Recognition_Head {
 };
 
 // The heads that name their form.
-const Form_Recognition_Head k_form_recognition_heads[] = {
+const Form_Recognition_Head KOS_form_keywords[] = {
     {"for", KOS_FORM_FOR},          {"if", KOS_FORM_IF},           {"while", KOS_FORM_WHILE},
     {"switch", KOS_FORM_SWITCH},    {"struct", KOS_FORM_STRUCT},   {"enum", KOS_FORM_ENUM},
     {"union", KOS_FORM_UNION},      {"@@function", KOS_FORM_FUNCTION_DEFINITION},
@@ -39,7 +39,7 @@ const Form_Recognition_Head k_form_recognition_heads[] = {
 uint32_t form_recognition_head_kind(KOS_Node *node) {
   auto *token = dynamic_cast<KOS_Token *>(node);
   if (!token) return KOS_FORM_NONE;
-  for (const Form_Recognition_Head &head : k_form_recognition_heads)
+  for (const Form_Recognition_Head &head : KOS_form_keywords)
     if (token->KOS_token_equals_bytes_length(head.word, uint32_t(std::strlen(head.word)))) return head.kind;
   return KOS_FORM_NONE;
 }
@@ -155,4 +155,13 @@ uint8_t KOS_Expression::KOS_recognize_forms() {
   const uint32_t length = KOS_subnodes->length;
   if (length <= KOS_leading_skip + KOS_trailing_skip) return 1;
   return KOS_recognize_forms_from_to(KOS_leading_skip, length - 1 - KOS_trailing_skip);
+}
+
+KOS_Node *KOS_Form::KOS_form_in_prefix_start_head_body_at_body_count(KOS_Expression *expression,
+                                                                     uint32_t prefix_start, uint32_t head,
+                                                                     uint32_t body_at, KOS_Node *body,
+                                                                     uint32_t *count) {
+  if (count) *count = 0;
+  if (!expression) return nullptr;
+  return expression->KOS_try_form_from_head_body_at_body_count(prefix_start, head, body_at, body, count);
 }

@@ -224,7 +224,7 @@ extern "C" void KOS_selector_name_and_length(ZQ_Selector selector, const char **
   *length = selector ? selector->length : 0;
 }
 
-extern "C" const char *KOS_resource_path_for_class(ZQ_Class *, const char *name, const char *type) {
+extern "C" const char *KOS_bundle_resource_path(ZQ_Class *, const char *name, const char *type) {
   thread_local std::string path;
   if (!name || !type || std::strchr(name, '/') || std::strchr(type, '/')) return nullptr;
   KOF_String *folder = KOF_Resource_Directory::get_KOF_resources_path();
@@ -256,6 +256,10 @@ extern "C" void KOS_undefined_unary_result(RTK_Register *r) {
   if (r) r->RTK_register_type = RTK_R_ERROR;
 }
 
+extern "C" void KOS_undefined_binary_result(RTK_Register *r) {
+  if (r) r->RTK_register_type = RTK_R_ERROR;
+}
+
 extern "C" void KOS_prepare_node_class(int32_t mode) {
   KOM_class_setup_once(uint32_t(mode), g_node_setup, &prebuild);
 }
@@ -268,4 +272,8 @@ extern "C" void KOS_execution_thread_class_setup(uint32_t mode) {
 
 extern "C" void KOS_preprocess_thread_class_setup(uint32_t mode) {
   KOM_class_setup_once(mode, g_preprocess_thread_setup, nullptr);
+}
+
+extern "C" const char *KOS_resource_path_for_class(ZQ_Class *cls, const char *name, const char *type) {
+  return KOS_bundle_resource_path(cls, name, type);
 }

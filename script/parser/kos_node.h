@@ -157,10 +157,14 @@ void KOS_selector_name_and_length(ZQ_Selector selector, const char **characters,
 // The path of the named resource of that type in the resource folder, or
 // nil when there is no such file. The answer stays valid until the next
 // call on the same thread.
-const char *KOS_resource_path_for_class(ZQ_Class *cls, const char *name, const char *type);
+const char *KOS_bundle_resource_path(ZQ_Class *cls, const char *name, const char *type);
+const char *KOS_resource_path_for_class(ZQ_Class *cls, const char *name, const char *type);  // the same
 uint8_t KOS_user_default_bool(const char *key);
 int32_t KOS_user_default_integer(const char *key, uint32_t length);
+// The results of an operation that found no result function: both write
+// the error code 19 into the result register.
 void KOS_undefined_unary_result(RTK_Register *r);
+void KOS_undefined_binary_result(RTK_Register *r);
 void KOS_prepare_node_class(int32_t mode);
 void KOS_prepare_node_support(int32_t mode);
 void KOS_execution_thread_class_setup(uint32_t mode);

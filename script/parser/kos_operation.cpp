@@ -30,7 +30,7 @@ struct Operation_Class_Entry {
   const char *class_name;
   const char *message_name;
 };
-const Operation_Class_Entry k_operation_classes[46] = {
+const Operation_Class_Entry KOS_operation_class_names[46] = {
     {"KOS_OP_Direct_Select", "KOF_direct_select:"},
     {"KOS_OP_Indirect_Select", "KOF_indirect_select:"},
     {"KOS_OP_Post_Decrement", "KOF_post_decrement"},
@@ -82,9 +82,9 @@ const Operation_Class_Entry k_operation_classes[46] = {
 std::once_flag g_classes_once;
 ZQ_Class *g_classes[46] = {};
 
-void resolve_operation_classes() {
+void KOS_resolve_operation_classes() {
   for (uint32_t i = 0; i < 46; ++i) {
-    const char *name = k_operation_classes[i].class_name;
+    const char *name = KOS_operation_class_names[i].class_name;
     ZQ_Class *cls = name[0] ? KOF_class_from_name(name) : nullptr;
     if (!cls || !cls->KOF_is_subclass_of_class(KOS_Operation::KOF_class_record())) {
       const uint32_t span = KOS_syntax_kind_table[i + 6].span;
@@ -202,16 +202,16 @@ KOF_String *KOS_Operation::KOS_normal_form_string() {
   return normal_form;
 }
 
-KOF_C_String KOS_Operation::KOS_operation_message_name_text() {
+KOF_C_String KOS_Operation::KOS_operation_message_name() {
   for (const ZQ_Class *cls = get_KOF_class(); cls; cls = cls->superclass)
-    for (const Operation_Class_Entry &entry : k_operation_classes)
+    for (const Operation_Class_Entry &entry : KOS_operation_class_names)
       if (entry.class_name[0] && std::strcmp(entry.class_name, cls->name) == 0)
         return {entry.message_name, uint32_t(std::strlen(entry.message_name))};
   return {"KOF_needs_binary_operator:", 26};
 }
 
 ZQ_Class *KOS_Operation::KOS_operation_class_for_kind(uint32_t kind) {
-  std::call_once(g_classes_once, &resolve_operation_classes);
+  std::call_once(g_classes_once, &KOS_resolve_operation_classes);
   return kind >= 6 && kind <= 51 ? g_classes[kind - 6] : KOS_Operation::KOF_class_record();
 }
 
@@ -659,10 +659,11 @@ ZQ_DEFINE_CLASS(KOS_OP_Arithmetic_Negate, KOS_Unary_Operation, {}, {})
 uint8_t KOS_fast_evaluation = 1;
 
 extern "C" {
-void KOS_operation_class_setup(uint32_t mode) {
+void KOS_prepare_operation_class(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Operation>(mode);
-  if (mode == 1) std::call_once(g_classes_once, &resolve_operation_classes);
+  if (mode == 1) std::call_once(g_classes_once, &KOS_resolve_operation_classes);
 }
+void KOS_operation_class_setup(uint32_t mode) { KOS_prepare_operation_class(mode); }
 void KOS_binary_operation_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Binary_Operation>(mode); }
 void KOS_unary_operation_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Unary_Operation>(mode); }
 void KOS_op_add_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_OP_Add>(mode); }

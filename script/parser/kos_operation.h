@@ -31,7 +31,7 @@ class KOS_Operation : public KOS_Node {
   // The message that stands for the operator in a message-send
   // translation ("KOF_add_with:"); the bases answer
   // "KOF_needs_binary_operator:".
-  virtual KOF_C_String KOS_operation_message_name_text();
+  virtual KOF_C_String KOS_operation_message_name();
   void KOS_write_source_text(KOF_String *output) override;
   uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
   void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }
@@ -70,8 +70,8 @@ class KOS_Binary_Operation : public KOS_Operation {
   virtual uint8_t KOS_evaluate_by_subclass_with_thread(XBI_Context *thread);
   KOS_Node_Protocol *get_KOS_operand() override { return KOS_left_operand; }
   KOS_Node_Protocol *get_KOS_right_operand() override { return KOS_right_operand; }
-  KOF_C_String KOS_operation_name_text() override { return {"Generic Binary Operation", 24}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"binary", 6}; }
+  KOF_C_String KOS_operation_name() override { return {"Generic Binary Operation", 24}; }
+  KOF_C_String KOS_operation_symbol() override { return {"binary", 6}; }
 
  protected:
   // The first and last subnodes; "Missing operand." when they are one.
@@ -163,8 +163,8 @@ class KOS_Unary_Operation : public KOS_Operation {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   KOS_Node_Protocol *get_KOS_operand() override { return KOS_operand; }
   KOS_Node_Protocol *get_KOS_right_operand() override { return nullptr; }
-  KOF_C_String KOS_operation_name_text() override { return {"Generic Unary Operation", 23}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"unary", 5}; }
+  KOF_C_String KOS_operation_name() override { return {"Generic Unary Operation", 23}; }
+  KOF_C_String KOS_operation_symbol() override { return {"unary", 5}; }
   uint32_t get_KOS_leading_spacing() override { return KOS_SPACING_NONE; }
 
  protected:
@@ -174,32 +174,32 @@ class KOS_Unary_Operation : public KOS_Operation {
 // The arithmetic operators.
 class KOS_OP_Add : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Add)
-  KOF_C_String KOS_operation_name_text() override { return {"Addition", 8}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"+", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Addition", 8}; }
+  KOF_C_String KOS_operation_symbol() override { return {"+", 1}; }
  protected:
   KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_add_result_function(u); }
 };
 
 class KOS_OP_Subtract : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Subtract)
-  KOF_C_String KOS_operation_name_text() override { return {"Subtraction", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"-", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Subtraction", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"-", 1}; }
  protected:
   KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_subtract_result_function(u); }
 };
 
 class KOS_OP_Multiply : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Multiply)
-  KOF_C_String KOS_operation_name_text() override { return {"Multiplication", 14}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"*", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Multiplication", 14}; }
+  KOF_C_String KOS_operation_symbol() override { return {"*", 1}; }
  protected:
   KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_multiply_result_function(u); }
 };
 
 class KOS_OP_Divide : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Divide)
-  KOF_C_String KOS_operation_name_text() override { return {"Division", 8}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"/", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Division", 8}; }
+  KOF_C_String KOS_operation_symbol() override { return {"/", 1}; }
  protected:
   KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_divide_result_function(u); }
   void KOS_report_failed_result(XBI_Context *thread) override;
@@ -208,8 +208,8 @@ class KOS_OP_Divide : public KOS_Binary_Operation {
 class KOS_OP_Remainder : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Remainder)
   uint8_t KOS_resolve_type() override;
-  KOF_C_String KOS_operation_name_text() override { return {"Remainder", 9}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"%", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Remainder", 9}; }
+  KOF_C_String KOS_operation_symbol() override { return {"%", 1}; }
  protected:
   KOS_Binary_Result_Function KOS_result_function_for(int32_t u) override { return KOS_remainder_result_function(u); }
   void KOS_report_failed_result(XBI_Context *thread) override;
@@ -217,8 +217,8 @@ class KOS_OP_Remainder : public KOS_Binary_Operation {
 
 class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Arithmetic_Negate)
-  KOF_C_String KOS_operation_name_text() override { return {"Arithmetic Negate", 17}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"-", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Arithmetic Negate", 17}; }
+  KOF_C_String KOS_operation_symbol() override { return {"-", 1}; }
  protected:
   KOS_Unary_Result_Function KOS_result_function_for(uint32_t code) override { return KOS_negate_result_function(code); }
 };
@@ -229,7 +229,10 @@ class KOS_OP_Arithmetic_Negate : public KOS_Unary_Operation {
 extern "C" uint8_t KOS_fast_evaluation;
 
 extern "C" {
-void KOS_operation_class_setup(uint32_t mode);
+// Marks the class set up and, in mode 1, resolves the classes of the
+// operator kinds once (the library start-up's hook).
+void KOS_prepare_operation_class(uint32_t mode);
+void KOS_operation_class_setup(uint32_t mode);  // the class-setup spelling of the hook
 void KOS_binary_operation_class_setup(uint32_t mode);
 void KOS_unary_operation_class_setup(uint32_t mode);
 void KOS_op_add_class_setup(uint32_t mode);

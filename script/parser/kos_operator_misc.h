@@ -35,8 +35,8 @@ class KOS_Step_Operation : public KOS_Unary_Operation {
 class KOS_OP_Post_Increment : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Post_Increment)
   uint8_t KOS_is_postfix() override { return 1; }
-  KOF_C_String KOS_operation_name_text() override { return {"Post Increment", 14}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"++", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Post Increment", 14}; }
+  KOF_C_String KOS_operation_symbol() override { return {"++", 2}; }
 };
 class KOS_OP_Post_Decrement : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Post_Decrement)
@@ -44,8 +44,8 @@ class KOS_OP_Post_Decrement : public KOS_Step_Operation {
   uint32_t KOS_pointer_step = 0;
   uint8_t KOS_is_postfix() override { return 1; }
   uint8_t KOS_is_increment() override { return 0; }
-  KOF_C_String KOS_operation_name_text() override { return {"Post Decrement", 14}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"--", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Post Decrement", 14}; }
+  KOF_C_String KOS_operation_symbol() override { return {"--", 2}; }
   uint8_t get_KOS_steps_pointer() const { return KOS_steps_pointer; }
   void set_KOS_steps_pointer(uint8_t value) { KOS_steps_pointer = value; }
   uint32_t get_KOS_pointer_step() const { return KOS_pointer_step; }
@@ -53,14 +53,14 @@ class KOS_OP_Post_Decrement : public KOS_Step_Operation {
 };
 class KOS_OP_Pre_Increment : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Pre_Increment)
-  KOF_C_String KOS_operation_name_text() override { return {"Pre Increment", 13}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"++", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Pre Increment", 13}; }
+  KOF_C_String KOS_operation_symbol() override { return {"++", 2}; }
 };
 class KOS_OP_Pre_Decrement : public KOS_Step_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Pre_Decrement)
   uint8_t KOS_is_increment() override { return 0; }
-  KOF_C_String KOS_operation_name_text() override { return {"Pre Decrement", 13}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"--", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Pre Decrement", 13}; }
+  KOF_C_String KOS_operation_symbol() override { return {"--", 2}; }
 };
 
 // Operations refused under protective security; evaluating them reports
@@ -78,23 +78,23 @@ class KOS_OP_Address_Of : public KOS_Unevaluated_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Address_Of)
   uint8_t KOS_resolve_type() override;
   const char *KOS_protective_refusal() override { return "Indirections not allowed during protective security"; }
-  KOF_C_String KOS_operation_name_text() override { return {"Address Of", 10}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"&", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Address Of", 10}; }
+  KOF_C_String KOS_operation_symbol() override { return {"&", 1}; }
 };
 class KOS_OP_Indirection : public KOS_Unevaluated_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Indirection)
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
   const char *KOS_protective_refusal() override { return "Indirection not allowed during protective security"; }
-  KOF_C_String KOS_operation_name_text() override { return {"Indirection", 11}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"*", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Indirection", 11}; }
+  KOF_C_String KOS_operation_symbol() override { return {"*", 1}; }
 };
 class KOS_OP_Type_Conversion : public KOS_Unevaluated_Unary_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Type_Conversion)
   uint8_t KOS_resolve_type() override;
   const char *KOS_protective_refusal() override { return "Type convert not allowed during protective security"; }
-  KOF_C_String KOS_operation_name_text() override { return {"Type Conversion", 15}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"(type cast)", 11}; }
+  KOF_C_String KOS_operation_name() override { return {"Type Conversion", 15}; }
+  KOF_C_String KOS_operation_symbol() override { return {"(type cast)", 11}; }
 };
 
 // sizeof: unsigned, the operand's byte size; the operand is not evaluated.
@@ -105,8 +105,8 @@ class KOS_OP_Size_Of : public KOS_Unary_Operation {
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint32_t get_KOS_size_value() const { return KOS_size_value; }
   void set_KOS_size_value(uint32_t value) { KOS_size_value = value; }
-  KOF_C_String KOS_operation_name_text() override { return {"Size Of", 7}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"sizeof", 6}; }
+  KOF_C_String KOS_operation_name() override { return {"Size Of", 7}; }
+  KOF_C_String KOS_operation_symbol() override { return {"sizeof", 6}; }
 };
 
 // "." and "->": the component's type; not evaluated.
@@ -119,14 +119,14 @@ class KOS_Select_Operation : public KOS_Binary_Operation {
 };
 class KOS_OP_Direct_Select : public KOS_Select_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Direct_Select)
-  KOF_C_String KOS_operation_name_text() override { return {"Direct Select", 13}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {".", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Direct Select", 13}; }
+  KOF_C_String KOS_operation_symbol() override { return {".", 1}; }
 };
 class KOS_OP_Indirect_Select : public KOS_Select_Operation {
   ZQ_DECLARE_CLASS(KOS_OP_Indirect_Select)
   uint8_t KOS_is_indirect() override { return 1; }
-  KOF_C_String KOS_operation_name_text() override { return {"Indirect Select", 15}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"->", 2}; }
+  KOF_C_String KOS_operation_name() override { return {"Indirect Select", 15}; }
+  KOF_C_String KOS_operation_symbol() override { return {"->", 2}; }
 };
 
 // "a, b": both in order; b's type and value.
@@ -135,8 +135,8 @@ class KOS_OP_Evaluate : public KOS_Binary_Operation {
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   uint8_t KOS_update_value_with_thread(XBI_Context *thread) override;
-  KOF_C_String KOS_operation_name_text() override { return {"Sequential Evaluation", 21}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {",", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Sequential Evaluation", 21}; }
+  KOF_C_String KOS_operation_symbol() override { return {",", 1}; }
 };
 
 // "keyword = value" of an attribute list.
@@ -146,8 +146,8 @@ class KOS_OP_Associate : public KOS_Binary_Operation {
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
   KOS_Node_Protocol *KOS_value_node_for_keyword(KOF_String *keyword) override;
   uint8_t KOS_choice_for_keyword(KOF_String *keyword) override;
-  KOF_C_String KOS_operation_name_text() override { return {"Associate", 9}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"=", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Associate", 9}; }
+  KOF_C_String KOS_operation_symbol() override { return {"=", 1}; }
 };
 
 extern "C" void KOS_operator_misc_class_setup(uint32_t mode);

@@ -55,10 +55,7 @@ uint8_t KOS_Pass_Block::KOS_take_attributes_content_closer(KOF_String *attribute
                        KOM_SEVERITY_CRITICAL, this, this, ZQ_SEL("KOS_form_node_from_string:"));
   }
   if (attributes && attributes->length) {
-    auto *list = new KOS_Block_Attributes;
-    list->KOS_init_with_parent(this);
-    list->KOS_tokenize_text(attributes);
-    KOS_add_subnode(list);
+    KOS_attribute_prefix_node()->KOS_tokenize_text(attributes);
   }
   auto *verbatim = new KOS_Token_Variant_A;
   verbatim->KOS_init_with_parent(this);

@@ -189,8 +189,8 @@ void KOM_Global::forget_root_nodes() {
     class_declarations->length = kept;
   }
   if (auto *global = dynamic_cast<KOS_Class_Declaration *>(global_declaration)) {
-    for (KOF_Object_Array *list : {global->KOS_variables_blocks, global->KOS_run_time_instance_methods,
-                                   global->KOS_compile_time_instance_methods, global->KOS_class_methods})
+    for (KOF_Object_Array *list : {global->variables_blocks, global->run_time_instance_methods,
+                                   global->compile_time_instance_methods, global->KOS_class_methods})
       if (list) list->length = 0;
   }
 }

@@ -53,16 +53,16 @@ KOS_Alias_Database *KOS_Alias_Database::KOS_init_defaults_with_context(KOM_Conte
   KOS_context = context;
   if (!KOS_template_type) {
     KOS_template_type = (new KOF_String)->KOF_init_with_capacity(256);
-    KOS_template_class = (new KOF_String)->KOF_init_with_capacity(256);
-    KOS_template_collection = (new KOF_String)->KOF_init_with_capacity(256);
-    KOF_String_List **lists[] = {&KOS_alias_word_4, &KOS_alias_word_2, &KOS_alias_word_5, &KOS_alias_patterns,
-                                 &KOS_alias_replacements};
+    template_class = (new KOF_String)->KOF_init_with_capacity(256);
+    template_collection = (new KOF_String)->KOF_init_with_capacity(256);
+    KOF_String_List **lists[] = {&alias_word_4, &alias_word_2, &alias_word_5, &alias_patterns,
+                                 &alias_replacements};
     for (KOF_String_List **list : lists) *list = (new KOF_String_List)->KOF_init_with_capacity(256);
   }
   alias_set(KOS_template_type, "ZQTYPE");
-  alias_set(KOS_template_class, "ZQTYPE");
-  alias_set(KOS_template_collection, "KOF");
-  KOS_type_given = 0;
+  alias_set(template_class, "ZQTYPE");
+  alias_set(template_collection, "KOF");
+  type_given = 0;
   KOS_indirection = 0;
   return this;
 }
@@ -80,21 +80,21 @@ KOS_Alias_Database *KOS_Alias_Database::KOM_init_with_context(KOM_Context_State 
 
 KOS_Alias_Database::~KOS_Alias_Database() {
   ZQ_RELEASE(KOS_template_type);
-  ZQ_RELEASE(KOS_template_class);
-  ZQ_RELEASE(KOS_template_collection);
-  ZQ_RELEASE(KOS_alias_word_4);
-  ZQ_RELEASE(KOS_alias_word_2);
-  ZQ_RELEASE(KOS_alias_word_5);
-  ZQ_RELEASE(KOS_alias_patterns);
-  ZQ_RELEASE(KOS_alias_replacements);
+  ZQ_RELEASE(template_class);
+  ZQ_RELEASE(template_collection);
+  ZQ_RELEASE(alias_word_4);
+  ZQ_RELEASE(alias_word_2);
+  ZQ_RELEASE(alias_word_5);
+  ZQ_RELEASE(alias_patterns);
+  ZQ_RELEASE(alias_replacements);
 }
 
-uint32_t KOS_Alias_Database::KOS_alias_count() { return KOS_alias_patterns ? KOS_alias_patterns->get_KOF_length() : 0; }
+uint32_t KOS_Alias_Database::KOS_alias_count() { return alias_patterns ? alias_patterns->get_KOF_length() : 0; }
 
 uint8_t KOS_Alias_Database::KOS_read_alias_table() {
   // The resource folder first, then the library's own resources.
   std::string path;
-  if (const char *found = KOS_resource_path_for_class(get_KOF_class(), "KOS_Alias_Database", "table")) path = found;
+  if (const char *found = KOS_bundle_resource_path(get_KOF_class(), "KOS_Alias_Database", "table")) path = found;
   if (path.empty() && k_alias_library_resources[0]) {
     std::string candidate = std::string(k_alias_library_resources) + "/KOS_Alias_Database.table";
     if (std::ifstream(candidate).good()) path = candidate;
@@ -134,11 +134,11 @@ void KOS_Alias_Database::KOS_read_alias_text(KOF_String *text) {
     row.emplace_back(word, size_t(p - word));
     if (row.size() < 5) continue;
     // A whole row, also when the file ends right after its last word.
-    alias_append_word(KOS_alias_patterns, row[0].first, row[0].second);
-    alias_append_word(KOS_alias_word_2, row[1].first, row[1].second);
-    alias_append_word(KOS_alias_replacements, row[2].first, row[2].second);
-    alias_append_word(KOS_alias_word_4, row[3].first, row[3].second);
-    alias_append_word(KOS_alias_word_5, row[4].first, row[4].second);
+    alias_append_word(alias_patterns, row[0].first, row[0].second);
+    alias_append_word(alias_word_2, row[1].first, row[1].second);
+    alias_append_word(alias_replacements, row[2].first, row[2].second);
+    alias_append_word(alias_word_4, row[3].first, row[3].second);
+    alias_append_word(alias_word_5, row[4].first, row[4].second);
     row.clear();
     ++rows;
   }
@@ -187,9 +187,9 @@ void KOS_Alias_Database::KOS_read_arguments_count(const char *const *arguments, 
       const char *value = arguments[++i];
       if (type_separate) {
         alias_set(KOS_template_type, value);
-        KOS_type_given = 1;
+        type_given = 1;
       } else {
-        alias_set(KOS_template_collection, value);
+        alias_set(template_collection, value);
       }
       continue;
     }
@@ -199,14 +199,14 @@ void KOS_Alias_Database::KOS_read_arguments_count(const char *const *arguments, 
     }
     if (length > 2 && std::strncmp(argument, "-t", 2) == 0) {
       alias_set(KOS_template_type, argument + 2, length - 2);
-      KOS_type_given = 1;
+      type_given = 1;
     } else if (length > 2 && std::strncmp(argument, "-c", 2) == 0) {
-      alias_set(KOS_template_collection, argument + 2, length - 2);
+      alias_set(template_collection, argument + 2, length - 2);
     }
   }
-  alias_set(KOS_template_class, KOS_template_type->characters, KOS_template_type->length);
+  alias_set(template_class, KOS_template_type->characters, KOS_template_type->length);
   if (KOS_indirection == 1) {
-    std::string indirect = "Indirect_" + std::string(KOS_template_class->characters, KOS_template_class->length);
+    std::string indirect = "Indirect_" + std::string(template_class->characters, template_class->length);
     alias_set(KOS_template_type, indirect.data(), indirect.size());
   }
 }
@@ -217,7 +217,7 @@ void KOS_Alias_Database::KOS_expand_templates(KOF_String *text) {
     const char *text;
     KOF_String *value;
   };
-  const Marker markers[] = {{"<T>", KOS_template_type}, {"<C>", KOS_template_collection}, {"<TC>", KOS_template_class}};
+  const Marker markers[] = {{"<T>", KOS_template_type}, {"<C>", template_collection}, {"<TC>", template_class}};
   for (const Marker &marker : markers) {
     ZQ_Ref<KOF_String> pattern(
         (new KOF_String)->KOF_string_init_with_elements_count(marker.text, uint32_t(std::strlen(marker.text))));
@@ -225,8 +225,8 @@ void KOS_Alias_Database::KOS_expand_templates(KOF_String *text) {
   }
   const uint32_t rows = KOS_alias_count();
   for (uint32_t i = 0; i < rows; ++i)
-    alias_replace_all(text, KOS_alias_patterns->KOF_string_list_element_at_index(i),
-                      KOS_alias_replacements->KOF_string_list_element_at_index(i));
+    alias_replace_all(text, alias_patterns->KOF_string_list_element_at_index(i),
+                      alias_replacements->KOF_string_list_element_at_index(i));
 }
 
 ZQ_DEFINE_CLASS(KOS_Alias_Database, KOM_Session_Part, {}, {})

@@ -21,15 +21,15 @@ class KOS_Alias_Database : public KOM_Session_Part {
 
   KOM_Context_State *KOS_context = nullptr;      // not retained
   KOF_String *KOS_template_type = nullptr;       // owned; "ZQTYPE"
-  KOF_String *KOS_template_class = nullptr;      // owned; "ZQTYPE"
-  KOF_String *KOS_template_collection = nullptr; // owned; "KOF"
-  uint8_t KOS_type_given = 0;
+  KOF_String *template_class = nullptr;      // owned; "ZQTYPE"
+  KOF_String *template_collection = nullptr; // owned; "KOF"
+  uint8_t type_given = 0;
   uint32_t KOS_indirection = 0;
-  KOF_String_List *KOS_alias_word_4 = nullptr;      // owned
-  KOF_String_List *KOS_alias_word_2 = nullptr;      // owned
-  KOF_String_List *KOS_alias_word_5 = nullptr;      // owned
-  KOF_String_List *KOS_alias_patterns = nullptr;    // owned
-  KOF_String_List *KOS_alias_replacements = nullptr;  // owned
+  KOF_String_List *alias_word_4 = nullptr;      // owned
+  KOF_String_List *alias_word_2 = nullptr;      // owned
+  KOF_String_List *alias_word_5 = nullptr;      // owned
+  KOF_String_List *alias_patterns = nullptr;    // owned
+  KOF_String_List *alias_replacements = nullptr;  // owned
 
   // The defaults, then the alias table and the process's command line.
   KOS_Alias_Database *KOM_init_with_context(KOM_Context_State *context) override;
@@ -50,9 +50,9 @@ class KOS_Alias_Database : public KOM_Session_Part {
   void KOS_expand_templates(KOF_String *text);
   void KOS_expand_template_text(KOF_String *text) override { KOS_expand_templates(text); }
   KOF_String *get_KOS_template_type() const { return KOS_template_type; }
-  KOF_String *get_KOS_template_class() const { return KOS_template_class; }
-  KOF_String *get_KOS_template_collection() const { return KOS_template_collection; }
-  uint8_t get_KOS_type_given() const { return KOS_type_given; }
+  KOF_String *get_KOS_template_class() const { return template_class; }
+  KOF_String *get_KOS_template_collection() const { return template_collection; }
+  uint8_t get_KOS_type_given() const { return type_given; }
   uint32_t get_KOS_indirection() const { return KOS_indirection; }
   KOM_Context_State *get_KOS_context() const { return KOS_context; }
   uint32_t KOS_alias_count();

@@ -416,13 +416,13 @@ KOS_Attributed_Block::~KOS_Attributed_Block() {
   release_all(KOS_body);
   ZQ_RELEASE(KOS_body);
   ZQ_RELEASE(KOS_merged_lists);
-  ZQ_RELEASE(KOS_attribute_block);
+  ZQ_RELEASE(attribute_block);
 }
 
 void KOS_Attributed_Block::KOS_set_head_attribute_block_enclosing(uint8_t has_head, KOS_Attribute_Block *list,
                                                                   KOS_Attributed_Block *enclosing) {
   KOS_has_head = has_head;
-  ZQ_assign_retained(KOS_attribute_block, list);
+  ZQ_assign_retained(attribute_block, list);
   KOS_enclosing_block = enclosing;
 }
 
@@ -432,15 +432,15 @@ void KOS_Attributed_Block::KOS_add_body_node(KOS_Node_Protocol *node) {
 
 void KOS_Attributed_Block::KOS_merge_attribute_list(KOS_Attribute_Block *list) {
   if (!list) return;
-  if (!KOS_attribute_block) {
+  if (!attribute_block) {
     ZQ_Ref<KOF_String> empty(KOF_new_string("()"));
-    KOS_attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(empty.get(), this);
+    attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(empty.get(), this);
   }
-  if (KOS_attribute_block) KOS_attribute_block->KOS_inherit_attributes_from(list);
+  if (attribute_block) attribute_block->KOS_inherit_attributes_from(list);
   KOF_object_array_append(KOS_merged_lists, list);
 }
 
-KOS_Node_Protocol *KOS_Attributed_Block::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+KOS_Node_Protocol *KOS_Attributed_Block::KOS_decoded_attribute_list() { return attribute_block; }
 
 uint8_t KOS_Attributed_Block::KOS_head_wants_token(KOS_Node *) { return 0; }
 
@@ -499,26 +499,26 @@ uint8_t KOS_Attributed_Block::KOS_execute_node_with_thread(XBI_Context *thread) 
 }
 
 int32_t KOS_Attributed_Block::KOS_inherited_access() {
-  if (KOS_attribute_block && KOS_attribute_block->KOS_access != KOS_ACCESS_NONE)
-    return KOS_attribute_block->KOS_access;
+  if (attribute_block && attribute_block->KOS_access != KOS_ACCESS_NONE)
+    return attribute_block->KOS_access;
   // A head without a list (only a class declaration has one) reads the
   // access of the missing list: private.
-  if (KOS_has_head && !KOS_attribute_block) return KOS_ACCESS_PRIVATE;
+  if (KOS_has_head && !attribute_block) return KOS_ACCESS_PRIVATE;
   return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_access() : KOS_ACCESS_NONE;
 }
 KOS_Node_Protocol *KOS_Attributed_Block::KOS_inherited_collection() {
-  if (KOS_attribute_block && KOS_attribute_block->KOS_collection) return KOS_attribute_block->KOS_collection;
+  if (attribute_block && attribute_block->KOS_collection) return attribute_block->KOS_collection;
   return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_collection() : nullptr;
 }
 
 KOS_Node_Protocol *KOS_Attributed_Block::KOS_inherited_value_node_for_keyword(KOF_String *keyword) {
-  if (KOS_attribute_block)
-    if (KOS_Node_Protocol *value = KOS_attribute_block->KOS_value_node_for_keyword(keyword)) return value;
+  if (attribute_block)
+    if (KOS_Node_Protocol *value = attribute_block->KOS_value_node_for_keyword(keyword)) return value;
   return KOS_enclosing_block ? KOS_enclosing_block->KOS_inherited_value_node_for_keyword(keyword) : nullptr;
 }
 
 bool KOS_Attributed_Block::is_private() const {
-  return KOS_attribute_block && KOS_attribute_block->KOS_access == KOS_ACCESS_PRIVATE;
+  return attribute_block && attribute_block->KOS_access == KOS_ACCESS_PRIVATE;
 }
 
 void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
@@ -547,7 +547,7 @@ void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
 void KOS_Attributed_Block::KOS_write_interface_text(KOF_String *output) {
   if (!output || is_private()) return;
   output->KOF_append_characters_length("\n@@attributed", 13);
-  if (KOS_attribute_block) append_string(output, KOS_attribute_block->KOS_normal_form_string());
+  if (attribute_block) append_string(output, attribute_block->KOS_normal_form_string());
   output->KOF_append_characters_length("\n\n", 2);
   // The "@@attributes" lists of the body, item by item.
   for (uint32_t i = 0; i < KOS_merged_lists->length; ++i) {

@@ -122,7 +122,7 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   // The head: whether the block has one, and its attribute list (nil when
   // the head has none). Retained.
   uint8_t KOS_has_head = 0;
-  KOS_Attribute_Block *KOS_attribute_block = nullptr;
+  KOS_Attribute_Block *attribute_block = nullptr;
   // The enclosing attributed block noted when the head was parsed (the
   // context's current block then); not retained.
   KOS_Attributed_Block *KOS_enclosing_block = nullptr;
@@ -133,6 +133,8 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   KOF_Object_Array *KOS_merged_lists = nullptr;
 
   KOS_Attributed_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  KOS_Attributed_Block *get_KOS_enclosing_block() const { return KOS_enclosing_block; }
+  void set_KOS_enclosing_block(KOS_Attributed_Block *block) { KOS_enclosing_block = block; }
   // Records the head's list and the enclosing block.
   void KOS_set_head_attribute_block_enclosing(uint8_t has_head, KOS_Attribute_Block *list,
                                               KOS_Attributed_Block *enclosing);
@@ -140,7 +142,7 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   // Merges a list into the block's own (made when the head had none) and
   // keeps it for the interface output.
   void KOS_merge_attribute_list(KOS_Attribute_Block *list);
-  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
   KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   KOF_Object_Array *get_KOS_merged_lists() const { return KOS_merged_lists; }
 

@@ -45,10 +45,10 @@ enum Head_State : uint32_t { HEAD_NAME = 0, HEAD_DELIMITER = 1, HEAD_SUPERCLASS 
 KOS_Class_Declaration *KOS_Class_Declaration::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Directive_Block::KOS_init_with_context(context);
   KOS_class_declaration_class_setup(1);
-  if (!KOS_variables_blocks) {
-    KOS_variables_blocks = new_list();
-    KOS_run_time_instance_methods = new_list();
-    KOS_compile_time_instance_methods = new_list();
+  if (!variables_blocks) {
+    variables_blocks = new_list();
+    run_time_instance_methods = new_list();
+    compile_time_instance_methods = new_list();
     KOS_class_methods = new_list();
   }
   KOS_declaration_mode = 2;
@@ -59,11 +59,11 @@ KOS_Class_Declaration *KOS_Class_Declaration::KOS_init_with_context(KOM_Context_
 KOS_Class_Declaration::~KOS_Class_Declaration() {
   if (KOS_is_current && KOS_context && KOS_context->current_class == this)
     KOS_context->current_class = KOS_previous_class;
-  ZQ_RELEASE(KOS_variables_blocks);
-  ZQ_RELEASE(KOS_run_time_instance_methods);
-  ZQ_RELEASE(KOS_compile_time_instance_methods);
+  ZQ_RELEASE(variables_blocks);
+  ZQ_RELEASE(run_time_instance_methods);
+  ZQ_RELEASE(compile_time_instance_methods);
   ZQ_RELEASE(KOS_class_methods);
-  ZQ_RELEASE(KOS_attribute_block);
+  ZQ_RELEASE(attribute_block);
 }
 
 uint8_t KOS_Class_Declaration::KOS_head_wants_token(KOS_Node *token) {
@@ -74,7 +74,7 @@ uint8_t KOS_Class_Declaration::KOS_head_wants_token(KOS_Node *token) {
   switch (state) {
     case HEAD_NAME:
       if (dynamic_cast<KOS_Identifier *>(token)) {
-        KOS_name_token = token;
+        name_token = token;
       } else {
         head_fault(this, "Class name is not an identifier.", KOM_SEVERITY_ALGORITHM_ERROR, token);
       }
@@ -87,7 +87,7 @@ uint8_t KOS_Class_Declaration::KOS_head_wants_token(KOS_Node *token) {
       }
       if (token_is(token, '(') && KOS_subnodes->length > 1 &&
           dynamic_cast<KOS_Block_Attributes *>(KOS_subnodes->elements[1])) {
-        KOS_is_category = 1;
+        is_category = 1;
         move(HEAD_CATEGORY);
         return 1;
       }
@@ -96,15 +96,15 @@ uint8_t KOS_Class_Declaration::KOS_head_wants_token(KOS_Node *token) {
       else
         head_fault(this, "Class parameter does not include Class:Superclass ':' delimeter",
                    KOM_SEVERITY_ALGORITHM_ERROR, token);
-      KOS_name_token = nullptr;  // not registered
+      name_token = nullptr;  // not registered
       move(HEAD_DONE);
       return 0;
     case HEAD_SUPERCLASS:
       if (dynamic_cast<KOS_Identifier *>(token)) {
-        KOS_superclass_token = token;
+        superclass_token = token;
       } else {
         head_fault(this, "Superclass name is not an identifier.", KOM_SEVERITY_ALGORITHM_ERROR, token);
-        KOS_name_token = nullptr;
+        name_token = nullptr;
       }
       move(HEAD_DONE);
       return 1;
@@ -129,15 +129,15 @@ void KOS_Class_Declaration::KOS_head_complete() {
   if (state == HEAD_DELIMITER) {
     head_fault(this, "Class parameter does not include Class:Superclass ':' delimeter", KOM_SEVERITY_ALGORITHM_ERROR,
                nullptr);
-    KOS_name_token = nullptr;
+    name_token = nullptr;
   }
   if (state == HEAD_SUPERCLASS) {
     head_fault(this, "Superclass name not found", KOM_SEVERITY_ALGORITHM_ERROR, nullptr);
-    KOS_name_token = nullptr;
+    name_token = nullptr;
   }
   if (state == HEAD_CATEGORY) {
     head_fault(this, "Category name not found", KOM_SEVERITY_ALGORITHM_ERROR, nullptr);
-    KOS_name_token = nullptr;
+    name_token = nullptr;
   }
   if (auto *list = KOS_subnodes->length > 1 ? dynamic_cast<KOS_Block_Attributes *>(KOS_subnodes->elements[1])
                                             : nullptr) {
@@ -148,11 +148,11 @@ void KOS_Class_Declaration::KOS_head_complete() {
         if (t) text->KOF_append_characters_length(t->characters, t->length);
         text->KOF_append_characters_length(" ", 1);
       }
-    ZQ_RELEASE(KOS_attribute_block);
-    KOS_attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(text.get(), this);
+    ZQ_RELEASE(attribute_block);
+    attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(text.get(), this);
   }
-  KOS_class_name_token = KOS_name_token;
-  KOS_superclass_name_token = KOS_superclass_token;
+  KOS_class_name_token = name_token;
+  KOS_superclass_name_token = superclass_token;
   KOS_parse_head();
   if (KOS_context) {
     KOS_previous_class = KOS_context->current_class;
@@ -206,7 +206,7 @@ uint32_t KOS_Class_Declaration::KOS_find_attribute_extent(KOF_String *text) {
   if (!q || q <= p) return fail(category ? "Category name not found" : "Superclass name not found");
   p = q;
   if (category) {
-    KOS_is_category = 1;
+    is_category = 1;
     skip();
     if (p >= end || *p != ')') return fail("Category ending parenthesis not found.");
     ++p;
@@ -215,10 +215,10 @@ uint32_t KOS_Class_Declaration::KOS_find_attribute_extent(KOF_String *text) {
 }
 
 uint8_t KOS_Class_Declaration::KOS_parse_head() {
-  if (!KOS_name_token) return 0;
-  KOS_name_token->KOS_type = RTK_type_defines_a_type;
+  if (!name_token) return 0;
+  name_token->KOS_type = RTK_type_defines_a_type;
   if (auto *global = dynamic_cast<KOM_Global *>(KOS_context)) global->KOM_register_class_declaration(this);
-  KOS_class_type = RTK_Type_Class::RTK_base_type_using_class_block(this);
+  class_type = RTK_Type_Class::RTK_base_type_using_class_block(this);
   return 1;
 }
 
@@ -228,25 +228,25 @@ void KOS_Class_Declaration::set_KOS_superclass_declaration(KOS_Node_Protocol *de
   for (KOS_Node_Protocol *d = declaration; d;) {
     if (d == this) return;
     auto *cls = dynamic_cast<KOS_Class_Declaration *>(d);
-    d = cls ? cls->KOS_superclass_declaration : nullptr;
+    d = cls ? cls->superclass_declaration : nullptr;
   }
-  KOS_superclass_declaration = declaration;
+  superclass_declaration = declaration;
 }
 
 KOF_String *KOS_Class_Declaration::get_KOS_class_name() {
-  return KOS_name_token ? KOS_name_token->get_KOS_token_symbol() : nullptr;
+  return name_token ? name_token->get_KOS_token_symbol() : nullptr;
 }
 
 KOF_String *KOS_Class_Declaration::get_KOS_superclass_name() {
-  return KOS_superclass_token ? KOS_superclass_token->get_KOS_token_symbol() : nullptr;
+  return superclass_token ? superclass_token->get_KOS_token_symbol() : nullptr;
 }
 
 int32_t KOS_Class_Declaration::get_KOS_access() const {
-  return KOS_attribute_block ? KOS_attribute_block->KOS_access : KOS_ACCESS_PRIVATE;
+  return attribute_block ? attribute_block->KOS_access : KOS_ACCESS_PRIVATE;
 }
 
 void KOS_Class_Declaration::KOS_add_variables_block(KOS_Node_Protocol *block) {
-  if (block) KOF_object_array_append(KOS_variables_blocks, block);
+  if (block) KOF_object_array_append(variables_blocks, block);
 }
 
 void KOS_Class_Declaration::KOS_add_instance_method(KOS_Node_Protocol *method) {
@@ -256,7 +256,7 @@ void KOS_Class_Declaration::KOS_add_instance_method(KOS_Node_Protocol *method) {
     for (uint32_t i = 0; i < nodes->length && !list; ++i) list = dynamic_cast<KOS_Attribute_Block *>(nodes->elements[i]);
   const int32_t casttime = list ? list->KOS_casttime : KOS_CASTTIME_UNSPECIFIED;
   const bool compile_time = casttime >= KOS_CASTTIME_COMPILE && casttime <= KOS_CASTTIME_INLINE;
-  KOF_object_array_append(compile_time ? KOS_compile_time_instance_methods : KOS_run_time_instance_methods, method);
+  KOF_object_array_append(compile_time ? compile_time_instance_methods : run_time_instance_methods, method);
 }
 
 void KOS_Class_Declaration::KOS_add_class_method(KOS_Node_Protocol *method) {
@@ -273,8 +273,8 @@ KOS_Node_Protocol *KOS_Class_Declaration::KOS_symbol_named_by_node(KOS_Node_Prot
   // Up the superclass chain; the links never form a cycle, and the walk is
   // bounded all the same.
   uint32_t steps = 0;
-  for (auto *cls = dynamic_cast<KOS_Class_Declaration *>(KOS_superclass_declaration); cls && steps < 4096;
-       cls = dynamic_cast<KOS_Class_Declaration *>(cls->KOS_superclass_declaration), ++steps) {
+  for (auto *cls = dynamic_cast<KOS_Class_Declaration *>(superclass_declaration); cls && steps < 4096;
+       cls = dynamic_cast<KOS_Class_Declaration *>(cls->superclass_declaration), ++steps) {
     if (cls == this) break;
     if (KOS_Node_Protocol *found = cls->own_symbol(node)) return found;
   }
@@ -283,11 +283,11 @@ KOS_Node_Protocol *KOS_Class_Declaration::KOS_symbol_named_by_node(KOS_Node_Prot
 
 KOS_Node_Protocol *KOS_Class_Declaration::KOS_variable_named(KOF_String *name) {
   if (KOS_Node_Protocol *found = KOS_Directive_Block::KOS_variable_named(name)) return found;
-  auto *superclass = dynamic_cast<KOS_Class_Declaration *>(KOS_superclass_declaration);
+  auto *superclass = dynamic_cast<KOS_Class_Declaration *>(superclass_declaration);
   return superclass && superclass != this ? superclass->KOS_variable_named(name) : nullptr;
 }
 
-KOS_Node_Protocol *KOS_Class_Declaration::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+KOS_Node_Protocol *KOS_Class_Declaration::KOS_decoded_attribute_list() { return attribute_block; }
 
 ZQ_DEFINE_CLASS(KOS_Class_Declaration, KOS_Directive_Block, {}, {})
 

@@ -17,18 +17,18 @@ constexpr uint32_t KOS_BLOCK_CLASS = 25;
 class KOS_Class_Declaration : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Class_Declaration)
 
-  KOS_Node *KOS_name_token = nullptr;        // in the subnodes
-  KOS_Node *KOS_superclass_token = nullptr;  // in the subnodes
+  KOS_Node *name_token = nullptr;        // in the subnodes
+  KOS_Node *superclass_token = nullptr;  // in the subnodes
   KOS_Node *KOS_category = nullptr;          // in the subnodes
-  KOS_Documentation_Record *KOS_class_documentation = nullptr;  // not retained
-  KOF_Object_Array *KOS_variables_blocks = nullptr;              // owned lists, not retaining
-  KOF_Object_Array *KOS_run_time_instance_methods = nullptr;
-  KOF_Object_Array *KOS_compile_time_instance_methods = nullptr;
+  KOS_Documentation_Record *class_documentation = nullptr;  // not retained
+  KOF_Object_Array *variables_blocks = nullptr;              // owned lists, not retaining
+  KOF_Object_Array *run_time_instance_methods = nullptr;
+  KOF_Object_Array *compile_time_instance_methods = nullptr;
   KOF_Object_Array *KOS_class_methods = nullptr;
-  uint8_t KOS_is_implementation = 0;
-  uint8_t KOS_is_category = 0;
-  RTK_Type_Class *KOS_class_type = nullptr;  // held by the type database
-  KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
+  uint8_t is_implementation = 0;
+  uint8_t is_category = 0;
+  RTK_Type_Class *class_type = nullptr;  // held by the type database
+  KOS_Attribute_Block *attribute_block = nullptr;  // retained; nil without a list
   int32_t KOS_output_position = -1;
   // The current class before this one became current (restored at close).
   KOS_Node_Protocol *KOS_previous_class = nullptr;
@@ -55,23 +55,24 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOS_Node_Protocol *KOS_variable_named(KOF_String *name) override;
 
-  KOS_Node_Protocol *get_KOS_class_name_token() override { return KOS_name_token; }
-  KOS_Node_Protocol *get_KOS_superclass_name_token() override { return KOS_superclass_token; }
+  KOS_Node_Protocol *get_KOS_class_name_token() override { return name_token; }
+  KOS_Node_Protocol *get_KOS_superclass_name_token() override { return superclass_token; }
   void set_KOS_superclass_declaration(KOS_Node_Protocol *declaration) override;
-  KOS_Node_Protocol *get_KOS_superclass_declaration() const { return KOS_superclass_declaration; }
+  KOS_Node_Protocol *get_KOS_superclass_declaration() const { return superclass_declaration; }
   KOF_String *get_KOS_class_name();
   KOF_String *get_KOS_superclass_name();
   KOS_Node *get_KOS_category() const { return KOS_category; }
-  KOS_Documentation_Record *get_KOS_class_documentation() const { return KOS_class_documentation; }
-  void set_KOS_class_documentation(KOS_Documentation_Record *record) { KOS_class_documentation = record; }
-  uint8_t KOS_is_a_category() const { return KOS_is_category; }
-  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Documentation_Record *get_KOS_class_documentation() const { return class_documentation; }
+  void set_KOS_class_documentation(KOS_Documentation_Record *record) { class_documentation = record; }
+  uint8_t KOS_is_category() const { return is_category; }
+  uint8_t KOS_is_a_category() const { return KOS_is_category(); }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
   KOS_Node_Protocol *KOS_decoded_attribute_list() override;
   // Access of the class's own list; 0 (private) without a list.
   int32_t get_KOS_access() const;
-  KOF_Object_Array *get_KOS_variables_blocks() const { return KOS_variables_blocks; }
-  KOF_Object_Array *get_KOS_run_time_instance_methods() const { return KOS_run_time_instance_methods; }
-  KOF_Object_Array *get_KOS_compile_time_instance_methods() const { return KOS_compile_time_instance_methods; }
+  KOF_Object_Array *get_KOS_variables_blocks() const { return variables_blocks; }
+  KOF_Object_Array *get_KOS_run_time_instance_methods() const { return run_time_instance_methods; }
+  KOF_Object_Array *get_KOS_compile_time_instance_methods() const { return compile_time_instance_methods; }
   KOF_Object_Array *get_KOS_class_methods() const { return KOS_class_methods; }
   int32_t get_KOS_output_position() override { return KOS_output_position; }
   void set_KOS_output_position(int32_t value) { KOS_output_position = value; }

@@ -43,19 +43,19 @@ bool collection_paths_same(KOF_String *a, KOF_String *b) {
 KOS_Collection_Paths *KOS_Collection_Paths::KOF_init() {
   KOM_Session_Part::KOF_init();
   KOS_collection_paths_class_setup(1);
-  if (!KOS_collection_path) {
-    KOS_collection_path = (new KOF_String)->KOF_init_with_capacity(1024);
-    KOS_interface_path = (new KOF_String)->KOF_init_with_capacity(1024);
-    KOS_default_collection_path = (new KOF_String)->KOF_init_with_capacity(1024);
-    KOS_imported_names = (new KOF_String_List)->KOF_init_with_capacity(128);
-    KOS_import_types = (new KOF_String_List)->KOF_init_with_capacity(128);
-    KOS_import_typed_flags = (new KOF_Unsigned_Array)->KOF_init_with_capacity(128);
-    KOS_import_states = (new KOF_Unsigned_Array)->KOF_init_with_capacity(128);
+  if (!collection_path) {
+    collection_path = (new KOF_String)->KOF_init_with_capacity(1024);
+    interface_path = (new KOF_String)->KOF_init_with_capacity(1024);
+    default_collection_path = (new KOF_String)->KOF_init_with_capacity(1024);
+    imported_names = (new KOF_String_List)->KOF_init_with_capacity(128);
+    import_types = (new KOF_String_List)->KOF_init_with_capacity(128);
+    import_typed_flags = (new KOF_Unsigned_Array)->KOF_init_with_capacity(128);
+    import_states = (new KOF_Unsigned_Array)->KOF_init_with_capacity(128);
   }
-  collection_paths_setting(KOS_collection_path, "KOS_collection_path", "Quorvel/Collections");
-  collection_paths_setting(KOS_interface_path, "KOS_interface_path", "Quorvel/Interfaces");
-  KOS_default_collection_path->length = 0;
-  KOS_default_collection_path->KOF_append_characters_length(KOS_collection_path->characters, KOS_collection_path->length);
+  collection_paths_setting(collection_path, "KOS_collection_path", "Quorvel/Collections");
+  collection_paths_setting(interface_path, "KOS_interface_path", "Quorvel/Interfaces");
+  default_collection_path->length = 0;
+  default_collection_path->KOF_append_characters_length(collection_path->characters, collection_path->length);
   return this;
 }
 
@@ -66,36 +66,36 @@ KOS_Collection_Paths *KOS_Collection_Paths::KOM_init_with_context(KOM_Context_St
 }
 
 KOS_Collection_Paths::~KOS_Collection_Paths() {
-  ZQ_RELEASE(KOS_collection_path);
-  ZQ_RELEASE(KOS_interface_path);
-  ZQ_RELEASE(KOS_default_collection_path);
-  ZQ_RELEASE(KOS_imported_names);
-  ZQ_RELEASE(KOS_import_types);
-  ZQ_RELEASE(KOS_import_typed_flags);
-  ZQ_RELEASE(KOS_import_states);
+  ZQ_RELEASE(collection_path);
+  ZQ_RELEASE(interface_path);
+  ZQ_RELEASE(default_collection_path);
+  ZQ_RELEASE(imported_names);
+  ZQ_RELEASE(import_types);
+  ZQ_RELEASE(import_typed_flags);
+  ZQ_RELEASE(import_states);
 }
 
 void KOS_Collection_Paths::set_KOS_collection_path(KOF_String *path) {
-  KOF_String *from = path ? path : KOS_default_collection_path;
-  if (from == KOS_collection_path) return;
-  KOS_collection_path->length = 0;
-  KOS_collection_path->KOF_append_characters_length(from->characters, from->length);
+  KOF_String *from = path ? path : default_collection_path;
+  if (from == collection_path) return;
+  collection_path->length = 0;
+  collection_path->KOF_append_characters_length(from->characters, from->length);
 }
 
 void KOS_Collection_Paths::KOS_forget_imports() {
-  KOS_imported_names->KOF_remove_all_elements();
-  KOS_import_types->KOF_remove_all_elements();
-  KOS_import_typed_flags->length = 0;
-  KOS_import_states->length = 0;
+  imported_names->KOF_remove_all_elements();
+  import_types->KOF_remove_all_elements();
+  import_typed_flags->length = 0;
+  import_states->length = 0;
 }
 
 uint32_t KOS_Collection_Paths::KOS_import_index_for_type(KOF_String *name, KOF_String *type) {
-  const uint32_t count = KOS_imported_names->get_KOF_length();
-  for (uint32_t i = 0; i < count && i < KOS_import_typed_flags->length; ++i) {
-    if (!collection_paths_same(KOS_imported_names->KOF_string_list_element_at_index(i), name)) continue;
-    const uint32_t typed = KOS_import_typed_flags->elements[i];
+  const uint32_t count = imported_names->get_KOF_length();
+  for (uint32_t i = 0; i < count && i < import_typed_flags->length; ++i) {
+    if (!collection_paths_same(imported_names->KOF_string_list_element_at_index(i), name)) continue;
+    const uint32_t typed = import_typed_flags->elements[i];
     if (!type && typed == 0) return i;
-    if (type && typed == 1 && collection_paths_same(KOS_import_types->KOF_string_list_element_at_index(i), type))
+    if (type && typed == 1 && collection_paths_same(import_types->KOF_string_list_element_at_index(i), type))
       return i;
   }
   return 0xFFFFFFFFu;
@@ -108,25 +108,25 @@ uint8_t KOS_Collection_Paths::KOS_register_import_name(KOS_Node_Protocol *node, 
   KOF_String *type = aliases && aliases->get_KOS_type_given() ? aliases->get_KOS_template_type() : nullptr;
   const uint32_t at = KOS_import_index_for_type(name, type);
   if (at != 0xFFFFFFFFu) {
-    if (at < KOS_import_states->length && KOS_import_states->elements[at] == KOS_IMPORT_STATE_IMPORTED) return 0;
-    if (at < KOS_import_states->length) KOS_import_states->elements[at] = KOS_IMPORT_STATE_IMPORTED;
+    if (at < import_states->length && import_states->elements[at] == KOS_IMPORT_STATE_IMPORTED) return 0;
+    if (at < import_states->length) import_states->elements[at] = KOS_IMPORT_STATE_IMPORTED;
     return 1;
   }
-  KOS_imported_names->KOF_string_list_append_element(name);
-  KOS_import_states->KOF_unsigned_array_append_element(KOS_IMPORT_STATE_IMPORTED);
-  KOS_import_typed_flags->KOF_unsigned_array_append_element(type ? 1 : 0);
+  imported_names->KOF_string_list_append_element(name);
+  import_states->KOF_unsigned_array_append_element(KOS_IMPORT_STATE_IMPORTED);
+  import_typed_flags->KOF_unsigned_array_append_element(type ? 1 : 0);
   if (type) {
-    KOS_import_types->KOF_string_list_append_element(type);
+    import_types->KOF_string_list_append_element(type);
   } else {
     ZQ_Ref<KOF_String> none((new KOF_String)->KOF_string_init_with_elements_count(
         k_collection_paths_no_type, uint32_t(sizeof k_collection_paths_no_type - 1)));
-    KOS_import_types->KOF_string_list_append_element(none.get());
+    import_types->KOF_string_list_append_element(none.get());
   }
   return 1;
 }
 
 KOF_String *KOS_Collection_Paths::KOS_folder_for_target(uint32_t translation_target) {
-  return translation_target == KOM_TARGET_INTERFACE_FILES ? KOS_interface_path : KOS_collection_path;
+  return translation_target == KOM_TARGET_INTERFACE_FILES ? interface_path : collection_path;
 }
 
 ZQ_DEFINE_CLASS(KOS_Collection_Paths, KOM_Session_Part, {}, {})

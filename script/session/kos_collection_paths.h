@@ -22,13 +22,13 @@ enum KOS_Import_State : uint32_t {
 class KOS_Collection_Paths : public KOM_Session_Part {
   ZQ_DECLARE_CLASS(KOS_Collection_Paths)
 
-  KOF_String *KOS_collection_path = nullptr;          // owned
-  KOF_String *KOS_interface_path = nullptr;           // owned
-  KOF_String_List *KOS_imported_names = nullptr;      // owned
-  KOF_Unsigned_Array *KOS_import_typed_flags = nullptr;  // owned
-  KOF_String_List *KOS_import_types = nullptr;        // owned
-  KOF_Unsigned_Array *KOS_import_states = nullptr;    // owned
-  KOF_String *KOS_default_collection_path = nullptr;  // owned
+  KOF_String *collection_path = nullptr;          // owned
+  KOF_String *interface_path = nullptr;           // owned
+  KOF_String_List *imported_names = nullptr;      // owned
+  KOF_Unsigned_Array *import_typed_flags = nullptr;  // owned
+  KOF_String_List *import_types = nullptr;        // owned
+  KOF_Unsigned_Array *import_states = nullptr;    // owned
+  KOF_String *default_collection_path = nullptr;  // owned
   KOM_Context_State *KOS_context = nullptr;           // not retained
 
   KOS_Collection_Paths *KOM_init_with_context(KOM_Context_State *context) override;
@@ -45,12 +45,12 @@ class KOS_Collection_Paths : public KOM_Session_Part {
   uint8_t KOS_register_import_name(KOS_Node_Protocol *node, KOF_String *name);
   // The folder the context's translation target reads from.
   KOF_String *KOS_folder_for_target(uint32_t translation_target);
-  KOF_String *get_KOS_collection_path() const { return KOS_collection_path; }
-  KOF_String *get_KOS_interface_path() const { return KOS_interface_path; }
-  KOF_String_List *get_KOS_imported_names() const { return KOS_imported_names; }
-  KOF_Unsigned_Array *get_KOS_import_typed_flags() const { return KOS_import_typed_flags; }
-  KOF_String_List *get_KOS_import_types() const { return KOS_import_types; }
-  KOF_Unsigned_Array *get_KOS_import_states() const { return KOS_import_states; }
+  KOF_String *get_KOS_collection_path() const { return collection_path; }
+  KOF_String *get_KOS_interface_path() const { return interface_path; }
+  KOF_String_List *get_KOS_imported_names() const { return imported_names; }
+  KOF_Unsigned_Array *get_KOS_import_typed_flags() const { return import_typed_flags; }
+  KOF_String_List *get_KOS_import_types() const { return import_types; }
+  KOF_Unsigned_Array *get_KOS_import_states() const { return import_states; }
 
  protected:
   ~KOS_Collection_Paths() override;

@@ -79,7 +79,7 @@ KOS_Node *KOS_Documentation_Block::KOS_find_documentation_named(KOF_String *name
 }
 
 KOS_Documentation_Block::~KOS_Documentation_Block() {
-  ZQ_RELEASE(KOS_attribute_block);
+  ZQ_RELEASE(attribute_block);
   ZQ_RELEASE(KOS_raw_text);
 }
 
@@ -89,16 +89,16 @@ KOS_Documentation_Block *KOS_Documentation_Block::KOS_block_with_list_text_paren
   auto *block = new KOS_Documentation_Block;
   block->KOS_init_with_parent(parent);
   if (list) list->KOF_retain();
-  block->KOS_attribute_block = list;
+  block->attribute_block = list;
   block->KOS_raw_text = (new KOF_String)->KOF_string_init_with_elements_count(text ? text->characters : "",
                                                                                text ? text->length : 0);
   return block;
 }
 
 void KOS_Documentation_Block::KOS_take_raw_text(KOF_String *attributes, KOF_String *text) {
-  ZQ_RELEASE(KOS_attribute_block);
+  ZQ_RELEASE(attribute_block);
   if (attributes && attributes->length)
-    KOS_attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(attributes, this);
+    attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(attributes, this);
   ZQ_RELEASE(KOS_raw_text);
   KOS_raw_text = (new KOF_String)->KOF_string_init_with_elements_count(text ? text->characters : "",
                                                                        text ? text->length : 0);
@@ -106,9 +106,9 @@ void KOS_Documentation_Block::KOS_take_raw_text(KOF_String *attributes, KOF_Stri
 
 KOS_Documentation_Block *KOS_Documentation_Block::KOS_documentation_for_description_encoding(KOF_String *description,
                                                                                             KOF_String *encoding) {
-  if (!KOS_attribute_block) return nullptr;
-  return equal(value_text(KOS_attribute_block, 0), description) &&
-                 equal(value_text(KOS_attribute_block, 1), encoding)
+  if (!attribute_block) return nullptr;
+  return equal(value_text(attribute_block, 0), description) &&
+                 equal(value_text(attribute_block, 1), encoding)
              ? this
              : nullptr;
 }
@@ -122,19 +122,19 @@ KOS_Documentation_Block *KOS_Documentation_Block::KOS_overview_documentation() {
 }
 
 KOS_Documentation_Block *KOS_Documentation_Block::KOS_documentation_for_variable(KOF_String *name) {
-  if (!KOS_attribute_block || !value_text(KOS_attribute_block, 1)) return nullptr;
-  return equal(value_text(KOS_attribute_block, 2), name) ? this : nullptr;
+  if (!attribute_block || !value_text(attribute_block, 1)) return nullptr;
+  return equal(value_text(attribute_block, 2), name) ? this : nullptr;
 }
 
 bool KOS_Documentation_Block::is_notice() const {
-  return KOS_attribute_block && equal(value_text(KOS_attribute_block, 1), "ASCII") &&
-         equal(value_text(KOS_attribute_block, 0), "proprietary_notice");
+  return attribute_block && equal(value_text(attribute_block, 1), "ASCII") &&
+         equal(value_text(attribute_block, 0), "proprietary_notice");
 }
 
 void KOS_Documentation_Block::KOS_write_interface_text(KOF_String *) {}
 
 void KOS_Documentation_Block::KOS_write_objc_header_text(KOF_String *output) {
-  if (!is_notice() || KOS_attribute_block->KOS_access == KOS_ACCESS_PRIVATE) return;
+  if (!is_notice() || attribute_block->KOS_access == KOS_ACCESS_PRIVATE) return;
   append(output, "#ifdef KOM_DOCUMENTATION\n--->Start Of Proprietary Notice\n\n");
   if (output && KOS_raw_text) output->KOF_append_characters_length(KOS_raw_text->characters, KOS_raw_text->length);
   append(output, "\n--->End Of Proprietary Notice\n#endif\n\n");

@@ -20,7 +20,7 @@ class KOS_Documentation_Block : public KOS_Block {
   ZQ_DECLARE_CLASS(KOS_Documentation_Block)
 
   uint32_t KOS_block_type = KOS_BLOCK_DOCUMENTATION;
-  KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
+  KOS_Attribute_Block *attribute_block = nullptr;  // retained; nil without a list
   KOF_String *KOS_raw_text = nullptr;                  // owned: the body as written
 
   KOS_Documentation_Block *KOS_init_with_context(KOM_Context_State *context) override;
@@ -49,7 +49,7 @@ class KOS_Documentation_Block : public KOS_Block {
   void KOS_write_objc_header_text(KOF_String *output);
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
-  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
   KOF_String *get_KOS_raw_text() const { return KOS_raw_text; }
 
  protected:

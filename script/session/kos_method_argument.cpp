@@ -61,15 +61,15 @@ KOS_Method_Argument *KOS_Method_Argument::KOS_init_with_context(KOM_Context_Stat
   return this;
 }
 
-KOS_Node_Protocol *KOS_Method_Argument::KOS_argument_label_node() { return KOS_selector_part; }
+KOS_Node_Protocol *KOS_Method_Argument::KOS_argument_label_node() { return selector_part; }
 
 KOS_Node_Protocol *KOS_Method_Argument::KOS_argument_type_node() {
   if (KOS_argument_type) {
     KOS_argument_type->KOS_resolve_type();
     return KOS_argument_type;
   }
-  if (KOS_argument_symbol) KOS_argument_symbol->KOS_type = RTK_type_id;
-  return KOS_argument_symbol;
+  if (argument_symbol) argument_symbol->KOS_type = RTK_type_id;
+  return argument_symbol;
 }
 
 uint8_t KOS_Method_Argument::KOS_finish_parse() {
@@ -83,7 +83,7 @@ uint8_t KOS_Method_Argument::KOS_finish_parse() {
   KOS_Node *node = element(KOS_subnodes, i);
   // The selector part: the word before the ":".
   if (node && node->KOS_node_class == KOS_NODE_TOKEN && !is_blank(node) && !is_separator(node)) {
-    KOS_selector_part = node;
+    selector_part = node;
     if (count == 1) return report("Truncated before ':'.", node), give_up;
     ++i;
   }
@@ -103,18 +103,18 @@ uint8_t KOS_Method_Argument::KOS_finish_parse() {
     if (i >= count) return report("Mandatory argument symbol not found.", block), give_up;
   }
   node = element(KOS_subnodes, i);
-  KOS_argument_symbol = dynamic_cast<KOS_Common_Identifier *>(node);
-  if (!KOS_argument_symbol) return report("Mandatory argument symbol not found.", node), give_up;
+  argument_symbol = dynamic_cast<KOS_Common_Identifier *>(node);
+  if (!argument_symbol) return report("Mandatory argument symbol not found.", node), give_up;
   // An argument is declared here, never looked up as a variable.
-  KOS_argument_symbol->KOS_is_being_declared = 1;
+  argument_symbol->KOS_is_being_declared = 1;
   RTK_Type *type = KOS_argument_type ? KOS_argument_type->get_KOS_declared_type() : RTK_type_id;
-  KOS_argument_symbol->KOS_type = type ? type : RTK_type_unknown;
+  argument_symbol->KOS_type = type ? type : RTK_type_unknown;
   // The type's declaration declares the symbol.
   KOS_argument_declaration = KOS_argument_type ? KOS_argument_type->KOS_type_declaration() : nullptr;
   if (KOS_argument_declaration) {
-    KOS_argument_declaration->set_KOS_symbol(KOS_argument_symbol);
+    KOS_argument_declaration->set_KOS_symbol(argument_symbol);
     RTK_Type *declared = KOS_argument_declaration->get_KOS_defined_type();
-    if (declared && declared != RTK_type_unknown) KOS_argument_symbol->KOS_type = declared;
+    if (declared && declared != RTK_type_unknown) argument_symbol->KOS_type = declared;
   }
   return 1;
 }
@@ -122,16 +122,16 @@ uint8_t KOS_Method_Argument::KOS_finish_parse() {
 void KOS_Method_Argument::KOS_write_standard_intro(KOF_String *output) {
   if (KOS_argument_type) KOS_argument_type->KOS_write_c_type(output);
   put(output, " ");
-  if (KOS_argument_symbol) put(output, KOS_argument_symbol->get_KOS_token_symbol());
+  if (argument_symbol) put(output, argument_symbol->get_KOS_token_symbol());
   put(output, " = va_arg(ZQRT_ap, ");
   if (KOS_argument_type) KOS_argument_type->KOS_write_c_type(output);
   put(output, ");\n");
 }
 
 void KOS_Method_Argument::KOS_write_html_signature_part(KOF_String *output) {
-  if (KOS_selector_part) {
+  if (selector_part) {
     put(output, "<b>");
-    put(output, KOS_selector_part->get_KOS_token_symbol());
+    put(output, selector_part->get_KOS_token_symbol());
     put(output, "</b>");
   }
   put(output, ":");
@@ -140,16 +140,16 @@ void KOS_Method_Argument::KOS_write_html_signature_part(KOF_String *output) {
     KOS_argument_type->KOS_write_c_type(output);
     put(output, ")");
   }
-  if (KOS_argument_symbol) {
+  if (argument_symbol) {
     put(output, "<i>");
-    put(output, KOS_argument_symbol->get_KOS_token_symbol());
+    put(output, argument_symbol->get_KOS_token_symbol());
     put(output, "</i>");
   }
   put(output, " ");
 }
 
 void KOS_Method_Argument::KOS_write_html_argument_row_into(int32_t row, KOF_String *output) {
-  KOF_String *name = KOS_argument_symbol ? KOS_argument_symbol->get_KOS_token_symbol() : nullptr;
+  KOF_String *name = argument_symbol ? argument_symbol->get_KOS_token_symbol() : nullptr;
   // The documentation of the variable in the body of the definition form
   // that holds the method declaration.
   auto *declaration = dynamic_cast<KOS_Node *>(KOS_parent);
@@ -174,9 +174,9 @@ void KOS_Method_Argument::KOS_write_html_argument_row_into(int32_t row, KOF_Stri
 
 void KOS_Method_Argument::KOS_write_documentation(KOF_String *output) {
   if (KOS_argument_declaration) return KOS_argument_declaration->KOS_write_documentation(output);
-  if (!KOS_argument_symbol || KOS_argument_type) return;
+  if (!argument_symbol || KOS_argument_type) return;
   put(output, "id<b>");
-  put(output, KOS_argument_symbol->get_KOS_token_symbol());
+  put(output, argument_symbol->get_KOS_token_symbol());
   put(output, "</b>;<br>\n");
 }
 
@@ -217,8 +217,8 @@ void KOS_Method_Body::KOS_write_with_argument_interface_for(KOF_String *output, 
   if (method) KOS_write_argument_unpacking(method, output);
   put(output, "\nva_end(XBI_args);\n\n/* END: XBI argument interface */\n\n{ /* artificial XBI-start */\n\n");
   if (helper) {
-    helper->KOS_in_argument_interface = 1;
-    helper->KOS_interface_method = method;
+    helper->in_argument_interface = 1;
+    helper->interface_method = method;
   }
   // The statements between the braces, a blank between two of them
   // where the spacing rule asks for one.
@@ -236,8 +236,8 @@ void KOS_Method_Body::KOS_write_with_argument_interface_for(KOF_String *output, 
     previous = statement;
   }
   if (helper) {
-    helper->KOS_in_argument_interface = 0;
-    helper->KOS_interface_method = nullptr;
+    helper->in_argument_interface = 0;
+    helper->interface_method = nullptr;
   }
   put(output, "\n} /* artificial XBI-end */\n\nreturn;\n");
   if (count > 1) element(KOS_subnodes, count - 1)->KOS_write_source_text(output);
@@ -251,8 +251,8 @@ ZQ_DEFINE_CLASS(KOS_Method_Body, KOS_Directive_Block, {}, {})
 KOS_Documentation_Helper *KOS_Documentation_Helper::KOM_init_with_context(KOM_Context_State *context) {
   KOM_Session_Part::KOM_init_with_context(context);
   KOS_documentation_helper_class_setup(1);
-  KOS_in_argument_interface = 0;
-  KOS_interface_method = nullptr;
+  in_argument_interface = 0;
+  interface_method = nullptr;
   return this;
 }
 

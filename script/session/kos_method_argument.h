@@ -16,9 +16,9 @@ class KOS_Common_Identifier;
 class KOS_Method_Argument : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Method_Argument)
 
-  KOS_Node *KOS_selector_part = nullptr;                  // in the subnodes; the word before ":"
+  KOS_Node *selector_part = nullptr;                  // in the subnodes; the word before ":"
   KOS_Method_Type_Block *KOS_argument_type = nullptr;     // in the subnodes
-  KOS_Common_Identifier *KOS_argument_symbol = nullptr;   // in the subnodes
+  KOS_Common_Identifier *argument_symbol = nullptr;   // in the subnodes
   // The type block's declaration statement, which declares the symbol
   // (in the type block); nil without a type block or when its words name
   // no type yet.
@@ -40,9 +40,9 @@ class KOS_Method_Argument : public KOS_Expression {
   // type block (resolved) or, without one, the symbol typed id.
   KOS_Node_Protocol *KOS_argument_label_node() override;
   KOS_Node_Protocol *KOS_argument_type_node() override;
-  KOS_Node *get_KOS_selector_part() const { return KOS_selector_part; }
+  KOS_Node *get_KOS_selector_part() const { return selector_part; }
   KOS_Method_Type_Block *get_KOS_argument_type() const { return KOS_argument_type; }
-  KOS_Common_Identifier *get_KOS_argument_symbol() const { return KOS_argument_symbol; }
+  KOS_Common_Identifier *get_KOS_argument_symbol() const { return argument_symbol; }
   KOS_Declaration_Statement *get_KOS_argument_declaration() const { return KOS_argument_declaration; }
   // The argument's line in the HTML: its declaration's ("int<b>v</b>;<br>"),
   // "id<b>x</b>;<br>" without a type block.
@@ -67,14 +67,14 @@ class KOS_Method_Body : public KOS_Directive_Block {
 class KOS_Documentation_Helper : public KOM_Session_Part {
   ZQ_DECLARE_CLASS(KOS_Documentation_Helper)
 
-  uint8_t KOS_in_argument_interface = 0;
-  KOS_Node_Protocol *KOS_interface_method = nullptr;  // not retained
+  uint8_t in_argument_interface = 0;
+  KOS_Node_Protocol *interface_method = nullptr;  // not retained
 
   KOS_Documentation_Helper *KOM_init_with_context(KOM_Context_State *context) override;
-  uint8_t get_KOS_in_argument_interface() const { return KOS_in_argument_interface; }
-  void set_KOS_in_argument_interface(uint8_t value) { KOS_in_argument_interface = value; }
-  KOS_Node_Protocol *get_KOS_interface_method() const { return KOS_interface_method; }
-  void set_KOS_interface_method(KOS_Node_Protocol *method) { KOS_interface_method = method; }
+  uint8_t get_KOS_in_argument_interface() const { return in_argument_interface; }
+  void set_KOS_in_argument_interface(uint8_t value) { in_argument_interface = value; }
+  KOS_Node_Protocol *get_KOS_interface_method() const { return interface_method; }
+  void set_KOS_interface_method(KOS_Node_Protocol *method) { interface_method = method; }
 };
 
 // The fixed texts of the C function intro.

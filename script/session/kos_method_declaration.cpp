@@ -338,9 +338,9 @@ KOS_Method_Declaration *KOS_Method_Declaration::KOS_init_with_context(KOM_Contex
     KOS_arguments = (new KOF_Object_Array)->KOF_init_with_capacity(24);
     KOS_arguments->set_KOF_ownership_mode(0);
     KOS_selector_name = new_string(1024);
-    KOS_joined_name = new_string(1024);
+    joined_name = new_string(1024);
     KOS_function_name = new_string(1024);
-    KOS_interface_selector = new_string(1024);
+    interface_selector = new_string(1024);
   }
   KOS_return_type = RTK_type_deferred;
   KOS_access = 2;
@@ -350,10 +350,10 @@ KOS_Method_Declaration *KOS_Method_Declaration::KOS_init_with_context(KOM_Contex
 KOS_Method_Declaration::~KOS_Method_Declaration() {
   ZQ_RELEASE(KOS_arguments);
   ZQ_RELEASE(KOS_selector_name);
-  ZQ_RELEASE(KOS_joined_name);
+  ZQ_RELEASE(joined_name);
   ZQ_RELEASE(KOS_function_name);
-  ZQ_RELEASE(KOS_interface_selector);
-  ZQ_RELEASE(KOS_method_type);
+  ZQ_RELEASE(interface_selector);
+  ZQ_RELEASE(method_type);
 }
 
 RTK_Type *KOS_Method_Declaration::get_KOS_type() { return RTK_type_defines_a_type; }
@@ -511,7 +511,7 @@ uint8_t KOS_Method_Declaration::KOS_finish_parse() {
   }
   if (word >= 2) {
     if (auto *list = dynamic_cast<KOS_Attribute_Block *>(element(e, i))) {
-      KOS_attribute_block = list;
+      attribute_block = list;
       if (list->KOS_access >= 0) KOS_access = uint32_t(list->KOS_access);
       const int32_t scope = list->KOS_scope;
       if (KOS_scope == KOS_METHOD_SCOPE_UNKNOWN) {
@@ -549,9 +549,9 @@ uint8_t KOS_Method_Declaration::KOS_finish_parse() {
     header_fault(this, "Truncated at method start.", KOM_SEVERITY_ALGORITHM_ERROR);
     return give_up();
   }
-  KOS_return_type_block = nullptr;
+  return_type_block = nullptr;
   if (auto *block = dynamic_cast<KOS_Method_Type_Block *>(element(e, i))) {
-    KOS_return_type_block = block;
+    return_type_block = block;
     // Only a terminator after the return type: nothing names the method.
     const bool only_terminator = i + 2 == n && dynamic_cast<KOS_Terminator_Token *>(element(e, i + 1));
     if (i + 1 >= n || only_terminator) {
@@ -626,18 +626,18 @@ uint8_t KOS_Method_Declaration::KOS_finish_parse() {
     if (!is_name_token(name))
       header_fault(this, "simple method name is not a keyword, will continue.", KOM_SEVERITY_ALGORITHM_ERROR, name);
   }
-  if (KOS_return_type_block) {
-    KOS_return_type_block->KOS_resolve_type();
-    KOS_return_type = KOS_return_type_block->KOS_type;
+  if (return_type_block) {
+    return_type_block->KOS_resolve_type();
+    KOS_return_type = return_type_block->KOS_type;
   } else {
     KOS_return_type = RTK_type_void;
   }
   KOS_build_method_names();
-  ZQ_RELEASE(KOS_method_type);
-  KOS_method_type = (new RTK_Type_Method)->RTK_init_from_method_prototype(this);
+  ZQ_RELEASE(method_type);
+  method_type = (new RTK_Type_Method)->RTK_init_from_method_prototype(this);
   if (RTK_Type_Database *database = KOS_context ? KOS_context->get_RTK_method_type_database() : nullptr) {
-    KOS_method_type->KOF_retain();
-    database->RTK_append_base_type(KOS_method_type);
+    method_type->KOF_retain();
+    database->RTK_append_base_type(method_type);
   }
   return 1;
 }
@@ -650,24 +650,24 @@ KOF_String *KOS_Method_Declaration::class_name_text() {
 
 void KOS_Method_Declaration::KOS_build_method_names() {
   KOS_selector_name->length = 0;
-  KOS_joined_name->length = 0;
+  joined_name->length = 0;
   KOS_function_name->length = 0;
-  KOS_interface_selector->length = 0;
+  interface_selector->length = 0;
   if (KOS_argument_count > 0) {
     for (uint32_t i = 0; i < KOS_arguments->length; ++i) {
       auto *argument = dynamic_cast<KOS_Node_Protocol *>(KOS_arguments->elements[i]);
       KOS_Node_Protocol *label = argument ? argument->KOS_argument_label_node() : nullptr;
       KOF_String *part = label ? label->get_KOS_token_string() : nullptr;
       if (i > 0) {
-        append(KOS_joined_name, "_");
-        append(KOS_interface_selector, "_");
+        append(joined_name, "_");
+        append(interface_selector, "_");
       }
-      append(KOS_joined_name, part);
+      append(joined_name, part);
       append(KOS_selector_name, part);
-      append(KOS_interface_selector, part);
+      append(interface_selector, part);
       append(KOS_selector_name, ":");
     }
-    append(KOS_interface_selector, "XBI_args:");
+    append(interface_selector, "XBI_args:");
   } else {
     const uint32_t n = KOS_subnodes->length;
     uint32_t at = n ? n - 1 : 0;
@@ -682,17 +682,17 @@ void KOS_Method_Declaration::KOS_build_method_names() {
     }
     if (is_name_token(name)) {
       KOF_String *text = name->KOS_normal_form_string();
-      append(KOS_joined_name, text);
+      append(joined_name, text);
       append(KOS_selector_name, text);
-      append(KOS_interface_selector, text);
-      append(KOS_interface_selector, "_XBI_args:");
+      append(interface_selector, text);
+      append(interface_selector, "_XBI_args:");
     } else {
       header_fault(this, "Simple Method has no name.\n", KOM_SEVERITY_ALGORITHM_ERROR, name);
     }
   }
   append(KOS_function_name, class_name_text());
   append(KOS_function_name, "_");
-  append(KOS_function_name, KOS_joined_name);
+  append(KOS_function_name, joined_name);
 }
 
 uint8_t KOS_Method_Declaration::KOS_declare() {
@@ -737,7 +737,7 @@ void KOS_Method_Declaration::KOS_unregister_declarations_from(KOS_Node_Protocol 
 }
 
 int32_t KOS_Method_Declaration::casttime() const {
-  return KOS_attribute_block ? KOS_attribute_block->KOS_casttime : KOS_CASTTIME_UNSPECIFIED;
+  return attribute_block ? attribute_block->KOS_casttime : KOS_CASTTIME_UNSPECIFIED;
 }
 
 namespace {
@@ -794,9 +794,9 @@ void KOS_Method_Declaration::write_objc_form(KOF_String *output, bool header) {
     KOM_compiler_fault(KOS_context, "Unknown method type.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this, selector);
   }
   append(output, KOS_scope == KOS_METHOD_SCOPE_CLASS ? "+ " : "- ");
-  if (header && KOS_attribute_block && KOS_attribute_block->KOS_type_attribute == 0) append(output, "(IBAction)");
-  else if (KOS_return_type_block) header ? KOS_return_type_block->KOS_write_interface_text(output)
-                                         : KOS_return_type_block->KOS_write_implementation_text(output);
+  if (header && attribute_block && attribute_block->KOS_type_attribute == 0) append(output, "(IBAction)");
+  else if (return_type_block) header ? return_type_block->KOS_write_interface_text(output)
+                                         : return_type_block->KOS_write_implementation_text(output);
   else append(output, "(void)");
   if (KOS_argument_count == 0) {
     append(output, KOS_selector_name);
@@ -810,8 +810,8 @@ void KOS_Method_Declaration::write_objc_form(KOF_String *output, bool header) {
 
 void KOS_Method_Declaration::write_c_function_form(KOF_String *output, bool header) {
   if (header) append(output, "extern ");
-  if (KOS_return_type_block) {
-    KOS_return_type_block->KOS_write_c_type(output);
+  if (return_type_block) {
+    return_type_block->KOS_write_c_type(output);
     append(output, " ");
   } else {
     append(output, "void ");
@@ -889,7 +889,7 @@ void KOS_Method_Declaration::KOS_write_documentation(KOF_String *output) {
                        ZQ_SEL("KOS_write_documentation:"));
   append(output, KOS_scope == KOS_METHOD_SCOPE_CLASS ? "+" : "-");
   append(output, " ");
-  if (KOS_return_type_block) KOS_return_type_block->KOS_write_documentation(output);
+  if (return_type_block) return_type_block->KOS_write_documentation(output);
   else append(output, "(void)");
   if (KOS_argument_count == 0) {
     append(output, "<b>");
@@ -942,7 +942,7 @@ void KOS_Method_Declaration::KOS_write_documentation(KOF_String *output) {
   if (overview) overview->KOS_write_documentation(output);
   else append(output, "Method description forthcoming.\n");
   append(output, "\n");
-  if (KOS_attribute_block && KOS_attribute_block->KOS_choice_for_keyword(KOS_method_key(1)))
+  if (attribute_block && attribute_block->KOS_choice_for_keyword(KOS_method_key(1)))
     append(output, "<P>\n<FONT COLOR=\"#0000FF\">&diams;</FONT> This method does not alter the receiver.");
   KOS_Documentation_Block *see_also = KOS_html_documentation_for_description_in(d, KOS_method_key(4));
   if (see_also) {

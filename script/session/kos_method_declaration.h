@@ -62,21 +62,27 @@ class KOS_Method_Type_Block : public KOS_Block {
   int32_t get_KOS_output_position() override { return KOS_output_position; }
 };
 
+class KOS_Method_Declaration;
+void KOS_write_function_header(KOS_Method_Declaration *method, KOF_String *output);
+
 class KOS_Method_Declaration : public KOS_Statement {
   ZQ_DECLARE_CLASS(KOS_Method_Declaration)
 
-  KOS_Attribute_Block *KOS_attribute_block = nullptr;  // a subnode
+  // "static void ", the function name and the C argument list, a line.
+  void KOS_write_function_header(KOF_String *output) { ::KOS_write_function_header(this, output); }
+
+  KOS_Attribute_Block *attribute_block = nullptr;  // a subnode
   uint32_t KOS_access = 2;
   RTK_Type *KOS_return_type = nullptr;                 // not owned
   KOF_Object_Array *KOS_arguments = nullptr;           // owned, not retaining
-  RTK_Type_Method *KOS_method_type = nullptr;          // retained (the database holds one more)
+  RTK_Type_Method *method_type = nullptr;          // retained (the database holds one more)
   KOF_String *KOS_selector_name = nullptr;             // owned
-  KOF_String *KOS_joined_name = nullptr;               // owned
+  KOF_String *joined_name = nullptr;               // owned
   KOF_String *KOS_function_name = nullptr;             // owned
-  KOS_Method_Type_Block *KOS_return_type_block = nullptr;  // a subnode
+  KOS_Method_Type_Block *return_type_block = nullptr;  // a subnode
   int32_t KOS_argument_count = 0;
   int32_t KOS_scope = KOS_METHOD_SCOPE_UNKNOWN;
-  KOF_String *KOS_interface_selector = nullptr;        // owned
+  KOF_String *interface_selector = nullptr;        // owned
 
   KOS_Method_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
   // A declaration under the parent from the header text (its tokens, the
@@ -121,18 +127,18 @@ class KOS_Method_Declaration : public KOS_Statement {
   RTK_Type *KOS_prototype_return_type() override { return KOS_return_type; }
   KOF_Object_Array *KOS_prototype_arguments() override { return KOS_arguments; }
 
-  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
   uint32_t get_KOS_access() const { return KOS_access; }
   RTK_Type *get_KOS_return_type() const { return KOS_return_type; }
   KOF_Object_Array *get_KOS_arguments() const { return KOS_arguments; }
-  RTK_Type_Method *get_KOS_declared_type() const { return KOS_method_type; }
+  RTK_Type_Method *get_KOS_declared_type() const { return method_type; }
   KOF_String *get_KOS_selector_name() const { return KOS_selector_name; }
-  KOF_String *get_KOS_joined_name() const { return KOS_joined_name; }
+  KOF_String *get_KOS_joined_name() const { return joined_name; }
   KOF_String *get_KOS_function_name() const { return KOS_function_name; }
-  KOF_String *get_KOS_interface_selector() const { return KOS_interface_selector; }
+  KOF_String *get_KOS_interface_selector() const { return interface_selector; }
   int32_t get_KOS_scope() const { return KOS_scope; }
   int32_t get_KOS_argument_count() const { return KOS_argument_count; }
-  KOS_Method_Type_Block *get_KOS_return_type_block() const { return KOS_return_type_block; }
+  KOS_Method_Type_Block *get_KOS_return_type_block() const { return return_type_block; }
 
   // The five look-up keys the writers use ("return", "read_only",
   // "maintains_reference", "new_owned_by_caller", "see_also").

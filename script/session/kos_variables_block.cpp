@@ -246,7 +246,7 @@ void KOS_Accessor_Synthesizer::KOS_write_variable_declaration(KOF_String *output
 
 int32_t KOS_Accessor_Synthesizer::inherited_access() {
   auto *block = dynamic_cast<KOS_Variables_Block *>(KOS_parent);
-  if (block && block->KOS_attribute_block) return block->KOS_attribute_block->KOS_access;
+  if (block && block->attribute_block) return block->attribute_block->KOS_access;
   return -1;
 }
 
@@ -255,7 +255,7 @@ bool KOS_Accessor_Synthesizer::at_file_level() {
 }
 
 void KOS_Accessor_Synthesizer::KOS_write_objc_header_text(KOF_String *output) {
-  if (KOS_storage_kind == KOS_STORAGE_STATIC || inherited_access() == KOS_ACCESS_PRIVATE) return;
+  if (storage_kind == KOS_STORAGE_STATIC || inherited_access() == KOS_ACCESS_PRIVATE) return;
   if (KOS_symbols->length && at_file_level()) append(output, "extern ");
   KOS_write_variable_declaration(output);
 }
@@ -263,7 +263,7 @@ void KOS_Accessor_Synthesizer::KOS_write_objc_header_text(KOF_String *output) {
 void KOS_Accessor_Synthesizer::KOS_write_implementation_text(KOF_String *output) {
   const int32_t access = inherited_access();
   if (KOS_symbols->length == 0 && access == KOS_ACCESS_PUBLIC) return;
-  if (access == KOS_ACCESS_PRIVATE && KOS_storage_kind != KOS_STORAGE_STATIC && at_file_level())
+  if (access == KOS_ACCESS_PRIVATE && storage_kind != KOS_STORAGE_STATIC && at_file_level())
     append(output, "static ");
   write_spaced(KOS_subnodes, output, false);
   append(output, ";\n");
@@ -309,18 +309,18 @@ ZQ_DEFINE_CLASS(KOS_Accessor_Synthesizer, KOS_Type_Root_Declaration, {}, {})
 KOS_Variables_Block *KOS_Variables_Block::KOS_init_with_context(KOM_Context_State *context) {
   KOS_Directive_Block::KOS_init_with_context(context);
   KOS_variables_block_class_setup(1);
-  if (!KOS_accessors) {
-    KOS_accessors = (new KOF_Object_Array)->KOF_init_with_capacity(128);
-    KOS_accessors->set_KOF_ownership_mode(0);
+  if (!accessors) {
+    accessors = (new KOF_Object_Array)->KOF_init_with_capacity(128);
+    accessors->set_KOF_ownership_mode(0);
     KOS_accessor_nodes = (new KOF_Object_Array)->KOF_init_with_capacity(128);
   }
   return this;
 }
 
 KOS_Variables_Block::~KOS_Variables_Block() {
-  ZQ_RELEASE(KOS_accessors);
+  ZQ_RELEASE(accessors);
   ZQ_RELEASE(KOS_accessor_nodes);
-  ZQ_RELEASE(KOS_attribute_block);
+  ZQ_RELEASE(attribute_block);
 }
 
 KOS_Variables_Block *KOS_Variables_Block::KOS_new_block_under(KOS_Node_Protocol *parent) {
@@ -340,19 +340,19 @@ void KOS_Variables_Block::KOS_head_complete() {
       append(text.get(), token->get_KOS_source_text());
       append(text.get(), " ");
     }
-  ZQ_RELEASE(KOS_attribute_block);
-  KOS_attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(text.get(), this);
+  ZQ_RELEASE(attribute_block);
+  attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(text.get(), this);
 }
 
 void KOS_Variables_Block::KOS_block_closed() { KOS_declare(); }
 
 int32_t KOS_Variables_Block::KOS_block_access() const {
-  if (!KOS_attribute_block) return KOS_ACCESS_PUBLIC;
-  return KOS_attribute_block->KOS_access < 0 ? KOS_ACCESS_PUBLIC : KOS_attribute_block->KOS_access;
+  if (!attribute_block) return KOS_ACCESS_PUBLIC;
+  return attribute_block->KOS_access < 0 ? KOS_ACCESS_PUBLIC : attribute_block->KOS_access;
 }
 
 bool KOS_Variables_Block::KOS_is_class_scope() const {
-  return KOS_attribute_block && KOS_attribute_block->KOS_scope == KOS_SCOPE_CLASS;
+  return attribute_block && attribute_block->KOS_scope == KOS_SCOPE_CLASS;
 }
 
 uint8_t KOS_Variables_Block::KOS_declare() {
@@ -374,12 +374,12 @@ uint8_t KOS_Variables_Block::KOS_declare() {
 }
 
 void KOS_Variables_Block::KOS_add_accessor(KOS_Node_Protocol *node) {
-  if (node) KOF_object_array_append(KOS_accessors, node);
+  if (node) KOF_object_array_append(accessors, node);
 }
 
 KOS_Node_Protocol *KOS_Variables_Block::KOS_variable_named(KOF_String *name) {
-  for (uint32_t i = 0; name && i < KOS_accessors->length; ++i) {
-    KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(KOS_accessors->elements[i]));
+  for (uint32_t i = 0; name && i < accessors->length; ++i) {
+    KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(accessors->elements[i]));
     KOF_String *selector = method ? method->get_KOS_selector_name() : nullptr;
     if (selector && selector->length == name->length &&
         std::memcmp(selector->characters, name->characters, name->length) == 0)
@@ -391,7 +391,7 @@ KOS_Node_Protocol *KOS_Variables_Block::KOS_variable_named(KOF_String *name) {
 void KOS_Variables_Block::KOS_write_instance_variable_section(KOF_String *output) {
   if (KOS_subnodes->length == 0 || KOS_is_class_scope()) return;
   append(output, KOS_block_access() == KOS_ACCESS_PRIVATE ? "\n@protected\n" : "\n@public\n");
-  const bool outlet = KOS_attribute_block && KOS_attribute_block->KOS_type_attribute == 3;
+  const bool outlet = attribute_block && attribute_block->KOS_type_attribute == 3;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
     if (auto *statement = dynamic_cast<KOS_Accessor_Synthesizer *>(KOS_subnodes->elements[i])) {
       if (outlet) append(output, "IBOutlet ");
@@ -401,15 +401,15 @@ void KOS_Variables_Block::KOS_write_instance_variable_section(KOF_String *output
 
 void KOS_Variables_Block::KOS_write_accessor_prototypes(KOF_String *output) {
   if (KOS_block_access() == KOS_ACCESS_PRIVATE) return;
-  for (uint32_t i = 0; i < KOS_accessors->length; ++i)
-    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(KOS_accessors->elements[i])))
+  for (uint32_t i = 0; i < accessors->length; ++i)
+    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(accessors->elements[i])))
       method->KOS_write_objc_header_text(output);
 }
 
 void KOS_Variables_Block::KOS_write_accessor_definitions(KOF_String *output) {
   if (KOS_block_access() == KOS_ACCESS_PRIVATE) return;
-  for (uint32_t i = 0; i < KOS_accessors->length; ++i)
-    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(KOS_accessors->elements[i]))) {
+  for (uint32_t i = 0; i < accessors->length; ++i)
+    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(accessors->elements[i]))) {
       method->KOS_write_implementation_text(output);
       append(output, "\n");
     }
@@ -417,8 +417,8 @@ void KOS_Variables_Block::KOS_write_accessor_definitions(KOF_String *output) {
 
 void KOS_Variables_Block::KOS_write_accessor_interface(KOF_String *output) {
   if (KOS_block_access() == KOS_ACCESS_PRIVATE) return;
-  for (uint32_t i = 0; i < KOS_accessors->length; ++i)
-    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(KOS_accessors->elements[i])))
+  for (uint32_t i = 0; i < accessors->length; ++i)
+    if (KOS_Method_Declaration *method = method_in(dynamic_cast<KOS_Node_Protocol *>(accessors->elements[i])))
       method->KOS_write_interface_text(output);
 }
 
@@ -435,8 +435,8 @@ void KOS_Variables_Block::KOS_write_interface_text(KOF_String *output) {
   append(output, "\n");
   if (word) word->KOS_write_interface_text(output);
   uint32_t body = 1;
-  if (KOS_attribute_block) {
-    append(output, KOS_attribute_block->KOS_normal_form_string());
+  if (attribute_block) {
+    append(output, attribute_block->KOS_normal_form_string());
     body = 2;
   }
   append(output, "\n\n");
@@ -477,7 +477,7 @@ void KOS_Variables_Block::KOS_write_variable_table(KOF_String *output) {
       statement->KOS_write_variable_rows_to(row++, output);
 }
 
-KOS_Node_Protocol *KOS_Variables_Block::KOS_decoded_attribute_list() { return KOS_attribute_block; }
+KOS_Node_Protocol *KOS_Variables_Block::KOS_decoded_attribute_list() { return attribute_block; }
 
 ZQ_DEFINE_CLASS(KOS_Variables_Block, KOS_Directive_Block, {}, {})
 

@@ -57,9 +57,9 @@ void KOS_synthesized_setter_text(KOF_String *output, bool class_scope, KOF_Strin
 class KOS_Variables_Block : public KOS_Directive_Block {
   ZQ_DECLARE_CLASS(KOS_Variables_Block)
 
-  KOF_Object_Array *KOS_accessors = nullptr;          // owned, not retaining (the nodes are owned below)
+  KOF_Object_Array *accessors = nullptr;          // owned, not retaining (the nodes are owned below)
   KOF_Object_Array *KOS_accessor_nodes = nullptr;     // owned, retaining: the parsed accessor texts
-  KOS_Attribute_Block *KOS_attribute_block = nullptr;  // retained; nil without a list
+  KOS_Attribute_Block *attribute_block = nullptr;  // retained; nil without a list
 
   KOS_Variables_Block *KOS_init_with_context(KOM_Context_State *context) override;
   KOS_Node_Protocol *KOS_decoded_attribute_list() override;
@@ -86,8 +86,8 @@ class KOS_Variables_Block : public KOS_Directive_Block {
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
 
-  KOS_Attribute_Block *get_KOS_attribute_block() const { return KOS_attribute_block; }
-  KOF_Object_Array *get_KOS_accessors() const { return KOS_accessors; }
+  KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }
+  KOF_Object_Array *get_KOS_accessors() const { return accessors; }
   // The list's access (2 without a list) and scope.
   int32_t KOS_block_access() const;
   bool KOS_is_class_scope() const;

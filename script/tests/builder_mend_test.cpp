@@ -122,14 +122,14 @@ TEST(BuilderMends, OperationsNameAndWriteThemselvesAlike) {
     ASSERT_TRUE(s.compile(m.text)) << m.text << "\n" << s.compiler_faults();
     auto *operation = dynamic_cast<KOS_Operation *>(last_statement_node(s.g));
     ASSERT_NE(operation, nullptr) << m.text;
-    const KOF_C_String message = operation->KOS_operation_message_name_text();
+    const KOF_C_String message = operation->KOS_operation_message_name();
     EXPECT_EQ(std::string(message.char_c_array, message.length), m.message) << m.text;
   }
   for (const Case &c : cases) {
     ASSERT_TRUE(s.compile(c.text)) << c.text << "\n" << s.compiler_faults();
     KOS_Node *node = last_statement_node(s.g);
     ASSERT_NE(node, nullptr) << c.text;
-    const KOF_C_String name = node->KOS_operation_name_text();
+    const KOF_C_String name = node->KOS_operation_name();
     EXPECT_EQ(std::string(name.char_c_array, name.length), c.name) << c.text;
     EXPECT_EQ(KOF_text(node->KOS_normal_form_string()), c.normal_form) << c.text;
   }

@@ -62,7 +62,7 @@ const ZQT_Spelling k_step_spellings[] = {
     {"KOS_Declaration_Prototype", "KOS_finish_node", nullptr},
     {"KOS_Node", "KOS_write_straight:", nullptr},
     {"KOS_Node", "KOS_write_html:", nullptr},
-    {"KOS_Operation", "KOS_operation_message_name_text", nullptr},
+    {"KOS_Operation", "KOS_operation_message_name", nullptr},
 };
 
 TEST(BuilderSteps, AnswerTheirSpellings) { EXPECT_EQ(zqt_spelling_faults(k_step_spellings), ""); }

@@ -324,6 +324,30 @@ TEST(Forms, FactoryChoosesTheClassOfTheKind) {
 
 namespace {
 
+// A scope's frame and reserved size: the size may be set until the frame
+// is made; a frame handed over is kept and gives the size.
+TEST(Scopes, FrameStorageAndSize) {
+  Context c;
+  ZQ_Ref<KOS_Directive_Block> scope((new KOS_Directive_Block)->KOS_init_with_context(c.g));
+  scope->set_KOS_frame_size(24);
+  EXPECT_EQ(scope->get_KOS_frame_size(), 24u);
+  EXPECT_EQ(scope->get_KOS_frame_storage(), nullptr);
+  KOS_Storage_Frame *made = scope->KOS_allocate_frame();
+  EXPECT_EQ(made->KOS_size, 24u);
+  scope->set_KOS_frame_size(8);  // refused: the frame exists
+  EXPECT_EQ(scope->get_KOS_frame_size(), 24u);
+  ZQ_Ref<KOS_Storage_Frame> other((new KOS_Storage_Frame)->KOS_init_with_size(40));
+  scope->set_KOS_frame_storage(other.get());
+  EXPECT_EQ(scope->get_KOS_frame_storage(), other.get());
+  EXPECT_EQ(scope->get_KOS_symbol_storage(), other.get());
+  EXPECT_EQ(scope->get_KOS_frame_size(), 40u);
+  scope->set_KOS_frame_storage(nullptr);
+  EXPECT_EQ(scope->get_KOS_frame_storage(), nullptr);
+  uint32_t count = 7;
+  EXPECT_EQ(KOS_Form::KOS_form_in_prefix_start_head_body_at_body_count(nullptr, 0, 0, 1, nullptr, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+}
+
 // Identifiers bind to the declarations of the current scope (and of the
 // scopes around it) and load from the scope's storage frame.
 TEST(Scopes, IdentifiersBindToDeclarationsAndTheirFrame) {

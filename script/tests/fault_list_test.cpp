@@ -43,8 +43,8 @@ class Operation_Double : public KOS_Node_Protocol {
   KOF_String *text = nullptr;
   KOS_Node_Protocol *get_KOS_operand() override { return left; }
   KOS_Node_Protocol *get_KOS_right_operand() override { return right; }
-  KOF_C_String KOS_operation_name_text() override { return {"Add", 3}; }
-  KOF_C_String KOS_operation_symbol_text() override { return {"+", 1}; }
+  KOF_C_String KOS_operation_name() override { return {"Add", 3}; }
+  KOF_C_String KOS_operation_symbol() override { return {"+", 1}; }
   KOF_String *KOS_normal_form_string() override { return text; }
   ~Operation_Double() override {
     ZQ_RELEASE(left);

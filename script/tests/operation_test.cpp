@@ -80,6 +80,19 @@ TEST(Operations, ClassesByKind) {
   EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_LOGICAL_NOT), KOS_OP_Logical_Not::KOF_class_record());
   // An operator whose class is not loaded gets the base of its span.
   EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_CONDITIONAL), KOS_Operation::KOF_class_record());
+  // The start-up hook resolves the same table; running it again changes nothing.
+  KOS_prepare_operation_class(1);
+  EXPECT_EQ(KOS_Operation::KOS_operation_class_for_kind(KOS_SK_ADD), KOS_OP_Add::KOF_class_record());
+}
+
+TEST(Operations, UndefinedResultsWriteTheErrorCode) {
+  for (auto *undefined : {&KOS_undefined_binary_result, &KOS_undefined_unary_result}) {
+    RTK_Register r{};
+    r.RTK_register_type = RTK_R_INT;
+    undefined(&r);
+    EXPECT_EQ(r.RTK_register_type, RTK_R_ERROR);
+    undefined(nullptr);  // no register: nothing to write
+  }
 }
 
 TEST(Operations, ArithmeticResults) {

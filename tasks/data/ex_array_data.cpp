@@ -297,7 +297,13 @@ void EX_Array_Data::EX_perform_animation_step(uint64_t timer) {
   EX_Data::EX_perform_animation_step(timer);
 }
 
-ZQ_DEFINE_CLASS(EX_Array_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_array_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Array_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Array_Data, EX_Data, {}, k_ex_array_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Bar data.
@@ -465,7 +471,13 @@ void EX_Bar_Data::EX_perform_subfetch() {
   }
 }
 
-ZQ_DEFINE_CLASS(EX_Bar_Data, EX_Array_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_bar_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Bar_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Bar_Data, EX_Array_Data, {}, k_ex_bar_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Error bars.
@@ -495,7 +507,13 @@ void EX_Error_Bars_Data::EX_make_example_points() {
   }
 }
 
-ZQ_DEFINE_CLASS(EX_Error_Bars_Data, EX_Array_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_error_bars_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Error_Bars_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Error_Bars_Data, EX_Array_Data, {}, k_ex_error_bars_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Label values and label strings of the points task.
@@ -520,7 +538,13 @@ void EX_2D_Points_Array_Label_Values_Data::EX_update_from_dependent_variables() 
   }
 }
 
-ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Values_Data, EX_Array_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_2d_points_array_label_values_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_2D_Points_Array_Label_Values_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Values_Data, EX_Array_Data, {}, k_ex_2d_points_array_label_values_data_class_side)
 
 EX_2D_Points_Array_Label_Strings_Data *EX_2D_Points_Array_Label_Strings_Data::KOF_init() {
   EX_Array_Data::KOF_init();
@@ -528,4 +552,10 @@ EX_2D_Points_Array_Label_Strings_Data *EX_2D_Points_Array_Label_Strings_Data::KO
 }
 void EX_2D_Points_Array_Label_Strings_Data::EX_update_from_dependent_variables() {}
 
-ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Strings_Data, EX_Array_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_2d_points_array_label_strings_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_2D_Points_Array_Label_Strings_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_2D_Points_Array_Label_Strings_Data, EX_Array_Data, {}, k_ex_2d_points_array_label_strings_data_class_side)

@@ -619,4 +619,10 @@ void EX_Data::EX_increment_animation_value() { EX_animation_value += 1; }
 
 // ---------------------------------------------------------------------------
 
-ZQ_DEFINE_CLASS(EX_Data, ZQ_Root, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Data, ZQ_Root, {}, k_ex_data_class_side)

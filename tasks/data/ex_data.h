@@ -73,6 +73,13 @@ class EX_Data : public ZQ_Root {
   static KOF_String *EX_current_project_data_directory();
   // Sent to the class the task wants (`cls`); answers an owned data set.
   static EX_Data *EX_new_data_with_file_name(ZQ_Class *cls, KOF_String *name);
+  // The form the system sends it in, to the class it wants: each data
+  // class's own entry (written by hand, as the class side does not hand
+  // over its receiver) names the class.
+  template <class Data_Class>
+  static EX_Data *sent_new_data_with_file_name(KOF_String *name) {
+    return EX_new_data_with_file_name(Data_Class::KOF_class_record(), name);
+  }
   static void EX_delete_data_for_project_file_name(KOF_String *project_file_name);
   // Archive bytes of a data set, and the data set read back from them
   // (nil unless the archive's root is of the data-set family).
@@ -143,6 +150,8 @@ class EX_Data : public ZQ_Root {
   void set_EX_description_string(KOF_String *s);
   uint32_t get_EX_points_count() { return EX_points_count; }
   void set_EX_points_count(uint32_t n) { EX_points_count = n; }
+  // The property name the table source sends.
+  void setEX_points_count(uint32_t n) { set_EX_points_count(n); }
   uint32_t get_EX_y_axis_index() { return EX_y_axis_index; }
   void set_EX_y_axis_index(uint32_t i) { EX_y_axis_index = i; }
   uint32_t get_EX_child_index() { return EX_child_index; }

@@ -113,7 +113,13 @@ void EX_LeastSquares_Data::EX_clear() {
   EX_2D_Points_Data::EX_clear();
 }
 
-ZQ_DEFINE_CLASS(EX_LeastSquares_Data, EX_2D_Points_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_leastsquares_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_LeastSquares_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_LeastSquares_Data, EX_2D_Points_Data, {}, k_ex_leastsquares_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Polynomial.
@@ -148,4 +154,10 @@ void EX_Polynomial_Data::EX_make_example_points() {
   EX_points_count = 401;
 }
 
-ZQ_DEFINE_CLASS(EX_Polynomial_Data, EX_2D_Points_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_polynomial_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Polynomial_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Polynomial_Data, EX_2D_Points_Data, {}, k_ex_polynomial_data_class_side)

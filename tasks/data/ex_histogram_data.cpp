@@ -167,7 +167,13 @@ void EX_Histogram_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-ZQ_DEFINE_CLASS(EX_Histogram_Data, EX_Scalars_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_histogram_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Histogram_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Histogram_Data, EX_Scalars_Data, {}, k_ex_histogram_data_class_side)
 
 // ---------------------------------------------------------------------------
 
@@ -248,4 +254,10 @@ void EX_Histogram_Array_Data::EX_transfer_parameters_from_preferences(EX_Graph_P
   });
 }
 
-ZQ_DEFINE_CLASS(EX_Histogram_Array_Data, EX_Array_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_histogram_array_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Histogram_Array_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Histogram_Array_Data, EX_Array_Data, {}, k_ex_histogram_array_data_class_side)

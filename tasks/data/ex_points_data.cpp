@@ -246,7 +246,13 @@ void EX_2D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-ZQ_DEFINE_CLASS(EX_2D_Points_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_2d_points_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_2D_Points_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_2D_Points_Data, EX_Data, {}, k_ex_2d_points_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Health and weight data: dated points with a unit, no examples.
@@ -285,7 +291,13 @@ void EX_Health_Data::EX_convert_to_health_unit_type(uint32_t unit) {
   else if (EX_health_unit_type == 2 && to_kg) scale_y(points_.data(), EX_points_count, kKilogramsPerPound);
   EX_health_unit_type = unit;
 }
-ZQ_DEFINE_CLASS(EX_Health_Data, EX_2D_Points_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_health_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Health_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Health_Data, EX_2D_Points_Data, {}, k_ex_health_data_class_side)
 
 EX_Weight_Data *EX_Weight_Data::KOF_init() {
   EX_2D_Points_Data::KOF_init();
@@ -314,14 +326,26 @@ void EX_Weight_Data::EX_convert_to_weight_unit_type(uint32_t unit) {
   else if (EX_weight_unit_type == 2 && unit != 2) scale_y(points_.data(), EX_points_count, kKilogramsPerPound);
   EX_weight_unit_type = unit;
 }
-ZQ_DEFINE_CLASS(EX_Weight_Data, EX_2D_Points_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_weight_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Weight_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Weight_Data, EX_2D_Points_Data, {}, k_ex_weight_data_class_side)
 
 EX_Placeholder_Data *EX_Placeholder_Data::KOF_init() {
   EX_2D_Points_Data::KOF_init();
   return this;
 }
 void EX_Placeholder_Data::EX_make_example_points() {}
-ZQ_DEFINE_CLASS(EX_Placeholder_Data, EX_2D_Points_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_placeholder_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Placeholder_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Placeholder_Data, EX_2D_Points_Data, {}, k_ex_placeholder_data_class_side)
 
 // ---------------------------------------------------------------------------
 // 3-D points.
@@ -467,4 +491,10 @@ void EX_3D_Points_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-ZQ_DEFINE_CLASS(EX_3D_Points_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_3d_points_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_3D_Points_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_3D_Points_Data, EX_Data, {}, k_ex_3d_points_data_class_side)

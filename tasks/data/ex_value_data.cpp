@@ -173,7 +173,13 @@ void EX_Scalars_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructo
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
 
-ZQ_DEFINE_CLASS(EX_Scalars_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_scalars_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Scalars_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Scalars_Data, EX_Data, {}, k_ex_scalars_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Z values.
@@ -249,7 +255,13 @@ void EX_Z_Values_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dict
 }
 
 // Shares the value storage of the scalars in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_z_values_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Z_Values_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Z_Values_Data, EX_Data, {}, k_ex_z_values_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Density.
@@ -353,7 +365,13 @@ void EX_Density_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dicti
 }
 
 // Shares the value storage of the scalars in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Density_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_density_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Density_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Density_Data, EX_Data, {}, k_ex_density_data_class_side)
 
 // ---------------------------------------------------------------------------
 // Labels and map names.
@@ -461,7 +479,13 @@ void EX_Labels_Data::EX_append_to_constructor(EX_Dictionary_Constructor *constru
   }
 }
 
-ZQ_DEFINE_CLASS(EX_Labels_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_labels_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Labels_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Labels_Data, EX_Data, {}, k_ex_labels_data_class_side)
 
 EX_Map_Data *EX_Map_Data::KOF_init() {
   EX_Labels_Data::KOF_init();
@@ -496,4 +520,10 @@ void EX_Map_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionar
 void EX_Map_Data::EX_append_to_constructor(EX_Dictionary_Constructor *) {}
 
 // Shares the list of texts of the labels in C++; by class it is a data set of its own.
-ZQ_DEFINE_CLASS(EX_Map_Data, EX_Data, {}, {})
+// By hand: the class side does not hand over its receiver, so each data
+// class names itself in its own entry.
+static const ZQ_Method_Entry k_ex_map_data_class_side[] = {
+    ZQ_METHOD("EX_new_data_with_file_name:", &EX_Data::sent_new_data_with_file_name<EX_Map_Data>),
+};
+
+ZQ_DEFINE_CLASS(EX_Map_Data, EX_Data, {}, k_ex_map_data_class_side)

@@ -223,6 +223,19 @@ TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   ZQ_Ref<EX_Data> outside(EX_Data::EX_new_data_with_file_name(EX_Scalars_Data::KOF_class_record(), str("../Escaped")));
   outside->EX_save_to_file();
   EXPECT_FALSE(fs::exists(root / "Data" / "Escaped.data"));
+  // Sent by name to the class the task wants, the class makes its own kind.
+  for (ZQ_Class *cls : {EX_Scalars_Data::KOF_class_record(), EX_Map_Data::KOF_class_record(),
+                        EX_Bar_Data::KOF_class_record()}) {
+    ZQ_Ref<KOF_String> name(str("Sent"));
+    KOF_String *argument = name.get();
+    void *args[] = {&argument};
+    EX_Data *sent = nullptr;
+    ASSERT_TRUE(cls->KOF_perform_selector_with_arguments(ZQ_SEL("EX_new_data_with_file_name:"), "@@", args, &sent))
+        << cls->name;
+    ZQ_Ref<EX_Data> held(sent);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->get_KOF_class(), cls);
+  }
 }
 
 TEST_F(Project_Folder, NamesThatAreNotSingleNamesAreRefusedBeforeAnyFolderIsTouched) {

@@ -44,6 +44,7 @@ extern "C" ZQ_Class *KOT_decodable_class_for_characters(const char *characters, 
 extern "C" ZQ_Class *KOT_registered_class_named(const char *characters, uint32_t length);
 // Tolerant look-up of the name a string holds.
 extern "C" ZQ_Class *KOT_decodable_class_for_name(KOF_String *name);
+inline ZQ_Class *KOT_decodable_class_named(KOF_String *name) { return KOT_decodable_class_for_name(name); }
 
 // Where the registry's log lines go: nil restores the system log.
 typedef void (*KOT_Class_Log_Handler)(const char *line);

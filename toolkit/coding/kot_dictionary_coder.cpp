@@ -285,7 +285,15 @@ void KOT_set_dictionary_debug_prints(uint8_t on_reading, uint8_t on_encoding) {
 }
 }
 
-ZQ_DEFINE_CLASS(KOT_Dictionary_Coder, KOF_Keyed_Coder, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kot_dictionary_coder_spelled_methods[] = {
+    ZQ_METHOD("KOT_key_length_at:", &KOT_Dictionary_Coder::sent_key_length_at),
+    ZQ_METHOD("KOT_value_length_at:", &KOT_Dictionary_Coder::sent_value_length_at),
+};
+
+ZQ_DEFINE_CLASS(KOT_Dictionary_Coder, KOF_Keyed_Coder, k_kot_dictionary_coder_spelled_methods, {})
 
 KOT_Dictionary_Coder *KOT_Dictionary_Coder::KOF_init() {
   KOF_Keyed_Coder::KOF_init();
@@ -849,6 +857,18 @@ void KOT_Dictionary_Coder::KOT_parse_text_archive(KOF_String *bytes) {
     decode_failed = 0;
     parse_failed = result.did_fail;
   }
+}
+
+int64_t KOT_Dictionary_Coder::sent_key_length_at(const char *position) {
+  if (!position) return -1;
+  KOT_Coder_Text_Sink sink(this);
+  return KOT_text_key_length_at(position, std::strlen(position), 0, &sink);
+}
+
+int64_t KOT_Dictionary_Coder::sent_value_length_at(const char *position) {
+  if (!position) return -1;
+  KOT_Coder_Text_Sink sink(this);
+  return KOT_text_value_length_at(position, std::strlen(position), 0, &sink);
 }
 
 int64_t KOT_Dictionary_Coder::KOT_key_length_at(KOF_String *text, uint32_t position) {

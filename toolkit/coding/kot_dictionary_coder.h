@@ -285,6 +285,9 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // Length of the key / value at a position of `text`, or -1.
   int64_t KOT_key_length_at(KOF_String *text, uint32_t position);
   int64_t KOT_value_length_at(KOF_String *text, uint32_t position);
+  // The forms the system sends them in: a position in NUL-terminated text.
+  int64_t sent_key_length_at(const char *position);
+  int64_t sent_value_length_at(const char *position);
 
   // ---- Binary format (kot_binary_archive.cpp) ----
   virtual void KOT_write_binary_archive(ZQ_Root *object);

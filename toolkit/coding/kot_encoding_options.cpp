@@ -73,7 +73,7 @@ KOT_Encoding_Options::~KOT_Encoding_Options() {
   ZQ_RELEASE(history_coder);
 }
 
-ZQ_Root *KOT_Encoding_Options::KOT_decode_object_from_data_document_owner(KOF_String *data, ZQ_Root *document,
+ZQ_Root *KOT_Encoding_Options::KOT_decode_text_document_parent(KOF_String *data, ZQ_Root *document,
                                                                           ZQ_Root *owner) {
   if (!data) return nullptr;
   ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
@@ -81,7 +81,7 @@ ZQ_Root *KOT_Encoding_Options::KOT_decode_object_from_data_document_owner(KOF_St
   return coder->KOT_decode_root_object_from_string(nullptr, data);
 }
 
-ZQ_Root *KOT_Encoding_Options::KOT_decode_object_from_binary_data_document_owner(KOF_String *data,
+ZQ_Root *KOT_Encoding_Options::KOT_decode_binary_document_parent(KOF_String *data,
                                                                                  ZQ_Root *document,
                                                                                  ZQ_Root *owner) {
   if (!data) return nullptr;

@@ -52,9 +52,16 @@ class KOT_Encoding_Options : public ZQ_Root {
   // The root object of archive bytes (text or binary, told apart by the
   // header) with the definition options; nil when they hold none. The
   // caller owns the answer.
-  ZQ_Root *KOT_decode_object_from_data_document_owner(KOF_String *data, ZQ_Root *document, ZQ_Root *owner);
-  ZQ_Root *KOT_decode_object_from_binary_data_document_owner(KOF_String *data, ZQ_Root *document,
+  ZQ_Root *KOT_decode_text_document_parent(KOF_String *data, ZQ_Root *document, ZQ_Root *owner);
+  ZQ_Root *KOT_decode_binary_document_parent(KOF_String *data, ZQ_Root *document,
                                                              ZQ_Root *owner);
+  // The same two under the names the copy service decodes with.
+  ZQ_Root *KOT_decode_object_from_data_document_owner(KOF_String *data, ZQ_Root *document, ZQ_Root *owner) {
+    return KOT_decode_text_document_parent(data, document, owner);
+  }
+  ZQ_Root *KOT_decode_object_from_binary_data_document_owner(KOF_String *data, ZQ_Root *document, ZQ_Root *owner) {
+    return KOT_decode_binary_document_parent(data, document, owner);
+  }
   // A new object decoded from the object's archive (the caller owns it).
   ZQ_Root *KOT_replicate_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
   ZQ_Root *KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);

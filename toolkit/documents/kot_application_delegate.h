@@ -125,6 +125,9 @@ class KOT_Undo_Helper : public ZQ_Root {
   // New wide strings, released after the current event (nil here).
   virtual ZQ_Root *KOT_undo_menu_item_title() { return nullptr; }
   virtual ZQ_Root *KOT_redo_menu_item_title() { return nullptr; }
+  // The same titles by the names the Edit menu reads them with.
+  ZQ_Root *get_KOT_undo_menu_title() { return KOT_undo_menu_item_title(); }
+  ZQ_Root *get_KOT_redo_menu_title() { return KOT_redo_menu_item_title(); }
   virtual uint8_t KOT_can_undo() { return can_undo; }
   virtual uint8_t KOT_can_redo() { return can_redo; }
   void set_KOT_can_undo(uint8_t value) { can_undo = value; }

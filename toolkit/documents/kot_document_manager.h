@@ -154,6 +154,7 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   virtual ZQ_Root *HK_new_document_from_definition(KOF_String *definition);
   // The image export converter (the engine's subclass makes it).
   virtual ZQ_Root *get_HK_pdf_representation() { return image_export_converter; }
+  ZQ_Root *get_KOT_image_export_converter() { return get_HK_pdf_representation(); }
 
   // ---- Archive ----
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

@@ -18,7 +18,7 @@ class KOI_Alert : public KOI_Object {
   ZQ_Root *KOI_accessory_view = nullptr;  // not owned
   uint8_t KOI_does_show_help = 0;
   KOF_String *KOI_help_anchor = nullptr;  // owned
-  ZQ_Root *KOI_icon = nullptr;      // not owned
+  ZQ_Root *icon = nullptr;      // not owned
   ZQ_Root *KOI_delegate = nullptr;  // not owned
 
   KOI_Alert *KOF_init() override;
@@ -59,8 +59,8 @@ class KOI_Alert : public KOI_Object {
   void set_KOI_does_show_help(uint8_t value) { KOI_does_show_help = value; }
   KOF_String *get_KOI_help_anchor() { return KOI_help_anchor; }
   void set_KOI_help_anchor(KOF_String *value);
-  ZQ_Root *get_KOI_icon() { return KOI_icon; }
-  void set_KOI_icon(ZQ_Root *value) { KOI_icon = value; }
+  ZQ_Root *get_KOI_icon() { return icon; }
+  void set_KOI_icon(ZQ_Root *value) { icon = value; }
   ZQ_Root *get_KOI_delegate() { return KOI_delegate; }
   void set_KOI_delegate(ZQ_Root *value) { KOI_delegate = value; }
 

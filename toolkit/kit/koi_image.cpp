@@ -118,7 +118,14 @@ extern "C" void KOI_image_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Image
 
-ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_koi_image_spelled_methods[] = {
+    ZQ_METHOD("KOI_init_with_size:", &KOI_Image::sent_init_with_size),
+};
+
+ZQ_DEFINE_CLASS(KOI_Image, KOI_Object, k_koi_image_spelled_methods, {})
 
 KOI_Image *KOI_Image::KOF_init() {
   KOI_Object::KOF_init();
@@ -258,7 +265,14 @@ void KOI_Image::KOI_update_to_name(KOF_String *name) {
 // ---------------------------------------------------------------------------
 // KOI_Image_View
 
-ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_koi_image_view_spelled_methods[] = {
+    ZQ_METHOD("KOI_center_at_point:", &KOI_Image_View::sent_center_at_point),
+};
+
+ZQ_DEFINE_CLASS(KOI_Image_View, KOI_View, k_koi_image_view_spelled_methods, {})
 
 KOI_Image_View *KOI_Image_View::KOF_init() {
   KOI_View::KOF_init();

@@ -27,6 +27,7 @@ enum KOT_Image_Type : int32_t {
 extern "C" {
 // The type of a path by its extension (case-sensitive, after the last ".").
 int32_t KOT_image_type_for_path(KOF_String *path);
+inline uint32_t KOT_image_data_type_for_path(KOF_String *path) { return uint32_t(KOT_image_type_for_path(path)); }
 // The type of file bytes by their leading bytes (TIFF only by extension).
 int32_t KOT_image_type_for_bytes(KOF_Bytes *bytes);
 // The declared width and height of SVG text (0 where missing); the
@@ -60,6 +61,8 @@ class KOI_Image : public KOI_Object {
       KOF_String *name, KOF_String *resource_name, KOF_String *collection_name, ZQ_Root *user_facility);
 
   virtual KOI_Image *KOI_init_with_size(double width, double height);
+  // The form the system sends it in: the size as one record.
+  KOI_Image *sent_init_with_size(KOT_Point size) { return KOI_init_with_size(size.x, size.y); }
   virtual KOI_Image *KOI_init_with_contents_of_path(KOF_String *path);
   virtual KOI_Image *KOI_init_with_contents_of_file_manager(KOF_File *file);
   virtual KOI_Image *KOI_init_with_bytes_type(KOF_Bytes *bytes, int32_t type);
@@ -112,6 +115,7 @@ class KOI_Image_View : public KOI_View {
   virtual int32_t get_KOI_image_scaling_type() { return KOI_image_scaling_type; }
   virtual void set_KOI_image_scaling_type(int32_t value) { KOI_image_scaling_type = value; }
   virtual void KOI_center_at_point(double x, double y);
+  void sent_center_at_point(KOT_Point point) { KOI_center_at_point(point.x, point.y); }
   void KOI_draw_using_context(KOT_Drawing_Device_Interface *context) override;
 
  protected:

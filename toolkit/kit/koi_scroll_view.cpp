@@ -44,7 +44,15 @@ extern "C" void KOI_scroll_view_class_setup(int32_t command) {
   if (command == 1) KOT_run_once(scroll_view_once, [] { KOT_scroll_view_did_live_scroll_name(); });
 }
 
-ZQ_DEFINE_CLASS(KOI_Scroll_View, KOI_View, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_koi_scroll_view_spelled_methods[] = {
+    ZQ_METHOD("KOI_scroll_so_view:shows_the_point:", &KOI_Scroll_View::sent_scroll_so_view_shows_the_point),
+    ZQ_METHOD("KOI_update_document_size:", &KOI_Scroll_View::sent_update_document_size),
+};
+
+ZQ_DEFINE_CLASS(KOI_Scroll_View, KOI_View, k_koi_scroll_view_spelled_methods, {})
 
 KOI_Scroll_View *KOI_Scroll_View::KOF_init() {
   KOI_View::KOF_init();

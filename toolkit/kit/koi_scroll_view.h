@@ -47,6 +47,11 @@ class KOI_Scroll_View : public KOI_View {
   virtual void KOI_update_document_size(double width, double height);
   // Scrolls so the point (rectangle) of the view becomes visible.
   virtual void KOI_scroll_so_view_shows_the_point(KOI_View *view, double x, double y);
+  // The forms the system sends these in: the size or the point as one record.
+  void sent_update_document_size(KOT_Point size) { KOI_update_document_size(size.x, size.y); }
+  void sent_scroll_so_view_shows_the_point(KOI_View *view, KOT_Point point) {
+    KOI_scroll_so_view_shows_the_point(view, point.x, point.y);
+  }
   virtual void KOI_scroll_so_view_shows_the_rectangle(KOI_View *view, KOT_Rectangle rectangle);
   virtual void KOI_reflect_scrolled_clip_view(KOI_View *) {}
   virtual void KOI_flash_scrollers() {}

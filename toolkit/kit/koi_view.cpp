@@ -88,7 +88,15 @@ void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Drawing_Device_Interface, ZQ_Root, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kot_drawing_device_interface_spelled_methods[] = {
+    ZQ_METHOD("KOT_end_embedded_view::", &KOT_Drawing_Device_Interface::KOT_end_embedded_view_kind),
+    ZQ_METHOD("KOT_begin_embedded_view:::::", &KOT_Drawing_Device_Interface::KOT_begin_embedded_view_kind_color_frame_bounds),
+};
+
+ZQ_DEFINE_CLASS(KOT_Drawing_Device_Interface, ZQ_Root, k_kot_drawing_device_interface_spelled_methods, {})
 
 void KOT_Drawing_Device_Interface::KOT_begin_embedded_view_name_flags_frame_bounds(ZQ_Root *, KOF_String *,
                                                                                    uint32_t, KOT_Rectangle,
@@ -169,7 +177,14 @@ uint8_t KOI_Responder::KOI_perform_key_equivalent_using_record(KOT_Event_Record 
 // ---------------------------------------------------------------------------
 // View.
 
-ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_koi_view_spelled_methods[] = {
+    ZQ_METHOD("KOI_update_to_frame_size:", &KOI_View::sent_update_to_frame_size),
+};
+
+ZQ_DEFINE_CLASS(KOI_View, KOI_Responder, k_koi_view_spelled_methods, {})
 
 ZQ_Class *KOI_View::KOI_exposed_class() { return KOF_class_record(); }
 

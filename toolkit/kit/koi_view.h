@@ -127,6 +127,8 @@ class KOI_View : public KOI_Responder {
   virtual void KOI_update_to_frame_bounds(KOT_Rectangle frame, KOT_Rectangle bounds);
   virtual void KOI_update_to_frame(KOT_Rectangle frame);
   virtual void KOI_update_to_frame_size(double width, double height);
+  // The form the system sends it in: the size as one record.
+  void sent_update_to_frame_size(KOT_Point size) { KOI_update_to_frame_size(size.x, size.y); }
   virtual void KOI_update_to_bounds(KOT_Rectangle bounds);
   virtual void KOI_move_to_frame_origin(KOT_Point origin);
   virtual void KOI_move_to_center();

@@ -91,7 +91,14 @@ extern "C" void KOI_window_class_setup(int32_t command) {
 // ---------------------------------------------------------------------------
 // KOI_Window: the model window.
 
-ZQ_DEFINE_CLASS(KOI_Window, KOI_Responder, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_koi_window_spelled_methods[] = {
+    ZQ_METHOD("KOI_update_to_content_size:", &KOI_Window::sent_update_to_content_size),
+};
+
+ZQ_DEFINE_CLASS(KOI_Window, KOI_Responder, k_koi_window_spelled_methods, {})
 
 KOI_Window *KOI_Window::KOF_init() {
   KOI_Responder::KOF_init();
@@ -579,7 +586,14 @@ ZQ_Root *KOT_Selector_Presenter_Interface::get_KOT_attachment_list() {
   return nullptr;
 }
 
-ZQ_DEFINE_CLASS(KOT_Overlay_Window, KOT_Platform_Window, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kot_overlay_window_spelled_methods[] = {
+    ZQ_METHOD("KOT_init_with_owner:size:", &KOT_Overlay_Window::sent_init_with_owner_size),
+};
+
+ZQ_DEFINE_CLASS(KOT_Overlay_Window, KOT_Platform_Window, k_kot_overlay_window_spelled_methods, {})
 
 KOT_Overlay_Window::~KOT_Overlay_Window() {
   if (registration_name) registration_name->KOF_release();

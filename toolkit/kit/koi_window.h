@@ -75,6 +75,8 @@ class KOI_Window : public KOI_Responder {
   virtual void KOI_update_to_content_view(KOI_View *view);
   virtual void KOI_update_to_frame_do_display(KOT_Rectangle frame, uint8_t display);
   virtual void KOI_update_to_content_size(double width, double height);
+  // The form the system sends it in: the size as one record.
+  void sent_update_to_content_size(KOT_Point size) { KOI_update_to_content_size(size.x, size.y); }
   virtual KOT_Rectangle get_KOI_frame() { return KOI_frame; }
   virtual void set_KOI_frame(KOT_Rectangle frame) { KOI_frame = frame; }
   // Copies the colour's record into the window's own colour object.
@@ -336,6 +338,9 @@ class KOT_Overlay_Window : public KOT_Platform_Window {
 
   virtual KOT_Overlay_Window *KOT_init_with_owner_size(KOT_Selector_Presenter_Interface *presenter, double width,
                                                        double height);
+  KOT_Overlay_Window *sent_init_with_owner_size(KOT_Selector_Presenter_Interface *presenter, KOT_Point size) {
+    return KOT_init_with_owner_size(presenter, size.x, size.y);
+  }
   // 1 or 3: active at the normal level; 2: inactive, ignoring the mouse.
   virtual void KOT_set_presentation_mode(uint32_t code);
   void KOT_send_event(const ZQP_Native_Event *event) override;

@@ -67,6 +67,10 @@ void KOT_set_rgb_color_record(KOT_Color_Record *record, float red, float green, 
 // Same model code and equal components (RGB and HSB codes compare c1-c4,
 // gray codes c1-c2, every other code c1-c5); palette fields are ignored.
 uint8_t KOT_color_records_are_equal(const KOT_Color_Record *a, const KOT_Color_Record *b);
+// Same model and equal components (the same test by its shorter name).
+inline uint8_t KOT_color_records_equal(const KOT_Color_Record *a, const KOT_Color_Record *b) {
+  return KOT_color_records_are_equal(a, b);
+}
 // RGB: equal channels; gray: always; HSB: no saturation; CMYK: equal cyan,
 // magenta and yellow (black is the grey level itself, so any black counts:
 // the conversions below make a neutral colour c = m = y = 0 with its

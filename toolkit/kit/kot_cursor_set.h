@@ -116,6 +116,10 @@ class KOT_Cursor_Set : public ZQ_Root {
   ZQ_Root *get_KOT_vertical_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_VERTICAL_RESIZE); }
   ZQ_Root *get_KOT_nesw_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_NESW_RESIZE); }
   ZQ_Root *get_KOT_nwse_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_NWSE_RESIZE); }
+  // Corner resizing: lower left and upper right along one diagonal, upper
+  // left and lower right along the other.
+  ZQ_Root *get_KOT_lower_left_resize_cursor() { return get_KOT_nesw_resize_cursor(); }
+  ZQ_Root *get_KOT_upper_left_resize_cursor() { return get_KOT_nwse_resize_cursor(); }
   ZQ_Root *get_KOT_down_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_DOWN_RESIZE); }
   ZQ_Root *get_KOT_up_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_UP_RESIZE); }
   ZQ_Root *get_KOT_left_resize_cursor() { return KOT_cursor_for_role(KOT_CURSOR_ROLE_LEFT_RESIZE); }
@@ -130,6 +134,9 @@ class KOT_Cursor_Set : public ZQ_Root {
   virtual void KOT_hide_cursor() {}
   virtual void KOT_unhide_cursor() {}
   ZQ_Root *get_KOT_current_cursor() { return current_cursor; }
+  // Only stores the cursor (nil: none) as current; the system cursor is
+  // left as it is.
+  void set_KOT_current_cursor(ZQ_Root *cursor) { current_cursor = cursor; }
   ZQ_Root *get_KOT_owner() { return owner; }
   ZQ_Root *get_KOT_holder() { return holder; }
   // The getter name of a role ("get_KOT_cross_cursor"), nil past the roles.

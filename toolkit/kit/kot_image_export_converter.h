@@ -112,6 +112,11 @@ class KOT_Image_Export_Converter : public ZQ_Root {
   virtual void KOT_make_jpeg_data();
   virtual void KOT_make_png_data();
   virtual void KOT_make_format_4_data();
+  // The bitmap renderings a paste or a drop asks for: the TIFF, JPEG and
+  // PNG data of the bound graphic into the output.
+  void KOT_render_tiff() { KOT_make_tiff_data(); }
+  void KOT_render_jpeg() { KOT_make_jpeg_data(); }
+  void KOT_render_png() { KOT_make_png_data(); }
   // Rasterises the native image and writes the bitmap file into the output;
   // the output is left empty when any step fails.
   virtual void KOT_convert_native_image();
@@ -140,7 +145,18 @@ class KOT_Image_Export_Converter : public ZQ_Root {
   void set_KOT_does_align_to_pixels(uint8_t value) { does_align_to_pixels = value; }
   ZQ_Root *get_KOT_view_master() { return view_master; }
   void set_KOT_view_master(ZQ_Root *value) { view_master = value; }
+  // The export settings by the names the preferences pass them with: the
+  // representation (output format), colour space, resolution in dots per
+  // inch and compression factor.
+  void set_KOT_export_representation_type(uint32_t value) { set_KOT_output_format(static_cast<int32_t>(value)); }
+  void set_KOT_export_color_space_type(uint32_t value) { set_KOT_destination_color_space(static_cast<int32_t>(value)); }
+  void set_KOT_export_dpi(uint32_t value) { set_KOT_resolution(static_cast<double>(value)); }
+  void set_KOT_export_compression_factor(float value) { set_KOT_compression_factor(value); }
+  // The widget whose view master the export draws with.
+  void set_KOT_export_widget(ZQ_Root *widget) { set_KOT_view_master(widget); }
   KOF_String *get_KOT_output_data() { return output; }
+  // The output buffer by the name the paste steps use.
+  KOF_String *get_KOT_path_string() { return get_KOT_output_data(); }
   int32_t get_KOT_run_state() { return run_state; }
 
  protected:

@@ -154,6 +154,7 @@ class KOT_Timer_Source : public KOT_Run_Loop_Source {
 
 // The timer source a window-layer timer was made for, or nil.
 extern "C" KOT_Timer_Source *KOT_timer_source_of_timer(ZQP_Timer *timer);
+inline KOT_Timer_Source *KOT_timer_source(ZQP_Timer *timer) { return KOT_timer_source_of_timer(timer); }
 
 class KOT_Run_Loop_Driver : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Run_Loop_Driver)

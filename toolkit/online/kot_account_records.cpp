@@ -33,14 +33,14 @@ const char *const k_registration_keys[] = {
     "KOT_postal_code", "KOT_phone_number", "KOT_email_address"};
 // The older readable keys, paired field by field with the current ones:
 // part of the stored format, not a slip.
-const char *const k_registration_obsolete_keys[] = {
+const char *const OBSOLETE_Login_Registration_key_entries[] = {
     "user_name", "user_password", "first_name",    "last_name",      "state",  "country",
     "postal_code", "phone_number", "email_address", "street_address", "city"};
 
 KOF_String_List *features_key_table;
 KOF_String_List *login_key_table;
 KOF_String_List *registration_key_table;
-KOF_String_List *registration_obsolete_key_table;
+KOF_String_List *OBSOLETE_Login_Registration_keys;
 std::once_flag account_records_once;
 
 void account_records_setup() {
@@ -49,8 +49,8 @@ void account_records_setup() {
     login_key_table = KOT_record_key_table(k_login_keys, sizeof k_login_keys / sizeof *k_login_keys);
     registration_key_table =
         KOT_record_key_table(k_registration_keys, sizeof k_registration_keys / sizeof *k_registration_keys);
-    registration_obsolete_key_table = KOT_record_key_table(
-        k_registration_obsolete_keys, sizeof k_registration_obsolete_keys / sizeof *k_registration_obsolete_keys);
+    OBSOLETE_Login_Registration_keys = KOT_record_key_table(
+        OBSOLETE_Login_Registration_key_entries, sizeof OBSOLETE_Login_Registration_key_entries / sizeof *OBSOLETE_Login_Registration_key_entries);
   });
 }
 
@@ -391,7 +391,7 @@ KOF_String_List *KOT_Login_Registration::get_KOF_key_table() {
 
 KOF_String_List *KOT_Login_Registration::get_KOT_obsolete_key_table() {
   account_records_setup();
-  return registration_obsolete_key_table;
+  return OBSOLETE_Login_Registration_keys;
 }
 
 namespace {

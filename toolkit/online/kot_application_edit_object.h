@@ -173,6 +173,7 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
 
   // ---- Console ----
   virtual void KOT_append_console_text_length(const char *characters, uint32_t length);
+  void KOT_append_console_text(KOF_C_String text) { KOT_append_console_text_length(text.char_c_array, text.length); }
   virtual void KOT_append_console_string(KOF_Widestring *text);
 
   // ---- Edit-object protocol ----

@@ -280,13 +280,13 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   ZQ_Ref<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
   v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic.get());
   v.page->KOT_change_event_mode(KOT_EVENT_MODE_NONE);
-  v.page->KOT_shut_down_view(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
+  v.page->KOT_page_will_detach(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
   EXPECT_EQ(v.page->embedded_view_graphics->length, 0u);
   EXPECT_EQ(v.page->input_selector, input.get());
   EXPECT_EQ(input->closes, 0);
   EXPECT_EQ(v.host->unregisters, 0);
   v.page->KOT_change_event_mode(KOT_EVENT_MODE_ALL);
-  v.page->KOT_shut_down_view(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
+  v.page->KOT_page_will_detach(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
   EXPECT_EQ(v.page->input_selector, nullptr);
   EXPECT_EQ(input->closes, 1);
   EXPECT_EQ(v.host->unregisters, 1);

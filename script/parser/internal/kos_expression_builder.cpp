@@ -222,10 +222,9 @@ class Builder {
                                  !static_cast<KOS_Directive_Block *>(frame.container)->KOS_head_done))) {
       // The attribute list right after the directive word.
       if (!frame.attributes) {
-        auto *list = new KOS_Block_Attributes;
-        list->KOS_init_with_parent(frame.container);
+        KOS_Block_Attributes *list =
+            static_cast<KOS_Directive_Block *>(frame.container)->KOS_attribute_prefix_node();
         list->KOS_source_start = token->KOS_source_start;
-        frame.container->KOS_add_subnode(list);
         frame.attributes = list;
       }
       token->KOS_parent = frame.attributes;

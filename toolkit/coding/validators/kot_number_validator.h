@@ -72,10 +72,12 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   uint32_t KOT_unsigned_value_of_input(KOF_Widestring *text) override;
   double KOT_double_value_of_input(KOF_Widestring *text) override;
   int32_t KOT_int_value_of_input(KOF_Widestring *text);
+  int32_t KOT_integer_value_of_input(KOF_Widestring *text) { return KOT_int_value_of_input(text); }
   float KOT_float_value_of_input(KOF_Widestring *text);
 
   // Result text and status from a value.
   void KOT_format_int(int32_t value);
+  void KOT_format_integer_value(int32_t value) { KOT_format_int(value); }
   void KOT_format_unsigned(uint32_t value);
   void KOT_format_double(double value);
   void KOT_format_float(float value);

@@ -126,6 +126,39 @@ KOF_String_List *KOT_editor_registry_names(void) { return registry_names; }
 
 }  // extern "C"
 
+ZQ_Class *KOT_Editor_Information::*const KOT_Editor_Information::KOT_slot_fields[KOT_EDITOR_SLOT_COUNT] = {
+    &KOT_Editor_Information::main_editor_class,
+    &KOT_Editor_Information::overview_editor_class,
+    &KOT_Editor_Information::fetch_editor_class,
+    &KOT_Editor_Information::network_editor_class,
+    &KOT_Editor_Information::expert_editor_class,
+    &KOT_Editor_Information::parser_editor_class,
+    &KOT_Editor_Information::history_editor_class,
+    &KOT_Editor_Information::dictionary_editor_class,
+    &KOT_Editor_Information::effects_editor_class,
+    &KOT_Editor_Information::caps_editor_class,
+    &KOT_Editor_Information::alignment_editor_class,
+    &KOT_Editor_Information::bar_chart_arranger_editor_class,
+    &KOT_Editor_Information::pie_chart_arranger_editor_class,
+    &KOT_Editor_Information::legend_arranger_editor_class,
+    &KOT_Editor_Information::point_tags_editor_class,
+    &KOT_Editor_Information::data_arranger_editor_class,
+    &KOT_Editor_Information::graph_graphic_editor_class,
+    &KOT_Editor_Information::graph_label_editor_class,
+    &KOT_Editor_Information::graph_label_map_editor_class,
+    &KOT_Editor_Information::auto_scaler_editor_class,
+    &KOT_Editor_Information::view_fetch_editor_class,
+    &KOT_Editor_Information::magnifier_editor_class,
+    &KOT_Editor_Information::metadata_editor_class,
+    &KOT_Editor_Information::account_editor_class,
+    &KOT_Editor_Information::print_editor_class,
+    &KOT_Editor_Information::start_editor_class,
+    &KOT_Editor_Information::console_editor_class,
+    &KOT_Editor_Information::copy_service_editor_class,
+    &KOT_Editor_Information::mail_editor_class,
+    &KOT_Editor_Information::server_editor_class,
+};
+
 ZQ_DEFINE_CLASS(KOT_Editor_Information, ZQ_Root, {}, {})
 
 KOF_Pointer_Array *KOT_Editor_Information::get_KOT_registry_classes() { return published_classes; }
@@ -142,7 +175,7 @@ KOT_Editor_Information *KOT_Editor_Information::KOT_init_with_count_class_names_
   ZQ_RELEASE(bundle_name);
   bundle_name = (new KOF_String)->KOF_init_with_capacity(bundle.length + 1);
   if (bundle.char_c_array) bundle_name->KOF_copy_characters_length(bundle.char_c_array, bundle.length);
-  for (ZQ_Class *&slot : slots) slot = nullptr;
+  for (ZQ_Class *KOT_Editor_Information::*slot : KOT_slot_fields) this->*slot = nullptr;
   ZQ_RELEASE(component_class_names);
   ZQ_RELEASE(component_classes);
   if (!registry_names) return this;
@@ -172,7 +205,7 @@ KOT_Editor_Information *KOT_Editor_Information::KOT_init_with_count_class_names_
   // given stay nil.
   const std::vector<KOT_Editor_Slot> wanted = layout_slots(layout);
   for (size_t k = 0; k < wanted.size() && k < count; ++k)
-    slots[wanted[k]] = static_cast<ZQ_Class *>(component_classes->elements[k]);
+    this->*KOT_slot_fields[wanted[k]] = static_cast<ZQ_Class *>(component_classes->elements[k]);
   return this;
 }
 

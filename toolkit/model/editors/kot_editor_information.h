@@ -66,7 +66,37 @@ class KOT_Editor_Information : public ZQ_Root {
   KOF_String *bundle_name = nullptr;              // owned
   KOF_String_List *component_class_names = nullptr;  // owned; nil without registry
   KOF_Pointer_Array *component_classes = nullptr;    // owned; nil without registry
-  ZQ_Class *slots[KOT_EDITOR_SLOT_COUNT] = {};
+  // The component class slots, in declaration order (KOT_Editor_Slot).
+  ZQ_Class *main_editor_class = nullptr;
+  ZQ_Class *overview_editor_class = nullptr;
+  ZQ_Class *fetch_editor_class = nullptr;
+  ZQ_Class *network_editor_class = nullptr;
+  ZQ_Class *expert_editor_class = nullptr;
+  ZQ_Class *parser_editor_class = nullptr;
+  ZQ_Class *history_editor_class = nullptr;
+  ZQ_Class *dictionary_editor_class = nullptr;
+  ZQ_Class *effects_editor_class = nullptr;
+  ZQ_Class *caps_editor_class = nullptr;
+  ZQ_Class *alignment_editor_class = nullptr;
+  ZQ_Class *bar_chart_arranger_editor_class = nullptr;
+  ZQ_Class *pie_chart_arranger_editor_class = nullptr;
+  ZQ_Class *legend_arranger_editor_class = nullptr;
+  ZQ_Class *point_tags_editor_class = nullptr;
+  ZQ_Class *data_arranger_editor_class = nullptr;
+  ZQ_Class *graph_graphic_editor_class = nullptr;
+  ZQ_Class *graph_label_editor_class = nullptr;
+  ZQ_Class *graph_label_map_editor_class = nullptr;
+  ZQ_Class *auto_scaler_editor_class = nullptr;
+  ZQ_Class *view_fetch_editor_class = nullptr;
+  ZQ_Class *magnifier_editor_class = nullptr;
+  ZQ_Class *metadata_editor_class = nullptr;
+  ZQ_Class *account_editor_class = nullptr;
+  ZQ_Class *print_editor_class = nullptr;
+  ZQ_Class *start_editor_class = nullptr;
+  ZQ_Class *console_editor_class = nullptr;
+  ZQ_Class *copy_service_editor_class = nullptr;
+  ZQ_Class *mail_editor_class = nullptr;
+  ZQ_Class *server_editor_class = nullptr;
 
   KOT_Editor_Information *KOF_init() override;
   // `count` name records, the bundle name and a layout code. Entries
@@ -80,37 +110,39 @@ class KOT_Editor_Information : public ZQ_Root {
   KOF_String *get_KOT_bundle_name() { return bundle_name; }
   KOF_String_List *get_KOT_component_class_names() { return component_class_names; }
   KOF_Pointer_Array *get_KOT_component_classes() { return component_classes; }
-  ZQ_Class *KOT_slot(KOT_Editor_Slot slot) { return slot < KOT_EDITOR_SLOT_COUNT ? slots[slot] : nullptr; }
-  ZQ_Class *get_KOT_main_editor_class() { return slots[KOT_SLOT_MAIN]; }
-  ZQ_Class *get_KOT_overview_editor_class() { return slots[KOT_SLOT_OVERVIEW]; }
-  ZQ_Class *get_KOT_fetch_editor_class() { return slots[KOT_SLOT_FETCH]; }
-  ZQ_Class *get_KOT_network_editor_class() { return slots[KOT_SLOT_NETWORK]; }
-  ZQ_Class *get_KOT_expert_editor_class() { return slots[KOT_SLOT_EXPERT]; }
-  ZQ_Class *get_KOT_parser_editor_class() { return slots[KOT_SLOT_PARSER]; }
-  ZQ_Class *get_KOT_history_editor_class() { return slots[KOT_SLOT_HISTORY]; }
-  ZQ_Class *get_KOT_dictionary_editor_class() { return slots[KOT_SLOT_DICTIONARY]; }
-  ZQ_Class *get_KOT_effects_editor_class() { return slots[KOT_SLOT_EFFECTS]; }
-  ZQ_Class *get_KOT_caps_editor_class() { return slots[KOT_SLOT_CAPS]; }
-  ZQ_Class *get_KOT_alignment_editor_class() { return slots[KOT_SLOT_ALIGNMENT]; }
-  ZQ_Class *get_KOT_bar_chart_arranger_editor_class() { return slots[KOT_SLOT_BAR_CHART_ARRANGER]; }
-  ZQ_Class *get_KOT_pie_chart_arranger_editor_class() { return slots[KOT_SLOT_PIE_CHART_ARRANGER]; }
-  ZQ_Class *get_KOT_legend_arranger_editor_class() { return slots[KOT_SLOT_LEGEND_ARRANGER]; }
-  ZQ_Class *get_KOT_point_tags_editor_class() { return slots[KOT_SLOT_POINT_TAGS]; }
-  ZQ_Class *get_KOT_data_arranger_editor_class() { return slots[KOT_SLOT_DATA_ARRANGER]; }
-  ZQ_Class *get_KOT_graph_graphic_editor_class() { return slots[KOT_SLOT_GRAPH_GRAPHIC]; }
-  ZQ_Class *get_KOT_graph_label_editor_class() { return slots[KOT_SLOT_GRAPH_LABEL]; }
-  ZQ_Class *get_KOT_graph_label_map_editor_class() { return slots[KOT_SLOT_GRAPH_LABEL_MAP]; }
-  ZQ_Class *get_KOT_auto_scaler_editor_class() { return slots[KOT_SLOT_AUTO_SCALER]; }
-  ZQ_Class *get_KOT_view_fetch_editor_class() { return slots[KOT_SLOT_VIEW_FETCH]; }
-  ZQ_Class *get_KOT_magnifier_editor_class() { return slots[KOT_SLOT_MAGNIFIER]; }
-  ZQ_Class *get_KOT_metadata_editor_class() { return slots[KOT_SLOT_METADATA]; }
-  ZQ_Class *get_KOT_account_editor_class() { return slots[KOT_SLOT_ACCOUNT]; }
-  ZQ_Class *get_KOT_print_editor_class() { return slots[KOT_SLOT_PRINT]; }
-  ZQ_Class *get_KOT_start_editor_class() { return slots[KOT_SLOT_START]; }
-  ZQ_Class *get_KOT_console_editor_class() { return slots[KOT_SLOT_CONSOLE]; }
-  ZQ_Class *get_KOT_copy_service_editor_class() { return slots[KOT_SLOT_COPY_SERVICE]; }
-  ZQ_Class *get_KOT_mail_editor_class() { return slots[KOT_SLOT_MAIL]; }
-  ZQ_Class *get_KOT_server_editor_class() { return slots[KOT_SLOT_SERVER]; }
+  ZQ_Class *KOT_slot(KOT_Editor_Slot slot) { return slot < KOT_EDITOR_SLOT_COUNT ? this->*KOT_slot_fields[slot] : nullptr; }
+  // The slot fields by KOT_Editor_Slot.
+  static ZQ_Class *KOT_Editor_Information::*const KOT_slot_fields[KOT_EDITOR_SLOT_COUNT];
+  ZQ_Class *get_KOT_main_editor_class() { return main_editor_class; }
+  ZQ_Class *get_KOT_overview_editor_class() { return overview_editor_class; }
+  ZQ_Class *get_KOT_fetch_editor_class() { return fetch_editor_class; }
+  ZQ_Class *get_KOT_network_editor_class() { return network_editor_class; }
+  ZQ_Class *get_KOT_expert_editor_class() { return expert_editor_class; }
+  ZQ_Class *get_KOT_parser_editor_class() { return parser_editor_class; }
+  ZQ_Class *get_KOT_history_editor_class() { return history_editor_class; }
+  ZQ_Class *get_KOT_dictionary_editor_class() { return dictionary_editor_class; }
+  ZQ_Class *get_KOT_effects_editor_class() { return effects_editor_class; }
+  ZQ_Class *get_KOT_caps_editor_class() { return caps_editor_class; }
+  ZQ_Class *get_KOT_alignment_editor_class() { return alignment_editor_class; }
+  ZQ_Class *get_KOT_bar_chart_arranger_editor_class() { return bar_chart_arranger_editor_class; }
+  ZQ_Class *get_KOT_pie_chart_arranger_editor_class() { return pie_chart_arranger_editor_class; }
+  ZQ_Class *get_KOT_legend_arranger_editor_class() { return legend_arranger_editor_class; }
+  ZQ_Class *get_KOT_point_tags_editor_class() { return point_tags_editor_class; }
+  ZQ_Class *get_KOT_data_arranger_editor_class() { return data_arranger_editor_class; }
+  ZQ_Class *get_KOT_graph_graphic_editor_class() { return graph_graphic_editor_class; }
+  ZQ_Class *get_KOT_graph_label_editor_class() { return graph_label_editor_class; }
+  ZQ_Class *get_KOT_graph_label_map_editor_class() { return graph_label_map_editor_class; }
+  ZQ_Class *get_KOT_auto_scaler_editor_class() { return auto_scaler_editor_class; }
+  ZQ_Class *get_KOT_view_fetch_editor_class() { return view_fetch_editor_class; }
+  ZQ_Class *get_KOT_magnifier_editor_class() { return magnifier_editor_class; }
+  ZQ_Class *get_KOT_metadata_editor_class() { return metadata_editor_class; }
+  ZQ_Class *get_KOT_account_editor_class() { return account_editor_class; }
+  ZQ_Class *get_KOT_print_editor_class() { return print_editor_class; }
+  ZQ_Class *get_KOT_start_editor_class() { return start_editor_class; }
+  ZQ_Class *get_KOT_console_editor_class() { return console_editor_class; }
+  ZQ_Class *get_KOT_copy_service_editor_class() { return copy_service_editor_class; }
+  ZQ_Class *get_KOT_mail_editor_class() { return mail_editor_class; }
+  ZQ_Class *get_KOT_server_editor_class() { return server_editor_class; }
 
  protected:
   ~KOT_Editor_Information() override;

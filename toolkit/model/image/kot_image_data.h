@@ -73,6 +73,10 @@ class KOT_Image_Data : public ZQ_Root {
   // Draws a rendered layer (a platform drawing device holding its own
   // surface) into the box widened to whole units; empty here.
   virtual void KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer, uint8_t highlighted, KOT_Rectangle box);
+  // The same with the flag by its other name.
+  void KOT_draw_layer_flag_box(ZQP_Graphics_Device *layer, uint8_t flag, KOT_Rectangle box) {
+    KOT_draw_layer_highlighted_box(layer, flag, box);
+  }
 
   // The rectangle a graphic's rectangle covers in this context (unchanged
   // here; projecting contexts convert).

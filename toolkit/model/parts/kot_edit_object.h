@@ -56,6 +56,8 @@ class KOT_Edit_Object : public ZQ_Root {
   uint32_t get_KOT_list_index() const { return list_index; }
   void set_KOT_list_index(uint32_t value) { list_index = value; }
   uint8_t get_KOT_is_owned() const { return is_owned; }
+  // Whether the master releases the edit object (YES by default).
+  uint8_t get_KOT_is_owned_by_master() const { return get_KOT_is_owned(); }
   void set_KOT_is_owned(uint8_t value) { is_owned = value; }
   KOT_Key_Name_Manager *get_KOT_name_table() const { return name_table; }
   // Stores the table as given (no retain, no release of the one before).

@@ -215,6 +215,9 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   void set_KOT_active_handle(uint32_t v) { active_handle = v; }
   uint32_t get_KOT_handle_mask() const { return handle_mask; }
   void set_KOT_handle_mask(uint32_t v) { handle_mask = v; }
+  // The resize handles offered (bits 2 to 16 edges, 32 to 256 corners).
+  uint32_t get_KOT_resize_handle_mask() const { return get_KOT_handle_mask(); }
+  void set_KOT_resize_handle_mask(uint32_t mask) { set_KOT_handle_mask(mask); }
   uint8_t get_KOT_is_selected() const { return is_selected; }
   void set_KOT_is_selected(uint8_t v) { is_selected = v; }
   uint8_t get_KOT_is_being_edited() const { return is_being_edited; }
@@ -223,6 +226,8 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   void set_KOT_is_tracking(uint8_t v) { is_tracking = v; }
   uint8_t get_KOT_navigator_toggle_state() const { return navigator_toggle_state; }
   void set_KOT_navigator_toggle_state(uint8_t v) { navigator_toggle_state = v; }
+  // The flag the graphic navigator toggles on a group.
+  void set_KOT_navigator_flag(uint8_t v) { set_KOT_navigator_toggle_state(v); }
   uint8_t get_KOT_has_navigator_toggle() const { return has_navigator_toggle; }
   void set_KOT_has_navigator_toggle(uint8_t v) { has_navigator_toggle = v; }
   uint8_t get_KOT_edit_option_flag() const { return edit_option_flag; }

@@ -121,8 +121,13 @@ class KOT_Graphic_Master : public ZQ_Root {
   void set_KOT_is_active(uint8_t value) { is_active = value; }
   uint8_t get_KOT_is_transient() const { return is_transient; }
   void set_KOT_is_transient(uint8_t value) { is_transient = value; }
-  uint8_t get_KOT_is_archivable() const { return is_archivable; }
-  void set_KOT_is_archivable(uint8_t value) { is_archivable = value; }
+  // Whether the graphic list's encoder writes the graphic (default 1).
+  uint8_t get_KOT_is_archived() const { return is_archivable; }
+  void set_KOT_is_archived(uint8_t value) { is_archivable = value; }
+  uint8_t get_KOT_is_saved() const { return get_KOT_is_archived(); }
+  void set_KOT_is_saved(uint8_t value) { set_KOT_is_archived(value); }
+  uint8_t get_KOT_is_archivable() const { return get_KOT_is_archived(); }
+  void set_KOT_is_archivable(uint8_t value) { set_KOT_is_archived(value); }
 
  protected:
   ~KOT_Graphic_Master() override;

@@ -468,7 +468,7 @@ void KOT_Page_Layer::KOT_center_on_rectangle(KOT_Rectangle rectangle) {
             false);
 }
 
-void KOT_Page_Layer::KOT_shut_down_view(uint32_t kind) {
+void KOT_Page_Layer::KOT_page_will_detach(uint32_t kind) {
   if (kind != KOT_SHUT_DOWN_CLOSE && kind != KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER && kind != KOT_SHUT_DOWN_LEFT_WINDOW)
     return;
   if (event_mode == KOT_EVENT_MODE_ALL) {
@@ -488,7 +488,7 @@ void KOT_Page_Layer::KOT_shut_down_view(uint32_t kind) {
   embedded_view_graphics->KOF_remove_all_elements();
 }
 
-void KOT_Page_Layer::KOT_clear_active_layer() { active_layer = nullptr; }
+void KOT_Page_Layer::KOT_release_page_layers() { active_layer = nullptr; }
 
 void KOT_Page_Layer::KOT_drop_page_objects() {
   active_layer = nullptr;

@@ -32,7 +32,7 @@ enum KOT_Page_Cache_Mode : uint32_t {
   KOT_PAGE_CACHE_REFRESHED = 3,  // as 1, refreshed after every animation step
 };
 
-// Kinds of KOT_shut_down_view:.
+// Kinds of KOT_page_will_detach:.
 enum KOT_Shut_Down_Kind : uint32_t {
   KOT_SHUT_DOWN_CLOSE = 1,
   KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER = 2,
@@ -194,8 +194,10 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_reset_display_requests();
   virtual void KOT_center_on_point(KOT_Point point);
   virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
-  virtual void KOT_shut_down_view(uint32_t kind);
-  virtual void KOT_clear_active_layer();
+  virtual void KOT_page_will_detach(uint32_t kind);
+  void KOT_shut_down_view(uint32_t kind) { KOT_page_will_detach(kind); }
+  virtual void KOT_release_page_layers();
+  void KOT_clear_active_layer() { KOT_release_page_layers(); }
   virtual void KOT_host_view_did_move_to_window();
   // What the document asks when its pages change: the page's own objects
   // (the active layer and the panels bound to it) are forgotten, and the

@@ -10,7 +10,14 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 
-ZQ_DEFINE_CLASS(KOT_Selector_Inspector_Subview, KOI_View, {}, {})
+// By hand: the spellings these operations are sent by put one colon
+// for arguments the generator counts apart (a size, a point, a text and
+// its length), so the generator cannot enter them.
+static const ZQ_Method_Entry k_kot_selector_inspector_subview_spelled_methods[] = {
+    ZQ_METHOD("KOT_init_with_owner:size:", &KOT_Selector_Inspector_Subview::sent_init_with_owner_size),
+};
+
+ZQ_DEFINE_CLASS(KOT_Selector_Inspector_Subview, KOI_View, k_kot_selector_inspector_subview_spelled_methods, {})
 
 namespace {
 constexpr char k_subview_name[] = "selector_inspector";

@@ -16,6 +16,10 @@ class KOT_Selector_Inspector_Subview : public KOI_View {
   KOF_String *registration_name = nullptr;  // owned, "selector_inspector"
 
   virtual KOT_Selector_Inspector_Subview *KOT_init_with_owner_size(ZQ_Root *presenter, double width, double height);
+  // The form the system sends it in: the size as one record.
+  KOT_Selector_Inspector_Subview *sent_init_with_owner_size(ZQ_Root *presenter, KOT_Point size) {
+    return KOT_init_with_owner_size(presenter, size.x, size.y);
+  }
   // 1 and 3 take hits, 2 lets them through; others change nothing.
   virtual void KOT_set_presentation_kind(uint32_t kind);
   KOI_View *KOI_hit_test(KOT_Point point) override;

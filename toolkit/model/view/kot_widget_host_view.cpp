@@ -816,7 +816,7 @@ void KOT_Widget_Host_View::KOT_view_will_move_to_window(ZQ_Root *window) {
     coordinates->KOT_host_view_will_move_to_window(window);
   KOT_Page_Layer *page = page_layer();
   if (window || !page || page->get_KOT_event_mode() == KOT_EVENT_MODE_NONE) return;
-  page->KOT_shut_down_view(KOT_SHUT_DOWN_LEFT_WINDOW);
+  page->KOT_page_will_detach(KOT_SHUT_DOWN_LEFT_WINDOW);
   if (page->get_KOT_does_use_event_qualifiers()) page->KOT_window_mouse_moved_using_record(nullptr);
   observes_screen = 0;
 }

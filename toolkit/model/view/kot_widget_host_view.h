@@ -116,6 +116,8 @@ class KOT_Widget_Host_View : public KOI_View {
   virtual void KOT_scale_rectangle_to_view(KOT_Rectangle *rectangle);
   virtual void KOT_scale_page_rectangle(KOT_Rectangle *rectangle);
   virtual void KOT_scale_rectangle_from_view(KOT_Rectangle *rectangle);
+  // The view's bounds into page units: the same from-view scaling.
+  void KOT_scale_bounds_from_view(KOT_Rectangle *rectangle) { KOT_scale_rectangle_from_view(rectangle); }
   virtual void KOT_scale_view_rectangle(KOT_Rectangle *rectangle);
   void KOI_flip_point(KOT_Point *point) override;
   // Window coordinates to this view's.
