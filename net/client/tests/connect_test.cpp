@@ -131,6 +131,34 @@ TEST_F(Folder_Test, OverlongFirstLineIsRefusedNotCut) {
   EXPECT_EQ(std::strlen(QC_socket_folder()), 1023u);
 }
 
+// The internal server's address joins the folder and the identifier whole,
+// or is empty with a report when the two do not fit together.
+TEST_F(Folder_Test, InternalAddressIsWholeOrEmpty) {
+  QC_internal_server_address();  // the first call reads the default folder once
+  const std::string saved = QC_socket_folder();
+  struct Row {
+    size_t folder_length;
+    bool fits;
+  } rows[] = {{12, true}, {1023 - 1 - 11, true}, {1023 - 11, false}, {1023, false}};
+  for (const Row &row : rows) {
+    write_config("/" + std::string(row.folder_length - 1, 'f') + "\n");
+    QC_configure_socket_folder(home_.c_str(), nullptr);
+    QC_set_socket_identifier(nullptr);  // "org.quorvel", 11 characters
+    ASSERT_EQ(std::strlen(QC_socket_folder()), row.folder_length);
+    Report_Capture reports(1);
+    const std::string address = QC_internal_server_address();
+    if (row.fits) {
+      EXPECT_EQ(address, std::string(QC_socket_folder()) + "/org.quorvel") << row.folder_length;
+      EXPECT_EQ(reports.text(), "") << row.folder_length;
+    } else {
+      EXPECT_EQ(address, "") << row.folder_length;
+      EXPECT_NE(reports.text().find("longer than"), std::string::npos) << row.folder_length;
+    }
+  }
+  write_config(saved + "\n");
+  QC_configure_socket_folder(home_.c_str(), nullptr);
+}
+
 TEST(Socket_Paths, FileNamesOfBothUnixTypes) {
   QC_Connection c;
   QC_connection_init(&c, 1);
