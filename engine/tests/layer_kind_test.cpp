@@ -110,32 +110,36 @@ HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = null
   return dynamic_cast<HK_Layer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
-TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsOne) {
+TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsZero) {
+  // value held when encoded -> written?, value read back
+  struct Case {
+    uint32_t held;
+    bool written;
+    uint32_t read;
+  };
+  const Case cases[] = {{1, false, 0}, {0, true, 0}, {7, true, 7}};
   for (uint32_t type : {0u, 1u}) {
-    ZQ_Ref<HK_Layer> layer(zqt_new_layer());
-    for (int i = 0; i < 2; ++i)
-      layer->get_HK_graphic_list()->HK_add_graphic(
-          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
-    std::string text;
-    ZQ_Ref<HK_Layer> back(round_trip(layer.get(), type, &text));
-    ASSERT_NE(back.get(), nullptr) << type;
-    if (type == 0) {
-      EXPECT_EQ(text.find("data_updated"), std::string::npos);
+    for (const Case &k : cases) {
+      ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+      for (int i = 0; i < 2; ++i)
+        layer->get_HK_graphic_list()->HK_add_graphic(
+            HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
+      EXPECT_EQ(layer->get_HK_data_updated(), 1u);
+      layer->data_updated = k.held;
+      std::string text;
+      ZQ_Ref<HK_Layer> back(round_trip(layer.get(), type, &text));
+      ASSERT_NE(back.get(), nullptr) << type;
+      if (type == 0) {
+        EXPECT_EQ(text.find("data_updated") != std::string::npos, k.written) << k.held;
+      }
+      EXPECT_EQ(back->get_HK_data_updated(), k.read) << type << " " << k.held;
+      EXPECT_EQ(back->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
+      // The derived lists were rebuilt from the decoded children.
+      EXPECT_EQ(HK_graphic_list_of(back->draw_part)->get_HK_graphic_count(), 2u);
+      EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.get());
+      back->HK_will_update_data();
+      EXPECT_EQ(back->get_HK_data_updated(), 1u);
     }
-    EXPECT_EQ(back->get_HK_data_updated(), 1u);
-    EXPECT_EQ(back->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
-    // The derived lists were rebuilt from the decoded children.
-    EXPECT_EQ(HK_graphic_list_of(back->draw_part)->get_HK_graphic_count(), 2u);
-    EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.get());
-
-    layer->data_updated = 0;
-    ZQ_Ref<HK_Layer> zero(round_trip(layer.get(), type, &text));
-    if (type == 0) {
-      EXPECT_NE(text.find("data_updated"), std::string::npos);
-    }
-    EXPECT_EQ(zero->get_HK_data_updated(), 0u);
-    zero->HK_will_update_data();
-    EXPECT_EQ(zero->get_HK_data_updated(), 1u);
   }
 }
 
