@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,51 @@ TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsZero) {
       back->HK_will_update_data();
       EXPECT_EQ(back->get_HK_data_updated(), 1u);
     }
+  }
+}
+
+// A layer's archive whose list entry names another class: the entry is
+// refused and the layer decoded into is left with an empty list; the
+// graphics its old list owned are released with that list.
+TEST(LayerArchive, ARefusedListReleasesTheGraphicsTheOldListOwned) {
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  std::string text;
+  ZQ_Ref<HK_Layer> back(round_trip(layer.get(), 0, &text));
+  ASSERT_NE(text.find("HK_Graphic_List"), std::string::npos) << text;
+  std::string changed = text;
+  changed.replace(changed.find("HK_Graphic_List"), std::strlen("HK_Graphic_List"), "KOT_Color_Value");
+  ZQ_Ref<HK_Layer> built(zqt_new_layer());
+  ZQ_Ref<KOT_Graphic_Master> held(
+      HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(built.get()));
+  built->get_HK_graphic_list()->HK_add_graphic(held.get());
+  held->KOF_retain();  // the list's reference
+  ASSERT_EQ(held->get_KOF_retain_count(), 2u);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder(0));
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(changed.c_str()));
+  built->KOF_retain();
+  ZQ_Root *made = nullptr;
+  {
+    Console_Reports quiet;
+    made = reader->KOT_decode_root_object_from_string(built.get(), bytes.get());
+  }
+  ASSERT_EQ(made, built.get());
+  made->KOF_release();
+  EXPECT_EQ(built->get_HK_graphic_list()->get_HK_graphic_count(), 0u);
+  EXPECT_EQ(held->get_KOF_retain_count(), 1u);
+}
+
+// An owning list that goes releases what it still holds; a list that does
+// not own its graphics leaves them alone.
+TEST(GraphicListOwnership, AnOwningListReleasesItsGraphicsWhenItGoes) {
+  for (uint8_t owns : {1, 0}) {
+    ZQ_Ref<KOT_Graphic_Master> g(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    auto *list = (new HK_Graphic_List)->KOF_init();
+    list->set_HK_owns_graphics(owns);
+    list->HK_add_graphic(g.get());
+    g->KOF_retain();  // what an owning list holds
+    list->KOF_release();
+    EXPECT_EQ(g->get_KOF_retain_count(), owns ? 1u : 2u) << int(owns);
+    if (!owns) g->KOF_release();
   }
 }
 
