@@ -707,27 +707,28 @@ struct Kof_Date_Offset_Span {
 thread_local Kof_Date_Offset_Span t_kof_date_offset_span;
 
 // localtime_r reads the zone once per process and never looks at TZ again;
-// each thread keeps where it last saw TZ in the environment (the array,
-// the entry's place and pointer, and its text), and when the text differs
-// the zone is read anew (tzset) and the thread's offset span forgotten.
-// The look costs a few loads where a getenv would scan the whole
-// environment on every label.
+// tzset reads it again (mktime and localtime call it too). Each thread
+// keeps where it last saw TZ in the environment (the array, the entry's
+// place and pointer) and the zone the C library then held (its names and
+// offset): while both are as they were, nothing is read; otherwise the zone
+// is read anew (tzset, which reads nothing when TZ is unchanged) and the
+// thread's offset span forgotten. The look costs a few loads where a
+// getenv would scan the whole environment on every label.
 void kof_date_follow_zone() {
   struct Seen {
     bool known = false;
     char **environment = nullptr;
     size_t place = 0;           // TZ's entry, or the terminator when absent
     const char *entry = nullptr;  // nullptr when TZ is absent
-    std::string text;
+    const char *names[2] = {nullptr, nullptr};
+    long offset = 0;
   };
   thread_local Seen seen;
   char **environment = environ;
-  if (seen.known && environment == seen.environment && environment) {
-    const char *at = environment[seen.place];
-    // setenv and putenv place a new entry; the text itself is compared
-    // only when the entry moved.
-    if (at == seen.entry) return;
-  }
+  if (seen.known && environment == seen.environment && environment && environment[seen.place] == seen.entry &&
+      tzname[0] == seen.names[0] && tzname[1] == seen.names[1] && timezone == seen.offset)
+    return;
+  tzset();
   size_t place = 0;
   const char *entry = nullptr;
   if (environment) {
@@ -737,14 +738,13 @@ void kof_date_follow_zone() {
         break;
       }
   }
-  const bool changed = !seen.known || (entry == nullptr) != (seen.entry == nullptr) || (entry && seen.text != entry);
   seen.known = true;
   seen.environment = environment;
   seen.place = place;
   seen.entry = entry;
-  seen.text = entry ? entry : "";
-  if (!changed) return;
-  tzset();
+  seen.names[0] = tzname[0];
+  seen.names[1] = tzname[1];
+  seen.offset = timezone;
   t_kof_date_offset_span.valid = false;
 }
 
