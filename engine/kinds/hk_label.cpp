@@ -649,7 +649,13 @@ void HK_Label_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   // it becomes the saved colour and the text's colour again, whatever
   // object the coder answers for it.
   uint32_t s = 0;
-  ZQ_Root *read = coder->KOF_decode_object_for_key_status(nullptr, label_edit_keys()->elements[0], &s);
+  // Read into a colour of its own (the decode takes that reference and
+  // answers the object to keep), so coders that do not read class names
+  // read it too.
+  KOT_Color_Value *fresh = HK_new_color();
+  // Without the entry, the text's colour stays and is the saved one.
+  HK_set_color_record(fresh, draw && draw->text_color ? HK_color_record(draw->text_color) : saved_text_color);
+  ZQ_Root *read = coder->KOF_decode_object_for_key_status(fresh, label_edit_keys()->elements[0], &s);
   if (auto *color = dynamic_cast<KOT_Color_Value *>(read)) {
     saved_text_color = HK_color_record(color);
     if (draw && draw->text_color) HK_set_color_record(draw->text_color, saved_text_color);
