@@ -47,13 +47,13 @@ namespace app_test {
 namespace fs = std::filesystem;
 
 // One root per test program: home, configuration and data folders.
+// The home folders of this program's tests, made once; every call points
+// HOME and the XDG folders at it again (another test may have pointed them
+// elsewhere).
 const std::string &test_root() {
   static const std::string root = [] {
     std::string pattern = "/tmp/zq_app_XXXXXX";
     if (!::mkdtemp(pattern.data())) return std::string();
-    ::setenv("HOME", pattern.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
     fs::create_directories(pattern + "/config");
     static std::string made = pattern;
     std::atexit([] {
@@ -62,6 +62,11 @@ const std::string &test_root() {
     });
     return pattern;
   }();
+  if (!root.empty()) {
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  }
   return root;
 }
 
@@ -253,14 +258,18 @@ TEST_F(Plugins, ASavedPathWithoutABundleLoadsNothingAndKeepsTheKeys) {
 }
 
 TEST_F(Plugins, CodeThatFailsToLoadIsLoggedAndLosesBothKeys) {
-  const std::string junk = "not a shared object";
-  const std::string bundle = make_bundle("broken", &junk);
-  save(bundle);
-  loader->EX_load_default_plugin();
-  EXPECT_EQ(loader->get_EX_last_result(), EX_PLUGIN_FAILED);
-  EXPECT_TRUE(logged("not loaded"));
-  EXPECT_FALSE(EX_defaults_has("EX_plugin_path"));
-  EXPECT_FALSE(EX_defaults_has("EX_plugin_bookmark_data"));
+  // A process that has loaded no plugin yet (the loader answers for the
+  // first one): a process of its own.
+  ZQ_run_in_fresh_process([&] {
+    const std::string junk = "not a shared object";
+    const std::string bundle = make_bundle("broken", &junk);
+    save(bundle);
+    loader->EX_load_default_plugin();
+    EXPECT_EQ(loader->get_EX_last_result(), EX_PLUGIN_FAILED);
+    EXPECT_TRUE(logged("not loaded"));
+    EXPECT_FALSE(EX_defaults_has("EX_plugin_path"));
+    EXPECT_FALSE(EX_defaults_has("EX_plugin_bookmark_data"));
+  });
 }
 
 TEST_F(Plugins, TheChosenPluginLoadsItsEntryRunsOnceAndItIsSaved) {

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +80,10 @@ ZQ_DEFINE_CLASS(Launch_Test_Document, KOT_Document, {}, {})
 class Launch_Test : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      const char *value = getenv(name);
+      saved_environment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("HOME", home.path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (std::string(home.path()) + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (std::string(home.path()) + "/data").c_str(), 1);
@@ -93,7 +99,14 @@ class Launch_Test : public ::testing::Test {
     EX_Zentrac_App::set_EX_launch_observer(nullptr);
     const char *none[] = {"Zentrac"};
     EX_set_process_arguments(1, none);
+    for (const auto &[name, value] : saved_environment) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
   }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment;
   // Launches without a document. The graphic document manager is not
   // registered yet: the shared facility gets a test manager, and its own
   // back at the end.
@@ -117,30 +130,34 @@ class Launch_Test : public ::testing::Test {
 };
 
 TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
-  const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
-  EX_set_process_arguments(2, arguments);
-  ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
-  app->EX_finish_launching();
-  app->EX_did_finish_launching();
-  std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI", "agent flag",
-                                    "prepare launch", "did-launch", "apply preferences"};
-  EXPECT_EQ(expected, launch_steps);
-  EXPECT_EQ(2, KOT_run_mode());
-  EXPECT_EQ(101u, EX_Boot_Strap::EX_shared()->get_EX_application_type());
-  EXPECT_EQ(1u, EX_Boot_Strap::EX_shared()->get_EX_edition_type());
-  ASSERT_NE(nullptr, app->get_EX_document_manager_user_interface());
-  EXPECT_EQ((uint32_t)HKFN_AGENT_MODE_AGENT, app->get_EX_document_manager_user_interface()->get_HKFN_agent_mode());
-  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  ASSERT_NE(nullptr, facility);
-  EXPECT_NE(nullptr, facility->get_KOT_application_delegate());
-  // The companion whose preferences start the page-view servers.
-  ZQ_Root *companion = facility->KOT_application_companion();
-  ASSERT_NE(nullptr, companion);
-  EXPECT_TRUE(companion->KOF_is_kind_of_class(DRU_Server_Edit_Companion::KOF_class_record()));
-  // The delegate's launch hook runs once: a second did-finish adds nothing.
-  launch_steps.clear();
-  app->KOT_did_finish_launching();
-  EXPECT_EQ((std::vector<std::string>{"did-launch", "apply preferences"}), launch_steps);
+  // The launch hook runs once per process and the shared facility is the
+  // first launch's: a process of its own.
+  ZQ_run_in_fresh_process([&] {
+    const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+    EX_set_process_arguments(2, arguments);
+    ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
+    app->EX_finish_launching();
+    app->EX_did_finish_launching();
+    std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI", "agent flag",
+                                      "prepare launch", "did-launch", "apply preferences"};
+    EXPECT_EQ(expected, launch_steps);
+    EXPECT_EQ(2, KOT_run_mode());
+    EXPECT_EQ(101u, EX_Boot_Strap::EX_shared()->get_EX_application_type());
+    EXPECT_EQ(1u, EX_Boot_Strap::EX_shared()->get_EX_edition_type());
+    ASSERT_NE(nullptr, app->get_EX_document_manager_user_interface());
+    EXPECT_EQ((uint32_t)HKFN_AGENT_MODE_AGENT, app->get_EX_document_manager_user_interface()->get_HKFN_agent_mode());
+    KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+    ASSERT_NE(nullptr, facility);
+    EXPECT_NE(nullptr, facility->get_KOT_application_delegate());
+    // The companion whose preferences start the page-view servers.
+    ZQ_Root *companion = facility->KOT_application_companion();
+    ASSERT_NE(nullptr, companion);
+    EXPECT_TRUE(companion->KOF_is_kind_of_class(DRU_Server_Edit_Companion::KOF_class_record()));
+    // The delegate's launch hook runs once: a second did-finish adds nothing.
+    launch_steps.clear();
+    app->KOT_did_finish_launching();
+    EXPECT_EQ((std::vector<std::string>{"did-launch", "apply preferences"}), launch_steps);
+  });
 }
 
 // In a fresh process (other tests here make the shared facility first),

@@ -281,8 +281,8 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
   if (type == HK_DOCUMENT_TYPE_ORDINARY_REQUEST) resolved = HK_DOCUMENT_TYPE_WINDOW;
   else if (type == HK_DOCUMENT_TYPE_KEEP) resolved = graphic_document_kept_type(document_type, KOTN_facility_kind());
   const bool view_only = graphic_document_is_view_only(resolved);
-  // The toolkit stores the requested number before it asks; the type this
-  // document runs under is its own field.
+  // The type this document runs under is its own field; the toolkit's
+  // number follows it.
   window_type = document_type;
   if (resolved == document_type && (window || (page_view && (view_only || resolved == HK_DOCUMENT_TYPE_BEFORE_VIEW))))
     return;

@@ -91,7 +91,10 @@ void layer_manager_fix_up(KOT_Graphic_Master *layer) {
   auto *graphic = dynamic_cast<HK_Graphic_Master *>(layer);
   if (!graphic) return;
   graphic->HK_did_update_data(3);
-  if (!HK_is_plain_layer(graphic)) {
+  // A layer whose archive said its data were not brought up to date (or
+  // said nothing) is brought up to date now.
+  auto *plain = dynamic_cast<HK_Layer *>(graphic);
+  if (!HK_is_plain_layer(graphic) || (plain && plain->get_HK_data_updated() == 0)) {
     graphic->HK_will_update_data();
     graphic->HK_did_update_data(2);
   }

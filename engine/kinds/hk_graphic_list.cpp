@@ -165,6 +165,10 @@ ZQ_Root *HK_Graphic_List::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder)
 }
 
 HK_Graphic_List::~HK_Graphic_List() {
+  // An owning list that goes (a layer's list replaced while an archive is
+  // decoded into the layer) releases what it still holds; its layer empties
+  // it first in the ordinary course.
+  if (owns_graphics) HK_release_all_graphics();
   ZQ_RELEASE(graphics);
   ZQ_RELEASE(frame_adapter);
 }

@@ -644,10 +644,23 @@ void HK_Label_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 void HK_Label_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Shape_Edit::KOF_decode_values_from_coder(coder);
   HK_Label_Draw *draw = label_draw();
-  if (highlight_mode == 0 || !draw || !draw->text_color) return;
+  if (highlight_mode == 0) return;
+  // The archive holds the user's colour while a highlight shows another:
+  // it becomes the saved colour and the text's colour again, whatever
+  // object the coder answers for it.
   uint32_t s = 0;
-  hk_parts::decode_in_place(coder, draw->text_color, label_edit_keys()->elements[0], &s);
-  saved_text_color = HK_color_record(draw->text_color);
+  // Read into a colour of its own (the decode takes that reference and
+  // answers the object to keep), so coders that do not read class names
+  // read it too.
+  KOT_Color_Value *fresh = HK_new_color();
+  // Without the entry, the text's colour stays and is the saved one.
+  HK_set_color_record(fresh, draw && draw->text_color ? HK_color_record(draw->text_color) : saved_text_color);
+  ZQ_Root *read = coder->KOF_decode_object_for_key_status(fresh, label_edit_keys()->elements[0], &s);
+  if (auto *color = dynamic_cast<KOT_Color_Value *>(read)) {
+    saved_text_color = HK_color_record(color);
+    if (draw && draw->text_color) HK_set_color_record(draw->text_color, saved_text_color);
+  }
+  if (read) read->KOF_release();
 }
 
 // ---- Master ----

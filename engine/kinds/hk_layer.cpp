@@ -218,8 +218,14 @@ void HK_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   // A refused or empty entry leaves the layer with an empty list.
   if (!graphic_list) graphic_list = layer_new_list(0);
   graphic_list->set_HK_owns_graphics(1);
-  // Written only when not 1, so an absent key reads as 1.
-  data_updated = coder->KOF_decode_unsigned_for_key_status(1, layer_key(k_layer_data_updated), &status);
+  // The present value is the default of a key that is there but unreadable;
+  // an archive without the key reads 0, so the document brings the data up
+  // to date once the layer is shown.
+  uint32_t where = 0;
+  if (c && !c->KOT_value_for_key_status(layer_key(k_layer_data_updated), &where))
+    data_updated = 0;
+  else
+    data_updated = coder->KOF_decode_unsigned_for_key_status(data_updated, layer_key(k_layer_data_updated), &status);
   auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(edit_part);
   if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(edit ? edit->get_HK_content_index() : nullptr)) {
     index->set_HK_indexed_graphic(this);

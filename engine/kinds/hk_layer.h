@@ -19,7 +19,8 @@ class HK_Layer : public HK_Graphic_Master, public HK_Graphic_List_Holder_Interfa
 
   // Owns its graphics (a new layer's list: capacity 0, no adapter).
   HK_Graphic_List *graphic_list = nullptr;
-  // 1 at creation and after HK_will_update_data; written only when not 1.
+  // 1 at creation and after HK_will_update_data; written only when not 1,
+  // and an archive without it reads 0.
   uint32_t data_updated = 1;
 
   HK_Layer *KOF_init() override;

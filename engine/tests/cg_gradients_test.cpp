@@ -220,3 +220,66 @@ TEST(CGGradients, GradientFarFromTheUserOriginIsPainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Transforms that mix scales near 10^4 and 10^-8 (one direction stretched,
+// the other squeezed, alone or turned): a gradient fill and a stroke under
+// them leave the surface and the device as they were, each refused with a
+// report where it cannot be painted, and the surface draws on afterwards.
+TEST(CGGradients, MixedHugeAndTinyScalesNeverLeaveTheDeviceInError) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  const KOT_Affine transforms[] = {
+      {1e4, 0, 0, 1e-8, 0, 16},    {1e-8, 0, 0, 1e4, 16, 0},     {1e4, 1e-8, 1e-8, 1e4, 0, 0},
+      {1e4, 1e4, 1e-8, 1e-8, 0, 0}, {9e3, 0, 0, -1e-8, 5, 20}, {1e-8, 1e4, -1e4, 1e-8, 16, 16},
+  };
+  for (const KOT_Affine &t : transforms) {
+    for (int paint = 0; paint < 9; ++paint) {
+      Pixel_Context p{32, 32};
+      Console_Reports reports;
+      p.c->HK_set_line_width(paint == 2 ? 9000 : 1);
+      ZQ_Ref<KOF_Float_Array> dashes(floats_of({3.0f, 2.0f}));
+      if (paint == 5) p.c->HK_set_line_dash_phase(dashes.get(), 0);
+      p.c->HK_save_graphics_state();
+      p.c->HK_concat_transform(t);
+      p.c->HK_begin_path();
+      p.c->HK_move_to({0, 0});
+      p.c->HK_line_to({20, 0});
+      p.c->HK_line_to({20, 20});
+      p.c->HK_line_to({0, 20});
+      p.c->HK_close_path();
+      switch (paint) {
+        case 0:
+          p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 0, {0, 0}, {20, 20}, 2);
+          break;
+        case 3:
+          p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+              red.get(), blue.get(), 0, 0, {10, 10}, {12, 12}, 8, 2);
+          break;
+        case 4: p.c->HK_fill_and_stroke_path(); break;
+        case 6: p.c->HK_stroke_rect(KOT_Float_Box{{0, 0}, {20, 20}}); break;
+        case 7:
+          p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 1, 2, {0, 0}, {20, 0}, 0);
+          break;
+        case 8:
+          p.c->HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+              red.get(), blue.get(), 0, 2, {10, 10}, {10, 10}, 1e-6f, 0);
+          break;
+        default: p.c->HK_stroke_path(); break;
+      }
+      EXPECT_EQ(cairo_surface_status(p.surface), CAIRO_STATUS_SUCCESS) << t.a11 << " " << t.a12 << " " << t.a21 << " " << t.a22 << " " << paint;
+      EXPECT_EQ(cairo_status(p.device()), CAIRO_STATUS_SUCCESS) << t.a11 << " " << t.a12 << " " << t.a21 << " " << t.a22 << " " << paint;
+      p.c->HK_restore_graphics_state();
+      p.c->HK_begin_path();
+      p.c->HK_move_to({0, 0});
+      p.c->HK_line_to({32, 0});
+      p.c->HK_line_to({32, 32});
+      p.c->HK_line_to({0, 32});
+      p.c->HK_close_path();
+      p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 2, {0, 0}, {32, 0}, 0);
+      EXPECT_GT(p.rgba(1, 16) >> 24, 240u) << t.a11 << " " << t.a12 << " " << t.a21 << " " << t.a22 << " " << paint;
+    }
+  }
+}
+
+}  // namespace

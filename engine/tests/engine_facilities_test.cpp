@@ -16,6 +16,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/base/zq_scope_guard.h"
+#include "toolkit/kit/kot_font.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_copy_service.h"
@@ -81,6 +82,14 @@ struct EngineFacility : ::testing::Test {
 };
 
 TEST_F(EngineFacility, SharedScreenFacilityHasCompanionOnlyWithARegisteredClass) {
+  // A shared facility an earlier test made is set aside (forgotten, not
+  // released: what holds it keeps it), so that this one is made here; its
+  // font cover is the default again afterwards.
+  KOT_User_Facility *before = KOT_User_Facility::get_KOT_shared_user_facility();
+  if (before) KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_FORGET_SHARED);
+  ZQ_Scope_Guard restore_cover([before] {
+    if (before && !KOT_Font_Cover::get_KOT_default_cover()) KOT_Font_Cover::set_KOT_default_cover(before->font_cover);
+  });
   for (bool registered : {true, false}) {
     SCOPED_TRACE(registered);
     KOT_Application_Companion_Interface::set_KOT_implementation_class(

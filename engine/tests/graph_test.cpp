@@ -279,6 +279,39 @@ TEST(GraphArchive, SavedGraphHoldsEverythingAndAnOuterLayerEntryOnlyTheOuterLaye
   }
 }
 
+// An archive decoded into a built graph whose layers hold graphics: the
+// graphics the layers held are released (nothing else keeps them), and
+// the layers hold what the archive holds.
+TEST(GraphArchive, DecodingIntoABuiltGraphReleasesTheGraphicsItsLayersHeld) {
+  for (uint32_t type : {0u, 1u}) {
+    for (int32_t history_type : {-1, int32_t(HK_GRAPH_HISTORY_OUTER_LAYERS)}) {
+      SCOPED_TRACE(std::to_string(type) + " " + std::to_string(history_type));
+      Graph_Scene source;
+      // The archive's background layer is a graphic of another kind.
+      source.graph->background_layer->KOF_release();
+      source.graph->background_layer =
+          HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(source.root.get());
+      ZQ_Ref<KOF_String> saved = encode(source.graph.get(), type, history_type);
+      Graph_Scene s;
+      std::vector<ZQ_Ref<KOT_Graphic_Master>> held;
+      for (KOT_Graphic_Master *layer : s.layers()) {
+        HK_Graphic_List *list = HK_graphic_list_of(layer);
+        for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+          held.push_back(ZQ_Ref<KOT_Graphic_Master>::retaining(list->HK_graphic_at_index(i)));
+      }
+      ASSERT_EQ(held.size(), 5u);
+      ZQ_Root *back = decode(s.graph.get(), saved.get(), type);
+      ASSERT_EQ(back, s.graph.get());
+      // Outer layers only: the data layers keep their graphics.
+      const size_t replaced = history_type == -1 ? held.size() : 2;
+      for (size_t k = 0; k < held.size(); ++k)
+        EXPECT_EQ(held[k]->get_KOF_retain_count(), k < replaced ? 1u : 2u) << k;
+      EXPECT_EQ(s.graph->background_layer->get_KOF_class(), HK_Rectangle::KOF_class_record());
+      EXPECT_EQ(Graph_Scene::count_of(s.graph->data_foreground_layer), 2u);
+    }
+  }
+}
+
 TEST(GraphArchive, DataLayersAreReadUnderTheAttachmentWithTheGraphsReadout) {
   Graph_Scene s;
   ZQ_Ref<KOF_String> saved = encode(s.graph.get(), 1);

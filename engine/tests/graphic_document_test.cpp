@@ -58,7 +58,10 @@ class Graphic_Documents : public ::testing::Test {
   Quiet_Log quiet;
   int32_t saved_mode = KOT_run_mode();
 
-  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  void TearDown() override {
+    Backstore_Folder::set("");
+    KOT_set_run_mode(saved_mode);
+  }
   void SetUp() override {
     // Kinds' records are built once per process in the run mode of the
     // moment: the layer's (as every test builds it) without an edit part.
@@ -66,8 +69,7 @@ class Graphic_Documents : public ::testing::Test {
     HK_Layer::HK_class_information();
     KOT_set_run_mode(1);
     fs::create_directories(fs::path(folder.path()) / "backstore");
-    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.file("backstore")));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    Backstore_Folder::set(folder.file("backstore"));
     book = fs::path(folder.path()) / "Sample.zqibook";
     ZQ_Ref<KOF_String> path(KOF_new_string(book.string()));
     stderr_of([&] { ASSERT_EQ(HK_write_sample_book(path.get()), 1); });

@@ -204,7 +204,7 @@ TEST(ImageKind, CreationToolShowsTheDefaultPicture) {
     saved->KOF_copy_characters_length(old->characters, old->length);
   ZQ_Ref<KOF_String> root(key(bundles.c_str()));
   KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
-  KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  Fresh_Shared_Facility facility;  // its bundle loaders look in `bundles`
   KOT_set_run_mode(1);
   ZQ_Root *made = HK_Image_Edit::HK_new_graphic_of_kind_variant_parent(HK_Image::KOF_class_record(), 0, nullptr);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());

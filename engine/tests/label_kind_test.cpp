@@ -263,6 +263,70 @@ TEST(LabelKind, ArchiveKeepsTextRangeAndPlacement) {
   EXPECT_DOUBLE_EQ(back.source()->text_bounds.maximum.y, s.source()->text_bounds.maximum.y);
 }
 
+// A highlighted label keeps the user's colour in its archive: decoding,
+// into a built label or afresh, through either coder, makes it the saved
+// colour and the text's.
+TEST(LabelKind, ArchiveKeepsTheSavedTextColourOfAHighlightedLabel) {
+  Label_Scene s;
+  s.set_text("x");
+  s.draw()->attributes->fill_mode = 1;
+  const KOT_Color_Record red{0, 1, 0, 0, 1, 0, 0, -1};
+  s.draw()->text_color->color = red;
+  ASSERT_EQ(s.edit()->HK_set_highlight(4), 1);
+  ASSERT_EQ(s.draw()->text_color->color.component_2, 1.0f);  // shown white
+  auto new_coder = [](uint32_t type, uint8_t classes = 1) {
+    KOT_Encoding_Options_Record o = KOT_encoding_options_record_for(KOT_ENCODING_COPY);
+    o.encoding_type = type;
+    o.does_decode_class = classes;
+    KOT_Dictionary_Coder *c = type ? static_cast<KOT_Dictionary_Coder *>(new KOT_Binary_Dictionary_Coder)
+                                   : static_cast<KOT_Dictionary_Coder *>(new KOT_Text_Dictionary_Coder);
+    return c->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o);
+  };
+  auto archive_of = [&](uint32_t type) {
+    ZQ_Ref<KOT_Dictionary_Coder> coder(new_coder(type));
+    coder->KOT_encode_root_object(s.g.get());
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+    bytes->KOF_copy_contents_of(coder->get_KOT_encoding());
+    return bytes;
+  };
+  for (uint32_t type : {0u, 1u}) {
+    ZQ_Ref<KOF_String> archive = archive_of(type);
+    for (bool into_built : {true, false}) {
+      Label_Scene back;
+      ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder(type));
+      if (into_built) back.g->KOF_retain();
+      ZQ_Ref<KOT_Graphic_Master> decoded(dynamic_cast<KOT_Graphic_Master *>(
+          reader->KOT_decode_root_object_from_string(into_built ? back.g.get() : nullptr, archive.get())));
+      ASSERT_NE(decoded.get(), nullptr);
+      auto *edit = dynamic_cast<HK_Label_Edit *>(decoded->edit_part);
+      auto *draw = dynamic_cast<HK_Label_Draw *>(decoded->draw_part);
+      ASSERT_TRUE(edit && draw && draw->text_color) << type << into_built;
+      EXPECT_EQ(edit->highlight_mode, 4u) << type << into_built;
+      EXPECT_TRUE(HK_color_records_equal(&edit->saved_text_color, &red)) << type << into_built;
+      EXPECT_TRUE(HK_color_records_equal(&draw->text_color->color, &red)) << type << into_built;
+    }
+    // A coder that reads no class names, into a built label.
+    {
+      Label_Scene back;
+      ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder(type, 0));
+      back.g->KOF_retain();
+      ZQ_Ref<ZQ_Root> decoded(reader->KOT_decode_root_object_from_string(back.g.get(), archive_of(type).get()));
+      ASSERT_EQ(decoded.get(), back.g.get()) << type;
+      EXPECT_TRUE(HK_color_records_equal(&back.edit()->saved_text_color, &red)) << type;
+      EXPECT_TRUE(HK_color_records_equal(&back.draw()->text_color->color, &red)) << type;
+    }
+    // The edit part read on its own, with no draw part to colour, keeps it too.
+    ZQ_Ref<KOT_Dictionary_Coder> part_writer(new_coder(type));
+    part_writer->KOT_encode_root_object(s.edit());
+    ZQ_Ref<KOT_Dictionary_Coder> part_reader(new_coder(type));
+    ZQ_Ref<HK_Label_Edit> part(dynamic_cast<HK_Label_Edit *>(
+        part_reader->KOT_decode_root_object_from_string(nullptr, part_writer->get_KOT_encoding())));
+    ASSERT_NE(part.get(), nullptr) << type;
+    EXPECT_EQ(part->highlight_mode, 4u) << type;
+    EXPECT_TRUE(HK_color_records_equal(&part->saved_text_color, &red)) << type;
+  }
+}
+
 TEST(LabelKind, CreationToolMakesASelectedLabel) {
   KOT_set_run_mode(1);
   ZQ_Root *made = HK_Label_Edit::HK_new_graphic_of_kind_variant_parent(HK_Label::KOF_class_record(), 0, nullptr);

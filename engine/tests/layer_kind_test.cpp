@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,32 +111,81 @@ HK_Layer *round_trip(HK_Layer *layer, uint32_t type, std::string *archive = null
   return dynamic_cast<HK_Layer *>(reader->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
-TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsOne) {
+TEST(LayerArchive, DataUpdatedIsWrittenOnlyWhenNotOneAndAnAbsentKeyReadsZero) {
+  // value held when encoded -> written?, value read back
+  struct Case {
+    uint32_t held;
+    bool written;
+    uint32_t read;
+  };
+  const Case cases[] = {{1, false, 0}, {0, true, 0}, {7, true, 7}};
   for (uint32_t type : {0u, 1u}) {
-    ZQ_Ref<HK_Layer> layer(zqt_new_layer());
-    for (int i = 0; i < 2; ++i)
-      layer->get_HK_graphic_list()->HK_add_graphic(
-          HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
-    std::string text;
-    ZQ_Ref<HK_Layer> back(round_trip(layer.get(), type, &text));
-    ASSERT_NE(back.get(), nullptr) << type;
-    if (type == 0) {
-      EXPECT_EQ(text.find("data_updated"), std::string::npos);
+    for (const Case &k : cases) {
+      ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+      for (int i = 0; i < 2; ++i)
+        layer->get_HK_graphic_list()->HK_add_graphic(
+            HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(layer.get()));
+      EXPECT_EQ(layer->get_HK_data_updated(), 1u);
+      layer->data_updated = k.held;
+      std::string text;
+      ZQ_Ref<HK_Layer> back(round_trip(layer.get(), type, &text));
+      ASSERT_NE(back.get(), nullptr) << type;
+      if (type == 0) {
+        EXPECT_EQ(text.find("data_updated") != std::string::npos, k.written) << k.held;
+      }
+      EXPECT_EQ(back->get_HK_data_updated(), k.read) << type << " " << k.held;
+      EXPECT_EQ(back->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
+      // The derived lists were rebuilt from the decoded children.
+      EXPECT_EQ(HK_graphic_list_of(back->draw_part)->get_HK_graphic_count(), 2u);
+      EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.get());
+      back->HK_will_update_data();
+      EXPECT_EQ(back->get_HK_data_updated(), 1u);
     }
-    EXPECT_EQ(back->get_HK_data_updated(), 1u);
-    EXPECT_EQ(back->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
-    // The derived lists were rebuilt from the decoded children.
-    EXPECT_EQ(HK_graphic_list_of(back->draw_part)->get_HK_graphic_count(), 2u);
-    EXPECT_EQ(back->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_owner_graphic(), back.get());
+  }
+}
 
-    layer->data_updated = 0;
-    ZQ_Ref<HK_Layer> zero(round_trip(layer.get(), type, &text));
-    if (type == 0) {
-      EXPECT_NE(text.find("data_updated"), std::string::npos);
-    }
-    EXPECT_EQ(zero->get_HK_data_updated(), 0u);
-    zero->HK_will_update_data();
-    EXPECT_EQ(zero->get_HK_data_updated(), 1u);
+// A layer's archive whose list entry names another class: the entry is
+// refused and the layer decoded into is left with an empty list; the
+// graphics its old list owned are released with that list.
+TEST(LayerArchive, ARefusedListReleasesTheGraphicsTheOldListOwned) {
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  std::string text;
+  ZQ_Ref<HK_Layer> back(round_trip(layer.get(), 0, &text));
+  ASSERT_NE(text.find("HK_Graphic_List"), std::string::npos) << text;
+  std::string changed = text;
+  changed.replace(changed.find("HK_Graphic_List"), std::strlen("HK_Graphic_List"), "KOT_Color_Value");
+  ZQ_Ref<HK_Layer> built(zqt_new_layer());
+  ZQ_Ref<KOT_Graphic_Master> held(
+      HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(built.get()));
+  built->get_HK_graphic_list()->HK_add_graphic(held.get());
+  held->KOF_retain();  // the list's reference
+  ASSERT_EQ(held->get_KOF_retain_count(), 2u);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(new_coder(0));
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(changed.c_str()));
+  built->KOF_retain();
+  ZQ_Root *made = nullptr;
+  {
+    Console_Reports quiet;
+    made = reader->KOT_decode_root_object_from_string(built.get(), bytes.get());
+  }
+  ASSERT_EQ(made, built.get());
+  made->KOF_release();
+  EXPECT_EQ(built->get_HK_graphic_list()->get_HK_graphic_count(), 0u);
+  EXPECT_EQ(held->get_KOF_retain_count(), 1u);
+}
+
+// An owning list that goes releases what it still holds; a list that does
+// not own its graphics leaves them alone.
+TEST(GraphicListOwnership, AnOwningListReleasesItsGraphicsWhenItGoes) {
+  for (uint8_t owns : {1, 0}) {
+    ZQ_Ref<KOT_Graphic_Master> g(HK_Graphic_Master::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    auto *list = (new HK_Graphic_List)->KOF_init();
+    list->set_HK_owns_graphics(owns);
+    list->HK_add_graphic(g.get());
+    g->KOF_retain();  // what an owning list holds
+    list->KOF_release();
+    EXPECT_EQ(g->get_KOF_retain_count(), owns ? 1u : 2u) << int(owns);
+    if (!owns) g->KOF_release();
   }
 }
 

@@ -66,6 +66,7 @@ struct Page_Document {
   int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"page_layer"};
+  Backstore_Folder backstore{folder.path()};
   ZQ_Ref<HK_Graphic_Document> document;
 
   Page_Document() {
@@ -74,8 +75,6 @@ struct Page_Document {
     KOT_set_run_mode(0);
     HK_Layer::HK_class_information();
     KOT_set_run_mode(1);
-    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     KOT_Document *made = nullptr;
     stderr_of([&] {
       made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
@@ -83,7 +82,10 @@ struct Page_Document {
     });
     document.reset(static_cast<HK_Graphic_Document *>(made));
   }
-  ~Page_Document() { KOT_set_run_mode(saved_mode); }
+  ~Page_Document() {
+    document.reset(nullptr);
+    KOT_set_run_mode(saved_mode);
+  }
   HK_Page_Layer *page() const {
     return dynamic_cast<HK_Page_Layer *>(static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer());
   }

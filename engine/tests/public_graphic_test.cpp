@@ -297,3 +297,37 @@ TEST(PublicGraphic, AProtectedProgramReachesItsPublicObjectByName) {
 }
 
 }  // namespace public_graphic_test
+
+namespace public_graphic_test {
+
+// Byte, short and unsigned parameters of the public operations take the
+// script's integers as a C call converts them; a value the parameter cannot
+// hold is refused with a report and nothing is set.
+TEST(PublicGraphic, IntegerArgumentsReachNarrowParameters) {
+  struct Row {
+    const char *send;
+    bool runs;
+    uint8_t hidden;
+  } rows[] = {{"[[Graphic stored] setIsHidden: 1];", true, 1},
+              {"[[Graphic stored] setIsHidden: 0];", true, 0},
+              {"unsigned char b = 1; [[Graphic stored] setIsHidden: b];", true, 1},
+              {"short h = 1; [[Graphic stored] setIsHidden: h];", true, 1},
+              {"unsigned int u = 1; [[Graphic stored] setIsHidden: u];", true, 1},
+              {"long v = 1; [[Graphic stored] setIsHidden: v];", true, 1},
+              {"[[Graphic stored] setIsHidden: 256];", false, 0},
+              {"[[Graphic stored] setIsHidden: -1];", false, 0}};
+  for (const Row &row : rows) {
+    Public_Scene s;
+    KOT_Graphic_Script *script = s.a->get_KOT_graphic_master()->get_KOT_script_part();
+    s.a->setIsHidden(0);
+    const std::string text = std::string("@@method(scope = class) (id) stored;\n") + row.send;
+    s.a->setSourceCode(text.c_str());
+    s.a->execute();
+    EXPECT_EQ(script->get_KOT_last_run_state(),
+              uint32_t(row.runs ? KOT_RUN_STATE_STEPPED : KOT_RUN_STATE_FAILED))
+        << row.send;
+    EXPECT_EQ(s.a->isHidden(), row.hidden) << row.send;
+  }
+}
+
+}  // namespace public_graphic_test

@@ -65,8 +65,7 @@ class Sample_Book : public ::testing::Test {
     KOT_set_run_mode(0);
     HK_Layer::HK_class_information();
     KOT_set_run_mode(1);
-    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    Backstore_Folder::set(folder.path());
     const std::string book = folder.file("Sample.zqibook");
     ZQ_Ref<KOF_String> path(KOF_new_string(book));
     ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -79,7 +78,11 @@ class Sample_Book : public ::testing::Test {
     document.reset(dynamic_cast<HK_Graphic_Document *>(opened));
     ASSERT_NE(document.get(), nullptr);
   }
-  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  void TearDown() override {
+    document.reset(nullptr);
+    Backstore_Folder::set("");
+    KOT_set_run_mode(saved_mode);
+  }
   std::string render(uint32_t kind, uint32_t width = HK_SAMPLE_PAGE_WIDTH, uint32_t height = HK_SAMPLE_PAGE_HEIGHT) {
     ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
     EXPECT_EQ(HK_render_document_page(document.get(), 1, kind, width, height, out.get()), 1) << kind;
@@ -186,8 +189,7 @@ TEST(SampleBookWindow, TheOrdinaryWindowOfTheSampleBookMatchesItsReference) {
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_window"};
-  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  Backstore_Folder backstore{folder.path()};
   const std::string book = folder.file("Sample.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
   KOT_set_run_mode(0);

@@ -402,6 +402,69 @@ TEST(Date, WrittenFieldsAgreeWithTheCLibrary) {
   tzset();
 }
 
+// The zone follows TZ as it changes, with no tzset from the caller: the
+// written offset and the current local time both take the new zone.
+TEST(Date, FollowsTimeZoneChangesWithoutTzset) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  ZQ_Ref<KOF_Date> date(make_date(2021, 7, 4, 12 * 3600));
+  char text[64];
+  struct Row {
+    const char *zone;
+    const char *offset;
+    double hours_west;
+  } rows[] = {{"EST5", "-0500", 5}, {"XYZ-3", "+0300", -3}, {"UTC", "+0000", 0}, {"EST5", "-0500", 5}};
+  for (const Row &row : rows) {
+    setenv("TZ", row.zone, 1);
+    uint32_t n = date->KOF_write_with_format(text, sizeof text, "%H:%M %z");
+    EXPECT_EQ(std::string(text, n), std::string("12:00 ") + row.offset) << row.zone;
+    ZQ_Ref<KOF_Date> now((new KOF_Date)->KOF_init_with_current_time());
+    EXPECT_NEAR(now->get_KOF_seconds_since_1970(), double(time(nullptr)) - row.hours_west * 3600, 5) << row.zone;
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+
+// Runs of nearby times (as tick labels come) write what the C library
+// writes, across the changes to and from summer time.
+TEST(Date, RunsOfNearbyTimesAgreeWithTheCLibrary) {
+  const char *format = "%Y-%m-%d %H:%M:%S %a %j %Z %z";
+  struct Run {
+    const char *zone;
+    int year, month, day;  // the change of offset falls on the third day
+  } runs[] = {{"Europe/Berlin", 2021, 3, 26}, {"Europe/Berlin", 2021, 10, 29}, {"America/New_York", 2021, 3, 12},
+              {"Australia/Lord_Howe", 2021, 4, 2}, {"UTC", 2020, 12, 30}};
+  for (const Run &run : runs) {
+    setenv("TZ", run.zone, 1);
+    ZQ_Ref<KOF_Date> date(make_date(run.year, run.month, run.day, 0));
+    const double start = date->get_KOF_seconds_since_1970();
+    for (int step = 0; step < 5 * 24 * 12; ++step) {
+      const double wall = start + step * 307.0;
+      date->set_KOF_seconds_since_1970(wall);
+      char ours[128];
+      const uint32_t n = date->KOF_write_with_format(ours, sizeof ours, format);
+      const time_t as_universal = time_t(wall);
+      struct tm fields = {};
+      gmtime_r(&as_universal, &fields);
+      const int hour = fields.tm_hour;
+      fields.tm_isdst = -1;
+      mktime(&fields);
+      // Wall times that a change skips or repeats are left to their own test.
+      if (fields.tm_hour != hour) continue;
+      struct tm before = {}, after = {};
+      const time_t t0 = mktime(&fields), early = t0 - 3 * 3600, late = t0 + 3 * 3600;
+      localtime_r(&early, &before);
+      localtime_r(&late, &after);
+      if (before.tm_gmtoff != after.tm_gmtoff) continue;
+      char theirs[128];
+      const size_t m = strftime(theirs, sizeof theirs, format, &fields);
+      ASSERT_EQ(std::string(ours, n), std::string(theirs, m)) << run.zone << " step " << step;
+    }
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+
 TEST(Date, StringsAndStreams) {
   KOF_Date *date = make_date(2021, 7, 4, 9 * 3600 + 5 * 60 + 3, 250000000);
   KOF_String *text = (new KOF_String)->KOF_init();

@@ -1,5 +1,7 @@
 #include "foundation/base/kof_memory_pages.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -151,31 +153,35 @@ TEST(MemoryPagesBlocks, BlocksHoldTheirBytesAndLeaveTheirNeighboursAlone) {
 TEST(MemoryPagesBlocks, LargeBlocksLieInOneMappingAdvisedForHugePages) {
   size_t huge = huge_page_size();
   if (!huge) GTEST_SKIP() << "no huge pages on request here";
-  for (size_t length : {huge, 3 * huge + 4096}) {
-    for (int round = 0; round < 3; ++round) {  // the second and third reuse the memory of the first
-      char *block = static_cast<char *>(KOF_allocate_for_writing(length));
-      ASSERT_NE(block, nullptr);
-      EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % huge, 0u) << length;
-      // The huge pages' mapping ends where they do: the rest of the block
-      // is not advised, and nothing past the block is touched.
-      Mapping m = mapping_of(block);
-      uintptr_t end = reinterpret_cast<uintptr_t>(block) + (length & ~(huge - 1));
-      if (length % huge)
-        EXPECT_EQ(m.end, end) << length << " " << round;
-      else
-        EXPECT_GE(m.end, end) << length << " " << round;
-      EXPECT_TRUE(m.huge) << length << " " << round;
-      std::memset(block, 1, length);
-      // Once written, the huge pages it got stay and no more are asked for
-      // there (the allocator hands the memory out again after the free).
-      long got = mapping_of(block).huge_kib;
-      KOF_finish_writing(block, length);
-      Mapping finished = mapping_of(block);
-      EXPECT_FALSE(finished.huge) << length << " " << round;
-      EXPECT_EQ(finished.huge_kib, got) << length << " " << round;
-      std::free(block);
+  // What the allocator holds from earlier large blocks of this process
+  // changes what the kernel has given: a process of its own.
+  ZQ_run_in_fresh_process([&] {
+    for (size_t length : {huge, 3 * huge + 4096}) {
+      for (int round = 0; round < 3; ++round) {  // the second and third reuse the memory of the first
+        char *block = static_cast<char *>(KOF_allocate_for_writing(length));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % huge, 0u) << length;
+        // The huge pages' mapping ends where they do: the rest of the block
+        // is not advised, and nothing past the block is touched.
+        Mapping m = mapping_of(block);
+        uintptr_t end = reinterpret_cast<uintptr_t>(block) + (length & ~(huge - 1));
+        if (length % huge)
+          EXPECT_EQ(m.end, end) << length << " " << round;
+        else
+          EXPECT_GE(m.end, end) << length << " " << round;
+        EXPECT_TRUE(m.huge) << length << " " << round;
+        std::memset(block, 1, length);
+        // Once written, the huge pages it got stay and no more are asked for
+        // there (the allocator hands the memory out again after the free).
+        long got = mapping_of(block).huge_kib;
+        KOF_finish_writing(block, length);
+        Mapping finished = mapping_of(block);
+        EXPECT_FALSE(finished.huge) << length << " " << round;
+        EXPECT_EQ(finished.huge_kib, got) << length << " " << round;
+        std::free(block);
+      }
     }
-  }
+  });
 }
 
 }  // namespace memory_pages_blocks_test

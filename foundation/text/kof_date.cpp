@@ -14,6 +14,7 @@
 
 #include <locale.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -25,6 +26,11 @@
 #include <string>
 
 namespace {
+
+// Reads the zone anew when TZ changed since this thread last looked.
+void kof_date_follow_zone();
+// The calendar date of a Julian day, computed.
+KOF_Gregorian_Date julian_day_to_gregorian(uint32_t julian_day);
 
 constexpr int32_t k_julian_day_1970 = 2440588;
 constexpr int64_t k_seconds_per_day = 86400;
@@ -113,6 +119,23 @@ extern "C" int32_t QC_map_gregorian_date_to_julian_day(KOF_Gregorian_Date d) {
 }
 
 extern "C" KOF_Gregorian_Date QC_map_julian_day_to_gregorian_date(uint32_t julian_day) {
+  // Dates come in runs within a day (tick labels, rows of a table): the
+  // last day this thread mapped is kept.
+  struct Last {
+    bool valid = false;
+    uint32_t julian_day = 0;
+    KOF_Gregorian_Date date{};
+  };
+  thread_local Last last;
+  if (last.valid && last.julian_day == julian_day) return last.date;
+  const KOF_Gregorian_Date date = julian_day_to_gregorian(julian_day);
+  last = {true, julian_day, date};
+  return date;
+}
+
+namespace {
+
+KOF_Gregorian_Date julian_day_to_gregorian(uint32_t julian_day) {
   double l = static_cast<double>(julian_day) + 68569.0;
   double n = std::floor(4.0 * l / 146097.0);
   l = l - std::floor((146097.0 * n + 3.0) / 4.0);
@@ -125,6 +148,8 @@ extern "C" KOF_Gregorian_Date QC_map_julian_day_to_gregorian_date(uint32_t julia
   double year = 100.0 * (n - 49.0) + i + l;
   return KOF_Gregorian_Date{static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
 }
+
+}  // namespace
 
 extern "C" char *QC_pretty_format_gregorian_date_from_seconds(char *buffer, double s) {
   if (!buffer) return buffer;
@@ -246,6 +271,7 @@ void KOF_Date::KOF_set_to_current_time() {
   gettimeofday(&now, nullptr);
   time_t seconds = now.tv_sec;
   struct tm local;
+  kof_date_follow_zone();
   if (!localtime_r(&seconds, &local)) return;
   date.year = local.tm_year + 1900;
   date.month = local.tm_mon + 1;
@@ -284,6 +310,24 @@ void KOF_Date::set_KOF_seconds_since_1970(double s) {
   const double earliest = (static_cast<double>(INT32_MIN) - k_julian_day_1970) * 86400.0;
   if (s > latest) s = latest;
   if (s < earliest) s = earliest;
+  // Whole seconds (tick dates, most times read from tables) split by
+  // integer steps, with the same answer as the general steps below.
+  const double whole_seconds = std::floor(s);
+  if (whole_seconds == s) {
+    const int64_t t = static_cast<int64_t>(whole_seconds);
+    int64_t day_count = t / k_seconds_per_day;
+    int64_t second = t % k_seconds_per_day;
+    if (second < 0) {
+      second += k_seconds_per_day;
+      --day_count;
+    }
+    time_of_day.second = static_cast<uint64_t>(second);
+    time_of_day.nanosecond = 0;
+    const int64_t day_number = day_count + k_julian_day_1970;
+    julian_day = static_cast<int32_t>(std::clamp<int64_t>(day_number, INT32_MIN, INT32_MAX));
+    KOF_update_date_from_julian_day();
+    return;
+  }
   double days = std::floor(s / 86400.0);
   double r = s - days * 86400.0;
   if (r < 0) r = 0;
@@ -649,20 +693,86 @@ namespace {
 // Labels come in runs of nearby times: where the offset is the same a day
 // before and a day after, this thread keeps it for the 21 hours about the
 // time (the zone changes its offset at most once in two days, by less than
-// three hours), and times there take one localtime_r call.
+// three hours, so one offset at both ends holds all along). Times there are
+// broken down here: the local fields of a moment are the universal fields
+// of the moment plus the offset, which is the time as written.
 struct Kof_Date_Offset_Span {
   bool valid = false;
   int64_t first = 0, last = 0;
   long offset = 0;
+  // The zone's fields there: daylight-saving flag, offset and name.
+  int is_dst = 0;
+  const char *zone = nullptr;
 };
 thread_local Kof_Date_Offset_Span t_kof_date_offset_span;
 
+// localtime_r reads the zone once per process and never looks at TZ again;
+// tzset reads it again (mktime and localtime call it too). Each thread
+// keeps where it last saw TZ in the environment (the array, the entry's
+// place and pointer) and the zone the C library then held (its names and
+// offset): while both are as they were, nothing is read; otherwise the zone
+// is read anew (tzset, which reads nothing when TZ is unchanged) and the
+// thread's offset span forgotten. The look costs a few loads where a
+// getenv would scan the whole environment on every label.
+void kof_date_follow_zone() {
+  struct Seen {
+    bool known = false;
+    char **environment = nullptr;
+    size_t place = 0;           // TZ's entry, or the terminator when absent
+    const char *entry = nullptr;  // nullptr when TZ is absent
+    const char *names[2] = {nullptr, nullptr};
+    long offset = 0;
+  };
+  thread_local Seen seen;
+  char **environment = environ;
+  if (seen.known && environment == seen.environment && environment && environment[seen.place] == seen.entry &&
+      tzname[0] == seen.names[0] && tzname[1] == seen.names[1] && timezone == seen.offset)
+    return;
+  tzset();
+  size_t place = 0;
+  const char *entry = nullptr;
+  if (environment) {
+    for (; environment[place]; ++place)
+      if (environment[place][0] == 'T' && environment[place][1] == 'Z' && environment[place][2] == '=') {
+        entry = environment[place];
+        break;
+      }
+  }
+  seen.known = true;
+  seen.environment = environment;
+  seen.place = place;
+  seen.entry = entry;
+  seen.names[0] = tzname[0];
+  seen.names[1] = tzname[1];
+  seen.offset = timezone;
+  t_kof_date_offset_span.valid = false;
+}
+
 bool kof_date_local_fields(int64_t as_universal, struct tm *fields) {
+  kof_date_follow_zone();
   Kof_Date_Offset_Span &span = t_kof_date_offset_span;
   if (span.valid && as_universal >= span.first && as_universal <= span.last) {
-    const time_t moment = time_t(as_universal - span.offset);
-    if (localtime_r(&moment, fields) && fields->tm_gmtoff == span.offset) return true;
-    span.valid = false;
+    int64_t days = as_universal / k_seconds_per_day;
+    int64_t second = as_universal % k_seconds_per_day;
+    if (second < 0) {
+      second += k_seconds_per_day;
+      --days;
+    }
+    const int64_t day_number = days + k_julian_day_1970;
+    const KOF_Gregorian_Date date = QC_map_julian_day_to_gregorian_date(static_cast<uint32_t>(day_number));
+    const int64_t new_year = QC_map_gregorian_date_to_julian_day(KOF_Gregorian_Date{date.year, 1, 1});
+    fields->tm_sec = int(second % 60);
+    fields->tm_min = int(second / 60 % 60);
+    fields->tm_hour = int(second / 3600);
+    fields->tm_mday = date.day;
+    fields->tm_mon = date.month - 1;
+    fields->tm_year = date.year - 1900;
+    fields->tm_wday = int(((days + 4) % 7 + 7) % 7);  // 1 January 1970 was a Thursday
+    fields->tm_yday = int(day_number - new_year);
+    fields->tm_isdst = span.is_dst;
+    fields->tm_gmtoff = span.offset;
+    fields->tm_zone = span.zone;
+    return true;
   }
   auto offset_at = [](int64_t t, long *offset) {
     const time_t moment = time_t(t);
@@ -684,7 +794,8 @@ bool kof_date_local_fields(int64_t as_universal, struct tm *fields) {
   }
   const time_t moment = time_t(chosen);
   if (!localtime_r(&moment, fields)) return false;
-  if (before == after) span = {true, as_universal - 21 * 3600, as_universal + 21 * 3600, before};
+  if (before == after && fields->tm_gmtoff == before)
+    span = {true, as_universal - 21 * 3600, as_universal + 21 * 3600, before, fields->tm_isdst, fields->tm_zone};
   return true;
 }
 

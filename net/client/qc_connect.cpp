@@ -432,11 +432,21 @@ const char *QC_internal_server_address(void) {
   // The folder the servers bind their type-1 files in, read once when no
   // start-up has read it yet.
   std::call_once(g_folder_once, [] { QC_configure_default_socket_folder(); });
+  // A folder and identifier too long to name together give no address
+  // (nothing is reached through a cut path), with a report.
   static thread_local char address[QC_HOST_CAPACITY];
-  // An address that does not fit is no address: a shortened one would name
-  // another socket.
-  const int length = snprintf(address, sizeof address, "%s/%s", QC_socket_folder(), QC_socket_identifier());
-  if (length < 0 || size_t(length) >= sizeof address) address[0] = 0;
+  const char *folder = QC_socket_folder();
+  const char *identifier = QC_socket_identifier();
+  const size_t folder_length = strlen(folder);
+  const size_t identifier_length = strlen(identifier);
+  if (folder_length + 1 + identifier_length >= sizeof address) {
+    qc_report::error("Socket folder and identifier are longer than %d characters.", QC_HOST_CAPACITY - 1);
+    address[0] = 0;
+    return address;
+  }
+  memcpy(address, folder, folder_length);
+  address[folder_length] = '/';
+  memcpy(address + folder_length + 1, identifier, identifier_length + 1);
   return address;
 }
 

@@ -45,8 +45,8 @@ class Application_Preferences_Test : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
     KOT_start_toolkit(1, 0);
-    // The server preferences folder is made once per process: an earlier
-    // test may have made it elsewhere, so it is pointed into this test's home.
+    // The server preferences folder is made once per process, under the
+    // home of that moment: each test points it into its own home.
     ZQ_Ref<KOF_String> folder(KOF_new_string(home.path() + "/data/Quorvel/Server/Preferences"));
     KOT_Application_Edit_Object::KOT_prepare_server_preferences_folder(folder.get());
     DRU_Application_Preferences::set_DRU_server_class(Preferences_Test_Server::KOF_class_record());

@@ -110,7 +110,8 @@ uint8_t KOS_Alias_Database::KOS_read_alias_table() {
 uint8_t KOS_Alias_Database::KOS_read_alias_table_at_path(KOF_String *path) {
   std::ifstream file(path ? std::string(path->characters, path->length) : std::string(), std::ios::binary);
   if (!path || !file) {
-    KOF_console_printf("Alias file can not be opened.\n");
+    // On the shared stream (standard output), not the console.
+    KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(KOF_C_String{"Alias file can not be opened.\n", 30});
     return 0;
   }
   std::ostringstream contents;

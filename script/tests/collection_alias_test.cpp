@@ -148,9 +148,11 @@ TEST(AliasDatabase, TableRowsOfAnyLengthAndALastRowWithoutLineFeed) {
   aliases->KOS_read_alias_text(partial.get());
   EXPECT_EQ(aliases->KOS_alias_count(), 3u);
   ZQ_Ref<KOF_String> missing(name((folder.path() + "/none").c_str()));
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(aliases->KOS_read_alias_table_at_path(missing.get()));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Alias file can not be opened.\n");
+  // The line goes to standard output (the shared stream), not the console.
+  std::string out;
+  const std::string err = stderr_of([&] { out = stdout_of([&] { EXPECT_FALSE(aliases->KOS_read_alias_table_at_path(missing.get())); }); });
+  EXPECT_EQ(out, "Alias file can not be opened.\n");
+  EXPECT_EQ(err, "");
 }
 
 }  // namespace collection_alias_test

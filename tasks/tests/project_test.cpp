@@ -5,6 +5,8 @@
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
 
+#include "foundation/tests/support/zq_test_support.h"
+
 #include <gtest/gtest.h>
 
 // Doubles of two of the ten task controller classes; the others are absent.
@@ -37,19 +39,22 @@ static const ZQ_Method_Entry k_histograms_class_methods[] = {
 ZQ_DEFINE_CLASS(EX_Histograms_Task_View_Controller, EX_Chart_Task_View_Controller, {}, k_histograms_class_methods)
 
 TEST(Project, TaskTableIsFilledByTheFirstProject) {
-  EXPECT_EQ(EX_Project::EX_task_count(), 0u);
-  EXPECT_EQ(EX_Project::EX_task_class_at_index(0), nullptr);
-  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
-  ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());
-  EXPECT_EQ(EX_Project::EX_task_count(), 10u);
-  EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
-  EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
-  EXPECT_EQ(EX_Project::EX_task_class_at_index(1), nullptr);  // not loaded
-  EXPECT_EQ(EX_Project::EX_task_class_at_index(10), nullptr);
-  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
-  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(9)), "Histograms");
-  EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(10)), "Project Preferences");
-  EXPECT_EQ(EX_Project::EX_task_title_at_index(11), nullptr);
+  // The first project of the process fills the table: a process of its own.
+  ZQ_run_in_fresh_process([] {
+    EXPECT_EQ(EX_Project::EX_task_count(), 0u);
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(0), nullptr);
+    EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Project Preferences");
+    ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());
+    EXPECT_EQ(EX_Project::EX_task_count(), 10u);
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(1), nullptr);  // not loaded
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(10), nullptr);
+    EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
+    EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(9)), "Histograms");
+    EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(10)), "Project Preferences");
+    EXPECT_EQ(EX_Project::EX_task_title_at_index(11), nullptr);
+  });
 }
 
 TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {

@@ -11,6 +11,7 @@
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "platform/ui/window/zqp_window.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_event_record.h"
 
@@ -173,6 +174,10 @@ uint8_t KOT_Document_Edit_Object::KOT_window_mouse_up_using_record(KOT_Event_Rec
       return 1;
     case KOT_PAGE_ZONE_LEAVE_FULL_SCREEN:
       record->is_handled = 1;
+      // A window made to go full screen toggles it (its delegate, the
+      // document, then leaves its own full screen).
+      if (auto *window = dynamic_cast<KOI_Window *>(document->window))
+        if (window->get_KOI_style_mask() & ZQP_STYLE_FULL_SCREEN) window->KOI_toggle_full_screen(this);
       return 1;
     default:
       return 0;

@@ -300,7 +300,8 @@ KOT_Document *KOT_Document::KOTN_decode_document_path_kind_mode(KOT_Document_Man
   int32_t saved = document->document_folder->get_KOTN_page_number();
   document->KOTN_show_page(0);
   if (saved > 0) document->KOTN_show_page(static_cast<uint32_t>(saved));
-  document->window_type = type;
+  // The type read with the book stays until the document takes the one
+  // asked for (a request to keep it keeps it).
   document->KOTN_set_window_type_display(type, 0);
   if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
     document->KOTN_place_window(placement);

@@ -27,6 +27,11 @@ void file_panels_console_line(std::string_view line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters({line.data(), static_cast<uint32_t>(line.size())});
 }
 
+// A developer line on the shared stream (standard output).
+void file_panels_output_line(std::string_view line) {
+  KOF_Stream::get_KOF_shared_stream()->KOF_print_characters({line.data(), static_cast<uint32_t>(line.size())});
+}
+
 void file_panels_append_copy(KOF_String_List *list, KOF_String *type) {
   if (!list || !type) return;
   ZQ_Ref<KOF_String> copy(KOF_new_string(KOF_text(type)));
@@ -177,7 +182,7 @@ void KOT_Save_Panel::set_KOT_file_name(KOF_String *name) { file_panels_set(file_
 void KOT_Save_Panel::KOT_copy_bookmark_of_chosen_url_into(KOF_Bytes *bytes) {
   ZQ_Ref<KOI_URL> url(chosen_path->length ? KOI_URL::KOI_file_url_with_path_is_directory(chosen_path, 0) : nullptr);
   if (!url) {
-    file_panels_console_line("Security scoped bookmark data is nil.\n");
+    file_panels_output_line("Security scoped bookmark data is nil.\n");
     return;
   }
   url->KOI_get_security_scoped_bookmark_data(bytes);

@@ -9,6 +9,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
+#include "platform/ui/window/zqp_window.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
@@ -36,6 +37,9 @@ bool full_screen_is_remote(KOT_Document *document) {
 
 void full_screen_bring_front(KOI_Window *window) {
   if (!window) return;
+  // A window made to go full screen is in full screen now, so toggling it
+  // leaves.
+  if (window->get_KOI_style_mask() & ZQP_STYLE_FULL_SCREEN) window->set_KOI_is_full_screen(1);
   window->KOI_make_key_and_order_front();
   window->KOI_display();
 }

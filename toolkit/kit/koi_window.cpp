@@ -133,11 +133,21 @@ void KOI_Window::make_parts(KOT_Rectangle rectangle) {
 }
 
 KOI_Window *KOI_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle rectangle,
-                                                                                        uint32_t, uint32_t,
+                                                                                        uint32_t style_mask, uint32_t,
                                                                                         uint8_t) {
   KOF_init();
+  KOI_style_mask = style_mask;
   make_parts(rectangle);
   return this;
+}
+
+void KOI_Window::KOI_toggle_full_screen(ZQ_Root *) {
+  if (!(KOI_style_mask & ZQP_STYLE_FULL_SCREEN)) return;
+  ZQ_Selector told = KOI_is_full_screen ? ZQ_SEL("KOTN_window_will_exit_full_screen:")
+                                        : ZQ_SEL("KOTN_window_will_enter_full_screen:");
+  KOI_is_full_screen = KOI_is_full_screen ? 0 : 1;
+  if (KOI_delegate && KOI_delegate->KOF_responds_to_selector(told))
+    KOI_delegate->KOF_perform_selector_with_object(told, nullptr);
 }
 
 KOI_Window *KOI_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer_screen(

@@ -62,6 +62,10 @@ class KOI_Window : public KOI_Responder {
   KOT_Color_Value *KOI_background_color = nullptr;  // owned
   KOI_View *KOI_content_view = nullptr;            // owned
   ZQ_Root *KOI_screen = nullptr;                   // not owned
+  // The style bits the window was made with; the full-screen bit lets it
+  // toggle full screen.
+  uint32_t KOI_style_mask = 0;
+  uint8_t KOI_is_full_screen = 0;
 
   KOI_Window *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
@@ -175,6 +179,14 @@ class KOI_Window : public KOI_Responder {
   void set_KOI_will_release_when_closed(uint8_t v) { KOI_will_release_when_closed = v; }
   uint8_t get_KOI_accepts_mouse_moved_records() { return KOI_accepts_mouse_moved_records; }
   virtual void set_KOI_accepts_mouse_moved_records(uint8_t v) { KOI_accepts_mouse_moved_records = v; }
+  uint32_t get_KOI_style_mask() const { return KOI_style_mask; }
+  uint8_t get_KOI_is_full_screen() const { return KOI_is_full_screen; }
+  void set_KOI_is_full_screen(uint8_t v) { KOI_is_full_screen = v; }
+  // Enters or leaves full screen when the style has the full-screen bit
+  // (nothing otherwise): the state turns and the delegate hears of it
+  // ("KOTN_window_will_enter_full_screen:" or
+  // "KOTN_window_will_exit_full_screen:", when it answers).
+  virtual void KOI_toggle_full_screen(ZQ_Root *sender);
   ZQ_Root *get_KOI_delegate() { return KOI_delegate; }
   void set_KOI_delegate(ZQ_Root *v) { KOI_delegate = v; }
   uint8_t get_KOI_needs_saving() { return KOI_needs_saving; }

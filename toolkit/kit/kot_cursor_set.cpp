@@ -161,7 +161,12 @@ KOT_Native_Cursor *KOT_Native_Cursor::KOT_init_with_image_name_hot_spot(KOF_Stri
       name, folder.get(), bundle.get(), cursor_shared_facility()));
   ZQP_Image *pixels = image ? image->KOI_cg_image() : nullptr;
   ZQP_Cursor *made = pixels ? ZQP_cursor_create_with_image(pixels, point.x, point.y) : nullptr;
-  if (!made) return KOT_init_with_cursor(nullptr);
+  if (!made) {
+    // No window-system cursor, but the hot spot the role's record gives.
+    KOT_init_with_cursor(nullptr);
+    hot_spot = point;
+    return this;
+  }
   ZQ_Ref<KOI_Cursor> cursor((new KOI_Cursor)->KOT_init_with_platform_cursor(made));
   ZQP_cursor_release(made);
   return KOT_init_with_cursor(cursor.get());

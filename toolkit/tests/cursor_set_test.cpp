@@ -71,6 +71,43 @@ TEST_F(CursorSets, NativeCursorsAreMadeOnceAndHoldersBorrowThem) {
   }
 }
 
+// Every role's native cursor has the hot spot its record gives: (7, 7) for
+// the image cursors, found or not, the window-system cursor's own for the
+// standard ones, none for the none cursor.
+TEST_F(CursorSets, NativeHotSpotsAreTheRecordsOnes) {
+  ZQ_Ref<KOT_Native_Cursor_Set> set(
+      static_cast<KOT_Native_Cursor_Set *>((new KOT_Native_Cursor_Set)->KOT_init_with_owner_holder(owner.get(), nullptr)));
+  for (uint32_t role = 0; role < KOT_CURSOR_ROLE_COUNT; ++role) {
+    SCOPED_TRACE(KOT_Cursor_Set::KOT_getter_name_of_role(role));
+    auto *native = dynamic_cast<KOT_Native_Cursor *>(set->KOT_cursor_for_role(role));
+    ASSERT_NE(native, nullptr);
+    double x = 0, y = 0;
+    if (KOI_Cursor *window = native->get_KOT_window_cursor()) {
+      if (ZQP_cursor_image(window->get_KOT_platform_cursor())) {
+        x = y = 7;
+      } else {
+        ZQP_cursor_hot_spot(window->get_KOT_platform_cursor(), &x, &y);
+      }
+    }
+    EXPECT_EQ(native->get_KOT_hot_spot().x, x);
+    EXPECT_EQ(native->get_KOT_hot_spot().y, y);
+  }
+  // The pointing hand and the text cursor point away from their corner.
+  EXPECT_EQ(dynamic_cast<KOT_Native_Cursor *>(set->get_KOT_selection_cursor())->get_KOT_hot_spot().x, 5.0);
+  EXPECT_EQ(dynamic_cast<KOT_Native_Cursor *>(set->get_KOT_insertion_cursor())->get_KOT_hot_spot().y, 8.0);
+  // An image cursor whose picture is missing keeps the hot spot given.
+  struct Row {
+    const char *name;
+    KOT_Point hot_spot;
+  } rows[] = {{"KOT_no_such_cursor", {7, 7}}, {"KOT_no_such_cursor", {3, 11}}, {"KOT_move_cursor", {2, 9}}};
+  for (const Row &row : rows) {
+    ZQ_Ref<KOF_String> name(owned(row.name));
+    ZQ_Ref<KOT_Native_Cursor> made((new KOT_Native_Cursor)->KOT_init_with_image_name_hot_spot(name.get(), row.hot_spot));
+    EXPECT_EQ(made->get_KOT_hot_spot().x, row.hot_spot.x) << row.name;
+    EXPECT_EQ(made->get_KOT_hot_spot().y, row.hot_spot.y) << row.name;
+  }
+}
+
 TEST_F(CursorSets, TheWindowSystemHearsOnlyRealChanges) {
   ZQ_Ref<KOT_Native_Cursor_Set> set(
       static_cast<KOT_Native_Cursor_Set *>((new KOT_Native_Cursor_Set)->KOT_init_with_owner_holder(owner.get(), nullptr)));

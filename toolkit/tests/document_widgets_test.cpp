@@ -873,6 +873,36 @@ TEST_F(Document_Widgets, FullScreenMouseZonesFollowTheWindowsContentView) {
   }
 }
 
+// A mouse-up in the leave-full-screen zone toggles full screen only for a
+// window made with the full-screen style bit: the window leaves full
+// screen and its delegate, the document, ends its full-screen period.
+TEST_F(Document_Widgets, LeaveZoneTogglesFullScreenForAFullScreenStyleWindow) {
+  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  struct Row {
+    uint32_t style;
+    bool leaves;
+  } rows[] = {{0x4000, true}, {0x400F, true}, {0x000F, false}, {0, false}};
+  for (const Row &row : rows) {
+    ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+    auto *controller = static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller());
+    controller->in_full_screen = 1;
+    auto *window = (new KOI_Window)
+                       ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+                           KOT_Rectangle{{300, 300}, {1100, 900}}, row.style, 2, 0);
+    window->set_KOI_is_full_screen(row.style & 0x4000 ? 1 : 0);
+    window->set_KOI_delegate(document.get());
+    document->set_KOTN_window(window);  // the document closes it at the end
+    ZQ_Ref<KOT_Event_Record> record(
+        (new KOT_Event_Record)
+            ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(2, 0, 0, 0, 0, 0));
+    record->location = KOT_Point{400, 50};
+    EXPECT_EQ(document->get_KOT_edit_part()->KOT_window_mouse_up_using_record(record.get()), 1) << row.style;
+    EXPECT_EQ(record->is_handled, 1) << row.style;
+    EXPECT_EQ(controller->in_full_screen, row.leaves ? 0 : 1) << row.style;
+    EXPECT_EQ(window->get_KOI_is_full_screen(), 0) << row.style;
+  }
+}
+
 TEST_F(Document_Widgets, TeardownClosesPanelsStopsAnimationAndReleasesTheWidget) {
   ZQT_Doc_Widget_Document *document = new_document();
   auto *attachments = static_cast<ZQT_Doc_Panels *>((new ZQT_Doc_Panels)->KOF_init())->named("list");

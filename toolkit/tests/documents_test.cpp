@@ -196,6 +196,44 @@ TEST_F(Books, BookCheckAnswersAndQuietLevels) {
   EXPECT_EQ(printed, "Document folder does not exist; name: " + (root / "missing").string() + "\n");
 }
 
+// A document that notes the type it holds when it is asked to take one;
+// a request to keep (type 2) keeps what it holds.
+class ZQT_Typed_Document : public KOT_Document {
+  ZQ_DECLARE_CLASS(ZQT_Typed_Document)
+ public:
+  uint32_t held_when_asked = 0;
+  void KOTN_set_window_type_display(uint32_t type, uint8_t) override {
+    held_when_asked = window_type;
+    if (type != KOT_WINDOW_TYPE_BOOK) window_type = type;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Typed_Document, KOT_Document, {}, {})
+
+// Opening a book: the type the book was saved with is what the document
+// holds when it is asked to take the type the caller gives.
+TEST_F(Books, OpeningKeepsTheStoredWindowTypeUntilTheDocumentTakesTheAskedOne) {
+  KOT_Document *made = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
+      ZQT_Typed_Document::KOF_class_record(), nullptr, 0, 5);
+  ZQ_Ref<KOT_Document> document(made);
+  ASSERT_EQ(document->get_KOTN_window_type(), 5u);
+  document->set_KOTN_page_class(ZQT_Points_Page::KOF_class_record());
+  ZQ_Ref<KOF_String> target(owned((root / "typed.zqibook").string()));
+  ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
+  struct Row {
+    uint32_t asked, after;
+  } rows[] = {{KOT_WINDOW_TYPE_BOOK, 5}, {5, 5}, {1008, 1008}};
+  for (const Row &row : rows) {
+    ZQ_Ref<KOF_File> folder((new KOF_File)->KOF_init());
+    folder->KOF_set_path_text((root / "typed.zqibook").string().c_str());
+    KOT_Document *opened = nullptr;
+    stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, folder.get(), 0, row.asked); });
+    ZQ_Ref<ZQT_Typed_Document> reopened(dynamic_cast<ZQT_Typed_Document *>(opened));
+    ASSERT_NE(reopened.get(), nullptr) << row.asked;
+    EXPECT_EQ(reopened->held_when_asked, 5u) << row.asked;
+    EXPECT_EQ(reopened->get_KOTN_window_type(), row.after) << row.asked;
+  }
+}
+
 TEST_F(Books, RemovingPagesAndBooks) {
   ZQ_Ref<KOT_Document> document(new_document());
   fs::path book = book_of(document.get());

@@ -98,6 +98,19 @@ TEST_F(FilePanels, SavePanelSplitsTheChosenPathAndTellsOnlyAfterAChoice) {
   EXPECT_EQ(watcher->count, 1);
 }
 
+// A panel with nothing chosen has no bookmark to give: the developer line
+// goes to standard output, not to the console on standard error, and the
+// bytes stay as they were.
+TEST_F(FilePanels, SavePanelWithoutAChoiceSaysSoOnStandardOutput) {
+  ZQ_Ref<KOT_Save_Panel> panel((new KOT_Save_Panel)->KOF_init());
+  ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
+  std::string out;
+  const std::string err = stderr_of([&] { out = stdout_of([&] { panel->KOT_copy_bookmark_of_chosen_url_into(bookmark.get()); }); });
+  EXPECT_EQ(out, "Security scoped bookmark data is nil.\n");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(bookmark->length, 0u);
+}
+
 TEST_F(FilePanels, OpenPanelSheetTellsItsTargetAfterTheSheetAlsoOnCancel) {
   ZQ_Ref<KOT_Platform_Window> window(new_window());
   ZQ_Ref<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());

@@ -8,6 +8,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
 
@@ -28,6 +29,40 @@ inline KOF_Float_Array *floats_of(std::initializer_list<float> values) {
   for (float v : values) KOF_float_array_append(a, v);
   return a;
 }
+
+// New documents' backstore in the given folder while it lives; then back
+// to the temporary folder (the process's default), so that a later test
+// never finds a removed folder there.
+struct Backstore_Folder {
+  explicit Backstore_Folder(const std::string &folder) { set(folder); }
+  ~Backstore_Folder() { set(""); }
+  Backstore_Folder(const Backstore_Folder &) = delete;
+  Backstore_Folder &operator=(const Backstore_Folder &) = delete;
+  static void set(const std::string &folder) {
+    KOF_String *path = KOF_new_string(folder.c_str());
+    KOT_Document::set_KOTN_default_backstore_directory(path);
+    path->KOF_release();
+  }
+};
+
+// A shared user facility of its own while it lives: one an earlier test
+// made is set aside (forgotten, not released: what holds it keeps it, and
+// its font cover is the default again afterwards), so bundle loaders and
+// resources are looked up afresh.
+struct Fresh_Shared_Facility {
+  KOT_User_Facility *before = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_User_Facility *made = nullptr;
+  explicit Fresh_Shared_Facility(uint32_t kind = 1) {
+    if (before) KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_FORGET_SHARED);
+    made = KOT_User_Facility::KOT_shared_user_facility_of_kind(kind);
+  }
+  ~Fresh_Shared_Facility() {
+    if (made) made->KOF_release();
+    if (before && !KOT_Font_Cover::get_KOT_default_cover()) KOT_Font_Cover::set_KOT_default_cover(before->font_cover);
+  }
+  Fresh_Shared_Facility(const Fresh_Shared_Facility &) = delete;
+  Fresh_Shared_Facility &operator=(const Fresh_Shared_Facility &) = delete;
+};
 
 // Counts console reports made while it lives, printing none.
 struct Console_Reports {

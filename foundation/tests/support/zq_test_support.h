@@ -12,6 +12,23 @@
 #include <string>
 #include <system_error>
 
+// Runs `body` in a fresh process of this test program that runs only the
+// current test (GoogleTest's thread-safe death-test child): for tests of
+// what a process does once (tables filled by the first user, hooks that
+// run once), which must not depend on what earlier tests of the same
+// program did. The child's failures fail the test.
+template <class F>
+void ZQ_run_in_fresh_process(F body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // What a block writes on standard output / standard error.
 template <class F>
 std::string stdout_of(F block) {

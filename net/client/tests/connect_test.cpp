@@ -87,8 +87,20 @@ TEST(Channels, CountFollowsTheProcessors) {
   EXPECT_EQ(QC_channel_count(), count);
 }
 
+// Each test reconfigures the process's socket folder; the folder and the
+// identifier it found are put back when it ends.
 class Folder_Test : public ::testing::Test {
  protected:
+  void SetUp() override {
+    QC_internal_server_address();  // the first call reads the default folder once
+    saved_folder_ = QC_socket_folder();
+    saved_identifier_ = QC_socket_identifier();
+  }
+  void TearDown() override {
+    write_config(saved_folder_ + "\n");
+    QC_configure_socket_folder(home_.c_str(), nullptr);
+    QC_set_socket_identifier(saved_identifier_.c_str());
+  }
   void write_config(const std::string &contents) {
     std::string dir = home_;
     for (const char *part : {"/Quorvel", "/NEV"}) {
@@ -99,6 +111,7 @@ class Folder_Test : public ::testing::Test {
   }
   ZQ_Temporary_Folder folder_{"qc_folder"};
   std::string home_ = folder_.path();
+  std::string saved_folder_, saved_identifier_;
 };
 
 TEST_F(Folder_Test, FirstLineOfTheConfigurationNamesTheFolder) {
@@ -131,6 +144,30 @@ TEST_F(Folder_Test, OverlongFirstLineIsRefusedNotCut) {
   EXPECT_EQ(std::strlen(QC_socket_folder()), 1023u);
 }
 
+// The internal server's address joins the folder and the identifier whole,
+// or is empty with a report when the two do not fit together.
+TEST_F(Folder_Test, InternalAddressIsWholeOrEmpty) {
+  struct Row {
+    size_t folder_length;
+    bool fits;
+  } rows[] = {{12, true}, {1023 - 1 - 11, true}, {1023 - 11, false}, {1023, false}};
+  for (const Row &row : rows) {
+    write_config("/" + std::string(row.folder_length - 1, 'f') + "\n");
+    QC_configure_socket_folder(home_.c_str(), nullptr);
+    QC_set_socket_identifier(nullptr);  // "org.quorvel", 11 characters
+    ASSERT_EQ(std::strlen(QC_socket_folder()), row.folder_length);
+    Report_Capture reports(1);
+    const std::string address = QC_internal_server_address();
+    if (row.fits) {
+      EXPECT_EQ(address, std::string(QC_socket_folder()) + "/org.quorvel") << row.folder_length;
+      EXPECT_EQ(reports.text(), "") << row.folder_length;
+    } else {
+      EXPECT_EQ(address, "") << row.folder_length;
+      EXPECT_NE(reports.text().find("longer than"), std::string::npos) << row.folder_length;
+    }
+  }
+}
+
 TEST(Socket_Paths, FileNamesOfBothUnixTypes) {
   QC_Connection c;
   QC_connection_init(&c, 1);
@@ -139,6 +176,8 @@ TEST(Socket_Paths, FileNamesOfBothUnixTypes) {
   ASSERT_EQ(QC_socket_path_for_channel(&c, 2, path, sizeof path), 1);
   EXPECT_EQ(std::string(path), "/tmp/zq.9879_" + std::to_string(getuid()) + ".socket");
 
+  QC_internal_server_address();  // the first call reads the default folder once
+  const std::string saved_folder = QC_socket_folder();
   QC_configure_socket_folder("/nonexistent-home", "/run/zq");
   QC_set_socket_identifier("org.example.charts");
   std::strcpy(c.host, "local");
@@ -150,6 +189,7 @@ TEST(Socket_Paths, FileNamesOfBothUnixTypes) {
   // TCP types have no socket file.
   std::strcpy(c.host, "::1");
   EXPECT_EQ(QC_socket_path_for_channel(&c, 0, path, sizeof path), 0);
+  QC_configure_socket_folder("/nonexistent-home", saved_folder.c_str());  // the folder as it was
 }
 
 TEST(Socket_Paths, OverlongPathIsRefusedNotCut) {

@@ -82,10 +82,25 @@ bool wait_until(const std::function<bool()> &condition, double seconds) {
   return true;
 }
 
+Environment_Setting::Environment_Setting(const char *name, const char *value) : name_(name) {
+  if (const char *old = getenv(name)) had_ = true, old_ = old;
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+Environment_Setting::~Environment_Setting() {
+  if (had_)
+    setenv(name_.c_str(), old_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
 void Server_Test::SetUp() {
   folder = temporary_folder.path();
-  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  setenv("HOME", folder.c_str(), 1);
+  keep_runtime_ = std::make_unique<Environment_Setting>("XDG_RUNTIME_DIR", folder.c_str());
+  keep_home_ = std::make_unique<Environment_Setting>("HOME", folder.c_str());
   QC_report_level = 0;
   Test_Counters &c = test_counters();
   c.processing = 0;
@@ -101,6 +116,9 @@ void Server_Test::TearDown() {
     EXPECT_TRUE(wait_until([s] { return s->get_NEV_has_ended() != 0; }, 5.0));
     s->KOF_release();
   }
+  server = second = nullptr;
+  keep_home_.reset();
+  keep_runtime_.reset();
 }
 
 NEV_Socket_Server *Server_Test::make_server(uint32_t type, uint32_t base_port, uint32_t maximum_delegates) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -44,6 +45,22 @@ std::string test_png();
 // Waits until the condition holds, at most `seconds`.
 bool wait_until(const std::function<bool()> &condition, double seconds);
 
+// Sets an environment variable (or removes it, for nil) and puts the old
+// value back when it goes.
+class Environment_Setting {
+ public:
+  Environment_Setting(const char *name, const char *value);
+  ~Environment_Setting();
+  Environment_Setting(const Environment_Setting &) = delete;
+  Environment_Setting &operator=(const Environment_Setting &) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// Every test runs with HOME and XDG_RUNTIME_DIR in its own temporary
+// folder; both are put back as they were when it ends.
 class Server_Test : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -64,4 +81,7 @@ class Server_Test : public ::testing::Test {
   std::string folder;
   NEV_Socket_Server *server = nullptr;
   NEV_Socket_Server *second = nullptr;
+
+ private:
+  std::unique_ptr<Environment_Setting> keep_runtime_, keep_home_;
 };

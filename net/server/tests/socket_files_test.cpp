@@ -15,23 +15,37 @@
 
 namespace socket_files_test {
 
-// Sets an environment variable for one test and puts the old value back.
-class Environment_Setting {
+// The fixture's own life, run by hand: HOME and XDG_RUNTIME_DIR point at
+// the test's folder while it runs and are put back (set or absent) after.
+class Fixture_Probe : public Server_Test {
  public:
-  Environment_Setting(const char *name, const char *value) : name_(name) {
-    if (const char *old = getenv(name)) had_ = true, old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~Environment_Setting() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
+  void TestBody() override {}
+  using Server_Test::SetUp;
+  using Server_Test::TearDown;
+  const std::string &own_folder() const { return folder; }
 };
+
+TEST(ServerFixture, PutsHomeAndTheRuntimeFolderBack) {
+  struct Row {
+    const char *home, *runtime;
+  } rows[] = {{"/home/probe", "/run/user/probe"}, {nullptr, nullptr}, {"/home/probe", nullptr}};
+  auto value = [](const char *name) {
+    const char *v = getenv(name);
+    return v ? std::string(v) : std::string("<unset>");
+  };
+  for (const Row &row : rows) {
+    Environment_Setting home("HOME", row.home), runtime("XDG_RUNTIME_DIR", row.runtime);
+    {
+      Fixture_Probe probe;
+      probe.SetUp();
+      EXPECT_EQ(value("HOME"), probe.own_folder());
+      EXPECT_EQ(value("XDG_RUNTIME_DIR"), probe.own_folder());
+      probe.TearDown();
+    }
+    EXPECT_EQ(value("HOME"), row.home ? row.home : "<unset>");
+    EXPECT_EQ(value("XDG_RUNTIME_DIR"), row.runtime ? row.runtime : "<unset>");
+  }
+}
 
 TEST_F(Server_Test, TypeOneSocketFilesLieWhereTheInternalAddressLooks) {
   const std::string config_home = folder + "/config";
