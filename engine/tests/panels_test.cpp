@@ -5,7 +5,19 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/documents/hk_document_window_layout.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/panels/zqpublic_graphic_document.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -20,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace panels_test {
@@ -159,6 +174,162 @@ TEST_F(Binder_Fixture, AControlFormGivesTheCallsTagToAnExistingBehaviour) {
   binder->KOT_configure_controls();
   binder->KOI_connect_control_widget_named_tag(g, name("item_button").get(), 2);
   EXPECT_EQ(behaviour->get_HK_tag(), 2u);
+}
+
+// ---- The public graphic document and container view ----
+
+// Encoding options that record what is exported instead of passing it on.
+class ZQT_Recording_Options : public KOT_Encoding_Options {
+  ZQ_DECLARE_CLASS(ZQT_Recording_Options)
+ public:
+  std::vector<uint32_t> counts;
+  std::vector<ZQ_Root *> documents;
+  uint8_t KOT_export_graphics_document(ZQ_Root *graphics, ZQ_Root *document) override {
+    auto *list = dynamic_cast<HK_Graphic_List *>(graphics);
+    counts.push_back(list ? list->get_HK_graphic_count() : 0xFFFFFFFFu);
+    documents.push_back(document);
+    return 1;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Recording_Options, KOT_Encoding_Options, {}, {})
+
+struct Public_Documents : ::testing::Test {
+  ZQ_Temporary_Folder folder{"public_documents"};
+  std::string book, second;
+  int32_t saved_mode = KOT_run_mode();
+  void SetUp() override {
+    KOT_set_run_mode(0);
+    HK_Layer::HK_class_information();
+    KOT_set_run_mode(1);
+    std::filesystem::create_directories(folder.file("backstore"));
+    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.file("backstore")));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    book = folder.file("Sample.zqibook");
+    second = folder.file("Second.zqibook");
+    for (const std::string *path : {&book, &second}) {
+      ZQ_Ref<KOF_String> text(KOF_new_string(*path));
+      stderr_of([&] { ASSERT_EQ(HK_write_sample_book(text.get()), 1); });
+    }
+  }
+  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  // Console output of a block, both streams.
+  template <typename F>
+  static std::string said(F block) {
+    std::string err;
+    const std::string out = stdout_of([&] { err = stderr_of(block); });
+    return out + err;
+  }
+};
+
+TEST_F(Public_Documents, ViewForDocumentPathGivesAPanelPageViewWithoutWindow) {
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Root *view = nullptr;
+  said([&] { view = document->viewForDocumentPath(path.get()); });
+  ASSERT_NE(dynamic_cast<HKFN_NSView *>(view), nullptr);
+  HK_Graphic_Document *graphic = document->get_HK_graphic_document();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->get_KOTN_document_type(), 6u);
+  EXPECT_EQ(graphic->get_KOTN_window(), nullptr);
+  auto *master = static_cast<KOT_View_Master *>(graphic->get_KOT_page_widget());
+  EXPECT_EQ(master->get_KOT_page_layer()->get_KOT_event_mode(), static_cast<uint32_t>(KOT_EVENT_MODE_ALL));
+  EXPECT_EQ(master->get_KOT_page_layer()->get_KOT_does_use_event_qualifiers(), 0);
+}
+
+TEST_F(Public_Documents, OptionOneUsesEventQualifiersAndTheControllerIsKept) {
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Ref<ZQ_Root> controller((new ZQ_Root)->KOF_init());
+  said([&] { document->KOTN_load_from_data_controller_type_option(path.get(), controller.get(), 6, 1); });
+  auto *master = static_cast<KOT_View_Master *>(document->get_HK_graphic_document()->get_KOT_page_widget());
+  EXPECT_EQ(master->get_KOT_page_layer()->get_KOT_does_use_event_qualifiers(), 1);
+  EXPECT_EQ(master->get_KOT_page_layer()->get_KOT_controller(), controller.get());
+}
+
+TEST_F(Public_Documents, AMissingPathAnswersNoneSilentlyAndAnUnreadableBookNamesItsDefinitionFile) {
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> missing(KOF_new_string(folder.file("Nothing.zqibook")));
+  ZQ_Root *view = reinterpret_cast<ZQ_Root *>(1);
+  EXPECT_EQ(said([&] { view = document->viewForDocumentPath(missing.get()); }), "");
+  EXPECT_EQ(view, nullptr);
+  // A folder that is no book.
+  const std::string broken = folder.file("Broken.zqibook");
+  std::filesystem::create_directories(broken);
+  std::ofstream(broken + "/format") << "not a book";
+  ZQ_Ref<KOF_String> path(KOF_new_string(broken));
+  const std::string text = said([&] { view = document->viewForDocumentPath(path.get()); });
+  EXPECT_EQ(view, nullptr);
+  EXPECT_NE(text.find("Loading document from path: " + broken), std::string::npos) << text;
+  EXPECT_EQ(document->get_KOTN_document(), nullptr);
+}
+
+TEST_F(Public_Documents, ASecondBookReplacesTheFirst) {
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> a(KOF_new_string(book)), b(KOF_new_string(second));
+  said([&] { document->viewForDocumentPath(a.get()); });
+  ZQ_Ref<ZQ_Root> first(ZQ_Ref<ZQ_Root>::retaining(document->get_KOTN_document()));
+  EXPECT_EQ(first->get_KOF_retain_count(), 2u);
+  said([&] { document->viewForDocumentPath(b.get()); });
+  EXPECT_NE(document->get_KOTN_document(), nullptr);
+  EXPECT_NE(document->get_KOTN_document(), first.get());
+  // The public document gave up its reference to the first.
+  EXPECT_EQ(first->get_KOF_retain_count(), 1u);
+}
+
+TEST_F(Public_Documents, ContainerViewLoadsAnAuxiliaryContainerDocumentSizedToItself) {
+  ZQ_Ref<ZQPUBLIC_GraphicContainerView> container(static_cast<ZQPUBLIC_GraphicContainerView *>(
+      (new ZQPUBLIC_GraphicContainerView)->KOI_init_with_frame(KOT_Rectangle{{0, 0}, {200, 150}})));
+  ZQ_Ref<KOF_String> a(KOF_new_string(book)), b(KOF_new_string(second));
+  said([&] { container->KOTN_load_contents_from_path(a.get()); });
+  HK_Graphic_Document *graphic = container->get_HK_graphic_document();
+  ASSERT_NE(graphic, nullptr);
+  EXPECT_EQ(graphic->get_KOTN_document_type(), 8u);
+  EXPECT_EQ(graphic->get_KOTN_is_auxiliary(), 1);
+  ASSERT_EQ(container->KOI_subviews_count(), 1u);
+  auto *host = static_cast<KOI_View *>(container->get_KOI_subviews()->elements[0]);
+  EXPECT_DOUBLE_EQ(host->get_KOI_frame().maximum.x, 200);
+  EXPECT_DOUBLE_EQ(host->get_KOI_frame().maximum.y, 150);
+  // A second book replaces the first document and its view.
+  ZQ_Ref<ZQ_Root> first(ZQ_Ref<ZQ_Root>::retaining(graphic));
+  said([&] { container->KOTN_load_contents_from_path(b.get()); });
+  EXPECT_NE(container->get_HK_graphic_document(), graphic);
+  EXPECT_EQ(first->get_KOF_retain_count(), 1u);
+  EXPECT_EQ(container->KOI_subviews_count(), 1u);
+}
+
+TEST_F(Public_Documents, ANarrowContainerTakesThePageSize) {
+  ZQ_Ref<ZQPUBLIC_GraphicContainerView> container(static_cast<ZQPUBLIC_GraphicContainerView *>(
+      (new ZQPUBLIC_GraphicContainerView)->KOI_init_with_frame(KOT_Rectangle{{10, 10}, {11, 11}})));
+  ZQ_Ref<KOF_String> a(KOF_new_string(book));
+  said([&] { container->KOTN_load_contents_from_path(a.get()); });
+  EXPECT_DOUBLE_EQ(container->get_KOI_frame().maximum.x - container->get_KOI_frame().minimum.x, HK_SAMPLE_PAGE_WIDTH);
+  EXPECT_DOUBLE_EQ(container->get_KOI_frame().maximum.y - container->get_KOI_frame().minimum.y, HK_SAMPLE_PAGE_HEIGHT);
+  ZQ_Ref<KOF_String> missing(KOF_new_string(folder.file("Nothing.zqibook")));
+  EXPECT_EQ(said([&] { container->KOTN_load_contents_from_path(missing.get()); }),
+            "Loading container contents from path: " + folder.file("Nothing.zqibook") + "\n");
+  EXPECT_EQ(container->get_KOTN_document(), nullptr);
+}
+
+TEST_F(Public_Documents, ExportHandsEveryLeafGraphicToTheEncodingOptions) {
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ASSERT_NE(facility, nullptr);
+  ZQ_Ref<ZQT_Recording_Options> recorder(static_cast<ZQT_Recording_Options *>((new ZQT_Recording_Options)->KOF_init()));
+  ZQ_Root *saved = facility->encoding_options;
+  facility->encoding_options = recorder.get();
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> a(KOF_new_string(book));
+  said([&] { document->viewForDocumentPath(a.get()); });
+  // Sent by name, as programs do.
+  document->KOF_perform_selector_with_arguments(KOF_selector_from_name("export"), "v", nullptr, nullptr);
+  facility->encoding_options = saved;
+  ASSERT_EQ(recorder->counts.size(), 1u);
+  EXPECT_GT(recorder->counts[0], 3u);
+  EXPECT_EQ(recorder->documents[0], document->get_KOTN_document());
 }
 
 }  // namespace panels_test
