@@ -10,7 +10,15 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
+#include "engine/kinds/hk_path.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_drawing_context.h"
+#include "foundation/collections/kof_double_array.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/coding/kot_encoding_options.h"
@@ -330,6 +338,158 @@ TEST_F(Public_Documents, ExportHandsEveryLeafGraphicToTheEncodingOptions) {
   ASSERT_EQ(recorder->counts.size(), 1u);
   EXPECT_GT(recorder->counts[0], 3u);
   EXPECT_EQ(recorder->documents[0], document->get_KOTN_document());
+}
+
+// ---- The inspector background ----
+
+struct Outline {
+  ZQ_Ref<KOF_Double_Array> values{(new KOF_Double_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_VALUES)};
+  ZQ_Ref<KOF_Unsigned_Array> codes{(new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_CODES)};
+  void make(uint8_t arrows, uint32_t edge, double size, KOT_Rectangle bounds = {{0, 0}, {100, 60}}) {
+    HK_make_outline_path(values.get(), codes.get(), arrows, edge, 2, 5, size, 0, bounds);
+  }
+  uint32_t count(uint32_t code) const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < codes->length; ++i) n += codes->elements[i] == code;
+    return n;
+  }
+  // The smallest and largest x and y of the values that are points.
+  KOT_Rectangle reach() const {
+    KOT_Rectangle r{{1e9, 1e9}, {-1e9, -1e9}};
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < codes->length; ++i) {
+      const uint32_t n = HK_path_code_value_count(codes->elements[i]);
+      for (uint32_t k = 0; k + 1 < n; k += 2) {
+        r.minimum.x = std::min(r.minimum.x, values->elements[at + k]);
+        r.minimum.y = std::min(r.minimum.y, values->elements[at + k + 1]);
+        r.maximum.x = std::max(r.maximum.x, values->elements[at + k]);
+        r.maximum.y = std::max(r.maximum.y, values->elements[at + k + 1]);
+      }
+      at += n;
+    }
+    return r;
+  }
+};
+
+TEST(OutlinePath, ArrowsOffOrUndefinedEdgeGiveARoundedRectangleOnHalfPoints) {
+  Outline o;
+  for (uint32_t edge : {0u, 1u, 2u, 3u, 4u, 7u}) {
+    o.make(0, edge, 10);
+    EXPECT_EQ(o.codes->length, 6u) << edge;
+    EXPECT_EQ(o.count(HK_PATH_ARC_TO), 4u);
+    EXPECT_EQ(o.count(HK_PATH_LINE), 0u);
+    const KOT_Rectangle r = o.reach();
+    EXPECT_DOUBLE_EQ(r.minimum.x, 2.5);
+    EXPECT_DOUBLE_EQ(r.maximum.x, 97.5);
+    EXPECT_DOUBLE_EQ(r.maximum.y, 57.5);
+  }
+  o.make(1, 9, 10);
+  EXPECT_EQ(o.count(HK_PATH_LINE), 0u);
+}
+
+TEST(OutlinePath, AnArrowOnEachEdgeReachesTheInsetBoundsAndFitsTheReservedRoom) {
+  struct Case { uint32_t edge; double left, bottom, right, top; };
+  // The body gives up 10 on the arrow's side; the tip reaches back out.
+  for (const Case c : {Case{1, 2.5, 2.5, 97.5, 57.5}, Case{2, 2.5, 2.5, 97.5, 57.5}, Case{3, 2.5, 2.5, 97.5, 57.5},
+                       Case{4, 2.5, 2.5, 97.5, 57.5}}) {
+    Outline o;
+    o.make(1, c.edge, 10);
+    EXPECT_EQ(o.count(HK_PATH_LINE), 3u) << c.edge;
+    EXPECT_LE(o.codes->length, HK_OUTLINE_PATH_CODES);
+    EXPECT_LE(o.values->length, HK_OUTLINE_PATH_VALUES);
+    const KOT_Rectangle r = o.reach();
+    EXPECT_DOUBLE_EQ(r.minimum.x, c.left);
+    EXPECT_DOUBLE_EQ(r.minimum.y, c.bottom);
+    EXPECT_DOUBLE_EQ(r.maximum.x, c.right);
+    EXPECT_DOUBLE_EQ(r.maximum.y, c.top);
+  }
+  // Below: the tip at y 2.5, the body's bottom edge 10 above it.
+  Outline o;
+  o.make(1, 2, 10);
+  EXPECT_DOUBLE_EQ(o.values->elements[1], 12.5);
+  EXPECT_DOUBLE_EQ(o.values->elements[3], 12.5);
+  EXPECT_DOUBLE_EQ(o.values->elements[5], 2.5);
+  EXPECT_DOUBLE_EQ(o.values->elements[4], 50);
+}
+
+// A background whose page is a plain path graphic (the template's part).
+struct Background_Scene {
+  Template_Page page;
+  ZQ_Ref<HKF_Selector_Inspector_Background> background;
+  KOT_Graphic_Master *path = nullptr;
+  std::string report;
+  Background_Scene() {
+    page.quiet.console->printing_enabled = 1;
+    report = stdout_of([&] {
+      report = stderr_of([&] {
+        background.reset(
+            (new HKF_Selector_Inspector_Background)->KOT_init_with_panel_user_facility(nullptr, nullptr));
+      });
+    }) + report;
+    page.quiet.console->printing_enabled = 0;
+    path = HK_Path::HK_class_information()->HK_new_graphic_with_parent(page.layer.get());
+    auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(path);
+    path->get_KOT_script_part()->set_KOT_public_object(p);
+    background->set_KOT_background_graphic(p);
+  }
+  HK_Graphic_Attributes *attributes() const { return static_cast<HK_Graphic_Draw *>(path->draw_part)->attributes; }
+  KOT_Color_Record stroke() const { return attributes()->stroke_color->get_KOT_color_record(); }
+};
+
+TEST(InspectorBackground, WithoutTemplateItReportsAndStillLaysOut) {
+  Background_Scene s;
+  EXPECT_NE(s.report.find("Selector inspector background template not found."), std::string::npos) << s.report;
+  EXPECT_EQ(s.background->get_KOT_background_view(), nullptr);
+  EXPECT_DOUBLE_EQ(s.background->get_KOT_arrow_length(), 20);
+  // The base still positions content: the outline is made on request.
+  s.background->HK_layout_background_in({{0, 0}, {100, 60}});
+  auto *source = static_cast<HK_Path_Source *>(s.path->source_part);
+  ASSERT_NE(source->get_HK_path_codes(), nullptr);
+  EXPECT_EQ(source->get_HK_path_codes()->length, 6u);
+}
+
+TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
+  Background_Scene s;
+  s.attributes()->set_HK_line_width(3);
+  s.background->KOT_load_background_for_kind_name(nullptr, 1, nullptr);
+  EXPECT_DOUBLE_EQ(s.background->get_KOT_inset(), 2);
+  EXPECT_FLOAT_EQ(s.stroke().component_1, 0.0f);
+  EXPECT_EQ(s.background->get_KOT_arrows_enabled(), 1);
+  // Kind 2: grey 0.6 and never an arrow.
+  s.background->KOT_load_background_for_kind_name(nullptr, 2, nullptr);
+  EXPECT_FLOAT_EQ(s.stroke().component_1, 0.6f);
+  EXPECT_EQ(s.background->get_KOT_arrows_enabled(), 0);
+  for (uint32_t edge = 1; edge <= 4; ++edge) {
+    s.background->set_KOT_current_edge(edge);
+    s.background->HK_layout_background_in({{0, 0}, {100, 60}});
+    auto *codes = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_codes();
+    EXPECT_EQ(codes->length, 6u) << edge;
+  }
+  // Kind 3: an unstroked outline with a 10-point arrow and radius 5.
+  s.background->KOT_load_background_for_kind_name(nullptr, 3, nullptr);
+  EXPECT_DOUBLE_EQ(s.background->get_KOT_arrow_length(), 10);
+  EXPECT_DOUBLE_EQ(s.background->get_KOT_corner_radius(), 5);
+  EXPECT_EQ(s.attributes()->get_HK_stroke_mode(), 0u);
+  EXPECT_DOUBLE_EQ(s.background->get_KOT_inset(), 0);
+  s.background->set_KOT_current_edge(KOT_EDGE_BELOW);
+  s.background->HK_layout_background_in({{0, 0}, {100, 60}});
+  auto *values = static_cast<HK_Path_Source *>(s.path->source_part)->get_HK_path_values();
+  // The body's bottom edge sits 10 above the arrow's tip.
+  EXPECT_DOUBLE_EQ(values->elements[1] - values->elements[5], 10);
+}
+
+TEST(InspectorBackground, AnEventOnTheOutlineHitsTheBackgroundViewOutsideNothing) {
+  Background_Scene s;
+  s.attributes()->set_HK_fill_mode(HK_FILL_WINDING);
+  s.background->HK_layout_background_in({{0, 0}, {100, 60}});
+  ZQ_Ref<KOI_View> view((new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 60}}));
+  s.background->set_KOT_background_view(view.get());
+  ZQ_Ref<KOT_Event_Record> inside((new KOT_Event_Record)->KOF_init()), outside((new KOT_Event_Record)->KOF_init());
+  inside->location = {50, 30};
+  outside->location = {300, 300};
+  EXPECT_EQ(s.background->KOT_background_hit_by(inside.get()), view.get());
+  EXPECT_EQ(s.background->KOT_background_hit_by(outside.get()), nullptr);
+  EXPECT_EQ(s.background->KOT_background_hit_by(nullptr), nullptr);
 }
 
 }  // namespace panels_test
