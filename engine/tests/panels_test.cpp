@@ -9,6 +9,9 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
@@ -24,7 +27,10 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -490,6 +496,131 @@ TEST(InspectorBackground, AnEventOnTheOutlineHitsTheBackgroundViewOutsideNothing
   EXPECT_EQ(s.background->KOT_background_hit_by(inside.get()), view.get());
   EXPECT_EQ(s.background->KOT_background_hit_by(outside.get()), nullptr);
   EXPECT_EQ(s.background->KOT_background_hit_by(nullptr), nullptr);
+}
+
+// ---- The engine's selector panels ----
+
+// A facility and selector manager for panels whose templates are not in
+// any bundle here: they report and stay without content.
+struct Panel_Host {
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(facility.get())};
+  std::string said;
+  template <typename P>
+  ZQ_Ref<P> make(uint32_t variant) {
+    KOF_Console *console = KOF_Console::get_KOF_shared_console();
+    const uint32_t printing = console->printing_enabled;
+    console->printing_enabled = 1;
+    P *panel = nullptr;
+    std::string err;
+    said = stdout_of([&] {
+      err = stderr_of([&] { panel = static_cast<P *>((new P)->KOT_init_with_selector_manager_variant(manager.get(), variant)); });
+    }) + err;
+    console->printing_enabled = printing;
+    return ZQ_Ref<P>(panel);
+  }
+};
+
+TEST(EnginePanels, StartUpRegistersTheEnginePanelsAsImplementations) {
+  ZQ_Class *alert = KOT_Alert_Selector::get_KOT_implementation_class();
+  ZQ_Class *data = KOT_Enter_Data_Selector::get_KOT_implementation_class();
+  ZQ_Class *information = KOT_Information_Selector::get_KOT_implementation_class();
+  HK_engine_selector_panels_class_setup(1);
+  EXPECT_EQ(KOT_Alert_Selector::get_KOT_implementation_class(), HK_Alert_Selector::KOF_class_record());
+  EXPECT_EQ(KOT_Enter_Data_Selector::get_KOT_implementation_class(), HK_Data_Selector_Editor::KOF_class_record());
+  EXPECT_EQ(KOT_Information_Selector::get_KOT_implementation_class(),
+            HK_Information_Selector_Panel::KOF_class_record());
+  KOT_Alert_Selector::set_KOT_implementation_class(alert);
+  KOT_Enter_Data_Selector::set_KOT_implementation_class(data);
+  KOT_Information_Selector::set_KOT_implementation_class(information);
+}
+
+TEST(EnginePanels, TheDataSelectorLoadsTheTemplateOfItsVariantAndReportsItMissing) {
+  Panel_Host host;
+  struct Case { uint32_t variant; const char *name; };
+  for (const Case c : {Case{101, "HKF_Enter_Data_Selector"}, Case{1, "HKF_Modify_Data_Selector"},
+                       Case{102, "HKF_Modify_Data_Selector"}}) {
+    ZQ_Ref<HK_Data_Selector_Editor> panel = host.make<HK_Data_Selector_Editor>(c.variant);
+    ASSERT_NE(panel->get_HK_loaded_template(), nullptr);
+    EXPECT_EQ(KOF_text(panel->get_HK_loaded_template()), c.name);
+    EXPECT_NE(host.said.find("Data selector editor tabloid not found."), std::string::npos) << host.said;
+    // Without content nothing is presented and no session begins.
+    ZQ_Ref<HK_Control_Qualifier> control((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+    EXPECT_EQ(panel->HK_run_for_control(control.get()), 0);
+    EXPECT_EQ(control->get_HK_panel_session_state(), static_cast<uint32_t>(HK_PANEL_SESSION_NONE));
+  }
+}
+
+TEST(EnginePanels, ClosingEndsTheControlsPanelSessionExactlyOnce) {
+  Panel_Host host;
+  ZQ_Ref<HK_Data_Selector_Editor> panel = host.make<HK_Data_Selector_Editor>(101);
+  ZQ_Ref<HK_Control_Qualifier> control((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  panel->HK_run_for_control(control.get());
+  EXPECT_EQ(panel->get_HK_panel_session(), control.get());
+  control->HK_begin_panel_session();
+  panel->KOT_close_panel();
+  EXPECT_EQ(panel->get_HK_panel_session(), nullptr);
+  EXPECT_EQ(control->get_HK_panel_session_state(), static_cast<uint32_t>(HK_PANEL_SESSION_ENDED));
+  // The ended session swallows the closing action once; a second close
+  // finds no session and leaves the state alone.
+  control->HK_send_action();
+  EXPECT_EQ(control->get_HK_panel_session_state(), static_cast<uint32_t>(HK_PANEL_SESSION_NONE));
+  panel->KOT_close_panel();
+  EXPECT_EQ(control->get_HK_panel_session_state(), static_cast<uint32_t>(HK_PANEL_SESSION_NONE));
+}
+
+// The receiver of an alert's answer.
+class ZQT_Alert_Target : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Alert_Target)
+ public:
+  std::vector<uint32_t> answers;
+  void answered(ZQ_Root *callback) {
+    auto *c = dynamic_cast<KOT_Answer_Callback *>(callback);
+    answers.push_back(c ? c->get_KOT_result_code() : 99);
+  }
+};
+const ZQ_Method_Entry k_alert_target_methods[] = {
+    ZQ_METHOD("ZQT_answered:", &ZQT_Alert_Target::answered),
+};
+ZQ_DEFINE_CLASS(ZQT_Alert_Target, ZQ_Root, k_alert_target_methods, {})
+
+TEST(EnginePanels, AnAlertClosedWithoutAButtonAnswersZeroAndEndsTheSessionOnce) {
+  Panel_Host host;
+  ZQ_Ref<HK_Alert_Selector> alert = host.make<HK_Alert_Selector>(1);
+  EXPECT_NE(host.said.find("Alert selector editor tabloid not found."), std::string::npos) << host.said;
+  ZQ_Ref<ZQT_Alert_Target> target(static_cast<ZQT_Alert_Target *>((new ZQT_Alert_Target)->KOF_init()));
+  alert->KOT_prepare_alert_with_target_action(target.get(), KOF_selector_from_name("ZQT_answered:"));
+  ZQ_Ref<HK_Control_Qualifier> control((new HK_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
+  EXPECT_EQ(alert->HK_run_for_control(control.get()), 0);
+  // Presenting failed: the run control stays recorded until the close.
+  EXPECT_EQ(alert->get_HK_run_control(), control.get());
+  control->HK_begin_panel_session();
+  alert->KOT_close_panel();
+  EXPECT_EQ(alert->get_HK_run_control(), nullptr);
+  EXPECT_EQ(control->get_HK_panel_session_state(), static_cast<uint32_t>(HK_PANEL_SESSION_ENDED));
+  ASSERT_EQ(target->answers.size(), 1u);
+  EXPECT_EQ(target->answers[0], 0u);
+  alert->KOT_close_panel();
+  EXPECT_EQ(target->answers.size(), 1u);
+}
+
+TEST(EnginePanels, TheInformationPanelsDismissalFollowsThePreference) {
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(HK_Engine_Edit_Companion::KOF_class_record());
+  Panel_Host host;
+  auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(host.facility->KOT_application_companion());
+  ASSERT_NE(companion, nullptr);
+  auto *preferences = dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_application_edit_object());
+  ASSERT_NE(preferences, nullptr);
+  ZQ_Ref<HK_Information_Selector_Panel> panel = host.make<HK_Information_Selector_Panel>(1);
+  const uint8_t saved = preferences->get_HK_does_use_information_selector();
+  preferences->set_HK_does_use_information_selector(0);
+  panel->KOT_prepare_for_reuse();
+  EXPECT_EQ(panel->get_KOT_dismiss_kind(), 0u);
+  preferences->set_HK_does_use_information_selector(1);
+  panel->KOT_prepare_for_reuse();
+  EXPECT_EQ(panel->get_KOT_dismiss_kind(), 2u);
+  preferences->set_HK_does_use_information_selector(saved);
+  KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
 }
 
 }  // namespace panels_test
