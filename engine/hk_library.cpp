@@ -109,6 +109,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
@@ -244,6 +245,7 @@ const Setup k_setups[] = {
     {ZQPUBLIC_graphic_document_class_setup},
     {HKF_selector_inspector_background_class_setup},
     {HK_engine_selector_panels_class_setup},
+    {HKF_menu_selector_items_class_setup},
 };
 
 }  // namespace

@@ -72,6 +72,12 @@ HK_Template_Outlet_Binder *HK_Template_Outlet_Binder::KOI_init_with_owner_suffix
   return KOI_init_with_owner_suffix_variant(owner_object, suffix, number) ? this : nullptr;
 }
 
+void HK_Template_Outlet_Binder::KOI_register_component_list_length_list_action(const char *name, uint32_t length,
+                                                                               KOF_Object_Array *list,
+                                                                               ZQ_Selector action) {
+  KOI_register_component_length_collector_action(name, length, list, action);
+}
+
 int32_t HK_Template_Outlet_Binder::HK_index_of_name(KOF_String *name) {
   if (!names || !name) return -1;
   uint32_t low = 0, high = names->length;

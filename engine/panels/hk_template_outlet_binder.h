@@ -37,6 +37,10 @@ class HK_Template_Outlet_Binder : public KOT_Component_Registry {
   void KOI_connect_widget_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context) override;
   void KOI_connect_behavior_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context) override;
 
+  // A collection registration: every graphic under the name is appended
+  // to the list (in loading order) and sends the action to the owner.
+  virtual void KOI_register_component_list_length_list_action(const char *name, uint32_t length,
+                                                              KOF_Object_Array *list, ZQ_Selector action);
   // The position of a name in the sorted name list, whatever its state;
   // -1 when not registered.
   int32_t HK_index_of_name(KOF_String *name);

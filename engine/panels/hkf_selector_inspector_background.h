@@ -59,6 +59,10 @@ class HKF_Selector_Inspector_Background : public KOT_Selector_Presenter {
   // else nil.
   virtual ZQ_Root *KOT_background_hit_by(KOT_Event_Record *record);
   ZQ_Root *KOT_background_view_hit_by(KOT_Event_Record *record) override { return KOT_background_hit_by(record); }
+  // Presents at a point of a view (the base's KOT_present_in_view_at_point).
+  virtual uint8_t KOT_present_at_point_in_view(KOT_Point point, ZQ_Root *view) {
+    return KOT_present_in_view_at_point(view, point);
+  }
   // The presenter's kind applied to its presenting window.
   virtual void KOT_apply_background_kind(uint32_t kind);
   void KOT_background_did_update() override;

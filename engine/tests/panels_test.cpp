@@ -12,7 +12,11 @@
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/kit/koi_window.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/kinds/hk_path.h"
@@ -211,6 +215,7 @@ struct Public_Documents : ::testing::Test {
   ZQ_Temporary_Folder folder{"public_documents"};
   std::string book, second;
   int32_t saved_mode = KOT_run_mode();
+  bool had_shared_facility = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
   void SetUp() override {
     KOT_set_run_mode(0);
     HK_Layer::HK_class_information();
@@ -225,7 +230,15 @@ struct Public_Documents : ::testing::Test {
       stderr_of([&] { ASSERT_EQ(HK_write_sample_book(text.get()), 1); });
     }
   }
-  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  void TearDown() override {
+    // Panel documents make the shared facility; later tests make their own.
+    if (!had_shared_facility)
+      if (KOT_User_Facility *shared = KOT_User_Facility::get_KOT_shared_user_facility()) {
+        KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+        shared->KOF_release();
+      }
+    KOT_set_run_mode(saved_mode);
+  }
   // Console output of a block, both streams.
   template <typename F>
   static std::string said(F block) {
@@ -329,15 +342,15 @@ TEST_F(Public_Documents, ANarrowContainerTakesThePageSize) {
 }
 
 TEST_F(Public_Documents, ExportHandsEveryLeafGraphicToTheEncodingOptions) {
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
+      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
+  ZQ_Ref<KOF_String> a(KOF_new_string(book));
+  said([&] { document->viewForDocumentPath(a.get()); });
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
   ASSERT_NE(facility, nullptr);
   ZQ_Ref<ZQT_Recording_Options> recorder(static_cast<ZQT_Recording_Options *>((new ZQT_Recording_Options)->KOF_init()));
   ZQ_Root *saved = facility->encoding_options;
   facility->encoding_options = recorder.get();
-  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(
-      static_cast<ZQPUBLIC_GraphicDocument *>((new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(nullptr)));
-  ZQ_Ref<KOF_String> a(KOF_new_string(book));
-  said([&] { document->viewForDocumentPath(a.get()); });
   // Sent by name, as programs do.
   document->KOF_perform_selector_with_arguments(KOF_selector_from_name("export"), "v", nullptr, nullptr);
   facility->encoding_options = saved;
@@ -621,6 +634,117 @@ TEST(EnginePanels, TheInformationPanelsDismissalFollowsThePreference) {
   EXPECT_EQ(panel->get_KOT_dismiss_kind(), 2u);
   preferences->set_HK_does_use_information_selector(saved);
   KOT_Application_Companion_Interface::set_KOT_implementation_class(nullptr);
+}
+
+// ---- The menu items panel ----
+
+TEST(MenuPanel, MeasuresOfTheList) {
+  struct Case { uint32_t count; double row, height; };
+  for (const Case c : {Case{1, 30, 31}, Case{5, 30, 159}, Case{6, 24, 155}, Case{20, 24, 519}}) {
+    EXPECT_DOUBLE_EQ(HKF_menu_row_height(c.count), c.row) << c.count;
+    EXPECT_DOUBLE_EQ(HKF_menu_list_height(c.count, c.row), c.height) << c.count;
+  }
+  EXPECT_DOUBLE_EQ(HKF_menu_width(0), 60);
+  EXPECT_DOUBLE_EQ(HKF_menu_width(42), 60);
+  EXPECT_DOUBLE_EQ(HKF_menu_width(42.2), 61);
+  EXPECT_DOUBLE_EQ(HKF_menu_width(100), 118);
+}
+
+struct Menu_Scene {
+  Template_Page page;
+  Panel_Host host;
+  ZQ_Ref<KOI_Window> window;
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup{static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init())};
+  ZQ_Ref<HKF_Menu_Selector_Items> panel;
+  Menu_Scene(uint32_t items, double window_height, const char *title = "Item") {
+    window.reset((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+        KOT_Rectangle{{0, 0}, {400, window_height}}, 0, 2, 1));
+    for (uint32_t i = 0; i < items; ++i) {
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+      popup->HK_add_item_with_title(text.get());
+    }
+    host.manager->set_KOT_presentation_kind(1);
+    panel = host.make<HKF_Menu_Selector_Items>(HK_MENU_NO_LAYOUT);
+  }
+  // Presents at a point of the window's content view (the template is not
+  // here, so nothing shows; the layout is chosen all the same).
+  uint8_t present() {
+    return panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
+  }
+  // An item button of the list with its behaviour and tag.
+  ZQPUBLIC_Graphic *button(uint32_t tag) {
+    KOT_Graphic_Master *g = page.add();
+    ZQPUBLIC_Graphic *p = Template_Page::public_of(g);
+    ZQ_Ref<HK_Control_Qualifier> b((new HK_Control_Qualifier)->HK_init_with_public_graphic(p));
+    p->set_HK_control_behavior(b.get());
+    b->set_HK_tag(tag);
+    return p;
+  }
+};
+
+TEST(MenuPanel, TheFirstPresentationChoosesTheLayoutFromTheWindow) {
+  struct Case { uint32_t items; double window; uint32_t variant; double row, max; };
+  for (const Case c : {Case{5, 1000, HK_MENU_LIST, 30, 700}, Case{6, 1000, HK_MENU_LIST, 24, 700},
+                       Case{6, 200, HK_MENU_SCROLLING_LIST, 24, 140}}) {
+    Menu_Scene s(c.items, c.window);
+    s.present();
+    EXPECT_EQ(s.panel->get_KOT_variant(), c.variant) << c.items << " " << c.window;
+    EXPECT_DOUBLE_EQ(s.panel->get_HKF_row_height(), c.row);
+    EXPECT_DOUBLE_EQ(s.panel->get_HKF_maximum_height(), c.max);
+    EXPECT_EQ(s.panel->get_HKF_item_count(), c.items);
+  }
+}
+
+TEST(MenuPanel, WidthFollowsTheWidestTitle) {
+  Menu_Scene narrow(3, 1000, "Ab");
+  narrow.present();
+  EXPECT_DOUBLE_EQ(narrow.panel->get_HKF_width(), 60);
+  Menu_Scene wide(3, 1000, "A rather long title");  // 19 characters, 133 points
+  wide.present();
+  EXPECT_DOUBLE_EQ(wide.panel->get_HKF_width(), 151);
+}
+
+TEST(MenuPanel, APopupWithoutItemsIsNotPresented) {
+  Menu_Scene s(0, 1000);
+  EXPECT_EQ(s.present(), 0);
+  EXPECT_EQ(s.panel->get_HKF_shown(), 0);
+  EXPECT_EQ(s.panel->get_KOT_variant(), static_cast<uint32_t>(HK_MENU_NO_LAYOUT));
+}
+
+TEST(MenuPanel, ChoosingAnItemCountsFromTheTopAndIgnoresDisabledOnes) {
+  Menu_Scene s(5, 1000);
+  s.present();
+  // Tag 4 is the top button: item 0.
+  s.panel->HKF_item_chosen(s.button(4));
+  EXPECT_EQ(s.popup->get_HK_selected_index(), 0u);
+  // A disabled item does nothing.
+  s.popup->HK_item_at_index(3)->enabled = 0;
+  s.panel->HKF_item_chosen(s.button(1));
+  EXPECT_EQ(s.popup->get_HK_selected_index(), 0u);
+  s.panel->HKF_item_chosen(s.button(0));
+  EXPECT_EQ(s.popup->get_HK_selected_index(), 4u);
+}
+
+TEST(MenuPanel, AnIndexOutOfRangeIsReportedAndNothingChosen) {
+  Menu_Scene s(5, 1000);
+  s.present();
+  ZQPUBLIC_Graphic *b = s.button(7);
+  const std::string text = stdout_of([&] { s.panel->HKF_item_chosen(b); }) +
+                           stderr_of([&] { s.panel->HKF_item_chosen(b); });
+  EXPECT_NE(text.find("Item selection index: 4294967293 is out of range and must be less than 5.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(s.popup->get_HK_selected_index(), HK_NO_INDEX);
+}
+
+TEST(MenuPanel, StartUpMakesItTheMenuPanelOfPopups) {
+  ZQ_Class *saved = KOT_selector_panel_implementation_of(HK_Menu_Panel_Interface::KOF_class_record());
+  HKF_menu_selector_items_class_setup(1);
+  EXPECT_EQ(KOT_selector_panel_implementation_of(HK_Menu_Panel_Interface::KOF_class_record()),
+            HKF_Menu_Selector_Items::KOF_class_record());
+  EXPECT_EQ(KOT_Menu_Items_Selector::get_KOT_implementation_class(), HKF_Menu_Selector_Items::KOF_class_record());
+  KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
+                                           saved == HK_Menu_Panel_Interface::KOF_class_record() ? nullptr : saved);
 }
 
 }  // namespace panels_test
