@@ -87,6 +87,8 @@ uint8_t HK_load_panel_template(KOT_Selector_Panel *panel, KOF_String *name, cons
   view->set_KOI_auto_resizing_mask(18);
   view->set_KOI_does_autoresizes_subviews(0);
   panel->set_KOT_panel_view(view);
+  KOT_View_Master *loaded = HK_panel_view_master(view);
+  binder->HK_connect_named_graphics_of(loaded ? loaded->get_KOT_root_layer() : nullptr);
   auto *presenter = (new HKF_Selector_Inspector_Background)->KOT_init_with_panel_user_facility(panel, facility);
   panel->set_KOT_owner(presenter);
   presenter->KOF_release();

@@ -1,5 +1,6 @@
 #include "engine/panels/hk_template_outlet_binder.h"
 
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_pointer_array.h"
@@ -8,6 +9,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 
@@ -76,6 +78,22 @@ void HK_Template_Outlet_Binder::KOI_register_component_list_length_list_action(c
                                                                                KOF_Object_Array *list,
                                                                                ZQ_Selector action) {
   KOI_register_component_length_collector_action(name, length, list, action);
+}
+
+void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_object) {
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(layer_object);
+  if (!layer) return;
+  ZQ_Ref<KOF_Object_Array> leaves((new KOF_Object_Array)->KOF_init_with_capacity(64));
+  leaves->set_KOF_ownership_mode(0);
+  HK_collect_leaf_graphics(leaves.get(), layer);
+  for (uint32_t i = 0; i < leaves->length; ++i) {
+    auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
+    KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+    KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
+    if (!name || name->length == 0) continue;
+    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+    KOI_connect_widget_named_tag(graphic, name, script ? script->get_KOT_recursion_count() : 0);
+  }
 }
 
 int32_t HK_Template_Outlet_Binder::HK_index_of_name(KOF_String *name) {

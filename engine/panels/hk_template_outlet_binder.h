@@ -41,6 +41,10 @@ class HK_Template_Outlet_Binder : public KOT_Component_Registry {
   // to the list (in loading order) and sends the action to the owner.
   virtual void KOI_register_component_list_length_list_action(const char *name, uint32_t length,
                                                               KOF_Object_Array *list, ZQ_Selector action);
+  // Binds every graphic under the layer (nested plain layers flattened)
+  // whose edit part carries a registration name, as the widget form with
+  // the graphic's recursion count as tag: a template page just loaded.
+  virtual void HK_connect_named_graphics_of(ZQ_Root *layer);
   // The position of a name in the sorted name list, whatever its state;
   // -1 when not registered.
   int32_t HK_index_of_name(KOF_String *name);

@@ -114,6 +114,8 @@ void HKF_Menu_Selector_Items::load_list(bool scrolls) {
   if (!view) return;
   panel_view = view;
   KOT_View_Master *master = HK_panel_view_master(view);
+  if (auto *binder = dynamic_cast<HK_Template_Outlet_Binder *>(KOT_panel_registry(this)))
+    binder->HK_connect_named_graphics_of(master ? master->get_KOT_root_layer() : nullptr);
   HK_clear_panel_fills(nullptr, master);
   HK_prepare_panel_page(master, nullptr, nullptr, scrolls);
   if (KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr) page->set_KOT_page_cache_mode(0);

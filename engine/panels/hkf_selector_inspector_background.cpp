@@ -228,6 +228,8 @@ HKF_Selector_Inspector_Background *HKF_Selector_Inspector_Background::KOT_init_w
   background_view = dynamic_cast<KOI_View *>(
       document->KOTN_load_from_data_controller_type_option(path, this, ZQPUBLIC_DOCUMENT_TYPE_PANEL, 1));
   if (background_view) {
+    KOT_View_Master *loaded = HK_panel_view_master(background_view);
+    binder->HK_connect_named_graphics_of(loaded ? loaded->get_KOT_root_layer() : nullptr);
     background_view->set_KOI_auto_resizing_mask(18);
     background_view->set_KOI_does_autoresizes_subviews(0);
     HK_prepare_panel_page(HK_panel_view_master(background_view), nested_manager, nullptr, false);

@@ -9,6 +9,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"
@@ -46,6 +47,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,7 @@ struct Template_Page {
     KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
     auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(g);
     g->get_KOT_script_part()->set_KOT_public_object(p);
+    if (HK_Graphic_List *list = HK_graphic_list_of(layer->get_HK_draw_part())) list->HK_add_graphic(g);
     graphics.push_back(g);
     return g;
   }
@@ -177,6 +180,21 @@ TEST_F(Binder_Fixture, AControlFormWithoutBehaviourIsTolerated) {
   EXPECT_EQ(items->length, 1u);
   EXPECT_EQ(Template_Page::public_of(g)->get_HK_control_behavior(), nullptr);
   EXPECT_EQ(Template_Page::public_of(g)->getDoesProcessHit(), 1);
+}
+
+TEST_F(Binder_Fixture, ALoadedPageConnectsItsNamedGraphics) {
+  KOT_Graphic_Master *title = page.add(), *plain = page.add(), *item = page.add();
+  ASSERT_NE(title->get_KOT_edit_part(), nullptr);
+  title->get_KOT_edit_part()->KOT_set_registration_name_controller_name(name("title_label").get(), nullptr);
+  item->get_KOT_edit_part()->KOT_set_registration_name_controller_name(name("item_button").get(), nullptr);
+  item->get_KOT_script_part()->set_KOT_recursion_count(3);
+  binder->HK_connect_named_graphics_of(page.layer.get());
+  EXPECT_EQ(owner->title_label, Template_Page::public_of(title));
+  ASSERT_EQ(items->length, 1u);
+  EXPECT_EQ(items->elements[0], Template_Page::public_of(item));
+  EXPECT_EQ(dynamic_cast<HK_Control_Qualifier *>(Template_Page::public_of(item)->get_HK_control_behavior())->get_HK_tag(),
+            3u);
+  EXPECT_EQ(Template_Page::public_of(plain)->getDoesProcessHit(), 1);
 }
 
 TEST_F(Binder_Fixture, AControlFormGivesTheCallsTagToAnExistingBehaviour) {
