@@ -202,7 +202,7 @@ uint8_t HK_Alert_Selector::HK_run_for_control(ZQ_Root *control) {
 
 void HK_Alert_Selector::KOT_close_panel() {
   ZQ_Ref<KOT_Selector_Panel> keep = ZQ_Ref<KOT_Selector_Panel>::retaining(this);
-  if (HK_Control_Qualifier *b = behaviour_of(first_button)) b->set_HK_tracking_state(0);
+  if (HK_Control_Qualifier *b = behaviour_of(first_button)) b->HK_set_tracking(0);
   KOT_Alert_Selector::KOT_close_panel();
   if (auto *b = dynamic_cast<HK_Control_Qualifier *>(run_control)) b->HK_end_panel_session();
   run_control = nullptr;

@@ -248,7 +248,10 @@ void HKF_Menu_Selector_Items::KOT_update_labels() {
     b->set_HK_button_type(11);
     b->set_HK_disabled_look(item->disabled_look);
     b->set_HK_delegate(delegate);
+    // Disabled items keep the pointer's qualifier so that clicks stop there.
+    b->set_HK_qualifier_enabled(item->enabled ? 0 : 1);
     b->set_HK_control_enabled(item->enabled);
+    b->set_HK_item_style(item->form_role);
     b->HK_update_state(item->get_HK_state() ? 0 : 1);
     b->HK_update_state(item->get_HK_state());
     b->set_HK_redisplay_mode(2);
@@ -322,8 +325,10 @@ uint8_t HKF_Menu_Selector_Items::HKF_present_items_of_in_view_at_point(ZQ_Root *
 void HKF_Menu_Selector_Items::HKF_scroll_to_selected_item() {
   KOT_Graphic_Master *master = menu_master(checked_button);
   auto *content = dynamic_cast<KOI_View *>(panel_view);
-  if (!master || !scroll_view || !content || !master->get_KOT_bounds_part()) return;
-  scroll_view->KOI_scroll_so_view_shows_the_rectangle(content, master->get_KOT_bounds_part()->get_KOT_frame_rectangle());
+  KOT_View_Master *view = HK_panel_view_master(content);
+  KOT_Page_Swapping_Layer *swapping = view ? view->get_KOT_page_swapping_layer() : nullptr;
+  if (!master || !swapping || !master->get_KOT_bounds_part()) return;
+  swapping->KOT_scroll_rect_to_visible(master->get_KOT_bounds_part()->get_KOT_frame_rectangle());
 }
 
 void HKF_Menu_Selector_Items::HKF_item_chosen(ZQ_Root *button) {

@@ -237,7 +237,7 @@ HKF_Selector_Inspector_Background *HKF_Selector_Inspector_Background::KOT_init_w
   KOT_configure_controls();
   if (KOT_Graphic_Master *master = background_master_of(background_graphic))
     if (auto *source = dynamic_cast<HK_Path_Source *>(master->source_part)) {
-      if (!source->get_HK_path_values())
+      if (!source->get_HK_path_points())
         source->set_HK_path_values((new KOF_Double_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_VALUES));
       if (!source->get_HK_path_codes())
         source->set_HK_path_codes((new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_CODES));
@@ -342,11 +342,11 @@ void HKF_Selector_Inspector_Background::HK_layout_background_in(KOT_Rectangle bo
   KOT_Graphic_Master *master = background_master_of(background_graphic);
   auto *source = master ? dynamic_cast<HK_Path_Source *>(master->source_part) : nullptr;
   if (source) {
-    if (!source->get_HK_path_values())
+    if (!source->get_HK_path_points())
       source->set_HK_path_values((new KOF_Double_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_VALUES));
     if (!source->get_HK_path_codes())
       source->set_HK_path_codes((new KOF_Unsigned_Array)->KOF_init_with_capacity(HK_OUTLINE_PATH_CODES));
-    HK_make_outline_path(source->get_HK_path_values(), source->get_HK_path_codes(), get_KOT_arrows_enabled(),
+    HK_make_outline_path(source->get_HK_path_points(), source->get_HK_path_codes(), get_KOT_arrows_enabled(),
                          current_edge, inset, corner_radius, arrow_length, arrow_offset, bounds);
     source->set_HK_path_frame(bounds);
     if (KOT_Graphic_Bounds_Part *part = master->get_KOT_bounds_part()) part->set_KOT_reference_rectangle(bounds);

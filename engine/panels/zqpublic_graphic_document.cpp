@@ -109,7 +109,7 @@ ZQ_Root *ZQPUBLIC_GraphicDocument::KOTN_load_from_data_controller_type_option(KO
   KOT_View_Master *view = public_view_master(document.get());
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
   if (!page) return document->get_HK_page_view();
-  page->set_KOT_controller(controller);
+  page->set_KOT_view_controller(controller);
   if (option == 1) page->set_KOT_does_use_event_qualifiers(1);
   public_prepare_layers(view);
   page->set_KOT_event_mode(KOT_EVENT_MODE_ALL);
@@ -149,7 +149,7 @@ void ZQPUBLIC_GraphicContainerView::KOTN_load_contents_from_path(KOF_String *pat
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
   auto *host = page ? dynamic_cast<KOI_View *>(page->get_KOT_host_view()) : nullptr;
   if (!page || !host) return;
-  page->set_KOT_controller(controller);
+  page->set_KOT_view_controller(controller);
   if (doesForceUseOfEventQualifier == 1) page->set_KOT_does_use_event_qualifiers(1);
   const bool qualifiers = page->get_KOT_does_use_event_qualifiers() != 0;
   public_prepare_layers(view);
