@@ -13,6 +13,7 @@
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hkf_menu_selector_items.h"
@@ -37,6 +38,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -515,6 +517,33 @@ TEST(InspectorBackground, KindsColourAndShapeTheOutline) {
   EXPECT_DOUBLE_EQ(values->elements[1] - values->elements[5], 10);
 }
 
+TEST(InspectorBackground, ADarkThemeTurnsTheOutlineWhiteAtTheNextLoad) {
+  Background_Scene s;
+  ZQ_Ref<KOT_View_Master> master((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> page_layer((new KOT_Page_Layer)->KOT_init_with_view_master(master.get()));
+  master->page_layer = page_layer.get();
+  ZQ_Ref<KOT_Widget_Host_View> host(
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {100, 60}})));
+  host->set_KOT_view_master(master.get());
+  s.background->set_KOT_background_view(host.get());
+  for (uint32_t kind : {0u, 1u, 3u}) {
+    page_layer->interface_theme_type = 0;
+    s.background->KOT_load_background_for_kind_name(nullptr, kind, nullptr);
+    EXPECT_FLOAT_EQ(s.stroke().component_1, 0.0f) << kind;
+    page_layer->interface_theme_type = HK_DARK_INTERFACE_THEME;
+    // Nothing changes until the next load.
+    EXPECT_FLOAT_EQ(s.stroke().component_1, 0.0f) << kind;
+    s.background->KOT_load_background_for_kind_name(nullptr, kind, nullptr);
+    EXPECT_FLOAT_EQ(s.stroke().component_1, 1.0f) << kind;
+    EXPECT_FLOAT_EQ(s.stroke().component_4, 1.0f) << kind;
+  }
+  // Kind 2 stays grey 0.6 on any theme.
+  s.background->KOT_load_background_for_kind_name(nullptr, 2, nullptr);
+  EXPECT_FLOAT_EQ(s.stroke().component_1, 0.6f);
+  s.background->set_KOT_background_view(nullptr);
+  master->page_layer = nullptr;
+}
+
 TEST(InspectorBackground, AnEventOnTheOutlineHitsTheBackgroundViewOutsideNothing) {
   Background_Scene s;
   s.attributes()->set_HK_fill_mode(HK_FILL_WINDING);
@@ -633,6 +662,41 @@ TEST(EnginePanels, AnAlertClosedWithoutAButtonAnswersZeroAndEndsTheSessionOnce) 
   EXPECT_EQ(target->answers[0], 0u);
   alert->KOT_close_panel();
   EXPECT_EQ(target->answers.size(), 1u);
+}
+
+TEST(EnginePanels, AlertButtonsWithoutTitleAreDisabledAndOnlyFocusModeOneInstallsTheDefault) {
+  Panel_Host host;
+  Template_Page page;
+  ZQ_Ref<HK_Alert_Selector> alert = host.make<HK_Alert_Selector>(1);
+  auto *layer_edit = (new HK_Layer_Edit)->KOT_init_with_master(page.layer.get());
+  layer_edit->is_owned = 1;
+  page.layer->set_KOT_edit_part(layer_edit);
+  std::vector<ZQ_Ref<HK_Button_Behavior>> behaviours;
+  ZQ_Root **outlets[] = {&alert->first_button, &alert->second_button, &alert->third_button};
+  for (ZQ_Root **outlet : outlets) {
+    ZQPUBLIC_Graphic *p = Template_Page::public_of(page.add());
+    ZQ_Ref<HK_Button_Behavior> b(static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(p)));
+    p->set_HK_control_behavior(b.get());
+    *outlet = p;
+    behaviours.push_back(b);
+  }
+  alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
+  alert->get_KOT_first_button_title()->KOF_append_characters_length("OK", 2);
+  alert->KOT_update_labels();
+  EXPECT_EQ(behaviours[0]->get_HK_is_enabled(), 1);
+  EXPECT_EQ(behaviours[1]->get_HK_is_enabled(), 0);
+  EXPECT_EQ(behaviours[2]->get_HK_is_enabled(), 0);
+  // Focus mode 0: button 1 is not installed in its edit part.
+  alert->set_KOT_focus_mode(0);
+  alert->HK_activate_default_button();
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(page.layer->edit_part);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(edit->get_HK_event_qualifier(), behaviours[0].get());
+  alert->set_KOT_focus_mode(1);
+  alert->HK_activate_default_button();
+  EXPECT_EQ(edit->get_HK_event_qualifier(), behaviours[0].get());
+  edit->set_HK_event_qualifier(nullptr);
+  for (ZQ_Root **outlet : outlets) *outlet = nullptr;
 }
 
 TEST(EnginePanels, TheInformationPanelsDismissalFollowsThePreference) {
