@@ -114,6 +114,11 @@
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 
 #include <mutex>
@@ -251,6 +256,11 @@ const Setup k_setups[] = {
     {ZQPUBLIC_data_class_setup},
     {ZQPUBLIC_graphs_class_setup},
     {nullptr, HK_magnifier_tool_class_setup},
+    {HK_template_outlet_binder_class_setup},
+    {ZQPUBLIC_graphic_document_class_setup},
+    {HKF_selector_inspector_background_class_setup},
+    {HK_engine_selector_panels_class_setup},
+    {HKF_menu_selector_items_class_setup},
 };
 
 }  // namespace

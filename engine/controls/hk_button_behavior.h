@@ -65,12 +65,16 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
   KOT_Graphic_Master *shown_face = nullptr;
   // The pressed look exchanged the frame's two colours (given back at its end).
   uint8_t colors_exchanged = 0;
+  // The style code of the menu item the button shows (menu panels).
+  uint32_t item_style = 0;
 
   HK_Button_Behavior *HK_init_with_public_graphic(ZQ_Root *public_object) override;
 
   void HK_take_appearance_from(HK_Control_Qualifier *other) override;
   void HK_take_enabled_from(HK_Control_Qualifier *other) override;
   virtual void HK_update_state(uint8_t value);
+  uint32_t get_HK_item_style() const { return item_style; }
+  void set_HK_item_style(uint32_t value) { item_style = value; }
   uint8_t get_HK_state() const { return state; }
   void set_HK_stored_state(uint8_t value) { state = value; }
 

@@ -172,6 +172,8 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   uint32_t get_HK_hover_state() const { return hover_state; }
   uint32_t get_HK_tracking_state() const { return tracking_state; }
   void set_HK_tracking_state(uint32_t value) { tracking_state = value; }
+  // Starts (1) or stops (0) tracking the pointer.
+  void HK_set_tracking(uint8_t value) { tracking_state = value; }
   ZQ_Root *get_HK_cursor_set() const { return cursor_set; }
 
  protected:

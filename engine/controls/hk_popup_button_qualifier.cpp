@@ -240,8 +240,8 @@ ZQ_Root *HK_Popup_Button_Qualifier::prepare_menu(ZQ_Root *view) {
   manager->KOT_close_selectors();
   release_menu(false);
   HK_size_menu_for_view_mode(view, manager->get_KOT_presentation_kind());
-  auto *panel = dynamic_cast<HKF_Menu_Selector_Items *>(manager->KOT_selector_of_class_variant(
-      KOT_selector_panel_implementation_of(HKF_Menu_Selector_Items::KOF_class_record()), menu_kind));
+  auto *panel = dynamic_cast<HK_Menu_Panel_Interface *>(manager->KOT_selector_of_class_variant(
+      KOT_selector_panel_implementation_of(HK_Menu_Panel_Interface::KOF_class_record()), menu_kind));
   if (!panel) return nullptr;
   ZQ_Selector placement = KOF_selector_from_name("set_KOT_placement:");
   if (ZQ_Root *presenter = panel->get_KOT_owner(); presenter && presenter->KOF_responds_to_selector(placement)) {
@@ -273,7 +273,7 @@ void HK_Popup_Button_Qualifier::HK_open_menu() {
     return;
   }
   KOT_Page_Layer *page = owner_page();
-  auto *panel = dynamic_cast<HKF_Menu_Selector_Items *>(prepare_menu(page ? page->get_KOT_host_view() : nullptr));
+  auto *panel = dynamic_cast<HK_Menu_Panel_Interface *>(prepare_menu(page ? page->get_KOT_host_view() : nullptr));
   if (panel && panel->HK_present_menu_for(this) == 1) {
     panel_session_state = HK_PANEL_SESSION_OPEN;
     pending_selector = panel;
@@ -281,7 +281,7 @@ void HK_Popup_Button_Qualifier::HK_open_menu() {
 }
 
 void HK_Popup_Button_Qualifier::HK_open_context_menu_view_at(ZQ_Root *, ZQ_Root *view, KOT_Point point) {
-  auto *panel = dynamic_cast<HKF_Menu_Selector_Items *>(prepare_menu(view));
+  auto *panel = dynamic_cast<HK_Menu_Panel_Interface *>(prepare_menu(view));
   if (!panel) return;
   if (!target) target = view;
   if (panel->HK_present_context_menu_for_view_at(this, view, point) == 1) {
@@ -397,6 +397,6 @@ extern "C" void HK_controls_class_setup(int32_t phase) {
                         HKF_Date_Formatter_Selector::KOF_class_record(),
                         HK_Formula_Formatter_Selector::KOF_class_record(),
                         HKF_Unit_Formatter_Selector::KOF_class_record(),
-                        HKF_Menu_Selector_Items::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
+                        HK_Menu_Panel_Interface::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
     (void)cls;
 }

@@ -111,6 +111,9 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   void HK_dismiss_menu();
   uint8_t get_HK_menu_is_open();
   double HK_menu_width_for_font(ZQ_Root *font);
+  // The width of the widest item title in the font (the menu panel's
+  // measure).
+  double get_HK_widest_item_width(ZQ_Root *font) { return HK_menu_width_for_font(font); }
   void HK_size_menu_for_view_mode(ZQ_Root *view, uint32_t mode);
 
   // ---- Overrides ----
@@ -132,6 +135,8 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   uint32_t get_HK_menu_kind() const { return menu_kind; }
   void set_HK_menu_kind(uint32_t value) { menu_kind = value; }
   double get_HK_menu_height_limit() const { return menu_height_limit; }
+  // The largest list height before the menu scrolls (the height limit).
+  double get_HK_menu_max_height() const { return menu_height_limit; }
   void set_HK_menu_height_limit(double value) { menu_height_limit = value; }
   double get_HK_menu_row_height() const { return menu_row_height; }
   void set_HK_menu_row_height(double value) { menu_row_height = value; }

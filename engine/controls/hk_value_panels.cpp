@@ -37,14 +37,14 @@ void HK_Value_Panel_Interface::HK_set_calculator_kind_option(uint32_t, uint32_t)
   value_panels_need_to_overload("HK_set_calculator_kind:option:", this);
 }
 
-ZQ_DEFINE_CLASS(HKF_Menu_Selector_Items, KOT_Selector_Panel, {}, {})
+ZQ_DEFINE_CLASS(HK_Menu_Panel_Interface, KOT_Menu_Items_Selector, {}, {})
 
-uint8_t HKF_Menu_Selector_Items::HK_present_menu_for(ZQ_Root *) {
+uint8_t HK_Menu_Panel_Interface::HK_present_menu_for(ZQ_Root *) {
   value_panels_need_to_overload("HK_present_menu_for:", this);
   return 0;
 }
 
-uint8_t HKF_Menu_Selector_Items::HK_present_context_menu_for_view_at(ZQ_Root *, ZQ_Root *, KOT_Point) {
+uint8_t HK_Menu_Panel_Interface::HK_present_context_menu_for_view_at(ZQ_Root *, ZQ_Root *, KOT_Point) {
   value_panels_need_to_overload("HK_present_context_menu_for:view:at:", this);
   return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/model/view/kot_selector_panel.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 class HK_Value_Panel_Interface : public KOT_Selector_Panel {
   ZQ_DECLARE_CLASS(HK_Value_Panel_Interface)
@@ -41,10 +42,12 @@ class HKF_Unit_Formatter_Selector : public HK_Value_Panel_Interface {
   ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector)
 };
 
-// The menu panel of pop-up buttons: it lays out the items of the behaviour
-// and presents them; the user's pick comes back through HK_choose_item:.
-class HKF_Menu_Selector_Items : public KOT_Selector_Panel {
-  ZQ_DECLARE_CLASS(HKF_Menu_Selector_Items)
+// The menu panel of pop-up buttons as the pop-ups see it: it lays out the
+// items of the behaviour and presents them beside the control or at a
+// point of a view; the user's pick comes back through HK_choose_item:.
+// The panels layer's HKF_Menu_Selector_Items is its implementation.
+class HK_Menu_Panel_Interface : public KOT_Menu_Items_Selector {
+  ZQ_DECLARE_CLASS(HK_Menu_Panel_Interface)
   virtual uint8_t HK_present_menu_for(ZQ_Root *behaviour);
   virtual uint8_t HK_present_context_menu_for_view_at(ZQ_Root *behaviour, ZQ_Root *view, KOT_Point point);
 };

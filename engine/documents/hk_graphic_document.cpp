@@ -3,6 +3,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_display_layer.h"
+#include "engine/documents/hk_document_window_layout.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
@@ -331,7 +332,10 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
   is_auxiliary = 1;
   tear_down_window();
   release_page_view();
-  page_view = static_cast<HK_Graphic_View *>((new HK_Graphic_View)->KOI_init_with_frame(page_frame));
+  // Panel and container pages (types 6 to 8) are shown in the page view
+  // class of document windows.
+  HK_Graphic_View *made = resolved >= 6 && resolved <= 8 ? new HKFN_NSView : new HK_Graphic_View;
+  page_view = static_cast<HK_Graphic_View *>(made->KOI_init_with_frame(page_frame));
   if (resolved == 3 || resolved == 4) {
     // A borderless window (backing 1 or 2, deferred) shows the view; it
     // releases itself when closed.

@@ -91,6 +91,7 @@ class HK_Graphic_Document : public KOT_Document,
   void KOTN_set_document_type_display(uint32_t type, uint8_t display);
   uint32_t get_KOTN_document_type() const { return document_type; }
   uint8_t get_KOTN_is_auxiliary() const { return is_auxiliary; }
+  void set_KOTN_is_auxiliary(uint8_t value) { is_auxiliary = value; }
   // The base's page swap; then every graphic of the shown overlays that
   // was read from the book without a coordinate mapping takes its layer's
   // (the page's root mapping at the top).

@@ -39,6 +39,8 @@ class HK_Path_Source : public HK_Graphic_Source {
   void KOT_reverse_path_direction() override;
 
   KOF_Double_Array *get_HK_path_values() const { return path_values; }
+  // The coordinates of the path (its values), as outlines fill them.
+  KOF_Double_Array *get_HK_path_points() const { return path_values; }
   // The setters take over the caller's reference and release the old array.
   void set_HK_path_values(KOF_Double_Array *values);
   KOF_Unsigned_Array *get_HK_path_codes() const { return path_codes; }

@@ -744,7 +744,7 @@ TEST_F(Panel_Fixture, AFormatterActsDirectlyOrOpensTheClientsPanel) {
 }
 
 // The menu panel double: presents, and notes for which behaviour.
-class ZQT_Menu_Panel : public HKF_Menu_Selector_Items {
+class ZQT_Menu_Panel : public HK_Menu_Panel_Interface {
   ZQ_DECLARE_CLASS(ZQT_Menu_Panel)
  public:
   static inline ZQ_Root *presented_for = nullptr;
@@ -753,20 +753,20 @@ class ZQT_Menu_Panel : public HKF_Menu_Selector_Items {
     return 1;
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Menu_Panel, HKF_Menu_Selector_Items, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Menu_Panel, HK_Menu_Panel_Interface, {}, {})
 
 struct Popup_Fixture : Panel_Fixture {
   ZQ_Ref<HK_Popup_Button_Qualifier> popup;
   void SetUp() override {
     Panel_Fixture::SetUp();
-    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(),
+    KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
                                              ZQT_Menu_Panel::KOF_class_record());
     popup.reset((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(s.graphic_public.get()));
     popup->set_HK_target(target.get());
     popup->set_HK_action(KOF_selector_from_name("ZQT_fire:"));
   }
   void TearDown() override {
-    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(), nullptr);
+    KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(), nullptr);
     Panel_Fixture::TearDown();
   }
   void add(uint32_t count) {

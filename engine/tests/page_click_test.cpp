@@ -49,7 +49,7 @@ class ZQT_Click_Qualifier : public HK_Event_Qualifier_Interface {
 ZQ_DEFINE_CLASS(ZQT_Click_Qualifier, HK_Event_Qualifier_Interface, {}, {})
 
 // The menu panel: presents a context menu and stays up until told.
-class ZQT_Context_Panel : public HKF_Menu_Selector_Items {
+class ZQT_Context_Panel : public HK_Menu_Panel_Interface {
   ZQ_DECLARE_CLASS(ZQT_Context_Panel)
  public:
   static inline ZQ_Root *shown_for = nullptr, *shown_in = nullptr;
@@ -64,7 +64,7 @@ class ZQT_Context_Panel : public HKF_Menu_Selector_Items {
   }
   uint8_t KOT_is_presented() override { return up ? 1 : 0; }
 };
-ZQ_DEFINE_CLASS(ZQT_Context_Panel, HKF_Menu_Selector_Items, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Context_Panel, HK_Menu_Panel_Interface, {}, {})
 
 // A page whose root layer is edited (interaction mode 1), on a virtual
 // clock, with a selector manager whose menu panel is the double above.
@@ -102,7 +102,7 @@ struct Click_Page : ::testing::Test {
     edit->HK_ensure_edit_helpers();
     page->set_HK_root_layer(root);
     page->set_KOT_selector_manager(manager.get());
-    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(),
+    KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
                                              ZQT_Context_Panel::KOF_class_record());
     ZQT_Context_Panel::shown_for = ZQT_Context_Panel::shown_in = nullptr;
     ZQT_Context_Panel::up = false;
@@ -111,7 +111,7 @@ struct Click_Page : ::testing::Test {
     edit->set_HK_event_qualifier(nullptr);
     page->HK_track_press_drag(nullptr);  // lets a menu go while the page is whole
     page->set_KOT_selector_manager(nullptr);
-    KOT_selector_panel_set_implementation_of(HKF_Menu_Selector_Items::KOF_class_record(), nullptr);
+    KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(), nullptr);
     KOT_set_run_mode(saved_mode);
     ZQP_clock_use_real_time();
   }

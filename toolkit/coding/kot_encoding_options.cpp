@@ -125,6 +125,10 @@ KOT_Binary_Dictionary_Coder *KOT_Encoding_Options::KOT_new_coder_holding_object_
   return coder;
 }
 
+uint8_t KOT_Encoding_Options::KOT_export_graphics_document(ZQ_Root *graphics, ZQ_Root *document) {
+  return graphics ? KOT_send_object_to_application_document(graphics, document) : 0;
+}
+
 uint8_t KOT_Encoding_Options::KOT_send_object_to_application_document(ZQ_Root *object, ZQ_Root *document) {
   copy_coder->set_KOT_document(document);
   copy_coder->set_KOT_owner(nullptr);

@@ -71,6 +71,10 @@ class KOT_Encoding_Options : public ZQ_Root {
   KOT_Binary_Dictionary_Coder *KOT_new_coder_holding_object_document_owner(ZQ_Root *object, ZQ_Root *document,
                                                                           ZQ_Root *owner);
   uint8_t KOT_send_object_to_application_document(ZQ_Root *object, ZQ_Root *document);
+  // Exported graphics (a graphic list) of a document are encoded as a
+  // definition and passed on as any copied object is: a new graphic
+  // document of the application, else the copy service.
+  virtual uint8_t KOT_export_graphics_document(ZQ_Root *graphics, ZQ_Root *document);
 
  protected:
   ~KOT_Encoding_Options() override;

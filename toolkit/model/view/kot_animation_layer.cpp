@@ -1,6 +1,9 @@
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
 
+#include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_view.h"
+
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -409,4 +412,10 @@ void KOT_Animation_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
       set_KOT_public_object(view_object);
     }
   }
+}
+
+void KOT_Page_Swapping_Layer::KOT_scroll_rect_to_visible(KOT_Rectangle rectangle) {
+  auto *view = dynamic_cast<KOI_View *>(host_view);
+  auto *scroll = view ? dynamic_cast<KOI_Scroll_View *>(view->KOI_enclosing_scroll_view()) : nullptr;
+  if (scroll) scroll->KOI_scroll_so_view_shows_the_rectangle(view, rectangle);
 }

@@ -66,6 +66,9 @@ class KOT_Page_Swapping_Layer : public KOT_View_Layer {
   uint8_t get_KOT_widgets_follow_view() const { return resize_follows_view; }
   void set_KOT_resize_follows_view(uint8_t value) { resize_follows_view = value; }
   uint8_t get_KOT_does_scroll() const { return does_scroll; }
+  // The scroll view around the host view scrolls the page rectangle into
+  // sight; nothing outside a scroll view.
+  virtual void KOT_scroll_rect_to_visible(KOT_Rectangle rectangle);
   void set_KOT_does_scroll(uint8_t value) { does_scroll = value; }
   ZQ_Root *get_KOT_document() const { return document; }
   void set_KOT_document(ZQ_Root *value) { document = value; }

@@ -247,6 +247,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   void set_KOT_selector_manager(KOT_Selector_Manager *value) { selector_manager = value; }
   ZQ_Root *get_KOT_controller() const { return controller; }
   void set_KOT_controller(ZQ_Root *value) { controller = value; }
+  // The controller of the view the page shows in (the same field).
+  void set_KOT_view_controller(ZQ_Root *value) { controller = value; }
   KOT_Selector_Panel *get_KOT_hit_selector() const { return hit_selector; }
   void set_KOT_hit_selector(KOT_Selector_Panel *value) { hit_selector = value; }
   KOT_Selector_Panel *get_KOT_input_selector() const { return input_selector; }
