@@ -56,7 +56,7 @@ if [ -n "$outside" ] && command -v pkg-config >/dev/null; then
   mkdir -p "$work/outside-tmp"
   flags=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs Quorvel_HK)
   # shellcheck disable=SC2086
-  c++ -std=c++20 -O0 -o "$work/outside_render" "$outside" $flags -Wl,-rpath,"$prefix/$libdir" \
+  c++ -std=c++20 -O0 ${ZQ_OUTSIDE_CXXFLAGS:-} -o "$work/outside_render" "$outside" $flags -Wl,-rpath,"$prefix/$libdir" \
     >"$work/outside-build.txt" 2>&1 || { cat "$work/outside-build.txt"; fail "the outside program does not build"; }
   (export TMPDIR=$work/outside-tmp HOME=$work/outside-tmp XDG_DATA_HOME=$work/outside-tmp \
      XDG_CONFIG_HOME=$work/outside-tmp; unset ZQ_RESOURCES_ROOT LD_LIBRARY_PATH
