@@ -653,7 +653,7 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
     std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
     ASSERT_LT(a, b);
   }
-  EXPECT_EQ(KOT_decodable_class_name_count, 505u);
+  EXPECT_EQ(KOT_decodable_class_name_count, 506u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");
