@@ -1413,3 +1413,30 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
   s.page->set_KOT_selector_manager(nullptr);
   KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
 }
+
+// The layer's menu title: the kind's title, the name or else the label in
+// parentheses, and the widget name last.
+TEST(LayerEdit, PrototypesMenuTitleNamesTheLabelBeforeTheWidget) {
+  Layer_Scene s;
+  HK_Layer_Edit *edit = s.edit();
+  ZQ_Ref<KOF_Widestring> kind((new KOF_Widestring)->KOF_init());
+  edit->HK_prototypes_menu_title(kind.get());
+  const std::string head = kind->KOF_utf8_value();
+  ZQ_Ref<KOF_Widestring> label((new KOF_Widestring)->KOF_init_from_utf8("Root Layer"));
+  ZQ_Ref<KOF_Widestring> widget((new KOF_Widestring)->KOF_init_from_utf8("w"));
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Back"));
+  if (edit->label_text) edit->label_text->KOF_release();
+  edit->label_text = (new KOF_Widestring)->KOF_init_from_utf8("Root Layer");
+  ASSERT_NE(s.layer->name_part, nullptr);
+  s.layer->name_part->set_KOT_widget_name(widget.get());
+  const struct {
+    KOF_Widestring *name;
+    std::string tail;
+  } cases[] = {{nullptr, " (Root Layer) ; w"}, {name.get(), " (Back) ; w"}};
+  for (const auto &c : cases) {
+    s.layer->name_part->set_KOT_widget_description(c.name);
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+    edit->HK_prototypes_menu_title(title.get());
+    EXPECT_EQ(title->KOF_utf8_value(), head + c.tail);
+  }
+}
