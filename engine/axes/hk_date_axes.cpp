@@ -874,3 +874,18 @@ ZQ_DEFINE_CLASS(HK_Date_Axis_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Grid_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Tick_Label_Formatter, HK_Tick_Label_Formatter, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Axis_Autoscaler, HK_Axis_Autoscaler, {}, {})
+
+bool HK_axis_value_range_of(ZQ_Root *axis, double *minimum, double *maximum) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(axis);
+  if (HK_Axis_Source *source = HK_axis_source_of(axis)) {
+    *minimum = source->get_HK_axis_minimum();
+    *maximum = source->get_HK_axis_maximum();
+    return true;
+  }
+  if (auto *dates = m ? dynamic_cast<HK_Date_Axis_Source *>(m->source_part) : nullptr) {
+    *minimum = dates->get_HK_axis_minimum();
+    *maximum = dates->get_HK_axis_maximum();
+    return true;
+  }
+  return false;
+}

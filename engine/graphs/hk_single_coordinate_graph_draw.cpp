@@ -1,6 +1,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_graphs_later.h"
@@ -69,8 +70,10 @@ void HK_Single_Coordinate_Graph_Draw::set_HK_data_coordinate(HK_Coordinate_Mappi
 void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   HK_Single_Coordinate_Graph *graph = HK_single_coordinate_graph_of(master);
   if (!graph || !graph->bounds_part) return;
-  HK_Axis_Source *x_source = HK_axis_source_of(graph->x_axis);
-  HK_Axis_Source *y_source = HK_axis_source_of(graph->y_axis);
+  // Number and date axes alike give their value ranges.
+  double x_minimum = 0, x_maximum = 0, y_minimum = 0, y_maximum = 0;
+  const bool ranges = HK_axis_value_range_of(graph->x_axis, &x_minimum, &x_maximum) &&
+                      HK_axis_value_range_of(graph->y_axis, &y_minimum, &y_maximum);
   const KOT_Rectangle reference = graph->bounds_part->bounds.reference;
   // The data coordinate hangs under the graph's own mapping (a graph read
   // before its page was wired found none there yet).
@@ -80,10 +83,8 @@ void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   }
   // The axis ranges are the data coordinate's own rectangle, the box the
   // rectangle it is mapped onto.
-  if (data_coordinate && x_source && y_source)
-    data_coordinate->HK_set_data_rect(
-        KOG_Rect{{x_source->get_HK_axis_minimum(), y_source->get_HK_axis_minimum()},
-                 {x_source->get_HK_axis_maximum(), y_source->get_HK_axis_maximum()}});
+  if (data_coordinate && ranges)
+    data_coordinate->HK_set_data_rect(KOG_Rect{{x_minimum, y_minimum}, {x_maximum, y_maximum}});
   if (!outline_points) outline_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(4);
   outline_points->count = 0;
   const KOG_Point corners[4] = {{reference.minimum.x, reference.minimum.y},
