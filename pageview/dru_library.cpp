@@ -11,6 +11,10 @@
 #include "pageview/web/dru_web_image_maker.h"
 #include "pageview/web/dru_web_user_facility.h"
 
+#include <mutex>
+
+static void dru_run_library_start(int32_t mode);
+
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
   DRU_Admin_Image_Maker::DRU_set_up_class();
@@ -20,8 +24,17 @@ extern "C" void DRU_set_up_library(int32_t mode) {
   DRU_init_web_image_maker(mode);
 }
 
+namespace {
+std::once_flag dru_library_started;
+}  // namespace
+
 extern "C" void DRU_start_library(int32_t mode) {
   if (mode != 1) return;
+  // The library's initialisers run once; later calls set nothing up again.
+  std::call_once(dru_library_started, [mode] { dru_run_library_start(mode); });
+}
+
+static void dru_run_library_start(int32_t mode) {
   DRU_set_up_library(mode);
   // The classes a request or a preference names come up before they are needed.
   DRU_Page_View_Server::KOF_class_record();

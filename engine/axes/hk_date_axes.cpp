@@ -19,6 +19,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/text/kof_date.h"
+#include "foundation/text/kof_date_text_converter.h"
 
 #include <atomic>
 #include <cmath>
@@ -792,15 +793,18 @@ uint8_t HK_Date_Axis_Autoscaler::HK_apply_date_range() {
       if (auto *grid_draw = dynamic_cast<HK_Grid_Draw *>(autoscaled_grid->draw_part)) grid_draw->minor_line_count = minor;
     grid->HK_compute_date_grid();
   }
+  // The start date's text goes through the date-text converter: an empty
+  // format (years) gives its built-in month/day/year form.
   const char *format = date_unit == KOF_TIME_UNIT_DAY || date_unit == KOF_TIME_UNIT_MONTH ? "%m/%d/%Y"
                        : date_unit == KOF_TIME_UNIT_YEAR                                   ? ""
                                                                                            : "%m/%d/%Y %H:%M:%S";
-  start_date_text->length = 0;
-  if (*format) {
-    char text[256];
-    const uint32_t written = start_date->KOF_write_with_format(text, sizeof text, format);
-    start_date_text->KOF_append_characters_length(text, written);
-  }
+  ZQ_Ref<KOF_Date_Text_Converter> converter((new KOF_Date_Text_Converter)->KOF_init());
+  converter->set_KOF_date(start_date);
+  converter->set_KOF_text(start_date_text);
+  KOF_String *pattern = converter->get_KOF_format();
+  pattern->set_KOF_length(0);
+  pattern->KOF_append_characters_length(format, static_cast<uint32_t>(std::strlen(format)));
+  converter->KOF_update_text_from_date();
   return 1;
 }
 
@@ -870,3 +874,18 @@ ZQ_DEFINE_CLASS(HK_Date_Axis_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Grid_Source, HK_Graphic_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Tick_Label_Formatter, HK_Tick_Label_Formatter, {}, {})
 ZQ_DEFINE_CLASS(HK_Date_Axis_Autoscaler, HK_Axis_Autoscaler, {}, {})
+
+bool HK_axis_value_range_of(ZQ_Root *axis, double *minimum, double *maximum) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(axis);
+  if (HK_Axis_Source *source = HK_axis_source_of(axis)) {
+    *minimum = source->get_HK_axis_minimum();
+    *maximum = source->get_HK_axis_maximum();
+    return true;
+  }
+  if (auto *dates = m ? dynamic_cast<HK_Date_Axis_Source *>(m->source_part) : nullptr) {
+    *minimum = dates->get_HK_axis_minimum();
+    *maximum = dates->get_HK_axis_maximum();
+    return true;
+  }
+  return false;
+}

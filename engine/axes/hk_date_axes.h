@@ -326,4 +326,9 @@ class HK_Date_Axis_Autoscaler : public HK_Axis_Autoscaler {
   ~HK_Date_Axis_Autoscaler() override;
 };
 
+// The value range of an axis of any kind: the axis source's minimum and
+// maximum for number axes and for date axes (seconds since 1970). NO when
+// the graphic is no axis.
+bool HK_axis_value_range_of(ZQ_Root *axis, double *minimum, double *maximum);
+
 extern "C" void HK_date_axes_class_setup(int32_t phase);

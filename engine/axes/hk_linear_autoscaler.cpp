@@ -273,12 +273,16 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_computed() {
   new_first_tick = first;
   new_last_tick = last;
   HK_adjust_autoscale();
+  HK_Axis_Source *source = HK_axis_source_of(served_axis);
+  // The same range with other ticks than the last pass applied (skips that
+  // changed, or no pass yet) is still a change.
+  const bool same_ticks = !does_update_ticks || (has_applied_ticks && applied_first_tick == new_first_tick &&
+                                                 applied_last_tick == new_last_tick && applied_tick_increment == e);
   if (force_autoscale) {
     force_autoscale = 0;
-  } else if (new_axis_minimum == current_axis_minimum && new_axis_maximum == current_axis_maximum) {
+  } else if (new_axis_minimum == current_axis_minimum && new_axis_maximum == current_axis_maximum && same_ticks) {
     return 0;
   }
-  HK_Axis_Source *source = HK_axis_source_of(served_axis);
   HK_Axis_Draw *draw = HK_axis_draw_of(served_axis);
   if (source) {
     source->axis_minimum = new_axis_minimum;
@@ -295,6 +299,10 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_computed() {
     source->last_tick = new_last_tick;
     source->tick_increment = e;
   }
+  has_applied_ticks = 1;
+  applied_first_tick = new_first_tick;
+  applied_last_tick = new_last_tick;
+  applied_tick_increment = e;
   auto *grid = autoscaled_grid ? dynamic_cast<HK_Grid_Source *>(autoscaled_grid->source_part) : nullptr;
   if (does_update_grid && grid) {
     grid->axis_minimum = new_axis_minimum;

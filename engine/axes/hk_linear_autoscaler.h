@@ -73,6 +73,12 @@ class HK_Linear_Axis_Autoscaler : public HK_Linear_Autoscaler_Interface {
   double new_axis_maximum = 0;
   double new_first_tick = 0;
   double new_last_tick = 0;
+  // The ticks the last computed pass applied (none before the first): the
+  // same range with other ticks (the skips changed) still applies.
+  uint8_t has_applied_ticks = 0;
+  double applied_first_tick = 0;
+  double applied_last_tick = 0;
+  double applied_tick_increment = 0;
 
   HK_Linear_Axis_Autoscaler *init_HK_with_axis(KOT_Graphic_Master *axis) override;
   // The prepare hook, then the method of the mode; YES when a new range

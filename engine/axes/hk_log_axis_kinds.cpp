@@ -245,6 +245,34 @@ void HK_Log_Ticks_Holder::set_HK_log_parameters(HK_Log_Axis_Scale parameters) {
     log_value_transform = parameters;
 }
 
+bool HK_Log_Ticks_Holder::HK_log_scale_drawable(ZQ_Root *reporter) {
+  const HK_Log_Axis_Scale &s = log_value_transform;
+  const bool drawable = std::isfinite(s.b) && std::isfinite(s.a) && std::isfinite(s.r) && std::isfinite(s.p) &&
+                        s.b > 0 && s.b != 1 && s.a != 0 && s.r > 0 && s.p > 0;
+  if (drawable) {
+    reported_unusable_scale = 0;
+    return true;
+  }
+  if (!reported_unusable_scale) {
+    reported_unusable_scale = 1;
+    HK_log_axis_scale_usable(s, reporter, ZQ_SEL("HK_draw_in_context:"));
+  }
+  return false;
+}
+
+void HK_X_Log_Axis_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_X_Axis_Draw_Base::HK_draw_in_context(context);
+}
+void HK_Y_Log_Axis_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_Y_Axis_Draw_Base::HK_draw_in_context(context);
+}
+void HK_X_Log_Grid_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_X_Grid_Draw_Base::HK_draw_in_context(context);
+}
+void HK_Y_Log_Grid_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_Y_Grid_Draw_Base::HK_draw_in_context(context);
+}
+
 void HK_Log_Ticks_Holder::reset_log_ticks() {
   log_tick_mode = HK_LOG_TICKS_DECADES;
   log_value_transform = HK_DEFAULT_LOG_AXIS_SCALE;

@@ -30,8 +30,13 @@ class HK_Log_Ticks_Holder : public HK_Log_Ticks_Interface {
   void set_HK_log_parameters(HK_Log_Axis_Scale parameters) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // Whether the scale can be drawn (a base above 0 and not 1, finite
+  // values). A scale that cannot is reported once, until it can again;
+  // the draw part then draws nothing.
+  bool HK_log_scale_drawable(ZQ_Root *reporter);
 
  protected:
+  uint8_t reported_unusable_scale = 0;
   // Mode 1 and the default scale.
   void reset_log_ticks();
   // log_tick_mode, log_transform_base, log_transform_a, log_transform_r,
@@ -73,6 +78,8 @@ class HK_X_Log_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_Holde
   ZQ_DECLARE_CLASS(HK_X_Log_Axis_Draw)
 
   HK_X_Log_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   // Mode 0 the base's minor ticks; 1 and 2 evenly spaced in value.
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
@@ -91,6 +98,8 @@ class HK_Y_Log_Axis_Draw : public HK_Y_Axis_Draw_Base, public HK_Log_Ticks_Holde
   ZQ_DECLARE_CLASS(HK_Y_Log_Axis_Draw)
 
   HK_Y_Log_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
@@ -108,6 +117,8 @@ class HK_X_Log_Grid_Draw : public HK_X_Grid_Draw_Base, public HK_Log_Ticks_Holde
   ZQ_DECLARE_CLASS(HK_X_Log_Grid_Draw)
 
   HK_X_Log_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
@@ -125,6 +136,8 @@ class HK_Y_Log_Grid_Draw : public HK_Y_Grid_Draw_Base, public HK_Log_Ticks_Holde
   ZQ_DECLARE_CLASS(HK_Y_Log_Grid_Draw)
 
   HK_Y_Log_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }

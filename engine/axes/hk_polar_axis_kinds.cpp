@@ -354,6 +354,10 @@ void HK_Log_Radius_Axis_Draw::HK_draw_minor_ticks(ZQ_Root *context) {
     HK_log_axis_minor_ticks(this, this, context, false);
 }
 
+void HK_Log_Radius_Axis_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_X_Axis_Draw_Base::HK_draw_in_context(context);
+}
+
 KOF_String_List *HK_Log_Radius_Axis_Draw::get_KOF_key_table() { return HK_log_draw_keys(); }
 
 void HK_Log_Radius_Axis_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
@@ -398,6 +402,10 @@ void HK_Log_Radius_Grid_Draw::HK_draw_minor_grid_lines(ZQ_Root *context) {
   HK_log_run_minors(run, 0, circle.radius, minor_line_count, [&](const std::vector<double> &radii) {
     for (double r : radii) polar_stroke_circle(c, values.get(), circle, r);
   });
+}
+
+void HK_Log_Radius_Grid_Draw::HK_draw_in_context(ZQ_Root *context) {
+  if (HK_log_scale_drawable(this)) HK_Grid_Draw::HK_draw_in_context(context);
 }
 
 KOF_String_List *HK_Log_Radius_Grid_Draw::get_KOF_key_table() { return HK_log_draw_keys(); }

@@ -74,6 +74,8 @@ class HK_Log_Radius_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_
   ZQ_DECLARE_CLASS(HK_Log_Radius_Axis_Draw)
 
   HK_Log_Radius_Axis_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   // The radius line, then the layout of the horizontal base.
   void HK_pull_source_data() override;
   // As the linear radius: overlapping labels are left undrawn.
@@ -104,6 +106,8 @@ class HK_Log_Radius_Grid_Draw : public HK_Grid_Draw, public HK_Log_Ticks_Holder 
   ZQ_DECLARE_CLASS(HK_Log_Radius_Grid_Draw)
 
   HK_Log_Radius_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
+  // Nothing at all when the scale cannot be drawn (reported once).
+  void HK_draw_in_context(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }

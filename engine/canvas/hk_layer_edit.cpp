@@ -361,14 +361,38 @@ uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
   return 0;
 }
 
+namespace {
+// The descriptor of the receiver's own class, sent by name.
+HK_Kind_Descriptor *layer_edit_descriptor_of(const ZQ_Root *part) {
+  ZQ_Root *answer = nullptr;
+  const ZQ_Class *cls = part->get_KOF_class();
+  if (!cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
+      !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
+    return nullptr;
+  return dynamic_cast<HK_Kind_Descriptor *>(answer);
+}
+}  // namespace
+
 void HK_Layer_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
-  HK_Graphic_Edit::HK_prototypes_menu_title(title);
+  if (!title) return;
+  // The kind's title, " Prototypes", the name (or the layer's label) in
+  // parentheses, then the widget name after " ; ".
+  HK_Kind_Descriptor *d = layer_edit_descriptor_of(this);
+  if (KOF_Widestring *kind = d ? d->HK_title_at(editor_variant) : nullptr) title->KOF_widestring_append_array(kind);
+  if (is_prototype == 1) title->KOF_append_c_string(KOF_note(" Prototypes"));
   KOT_Graphic_Master *m = hk_master();
   KOF_Widestring *name = m && m->name_part ? m->name_part->get_HK_name() : nullptr;
-  if (!title || (name && name->length > 0) || !label_text || label_text->length == 0) return;
-  title->KOF_append_c_string(KOF_note(" ("));
-  title->KOF_widestring_append_array(label_text);
-  title->KOF_append_c_string(KOF_note(")"));
+  if (!(name && name->length > 0)) name = label_text && label_text->length > 0 ? label_text : nullptr;
+  if (name) {
+    title->KOF_append_c_string(KOF_note(" ("));
+    title->KOF_widestring_append_array(name);
+    title->KOF_append_c_string(KOF_note(")"));
+  }
+  KOF_Widestring *widget_name = m && m->name_part ? m->name_part->get_KOT_widget_name() : nullptr;
+  if (widget_name && widget_name->length > 0) {
+    title->KOF_append_c_string(KOF_note(" ; "));
+    title->KOF_widestring_append_array(widget_name);
+  }
 }
 
 ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {

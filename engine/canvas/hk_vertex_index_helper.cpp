@@ -200,10 +200,16 @@ void HK_Vertex_Index_Helper::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
   draws_label = coder->KOF_decode_bool_for_key_status(draws_label, network_key(k_network_draws_label), &status);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
+  // A graphic whose key is absent is released and becomes nil, except in a
+  // partial archive of the objects along a selected path (which leaves
+  // the others out rather than writing them as none).
+  const bool keeps_absent = c->coding_purpose == KOT_CODING_PURPOSE_OBJECT_PATH;
   link_graphic = HK_graphic_master_of(c->KOT_decode_object_of_class_for_key_status(
       link_graphic, KOT_Graphic_Master::KOF_class_record(), network_key(k_network_link_graphic), &status));
+  if (!keeps_absent && status == KOF_NOT_FOUND) ZQ_RELEASE(link_graphic);
   label_graphic = HK_graphic_master_of(c->KOT_decode_object_of_class_for_key_status(
       label_graphic, KOT_Graphic_Master::KOF_class_record(), network_key(k_network_label_graphic), &status));
+  if (!keeps_absent && status == KOF_NOT_FOUND) ZQ_RELEASE(label_graphic);
 }
 
 // ---- HK_Reverse_Vertex_Index ----

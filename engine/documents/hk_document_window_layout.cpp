@@ -10,6 +10,7 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_layout_reader.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 
 #include <string>
@@ -37,6 +38,20 @@ enum Layout_Mask : uint32_t {
   k_layout_mask_corner = 36,
   k_layout_mask_inspector = 17,
 };
+
+// The application edit object's interface theme type (0 without one): of
+// the document's user facility, else the shared one.
+uint32_t layout_interface_theme(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->get_KOT_application_companion()) : nullptr;
+  ZQ_Root *edit = companion ? companion->get_KOT_application_edit_object() : nullptr;
+  uint32_t theme = 0;
+  if (!edit || !KOT_send_for(edit, "get_KOT_interface_theme_type", 'I', &theme)) return 0;
+  return theme;
+}
 
 KOT_Color_Value *layout_new_background(uint32_t theme) {
   if (theme == 4) return (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 0, 1);
@@ -195,7 +210,9 @@ HKFN_Graphic_Document_Window *HK_Document_Window_Layout::HK_make_window_for_type
     backing = k_layout_backing_web;
     on_menu = 0;
   } else if (type == 1001) {
-    content = KOT_Rectangle{};  // the main screen's frame: there is no main screen here
+    // The main screen's frame (zero when there is no main screen).
+    KOI_Screen *screen = KOI_Screen::KOI_main_screen();
+    content = screen ? screen->get_KOI_frame() : KOT_Rectangle{};
     on_menu = 0;
   } else if (type == 1002 || type == 2001) {
     mask = k_layout_style_fixed;
@@ -209,7 +226,7 @@ HKFN_Graphic_Document_Window *HK_Document_Window_Layout::HK_make_window_for_type
 
 void HK_Document_Window_Layout::HK_build_single_view_window(uint32_t type) {
   HKFN_Graphic_Document_UI *ui = new_controls();
-  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(layout_interface_theme(document)));
   HKFN_Graphic_Document_Window *window = HK_make_window_for_type(type);
   window->KOI_update_background_color(background.get());
   KOI_View *content = window->get_KOI_content_view();
@@ -235,7 +252,7 @@ void HK_Document_Window_Layout::HK_build_single_view_window(uint32_t type) {
 
 void HK_Document_Window_Layout::HK_build_plain_window(uint32_t type) {
   HKFN_Graphic_Document_UI *ui = new_controls();
-  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(layout_interface_theme(document)));
   HKFN_Graphic_Document_Window *window = HK_make_window_for_type(type);
   window->KOI_update_background_color(background.get());
   KOI_View *content = window->get_KOI_content_view();
@@ -250,7 +267,7 @@ void HK_Document_Window_Layout::HK_build_plain_window(uint32_t type) {
 void HK_Document_Window_Layout::HK_build_full_window() {
   HKFN_Graphic_Document_UI *ui = new_controls();
   const bool local = HK_is_local_user();
-  ZQ_Ref<KOT_Color_Value> background(layout_new_background(0));
+  ZQ_Ref<KOT_Color_Value> background(layout_new_background(layout_interface_theme(document)));
   HKFN_Graphic_Document_Window *window = HK_make_window_for_type(1008);
   window->KOI_update_background_color(background.get());
   KOI_View *content = window->get_KOI_content_view();

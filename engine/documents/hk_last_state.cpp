@@ -54,7 +54,7 @@ extern "C" void HK_last_state_class_setup(int32_t mode) {
   if (mode == 1) last_state_keys();
 }
 
-ZQ_DEFINE_CLASS(HK_Last_State, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Last_State, HK_Last_State_Interface, {}, {})
 
 HK_Last_State *HK_Last_State::KOF_init() {
   if (!ZQ_Root::KOF_init()) return nullptr;
@@ -71,6 +71,10 @@ HK_Last_State *HK_Last_State::init_HK_with_graphic(KOT_Graphic_Master *bound) {
   if (!KOF_init()) return nullptr;
   HK_bind_graphic(bound);
   return this;
+}
+
+HK_Last_State *HK_Last_State::HK_init_with_layer(ZQ_Root *layer) {
+  return init_HK_with_graphic(dynamic_cast<KOT_Graphic_Master *>(layer));
 }
 
 HK_Last_State::~HK_Last_State() {

@@ -4,6 +4,7 @@
 // return to their remembered steps, or the recorded steps are dropped.
 #pragma once
 
+#include "engine/parts/hk_edit_seams.h"
 #include "foundation/core/zq_root.h"
 
 class KOF_String;
@@ -11,7 +12,9 @@ class KOF_Unsigned_Array;
 class KOF_Widestring;
 class KOT_Graphic_Master;
 
-class HK_Last_State : public ZQ_Root {
+// It is the layer edit part's last-state seam: the interface's operations
+// are its own under their seam names.
+class HK_Last_State : public HK_Last_State_Interface {
   ZQ_DECLARE_CLASS(HK_Last_State)
 
   uint8_t has_snapshot = 0;
@@ -31,8 +34,8 @@ class HK_Last_State : public ZQ_Root {
   HK_Last_State *init_HK_with_graphic(KOT_Graphic_Master *bound);
   void HK_bind_graphic(KOT_Graphic_Master *bound);
   // Remembers the child's last history step (nothing without history).
-  void HK_register_graphic(KOT_Graphic_Master *child);
-  void HK_reset_snapshot();
+  void HK_register_graphic(KOT_Graphic_Master *child) override;
+  void HK_reset_snapshot() override;
   uint8_t get_HK_has_snapshot() const { return has_snapshot; }
   // Titled "Last State", of the last-state type.
   uint8_t HK_record_last_states();
@@ -43,6 +46,13 @@ class HK_Last_State : public ZQ_Root {
   void HK_drop_last_states();
   // Every child back to its remembered step; YES when one changed.
   uint8_t HK_restore_last_states(uint8_t mode);
+
+  // The seam: bound to the layer graphic; valid once a graphic registered;
+  // capturing records the "Last State" steps; applying restores them.
+  HK_Last_State *HK_init_with_layer(ZQ_Root *layer) override;
+  uint8_t get_HK_is_valid() override { return has_snapshot; }
+  void HK_capture_current_state() override { HK_record_last_states(); }
+  uint8_t HK_apply_with_mode(uint32_t mode) override { return HK_restore_last_states(static_cast<uint8_t>(mode)); }
 
   KOF_Unsigned_Array *get_HK_graphic_indices() const { return graphic_indices; }
   KOF_Unsigned_Array *get_HK_history_steps() const { return history_steps; }

@@ -319,21 +319,6 @@ void HK_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   frame_shape = coder->KOF_decode_unsigned_for_key_status(frame_shape, keys->elements[k_graph_draw_frame_shape], &s);
 }
 
-uint8_t HK_axis_range_of(ZQ_Root *axis, double *minimum, double *maximum) {
-  if (HK_Axis_Source *source = HK_axis_source_of(axis)) {
-    *minimum = source->get_HK_axis_minimum();
-    *maximum = source->get_HK_axis_maximum();
-    return 1;
-  }
-  auto *master = dynamic_cast<KOT_Graphic_Master *>(axis);
-  if (auto *dates = master ? dynamic_cast<HK_Date_Axis_Source *>(master->source_part) : nullptr) {
-    *minimum = dates->axis_minimum;
-    *maximum = dates->axis_maximum;
-    return 1;
-  }
-  return 0;
-}
-
 extern "C" void HK_graph_draw_class_setup(int32_t phase) {
   if (phase != 1) return;
   graph_draw_keys();

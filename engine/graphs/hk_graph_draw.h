@@ -96,8 +96,5 @@ class HK_Graph_Draw : public HK_Graphic_Draw {
   void draw_extrusion(HK_Drawing_Context *context, bool *skip_front);
 };
 
-// The value range of an axis (a number or a date axis); NO, with the
-// range untouched, for anything else.
-uint8_t HK_axis_range_of(ZQ_Root *axis, double *minimum, double *maximum);
 
 extern "C" void HK_graph_draw_class_setup(int32_t phase);

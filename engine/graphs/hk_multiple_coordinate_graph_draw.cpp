@@ -1,3 +1,4 @@
+#include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 
 #include "engine/axes/hk_axis.h"
@@ -181,8 +182,8 @@ void HK_Multiple_Coordinate_Graph_Draw::HK_pull_source_data() {
     HK_Coordinate_Mapping *mapping = HK_coordinate_at(i);
     if (!mapping || !HK_coordinate_is_usable(i)) continue;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (HK_axis_range_of(mcg_draw_axis(graph->x_axes, x_axis_indices->elements[i]), &x0, &x1) &&
-        HK_axis_range_of(mcg_draw_axis(graph->y_axes, y_axis_indices->elements[i]), &y0, &y1))
+    if (HK_axis_value_range_of(mcg_draw_axis(graph->x_axes, x_axis_indices->elements[i]), &x0, &x1) &&
+        HK_axis_value_range_of(mcg_draw_axis(graph->y_axes, y_axis_indices->elements[i]), &y0, &y1))
       mapping->HK_set_data_rect(KOG_Rect{{x0, y0}, {x1, y1}});
   }
   report_unusable("HK_pull_source_data", skipped);

@@ -1,6 +1,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_graphs_later.h"
@@ -80,7 +81,7 @@ void HK_Single_Coordinate_Graph_Draw::HK_pull_source_data() {
   // rectangle it is mapped onto.
   // (A date axis keeps its range in a source of its own.)
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  if (data_coordinate && HK_axis_range_of(graph->x_axis, &x0, &x1) && HK_axis_range_of(graph->y_axis, &y0, &y1))
+  if (data_coordinate && HK_axis_value_range_of(graph->x_axis, &x0, &x1) && HK_axis_value_range_of(graph->y_axis, &y0, &y1))
     data_coordinate->HK_set_data_rect(KOG_Rect{{x0, y0}, {x1, y1}});
   if (!outline_points) outline_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(4);
   outline_points->count = 0;

@@ -1,6 +1,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_magnifier.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
@@ -74,12 +75,10 @@ KOT_Rectangle HK_Single_Coordinate_Graph_Magnifier::HK_magnified_rect(double m) 
 
 void HK_Single_Coordinate_Graph_Magnifier::HK_reset_magnification() {
   HK_Single_Coordinate_Graph *graph = get_HK_graph();
-  HK_Axis_Source *x = graph ? HK_axis_source_of(graph->x_axis) : nullptr;
-  HK_Axis_Source *y = graph ? HK_axis_source_of(graph->y_axis) : nullptr;
-  if (x && y) {
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (graph && HK_axis_value_range_of(graph->x_axis, &x0, &x1) && HK_axis_value_range_of(graph->y_axis, &y0, &y1)) {
     ZQ_Ref<KOG_Point_Array> corners((new KOG_Point_Array)->KOF_init_with_capacity(4));
-    corners->KOG_set_to_box_corners(KOG_Rect{{x->get_HK_axis_minimum(), y->get_HK_axis_maximum()},
-                                             {x->get_HK_axis_maximum(), y->get_HK_axis_minimum()}});
+    corners->KOG_set_to_box_corners(KOG_Rect{{x0, y1}, {x1, y0}});
     if (HK_Coordinate_Mapping *mapping = graph_magnifier_mapping(graph))
       mapping->HK_warp_data_points_into(corners.get(), corners.get());
     KOG_Rect box = {};

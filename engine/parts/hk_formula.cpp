@@ -3,7 +3,12 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_object_array.h"
+#include "script/core/kom_fault_lists.h"
 #include "script/core/kom_script_protection.h"
+#include "script/parser/kos_expression.h"
+#include "script/parser/kos_function_call.h"
+#include "script/parser/kos_operation.h"
 #include "script/session/kom_global.h"
 
 #include <cstring>
@@ -145,13 +150,43 @@ void HK_Formula::HK_evaluate() {
   if (!HK_run_formula()) status = HK_FORMULA_NOT_RUN;
 }
 
+namespace {
+
+// The first call in the tree whose name binds to no function (nil when
+// every call binds). A formula knows all it may call when it compiles, so
+// such a name is a compile failure, not one left for the run.
+KOS_Function_Call *first_unbound_call(KOS_Node_Protocol *node, uint32_t depth) {
+  if (!node || depth > 4096) return nullptr;
+  if (auto *call = dynamic_cast<KOS_Function_Call *>(node)) {
+    call->KOS_bind_function();
+    if (call->KOS_function_kind == RTK_FUNCTION_NOT_FOUND) return call;
+  }
+  // Only expressions and operations hold subnodes (tokens are leaves).
+  KOF_Object_Array *subnodes = nullptr;
+  if (auto *expression = dynamic_cast<KOS_Expression *>(node)) subnodes = expression->KOS_subnodes;
+  else if (auto *operation = dynamic_cast<KOS_Operation *>(node)) subnodes = operation->KOS_subnodes;
+  for (uint32_t i = 0; subnodes && i < subnodes->length; ++i)
+    if (KOS_Function_Call *call = first_unbound_call(dynamic_cast<KOS_Node_Protocol *>(subnodes->elements[i]), depth + 1))
+      return call;
+  return nullptr;
+}
+
+}  // namespace
+
 uint8_t HK_Formula::HK_compile_formula() {
   if (!script_session || !source_buffer) return 0;
   script_session->KOM_reset_with_builtin_declaration();
   KOF_String *preprocessed = script_session->KOM_preprocess_text(source_buffer);
   script_session->KOM_set_mode(KOM_mode);
-  const uint8_t compiled = script_session->KOM_execute_text(preprocessed ? preprocessed : source_buffer);
+  uint8_t compiled = script_session->KOM_execute_text(preprocessed ? preprocessed : source_buffer);
   if (preprocessed) preprocessed->KOF_release();
+  if (compiled) {
+    if (KOS_Function_Call *call = first_unbound_call(script_session->root_node, 0)) {
+      KOM_compiler_fault(script_session, "Unrecognized script function encountered", KOM_SEVERITY_CRITICAL, call, this,
+                         ZQ_SEL("HK_compile_formula"));
+      compiled = 0;
+    }
+  }
   return compiled;
 }
 

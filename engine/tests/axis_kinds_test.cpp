@@ -645,4 +645,33 @@ TEST_F(Axis_Kinds, EveryKindMatchesTheReferenceImage) {
   EXPECT_LE(differing, drawn_bitmap.pixels.size() / 200);
 }
 
+// A log scale whose base is 1, 0 or below draws nothing at all (no
+// coordinate that is not finite reaches the context) and is reported once.
+TEST_F(Axis_Kinds, AnUnusableLogBaseDrawsNothingAndReportsOnce) {
+  const Record_Function kinds[] = {&HK_X_Log_Axis::HK_class_information, &HK_Y_Log_Axis::HK_class_information,
+                                   &HK_X_Log_Grid::HK_class_information, &HK_Y_Log_Grid::HK_class_information,
+                                   &HK_Log_Radius_Axis::HK_class_information,
+                                   &HK_Log_Radius_Grid::HK_class_information};
+  for (Record_Function kind : kinds) {
+    for (double base : {1.0, 0.0, -2.0}) {
+      KOT_Graphic_Master *g = make(kind, {{10, 10}, {200, 160}});
+      log(g)->log_value_transform.b = base;
+      g->draw_part->HK_pull_source_data();
+      Console_Reports reports;
+      for (int i = 0; i < 3; ++i) {
+        Capture c;
+        drawn(g, &c);
+        EXPECT_FALSE(c.non_finite) << base;
+        EXPECT_EQ(KOF_text(c.get_HK_recorded_calls()), "") << base;
+      }
+      EXPECT_EQ(reports.count(), 1u) << base;
+      // A usable base draws again.
+      log(g)->log_value_transform.b = 10;
+      g->draw_part->HK_pull_source_data();
+      Capture again;
+      EXPECT_NE(KOF_text(drawn(g, &again)->get_HK_recorded_calls()), "");
+    }
+  }
+}
+
 }  // namespace axis_kinds_test

@@ -313,11 +313,15 @@ TEST(DateAutoscaler, MinorTicksAndEmptyRanges) {
   ZQ_Ref<HK_Date_Axis_Autoscaler> a((new HK_Date_Axis_Autoscaler)->init_HK_with_axis(scene.axis.get()));
   ZQ_Ref<KOF_Date> day(new_date(2020, 3, 1));
   const double t = day->get_KOF_seconds_since_1970();
+  // The start-date text: month/day/year for days and months, the date
+  // converter's built-in form for years (whose format is empty), never "".
   const struct {
     double span;
     uint32_t unit, minor;
-  } cases[] = {{365 * 86400.0, KOF_TIME_UNIT_MONTH, 0}, {3650 * 86400.0, KOF_TIME_UNIT_YEAR, 3},
-               {0, KOF_TIME_UNIT_MILLISECOND, 0}};
+    const char *start_text;
+  } cases[] = {{365 * 86400.0, KOF_TIME_UNIT_MONTH, 0, "02/01/2020"},
+               {3650 * 86400.0, KOF_TIME_UNIT_YEAR, 3, "1/1/2020"},
+               {0, KOF_TIME_UNIT_MILLISECOND, 0, "02/29/2020 23:59:59."}};
   for (const auto &c : cases) {
     a->data_minimum = t;
     a->data_maximum = t + c.span;
@@ -326,6 +330,9 @@ TEST(DateAutoscaler, MinorTicksAndEmptyRanges) {
     EXPECT_EQ(scene.source->date_unit, c.unit) << c.span;
     EXPECT_EQ(HK_axis_draw_of(scene.axis.get())->minor_tick_count, c.minor) << c.span;
     EXPECT_GE(scene.source->date_increment, 1u);
+    // (a start with a fraction of a second keeps it after the seconds)
+    EXPECT_EQ(a->start_date_text->KOF_utf8_value().rfind(c.start_text, 0), 0u)
+        << c.span << " " << a->start_date_text->KOF_utf8_value();
   }
   a->automatic_increment = 0;
   a->date_unit = KOF_TIME_UNIT_DAY;

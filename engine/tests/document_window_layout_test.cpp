@@ -8,6 +8,9 @@
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_edit_object.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,55 @@ TEST(DocumentWindowLayout, EachTypeGetsItsWindow) {
     EXPECT_EQ(f.window()->get_KOI_is_on_windows_menu(), c.on_menu) << c.type;
     EXPECT_NE(dynamic_cast<HKFN_NSView *>(f.ui()->get_KOTN_page_view()), nullptr);
     EXPECT_EQ(f.window()->KOI_delegate, f.document.get());
+  }
+}
+
+// Full screen: the window covers the headless main screen (1440 x 900) and
+// centres the page view in it.
+TEST(DocumentWindowLayout, FullScreenCoversTheMainScreenAndCentresThePage) {
+  Layout_Fixture f(1);
+  f.layout->KOTN_build_window_for_type(1001);
+  ASSERT_NE(f.window(), nullptr);
+  EXPECT_EQ(f.window()->get_HKFN_style_mask(), 15u);
+  EXPECT_EQ(f.window()->get_KOI_is_on_windows_menu(), 0);
+  KOI_View *content = f.window()->get_KOI_content_view();
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(same_rect(content->KOI_bounds, rect(0, 0, 1440, 900)));
+  KOI_View *page = f.view(f.ui()->get_KOTN_page_view());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(same_rect(page->KOI_frame, rect(414, 54, 1026, 846)));
+  EXPECT_EQ(page->get_KOI_auto_resizing_mask(), 45u);
+}
+
+// A companion whose application edit object answers a theme type.
+class ZQT_Theme_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Theme_Companion)
+ public:
+  ZQ_Ref<KOT_Application_Edit_Object> edit{static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOF_init())};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit.get(); }
+};
+ZQ_DEFINE_CLASS(ZQT_Theme_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// The window background follows the application's interface theme: black
+// for theme 4, the light grey otherwise.
+TEST(DocumentWindowLayout, TheBackgroundFollowsTheInterfaceTheme) {
+  const struct {
+    uint32_t theme;
+    float red;
+  } cases[] = {{4, 0}, {0, 224 / 255.0f}, {2, 224 / 255.0f}};
+  for (const auto &c : cases) {
+    for (uint32_t type : {1002u, 1003u, 1008u}) {
+      Layout_Fixture f(1);
+      auto *companion = static_cast<ZQT_Theme_Companion *>((new ZQT_Theme_Companion)->KOF_init());
+      companion->edit->set_KOT_interface_theme_type(c.theme);
+      f.facility->set_KOT_application_companion(companion);  // the facility takes it over
+      f.layout->KOTN_build_window_for_type(type);
+      ASSERT_NE(f.window(), nullptr);
+      KOT_Color_Value *background = f.window()->get_KOI_background_color();
+      ASSERT_NE(background, nullptr);
+      EXPECT_FLOAT_EQ(background->color.component_1, c.red) << c.theme << " " << type;
+      EXPECT_FLOAT_EQ(background->color.component_4, 1) << c.theme << " " << type;
+    }
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -535,6 +536,7 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   Shape_Scene s;
   HK_Graphic_Style_Attributes *a = s.style();
   a->fill_mode = HK_FILL_WINDING;
+  a->gradient_type = 3;
   HK_set_color_record(a->fill_color, KOT_Color_Record{0, 0.3f, 0.3f, 0.3f, 1, 0, 0, -1});
   s.edit->set_HK_rotation_angle(0.25);
   s.edit->HK_set_highlight(4);
@@ -563,6 +565,9 @@ TEST(EditArchive, SavedColoursTravelUnderTheAttributesKeyNames) {
   EXPECT_DOUBLE_EQ(t.edit->get_HK_rotation_angle(), 0.25);
   EXPECT_EQ(t.edit->get_HK_highlight_mode(), 4u);
   EXPECT_FLOAT_EQ(t.edit->saved_fill_color.component_1, 0.3f);
+  // The saved gradient type is restored into the graphic's attributes record.
+  EXPECT_EQ(t.edit->saved_gradient_type, 3u);
+  EXPECT_EQ(t.style()->gradient_type, 3u);
   t.style()->fill_mode = HK_FILL_WINDING;
   EXPECT_EQ(t.edit->HK_set_highlight(2), 1);
   EXPECT_FLOAT_EQ(t.style()->fill_color->color.component_1, 0.3f);
@@ -793,4 +798,76 @@ TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
   else unsetenv("LC_ALL");
   s.document->user_facility = nullptr;
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+// An edit part made by decoding takes its graphic from the coder and
+// restores the saved gradient type into that graphic's attributes record.
+TEST(EditArchive, AFreshEditPartRestoresTheSavedGradientType) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  a->gradient_type = 3;
+  s.edit->HK_set_highlight(4);
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->KOT_encode_root_object(s.edit);
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
+  archive->KOF_copy_contents_of(coder->get_KOT_encoding());
+  Shape_Scene t;
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  reader->set_KOT_owner(t.g.get());
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, archive.get()));
+  auto *e = dynamic_cast<HK_Graphic_Edit *>(back.get());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->master, t.g.get());
+  EXPECT_EQ(e->saved_gradient_type, 3u);
+  EXPECT_EQ(t.style()->gradient_type, 3u);
+}
+
+// A hand-written text archive: the saved gradient type reaches the record.
+TEST(EditArchive, ATextArchiveRestoresTheSavedGradientType) {
+  Shape_Scene t;
+  t.style()->gradient_type = 0;
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  reader->set_KOT_owner(t.g.get());
+  const char *text = "{\narchive_class = HK_Shape_Edit;\nrotation_angle = 0.5;\nhighlight_style = 1;\nhighlight_mode = 3;\ngradient_type = 4;\n}";
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  bytes->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+  t.edit->KOF_retain();
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+  EXPECT_EQ(t.edit->get_HK_highlight_mode(), 3u);
+  EXPECT_EQ(t.edit->saved_gradient_type, 4u);
+  EXPECT_EQ(t.style()->gradient_type, 4u);
+}
+
+// A whole highlighted graphic: its edit part, decoded after the draw part,
+// leaves the saved gradient type in the decoded attributes record.
+TEST(EditArchive, AWholeGraphicKeepsTheSavedGradientType) {
+  Shape_Scene s;
+  HK_Graphic_Style_Attributes *a = s.style();
+  a->fill_mode = HK_FILL_WINDING;
+  a->gradient_type = 3;
+  s.edit->HK_set_highlight(4);
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->KOT_encode_root_object(s.g.get());
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
+  archive->KOF_copy_contents_of(coder->get_KOT_encoding());
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(nullptr, archive.get()));
+  auto *g = dynamic_cast<KOT_Graphic_Master *>(back.get());
+  ASSERT_NE(g, nullptr);
+  auto *e = dynamic_cast<HK_Graphic_Edit *>(g->edit_part);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->get_HK_highlight_mode(), 4u);
+  EXPECT_EQ(e->saved_gradient_type, 3u);
+  auto *d = dynamic_cast<HK_Graphic_Draw *>(g->draw_part);
+  ASSERT_NE(d, nullptr);
+  auto *st = dynamic_cast<HK_Graphic_Style_Attributes *>(d->attributes);
+  ASSERT_NE(st, nullptr);
+  EXPECT_EQ(st->gradient_type, 3u);
 }

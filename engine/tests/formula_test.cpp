@@ -50,7 +50,7 @@ TEST(Formula, FailuresKeepTheCursorValueAndTheSessionsFaults) {
   ASSERT_DOUBLE_EQ(x.f->get_HK_cursor_value(), 3);
   KOM_Global *first = x.f->get_HK_script_session();
   ASSERT_NE(first, nullptr);
-  for (const char *text : {"undeclared_name * 2", "1+"}) {
+  for (const char *text : {"undeclared_name * 2", "1+", "no_such_function(2)", "1 + nofunc(x, 3) * 2", "sin(nofunc(1))"}) {
     Console_Reports quiet;
     x.evaluate(text);
     EXPECT_EQ(x.f->get_HK_formula_status(), uint32_t(HK_FORMULA_NOT_COMPILED)) << text;

@@ -3,6 +3,7 @@
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
 #include "engine/canvas/hk_edit_commands.h"
+#include "engine/documents/hk_last_state.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
@@ -1424,4 +1425,95 @@ TEST(LayerCommands, UngroupAsksByTheLargestKindAndANonGroupSelectionIsRefused) {
   s.edit()->set_HK_event_qualifier(nullptr);
   s.page->set_KOT_selector_manager(nullptr);
   KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
+}
+
+// The layer's menu title: the kind's title, the name or else the label in
+// parentheses, and the widget name last.
+TEST(LayerEdit, PrototypesMenuTitleNamesTheLabelBeforeTheWidget) {
+  Layer_Scene s;
+  HK_Layer_Edit *edit = s.edit();
+  ZQ_Ref<KOF_Widestring> kind((new KOF_Widestring)->KOF_init());
+  edit->HK_prototypes_menu_title(kind.get());
+  const std::string head = kind->KOF_utf8_value();
+  ZQ_Ref<KOF_Widestring> label((new KOF_Widestring)->KOF_init_from_utf8("Root Layer"));
+  ZQ_Ref<KOF_Widestring> widget((new KOF_Widestring)->KOF_init_from_utf8("w"));
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("Back"));
+  if (edit->label_text) edit->label_text->KOF_release();
+  edit->label_text = (new KOF_Widestring)->KOF_init_from_utf8("Root Layer");
+  ASSERT_NE(s.layer->name_part, nullptr);
+  s.layer->name_part->set_KOT_widget_name(widget.get());
+  const struct {
+    KOF_Widestring *name;
+    std::string tail;
+  } cases[] = {{nullptr, " (Root Layer) ; w"}, {name.get(), " (Back) ; w"}};
+  for (const auto &c : cases) {
+    s.layer->name_part->set_KOT_widget_description(c.name);
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+    edit->HK_prototypes_menu_title(title.get());
+    EXPECT_EQ(title->KOF_utf8_value(), head + c.tail);
+  }
+}
+
+// The layer's own snapshot class, found by its name: one undo reverts the
+// alignment across the selection, its title names it, redo brings it back.
+TEST(LayerCommands, TheLastStateSnapshotRecordsOneStepAcrossTheSelection) {
+  Layer_Scene s;
+  s.edit()->HK_ensure_edit_helpers();
+  ASSERT_NE(dynamic_cast<HK_Last_State *>(s.edit()->get_HK_last_state()), nullptr);
+  KOT_Graphic_Master *a = s.add(10, 0, 20, 10);
+  KOT_Graphic_Master *b = s.add(30, 20, 50, 30);
+  ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+  page->root = s.layer.get();
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(page.get()));
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  s.edit()->HK_select_all();
+  // The seam is taken on: none of its operations reports.
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const uint8_t aligned = commands->HK_align_right_edges();
+  const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(aligned, 1);
+  for (const char *seam : {"HK_reset_snapshot", "HK_register_graphic", "get_HK_is_valid", "HK_capture_current_state"})
+    EXPECT_EQ(printed.find(seam), std::string::npos) << printed;
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 50);
+  EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, 50);
+  EXPECT_EQ(history_titles(s.edit()), (std::vector<std::string>{"Selection Align Right Edges"}));
+  EXPECT_EQ(text_of(undo->KOT_undo_menu_item_title()), "Undo Selection Align Right Edges");
+  EXPECT_EQ(undo->KOT_undo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 20);
+  EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, 50);
+  EXPECT_EQ(undo->KOT_can_undo(), 0);
+  EXPECT_EQ(undo->KOT_can_redo(), 1);
+  EXPECT_EQ(undo->KOT_redo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 50);
+  EXPECT_DOUBLE_EQ(s.frame(b).maximum.x, 50);
+}
+
+// Two commands, two steps back, one forward: the first command's state
+// comes back, its graphics active.
+TEST(LayerCommands, TheHistoryStepsForwardAfterSteppingBack) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 0, 20, 10);
+  KOT_Graphic_Master *b = s.add(30, 20, 50, 30);
+  ZQ_Ref<ZQT_Root_Page> page(static_cast<ZQT_Root_Page *>((new ZQT_Root_Page)->KOF_init()));
+  page->root = s.layer.get();
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(page.get()));
+  HK_Layer_Commands *commands = commands_of(s);
+  ASSERT_NE(commands, nullptr);
+  s.edit()->HK_select_all();
+  ASSERT_EQ(commands->HK_align_right_edges(), 1);  // a: 40..50
+  ASSERT_EQ(commands->HK_align_bottom_edges(), 1);  // a: y 0..10, b: y 0..10
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 0);
+  EXPECT_EQ(undo->KOT_undo(), 1);
+  EXPECT_EQ(undo->KOT_undo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 20);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 20);
+  EXPECT_EQ(undo->KOT_redo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(a).maximum.x, 50);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 20);
+  EXPECT_EQ(a->get_KOT_is_active(), 1);
+  EXPECT_EQ(undo->KOT_redo(), 1);
+  EXPECT_DOUBLE_EQ(s.frame(b).minimum.y, 0);
+  EXPECT_EQ(undo->KOT_can_redo(), 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/hk_recording_context.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_value_text.h"
@@ -249,4 +250,47 @@ TEST(FillGradient, RecordsAndOlderPackedArchives) {
   EXPECT_DOUBLE_EQ(old->first_start_color.component_3, 1.0);
   EXPECT_DOUBLE_EQ(old->second_end_color.component_3, 6 / 255.0);
   EXPECT_EQ(old->is_opaque, 1);
+}
+
+// Every class an archive may name is found by its name, also the records
+// made on first use: a line-attributes archive decodes into a new record.
+TEST(LineAttributes, DecodedByItsClassName) {
+  ASSERT_NE(KOF_class_from_name("HK_Line_Attributes"), nullptr);
+  for (uint32_t security : {0u, 1u}) {
+    KOT_Encoding_Options_Record o = {};
+    o.does_decode_class = 1;
+    o.security_type = security;
+    ZQ_Ref<KOT_Dictionary_Coder> r((new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    const char *text = "{\narchive_class = HK_Line_Attributes;\nline_width = 2.5;\n}";
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+    bytes->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+    Quiet_Log quiet;
+    ZQ_Ref<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+    auto *line = dynamic_cast<HK_Line_Attributes *>(back.get());
+    ASSERT_NE(line, nullptr) << security;
+    EXPECT_FLOAT_EQ(line->get_HK_line_width(), 2.5f);
+  }
+}
+
+// Every class the run time knows whose name is on the list resolves
+// through the list, records made on first use included.
+TEST(DecodableClasses, EveryRegisteredListedClassResolvesThroughTheList) {
+  struct Seen {
+    std::vector<std::string> missing;
+    uint32_t listed = 0;
+  } seen;
+  ZQ_for_each_class(
+      [](ZQ_Class *cls, void *context) {
+        auto *s = static_cast<Seen *>(context);
+        const uint32_t at = KOT_decodable_name_index(cls->name, static_cast<uint32_t>(std::strlen(cls->name)));
+        if (at == KOF_NOT_FOUND) return;
+        ++s->listed;
+        if (KOT_decodable_class_at(at) != cls) s->missing.push_back(cls->name);
+      },
+      &seen);
+  std::string all;
+  for (auto &m : seen.missing) all += m + " ";
+  EXPECT_GT(seen.listed, 300u);
+  EXPECT_TRUE(seen.missing.empty()) << all;
+  EXPECT_NE(KOT_decodable_name_index("HK_Line_Attributes", 18), KOF_NOT_FOUND);
 }

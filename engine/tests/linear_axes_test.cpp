@@ -517,7 +517,7 @@ TEST(LinearAutoscaler, ComputedRangesRoundTheData) {
       {0.5, 9.5, 0, 1, 0, 10, 1, 9, 1, 0},     {-5, -2, 1, 0, 0, 0.001, 0, 0.001, 0.0002, 3},
   };
   for (const Case &c : cases) {
-    Scaler_Scene s;
+    linear_axes_test::Scaler_Scene s;
     s.scaler->autoscale_sign_type = c.sign;
     s.scaler->does_keep_ticks_inside_data = c.inside;
     SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
@@ -640,3 +640,38 @@ TEST(LinearAxes, MakersGiveTheLinearAutoscalerAndNumberFormatter) {
 }
 
 }  // namespace linear_axes_test
+
+// Leading and trailing skips move the first and last tick inward by whole
+// increments, also when the range comes out as the axis already has it.
+TEST(LinearAutoscaler, TickSkipsApplyOnAnAxisWithTheSameRange) {
+  const struct {
+    uint32_t leading, trailing;
+    double first, last;
+  } cases[] = {{1, 2, 1, 8}, {0, 0, 0, 10}, {3, 0, 3, 10}};
+  for (const auto &c : cases) {
+    linear_axes_test::Scaler_Scene s;
+    s.source()->axis_minimum = 0;  // the range the data gives
+    s.source()->axis_maximum = 10;
+    auto *f = static_cast<HK_Number_Tick_Label_Formatter *>(HK_axis_draw_of(s.axis.get())->tick_label_formatter);
+    f->numeric_accuracy = 3;
+    f->label_style = 0;
+    s.scaler->leading_tick_skip = c.leading;
+    s.scaler->trailing_tick_skip = c.trailing;
+    SCOPED_TRACE(std::to_string(c.leading) + " " + std::to_string(c.trailing));
+    ASSERT_EQ(s.run(0, 10), 1);
+    EXPECT_EQ(s.source()->axis_minimum, 0);
+    EXPECT_EQ(s.source()->axis_maximum, 10);
+    EXPECT_EQ(s.source()->first_tick, c.first);
+    EXPECT_EQ(s.source()->last_tick, c.last);
+    EXPECT_EQ(s.grid_source()->first_grid_line, c.first);
+    EXPECT_EQ(s.grid_source()->last_grid_line, c.last);
+    EXPECT_EQ(f->numeric_accuracy, 12u);
+    EXPECT_EQ(f->label_style, 1u);
+    // Nothing changed since: the next pass leaves the axis alone.
+    EXPECT_EQ(s.run(0, 10), 0);
+    // Other skips on the same range apply again.
+    s.scaler->trailing_tick_skip = c.trailing + 1;
+    ASSERT_EQ(s.run(0, 10), 1);
+    EXPECT_EQ(s.source()->last_tick, c.last - 1);
+  }
+}

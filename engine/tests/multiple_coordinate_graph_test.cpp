@@ -4,6 +4,7 @@
 // change, Y axis removal and autoscaling, the edit part's focus kinds and
 // hit order, the magnifier, and the archive (editor variant, mappings, the
 // data layers reading their coordinates, the magnifier).
+#include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -600,7 +601,7 @@ TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) 
   HK_Multiple_Coordinate_Graph *graph = s.assemble(HK_MULTIPLE_GRAPH_STRIP_CHART);
   ASSERT_NE(graph, nullptr);
   double low = 0, high = 0;
-  ASSERT_EQ(HK_axis_range_of(axis_of(graph->x_axes, 0), &low, &high), 1);
+  ASSERT_EQ(HK_axis_value_range_of(axis_of(graph->x_axes, 0), &low, &high), 1);
   ASSERT_LT(low, high);
   KOG_Point p{(low + high) / 2, 0.5};
   draw_of(graph)->HK_coordinate_at(0)->HK_point_to_view(&p);
@@ -612,11 +613,11 @@ TEST(MultipleGraphDraw, DateAxesGiveTheirRangeToTheCoordinatesOfBothGraphKinds) 
   single->source_part->HK_set_frame({{100, 100}, {400, 300}});
   single->draw_part->HK_pull_source_data();
   auto *single_graph = static_cast<HK_Single_Coordinate_Graph *>(single.get());
-  ASSERT_EQ(HK_axis_range_of(single_graph->x_axis, &low, &high), 1);
+  ASSERT_EQ(HK_axis_value_range_of(single_graph->x_axis, &low, &high), 1);
   KOG_Point q{low, 0};
   static_cast<HK_Single_Coordinate_Graph_Draw *>(single->draw_part)->get_HK_data_coordinate()->HK_point_to_view(&q);
   EXPECT_NEAR(q.x, 100, 1e-6);
-  EXPECT_EQ(HK_axis_range_of(single_graph->x_grid, &low, &high), 0);
+  EXPECT_EQ(HK_axis_value_range_of(single_graph->x_grid, &low, &high), 0);
 }
 
 // With ZQ_WRITE_MULTIPLE_GRAPH_CORPUS set to a folder, the fuzz target's

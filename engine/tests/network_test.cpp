@@ -4,6 +4,8 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/canvas/hk_vertex_index_helper.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
@@ -143,4 +145,31 @@ TEST(ReverseVertexIndex, PointModesLinkNeighboursVertexByVertex) {
   end->set_HK_connection_type(1001);
   end->HK_mark_networked_graphics(s.graphics.get());
   EXPECT_EQ(s.links_of(end.get()), "");
+}
+
+// A helper read from an archive without a label (or a link) graphic
+// releases the one it had: absent graphic keys read as nil.
+TEST(VertexIndexHelper, AnArchiveWithoutGraphicsReleasesTheOldOnes) {
+  Network_Scene s;
+  KOT_Graphic_Master *owner = s.add<HK_Rectangle>();
+  ZQ_Ref<HK_Vertex_Index_Helper> helper((new HK_Vertex_Index_Helper)->HK_init_with_network_owner(owner));
+  s.link->KOF_retain();
+  helper->set_HK_link_graphic(s.link);
+  s.link->KOF_retain();
+  helper->set_HK_edited_graphic(s.link);
+  const uint32_t before = s.link->get_KOF_retain_count();
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  const char *text = "{\narchive_class = HK_Vertex_Index_Helper;\nnetwork_connection_type = 1;\n}";
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  bytes->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+  helper->KOF_retain();
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(helper.get(), bytes.get()));
+  ASSERT_EQ(back.get(), static_cast<ZQ_Root *>(helper.get()));
+  EXPECT_EQ(helper->get_HK_connection_type(), 1u);
+  EXPECT_EQ(helper->get_HK_link_graphic(), nullptr);
+  EXPECT_EQ(helper->get_HK_edited_graphic(), nullptr);
+  EXPECT_EQ(s.link->get_KOF_retain_count(), before - 2);
 }

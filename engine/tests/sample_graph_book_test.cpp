@@ -115,6 +115,7 @@ TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
 }
 
 
+<<<<<<< HEAD
 namespace sample_graph_book_test {
 
 // The text of a label graphic ("" without one).
@@ -234,4 +235,77 @@ TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExpon
   }
   EXPECT_TRUE(found_radius);
   KOT_set_run_mode(saved_mode);
+=======
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "arrays/families/kog_point_array.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+
+#include <cmath>
+
+// A graph of the kind on a white page with a red curve of 100 points in its
+// data layer, autoscaled and rendered: the curve is drawn for number and
+// date axes alike (a date axis's range is the data coordinate's too).
+TEST(SampleGraphBook, CurvesAreDrawnOnNumberAndDateGraphs) {
+  const struct {
+    uint32_t kind;
+    double start, step;
+  } cases[] = {{HK_GRAPH_KIND_LINEAR, 0, 0.1}, {HK_GRAPH_KIND_DATE, 1.6e9, 3600}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    const int32_t saved_mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_page_layer()->get_KOT_active_layer());
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+    assembler->set_HK_shows_title(0);
+    auto *graph =
+        dynamic_cast<HK_Single_Coordinate_Graph *>(assembler->HK_assemble_graph_of_kind_parent(c.kind, layer));
+    ASSERT_NE(graph, nullptr);
+    graph->edit_part->does_draw_through_edit_part = 0;
+    graph->source_part->HK_set_frame({{108, 300}, {540, 700}});
+    index->HK_register_graphic(graph);
+    KOT_Graphic_Master *data = graph->data_foreground_layer;
+    KOT_Graphic_Master *curve = HK_Function::HK_class_information()->HK_new_graphic_with_parent(data);
+    auto *source = dynamic_cast<HK_Function_Source *>(curve->source_part);
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(curve->draw_part);
+    draw->coordinate_mapping = dynamic_cast<HK_Graphic_Draw *>(data->draw_part)->coordinate_mapping;
+    curve->edit_part->does_draw_through_edit_part = 0;
+    KOG_Point_Array *points = source->get_HK_points();
+    points->count = 0;
+    for (int i = 0; i < 100; ++i) points->KOG_append_point(KOG_Point{c.start + i * c.step, std::sin(i / 10.0)});
+    draw->attributes->line_width = 3;
+    draw->attributes->stroke_color->color = KOT_Color_Record{0, 0.9f, 0.05f, 0.05f, 1, 0, 0, -1};
+    curve->source_part->HK_update_geometry();
+    curve->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> data_index((new HK_Simple_Content_Index)->init_HK_with_graphic(data));
+    data_index->HK_register_graphic(curve);
+    static_cast<HK_Single_Coordinate_Graph_Template *>(graph->graph_template)->HK_autoscale();
+    graph->draw_part->HK_pull_source_data();
+    if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+    ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+    testing::internal::CaptureStdout();  // the tick labels of a headless page have no font: reported
+    testing::internal::CaptureStderr();
+    const uint8_t rendered = HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
+                                                     HK_SAMPLE_PAGE_HEIGHT, out.get());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rendered, 1);
+    const ZQP_Bitmap png = graph_png_bitmap(KOF_text(out.get()));
+    uint32_t red = 0;
+    for (size_t i = 0; i < png.pixels.size(); i += 4)
+      red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
+    EXPECT_GT(red, 1000u);
+    KOT_set_run_mode(saved_mode);
+  }
+>>>>>>> i100a
 }

@@ -93,6 +93,12 @@ std::string DRU_File_Image_Maker::document_base() {
 
 std::string DRU_File_Image_Maker::target_of(KOF_String *relative, const std::string &base) {
   if (!relative || !relative->length || base.empty()) return "";
+  // A book folder that does not exist yet is confined through the account
+  // folder (its name is a single name already): its path joins the target.
+  if (base != account_folder && !account_ops_exists(base) && !account_folder.empty()) {
+    const std::string book = base.substr(base.rfind('/') + 1);
+    return KOF_confined_path(account_folder, book + "/" + KOF_text(relative));
+  }
   return KOF_confined_path(base, KOF_view(relative));
 }
 

@@ -1,5 +1,7 @@
 #include "pageview/books/dru_document_book_maker.h"
 
+#include "toolkit/model/view/kot_view_master.h"
+
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
@@ -447,6 +449,22 @@ void DRU_Document_Book_Image_Maker::DRU_write_svg_output(KOF_String *output) {
 
 void DRU_Document_Book_Image_Maker::DRU_write_pdf_output(KOF_String *output) {
   if (!render_book_page(HK_PAGE_OUTPUT_PDF, output)) DRU_Image_Maker::DRU_write_pdf_output(output);
+}
+
+KOT_View_Master *DRU_Document_Book_Image_Maker::get_DRU_output_view() {
+  if (document && is_loaded)
+    if (auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget())) return master;
+  return DRU_Image_Maker::get_DRU_output_view();
+}
+
+void DRU_Document_Book_Image_Maker::DRU_write_document_output(KOF_String *output) {
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  DRU_Image_Maker::DRU_write_document_output(output);
+}
+
+void DRU_Document_Book_Image_Maker::DRU_write_definition_output(KOF_String *output) {
+  std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
+  DRU_Image_Maker::DRU_write_definition_output(output);
 }
 
 void DRU_Document_Book_Image_Maker::DRU_make_default_view() { load_book(); }

@@ -79,6 +79,12 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   // Page 1 of the loaded book, else the base's.
   void DRU_write_svg_output(KOF_String *output) override;
   void DRU_write_pdf_output(KOF_String *output) override;
+  // The loaded book's view encoded (document) or its graphics (definition),
+  // as the base makes them of a view; without a book the base's view.
+  void DRU_write_document_output(KOF_String *output) override;
+  void DRU_write_definition_output(KOF_String *output) override;
+  // The loaded book's page view, else the base's view.
+  KOT_View_Master *get_DRU_output_view() override;
   void DRU_end_request() override;
   // The book at the path opened as a graphic document with a view of its
   // own (one reference, the caller's); nil when it cannot be read. The

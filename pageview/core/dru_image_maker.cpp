@@ -14,7 +14,12 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/render/hk_color.h"
+#include "engine/render/hk_pdf_device.h"
+#include "foundation/files/kof_compression.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -323,15 +328,120 @@ void DRU_Image_Maker::DRU_make_default_view() {
   default_graphic = background;
 }
 void DRU_Image_Maker::DRU_write_text_output(KOF_String *) {}
-void DRU_Image_Maker::DRU_write_pdf_output(KOF_String *) { DRU_report_need_to_overload("DRU_write_pdf_output:"); }
-void DRU_Image_Maker::DRU_write_svg_output(KOF_String *) { DRU_report_need_to_overload("DRU_write_svg_output:"); }
+KOT_View_Master *DRU_Image_Maker::get_DRU_output_view() { return view; }
+
+namespace {
+
+// The view's root layer, the box of its coordinate layer's view rectangle
+// and the user facility of its page layer; NO without a root layer.
+bool maker_output_scene(KOT_View_Master *master, KOT_Graphic_Master **root, KOT_Float_Box *box, ZQ_Root **facility) {
+  *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+  if (!*root || !(*root)->draw_part) return false;
+  KOT_Rectangle r{};
+  if (KOT_Coordinate_Layer *coordinates = master->get_KOT_coordinate_layer()) r = coordinates->get_KOT_view_rectangle();
+  *box = KOT_Float_Box{{float(r.minimum.x), float(r.minimum.y)}, {float(r.maximum.x), float(r.maximum.y)}};
+  KOT_Page_Layer *page = master->get_KOT_page_layer();
+  auto *holder = page ? dynamic_cast<KOT_Controls_Holder *>(page->get_KOT_document()) : nullptr;
+  *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!*facility) *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  return true;
+}
+
+// The binary options of the shared user facility for the purpose.
+KOT_Encoding_Options_Record maker_binary_options(uint32_t purpose) {
+  KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(purpose);
+  if (KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility())
+    if (auto *shared = dynamic_cast<KOT_Encoding_Options *>(facility->get_KOT_encoding_options()))
+      options = purpose == KOT_ENCODING_DEFINITION ? *shared->get_KOT_definition_options()
+                                                   : *shared->get_KOT_document_options();
+  options.encoding_type = KOT_ENCODING_TYPE_BINARY;
+  return options;
+}
+
+// Every graphic of the layer that is not a layer itself, descending into
+// the layers it holds (each appended with a reference of the list's own).
+void maker_collect_graphics(KOT_Graphic_Master *layer, HK_Graphic_List *into, uint32_t depth) {
+  HK_Graphic_List *list = layer && depth < 64 ? HK_graphic_list_of(layer) : nullptr;
+  for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *g = list->HK_graphic_at_index(i);
+    if (!g) continue;
+    if (dynamic_cast<HK_Layer *>(g)) {
+      maker_collect_graphics(g, into, depth + 1);
+      continue;
+    }
+    g->KOF_retain();
+    into->HK_add_graphic(g);
+  }
+}
+
+}  // namespace
+
+void DRU_Image_Maker::DRU_write_svg_output(KOF_String *output) {
+  if (!output) return;
+  output->KOF_remove_all_elements();
+  KOT_Graphic_Master *root = nullptr;
+  KOT_Float_Box box{};
+  ZQ_Root *facility = nullptr;
+  if (!maker_output_scene(get_DRU_output_view(), &root, &box, &facility)) return;
+  ZQ_Ref<HK_Web_Representation_Device> device((new HK_Web_Representation_Device)->KOF_init());
+  device->user_facility = facility;
+  device->bounds = box;
+  device->culling = 0;
+  device->HK_bind_current_context();
+  device->HK_reset_graphics_state();
+  device->HK_begin_page();
+  root->draw_part->HK_draw_in_context(device.get());
+  device->HK_end_page();
+  if (KOF_String *page = device->get_HK_representation()) output->KOF_copy_contents_of(page);
+}
+
+void DRU_Image_Maker::DRU_write_pdf_output(KOF_String *output) {
+  if (!output) return;
+  output->KOF_remove_all_elements();
+  KOT_Graphic_Master *root = nullptr;
+  KOT_Float_Box box{};
+  ZQ_Root *facility = nullptr;
+  if (!maker_output_scene(get_DRU_output_view(), &root, &box, &facility)) return;
+  if (!(box.maximum.x > box.minimum.x && box.maximum.y > box.minimum.y)) return;
+  ZQ_Ref<HK_PDF_Device> device((new HK_PDF_Device)->KOF_init());
+  device->bounds = box;
+  device->culling = 0;
+  device->HK_bind_current_context();
+  device->HK_reset_graphics_state();
+  device->HK_begin_page();
+  root->draw_part->HK_draw_in_context(device.get());
+  device->HK_end_page();
+  device->HK_close_device();
+  if (KOF_String *bytes = device->get_HK_representation()) output->KOF_copy_contents_of(bytes);
+}
+
 void DRU_Image_Maker::DRU_write_html_output(KOF_String *) {}
 void DRU_Image_Maker::DRU_write_raw_output(KOF_String *) {}
-void DRU_Image_Maker::DRU_write_document_output(KOF_String *) {
-  DRU_report_need_to_overload("DRU_write_document_output:");
+
+void DRU_Image_Maker::DRU_write_document_output(KOF_String *output) {
+  KOT_View_Master *master = get_DRU_output_view();
+  if (!output || !master) return;
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, maker_binary_options(KOT_ENCODING_DOCUMENT)));
+  coder->KOT_encode_root_object(master);
+  KOF_String *encoding = coder->get_KOT_encoding();
+  if (!encoding || !encoding->length) return;
+  ZQ_Ref<KOF_String> deflated((new KOF_String)->KOF_init_with_capacity(encoding->length / 2 + 16));
+  if (KOF_compress_string_to_string(encoding, deflated.get()) < 0) return;
+  output->KOF_append_characters_length(deflated->characters, deflated->length);
 }
-void DRU_Image_Maker::DRU_write_definition_output(KOF_String *) {
-  DRU_report_need_to_overload("DRU_write_definition_output:");
+
+void DRU_Image_Maker::DRU_write_definition_output(KOF_String *output) {
+  KOT_View_Master *master = get_DRU_output_view();
+  auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+  if (!output || !root) return;
+  ZQ_Ref<HK_Graphic_List> graphics((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(1024, 0));
+  maker_collect_graphics(root, graphics.get(), 0);
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, maker_binary_options(KOT_ENCODING_DEFINITION)));
+  coder->KOT_encode_root_object(graphics.get());
+  KOF_String *encoding = coder->get_KOT_encoding();
+  if (encoding && encoding->length) output->KOF_append_characters_length(encoding->characters, encoding->length);
 }
 uint8_t DRU_Image_Maker::DRU_export_to_builder() {
   DRU_report_need_to_overload("DRU_export_to_builder");

@@ -37,6 +37,8 @@ constexpr const char *DRU_TEMPLATE_EXTENSION = "zqibook";
 constexpr const char *DRU_DEFAULT_ATTRIBUTES_NAME = "DRU_default_attributes";
 constexpr const char *DRU_ATTRIBUTES_EXTENSION = "zqidefinition";
 
+class KOT_View_Master;
+
 class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_DECLARE_CLASS(DRU_Image_Maker)
 
@@ -118,6 +120,10 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void set_DRU_template_index(int32_t index) { template_index = index; }
   // The host of the request the maker serves (nil without one).
   DRU_View_Host *get_DRU_view_host() const;
+
+  // The view the SVG, PDF, document and definition outputs are made of:
+  // the maker's view (makers that show a view of their own answer it).
+  virtual KOT_View_Master *get_DRU_output_view();
 
   // A plain view of the image size, shown through the view host: its root
   // layer holds one filled rectangle over the whole page (the default

@@ -395,6 +395,33 @@ TEST_F(Account_Test, NamesAndPathsLeadingOutOfTheirFolderAreRefusedTouchingNothi
   EXPECT_FALSE(fs::exists(users / "x"));
 }
 
+// A write into a book whose folder does not exist yet makes the folders
+// above the file, inside the account folder and nowhere else.
+TEST_F(Account_Test, AWriteMakesTheMissingFoldersOfItsBook) {
+  fs::path alice = make_account("alice", "Secret-12");
+  const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
+  const struct {
+    const char *book, *path;
+    bool written;
+  } cases[] = {
+      {"Fresh", "pages/one.txt", true}, {"Other", "top.txt", true},    {"Fresh", "../escape.txt", false},
+      {"Third", "a/../../x.txt", false}, {"..", "x.txt", false},        {"a/b", "x.txt", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.book) + " " + c.path);
+    EXPECT_EQ(serve(with(me, {{"operation", "write"}, {"document_name", c.book}, {"path", c.path}, {"bytes", "hi"}})),
+              "");
+    const fs::path written = alice / (std::string(c.book) + ".zqibook") / c.path;
+    EXPECT_EQ(fs::exists(written), c.written);
+    if (c.written) {
+      EXPECT_EQ(accounts_file(written), "hi");
+    }
+  }
+  EXPECT_FALSE(fs::exists(alice / "escape.txt"));
+  EXPECT_FALSE(fs::exists(alice / "x.txt"));
+  EXPECT_FALSE(fs::exists(fs::path(root.path()) / "x.txt"));
+}
+
 TEST_F(Account_Test, FilesAndBooksOfTheAccountFolder) {
   fs::path alice = make_account("alice", "Secret-12");
   const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));

@@ -65,10 +65,21 @@ TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
   // Chart and statistics are present here and neither has taken its
   // set-up on yet: each is asked once. The web maker sets itself up with
   // the library.
-  console = later_makers_console_of([] { DRU_start_library(1); });
+  console = later_makers_console_of([] { DRU_set_up_later_makers(1); });
   EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 2) << console;
   for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker"})
     EXPECT_NE(console.find(family), std::string::npos) << family;
+}
+
+TEST(Later_Makers, TheLibraryStartsOnceAndLaterCallsSetNothingUp) {
+  // The first start in the process (here or in an earlier test) sets the
+  // families up at most once; every later call is silent.
+  std::string console = later_makers_console_of([] { DRU_start_library(1); });
+  EXPECT_LE(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 3) << console;
+  for (int i = 0; i < 2; ++i) {
+    console = later_makers_console_of([] { DRU_start_library(1); });
+    EXPECT_EQ(console, "");
+  }
 }
 
 }  // namespace later_makers_test

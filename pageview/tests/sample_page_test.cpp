@@ -6,7 +6,12 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "foundation/files/kof_compression.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/files/kof_file.h"
@@ -315,6 +320,79 @@ TEST_F(Sample_Page, TheBookIsReadOnceAndAgainOnlyWhenItsFilesChange) {
   EXPECT_GT(sample_page_mismatches(sample_page_bitmap(body), reference), pixels / 10) << "the saved page changed";
   EXPECT_EQ(DRU_Document_Book_Image_Maker::DRU_book_read_count() - reads, 2u);
   DRU_Document_Book_Image_Maker::DRU_forget_kept_books();
+}
+
+// The SVG (deflated and plain), view-master and definition outputs of the
+// error maker and of the document maker (and the error maker's PDF): each a body of its kind with its
+// content type, never an empty 204 reply or a need-to-overload report.
+TEST_F(Sample_Page, SvgDocumentAndDefinitionOutputsOfTheErrorAndDocumentMakers) {
+  const struct {
+    const char *query;
+    const char *content_type;  // nil: none declared
+    const char *kind;          // "svg", "deflated svg", "document", "definition"
+  } cases[] = {
+      {"1&d&document&1011&612,792&sample", nullptr, "svg"},
+      {"1&d&document&1006&612,792&sample", "image/svg+xml", "deflated svg"},
+      {"1&d&document&999997&612,792&sample", nullptr, "document"},
+      {"1&d&document&999998&612,792&sample", "application/zqidefinition", "definition"},
+      {"1&d&error&1011&300,200", nullptr, "svg"},
+      {"1&d&error&1006&300,200", "image/svg+xml", "deflated svg"},
+      {"1&d&error&999997&300,200", nullptr, "document"},
+      {"1&d&error&999998&300,200", "application/zqidefinition", "definition"},
+      {"1&d&error&1005&300,200", "application/pdf", "pdf"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.query);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    auto [head, body] = sample_page_fetch(port, c.query);
+    const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Need to overload"), std::string::npos) << printed;
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    ASSERT_FALSE(body.empty());
+    if (c.content_type) {
+      EXPECT_NE(head.find(std::string("Content-Type: ") + c.content_type), std::string::npos) << head;
+    }
+    ZQ_Ref<KOF_String> raw(KOF_new_string(body));
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    const std::string kind = c.kind;
+    if (kind == "deflated svg" || kind == "document") {
+      ASSERT_GE(KOF_decompress_string_to_string(raw.get(), 0, text.get()), 0);
+    } else {
+      text->KOF_copy_contents_of(raw.get());
+    }
+    const std::string out = KOF_text(text.get());
+    if (kind == "pdf") {
+      EXPECT_EQ(out.rfind("%PDF", 0), 0u);
+      continue;
+    }
+    if (kind == "svg" || kind == "deflated svg") {
+      EXPECT_NE(out.find("<svg"), std::string::npos) << out.substr(0, 200);
+      ZQP_Bitmap shown;
+      std::string error;
+      EXPECT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(out.data()), out.size(), 72, &shown, &error))
+          << error;
+      continue;
+    }
+    // The archives read back: a view master, or a list of graphics.
+    KOT_Encoding_Options_Record options = KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION);
+    options.does_decode_class = 1;
+    ZQ_Ref<KOT_Binary_Dictionary_Coder> reader(
+        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ZQ_Ref<ZQ_Root> read(reader->KOT_decode_root_object_from_string(nullptr, text.get()));
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(read.get(), nullptr);
+    if (kind == "document") {
+      EXPECT_NE(dynamic_cast<KOT_View_Master *>(read.get()), nullptr) << read->get_KOF_class()->name;
+    } else {
+      auto *list = dynamic_cast<HK_Graphic_List *>(read.get());
+      ASSERT_NE(list, nullptr) << read->get_KOF_class()->name;
+      EXPECT_GT(list->get_HK_graphic_count(), 0u);
+    }
+  }
 }
 
 }  // namespace sample_page_test

@@ -989,8 +989,9 @@ uint8_t KOS_Define_Statement::KOS_take_definition_end(const char *start, const c
         const char *a = item, *b = c;
         preprocessor_trim(&a, &b);
         if (a == b) {
-          // "()" declares no parameters; an empty name anywhere else is a fault.
-          if (!(c == close && item == body + 1))
+          // Every empty name is a fault, the empty list "()" included; only a
+          // "(" with nothing after it declares no parameters silently.
+          if (body + 1 < end)
             preprocessor_fault(KOS_context, "Macro argument name is blank.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
                                "KOS_collect_macro_body");
         } else {

@@ -214,4 +214,28 @@ TEST(BuilderMends, FaultsAreReportedOnce) {
 
 }  // namespace
 
+// A text that ends inside nested blocks (a runaway string, or no closing
+// separator) names the outermost open block's opening text.
+TEST(BuilderMends, AnUnclosedTextNamesTheOutermostOpenBlock) {
+  Open_Script s;
+  const struct {
+    const char *text;
+    const char *opening;
+  } cases[] = {
+      {"{ int x; { x = (\"abc; }", "{"},
+      {"( 1 + { 2", "("},
+      {"{ { {", "{"},
+      {"{ x = ( 1 +", "{"},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(s.compile(c.text)) << c.text;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(std::string("block separator start name:") + c.opening + "\n"), std::string::npos)
+        << c.text << "\n" << printed;
+    EXPECT_EQ(printed.find("block separator start name:", printed.find("block separator start name:") + 1),
+              std::string::npos) << printed;
+  }
+}
+
 }  // namespace builder_mend_test

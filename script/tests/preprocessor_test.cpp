@@ -97,6 +97,23 @@ TEST(Preprocessor, FewerArgumentsThanParametersExpandNothing) {
   EXPECT_NE(t.compiler_faults().find("unterminated complex macro argument list"), std::string::npos);
 }
 
+TEST(Preprocessor, BlankMacroArgumentNamesAreReported) {
+  const struct {
+    const char *text;
+    bool reported;
+  } cases[] = {
+      {"#define F() 1\nF()", true},      {"#define F( ) 1\nF()", true},     {"#define F(a,) a\nF(1,2)", true},
+      {"#define F(,a) a\nF(1,2)", true}, {"#define F(a,,b) a\n", true},     {"#define F(a, b) a\nF(1,2)", false},
+      {"#define F(a) a\nF(1)", false},
+  };
+  for (const auto &c : cases) {
+    KOM_Test_Script s;
+    preprocess(s, c.text);
+    EXPECT_EQ(s.compiler_faults().find("Macro argument name is blank.") != std::string::npos, c.reported)
+        << c.text << "\n" << s.compiler_faults();
+  }
+}
+
 TEST(Preprocessor, ConditionalSections) {
   struct Case {
     const char *text;

@@ -203,6 +203,8 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("HK_Legend"),
     ZQ_NAME("HK_Legend_Base"),
     ZQ_NAME("HK_Line"),
+    // Added: axes and grids archive their stroke-only line records.
+    ZQ_NAME("HK_Line_Attributes"),
     ZQ_NAME("HK_Line_Draw"),
     ZQ_NAME("HK_Line_Edit"),
     ZQ_NAME("HK_Line_Script_Part"),

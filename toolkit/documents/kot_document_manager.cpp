@@ -683,6 +683,13 @@ ZQ_Root *KOT_Document_Manager::KOTN_new_default_document() {
 ZQ_Root *KOT_Document_Manager::KOTN_revert_document(ZQ_Root *object) {
   auto *old_document = dynamic_cast<KOT_Document *>(object);
   if (!old_document) return nullptr;
+  // A manager whose preferences were never loaded has neither its document
+  // list nor its scratch file yet: it loads them first.
+  if (!documents || !get_KOT_file()) KOTN_load_preferences();
+  if (!documents || !get_KOT_file()) {
+    manager_console("Cannot revert document without the document manager's preferences.\n");
+    return old_document;
+  }
   KOT_Document_Folder *folder = old_document->get_KOTN_document_folder();
   const std::string book = manager_text(folder ? folder->get_KOTN_book_path() : nullptr);
   KOF_File *scratch = get_KOT_file();

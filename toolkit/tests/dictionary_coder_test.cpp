@@ -653,9 +653,10 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
     std::string b(KOT_decodable_class_names[i].char_c_array, KOT_decodable_class_names[i].length);
     ASSERT_LT(a, b);
   }
-  // 506: the date and y-logarithmic mapping joined the list, so that the
-  // multiple-coordinate graph's template can make it by name.
-  EXPECT_EQ(KOT_decodable_class_name_count, 506u);
+  // 507: the stroke-only line attributes record joined the list (a strict
+  // decoder makes it by name), and so did the date and y-logarithmic
+  // mapping, so that the multiple-coordinate graph's template can make it.
+  EXPECT_EQ(KOT_decodable_class_name_count, 507u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");

@@ -474,6 +474,27 @@ TEST_F(Managed_Books, AFailedRevertKeepsTheOldDocumentInItsPlace) {
   EXPECT_EQ(manager->get_KOTN_current_document(), answer);
 }
 
+// A manager whose preferences were never loaded loads them to revert: the
+// book is read afresh, nothing crashes on a missing scratch file.
+TEST_F(Managed_Books, ARevertThroughAManagerWithoutPreferencesLoadsThemFirst) {
+  write_book(root / "A.zqibook", "A");
+  ASSERT_TRUE(open(root / "A.zqibook"));
+  KOT_Document *first = document_at(0);
+  first->KOTN_mark_changed();
+  ZQ_Ref<KOT_Document_Manager> bare((new KOT_Document_Manager)->KOF_init());
+  bare->set_KOTN_document_class(KOT_Document::KOF_class_record());
+  ASSERT_EQ(bare->get_KOT_file(), nullptr);
+  ZQ_Root *answer = nullptr;
+  stdout_of([&] { stderr_of([&] { answer = bare->KOTN_revert_document(first); }); });
+  ASSERT_NE(answer, nullptr);
+  EXPECT_NE(answer, first);
+  EXPECT_NE(bare->get_KOT_file(), nullptr);
+  EXPECT_EQ(bare->get_KOTN_document_count(), 1u);
+  EXPECT_FALSE(static_cast<KOT_Document *>(answer)->get_KOTN_is_changed());
+  EXPECT_EQ(bare->get_KOTN_current_document(), answer);
+  bare->KOTN_release_all_documents();
+}
+
 // ---- The quit review ----
 
 TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {

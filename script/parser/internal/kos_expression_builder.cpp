@@ -154,13 +154,15 @@ class Builder {
         // A constant that runs to the end of the text inside a block: the
         // block never closes.
         KOS_first_parsable_character(p, end_, nullptr);
-        return unclosed(opening_text(frames_.back()));
+        return unclosed(opening_text(frames_[1]));
       }
       resume_ = nullptr;
       if (!take(p, q, kind, token_class)) return false;
       p = resume_ ? resume_ : q;
     }
-    if (frames_.size() > 1) return unclosed(opening_text(frames_.back()));
+    // The report names the outermost open block: the one whose opening
+    // started the text that never closed.
+    if (frames_.size() > 1) return unclosed(opening_text(frames_[1]));
     if (!end_statement(frames_.back(), nullptr)) return false;
     return frames_.back().awaiting.empty() || flush_awaiting(frames_.back());
   }
