@@ -115,7 +115,6 @@ TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
 }
 
 
-<<<<<<< HEAD
 namespace sample_graph_book_test {
 
 // The text of a label graphic ("" without one).
@@ -235,7 +234,8 @@ TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExpon
   }
   EXPECT_TRUE(found_radius);
   KOT_set_run_mode(saved_mode);
-=======
+}
+
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_function.h"
@@ -307,5 +307,4 @@ TEST(SampleGraphBook, CurvesAreDrawnOnNumberAndDateGraphs) {
     EXPECT_GT(red, 1000u);
     KOT_set_run_mode(saved_mode);
   }
->>>>>>> i100a
 }

@@ -418,9 +418,6 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
     return std::string(status) + "\n" + common + "Content-Type: " + type +
            "\nContent-Encoding: identity\nContent-Length: #\n" + (expires ? "Expires\n" : "") + connection;
   };
-  auto empty = [&](const std::string &connection) {
-    return "HTTP/1.1 204 No Content\n" + common + "Content-Encoding: identity\n" + connection;
-  };
   struct Row {
     const char *request;
     bool one_shot;
@@ -437,9 +434,8 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
       {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
       {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      // Nothing written: no body, no Content-Type, nothing to keep.
-      {"1&d&error&1011&200,100", false, empty(keep)},
-      {"1&d&error&1005&200,100", true, empty(close)},
+      {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", true, keep)},
+      {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", true, close)},
       // Errors: the error page with 400, never kept; a size over the
       // budget is never drawn at that size.
       {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
