@@ -14,6 +14,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
+#include "foundation/files/kof_path_confinement.h"
 #include "net/server/nev_url_fetcher.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -80,6 +81,18 @@ void report_absent_coder(uint8_t *reported, const ZQ_Root *parser, const char *s
 }
 
 }  // namespace
+
+std::string DRU_missing_file_path(DRU_Image_Maker *maker, KOF_String *folder, KOF_String *name,
+                                  const char *extension) {
+  const std::string configuration = maker ? KOF_text(maker->get_DRU_configuration_folder()) : std::string();
+  std::string leaf = KOF_text(name);
+  if (configuration.empty() || leaf.empty() || leaf[0] == '/' || leaf.find('\0') != std::string::npos)
+    return std::string();
+  if (extension && *extension) leaf += std::string(".") + extension;
+  const std::string sub = KOF_text(folder);
+  if (!sub.empty() && (sub[0] == '/' || sub.find('\0') != std::string::npos)) return std::string();
+  return KOF_confined_path(configuration, (sub.empty() ? std::string(DRU_TEMPLATES_SUBFOLDER) : sub) + "/" + leaf);
+}
 
 KOT_Component_Record DRU_color_record_from_packed(uint32_t packed) {
   auto component = [&](int shift) { return std::clamp(double((packed >> shift) & 0xFFu) / 255.0, 0.0, 1.0); };
@@ -182,7 +195,8 @@ void DRU_Data_Parser::DRU_resolve_data_reference_type(KOF_String *text, uint32_t
     if (!file->get_KOF_exists()) {
       // A name refused by the confinement leaves the path empty: the line
       // then shows no path at all, never one outside the folder.
-      KOF_console_printf("Data file with full path: %s does not exist.\n", KOF_text(file->get_KOF_path()).c_str());
+      KOF_console_printf("Data file with full path: %s does not exist.\n",
+                         DRU_missing_file_path(image_maker, data_subdirectory, text, nullptr).c_str());
       return;
     }
     text->set_KOF_length(0);

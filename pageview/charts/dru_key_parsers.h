@@ -14,6 +14,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 #include <cstdint>
+#include <string>
 
 class DRU_Image_Maker;
 class DRU_Request_Key_Reader;
@@ -41,6 +42,14 @@ enum DRU_Data_Reference_Type : uint32_t {
 };
 // The engine coders' text mode: white space separates numbers.
 constexpr uint32_t DRU_PARSE_MODE_PLAIN = 1;
+
+// The path a configuration file of the maker would have when
+// DRU_locate_file:folder:name:extension: does not find it: below the
+// folder when one is given, else below the templates folder; empty when
+// the name or folder would lead outside the configuration folder (so a
+// console line never shows a path outside it).
+std::string DRU_missing_file_path(DRU_Image_Maker *maker, KOF_String *folder, KOF_String *name,
+                                  const char *extension);
 
 class DRU_Key_Parser : public ZQ_Root {
   ZQ_DECLARE_CLASS(DRU_Key_Parser)
