@@ -2,6 +2,10 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -15,7 +19,9 @@
 #include "foundation/files/kof_file.h"
 #include "net/server/nev_request_input_string.h"
 #include "pageview/charts/dru_key_parsers.h"
+#include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -274,6 +280,25 @@ void DRU_Graph_Image_Maker::clear_color_tables() {
   for (uint32_t i = 0; i < color_tables->length; ++i) KOF_object_array_set(color_tables, i, nullptr);
 }
 
+void DRU_Graph_Image_Maker::DRU_apply_titles() {
+  auto *shown = dynamic_cast<HK_Graph *>(graph);
+  HK_Graph_Template *graph_template = shown ? shown->get_HK_graph_template() : nullptr;
+  if (!graph_template) return;
+  if (title->length) graph_template->set_HK_graph_title(title);
+  if (title_mode == DRU_TITLE_MODE_TWO_Y) {
+    auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template);
+    if (!multiple) return;
+    if (x_title->length) multiple->HK_set_x_axis_title_at(x_title, 0);
+    if (y1_title->length) multiple->HK_set_y_axis_title_at(y1_title, 0);
+    if (y2_title->length) multiple->HK_set_y_axis_title_at(y2_title, 1);
+    return;
+  }
+  auto *single = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph_template);
+  if (!single) return;
+  if (x_title->length) single->set_HK_x_axis_title(x_title);
+  if (y_title->length) single->set_HK_y_axis_title(y_title);
+}
+
 void DRU_Graph_Image_Maker::DRU_finish_render() {
   color_table_reload = 0;
   DRU_Image_Maker::DRU_finish_render();
@@ -287,6 +312,81 @@ void DRU_Graph_Image_Maker::DRU_end_request() {
   color_table_reload = 0;
   loaded_color_table_index = -1;
   DRU_Image_Maker::DRU_end_request();
+}
+
+// ---- DRU_Data_Graph_Image_Maker ---------------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Data_Graph_Image_Maker, DRU_Graph_Image_Maker, {}, {})
+
+DRU_Data_Graph_Image_Maker *DRU_Data_Graph_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  DRU_Graph_Image_Maker::init_DRU_with_request(owner);
+  chart_subtype = 0;
+  chart_format_type = 0;
+  return this;
+}
+
+DRU_Data_Graph_Image_Maker::~DRU_Data_Graph_Image_Maker() {
+  ZQ_RELEASE(data_parser);
+  ZQ_RELEASE(legend_builder);
+  ZQ_RELEASE(trend_builder);
+}
+
+void DRU_Data_Graph_Image_Maker::set_DRU_data_parser(DRU_Data_Parser *parser) {
+  if (parser) parser->KOF_retain();
+  ZQ_RELEASE(data_parser);
+  data_parser = parser;
+}
+
+void DRU_Data_Graph_Image_Maker::set_DRU_legend_builder(ZQ_Root *builder) {
+  if (builder) builder->KOF_retain();
+  ZQ_RELEASE(legend_builder);
+  legend_builder = builder;
+}
+
+void DRU_Data_Graph_Image_Maker::set_DRU_trend_builder(ZQ_Root *builder) {
+  if (builder) builder->KOF_retain();
+  ZQ_RELEASE(trend_builder);
+  trend_builder = builder;
+}
+
+void DRU_Data_Graph_Image_Maker::DRU_choose_template() {
+  if (primary_template_name && primary_template_name->length) return;
+  if (KOF_view(template_name) == KOF_view(default_template_name)) return;
+  copy_string(template_name, default_template_name);
+  template_changed = 1;
+}
+
+uint32_t DRU_Data_Graph_Image_Maker::DRU_read_request() { return DRU_Graph_Image_Maker::DRU_read_request(); }
+
+void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {}
+void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
+void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}
+void DRU_Data_Graph_Image_Maker::DRU_apply_axis_limits() {}
+void DRU_Data_Graph_Image_Maker::DRU_apply_legend() {}
+
+void DRU_Data_Graph_Image_Maker::DRU_render() {
+  DRU_choose_template();
+  DRU_Error_Report_Page *page = get_DRU_error_page();
+  if (page) page->DRU_clear_errors();
+  if (template_changed || templates_folder_changed || !view) {
+    DRU_load_template_named(template_name);
+    DRU_find_template_graphics();
+    set_DRU_legend_builder(nullptr);
+    set_DRU_trend_builder(nullptr);
+  } else if (DRU_View_Host *host = get_DRU_view_host()) {
+    host->DRU_show_view_width_height(view, image_width, image_height);
+  }
+  DRU_apply_titles();
+  DRU_fill_data();
+  DRU_apply_trends();
+  DRU_apply_axis_limits();
+  DRU_apply_legend();
+  if (page && page->DRU_shown_text()) page->DRU_draw_on_view();
+}
+
+void DRU_Data_Graph_Image_Maker::DRU_end_request() {
+  if (data_parser) data_parser->DRU_end_request();
+  DRU_Graph_Image_Maker::DRU_end_request();
 }
 
 // ---- DRU_Null_Event_Qualifier ------------------------------------------------

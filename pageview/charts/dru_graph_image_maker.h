@@ -71,6 +71,10 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   ZQ_Root *DRU_color_at_table(uint32_t color_index, uint32_t table_index);
   ZQ_Root *DRU_color_for_index_table(uint32_t color_index, uint32_t table_index);
   double DRU_width_for_index(uint32_t index);
+  // The non-empty titles into the graph through its graph template: the
+  // title, then the x and y titles (title mode 0) or the x, y1 and y2
+  // titles on axes 0, 0 and 1 (title mode 1).
+  virtual void DRU_apply_titles();
   void DRU_finish_render() override;
   void DRU_end_request() override;
 
@@ -123,6 +127,54 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   void clear_color_tables();
   // The colours of a read book (nil when it has none).
   KOF_Object_Array *colors_of_book(KOF_String *path);
+};
+
+class DRU_Data_Parser;
+
+// The template-driven graph makers' base: a template book is loaded only
+// when the template changes; every request then refills titles, data,
+// trends, axis limits and legend through hooks the template makers
+// override.
+class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
+  ZQ_DECLARE_CLASS(DRU_Data_Graph_Image_Maker)
+
+  uint32_t chart_subtype = 0;
+  uint32_t chart_format_type = 0;
+  DRU_Data_Parser *data_parser = nullptr;  // owned, made by the subclass
+  ZQ_Root *legend_builder = nullptr;       // owned, made on demand
+  ZQ_Root *trend_builder = nullptr;        // owned, made on demand
+
+  DRU_Data_Graph_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
+  // Without a requested primary template the default template is used.
+  virtual void DRU_choose_template();
+  uint32_t DRU_read_request() override;
+  // Hooks of the template makers (nothing here).
+  virtual void DRU_find_template_graphics();
+  virtual void DRU_fill_data();
+  virtual void DRU_apply_trends();
+  virtual void DRU_apply_axis_limits();
+  virtual void DRU_apply_legend();
+  // The render sequence: choose the template, clear the error page, load
+  // the template when it changed (then find its graphics and drop the
+  // builders) or show the view again, apply titles, data, trends, axis
+  // limits and legend, and show the error page when it has a message.
+  void DRU_render() override;
+  void DRU_end_request() override;
+
+  uint32_t get_DRU_chart_subtype() const { return chart_subtype; }
+  void set_DRU_chart_subtype(uint32_t value) { chart_subtype = value; }
+  uint32_t get_DRU_chart_format_type() const { return chart_format_type; }
+  void set_DRU_chart_format_type(uint32_t value) { chart_format_type = value; }
+  DRU_Data_Parser *get_DRU_data_parser() const { return data_parser; }
+  // Retains the parser (subclasses set it at initialisation).
+  void set_DRU_data_parser(DRU_Data_Parser *parser);
+  ZQ_Root *get_DRU_legend_builder() const { return legend_builder; }
+  void set_DRU_legend_builder(ZQ_Root *builder);
+  ZQ_Root *get_DRU_trend_builder() const { return trend_builder; }
+  void set_DRU_trend_builder(ZQ_Root *builder);
+
+ protected:
+  ~DRU_Data_Graph_Image_Maker() override;
 };
 
 // The event qualifier of a graph in an in-process view: no edit ever

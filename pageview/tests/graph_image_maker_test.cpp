@@ -8,7 +8,9 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/dru_key_parsers.h"
 #include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
 #include "toolkit/kit/kot_color_value.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,65 @@ TEST(Null_Event_Qualifier, AnswersNoToEveryQuestion) {
   EXPECT_EQ(qualifier->HK_handle_graph_event_edit_event(1, nullptr, nullptr), 0);
   EXPECT_EQ(qualifier->HK_validate_command_edit_number(1, nullptr, 2), 0);
   EXPECT_EQ(qualifier->HK_should_perform_command_edit_number(1, nullptr, 2), 0);
+}
+
+}  // namespace graph_image_maker_test
+
+// A template maker that records its hooks and the templates it loads.
+class rec_Data_Graph_Maker : public DRU_Data_Graph_Image_Maker {
+  ZQ_DECLARE_CLASS(rec_Data_Graph_Maker)
+  std::string calls;
+  void DRU_load_template_named(KOF_String *name) override {
+    calls += "load(" + KOF_text(name) + ") ";
+    DRU_Data_Graph_Image_Maker::DRU_load_template_named(name);
+  }
+  void DRU_find_template_graphics() override { calls += "find "; }
+  void DRU_apply_titles() override { calls += get_DRU_legend_builder() ? "titles(builder kept) " : "titles "; }
+  void DRU_fill_data() override { calls += "data "; }
+  void DRU_apply_trends() override { calls += "trends "; }
+  void DRU_apply_axis_limits() override { calls += "limits "; }
+  void DRU_apply_legend() override { calls += "legend"; }
+};
+ZQ_DEFINE_CLASS(rec_Data_Graph_Maker, DRU_Data_Graph_Image_Maker, {}, {})
+
+namespace graph_image_maker_test {
+
+TEST(Data_Graph_Maker, LoadsATemplateOnlyWhenItChangesAndRefillsEveryRequest) {
+  ZQ_Temporary_Folder configuration{"dru_data_graph_configuration"};
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Server_View_Host> host{(new DRU_Server_View_Host)->KOF_init()};
+  request->set_DRU_view_host(host.get());
+  ZQ_Ref<rec_Data_Graph_Maker> maker(static_cast<rec_Data_Graph_Maker *>((new rec_Data_Graph_Maker)->KOF_init()));
+  maker->init_DRU_with_request(request.get());
+  ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
+  maker->set_DRU_configuration_folder(folder.get());
+  maker->set_DRU_image_width_height(200, 100);
+  ZQ_Ref<DRU_Function_Data_Parser> parser(
+      static_cast<DRU_Function_Data_Parser *>((new DRU_Function_Data_Parser)->KOF_init()));
+  maker->set_DRU_data_parser(parser.get());
+  ZQ_Ref<KOF_String> builder(KOF_new_string("builder"));
+
+  auto serve = [&](const std::string &keys) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(keys));
+    request->NEV_read_input(bytes.get());
+    maker->calls.clear();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    maker->DRU_apply_template_keys();
+    maker->DRU_render();
+    maker->set_DRU_legend_builder(builder.get());
+    maker->DRU_finish_render();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    return maker->calls;
+  };
+  EXPECT_EQ(serve("title=a"), "load(DRU_default_template) find titles data trends limits legend");
+  EXPECT_EQ(serve("title=b"), "titles(builder kept) data trends limits legend");
+  // A new template lets go of the builders made for the old one.
+  EXPECT_EQ(serve("primary_template_name=other"), "load(other) find titles data trends limits legend");
+  EXPECT_EQ(serve("title=c"), "titles(builder kept) data trends limits legend");
+  maker->DRU_end_request();
+  request->set_DRU_view_host(nullptr);
 }
 
 }  // namespace graph_image_maker_test
