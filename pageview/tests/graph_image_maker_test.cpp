@@ -12,6 +12,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "foundation/core/zq_runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -200,3 +201,9 @@ TEST(Data_Graph_Maker, LoadsATemplateOnlyWhenItChangesAndRefillsEveryRequest) {
 }
 
 }  // namespace graph_image_maker_test
+
+TEST(Statistics_Maker, IsAGraphMaker) {
+  ZQ_Class *statistics = KOF_class_from_name("DRU_Statistics_Image_Maker");
+  ASSERT_NE(statistics, nullptr);
+  EXPECT_TRUE(statistics->KOF_is_subclass_of_class(DRU_Graph_Image_Maker::KOF_class_record()));
+}
