@@ -26,7 +26,9 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "engine/documents/hk_graphic_view_master.h"
 
 #include <cstring>
 #include <string>
@@ -112,6 +114,15 @@ DRU_Graph_Image_Maker::~DRU_Graph_Image_Maker() {
   ZQ_RELEASE(requested_color_table_name);
   ZQ_RELEASE(graph_type_names);
   ZQ_RELEASE(color_table_names);
+  ZQ_RELEASE(attribute_qualifier);
+}
+
+void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  if (page && page->get_KOT_input_selector()) page->KOT_dismiss_selectors();
+  if (qualifier) qualifier->KOF_retain();
+  ZQ_RELEASE(attribute_qualifier);
+  attribute_qualifier = qualifier;
 }
 
 DRU_Graph_Image_Maker *DRU_Graph_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {

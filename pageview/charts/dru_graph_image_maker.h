@@ -54,6 +54,8 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   KOF_String_List *graph_type_names = nullptr;
   KOF_String_List *color_table_names = nullptr;
   KOF_String *graph_keys[13] = {};
+  // The in-process attribute qualifier (retained; nil over a socket).
+  ZQ_Root *attribute_qualifier = nullptr;
 
   DRU_Graph_Image_Maker *KOF_init() override;
   DRU_Graph_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
@@ -75,6 +77,10 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   // title, then the x and y titles (title mode 0) or the x, y1 and y2
   // titles on axes 0, 0 and 1 (title mode 1).
   virtual void DRU_apply_titles();
+  // Dismisses an input selector open on the view's page layer, then keeps
+  // the qualifier.
+  virtual void set_DRU_attribute_qualifier(ZQ_Root *qualifier);
+  ZQ_Root *get_DRU_attribute_qualifier() const { return attribute_qualifier; }
   void DRU_finish_render() override;
   void DRU_end_request() override;
 

@@ -125,6 +125,15 @@ TEST_F(Graph_Maker_Test, TitlesFollowTheTitleModeAndAxisKeysTheirFoundFlags) {
   EXPECT_EQ(maker->get_DRU_title_mode(), 0u);
 }
 
+TEST_F(Graph_Maker_Test, TheAttributeQualifierIsKeptAcrossRequests) {
+  ZQ_Ref<KOF_String> qualifier(KOF_new_string("qualifier"));
+  maker->set_DRU_attribute_qualifier(qualifier.get());
+  serve("title=x", 0);
+  EXPECT_EQ(maker->get_DRU_attribute_qualifier(), qualifier.get());
+  maker->set_DRU_attribute_qualifier(nullptr);
+  EXPECT_EQ(maker->get_DRU_attribute_qualifier(), nullptr);
+}
+
 TEST_F(Graph_Maker_Test, TypeAndColourTableNamesAreListed) {
   KOF_String_List *types = maker->get_DRU_graph_type_names();
   ASSERT_EQ(types->length, 8u);
