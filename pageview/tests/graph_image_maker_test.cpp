@@ -9,6 +9,8 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_key_parsers.h"
+#include "pageview/charts/quorvel_code_view.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -215,4 +217,20 @@ TEST(Statistics_Maker, IsAGraphMaker) {
   ZQ_Class *statistics = KOF_class_from_name("DRU_Statistics_Image_Maker");
   ASSERT_NE(statistics, nullptr);
   EXPECT_TRUE(statistics->KOF_is_subclass_of_class(DRU_Graph_Image_Maker::KOF_class_record()));
+}
+
+TEST(Quorvel_Code_View, KeyEquivalentRecordsCarryTheCommandModifierAndTheFirstCharacter) {
+  ZQ_Ref<QuorvelCodeView> view(static_cast<QuorvelCodeView *>((new QuorvelCodeView)->KOF_init()));
+  ZQ_Ref<KOT_Event_Record> record(view->QC_user_record_for_key_equivalent_c_string("kx"));
+  ASSERT_TRUE(record.get());
+  EXPECT_EQ(record->type, uint32_t(KOT_EVENT_KEY_DOWN));
+  EXPECT_EQ(record->type, 10u);
+  EXPECT_EQ(record->modifier_flags & 0x100000u, 0x100000u);
+  EXPECT_EQ(record->characters->KOF_utf8_value(), "k");
+  EXPECT_EQ(record->characters_ignoring_modifiers->KOF_utf8_value(), "k");
+  EXPECT_EQ(view->QC_user_record_for_key_equivalent_c_string(""), nullptr);
+  EXPECT_EQ(view->QC_user_record_for_key_equivalent_c_string(nullptr), nullptr);
+  // A view that hosts nothing handles no key equivalent.
+  EXPECT_EQ(view->QC_perform_key_equivalent_with_user_record(record.get()), 0);
+  EXPECT_EQ(view->QC_perform_key_equivalent_with_user_record(nullptr), 0);
 }
