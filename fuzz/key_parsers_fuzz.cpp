@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
   static DRU_Page_View_Request *request = (new DRU_Page_View_Request)->KOF_init();
   static DRU_Image_Maker *maker = [] {
-    DRU_Image_Maker *made = (new DRU_Image_Maker)->KOF_init();
-    made->init_DRU_with_request(request);
+    DRU_Image_Maker *made = (new DRU_Image_Maker)->init_DRU_with_request(request);
     ZQ_Ref<KOF_String> folder(KOF_new_string("/nonexistent/dru_fuzz_configuration"));
     made->set_DRU_configuration_folder(folder.get());
     return made;

@@ -38,6 +38,16 @@ const uint32_t DRU_BUILT_IN_COLORS[DRU_BUILT_IN_COLOR_COUNT] = {
     0xFFE8AF00u, 0xFFFF007Au, 0xFFD500D6u, 0xFFFF8EB6u, 0xFF7BA8C1u,
 };
 
+const char *const DRU_GRAPH_TYPE_NAMES[DRU_GRAPH_TYPE_NAME_COUNT] = {
+    "linear", "semilog", "x-log y-linear", "log-log", "x-date", "polar", "r-log", "linear-2y"};
+const char *const DRU_COLOR_TABLE_NAMES[DRU_COLOR_TABLE_NAME_COUNT] = {"none", "default", "alternate"};
+
+KOF_String_List *DRU_new_name_list(const char *const *names, uint32_t count) {
+  std::vector<KOF_C_String> records;
+  for (uint32_t i = 0; i < count; ++i) records.push_back(KOF_C_String{names[i], uint32_t(std::strlen(names[i]))});
+  return KOF_string_list_from_records(records.data(), uint32_t(records.size()));
+}
+
 namespace {
 
 // The request keys, in the order of graph_keys.
@@ -60,12 +70,6 @@ const char *const graph_key_names[13] = {"color_table_template_name", "title", "
                                          "y1_title", "y2_title", "x_minimum", "x_maximum", "x_tick_increment",
                                          "y_minimum", "y_maximum", "y_tick_increment"};
 
-KOF_String_List *names_list(std::initializer_list<const char *> names) {
-  std::vector<KOF_C_String> records;
-  for (const char *name : names) records.push_back(KOF_C_String{name, uint32_t(std::strlen(name))});
-  return KOF_string_list_from_records(records.data(), uint32_t(records.size()));
-}
-
 KOF_Object_Array *built_in_colors() {
   KOF_Object_Array *colors = (new KOF_Object_Array)->KOF_init();
   for (uint32_t packed : DRU_BUILT_IN_COLORS) {
@@ -87,24 +91,6 @@ void copy_string(KOF_String *to, KOF_String *from) {
 
 ZQ_DEFINE_CLASS(DRU_Graph_Image_Maker, DRU_Image_Maker, {}, {})
 
-DRU_Graph_Image_Maker *DRU_Graph_Image_Maker::KOF_init() {
-  DRU_Image_Maker::KOF_init();
-  for (KOF_Widestring **slot : {&title, &x_title, &y_title, &z_title, &y1_title, &y2_title})
-    *slot = (new KOF_Widestring)->KOF_init();
-  color_tables = (new KOF_Object_Array)->KOF_init();
-  for (uint32_t i = 0; i < DRU_COLOR_TABLE_SLOTS; ++i) KOF_object_array_append(color_tables, nullptr);
-  current_color_table_name = (new KOF_String)->KOF_init();
-  default_color_table_name = KOF_new_string("DRU_color_table");
-  requested_color_table_name = (new KOF_String)->KOF_init();
-  graph_type_names = names_list(
-      {"linear", "semilog", "x-log y-linear", "log-log", "x-date", "polar", "r-log", "linear-2y"});
-  color_table_names = names_list({"none", "default", "alternate"});
-  shows_graph_background = 1;
-  color_tables_enabled = 1;
-  color_table_reload = 1;
-  loaded_color_table_index = -1;
-  return this;
-}
 
 DRU_Graph_Image_Maker::~DRU_Graph_Image_Maker() {
   for (KOF_Widestring **slot : {&title, &x_title, &y_title, &z_title, &y1_title, &y2_title}) ZQ_RELEASE(*slot);
@@ -125,8 +111,21 @@ void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
   attribute_qualifier = qualifier;
 }
 
+// Makers are made by the request with this initialiser alone (KOF_init
+// sends it with no request), so the fields are made here, once.
 DRU_Graph_Image_Maker *DRU_Graph_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
   DRU_Image_Maker::init_DRU_with_request(owner);
+  for (KOF_Widestring **slot : {&title, &x_title, &y_title, &z_title, &y1_title, &y2_title})
+    if (!*slot) *slot = (new KOF_Widestring)->KOF_init();
+  if (!color_tables) {
+    color_tables = (new KOF_Object_Array)->KOF_init();
+    for (uint32_t i = 0; i < DRU_COLOR_TABLE_SLOTS; ++i) KOF_object_array_append(color_tables, nullptr);
+  }
+  if (!current_color_table_name) current_color_table_name = (new KOF_String)->KOF_init();
+  if (!default_color_table_name) default_color_table_name = KOF_new_string("DRU_color_table");
+  if (!requested_color_table_name) requested_color_table_name = (new KOF_String)->KOF_init();
+  if (!graph_type_names) graph_type_names = DRU_new_name_list(DRU_GRAPH_TYPE_NAMES, DRU_GRAPH_TYPE_NAME_COUNT);
+  if (!color_table_names) color_table_names = DRU_new_name_list(DRU_COLOR_TABLE_NAMES, DRU_COLOR_TABLE_NAME_COUNT);
   DRU_Request_Key_Reader *reader = get_DRU_key_reader();
   if (!reader) return this;
   for (uint32_t i = 0; i < 13; ++i)

@@ -21,6 +21,15 @@ constexpr uint32_t DRU_BUILT_IN_COLOR_COUNT = 10;
 // The packed built-in colours (red in the lowest byte), opaque.
 extern const uint32_t DRU_BUILT_IN_COLORS[DRU_BUILT_IN_COLOR_COUNT];
 
+// Graph type names (index = chart subtype) and colour-table names (index =
+// chart format type).
+constexpr uint32_t DRU_GRAPH_TYPE_NAME_COUNT = 8;
+extern const char *const DRU_GRAPH_TYPE_NAMES[DRU_GRAPH_TYPE_NAME_COUNT];
+constexpr uint32_t DRU_COLOR_TABLE_NAME_COUNT = 3;
+extern const char *const DRU_COLOR_TABLE_NAMES[DRU_COLOR_TABLE_NAME_COUNT];
+// The names as a new string list (the caller's reference).
+KOF_String_List *DRU_new_name_list(const char *const *names, uint32_t count);
+
 // Title modes: one y axis, or two (the line graph's two-axis type).
 enum DRU_Title_Mode : uint32_t {
   DRU_TITLE_MODE_ONE_Y = 0,
@@ -57,7 +66,6 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   // The in-process attribute qualifier (retained; nil over a socket).
   ZQ_Root *attribute_qualifier = nullptr;
 
-  DRU_Graph_Image_Maker *KOF_init() override;
   DRU_Graph_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // The components at the request's form index and the two following as
   // title, x title and y title; answers 2.

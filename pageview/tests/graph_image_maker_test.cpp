@@ -26,12 +26,12 @@ namespace graph_image_maker_test {
 struct Graph_Maker_Test : ::testing::Test {
   ZQ_Temporary_Folder configuration{"dru_graph_configuration"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
-  ZQ_Ref<DRU_Graph_Image_Maker> maker{(new DRU_Graph_Image_Maker)->KOF_init()};
+  ZQ_Ref<DRU_Graph_Image_Maker> maker{
+      static_cast<DRU_Graph_Image_Maker *>((new DRU_Graph_Image_Maker)->init_DRU_with_request(request.get()))};
   std::string console;
 
   void SetUp() override {
     std::filesystem::create_directories(configuration.path() + "/templates");
-    maker->init_DRU_with_request(request.get());
     ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
     maker->set_DRU_configuration_folder(folder.get());
   }
@@ -178,8 +178,8 @@ TEST(Data_Graph_Maker, LoadsATemplateOnlyWhenItChangesAndRefillsEveryRequest) {
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   ZQ_Ref<DRU_Server_View_Host> host{(new DRU_Server_View_Host)->KOF_init()};
   request->set_DRU_view_host(host.get());
-  ZQ_Ref<rec_Data_Graph_Maker> maker(static_cast<rec_Data_Graph_Maker *>((new rec_Data_Graph_Maker)->KOF_init()));
-  maker->init_DRU_with_request(request.get());
+  ZQ_Ref<rec_Data_Graph_Maker> maker(
+      static_cast<rec_Data_Graph_Maker *>((new rec_Data_Graph_Maker)->init_DRU_with_request(request.get())));
   ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
   maker->set_DRU_configuration_folder(folder.get());
   maker->set_DRU_image_width_height(200, 100);

@@ -28,11 +28,10 @@ struct Key_Parsers_Test : ::testing::Test {
   ZQ_Temporary_Folder configuration{"dru_parsers_configuration"};
   ZQ_Temporary_Folder outside{"dru_parsers_outside"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
-  ZQ_Ref<DRU_Image_Maker> maker{(new DRU_Image_Maker)->KOF_init()};
+  ZQ_Ref<DRU_Image_Maker> maker{(new DRU_Image_Maker)->init_DRU_with_request(request.get())};
   std::string console;
 
   void SetUp() override {
-    maker->init_DRU_with_request(request.get());
     ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
     maker->set_DRU_configuration_folder(folder.get());
   }
