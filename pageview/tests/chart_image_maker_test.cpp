@@ -95,3 +95,42 @@ TEST_F(Chart_Maker_Test, SizeAndExpirationAreTheSubMakers) {
 }
 
 }  // namespace chart_image_maker_test
+
+#include "foundation/collections/kof_string.h"
+#include "net/client/qc_dictionary_constructor.h"
+#include "pageview/charts/quorvel_code_dictionary_parser.h"
+
+namespace chart_image_maker_test {
+
+TEST(Dictionary_Parser, AnUpdateRunsTheChosenMakerWithTheAssociatedQualifier) {
+  ZQ_Ref<QuorvelCodeDictionaryParser> parser((new QuorvelCodeDictionaryParser)->KOF_init());
+  ZQ_Ref<KOF_String> qualifier(KOF_new_string("attributes"));
+  parser->QC_associate_with_attribute_qualifier(qualifier.get());
+  ZQ_Ref<QuorvelCodeDictionaryConstructor> dictionary((new QuorvelCodeDictionaryConstructor)->KOF_init());
+  auto text = [&](const char *key, const char *value) {
+    ZQ_Ref<KOF_String> held(KOF_new_string(value));
+    dictionary->QC_append_key_string_value(key, held.get());
+  };
+  text("dru_version", "1");
+  text("image_maker", "chart");
+  dictionary->QC_append_key_unsigned_value("image_width", 640);
+  dictionary->QC_append_key_unsigned_value("image_height", 480);
+  dictionary->QC_append_key_unsigned_value("image_output_type", 1);
+  text("chart_type", "line");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  parser->QC_update_using_dictionary_constructor(dictionary.get());
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *chart = dynamic_cast<DRU_Chart_Image_Maker *>(parser->get_QC_request()->get_DRU_image_maker());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->get_DRU_chart_type(), 1u);
+  EXPECT_EQ(chart->get_DRU_attribute_qualifier(), qualifier.get());
+  EXPECT_EQ(chart->get_DRU_image_width(), 640.f);
+  // No end of request: the sub-maker's view stays shown.
+  ASSERT_NE(chart->get_DRU_chart_sub_maker(), nullptr);
+  EXPECT_NE(chart->get_DRU_view(), nullptr);
+  EXPECT_EQ(chart->get_DRU_view(), chart->get_DRU_chart_sub_maker()->get_DRU_view());
+}
+
+}  // namespace chart_image_maker_test
