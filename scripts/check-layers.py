@@ -61,7 +61,7 @@ LIBRARIES = {
     # and the engine (perspective graphs and acquisition join later).
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
-                 ["core", "later", "cache", "admin", "books", "server", "statistics", "preferences", "accounts", "web"]),
+                 ["core", "later", "cache", "admin", "books", "charts", "server", "statistics", "preferences", "accounts", "web"]),
     # The depth-graph library (its start-up so far) and the stand-in
     # of the outside base library.
     "depthgraphs": ("Quorvel_RP", [], None),

@@ -12,16 +12,6 @@ void DRU_Later_Maker_Interface::DRU_report_later_maker(const char *selector) {
 
 void DRU_Later_Maker_Interface::DRU_set_up_family(int32_t) { DRU_report_later_maker("DRU_set_up_family:"); }
 
-uint32_t DRU_Chart_Maker_Interface::get_DRU_chart_type() {
-  DRU_report_later_maker("get_DRU_chart_type");
-  return 0;
-}
-
-DRU_Image_Maker *DRU_Chart_Maker_Interface::DRU_maker_for_chart_type(uint32_t) {
-  DRU_report_later_maker("DRU_maker_for_chart_type:");
-  return nullptr;
-}
-
 uint8_t DRU_Statistics_Maker_Interface::DRU_has_recording() {
   DRU_report_later_maker("DRU_has_recording");
   return 0;

@@ -1,6 +1,5 @@
 // Declared interfaces of the makers later work adds to this library: the
-// chart maker (one maker name for every chart type, handing the work to a
-// template maker), the statistics maker (a process-wide recording of the
+// statistics maker (a process-wide recording of the
 // processor load). A request binds a maker
 // by the class name of its table entry; the class that later takes a
 // family on derives from the family's interface as well, and until it
@@ -26,14 +25,6 @@ class DRU_Later_Maker_Interface {
   void DRU_report_later_maker(const char *selector);
 };
 
-// "chart": the chart type of the request (0..11) picks the template maker
-// every maker operation is handed to.
-class DRU_Chart_Maker_Interface : public DRU_Later_Maker_Interface {
- public:
-  virtual uint32_t get_DRU_chart_type();
-  virtual DRU_Image_Maker *DRU_maker_for_chart_type(uint32_t type);
-};
-
 // "statistics": the processor-load recording its set-up starts.
 class DRU_Statistics_Maker_Interface : public DRU_Later_Maker_Interface {
  public:
@@ -41,7 +32,7 @@ class DRU_Statistics_Maker_Interface : public DRU_Later_Maker_Interface {
 };
 
 // The class names of the later families, in the order their set-ups run.
-inline constexpr const char *DRU_LATER_MAKER_CLASSES[] = {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker"};
+inline constexpr const char *DRU_LATER_MAKER_CLASSES[] = {"DRU_Statistics_Image_Maker"};
 
 // Runs the set-up of each later family whose class is present (a class
 // that is not there yet, or does not take the family's interface on, is

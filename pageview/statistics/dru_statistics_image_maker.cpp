@@ -4,7 +4,7 @@
 
 #include "foundation/core/kof_console.h"
 
-ZQ_DEFINE_CLASS(DRU_Statistics_Image_Maker, DRU_Image_Maker, {}, {})
+ZQ_DEFINE_CLASS(DRU_Statistics_Image_Maker, DRU_Graph_Image_Maker, {}, {})
 
 namespace {
 std::atomic<void (*)()> dru_statistics_observer{nullptr};

@@ -4,10 +4,10 @@
 // the set-up reports that it needs to be overloaded.
 #pragma once
 
-#include "pageview/core/dru_image_maker.h"
+#include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/later/dru_later_makers.h"
 
-class DRU_Statistics_Image_Maker : public DRU_Image_Maker, public DRU_Statistics_Maker_Interface {
+class DRU_Statistics_Image_Maker : public DRU_Graph_Image_Maker, public DRU_Statistics_Maker_Interface {
   ZQ_DECLARE_CLASS(DRU_Statistics_Image_Maker)
 
   // Prepares the processor-load data the maker draws (each server start).

@@ -1,7 +1,6 @@
 #include "dru_test_makers.h"
 
 ZQ_DEFINE_CLASS(Test_Recording_Maker, DRU_Image_Maker, {}, {})
-ZQ_DEFINE_CLASS(DRU_Chart_Image_Maker, Test_Recording_Maker, {}, {})
 ZQ_DEFINE_CLASS(foo_Image_Maker, Test_Recording_Maker, {}, {})
 ZQ_DEFINE_CLASS(bar_Image_Maker, ZQ_Root, {}, {})
 

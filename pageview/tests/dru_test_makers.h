@@ -25,10 +25,6 @@ class Test_Recording_Maker : public DRU_Image_Maker {
   void DRU_end_request() override;
 };
 
-class DRU_Chart_Image_Maker : public Test_Recording_Maker, public DRU_Chart_Maker_Interface {
-  ZQ_DECLARE_CLASS(DRU_Chart_Image_Maker)
-};
-
 class foo_Image_Maker : public Test_Recording_Maker {
   ZQ_DECLARE_CLASS(foo_Image_Maker)
 };

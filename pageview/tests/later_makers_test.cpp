@@ -29,22 +29,17 @@ int later_makers_count(const std::string &text, const std::string &part) {
 }
 
 TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
-  ZQ_Ref<DRU_Image_Maker> chart_maker((new DRU_Chart_Image_Maker)->KOF_init());
   ZQ_Ref<DRU_Image_Maker> statistics_maker((new DRU_Statistics_Image_Maker)->KOF_init());
   auto *statistics = dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics_maker.get());
-  auto *charts = dynamic_cast<DRU_Chart_Maker_Interface *>(chart_maker.get());
-  ASSERT_TRUE(charts && statistics);
+  ASSERT_TRUE(statistics);
   struct Case {
     const char *selector, *class_name;
     std::function<uint64_t()> send;
   };
   const Case cases[] = {
-      {"get_DRU_chart_type", "DRU_Chart_Image_Maker", [&] { return uint64_t(charts->get_DRU_chart_type()); }},
-      {"DRU_maker_for_chart_type:", "DRU_Chart_Image_Maker",
-       [&] { return uint64_t(charts->DRU_maker_for_chart_type(3) != nullptr); }},
       {"DRU_has_recording", "DRU_Statistics_Image_Maker", [&] { return uint64_t(statistics->DRU_has_recording()); }},
-      {"DRU_set_up_family:", "DRU_Chart_Image_Maker", [&] {
-         charts->DRU_set_up_family(1);
+      {"DRU_set_up_family:", "DRU_Statistics_Image_Maker", [&] {
+         statistics->DRU_set_up_family(1);
          return uint64_t(0);
        }},
   };
@@ -62,13 +57,11 @@ TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
   // Mode 0 sets no family up.
   std::string console = later_makers_console_of([] { DRU_start_library(0); });
   EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 0) << console;
-  // Chart and statistics are present here and neither has taken its
-  // set-up on yet: each is asked once. The web maker sets itself up with
-  // the library.
+  // Statistics is present here and has not taken its set-up on yet: it is
+  // asked once. The web and chart makers set themselves up with the library.
   console = later_makers_console_of([] { DRU_set_up_later_makers(1); });
-  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 2) << console;
-  for (const char *family : {"DRU_Chart_Image_Maker", "DRU_Statistics_Image_Maker"})
-    EXPECT_NE(console.find(family), std::string::npos) << family;
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 1) << console;
+  EXPECT_NE(console.find("DRU_Statistics_Image_Maker"), std::string::npos);
 }
 
 TEST(Later_Makers, TheLibraryStartsOnceAndLaterCallsSetNothingUp) {

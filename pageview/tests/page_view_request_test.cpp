@@ -48,19 +48,19 @@ TEST_F(Request_Test, PositionalFormsTakeTheirFieldsByPlace) {
     float width, height;
   };
   const Case cases[] = {
-      {"1&d&chart&1&400,300", DRU_FORM_POSITIONAL_FULL, 1, 1, 400, 300},
+      {"1&d&foo&1&400,300", DRU_FORM_POSITIONAL_FULL, 1, 1, 400, 300},
       // No size in component 4: the short form, type from component 0.
-      {"1&d&chart&400,300&x", DRU_FORM_POSITIONAL_SHORT, 1, 0, 400, 300},
-      {"1&d&chart&1006&640,480", DRU_FORM_POSITIONAL_FULL, 1006, 1, 640, 480},
+      {"1&d&foo&400,300&x", DRU_FORM_POSITIONAL_SHORT, 1, 0, 400, 300},
+      {"1&d&foo&1006&640,480", DRU_FORM_POSITIONAL_FULL, 1006, 1, 640, 480},
       // Accepted but unknown output types become 0.
-      {"1&d&chart&5&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
-      {"1&d&chart&1000&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
-      {"1&d&chart&999999&400,300", DRU_FORM_POSITIONAL_FULL, 999999, 1, 400, 300},
+      {"1&d&foo&5&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
+      {"1&d&foo&1000&400,300", DRU_FORM_POSITIONAL_FULL, 0, 1, 400, 300},
+      {"1&d&foo&999999&400,300", DRU_FORM_POSITIONAL_FULL, 999999, 1, 400, 300},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.payload);
     parse(c.payload);
-    EXPECT_EQ(chosen_class(), "DRU_Chart_Image_Maker");
+    EXPECT_EQ(chosen_class(), "foo_Image_Maker");
     EXPECT_EQ(request->get_DRU_request_kind(), DRU_KIND_IMAGE);
     EXPECT_EQ(request->get_DRU_request_form(), c.form);
     EXPECT_EQ(request->get_DRU_image_output_type(), c.type);
@@ -76,9 +76,9 @@ TEST_F(Request_Test, PositionalFormsTakeTheirFieldsByPlace) {
 }
 
 TEST_F(Request_Test, KeyedFormReadsTheCommonKeys) {
-  parse("dru_version=1&image_maker=chart&image_width=640&image_height=480&image_output_type=1006"
+  parse("dru_version=1&image_maker=foo&image_width=640&image_height=480&image_output_type=1006"
         "&image_expiration=90&session_name=s1&request_name=r1&cache_instruction=store&image_contact=me");
-  EXPECT_EQ(chosen_class(), "DRU_Chart_Image_Maker");
+  EXPECT_EQ(chosen_class(), "foo_Image_Maker");
   EXPECT_EQ(request->get_DRU_request_form(), DRU_FORM_KEYED);
   EXPECT_EQ(request->get_DRU_image_output_type(), 1006);
   EXPECT_EQ(request->get_DRU_version(), 1);
@@ -94,13 +94,13 @@ TEST_F(Request_Test, KeyedFormReadsTheCommonKeys) {
   EXPECT_EQ(chosen()->calls, (std::vector<std::string>{"begin", "size", "expiration"}));
   EXPECT_EQ(chosen()->get_DRU_reply_expiration(), 90u);
 
-  parse("dru_version=1&image_maker=chart&image_expiration=-5");
+  parse("dru_version=1&image_maker=foo&image_expiration=-5");
   EXPECT_EQ(request->get_DRU_image_expiration(), -5);
   EXPECT_EQ(chosen()->given_expiration, 0u);
 
   // Without both sides the maker keeps the size its last request ended with.
   chosen()->DRU_end_request();
-  parse("dru_version=1&image_maker=chart&image_width=640");
+  parse("dru_version=1&image_maker=foo&image_width=640");
   EXPECT_EQ(chosen()->calls.back(), "expiration");
   EXPECT_EQ(chosen()->get_DRU_image_width(), 0.f);
   EXPECT_EQ(chosen()->get_DRU_image_height(), 0.f);

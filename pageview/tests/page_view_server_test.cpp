@@ -272,7 +272,7 @@ TEST_F(Delegate_Test, FileRequestsAnswerOnTheServicePathOnlyWhenPermitted) {
 }
 
 TEST(MakerProtocol, ReplyBytesOfAMakerThatHasNoneSendTheNeedToOverloadReport) {
-  ZQ_Ref<DRU_Chart_Image_Maker> chart(static_cast<DRU_Chart_Image_Maker *>((new DRU_Chart_Image_Maker)->KOF_init()));
+  ZQ_Ref<foo_Image_Maker> chart(static_cast<foo_Image_Maker *>((new foo_Image_Maker)->KOF_init()));
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
   const uint32_t before = console->message_count;
   const uint32_t printing = console->printing_enabled;

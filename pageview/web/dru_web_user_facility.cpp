@@ -14,6 +14,7 @@
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
+#include "foundation/threads/kof_thread.h"
 #include "toolkit/online/kot_account_records.h"
 #include "pageview/web/dru_web_image_maker.h"
 

@@ -1,0 +1,136 @@
+// The chart maker: chart types by number or exact name, subtypes and
+// format types by number or the graph makers' names, one sub-maker kept
+// per type, types whose class is not in the program served by the error
+// maker, and the maker operations handed to the sub-maker.
+#include "dru_test_support.h"
+
+#include "foundation/core/kof_console.h"
+#include "pageview/charts/dru_chart_image_maker.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace chart_image_maker_test {
+
+struct Chart_Maker_Test : ::testing::Test {
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Chart_Image_Maker> maker{
+      static_cast<DRU_Chart_Image_Maker *>((new DRU_Chart_Image_Maker)->init_DRU_with_request(request.get()))};
+  std::string console;
+
+  DRU_Image_Maker *begin(const std::string &keys) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(keys));
+    request->NEV_read_input(bytes.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    maker->DRU_begin_request();
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    return maker->get_DRU_chart_sub_maker();
+  }
+};
+
+TEST_F(Chart_Maker_Test, ChartTypesByNumberOrExactName) {
+  struct Case {
+    const char *keys;
+    uint32_t type;
+  };
+  for (const Case &c : {Case{"chart_type=7", 7}, Case{"chart_type=point map", 7}, Case{"chart_type=line", 1},
+                        Case{"chart_type=perspective volume", 11}, Case{"chart_type=Point Map", 0},
+                        Case{"chart_type=12", 0}, Case{"chart_type=-1", 0}, Case{"title=none", 0}}) {
+    SCOPED_TRACE(c.keys);
+    DRU_Image_Maker *sub = begin(c.keys);
+    EXPECT_EQ(maker->get_DRU_chart_type(), c.type);
+    ASSERT_NE(sub, nullptr);
+  }
+  // One sub-maker per type, kept between requests.
+  DRU_Image_Maker *first = begin("chart_type=7");
+  EXPECT_EQ(begin("chart_type=point map"), first);
+  // Type 0 is the error maker.
+  EXPECT_NE(dynamic_cast<DRU_Error_Image_Maker *>(begin("chart_type=12")), nullptr);
+}
+
+TEST_F(Chart_Maker_Test, ATypeWhoseClassIsAbsentIsDrawnByTheErrorMakerWithOneReport) {
+  if (KOF_class_from_name("DRU_Point_Map_Chart_Maker")) GTEST_SKIP() << "the point map maker is present";
+  KOF_Console *shared = KOF_Console::get_KOF_shared_console();
+  const uint32_t before = shared->message_count;
+  DRU_Image_Maker *sub = begin("chart_type=7");
+  EXPECT_NE(dynamic_cast<DRU_Error_Image_Maker *>(sub), nullptr);
+  EXPECT_EQ(shared->message_count, before + 1);
+  begin("chart_type=7");
+  EXPECT_EQ(shared->message_count, before + 1);
+  EXPECT_EQ(sub, begin("chart_type=0"));
+}
+
+TEST_F(Chart_Maker_Test, SubtypesAndFormatTypesByNumberOrName) {
+  struct Case {
+    const char *keys;
+    uint32_t subtype, format_type;
+  };
+  for (const Case &c : {Case{"chart_type=bar&chart_subtype=linear-2y&chart_format_type=alternate", 7, 2},
+                        Case{"chart_type=bar&chart_subtype=99&chart_format_type=5", 99, 5},
+                        Case{"chart_type=3&chart_subtype=Linear", 0, 0}, Case{"chart_type=3", 0, 0}}) {
+    SCOPED_TRACE(c.keys);
+    begin(c.keys);
+    EXPECT_EQ(maker->get_DRU_chart_subtype(), c.subtype);
+    EXPECT_EQ(maker->get_DRU_chart_format_type(), c.format_type);
+  }
+  // Type 0 keeps the previous subtype and format type.
+  begin("chart_type=bar&chart_subtype=semilog&chart_format_type=default");
+  begin("chart_type=error&chart_subtype=5");
+  EXPECT_EQ(maker->get_DRU_chart_subtype(), 1u);
+  EXPECT_EQ(maker->get_DRU_chart_format_type(), 1u);
+}
+
+TEST_F(Chart_Maker_Test, SizeAndExpirationAreTheSubMakers) {
+  DRU_Image_Maker *sub = begin("chart_type=1");
+  maker->set_DRU_image_width_height(20, 20000);
+  EXPECT_EQ(maker->get_DRU_image_width(), sub->get_DRU_image_width());
+  EXPECT_EQ(maker->get_DRU_image_height(), sub->get_DRU_image_height());
+  EXPECT_EQ(maker->get_DRU_image_width(), 100.f);
+  maker->set_DRU_image_expiration(90);
+  EXPECT_EQ(maker->get_DRU_reply_expiration(), sub->get_DRU_reply_expiration());
+}
+
+}  // namespace chart_image_maker_test
+
+#include "foundation/collections/kof_string.h"
+#include "net/client/qc_dictionary_constructor.h"
+#include "pageview/charts/quorvel_code_dictionary_parser.h"
+
+namespace chart_image_maker_test {
+
+TEST(Dictionary_Parser, AnUpdateRunsTheChosenMakerWithTheAssociatedQualifier) {
+  ZQ_Ref<QuorvelCodeDictionaryParser> parser((new QuorvelCodeDictionaryParser)->KOF_init());
+  ZQ_Ref<KOF_String> qualifier(KOF_new_string("attributes"));
+  parser->QC_associate_with_attribute_qualifier(qualifier.get());
+  ZQ_Ref<QuorvelCodeDictionaryConstructor> dictionary((new QuorvelCodeDictionaryConstructor)->KOF_init());
+  auto text = [&](const char *key, const char *value) {
+    ZQ_Ref<KOF_String> held(KOF_new_string(value));
+    dictionary->QC_append_key_string_value(key, held.get());
+  };
+  text("dru_version", "1");
+  text("image_maker", "chart");
+  dictionary->QC_append_key_unsigned_value("image_width", 640);
+  dictionary->QC_append_key_unsigned_value("image_height", 480);
+  dictionary->QC_append_key_unsigned_value("image_output_type", 1);
+  text("chart_type", "line");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  parser->QC_update_using_dictionary_constructor(dictionary.get());
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *chart = dynamic_cast<DRU_Chart_Image_Maker *>(parser->get_QC_request()->get_DRU_image_maker());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->get_DRU_chart_type(), 1u);
+  EXPECT_EQ(chart->get_DRU_attribute_qualifier(), qualifier.get());
+  EXPECT_EQ(chart->get_DRU_image_width(), 640.f);
+  // No end of request: the sub-maker's view stays shown.
+  ASSERT_NE(chart->get_DRU_chart_sub_maker(), nullptr);
+  EXPECT_NE(chart->get_DRU_view(), nullptr);
+  EXPECT_EQ(chart->get_DRU_view(), chart->get_DRU_chart_sub_maker()->get_DRU_view());
+}
+
+}  // namespace chart_image_maker_test
