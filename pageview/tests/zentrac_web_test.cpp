@@ -168,7 +168,7 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   features->set_KOT_client_access(1);
   web_write(features.get(), account / KOT_account_features_file_name, false);
 
-  Web_Reply page, posted, again, logout, stale;
+  Web_Reply page, posted, again, logout, stale, body_update;
   std::string output, token_after_login;
   size_t tokens_after_second = 0;
   uint16_t port = 0;
@@ -196,6 +196,15 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
           "image_output_type=1007&image_width=1280&image_height=800&user_agent=curl&operation=login&"
           "username=browser&password=Browser-pass1";
       posted = web_fetch(base + "/direct", &form);
+      {
+        ZQ_Ref<KOT_Account_Login> first(web_read_login(account / KOT_account_login_file_name));
+        if (first.get() && first->session_tokens->length) {
+          const std::string check = "dru_version=1&image_maker=web&image_output_type=1007&operation=logincheck"
+                                    "&image_width=1280&image_height=700&document_name=0&ts=1000&token=" +
+                                    KOF_text(first->session_tokens->elements[0]);
+          body_update = web_fetch(base + "/direct", &check);
+        }
+      }
       // A second login without a token keeps the session: no new token.
       again = web_fetch(base + "/direct", &form);
       ZQ_Ref<KOT_Account_Login> read(web_read_login(account / KOT_account_login_file_name));
@@ -230,6 +239,20 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   EXPECT_NE(posted.status, 0) << output;
   EXPECT_EQ(token_after_login.size(), 32u) << output;
   EXPECT_EQ(tokens_after_second, 1u);
+  // The login answers with the main page: its script posts to this
+  // server's own direct endpoint without a channel, the body draws the
+  // document's window and the finish function starts polling.
+  EXPECT_EQ(posted.body.rfind("<!DOCTYPE html>\n", 0), 0u) << posted.body << output;
+  EXPECT_NE(posted.body.find("var dru_endpoint = \"http://127.0.0.1:" + std::to_string(port) + "/direct\";"),
+            std::string::npos)
+      << posted.body;
+  EXPECT_NE(posted.body.find("var dru_channel_parameter = \"\";"), std::string::npos);
+  EXPECT_NE(posted.body.find("var dru_login_form = true;"), std::string::npos);
+  EXPECT_NE(posted.body.find("dru_update_poll_state(1, is_starting);\n}\n</script>\n\n</body>\n</html>"),
+            std::string::npos);
+  EXPECT_NE(posted.body.find("class=\"bodynormal\">\n<div"), std::string::npos) << posted.body << output;
+  // The login check answers with a body update: the writer's output first.
+  EXPECT_EQ(body_update.body.rfind("<div", 0), 0u) << body_update.status << body_update.body.substr(0, 400);
   // The logout: the green notice; the token left the login context and
   // attaches no more.
   EXPECT_NE(logout.body.find("<p style=\"color:green; text-align:center;\">\nYou are now logged out.\n</p>"),
