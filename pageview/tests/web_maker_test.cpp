@@ -17,6 +17,9 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_script.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "pageview/web/dru_web_user_facility.h"
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
@@ -531,6 +534,162 @@ TEST_F(Web_Test, ProgressStoresACompleteDeflatedReplyAndTheEndClearsIt) {
   EXPECT_EQ(session->DRU_copy_stored_reply_for(3), nullptr);
   session->set_DRU_serving_maker(nullptr);
   maker->DRU_end_request();
+}
+
+// ---- Browser events ----
+
+// A named leaf view that the pointer hits anywhere inside its frame.
+class Web_Event_View : public KOI_View {
+  ZQ_DECLARE_CLASS(Web_Event_View)
+ public:
+  KOF_String *name = nullptr;
+  KOF_String *KOI_registration_name() override { return name; }
+  KOI_View *KOI_view_with_registration_name(KOF_String *wanted) override {
+    return name && wanted && KOF_view(name) == KOF_view(wanted) ? this : nullptr;
+  }
+  KOI_View *KOI_quorvel_view_at_point(KOT_Point point) override {
+    const KOT_Rectangle f = get_KOI_frame();
+    return point.x >= f.minimum.x && point.x < f.maximum.x && point.y >= f.minimum.y && point.y < f.maximum.y ? this
+                                                                                                          : nullptr;
+  }
+  ~Web_Event_View() override { ZQ_RELEASE(name); }
+};
+ZQ_DEFINE_CLASS(Web_Event_View, KOI_View, {}, {})
+
+// A session with a window holding the view "v", and a maker bound to it;
+// each send sets the request's values and runs the operation's handler.
+struct Web_Event_Bench {
+  ZQ_Ref<DRU_Web_User_Facility> session{(new DRU_Web_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE)};
+  ZQ_Ref<KOI_Window> window{static_cast<KOI_Window *>((new KOI_Window)->KOF_init())};
+  ZQ_Ref<DRU_Web_Image_Maker> maker{static_cast<DRU_Web_Image_Maker *>((new DRU_Web_Image_Maker)->KOF_init())};
+  std::vector<ZQ_Ref<KOF_String>> texts;
+  std::string console;
+
+  Web_Event_Bench() {
+    ZQ_Ref<KOI_View> content(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {400, 300}})));
+    window->KOI_update_to_content_view(content.get());
+    auto *view = static_cast<Web_Event_View *>((new Web_Event_View)->KOI_init_with_frame({{0, 0}, {400, 300}}));
+    view->name = KOF_new_string("v");
+    content->KOI_add_subview(view);
+    view->KOF_release();
+    session->KOF_retain();
+    maker->session = session.get();
+    maker->window = window.get();
+    maker->session_lock_held = 0;
+  }
+  ~Web_Event_Bench() {
+    maker->window = nullptr;
+    maker->DRU_end_request();
+  }
+  KOF_String *text(const char *value) {
+    if (!value) return nullptr;
+    texts.emplace_back(KOF_new_string(value));
+    return texts.back().get();
+  }
+  uint32_t send(uint32_t operation, const char *ts, const char *x = "10", const char *y = "10",
+                const char *key = nullptr, const char *button = nullptr) {
+    DRU_Web_Image_Maker *m = maker.get();
+    m->operation_code = operation;
+    m->view_name = text("v");
+    m->x_value = text(x);
+    m->y_value = text(y);
+    m->ts = text(ts);
+    m->key_value = text(key);
+    m->button = text(button);
+    m->page_kind = DRU_PAGE_NOTHING;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    switch (operation) {
+      case DRU_WEB_KEYDOWN:
+      case DRU_WEB_KEYUP: m->DRU_keyboard_event(); break;
+      default: m->DRU_mouse_event(); break;
+    }
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    return m->page_kind;
+  }
+};
+
+TEST(Web_Events, ClickSeriesLastHalfASecondAndAMoveResetsThem) {
+  struct Case {
+    const char *second_down;
+    bool move_between;
+    uint32_t first, second;
+  } cases[] = {{"1300", false, 1, 2}, {"1600", false, 1, 1}, {"1300", true, 1, 1}};
+  for (const Case &c : cases) {
+    Web_Event_Bench bench;
+    bench.send(DRU_WEB_MOUSEDOWN, "1000");
+    EXPECT_EQ(bench.session->click_count, c.first) << bench.console;
+    bench.send(DRU_WEB_MOUSEUP, "1100");
+    EXPECT_EQ(bench.session->held_button, 0u);
+    if (c.move_between) bench.send(DRU_WEB_MOUSEMOVE, "1200", "30", "40");
+    bench.send(DRU_WEB_MOUSEDOWN, c.second_down);
+    EXPECT_EQ(bench.session->click_count, c.second) << c.second_down << " move " << c.move_between;
+    // A second down of the held button is ignored.
+    EXPECT_EQ(bench.send(DRU_WEB_MOUSEDOWN, "1350"), uint32_t(DRU_PAGE_NOTHING));
+    EXPECT_EQ(bench.session->click_count, c.second);
+  }
+}
+
+TEST(Web_Events, MouseRequestsWithinFiveSecondsOfATouchAreIgnored) {
+  Web_Event_Bench bench;
+  bench.send(DRU_WEB_TOUCHSTART, "10000");
+  EXPECT_EQ(bench.session->touch_mode, 1);
+  bench.send(DRU_WEB_TOUCHEND, "10100");
+  const double last = bench.session->last_pointer_time;
+  EXPECT_EQ(bench.send(DRU_WEB_MOUSEMOVE, "14000", "50", "50"), uint32_t(DRU_PAGE_NOTHING));
+  EXPECT_EQ(bench.session->last_pointer_time, last);
+  EXPECT_EQ(bench.session->touch_mode, 1);
+  bench.send(DRU_WEB_MOUSEMOVE, "15200", "50", "50");
+  EXPECT_EQ(bench.session->touch_mode, 0);
+  EXPECT_EQ(bench.session->last_pointer_time, 15.2);
+}
+
+TEST(Web_Events, AMouseRequestWithoutCoordinatesIsReportedAndAnswersNothing) {
+  Web_Event_Bench bench;
+  EXPECT_EQ(bench.send(DRU_WEB_MOUSEDOWN, "1000", nullptr), uint32_t(DRU_PAGE_NO_COORDINATES));
+  EXPECT_NE(bench.console.find("Mouse operation from account \"\" is not possible because the mouse coordinate from "
+                               "view name \"v\" can not be determined.\n"),
+            std::string::npos)
+      << bench.console;
+  EXPECT_EQ(bench.session->held_button, 0u);
+}
+
+TEST(Web_Events, KeyTextsSetModifiersAndPickTheKeyValue) {
+  Web_Event_Bench bench;
+  // Control with A: Command too, so a key equivalent with "a".
+  bench.send(DRU_WEB_KEYDOWN, "1000", "0", "0", "00100065");
+  EXPECT_EQ(bench.maker->last_key_record_type, 10u);
+  EXPECT_EQ(bench.maker->last_key_record_flags & 0x140000u, 0x140000u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 97u);
+  bench.send(DRU_WEB_KEYUP, "1010", "0", "0", "00000065");
+  EXPECT_EQ(bench.session->modifier_flags & 0x40000u, 0u);
+  // Shift pressed, then its repeat: page kind 1.
+  bench.send(DRU_WEB_KEYDOWN, "1100", "0", "0", "10000016");
+  EXPECT_EQ(bench.maker->last_key_record_type, 12u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 56u);
+  EXPECT_EQ(bench.send(DRU_WEB_KEYDOWN, "1150", "0", "0", "10001016"), uint32_t(DRU_PAGE_NOTHING));
+  bench.send(DRU_WEB_KEYUP, "1200", "0", "0", "00000016");
+  EXPECT_EQ(bench.session->modifier_flags & 0x20000u, 0u);
+  // A held letter repeats with counts 1, 2; the left arrow's value.
+  bench.send(DRU_WEB_KEYDOWN, "1300", "0", "0", "00000066");
+  bench.send(DRU_WEB_KEYDOWN, "1350", "0", "0", "00001066");
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 1u);
+  bench.send(DRU_WEB_KEYDOWN, "1400", "0", "0", "00001066");
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 2u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 98u);
+  bench.send(DRU_WEB_KEYDOWN, "1500", "0", "0", "00000037");
+  EXPECT_EQ(bench.maker->last_key_record_value, 0xF702u);
+  // A short key text is reported; no key at all answers nothing.
+  bench.send(DRU_WEB_KEYDOWN, "1600", "0", "0", "001");
+  EXPECT_NE(bench.console.find("key: \"001\" is not possible because key length is nonconforming.\n"), std::string::npos);
+  EXPECT_EQ(bench.send(DRU_WEB_KEYDOWN, "1700", "0", "0", nullptr), uint32_t(DRU_PAGE_NO_COORDINATES));
+}
+
+TEST(Web_Events, CommittedTextsTurnLineMarkupAndEntitiesBack) {
+  EXPECT_EQ(DRU_web_committed_text("a<div>b</div>&lt;c&gt;&amp;"), "a\nb<c>&");
+  EXPECT_EQ(DRU_web_committed_text("x<br>&quot;y&quot;"), "x\n\"y\"");
+  // An escaped entity stays one level escaped.
+  EXPECT_EQ(DRU_web_committed_text("&amp;lt;"), "&lt;");
 }
 
 }  // namespace web_maker_test

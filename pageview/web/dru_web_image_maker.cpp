@@ -877,11 +877,3 @@ void DRU_Web_Image_Maker::report_later(const char *selector) {
 }
 
 void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *) { report_later("DRU_write_export_page:"); }
-void DRU_Web_Image_Maker::DRU_mouse_event() { report_later("DRU_mouse_event"); }
-void DRU_Web_Image_Maker::DRU_mouse_leave() { report_later("DRU_mouse_leave"); }
-void DRU_Web_Image_Maker::DRU_keyboard_event() { report_later("DRU_keyboard_event"); }
-void DRU_Web_Image_Maker::DRU_commit_text() { report_later("DRU_commit_text"); }
-void DRU_Web_Image_Maker::DRU_text_field_entry() { report_later("DRU_text_field_entry"); }
-void DRU_Web_Image_Maker::DRU_import_file() { report_later("DRU_import_file"); }
-void DRU_Web_Image_Maker::DRU_scroll_event() { report_later("DRU_scroll_event"); }
-void DRU_Web_Image_Maker::DRU_wheel_event() { report_later("DRU_wheel_event"); }

@@ -13,3 +13,6 @@ extern const char DRU_WEB_BROWSER_SCRIPT[];
 std::string DRU_web_script_literal(std::string_view text);
 // The text escaped for HTML text and attribute values (either quote).
 std::string DRU_web_html_escaped(std::string_view text);
+// The text of a committed editable area as the controller takes it: the
+// browser's line markup turned into newlines and its entities decoded.
+std::string DRU_web_committed_text(std::string_view text);
