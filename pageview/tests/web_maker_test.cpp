@@ -20,6 +20,7 @@
 #include "pageview/web/dru_web_script.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "pageview/web/dru_web_user_facility.h"
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
@@ -690,6 +691,110 @@ TEST(Web_Events, CommittedTextsTurnLineMarkupAndEntitiesBack) {
   EXPECT_EQ(DRU_web_committed_text("x<br>&quot;y&quot;"), "x\n\"y\"");
   // An escaped entity stays one level escaped.
   EXPECT_EQ(DRU_web_committed_text("&amp;lt;"), "&lt;");
+}
+
+// ---- Pages ----
+
+// The bench's maker on a request of this server (channel as set).
+struct Web_Page_Bench : Web_Event_Bench {
+  ZQ_Ref<DRU_Page_View_Request> request;
+  explicit Web_Page_Bench(ZQ_Root *server) {
+    request = ZQ_Ref<DRU_Page_View_Request>((new DRU_Page_View_Request)->NEV_init_with_server(server));
+    maker->set_DRU_request(request.get());
+  }
+  ~Web_Page_Bench() { maker->set_DRU_request(nullptr); }
+  std::string page(void (DRU_Web_Image_Maker::*writer)(KOF_String *)) {
+    ZQ_Ref<KOF_String> output((new KOF_String)->KOF_init());
+    (maker.get()->*writer)(output.get());
+    return KOF_text(output.get());
+  }
+};
+
+TEST_F(Web_Test, TheMainPageNamesTheChannelAndTheThemeAndSetsThePollState) {
+  server->set_NEV_channel(2);
+  Web_Page_Bench bench(server.get());
+  ZQ_Ref<KOT_Application_Edit_Object> edit(static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOF_init()));
+  edit->interface_theme_type = 4;
+  bench.maker->application_edit_object = edit.get();
+  const std::string main = bench.page(&DRU_Web_Image_Maker::DRU_write_main_page);
+  EXPECT_EQ(main.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n", 0), 0u) << main;
+  EXPECT_NE(main.find("var dru_endpoint = \"/zentrac.dru\";"), std::string::npos);
+  EXPECT_NE(main.find("var dru_channel_parameter = \"&dru_channel=2\";"), std::string::npos);
+  EXPECT_NE(main.find("color:white; background-color:black;}\na:link {color: white;}\na:visited {color: white;}\n"
+                      "a:hover {color: white;}\na:active {color: white;}\n"),
+            std::string::npos);
+  EXPECT_NE(main.find("class=\"bodynormal\">\n<div"), std::string::npos);
+  EXPECT_EQ(main.substr(main.size() - 16), "\n</body>\n</html>");
+  EXPECT_EQ(bench.session->get_DRU_last_sent_poll_state(), 1u);
+  // The print page stays black on white.
+  const std::string print = bench.page(&DRU_Web_Image_Maker::DRU_write_print_page);
+  EXPECT_NE(print.find("color:black; background-color:white;}\n.st {"), std::string::npos) << print;
+  EXPECT_EQ(print.find("a:link"), std::string::npos);
+  EXPECT_NE(print.find("setTimeout(function(){window.print();}, 1000);"), std::string::npos);
+  bench.maker->application_edit_object = nullptr;
+}
+
+TEST_F(Web_Test, ABodyUpdateWritesAScriptOnlyWhenItHasSomethingToSay) {
+  Web_Page_Bench bench(server.get());
+  bench.session->set_DRU_last_sent_poll_state(1);
+  std::string body = bench.page(&DRU_Web_Image_Maker::DRU_write_body_update);
+  EXPECT_EQ(body.rfind("<div", 0), 0u) << body;
+  EXPECT_EQ(body.find("<script"), std::string::npos) << body;
+  EXPECT_EQ(bench.session->get_DRU_last_reply_length(), body.size());
+  bench.maker->client_poll_state = 2;
+  body = bench.page(&DRU_Web_Image_Maker::DRU_write_body_update);
+  EXPECT_NE(body.find("<script>\ndru_finish_body = function(is_starting){\ndru_update_poll_state(2, is_starting);\n}\n"
+                      "</script>\n"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(bench.session->get_DRU_last_sent_poll_state(), 2u);
+  // A pending URL goes out once.
+  bench.session->get_DRU_pending_url()->KOF_append_c_string(KOF_C_String{"https://example.invalid/x", 25});
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_pending_location), "https://example.invalid/x");
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_pending_location), "");
+  // An animate request for a view without animation: empty, flag cleared.
+  bench.session->set_DRU_animate_flag(1);
+  bench.maker->operation_code = DRU_WEB_ANIMATE;
+  bench.maker->view_name = bench.text("v");
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  EXPECT_EQ(bench.session->get_DRU_animate_flag(), 0);
+  // A view request draws the view.
+  bench.maker->operation_code = DRU_WEB_VIEW;
+  EXPECT_NE(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  bench.maker->view_name = bench.text("");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE((printed + ::testing::internal::GetCapturedStderr()).find("is not possible because the view name is empty."),
+            std::string::npos);
+}
+
+TEST_F(Web_Test, TheExportPageLinksTheDownloadAndShowsTheTextEscaped) {
+  struct Case {
+    int32_t channel;
+    uint32_t kind;
+    std::string text;
+    std::vector<std::string> holds, lacks;
+  } cases[] = {
+      {-1, 1, "a\t<b>\n", {"Exported Tab Delimited Table Data From ", "download=\"table_data.tab\"", "<pre>\na\t&lt;b&gt;\n\n</pre>",
+                           "The data size is 6 bytes."}, {"dru_channel", "<b>"}},
+      {3, 2, "x,y\n", {"href=\"/zentrac.dru?dru_version=1&dru_channel=3&image_maker=web&token="}, {"/direct"}},
+      {-1, 4, "<svg a=\"1\"/>", {"<p style=\"text-align:center;\">\n<svg a=\"1\"/>\n</p>", "<code>\n&lt;svg a=&quot;1&quot;/&gt;\n</code>"}, {}},
+      {-1, 1, std::string(999999, 'x'), {"</pre><br><hr><br>\n<pre>\nxxxx"}, {"over a million bytes"}},
+      {-1, 1, std::string(1000000, 'x'), {"over a million bytes", "The data size is 1000000 bytes."}, {"xxxxxxxxxx\n</pre>"}},
+      {-1, 2, "", {"Empty Export Data", "The string to output is empty."}, {"Download"}},
+  };
+  for (const Case &c : cases) {
+    server->set_NEV_channel(c.channel == -1 ? 0 : uint32_t(c.channel));
+    Web_Page_Bench bench(c.channel == -1 ? nullptr : server.get());
+    bench.session->get_KOT_export_text()->KOF_append_characters_length(c.text.data(), uint32_t(c.text.size()));
+    bench.session->set_KOT_export_kind(c.kind);
+    const std::string page = bench.page(&DRU_Web_Image_Maker::DRU_write_export_page);
+    for (const std::string &part : c.holds) EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page.substr(0, 2000);
+    for (const std::string &part : c.lacks) EXPECT_EQ(page.find(part), std::string::npos) << part;
+    EXPECT_EQ(page.substr(page.size() - 16), "\n</body>\n</html>");
+  }
 }
 
 }  // namespace web_maker_test

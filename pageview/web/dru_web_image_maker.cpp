@@ -871,9 +871,4 @@ void DRU_Web_Image_Maker::DRU_end_request() {
 
 // ---- The browser pages and events of the served script ----
 
-void DRU_Web_Image_Maker::report_later(const char *selector) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
-                                                                                 this, KOF_note(""));
-}
 
-void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *) { report_later("DRU_write_export_page:"); }

@@ -126,6 +126,8 @@ constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
 constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
+// The largest export text the export page shows as text.
+constexpr uint32_t DRU_WEB_EXPORT_SHOWN_LIMIT = 999999;
 // The page-view servers' first TCP port: channel k listens on 9877 + k.
 constexpr uint32_t DRU_WEB_DIRECT_BASE_PORT = 9877;
 
@@ -313,7 +315,6 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ~DRU_Web_Image_Maker() override;
 
  private:
-  void report_later(const char *selector);
   void drop_session();
   void lock_session();
   void fill_session_context();

@@ -437,3 +437,113 @@ void DRU_Web_Image_Maker::DRU_write_print_page(KOF_String *output) {
   }
   pages_append(output, "\n</body>\n</html>");
 }
+
+// ---- Export page ----
+
+namespace {
+
+struct Export_Kind {
+  const char *file_name, *title;
+};
+
+Export_Kind pages_export_kind(uint32_t kind) {
+  switch (kind) {
+    case 1: return {"table_data.tab", "Exported Tab Delimited Table Data"};
+    case 2: return {"table_data.csv", "Exported CSV Table Data"};
+    case 3: return {"table_data.txt", "Exported Robust Table Data"};
+    case 4: return {"figure.svg", "Exported SVG Representation"};
+    default: return {"empty.txt", "Empty Export Data"};
+  }
+}
+
+// "&" first, then the angle brackets and the double quote.
+std::string pages_source_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *output) {
+  if (!output || !session) return;
+  KOF_String *text = session->get_KOT_export_text();
+  const uint32_t size = text ? text->length : 0;
+  const uint32_t kind = size ? session->get_KOT_export_kind() : 0;
+  const Export_Kind names = pages_export_kind(kind);
+  std::string document_name;
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document))
+    if (KOF_String *name = document->get_KOTN_name()) document_name = KOF_text(name);
+  const std::string display_title = pages_display_title(current_document);
+  const std::string_view data = size ? KOF_view(text) : std::string_view();
+  output->KOF_ensure_capacity(output->length + 2 * size + 4096);
+  pages_line(output, "<!DOCTYPE html>");
+  pages_line(output, "<html lang=\"en\">");
+  pages_line(output, "<head>");
+  pages_line(output, "<meta charset=\"utf-8\">");
+  pages_line(output, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">");
+  pages_line(output, "<title>");
+  pages_line(output, std::string(names.title) + " From " + DRU_web_html_escaped(document_name) + "</title>");
+  pages_line(output, "</head>");
+  pages_line(output, "<body style=\"font-family:Helvetica, Arial, FreeSans,sans-serif; font-size:14px; text-align:left;\">");
+  pages_line(output, "<p style=\"font-weight:bold; font-size:16px; text-align:center;\">");
+  pages_line(output, std::string(names.title) + " From " + DRU_web_html_escaped(display_title));
+  pages_append(output, "</p>");
+  if (size) {
+    const int32_t channel = DRU_server_channel();
+    KOF_String *t = get_DRU_token();
+    std::string link = "<a href=\"/zentrac.dru?dru_version=1";
+    if (channel != -1) link += "&dru_channel=" + std::to_string(channel);
+    link += "&image_maker=web&token=" + DRU_web_html_escaped(t ? KOF_view(t) : std::string_view()) +
+            "&operation=string&image_output_type=1004\" download=\"" + names.file_name + "\">Download</a>";
+    pages_line(output, "<p>");
+    pages_line(output, std::string("The exported data is shown below and can be saved to the file named \"") +
+                           names.file_name + "\" on your device by clicking this link: " + link +
+                           ". Alternatively, you may wish to simply copy and then paste the data shown below.");
+    pages_append(output, "<p>The data size is " + std::to_string(size) + " bytes.");
+    if (kind == 4) {
+      pages_line(output, " A preview of the data is shown here:");
+      pages_line(output, "<p style=\"text-align:center;\">");
+      pages_line(output, data);
+      pages_append(output, "</p>");
+    }
+  }
+  for (const char *line : {"<p><pre>", "", "", "</pre><br><hr><br>"}) pages_line(output, line);
+  const char *too_big = "The string to output over a million bytes and can only be downloaded and not shown here.";
+  switch (kind) {
+    case 1:
+    case 2:
+    case 3:
+      pages_line(output, "<pre>");
+      // The table's text is shown as text: its cells are escaped.
+      if (size > DRU_WEB_EXPORT_SHOWN_LIMIT) pages_append(output, too_big);
+      else pages_append(output, pages_source_escaped(data));
+      pages_append(output, "\n</pre>\n");
+      break;
+    case 4:
+      if (size > DRU_WEB_EXPORT_SHOWN_LIMIT) {
+        pages_append(output, too_big);
+      } else {
+        pages_line(output, "<code>");
+        pages_line(output, pages_source_escaped(data));
+        pages_line(output, "</code>");
+      }
+      break;
+    case 0: pages_append(output, "The string to output is empty."); break;
+    default: break;
+  }
+  for (const char *line : {"<pre>", "", "</pre>", "<br>", "<hr><br>",
+                           "<span style=\"font-weight:normal; font-size:9px; text-align:center;\">"})
+    pages_line(output, line);
+  pages_append(output, "Exported by the page-view server's web maker.</span>");
+  pages_append(output, "\n</body>\n</html>");
+}
