@@ -54,4 +54,50 @@ TEST(Web_Pages, TheScriptParsesWithHostileInsertedValues) {
   rmdir(folder);
 }
 
+// The script run by node against stand-ins for the browser's objects:
+// what its key handler and its text request send.
+TEST(Web_Pages, TheScriptSendsTheKeyTextAndTheMultipartTextRequest) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not installed: script run skipped";
+  char folder[] = "/tmp/web_pages_runXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/run.js";
+  {
+    std::ofstream out(path);
+    out << "var sent = [];\n"
+           "function XMLHttpRequest() { this.headers = {}; }\n"
+           "XMLHttpRequest.prototype.open = function(m, u) { this.url = u; };\n"
+           "XMLHttpRequest.prototype.setRequestHeader = function(k, v) { this.headers[k] = v; };\n"
+           "XMLHttpRequest.prototype.send = function(b) { sent.push({url: this.url, body: b, headers: this.headers}); };\n"
+           "var document = {activeElement: null, body: {}, documentElement: {clientWidth: 10, clientHeight: 20}};\n"
+           "var window = {scrollX: 0, scrollY: 0};\n";
+    out << "var dru_endpoint = " << DRU_web_script_literal("/zentrac.dru") << ";\n";
+    out << "var dru_channel_parameter = " << DRU_web_script_literal("&dru_channel=2") << ";\n";
+    out << "var dru_channel_number = " << DRU_web_script_literal("2") << ";\n";
+    out << "var dru_token = encodeURIComponent(" << DRU_web_script_literal("tk") << ");\n";
+    out << "var dru_document_number = " << DRU_web_script_literal("1") << ";\n";
+    out << "var dru_display_title = " << DRU_web_script_literal("t") << ";\n";
+    out << "var dru_login_form = false;\n";
+    out << DRU_WEB_BROWSER_SCRIPT;
+    out << "\nvar svg = {tagName: 'svg', id: 'v w'};\n"
+           "dru_ske({type: 'keydown', keyCode: 65, location: 0, target: svg, currentTarget: svg,\n"
+           "  stopPropagation: function(){}, preventDefault: function(){}});\n"
+           "dru_text_request('c', 'r', 'a&b', 1);\n"
+           "dru_text_request('c', 'r', 'x--ZQI_Ud8tXFaO3m4Po', 1);\n"
+           "var key = sent[0].body, text = sent[1].body;\n"
+           "var ok = sent.length == 2 &&\n"
+           "  key.indexOf('dru_version=1&dru_channel=2&image_maker=web&token=tk&operation=keydown&document_name=1'\n"
+           "    + '&view_name=v%20w&key=00000065&ts=') == 0 &&\n"
+           "  sent[1].headers['Content-Type'] == 'multipart/form-data; boundary=ZQI_Ud8tXFaO3m4Po' &&\n"
+           "  text.indexOf('--ZQI_Ud8tXFaO3m4Po\\r\\nContent-Disposition: form-data; name=\"dru_version\"\\r\\n'\n"
+           "    + 'Content-Type:text/plain\\r\\n\\r\\n1\\r\\n--ZQI_Ud8tXFaO3m4Po\\r\\n') == 0 &&\n"
+           "  text.indexOf('name=\"text_value\"\\r\\nContent-Type:text/plain\\r\\n\\r\\na&b\\r\\n') > 0 &&\n"
+           "  text.endsWith('--ZQI_Ud8tXFaO3m4Po--\\r\\n');\n"
+           "if (!ok) { console.log(JSON.stringify(sent)); process.exit(1); }\n";
+  }
+  const std::string command = "node '" + path + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
 }  // namespace
