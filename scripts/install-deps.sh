@@ -17,6 +17,7 @@ packages=(
   libsodium-dev
   poppler-utils iproute2
   clang
+  nodejs chromium
 )
 
 "$(dirname "$0")/apt-install.sh" "for the build and the tests" "${packages[@]}"

@@ -17,6 +17,10 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
+#include "pageview/web/dru_web_script.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "pageview/web/dru_web_user_facility.h"
 #include "platform/random/zqp_password_hash.h"
 #include "platform/ui/zqp_clock.h"
@@ -531,6 +535,266 @@ TEST_F(Web_Test, ProgressStoresACompleteDeflatedReplyAndTheEndClearsIt) {
   EXPECT_EQ(session->DRU_copy_stored_reply_for(3), nullptr);
   session->set_DRU_serving_maker(nullptr);
   maker->DRU_end_request();
+}
+
+// ---- Browser events ----
+
+// A named leaf view that the pointer hits anywhere inside its frame.
+class Web_Event_View : public KOI_View {
+  ZQ_DECLARE_CLASS(Web_Event_View)
+ public:
+  KOF_String *name = nullptr;
+  KOF_String *KOI_registration_name() override { return name; }
+  KOI_View *KOI_view_with_registration_name(KOF_String *wanted) override {
+    return name && wanted && KOF_view(name) == KOF_view(wanted) ? this : nullptr;
+  }
+  KOI_View *KOI_quorvel_view_at_point(KOT_Point point) override {
+    const KOT_Rectangle f = get_KOI_frame();
+    return point.x >= f.minimum.x && point.x < f.maximum.x && point.y >= f.minimum.y && point.y < f.maximum.y ? this
+                                                                                                          : nullptr;
+  }
+  ~Web_Event_View() override { ZQ_RELEASE(name); }
+};
+ZQ_DEFINE_CLASS(Web_Event_View, KOI_View, {}, {})
+
+// A session with a window holding the view "v", and a maker bound to it;
+// each send sets the request's values and runs the operation's handler.
+struct Web_Event_Bench {
+  ZQ_Ref<DRU_Web_User_Facility> session{(new DRU_Web_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE)};
+  ZQ_Ref<KOI_Window> window{static_cast<KOI_Window *>((new KOI_Window)->KOF_init())};
+  ZQ_Ref<DRU_Web_Image_Maker> maker{static_cast<DRU_Web_Image_Maker *>((new DRU_Web_Image_Maker)->KOF_init())};
+  std::vector<ZQ_Ref<KOF_String>> texts;
+  std::string console;
+
+  Web_Event_Bench() {
+    ZQ_Ref<KOI_View> content(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {400, 300}})));
+    window->KOI_update_to_content_view(content.get());
+    auto *view = static_cast<Web_Event_View *>((new Web_Event_View)->KOI_init_with_frame({{0, 0}, {400, 300}}));
+    view->name = KOF_new_string("v");
+    content->KOI_add_subview(view);
+    view->KOF_release();
+    session->KOF_retain();
+    maker->session = session.get();
+    maker->window = window.get();
+    maker->session_lock_held = 0;
+  }
+  ~Web_Event_Bench() {
+    maker->window = nullptr;
+    maker->DRU_end_request();
+  }
+  KOF_String *text(const char *value) {
+    if (!value) return nullptr;
+    texts.emplace_back(KOF_new_string(value));
+    return texts.back().get();
+  }
+  uint32_t send(uint32_t operation, const char *ts, const char *x = "10", const char *y = "10",
+                const char *key = nullptr, const char *button = nullptr) {
+    DRU_Web_Image_Maker *m = maker.get();
+    m->operation_code = operation;
+    m->view_name = text("v");
+    m->x_value = text(x);
+    m->y_value = text(y);
+    m->ts = text(ts);
+    m->key_value = text(key);
+    m->button = text(button);
+    m->page_kind = DRU_PAGE_NOTHING;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    switch (operation) {
+      case DRU_WEB_KEYDOWN:
+      case DRU_WEB_KEYUP: m->DRU_keyboard_event(); break;
+      default: m->DRU_mouse_event(); break;
+    }
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    return m->page_kind;
+  }
+};
+
+TEST(Web_Events, ClickSeriesLastHalfASecondAndAMoveResetsThem) {
+  struct Case {
+    const char *second_down;
+    bool move_between;
+    uint32_t first, second;
+  } cases[] = {{"1300", false, 1, 2}, {"1600", false, 1, 1}, {"1300", true, 1, 1}};
+  for (const Case &c : cases) {
+    Web_Event_Bench bench;
+    bench.send(DRU_WEB_MOUSEDOWN, "1000");
+    EXPECT_EQ(bench.session->click_count, c.first) << bench.console;
+    bench.send(DRU_WEB_MOUSEUP, "1100");
+    EXPECT_EQ(bench.session->held_button, 0u);
+    if (c.move_between) bench.send(DRU_WEB_MOUSEMOVE, "1200", "30", "40");
+    bench.send(DRU_WEB_MOUSEDOWN, c.second_down);
+    EXPECT_EQ(bench.session->click_count, c.second) << c.second_down << " move " << c.move_between;
+    // A second down of the held button is ignored.
+    EXPECT_EQ(bench.send(DRU_WEB_MOUSEDOWN, "1350"), uint32_t(DRU_PAGE_NOTHING));
+    EXPECT_EQ(bench.session->click_count, c.second);
+  }
+}
+
+TEST(Web_Events, MouseRequestsWithinFiveSecondsOfATouchAreIgnored) {
+  Web_Event_Bench bench;
+  bench.send(DRU_WEB_TOUCHSTART, "10000");
+  EXPECT_EQ(bench.session->touch_mode, 1);
+  bench.send(DRU_WEB_TOUCHEND, "10100");
+  const double last = bench.session->last_pointer_time;
+  EXPECT_EQ(bench.send(DRU_WEB_MOUSEMOVE, "14000", "50", "50"), uint32_t(DRU_PAGE_NOTHING));
+  EXPECT_EQ(bench.session->last_pointer_time, last);
+  EXPECT_EQ(bench.session->touch_mode, 1);
+  bench.send(DRU_WEB_MOUSEMOVE, "15200", "50", "50");
+  EXPECT_EQ(bench.session->touch_mode, 0);
+  EXPECT_EQ(bench.session->last_pointer_time, 15.2);
+}
+
+TEST(Web_Events, AMouseRequestWithoutCoordinatesIsReportedAndAnswersNothing) {
+  Web_Event_Bench bench;
+  EXPECT_EQ(bench.send(DRU_WEB_MOUSEDOWN, "1000", nullptr), uint32_t(DRU_PAGE_NO_COORDINATES));
+  EXPECT_NE(bench.console.find("Mouse operation from account \"\" is not possible because the mouse coordinate from "
+                               "view name \"v\" can not be determined.\n"),
+            std::string::npos)
+      << bench.console;
+  EXPECT_EQ(bench.session->held_button, 0u);
+}
+
+TEST(Web_Events, KeyTextsSetModifiersAndPickTheKeyValue) {
+  Web_Event_Bench bench;
+  // Control with A: Command too, so a key equivalent with "a".
+  bench.send(DRU_WEB_KEYDOWN, "1000", "0", "0", "00100065");
+  EXPECT_EQ(bench.maker->last_key_record_type, 10u);
+  EXPECT_EQ(bench.maker->last_key_record_flags & 0x140000u, 0x140000u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 97u);
+  bench.send(DRU_WEB_KEYUP, "1010", "0", "0", "00000065");
+  EXPECT_EQ(bench.session->modifier_flags & 0x40000u, 0u);
+  // Shift pressed, then its repeat: page kind 1.
+  bench.send(DRU_WEB_KEYDOWN, "1100", "0", "0", "10000016");
+  EXPECT_EQ(bench.maker->last_key_record_type, 12u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 56u);
+  EXPECT_EQ(bench.send(DRU_WEB_KEYDOWN, "1150", "0", "0", "10001016"), uint32_t(DRU_PAGE_NOTHING));
+  bench.send(DRU_WEB_KEYUP, "1200", "0", "0", "00000016");
+  EXPECT_EQ(bench.session->modifier_flags & 0x20000u, 0u);
+  // A held letter repeats with counts 1, 2; the left arrow's value.
+  bench.send(DRU_WEB_KEYDOWN, "1300", "0", "0", "00000066");
+  bench.send(DRU_WEB_KEYDOWN, "1350", "0", "0", "00001066");
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 1u);
+  bench.send(DRU_WEB_KEYDOWN, "1400", "0", "0", "00001066");
+  EXPECT_EQ(bench.maker->last_key_record_repeat, 2u);
+  EXPECT_EQ(bench.maker->last_key_record_value, 98u);
+  bench.send(DRU_WEB_KEYDOWN, "1500", "0", "0", "00000037");
+  EXPECT_EQ(bench.maker->last_key_record_value, 0xF702u);
+  // A short key text is reported; no key at all answers nothing.
+  bench.send(DRU_WEB_KEYDOWN, "1600", "0", "0", "001");
+  EXPECT_NE(bench.console.find("key: \"001\" is not possible because key length is nonconforming.\n"), std::string::npos);
+  EXPECT_EQ(bench.send(DRU_WEB_KEYDOWN, "1700", "0", "0", nullptr), uint32_t(DRU_PAGE_NO_COORDINATES));
+}
+
+TEST(Web_Events, CommittedTextsTurnLineMarkupAndEntitiesBack) {
+  EXPECT_EQ(DRU_web_committed_text("a<div>b</div>&lt;c&gt;&amp;"), "a\nb<c>&");
+  EXPECT_EQ(DRU_web_committed_text("x<br>&quot;y&quot;"), "x\n\"y\"");
+  // An escaped entity stays one level escaped.
+  EXPECT_EQ(DRU_web_committed_text("&amp;lt;"), "&lt;");
+}
+
+// ---- Pages ----
+
+// The bench's maker on a request of this server (channel as set).
+struct Web_Page_Bench : Web_Event_Bench {
+  ZQ_Ref<DRU_Page_View_Request> request;
+  explicit Web_Page_Bench(ZQ_Root *server) {
+    request = ZQ_Ref<DRU_Page_View_Request>((new DRU_Page_View_Request)->NEV_init_with_server(server));
+    maker->set_DRU_request(request.get());
+  }
+  ~Web_Page_Bench() { maker->set_DRU_request(nullptr); }
+  std::string page(void (DRU_Web_Image_Maker::*writer)(KOF_String *)) {
+    ZQ_Ref<KOF_String> output((new KOF_String)->KOF_init());
+    (maker.get()->*writer)(output.get());
+    return KOF_text(output.get());
+  }
+};
+
+TEST_F(Web_Test, TheMainPageNamesTheChannelAndTheThemeAndSetsThePollState) {
+  server->set_NEV_channel(2);
+  Web_Page_Bench bench(server.get());
+  ZQ_Ref<KOT_Application_Edit_Object> edit(static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOF_init()));
+  edit->interface_theme_type = 4;
+  bench.maker->application_edit_object = edit.get();
+  const std::string main = bench.page(&DRU_Web_Image_Maker::DRU_write_main_page);
+  EXPECT_EQ(main.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n", 0), 0u) << main;
+  EXPECT_NE(main.find("var dru_endpoint = \"/zentrac.dru\";"), std::string::npos);
+  EXPECT_NE(main.find("var dru_channel_parameter = \"&dru_channel=2\";"), std::string::npos);
+  EXPECT_NE(main.find("color:white; background-color:black;}\na:link {color: white;}\na:visited {color: white;}\n"
+                      "a:hover {color: white;}\na:active {color: white;}\n"),
+            std::string::npos);
+  EXPECT_NE(main.find("class=\"bodynormal\">\n<div"), std::string::npos);
+  EXPECT_EQ(main.substr(main.size() - 16), "\n</body>\n</html>");
+  EXPECT_EQ(bench.session->get_DRU_last_sent_poll_state(), 1u);
+  // The print page stays black on white.
+  const std::string print = bench.page(&DRU_Web_Image_Maker::DRU_write_print_page);
+  EXPECT_NE(print.find("color:black; background-color:white;}\n.st {"), std::string::npos) << print;
+  EXPECT_EQ(print.find("a:link"), std::string::npos);
+  EXPECT_NE(print.find("setTimeout(function(){window.print();}, 1000);"), std::string::npos);
+  bench.maker->application_edit_object = nullptr;
+}
+
+TEST_F(Web_Test, ABodyUpdateWritesAScriptOnlyWhenItHasSomethingToSay) {
+  Web_Page_Bench bench(server.get());
+  bench.session->set_DRU_last_sent_poll_state(1);
+  std::string body = bench.page(&DRU_Web_Image_Maker::DRU_write_body_update);
+  EXPECT_EQ(body.rfind("<div", 0), 0u) << body;
+  EXPECT_EQ(body.find("<script"), std::string::npos) << body;
+  EXPECT_EQ(bench.session->get_DRU_last_reply_length(), body.size());
+  bench.maker->client_poll_state = 2;
+  body = bench.page(&DRU_Web_Image_Maker::DRU_write_body_update);
+  EXPECT_NE(body.find("<script>\ndru_finish_body = function(is_starting){\ndru_update_poll_state(2, is_starting);\n}\n"
+                      "</script>\n"),
+            std::string::npos)
+      << body;
+  EXPECT_EQ(bench.session->get_DRU_last_sent_poll_state(), 2u);
+  // A pending URL goes out once.
+  bench.session->get_DRU_pending_url()->KOF_append_c_string(KOF_C_String{"https://example.invalid/x", 25});
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_pending_location), "https://example.invalid/x");
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_pending_location), "");
+  // An animate request for a view without animation: empty, flag cleared.
+  bench.session->set_DRU_animate_flag(1);
+  bench.maker->operation_code = DRU_WEB_ANIMATE;
+  bench.maker->view_name = bench.text("v");
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  EXPECT_EQ(bench.session->get_DRU_animate_flag(), 0);
+  // A view request draws the view.
+  bench.maker->operation_code = DRU_WEB_VIEW;
+  EXPECT_NE(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  bench.maker->view_name = bench.text("");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(bench.page(&DRU_Web_Image_Maker::DRU_write_view_svg), "");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE((printed + ::testing::internal::GetCapturedStderr()).find("is not possible because the view name is empty."),
+            std::string::npos);
+}
+
+TEST_F(Web_Test, TheExportPageLinksTheDownloadAndShowsTheTextEscaped) {
+  struct Case {
+    int32_t channel;
+    uint32_t kind;
+    std::string text;
+    std::vector<std::string> holds, lacks;
+  } cases[] = {
+      {-1, 1, "a\t<b>\n", {"Exported Tab Delimited Table Data From ", "download=\"table_data.tab\"", "<pre>\na\t&lt;b&gt;\n\n</pre>",
+                           "The data size is 6 bytes."}, {"dru_channel", "<b>"}},
+      {3, 2, "x,y\n", {"href=\"/zentrac.dru?dru_version=1&dru_channel=3&image_maker=web&token="}, {"/direct"}},
+      {-1, 4, "<svg a=\"1\"/>", {"<p style=\"text-align:center;\">\n<svg a=\"1\"/>\n</p>", "<code>\n&lt;svg a=&quot;1&quot;/&gt;\n</code>"}, {}},
+      {-1, 1, std::string(999999, 'x'), {"</pre><br><hr><br>\n<pre>\nxxxx"}, {"over a million bytes"}},
+      {-1, 1, std::string(1000000, 'x'), {"over a million bytes", "The data size is 1000000 bytes."}, {"xxxxxxxxxx\n</pre>"}},
+      {-1, 2, "", {"Empty Export Data", "The string to output is empty."}, {"Download"}},
+  };
+  for (const Case &c : cases) {
+    server->set_NEV_channel(c.channel == -1 ? 0 : uint32_t(c.channel));
+    Web_Page_Bench bench(c.channel == -1 ? nullptr : server.get());
+    bench.session->get_KOT_export_text()->KOF_append_characters_length(c.text.data(), uint32_t(c.text.size()));
+    bench.session->set_KOT_export_kind(c.kind);
+    const std::string page = bench.page(&DRU_Web_Image_Maker::DRU_write_export_page);
+    for (const std::string &part : c.holds) EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page.substr(0, 2000);
+    for (const std::string &part : c.lacks) EXPECT_EQ(page.find(part), std::string::npos) << part;
+    EXPECT_EQ(page.substr(page.size() - 16), "\n</body>\n</html>");
+  }
 }
 
 }  // namespace web_maker_test

@@ -26,6 +26,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <poll.h>
 
 #include <chrono>
 #include <filesystem>
@@ -168,7 +170,7 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   features->set_KOT_client_access(1);
   web_write(features.get(), account / KOT_account_features_file_name, false);
 
-  Web_Reply page, posted, again, logout, stale;
+  Web_Reply page, posted, again, logout, stale, body_update;
   std::string output, token_after_login;
   size_t tokens_after_second = 0;
   uint16_t port = 0;
@@ -196,6 +198,15 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
           "image_output_type=1007&image_width=1280&image_height=800&user_agent=curl&operation=login&"
           "username=browser&password=Browser-pass1";
       posted = web_fetch(base + "/direct", &form);
+      {
+        ZQ_Ref<KOT_Account_Login> first(web_read_login(account / KOT_account_login_file_name));
+        if (first.get() && first->session_tokens->length) {
+          const std::string check = "dru_version=1&image_maker=web&image_output_type=1007&operation=logincheck"
+                                    "&image_width=1280&image_height=700&document_name=0&ts=1000&token=" +
+                                    KOF_text(first->session_tokens->elements[0]);
+          body_update = web_fetch(base + "/direct", &check);
+        }
+      }
       // A second login without a token keeps the session: no new token.
       again = web_fetch(base + "/direct", &form);
       ZQ_Ref<KOT_Account_Login> read(web_read_login(account / KOT_account_login_file_name));
@@ -230,6 +241,20 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   EXPECT_NE(posted.status, 0) << output;
   EXPECT_EQ(token_after_login.size(), 32u) << output;
   EXPECT_EQ(tokens_after_second, 1u);
+  // The login answers with the main page: its script posts to this
+  // server's own direct endpoint without a channel, the body draws the
+  // document's window and the finish function starts polling.
+  EXPECT_EQ(posted.body.rfind("<!DOCTYPE html>\n", 0), 0u) << posted.body << output;
+  EXPECT_NE(posted.body.find("var dru_endpoint = \"http://127.0.0.1:" + std::to_string(port) + "/direct\";"),
+            std::string::npos)
+      << posted.body;
+  EXPECT_NE(posted.body.find("var dru_channel_parameter = \"\";"), std::string::npos);
+  EXPECT_NE(posted.body.find("var dru_login_form = true;"), std::string::npos);
+  EXPECT_NE(posted.body.find("dru_update_poll_state(1, is_starting);\n}\n</script>\n\n</body>\n</html>"),
+            std::string::npos);
+  EXPECT_NE(posted.body.find("class=\"bodynormal\">\n<div"), std::string::npos) << posted.body << output;
+  // The login check answers with a body update: the writer's output first.
+  EXPECT_EQ(body_update.body.rfind("<div", 0), 0u) << body_update.status << body_update.body.substr(0, 400);
   // The logout: the green notice; the token left the login context and
   // attaches no more.
   EXPECT_NE(logout.body.find("<p style=\"color:green; text-align:center;\">\nYou are now logged out.\n</p>"),
@@ -239,6 +264,173 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   ZQ_Ref<KOT_Account_Login> stored(web_read_login(account / KOT_account_login_file_name));
   ASSERT_NE(stored.get(), nullptr);
   EXPECT_EQ(stored->session_tokens->length, 0u) << output;
+  EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
+}
+
+// ---- A real browser ----
+
+// Headless Chromium driven over the DevTools pipe (fd 3 in, fd 4 out;
+// messages are JSON texts each ended by a zero byte).
+struct Web_Browser {
+  pid_t pid = -1;
+  int to_browser = -1, from_browser = -1;
+  int next_id = 1;
+  std::string pending, session_id;
+
+  bool start(const std::string &profile) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return false;
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      dup2(in[0], 3);
+      dup2(out[1], 4);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      const std::string data_dir = "--user-data-dir=" + profile;
+      execlp("chromium", "chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--remote-debugging-pipe", data_dir.c_str(), "about:blank", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_browser = in[1];
+    from_browser = out[0];
+    return true;
+  }
+  ~Web_Browser() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (to_browser >= 0) close(to_browser);
+    if (from_browser >= 0) close(from_browser);
+  }
+  // Sends a command and waits (at most 10 s) for its answer's text.
+  std::string call(const std::string &method, const std::string &params, bool in_session = true) {
+    const int id = next_id++;
+    std::string message = "{\"id\":" + std::to_string(id) + ",";
+    if (in_session && !session_id.empty()) message += "\"sessionId\":\"" + session_id + "\",";
+    message += "\"method\":\"" + method + "\",\"params\":" + params + "}";
+    message.push_back('\0');
+    if (write(to_browser, message.data(), message.size()) != ssize_t(message.size())) return "";
+    const std::string wanted = "\"id\":" + std::to_string(id) + ",";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (size_t end; (end = pending.find('\0')) != std::string::npos;) {
+        std::string reply = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (reply.find(wanted) != std::string::npos) return reply;
+      }
+      pollfd fd{from_browser, POLLIN, 0};
+      if (poll(&fd, 1, 200) <= 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(from_browser, buffer, sizeof buffer);
+      if (n <= 0) return "";
+      pending.append(buffer, size_t(n));
+    }
+    return "";
+  }
+  static std::string field(const std::string &reply, const std::string &name) {
+    const std::string key = "\"" + name + "\":\"";
+    const size_t at = reply.find(key);
+    if (at == std::string::npos) return "";
+    const size_t end = reply.find('"', at + key.size());
+    return reply.substr(at + key.size(), end - at - key.size());
+  }
+  // The value of an expression in the page, as the reply writes it.
+  std::string evaluate(const std::string &expression) {
+    std::string quoted;
+    for (char c : expression) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    const std::string reply = call("Runtime.evaluate", "{\"expression\":\"" + quoted + "\",\"returnByValue\":true}");
+    const size_t at = reply.find("\"value\":");
+    if (at == std::string::npos) return "";
+    const size_t end = reply.find_first_of(",}", at + 8);
+    return reply.substr(at + 8, end - at - 8);
+  }
+  bool wait_for(const std::string &expression, int seconds) {
+    return web_wait([&] { return evaluate(expression) == "true"; }, seconds);
+  }
+};
+
+TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_browser"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  const fs::path preferences = data / "Quorvel" / "Server" / "Preferences";
+  const fs::path account = data / "Quorvel" / "Server" / "Users" / "browser";
+  fs::create_directories(preferences);
+  fs::create_directories(account);
+  fs::create_directories(config / "Quorvel");
+  ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
+  seeded->set_KOT_server_type(2);
+  seeded->set_KOT_graph_requests(1);
+  web_write(seeded.get(), preferences / "server.zqidefinition", true);
+  ZQP_set_password_hash_cost(1, 8192);
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  ZQ_Ref<KOF_String> password(KOF_new_string("Browser-pass1"));
+  login->KOT_store_password(password.get());
+  web_write(login.get(), account / KOT_account_login_file_name, false);
+  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+  features->set_KOT_is_active(1);
+  features->set_KOT_client_access(1);
+  web_write(features.get(), account / KOT_account_features_file_name, false);
+
+  const uint16_t port = web_free_base_port();
+  ASSERT_NE(port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+    const std::string port_text = std::to_string(port);
+    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  std::string title, svg_count, label_seen, typed;
+  bool logged_in = false;
+  if (web_wait([port] { return web_port_answers(port); }, 60)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    const std::string target = Web_Browser::field(browser.call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
+    browser.session_id = Web_Browser::field(
+        browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}", false), "sessionId");
+    ASSERT_FALSE(browser.session_id.empty());
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
+    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 10));
+    // The user types the name and the password and presses Login.
+    typed = browser.evaluate(
+        "document.getElementById('username').value = 'browser';"
+        "document.getElementById('password').value = 'Browser-pass1';"
+        "document.querySelector('input[value=Login]').click(); 'typed'");
+    logged_in = browser.wait_for("typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0", 15);
+    title = browser.evaluate("document.title");
+    svg_count = browser.evaluate("document.querySelectorAll('svg').length");
+    // The page keeps polling the server without breaking itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    label_seen = browser.evaluate("document.body.innerHTML.indexOf('<div') >= 0");
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(typed, "\"typed\"") << output;
+  EXPECT_TRUE(logged_in) << title << " " << svg_count << "\n" << output;
+  EXPECT_EQ(label_seen, "true") << output;
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
 }
 

@@ -36,6 +36,9 @@ ZQ_DEFINE_CLASS(DRU_Web_Image_Maker, ZQ_Root, {}, {})
 
 namespace {
 
+// The document window type a session asks for (the ordinary window).
+constexpr uint32_t DRU_WEB_ORDINARY_WINDOW_REQUEST = 1;
+
 // The operation names, in ascending order.
 const KOF_C_String k_web_operations[DRU_WEB_OPERATION_COUNT] = {
     {"animate", 7},     {"click", 5},       {"committext", 10},       {"contextmenu", 11}, {"dblclick", 8},
@@ -481,6 +484,10 @@ void DRU_Web_Image_Maker::fill_session_context() {
   if (auto *manager = dynamic_cast<KOT_Document_Manager_Interface *>(document_manager))
     current_document = manager->get_KOTN_current_document();
   controls_holder = current_document;
+  // A session's document is shown in a window the browser draws: a
+  // document opened without one is given the ordinary window.
+  if (auto *document = dynamic_cast<KOT_Document *>(current_document); document && !document->get_KOTN_window())
+    document->KOTN_set_window_type_display(DRU_WEB_ORDINARY_WINDOW_REQUEST, 0);
   if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(controls_holder)) window = holder->get_KOTN_window();
 }
 
@@ -864,22 +871,4 @@ void DRU_Web_Image_Maker::DRU_end_request() {
 
 // ---- The browser pages and events of the served script ----
 
-void DRU_Web_Image_Maker::report_later(const char *selector) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
-                                                                                 this, KOF_note(""));
-}
 
-void DRU_Web_Image_Maker::DRU_write_main_page(KOF_String *) { report_later("DRU_write_main_page:"); }
-void DRU_Web_Image_Maker::DRU_write_body_update(KOF_String *) { report_later("DRU_write_body_update:"); }
-void DRU_Web_Image_Maker::DRU_write_print_page(KOF_String *) { report_later("DRU_write_print_page:"); }
-void DRU_Web_Image_Maker::DRU_write_pending_location(KOF_String *) { report_later("DRU_write_pending_location:"); }
-void DRU_Web_Image_Maker::DRU_write_export_page(KOF_String *) { report_later("DRU_write_export_page:"); }
-void DRU_Web_Image_Maker::DRU_write_view_svg(KOF_String *) { report_later("DRU_write_view_svg:"); }
-void DRU_Web_Image_Maker::DRU_mouse_event() { report_later("DRU_mouse_event"); }
-void DRU_Web_Image_Maker::DRU_mouse_leave() { report_later("DRU_mouse_leave"); }
-void DRU_Web_Image_Maker::DRU_keyboard_event() { report_later("DRU_keyboard_event"); }
-void DRU_Web_Image_Maker::DRU_commit_text() { report_later("DRU_commit_text"); }
-void DRU_Web_Image_Maker::DRU_text_field_entry() { report_later("DRU_text_field_entry"); }
-void DRU_Web_Image_Maker::DRU_import_file() { report_later("DRU_import_file"); }
-void DRU_Web_Image_Maker::DRU_scroll_event() { report_later("DRU_scroll_event"); }
-void DRU_Web_Image_Maker::DRU_wheel_event() { report_later("DRU_wheel_event"); }

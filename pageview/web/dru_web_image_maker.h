@@ -126,6 +126,8 @@ constexpr const char *DRU_WEB_DEFAULT_CONTACT_ADDRESS = "contact@example.invalid
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_ADDRESS = "https://example.invalid/sign-up";
 constexpr const char *DRU_WEB_DEFAULT_SIGN_UP_TEXT = "Sign up";
 constexpr const char *DRU_WEB_DEFAULT_DIRECT_HOST = "127.0.0.1";
+// The largest export text the export page shows as text.
+constexpr uint32_t DRU_WEB_EXPORT_SHOWN_LIMIT = 999999;
 // The page-view servers' first TCP port: channel k listens on 9877 + k.
 constexpr uint32_t DRU_WEB_DIRECT_BASE_PORT = 9877;
 
@@ -178,6 +180,10 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // The verification failed for this request: counted against the peer
   // once the client record names it.
   uint8_t failed_attempt = 0;
+  // The last key event made and the last committed text, as handed on
+  // (what a test of the translation reads).
+  uint32_t last_key_record_type = 0, last_key_record_flags = 0, last_key_record_value = 0, last_key_record_repeat = 0;
+  std::string last_committed_text;
 
   // ---- The maker protocol ----
   DRU_Web_Image_Maker *KOF_init() override;
@@ -309,7 +315,6 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ~DRU_Web_Image_Maker() override;
 
  private:
-  void report_later(const char *selector);
   void drop_session();
   void lock_session();
   void fill_session_context();
@@ -322,6 +327,11 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // failure counted against it.
   bool peer_may_log_in() const;
   void count_peer_failure();
+  // The browser events' shared steps (dru_web_events.cpp).
+  void DRU_run_check();
+  ZQ_Root *DRU_text_controller(const char *opening);
+  ZQ_Root *DRU_hand_text(ZQ_Root *controller, const std::string &text, uint32_t enter_type);
+  void DRU_take_pending_kind();
 };
 
 extern "C" {

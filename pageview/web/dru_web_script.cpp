@@ -1,0 +1,756 @@
+// The browser script of the served pages: one fixed text kept with the
+// library. The page writer inserts the page's values in front of it as
+// JavaScript string literals (dru_endpoint, dru_channel_parameter,
+// dru_channel_number, dru_token, dru_document_number, dru_display_title,
+// dru_login_form); the script never builds requests from anything else
+// the server sends, and every value it adds at run time goes through
+// encodeURIComponent.
+#include "pageview/web/dru_web_script.h"
+
+const char DRU_WEB_BROWSER_SCRIPT[] = R"DRUJS(var dru_init_state = 0;
+var dru_poll_timer;
+var dru_ts_full = Date.now();
+var dru_ts_inner = Date.now();
+var dru_poll_state = 1;
+var dru_ts_poll = Date.now();
+var dru_view_name = null;
+var dru_does_scroll = true;
+var dru_autofocus_node = null;
+var dru_active_initial_text = null;
+var dru_active_selection_start = null;
+var dru_active_selection_end = null;
+var dru_previous_client_x = 0;
+var dru_previous_client_y = 0;
+var dru_does_lockout_events = 0;
+var dru_finish_body = null;
+var dru_view_counters = [];
+var dru_view_timers = [];
+var dru_fifo_queue_strings = [];
+var dru_lioo_queue_strings = [];
+var dru_pass_tags = ["FORM", "INPUT", "P", "A"];
+var dru_boundary = "ZQI_Ud8tXFaO3m4Po";
+var dru_try_limit = 5;
+
+function dru_e(value)
+{
+return encodeURIComponent(String(value));
+}
+
+function dru_head()
+{
+return "dru_version=1" + dru_channel_parameter + "&image_maker=web";
+}
+
+function dru_closest_parent_with_tag_name(element, tag_name)
+{
+var node = element ? element.parentElement : null;
+var wanted = String(tag_name).toUpperCase();
+while (node) {
+if (String(node.tagName).toUpperCase() == wanted) return node;
+node = node.parentElement;
+}
+return null;
+}
+
+function dru_cancel_timers()
+{
+for (var i = 0; i < dru_view_timers.length; i++) {
+if (dru_view_timers[i] !== undefined) clearInterval(dru_view_timers[i]);
+}
+dru_view_timers = [];
+dru_view_counters = [];
+}
+
+function dru_start_timer(view_name, view_index, milliseconds, is_starting)
+{
+if (is_starting) {
+if (view_index >= 0 && view_index < dru_view_timers.length) {
+if (dru_view_timers[view_index] !== undefined) clearInterval(dru_view_timers[view_index]);
+dru_view_timers[view_index] = undefined;
+}
+return;
+}
+dru_view_counters.push(0);
+dru_view_timers.push(setInterval(function(){dru_animate_view(view_name, view_index);}, milliseconds));
+}
+
+function dru_update_poll_state(poll_state, is_starting)
+{
+dru_poll_state = poll_state;
+}
+
+function dru_update_esv_offsets(svg_element, scroll_left, scroll_top, is_starting)
+{
+if (!svg_element || !svg_element.parentElement) return;
+var div = svg_element.parentElement;
+if (is_starting) {
+div.removeEventListener("scroll", dru_send_scroll_event);
+return;
+}
+if (div.scrollLeft != scroll_left) div.scrollLeft = scroll_left;
+if (div.scrollTop != scroll_top) div.scrollTop = scroll_top;
+div.addEventListener("scroll", dru_send_scroll_event);
+}
+
+function dru_update_dsv_offsets(svg_element, scroll_left, scroll_top, is_starting)
+{
+if (is_starting || !svg_element || !svg_element.parentElement) return;
+var div = svg_element.parentElement;
+if (div.scrollLeft != scroll_left) div.scrollLeft = scroll_left;
+if (div.scrollTop != scroll_top) div.scrollTop = scroll_top;
+}
+
+function dru_update_does_scroll(does_scroll)
+{
+dru_does_scroll = does_scroll;
+}
+
+function dru_autofocus(is_starting)
+{
+if (is_starting) {
+if (dru_autofocus_node) {
+dru_autofocus_node.removeEventListener("blur", dru_focusout_form_event);
+dru_autofocus_node.removeEventListener("keyup", dru_keyup_form_event);
+dru_autofocus_node.removeEventListener("focusin", dru_focusin_form_event);
+dru_autofocus_node = null;
+}
+return;
+}
+var node = document.getElementById("autofocus");
+if (!node) return;
+dru_autofocus_node = node;
+dru_active_initial_text = node.value;
+node.focus();
+if (dru_active_selection_start !== null) node.setSelectionRange(dru_active_selection_start, dru_active_selection_end);
+node.addEventListener("blur", dru_focusout_form_event);
+node.addEventListener("keyup", dru_keyup_form_event);
+node.addEventListener("focusin", dru_focusin_form_event);
+}
+
+function dru_finish_html_text(response_text)
+{
+dru_does_lockout_events = 1;
+dru_cancel_timers();
+if (response_text.startsWith("<div")) {
+if (dru_finish_body) dru_finish_body(true);
+document.body.innerHTML = response_text;
+var scripts = document.body.getElementsByTagName("script");
+for (var i = 0; i < scripts.length; i++) eval(scripts[i].text);
+if (dru_finish_body) dru_finish_body(false);
+dru_ts_inner = Date.now();
+} else if (response_text.startsWith("<!DOCTYPE")) {
+if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
+dru_poll_timer = undefined;
+if (dru_finish_body) dru_finish_body(true);
+window.document.title = dru_display_title;
+document.open();
+document.write(response_text);
+document.close();
+if (dru_finish_body) dru_finish_body(false);
+dru_ts_full = Date.now();
+dru_ts_inner = Date.now();
+if (dru_poll_timer === undefined) dru_poll_timer = setInterval(dru_poll, 200);
+} else {
+window.location.assign(response_text);
+}
+dru_does_lockout_events = 0;
+}
+
+function dru_show_in_window(response_text, content_type)
+{
+var shown = window.open("", "", "");
+if (!shown) {
+alert("Your browser prevented a new window from opening. Using existing window instead.");
+shown = window;
+}
+shown.document.open(content_type, "replace");
+shown.document.write(response_text);
+shown.document.close();
+}
+
+function dru_finish_html_print(response_text)
+{
+dru_show_in_window(response_text, "text/html");
+}
+
+function dru_finish_plain_text(response_text)
+{
+dru_show_in_window(response_text, "text/plain");
+}
+
+function dru_apply_by_content_type(request)
+{
+if (request.status != 200 || !request.responseText) return false;
+var content_type = String(request.getResponseHeader("Content-Type") || "");
+if (content_type.indexOf("text/html") == 0) {
+dru_lioo_queue_strings = [];
+dru_finish_html_text(request.responseText);
+} else if (content_type.indexOf("text/plain") == 0) {
+dru_finish_plain_text(request.responseText);
+} else if (content_type.indexOf("application/html") == 0) {
+dru_finish_html_print(request.responseText);
+}
+return true;
+}
+
+function dru_synchronize_active(does_commit)
+{
+var element = document.activeElement;
+if (!element || element == document.body) return;
+if (element.tagName == "INPUT") {
+if (element.value != dru_active_initial_text) {
+dru_active_selection_start = element.selectionStart;
+dru_active_selection_end = element.selectionEnd;
+dru_active_initial_text = element.value;
+if (does_commit) dru_focusout_form(element.parentElement);
+}
+} else if (element.tagName == "P" && element.parentElement && element.parentElement.id) {
+var svg_element = dru_closest_parent_with_tag_name(element, "svg");
+if (svg_element && svg_element.id && element.innerHTML != dru_active_initial_text) {
+dru_active_initial_text = element.innerHTML;
+dru_text_request(svg_element.id, element.parentElement.id, element.innerHTML, 1);
+}
+}
+}
+
+function dru_single_request(request_url, request_string, try_count)
+{
+var request = new XMLHttpRequest();
+request.onerror = request.ontimeout = function() {
+if (try_count < dru_try_limit) dru_single_request(request_url, request_string, try_count + 1);
+};
+request.open("POST", request_url, true);
+request.send(request_string);
+}
+
+function dru_single_multipart_request(request_string, try_count)
+{
+var request = new XMLHttpRequest();
+request.onerror = request.ontimeout = function() {
+if (try_count < dru_try_limit) dru_single_multipart_request(request_string, try_count + 1);
+};
+request.open("POST", dru_endpoint, true);
+request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
+request.send(request_string);
+}
+
+function dru_single_multipart_response(request_string, try_count)
+{
+var request = new XMLHttpRequest();
+request.onload = function() { dru_apply_by_content_type(request); };
+request.onerror = request.ontimeout = function() {
+if (try_count < dru_try_limit) dru_single_multipart_response(request_string, try_count + 1);
+};
+request.open("POST", dru_endpoint, true);
+request.setRequestHeader("Content-Type", "multipart/form-data; boundary=" + dru_boundary);
+request.send(request_string);
+}
+
+function dru_fifo_next()
+{
+dru_fifo_queue_strings.shift();
+if (dru_fifo_queue_strings.length > 0) dru_fifo_new_response(dru_fifo_queue_strings[0], 0);
+}
+
+function dru_fifo_new_response(request_string, try_count)
+{
+var request = new XMLHttpRequest();
+request.onload = function() {
+dru_apply_by_content_type(request);
+dru_fifo_next();
+};
+request.onerror = request.ontimeout = function() {
+if (try_count < dru_try_limit) dru_fifo_new_response(request_string, try_count + 1);
+else dru_fifo_next();
+};
+request.open("POST", dru_endpoint, true);
+request.send(request_string);
+}
+
+function dru_fifo_response(request_string, does_commit)
+{
+dru_synchronize_active(does_commit);
+dru_fifo_queue_strings.push(request_string);
+if (dru_fifo_queue_strings.length == 1) dru_fifo_new_response(request_string, 0);
+}
+
+function dru_lioo_send_latest()
+{
+var latest = dru_lioo_queue_strings.pop();
+dru_lioo_queue_strings = [latest];
+dru_lioo_new_response(latest, 0);
+}
+
+function dru_lioo_new_response(request_string, try_count)
+{
+var request = new XMLHttpRequest();
+request.onload = function() {
+if (dru_lioo_queue_strings.length == 0) return;
+if (request.status == 200 && request.responseText) dru_finish_html_text(request.responseText);
+if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
+else dru_lioo_queue_strings = [];
+};
+request.onerror = request.ontimeout = function() {
+if (dru_lioo_queue_strings.length > 1) dru_lioo_send_latest();
+else if (try_count < dru_try_limit) dru_lioo_new_response(request_string, try_count + 1);
+else dru_lioo_queue_strings = [];
+};
+request.open("POST", dru_endpoint, true);
+request.send(request_string);
+}
+
+function dru_lioo_response(request_string, does_commit)
+{
+dru_synchronize_active(does_commit);
+dru_lioo_queue_strings.push(request_string);
+if (dru_lioo_queue_strings.length == 1) dru_lioo_new_response(request_string, 0);
+}
+
+function dru_replace_view(view_name, response_text)
+{
+var element = document.getElementById(view_name);
+if (element) element.innerHTML = response_text;
+}
+
+function dru_update_view(view_name, try_count)
+{
+var request = new XMLHttpRequest();
+request.onload = function() {
+if (request.status == 200 && request.responseText) dru_replace_view(view_name, request.responseText);
+};
+request.onerror = request.ontimeout = function() {
+if (try_count < dru_try_limit) dru_update_view(view_name, try_count + 1);
+};
+request.open("POST", dru_endpoint, true);
+request.send(dru_head() + "&image_output_type=1006&token=" + dru_token + "&operation=view&view_name=" + dru_e(view_name));
+}
+
+function dru_animate_new_response(view_name, counter_index, try_count)
+{
+var request = new XMLHttpRequest();
+request.onload = function() {
+if (dru_view_timers.length == 0) return;
+if (request.status == 200 && request.responseText) dru_replace_view(view_name, request.responseText);
+if (counter_index < dru_view_counters.length) dru_view_counters[counter_index] = 0;
+};
+request.onerror = request.ontimeout = function() {
+if (dru_view_timers.length == 0) return;
+if (try_count < dru_try_limit) dru_animate_new_response(view_name, counter_index, try_count + 1);
+else if (counter_index < dru_view_counters.length) dru_view_counters[counter_index] = 0;
+};
+request.open("POST", dru_endpoint, true);
+request.send(dru_head() + "&image_output_type=1006&token=" + dru_token + "&operation=animate" +
+"&document_name=" + dru_document_number + "&view_name=" + dru_e(view_name));
+}
+
+function dru_animate_view(view_name, counter_index)
+{
+if (dru_view_timers.length == 0) return;
+if (counter_index < dru_view_counters.length && dru_view_counters[counter_index] == 0) {
+dru_view_counters[counter_index] = 1;
+dru_animate_new_response(view_name, counter_index, 0);
+}
+}
+
+function dru_size_text()
+{
+return "&image_width=" + document.documentElement.clientWidth + "&image_height=" + document.documentElement.clientHeight;
+}
+
+function dru_sc(event_type)
+{
+dru_fifo_response(dru_head() + dru_size_text() + "&token=" + dru_token + "&operation=" + dru_e(event_type) +
+"&document_name=" + dru_document_number + "&ts=" + Date.now(), false);
+}
+
+function dru_oc(event)
+{
+dru_lioo_queue_strings = [];
+setTimeout(function(){dru_sc(event.type);}, 300);
+}
+
+function dru_refresh_request()
+{
+return dru_head() + dru_size_text() + "&token=" + dru_token + "&document_name=" + dru_document_number +
+"&operation=refresh&visibility=" + dru_e(document.visibilityState) + "&ts_full=" + dru_ts_full +
+"&ts_inner=" + dru_ts_inner;
+}
+
+function dru_poll()
+{
+if (dru_does_lockout_events != 0 || dru_poll_state == 0) return;
+if (dru_poll_state != 2 && Date.now() - dru_ts_poll <= 1000) return;
+dru_ts_poll = Date.now();
+dru_lioo_response(dru_refresh_request() + "&state=" + dru_poll_state, false);
+}
+
+function dru_visibilitychange()
+{
+dru_lioo_response(dru_refresh_request(), false);
+}
+
+function dru_resize()
+{
+dru_lioo_response(dru_head() + dru_size_text() + "&token=" + dru_token + "&operation=resize" +
+"&document_name=" + dru_document_number + "&ts=" + Date.now(), false);
+}
+
+function dru_event_head(operation)
+{
+return dru_head() + "&token=" + dru_token + "&operation=" + dru_e(operation) + "&document_name=" + dru_document_number;
+}
+
+function dru_text_part(name, value)
+{
+return "--" + dru_boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\nContent-Type:text/plain\r\n\r\n" +
+value + "\r\n";
+}
+
+function dru_text_request(controller_name, registration_name, text_value, enter_type)
+{
+var values = [String(controller_name), String(registration_name), String(text_value), String(enter_type)];
+for (var i = 0; i < values.length; i++) {
+if (values[i].indexOf(dru_boundary) >= 0) return;
+}
+var body = dru_text_part("dru_version", "1");
+if (dru_channel_number != "") body += dru_text_part("dru_channel", dru_channel_number);
+body += dru_text_part("image_maker", "web") + dru_text_part("token", dru_token) + dru_text_part("operation", "committext") +
+dru_text_part("controller_name", values[0]) + dru_text_part("registration_name", values[1]) +
+dru_text_part("text_value", values[2]) + dru_text_part("enter_type", values[3]) +
+dru_text_part("document_name", dru_document_number) + "--" + dru_boundary + "--\r\n";
+dru_single_multipart_request(body, 0);
+}
+
+function dru_text_target(element)
+{
+if (!element || !element.parentElement || !element.parentElement.id) return null;
+var svg_element = dru_closest_parent_with_tag_name(element.parentElement, "svg");
+if (!svg_element || !svg_element.id) return null;
+return svg_element;
+}
+
+function dru_focusout_text_event(event)
+{
+var element = event.target;
+var svg_element = dru_text_target(element);
+if (svg_element && element.innerHTML != dru_active_initial_text) {
+dru_text_request(svg_element.id, element.parentElement.id, element.innerHTML, 1);
+dru_active_initial_text = null;
+}
+}
+
+function dru_focusin_text_event(event)
+{
+var element = event.target;
+var svg_element = dru_text_target(element);
+if (svg_element && element.innerHTML != dru_active_initial_text) {
+dru_text_request(svg_element.id, element.parentElement.id, element.innerHTML, 2);
+dru_active_initial_text = element.innerHTML;
+}
+}
+
+function dru_serialize_form(form)
+{
+var parts = [];
+for (var i = 0; i < form.elements.length; i++) {
+var element = form.elements[i];
+if (!element.name) continue;
+parts.push(encodeURIComponent(element.name) + "=" + encodeURIComponent(element.value));
+}
+return parts.join("&").replace(/%20/g, "+");
+}
+
+function dru_set_form_value(form, name, value)
+{
+if (form && form.elements[name]) form.elements[name].value = value;
+}
+
+function dru_send_form(form, enter_type, key_text)
+{
+if (!form) return;
+dru_set_form_value(form, "enter_type", enter_type);
+if (key_text !== null) dru_set_form_value(form, "key", key_text);
+dru_set_form_value(form, "ts", Date.now());
+var request_string = dru_serialize_form(form);
+dru_set_form_value(form, "enter_type", 0);
+dru_fifo_response(request_string, false);
+}
+
+function dru_focusout_form(form)
+{
+dru_send_form(form, 1, null);
+}
+
+function dru_focusin_form(form)
+{
+dru_send_form(form, 2, null);
+}
+
+function dru_focusout_form_event(event)
+{
+dru_active_initial_text = null;
+dru_focusout_form(event.target.parentElement);
+}
+
+function dru_focusin_form_event(event)
+{
+if (dru_does_lockout_events == 1) return;
+dru_active_initial_text = event.target.value;
+dru_active_selection_start = null;
+dru_active_selection_end = null;
+dru_focusin_form(event.target.parentElement);
+}
+
+function dru_submit_form(form, enter_type, key_text)
+{
+dru_send_form(form, enter_type, key_text);
+}
+
+function dru_submit_form_event(event)
+{
+event.preventDefault();
+dru_submit_form(event.target, 3, "");
+return false;
+}
+
+function dru_submit_form_input(event, input_element)
+{
+var element = input_element || event.target;
+if (element && element.form) element.form.submit();
+}
+
+function dru_key_text(event)
+{
+return (event.shiftKey ? "1" : "0") + (event.altKey ? "1" : "0") + (event.ctrlKey ? "1" : "0") +
+(event.metaKey ? "1" : "0") + (event.repeat ? "1" : "0") + String(event.location | 0) + String(event.keyCode | 0);
+}
+
+function dru_keyup_form_event(event)
+{
+var key_text = dru_key_text(event);
+var field = event.target;
+dru_active_initial_text = field.value;
+dru_active_selection_start = field.selectionStart;
+dru_active_selection_end = field.selectionEnd;
+dru_submit_form(field.parentElement, 4, key_text);
+}
+
+function dru_is_pass_target(event)
+{
+var target = event.target;
+return target && dru_pass_tags.indexOf(String(target.tagName).toUpperCase()) >= 0;
+}
+
+function dru_owner_svg(element)
+{
+if (!element) return null;
+if (element.ownerSVGElement) return element.ownerSVGElement;
+return dru_closest_parent_with_tag_name(element, "svg");
+}
+
+function dru_event_view_name(event)
+{
+var target = event.target;
+var carrier = event.currentTarget;
+var view_element = null;
+if (target && target.tagName == "svg") view_element = target;
+else if (target && target.tagName == "DIV") view_element = dru_owner_svg(carrier ? carrier.parentElement : null);
+else view_element = dru_owner_svg(carrier);
+if (view_element && view_element.id) return view_element.id;
+return carrier && carrier.id ? carrier.id : null;
+}
+
+function dru_stop(event)
+{
+event.stopPropagation();
+event.preventDefault();
+}
+
+function dru_moved_enough(x, y)
+{
+var dx = Math.abs(x - dru_previous_client_x);
+var dy = Math.abs(y - dru_previous_client_y);
+dru_previous_client_x = x;
+dru_previous_client_y = y;
+return dx >= 1.0 || dy >= 1.0;
+}
+
+function dru_mouse_request(event, view_name)
+{
+var x = event.clientX + window.scrollX;
+var y = event.clientY + window.scrollY;
+return dru_event_head(event.type) + "&view_name=" + dru_e(view_name) + "&x=" + x + "&y=" + y +
+"&button=" + event.button + "&ts=" + Date.now();
+}
+
+function dru_sme(event)
+{
+if (dru_is_pass_target(event)) return;
+dru_stop(event);
+dru_fifo_response(dru_mouse_request(event, dru_event_view_name(event)), false);
+}
+
+function dru_smme(event)
+{
+if (dru_is_pass_target(event)) return;
+dru_stop(event);
+if (!dru_moved_enough(event.clientX + window.scrollX, event.clientY + window.scrollY)) return;
+dru_lioo_response(dru_mouse_request(event, dru_event_view_name(event)), false);
+}
+
+function dru_smle(event)
+{
+if (event.relatedTarget !== null) return;
+dru_fifo_response(dru_mouse_request(event, "document_window"), false);
+}
+
+function dru_wme(event)
+{
+dru_fifo_response(dru_mouse_request(event, "document_window"), false);
+}
+
+function dru_wmme(event)
+{
+if (!dru_moved_enough(event.clientX + window.scrollX, event.clientY + window.scrollY)) return;
+dru_lioo_response(dru_mouse_request(event, "document_window"), false);
+}
+
+function dru_touch_point(event)
+{
+if (event.type == "touchend") {
+var ended = event.changedTouches && event.changedTouches.length ? event.changedTouches[0] : null;
+return ended ? [ended.clientX, ended.clientY] : [0, 0];
+}
+var touch = event.touches && event.touches.length ? event.touches[0] : null;
+return touch ? [touch.clientX + window.scrollX, touch.clientY + window.scrollY] : [0, 0];
+}
+
+function dru_touch_request(event, view_name, point)
+{
+return dru_event_head(event.type) + "&view_name=" + dru_e(view_name) + "&x=" + point[0] + "&y=" + point[1] +
+"&ts=" + Date.now();
+}
+
+function dru_carrier_id(event)
+{
+return event.currentTarget && event.currentTarget.id ? event.currentTarget.id : null;
+}
+
+function dru_ste(event, does_scroll)
+{
+if (dru_is_pass_target(event)) return;
+var point;
+if (event.type == "touchstart") {
+if (!dru_does_scroll) dru_stop(event);
+dru_view_name = dru_event_view_name(event);
+point = dru_touch_point(event);
+dru_previous_client_x = point[0];
+dru_previous_client_y = point[1];
+} else if (event.type == "touchend") {
+if (dru_view_name === null) return;
+if (!dru_does_scroll) dru_stop(event);
+dru_does_scroll = true;
+point = dru_touch_point(event);
+} else {
+if (!dru_does_scroll) dru_stop(event);
+point = dru_touch_point(event);
+}
+var view_name = dru_view_name !== null ? dru_view_name : dru_carrier_id(event);
+if (event.type == "touchend") dru_view_name = null;
+dru_fifo_response(dru_touch_request(event, view_name, point), false);
+}
+
+function dru_stme(event, does_scroll)
+{
+if (dru_is_pass_target(event)) return;
+if (dru_does_scroll) return;
+dru_stop(event);
+var point = dru_touch_point(event);
+if (!dru_moved_enough(point[0], point[1])) return;
+var view_name = dru_view_name !== null ? dru_view_name : dru_carrier_id(event);
+dru_lioo_response(dru_touch_request(event, view_name, point), false);
+}
+
+function dru_wte(event, does_scroll)
+{
+if (dru_is_pass_target(event)) return;
+if (!does_scroll) dru_stop(event);
+if (event.type == "touchend") dru_does_scroll = true;
+var point = dru_touch_point(event);
+if (event.type == "touchstart") {
+dru_previous_client_x = point[0];
+dru_previous_client_y = point[1];
+}
+dru_fifo_response(dru_touch_request(event, dru_carrier_id(event), point), false);
+}
+
+function dru_wtme(event, does_scroll)
+{
+if (dru_is_pass_target(event)) return;
+if (does_scroll && dru_does_scroll) return;
+dru_stop(event);
+var point = dru_touch_point(event);
+if (!dru_moved_enough(point[0], point[1])) return;
+dru_lioo_response(dru_touch_request(event, dru_carrier_id(event), point), false);
+}
+
+function dru_hte(event, does_scroll)
+{
+}
+
+function dru_htme(event, does_scroll)
+{
+}
+
+function dru_ske(event)
+{
+if (dru_is_pass_target(event)) return;
+var code = event.keyCode | 0;
+if (event.repeat && (code == 16 || code == 17 || code == 18 || code == 20 || code == 91)) return;
+var view_name = dru_event_view_name(event);
+dru_stop(event);
+dru_fifo_response(dru_event_head(event.type) + "&view_name=" + dru_e(view_name) + "&key=" + dru_key_text(event) +
+"&ts=" + Date.now(), false);
+}
+
+function dru_swe(event)
+{
+dru_stop(event);
+var view_element = dru_owner_svg(event.currentTarget);
+var view_name = view_element && view_element.id ? view_element.id : dru_carrier_id(event);
+dru_lioo_response(dru_event_head("wheel") + "&view_name=" + dru_e(view_name) + "&delta_x=" + event.deltaX +
+"&delta_y=" + event.deltaY + "&delta_z=" + event.deltaZ + "&delta_mode=" + event.deltaMode + "&ts=" + Date.now(), false);
+}
+
+function dru_send_scroll_event(event)
+{
+if (dru_does_lockout_events == 1) return;
+var scroller = event.currentTarget || event.target;
+var child = scroller ? scroller.firstElementChild : null;
+var view_name = child && child.id ? child.id : null;
+dru_lioo_response(dru_event_head("scroll") + "&view_name=" + dru_e(view_name) + "&scroll_left=" + scroller.scrollLeft +
+"&scroll_top=" + scroller.scrollTop + "&ts=" + Date.now(), false);
+}
+
+function dru_body_load(event)
+{
+if (dru_init_state != 0) return;
+document.addEventListener("visibilitychange", dru_visibilitychange);
+window.addEventListener("orientationchange", dru_oc);
+if (dru_login_form) {
+window.addEventListener("mousemove", dru_wmme);
+window.addEventListener("mouseup", dru_wme);
+}
+if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
+dru_poll_timer = setInterval(dru_poll, 200);
+dru_init_state = 1;
+if (dru_login_form) setTimeout(function(){dru_sc("logincheck");}, 300);
+else if (dru_finish_body) dru_finish_body(false);
+}
+
+function dru_body_unload(event)
+{
+if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
+dru_poll_timer = undefined;
+}
+)DRUJS";
