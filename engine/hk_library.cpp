@@ -54,6 +54,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -216,6 +217,7 @@ const Setup k_setups[] = {
     {HK_multiple_coordinate_graph_edit_class_setup},
     {HK_multiple_coordinate_graph_magnifier_class_setup},
     {HK_graph_templates_class_setup},
+    {HK_graph_template_loader_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},
