@@ -3,6 +3,8 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/internal/hk_data_kinds_support.h"
@@ -12,7 +14,11 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -39,6 +46,14 @@ KOF_String_List *point_map_source_keys() {
 KOF_String_List *point_map_draw_keys() {
   return hk_kinds::kept(
       [] { return hk_kinds::make_key_table({"point_tag", "cell_colors", "representation", "closes_seams"}); });
+}
+
+KOF_String_List *point_map_edit_keys() {
+  return hk_kinds::kept([] { return hk_kinds::make_placeholder_table(); });
+}
+
+HK_Kind_Descriptor *point_map_edit_descriptor(uint8_t finish) {
+  return hk_kinds::kept([&] { return hk_kinds::describe_edit("HK_Point_Map_Edit", finish); });
 }
 
 KOF_String_List *point_map_master_keys() {
@@ -67,6 +82,22 @@ bool point_map_warps(HK_Coordinate_Mapping *mapping) {
 HK_Point_Map_Source *point_map_source_of(ZQ_Root *master) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   return m ? dynamic_cast<HK_Point_Map_Source *>(m->source_part) : nullptr;
+}
+
+HK_Point_Map_Draw *point_map_draw_of(ZQ_Root *master) {
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  return m ? dynamic_cast<HK_Point_Map_Draw *>(m->draw_part) : nullptr;
+}
+
+// The cell index of a position on one axis: the nearest centre (a half
+// step rounds up); 0 for a single cell.
+uint32_t point_map_nearest(double v, uint32_t n, double minimum, double maximum) {
+  if (n <= 1) return 0;
+  const double d = (maximum - minimum) / (n - 1);
+  if (!(d != 0) || !std::isfinite(d)) return 0;
+  const double i = std::floor((v - minimum + d / 2) / d);
+  if (!(i >= 0)) return 0;
+  return i >= n - 1 ? n - 1 : static_cast<uint32_t>(i);
 }
 
 // The two arrays of a (dimension, unit) pair in one archive value.
@@ -542,8 +573,235 @@ HK_Point_Map *HK_Point_Map::KOT_init_with_owner_graphic(KOT_Graphic_Master *owne
 
 KOF_String_List *HK_Point_Map::get_KOF_key_table() { return point_map_master_keys(); }
 
+// ---- Edit part ----
+
+HK_Point_Map_Edit *HK_Point_Map_Edit::KOT_init_with_master(ZQ_Root *master_object) {
+  if (!HK_Polygon_Edit::KOT_init_with_master(master_object)) return nullptr;
+  is_closed = 0;
+  hits_fill = 1;
+  hit_column = hit_row = center_column = center_row = HK_POINT_MAP_NO_CELL;
+  return this;
+}
+
+HK_Kind_Descriptor *HK_Point_Map_Edit::HK_kind_descriptor() { return point_map_edit_descriptor(0); }
+
+ZQ_Root *HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t, ZQ_Root *parent) {
+  KOT_Graphic_Master *graphic = HK_new_edited_graphic_of_kind(kind, parent);
+  HK_Point_Map_Source *source = point_map_source_of(graphic);
+  HK_Point_Map_Draw *draw = point_map_draw_of(graphic);
+  if (!source || !draw) return graphic;
+  if (draw->attributes) {
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    draw->attributes->stroke_mode = 0;
+    draw->attributes->line_width = 0.1f;
+  }
+  constexpr uint32_t n = 64;
+  source->map_x_length = source->map_y_length = n;
+  source->map_x_minimum = source->map_y_minimum = 0;
+  source->map_x_maximum = source->map_y_maximum = n;
+  std::vector<double> values(n * n);
+  const double step = M_PI * 0.0625;
+  for (uint32_t row = 0; row < n; ++row)
+    for (uint32_t column = 0; column < n; ++column)
+      values[row * n + column] = std::cos(column * step) * std::cos(row * step);
+  source->values->KOF_double_array_copy_elements_count(values.data(), n * n);
+  if (auto *edit = dynamic_cast<HK_Point_Map_Edit *>(graphic->edit_part); edit && edit->fill_gradient) {
+    edit->fill_gradient->HK_fill_color_records(draw->color_map);
+    draw->closes_seams = edit->fill_gradient->get_HK_is_opaque();
+  }
+  source->HK_update_geometry();
+  return graphic;
+}
+
+void HK_Point_Map_Edit::HK_ensure_point_tag() {
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  if (!draw || draw->point_tag) return;
+  draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(hk_master()));
+}
+
+ZQ_Root *HK_Point_Map_Edit::HK_vertex_index_helper_font() {
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
+}
+
+void HK_Point_Map_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+}
+
+void HK_Point_Map_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
+  HK_Polygon_Edit::HK_did_edit(resolver);
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+}
+
+void HK_Point_Map_Edit::KOT_clear_cached_image(ZQ_Root *object) {
+  HK_Polygon_Edit::KOT_clear_cached_image(object);
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+}
+
+uint8_t HK_Point_Map_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {
+  if (!message) return 0;
+  uint32_t input_kind = 0;
+  if (auto *event = dynamic_cast<KOT_Event_Record *>(record)) input_kind = event->category;
+  const char *text = input_kind == 2   ? "Point Map does not have touch edit capability."
+                     : input_kind == 1 ? "Point Map does not have mouse edit capability."
+                                       : "Point Map does not have direct edit capability.";
+  message->KOF_set_from_utf8(text);
+  return 0;
+}
+
+uint8_t HK_Point_Map_Edit::HK_cell_is_visible_row(uint32_t column, uint32_t row) {
+  KOT_Graphic_Master *m = hk_master();
+  HK_Point_Map_Source *source = point_map_source_of(m);
+  HK_Point_Map_Draw *draw = point_map_draw_of(m);
+  if (!source || !draw || source->map_x_length == 0 || source->map_y_length == 0) return 0;
+  if (column >= source->map_x_length || row >= source->map_y_length) return 0;
+  const uint64_t index = uint64_t(row) * source->map_x_length + column;
+  if (!source->values || index >= source->values->length) return 0;
+  const double v = source->values->elements[index];
+  if (!source->HK_value_is_drawable(v)) return 0;
+  if ((draw->cell_colors && draw->cell_colors->count > 0) || (draw->color_map && draw->color_map->count > 0))
+    return draw->HK_color_for_cell_value(static_cast<uint32_t>(index), v).c3 > 0 ? 1 : 0;
+  return 1;
+}
+
+uint8_t HK_Point_Map_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
+  was_hit = hit_flag_one = hit_flag_two = 0;
+  point_was_hit = fill_was_hit = 0;
+  hit_segment = hit_point = -1;
+  hit_column = hit_row = HK_POINT_MAP_NO_CELL;
+  KOT_Graphic_Master *m = hk_master();
+  HK_Point_Map_Source *source = point_map_source_of(m);
+  HK_Point_Map_Draw *draw = point_map_draw_of(m);
+  if (!context || !source || !draw || !draw->does_draw) return 0;
+  KOG_Point p = context->hit_point;
+  if (draw->coordinate_mapping) draw->coordinate_mapping->HK_point_from_view_mode(&p, 1);
+  const double x0 = std::min(source->map_x_minimum, source->map_x_maximum);
+  const double x1 = std::max(source->map_x_minimum, source->map_x_maximum);
+  const double y0 = std::min(source->map_y_minimum, source->map_y_maximum);
+  const double y1 = std::max(source->map_y_minimum, source->map_y_maximum);
+  if (!(p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1)) return 0;
+  const uint32_t column = point_map_nearest(p.x, source->map_x_length, source->map_x_minimum, source->map_x_maximum);
+  const uint32_t row = point_map_nearest(p.y, source->map_y_length, source->map_y_minimum, source->map_y_maximum);
+  if (!HK_cell_is_visible_row(column, row)) return 0;
+  was_hit = fill_was_hit = 1;
+  hit_column = column;
+  hit_row = row;
+  return 1;
+}
+
+KOT_Point HK_Point_Map_Edit::KOT_frame_center(ZQ_Root *object) {
+  if (hit_column != HK_POINT_MAP_NO_CELL && hit_row != HK_POINT_MAP_NO_CELL) {
+    center_column = hit_column;
+    center_row = hit_row;
+  }
+  KOT_Graphic_Master *m = hk_master();
+  HK_Point_Map_Source *source = point_map_source_of(m);
+  HK_Point_Map_Draw *draw = point_map_draw_of(m);
+  if (!source || !draw || center_column == HK_POINT_MAP_NO_CELL || center_row == HK_POINT_MAP_NO_CELL)
+    return HK_Polygon_Edit::KOT_frame_center(object);
+  // One column (row): the middle of the range on that axis.
+  double low = 0, high = 0;
+  KOG_Point p{};
+  HK_Point_Map_Source::cell_span(center_column, source->map_x_length, source->map_x_minimum, source->map_x_maximum,
+                                 &low, &high, &p.x);
+  HK_Point_Map_Source::cell_span(center_row, source->map_y_length, source->map_y_minimum, source->map_y_maximum,
+                                 &low, &high, &p.y);
+  if (HK_Coordinate_Mapping *mapping = draw->coordinate_mapping) {
+    if (point_map_warps(mapping)) mapping->HK_warp_point_mode(&p, 0);
+    mapping->HK_point_to_view(&p);
+  }
+  return KOT_Point{p.x, p.y};
+}
+
+void HK_Point_Map_Edit::HK_draw_in_context(ZQ_Root *context) {
+  auto *c = dynamic_cast<HK_Drawing_Context *>(context);
+  KOT_Graphic_Master *m = hk_master();
+  HK_Point_Map_Draw *draw = point_map_draw_of(m);
+  if (!c || !draw || !draw->view_cell_rectangles) return;
+  HK_Graphic_Attributes *a = draw->attributes;
+  KOG_Float_Point_Array *corners = draw->view_cell_rectangles;
+  const uint32_t count = corners->count;
+  if (count > 1 && a) {
+    if (!is_tracking) {
+      if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a); style && style->shadow_type != 0) {
+        ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+        effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+      }
+      if (a->clip_mode != 0) {
+        a->HK_apply_clip_attributes_to(c);
+        c->HK_begin_path();
+        c->HK_add_polyline(corners);
+        c->HK_close_path();
+        c->HK_clip_to_path();
+      }
+    }
+    if (a->fill_mode != 0) {
+      a->HK_apply_fill_attributes_to(c);
+      c->HK_begin_path();
+      c->HK_add_polyline(corners);
+      c->HK_close_path();
+      c->HK_fill_path();
+    }
+    if (a->stroke_mode != 0) {
+      a->HK_apply_stroke_attributes_to(c);
+      c->HK_begin_path();
+      c->HK_add_polyline(corners);
+      c->HK_stroke_path();
+    }
+  }
+  if (!is_tracking && draw->point_tag && count > 0) draw->point_tag->HK_draw_tags_in_context(c);
+  // The vectors it adds are stroked, so that they show while editing.
+  if (a && draw->view_vector_tips && draw->view_vector_tips->count > 0 && draw->view_points) {
+    a->HK_apply_stroke_attributes_to(c);
+    c->HK_begin_path();
+    c->HK_add_finite_segments_between_and(draw->view_points, draw->view_vector_tips);
+    c->HK_stroke_path();
+  }
+  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
+    return;
+  if (is_tracking && count > 0) {
+    ZQ_Ref<HK_Marker_Painter> markers((new HK_Marker_Painter)->HK_init_with_marker_style(2));
+    markers->HK_bind_to_context(m, c);
+    markers->HK_enter_device_space();
+    for (uint32_t i = 0; i < count; ++i)
+      if (finite_point(corners->elements[i])) markers->HK_draw_marker_at(corners->elements[i]);
+    markers->HK_leave_device_space();
+  }
+  hk_data_kinds::draw_edit_highlight(this, m, c);
+}
+
+KOF_String_List *HK_Point_Map_Edit::get_KOF_key_table() { return point_map_edit_keys(); }
+
+void HK_Point_Map_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) { HK_Polygon_Edit::KOF_encode_with_coder(coder); }
+
+void HK_Point_Map_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Polygon_Edit::KOF_decode_values_from_coder(coder);
+  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
+  if (draw && draw->color_map && draw->color_map->count == 0 && fill_gradient)
+    fill_gradient->HK_fill_color_records(draw->color_map);
+}
+
+// ---- Data text ----
+
+void HK_Point_Map_Data_Text::HK_write_data_text(KOF_String *text) {
+  HK_Point_Map_Source *source = point_map_source_of(graphic);
+  HK_write_values_to_text_mode(source ? source->values : nullptr, text, text_mode);
+}
+
+void HK_Point_Map_Data_Text::HK_read_data_text(KOF_String *text) {
+  HK_Point_Map_Source *source = point_map_source_of(graphic);
+  if (!source || !source->values) return;
+  HK_read_text_into_values_mode(text, source->values, text_mode);
+  source->HK_update_geometry();
+}
+
 extern "C" void HK_point_map_class_setup(int32_t phase) {
   if (phase != 1) return;
+  point_map_edit_keys();
+  point_map_edit_descriptor(1);
   point_map_source_keys();
   point_map_draw_keys();
   point_map_master_keys();
@@ -552,3 +810,5 @@ extern "C" void HK_point_map_class_setup(int32_t phase) {
 ZQ_DEFINE_CLASS(HK_Point_Map_Source, HK_Shape_Source, {}, {})
 ZQ_DEFINE_CLASS(HK_Point_Map_Draw, HK_Shape_Draw, {}, {})
 ZQ_DEFINE_CLASS(HK_Point_Map, HK_Graphic_Master, {}, {})
+ZQ_DEFINE_CLASS(HK_Point_Map_Edit, HK_Polygon_Edit, {}, {})
+ZQ_DEFINE_CLASS(HK_Point_Map_Data_Text, HK_Point_Data_Text, {}, {})

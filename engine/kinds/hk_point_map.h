@@ -6,6 +6,8 @@
 #pragma once
 
 #include "arrays/core/kog_types.h"
+#include "engine/kinds/hk_point_data_text.h"
+#include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_shape.h"
 
 #include <cstdint>
@@ -170,6 +172,63 @@ class HK_Point_Map : public HK_Graphic_Master {
   static HK_Class_Information *HK_class_information();
   HK_Point_Map *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
   static KOF_String_List *get_KOF_key_table();
+};
+
+// No cell: the hit and centre indices' value.
+inline constexpr uint32_t HK_POINT_MAP_NO_CELL = 0xFFFFFFFFu;
+
+// The point map's edit part: the map is selected, moved and resized as a
+// whole and hit cell by cell; its points are never edited. Its fill
+// gradient fills the draw part's colour map.
+class HK_Point_Map_Edit : public HK_Polygon_Edit {
+  ZQ_DECLARE_CLASS(HK_Point_Map_Edit)
+
+  uint32_t hit_column = HK_POINT_MAP_NO_CELL;
+  uint32_t hit_row = HK_POINT_MAP_NO_CELL;
+  uint32_t center_column = HK_POINT_MAP_NO_CELL;
+  uint32_t center_row = HK_POINT_MAP_NO_CELL;
+
+  HK_Point_Map_Edit *KOT_init_with_master(ZQ_Root *master) override;
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  // A new 64 x 64 map of cos·cos values over 0..64, its colour map from
+  // the fill gradient.
+  static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+
+  void HK_ensure_point_tag();
+  ZQ_Root *HK_vertex_index_helper_font() override;
+  void HK_set_vertex_index_helper_font(ZQ_Root *font);
+  void HK_did_edit(KOT_Palette_Resolver *resolver) override;
+  void KOT_clear_cached_image(ZQ_Root *object) override;
+  // Always 0: "Point Map does not have mouse (touch, direct) edit
+  // capability." by the event's input kind.
+  uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
+  // The cell of the nearest centre under the hit point, when visible.
+  uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
+  uint8_t HK_cell_is_visible_row(uint32_t column, uint32_t row);
+  // The centre of the hit cell in view coordinates, else the base's.
+  KOT_Point KOT_frame_center(ZQ_Root *object) override;
+  void HK_draw_in_context(ZQ_Root *context) override;
+
+  uint32_t get_HK_hit_column() const { return hit_column; }
+  void set_HK_hit_column(uint32_t value) { hit_column = value; }
+  uint32_t get_HK_hit_row() const { return hit_row; }
+  void set_HK_hit_row(uint32_t value) { hit_row = value; }
+
+  // One entry, no value.
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  // The base's (the fill gradient), then an empty colour map is refilled.
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+};
+
+// The point map's data text: its values, one number a line, row by row.
+class HK_Point_Map_Data_Text : public HK_Point_Data_Text {
+  ZQ_DECLARE_CLASS(HK_Point_Map_Data_Text)
+
+  void HK_write_data_text(KOF_String *text) override;
+  // The values from the text, then the source's geometry (the grid is not
+  // touched; the caller redraws).
+  void HK_read_data_text(KOF_String *text) override;
 };
 
 extern "C" void HK_point_map_class_setup(int32_t phase);
