@@ -24,10 +24,15 @@ namespace trend_builder_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The kinds' records keep the run mode of their first graphic: the data
+// graphics are made in run mode 1, as the kind tests make them.
 struct Trend_Scene {
+  int32_t saved_mode = KOT_run_mode();
   ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
+  int32_t edit_mode = (KOT_set_run_mode(1), 1);
   ZQ_Ref<HK_Trend_Builder> builder{static_cast<HK_Trend_Builder *>((new HK_Trend_Builder)->KOF_init())};
 
+  ~Trend_Scene() { KOT_set_run_mode(saved_mode); }
   HK_Graphic_List *list() const { return HK_graphic_list_of(layer.get()); }
   KOT_Graphic_Master *add_function(std::vector<KOG_Point> points) const {
     KOT_Graphic_Master *g = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer.get());
