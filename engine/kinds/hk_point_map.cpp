@@ -20,6 +20,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -100,11 +101,9 @@ uint32_t point_map_nearest(double v, uint32_t n, double minimum, double maximum)
   return i >= n - 1 ? n - 1 : static_cast<uint32_t>(i);
 }
 
-// The two arrays of a (dimension, unit) pair in one archive value.
-uint64_t point_map_units_value(HK_Dimension_Unit u) { return (uint64_t(u.dimension) << 32) | u.unit; }
-HK_Dimension_Unit point_map_units_of(uint64_t v) {
-  return HK_Dimension_Unit{static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v & 0xFFFFFFFFu)};
-}
+// The units of measure as the coder's {dimension, unit} pair.
+KOT_Unsigned_Pair point_map_pair(HK_Dimension_Unit u) { return KOT_Unsigned_Pair{u.dimension, u.unit}; }
+HK_Dimension_Unit point_map_units(KOT_Unsigned_Pair p) { return HK_Dimension_Unit{p.dimension, p.unit}; }
 
 KOG_Point_Array *new_points() { return static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()); }
 KOG_Float_Point_Array *new_float_points() {
@@ -327,9 +326,9 @@ void HK_Point_Map_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_double_for_key_default(map_y_minimum, k[7], 0);
   coder->KOF_encode_double_for_key_default(map_y_maximum, k[8], 0);
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder)) {
-    c->KOT_encode_unsigned_long_long_for_key_default(point_map_units_value(amplitude_units), k[9], 0);
-    c->KOT_encode_unsigned_long_long_for_key_default(point_map_units_value(angle_units), k[10],
-                                                     point_map_units_value(HK_POINT_MAP_ANGLE_UNITS));
+    c->KOT_encode_unsigned_pair_for_key_default(point_map_pair(amplitude_units), k[9], KOT_Unsigned_Pair{0, 0});
+    c->KOT_encode_unsigned_pair_for_key_default(point_map_pair(angle_units), k[10],
+                                                point_map_pair(HK_POINT_MAP_ANGLE_UNITS));
   }
   if (data_operation) coder->KOF_encode_object_for_key(data_operation, k[11]);
   coder->KOF_encode_bool_for_key_default(clips_values, k[12], 0);
@@ -355,9 +354,9 @@ void HK_Point_Map_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   map_y_length = c->KOF_decode_unsigned_for_key_status(0, k[6], &s);
   map_y_minimum = c->KOF_decode_double_for_key_status(0, k[7], &s);
   map_y_maximum = c->KOF_decode_double_for_key_status(0, k[8], &s);
-  amplitude_units = point_map_units_of(c->KOT_decode_unsigned_long_long_for_key_status(0, k[9], &s));
-  angle_units = point_map_units_of(
-      c->KOT_decode_unsigned_long_long_for_key_status(point_map_units_value(HK_POINT_MAP_ANGLE_UNITS), k[10], &s));
+  amplitude_units = point_map_units(c->KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair{0, 0}, k[9], &s));
+  angle_units =
+      point_map_units(c->KOT_decode_unsigned_pair_for_key_status(point_map_pair(HK_POINT_MAP_ANGLE_UNITS), k[10], &s));
   data_operation = c->KOF_decode_object_for_key_status(data_operation, k[11], &s);
   clips_values = c->KOF_decode_bool_for_key_status(0, k[12], &s);
   clip_minimum = c->KOF_decode_double_for_key_status(0, k[13], &s);
