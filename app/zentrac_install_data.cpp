@@ -1,12 +1,13 @@
 // Makes the program's installation data under the resources root given
 // (the build runs it into the program's resources): the default server
 // preferences in the program's bundle, the default desktop book and the
-// graph template books in the engine's.
+// graph template books and the table parts book in the engine's.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/ex_installation_data.h"
+#include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
@@ -38,6 +39,12 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> folder(KOF_new_string(templates.c_str()));
   if (!HK_write_graph_template_books(folder.get())) {
     fprintf(stderr, "cannot write the graph templates in %s\n", templates.c_str());
+    return 1;
+  }
+  const std::string parts = root + "/Quorvel_HK/Resources/" + HK_TEMPLATE_LOADER_FOLDER;
+  ZQ_Ref<KOF_String> parts_folder(KOF_new_string(parts.c_str()));
+  if (!HK_write_table_parts_book(parts_folder.get())) {
+    fprintf(stderr, "cannot write the table parts book in %s\n", parts.c_str());
     return 1;
   }
   return 0;

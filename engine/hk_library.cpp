@@ -54,6 +54,8 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_magnifier.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/documents/hk_graph_template_loader.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -224,6 +226,8 @@ const Setup k_setups[] = {
     {HK_multiple_coordinate_graph_edit_class_setup},
     {HK_multiple_coordinate_graph_magnifier_class_setup},
     {HK_graph_templates_class_setup},
+    {HK_graph_template_loader_class_setup},
+    {HK_point_map_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

@@ -9,6 +9,7 @@
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_path.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
@@ -146,20 +147,6 @@ KOG_Bezier_Segment_Array *HK_Curve_Segments_Source_Interface::get_HK_curve_segme
   data_need_to_overload("get_HK_curve_segments", this);
   return nullptr;
 }
-KOF_Double_Array *HK_Point_Map_Source_Interface::get_HK_values() {
-  data_need_to_overload("get_HK_values", this);
-  return nullptr;
-}
-KOF_Double_Array *HK_Point_Map_Source_Interface::get_HK_angles() {
-  data_need_to_overload("get_HK_angles", this);
-  return nullptr;
-}
-void HK_Point_Map_Source_Interface::set_HK_map_x_length(uint32_t) { data_need_to_overload("set_HK_map_x_length:", this); }
-void HK_Point_Map_Source_Interface::set_HK_map_x_minimum(double) { data_need_to_overload("set_HK_map_x_minimum:", this); }
-void HK_Point_Map_Source_Interface::set_HK_map_x_maximum(double) { data_need_to_overload("set_HK_map_x_maximum:", this); }
-void HK_Point_Map_Source_Interface::set_HK_map_y_length(uint32_t) { data_need_to_overload("set_HK_map_y_length:", this); }
-void HK_Point_Map_Source_Interface::set_HK_map_y_minimum(double) { data_need_to_overload("set_HK_map_y_minimum:", this); }
-void HK_Point_Map_Source_Interface::set_HK_map_y_maximum(double) { data_need_to_overload("set_HK_map_y_maximum:", this); }
 
 // ---- The point classes ----
 
@@ -445,13 +432,13 @@ void ZQPUBLIC_Path::applyExampleType(uint32_t type) {
 ZQ_DEFINE_CLASS(ZQPUBLIC_PointMap, ZQPUBLIC_Graphic, k_point_map_methods, {})
 ZQPUBLIC_DATA_CLASS_OPERATIONS(ZQPUBLIC_PointMap)
 
-HK_Point_Map_Source_Interface *ZQPUBLIC_PointMap::HK_point_map_source() {
-  return graphic_master ? dynamic_cast<HK_Point_Map_Source_Interface *>(graphic_master->get_KOT_source_part())
+HK_Point_Map_Source *ZQPUBLIC_PointMap::HK_point_map_source() {
+  return graphic_master ? dynamic_cast<HK_Point_Map_Source *>(graphic_master->get_KOT_source_part())
                         : nullptr;
 }
 
 void ZQPUBLIC_PointMap::emptyData() {
-  HK_Point_Map_Source_Interface *source = HK_point_map_source();
+  HK_Point_Map_Source *source = HK_point_map_source();
   if (!source) return;
   if (KOF_Double_Array *values = source->get_HK_values()) values->set_KOF_length(0);
   if (KOF_Double_Array *angles = source->get_HK_angles()) angles->set_KOF_length(0);
@@ -460,7 +447,7 @@ void ZQPUBLIC_PointMap::emptyData() {
 void ZQPUBLIC_PointMap::setGridXLengthXMinimumXMaximumYLengthYMinimumYMaximum(uint32_t x_length, double x_minimum,
                                                                               double x_maximum, uint32_t y_length,
                                                                               double y_minimum, double y_maximum) {
-  HK_Point_Map_Source_Interface *source = HK_point_map_source();
+  HK_Point_Map_Source *source = HK_point_map_source();
   if (!source) return;
   source->set_HK_map_x_length(x_length);
   source->set_HK_map_x_minimum(x_minimum);
@@ -471,12 +458,12 @@ void ZQPUBLIC_PointMap::setGridXLengthXMinimumXMaximumYLengthYMinimumYMaximum(ui
 }
 
 void ZQPUBLIC_PointMap::appendValue(double value) {
-  HK_Point_Map_Source_Interface *source = HK_point_map_source();
+  HK_Point_Map_Source *source = HK_point_map_source();
   if (KOF_Double_Array *values = source ? source->get_HK_values() : nullptr) KOF_double_array_append(values, value);
 }
 
 void ZQPUBLIC_PointMap::appendAmplitudeAngle(double amplitude, double angle) {
-  HK_Point_Map_Source_Interface *source = HK_point_map_source();
+  HK_Point_Map_Source *source = HK_point_map_source();
   KOF_Double_Array *values = source ? source->get_HK_values() : nullptr;
   KOF_Double_Array *angles = source ? source->get_HK_angles() : nullptr;
   // Both or neither, so the two stay in step.

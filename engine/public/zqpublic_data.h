@@ -9,6 +9,7 @@
 
 #include "engine/public/zqpublic_graphic.h"
 
+class HK_Point_Map_Source;
 class HK_Point_Tag;
 class KOF_Double_Array;
 class KOG_Bezier_Segment_Array;
@@ -22,22 +23,6 @@ class HK_Curve_Segments_Source_Interface {
 
  protected:
   virtual ~HK_Curve_Segments_Source_Interface() = default;
-};
-
-// The source of the point-map kind as the public point map uses it.
-class HK_Point_Map_Source_Interface {
- public:
-  virtual KOF_Double_Array *get_HK_values();
-  virtual KOF_Double_Array *get_HK_angles();
-  virtual void set_HK_map_x_length(uint32_t value);
-  virtual void set_HK_map_x_minimum(double value);
-  virtual void set_HK_map_x_maximum(double value);
-  virtual void set_HK_map_y_length(uint32_t value);
-  virtual void set_HK_map_y_minimum(double value);
-  virtual void set_HK_map_y_maximum(double value);
-
- protected:
-  virtual ~HK_Point_Map_Source_Interface() = default;
 };
 
 // The hit fields of the point classes: the data point under the pointer.
@@ -166,7 +151,7 @@ class ZQPUBLIC_PointMap : public ZQPUBLIC_Graphic {
                                                                      double y_minimum, double y_maximum);
   virtual void appendValue(double value);
   virtual void appendAmplitudeAngle(double amplitude, double angle);
-  HK_Point_Map_Source_Interface *HK_point_map_source();
+  HK_Point_Map_Source *HK_point_map_source();
 };
 
 class ZQPUBLIC_Circle : public ZQPUBLIC_Graphic {
