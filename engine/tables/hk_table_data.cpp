@@ -113,7 +113,7 @@ uint32_t HK_Table_Data_Source::get_HK_number_of_columns() {
   report_abstract("get_HK_number_of_columns");
   return 0;
 }
-KOG_Value_Array *HK_Table_Data_Source::HK_column_array_at_index(uint32_t) {
+KOF_Collection *HK_Table_Data_Source::HK_column_array_at_index(uint32_t) {
   report_abstract("HK_column_array_at_index:");
   return nullptr;
 }
@@ -153,7 +153,7 @@ void HK_Table_Data_Source::HK_copy_points3d_into_x_column_y_column_z_column(KOG_
   report_abstract("HK_copy_points3d_into:x_column:y_column:z_column:");
 }
 
-KOG_Value_Array *HK_Table_Data_Source::HK_new_column_for_type(uint32_t) {
+KOF_Collection *HK_Table_Data_Source::HK_new_column_for_type(uint32_t) {
   report_abstract("HK_new_column_for_type:");
   return nullptr;
 }
@@ -238,7 +238,7 @@ HK_Table_Data::~HK_Table_Data() {
 
 uint32_t HK_Table_Data::HK_column_type_at_index(uint32_t) { return HK_COLUMN_TYPE_ELEMENTAL_TEXT; }
 
-KOG_Value_Array *HK_Table_Data::HK_column_array_at_index(uint32_t) {
+KOF_Collection *HK_Table_Data::HK_column_array_at_index(uint32_t) {
   report_overload("HK_column_array_at_index:", this, "Not applicable.");
   return nullptr;
 }

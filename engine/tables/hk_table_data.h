@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+class KOF_Collection;
 class KOF_Double_Array;
 class KOF_String;
 class KOF_String_List;
@@ -29,7 +30,6 @@ class KOF_Widestring_Decoder;
 class KOF_Widestring_Encoder;
 class KOG_Point3D_Array;
 class KOG_Point_Array;
-class KOG_Value_Array;
 class KOT_Arranger;
 struct KOT_Double_Color_Record;
 
@@ -131,7 +131,7 @@ class HK_Table_Data_Source : public ZQ_Root {
   // ---- Shape (abstract) ----
   virtual uint32_t HK_column_type_at_index(uint32_t column);
   virtual uint32_t get_HK_number_of_columns();
-  virtual KOG_Value_Array *HK_column_array_at_index(uint32_t column);
+  virtual KOF_Collection *HK_column_array_at_index(uint32_t column);
   virtual uint64_t get_HK_minimum_table_length();
   virtual uint64_t get_HK_maximum_table_length();
   virtual uint32_t HK_number_of_elements_in_column(uint32_t column);
@@ -149,7 +149,7 @@ class HK_Table_Data_Source : public ZQ_Root {
                                                                 uint32_t y_column, uint32_t z_column);
 
   // ---- Writing (abstract but the edit string) ----
-  virtual KOG_Value_Array *HK_new_column_for_type(uint32_t type);
+  virtual KOF_Collection *HK_new_column_for_type(uint32_t type);
   virtual uint32_t HK_modify_column_to_type_with(uint32_t column, uint32_t type, uint8_t force);
   virtual void HK_replace_element_at_with_unsigned(uint64_t index, uint32_t value);
   virtual void HK_replace_element_at_with_double(uint64_t index, double value);
@@ -202,7 +202,7 @@ class HK_Table_Data : public HK_Table_Data_Source {
   // 21 for every column unless a subclass says otherwise.
   uint32_t HK_column_type_at_index(uint32_t column) override;
   // "Not applicable." and nil.
-  KOG_Value_Array *HK_column_array_at_index(uint32_t column) override;
+  KOF_Collection *HK_column_array_at_index(uint32_t column) override;
 
   // ---- Abstract additions ----
   virtual void HK_decode_columns_from_row_length_column_length_is_transposed(KOF_Widestring *text,
