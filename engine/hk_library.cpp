@@ -112,6 +112,7 @@
 #include "engine/kinds/hk_point_data_text.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -181,6 +182,7 @@ const Setup k_setups[] = {
     {HK_table_data_source_class_setup},
     {HK_table_data_class_setup},
     {HK_table_data_text_class_setup},
+    {HK_table_edit_class_setup},
     {HK_path_data_text_class_setup},
     {HK_path_class_setup},
     {HK_label_class_setup},

@@ -254,7 +254,7 @@ void report_implement(const char *selector, const ZQ_Root *object, const char *n
                                                                                    object, KOF_note(note));
 }
 
-void report_overload(const char *selector, const void *, const char *note) {
+void report_text_overload(const char *selector, const void *, const char *note) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
                                                                                   nullptr, KOF_note(note));
 }
@@ -402,23 +402,23 @@ uint32_t collection_length(KOF_Collection *array) { return array ? array->get_KO
 // ---- The source interfaces ----
 
 HK_Table_Data_Source *HK_Table_Text_Source_Interface::get_HK_table_data() {
-  report_overload("get_HK_table_data", this, "");
+  report_text_overload("get_HK_table_data", this, "");
   return nullptr;
 }
 uint32_t HK_Table_Text_Source_Interface::get_HK_first_shown_row() {
-  report_overload("get_HK_first_shown_row", this, "");
+  report_text_overload("get_HK_first_shown_row", this, "");
   return 0;
 }
 uint32_t HK_Table_Text_Source_Interface::get_HK_first_shown_column() {
-  report_overload("get_HK_first_shown_column", this, "");
+  report_text_overload("get_HK_first_shown_column", this, "");
   return 0;
 }
 HK_Cell_Grid_Interface *HK_Table_Text_Source_Interface::get_HK_layout_cells() {
-  report_overload("get_HK_layout_cells", this, "");
+  report_text_overload("get_HK_layout_cells", this, "");
   return nullptr;
 }
 uint32_t HK_Column_Type_Source_Interface::HK_column_type_for_index(uint32_t) {
-  report_overload("HK_column_type_for_index:", this, "");
+  report_text_overload("HK_column_type_for_index:", this, "");
   return 0;
 }
 

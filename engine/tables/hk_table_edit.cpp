@@ -1,0 +1,445 @@
+#include "engine/tables/hk_table_edit.h"
+
+#include "arrays/families/kog_point3d_array.h"
+#include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr uint32_t k_edit_all = HK_TABLE_NO_INDEX;
+
+std::string text_of(const KOF_String *s) {
+  return s && s->characters ? std::string(s->characters, s->length) : std::string();
+}
+
+void set_string(KOF_String *s, const std::string &v) {
+  if (s) s->KOF_copy_characters_length(v.data(), static_cast<uint32_t>(v.size()));
+}
+
+void set_wide(KOF_Widestring *w, const std::string &v) {
+  if (w) w->KOF_set_from_utf8(v);
+}
+
+// The text parsed as a double; NaN when empty or not a number.
+double parse_double(const std::string &s) {
+  double value = 0;
+  if (s.empty() || !KOF_double_from_text(s.data(), static_cast<uint32_t>(std::min<size_t>(s.size(), 0xFFFFFFFFu)),
+                                         &value))
+    return std::numeric_limits<double>::quiet_NaN();
+  return value;
+}
+
+// The text parsed as a decimal unsigned; all ones when empty or not a number.
+uint32_t parse_unsigned(const std::string &s) {
+  uint32_t value = 0;
+  if (s.empty() ||
+      !KOF_unsigned_from_text(s.data(), static_cast<uint32_t>(std::min<size_t>(s.size(), 0xFFFFFFFFu)), &value))
+    return 0xFFFFFFFFu;
+  return value;
+}
+
+bool less_case_insensitive(const std::string &a, const std::string &b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+HK_Table_Edit *HK_Table_Edit::KOF_init() {
+  if (!HK_Table_Data::KOF_init()) return nullptr;
+  uses_validators = 1;
+  table_operation = 0;
+  edited_column = k_edit_all;
+  table_identifier = 0;
+  arrangement_pending = 0;
+  return this;
+}
+
+void HK_Table_Edit::report_nonconforming(const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+      KOF_selector_from_name(selector), this, KOF_note("Nonconforming method."));
+}
+
+const std::string *HK_Table_Edit::cell(uint64_t index) const {
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c >= columns.size() || !columns[c].exists || r >= columns[c].cells.size()) return nullptr;
+  return &columns[c].cells[r];
+}
+
+void HK_Table_Edit::HK_ensure_column_at_index(uint32_t column) {
+  if (column == k_edit_all) return;
+  if (columns.size() <= column) columns.resize(size_t{column} + 1);
+  columns[column].exists = true;
+}
+
+uint32_t HK_Table_Edit::HK_edit_type_of_column(uint32_t column) const {
+  return column < columns.size() ? columns[column].type : 0;
+}
+void HK_Table_Edit::HK_set_edit_type_of_column(uint32_t column, uint32_t type) {
+  HK_ensure_column_at_index(column);
+  if (column < columns.size()) columns[column].type = type;
+}
+
+// ---- Titles ----
+
+void HK_Table_Edit::HK_copy_column_title_into_at_index(KOF_Widestring *title, uint32_t column) {
+  set_wide(title, column < columns.size() ? columns[column].title : std::string());
+}
+void HK_Table_Edit::HK_replace_column_title_at_index_with(uint32_t column, KOF_Widestring *title) {
+  HK_ensure_column_at_index(column);
+  if (column < columns.size()) columns[column].title = title ? title->KOF_utf8_value() : std::string();
+}
+void HK_Table_Edit::HK_copy_column_description_into_at_index(KOF_Widestring *description, uint32_t column) {
+  HK_copy_column_title_into_at_index(description, column);
+}
+void HK_Table_Edit::HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *description) {
+  HK_replace_column_title_at_index_with(column, description);
+}
+void HK_Table_Edit::HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t) {
+  set_wide(instruction, "Click To Enter A String");
+}
+KOT_Arranger *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
+  // The table edit is itself an arranger once the listings' arranger base
+  // takes it on; until then no identifier names an arranger here.
+  (void)identifier;
+  return nullptr;
+}
+
+// ---- Brackets ----
+
+void HK_Table_Edit::HK_start_access(uint32_t access) {
+  if (access != HK_TABLE_ACCESS_EDIT || !table_graphic) return;
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
+  name->KOF_set_from_utf8("Table Edit");
+  if (KOT_Graphic_Edit *edit = table_graphic->edit_part) {
+    if (edit->HK_record_history_type(name.get(), HK_HISTORY_TABLE_DATA)) ++recorded_entries;
+    edit->HK_begin_change();
+  }
+}
+
+void HK_Table_Edit::HK_end_access(uint32_t access) {
+  if (access == HK_TABLE_ACCESS_UPDATE || access == HK_TABLE_ACCESS_EDIT) {
+    if (table_graphic) {
+      if (table_graphic->source_part) table_graphic->source_part->HK_update_geometry();
+      if (table_graphic->draw_part) table_graphic->draw_part->HK_pull_source_data();
+      if (access == HK_TABLE_ACCESS_EDIT && table_graphic->edit_part) table_graphic->edit_part->HK_end_change(1);
+    }
+    arrangement_pending = 0;
+  }
+  edited_column = k_edit_all;
+  table_operation = 0;
+}
+
+void HK_Table_Edit::HK_start_column_edit_at_index(uint32_t column) {
+  edited_column = column;
+  arrangement_pending = 1;
+}
+
+void HK_Table_Edit::HK_end_column_edit() {}
+
+// ---- Shape ----
+
+uint32_t HK_Table_Edit::get_HK_number_of_columns() {
+  for (size_t c = columns.size(); c > 0; --c)
+    if (columns[c - 1].exists && !columns[c - 1].cells.empty()) return static_cast<uint32_t>(c);
+  return 0;
+}
+
+uint64_t HK_Table_Edit::get_HK_minimum_table_length() {
+  uint32_t n = get_HK_number_of_columns();
+  size_t rows = 0;
+  for (uint32_t c = 0; c < n; ++c)
+    if (columns[c].exists) rows = std::max(rows, columns[c].cells.size());
+  return HK_table_index(n, static_cast<uint32_t>(std::min<size_t>(rows, 0xFFFFFFFFu)));
+}
+
+uint32_t HK_Table_Edit::HK_number_of_elements_in_column(uint32_t column) {
+  if (column >= columns.size() || !columns[column].exists) return 0;
+  return static_cast<uint32_t>(columns[column].cells.size());
+}
+
+KOF_Collection *HK_Table_Edit::HK_column_array_at_index(uint32_t column) {
+  if (column >= columns.size()) return nullptr;
+  auto *list = (new KOF_Widestring_List)->KOF_init();
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  for (const std::string &s : columns[column].cells) {
+    w->KOF_set_from_utf8(s);
+    list->KOF_widestring_list_append_element(w.get());
+  }
+  list->KOF_autorelease();
+  return list;
+}
+
+// ---- Reading ----
+
+void HK_Table_Edit::HK_copy_element_string(KOF_String *text, uint64_t index) {
+  const std::string *c = cell(index);
+  set_string(text, c ? *c : std::string());
+}
+
+void HK_Table_Edit::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
+  const std::string *c = cell(index);
+  set_wide(text, c ? *c : std::string());
+}
+
+void HK_Table_Edit::HK_copy_element_edit_widestring(KOF_Widestring *text, uint64_t index) {
+  HK_copy_element_widestring(text, index);
+}
+
+void HK_Table_Edit::HK_copy_element_display_string(KOF_Widestring *text, uint64_t index) {
+  if (const std::string *c = cell(index)) set_wide(text, *c);
+}
+
+void HK_Table_Edit::HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Array *values, uint32_t column) {
+  if (!values) return;
+  values->KOF_remove_all_elements();
+  if (column >= columns.size() || !columns[column].exists) return;
+  const auto &cells = columns[column].cells;
+  if (columns[column].type == HK_TABLE_EDIT_COLUMN_TEXT) {
+    std::vector<uint32_t> order(cells.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return less_case_insensitive(cells[a], cells[b]); });
+    for (uint32_t i : order) KOF_unsigned_array_append(values, i);
+    return;
+  }
+  for (const std::string &s : cells) KOF_unsigned_array_append(values, parse_unsigned(s));
+}
+
+void HK_Table_Edit::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {
+  if (!values) return;
+  values->KOF_remove_all_elements();
+  if (column >= columns.size() || !columns[column].exists) return;
+  const auto &cells = columns[column].cells;
+  if (columns[column].type == HK_TABLE_EDIT_COLUMN_TEXT) {
+    std::vector<uint32_t> order(cells.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return less_case_insensitive(cells[a], cells[b]); });
+    for (uint32_t i : order) KOF_double_array_append(values, i);
+    return;
+  }
+  for (const std::string &s : cells) KOF_double_array_append(values, parse_double(s));
+}
+
+void HK_Table_Edit::HK_copy_points_into_x_column_y_column(KOG_Point_Array *points, uint32_t x_column,
+                                                          uint32_t y_column) {
+  if (!points) return;
+  points->KOF_remove_all_elements();
+  uint64_t count = ~uint64_t{0};
+  for (uint32_t c : {x_column, y_column})
+    if (c != k_edit_all) count = std::min<uint64_t>(count, HK_number_of_elements_in_column(c));
+  if (count == ~uint64_t{0}) return;
+  auto value = [&](uint32_t c, uint32_t r) {
+    return c == k_edit_all ? static_cast<double>(r) + 1 : parse_double(columns[c].cells[r]);
+  };
+  for (uint32_t r = 0; r < count; ++r) KOG_point_array_append(points, KOG_Point{value(x_column, r), value(y_column, r)});
+}
+
+void HK_Table_Edit::HK_copy_points3d_into_x_column_y_column_z_column(KOG_Point3D_Array *points, uint32_t x_column,
+                                                                     uint32_t y_column, uint32_t z_column) {
+  if (!points) return;
+  points->KOF_remove_all_elements();
+  if (z_column == k_edit_all) return;
+  uint64_t count = HK_number_of_elements_in_column(z_column);
+  for (uint32_t c : {x_column, y_column})
+    if (c != k_edit_all) count = std::min<uint64_t>(count, HK_number_of_elements_in_column(c));
+  auto value = [&](uint32_t c, uint32_t r) {
+    return c == k_edit_all ? static_cast<double>(r) + 1 : parse_double(columns[c].cells[r]);
+  };
+  for (uint32_t r = 0; r < count; ++r)
+    KOG_point3d_array_append(points, KOG_Point3D{value(x_column, r), value(y_column, r), value(z_column, r)});
+}
+
+// ---- Writing ----
+
+void HK_Table_Edit::HK_replace_element_at_with_cstring(uint64_t index, KOF_String *text) {
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c == k_edit_all || r == k_edit_all) return;
+  HK_ensure_column_at_index(c);
+  auto &cells = columns[c].cells;
+  if (!text) {
+    if (r < cells.size()) cells.erase(cells.begin() + r);
+    return;
+  }
+  if (r >= cells.size()) {
+    if (!text->length) return;
+    cells.resize(size_t{r} + 1);
+  }
+  cells[r] = text_of(text);
+}
+
+void HK_Table_Edit::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
+  if (!text) {
+    HK_replace_element_at_with_cstring(index, nullptr);
+    return;
+  }
+  ZQ_Ref<KOF_String> s((new KOF_String)->KOF_init());
+  set_string(s.get(), text->KOF_utf8_value());
+  HK_replace_element_at_with_cstring(index, s.get());
+}
+
+void HK_Table_Edit::HK_replace_element_at_with_edit_string(uint64_t index, KOF_Widestring *text) {
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c == k_edit_all || r == k_edit_all) return;
+  HK_ensure_column_at_index(c);
+  auto &cells = columns[c].cells;
+  if (!text) {
+    if (r < cells.size()) cells.erase(cells.begin() + r);
+    return;
+  }
+  if (r >= cells.size()) cells.resize(size_t{r} + 1);
+  cells[r] = text->KOF_utf8_value();
+}
+
+uint32_t HK_Table_Edit::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c == k_edit_all || r == k_edit_all) return 0;
+  HK_ensure_column_at_index(c);
+  auto &cells = columns[c].cells;
+  if (r >= cells.size()) cells.resize(size_t{r} + 1);
+  cells[r] = text_of(text);
+  return text ? text->length : 0;
+}
+
+void HK_Table_Edit::HK_replace_element_at_with_unsigned(uint64_t, uint32_t) {
+  report_nonconforming("HK_replace_element_at:with_unsigned:");
+}
+void HK_Table_Edit::HK_replace_element_at_with_double(uint64_t, double) {
+  report_nonconforming("HK_replace_element_at:with_double:");
+}
+void HK_Table_Edit::HK_replace_element_at_with_point(uint64_t, KOT_Point) {
+  report_nonconforming("HK_replace_element_at:with_point:");
+}
+void HK_Table_Edit::HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D) {
+  report_nonconforming("HK_replace_element_at:with_point3d:");
+}
+
+// ---- Structure ----
+
+void HK_Table_Edit::HK_insert_elements_at(uint32_t count, uint64_t index) {
+  if (!count) return;
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c == k_edit_all) return;
+  HK_ensure_column_at_index(c);
+  auto &cells = columns[c].cells;
+  if (r > cells.size()) return;
+  cells.insert(cells.begin() + r, count, std::string());
+}
+
+void HK_Table_Edit::HK_exchange_element_at_with_element_at(uint64_t first, uint64_t second) {
+  if (first == second) return;
+  uint32_t ca = HK_table_index_column(first), ra = HK_table_index_row(first);
+  uint32_t cb = HK_table_index_column(second), rb = HK_table_index_row(second);
+  if (ca != k_edit_all && cb != k_edit_all && (ra == k_edit_all || rb == k_edit_all)) {
+    if (ca == cb) return;
+    HK_ensure_column_at_index(ca);
+    HK_ensure_column_at_index(cb);
+    std::swap(columns[ca], columns[cb]);
+    if (edited_column != k_edit_all) edited_column = cb;
+    arrangement_pending = 1;
+    return;
+  }
+  if (ca != k_edit_all && cb != k_edit_all) {
+    const std::string *a = cell(first), *b = cell(second);
+    std::string ta = a ? *a : std::string(), tb = b ? *b : std::string();
+    ZQ_Ref<KOF_Widestring> wa((new KOF_Widestring)->KOF_init()), wb((new KOF_Widestring)->KOF_init());
+    wa->KOF_set_from_utf8(ta);
+    wb->KOF_set_from_utf8(tb);
+    HK_replace_element_at_with_string(first, wb.get());
+    HK_replace_element_at_with_string(second, wa.get());
+    arrangement_pending = 1;
+    return;
+  }
+  if (ca == k_edit_all && cb == k_edit_all && ra != k_edit_all && rb != k_edit_all && ra != rb) {
+    for (uint32_t c = 0; c < columns.size(); ++c) {
+      if (!columns[c].exists) continue;
+      HK_exchange_element_at_with_element_at(HK_table_index(c, ra), HK_table_index(c, rb));
+    }
+  }
+}
+
+void HK_Table_Edit::HK_clear_data(uint32_t mode) {
+  if (mode == HK_TABLE_CHANGE_REMOVE) {
+    HK_release_column_arrangers();
+    columns.clear();
+  } else if (mode == HK_TABLE_CHANGE_EMPTY) {
+    for (Column &col : columns) {
+      col.exists = false;
+      col.cells.clear();
+    }
+  }
+}
+
+void HK_Table_Edit::HK_clear_column_at_index(uint32_t mode, uint32_t column) {
+  if (column >= columns.size()) return;
+  switch (mode) {
+    case HK_TABLE_CHANGE_REMOVE: columns.erase(columns.begin() + column); break;
+    case HK_TABLE_CHANGE_EMPTY:
+      columns[column].exists = false;
+      columns[column].cells.clear();
+      break;
+    case HK_TABLE_CHANGE_INSERT: columns.insert(columns.begin() + column, Column{}); break;
+    default: break;
+  }
+}
+
+void HK_Table_Edit::HK_clear_element_at(uint32_t mode, uint64_t index) {
+  uint32_t c = HK_table_index_column(index), r = HK_table_index_row(index);
+  if (c >= columns.size() || !columns[c].exists) return;
+  auto &cells = columns[c].cells;
+  switch (mode) {
+    case HK_TABLE_CHANGE_INSERT:
+      if (r <= cells.size()) cells.insert(cells.begin() + r, std::string());
+      break;
+    case HK_TABLE_CHANGE_EMPTY:
+      if (r + size_t{1} == cells.size())
+        cells.pop_back();
+      else if (r < cells.size())
+        cells[r].clear();
+      break;
+    case HK_TABLE_CHANGE_REMOVE:
+      if (r < cells.size()) cells.erase(cells.begin() + r);
+      break;
+    default: break;
+  }
+}
+
+void HK_Table_Edit::HK_clear_row_at_index(uint32_t mode, uint32_t row) {
+  for (uint32_t c = 0; c < columns.size(); ++c) {
+    if (!columns[c].exists) continue;
+    auto &cells = columns[c].cells;
+    if (mode == HK_TABLE_CHANGE_INSERT) {
+      if (row <= cells.size()) cells.insert(cells.begin() + row, std::string());
+    } else {
+      HK_clear_element_at(mode, HK_table_index(c, row));
+    }
+  }
+  arrangement_pending = 1;
+}
+
+extern "C" void HK_table_edit_class_setup(int32_t phase) {
+  if (phase == 1) HK_Table_Edit::KOF_class_record();
+}
+
+ZQ_DEFINE_CLASS(HK_Table_Edit, HK_Table_Data, {}, {})

@@ -1,0 +1,130 @@
+// The table edit: cells as typed, gap filling, column shape, the values a
+// column hands out, the typed stores it refuses, clears by mode, exchanges,
+// and the text coder over it.
+
+#include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/tests/support/zq_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+ZQ_Ref<KOF_String> edit_text(const std::string &s) {
+  ZQ_Ref<KOF_String> t((new KOF_String)->KOF_init());
+  t->KOF_copy_characters_length(s.data(), static_cast<uint32_t>(s.size()));
+  return t;
+}
+
+ZQ_Ref<HK_Table_Edit> new_edit() { return ZQ_Ref<HK_Table_Edit>((new HK_Table_Edit)->KOF_init()); }
+
+void write(HK_Table_Edit *t, uint32_t c, uint32_t r, const std::string &s) {
+  t->HK_replace_element_at_with_cstring(HK_table_index(c, r), edit_text(s).get());
+}
+
+std::vector<std::string> cells(HK_Table_Edit *t, uint32_t c) {
+  return c < t->columns.size() ? t->columns[c].cells : std::vector<std::string>{};
+}
+
+}  // namespace
+
+TEST(TableEdit, WritesFillGapsAndEmptyTextBeyondTheEndChangesNothing) {
+  auto t = new_edit();
+  write(t.get(), 0, 3, "5");
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "", "", "5"}));
+  auto u = new_edit();
+  write(u.get(), 0, 3, "");
+  EXPECT_TRUE(cells(u.get(), 0).empty());
+  // A nil text removes the cell and the cells below move up.
+  write(t.get(), 0, 0, "a");
+  t->HK_replace_element_at_with_cstring(HK_table_index(0, 0), nullptr);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "", "5"}));
+  EXPECT_EQ(t->HK_column_type_at_index(4), 51u);
+  EXPECT_EQ(t->get_HK_indigenous_column_type(), 51u);
+}
+
+TEST(TableEdit, ShapeCountsUpToTheLastFilledColumn) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1");
+  write(t.get(), 0, 1, "2");
+  write(t.get(), 2, 0, "3");
+  t->HK_ensure_column_at_index(5);
+  EXPECT_EQ(t->get_HK_number_of_columns(), 3u);
+  EXPECT_EQ(t->get_HK_minimum_table_length(), HK_table_index(3, 2));
+  EXPECT_EQ(t->HK_number_of_elements_in_column(1), 0u);
+  EXPECT_EQ(t->HK_number_of_elements_in_column(99), 0u);
+}
+
+TEST(TableEdit, ColumnValuesByColumnType) {
+  auto t = new_edit();
+  for (auto [r, s] : std::vector<std::pair<uint32_t, std::string>>{{0, "b"}, {1, "A"}, {2, "c"}}) write(t.get(), 0, r, s);
+  t->HK_set_edit_type_of_column(0, HK_TABLE_EDIT_COLUMN_TEXT);
+  ZQ_Ref<KOF_Unsigned_Array> u((new KOF_Unsigned_Array)->KOF_init());
+  t->HK_copy_column_unsigned_values_into_at_index(u.get(), 0);
+  EXPECT_EQ(std::vector<uint32_t>(u->elements, u->elements + u->length), (std::vector<uint32_t>{1, 0, 2}));
+
+  write(t.get(), 1, 0, "1.5");
+  write(t.get(), 1, 2, "x");
+  ZQ_Ref<KOF_Double_Array> d((new KOF_Double_Array)->KOF_init());
+  t->HK_copy_column_double_values_into_at_index(d.get(), 1);
+  ASSERT_EQ(d->length, 3u);
+  EXPECT_EQ(d->elements[0], 1.5);
+  EXPECT_TRUE(std::isnan(d->elements[1]));
+  EXPECT_TRUE(std::isnan(d->elements[2]));
+  t->HK_copy_column_double_values_into_at_index(d.get(), 40);
+  EXPECT_EQ(d->length, 0u);
+}
+
+TEST(TableEdit, TypedStoresAreRefused) {
+  auto t = new_edit();
+  std::string said = stderr_of([&] { t->HK_replace_element_at_with_double(0, 2.5); });
+  EXPECT_EQ(said, "Need to implement selector: HK_replace_element_at:with_double: for object of class: HK_Table_Edit. "
+                  "Nonconforming method.\n");
+  EXPECT_EQ(t->get_HK_number_of_columns(), 0u);
+}
+
+TEST(TableEdit, ClearRowInEmptyModeAndExchanges) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "a");
+  write(t.get(), 0, 1, "b");
+  for (uint32_t r = 0; r < 3; ++r) write(t.get(), 1, r, std::string(1, static_cast<char>('x' + r)));
+  t->HK_clear_row_at_index(HK_TABLE_CHANGE_EMPTY, 1);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x", "", "z"}));
+
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  title->KOF_set_from_utf8("T0");
+  t->HK_replace_column_title_at_index_with(0, title.get());
+  t->HK_exchange_element_at_with_element_at(HK_table_index(0, HK_TABLE_NO_INDEX), HK_table_index(1, HK_TABLE_NO_INDEX));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(t->columns[1].title, "T0");
+  t->HK_exchange_element_at_with_element_at(HK_table_index(0, 0), HK_table_index(1, 0));
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a", "", "z"}));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x"}));
+}
+
+TEST(TableEdit, TheTextCoderReadsAndWritesThroughTheTableEdit) {
+  auto t = new_edit();
+  ZQ_Ref<HK_Table_Data_Text> coder((new HK_Table_Data_Text)->HK_init_with_table(t.get()));
+  coder->set_HK_contiguous_delimiter(HK_TABLE_DELIMITER_COMMA);
+  coder->set_HK_noncontiguous_delimiter(HK_TABLE_DELIMITER_NEWLINE);
+  coder->HK_decode_rows_from(edit_text("1,a,2.5\n3,,x\n").get());
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a", ""}));
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  coder->HK_encode_rows_into(out.get());
+  EXPECT_EQ(std::string(out->characters, out->length), "1,a,2.5\n3,,x\n");
+  uint32_t answer = 1;
+  std::string said = stderr_of([&] {
+    answer = coder->HK_decode_values_from_type_columns_rows_row_order(edit_text("1 2 3 4 5 6").get(), 51, 2, 0, 1);
+  });
+  EXPECT_EQ(answer, 0u);
+  EXPECT_NE(said.find("Indigenous column is still elemental"), std::string::npos);
+}
