@@ -9,6 +9,10 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +131,8 @@ void run_readers(HK_Table_Data_Source *table, KOF_String *text, uint32_t contigu
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
   HK_Table_Data_Text::set_HK_import_column_limit(256);
+  KOT_set_decodable_class_log_handler([](const char *) {});
+  KOT_set_maximum_inflated_size(1 << 20);
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
@@ -149,6 +155,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   numbers->KOF_init();
   run_readers(numbers, text, contiguous, noncontiguous, header, type);
   numbers->KOF_release();
+  // The same bytes as a table edit's archive, read as a document and as a
+  // history entry, then written again.
+  for (int32_t history : {-1, 41}) {
+    HK_Table_Edit *decoded = (new HK_Table_Edit)->KOF_init();
+    auto *reader = (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+        0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY));
+    reader->set_KOT_coder_history_type(history);
+    decoded->KOF_retain();
+    if (ZQ_Root *back = reader->KOT_decode_root_object_from_string(decoded, text)) back->KOF_release();
+    reader->KOF_release();
+    run_readers(decoded, text, contiguous, noncontiguous, header, type);
+    auto *writer = (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+        0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY));
+    writer->KOT_encode_root_object(decoded);
+    writer->KOF_release();
+    decoded->KOF_release();
+  }
   text->KOF_release();
   return 0;
 }

@@ -4,7 +4,10 @@
 #include "arrays/families/kog_point_array.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "foundation/base/kof_number_text.h"
+#include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -12,6 +15,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -21,6 +25,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numeric>
 
 namespace {
@@ -62,6 +67,41 @@ bool less_case_insensitive(const std::string &a, const std::string &b) {
     return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
   });
 }
+
+enum {
+  edit_key_name,
+  edit_key_columns,
+  edit_key_titles,
+  edit_key_uses_validators,
+  edit_key_types,
+  edit_key_string_validators,
+  edit_key_number_validators,
+  edit_key_date_validators,
+  edit_key_value_records,
+  edit_key_identifier,
+  edit_key_total
+};
+
+KOF_String_List *edit_keys() {
+  static std::once_flag once;
+  static KOF_String_List *table = nullptr;
+  std::call_once(once, [] {
+    static const char *const names[] = {"table_edit_name",
+                                        "table_edit_columns",
+                                        "table_edit_column_titles",
+                                        "table_edit_uses_validators",
+                                        "table_edit_column_types",
+                                        "table_edit_string_validators",
+                                        "table_edit_number_validators",
+                                        "table_edit_date_validators",
+                                        "table_edit_value_records",
+                                        "table_edit_identifier"};
+    table = hk_parts::make_key_table(names, edit_key_total);
+  });
+  return table;
+}
+
+KOF_String *edit_key(int k) { return edit_keys()->elements[k]; }
 
 }  // namespace
 
@@ -436,6 +476,94 @@ void HK_Table_Edit::HK_clear_row_at_index(uint32_t mode, uint32_t row) {
     }
   }
   arrangement_pending = 1;
+}
+
+void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) { table_name = name ? name->KOF_utf8_value() : ""; }
+void HK_Table_Edit::get_HK_table_name_into(KOF_Widestring *name) const { set_wide(name, table_name); }
+
+KOF_String_List *HK_Table_Edit::get_KOF_key_table() { return edit_keys(); }
+
+void HK_Table_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  auto *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
+  name->KOF_set_from_utf8(table_name);
+  c->KOF_encode_object_for_key(name.get(), edit_key(edit_key_name));
+  ZQ_Ref<KOF_Object_Array> cell_lists((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_Widestring_List> titles((new KOF_Widestring_List)->KOF_init());
+  ZQ_Ref<KOF_Unsigned_Array> types((new KOF_Unsigned_Array)->KOF_init());
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  for (const Column &col : columns) {
+    ZQ_Ref<KOF_Widestring_List> list((new KOF_Widestring_List)->KOF_init());
+    for (const std::string &text : col.cells) {
+      w->KOF_set_from_utf8(text);
+      list->KOF_widestring_list_append_element(w.get());
+    }
+    cell_lists->KOF_object_array_append_element(list.get());
+    w->KOF_set_from_utf8(col.title);
+    titles->KOF_widestring_list_append_element(w.get());
+    KOF_unsigned_array_append(types.get(), col.type);
+  }
+  c->KOF_encode_object_for_key(cell_lists.get(), edit_key(edit_key_columns));
+  c->KOF_encode_object_for_key(titles.get(), edit_key(edit_key_titles));
+  c->KOF_encode_bool_for_key_default(uses_validators, edit_key(edit_key_uses_validators), 1);
+  c->KOF_encode_object_for_key(types.get(), edit_key(edit_key_types));
+  if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA))
+    c->KOT_encode_hex_unsigned_long_for_key(table_identifier, edit_key(edit_key_identifier));
+}
+
+void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  auto *c = hk_parts::dictionary_coder(coder);
+  if (!c) return;
+  if (!table_graphic) table_graphic = dynamic_cast<KOT_Graphic_Master *>(c->get_KOT_owner());
+  uint32_t status = 0;
+  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Widestring::KOF_class_record(),
+                                                               edit_key(edit_key_name), &status);
+  if (read) {
+    table_name = static_cast<KOF_Widestring *>(read)->KOF_utf8_value();
+    read->KOF_release();
+  }
+  ZQ_Root *lists = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Object_Array::KOF_class_record(),
+                                                                edit_key(edit_key_columns), &status);
+  ZQ_Root *titles = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Widestring_List::KOF_class_record(),
+                                                                 edit_key(edit_key_titles), &status);
+  ZQ_Root *types = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Unsigned_Array::KOF_class_record(),
+                                                                edit_key(edit_key_types), &status);
+  if (lists || titles || types) {
+    std::vector<Column> read_columns;
+    auto grow = [&](uint32_t n) {
+      if (read_columns.size() < n) read_columns.resize(n);
+    };
+    if (auto *a = static_cast<KOF_Object_Array *>(lists)) {
+      grow(a->length);
+      for (uint32_t i = 0; i < a->length; ++i) {
+        ZQ_Root *e = a->elements[i];
+        if (!e || !e->KOF_is_kind_of_class(KOF_Widestring_List::KOF_class_record())) continue;
+        auto *list = static_cast<KOF_Widestring_List *>(e);
+        read_columns[i].exists = true;
+        for (uint32_t r = 0; r < list->length; ++r)
+          read_columns[i].cells.push_back(list->elements[r] ? list->elements[r]->KOF_utf8_value() : std::string());
+      }
+    }
+    if (auto *t = static_cast<KOF_Widestring_List *>(titles)) {
+      grow(t->length);
+      for (uint32_t i = 0; i < t->length; ++i)
+        read_columns[i].title = t->elements[i] ? t->elements[i]->KOF_utf8_value() : std::string();
+    }
+    if (auto *y = static_cast<KOF_Unsigned_Array *>(types)) {
+      grow(y->length);
+      for (uint32_t i = 0; i < y->length; ++i) read_columns[i].type = y->elements[i];
+    }
+    columns.swap(read_columns);
+  }
+  for (ZQ_Root *o : {lists, titles, types})
+    if (o) o->KOF_release();
+  uses_validators = c->KOF_decode_bool_for_key_status(uses_validators, edit_key(edit_key_uses_validators), &status);
+  if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
+    table_identifier =
+        c->KOF_decode_hex_unsigned_long_for_key_status(table_identifier, edit_key(edit_key_identifier), &status);
+    if (!columns.empty()) HK_ensure_column_at_index(static_cast<uint32_t>(columns.size() - 1));
+  }
 }
 
 extern "C" void HK_table_edit_class_setup(int32_t phase) {

@@ -112,6 +112,18 @@ class HK_Table_Edit : public HK_Table_Data {
   void set_HK_table_identifier(uint64_t identifier) { table_identifier = identifier; }
   // The column's table-edit type (0 beyond the columns).
   uint32_t HK_edit_type_of_column(uint32_t column) const;
+  void set_HK_table_name(KOF_Widestring *name);
+  void get_HK_table_name_into(KOF_Widestring *name) const;
+
+  // ---- Archive: the ten keys, in order ----
+  // table_edit_name, table_edit_columns, table_edit_column_titles,
+  // table_edit_uses_validators, table_edit_column_types,
+  // table_edit_string_validators, table_edit_number_validators,
+  // table_edit_date_validators, table_edit_value_records,
+  // table_edit_identifier (left out of table-edit history entries).
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
   void HK_set_edit_type_of_column(uint32_t column, uint32_t type);
 
  protected:

@@ -9,6 +9,8 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +129,56 @@ TEST(TableEdit, TheTextCoderReadsAndWritesThroughTheTableEdit) {
   });
   EXPECT_EQ(answer, 0u);
   EXPECT_NE(said.find("Indigenous column is still elemental"), std::string::npos);
+}
+
+namespace {
+
+ZQ_Ref<KOF_String> archive_with_history(ZQ_Root *object, int32_t history_type) {
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->set_KOT_coder_history_type(history_type);
+  coder->KOT_encode_root_object(object);
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
+  archive->KOF_copy_contents_of(coder->get_KOT_encoding());
+  return archive;
+}
+
+void decode_into(HK_Table_Edit *t, KOF_String *archive, int32_t history_type) {
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  reader->set_KOT_coder_history_type(history_type);
+  t->KOF_retain();
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(t, archive);
+  ASSERT_EQ(decoded, t);
+  decoded->KOF_release();
+}
+
+}  // namespace
+
+TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1");
+  write(t.get(), 2, 1, "z\xc3\xa9");
+  t->HK_set_edit_type_of_column(2, HK_TABLE_EDIT_COLUMN_NUMBER);
+  t->set_HK_table_identifier(77);
+  t->set_HK_uses_validators(0);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
+  name->KOF_set_from_utf8("Sales");
+  t->set_HK_table_name(name.get());
+
+  auto back = new_edit();
+  decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
+  EXPECT_EQ(cells(back.get(), 0), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(cells(back.get(), 2), (std::vector<std::string>{"", "z\xc3\xa9"}));
+  EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
+  EXPECT_EQ(back->get_HK_table_identifier(), 77u);
+  EXPECT_EQ(back->get_HK_uses_validators(), 0u);
+  EXPECT_EQ(back->table_name, "Sales");
+
+  // A history entry carries no identifier and keeps the current one.
+  auto entry = new_edit();
+  entry->set_HK_table_identifier(5);
+  decode_into(entry.get(), archive_with_history(t.get(), 41).get(), 41);
+  EXPECT_EQ(entry->get_HK_table_identifier(), 5u);
+  EXPECT_EQ(cells(entry.get(), 0), (std::vector<std::string>{"1"}));
 }
