@@ -2,6 +2,11 @@
 
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "foundation/base/kof_number_text.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -16,6 +21,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -179,13 +185,24 @@ void HK_Table_Edit::HK_start_access(uint32_t access) {
 
 void HK_Table_Edit::HK_end_access(uint32_t access) {
   if (access == HK_TABLE_ACCESS_UPDATE || access == HK_TABLE_ACCESS_EDIT) {
-    if (table_graphic) {
-      if (table_graphic->source_part) table_graphic->source_part->HK_update_geometry();
-      if (table_graphic->draw_part) table_graphic->draw_part->HK_pull_source_data();
-      if (access == HK_TABLE_ACCESS_EDIT && table_graphic->edit_part) table_graphic->edit_part->HK_end_change(1);
+    KOT_Graphic_Source *source = table_graphic ? table_graphic->source_part : nullptr;
+    KOT_Graphic_Draw *draw = table_graphic ? table_graphic->draw_part : nullptr;
+    if (source) source->HK_update_geometry();
+    if (draw) draw->HK_pull_source_data();
+    if (access == HK_TABLE_ACCESS_UPDATE) {
+      HK_mark_column_arrangers();
+    } else {
+      if (table_graphic && table_graphic->edit_part) table_graphic->edit_part->HK_end_change(1);
+      // Graphics bound to columns that hold nothing any more go.
+      for (uint32_t c = 0; c < columns.size(); ++c)
+        if ((!columns[c].exists || columns[c].cells.empty()) && !columns[c].arrangers.empty())
+          HK_remove_column_graphics_at_index(c);
+      if (source) source->HK_update_geometry();
+      if (draw) draw->HK_pull_source_data();
     }
-    arrangement_pending = 0;
+    if (arrangement_pending) arrange_pending();
   }
+  graphs_to_refresh.clear();
   edited_column = k_edit_all;
   table_operation = 0;
 }
@@ -195,7 +212,9 @@ void HK_Table_Edit::HK_start_column_edit_at_index(uint32_t column) {
   arrangement_pending = 1;
 }
 
-void HK_Table_Edit::HK_end_column_edit() {}
+void HK_Table_Edit::HK_end_column_edit() {
+  if (edited_column != k_edit_all) mark_column(edited_column);
+}
 
 // ---- Shape ----
 
@@ -395,6 +414,8 @@ void HK_Table_Edit::HK_exchange_element_at_with_element_at(uint64_t first, uint6
     if (ca == cb) return;
     HK_ensure_column_at_index(ca);
     HK_ensure_column_at_index(cb);
+    for (KOT_Arranger *a : arrangers_of({ca, cb}))
+      if (auto *listing = dynamic_cast<HK_Column_Arranger_Interface *>(a)) listing->HK_columns_exchanged_with(ca, cb);
     std::swap(columns[ca], columns[cb]);
     if (edited_column != k_edit_all) edited_column = cb;
     arrangement_pending = 1;
@@ -409,6 +430,8 @@ void HK_Table_Edit::HK_exchange_element_at_with_element_at(uint64_t first, uint6
     HK_replace_element_at_with_string(first, wb.get());
     HK_replace_element_at_with_string(second, wa.get());
     arrangement_pending = 1;
+    mark_column(ca);
+    mark_column(cb);
     return;
   }
   if (ca == k_edit_all && cb == k_edit_all && ra != k_edit_all && rb != k_edit_all && ra != rb) {
@@ -434,12 +457,23 @@ void HK_Table_Edit::HK_clear_data(uint32_t mode) {
 void HK_Table_Edit::HK_clear_column_at_index(uint32_t mode, uint32_t column) {
   if (column >= columns.size()) return;
   switch (mode) {
-    case HK_TABLE_CHANGE_REMOVE: columns.erase(columns.begin() + column); break;
+    case HK_TABLE_CHANGE_REMOVE:
+      HK_remove_column_graphics_at_index(column);
+      columns.erase(columns.begin() + column);
+      for (uint32_t c = column; c < columns.size(); ++c)
+        for (KOT_Arranger *a : arrangers_of({c}))
+          if (auto *listing = dynamic_cast<HK_Column_Arranger_Interface *>(a)) listing->HK_column_replaced_by(c + 1, c);
+      break;
     case HK_TABLE_CHANGE_EMPTY:
       columns[column].exists = false;
       columns[column].cells.clear();
       break;
-    case HK_TABLE_CHANGE_INSERT: columns.insert(columns.begin() + column, Column{}); break;
+    case HK_TABLE_CHANGE_INSERT:
+      columns.insert(columns.begin() + column, Column{});
+      for (uint32_t c = static_cast<uint32_t>(columns.size()) - 1; c > column; --c)
+        for (KOT_Arranger *a : arrangers_of({c}))
+          if (auto *listing = dynamic_cast<HK_Column_Arranger_Interface *>(a)) listing->HK_column_replaced_by(c - 1, c);
+      break;
     default: break;
   }
 }
@@ -474,8 +508,8 @@ void HK_Table_Edit::HK_clear_row_at_index(uint32_t mode, uint32_t row) {
     } else {
       HK_clear_element_at(mode, HK_table_index(c, row));
     }
+    mark_column(c);
   }
-  arrangement_pending = 1;
 }
 
 void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) { table_name = name ? name->KOF_utf8_value() : ""; }
@@ -564,6 +598,161 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
         c->KOF_decode_hex_unsigned_long_for_key_status(table_identifier, edit_key(edit_key_identifier), &status);
     if (!columns.empty()) HK_ensure_column_at_index(static_cast<uint32_t>(columns.size() - 1));
   }
+}
+
+// ---- Column bindings ----
+
+void HK_Column_Arranger_Interface::HK_arrange() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("HK_arrange"), nullptr, KOF_note(""));
+}
+void HK_Column_Arranger_Interface::HK_columns_exchanged_with(uint32_t, uint32_t) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("HK_columns_exchanged:with:"), nullptr, KOF_note(""));
+}
+void HK_Column_Arranger_Interface::HK_column_replaced_by(uint32_t, uint32_t) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("HK_column_replaced:by:"), nullptr, KOF_note(""));
+}
+
+void HK_Table_Edit::HK_add_arranger_to_column(KOT_Arranger *arranger, uint32_t column) {
+  if (!arranger || column == k_edit_all) return;
+  if (columns.size() <= column) columns.resize(size_t{column} + 1);
+  auto &list = columns[column].arrangers;
+  if (std::find(list.begin(), list.end(), arranger) == list.end()) list.push_back(arranger);
+}
+
+void HK_Table_Edit::HK_add_graph_to_refresh(KOT_Graphic_Master *graph) {
+  if (graph && std::find(graphs_to_refresh.begin(), graphs_to_refresh.end(), graph) == graphs_to_refresh.end())
+    graphs_to_refresh.push_back(graph);
+}
+
+uint32_t HK_Table_Edit::HK_arranger_count_of_column(uint32_t column) const {
+  if (column >= columns.size()) return 0;
+  uint32_t n = 0;
+  for (KOT_Arranger *a : columns[column].arrangers)
+    if (a) ++n;
+  return n;
+}
+
+std::vector<KOT_Arranger *> HK_Table_Edit::arrangers_of(std::initializer_list<uint32_t> columns_named) const {
+  std::vector<KOT_Arranger *> found;
+  for (uint32_t c : columns_named) {
+    if (c >= columns.size()) continue;
+    for (KOT_Arranger *a : columns[c].arrangers)
+      if (a && std::find(found.begin(), found.end(), a) == found.end()) found.push_back(a);
+  }
+  return found;
+}
+
+void HK_Table_Edit::mark_column(uint32_t column) {
+  if (column >= columns.size()) return;
+  for (KOT_Arranger *a : columns[column].arrangers)
+    if (a) {
+      a->set_KOT_needs_arranging(1);
+      arrangement_pending = 1;
+    }
+}
+
+void HK_Table_Edit::HK_mark_column_arrangers() {
+  for (uint32_t c = 0; c < columns.size(); ++c)
+    if (columns[c].exists) mark_column(c);
+}
+
+void HK_Table_Edit::arrange_pending() {
+  std::vector<KOT_Arranger *> done;
+  for (Column &col : columns)
+    for (KOT_Arranger *a : col.arrangers) {
+      if (!a || !a->get_KOT_needs_arranging() || std::find(done.begin(), done.end(), a) != done.end()) continue;
+      done.push_back(a);
+      if (auto *listing = dynamic_cast<HK_Column_Arranger_Interface *>(a))
+        listing->HK_arrange();
+      else
+        a->KOT_arrange();
+      a->set_KOT_needs_arranging(0);
+    }
+  arrangement_pending = 0;
+  std::vector<KOT_Graphic_Master *> graphs;
+  graphs.swap(graphs_to_refresh);
+  for (KOT_Graphic_Master *g : graphs) {
+    auto *graph = dynamic_cast<HK_Graph *>(g);
+    if (!graph) continue;
+    if (KOT_Graphic_Master *layer = graph->get_HK_data_foreground_layer())
+      if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part))
+        if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
+    if (HK_Graph_Template *t = graph->get_HK_graph_template()) t->HK_autoscale();
+  }
+}
+
+void HK_Table_Edit::HK_remove_column_graphics_at_index(uint32_t column) {
+  if (column >= columns.size()) return;
+  auto &list = columns[column].arrangers;
+  for (KOT_Arranger *&a : list) {
+    if (!a) continue;
+    KOT_Graphic_Master *g = a->get_KOT_master();
+    KOT_Graphic_Master *layer = g ? g->owner_graphic : nullptr;
+    if (!layer) continue;
+    auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part);
+    HK_Graphic_List *graphics = holder ? holder->get_HK_graphic_list() : nullptr;
+    if (!graphics || graphics->HK_index_of_graphic(g) == 0xFFFFFFFFu) continue;
+    auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part);
+    if (edit && edit->get_HK_focused_graphic() == g) {
+      if (g->edit_part) g->edit_part->set_KOT_is_being_edited(0);
+      edit->set_HK_focused_graphic(nullptr);
+      if (g->edit_part) g->edit_part->KOT_update_editor();
+    }
+    a = nullptr;
+    if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(edit ? edit->get_HK_content_index() : nullptr)) {
+      index->HK_unregister_graphic(g);
+      index->HK_recompute_all_bounds();
+    }
+  }
+  list.clear();
+}
+
+void HK_Table_Edit::HK_remove_column_arranger(KOT_Arranger *arranger) {
+  for (Column &col : columns) col.arrangers.erase(std::remove(col.arrangers.begin(), col.arrangers.end(), arranger),
+                                                  col.arrangers.end());
+}
+
+void HK_Table_Edit::HK_sort_column_arrangers() {
+  for (Column &col : columns) {
+    auto place = [](KOT_Arranger *a) -> std::pair<KOT_Graphic_Master *, int64_t> {
+      KOT_Graphic_Master *g = a ? a->get_KOT_master() : nullptr;
+      if (!g || !g->source_part) return {nullptr, -1};
+      return {g->owner_graphic, static_cast<int64_t>(g->source_part->get_KOT_list_index())};
+    };
+    // Within one layer the higher list index comes first; graphics of
+    // different layers keep their order.
+    std::stable_sort(col.arrangers.begin(), col.arrangers.end(), [&](KOT_Arranger *x, KOT_Arranger *y) {
+      auto px = place(x), py = place(y);
+      return px.first && px.first == py.first && px.second > py.second;
+    });
+  }
+}
+
+void HK_Table_Edit::HK_release_column_arrangers() {
+  for (KOT_Arranger *a : [&] {
+         std::vector<KOT_Arranger *> all;
+         for (Column &col : columns)
+           for (KOT_Arranger *x : col.arrangers)
+             if (x && std::find(all.begin(), all.end(), x) == all.end()) all.push_back(x);
+         return all;
+       }())
+    a->KOT_forget_arranger_with_identifier(table_identifier);
+  for (Column &col : columns) col.arrangers.clear();
+}
+
+void HK_Table_Edit::HK_attach_public_objects_of_column_graphics() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("HK_attach_public_objects_of_column_graphics"), this,
+      KOF_note("Provided by the public graphics library."));
+}
+
+void HK_Table_Edit::HK_release_public_objects_of_column_graphics() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name("HK_release_public_objects_of_column_graphics"), this,
+      KOF_note("Provided by the public graphics library."));
 }
 
 extern "C" void HK_table_edit_class_setup(int32_t phase) {

@@ -12,7 +12,21 @@
 #include <vector>
 
 class KOF_Widestring_List;
+class KOT_Arranger;
 class KOT_Graphic_Master;
+
+// What the table edit tells the arrangers bound to its columns (the
+// listings take it on); each operation here sends the need-to-overload
+// report. An arranger without it is only re-arranged (KOT_arrange).
+class HK_Column_Arranger_Interface {
+ public:
+  virtual void HK_arrange();
+  virtual void HK_columns_exchanged_with(uint32_t first, uint32_t second);
+  virtual void HK_column_replaced_by(uint32_t old_index, uint32_t new_index);
+
+ protected:
+  virtual ~HK_Column_Arranger_Interface() = default;
+};
 
 // The table edit's own column types.
 enum HK_Table_Edit_Column_Type : uint32_t {
@@ -43,8 +57,11 @@ class HK_Table_Edit : public HK_Table_Data {
     std::vector<std::string> cells;
     std::string title;
     uint32_t type = HK_TABLE_EDIT_COLUMN_PLAIN;
+    std::vector<KOT_Arranger *> arrangers;  // not retained; nil places skipped
   };
   std::vector<Column> columns;
+  // Graphs whose axes autoscale at the end of the access; not retained.
+  std::vector<KOT_Graphic_Master *> graphs_to_refresh;
   // Number of history entries recorded (one per edit access with a graphic).
   uint32_t recorded_entries = 0;
 
@@ -96,6 +113,22 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_clear_element_at(uint32_t mode, uint64_t index) override;
   void HK_clear_row_at_index(uint32_t mode, uint32_t row) override;
 
+  // ---- Column bindings ----
+  // Binds an arranger to a column (the listings register themselves).
+  void HK_add_arranger_to_column(KOT_Arranger *arranger, uint32_t column);
+  // Arrangers add their graphs while they re-arrange.
+  void HK_add_graph_to_refresh(KOT_Graphic_Master *graph);
+  void HK_mark_column_arrangers();
+  void HK_remove_column_graphics_at_index(uint32_t column);
+  void HK_remove_column_arranger(KOT_Arranger *arranger);
+  void HK_sort_column_arrangers() override;
+  void HK_release_column_arrangers() override;
+  // Public objects belong to the public graphics library; these report.
+  void HK_attach_public_objects_of_column_graphics();
+  void HK_release_public_objects_of_column_graphics();
+  // The arrangers bound to a column (empty beyond the columns).
+  uint32_t HK_arranger_count_of_column(uint32_t column) const;
+
   // ---- Its own ----
   void HK_ensure_column_at_index(uint32_t column);
   void HK_copy_element_display_string(KOF_Widestring *text, uint64_t index);
@@ -129,6 +162,11 @@ class HK_Table_Edit : public HK_Table_Data {
  protected:
   const std::string *cell(uint64_t index) const;
   void report_nonconforming(const char *selector);
+  // needs_arranging on every arranger of the column; pending when any.
+  void mark_column(uint32_t column);
+  // The arrangers of the columns, each once.
+  std::vector<KOT_Arranger *> arrangers_of(std::initializer_list<uint32_t> columns_named) const;
+  void arrange_pending();
 };
 
 extern "C" void HK_table_edit_class_setup(int32_t phase);
