@@ -3,8 +3,6 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/canvas/hk_layer_content_index.h"
-#include "engine/graphs/hk_graph.h"
-#include "engine/graphs/hk_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -21,6 +19,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -674,13 +673,15 @@ void HK_Table_Edit::arrange_pending() {
   arrangement_pending = 0;
   std::vector<KOT_Graphic_Master *> graphs;
   graphs.swap(graphs_to_refresh);
-  for (KOT_Graphic_Master *g : graphs) {
-    auto *graph = dynamic_cast<HK_Graph *>(g);
-    if (!graph) continue;
-    if (KOT_Graphic_Master *layer = graph->get_HK_data_foreground_layer())
-      if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part))
+  // Graphs sit above the tables: they are reached by name.
+  for (KOT_Graphic_Master *graph : graphs) {
+    ZQ_Root *layer = nullptr, *graph_template = nullptr;
+    if (KOT_send_for(graph, "get_HK_data_foreground_layer", '@', &layer) && layer)
+      if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(static_cast<KOT_Graphic_Master *>(layer)->draw_part))
         if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
-    if (HK_Graph_Template *t = graph->get_HK_graph_template()) t->HK_autoscale();
+    uint8_t scaled = 0;
+    if (KOT_send_for(graph, "get_HK_graph_template", '@', &graph_template) && graph_template)
+      KOT_send_for(graph_template, "HK_autoscale", 'C', &scaled);
   }
 }
 
