@@ -112,6 +112,7 @@ KOF_String *edit_key(int k) { return edit_keys()->elements[k]; }
 
 HK_Table_Edit *HK_Table_Edit::KOF_init() {
   if (!HK_Table_Data::KOF_init()) return nullptr;
+  if (!table_name) table_name = (new KOF_Widestring)->KOF_init();
   uses_validators = 1;
   table_operation = 0;
   edited_column = k_edit_all;
@@ -511,17 +512,20 @@ void HK_Table_Edit::HK_clear_row_at_index(uint32_t mode, uint32_t row) {
   }
 }
 
-void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) { table_name = name ? name->KOF_utf8_value() : ""; }
-void HK_Table_Edit::get_HK_table_name_into(KOF_Widestring *name) const { set_wide(name, table_name); }
+void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) {
+  if (table_name) table_name->KOF_set_from_utf8(name ? name->KOF_utf8_value() : std::string());
+}
+
+HK_Table_Edit::~HK_Table_Edit() {
+  if (table_name) table_name->KOF_release();
+}
 
 KOF_String_List *HK_Table_Edit::get_KOF_key_table() { return edit_keys(); }
 
 void HK_Table_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   auto *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
-  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
-  name->KOF_set_from_utf8(table_name);
-  c->KOF_encode_object_for_key(name.get(), edit_key(edit_key_name));
+  c->KOF_encode_object_for_key(table_name, edit_key(edit_key_name));
   ZQ_Ref<KOF_Object_Array> cell_lists((new KOF_Object_Array)->KOF_init());
   ZQ_Ref<KOF_Widestring_List> titles((new KOF_Widestring_List)->KOF_init());
   ZQ_Ref<KOF_Unsigned_Array> types((new KOF_Unsigned_Array)->KOF_init());
@@ -553,7 +557,7 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Widestring::KOF_class_record(),
                                                                edit_key(edit_key_name), &status);
   if (read) {
-    table_name = static_cast<KOF_Widestring *>(read)->KOF_utf8_value();
+    if (table_name) table_name->KOF_set_from_utf8(static_cast<KOF_Widestring *>(read)->KOF_utf8_value());
     read->KOF_release();
   }
   ZQ_Root *lists = c->KOT_decode_object_of_class_for_key_status(nullptr, KOF_Object_Array::KOF_class_record(),
@@ -679,9 +683,16 @@ void HK_Table_Edit::arrange_pending() {
     if (KOT_send_for(graph, "get_HK_data_foreground_layer", '@', &layer) && layer)
       if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(static_cast<KOT_Graphic_Master *>(layer)->draw_part))
         if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
+    // Measure, autoscale, and fall back on the stored ranges when that fails.
     uint8_t scaled = 0;
-    if (KOT_send_for(graph, "get_HK_graph_template", '@', &graph_template) && graph_template)
-      KOT_send_for(graph_template, "HK_autoscale", 'C', &scaled);
+    if (KOT_send_for(graph, "get_HK_graph_template", '@', &graph_template) && graph_template) {
+      uint8_t measured = 0;
+      KOT_send_for(graph_template, "HK_measure_data_extent", 'C', &measured);
+      if (KOT_send_for(graph_template, "HK_autoscale", 'C', &scaled) && !scaled) {
+        uint8_t applied = 0;
+        KOT_send_for(graph_template, "HK_apply_stored_ranges", 'C', &applied);
+      }
+    }
   }
 }
 

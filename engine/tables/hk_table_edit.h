@@ -47,7 +47,7 @@ class HK_Table_Edit : public HK_Table_Data {
   uint8_t uses_validators = 1;
   uint32_t table_operation = 0;
   uint32_t edited_column = HK_TABLE_NO_INDEX;
-  std::string table_name;  // UTF-8
+  KOF_Widestring *table_name = nullptr;  // owned
   uint64_t table_identifier = 0;
   uint8_t arrangement_pending = 0;
   // Per column, in parallel: whether the cell list exists, its cells
@@ -145,8 +145,9 @@ class HK_Table_Edit : public HK_Table_Data {
   void set_HK_table_identifier(uint64_t identifier) { table_identifier = identifier; }
   // The column's table-edit type (0 beyond the columns).
   uint32_t HK_edit_type_of_column(uint32_t column) const;
+  // The table's own name (shown as the table graphic's title label).
+  KOF_Widestring *get_HK_table_name() const { return table_name; }
   void set_HK_table_name(KOF_Widestring *name);
-  void get_HK_table_name_into(KOF_Widestring *name) const;
 
   // ---- Archive: the ten keys, in order ----
   // table_edit_name, table_edit_columns, table_edit_column_titles,
@@ -160,6 +161,7 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_set_edit_type_of_column(uint32_t column, uint32_t type);
 
  protected:
+  ~HK_Table_Edit() override;
   const std::string *cell(uint64_t index) const;
   void report_nonconforming(const char *selector);
   // needs_arranging on every arranger of the column; pending when any.

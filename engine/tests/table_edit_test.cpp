@@ -11,6 +11,8 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +175,7 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
   EXPECT_EQ(back->get_HK_table_identifier(), 77u);
   EXPECT_EQ(back->get_HK_uses_validators(), 0u);
-  EXPECT_EQ(back->table_name, "Sales");
+  EXPECT_EQ(back->get_HK_table_name()->KOF_utf8_value(), "Sales");
 
   // A history entry carries no identifier and keeps the current one.
   auto entry = new_edit();
@@ -181,4 +183,47 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   decode_into(entry.get(), archive_with_history(t.get(), 41).get(), 41);
   EXPECT_EQ(entry->get_HK_table_identifier(), 5u);
   EXPECT_EQ(cells(entry.get(), 0), (std::vector<std::string>{"1"}));
+}
+
+namespace {
+
+// An edit part that counts what the table edit records.
+class ZQT_Counting_Edit : public KOT_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Counting_Edit)
+ public:
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  int begun = 0, ended = 0;
+  uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override {
+    entries.push_back({title->KOF_utf8_value(), type});
+    return 1;
+  }
+  void HK_begin_change() override { ++begun; }
+  void HK_end_change(uint32_t) override { ++ended; }
+};
+ZQ_DEFINE_CLASS(ZQT_Counting_Edit, KOT_Graphic_Edit, {}, {})
+
+}  // namespace
+
+TEST(TableEdit, OneEditAccessRecordsOneTableEditEntry) {
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  auto *edit = static_cast<ZQT_Counting_Edit *>((new ZQT_Counting_Edit)->KOT_init_with_master(graphic.get()));
+  graphic->set_KOT_edit_part(edit);
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  t->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  for (uint32_t c = 0; c < 3; ++c) {
+    t->HK_start_column_edit_at_index(c);
+    write(t.get(), c, 0, "1");
+    t->HK_end_column_edit();
+  }
+  t->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  t->HK_start_access(HK_TABLE_ACCESS_SELECT);
+  t->HK_end_access(HK_TABLE_ACCESS_SELECT);
+  ASSERT_EQ(edit->entries.size(), 1u);
+  EXPECT_EQ(edit->entries[0].first, "Table Edit");
+  EXPECT_EQ(edit->entries[0].second, 41u);
+  EXPECT_EQ(edit->begun, 1);
+  EXPECT_EQ(edit->ended, 1);
+  graphic->set_KOT_edit_part(nullptr);
+  edit->KOF_release();
 }
