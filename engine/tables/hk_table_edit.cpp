@@ -21,6 +21,8 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -65,6 +67,15 @@ uint32_t parse_unsigned(const std::string &s) {
       !KOF_unsigned_from_text(s.data(), static_cast<uint32_t>(std::min<size_t>(s.size(), 0xFFFFFFFFu)), &value))
     return 0xFFFFFFFFu;
   return value;
+}
+
+template <class C>
+void release_validators(C &col) {
+  for (ZQ_Root *&v : col.validators)
+    if (v) {
+      v->KOF_release();
+      v = nullptr;
+    }
 }
 
 bool less_case_insensitive(const std::string &a, const std::string &b) {
@@ -256,17 +267,50 @@ void HK_Table_Edit::HK_copy_element_string(KOF_String *text, uint64_t index) {
   set_string(text, c ? *c : std::string());
 }
 
+namespace {
+
+// The cell's text through a validator's display (or editing) form.
+void validated_text(ZQ_Root *holder, const std::string &stored, KOF_Widestring *text, bool editing) {
+  auto *v = dynamic_cast<KOT_Validator *>(holder);
+  if (!v) {
+    set_wide(text, stored);
+    return;
+  }
+  ZQ_Ref<KOF_Widestring> cell_text((new KOF_Widestring)->KOF_init());
+  cell_text->KOF_set_from_utf8(stored);
+  text->KOF_set_from_utf8("");
+  if (editing)
+    v->KOT_append_editable_text_of_stored_text(text, cell_text.get());
+  else
+    v->KOT_compose_text_value(text, cell_text.get());
+}
+
+}  // namespace
+
 void HK_Table_Edit::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
+  if (!text) return;
   const std::string *c = cell(index);
-  set_wide(text, c ? *c : std::string());
+  if (!c) {
+    set_wide(text, std::string());
+    return;
+  }
+  validated_text(HK_validator_of_column(HK_table_index_column(index)), *c, text, false);
 }
 
 void HK_Table_Edit::HK_copy_element_edit_widestring(KOF_Widestring *text, uint64_t index) {
-  HK_copy_element_widestring(text, index);
+  if (!text) return;
+  const std::string *c = cell(index);
+  if (!c) {
+    set_wide(text, std::string());
+    return;
+  }
+  validated_text(HK_validator_of_column(HK_table_index_column(index)), *c, text, true);
 }
 
 void HK_Table_Edit::HK_copy_element_display_string(KOF_Widestring *text, uint64_t index) {
-  if (const std::string *c = cell(index)) set_wide(text, *c);
+  if (!text) return;
+  if (const std::string *c = cell(index))
+    validated_text(HK_validator_of_column(HK_table_index_column(index)), *c, text, false);
 }
 
 void HK_Table_Edit::HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Array *values, uint32_t column) {
@@ -282,7 +326,18 @@ void HK_Table_Edit::HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Ar
     for (uint32_t i : order) KOF_unsigned_array_append(values, i);
     return;
   }
-  for (const std::string &s : cells) KOF_unsigned_array_append(values, parse_unsigned(s));
+  ZQ_Root *holder = columns[column].type == HK_TABLE_EDIT_COLUMN_DATE ? columns[column].validators[2]
+                                                                       : HK_validator_of_column(column);
+  auto *v = dynamic_cast<KOT_Validator *>(holder);
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  for (const std::string &s : cells) {
+    if (v) {
+      w->KOF_set_from_utf8(s);
+      KOF_unsigned_array_append(values, v->KOT_unsigned_value_of_input(w.get()));
+    } else {
+      KOF_unsigned_array_append(values, columns[column].type == HK_TABLE_EDIT_COLUMN_DATE ? 0 : parse_unsigned(s));
+    }
+  }
 }
 
 void HK_Table_Edit::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {
@@ -298,7 +353,18 @@ void HK_Table_Edit::HK_copy_column_double_values_into_at_index(KOF_Double_Array 
     for (uint32_t i : order) KOF_double_array_append(values, i);
     return;
   }
-  for (const std::string &s : cells) KOF_double_array_append(values, parse_double(s));
+  ZQ_Root *holder = columns[column].type == HK_TABLE_EDIT_COLUMN_DATE ? columns[column].validators[2]
+                                                                       : HK_validator_of_column(column);
+  auto *v = dynamic_cast<KOT_Validator *>(holder);
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  for (const std::string &s : cells) {
+    if (v) {
+      w->KOF_set_from_utf8(s);
+      KOF_double_array_append(values, v->KOT_double_value_of_input(w.get()));
+    } else {
+      KOF_double_array_append(values, columns[column].type == HK_TABLE_EDIT_COLUMN_DATE ? 0 : parse_double(s));
+    }
+  }
 }
 
 void HK_Table_Edit::HK_copy_points_into_x_column_y_column(KOG_Point_Array *points, uint32_t x_column,
@@ -368,7 +434,13 @@ void HK_Table_Edit::HK_replace_element_at_with_edit_string(uint64_t index, KOF_W
     return;
   }
   if (r >= cells.size()) cells.resize(size_t{r} + 1);
-  cells[r] = text->KOF_utf8_value();
+  if (auto *v = dynamic_cast<KOT_Validator *>(HK_validator_of_column(c))) {
+    ZQ_Ref<KOF_Widestring> stored((new KOF_Widestring)->KOF_init());
+    v->KOT_set_stored_text_from_entered_text(stored.get(), text);
+    cells[r] = stored->KOF_utf8_value();
+  } else {
+    cells[r] = text->KOF_utf8_value();
+  }
 }
 
 uint32_t HK_Table_Edit::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {
@@ -445,6 +517,7 @@ void HK_Table_Edit::HK_exchange_element_at_with_element_at(uint64_t first, uint6
 void HK_Table_Edit::HK_clear_data(uint32_t mode) {
   if (mode == HK_TABLE_CHANGE_REMOVE) {
     HK_release_column_arrangers();
+    for (Column &col : columns) release_validators(col);
     columns.clear();
   } else if (mode == HK_TABLE_CHANGE_EMPTY) {
     for (Column &col : columns) {
@@ -459,6 +532,7 @@ void HK_Table_Edit::HK_clear_column_at_index(uint32_t mode, uint32_t column) {
   switch (mode) {
     case HK_TABLE_CHANGE_REMOVE:
       HK_remove_column_graphics_at_index(column);
+      release_validators(columns[column]);
       columns.erase(columns.begin() + column);
       for (uint32_t c = column; c < columns.size(); ++c)
         for (KOT_Arranger *a : arrangers_of({c}))
@@ -518,6 +592,25 @@ void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) {
 
 HK_Table_Edit::~HK_Table_Edit() {
   if (table_name) table_name->KOF_release();
+  for (Column &col : columns)
+    for (ZQ_Root *&v : col.validators)
+      if (v) v->KOF_release();
+}
+
+void HK_Table_Edit::HK_set_validator_for_column_type(ZQ_Root *validator, uint32_t column, uint32_t type) {
+  if (type < HK_TABLE_EDIT_COLUMN_TEXT || type > HK_TABLE_EDIT_COLUMN_DATE || column == k_edit_all) return;
+  if (columns.size() <= column) columns.resize(size_t{column} + 1);
+  ZQ_Root *&slot = columns[column].validators[type - 1];
+  if (validator) validator->KOF_retain();
+  if (slot) slot->KOF_release();
+  slot = validator;
+}
+
+ZQ_Root *HK_Table_Edit::HK_validator_of_column(uint32_t column) const {
+  if (!uses_validators || column >= columns.size()) return nullptr;
+  uint32_t type = columns[column].type;
+  if (type < HK_TABLE_EDIT_COLUMN_TEXT || type > HK_TABLE_EDIT_COLUMN_DATE) return nullptr;
+  return columns[column].validators[type - 1];
 }
 
 KOF_String_List *HK_Table_Edit::get_KOF_key_table() { return edit_keys(); }
@@ -591,11 +684,23 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
       grow(y->length);
       for (uint32_t i = 0; i < y->length; ++i) read_columns[i].type = y->elements[i];
     }
+    // The validators stay with their column places; the arrangers too.
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (i < read_columns.size()) {
+        for (int k = 0; k < 3; ++k) std::swap(read_columns[i].validators[k], columns[i].validators[k]);
+        read_columns[i].arrangers.swap(columns[i].arrangers);
+      } else {
+        release_validators(columns[i]);
+      }
+    }
     columns.swap(read_columns);
   }
   for (ZQ_Root *o : {lists, titles, types})
     if (o) o->KOF_release();
   uses_validators = c->KOF_decode_bool_for_key_status(uses_validators, edit_key(edit_key_uses_validators), &status);
+  for (Column &col : columns)
+    if (auto *number = dynamic_cast<KOT_Number_Validator *>(col.validators[HK_TABLE_EDIT_COLUMN_NUMBER - 1]))
+      number->set_KOT_number_type(0);
   if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
     table_identifier =
         c->KOF_decode_hex_unsigned_long_for_key_status(table_identifier, edit_key(edit_key_identifier), &status);

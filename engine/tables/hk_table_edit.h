@@ -58,6 +58,8 @@ class HK_Table_Edit : public HK_Table_Data {
     std::string title;
     uint32_t type = HK_TABLE_EDIT_COLUMN_PLAIN;
     std::vector<KOT_Arranger *> arrangers;  // not retained; nil places skipped
+    // The column's validators for types 1, 2 and 3 (retained, nil for none).
+    ZQ_Root *validators[3] = {nullptr, nullptr, nullptr};
   };
   std::vector<Column> columns;
   // Graphs whose axes autoscale at the end of the access; not retained.
@@ -128,6 +130,13 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_release_public_objects_of_column_graphics();
   // The arrangers bound to a column (empty beyond the columns).
   uint32_t HK_arranger_count_of_column(uint32_t column) const;
+
+  // ---- Validators ----
+  // Sets the column's validator for a table-edit type (1 text, 2 number,
+  // 3 date); the inspectors fill them. Retained; nil removes it.
+  void HK_set_validator_for_column_type(ZQ_Root *validator, uint32_t column, uint32_t type);
+  // The validator the column's cells go through (validator choice), nil for none.
+  ZQ_Root *HK_validator_of_column(uint32_t column) const;
 
   // ---- Its own ----
   void HK_ensure_column_at_index(uint32_t column);

@@ -13,6 +13,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/validators/kot_validator.h"
 
 #include <gtest/gtest.h>
 
@@ -226,4 +227,74 @@ TEST(TableEdit, OneEditAccessRecordsOneTableEditEntry) {
   EXPECT_EQ(edit->ended, 1);
   graphic->set_KOT_edit_part(nullptr);
   edit->KOF_release();
+}
+
+namespace {
+
+// A validator that shows "[text]", edits "text", stores typed text in
+// capitals and reads numbers doubled.
+class ZQT_Bracket_Validator : public ZQ_Root, public KOT_Validator {
+  ZQ_DECLARE_CLASS(ZQT_Bracket_Validator)
+ public:
+  KOF_Widestring *current = nullptr;
+  uint32_t KOT_validate_input_context(KOF_Widestring *, ZQ_Root *) override { return 0; }
+  void KOT_write_input_advice_into_context(KOF_Widestring *, ZQ_Root *) override {}
+  void KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) override {
+    output->KOF_set_from_utf8(output->KOF_utf8_value() + "[" + stored->KOF_utf8_value() + "]");
+  }
+  void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override {
+    std::string s = entered->KOF_utf8_value();
+    for (char &ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    stored->KOF_set_from_utf8(s);
+  }
+  void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override {
+    output->KOF_set_from_utf8(output->KOF_utf8_value() + stored->KOF_utf8_value());
+  }
+  void KOT_append_display_text_of_current_text_adding(KOF_Widestring *, double) override {}
+  double KOT_display_value_of(double value) override { return value; }
+  uint32_t KOT_unsigned_value_of_input(KOF_Widestring *text) override {
+    return static_cast<uint32_t>(2 * std::atof(text->KOF_utf8_value().c_str()));
+  }
+  double KOT_double_value_of_input(KOF_Widestring *text) override { return 2 * std::atof(text->KOF_utf8_value().c_str()); }
+  uint32_t get_KOT_format_type() const override { return 2; }
+  void set_KOT_format_type(uint32_t) override {}
+  KOF_Widestring *get_KOT_current_text() const override { return current; }
+  void set_KOT_current_text(KOF_Widestring *text) override { current = text; }
+  KOF_Widestring *get_KOT_prefix_text() const override { return nullptr; }
+  KOF_Widestring *get_KOT_suffix_text() const override { return nullptr; }
+};
+ZQ_DEFINE_CLASS(ZQT_Bracket_Validator, ZQ_Root, {}, {})
+
+std::string wide_of(HK_Table_Edit *t, uint64_t index, bool editing) {
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  if (editing)
+    t->HK_copy_element_edit_widestring(w.get(), index);
+  else
+    t->HK_copy_element_widestring(w.get(), index);
+  return w->KOF_utf8_value();
+}
+
+}  // namespace
+
+TEST(TableEdit, ValidatorsShapeDisplayEditingTypedTextAndValues) {
+  auto t = new_edit();
+  ZQ_Ref<ZQT_Bracket_Validator> v(static_cast<ZQT_Bracket_Validator *>((new ZQT_Bracket_Validator)->KOF_init()));
+  t->HK_set_edit_type_of_column(0, HK_TABLE_EDIT_COLUMN_NUMBER);
+  t->HK_set_validator_for_column_type(v.get(), 0, HK_TABLE_EDIT_COLUMN_NUMBER);
+  ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init());
+  typed->KOF_set_from_utf8("1.5e0");
+  t->HK_replace_element_at_with_edit_string(HK_table_index(0, 1), typed.get());
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "1.5E0"}));
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), false), "[1.5E0]");
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), true), "1.5E0");
+  ZQ_Ref<KOF_Double_Array> d((new KOF_Double_Array)->KOF_init());
+  t->HK_copy_column_double_values_into_at_index(d.get(), 0);
+  ASSERT_EQ(d->length, 2u);
+  EXPECT_EQ(d->elements[1], 3.0);
+  // Without validators in use the raw text shows and parses.
+  t->set_HK_uses_validators(0);
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), false), "1.5E0");
+  t->HK_copy_column_double_values_into_at_index(d.get(), 0);
+  EXPECT_EQ(d->elements[1], 1.5);
+  EXPECT_TRUE(std::isnan(d->elements[0]));
 }
