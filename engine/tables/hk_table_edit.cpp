@@ -638,6 +638,15 @@ void HK_Table_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   c->KOF_encode_object_for_key(titles.get(), edit_key(edit_key_titles));
   c->KOF_encode_bool_for_key_default(uses_validators, edit_key(edit_key_uses_validators), 1);
   c->KOF_encode_object_for_key(types.get(), edit_key(edit_key_types));
+  for (int k = 0; k < 3; ++k) {
+    bool any = false;
+    ZQ_Ref<KOF_Object_Array> validators((new KOF_Object_Array)->KOF_init());
+    for (const Column &col : columns) {
+      validators->KOF_object_array_append_element(col.validators[k]);
+      any = any || col.validators[k];
+    }
+    if (any) c->KOF_encode_object_for_key(validators.get(), edit_key(edit_key_string_validators + k));
+  }
   if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA))
     c->KOT_encode_hex_unsigned_long_for_key(table_identifier, edit_key(edit_key_identifier));
 }
@@ -697,6 +706,16 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   }
   for (ZQ_Root *o : {lists, titles, types})
     if (o) o->KOF_release();
+  for (uint32_t k = 0; k < 3; ++k) {
+    ZQ_Root *read_validators = c->KOT_decode_object_of_class_for_key_status(
+        nullptr, KOF_Object_Array::KOF_class_record(), edit_key(edit_key_string_validators + static_cast<int>(k)),
+        &status);
+    auto *a = static_cast<KOF_Object_Array *>(read_validators);
+    for (uint32_t i = 0; a && i < a->length && i < columns.size(); ++i)
+      if (dynamic_cast<KOT_Validator *>(a->elements[i]))
+        HK_set_validator_for_column_type(a->elements[i], i, k + 1);
+    if (read_validators) read_validators->KOF_release();
+  }
   uses_validators = c->KOF_decode_bool_for_key_status(uses_validators, edit_key(edit_key_uses_validators), &status);
   for (Column &col : columns)
     if (auto *number = dynamic_cast<KOT_Number_Validator *>(col.validators[HK_TABLE_EDIT_COLUMN_NUMBER - 1]))

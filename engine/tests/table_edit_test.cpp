@@ -13,6 +13,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/coding/validators/kot_validator.h"
 
 #include <gtest/gtest.h>
@@ -169,8 +170,13 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   name->KOF_set_from_utf8("Sales");
   t->set_HK_table_name(name.get());
 
+  ZQ_Ref<KOT_String_Validator> strings((new KOT_String_Validator)->KOF_init());
+  t->HK_set_validator_for_column_type(strings.get(), 0, HK_TABLE_EDIT_COLUMN_TEXT);
   auto back = new_edit();
   decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
+  ASSERT_NE(back->columns[0].validators[0], nullptr);
+  EXPECT_TRUE(back->columns[0].validators[0]->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(back->columns[0].validators[1], nullptr);
   EXPECT_EQ(cells(back.get(), 0), (std::vector<std::string>{"1"}));
   EXPECT_EQ(cells(back.get(), 2), (std::vector<std::string>{"", "z\xc3\xa9"}));
   EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
