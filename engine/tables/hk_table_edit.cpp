@@ -22,6 +22,7 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -76,6 +77,10 @@ void release_validators(C &col) {
       v->KOF_release();
       v = nullptr;
     }
+  if (col.cell_validator) {
+    col.cell_validator->KOF_release();
+    col.cell_validator = nullptr;
+  }
 }
 
 bool less_case_insensitive(const std::string &a, const std::string &b) {
@@ -489,6 +494,7 @@ void HK_Table_Edit::HK_exchange_element_at_with_element_at(uint64_t first, uint6
     for (KOT_Arranger *a : arrangers_of({ca, cb}))
       if (auto *listing = dynamic_cast<HK_Column_Arranger_Interface *>(a)) listing->HK_columns_exchanged_with(ca, cb);
     std::swap(columns[ca], columns[cb]);
+    std::swap(columns[ca].cell_validator, columns[cb].cell_validator);  // these stay in place
     if (edited_column != k_edit_all) edited_column = cb;
     arrangement_pending = 1;
     return;
@@ -592,9 +598,25 @@ void HK_Table_Edit::set_HK_table_name(KOF_Widestring *name) {
 
 HK_Table_Edit::~HK_Table_Edit() {
   if (table_name) table_name->KOF_release();
-  for (Column &col : columns)
-    for (ZQ_Root *&v : col.validators)
-      if (v) v->KOF_release();
+  if (validator_text) validator_text->KOF_release();
+  for (Column &col : columns) release_validators(col);
+}
+
+ZQ_Root *HK_Table_Edit::HK_validator_for_table_index(uint64_t index) {
+  uint32_t column = HK_table_index_column(index);
+  if (column >= columns.size()) return nullptr;
+  ZQ_Root *holder = HK_validator_of_column(column);
+  if (!holder) {
+    if (!columns[column].cell_validator) columns[column].cell_validator = (new KOT_String_Validator)->KOF_init();
+    holder = columns[column].cell_validator;
+  }
+  auto *v = dynamic_cast<KOT_Validator *>(holder);
+  if (!v) return holder;
+  if (!validator_text) validator_text = (new KOF_Widestring)->KOF_init();
+  const std::string *c = cell(index);
+  if (c) validator_text->KOF_set_from_utf8(*c);
+  v->set_KOT_current_text(c ? validator_text : nullptr);
+  return holder;
 }
 
 void HK_Table_Edit::HK_set_validator_for_column_type(ZQ_Root *validator, uint32_t column, uint32_t type) {
@@ -697,6 +719,7 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
     for (size_t i = 0; i < columns.size(); ++i) {
       if (i < read_columns.size()) {
         for (int k = 0; k < 3; ++k) std::swap(read_columns[i].validators[k], columns[i].validators[k]);
+        std::swap(read_columns[i].cell_validator, columns[i].cell_validator);
         read_columns[i].arrangers.swap(columns[i].arrangers);
       } else {
         release_validators(columns[i]);

@@ -48,6 +48,7 @@ class HK_Table_Edit : public HK_Table_Data {
   uint32_t table_operation = 0;
   uint32_t edited_column = HK_TABLE_NO_INDEX;
   KOF_Widestring *table_name = nullptr;  // owned
+  KOF_Widestring *validator_text = nullptr;  // owned; what a handed-out validator is loaded with
   uint64_t table_identifier = 0;
   uint8_t arrangement_pending = 0;
   // Per column, in parallel: whether the cell list exists, its cells
@@ -60,6 +61,8 @@ class HK_Table_Edit : public HK_Table_Data {
     std::vector<KOT_Arranger *> arrangers;  // not retained; nil places skipped
     // The column's validators for types 1, 2 and 3 (retained, nil for none).
     ZQ_Root *validators[3] = {nullptr, nullptr, nullptr};
+    // A general string validator made on first use (not exchanged).
+    ZQ_Root *cell_validator = nullptr;
   };
   std::vector<Column> columns;
   // Graphs whose axes autoscale at the end of the access; not retained.
@@ -137,6 +140,10 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_set_validator_for_column_type(ZQ_Root *validator, uint32_t column, uint32_t type);
   // The validator the column's cells go through (validator choice), nil for none.
   ZQ_Root *HK_validator_of_column(uint32_t column) const;
+  // The validator of the cell's column loaded with the cell's text (nil
+  // text beyond the column's end): the column's type validator, else its
+  // general string validator; nil beyond the columns.
+  ZQ_Root *HK_validator_for_table_index(uint64_t index);
 
   // ---- Its own ----
   void HK_ensure_column_at_index(uint32_t column);

@@ -297,6 +297,17 @@ TEST(TableEdit, ValidatorsShapeDisplayEditingTypedTextAndValues) {
   t->HK_copy_column_double_values_into_at_index(d.get(), 0);
   ASSERT_EQ(d->length, 2u);
   EXPECT_EQ(d->elements[1], 3.0);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(0, 1)), v.get());
+  ASSERT_NE(v->current, nullptr);
+  EXPECT_EQ(v->current->KOF_utf8_value(), "1.5E0");
+  t->HK_validator_for_table_index(HK_table_index(0, 7));
+  EXPECT_EQ(v->current, nullptr);
+  write(t.get(), 1, 0, "w");
+  ZQ_Root *general = t->HK_validator_for_table_index(HK_table_index(1, 0));
+  ASSERT_NE(general, nullptr);
+  EXPECT_TRUE(general->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(1, 0)), general);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(9, 0)), nullptr);
   // Without validators in use the raw text shows and parses.
   t->set_HK_uses_validators(0);
   EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), false), "1.5E0");
