@@ -21,6 +21,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/coding/validators/kot_validator.h"
@@ -185,6 +186,12 @@ KOT_Arranger *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
   // takes it on; until then no identifier names an arranger here.
   (void)identifier;
   return nullptr;
+}
+
+void HK_Table_Edit::HK_will_update_data() {
+  auto *view = dynamic_cast<KOT_Widget_Interface *>(table_graphic ? table_graphic->widget : nullptr);
+  auto *counter = dynamic_cast<KOT_Document_Counter *>(view ? view->KOT_page_layer_document() : nullptr);
+  table_identifier = counter ? counter->KOT_next_object_identifier() : 0;
 }
 
 // ---- Brackets ----

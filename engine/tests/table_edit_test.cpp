@@ -230,6 +230,10 @@ TEST(TableEdit, OneEditAccessRecordsOneTableEditEntry) {
   EXPECT_EQ(edit->entries[0].first, "Table Edit");
   EXPECT_EQ(edit->entries[0].second, 41u);
   EXPECT_EQ(edit->begun, 1);
+  // Without a document the identifier becomes 0.
+  t->set_HK_table_identifier(9);
+  t->HK_will_update_data();
+  EXPECT_EQ(t->get_HK_table_identifier(), 0u);
   EXPECT_EQ(edit->ended, 1);
   graphic->set_KOT_edit_part(nullptr);
   edit->KOF_release();
