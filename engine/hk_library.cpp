@@ -113,6 +113,9 @@
 #include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_trajectory.h"
 #include "engine/kinds/hk_point_data_text.h"
+#include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -186,6 +189,10 @@ const Setup k_setups[] = {
     {HK_polygon_class_setup},
     {HK_polygon_edit_class_setup},
     {HK_point_data_text_class_setup},
+    {HK_table_data_source_class_setup},
+    {HK_table_data_class_setup},
+    {HK_table_data_text_class_setup},
+    {HK_table_edit_class_setup},
     {HK_path_data_text_class_setup},
     {HK_path_class_setup},
     {HK_label_class_setup},

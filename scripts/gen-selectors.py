@@ -49,7 +49,8 @@ CLASS_LINE = re.compile(r'^(?:class|struct)\s+(\w+)\b[^;{]*\{', re.M)
 
 def underscore_form(selector):
     body = selector[:-1] if selector.endswith(':') else selector
-    return body.replace(':', '_')
+    # An argument without a word ("HK_clear_row_at_index::") adds no joint.
+    return re.sub(r'_+$', '', body.replace(':', '_'))
 
 
 # ---- The spelling lists ------------------------------------------------------
@@ -95,7 +96,7 @@ def spelling_table(lists, errors):
         for sel, number in read_spellings(path):
             if '=' in sel:
                 continue  # an alias line (see aliases_of)
-            if not re.match(r'^[A-Za-z_]\w*:(?:\w+:)+$', sel):
+            if not re.match(r'^[A-Za-z_]\w*:(?:\w*:)+$', sel):
                 if not re.match(r'^[A-Za-z_]\w*:?$', sel):
                     errors.append(f'{path}:{number}: "{sel}" is no selector spelling')
                 continue

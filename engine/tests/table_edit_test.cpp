@@ -1,0 +1,321 @@
+// The table edit: cells as typed, gap filling, column shape, the values a
+// column hands out, the typed stores it refuses, clears by mode, exchanges,
+// and the text coder over it.
+
+#include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
+#include "toolkit/coding/validators/kot_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+ZQ_Ref<KOF_String> edit_text(const std::string &s) {
+  ZQ_Ref<KOF_String> t((new KOF_String)->KOF_init());
+  t->KOF_copy_characters_length(s.data(), static_cast<uint32_t>(s.size()));
+  return t;
+}
+
+ZQ_Ref<HK_Table_Edit> new_edit() { return ZQ_Ref<HK_Table_Edit>((new HK_Table_Edit)->KOF_init()); }
+
+void write(HK_Table_Edit *t, uint32_t c, uint32_t r, const std::string &s) {
+  t->HK_replace_element_at_with_cstring(HK_table_index(c, r), edit_text(s).get());
+}
+
+std::vector<std::string> cells(HK_Table_Edit *t, uint32_t c) {
+  return c < t->columns.size() ? t->columns[c].cells : std::vector<std::string>{};
+}
+
+}  // namespace
+
+TEST(TableEdit, WritesFillGapsAndEmptyTextBeyondTheEndChangesNothing) {
+  auto t = new_edit();
+  write(t.get(), 0, 3, "5");
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "", "", "5"}));
+  auto u = new_edit();
+  write(u.get(), 0, 3, "");
+  EXPECT_TRUE(cells(u.get(), 0).empty());
+  // A nil text removes the cell and the cells below move up.
+  write(t.get(), 0, 0, "a");
+  t->HK_replace_element_at_with_cstring(HK_table_index(0, 0), nullptr);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "", "5"}));
+  EXPECT_EQ(t->HK_column_type_at_index(4), 51u);
+  EXPECT_EQ(t->get_HK_indigenous_column_type(), 51u);
+}
+
+TEST(TableEdit, ShapeCountsUpToTheLastFilledColumn) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1");
+  write(t.get(), 0, 1, "2");
+  write(t.get(), 2, 0, "3");
+  t->HK_ensure_column_at_index(5);
+  EXPECT_EQ(t->get_HK_number_of_columns(), 3u);
+  EXPECT_EQ(t->get_HK_minimum_table_length(), HK_table_index(3, 2));
+  EXPECT_EQ(t->HK_number_of_elements_in_column(1), 0u);
+  EXPECT_EQ(t->HK_number_of_elements_in_column(99), 0u);
+}
+
+TEST(TableEdit, ColumnValuesByColumnType) {
+  auto t = new_edit();
+  for (auto [r, s] : std::vector<std::pair<uint32_t, std::string>>{{0, "b"}, {1, "A"}, {2, "c"}}) write(t.get(), 0, r, s);
+  t->HK_set_edit_type_of_column(0, HK_TABLE_EDIT_COLUMN_TEXT);
+  ZQ_Ref<KOF_Unsigned_Array> u((new KOF_Unsigned_Array)->KOF_init());
+  t->HK_copy_column_unsigned_values_into_at_index(u.get(), 0);
+  EXPECT_EQ(std::vector<uint32_t>(u->elements, u->elements + u->length), (std::vector<uint32_t>{1, 0, 2}));
+
+  write(t.get(), 1, 0, "1.5");
+  write(t.get(), 1, 2, "x");
+  ZQ_Ref<KOF_Double_Array> d((new KOF_Double_Array)->KOF_init());
+  t->HK_copy_column_double_values_into_at_index(d.get(), 1);
+  ASSERT_EQ(d->length, 3u);
+  EXPECT_EQ(d->elements[0], 1.5);
+  EXPECT_TRUE(std::isnan(d->elements[1]));
+  EXPECT_TRUE(std::isnan(d->elements[2]));
+  t->HK_copy_column_double_values_into_at_index(d.get(), 40);
+  EXPECT_EQ(d->length, 0u);
+}
+
+TEST(TableEdit, TypedStoresAreRefused) {
+  auto t = new_edit();
+  std::string said = stderr_of([&] { t->HK_replace_element_at_with_double(0, 2.5); });
+  EXPECT_EQ(said, "Need to implement selector: HK_replace_element_at:with_double: for object of class: HK_Table_Edit. "
+                  "Nonconforming method.\n");
+  EXPECT_EQ(t->get_HK_number_of_columns(), 0u);
+}
+
+TEST(TableEdit, ClearRowInEmptyModeAndExchanges) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "a");
+  write(t.get(), 0, 1, "b");
+  for (uint32_t r = 0; r < 3; ++r) write(t.get(), 1, r, std::string(1, static_cast<char>('x' + r)));
+  t->HK_clear_row_at_index(HK_TABLE_CHANGE_EMPTY, 1);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x", "", "z"}));
+
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  title->KOF_set_from_utf8("T0");
+  t->HK_replace_column_title_at_index_with(0, title.get());
+  t->HK_exchange_element_at_with_element_at(HK_table_index(0, HK_TABLE_NO_INDEX), HK_table_index(1, HK_TABLE_NO_INDEX));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(t->columns[1].title, "T0");
+  t->HK_exchange_element_at_with_element_at(HK_table_index(0, 0), HK_table_index(1, 0));
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a", "", "z"}));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x"}));
+}
+
+TEST(TableEdit, TheTextCoderReadsAndWritesThroughTheTableEdit) {
+  auto t = new_edit();
+  ZQ_Ref<HK_Table_Data_Text> coder((new HK_Table_Data_Text)->HK_init_with_table(t.get()));
+  coder->set_HK_contiguous_delimiter(HK_TABLE_DELIMITER_COMMA);
+  coder->set_HK_noncontiguous_delimiter(HK_TABLE_DELIMITER_NEWLINE);
+  coder->HK_decode_rows_from(edit_text("1,a,2.5\n3,,x\n").get());
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a", ""}));
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  coder->HK_encode_rows_into(out.get());
+  EXPECT_EQ(std::string(out->characters, out->length), "1,a,2.5\n3,,x\n");
+  uint32_t answer = 1;
+  std::string said = stderr_of([&] {
+    answer = coder->HK_decode_values_from_type_columns_rows_row_order(edit_text("1 2 3 4 5 6").get(), 51, 2, 0, 1);
+  });
+  EXPECT_EQ(answer, 0u);
+  EXPECT_NE(said.find("Indigenous column is still elemental"), std::string::npos);
+}
+
+namespace {
+
+ZQ_Ref<KOF_String> archive_with_history(ZQ_Root *object, int32_t history_type) {
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  coder->set_KOT_coder_history_type(history_type);
+  coder->KOT_encode_root_object(object);
+  ZQ_Ref<KOF_String> archive((new KOF_String)->KOF_init());
+  archive->KOF_copy_contents_of(coder->get_KOT_encoding());
+  return archive;
+}
+
+void decode_into(HK_Table_Edit *t, KOF_String *archive, int32_t history_type) {
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> reader((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
+      0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_COPY)));
+  reader->set_KOT_coder_history_type(history_type);
+  t->KOF_retain();
+  ZQ_Root *decoded = reader->KOT_decode_root_object_from_string(t, archive);
+  ASSERT_EQ(decoded, t);
+  decoded->KOF_release();
+}
+
+}  // namespace
+
+TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1");
+  write(t.get(), 2, 1, "z\xc3\xa9");
+  t->HK_set_edit_type_of_column(2, HK_TABLE_EDIT_COLUMN_NUMBER);
+  t->set_HK_table_identifier(77);
+  t->set_HK_uses_validators(0);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
+  name->KOF_set_from_utf8("Sales");
+  t->set_HK_table_name(name.get());
+
+  ZQ_Ref<KOT_String_Validator> strings((new KOT_String_Validator)->KOF_init());
+  t->HK_set_validator_for_column_type(strings.get(), 0, HK_TABLE_EDIT_COLUMN_TEXT);
+  auto back = new_edit();
+  decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
+  ASSERT_NE(back->columns[0].validators[0], nullptr);
+  EXPECT_TRUE(back->columns[0].validators[0]->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(back->columns[0].validators[1], nullptr);
+  EXPECT_EQ(cells(back.get(), 0), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(cells(back.get(), 2), (std::vector<std::string>{"", "z\xc3\xa9"}));
+  EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
+  EXPECT_EQ(back->get_HK_table_identifier(), 77u);
+  EXPECT_EQ(back->get_HK_uses_validators(), 0u);
+  EXPECT_EQ(back->get_HK_table_name()->KOF_utf8_value(), "Sales");
+
+  // A history entry carries no identifier and keeps the current one.
+  auto entry = new_edit();
+  entry->set_HK_table_identifier(5);
+  decode_into(entry.get(), archive_with_history(t.get(), 41).get(), 41);
+  EXPECT_EQ(entry->get_HK_table_identifier(), 5u);
+  EXPECT_EQ(cells(entry.get(), 0), (std::vector<std::string>{"1"}));
+}
+
+namespace {
+
+// An edit part that counts what the table edit records.
+class ZQT_Counting_Edit : public KOT_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Counting_Edit)
+ public:
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  int begun = 0, ended = 0;
+  uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override {
+    entries.push_back({title->KOF_utf8_value(), type});
+    return 1;
+  }
+  void HK_begin_change() override { ++begun; }
+  void HK_end_change(uint32_t) override { ++ended; }
+};
+ZQ_DEFINE_CLASS(ZQT_Counting_Edit, KOT_Graphic_Edit, {}, {})
+
+}  // namespace
+
+TEST(TableEdit, OneEditAccessRecordsOneTableEditEntry) {
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  auto *edit = static_cast<ZQT_Counting_Edit *>((new ZQT_Counting_Edit)->KOT_init_with_master(graphic.get()));
+  graphic->set_KOT_edit_part(edit);
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  t->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  for (uint32_t c = 0; c < 3; ++c) {
+    t->HK_start_column_edit_at_index(c);
+    write(t.get(), c, 0, "1");
+    t->HK_end_column_edit();
+  }
+  t->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  t->HK_start_access(HK_TABLE_ACCESS_SELECT);
+  t->HK_end_access(HK_TABLE_ACCESS_SELECT);
+  ASSERT_EQ(edit->entries.size(), 1u);
+  EXPECT_EQ(edit->entries[0].first, "Table Edit");
+  EXPECT_EQ(edit->entries[0].second, 41u);
+  EXPECT_EQ(edit->begun, 1);
+  // Without a document the identifier becomes 0.
+  t->set_HK_table_identifier(9);
+  t->HK_will_update_data();
+  EXPECT_EQ(t->get_HK_table_identifier(), 0u);
+  EXPECT_EQ(edit->ended, 1);
+  graphic->set_KOT_edit_part(nullptr);
+  edit->KOF_release();
+}
+
+namespace {
+
+// A validator that shows "[text]", edits "text", stores typed text in
+// capitals and reads numbers doubled.
+class ZQT_Bracket_Validator : public ZQ_Root, public KOT_Validator {
+  ZQ_DECLARE_CLASS(ZQT_Bracket_Validator)
+ public:
+  KOF_Widestring *current = nullptr;
+  uint32_t KOT_validate_input_context(KOF_Widestring *, ZQ_Root *) override { return 0; }
+  void KOT_write_input_advice_into_context(KOF_Widestring *, ZQ_Root *) override {}
+  void KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) override {
+    output->KOF_set_from_utf8(output->KOF_utf8_value() + "[" + stored->KOF_utf8_value() + "]");
+  }
+  void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override {
+    std::string s = entered->KOF_utf8_value();
+    for (char &ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    stored->KOF_set_from_utf8(s);
+  }
+  void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override {
+    output->KOF_set_from_utf8(output->KOF_utf8_value() + stored->KOF_utf8_value());
+  }
+  void KOT_append_display_text_of_current_text_adding(KOF_Widestring *, double) override {}
+  double KOT_display_value_of(double value) override { return value; }
+  uint32_t KOT_unsigned_value_of_input(KOF_Widestring *text) override {
+    return static_cast<uint32_t>(2 * std::atof(text->KOF_utf8_value().c_str()));
+  }
+  double KOT_double_value_of_input(KOF_Widestring *text) override { return 2 * std::atof(text->KOF_utf8_value().c_str()); }
+  uint32_t get_KOT_format_type() const override { return 2; }
+  void set_KOT_format_type(uint32_t) override {}
+  KOF_Widestring *get_KOT_current_text() const override { return current; }
+  void set_KOT_current_text(KOF_Widestring *text) override { current = text; }
+  KOF_Widestring *get_KOT_prefix_text() const override { return nullptr; }
+  KOF_Widestring *get_KOT_suffix_text() const override { return nullptr; }
+};
+ZQ_DEFINE_CLASS(ZQT_Bracket_Validator, ZQ_Root, {}, {})
+
+std::string wide_of(HK_Table_Edit *t, uint64_t index, bool editing) {
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  if (editing)
+    t->HK_copy_element_edit_widestring(w.get(), index);
+  else
+    t->HK_copy_element_widestring(w.get(), index);
+  return w->KOF_utf8_value();
+}
+
+}  // namespace
+
+TEST(TableEdit, ValidatorsShapeDisplayEditingTypedTextAndValues) {
+  auto t = new_edit();
+  ZQ_Ref<ZQT_Bracket_Validator> v(static_cast<ZQT_Bracket_Validator *>((new ZQT_Bracket_Validator)->KOF_init()));
+  t->HK_set_edit_type_of_column(0, HK_TABLE_EDIT_COLUMN_NUMBER);
+  t->HK_set_validator_for_column_type(v.get(), 0, HK_TABLE_EDIT_COLUMN_NUMBER);
+  ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init());
+  typed->KOF_set_from_utf8("1.5e0");
+  t->HK_replace_element_at_with_edit_string(HK_table_index(0, 1), typed.get());
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"", "1.5E0"}));
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), false), "[1.5E0]");
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), true), "1.5E0");
+  ZQ_Ref<KOF_Double_Array> d((new KOF_Double_Array)->KOF_init());
+  t->HK_copy_column_double_values_into_at_index(d.get(), 0);
+  ASSERT_EQ(d->length, 2u);
+  EXPECT_EQ(d->elements[1], 3.0);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(0, 1)), v.get());
+  ASSERT_NE(v->current, nullptr);
+  EXPECT_EQ(v->current->KOF_utf8_value(), "1.5E0");
+  t->HK_validator_for_table_index(HK_table_index(0, 7));
+  EXPECT_EQ(v->current, nullptr);
+  write(t.get(), 1, 0, "w");
+  ZQ_Root *general = t->HK_validator_for_table_index(HK_table_index(1, 0));
+  ASSERT_NE(general, nullptr);
+  EXPECT_TRUE(general->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(1, 0)), general);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(9, 0)), nullptr);
+  // Without validators in use the raw text shows and parses.
+  t->set_HK_uses_validators(0);
+  EXPECT_EQ(wide_of(t.get(), HK_table_index(0, 1), false), "1.5E0");
+  t->HK_copy_column_double_values_into_at_index(d.get(), 0);
+  EXPECT_EQ(d->elements[1], 1.5);
+  EXPECT_TRUE(std::isnan(d->elements[0]));
+}
