@@ -1,13 +1,19 @@
 #include "depthgraphs/rp_start.h"
 
+#include "depthgraphs/mapping/rp_perspective_mapping.h"
+
 #include <atomic>
+#include <mutex>
 
 namespace {
 std::atomic<uint32_t> rp_library_starts{0};
-}
+std::once_flag rp_setup_once;
+}  // namespace
 
 extern "C" void RP_start_library(uint32_t code, uint32_t) {
-  if (code == 1) rp_library_starts++;
+  if (code != 1) return;
+  rp_library_starts++;
+  std::call_once(rp_setup_once, [] { RP_perspective_mapping_class_setup(1); });
 }
 
 extern "C" uint32_t RP_start_library_count(void) { return rp_library_starts; }
