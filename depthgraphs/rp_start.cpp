@@ -2,6 +2,7 @@
 
 #include "depthgraphs/contexts/rp_perspective_drawing_context.h"
 #include "depthgraphs/contexts/rp_perspective_hit_test_context.h"
+#include "depthgraphs/contexts/rp_perspective_vector_output.h"
 #include "depthgraphs/mapping/rp_perspective_mapping.h"
 
 #include <atomic>
@@ -19,6 +20,7 @@ extern "C" void RP_start_library(uint32_t code, uint32_t) {
     RP_perspective_mapping_class_setup(1);
     RP_perspective_drawing_context_class_setup(1);
     RP_perspective_hit_test_context_class_setup(1);
+    RP_perspective_vector_output_class_setup(1);
   });
 }
 
