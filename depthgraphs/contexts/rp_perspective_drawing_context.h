@@ -78,12 +78,34 @@ class RP_Perspective_Drawing_Context : public HK_CG_Drawing_Context {
   void KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image, uint32_t data_type, uint8_t highlighted,
                                                     KOT_Float_Box from, KOT_Float_Box to) override;
   void KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer, uint8_t highlighted, KOT_Rectangle box) override;
+  // The same two under the names the graph parts use (type and origin are
+  // not used; `active` is the highlight).
+  void KOT_draw_image_type_origin_in_rect_active(ZQ_Root *image, uint32_t type, KOT_Float_Point origin,
+                                                 KOT_Float_Box rect, uint8_t active) {
+    (void)origin;
+    KOT_draw_image_data_type_highlighted_from_to(image, type, active, rect, rect);
+  }
+  void KOT_draw_layer_in_rect_active(ZQP_Graphics_Device *layer, KOT_Rectangle rect, uint8_t active) {
+    KOT_draw_layer_highlighted_box(layer, active, rect);
+  }
 
   // ---- Paths and point arrays, projected first ----
   void HK_move_to(KOG_Float_Point point) override;
   void HK_line_to(KOG_Float_Point point) override;
   void HK_curve_to_control1_control2(KOG_Float_Point control1, KOG_Float_Point control2,
                                      KOG_Float_Point end) override;
+  // The same operations under the names the graph parts use.
+  void HK_curve_with_controls_and_to(KOG_Float_Point control1, KOG_Float_Point control2, KOG_Float_Point end) {
+    HK_curve_to_control1_control2(control1, control2, end);
+  }
+  void HK_add_colored_polyline_colors_index_mode(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                 uint32_t index, uint32_t mode) {
+    HK_add_colored_polyline_colors_step_stride(points, colors, index, mode);
+  }
+  // One text run at the text matrix (or transform) set now.
+  void HK_draw_text_run_bounds_flags(ZQ_Root *text, KOG_Rect bounds, uint32_t flags) {
+    HK_show_text_kind_box(text, flags, bounds);
+  }
   void HK_add_line_segments(KOG_Float_Point_Array *points) override;
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   // Projected points are no longer ordered by x: the whole run is drawn.

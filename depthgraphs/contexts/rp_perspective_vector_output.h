@@ -64,6 +64,18 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
   void HK_line_to(KOG_Float_Point point) override;
   void HK_curve_to_control1_control2(KOG_Float_Point control1, KOG_Float_Point control2,
                                      KOG_Float_Point end) override;
+  // The same operations under the names the graph parts use.
+  void HK_curve_with_controls_and_to(KOG_Float_Point control1, KOG_Float_Point control2, KOG_Float_Point end) {
+    HK_curve_to_control1_control2(control1, control2, end);
+  }
+  void HK_add_colored_polyline_colors_index_mode(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                 uint32_t index, uint32_t mode) {
+    HK_add_colored_polyline_colors_step_stride(points, colors, index, mode);
+  }
+  // One text run at the text matrix (or transform) set now.
+  void HK_draw_text_run_bounds_flags(ZQ_Root *text, KOG_Rect bounds, uint32_t flags) {
+    HK_show_text_kind_box(text, flags, bounds);
+  }
   void HK_add_line_segments(KOG_Float_Point_Array *points) override;
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   void HK_add_x_ordered_polyline(KOG_Float_Point_Array *points);
