@@ -128,6 +128,15 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
     HK_map_path_values_to_view_codes_into(values, codes, output);
   }
 
+  // The base's size conversions through another mapping, under the
+  // names the perspective graph uses.
+  void HK_scale_size_to_mapping_size(HK_Coordinate_Mapping *other, KOG_Point *size) {
+    HK_size_to_mapping_size(other, size);
+  }
+  void HK_scale_size_from_mapping_size(HK_Coordinate_Mapping *other, KOG_Point *size) {
+    HK_size_from_mapping_size(other, size);
+  }
+
   // ---- Archive (16 keys; the base's fields are not archived) ----
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

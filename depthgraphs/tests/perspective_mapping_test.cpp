@@ -270,3 +270,22 @@ TEST(Perspective_Library, StartRunsOnceAndSendsByName) {
   EXPECT_TRUE(m->KOF_responds_to_selector(ZQ_SEL("RP_project_points:into:")));
   EXPECT_TRUE(m->KOF_responds_to_selector(ZQ_SEL("RP_apply_angles:")));
 }
+
+TEST_F(Mapping_Test, SizesThroughAnotherMappingAsTheBase) {
+  ZQ_Ref<RP_Perspective_Mapping> other((new RP_Perspective_Mapping)->KOF_init());
+  for (RP_Perspective_Mapping *x : {m.get(), other.get()}) {
+    x->HK_set_view_rect(KOG_Rect{{0, 0}, {200, 100}});
+    x->HK_set_data_rect(KOG_Rect{{0, 0}, {x == m.get() ? 1.0 : 4.0, 1}});
+    x->HK_update_maps();
+  }
+  KOG_Point a = {3, 5}, b = {3, 5};
+  m->HK_scale_size_to_mapping_size(other.get(), &a);
+  m->HK_size_to_mapping_size(other.get(), &b);
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  KOG_Point c = a, d = a;
+  m->HK_scale_size_from_mapping_size(other.get(), &c);
+  m->HK_size_from_mapping_size(other.get(), &d);
+  EXPECT_EQ(c.x, d.x);
+  EXPECT_EQ(c.y, d.y);
+}
