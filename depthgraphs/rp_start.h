@@ -1,5 +1,5 @@
-// Start-up of the depth-graph library. The library holds no classes
-// yet; its start-up already has its place in the server start order.
+// Start-up of the depth-graph library: runs the one-time set-ups of its
+// classes (once, whatever the number of calls) in the server start order.
 #pragma once
 
 #include <cstdint>

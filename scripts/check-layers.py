@@ -62,9 +62,11 @@ LIBRARIES = {
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
                  ["core", "later", "cache", "admin", "books", "charts", "server", "statistics", "preferences", "accounts", "web"]),
-    # The depth-graph library (its start-up so far) and the stand-in
-    # of the outside base library.
-    "depthgraphs": ("Quorvel_RP", [], None),
+    # The depth-graph library: the perspective mapping (`mapping`), then
+    # the projecting drawing and hit-test contexts (`contexts`) over the
+    # engine. Below it the stand-in of the outside base library.
+    "depthgraphs": ("Quorvel_RP", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_Platform"],
+                    ["mapping", "contexts"]),
     "outside": ("Quorvel_LUB", [], None),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.

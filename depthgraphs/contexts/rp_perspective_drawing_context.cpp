@@ -1,0 +1,290 @@
+#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
+
+#include "arrays/families/kog_float_bezier_segment_array.h"
+#include "arrays/families/kog_float_point_array.h"
+#include "foundation/core/zq_method.h"
+#include "platform/graphics/zqp_graphics.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace {
+constexpr uint32_t k_work_capacity = 1024;
+
+bool finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+}  // namespace
+
+RP_Perspective_Drawing_Context *RP_Perspective_Drawing_Context::KOF_init() {
+  HK_CG_Drawing_Context::KOF_init();
+  projection = RP_default_projection_values();
+  if (!source_points) source_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(k_work_capacity);
+  if (!projected_points) projected_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(k_work_capacity);
+  if (!projected_segments)
+    projected_segments = (new KOG_Float_Bezier_Segment_Array)->KOF_init_with_capacity(k_work_capacity);
+  source_points->KOF_resize_to_length(0);
+  projected_points->KOF_resize_to_length(0);
+  projected_segments->KOF_resize_to_length(0);
+  text_mode = 0;
+  builds_image_caches = 0;
+  return this;
+}
+
+RP_Perspective_Drawing_Context::~RP_Perspective_Drawing_Context() {
+  ZQ_RELEASE(source_points);
+  ZQ_RELEASE(projected_points);
+  ZQ_RELEASE(projected_segments);
+}
+
+void RP_Perspective_Drawing_Context::set_RP_source_points(KOG_Float_Point_Array *points) {
+  if (points == source_points) return;
+  if (points) points->KOF_retain();
+  ZQ_RELEASE(source_points);
+  source_points = points;
+}
+
+void RP_Perspective_Drawing_Context::set_RP_projected_points(KOG_Float_Point_Array *points) {
+  if (points == projected_points) return;
+  if (points) points->KOF_retain();
+  ZQ_RELEASE(projected_points);
+  projected_points = points;
+}
+
+void RP_Perspective_Drawing_Context::set_RP_projected_segments(KOG_Float_Bezier_Segment_Array *segments) {
+  if (segments == projected_segments) return;
+  if (segments) segments->KOF_retain();
+  ZQ_RELEASE(projected_segments);
+  projected_segments = segments;
+}
+
+void RP_Perspective_Drawing_Context::RP_project_plane_points_into(KOG_Float_Point_Array *source,
+                                                                  KOG_Float_Point_Array *output) {
+  RP_project_plane_point_array(projection, source, output);
+}
+
+void RP_Perspective_Drawing_Context::RP_project_plane_segments_into(KOG_Float_Bezier_Segment_Array *source,
+                                                                    KOG_Float_Bezier_Segment_Array *output) {
+  RP_project_plane_segment_array(projection, source, output);
+}
+
+KOG_Float_Point_Array *RP_Perspective_Drawing_Context::RP_projected(KOG_Float_Point_Array *points,
+                                                                    KOG_Float_Point_Array *work) {
+  if (!points || !work) return nullptr;
+  RP_project_plane_point_array(projection, points, work);
+  return work->count == points->count ? work : nullptr;
+}
+
+// ---- Settings, bounds and visibility --------------------------------------------
+
+void RP_Perspective_Drawing_Context::KOT_copy_device_settings_from(HK_Drawing_Context *other) {
+  if (!other) return;
+  HK_copy_settings_from(other);
+  auto *projecting = dynamic_cast<RP_Perspective_Drawing_Context *>(other);
+  if (!projecting) return;
+  projection = projecting->projection;
+  text_mode = projecting->text_mode;
+}
+
+KOT_Float_Box RP_Perspective_Drawing_Context::KOT_device_bounds_of_rect(KOT_Float_Box rect) {
+  return RP_projected_bounds_of_box(projection, rect);
+}
+
+uint8_t RP_Perspective_Drawing_Context::KOT_rect_is_visible(KOT_Float_Box rect) {
+  if (culling != 1) return 1;
+  const KOT_Float_Box corners = rect;
+  const KOG_Float_Point points[4] = {
+      {corners.minimum.x, corners.minimum.y}, {corners.maximum.x, corners.minimum.y},
+      {corners.maximum.x, corners.maximum.y}, {corners.minimum.x, corners.maximum.y}};
+  KOG_Float_Point projected[4];
+  for (int i = 0; i < 4; ++i) {
+    const KOG_Point q = RP_project_plane_point(projection, KOG_Point{points[i].x, points[i].y});
+    projected[i] = KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)};
+  }
+  KOT_Float_Box b;
+  if (!RP_finite_bounds(projected, 4, &b)) return 0;
+  const KOT_Float_Box &v = bounds;
+  return std::fmax(v.minimum.x, b.minimum.x) <= std::fmin(v.maximum.x, b.maximum.x) &&
+                 std::fmax(v.minimum.y, b.minimum.y) <= std::fmin(v.maximum.y, b.maximum.y)
+             ? 1
+             : 0;
+}
+
+uint8_t RP_Perspective_Drawing_Context::KOT_graphic_is_visible(ZQ_Root *graphic) {
+  if (culling != 1) return 1;
+  KOT_Float_Box box;
+  if (!KOT_graphic_rect_of(graphic, &box)) return 1;
+  return KOT_rect_is_visible(box);
+}
+
+void RP_Perspective_Drawing_Context::HK_scale_about(KOT_Scale_Translate st) {
+  HK_CG_Drawing_Context::HK_scale_about(KOT_Scale_Translate{static_cast<float>(st.sx), static_cast<float>(st.sy),
+                                                            static_cast<float>(st.tx), static_cast<float>(st.ty)});
+}
+
+// ---- Images and layers ---------------------------------------------------------
+
+void RP_Perspective_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(ZQ_Root *image,
+                                                                                  uint32_t data_type,
+                                                                                  uint8_t highlighted,
+                                                                                  KOT_Float_Box from,
+                                                                                  KOT_Float_Box to) {
+  if (!device) return;
+  const KOT_Float_Box whole = {from.minimum, to.maximum};
+  KOT_Float_Box b;
+  const KOT_Float_Box p = RP_projected_bounds_of_box(projection, whole);
+  b = KOT_Float_Box{{std::floor(p.minimum.x), std::floor(p.minimum.y)}, {std::ceil(p.maximum.x), std::ceil(p.maximum.y)}};
+  if (!(b.maximum.x > b.minimum.x) || !(b.maximum.y > b.minimum.y)) return;
+  HK_CG_Drawing_Context::KOT_draw_image_data_type_highlighted_from_to(image, data_type, highlighted, b, b);
+}
+
+void RP_Perspective_Drawing_Context::KOT_draw_layer_highlighted_box(ZQP_Graphics_Device *layer,
+                                                                    uint8_t highlighted, KOT_Rectangle box) {
+  if (!device) return;
+  const KOT_Float_Box whole = {{static_cast<float>(box.minimum.x), static_cast<float>(box.minimum.y)},
+                               {static_cast<float>(box.maximum.x), static_cast<float>(box.maximum.y)}};
+  const KOT_Float_Box p = RP_projected_bounds_of_box(projection, whole);
+  if (!(p.maximum.x > p.minimum.x) || !(p.maximum.y > p.minimum.y)) return;
+  HK_CG_Drawing_Context::KOT_draw_layer_highlighted_box(
+      layer, highlighted,
+      KOT_Rectangle{{std::floor(p.minimum.x), std::floor(p.minimum.y)}, {std::ceil(p.maximum.x), std::ceil(p.maximum.y)}});
+}
+
+// ---- Paths and point arrays ----------------------------------------------------
+
+void RP_Perspective_Drawing_Context::HK_move_to(KOG_Float_Point point) {
+  const KOG_Point q = RP_project_plane_point(projection, KOG_Point{point.x, point.y});
+  HK_CG_Drawing_Context::HK_move_to(KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)});
+}
+
+void RP_Perspective_Drawing_Context::HK_line_to(KOG_Float_Point point) {
+  const KOG_Point q = RP_project_plane_point(projection, KOG_Point{point.x, point.y});
+  HK_CG_Drawing_Context::HK_line_to(KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)});
+}
+
+void RP_Perspective_Drawing_Context::HK_curve_to_control1_control2(KOG_Float_Point control1,
+                                                                   KOG_Float_Point control2, KOG_Float_Point end) {
+  KOG_Float_Point p[3] = {control1, control2, end};
+  for (KOG_Float_Point &f : p) {
+    const KOG_Point q = RP_project_plane_point(projection, KOG_Point{f.x, f.y});
+    f = KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)};
+  }
+  HK_CG_Drawing_Context::HK_curve_to_control1_control2(p[0], p[1], p[2]);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_line_segments(KOG_Float_Point_Array *points) {
+  if (auto *p = RP_projected(points, source_points)) HK_CG_Drawing_Context::HK_add_line_segments(p);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_polyline(KOG_Float_Point_Array *points) {
+  if (auto *p = RP_projected(points, source_points)) HK_CG_Drawing_Context::HK_add_polyline(p);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_x_ordered_polyline(KOG_Float_Point_Array *points) {
+  HK_add_polyline(points);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
+  HK_add_polyline(points);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,
+                                                                    KOG_Hepta_Array *colors) {
+  if (auto *p = RP_projected(points, source_points)) HK_CG_Drawing_Context::HK_add_colored_polyline_colors(p, colors);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points,
+                                                                                KOG_Hepta_Array *colors,
+                                                                                uint32_t step, uint32_t stride) {
+  if (auto *p = RP_projected(points, source_points))
+    HK_CG_Drawing_Context::HK_add_colored_polyline_colors_step_stride(p, colors, step, stride);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_segment_pairs_culled(KOG_Float_Point_Array *points) {
+  auto *p = RP_projected(points, source_points);
+  if (!p) return;
+  // Keep the pairs whose two ends are finite.
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i + 1 < p->count; i += 2) {
+    if (!finite(p->elements[i]) || !finite(p->elements[i + 1])) continue;
+    p->elements[kept++] = p->elements[i];
+    p->elements[kept++] = p->elements[i + 1];
+  }
+  p->KOF_resize_to_length(kept);
+  HK_CG_Drawing_Context::HK_add_segment_pairs(p);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_aligned_segments(KOG_Float_Point_Array *points) {
+  HK_add_segment_pairs_culled(points);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_segment_pairs(KOG_Float_Point_Array *points) {
+  HK_add_segment_pairs_culled(points);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) {
+  if (!nodes || !projected_segments) return;
+  RP_project_plane_segment_array(projection, nodes, projected_segments);
+  if (projected_segments->count != nodes->count) return;
+  HK_CG_Drawing_Context::HK_add_bezier_nodes(projected_segments);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_band_between_and_mode(KOG_Float_Point_Array *first,
+                                                                  KOG_Float_Point_Array *second, uint8_t mode) {
+  auto *a = RP_projected(first, source_points);
+  auto *b = RP_projected(second, projected_points);
+  if (a && b) HK_CG_Drawing_Context::HK_add_band_between_and_mode(a, b, mode);
+}
+
+void RP_Perspective_Drawing_Context::HK_add_segments_between_and(KOG_Float_Point_Array *first,
+                                                                 KOG_Float_Point_Array *second) {
+  auto *a = RP_projected(first, source_points);
+  auto *b = RP_projected(second, projected_points);
+  if (a && b) HK_CG_Drawing_Context::HK_add_segments_between_and(a, b);
+}
+
+// ---- Text ------------------------------------------------------------------------
+
+void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_transform_corners_flags(
+    ZQ_Root *text, KOG_Rect frame, KOG_Point position, KOG_Rect text_bounds, KOG_Point, KOT_Affine,
+    KOG_Float_Point_Array *corners, uint32_t flags) {
+  if (!text || !corners || corners->count < 3) return;
+  const RP_Text_Placement t =
+      RP_place_text(projection, corners->elements, corners->count, frame, position, text_mode);
+  const double values[6] = {t.a.x, t.a.y, t.c.x, t.c.y, t.origin.x, t.origin.y};
+  for (double v : values)
+    if (!std::isfinite(v)) return;  // a frame without width or height, or at the eye: nothing drawn
+  draws_glyph_runs = (t.a.y != 0 || t.c.x != 0) ? 1 : 0;
+  text_matrix = KOT_Affine{t.a.x, t.a.y, t.c.x, t.c.y, t.origin.x, t.origin.y};
+  const double dx = position.x * t.a.x + position.y * t.c.x + text_bounds.first.x;
+  const double dy = position.x * t.a.y + position.y * t.c.y + text_bounds.first.y;
+  const KOG_Rect moved = {{frame.first.x + dx, frame.first.y + dy}, {frame.second.x + dx, frame.second.y + dy}};
+  HK_show_text_kind_box(text, flags, moved);
+  const double det = t.a.x * t.c.y - t.a.y * t.c.x;
+  if (det == 0) {
+    text_matrix = KOT_identity_affine();
+  } else {
+    const double i11 = t.c.y / det, i12 = -t.a.y / det, i21 = -t.c.x / det, i22 = t.a.x / det;
+    text_matrix = KOT_Affine{i11, i12, i21, i22, -(t.origin.x * i11 + t.origin.y * i21),
+                             -(t.origin.x * i12 + t.origin.y * i22)};
+  }
+  draws_glyph_runs = 0;
+}
+
+// ---- The view variant ----------------------------------------------------------
+
+RP_Perspective_View_Drawing_Context *RP_Perspective_View_Drawing_Context::KOF_init() {
+  RP_Perspective_Drawing_Context::KOF_init();
+  draws_from_image_caches = 1;
+  return this;
+}
+
+void RP_Perspective_View_Drawing_Context::HK_reset_graphics_state() {
+  cairo_t *current = ZQP_graphics_device_context(ZQP_graphics_device_current());
+  if (current != device) set_HK_cg_context(current ? cairo_reference(current) : nullptr);
+  RP_Perspective_Drawing_Context::HK_reset_graphics_state();
+}
+
+extern "C" void RP_perspective_drawing_context_class_setup(int32_t) {}
+
+ZQ_DEFINE_CLASS(RP_Perspective_Drawing_Context, HK_CG_Drawing_Context, {}, {})
+ZQ_DEFINE_CLASS(RP_Perspective_View_Drawing_Context, RP_Perspective_Drawing_Context, {}, {})
