@@ -130,7 +130,7 @@ EX_Palette *EX_Palette::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) {
   palette_record();
   // The name is fixed here, never taken from outside input.
   if (ZQ_Class *cls = KOF_class_from_name(EX_MY_PALETTE_NAME); cls && cls->factory) {
-    if (ZQ_Root *made = cls->KOF_alloc()) my_palette.reset(made->KOF_init());
+    if (ZQ_Root *made = cls->KOF_alloc()) EX_my_palette.reset(made->KOF_init());
   }
   if (!HK_Graphic_Master::KOT_init_with_owner_graphic(owner)) return nullptr;
   return this;
@@ -138,7 +138,7 @@ EX_Palette *EX_Palette::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) {
 
 KOF_String_List *EX_Palette::get_KOF_key_table() { return palette_master_keys(); }
 
-EX_Palette::~EX_Palette() { my_palette.reset(nullptr); }
+EX_Palette::~EX_Palette() { EX_my_palette.reset(nullptr); }
 
 extern "C" void EX_Palette_package(void) {}
 extern "C" void EX_Palette_Source_package(void) {}

@@ -73,13 +73,13 @@ class EX_Palette : public HK_Graphic_Master {
   ZQ_DECLARE_CLASS(EX_Palette)
 
   // The instance of "MY_Palette" this master owns; nil without the class.
-  ZQ_Ref<ZQ_Root> my_palette{nullptr};
+  ZQ_Ref<ZQ_Root> EX_my_palette{nullptr};
 
   static HK_Class_Information *HK_class_information();
   // Builds the class information if needed, makes the palette object, then
   // initialises as the base master.
   EX_Palette *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
-  ZQ_Root *get_EX_my_palette() const { return my_palette.get(); }
+  ZQ_Root *get_EX_my_palette() const { return EX_my_palette.get(); }
   static KOF_String_List *get_KOF_key_table();
 
  protected:
