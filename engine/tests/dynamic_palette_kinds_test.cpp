@@ -104,6 +104,8 @@ TEST(DynamicKind, TheClassInformationIsOneRecordMadeEvenBeforeStartUp) {
   EXPECT_EQ(KOF_class_from_name("HK_Dynamic_Control"), nullptr);
   EXPECT_EQ(KOF_class_from_name("ZQPUBLIC_Dynamic"), nullptr);
   EXPECT_EQ(HK_Dynamic_Edit::HK_drag_create_restriction(), 1u);
+  // The selector's unnamed tool slots name this kind: the name resolves.
+  EXPECT_EQ(KOF_class_from_name("HK_Dynamic"), HK_Dynamic::KOF_class_record());
 }
 
 TEST(DynamicKind, DrawsNothingIsNeverHitAndKeepsItsGeometry) {

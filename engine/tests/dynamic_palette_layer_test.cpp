@@ -16,7 +16,10 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -177,4 +180,33 @@ TEST(PlaceholderKindsOnALayer, DragCreatingEitherKindBringsTheCautionAlert) {
     EXPECT_NE(selector->calls.find("reset;"), std::string::npos) << selector->calls;
   }
   s.page->set_KOT_document(nullptr);
+}
+
+TEST(PlaceholderKindsOnALayer, ALayerHoldingThemReadsBackWithEveryChildsKind) {
+  Quiet_Log quiet;
+  Console_Reports reports;  // the read layer has no view to map through
+  Placeholder_Layer s;
+  s.add(&HK_Dynamic::HK_class_information, KOT_Rectangle{{0, 0}, {40, 40}});
+  s.add(&EX_Palette::HK_class_information, KOT_Rectangle{{100, 0}, {140, 40}});
+  s.add(&HK_Rectangle::HK_class_information, KOT_Rectangle{{200, 0}, {240, 40}});
+  ZQ_Ref<KOF_String> program(KOF_new_string("2;"));
+  s.layer->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_script_part()->set_KOT_program_text(program.get());
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  w->KOT_encode_root_object(s.layer.get());
+  ZQ_Ref<KOT_Dictionary_Coder> r(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o)));
+  ZQ_Ref<ZQ_Root> back(r->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding()));
+  auto *layer = dynamic_cast<HK_Layer *>(back.get());
+  ASSERT_NE(layer, nullptr) << KOF_text(w->get_KOT_encoding());
+  HK_Graphic_List *list = layer->get_HK_graphic_list();
+  ASSERT_EQ(list->get_HK_graphic_count(), 3u);
+  EXPECT_EQ(list->HK_graphic_at_index(0)->get_KOF_class(), HK_Dynamic::KOF_class_record());
+  EXPECT_EQ(list->HK_graphic_at_index(1)->get_KOF_class(), EX_Palette::KOF_class_record());
+  EXPECT_EQ(list->HK_graphic_at_index(2)->get_KOF_class(), HK_Rectangle::KOF_class_record());
+  EXPECT_EQ(KOF_text(list->HK_graphic_at_index(0)->get_KOT_script_part()->get_KOT_program_text()), "2;");
+  EXPECT_NE(dynamic_cast<EX_Palette_Edit *>(list->HK_graphic_at_index(1)->edit_part), nullptr);
 }
