@@ -244,3 +244,16 @@ TEST(PaletteKind, TheMarkerFunctionsAreExportedByTheEngineLibrary) {
     EXPECT_NE(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }
+
+TEST(DynamicKind, TheScriptPartRunsItsProgramAsItsBasesDo) {
+  Console_Reports reports;
+  ZQ_Ref<KOT_Graphic_Master> g(new_graphic(&HK_Dynamic::HK_class_information));
+  KOT_Graphic_Script *script = g->get_KOT_script_part();
+  ZQ_Ref<KOF_String> program(KOF_new_string("1;"));
+  script->set_KOT_program_text(program.get());
+  ASSERT_EQ(script->KOT_compile_program(), 1);
+  EXPECT_EQ(script->KOT_run_program(), 1);
+  // Not compiled: nothing ran.
+  ZQ_Ref<KOT_Graphic_Master> other(new_graphic(&HK_Dynamic::HK_class_information));
+  EXPECT_EQ(other->get_KOT_script_part()->KOT_run_program(), 0);
+}
