@@ -149,8 +149,7 @@ TEST(DynamicKind, TheCreatingSelectorIsKeptUnretainedAndNotArchived) {
 TEST(DynamicKind, AnArchiveRoundTripRestoresOnlyTheProgram) {
   Quiet_Log quiet;
   ZQ_Ref<KOT_Graphic_Master> g(new_graphic(&HK_Dynamic::HK_class_information));
-  ZQ_Ref<KOF_String> program(KOF_new_string("1;"));
-  g->get_KOT_script_part()->set_KOT_program_text(program.get());
+  g->get_KOT_script_part()->set_KOT_program_text(KOF_new_string("1;"));  // takes the reference
   ZQ_Ref<ZQ_Root> selector((new ZQ_Root)->KOF_init());
   static_cast<HK_Dynamic_Edit *>(g->edit_part)->set_HK_creating_selector(selector.get());
   const std::string text = archived(g.get(), g.get());
@@ -249,8 +248,7 @@ TEST(DynamicKind, TheScriptPartRunsItsProgramAsItsBasesDo) {
   Console_Reports reports;
   ZQ_Ref<KOT_Graphic_Master> g(new_graphic(&HK_Dynamic::HK_class_information));
   KOT_Graphic_Script *script = g->get_KOT_script_part();
-  ZQ_Ref<KOF_String> program(KOF_new_string("1;"));
-  script->set_KOT_program_text(program.get());
+  script->set_KOT_program_text(KOF_new_string("1;"));  // takes the reference
   ASSERT_EQ(script->KOT_compile_program(), 1);
   EXPECT_EQ(script->KOT_run_program(), 1);
   // Not compiled: nothing ran.

@@ -189,8 +189,8 @@ TEST(PlaceholderKindsOnALayer, ALayerHoldingThemReadsBackWithEveryChildsKind) {
   s.add(&HK_Dynamic::HK_class_information, KOT_Rectangle{{0, 0}, {40, 40}});
   s.add(&EX_Palette::HK_class_information, KOT_Rectangle{{100, 0}, {140, 40}});
   s.add(&HK_Rectangle::HK_class_information, KOT_Rectangle{{200, 0}, {240, 40}});
-  ZQ_Ref<KOF_String> program(KOF_new_string("2;"));
-  s.layer->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_script_part()->set_KOT_program_text(program.get());
+  KOT_Graphic_Script *script = s.layer->get_HK_graphic_list()->HK_graphic_at_index(0)->get_KOT_script_part();
+  script->set_KOT_program_text(KOF_new_string("2;"));  // takes the reference
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
