@@ -26,6 +26,8 @@
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_dynamic.h"
+#include "engine/kinds/ex_palette.h"
 #include "engine/kinds/hk_line_attributes.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_marker_painter.h"
@@ -272,6 +274,9 @@ const Setup k_setups[] = {
     {HKF_selector_inspector_background_class_setup},
     {HK_engine_selector_panels_class_setup},
     {HKF_menu_selector_items_class_setup},
+    {HK_dynamic_class_setup},
+    {EX_palette_class_setup},
+    {nullptr, EX_palette_edit_class_setup},
 };
 
 }  // namespace

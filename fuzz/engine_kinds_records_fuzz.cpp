@@ -1,13 +1,16 @@
-// Fuzzes the line and rectangle kinds and the records they share. The first
-// byte chooses what the rest is read into, by the text coder (even) or the
-// binary coder (odd): a whole line, a whole rectangle, line attributes, a
-// fill gradient or a depth effect. What was read is then used: graphics are
+// Fuzzes the line and rectangle kinds, the placeholder kinds (dynamic and
+// palette) and the records they share. The first byte chooses what the rest
+// is read into, by the text coder (even) or the binary coder (odd): a whole
+// line, a whole rectangle, line attributes, a fill gradient, a depth effect,
+// a whole dynamic graphic or a whole palette graphic. What was read is then used: graphics are
 // pulled, transformed, drawn (with a shadow and the bounds outlines) into a
 // recording context and hit-tested; gradients fill a colour array; effects
 // paint their copies of a small graphic.
 #include "arrays/families/kog_hepta_array.h"
+#include "engine/kinds/ex_palette.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_depth_effect.h"
+#include "engine/kinds/hk_dynamic.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_line_attributes.h"
@@ -60,7 +63,10 @@ void kinds_fuzz_use_graphic(KOT_Graphic_Master *g) {
   g->draw_part->HK_pull_source_data();
   HK_Hit_Test_Context *h = (new HK_Hit_Test_Context)->KOF_init();
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{5, 5});
-  if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(g->edit_part)) edit->KOT_hit_test(h);
+  if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(g->edit_part)) {
+    edit->KOT_hit_test(h);
+    edit->HK_hit_test_point(KOT_Rectangle{{4, 4}, {6, 6}}, nullptr);
+  }
   h->KOF_release();
 }
 
@@ -81,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
   if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
   const uint32_t type = data[0] % 2;
-  switch ((data[0] / 2) % 5) {
+  switch ((data[0] / 2) % 7) {
     case 0:
     case 1: {
       HK_Class_Information *record =
-          (data[0] / 2) % 5 == 0 ? HK_Line::HK_class_information() : HK_Rectangle::HK_class_information();
+          (data[0] / 2) % 7 == 0 ? HK_Line::HK_class_information() : HK_Rectangle::HK_class_information();
       KOT_Graphic_Master *g = record->HK_new_graphic_with_widget(nullptr);
       kinds_fuzz_decode(g, bytes, type, nullptr);
       kinds_fuzz_use_graphic(g);
@@ -109,6 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       KOG_Hepta_Array *colors = (new KOG_Hepta_Array)->KOF_init();
       g->HK_fill_color_records(colors);
       colors->KOF_release();
+      g->KOF_release();
+      break;
+    }
+    case 5:
+    case 6: {
+      HK_Class_Information *record =
+          (data[0] / 2) % 7 == 5 ? HK_Dynamic::HK_class_information() : EX_Palette::HK_class_information();
+      KOT_Graphic_Master *g = record->HK_new_graphic_with_widget(nullptr);
+      kinds_fuzz_decode(g, bytes, type, nullptr);
+      kinds_fuzz_use_graphic(g);
       g->KOF_release();
       break;
     }
