@@ -1,0 +1,132 @@
+// The panels' template books as the build writes them: every panel finds
+// its book in the engine bundle and binds the graphics the book names.
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace panel_template_books_test {
+
+// The seven books written into a bundle root of their own, which the
+// bundle loader looks in while a test runs.
+struct Books_Scene {
+  Shared_Facility_Scope shared;
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Temporary_Folder folder{"panel_templates"};
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  std::string books;
+  std::string written;
+
+  Books_Scene() {
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    books = folder.file("bundles/Quorvel_HK/Resources");
+    ZQ_Ref<KOF_String> path(KOF_new_string(books));
+    written = stderr_of([&] { EXPECT_EQ(HK_write_panel_template_books(path.get()), 1); });
+    ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  }
+  ~Books_Scene() {
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+    KOT_set_run_mode(saved_mode);
+  }
+};
+
+// A screen facility and selector manager that make panels, keeping what
+// the console said while one was made.
+struct Panel_Maker {
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(facility.get())};
+  std::string said;
+  template <typename P>
+  ZQ_Ref<P> make(uint32_t variant) {
+    KOF_Console *console = KOF_Console::get_KOF_shared_console();
+    const uint32_t printing = console->printing_enabled;
+    console->printing_enabled = 1;
+    P *panel = nullptr;
+    std::string err;
+    said = stdout_of([&] {
+      err = stderr_of([&] { panel = static_cast<P *>((new P)->KOT_init_with_selector_manager_variant(manager.get(), variant)); });
+    }) + err;
+    console->printing_enabled = printing;
+    return ZQ_Ref<P>(panel);
+  }
+};
+
+bool is_public_graphic(ZQ_Root *object) { return dynamic_cast<ZQPUBLIC_Graphic *>(object) != nullptr; }
+
+}  // namespace panel_template_books_test
+
+using namespace panel_template_books_test;
+
+TEST(PanelTemplateBooks, TheBuildWritesEveryBookIntoTheFolder) {
+  Books_Scene scene;
+  EXPECT_EQ(scene.written, "");
+  for (uint32_t i = 0; i < HK_PANEL_TEMPLATE_COUNT; ++i) {
+    const std::string book = scene.books + "/" + HK_panel_template_name_at(i) + ".zqibook";
+    EXPECT_TRUE(std::filesystem::exists(book)) << book;
+  }
+  EXPECT_EQ(HK_panel_template_name_at(HK_PANEL_TEMPLATE_COUNT), nullptr);
+  // No folder: nothing is written.
+  EXPECT_EQ(HK_write_panel_template_books(nullptr), 0);
+}
+
+TEST(PanelTemplateBooks, TheAlertsBindTheirNamedGraphicsAndGetTheirBackground) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (uint32_t variant : {1u, 101u}) {
+    ZQ_Ref<HK_Alert_Selector> alert = maker.make<HK_Alert_Selector>(variant);
+    EXPECT_EQ(maker.said.find("not found"), std::string::npos) << variant << ": " << maker.said;
+    EXPECT_NE(alert->get_KOT_panel_view(), nullptr) << variant;
+    // The decoded graphics had their public objects before the binding.
+    EXPECT_TRUE(is_public_graphic(alert->title_label)) << variant;
+    EXPECT_TRUE(is_public_graphic(alert->message_label)) << variant;
+    EXPECT_TRUE(is_public_graphic(alert->indicator_graphic)) << variant;
+    for (ZQ_Root *button : {alert->first_button, alert->second_button, alert->third_button}) {
+      ASSERT_TRUE(is_public_graphic(button)) << variant;
+      // A named button with an action: the binder gave it a behaviour.
+      auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(button);
+      EXPECT_NE(p->get_HK_control_behavior(), nullptr) << variant;
+    }
+    HKF_Selector_Inspector_Background *background = HK_panel_background(alert.get());
+    ASSERT_NE(background, nullptr) << variant;
+    EXPECT_NE(background->get_KOT_background_view(), nullptr) << variant;
+  }
+}
+
+TEST(PanelTemplateBooks, DataAndInformationPanelsBindTheirOutlets) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (uint32_t variant : {101u, 1u}) {
+    ZQ_Ref<HK_Data_Selector_Editor> data = maker.make<HK_Data_Selector_Editor>(variant);
+    EXPECT_EQ(maker.said.find("not found"), std::string::npos) << variant << ": " << maker.said;
+    EXPECT_NE(data->get_KOT_panel_view(), nullptr);
+    EXPECT_TRUE(is_public_graphic(data->data_field)) << variant;
+    EXPECT_TRUE(is_public_graphic(data->enter_button)) << variant;
+    EXPECT_TRUE(is_public_graphic(data->cancel_button)) << variant;
+    // Only entering data offers to insert.
+    EXPECT_EQ(is_public_graphic(data->insert_button), variant == 101) << variant;
+  }
+  // The information panel loads its book when first presented.
+  ZQ_Ref<HK_Information_Selector_Panel> information = maker.make<HK_Information_Selector_Panel>(1);
+  ZQ_Ref<KOF_String> name(KOF_new_string("HKF_Information_Selector"));
+  EXPECT_EQ(information->KOT_load_interface(name.get()), 1);
+  EXPECT_NE(HK_panel_background(information.get()), nullptr);
+  EXPECT_TRUE(is_public_graphic(information->title_label));
+  EXPECT_TRUE(is_public_graphic(information->message_label));
+}
