@@ -1,9 +1,12 @@
 // The panels' template books as the build writes them: every panel finds
 // its book in the engine bundle and binds the graphics the book names.
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -13,10 +16,14 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace panel_template_books_test {
@@ -67,6 +74,29 @@ struct Panel_Maker {
     return ZQ_Ref<P>(panel);
   }
 };
+
+const std::string k_alert_reference = std::string(ZQ_TEST_DATA_DIR) + "/alert_panel_reference.png";
+
+ZQP_Bitmap png_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 64 where either image is painted.
+uint32_t mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    if (a.pixels[i + 3] <= 128 && b.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
 
 bool is_public_graphic(ZQ_Root *object) { return dynamic_cast<ZQPUBLIC_Graphic *>(object) != nullptr; }
 
@@ -129,4 +159,34 @@ TEST(PanelTemplateBooks, DataAndInformationPanelsBindTheirOutlets) {
   EXPECT_NE(HK_panel_background(information.get()), nullptr);
   EXPECT_TRUE(is_public_graphic(information->title_label));
   EXPECT_TRUE(is_public_graphic(information->message_label));
+}
+
+// The alert's page as the panel loaded it, rendered whole as PNG, matches
+// tests/data/alert_panel_reference.png. With ZQ_WRITE_PANEL_REFERENCE=1 the
+// rendering becomes the new reference (look at it before committing it).
+TEST(PanelTemplateBooks, TheLoadedAlertPageMatchesItsReference) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Alert_Selector> alert = maker.make<HK_Alert_Selector>(1);
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(alert->controls_context);
+  ASSERT_NE(controls, nullptr);
+  HK_Graphic_Document *document = controls->get_HK_graphic_document();
+  ASSERT_NE(document, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, 280, 120, out.get()), 1);
+  const std::string png = KOF_text(out.get());
+  if (std::getenv("ZQ_WRITE_PANEL_REFERENCE")) std::ofstream(k_alert_reference, std::ios::binary) << png;
+  std::ifstream in(k_alert_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap drawn = png_bitmap(png), reference = png_bitmap(stored);
+  // The reference shows the layout: something besides the background.
+  uint32_t drawn_lines = 0;
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(reference.pixels[i + k]) - int(reference.pixels[k])) > 64) {
+        ++drawn_lines;
+        break;
+      }
+  EXPECT_GT(drawn_lines, 1000u);
+  EXPECT_LT(mismatches(drawn, reference), 280u * 120u / 100u);
 }
