@@ -14,6 +14,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -32,7 +33,18 @@ struct Panel_Graphic {
   const char *name;
   Panel_Shape shape;
   double x0, y0, x1, y1;
+  const char *program = nullptr;  // animated when given
 };
+
+// The menu's item button: its page's controller (the menu panel) fills
+// it with the next item and answers the item after it, and the button
+// repeats itself while there is one.
+constexpr const char *k_item_button_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) controller;\n"
+    "@@method(scope = instance) (id) updateButton:(id)button;\n"
+    "if ([[[Graphic stored] controller] updateButton: [Graphic stored]] != 0) [[Graphic stored] recur];\n"
+    "else [[Graphic stored] stopRecur];\n";
 
 struct Panel_Book {
   const char *name;
@@ -68,7 +80,7 @@ const Panel_Graphic k_alert_busy[] = {
 
 // The menu list: one item button the list repeats per item (60 wide, one
 // 30-point row; the panel sets the frames).
-const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_rectangle, 0, 0, 60, 30}};
+const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_rectangle, 0, 0, 60, 30, k_item_button_program}};
 
 // Entering data: title, message, the field and enter/insert/cancel.
 const Panel_Graphic k_enter_data[] = {
@@ -130,6 +142,13 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   // The name the book keeps (the binder registers the graphic by it).
   ZQ_Ref<KOF_Widestring> kept((new KOF_Widestring)->KOF_init_from_utf8(entry.name));
   if (graphic->name_part) graphic->name_part->set_KOT_widget_name(kept.get());
+  if (entry.program) {
+    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+    if (!script) return nullptr;
+    // The script part takes the made string over.
+    script->set_KOT_program_text(KOF_new_string(entry.program));
+    script->set_KOT_is_animating(1);
+  }
   // The layer keeps the making reference.
   index->HK_register_graphic(graphic);
   return graphic;

@@ -27,6 +27,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,9 @@ extern "C" void HKF_menu_selector_items_class_setup(int32_t phase) {
   KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
                                            HKF_Menu_Selector_Items::KOF_class_record());
   KOT_Menu_Items_Selector::set_KOT_implementation_class(HKF_Menu_Selector_Items::KOF_class_record());
+  // The item button's program in the menu book sends it.
+  HK_register_public_operations(HKF_Menu_Selector_Items::KOF_class_record(), k_menu_items_methods,
+                                std::size(k_menu_items_methods));
 }
 
 double HKF_menu_list_height(uint32_t count, double row_height) { return count * (row_height + 2) - 1; }

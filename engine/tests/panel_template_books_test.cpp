@@ -5,6 +5,11 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/kit/koi_window.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -39,6 +44,8 @@ struct Books_Scene {
   std::string written;
 
   Books_Scene() {
+    // What start-up does: book programs may send the public operations.
+    ZQPUBLIC_graphic_class_setup(1);
     KOT_set_run_mode(1);
     ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
     KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
@@ -189,4 +196,50 @@ TEST(PanelTemplateBooks, TheLoadedAlertPageMatchesItsReference) {
       }
   EXPECT_GT(drawn_lines, 1000u);
   EXPECT_LT(mismatches(drawn, reference), 280u * 120u / 100u);
+}
+
+// The menu book's item button repeats itself once per item through the
+// panel's updateButton:, item 0 on the top button.
+TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle{{0, 0}, {400, 1000}}, 0, 2, 1));
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  for (const char *title : {"One", "Two", "Three", "Four"}) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+    popup->HK_add_item_with_title(text.get());
+  }
+  maker.manager->set_KOT_presentation_kind(1);
+  // Start-up lets the item button's program send updateButton:.
+  ZQ_Class *saved = KOT_selector_panel_implementation_of(HK_Menu_Panel_Interface::KOF_class_record());
+  HKF_menu_selector_items_class_setup(1);
+  KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
+                                           saved == HK_Menu_Panel_Interface::KOF_class_record() ? nullptr : saved);
+  ZQ_Ref<HKF_Menu_Selector_Items> panel = maker.make<HKF_Menu_Selector_Items>(HK_MENU_NO_LAYOUT);
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 1;
+  std::string err;
+  std::string said = stdout_of([&] {
+    err = stderr_of([&] {
+      panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
+    });
+  }) + err;
+  console->printing_enabled = printing;
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  KOF_Object_Array *buttons = panel->get_HKF_item_buttons();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->length, 4u) << said;
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(is_public_graphic(buttons->elements[i])) << i;
+  // The book's own button (tag 0) is the bottom one and shows the last
+  // item; choosing it reaches the pop-up.
+  panel->HKF_item_chosen(buttons->elements[0]);
+  EXPECT_EQ(popup->get_HK_selected_index(), 3u);
+  // The list was made again for a second presentation, not added to.
+  stderr_of([&] {
+    panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
+  });
+  EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
 }
