@@ -234,9 +234,12 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
   ASSERT_EQ(buttons->length, 4u) << said;
   for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(is_public_graphic(buttons->elements[i])) << i;
   // The book's own button (tag 0) is the bottom one and shows the last
-  // item; choosing it reaches the pop-up.
+  // item, the last copy (tag 3) the top one and item 0; choosing either
+  // reaches the pop-up.
   panel->HKF_item_chosen(buttons->elements[0]);
   EXPECT_EQ(popup->get_HK_selected_index(), 3u);
+  panel->HKF_item_chosen(buttons->elements[3]);
+  EXPECT_EQ(popup->get_HK_selected_index(), 0u);
   // The list was made again for a second presentation, not added to.
   stderr_of([&] {
     panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
