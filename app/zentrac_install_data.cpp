@@ -1,7 +1,7 @@
 // Makes the program's installation data under the resources root given
 // (the build runs it into the program's resources): the default server
 // preferences in the program's bundle, the default desktop book and the
-// graph template books and the table parts book in the engine's.
+// graph and panel template books and the table parts book in the engine's.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/hk_library.h"
+#include "engine/panels/hk_panel_template_books.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 
@@ -45,6 +46,12 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> parts_folder(KOF_new_string(parts.c_str()));
   if (!HK_write_table_parts_book(parts_folder.get())) {
     fprintf(stderr, "cannot write the table parts book in %s\n", parts.c_str());
+    return 1;
+  }
+  const std::string panels = root + "/Quorvel_HK/Resources";
+  ZQ_Ref<KOF_String> panel_folder(KOF_new_string(panels.c_str()));
+  if (!HK_write_panel_template_books(panel_folder.get())) {
+    fprintf(stderr, "cannot write the panel templates in %s\n", panels.c_str());
     return 1;
   }
   return 0;

@@ -1,16 +1,20 @@
 #include "engine/panels/hk_template_outlet_binder.h"
 
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_master.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 
 #include <algorithm>
@@ -90,7 +94,21 @@ void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_obje
     auto *graphic = dynamic_cast<KOT_Graphic_Master *>(leaves->elements[i]);
     KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
     KOF_String *name = edit ? edit->get_KOT_registration_name() : nullptr;
+    // A book keeps a graphic's name in its name part; the edit part's
+    // registration name is set once the graphic has been bound.
+    KOT_Graphic_Name_Part *name_part = graphic ? graphic->get_KOT_name_part() : nullptr;
+    KOF_Widestring *widget_name = name_part ? name_part->get_KOT_widget_name() : nullptr;
+    if ((!name || name->length == 0) && edit && widget_name && widget_name->length > 0) {
+      ZQ_Ref<KOF_String> kept(KOF_new_string(widget_name->KOF_utf8_value()));
+      edit->KOT_set_registration_name_controller_name(kept.get(), nullptr);
+      name = edit->get_KOT_registration_name();
+    }
     if (!name || name->length == 0) continue;
+    // A graphic decoded from a book gets its public object at its first
+    // animation step, which comes after the binding: give it one now so
+    // that the outlets receive it.
+    if (HK_Class_Information *information = HK_class_information_of(graphic->get_KOF_class()))
+      information->HK_attach_public_object(graphic);
     KOT_Graphic_Script *script = graphic->get_KOT_script_part();
     KOI_connect_widget_named_tag(graphic, name, script ? script->get_KOT_recursion_count() : 0);
   }

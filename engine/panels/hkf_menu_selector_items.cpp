@@ -1,5 +1,6 @@
 #include "engine/panels/hkf_menu_selector_items.h"
 
+#include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_template_outlet_binder.h"
@@ -27,6 +28,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace {
@@ -44,6 +46,9 @@ extern "C" void HKF_menu_selector_items_class_setup(int32_t phase) {
   KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
                                            HKF_Menu_Selector_Items::KOF_class_record());
   KOT_Menu_Items_Selector::set_KOT_implementation_class(HKF_Menu_Selector_Items::KOF_class_record());
+  // The item button's program in the menu book sends it.
+  HK_register_public_operations(HKF_Menu_Selector_Items::KOF_class_record(), k_menu_items_methods,
+                                std::size(k_menu_items_methods));
 }
 
 double HKF_menu_list_height(uint32_t count, double row_height) { return count * (row_height + 2) - 1; }
@@ -195,6 +200,15 @@ ZQ_Root *HKF_Menu_Selector_Items::updateButton(ZQ_Root *button) {
   HK_Control_Item *item = popup && c < n ? popup->HK_item_at_index(n - 1 - c) : nullptr;
   if (!item) return nullptr;
   KOT_Graphic_Master *master = menu_master(button);
+  // The buttons the program repeats are copies whose public objects come
+  // without behaviour: each gets a button behaviour to show its item and
+  // send its choice.
+  if (!menu_behaviour(button))
+    if (auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(button)) {
+      ZQ_Ref<HK_Button_Behavior> made(
+          static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(button)));
+      p->set_HK_control_behavior(made.get());
+    }
   auto *behaviour = dynamic_cast<HK_Button_Behavior *>(menu_behaviour(button));
   if (behaviour) behaviour->set_HK_title(item->get_HK_title());
   const uint32_t k = master && master->get_KOT_script_part() ? master->get_KOT_script_part()->get_KOT_recursion_count() : c;

@@ -68,6 +68,7 @@ const ZQ_Method_Entry k_public_graphic_methods[] = {
     ZQ_METHOD("rotateAboutCenterByAngle:", &ZQPUBLIC_Graphic::rotateAboutCenterByAngle),
     ZQ_METHOD("rotationAngle", &ZQPUBLIC_Graphic::rotationAngle),
     ZQ_METHOD("animationCount", &ZQPUBLIC_Graphic::animationCount),
+    ZQ_METHOD("controller", &ZQPUBLIC_Graphic::controller),
     ZQ_METHOD("recur", &ZQPUBLIC_Graphic::recur),
     ZQ_METHOD("stopRecur", &ZQPUBLIC_Graphic::stopRecur),
     ZQ_METHOD("remove", &ZQPUBLIC_Graphic::remove),
@@ -453,6 +454,11 @@ KOT_Graphic_Master *ZQPUBLIC_Graphic::HK_copy_engine_graphic() {
     if (page) edit->HK_set_highlight(page->get_KOT_interface_theme_type());
   }
   return copy;
+}
+
+ZQ_Root *ZQPUBLIC_Graphic::controller() {
+  KOT_Page_Layer *page = HK_page_layer();
+  return page ? page->get_KOT_controller() : nullptr;
 }
 
 void ZQPUBLIC_Graphic::recur() {

@@ -107,6 +107,9 @@ class ZQPUBLIC_Graphic : public ZQPUBLIC_State,
   // The accumulated rotation in radians.
   virtual double rotationAngle();
   uint32_t animationCount() override;
+  // The controller of the graphic's page (a panel for panel pages); nil
+  // outside a page.
+  ZQ_Root *controller() override;
   void recur() override;
   virtual void stopRecur();
   void remove() override;

@@ -1,0 +1,193 @@
+#include "engine/panels/hk_panel_template_books.h"
+
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_path.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path };
+
+// One named graphic of a template page: its shape and frame (points,
+// y growing upwards from the page's bottom).
+struct Panel_Graphic {
+  const char *name;
+  Panel_Shape shape;
+  double x0, y0, x1, y1;
+  const char *program = nullptr;  // animated when given
+};
+
+// The menu's item button: its page's controller (the menu panel) fills
+// it with the next item and answers the item after it, and the button
+// repeats itself while there is one.
+constexpr const char *k_item_button_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) controller;\n"
+    "@@method(scope = instance) (id) updateButton:(id)button;\n"
+    "if ([[[Graphic stored] controller] updateButton: [Graphic stored]] != 0) [[Graphic stored] recur];\n"
+    "else [[Graphic stored] stopRecur];\n";
+
+struct Panel_Book {
+  const char *name;
+  uint32_t width, height;
+  const Panel_Graphic *graphics;
+  uint32_t count;
+};
+
+const Panel_Graphic k_background[] = {{"background_graphic", k_shape_path, 0, 0, 200, 100}};
+
+// The alert: title and message above, the indicator at the left, three
+// buttons along the bottom (button 1, the default, at the right).
+const Panel_Graphic k_alert[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
+    {"indicator_graphic", k_shape_rectangle, 10, 70, 42, 102},
+    {"title_label", k_shape_rectangle, 52, 90, 270, 110},
+    {"message_label", k_shape_rectangle, 52, 42, 270, 86},
+    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32},
+    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32},
+    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32},
+};
+
+// The busy alert: the same with a wider indicator that animates.
+const Panel_Graphic k_alert_busy[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 280, 120},
+    {"indicator_graphic", k_shape_rectangle, 10, 62, 42, 102},
+    {"title_label", k_shape_rectangle, 52, 90, 270, 110},
+    {"message_label", k_shape_rectangle, 52, 42, 270, 86},
+    {"alert_3_button", k_shape_rectangle, 10, 8, 90, 32},
+    {"alert_2_button", k_shape_rectangle, 100, 8, 180, 32},
+    {"alert_1_button", k_shape_rectangle, 190, 8, 270, 32},
+};
+
+// The menu list: one item button the list repeats per item (60 wide, one
+// 30-point row; the panel sets the frames).
+const Panel_Graphic k_menu_items[] = {{"item_button", k_shape_rectangle, 0, 0, 60, 30, k_item_button_program}};
+
+// Entering data: title, message, the field and enter/insert/cancel.
+const Panel_Graphic k_enter_data[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 260, 140},
+    {"title_label", k_shape_rectangle, 10, 110, 250, 130},
+    {"message_label", k_shape_rectangle, 10, 80, 250, 106},
+    {"data_text_field", k_shape_rectangle, 10, 46, 250, 70},
+    {"cancel_button", k_shape_rectangle, 10, 8, 80, 32},
+    {"insert_button", k_shape_rectangle, 95, 8, 165, 32},
+    {"enter_button", k_shape_rectangle, 180, 8, 250, 32},
+};
+
+// Modifying data: the same without the insert button.
+const Panel_Graphic k_modify_data[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 260, 140},
+    {"title_label", k_shape_rectangle, 10, 110, 250, 130},
+    {"message_label", k_shape_rectangle, 10, 80, 250, 106},
+    {"data_text_field", k_shape_rectangle, 10, 46, 250, 70},
+    {"cancel_button", k_shape_rectangle, 10, 8, 80, 32},
+    {"enter_button", k_shape_rectangle, 180, 8, 250, 32},
+};
+
+// The information note: a title over its message.
+const Panel_Graphic k_information[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 240, 90},
+    {"title_label", k_shape_rectangle, 10, 62, 230, 82},
+    {"message_label", k_shape_rectangle, 10, 8, 230, 58},
+};
+
+template <uint32_t N>
+constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
+  return Panel_Book{name, width, height, graphics, N};
+}
+
+const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
+    book("HKF_Selector_Inspector_Background", 200, 100, k_background),
+    book("HKF_Alert_Selector", 280, 120, k_alert),
+    book("HKF_Alert_Selector_Busy", 280, 120, k_alert_busy),
+    book("HKF_Menu_Selector_Items", 60, 30, k_menu_items),
+    book("HKF_Enter_Data_Selector", 260, 140, k_enter_data),
+    book("HKF_Modify_Data_Selector", 260, 140, k_modify_data),
+    book("HKF_Information_Selector", 240, 90, k_information),
+};
+
+void panel_books_print(const std::string &text) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_C_String{text.data(), static_cast<uint32_t>(text.size())});
+}
+
+KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+  HK_Class_Information *information =
+      entry.shape == k_shape_path ? HK_Path::HK_class_information() : HK_Rectangle::HK_class_information();
+  KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!graphic || !graphic->source_part) return nullptr;
+  graphic->source_part->HK_set_frame({{entry.x0, entry.y0}, {entry.x1, entry.y1}});
+  if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+  ZQ_Ref<KOF_String> name(KOF_new_string(entry.name));
+  if (KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part()) edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
+  // The name the book keeps (the binder registers the graphic by it).
+  ZQ_Ref<KOF_Widestring> kept((new KOF_Widestring)->KOF_init_from_utf8(entry.name));
+  if (graphic->name_part) graphic->name_part->set_KOT_widget_name(kept.get());
+  if (entry.program) {
+    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+    if (!script) return nullptr;
+    // The script part takes the made string over.
+    script->set_KOT_program_text(KOF_new_string(entry.program));
+    script->set_KOT_is_animating(1);
+  }
+  // The layer keeps the making reference.
+  index->HK_register_graphic(graphic);
+  return graphic;
+}
+
+uint8_t panel_books_write(const Panel_Book &entry, const std::string &root) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(entry.width, entry.height));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 0;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  for (uint32_t i = 0; i < entry.count; ++i)
+    if (!panel_books_add(entry.graphics[i], layer, index.get())) return 0;
+  document->KOTN_mark_all_pages_changed(0);
+  document->KOTN_mark_changed();
+  ZQ_Ref<KOF_String> path(KOF_new_string(root + "/" + entry.name + ".zqibook"));
+  return document->KOTN_write_document_to(path.get()) ? 1 : 0;
+}
+
+}  // namespace
+
+const char *HK_panel_template_name_at(uint32_t index) {
+  return index < HK_PANEL_TEMPLATE_COUNT ? k_panel_books[index].name : nullptr;
+}
+
+uint8_t HK_write_panel_template_books(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  uint8_t written = 1;
+  for (const Panel_Book &entry : k_panel_books) {
+    if (panel_books_write(entry, root)) continue;
+    panel_books_print(std::string("Panel template book ") + entry.name + " could not be written in: " + root + "\n");
+    written = 0;
+  }
+  KOT_set_run_mode(saved_mode);
+  return written;
+}

@@ -1,0 +1,248 @@
+// The panels' template books as the build writes them: every panel finds
+// its book in the engine bundle and binds the graphics the book names.
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "toolkit/kit/koi_window.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/panels/zqpublic_graphic_document.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "platform/images/zqp_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace panel_template_books_test {
+
+// The seven books written into a bundle root of their own, which the
+// bundle loader looks in while a test runs.
+struct Books_Scene {
+  Shared_Facility_Scope shared;
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Temporary_Folder folder{"panel_templates"};
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  std::string books;
+  std::string written;
+
+  Books_Scene() {
+    // What start-up does: book programs may send the public operations.
+    ZQPUBLIC_graphic_class_setup(1);
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
+    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+    books = folder.file("bundles/Quorvel_HK/Resources");
+    ZQ_Ref<KOF_String> path(KOF_new_string(books));
+    written = stderr_of([&] { EXPECT_EQ(HK_write_panel_template_books(path.get()), 1); });
+    ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  }
+  ~Books_Scene() {
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+    KOT_set_run_mode(saved_mode);
+  }
+};
+
+// A screen facility and selector manager that make panels, keeping what
+// the console said while one was made.
+struct Panel_Maker {
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(facility.get())};
+  std::string said;
+  template <typename P>
+  ZQ_Ref<P> make(uint32_t variant) {
+    KOF_Console *console = KOF_Console::get_KOF_shared_console();
+    const uint32_t printing = console->printing_enabled;
+    console->printing_enabled = 1;
+    P *panel = nullptr;
+    std::string err;
+    said = stdout_of([&] {
+      err = stderr_of([&] { panel = static_cast<P *>((new P)->KOT_init_with_selector_manager_variant(manager.get(), variant)); });
+    }) + err;
+    console->printing_enabled = printing;
+    return ZQ_Ref<P>(panel);
+  }
+};
+
+const std::string k_alert_reference = std::string(ZQ_TEST_DATA_DIR) + "/alert_panel_reference.png";
+
+ZQP_Bitmap png_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 64 where either image is painted.
+uint32_t mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    if (a.pixels[i + 3] <= 128 && b.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+bool is_public_graphic(ZQ_Root *object) { return dynamic_cast<ZQPUBLIC_Graphic *>(object) != nullptr; }
+
+}  // namespace panel_template_books_test
+
+using namespace panel_template_books_test;
+
+TEST(PanelTemplateBooks, TheBuildWritesEveryBookIntoTheFolder) {
+  Books_Scene scene;
+  EXPECT_EQ(scene.written, "");
+  for (uint32_t i = 0; i < HK_PANEL_TEMPLATE_COUNT; ++i) {
+    const std::string book = scene.books + "/" + HK_panel_template_name_at(i) + ".zqibook";
+    EXPECT_TRUE(std::filesystem::exists(book)) << book;
+  }
+  EXPECT_EQ(HK_panel_template_name_at(HK_PANEL_TEMPLATE_COUNT), nullptr);
+  // No folder: nothing is written.
+  EXPECT_EQ(HK_write_panel_template_books(nullptr), 0);
+}
+
+TEST(PanelTemplateBooks, TheAlertsBindTheirNamedGraphicsAndGetTheirBackground) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (uint32_t variant : {1u, 101u}) {
+    ZQ_Ref<HK_Alert_Selector> alert = maker.make<HK_Alert_Selector>(variant);
+    EXPECT_EQ(maker.said.find("not found"), std::string::npos) << variant << ": " << maker.said;
+    EXPECT_NE(alert->get_KOT_panel_view(), nullptr) << variant;
+    // The decoded graphics had their public objects before the binding.
+    EXPECT_TRUE(is_public_graphic(alert->title_label)) << variant;
+    EXPECT_TRUE(is_public_graphic(alert->message_label)) << variant;
+    EXPECT_TRUE(is_public_graphic(alert->indicator_graphic)) << variant;
+    for (ZQ_Root *button : {alert->first_button, alert->second_button, alert->third_button}) {
+      ASSERT_TRUE(is_public_graphic(button)) << variant;
+      // A named button with an action: the binder gave it a behaviour.
+      auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(button);
+      EXPECT_NE(p->get_HK_control_behavior(), nullptr) << variant;
+    }
+    HKF_Selector_Inspector_Background *background = HK_panel_background(alert.get());
+    ASSERT_NE(background, nullptr) << variant;
+    EXPECT_NE(background->get_KOT_background_view(), nullptr) << variant;
+  }
+}
+
+TEST(PanelTemplateBooks, DataAndInformationPanelsBindTheirOutlets) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  for (uint32_t variant : {101u, 1u}) {
+    ZQ_Ref<HK_Data_Selector_Editor> data = maker.make<HK_Data_Selector_Editor>(variant);
+    EXPECT_EQ(maker.said.find("not found"), std::string::npos) << variant << ": " << maker.said;
+    EXPECT_NE(data->get_KOT_panel_view(), nullptr);
+    EXPECT_TRUE(is_public_graphic(data->data_field)) << variant;
+    EXPECT_TRUE(is_public_graphic(data->enter_button)) << variant;
+    EXPECT_TRUE(is_public_graphic(data->cancel_button)) << variant;
+    // Only entering data offers to insert.
+    EXPECT_EQ(is_public_graphic(data->insert_button), variant == 101) << variant;
+  }
+  // The information panel loads its book when first presented.
+  ZQ_Ref<HK_Information_Selector_Panel> information = maker.make<HK_Information_Selector_Panel>(1);
+  ZQ_Ref<KOF_String> name(KOF_new_string("HKF_Information_Selector"));
+  EXPECT_EQ(information->KOT_load_interface(name.get()), 1);
+  EXPECT_NE(HK_panel_background(information.get()), nullptr);
+  EXPECT_TRUE(is_public_graphic(information->title_label));
+  EXPECT_TRUE(is_public_graphic(information->message_label));
+}
+
+// The alert's page as the panel loaded it, rendered whole as PNG, matches
+// tests/data/alert_panel_reference.png. With ZQ_WRITE_PANEL_REFERENCE=1 the
+// rendering becomes the new reference (look at it before committing it).
+TEST(PanelTemplateBooks, TheLoadedAlertPageMatchesItsReference) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Alert_Selector> alert = maker.make<HK_Alert_Selector>(1);
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(alert->controls_context);
+  ASSERT_NE(controls, nullptr);
+  HK_Graphic_Document *document = controls->get_HK_graphic_document();
+  ASSERT_NE(document, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, 280, 120, out.get()), 1);
+  const std::string png = KOF_text(out.get());
+  if (std::getenv("ZQ_WRITE_PANEL_REFERENCE")) std::ofstream(k_alert_reference, std::ios::binary) << png;
+  std::ifstream in(k_alert_reference, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap drawn = png_bitmap(png), reference = png_bitmap(stored);
+  // The reference shows the layout: something besides the background.
+  uint32_t drawn_lines = 0;
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(reference.pixels[i + k]) - int(reference.pixels[k])) > 64) {
+        ++drawn_lines;
+        break;
+      }
+  EXPECT_GT(drawn_lines, 1000u);
+  EXPECT_LT(mismatches(drawn, reference), 280u * 120u / 100u);
+}
+
+// The menu book's item button repeats itself once per item through the
+// panel's updateButton:, item 0 on the top button.
+TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle{{0, 0}, {400, 1000}}, 0, 2, 1));
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  for (const char *title : {"One", "Two", "Three", "Four"}) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+    popup->HK_add_item_with_title(text.get());
+  }
+  maker.manager->set_KOT_presentation_kind(1);
+  // Start-up lets the item button's program send updateButton:.
+  ZQ_Class *saved = KOT_selector_panel_implementation_of(HK_Menu_Panel_Interface::KOF_class_record());
+  HKF_menu_selector_items_class_setup(1);
+  KOT_selector_panel_set_implementation_of(HK_Menu_Panel_Interface::KOF_class_record(),
+                                           saved == HK_Menu_Panel_Interface::KOF_class_record() ? nullptr : saved);
+  ZQ_Ref<HKF_Menu_Selector_Items> panel = maker.make<HKF_Menu_Selector_Items>(HK_MENU_NO_LAYOUT);
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 1;
+  std::string err;
+  std::string said = stdout_of([&] {
+    err = stderr_of([&] {
+      panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
+    });
+  }) + err;
+  console->printing_enabled = printing;
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  KOF_Object_Array *buttons = panel->get_HKF_item_buttons();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->length, 4u) << said;
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_TRUE(is_public_graphic(buttons->elements[i])) << i;
+  // The book's own button (tag 0) is the bottom one and shows the last
+  // item, the last copy (tag 3) the top one and item 0; choosing either
+  // reaches the pop-up.
+  panel->HKF_item_chosen(buttons->elements[0]);
+  EXPECT_EQ(popup->get_HK_selected_index(), 3u);
+  panel->HKF_item_chosen(buttons->elements[3]);
+  EXPECT_EQ(popup->get_HK_selected_index(), 0u);
+  // The list was made again for a second presentation, not added to.
+  stderr_of([&] {
+    panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
+  });
+  EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
+}
