@@ -1,0 +1,208 @@
+// The line graph makers: the template by graph type, series colours from
+// the colour list (repeating the last colour or wrapping), the line colour
+// key, two-axis passes, area alphas, x tick labels, and the default linear
+// graph that stands in when no template book holds "DRU_graph".
+#include "dru_test_support.h"
+
+#include "arrays/families/kog_point_array.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_number_formatter.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/core/dru_maker_attributes.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace line_graph_maker_test {
+
+struct Rgba {
+  int red, green, blue, alpha;
+  bool operator==(const Rgba &other) const = default;
+};
+
+Rgba bytes_of(KOT_Color_Value *color) {
+  auto byte = [](float v) { return int(std::lround(v * 255)); };
+  return color ? Rgba{byte(color->get_KOT_red()), byte(color->get_KOT_green()), byte(color->get_KOT_blue()),
+                      byte(color->get_KOT_alpha())}
+               : Rgba{-1, -1, -1, -1};
+}
+
+Rgba packed(uint32_t value) {
+  return {int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF), int(value >> 24)};
+}
+
+template <class M>
+struct Line_Maker_Fixture : ::testing::Test {
+  ZQ_Temporary_Folder configuration{"dru_line_configuration"};
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<M> maker{static_cast<M *>((new M)->init_DRU_with_request(request.get()))};
+
+  void SetUp() override {
+    std::filesystem::create_directories(configuration.path() + "/templates");
+    ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
+    maker->set_DRU_configuration_folder(folder.get());
+    maker->set_DRU_image_width_height(640, 480);
+  }
+  // Reads and renders one request; the series graphics of the graph in the
+  // order they were made.
+  std::vector<KOT_Graphic_Master *> serve(const std::string &keys) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(keys));
+    request->NEV_read_input(bytes.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    maker->DRU_read_request();
+    maker->DRU_render();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    std::vector<KOT_Graphic_Master *> out;
+    auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
+    KOT_Graphic_Master *layer = graph ? graph->get_HK_data_foreground_layer() : nullptr;
+    HK_Graphic_List *list = layer ? HK_graphic_list_of(layer) : nullptr;
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+      out.push_back(static_cast<KOT_Graphic_Master *>(list->get_HK_graphic_array()->elements[i]));
+    return out;
+  }
+  static HK_Graphic_Attributes *attributes(KOT_Graphic_Master *graphic) {
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part);
+    return draw ? draw->attributes : nullptr;
+  }
+  static std::string numbered(const char *prefix, int count) {
+    std::string keys;
+    for (int i = 1; i <= count; ++i)
+      keys += std::string(i > 1 ? "&" : "") + prefix + std::to_string(i) + "=0%20" + std::to_string(i) + "%201%20" +
+              std::to_string(i + 1);
+    return keys;
+  }
+};
+
+using Line_Maker_Test = Line_Maker_Fixture<DRU_Line_Graph_Variant_Maker>;
+using Area_Maker_Test = Line_Maker_Fixture<DRU_Area_Graph_Maker>;
+
+TEST_F(Line_Maker_Test, WithoutATemplateTheDefaultLinearGraphHoldsTheSeriesPoints) {
+  std::vector<KOT_Graphic_Master *> series = serve("title=Sales&data_1=0%201%201%204%202%209");
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(series.size(), 1u);
+  auto *source = dynamic_cast<HK_Polygon_Source *>(series[0]->source_part);
+  ASSERT_NE(source, nullptr);
+  KOG_Point_Array *points = source->get_HK_points();
+  ASSERT_EQ(points->count, 3u);
+  EXPECT_EQ(points->elements[2].x, 2);
+  EXPECT_EQ(points->elements[2].y, 9);
+  // The axes were autoscaled to take the data in.
+  HK_Axis_Source *y = HK_axis_source_of(graph->get_HK_y_axis());
+  ASSERT_NE(y, nullptr);
+  EXPECT_LE(y->get_HK_axis_minimum(), 1);
+  EXPECT_GE(y->get_HK_axis_maximum(), 9);
+  // The first colour of the built-in table strokes the one series.
+  EXPECT_EQ(bytes_of(attributes(series[0])->stroke_color), packed(DRU_BUILT_IN_COLORS[0]));
+  EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), "DRUT_Line_Graph");
+  // A second request replaces the series graphics.
+  EXPECT_EQ(serve("data_1=0%201&data_2=0%202").size(), 2u);
+}
+
+TEST_F(Line_Maker_Test, MoreSeriesThanColoursRepeatTheLastOrWrapAround) {
+  for (uint8_t circular : {0, 1}) {
+    maker->get_DRU_default_attributes()->set_DRU_color_table_is_circular(circular);
+    std::vector<KOT_Graphic_Master *> series = serve(numbered("data_", 12));
+    ASSERT_EQ(series.size(), 12u);
+    for (uint32_t i = 0; i < 12; ++i) {
+      const uint32_t expected = i < 10 ? i : circular ? i - 10 : 9;
+      EXPECT_EQ(bytes_of(attributes(series[i])->stroke_color), packed(DRU_BUILT_IN_COLORS[expected]))
+          << "series " << i << " circular " << int(circular);
+    }
+  }
+}
+
+TEST_F(Line_Maker_Test, ALineColourStrokesEverySeriesAndAnEmptySeriesKeepsItsPosition) {
+  std::vector<KOT_Graphic_Master *> series = serve("line_color=ff0000&" + numbered("data_", 3));
+  ASSERT_EQ(series.size(), 3u);
+  for (KOT_Graphic_Master *graphic : series)
+    EXPECT_EQ(bytes_of(attributes(graphic)->stroke_color), (Rgba{255, 0, 0, 255}));
+  // The second position without points: the third series keeps colour 2.
+  series = serve("data_1=0%201&data_2=&data_3=0%203");
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(bytes_of(attributes(series[1])->stroke_color), packed(DRU_BUILT_IN_COLORS[2]));
+}
+
+TEST_F(Line_Maker_Test, TwoAxisSeriesDrawTheSecondAxisFirstInTheTwoAxisTemplate) {
+  std::vector<KOT_Graphic_Master *> series =
+      serve("chart_subtype=3&y1_data_1=0%201&y1_data_2=0%202&y2_data_1=0%205%201%206");
+  EXPECT_EQ(maker->get_DRU_title_mode(), uint32_t(DRU_TITLE_MODE_TWO_Y));
+  EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), "DRUT_2Y_Line_Graph");
+  ASSERT_EQ(series.size(), 3u);
+  auto *first = dynamic_cast<HK_Polygon_Source *>(series[0]->source_part);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->get_HK_points()->count, 2u);  // the y2 series
+  for (uint32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(bytes_of(attributes(series[i])->stroke_color), packed(DRU_BUILT_IN_COLORS[i])) << i;
+}
+
+TEST_F(Line_Maker_Test, GraphTypesChooseTheirTemplate) {
+  struct Case {
+    const char *subtype;
+    const char *template_name;
+  };
+  for (const Case &c : {Case{"1", "DRUT_Y_Log_Line_Graph"}, Case{"5", "DRUT_Polar_Line_Graph"},
+                        Case{"9", "DRUT_Line_Graph"}, Case{"0", "DRUT_Line_Graph"}}) {
+    maker->set_DRU_chart_subtype(uint32_t(std::stoul(c.subtype)));
+    serve("data_1=0%201");
+    EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), c.template_name) << c.subtype;
+    maker->DRU_end_request();
+  }
+}
+
+TEST_F(Line_Maker_Test, FiveLabelsFixTheXAxisAndLabelItsTicks) {
+  serve("data_1=0%201%204%202&label_1=a&label_2=b&label_3=c&label_4=d&label_5=e");
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  HK_Axis_Source *x = HK_axis_source_of(graph->get_HK_x_axis());
+  HK_Axis_Draw *draw = HK_axis_draw_of(graph->get_HK_x_axis());
+  ASSERT_TRUE(x && draw);
+  EXPECT_EQ(x->get_HK_axis_minimum(), 0);
+  EXPECT_EQ(x->get_HK_axis_maximum(), 4);
+  EXPECT_EQ(x->get_HK_tick_increment(), 1);
+  EXPECT_EQ(draw->get_HK_axis_autoscaler()->get_HK_autoscale_mode(), 0u);
+  auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(draw->get_HK_tick_label_formatter());
+  ASSERT_NE(formatter, nullptr);
+  EXPECT_EQ(formatter->get_HK_label_map_type(), uint32_t(HK_LABEL_MAP_TEXT_LIST));
+  ASSERT_EQ(formatter->get_HK_tick_label_texts()->length, 5u);
+  EXPECT_EQ(formatter->get_HK_tick_label_texts()->elements[4]->KOF_utf8_value(), "e");
+}
+
+TEST_F(Area_Maker_Test, AnAreaColourFillsTheSeriesWithRisingAlphas) {
+  std::vector<KOT_Graphic_Master *> series = serve("area_color=ff0000&" + numbered("data_", 3));
+  ASSERT_EQ(series.size(), 3u);
+  const int alphas[3] = {50, 100, 150};
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(bytes_of(attributes(series[i])->fill_color), (Rgba{255, 0, 0, alphas[i]})) << i;
+    EXPECT_EQ(attributes(series[i])->stroke_mode, 0u);
+  }
+  series = serve("area_color=00ff00&data_1=0%201%201%202");
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(bytes_of(attributes(series[0])->fill_color).alpha, 50);
+  // Without the key the colour list fills them.
+  series = serve("data_1=0%201%201%202");
+  EXPECT_EQ(bytes_of(attributes(series[0])->fill_color), packed(DRU_BUILT_IN_COLORS[0]));
+}
+
+}  // namespace line_graph_maker_test
