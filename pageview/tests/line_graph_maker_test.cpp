@@ -21,6 +21,7 @@
 #include "pageview/charts/dru_line_graph_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -203,6 +204,44 @@ TEST_F(Area_Maker_Test, AnAreaColourFillsTheSeriesWithRisingAlphas) {
   // Without the key the colour list fills them.
   series = serve("data_1=0%201%201%202");
   EXPECT_EQ(bytes_of(attributes(series[0])->fill_color), packed(DRU_BUILT_IN_COLORS[0]));
+}
+
+// The bar record writes its base's key and its own only when they differ
+// from the defaults, and reads both back.
+TEST(Bar_Chart_Attributes, ArchivesOnlyValuesOffTheirDefaults) {
+  auto coder = [] {
+    KOT_Encoding_Options_Record options = {};
+    options.encoding_type = 0;
+    options.does_decode_class = 1;
+    options.security_type = 0;
+    return ZQ_Ref<KOT_Text_Dictionary_Coder>(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options));
+  };
+  auto encode = [&](ZQ_Root *record) {
+    ZQ_Ref<KOT_Text_Dictionary_Coder> c = coder();
+    c->KOT_encode_root_object(record);
+    return std::string(c->encoding->characters, c->encoding->length);
+  };
+  ZQ_Ref<DRU_Bar_Chart_Attributes> plain(
+      static_cast<DRU_Bar_Chart_Attributes *>((new DRU_Bar_Chart_Attributes)->KOF_init()));
+  EXPECT_EQ(plain->get_DRU_bar_half_width(), 0.25);
+  const std::string plain_text = encode(plain.get());
+  EXPECT_EQ(plain_text.find("bar_half_width"), std::string::npos) << plain_text;
+  EXPECT_EQ(plain_text.find("color_table_is_circular"), std::string::npos) << plain_text;
+
+  ZQ_Ref<DRU_Bar_Chart_Attributes> set(
+      static_cast<DRU_Bar_Chart_Attributes *>((new DRU_Bar_Chart_Attributes)->KOF_init()));
+  set->set_DRU_bar_half_width(0.4);
+  set->set_DRU_color_table_is_circular(1);
+  const std::string text = encode(set.get());
+  ASSERT_NE(text.find("bar_half_width"), std::string::npos) << text;
+  ASSERT_LT(text.find("color_table_is_circular"), text.find("bar_half_width")) << text;
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(text));
+  ZQ_Ref<ZQ_Root> read(coder()->KOT_decode_root_object_from_string(nullptr, bytes.get()));
+  auto *record = dynamic_cast<DRU_Bar_Chart_Attributes *>(read.get());
+  ASSERT_NE(record, nullptr) << text;
+  EXPECT_EQ(record->get_DRU_bar_half_width(), 0.4);
+  EXPECT_TRUE(record->get_DRU_color_table_is_circular());
 }
 
 }  // namespace line_graph_maker_test
