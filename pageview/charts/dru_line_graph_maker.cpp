@@ -34,6 +34,8 @@
 #include "pageview/charts/dru_key_parsers.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -112,6 +114,29 @@ bool has_widget_name(KOT_Graphic_Master *graphic) {
   KOF_Widestring *name = names ? names->get_KOT_widget_name() : nullptr;
   return name && name->length;
 }
+
+// A prototype's archive, decoded once per series graphic made from it.
+struct Prototype_Archive {
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> coder;
+  ZQ_Class *kind = nullptr;
+
+  Prototype_Archive(KOT_Graphic_Master *prototype, KOT_Graphic_Master *layer) {
+    if (!prototype) return;
+    ZQ_Ref<KOT_Encoding_Options> options((new KOT_Encoding_Options)->KOF_init());
+    coder = ZQ_Ref<KOT_Binary_Dictionary_Coder>(
+        options->KOT_new_coder_holding_object_document_owner(prototype, nullptr, layer));
+    kind = coder.get() ? prototype->get_KOF_class() : nullptr;
+  }
+  // A fresh copy (the caller owns it), nil without an archive.
+  KOT_Graphic_Master *copy() {
+    if (!coder.get() || !kind) return nullptr;
+    coder->set_KOT_read_cursor(0);
+    ZQ_Root *made = ZQ_Root::KOT_decoded_instance_with(kind, coder.get());
+    KOT_Graphic_Master *graphic = HK_graphic_master_of(made);
+    if (!graphic && made) made->KOF_release();
+    return graphic;
+  }
+};
 
 }  // namespace
 
@@ -382,6 +407,7 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
     auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part);
     if (pass.subcoordinate >= 0 && layer_draw) layer_draw->set_HK_current_subcoordinate_index(uint32_t(pass.subcoordinate));
     KOF_Object_Array *colors = pass.color ? nullptr : DRU_color_table_at(table);
+    Prototype_Archive archive(pass.prototype, foreground);
     // Before the first series of a pass with no colours: the first built-in colour.
     if (!previous_series_color) previous_series_color = fallback.get();
     for (uint32_t i = 0; i < count; ++i) {
@@ -398,17 +424,11 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
       }
       bool appended = false;
       if (!graphic) {
-        // Prototypes serve as the style of the series they are made from.
-        graphic = DRU_series_graphic_from_parent_index_count_color(nullptr, foreground, series_index, count, color);
+        graphic = DRU_series_graphic_from_parent_index_count_color(archive.copy(), foreground, series_index, count,
+                                                                   color);
         if (!graphic) continue;
         // Unnamed, so that the next fill removes it.
         if (graphic->get_KOT_name_part()) graphic->get_KOT_name_part()->KOT_remove_widget_name();
-        if (HK_Graphic_Attributes *from = attributes_of(pass.prototype)) {
-          if (HK_Graphic_Attributes *to = attributes_of(graphic)) {
-            to->line_width = from->line_width;
-            to->line_dash = nullptr;
-          }
-        }
         appended = true;
       }
       if (graphic->draw_part) graphic->draw_part->set_KOT_does_draw(1);

@@ -9,7 +9,9 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -188,6 +190,29 @@ TEST_F(Line_Maker_Test, FiveLabelsFixTheXAxisAndLabelItsTicks) {
   EXPECT_EQ(formatter->get_HK_label_map_type(), uint32_t(HK_LABEL_MAP_TEXT_LIST));
   ASSERT_EQ(formatter->get_HK_tick_label_texts()->length, 5u);
   EXPECT_EQ(formatter->get_HK_tick_label_texts()->elements[4]->KOF_utf8_value(), "e");
+}
+
+// Series graphics are fresh copies of the graph's prototype, keeping its
+// style beside the series colour and width.
+TEST_F(Line_Maker_Test, SeriesAreCopiesOfThePrototype) {
+  serve("data_1=0%201%201%202");
+  auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  KOT_Graphic_Master *prototype =
+      HK_Function::HK_class_information()->HK_new_graphic_with_parent(graph->get_HK_data_foreground_layer());
+  ASSERT_NE(prototype, nullptr);
+  attributes(prototype)->line_join = 2;
+  attributes(prototype)->line_cap = 1;
+  maker->set_DRU_graphic_prototype(prototype);
+  prototype->KOF_release();
+  std::vector<KOT_Graphic_Master *> series = serve("data_1=0%201%201%202&data_2=0%203%201%204");
+  ASSERT_EQ(series.size(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_NE(series[i], prototype);
+    EXPECT_EQ(attributes(series[i])->line_join, 2u);
+    EXPECT_EQ(attributes(series[i])->line_cap, 1u);
+    EXPECT_EQ(bytes_of(attributes(series[i])->stroke_color), packed(DRU_BUILT_IN_COLORS[i]));
+  }
 }
 
 TEST_F(Area_Maker_Test, AnAreaColourFillsTheSeriesWithRisingAlphas) {
