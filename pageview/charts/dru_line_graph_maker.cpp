@@ -32,6 +32,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "pageview/charts/dru_key_parsers.h"
+#include "pageview/charts/quorvel_code_attribute_qualifier.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -396,8 +397,8 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
   } else if (series_count) {
     passes.push_back({data_series, line_color, graphic_prototype, -1});
   }
-  ZQ_Root *qualifier = get_DRU_attribute_qualifier();
-  (void)qualifier;
+  auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
+  if (qualifier && !passes.empty()) qualifier->DRU_begin_series();
   uint32_t earlier = 0;
   const uint32_t table = get_DRU_chart_format_type() != 0 && get_DRU_chart_format_type() % 2 == 0 ? 1 : 0;
   previous_series_color = nullptr;
@@ -438,12 +439,14 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
       if (auto *source = dynamic_cast<HK_Polygon_Source *>(graphic->source_part))
         if (source->get_HK_points()) source->get_HK_points()->KOG_assign_point_array(points);
       if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
+      if (qualifier) qualifier->DRU_note_series_graphic_index(graphic, i);
       if (graphic->source_part) graphic->source_part->HK_update_geometry();
       if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
       if (appended) index->HK_register_graphic(graphic);  // the list takes the new graphic
     }
     earlier += count;
   }
+  if (qualifier && !passes.empty()) qualifier->DRU_end_series();
   index->HK_rebuild_part_lists();
   index->HK_recompute_all_bounds();
 }

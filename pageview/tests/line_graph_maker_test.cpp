@@ -11,6 +11,9 @@
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "pageview/charts/quorvel_code_attribute_qualifier.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -213,6 +216,49 @@ TEST_F(Line_Maker_Test, SeriesAreCopiesOfThePrototype) {
     EXPECT_EQ(attributes(series[i])->line_cap, 1u);
     EXPECT_EQ(bytes_of(attributes(series[i])->stroke_color), packed(DRU_BUILT_IN_COLORS[i]));
   }
+}
+
+// A subclass that labels its bubbles with texts.
+struct Text_Qualifier : QuorvelCodeAttributeQualifier {
+  ZQ_Ref<KOF_Object_Array> strings{(new KOF_Object_Array)->KOF_init()};
+  void QC_update_current_data_at_data_index(uint32_t index) override {
+    current_data_index = index;
+    bubble_label_type = QC_BUBBLE_LABELS_TEXTS;
+    label_strings = strings.get();
+  }
+};
+
+TEST_F(Line_Maker_Test, TheAttributeQualifierDescribesAndTagsEverySeries) {
+  ZQ_Ref<QuorvelCodeAttributeQualifier> base(
+      static_cast<QuorvelCodeAttributeQualifier *>((new QuorvelCodeAttributeQualifier)->KOF_init()));
+  EXPECT_EQ(base->get_DRU_legend_position(), 0u);
+  EXPECT_EQ(base->get_DRU_trend_type(), 0u);
+  maker->set_DRU_attribute_qualifier(base.get());
+  std::vector<KOT_Graphic_Master *> series = serve("data_1=0%201%201%202&data_2=0%203%201%204");
+  ASSERT_EQ(series.size(), 2u);
+  for (uint32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(series[i]->get_KOT_name_part()->get_HK_name()->KOF_utf8_value(), "Graphic " + std::to_string(i + 1));
+  EXPECT_EQ(base->current_graphic, nullptr);  // reset after the fill
+
+  Text_Qualifier *texts = new Text_Qualifier;
+  texts->KOF_init();
+  ZQ_Ref<QuorvelCodeAttributeQualifier> held(texts);
+  for (const char *text : {"A", "B"}) {
+    ZQ_Ref<KOF_String> string(KOF_new_string(text));
+    KOF_object_array_append(texts->strings.get(), string.get());
+  }
+  maker->set_DRU_attribute_qualifier(texts);
+  series = serve("data_1=0%201%201%202");
+  ASSERT_EQ(series.size(), 1u);
+  auto *draw = dynamic_cast<HK_Function_Draw *>(series[0]->draw_part);
+  ASSERT_NE(draw, nullptr);
+  HK_Point_List_Tag *tag = draw->get_HK_point_tag();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->label_type, uint32_t(HK_TAG_LABEL_TEXT));
+  ASSERT_EQ(tag->tag_texts->length, 2u);
+  EXPECT_EQ(tag->tag_texts->elements[0]->KOF_utf8_value(), "A");
+  EXPECT_EQ(tag->tag_texts->elements[1]->KOF_utf8_value(), "B");
+  maker->set_DRU_attribute_qualifier(nullptr);
 }
 
 TEST_F(Area_Maker_Test, AnAreaColourFillsTheSeriesWithRisingAlphas) {
