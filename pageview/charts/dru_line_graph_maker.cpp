@@ -12,6 +12,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/parts/hk_class_information.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -38,6 +39,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -629,6 +631,38 @@ KOT_Graphic_Master *DRU_Area_Graph_Maker::DRU_series_graphic_from_parent_index_c
 
 // ---- DRU_Scatter_Graph_Maker ------------------------------------------------
 
+namespace {
+
+// Half the side of a new scatter graphic's marker, in view points.
+constexpr double DRU_SCATTER_MARKER_RADIUS = 4;
+
+// A new scatter graphic's point tag with a filled circle as its marker.
+void give_marker(KOT_Graphic_Master *graphic, KOT_Graphic_Master *parent) {
+  auto *draw = graphic ? dynamic_cast<HK_Scatter_Draw *>(graphic->draw_part) : nullptr;
+  if (!draw) return;
+  if (!draw->get_HK_point_tag())
+    draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+  HK_Point_List_Tag *tag = draw->get_HK_point_tag();
+  if (!tag || tag->marker_graphic) return;
+  KOT_Graphic_Master *marker = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(parent);
+  if (!marker) return;
+  const KOT_Rectangle frame = {{-DRU_SCATTER_MARKER_RADIUS, -DRU_SCATTER_MARKER_RADIUS},
+                               {DRU_SCATTER_MARKER_RADIUS, DRU_SCATTER_MARKER_RADIUS}};
+  if (marker->bounds_part) marker->bounds_part->bounds.reference = frame;
+  if (marker->source_part) {
+    marker->source_part->HK_set_frame(frame);
+    marker->source_part->HK_update_geometry();
+  }
+  if (HK_Graphic_Attributes *attributes = attributes_of(marker)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    attributes->stroke_mode = 0;
+  }
+  if (marker->draw_part) marker->draw_part->HK_pull_source_data();
+  tag->set_HK_marker_graphic(marker);  // the tag takes the new marker over
+}
+
+}  // namespace
+
 ZQ_DEFINE_CLASS(DRU_Scatter_Graph_Maker, DRU_Line_Graph_Maker, {}, {})
 
 ZQ_Class *DRU_Scatter_Graph_Maker::DRU_data_parser_class() { return DRU_Scatter_Data_Parser::KOF_class_record(); }
@@ -661,6 +695,7 @@ KOT_Graphic_Master *DRU_Scatter_Graph_Maker::DRU_series_graphic_from_parent_inde
       attributes->line_width = 0;
       attributes->fill_mode = HK_FILL_NONE;
     }
+    give_marker(graphic, parent);
   }
   auto *draw = graphic ? dynamic_cast<HK_Scatter_Draw *>(graphic->draw_part) : nullptr;
   HK_Point_List_Tag *tag = draw ? draw->get_HK_point_tag() : nullptr;
