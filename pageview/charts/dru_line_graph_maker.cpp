@@ -12,7 +12,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
-#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/parts/hk_class_information.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -636,7 +636,7 @@ namespace {
 // Half the side of a new scatter graphic's marker, in view points.
 constexpr double DRU_SCATTER_MARKER_RADIUS = 4;
 
-// A new scatter graphic's point tag with a filled circle as its marker.
+// A new scatter graphic's point tag with a filled square as its marker.
 void give_marker(KOT_Graphic_Master *graphic, KOT_Graphic_Master *parent) {
   auto *draw = graphic ? dynamic_cast<HK_Scatter_Draw *>(graphic->draw_part) : nullptr;
   if (!draw) return;
@@ -644,8 +644,10 @@ void give_marker(KOT_Graphic_Master *graphic, KOT_Graphic_Master *parent) {
     draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
   HK_Point_List_Tag *tag = draw->get_HK_point_tag();
   if (!tag || tag->marker_graphic) return;
-  KOT_Graphic_Master *marker = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(parent);
+  KOT_Graphic_Master *marker = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(parent);
   if (!marker) return;
+  // The marker is placed in view points: no data mapping.
+  if (auto *marker_draw = dynamic_cast<HK_Graphic_Draw *>(marker->draw_part)) marker_draw->coordinate_mapping = nullptr;
   const KOT_Rectangle frame = {{-DRU_SCATTER_MARKER_RADIUS, -DRU_SCATTER_MARKER_RADIUS},
                                {DRU_SCATTER_MARKER_RADIUS, DRU_SCATTER_MARKER_RADIUS}};
   if (marker->bounds_part) marker->bounds_part->bounds.reference = frame;

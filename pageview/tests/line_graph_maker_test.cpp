@@ -4,6 +4,7 @@
 // graph that stands in when no template book holds "DRU_graph".
 #include "dru_test_support.h"
 
+#include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -16,6 +17,8 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_scatter.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_object_array.h"
@@ -313,6 +316,25 @@ TEST(Bar_Chart_Attributes, ArchivesOnlyValuesOffTheirDefaults) {
   ASSERT_NE(record, nullptr) << text;
   EXPECT_EQ(record->get_DRU_bar_half_width(), 0.4);
   EXPECT_TRUE(record->get_DRU_color_table_is_circular());
+}
+
+using Scatter_Maker_Test = Line_Maker_Fixture<DRU_Scatter_Graph_Maker>;
+// Scatter series are markers filled with "fill_color", else the colour list.
+TEST_F(Scatter_Maker_Test, MarkersTakeTheFillColourOrTheColourList) {
+  auto marker_fill = [](KOT_Graphic_Master *graphic) {
+    auto *draw = dynamic_cast<HK_Scatter_Draw *>(graphic->draw_part);
+    HK_Point_List_Tag *tag = draw ? draw->get_HK_point_tag() : nullptr;
+    return tag && tag->marker_graphic ? bytes_of(attributes(tag->marker_graphic)->fill_color) : Rgba{-1, -1, -1, -1};
+  };
+  std::vector<KOT_Graphic_Master *> series = serve("fill_color=ff0000&data_1=0%201%201%202&data_2=0%203");
+  ASSERT_EQ(series.size(), 2u);
+  for (KOT_Graphic_Master *graphic : series) EXPECT_EQ(marker_fill(graphic), (Rgba{255, 0, 0, 255}));
+  EXPECT_TRUE(maker->get_DRU_has_fill_color());
+  series = serve("data_1=0%201%201%202&data_2=0%203");
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_FALSE(maker->get_DRU_has_fill_color());
+  EXPECT_EQ(maker->get_DRU_fill_color(), DRU_DEFAULT_FILL_COLOR);
+  for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(marker_fill(series[i]), packed(DRU_BUILT_IN_COLORS[i])) << i;
 }
 
 }  // namespace line_graph_maker_test
