@@ -6,6 +6,7 @@
 #include "engine/axes/hk_grid.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/axes/hk_number_formatter.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
@@ -31,6 +32,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/kof_names.h"
 #include "foundation/core/zq_ref.h"
 #include "pageview/charts/dru_key_parsers.h"
 #include "pageview/charts/quorvel_code_attribute_qualifier.h"
@@ -504,7 +506,22 @@ void DRU_Line_Graph_Maker::DRU_apply_legend() {
   if (!get_DRU_attribute_qualifier()) set_DRU_legend_builder(nullptr);
 }
 
-void DRU_Line_Graph_Maker::DRU_apply_trends() {}
+// Trend lines for in-process chart code whose qualifier asks for them; the
+// builder class is bound by name and kept across requests.
+void DRU_Line_Graph_Maker::DRU_apply_trends() {
+  auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  if (!qualifier || !foreground || qualifier->get_DRU_trend_type() == 0) return;
+  if (!get_DRU_trend_builder()) {
+    ZQ_Class *kind = KOF_class_from_name("HK_Trend_Builder");
+    if (!kind || !kind->KOF_is_subclass_of_class(HK_Trend_Builder_Interface::KOF_class_record())) return;
+    ZQ_Ref<ZQ_Root> builder(kind->KOF_alloc()->KOF_init());
+    set_DRU_trend_builder(builder.get());
+  }
+  if (auto *builder = dynamic_cast<HK_Trend_Builder_Interface *>(get_DRU_trend_builder()))
+    builder->HK_build_trends_for_layer(foreground);
+}
 
 void DRU_Line_Graph_Maker::DRU_take_client_record(NEV_Server_Client_Record *record) {
   DRU_Data_Graph_Image_Maker::DRU_take_client_record(record);

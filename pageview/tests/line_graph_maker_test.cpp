@@ -10,6 +10,7 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -261,6 +262,26 @@ TEST_F(Line_Maker_Test, TheAttributeQualifierDescribesAndTagsEverySeries) {
   ASSERT_EQ(tag->tag_texts->length, 2u);
   EXPECT_EQ(tag->tag_texts->elements[0]->KOF_utf8_value(), "A");
   EXPECT_EQ(tag->tag_texts->elements[1]->KOF_utf8_value(), "B");
+  maker->set_DRU_attribute_qualifier(nullptr);
+}
+
+// A qualifier that asks for trend lines.
+struct Trend_Qualifier : QuorvelCodeAttributeQualifier {
+  uint32_t QC_trend_type() override { return 1; }
+};
+
+TEST_F(Line_Maker_Test, AQualifierAskingForTrendsGetsATrendLinePerSeries) {
+  serve("data_1=0%201%201%203%202%202");
+  const size_t without = serve("data_1=0%201%201%203%202%202").size();
+  auto *qualifier = new Trend_Qualifier;
+  qualifier->KOF_init();
+  ZQ_Ref<QuorvelCodeAttributeQualifier> held(qualifier);
+  maker->set_DRU_attribute_qualifier(qualifier);
+  const size_t with = serve("data_1=0%201%201%203%202%202").size();
+  auto *builder = dynamic_cast<HK_Trend_Builder_Interface *>(maker->get_DRU_trend_builder());
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->get_HK_appended_trend_count(), 1u) << builder->get_HK_rejected_trend_count();
+  EXPECT_EQ(with, without + 1);
   maker->set_DRU_attribute_qualifier(nullptr);
 }
 
