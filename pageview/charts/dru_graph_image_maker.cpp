@@ -432,7 +432,7 @@ void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {
   if (made->draw_part) made->draw_part->HK_pull_source_data();
   HK_Graph_Template *graph_template = made->get_HK_graph_template();
   if (graph_template) {
-    if (get_DRU_shows_graph_background()) graph_template->HK_show_background();
+    if (get_DRU_shows_graph_background()) graph_template->HK_show_graph_background();
     graph_template->HK_show_title();
   }
   use_default_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(made));

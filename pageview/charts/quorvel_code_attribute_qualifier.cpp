@@ -73,10 +73,10 @@ void QuorvelCodeAttributeQualifier::DRU_note_series_graphic_index(KOT_Graphic_Ma
       QC_update_label_strings();
       break;
     case QC_BUBBLE_LABELS_VALUES:
-      if (HK_Point_List_Tag *tag = point_tag_of(graphic, false)) tag->label_type = HK_TAG_LABEL_VALUE;
+      if (HK_Point_List_Tag *tag = point_tag_of(graphic, false)) tag->set_HK_listing_label_kind(HK_TAG_LABEL_VALUE);
       break;
     case QC_BUBBLE_LABELS_NONE:
-      if (HK_Point_List_Tag *tag = point_tag_of(graphic, false)) tag->label_type = HK_TAG_LABEL_NONE;
+      if (HK_Point_List_Tag *tag = point_tag_of(graphic, false)) tag->set_HK_listing_label_kind(HK_TAG_LABEL_NONE);
       break;
     default:
       break;
@@ -110,15 +110,15 @@ void QuorvelCodeAttributeQualifier::QC_update_label_values() {
     if (!tag) return;
     if (!tag->tag_values) tag->tag_values = static_cast<KOF_Double_Array *>((new KOF_Double_Array)->KOF_init());
     tag->tag_values->set_KOF_length(0);
-    tag->marker_size_factor = bubble_scale_factor;
-    tag->marker_value_minimum = label_values_minimum;
-    tag->marker_value_maximum = label_values_maximum;
+    tag->set_HK_tag_scale_factor(bubble_scale_factor);
+    tag->set_HK_tag_value_minimum(label_values_minimum);
+    tag->set_HK_tag_value_maximum(label_values_maximum);
     for (uint32_t i = 0; i < label_values_length; ++i) tag->tag_values->KOF_double_array_append_element(label_values[i]);
     return;
   }
   if (HK_Point_List_Tag *tag = point_tag_of(current_graphic, false)) {
     if (tag->tag_values) tag->tag_values->set_KOF_length(0);
-    tag->marker_size_factor = 1.0;
+    tag->set_HK_tag_scale_factor(1.0);
   }
 }
 
@@ -133,7 +133,7 @@ void QuorvelCodeAttributeQualifier::QC_update_label_strings() {
   if (!tag) return;
   if (!tag->tag_texts) tag->tag_texts = static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init());
   tag->tag_texts->set_KOF_length(0);
-  tag->label_type = HK_TAG_LABEL_TEXT;
+  tag->set_HK_listing_label_kind(HK_TAG_LABEL_TEXT);
   for (uint32_t i = 0; i < label_strings->length; ++i) {
     auto *text = static_cast<KOF_String *>(label_strings->elements[i]);
     ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
