@@ -1,11 +1,14 @@
 #include "pageview/dru_library.h"
 
+#include "pageview/core/dru_maker_attributes.h"
+
 #include "pageview/accounts/dru_execute_image_maker.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/accounts/dru_service_image_maker.h"
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_maker_attributes.h"
 #include "pageview/later/dru_later_makers.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
@@ -17,6 +20,7 @@ static void dru_run_library_start(int32_t mode);
 
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
+  DRU_set_up_attributes_records(mode);
   DRU_Admin_Image_Maker::DRU_set_up_class();
   DRU_init_service_image_maker(mode);
   DRU_init_execute_image_maker(mode);

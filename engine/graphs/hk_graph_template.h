@@ -52,6 +52,8 @@ class HK_Graph_Template : public ZQ_Root {
   // Show the furniture, making it when absent.
   virtual KOT_Graphic_Master *HK_show_title();
   virtual void HK_show_background();
+  // The background panel (a locked rectangle of grey 0.95 behind the graph).
+  void HK_show_graph_background() { HK_show_background(); }
   virtual void HK_show_frame();
   // A text goes to the label (re-placed when relayout_titles is 1); nil
   // hides the label, which stays in the layer.

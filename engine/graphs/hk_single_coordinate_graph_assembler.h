@@ -36,6 +36,9 @@ class HK_Single_Coordinate_Graph_Assembler : public HK_Graph_Assembler, public H
   // The graph is new (the caller owns it), nil when a class is missing.
   KOT_Graphic_Master *HK_assemble_graph_of_kind_parent(uint32_t kind, KOT_Graphic_Master *parent);
   KOT_Graphic_Master *HK_assemble_linear_graph(KOT_Graphic_Master *parent);
+  // The plain linear graph under the parent layer (linear mapping, both
+  // axes and grids, number tick labels, linear autoscalers), new.
+  KOT_Graphic_Master *HK_make_linear_graph_in(KOT_Graphic_Master *parent) { return HK_assemble_linear_graph(parent); }
   KOT_Graphic_Master *HK_assemble_x_log_graph(KOT_Graphic_Master *parent);
   KOT_Graphic_Master *HK_assemble_y_log_graph(KOT_Graphic_Master *parent);
   KOT_Graphic_Master *HK_assemble_log_log_graph(KOT_Graphic_Master *parent);

@@ -2,7 +2,19 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
@@ -368,7 +380,64 @@ void DRU_Data_Graph_Image_Maker::DRU_choose_template() {
 
 uint32_t DRU_Data_Graph_Image_Maker::DRU_read_request() { return DRU_Graph_Image_Maker::DRU_read_request(); }
 
-void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {}
+namespace {
+
+constexpr uint64_t DRU_DEFAULT_GRAPH_RESIZE_FLAGS = 0x100000100ull;  // flexible width and height
+
+HK_Graphic_List *list_of_layer(KOT_Graphic_Master *layer) { return layer ? HK_graphic_list_of(layer) : nullptr; }
+
+// Tick labels and axis titles in the default pool's fonts, the title larger.
+void use_default_fonts(HK_Single_Coordinate_Graph *graph) {
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  if (!graph || !cover) return;
+  for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    if (!draw) continue;
+    if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {
+      formatter->set_HK_label_font(cover->get_KOT_default_font());
+      formatter->HK_restyle_tick_labels();
+    }
+    KOT_Graphic_Master *title = draw->get_HK_axis_title_graphic();
+    if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
+      source->set_HK_font(cover->get_KOT_large_font());
+  }
+  KOT_Graphic_Master *title = graph->graph_template ? graph->graph_template->get_HK_title_graphic() : nullptr;
+  if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
+    source->set_HK_font(cover->get_KOT_large_font());
+}
+
+}  // namespace
+
+// The default graph: a linear graph in the root layer, inset from the
+// view rectangle by 60 (left), 50 (bottom), 30 (right) and 30 (top).
+void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {
+  auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
+  HK_Graphic_List *graphics = list_of_layer(root);
+  if (!root || !graphics) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(root));
+  KOT_Rectangle frame = {{60, 50}, {-30, -30}};
+  if (KOT_Coordinate_Layer *coordinates = view->get_KOT_coordinate_layer()) {
+    const KOT_Rectangle r = coordinates->get_KOT_view_rectangle();
+    frame = {{r.minimum.x + 60, r.minimum.y + 50}, {r.maximum.x - 30, r.maximum.y - 30}};
+  }
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(1);
+  auto *made = dynamic_cast<HK_Graph *>(assembler->HK_make_linear_graph_in(root));
+  if (!made) return;
+  if (made->edit_part) made->edit_part->does_draw_through_edit_part = 0;
+  set_DRU_graph(made);
+  index->HK_register_graphic(made);  // the layer's list takes the new graph
+  if (made->container_part) made->container_part->set_KOT_auto_resize_flags(DRU_DEFAULT_GRAPH_RESIZE_FLAGS);
+  if (made->source_part) made->source_part->HK_set_frame(frame);
+  if (made->draw_part) made->draw_part->HK_pull_source_data();
+  HK_Graph_Template *graph_template = made->get_HK_graph_template();
+  if (graph_template) {
+    if (get_DRU_shows_graph_background()) graph_template->HK_show_graph_background();
+    graph_template->HK_show_title();
+  }
+  use_default_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(made));
+  if (auto *layer = dynamic_cast<HK_Layer *>(root)) layer->HK_rebuild_part_lists_recompute(1);
+}
 void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_axis_limits() {}

@@ -25,3 +25,24 @@ class DRU_Maker_Attributes : public ZQ_Root {
   uint8_t get_DRU_color_table_is_circular() const { return color_table_is_circular; }
   void set_DRU_color_table_is_circular(uint8_t flag) { color_table_is_circular = flag; }
 };
+
+// The bar and column chart makers' record: the base's keys, then the half
+// width of a bar in category units.
+class DRU_Bar_Chart_Attributes : public DRU_Maker_Attributes {
+  ZQ_DECLARE_CLASS(DRU_Bar_Chart_Attributes)
+
+  double bar_half_width = 0.25;
+
+  // The base's keys followed by "bar_half_width".
+  static KOF_String_List *get_KOF_key_table();
+  DRU_Bar_Chart_Attributes *KOF_init() override;
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+  double get_DRU_bar_half_width() const { return bar_half_width; }
+  void set_DRU_bar_half_width(double value) { bar_half_width = value; }
+};
+
+// The records' key tables, in order (the base's first); run by the
+// library's set-up with 1.
+void DRU_set_up_attributes_records(int32_t mode);
