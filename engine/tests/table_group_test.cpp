@@ -1,4 +1,4 @@
-// The table group's frame over a double grid that lays 20 x 10 cells out
+// The table group over a double grid that lays 20 x 10 cells out
 // in rows and columns from the anchor cell: columns and rows added and
 // removed by the resize policy, tiny changes ignored, scaling, a zero
 // width, a flat last cell and an anchor outside the list.
@@ -7,6 +7,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ class ZQT_Grid : public HK_Cell_Grid_Interface {
   uint32_t get_HK_resize_policy() override { return policy; }
   KOT_Unsigned_Pair get_HK_anchor() override { return anchor; }
   void HK_measure_cells() override {}
+  void HK_match_columns_of(HK_Cell_Grid_Interface *) override {}
+  void HK_match_rows_of(HK_Cell_Grid_Interface *) override {}
   void HK_set_rows_columns(uint32_t r, uint32_t c) override {
     rows = r;
     columns = c;
@@ -67,7 +70,10 @@ struct Table_Scene {
   ZQT_Grid *grid = nullptr;
   explicit Table_Scene(uint32_t policy, uint32_t columns = 5, uint32_t rows = 2) {
     HK_set_cell_grid_class(ZQT_Grid::KOF_class_record());
+    const int32_t mode = KOT_run_mode();
+    KOT_set_run_mode(1);  // with edit parts
     table.reset(static_cast<HK_Table_Group *>(HK_Table_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+    KOT_set_run_mode(mode);
     source = static_cast<HK_Table_Group_Source *>(table->source_part);
     HK_set_cell_grid_class(nullptr);
     grid = static_cast<ZQT_Grid *>(source->get_HK_layout_cells());
@@ -146,6 +152,76 @@ TEST(TableGroup, FlatLastCellsAndOutsideAnchorsAreSound) {
   t.widen(40);
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(t.grid->columns, 5u);
+}
+
+// Header cells per column and row, every list drawn, and the three-list hit
+// test: a cell over a header cell hits the cells, a header alone its list.
+TEST(TableGroup, HeadersAreMadeDrawnAndHitAfterTheCells) {
+  Table_Scene s(HK_TABLE_RESIZE_SCALE, 3, 2);
+  auto *draw = static_cast<HK_Table_Group_Draw *>(s.table->draw_part);
+  auto *edit = dynamic_cast<HK_Table_Group_Edit *>(s.table->edit_part);
+  ASSERT_NE(draw, nullptr);
+  ASSERT_NE(edit, nullptr);
+  // The header grids are made on the first pull, of the grid class loaded then.
+  HK_set_cell_grid_class(ZQT_Grid::KOF_class_record());
+  draw->HK_pull_source_data();
+  HK_set_cell_grid_class(nullptr);
+  ASSERT_NE(dynamic_cast<ZQT_Grid *>(draw->get_HK_column_header_grid()), nullptr);
+  HK_Graphic_List *columns = draw->get_HK_column_header_graphics();
+  HK_Graphic_List *rows = draw->get_HK_row_header_graphics();
+  ASSERT_EQ(columns->get_HK_graphic_count(), 3u);
+  ASSERT_EQ(rows->get_HK_graphic_count(), 2u);
+  // The column headers go above the cells, the row headers stay under them.
+  for (uint32_t i = 0; i < 3; ++i) {
+    const double x = 20.0 * i;
+    columns->HK_graphic_at_index(i)->source_part->HK_set_frame({{x, -10}, {x + 20, 0}});
+  }
+  draw->HK_pull_source_data();  // the header grid lays out from its moved anchor cell
+  EXPECT_LT(s.table->bounds_part->bounds.graphic.minimum.y, -9.5);
+  EXPECT_DOUBLE_EQ(s.table->bounds_part->bounds.frame.minimum.y, 0);
+
+  auto map_all = [&](HK_Graphic_List *list) {
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      static_cast<HK_Graphic_Draw *>(list->HK_graphic_at_index(i)->draw_part)->coordinate_mapping = zqt_page_mapping();
+  };
+  draw->coordinate_mapping = zqt_page_mapping();
+  map_all(columns);
+  map_all(rows);
+  map_all(s.source->get_HK_graphic_list());
+  const struct {
+    KOT_Point at;
+    uint8_t hit;
+    uint32_t region;
+    int32_t index;
+  } cases[] = {{{25, 5}, 1, HK_TABLE_HIT_CELLS, 1},          // over row header 0 as well
+               {{45, 15}, 1, HK_TABLE_HIT_CELLS, 5},
+               {{45, -5}, 1, HK_TABLE_HIT_COLUMN_HEADERS, 2},
+               {{200, 200}, 0, HK_TABLE_HIT_NONE, -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.at.x);
+    EXPECT_EQ(edit->HK_hit_test_point({c.at, c.at}, nullptr), c.hit);
+    EXPECT_EQ(edit->get_HK_hit_region(), c.region);
+    EXPECT_EQ(edit->get_HK_hit_index(), c.index);
+  }
+  edit->HK_hit_test_point({{45, -5}, {45, -5}}, nullptr);
+  edit->KOT_save_hit_results();
+  EXPECT_EQ(edit->get_HK_saved_hit_region(), uint32_t(HK_TABLE_HIT_COLUMN_HEADERS));
+  EXPECT_EQ(edit->get_HK_saved_hit_index(), 2);
+  EXPECT_EQ(columns->HK_graphic_at_index(2)->edit_part->get_KOT_saved_was_hit(), 1);
+  // Nothing hits while the table does not draw.
+  draw->does_draw = 0;
+  EXPECT_EQ(edit->HK_hit_test_point({{25, 5}, {25, 5}}, nullptr), 0);
+  draw->does_draw = 1;
+
+  // The navigator walks the cells, then the column headers, then the row headers.
+  for (HK_Graphic_List *list : {s.source->get_HK_graphic_list(), columns, rows})
+    list->HK_graphic_at_index(0)->edit_part->set_KOT_is_inspectable(1);
+  EXPECT_EQ(edit->HK_next_child_edit_part(), s.source->get_HK_graphic_list()->HK_graphic_at_index(0)->edit_part);
+  EXPECT_EQ(edit->HK_next_child_edit_part(), columns->HK_graphic_at_index(0)->edit_part);
+  EXPECT_EQ(edit->HK_next_child_edit_part(), rows->HK_graphic_at_index(0)->edit_part);
+  EXPECT_EQ(edit->HK_next_child_edit_part(), nullptr);
+  edit->set_KOT_hides_children(1);
+  EXPECT_EQ(edit->HK_next_child_edit_part(), nullptr);
 }
 
 }  // namespace table_group_test
