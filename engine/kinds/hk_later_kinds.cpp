@@ -61,6 +61,12 @@ void HK_Cell_Grid_Interface::HK_match_columns_of(HK_Cell_Grid_Interface *) {
 void HK_Cell_Grid_Interface::HK_match_rows_of(HK_Cell_Grid_Interface *) {
   later_kinds_need_to_overload("HK_match_rows_of:", this);
 }
+void HK_Cell_Grid_Interface::HK_make_column_headers_for(HK_Cell_Grid_Interface *) {
+  later_kinds_need_to_overload("HK_make_column_headers_for:", this);
+}
+void HK_Cell_Grid_Interface::HK_make_row_headers_for(HK_Cell_Grid_Interface *) {
+  later_kinds_need_to_overload("HK_make_row_headers_for:", this);
+}
 
 void HK_Cell_Grid_Interface::HK_align_column_code(uint32_t, uint32_t) {
   later_kinds_need_to_overload("HK_align_column:code:", this);

@@ -31,6 +31,10 @@ class HK_Cell_Grid_Interface : public ZQ_Root {
   virtual void HK_layout_cells();
   virtual void HK_match_columns_of(HK_Cell_Grid_Interface *grid);
   virtual void HK_match_rows_of(HK_Cell_Grid_Interface *grid);
+  // A header grid: one header cell per column (row) of the grid, laid out
+  // along it.
+  virtual void HK_make_column_headers_for(HK_Cell_Grid_Interface *grid);
+  virtual void HK_make_row_headers_for(HK_Cell_Grid_Interface *grid);
   virtual uint32_t get_HK_row_count();
   virtual uint32_t get_HK_column_count();
   // The settings a legend gives its group's grid: a column's alignment

@@ -213,16 +213,8 @@ void HK_Table_Group_Draw::HK_pull_source_data() {
     // The header grids are made with the first grid of a loaded class.
     if (!column_header_grid) column_header_grid = HK_new_cell_grid(column_header_graphics);
     if (!row_header_grid) row_header_grid = HK_new_cell_grid(row_header_graphics);
-    if (table_grid_is_real(column_header_grid)) {
-      column_header_grid->HK_set_rows_columns(1, grid->get_HK_column_count());
-      column_header_grid->HK_match_columns_of(grid);
-      column_header_grid->HK_layout_cells();
-    }
-    if (table_grid_is_real(row_header_grid)) {
-      row_header_grid->HK_set_rows_columns(grid->get_HK_row_count(), 1);
-      row_header_grid->HK_match_rows_of(grid);
-      row_header_grid->HK_layout_cells();
-    }
+    if (table_grid_is_real(column_header_grid)) column_header_grid->HK_make_column_headers_for(grid);
+    if (table_grid_is_real(row_header_grid)) row_header_grid->HK_make_row_headers_for(grid);
   }
   for (HK_Graphic_List *list : {column_header_graphics, row_header_graphics})
     if (list) list->HK_pull_all_source_data();

@@ -33,8 +33,14 @@ class ZQT_Grid : public HK_Cell_Grid_Interface {
   uint32_t get_HK_resize_policy() override { return policy; }
   KOT_Unsigned_Pair get_HK_anchor() override { return anchor; }
   void HK_measure_cells() override {}
-  void HK_match_columns_of(HK_Cell_Grid_Interface *) override {}
-  void HK_match_rows_of(HK_Cell_Grid_Interface *) override {}
+  void HK_make_column_headers_for(HK_Cell_Grid_Interface *grid) override {
+    HK_set_rows_columns(1, grid->get_HK_column_count());
+    HK_layout_cells();
+  }
+  void HK_make_row_headers_for(HK_Cell_Grid_Interface *grid) override {
+    HK_set_rows_columns(grid->get_HK_row_count(), 1);
+    HK_layout_cells();
+  }
   void HK_set_rows_columns(uint32_t r, uint32_t c) override {
     rows = r;
     columns = c;
