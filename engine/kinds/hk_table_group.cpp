@@ -368,6 +368,20 @@ void HK_Table_Group_Edit::KOT_save_hit_results() {
       e->KOT_save_hit_results();
 }
 
+ZQ_Root *HK_Table_Group_Edit::HK_vertex_index_helper_font() {
+  HK_Graphic_List *cells = HK_graphic_list_of_region(HK_TABLE_HIT_CELLS);
+  const uint32_t n = cells ? cells->get_HK_graphic_count() : 0;
+  auto font_at = [&](uint32_t i) -> ZQ_Root * {
+    auto *e = dynamic_cast<HK_Graphic_Edit *>(table_edit_of(cells->HK_graphic_at_index(i)));
+    return e ? e->HK_vertex_index_helper_font() : nullptr;
+  };
+  if (saved_hit_region == HK_TABLE_HIT_CELLS)
+    return saved_hit_index >= 0 && uint32_t(saved_hit_index) < n ? font_at(uint32_t(saved_hit_index)) : nullptr;
+  for (uint32_t i = n; i-- > 0;)
+    if (ZQ_Root *font = font_at(i)) return font;
+  return nullptr;
+}
+
 KOT_Graphic_Edit *HK_Table_Group_Edit::HK_first_child_edit_part_of(HK_Graphic_List *list) {
   if (list_counter != 0 || !list || list->get_HK_graphic_count() == 0) return nullptr;
   KOT_Graphic_Edit *e = table_edit_of(list->HK_graphic_at_index(0));
@@ -404,6 +418,13 @@ HK_Table_Group *HK_Table_Group::KOT_init_with_owner_graphic(KOT_Graphic_Master *
   if (!HK_Graphic_Master::KOT_init_with_owner_graphic(owner_graphic)) return nullptr;
   container_kind = HK_CONTAINER_TABLE_GROUP;
   return this;
+}
+
+void HK_Table_Group::KOT_move_to_owner_graphic(KOT_Graphic_Master *owner) {
+  HK_Graphic_Master::KOT_move_to_owner_graphic(owner);
+  if (auto *draw = dynamic_cast<HK_Table_Group_Draw *>(draw_part))
+    for (HK_Graphic_List *list : {draw->column_header_graphics, draw->row_header_graphics})
+      if (list) list->HK_move_all_to_owner(owner);
 }
 
 KOF_String_List *HK_Table_Group::get_KOF_key_table() { return table_group_master_keys(); }

@@ -121,6 +121,9 @@ class HK_Table_Group_Edit : public HK_Graphic_Edit {
   uint8_t HK_hit_test_graphics_tolerance_rect(HK_Graphic_List *list, ZQ_Root *event, KOT_Rectangle query);
   // The list of a hit region (nil for none).
   HK_Graphic_List *HK_graphic_list_of_region(uint32_t region);
+  // The saved hit cell's font when a cell was hit, else the first font a
+  // cell answers from the last cell to the first.
+  ZQ_Root *HK_vertex_index_helper_font() override;
   // The navigator's walk through cells, column headers and row headers.
   KOT_Graphic_Edit *HK_first_child_edit_part_of(HK_Graphic_List *list);
   KOT_Graphic_Edit *HK_next_child_edit_part();
@@ -149,6 +152,8 @@ class HK_Table_Group : public HK_Graphic_Master {
   static HK_Class_Information *HK_class_information();
   // Base initialisation and container kind 201.
   HK_Table_Group *KOT_init_with_owner_graphic(KOT_Graphic_Master *owner) override;
+  // The base move, then the header cells move with the table.
+  void KOT_move_to_owner_graphic(KOT_Graphic_Master *owner) override;
   static KOF_String_List *get_KOF_key_table();
 };
 

@@ -228,6 +228,15 @@ TEST(TableGroup, HeadersAreMadeDrawnAndHitAfterTheCells) {
   EXPECT_EQ(edit->HK_next_child_edit_part(), nullptr);
   edit->set_KOT_hides_children(1);
   EXPECT_EQ(edit->HK_next_child_edit_part(), nullptr);
+
+  // The header cells move with the table; the boxes answer no font.
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  s.table->KOT_move_to_owner_graphic(layer.get());
+  EXPECT_EQ(s.table->owner_graphic, layer.get());
+  for (HK_Graphic_List *list : {columns, rows})
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      EXPECT_EQ(list->HK_graphic_at_index(i)->owner_graphic, layer.get()) << i;
+  EXPECT_EQ(edit->HK_vertex_index_helper_font(), nullptr);
 }
 
 }  // namespace table_group_test
