@@ -13,7 +13,9 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <cmath>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -22,7 +24,10 @@ KOF_String_List *table_group_source_keys() {
 }
 
 KOF_String_List *table_group_draw_keys() {
-  return hk_kinds::kept([] { return hk_kinds::make_placeholder_table(); });
+  return hk_kinds::kept([] {
+    return hk_kinds::make_key_table(
+        {"column_header_graphics", "row_header_graphics", "column_header_grid", "row_header_grid"});
+  });
 }
 
 KOF_String_List *table_group_edit_keys() {
@@ -262,6 +267,38 @@ void HK_Table_Group_Draw::HK_draw_in_context(ZQ_Root *context) {
 }
 
 KOF_String_List *HK_Table_Group_Draw::get_KOF_key_table() { return table_group_draw_keys(); }
+
+void HK_Table_Group_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Draw::KOF_encode_with_coder(coder);
+  KOF_String **k = table_group_draw_keys()->elements;
+  coder->KOF_prepare_nested_coder_for(nullptr);
+  if (column_header_graphics) coder->KOF_encode_object_for_key(column_header_graphics, k[0]);
+  if (row_header_graphics) coder->KOF_encode_object_for_key(row_header_graphics, k[1]);
+  if (table_grid_is_real(column_header_grid)) coder->KOF_encode_object_for_key(column_header_grid, k[2]);
+  if (table_grid_is_real(row_header_grid)) coder->KOF_encode_object_for_key(row_header_grid, k[3]);
+}
+
+void HK_Table_Group_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
+  HK_Graphic_Draw::KOF_decode_values_from_coder(coder);
+  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+  if (!c) return;
+  KOF_String **k = table_group_draw_keys()->elements;
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  c->KOF_prepare_nested_coder_for(m ? m->owner_graphic : nullptr);
+  uint32_t s = 0;
+  for (auto [list, key] : {std::pair{&column_header_graphics, k[0]}, std::pair{&row_header_graphics, k[1]}}) {
+    ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(*list, HK_Graphic_List::KOF_class_record(), key, &s);
+    if (read != *list) *list = static_cast<HK_Graphic_List *>(read);
+    if (!*list) *list = (new HK_Graphic_List)->KOF_init();
+  }
+  for (auto [grid, list, key] : {std::tuple{&column_header_grid, column_header_graphics, k[2]},
+                                 std::tuple{&row_header_grid, row_header_graphics, k[3]}}) {
+    c->KOF_prepare_nested_coder_for(list);
+    ZQ_Root *read =
+        c->KOT_decode_object_of_class_for_key_status(*grid, HK_Cell_Grid_Interface::KOF_class_record(), key, &s);
+    if (read != *grid) *grid = static_cast<HK_Cell_Grid_Interface *>(read);
+  }
+}
 
 // ---- Edit ----
 

@@ -87,6 +87,9 @@ class HK_Table_Group_Draw : public HK_Graphic_Draw {
   void HK_update_view_frame() override;
   void HK_draw_in_context(ZQ_Root *context) override;
   static KOF_String_List *get_KOF_key_table();
+  // After the base keys: the two header lists, then their grids.
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
   ~HK_Table_Group_Draw() override;

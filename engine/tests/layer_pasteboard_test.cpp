@@ -37,6 +37,7 @@
 #include "platform/ui/pasteboard/zqp_pasteboard.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/documents/kot_document.h"
@@ -572,6 +573,30 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   EXPECT_EQ(edit->HK_hit_test_point({{25, 5}, {25, 5}}, nullptr), 1);
   EXPECT_EQ(edit->get_HK_hit_region(), uint32_t(HK_TABLE_HIT_CELLS));
   EXPECT_EQ(edit->get_HK_hit_index(), 1);
+
+  // The header lists go into the archive after the base draw keys and come
+  // back with their graphics.
+  auto *draw = static_cast<HK_Table_Group_Draw *>(table->draw_part);
+  draw->get_HK_column_header_graphics()->HK_add_graphic(
+      HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(s.layer.get()));
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  w->KOT_encode_root_object(table);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  ZQ_Ref<ZQ_Root> back;
+  // Only making the bare cell grid of the decoded source is reported.
+  said = stderr_of([&] { back.reset(reader->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding())); });
+  EXPECT_EQ(said.find("HK_Table_Group"), std::string::npos) << said;
+  auto *decoded = dynamic_cast<HK_Table_Group *>(back.get());
+  ASSERT_NE(decoded, nullptr);
+  auto *decoded_draw = dynamic_cast<HK_Table_Group_Draw *>(decoded->draw_part);
+  ASSERT_NE(decoded_draw, nullptr);
+  EXPECT_EQ(decoded_draw->get_HK_column_header_graphics()->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(decoded_draw->get_HK_row_header_graphics()->get_HK_graphic_count(), 0u);
 }
 
 TEST(LayerEditing, FontStepsAndTheCanNotEditNoticeFollowTheSelection) {
