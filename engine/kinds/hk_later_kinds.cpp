@@ -38,12 +38,34 @@ uint32_t HK_Cell_Grid_Interface::get_HK_column_count() {
 void HK_Cell_Grid_Interface::HK_set_rows_columns(uint32_t, uint32_t) {
   later_kinds_need_to_overload("HK_set_rows:columns:", this);
 }
+uint32_t HK_Cell_Grid_Interface::get_HK_layout_kind() {
+  later_kinds_need_to_overload("get_HK_layout_kind", this);
+  return 0;
+}
+void HK_Cell_Grid_Interface::set_HK_layout_kind(uint32_t) { later_kinds_need_to_overload("set_HK_layout_kind:", this); }
+void HK_Cell_Grid_Interface::set_HK_measures_cells(uint8_t) {
+  later_kinds_need_to_overload("set_HK_measures_cells:", this);
+}
+uint32_t HK_Cell_Grid_Interface::get_HK_resize_policy() {
+  later_kinds_need_to_overload("get_HK_resize_policy", this);
+  return 0;
+}
+KOT_Unsigned_Pair HK_Cell_Grid_Interface::get_HK_anchor() {
+  later_kinds_need_to_overload("get_HK_anchor", this);
+  return KOT_Unsigned_Pair{0, 0};
+}
 void HK_Cell_Grid_Interface::HK_layout_cells() { later_kinds_need_to_overload("HK_layout_cells", this); }
 void HK_Cell_Grid_Interface::HK_match_columns_of(HK_Cell_Grid_Interface *) {
   later_kinds_need_to_overload("HK_match_columns_of:", this);
 }
 void HK_Cell_Grid_Interface::HK_match_rows_of(HK_Cell_Grid_Interface *) {
   later_kinds_need_to_overload("HK_match_rows_of:", this);
+}
+void HK_Cell_Grid_Interface::HK_make_column_headers_for(HK_Cell_Grid_Interface *) {
+  later_kinds_need_to_overload("HK_make_column_headers_for:", this);
+}
+void HK_Cell_Grid_Interface::HK_make_row_headers_for(HK_Cell_Grid_Interface *) {
+  later_kinds_need_to_overload("HK_make_row_headers_for:", this);
 }
 
 void HK_Cell_Grid_Interface::HK_align_column_code(uint32_t, uint32_t) {

@@ -31,6 +31,10 @@ class HK_Cell_Grid_Interface : public ZQ_Root {
   virtual void HK_layout_cells();
   virtual void HK_match_columns_of(HK_Cell_Grid_Interface *grid);
   virtual void HK_match_rows_of(HK_Cell_Grid_Interface *grid);
+  // A header grid: one header cell per column (row) of the grid, laid out
+  // along it.
+  virtual void HK_make_column_headers_for(HK_Cell_Grid_Interface *grid);
+  virtual void HK_make_row_headers_for(HK_Cell_Grid_Interface *grid);
   virtual uint32_t get_HK_row_count();
   virtual uint32_t get_HK_column_count();
   // The settings a legend gives its group's grid: a column's alignment
@@ -42,6 +46,14 @@ class HK_Cell_Grid_Interface : public ZQ_Root {
   virtual void set_HK_cell_spacing(KOT_Point spacing);
   virtual void set_HK_creates_cells(uint8_t flag);
   virtual void HK_set_rows_columns(uint32_t rows, uint32_t columns);
+  // What a table group steers its grid by: the layout kind (0 leaves the
+  // resize policy unused), the cell-measuring flag, the resize policy (0
+  // scale, 1 columns, 2 rows, 3 both) and the anchor cell (column, row).
+  virtual uint32_t get_HK_layout_kind();
+  virtual void set_HK_layout_kind(uint32_t kind);
+  virtual void set_HK_measures_cells(uint8_t flag);
+  virtual uint32_t get_HK_resize_policy();
+  virtual KOT_Unsigned_Pair get_HK_anchor();
 };
 
 // The group kind's source as its container and callers use it: the list of

@@ -19,12 +19,14 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/pasteboard/zqp_pasteboard.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/documents/kot_document.h"
@@ -501,9 +504,10 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
   s.select_only({a, b});
   ZQ_Ref<ZQT_Paste_Qualifier> q(static_cast<ZQT_Paste_Qualifier *>((new ZQT_Paste_Qualifier)->KOF_init()));
   s.edit()->set_HK_event_qualifier(q.get());
-  // A grouping class that is not loaded groups nothing; the qualifier still hears.
+  // A grouping class that is not loaded (the spreadsheet) groups nothing; the
+  // qualifier still hears.
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
-  answer->set_KOT_result_code(2);
+  answer->set_KOT_result_code(3);
   std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
   EXPECT_EQ(q->calls, "d7;");
   EXPECT_EQ(s.drawn(), 2u);
@@ -523,6 +527,76 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
   // The stand-in's source list does not own the copies a group would.
   HK_graphic_list_of(group->source_part)->HK_release_all_graphics();
   s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+// Grouped as "Table" the copies become the cells of a table group that draws
+// them and answers hits on them.
+TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
+  Paste_Scene s("table grouping");
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  s.select_only({a, b});
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(2);
+  std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
+  // Until a cell grid class is loaded the cells keep their places; only
+  // making the grid is reported.
+  EXPECT_EQ(said,
+            "Need to overload selector: HK_init_with_graphic_list: for object of class: HK_Cell_Grid_Interface. "
+            "Provided by a later class.\n");
+  ASSERT_EQ(s.drawn(), 1u);
+  auto *table = dynamic_cast<HK_Table_Group *>(HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->get_HK_container_kind(), uint32_t(HK_CONTAINER_TABLE_GROUP));
+  EXPECT_EQ(s.history(), (std::vector<std::string>{"Group"}));
+  HK_Graphic_List *cells = HK_graphic_list_of(table->source_part);
+  ASSERT_EQ(cells->get_HK_graphic_count(), 2u);
+  EXPECT_NE(dynamic_cast<HK_Table_Group_Draw *>(table->draw_part), nullptr);
+  const KOT_Rectangle r = table->bounds_part->bounds.reference;
+  EXPECT_DOUBLE_EQ(r.minimum.x, 0);
+  EXPECT_DOUBLE_EQ(r.maximum.x, 30);
+  // The cells are painted through the table; nothing once it does not draw.
+  auto painted = [&] {
+    Pixel_Context p(40, 30);
+    s.layer->draw_part->HK_draw_in_context(p.c.get());
+    uint32_t n = 0;
+    for (uint32_t y = 0; y < 30; ++y)
+      for (uint32_t x = 0; x < 40; ++x) n += (p.rgba(x, y) & 0xff) != 0;
+    return n;
+  };
+  EXPECT_GT(painted(), 100u);
+  table->draw_part->does_draw = 0;
+  EXPECT_EQ(painted(), 0u);
+  table->draw_part->does_draw = 1;
+  auto *edit = dynamic_cast<HK_Table_Group_Edit *>(table->edit_part);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->HK_hit_test_point({{25, 5}, {25, 5}}, nullptr), 1);
+  EXPECT_EQ(edit->get_HK_hit_region(), uint32_t(HK_TABLE_HIT_CELLS));
+  EXPECT_EQ(edit->get_HK_hit_index(), 1);
+
+  // The header lists go into the archive after the base draw keys and come
+  // back with their graphics.
+  auto *draw = static_cast<HK_Table_Group_Draw *>(table->draw_part);
+  draw->get_HK_column_header_graphics()->HK_add_graphic(
+      HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(s.layer.get()));
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  o.security_type = 2;
+  ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  w->KOT_encode_root_object(table);
+  ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
+  ZQ_Ref<ZQ_Root> back;
+  // Only making the bare cell grid of the decoded source is reported.
+  said = stderr_of([&] { back.reset(reader->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding())); });
+  EXPECT_EQ(said.find("HK_Table_Group"), std::string::npos) << said;
+  auto *decoded = dynamic_cast<HK_Table_Group *>(back.get());
+  ASSERT_NE(decoded, nullptr);
+  auto *decoded_draw = dynamic_cast<HK_Table_Group_Draw *>(decoded->draw_part);
+  ASSERT_NE(decoded_draw, nullptr);
+  EXPECT_EQ(decoded_draw->get_HK_column_header_graphics()->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(decoded_draw->get_HK_row_header_graphics()->get_HK_graphic_count(), 0u);
 }
 
 TEST(LayerEditing, FontStepsAndTheCanNotEditNoticeFollowTheSelection) {
