@@ -4,6 +4,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "foundation/core/kof_console.h"
