@@ -53,12 +53,12 @@ class KOG_Byte_Quad_Array_Algorithms : public KOG_Byte_Quad_Array_Interface {
   virtual KOG_Byte_Quad_Array_Algorithms *KOG_init_linked_to_byte_quads_count(KOG_Byte_Quad *storage, uint32_t n);
   virtual KOG_Byte_Quad_Array_Algorithms *KOG_init_with_byte_quads_count(const KOG_Byte_Quad *run, uint32_t n);
   virtual KOG_Byte_Quad_Array_Algorithms *KOG_init_with_byte_quad_array(KOG_Byte_Quad_Array_Algorithms *other);
-  virtual KOG_Byte_Quad_Array_Algorithms *KOG_init_linked_to_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, uint64_t range);
+  virtual KOG_Byte_Quad_Array_Algorithms *KOG_init_linked_to_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, KOF_Index_Range range);
   ~KOG_Byte_Quad_Array_Algorithms() override;
 
   // Re-point elements and count; nothing freed or copied, mode unchanged.
   void KOG_set_byte_quad_storage_count(KOG_Byte_Quad *storage, uint32_t n);
-  void KOG_set_byte_quad_storage_to_array_range(KOG_Byte_Quad_Array_Algorithms *other, uint64_t range);
+  void KOG_set_byte_quad_storage_to_array_range(KOG_Byte_Quad_Array_Algorithms *other, KOF_Index_Range range);
   // Own storage of exactly c elements holding a copy of the n given ones.
   virtual void KOG_set_byte_quads_count_capacity(const KOG_Byte_Quad *run, uint32_t n, uint32_t c);
   void KOG_set_byte_quad_array_capacity(KOG_Byte_Quad_Array_Algorithms *other, uint32_t c);
@@ -97,7 +97,7 @@ class KOG_Byte_Quad_Array_Algorithms : public KOG_Byte_Quad_Array_Interface {
 
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
-  void KOF_remove_range(uint64_t range) override;
+  void KOF_remove_range(KOF_Index_Range range) override;
   void KOG_remove_byte_quad(uint32_t value);
   void KOF_remove_all_elements() override { count = 0; }
   // These only ever lower the count (never below 0).
@@ -107,8 +107,8 @@ class KOG_Byte_Quad_Array_Algorithms : public KOG_Byte_Quad_Array_Interface {
 
   // Filling and replacing in place.
   void KOG_fill_with_byte_quad(uint32_t value);
-  void KOG_fill_range_with_byte_quad(uint64_t range, uint32_t value);
-  void KOG_replace_range_with_byte_quad(uint64_t range, uint32_t value);
+  void KOG_fill_range_with_byte_quad(KOF_Index_Range range, uint32_t value);
+  void KOG_replace_range_with_byte_quad(KOF_Index_Range range, uint32_t value);
   uint32_t KOG_replace_byte_quad_with_byte_quad(uint32_t old_value, uint32_t new_value);
 
   // Reordering.
@@ -172,7 +172,7 @@ class KOG_Byte_Quad_Array : public KOG_Byte_Quad_Array_Algorithms {
   KOG_Byte_Quad_Array *KOG_init_linked_to_byte_quads_count(KOG_Byte_Quad *storage, uint32_t n) override;
   KOG_Byte_Quad_Array *KOG_init_with_byte_quads_count(const KOG_Byte_Quad *run, uint32_t n) override;
   KOG_Byte_Quad_Array *KOG_init_with_byte_quad_array(KOG_Byte_Quad_Array_Algorithms *other) override;
-  KOG_Byte_Quad_Array *KOG_init_linked_to_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, uint64_t range) override;
+  KOG_Byte_Quad_Array *KOG_init_linked_to_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, KOF_Index_Range range) override;
 
   uint32_t get_KOF_copy_capacity() const override;
   void KOF_trim_capacity() override;
@@ -188,7 +188,7 @@ class KOG_Byte_Quad_Array : public KOG_Byte_Quad_Array_Algorithms {
   void KOG_set_byte_quads_count(const KOG_Byte_Quad *run, uint32_t n);
   void KOG_assign_byte_quad_array(KOG_Byte_Quad_Array_Algorithms *other) override;
   void KOF_copy_contents_of(KOF_Collection *other) override;
-  void KOG_set_to_range_of_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, uint64_t range);
+  void KOG_set_to_range_of_byte_quad_array_range(KOG_Byte_Quad_Array_Algorithms *other, KOF_Index_Range range);
   // A new owned array of the receiver's class; the caller holds it.
   KOG_Byte_Quad_Array *KOF_copy() override;
 
@@ -200,7 +200,7 @@ class KOG_Byte_Quad_Array : public KOG_Byte_Quad_Array_Algorithms {
   void KOG_insert_byte_quad_at_index(uint32_t value, uint32_t index);
   void KOG_insert_byte_quad_array_at_index(KOG_Byte_Quad_Array_Algorithms *other, uint32_t index);
   void KOG_replace_byte_quad_at_index_with_byte_quad_array(uint32_t index, KOG_Byte_Quad_Array_Algorithms *other);
-  void KOG_replace_range_with_byte_quad_array(uint64_t range, KOG_Byte_Quad_Array_Algorithms *other);
+  void KOG_replace_range_with_byte_quad_array(KOF_Index_Range range, KOG_Byte_Quad_Array_Algorithms *other);
   uint32_t KOG_replace_occurrences_of_byte_quad_array_with_byte_quad_array(KOG_Byte_Quad_Array_Algorithms *pattern,
                                                                     KOG_Byte_Quad_Array_Algorithms *replacement);
   uint32_t KOG_ordered_insert_byte_quad_compare_insert_if_missing(uint32_t value,

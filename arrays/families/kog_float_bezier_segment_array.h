@@ -59,12 +59,12 @@ class KOG_Float_Bezier_Segment_Array_Algorithms : public KOG_Float_Bezier_Segmen
   virtual KOG_Float_Bezier_Segment_Array_Algorithms *KOG_init_linked_to_float_bezier_segments_count(KOG_Float_Bezier_Segment *storage, uint32_t n);
   virtual KOG_Float_Bezier_Segment_Array_Algorithms *KOG_init_with_float_bezier_segments_count(const KOG_Float_Bezier_Segment *run, uint32_t n);
   virtual KOG_Float_Bezier_Segment_Array_Algorithms *KOG_init_with_float_bezier_segment_array(KOG_Float_Bezier_Segment_Array_Algorithms *other);
-  virtual KOG_Float_Bezier_Segment_Array_Algorithms *KOG_init_linked_to_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint64_t range);
+  virtual KOG_Float_Bezier_Segment_Array_Algorithms *KOG_init_linked_to_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, KOF_Index_Range range);
   ~KOG_Float_Bezier_Segment_Array_Algorithms() override;
 
   // Re-point elements and count; nothing freed or copied, mode unchanged.
   void KOG_set_float_bezier_segment_storage_count(KOG_Float_Bezier_Segment *storage, uint32_t n);
-  void KOG_set_float_bezier_segment_storage_to_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint64_t range);
+  void KOG_set_float_bezier_segment_storage_to_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, KOF_Index_Range range);
   // Own storage of exactly c elements holding a copy of the n given ones.
   virtual void KOG_set_float_bezier_segments_count_capacity(const KOG_Float_Bezier_Segment *run, uint32_t n, uint32_t c);
   void KOG_set_float_bezier_segment_array_capacity(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint32_t c);
@@ -103,7 +103,7 @@ class KOG_Float_Bezier_Segment_Array_Algorithms : public KOG_Float_Bezier_Segmen
 
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
-  void KOF_remove_range(uint64_t range) override;
+  void KOF_remove_range(KOF_Index_Range range) override;
   void KOG_remove_float_bezier_segment(KOG_Float_Bezier_Segment value);
   void KOF_remove_all_elements() override { count = 0; }
   // These only ever lower the count (never below 0).
@@ -113,8 +113,8 @@ class KOG_Float_Bezier_Segment_Array_Algorithms : public KOG_Float_Bezier_Segmen
 
   // Filling and replacing in place.
   void KOG_fill_with_float_bezier_segment(KOG_Float_Bezier_Segment value);
-  void KOG_fill_range_with_float_bezier_segment(uint64_t range, KOG_Float_Bezier_Segment value);
-  void KOG_replace_range_with_float_bezier_segment(uint64_t range, KOG_Float_Bezier_Segment value);
+  void KOG_fill_range_with_float_bezier_segment(KOF_Index_Range range, KOG_Float_Bezier_Segment value);
+  void KOG_replace_range_with_float_bezier_segment(KOF_Index_Range range, KOG_Float_Bezier_Segment value);
   uint32_t KOG_replace_float_bezier_segment_with_float_bezier_segment(KOG_Float_Bezier_Segment old_value, KOG_Float_Bezier_Segment new_value);
 
   // Reordering.
@@ -183,7 +183,7 @@ class KOG_Float_Bezier_Segment_Array : public KOG_Float_Bezier_Segment_Array_Alg
   KOG_Float_Bezier_Segment_Array *KOG_init_linked_to_float_bezier_segments_count(KOG_Float_Bezier_Segment *storage, uint32_t n) override;
   KOG_Float_Bezier_Segment_Array *KOG_init_with_float_bezier_segments_count(const KOG_Float_Bezier_Segment *run, uint32_t n) override;
   KOG_Float_Bezier_Segment_Array *KOG_init_with_float_bezier_segment_array(KOG_Float_Bezier_Segment_Array_Algorithms *other) override;
-  KOG_Float_Bezier_Segment_Array *KOG_init_linked_to_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint64_t range) override;
+  KOG_Float_Bezier_Segment_Array *KOG_init_linked_to_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, KOF_Index_Range range) override;
 
   uint32_t get_KOF_copy_capacity() const override;
   void KOF_trim_capacity() override;
@@ -199,7 +199,7 @@ class KOG_Float_Bezier_Segment_Array : public KOG_Float_Bezier_Segment_Array_Alg
   void KOG_set_float_bezier_segments_count(const KOG_Float_Bezier_Segment *run, uint32_t n);
   void KOG_assign_float_bezier_segment_array(KOG_Float_Bezier_Segment_Array_Algorithms *other) override;
   void KOF_copy_contents_of(KOF_Collection *other) override;
-  void KOG_set_to_range_of_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint64_t range);
+  void KOG_set_to_range_of_float_bezier_segment_array_range(KOG_Float_Bezier_Segment_Array_Algorithms *other, KOF_Index_Range range);
   // A new owned array of the receiver's class; the caller holds it.
   KOG_Float_Bezier_Segment_Array *KOF_copy() override;
 
@@ -211,7 +211,7 @@ class KOG_Float_Bezier_Segment_Array : public KOG_Float_Bezier_Segment_Array_Alg
   void KOG_insert_float_bezier_segment_at_index(KOG_Float_Bezier_Segment value, uint32_t index);
   void KOG_insert_float_bezier_segment_array_at_index(KOG_Float_Bezier_Segment_Array_Algorithms *other, uint32_t index);
   void KOG_replace_float_bezier_segment_at_index_with_float_bezier_segment_array(uint32_t index, KOG_Float_Bezier_Segment_Array_Algorithms *other);
-  void KOG_replace_range_with_float_bezier_segment_array(uint64_t range, KOG_Float_Bezier_Segment_Array_Algorithms *other);
+  void KOG_replace_range_with_float_bezier_segment_array(KOF_Index_Range range, KOG_Float_Bezier_Segment_Array_Algorithms *other);
   uint32_t KOG_replace_occurrences_of_float_bezier_segment_array_with_float_bezier_segment_array(KOG_Float_Bezier_Segment_Array_Algorithms *pattern,
                                                                     KOG_Float_Bezier_Segment_Array_Algorithms *replacement);
   uint32_t KOG_ordered_insert_float_bezier_segment_compare_insert_if_missing(KOG_Float_Bezier_Segment value,

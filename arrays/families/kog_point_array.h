@@ -59,12 +59,12 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_points_count(KOG_Point *storage, uint32_t n);
   virtual KOG_Point_Array_Algorithms *KOG_init_with_points_count(const KOG_Point *run, uint32_t n);
   virtual KOG_Point_Array_Algorithms *KOG_init_with_point_array(KOG_Point_Array_Algorithms *other);
-  virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_point_array_range(KOG_Point_Array_Algorithms *other, uint64_t range);
+  virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_point_array_range(KOG_Point_Array_Algorithms *other, KOF_Index_Range range);
   ~KOG_Point_Array_Algorithms() override;
 
   // Re-point elements and count; nothing freed or copied, mode unchanged.
   void KOG_set_point_storage_count(KOG_Point *storage, uint32_t n);
-  void KOG_set_point_storage_to_array_range(KOG_Point_Array_Algorithms *other, uint64_t range);
+  void KOG_set_point_storage_to_array_range(KOG_Point_Array_Algorithms *other, KOF_Index_Range range);
   // Own storage of exactly c elements holding a copy of the n given ones.
   virtual void KOG_set_points_count_capacity(const KOG_Point *run, uint32_t n, uint32_t c);
   void KOG_set_point_array_capacity(KOG_Point_Array_Algorithms *other, uint32_t c);
@@ -103,7 +103,7 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
 
   // Removal (allowed on links: only the count falls).
   void KOF_remove_element_at_index(uint32_t index) override;
-  void KOF_remove_range(uint64_t range) override;
+  void KOF_remove_range(KOF_Index_Range range) override;
   void KOG_remove_point(KOG_Point value);
   void KOF_remove_all_elements() override { count = 0; }
   // These only ever lower the count (never below 0).
@@ -113,8 +113,8 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
 
   // Filling and replacing in place.
   void KOG_fill_with_point(KOG_Point value);
-  void KOG_fill_range_with_point(uint64_t range, KOG_Point value);
-  void KOG_replace_range_with_point(uint64_t range, KOG_Point value);
+  void KOG_fill_range_with_point(KOF_Index_Range range, KOG_Point value);
+  void KOG_replace_range_with_point(KOF_Index_Range range, KOG_Point value);
   uint32_t KOG_replace_point_with_point(KOG_Point old_value, KOG_Point new_value);
 
   // Reordering.
@@ -183,7 +183,7 @@ class KOG_Point_Array : public KOG_Point_Array_Algorithms {
   KOG_Point_Array *KOG_init_linked_to_points_count(KOG_Point *storage, uint32_t n) override;
   KOG_Point_Array *KOG_init_with_points_count(const KOG_Point *run, uint32_t n) override;
   KOG_Point_Array *KOG_init_with_point_array(KOG_Point_Array_Algorithms *other) override;
-  KOG_Point_Array *KOG_init_linked_to_point_array_range(KOG_Point_Array_Algorithms *other, uint64_t range) override;
+  KOG_Point_Array *KOG_init_linked_to_point_array_range(KOG_Point_Array_Algorithms *other, KOF_Index_Range range) override;
 
   uint32_t get_KOF_copy_capacity() const override;
   void KOF_trim_capacity() override;
@@ -199,7 +199,7 @@ class KOG_Point_Array : public KOG_Point_Array_Algorithms {
   void KOG_set_points_count(const KOG_Point *run, uint32_t n);
   void KOG_assign_point_array(KOG_Point_Array_Algorithms *other) override;
   void KOF_copy_contents_of(KOF_Collection *other) override;
-  void KOG_set_to_range_of_point_array_range(KOG_Point_Array_Algorithms *other, uint64_t range);
+  void KOG_set_to_range_of_point_array_range(KOG_Point_Array_Algorithms *other, KOF_Index_Range range);
   // A new owned array of the receiver's class; the caller holds it.
   KOG_Point_Array *KOF_copy() override;
 
@@ -211,7 +211,7 @@ class KOG_Point_Array : public KOG_Point_Array_Algorithms {
   void KOG_insert_point_at_index(KOG_Point value, uint32_t index);
   void KOG_insert_point_array_at_index(KOG_Point_Array_Algorithms *other, uint32_t index);
   void KOG_replace_point_at_index_with_point_array(uint32_t index, KOG_Point_Array_Algorithms *other);
-  void KOG_replace_range_with_point_array(uint64_t range, KOG_Point_Array_Algorithms *other);
+  void KOG_replace_range_with_point_array(KOF_Index_Range range, KOG_Point_Array_Algorithms *other);
   uint32_t KOG_replace_occurrences_of_point_array_with_point_array(KOG_Point_Array_Algorithms *pattern,
                                                                     KOG_Point_Array_Algorithms *replacement);
   uint32_t KOG_ordered_insert_point_compare_insert_if_missing(KOG_Point value,

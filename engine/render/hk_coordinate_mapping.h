@@ -49,8 +49,8 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   // Fields in their fixed order.
   HK_Coordinate_Mapping *device_mapping = nullptr;     // not owned
   HK_Page_Point_Mapping *page_point_mapping = nullptr;  // not owned
-  KOF_Unit x_unit = {0, 0};
-  KOF_Unit y_unit = {0, 0};
+  KOF_Dimension_Unit x_unit = {0, 0};
+  KOF_Dimension_Unit y_unit = {0, 0};
   KOT_Affine enclosing_to_data = KOT_identity_affine();
   KOT_Affine data_to_device = KOT_identity_affine();
   KOT_Affine device_to_data = KOT_identity_affine();
@@ -81,10 +81,10 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   // Recomputes the maps. A zero-size (or not finite) data, view or device
   // rectangle is refused with one report; the maps keep their last state.
   virtual void HK_update_maps();
-  KOF_Unit get_HK_x_unit() const { return x_unit; }
-  void set_HK_x_unit(KOF_Unit unit) { x_unit = unit; }
-  KOF_Unit get_HK_y_unit() const { return y_unit; }
-  void set_HK_y_unit(KOF_Unit unit) { y_unit = unit; }
+  KOF_Dimension_Unit get_HK_x_unit() const { return x_unit; }
+  void set_HK_x_unit(KOF_Dimension_Unit unit) { x_unit = unit; }
+  KOF_Dimension_Unit get_HK_y_unit() const { return y_unit; }
+  void set_HK_y_unit(KOF_Dimension_Unit unit) { y_unit = unit; }
   virtual void HK_copy_x_mapping(HK_Coordinate_Mapping *other);
   virtual void HK_copy_y_mapping(HK_Coordinate_Mapping *other);
   uint32_t get_HK_warp_kind() const { return warp_kind; }

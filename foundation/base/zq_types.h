@@ -34,10 +34,23 @@ struct ZQ_Record_Type_Letter {
 // Index meaning "not found" (and, in a string's table index, "not interned").
 constexpr uint32_t KOF_NOT_FOUND = 0xFFFFFFFFu;
 
-// A range argument: start index in the low 32 bits, inclusive end in the high 32.
-inline uint64_t KOF_make_range(uint32_t start, uint32_t end) {
+// An index range: first and last index (both inclusive, unsigned 32-bit),
+// passed as one word: the first in the low 32 bits, the last in the high 32.
+// It covers last - first + 1 elements.
+typedef uint64_t KOF_Index_Range;
+
+inline KOF_Index_Range KOF_make_range(uint32_t start, uint32_t end) {
   return (uint64_t(end) << 32) | start;
 }
+
+// A unit: its quantity kind code and its unit code within the kind.
+struct KOF_Unit {
+  uint32_t kind;
+  uint32_t code;
+};
+// The same record where it names the quantity kind and unit of a mapping's
+// values or an archived unit pair (dimension = kind, unit = code).
+typedef KOF_Unit KOF_Dimension_Unit;
 
 class ZQ_Root;
 struct ZQ_Class;

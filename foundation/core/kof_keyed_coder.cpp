@@ -16,6 +16,7 @@ void KOF_Keyed_Coder::KOF_encode_int_for_key_default(int32_t, KOF_String *, int3
 void KOF_Keyed_Coder::KOF_encode_unsigned_for_key_default(uint32_t, KOF_String *, uint32_t) {}
 void KOF_Keyed_Coder::KOF_encode_float_for_key_default(float, KOF_String *, float) {}
 void KOF_Keyed_Coder::KOF_encode_double_for_key_default(double, KOF_String *, double) {}
+void KOF_Keyed_Coder::KOF_encode_unit_for_key_default(KOF_Dimension_Unit, KOF_String *, KOF_Dimension_Unit) {}
 void KOF_Keyed_Coder::KOF_encode_bool_for_key_default(uint8_t, KOF_String *, uint8_t) {}
 void KOF_Keyed_Coder::KOF_encode_unsigned_int_for_key_default(uint32_t, KOF_String *, uint32_t) {}
 void KOF_Keyed_Coder::KOF_encode_selector_for_key(ZQ_Selector, KOF_String *) {}
@@ -33,6 +34,11 @@ int32_t KOF_Keyed_Coder::KOF_decode_int_for_key_status(int32_t, KOF_String *, ui
 uint32_t KOF_Keyed_Coder::KOF_decode_unsigned_for_key_status(uint32_t, KOF_String *, uint32_t *) { return 0; }
 float KOF_Keyed_Coder::KOF_decode_float_for_key_status(float, KOF_String *, uint32_t *) { return 0; }
 double KOF_Keyed_Coder::KOF_decode_double_for_key_status(double, KOF_String *, uint32_t *) { return 0; }
+// The null coder holds nothing: the caller's unit stays.
+KOF_Dimension_Unit KOF_Keyed_Coder::KOF_decode_unit_for_key_status(KOF_Dimension_Unit default_value, KOF_String *,
+                                                                   uint32_t *) {
+  return default_value;
+}
 uint8_t KOF_Keyed_Coder::KOF_decode_bool_for_key_status(uint8_t, KOF_String *, uint32_t *) { return 0; }
 uint32_t KOF_Keyed_Coder::KOF_decode_unsigned_int_for_key_status(uint32_t, KOF_String *, uint32_t *) { return 0; }
 ZQ_Selector KOF_Keyed_Coder::KOF_decode_selector_for_key_status(ZQ_Selector, KOF_String *, uint32_t *) { return nullptr; }

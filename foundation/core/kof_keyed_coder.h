@@ -23,6 +23,9 @@ class KOF_Keyed_Coder : public ZQ_Root {
   virtual void KOF_encode_unsigned_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value);
   virtual void KOF_encode_float_for_key_default(float value, KOF_String *key, float default_value);
   virtual void KOF_encode_double_for_key_default(double value, KOF_String *key, double default_value);
+  // A unit pair: text form "%u %u" in quotes, binary form 8 bytes.
+  virtual void KOF_encode_unit_for_key_default(KOF_Dimension_Unit value, KOF_String *key,
+                                               KOF_Dimension_Unit default_value);
   virtual void KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key, uint8_t default_value);
   virtual void KOF_encode_unsigned_int_for_key_default(uint32_t value, KOF_String *key, uint32_t default_value);
   virtual void KOF_encode_selector_for_key(ZQ_Selector selector, KOF_String *key);
@@ -43,6 +46,8 @@ class KOF_Keyed_Coder : public ZQ_Root {
   virtual uint32_t KOF_decode_unsigned_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status);
   virtual float KOF_decode_float_for_key_status(float default_value, KOF_String *key, uint32_t *status);
   virtual double KOF_decode_double_for_key_status(double default_value, KOF_String *key, uint32_t *status);
+  virtual KOF_Dimension_Unit KOF_decode_unit_for_key_status(KOF_Dimension_Unit default_value, KOF_String *key,
+                                                            uint32_t *status);
   virtual uint8_t KOF_decode_bool_for_key_status(uint8_t default_value, KOF_String *key, uint32_t *status);
   virtual uint32_t KOF_decode_unsigned_int_for_key_status(uint32_t default_value, KOF_String *key, uint32_t *status);
   virtual ZQ_Selector KOF_decode_selector_for_key_status(ZQ_Selector default_selector, KOF_String *key, uint32_t *status);

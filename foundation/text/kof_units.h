@@ -5,11 +5,8 @@
 
 #include "foundation/core/zq_root.h"
 
-// A unit: its quantity kind code and its unit code within the kind.
-struct KOF_Unit {
-  uint32_t kind;
-  uint32_t code;
-};
+// KOF_Unit (a unit: its quantity kind code and its unit code within the
+// kind) and KOF_Dimension_Unit, the same record, are in zq_types.h.
 
 class KOF_Widestring_List;
 

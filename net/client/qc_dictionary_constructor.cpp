@@ -17,8 +17,8 @@ ZQ_DEFINE_CLASS(QuorvelCodeDictionaryConstructor, ZQ_Root, {}, {})
 
 QuorvelCodeDictionaryConstructor *QuorvelCodeDictionaryConstructor::KOF_init() {
   ZQ_Root::KOF_init();
-  component_bytes_ = static_cast<uint8_t *>(std::malloc(k_qc_dictionary_initial_allocation));
-  if (component_bytes_) component_bytes_allocation_length_ = k_qc_dictionary_initial_allocation;
+  QC_component_bytes = static_cast<uint8_t *>(std::malloc(k_qc_dictionary_initial_allocation));
+  if (QC_component_bytes) QC_component_bytes_allocation_length = k_qc_dictionary_initial_allocation;
   // The base reset: a subclass's reset appends its own entries, and those
   // belong to the subclass's init.
   QuorvelCodeDictionaryConstructor::QC_reset();
@@ -26,45 +26,45 @@ QuorvelCodeDictionaryConstructor *QuorvelCodeDictionaryConstructor::KOF_init() {
 }
 
 QuorvelCodeDictionaryConstructor::~QuorvelCodeDictionaryConstructor() {
-  std::free(component_bytes_);
-  std::free(working_bytes_);
+  std::free(QC_component_bytes);
+  std::free(QC_working_bytes);
 }
 
 void QuorvelCodeDictionaryConstructor::QC_reset() {
-  number_of_components_ = 0;
-  component_bytes_length_ = 4;
-  if (component_bytes_) std::memset(component_bytes_, 0, 4);
+  QC_number_of_components = 0;
+  QC_component_bytes_length = 4;
+  if (QC_component_bytes) std::memset(QC_component_bytes, 0, 4);
 }
 
 void QuorvelCodeDictionaryConstructor::put_uint32(uint32_t value) {
-  std::memcpy(component_bytes_ + component_bytes_length_, &value, 4);
-  component_bytes_length_ += 4;
+  std::memcpy(QC_component_bytes + QC_component_bytes_length, &value, 4);
+  QC_component_bytes_length += 4;
 }
 
 void QuorvelCodeDictionaryConstructor::append_pair(const char *key, const char *value, uint32_t value_length) {
   uint32_t key_length = uint32_t(std::strlen(key));
   uint64_t body = uint64_t(key_length) + value_length + 8;
-  uint64_t needed = uint64_t(component_bytes_length_) + body + 8;
+  uint64_t needed = uint64_t(QC_component_bytes_length) + body + 8;
   if (needed > 0xFFFFFFFFu) return;
-  if (needed > component_bytes_allocation_length_) {
+  if (needed > QC_component_bytes_allocation_length) {
     // Grows at least twofold, so a long run of appends copies little.
-    uint64_t grown = uint64_t(component_bytes_allocation_length_) * 2;
+    uint64_t grown = uint64_t(QC_component_bytes_allocation_length) * 2;
     if (grown < needed + 8) grown = needed + 8;
     if (grown > 0xFFFFFFFFu) grown = needed;
-    auto *more = static_cast<uint8_t *>(std::realloc(component_bytes_, size_t(grown)));
+    auto *more = static_cast<uint8_t *>(std::realloc(QC_component_bytes, size_t(grown)));
     if (!more) return;
-    component_bytes_ = more;
-    component_bytes_allocation_length_ = uint32_t(grown);
+    QC_component_bytes = more;
+    QC_component_bytes_allocation_length = uint32_t(grown);
   }
   put_uint32(QC_COMPONENT_PAIR);
   put_uint32(uint32_t(body));
   put_uint32(key_length);
-  std::memcpy(component_bytes_ + component_bytes_length_, key, key_length);
-  component_bytes_length_ += key_length;
+  std::memcpy(QC_component_bytes + QC_component_bytes_length, key, key_length);
+  QC_component_bytes_length += key_length;
   put_uint32(value_length);
-  if (value_length) std::memcpy(component_bytes_ + component_bytes_length_, value, value_length);
-  component_bytes_length_ += value_length;
-  ++number_of_components_;
+  if (value_length) std::memcpy(QC_component_bytes + QC_component_bytes_length, value, value_length);
+  QC_component_bytes_length += value_length;
+  ++QC_number_of_components;
 }
 
 void QuorvelCodeDictionaryConstructor::QC_append_key_string_value(const char *key, KOF_String *value) {
@@ -97,17 +97,17 @@ void QuorvelCodeDictionaryConstructor::QC_append_key_double_value(const char *ke
 }
 
 const uint8_t *QuorvelCodeDictionaryConstructor::QC_updated_component_data() {
-  if (!component_bytes_) return nullptr;
-  std::memcpy(component_bytes_, &number_of_components_, 4);
-  return component_bytes_;
+  if (!QC_component_bytes) return nullptr;
+  std::memcpy(QC_component_bytes, &QC_number_of_components, 4);
+  return QC_component_bytes;
 }
 
 uint8_t *QuorvelCodeDictionaryConstructor::QC_working_bytes_with_length(uint32_t n) {
-  if (n > working_bytes_allocation_length_ || !working_bytes_) {
-    auto *more = static_cast<uint8_t *>(std::realloc(working_bytes_, n ? n : 1));
+  if (n > QC_working_bytes_allocation_length || !QC_working_bytes) {
+    auto *more = static_cast<uint8_t *>(std::realloc(QC_working_bytes, n ? n : 1));
     if (!more) return nullptr;
-    working_bytes_ = more;
-    working_bytes_allocation_length_ = n;
+    QC_working_bytes = more;
+    QC_working_bytes_allocation_length = n;
   }
-  return working_bytes_;
+  return QC_working_bytes;
 }

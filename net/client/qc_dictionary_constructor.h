@@ -42,18 +42,18 @@ class QuorvelCodeDictionaryConstructor : public ZQ_Root {
   // when it cannot be had.
   uint8_t *QC_working_bytes_with_length(uint32_t n);
 
-  uint32_t get_QC_number_of_components() const { return number_of_components_; }
-  uint32_t get_QC_component_bytes_length() const { return component_bytes_length_; }
+  uint32_t get_QC_number_of_components() const { return QC_number_of_components; }
+  uint32_t get_QC_component_bytes_length() const { return QC_component_bytes_length; }
 
  protected:
   ~QuorvelCodeDictionaryConstructor() override;
 
-  uint8_t *component_bytes_ = nullptr;
-  uint32_t component_bytes_allocation_length_ = 0;
-  uint32_t component_bytes_length_ = 4;
-  uint32_t number_of_components_ = 0;
-  uint8_t *working_bytes_ = nullptr;
-  uint32_t working_bytes_allocation_length_ = 0;
+  uint8_t *QC_component_bytes = nullptr;
+  uint32_t QC_component_bytes_allocation_length = 0;
+  uint32_t QC_component_bytes_length = 4;
+  uint32_t QC_number_of_components = 0;
+  uint8_t *QC_working_bytes = nullptr;
+  uint32_t QC_working_bytes_allocation_length = 0;
 
  private:
   void append_pair(const char *key, const char *value, uint32_t value_length);

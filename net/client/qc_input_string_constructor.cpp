@@ -25,13 +25,13 @@ ZQ_DEFINE_CLASS(QC_Input_String_Constructor, ZQ_Root, {}, {})
 
 QC_Input_String_Constructor *QC_Input_String_Constructor::KOF_init() {
   ZQ_Root::KOF_init();
-  component_data_ = new QC_Data(1024);
-  input_string_type_ = QC_INPUT_STRING_BINARY;
-  number_of_components_ = 0;
+  QC_component_data = new QC_Data(1024);
+  QC_input_string_type = QC_INPUT_STRING_BINARY;
+  QC_number_of_components = 0;
   return this;
 }
 
-QC_Input_String_Constructor::~QC_Input_String_Constructor() { delete component_data_; }
+QC_Input_String_Constructor::~QC_Input_String_Constructor() { delete QC_component_data; }
 
 uint8_t QC_Input_String_Constructor::get_QC_is_interface_builder_plugin() {
   return g_qc_input_string_interface_builder_plugin;
@@ -42,42 +42,42 @@ void QC_Input_String_Constructor::set_QC_is_interface_builder_plugin(uint8_t fla
 }
 
 bool QC_Input_String_Constructor::writes_text() const {
-  return input_string_type_ == QC_INPUT_STRING_TEXT || g_qc_input_string_interface_builder_plugin;
+  return QC_input_string_type == QC_INPUT_STRING_TEXT || g_qc_input_string_interface_builder_plugin;
 }
 
 void QC_Input_String_Constructor::QC_reset() {
-  number_of_components_ = 0;
-  component_data_->remove_all();
+  QC_number_of_components = 0;
+  QC_component_data->remove_all();
 }
 
 void QC_Input_String_Constructor::append_value(const char *text, uint32_t length) {
   if (writes_text()) {
-    if (number_of_components_) component_data_->append("&", 1);
-    component_data_->append(text, length);
+    if (QC_number_of_components) QC_component_data->append("&", 1);
+    QC_component_data->append(text, length);
   } else {
-    qc_input_string_append_component(component_data_, QC_COMPONENT_VALUE, text, length);
+    qc_input_string_append_component(QC_component_data, QC_COMPONENT_VALUE, text, length);
   }
-  ++number_of_components_;
+  ++QC_number_of_components;
 }
 
 void QC_Input_String_Constructor::append_pair(const char *key, uint32_t key_length, const char *value,
                                               uint32_t value_length) {
   if (writes_text()) {
-    if (number_of_components_) component_data_->append("&", 1);
-    component_data_->append(key, key_length);
-    component_data_->append("=", 1);
-    component_data_->append(value, value_length);
+    if (QC_number_of_components) QC_component_data->append("&", 1);
+    QC_component_data->append(key, key_length);
+    QC_component_data->append("=", 1);
+    QC_component_data->append(value, value_length);
   } else if (uint64_t(key_length) + value_length + 8 <= 0xFFFFFFFFu) {
-    component_data_->append_uint32(QC_COMPONENT_PAIR);
-    component_data_->append_uint32(key_length + value_length + 8);
-    component_data_->append_uint32(key_length);
-    component_data_->append(key, key_length);
-    component_data_->append_uint32(value_length);
-    component_data_->append(value, value_length);
+    QC_component_data->append_uint32(QC_COMPONENT_PAIR);
+    QC_component_data->append_uint32(key_length + value_length + 8);
+    QC_component_data->append_uint32(key_length);
+    QC_component_data->append(key, key_length);
+    QC_component_data->append_uint32(value_length);
+    QC_component_data->append(value, value_length);
   } else {
     return;
   }
-  ++number_of_components_;
+  ++QC_number_of_components;
 }
 
 void QC_Input_String_Constructor::QC_append_string_value(KOF_String *text) {
@@ -117,7 +117,7 @@ QC_Data *QC_Input_String_Constructor::QC_query_data_with_image_output_type_type_
   size_text[size_length++] = ',';
   size_length += qc_number_text::write_fixed(size_text + size_length, height);
 
-  uint32_t data_length = component_data_->length();
+  uint32_t data_length = QC_component_data->length();
   auto *query = new QC_Data(data_length <= 0xFFFFFFFFu - 256 ? data_length + 256 : data_length);
   if (writes_text()) {
     query->append("1&d&", 4);
@@ -128,13 +128,13 @@ QC_Data *QC_Input_String_Constructor::QC_query_data_with_image_output_type_type_
     query->append(size_text, size_length);
     query->append("&", 1);
   } else {
-    query->append_uint32(number_of_components_ + 5);
+    query->append_uint32(QC_number_of_components + 5);
     qc_input_string_append_component(query, QC_COMPONENT_VALUE, "1", 1);
     qc_input_string_append_component(query, QC_COMPONENT_VALUE, "d", 1);
     qc_input_string_append_component(query, QC_COMPONENT_VALUE, name, uint32_t(std::strlen(name)));
     qc_input_string_append_component(query, QC_COMPONENT_VALUE, type_text, type_length);
     qc_input_string_append_component(query, QC_COMPONENT_VALUE, size_text, size_length);
   }
-  query->append(component_data_->bytes(), data_length);
+  query->append(QC_component_data->bytes(), data_length);
   return query;
 }

@@ -46,10 +46,10 @@ class QC_Input_String_Constructor : public ZQ_Root {
                                                                            const char *maker, float width,
                                                                            float height);
 
-  QC_Data *get_QC_component_data() const { return component_data_; }
-  uint32_t get_QC_input_string_type() const { return input_string_type_; }
-  void set_QC_input_string_type(uint32_t type) { input_string_type_ = type; }
-  uint32_t get_QC_number_of_components() const { return number_of_components_; }
+  QC_Data *get_QC_component_data() const { return QC_component_data; }
+  uint32_t get_QC_input_string_type() const { return QC_input_string_type; }
+  void set_QC_input_string_type(uint32_t type) { QC_input_string_type = type; }
+  uint32_t get_QC_number_of_components() const { return QC_number_of_components; }
 
   // Class-wide: forces the text form whatever the input string type says.
   static uint8_t get_QC_is_interface_builder_plugin();
@@ -63,7 +63,7 @@ class QC_Input_String_Constructor : public ZQ_Root {
   void append_value(const char *text, uint32_t length);
   void append_pair(const char *key, uint32_t key_length, const char *value, uint32_t value_length);
 
-  QC_Data *component_data_ = nullptr;
-  uint32_t input_string_type_ = QC_INPUT_STRING_BINARY;
-  uint32_t number_of_components_ = 0;
+  QC_Data *QC_component_data = nullptr;
+  uint32_t QC_input_string_type = QC_INPUT_STRING_BINARY;
+  uint32_t QC_number_of_components = 0;
 };

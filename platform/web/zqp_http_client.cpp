@@ -116,6 +116,16 @@ long ZQP_Http_Task::status_code() const {
   return status_;
 }
 
+std::string ZQP_Http_Task::content_type() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return content_type_;
+}
+
+std::string ZQP_Http_Task::effective_url() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return effective_url_;
+}
+
 std::string ZQP_Http_Task::error() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return error_;
@@ -193,10 +203,19 @@ void ZQP_Http_Task::run(ZQP_Http_Request request) {
   }
   long status = 0;
   api->curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  char *content_type = nullptr;
+  char *effective_url = nullptr;
+  api->curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &content_type);
+  api->curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective_url);
+  // Both belong to the handle: copied before it is cleaned up.
+  std::string content_type_text = content_type ? content_type : "";
+  std::string effective_url_text = effective_url ? effective_url : "";
   api->curl_slist_free_all(headers);
   api->curl_easy_cleanup(curl);
   std::lock_guard<std::mutex> lock(mutex_);
   status_ = status;
+  content_type_ = std::move(content_type_text);
+  effective_url_ = std::move(effective_url_text);
   if (result == CURLE_OK) {
     ZQP_Http_State running = ZQP_HTTP_RUNNING;
     state_.compare_exchange_strong(running, ZQP_HTTP_FINISHED);

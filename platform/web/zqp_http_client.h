@@ -45,6 +45,10 @@ class ZQP_Http_Task {
   void join();
   uint64_t received_bytes() const { return received_.load(); }
   long status_code() const;
+  // The reply's Content-Type header as sent ("" when none) and the address
+  // the reply came from after redirects ("" before the reply).
+  std::string content_type() const;
+  std::string effective_url() const;
   std::string error() const;
   // The reply body collected so far (all of it once finished).
   std::string body() const;
@@ -70,6 +74,8 @@ class ZQP_Http_Task {
   std::string body_;
   std::string error_;
   long status_ = 0;
+  std::string content_type_;
+  std::string effective_url_;
   std::thread thread_;
 };
 

@@ -17,6 +17,7 @@
 #include "tasks/internal/ex_text.h"
 #include "tasks/data/ex_project_reference.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +124,9 @@ EX_Data::~EX_Data() {
   ZQ_RELEASE(EX_description_string);
   ZQ_RELEASE(EX_fetch_url_string);
   ZQ_RELEASE(EX_fetch_bookmark_data);
+  ZQ_RELEASE(EX_fetch_mime_type);
+  ZQ_RELEASE(EX_fetch_text_encoding_name);
+  ZQ_RELEASE(EX_fetch_base_url);
   ZQ_RELEASE(EX_fetch_security_scoped_url);
 }
 
@@ -431,6 +435,44 @@ void EX_Data::EX_dereference_fetch_file_url() {
 
 void EX_Data::end_fetch_state() { fetch_.reset(); }
 
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+void keep_text(KOF_String *&field, std::string_view text) {
+  ZQ_RELEASE(field);
+  if (!text.empty()) field = KOF_new_string(std::string(text));
+}
+
+}  // namespace
+
+void EX_Data::EX_keep_response_content_type_url(KOF_String *content_type, KOF_String *url) {
+  std::string_view header = content_type ? KOF_view(content_type) : std::string_view();
+  size_t semicolon = header.find(';');
+  keep_text(EX_fetch_mime_type, trimmed(header.substr(0, semicolon)));
+  std::string_view charset;
+  while (semicolon != std::string_view::npos) {
+    std::string_view rest = header.substr(semicolon + 1);
+    semicolon = rest.find(';');
+    std::string_view parameter = trimmed(rest.substr(0, semicolon));
+    header = rest;
+    size_t equals = parameter.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string name(trimmed(parameter.substr(0, equals)));
+    for (char &c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "charset") continue;
+    charset = trimmed(parameter.substr(equals + 1));
+    if (charset.size() >= 2 && charset.front() == '"' && charset.back() == '"') charset = charset.substr(1, charset.size() - 2);
+    break;
+  }
+  keep_text(EX_fetch_text_encoding_name, charset);
+  keep_text(EX_fetch_base_url, url ? KOF_view(url) : std::string_view());
+}
+
 void EX_Data::EX_perform_fetch() {
   if (fetch_) return;
   fetch_ = std::make_shared<EX_Fetch_State>();
@@ -501,6 +543,12 @@ void EX_Data::EX_perform_fetch() {
     if (s == ZQP_HTTP_FINISHED) {
       state->bytes = state->task->take_body();
       EX_fetch_status_code = state->task->status_code();
+      {
+        ZQ_Ref<KOF_String> type(KOF_new_string(state->task->content_type()));
+        const std::string effective = state->task->effective_url();
+        ZQ_Ref<KOF_String> from(KOF_new_string(effective.empty() ? state->base_url : effective));
+        EX_keep_response_content_type_url(type.get(), from.get());
+      }
       EX_post_to_main_queue([this, state] {
         if (fetch_ == state) EX_finish_data_session();
         KOF_release();

@@ -57,6 +57,11 @@ class EX_Data : public ZQ_Root {
   uint8_t EX_does_fetch_during_appearance = 0;
   EX_Fetch_View_Controller *EX_fetch_controller = nullptr;  // not owned
   int64_t EX_fetch_status_code = 0;
+  // The last response's MIME type, text encoding name (its charset) and the
+  // address it came from; nil until a response arrived. Owned.
+  KOF_String *EX_fetch_mime_type = nullptr;
+  KOF_String *EX_fetch_text_encoding_name = nullptr;
+  KOF_String *EX_fetch_base_url = nullptr;
   uint8_t EX_does_animate = 0;
   double EX_animation_seconds_interval = 0.1;
   double EX_animation_value = 0;
@@ -143,6 +148,12 @@ class EX_Data : public ZQ_Root {
   EX_Data *get_EX_data_parent() { return EX_data_parent; }
   void set_EX_data_parent(EX_Data *p) { EX_data_parent = p; }
   KOF_String *get_EX_fetch_url_string() { return EX_fetch_url_string; }
+  KOF_String *get_EX_fetch_mime_type() { return EX_fetch_mime_type; }
+  KOF_String *get_EX_fetch_text_encoding_name() { return EX_fetch_text_encoding_name; }
+  KOF_String *get_EX_fetch_base_url() { return EX_fetch_base_url; }
+  // Keeps a response's fields: the MIME type and charset of its
+  // Content-Type header ("text/csv; charset=utf-8") and its address.
+  void EX_keep_response_content_type_url(KOF_String *content_type, KOF_String *url);
   void set_EX_fetch_url_string(KOF_String *s);
   KOF_String *get_EX_file_name() { return EX_file_name; }
   void set_EX_file_name(KOF_String *s);

@@ -63,7 +63,7 @@ void EX_Histogram_Data::EX_update_x_minimum_delta() {
     EX_x_minimum_delta = 0;
     return;
   }
-  std::vector<double> sorted(values_.begin(), values_.begin() + EX_points_count);
+  std::vector<double> sorted(EX_scalars.begin(), EX_scalars.begin() + EX_points_count);
   std::qsort(sorted.data(), sorted.size(), sizeof(double), ZQ_double_comparer);
   double best = 0;
   for (size_t i = 1; i < sorted.size(); ++i) {
@@ -96,7 +96,7 @@ void EX_Histogram_Data::EX_update_from_dependent_variables() {
     return;
   }
   if (n == 1) {
-    EX_x_minimum = EX_x_maximum = values_[0];
+    EX_x_minimum = EX_x_maximum = EX_scalars[0];
     EX_y_minimum = EX_y_maximum = 1;
     counts_.assign(1, 1);
     EX_bin_counts_length = 1;
@@ -117,7 +117,7 @@ void EX_Histogram_Data::EX_update_from_dependent_variables() {
   uint32_t count = uint32_t(bins);
   counts_.assign(count, 0);
   for (uint32_t k = 0; k < n; ++k) {
-    double i = std::floor((values_[k] - origin) / width);
+    double i = std::floor((EX_scalars[k] - origin) / width);
     if (i >= 0 && i < bins) ++counts_[size_t(i)];
   }
   EX_bin_counts_length = count;

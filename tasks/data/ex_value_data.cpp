@@ -51,32 +51,32 @@ void read_values(const char *bytes, uint32_t length, std::vector<double> &values
 
 EX_Scalars_Data *EX_Scalars_Data::KOF_init() {
   EX_Data::KOF_init();
-  if (values_.size() < EX_allocation_count) values_.resize(EX_allocation_count, 0.0);
+  if (EX_scalars.size() < EX_allocation_count) EX_scalars.resize(EX_allocation_count, 0.0);
   return this;
 }
 
 void EX_Scalars_Data::EX_reallocate_for_length(uint32_t length) {
   if (EX_allocation_count < length) EX_allocation_count = length > 0x7FFFFFFFu ? length : length * 2;
-  if (values_.size() < EX_allocation_count) values_.resize(EX_allocation_count, 0.0);
+  if (EX_scalars.size() < EX_allocation_count) EX_scalars.resize(EX_allocation_count, 0.0);
 }
 
 void EX_Scalars_Data::EX_set_values(const double *values, uint32_t count) {
   EX_reallocate_for_length(count);
-  if (count) std::memcpy(values_.data(), values, count * sizeof(double));
+  if (count) std::memcpy(EX_scalars.data(), values, count * sizeof(double));
   EX_points_count = count;
 }
 
 void EX_Scalars_Data::value_limits(double *minimum, double *maximum) const {
   *minimum = *maximum = 0;
   for (uint32_t i = 0; i < EX_points_count; ++i) {
-    if (i == 0 || values_[i] < *minimum) *minimum = values_[i];
-    if (i == 0 || values_[i] > *maximum) *maximum = values_[i];
+    if (i == 0 || EX_scalars[i] < *minimum) *minimum = EX_scalars[i];
+    if (i == 0 || EX_scalars[i] > *maximum) *maximum = EX_scalars[i];
   }
 }
 
 void EX_Scalars_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Data::KOF_encode_with_coder(coder);
-  ex_encode_doubles(coder, values_key(), values_.data(), EX_points_count);
+  ex_encode_doubles(coder, values_key(), EX_scalars.data(), EX_points_count);
 }
 
 void EX_Scalars_Data::decode_values(KOF_Keyed_Coder *coder) {
@@ -84,8 +84,8 @@ void EX_Scalars_Data::decode_values(KOF_Keyed_Coder *coder) {
   ex_decode_doubles(coder, values_key(), EX_points_count, defect_line(), &v);
   EX_points_count = uint32_t(v.size());
   EX_allocation_count = ex_capacity_for(EX_points_count);
-  values_.assign(EX_allocation_count, 0.0);
-  if (!v.empty()) std::memcpy(values_.data(), v.data(), v.size() * sizeof(double));
+  EX_scalars.assign(EX_allocation_count, 0.0);
+  if (!v.empty()) std::memcpy(EX_scalars.data(), v.data(), v.size() * sizeof(double));
 }
 
 void EX_Scalars_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -98,27 +98,27 @@ KOF_String *EX_Scalars_Data::EX_data_info_string() { return ex_autoreleased_stri
 void EX_Scalars_Data::EX_make_example_points() {
   if (!EX_does_make_example_points) return;
   EX_reallocate_for_length(10);
-  for (uint32_t i = 0; i < 10; ++i) values_[i] = i + 1;
+  for (uint32_t i = 0; i < 10; ++i) EX_scalars[i] = i + 1;
   EX_points_count = 10;
 }
 
 void EX_Scalars_Data::EX_remove_data_at_index(uint32_t row) {
   if (row >= EX_points_count) return;
-  for (uint32_t i = row; i + 1 < EX_points_count; ++i) values_[i] = values_[i + 1];
+  for (uint32_t i = row; i + 1 < EX_points_count; ++i) EX_scalars[i] = EX_scalars[i + 1];
   --EX_points_count;
 }
 
 void EX_Scalars_Data::EX_insert_data_at_index(uint32_t row) {
   if (row >= EX_points_count) return;
   EX_reallocate_for_length(EX_points_count + 1);
-  for (uint32_t i = EX_points_count; i > row; --i) values_[i] = values_[i - 1];
-  values_[row] = 0;
+  for (uint32_t i = EX_points_count; i > row; --i) EX_scalars[i] = EX_scalars[i - 1];
+  EX_scalars[row] = 0;
   ++EX_points_count;
 }
 
 KOF_String *EX_Scalars_Data::EX_data_string_for_index(uint32_t row) {
   if (row >= EX_points_count) return nullptr;
-  return ex_autoreleased_string(ex_number_text(values_[row]));
+  return ex_autoreleased_string(ex_number_text(EX_scalars[row]));
 }
 
 KOF_String *EX_Scalars_Data::EX_description_string_for_index_type(uint32_t row, uint32_t) {
@@ -137,18 +137,18 @@ void EX_Scalars_Data::EX_update_data_at_index_using_string(uint32_t row, KOF_Str
   size_t at = 0;
   double v;
   if (row >= EX_allocation_count || !ex_is_ascii(t) || !ex_scan_double(t.data(), t.size(), &at, &v)) return;
-  values_[row] = v;
+  EX_scalars[row] = v;
 }
 
 KOF_String *EX_Scalars_Data::EX_data_string_representation() {
   std::string out;
-  for (uint32_t i = 0; i < EX_points_count; ++i) out += ex_number_text(values_[i]) + "\n";
+  for (uint32_t i = 0; i < EX_points_count; ++i) out += ex_number_text(EX_scalars[i]) + "\n";
   return ex_autoreleased_string(out);
 }
 
 void EX_Scalars_Data::EX_update_from_c_string_length(const char *bytes, uint32_t length) {
   double minimum, maximum;
-  read_values(bytes, length, values_, EX_allocation_count, &EX_points_count, &minimum, &maximum);
+  read_values(bytes, length, EX_scalars, EX_allocation_count, &EX_points_count, &minimum, &maximum);
 }
 
 void EX_Scalars_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) {
@@ -168,7 +168,7 @@ void EX_Scalars_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dicti
 void EX_Scalars_Data::EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) {
   if (!constructor) return;
   std::string text;
-  for (uint32_t i = 0; i < EX_points_count; ++i) ex_append_chart_number(text, values_[i]);
+  for (uint32_t i = 0; i < EX_points_count; ++i) ex_append_chart_number(text, EX_scalars[i]);
   if (!text.empty()) text.pop_back();
   constructor->QC_append_key_char_c_array_value_length(key, text.data(), uint32_t(text.size()));
 }
@@ -193,7 +193,7 @@ void EX_Z_Values_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Data::KOF_encode_with_coder(coder);
   coder->KOF_encode_int_for_key_default(int32_t(EX_x_length), EX_data_key("EX_x_length"), 0);
   coder->KOF_encode_int_for_key_default(int32_t(EX_y_length), EX_data_key("EX_y_length"), 0);
-  ex_encode_doubles(coder, values_key(), values_.data(), EX_points_count);
+  ex_encode_doubles(coder, values_key(), EX_scalars.data(), EX_points_count);
 }
 
 void EX_Z_Values_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -210,7 +210,7 @@ void EX_Z_Values_Data::EX_make_example_points() {
   EX_y_length = 40;
   EX_reallocate_for_length(1000);
   for (uint32_t j = 0; j < 40; ++j)
-    for (uint32_t i = 0; i < 25; ++i) values_[i + 25 * j] = std::cos(M_PI * i / 12.5) * std::cos(M_PI * j / 12.5);
+    for (uint32_t i = 0; i < 25; ++i) EX_scalars[i + 25 * j] = std::cos(M_PI * i / 12.5) * std::cos(M_PI * j / 12.5);
   EX_points_count = 1000;
   EX_update_from_dependent_variables();
 }
@@ -232,7 +232,7 @@ KOF_String *EX_Z_Values_Data::EX_data_index_string_at_index(uint32_t row) {
 
 KOF_String *EX_Z_Values_Data::EX_description_string_for_index_type_x_index_y_index_x_value_y_value(
     uint32_t row, uint32_t type, uint32_t x_index, uint32_t y_index, double, double) {
-  double z = row < EX_points_count ? values_[row] : NAN;
+  double z = row < EX_points_count ? EX_scalars[row] : NAN;
   const char *first = type == 2 || type == 3 ? "\xCE\x98\xE1\xB5\xA2 = " : "x\xE1\xB5\xA2 = ";
   const char *second = type == 2 || type == 3 ? ", r\xE1\xB5\xA2 = " : ", y\xE1\xB5\xA2 = ";
   return ex_autoreleased_string(std::string(first) + u(uint64_t(x_index) + 1) + second + u(uint64_t(y_index) + 1) +
@@ -240,7 +240,7 @@ KOF_String *EX_Z_Values_Data::EX_description_string_for_index_type_x_index_y_ind
 }
 
 void EX_Z_Values_Data::EX_update_from_c_string_length(const char *bytes, uint32_t length) {
-  read_values(bytes, length, values_, EX_allocation_count, &EX_points_count, &EX_z_minimum, &EX_z_maximum);
+  read_values(bytes, length, EX_scalars, EX_allocation_count, &EX_points_count, &EX_z_minimum, &EX_z_maximum);
 }
 
 void EX_Z_Values_Data::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) {
@@ -276,7 +276,7 @@ void EX_Density_Data::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_int_for_key_default(int32_t(EX_x_length), EX_data_key("EX_x_length"), 0);
   coder->KOF_encode_int_for_key_default(int32_t(EX_y_length), EX_data_key("EX_y_length"), 0);
   coder->KOF_encode_int_for_key_default(int32_t(EX_z_length), EX_data_key("EX_z_length"), 0);
-  ex_encode_doubles(coder, values_key(), values_.data(), EX_points_count);
+  ex_encode_doubles(coder, values_key(), EX_scalars.data(), EX_points_count);
 }
 
 void EX_Density_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -302,7 +302,7 @@ void EX_Density_Data::EX_add_example_points_with_radius_density(double r, double
       uint64_t index = uint64_t(x) + uint64_t(EX_x_length) * (uint64_t(y) + uint64_t(EX_y_length) * uint64_t(z));
       if (index >= 0x7FFFFFFFu) continue;
       EX_reallocate_for_length(uint32_t(index) + 1);
-      values_[index] = std::cos(phi) * d;
+      EX_scalars[index] = std::cos(phi) * d;
     }
   }
 }
@@ -311,11 +311,11 @@ void EX_Density_Data::EX_make_example_points() {
   if (!EX_does_make_example_points) return;
   EX_x_length = EX_y_length = EX_z_length = 25;
   EX_reallocate_for_length(15625);
-  for (uint32_t i = 0; i < 15625; ++i) values_[i] = -1.0;
+  for (uint32_t i = 0; i < 15625; ++i) EX_scalars[i] = -1.0;
   EX_points_count = 15625;
   EX_add_example_points_with_radius_density(11, 1.0);
   EX_add_example_points_with_radius_density(4, 0.5);
-  values_[7512] = 0.5;
+  EX_scalars[7512] = 0.5;
   EX_density_minimum = 0;
   EX_density_maximum = 1.0;
 }
@@ -341,14 +341,14 @@ KOF_String *EX_Density_Data::EX_data_index_string_at_index(uint32_t row) {
 
 KOF_String *EX_Density_Data::EX_description_string_for_index_type_x_index_y_index_z_index_x_value_y_value(
     uint32_t row, uint32_t, uint32_t x_index, uint32_t y_index, uint32_t z_index, double, double) {
-  double v = row < EX_points_count ? values_[row] : NAN;
+  double v = row < EX_points_count ? EX_scalars[row] : NAN;
   return ex_autoreleased_string("x\xE1\xB5\xA2 = " + u(uint64_t(x_index) + 1) + ", y\xE1\xB5\xA2 = " +
                                 u(uint64_t(y_index) + 1) + ", z\xE1\xB5\xA2 = " + u(uint64_t(z_index) + 1) +
                                 "\n\xCF\x81 = " + ex_number_text(v));
 }
 
 void EX_Density_Data::EX_update_from_c_string_length(const char *bytes, uint32_t length) {
-  read_values(bytes, length, values_, EX_allocation_count, &EX_points_count, &EX_density_minimum,
+  read_values(bytes, length, EX_scalars, EX_allocation_count, &EX_points_count, &EX_density_minimum,
               &EX_density_maximum);
 }
 

@@ -29,7 +29,7 @@ class EX_Scalars_Data : public EX_Data {
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
   void EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) override;
 
-  double *get_EX_scalars() { return values_.data(); }
+  double *get_EX_scalars() { return EX_scalars.data(); }
   // Sets the count and the values (grows the storage).
   void EX_set_values(const double *values, uint32_t count);
 
@@ -41,7 +41,7 @@ class EX_Scalars_Data : public EX_Data {
   void value_limits(double *minimum, double *maximum) const;
   // Reads the archived values into fresh storage (count and capacity follow).
   void decode_values(KOF_Keyed_Coder *coder);
-  std::vector<double> values_;
+  std::vector<double> EX_scalars;
 };
 
 class EX_Z_Values_Data : public EX_Scalars_Data {
@@ -64,7 +64,7 @@ class EX_Z_Values_Data : public EX_Scalars_Data {
   void EX_update_from_c_string_length(const char *bytes, uint32_t length) override;
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 
-  double *get_EX_z_values() { return values_.data(); }
+  double *get_EX_z_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
   uint32_t get_EX_y_length() { return EX_y_length; }
@@ -101,7 +101,7 @@ class EX_Density_Data : public EX_Scalars_Data {
   void EX_update_from_c_string_length(const char *bytes, uint32_t length) override;
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 
-  double *get_EX_density_values() { return values_.data(); }
+  double *get_EX_density_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
   uint32_t get_EX_y_length() { return EX_y_length; }

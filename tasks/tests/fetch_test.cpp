@@ -91,6 +91,38 @@ TEST(Fetch, CarriageReturnOrShortRepliesAreText) {
   }
 }
 
+TEST(Fetch, KeepsTheResponsesTypeEncodingAndAddress) {
+  ZQP_Test_Http_Server server;
+  struct Case {
+    std::string header, mime, encoding;
+  } cases[] = {{"text/csv; charset=utf-8", "text/csv", "utf-8"},
+               {"text/plain;Charset=\"ISO-8859-1\" ; format=flowed", "text/plain", "ISO-8859-1"},
+               {"application/xml; format=x", "application/xml", ""},
+               {"", "", ""}};
+  for (const Case &c : cases) {
+    server.reply_with("1 2 3", 200, c.header);
+    Fetch_Fixture f;
+    f.fetch(server.url("/values"));
+    ASSERT_TRUE(drain_until_idle(f.data.get()));
+    auto text = [](KOF_String *s) { return s ? std::string(KOF_view(s)) : std::string(); };
+    EXPECT_EQ(text(f.data->get_EX_fetch_mime_type()), c.mime) << c.header;
+    EXPECT_EQ(text(f.data->get_EX_fetch_text_encoding_name()), c.encoding) << c.header;
+    EXPECT_EQ(text(f.data->get_EX_fetch_base_url()), server.url("/values"));
+    EXPECT_EQ(f.data->EX_points_count, 3u);
+  }
+  // A later response without a type leaves none of the earlier one.
+  Fetch_Fixture f;
+  server.reply_with("1 2", 200, "text/csv; charset=utf-8");
+  f.fetch(server.url("/a"));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
+  server.reply_with("1 2", 200);
+  f.fetch(server.url("/b"));
+  ASSERT_TRUE(drain_until_idle(f.data.get()));
+  EXPECT_EQ(f.data->get_EX_fetch_mime_type(), nullptr);
+  EXPECT_EQ(f.data->get_EX_fetch_text_encoding_name(), nullptr);
+  EXPECT_EQ(std::string(KOF_view(f.data->get_EX_fetch_base_url())), server.url("/b"));
+}
+
 TEST(Fetch, NotFoundLeavesValuesAndOtherCodesReadTheBody) {
   ZQP_Test_Http_Server server;
   server.reply_with("1 2", 404);

@@ -262,6 +262,17 @@ void KOT_Dictionary_Coder::KOF_encode_double_for_key_default(double value, KOF_S
 double KOT_Dictionary_Coder::KOF_decode_double_for_key_status(double default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_DOUBLE, default_value, key, status, ZQ_SEL("KOF_decode_double:for_key:status:")); }
 void KOT_Dictionary_Coder::KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key, uint8_t default_value) { put_unless_default(KOT_VALUE_BOOL, value, default_value, key, ZQ_SEL("KOF_encode_bool:for_key:default:")); }
 uint8_t KOT_Dictionary_Coder::KOF_decode_bool_for_key_status(uint8_t default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_BOOL, default_value, key, status, ZQ_SEL("KOF_decode_bool:for_key:status:")); }
+void KOT_Dictionary_Coder::KOF_encode_unit_for_key_default(KOF_Dimension_Unit value, KOF_String *key,
+                                                           KOF_Dimension_Unit default_value) {
+  KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair{value.kind, value.code}, key,
+                                           KOT_Unsigned_Pair{default_value.kind, default_value.code});
+}
+KOF_Dimension_Unit KOT_Dictionary_Coder::KOF_decode_unit_for_key_status(KOF_Dimension_Unit default_value,
+                                                                        KOF_String *key, uint32_t *status) {
+  KOT_Unsigned_Pair pair = KOT_decode_unsigned_pair_for_key_status(
+      KOT_Unsigned_Pair{default_value.kind, default_value.code}, key, status);
+  return KOF_Dimension_Unit{pair.dimension, pair.unit};
+}
 void KOT_Dictionary_Coder::KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value) { put_unless_default(KOT_VALUE_UNSIGNED_PAIR, value, default_value, key, ZQ_SEL("KOT_encode_unsigned_pair:for_key:default:")); }
 KOT_Unsigned_Pair KOT_Dictionary_Coder::KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status) { return get_or_default(KOT_VALUE_UNSIGNED_PAIR, default_value, key, status, ZQ_SEL("KOT_decode_unsigned_pair:for_key:status:")); }
 void KOT_Dictionary_Coder::KOT_encode_unsigned_long_pair_for_key_default(KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value) { put_unless_default(KOT_VALUE_UNSIGNED_LONG_PAIR, value, default_value, key, ZQ_SEL("KOT_encode_unsigned_long_pair:for_key:default:")); }

@@ -358,6 +358,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void KOF_encode_bool_for_key_default(uint8_t value, KOF_String *key, uint8_t default_value) override;
   uint8_t KOF_decode_bool_for_key_status(uint8_t default_value, KOF_String *key, uint32_t *status) override;
 
+  // Unit pairs are unsigned pairs (dimension, unit).
+  void KOF_encode_unit_for_key_default(KOF_Dimension_Unit value, KOF_String *key,
+                                       KOF_Dimension_Unit default_value) override;
+  KOF_Dimension_Unit KOF_decode_unit_for_key_status(KOF_Dimension_Unit default_value, KOF_String *key,
+                                                    uint32_t *status) override;
   virtual void KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value);
   virtual KOT_Unsigned_Pair KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status);
   virtual void KOT_encode_unsigned_long_pair_for_key_default(KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value);

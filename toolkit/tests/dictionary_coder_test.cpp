@@ -1054,3 +1054,38 @@ TEST_F(DictionaryCoder, ClassOperationLaysTheArchiveIntoTheCallersString) {
   }
   s->KOF_release();
 }
+
+// Unit pairs through the keyed coder's own names: written as an unsigned
+// pair in quotes unless equal to the default, read back whole, and the
+// caller's unit kept where the key is absent or the coder holds nothing.
+TEST_F(DictionaryCoder, UnitPairsThroughTheKeyedCoderNames) {
+  KOT_Dictionary_Coder *c = coder(text_options());
+  KOF_Keyed_Coder *keyed = c;
+  KOF_String *k = key("x_unit");
+  KOF_String *skipped = key("y_unit");
+  keyed->KOF_encode_unit_for_key_default(KOF_Dimension_Unit{3, 17}, k, KOF_Dimension_Unit{0, 0});
+  keyed->KOF_encode_unit_for_key_default(KOF_Dimension_Unit{0, 0}, skipped, KOF_Dimension_Unit{0, 0});
+  ASSERT_EQ(c->get_KOT_key_count(), 1u);
+  EXPECT_EQ(KOF_text(c->KOT_value_at(0)), "\"3 17\"");
+  EXPECT_TRUE(c->KOF_responds_to_selector(ZQ_SEL("KOF_encode_unit:for_key:default:")));
+  EXPECT_TRUE(c->KOF_responds_to_selector(ZQ_SEL("KOF_decode_unit:for_key:status:")));
+
+  c->KOT_rewind_for_decoding();
+  c->set_KOT_read_cursor(0);
+  uint32_t status = 9;
+  KOF_Dimension_Unit back = keyed->KOF_decode_unit_for_key_status(KOF_Dimension_Unit{1, 1}, k, &status);
+  EXPECT_EQ(back.kind, 3u);
+  EXPECT_EQ(back.code, 17u);
+  EXPECT_EQ(status, 0u);
+  KOF_Dimension_Unit absent = keyed->KOF_decode_unit_for_key_status(KOF_Dimension_Unit{5, 6}, skipped, &status);
+  EXPECT_EQ(absent.kind, 5u);
+  EXPECT_EQ(absent.code, 6u);
+
+  auto *null_coder = (new KOF_Keyed_Coder)->KOF_init();
+  KOF_Dimension_Unit kept = null_coder->KOF_decode_unit_for_key_status(KOF_Dimension_Unit{7, 8}, k, &status);
+  EXPECT_EQ(kept.kind, 7u);
+  EXPECT_EQ(kept.code, 8u);
+  null_coder->KOF_release();
+  k->KOF_release();
+  skipped->KOF_release();
+}

@@ -20,20 +20,13 @@ inline KOF_String_List *make_key_table(const char *const *names, uint32_t count)
 }
 
 inline void encode_unit(KOF_Keyed_Coder *coder, KOF_Unit unit, KOF_String *key, KOF_Unit default_unit) {
-  auto *dictionary = dynamic_cast<KOT_Dictionary_Coder *>(coder);
-  if (!dictionary) return;
-  dictionary->KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair{unit.kind, unit.code}, key,
-                                                       KOT_Unsigned_Pair{default_unit.kind, default_unit.code});
+  coder->KOF_encode_unit_for_key_default(unit, key, default_unit);
 }
 
 inline KOF_Unit decode_unit(KOF_Keyed_Coder *coder, KOF_Unit default_unit, KOF_String *key,
                             uint32_t *status = nullptr) {
-  auto *dictionary = dynamic_cast<KOT_Dictionary_Coder *>(coder);
-  if (!dictionary) return default_unit;
   uint32_t ignored = 0;
-  KOT_Unsigned_Pair pair = dictionary->KOT_decode_unsigned_pair_for_key_status(
-      KOT_Unsigned_Pair{default_unit.kind, default_unit.code}, key, status ? status : &ignored);
-  return KOF_Unit{pair.dimension, pair.unit};
+  return coder->KOF_decode_unit_for_key_status(default_unit, key, status ? status : &ignored);
 }
 
 }  // namespace hk_archive

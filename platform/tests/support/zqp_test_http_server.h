@@ -44,10 +44,12 @@ class ZQP_Test_Http_Server {
   std::string url(const std::string &path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
-  // A 200 reply with this body (status and body may be set separately).
-  void reply_with(const std::string &body, int status = 200) {
+  // A 200 reply with this body (status and body may be set separately);
+  // `content_type`, when given, is sent as the Content-Type header.
+  void reply_with(const std::string &body, int status = 200, const std::string &content_type = "") {
     std::lock_guard<std::mutex> lock(mutex_);
-    reply_ = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
+    reply_ = "HTTP/1.1 " + std::to_string(status) + " X\r\n" +
+             (content_type.empty() ? std::string() : "Content-Type: " + content_type + "\r\n") + "Content-Length: " +
              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     silent_ = false;
   }
