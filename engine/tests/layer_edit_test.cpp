@@ -2,6 +2,7 @@
 // 11x11 hit context, presses routed by interaction mode and the event
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
+#include <algorithm>
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/canvas/hk_layer_commands.h"
@@ -1010,6 +1011,54 @@ TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
   EXPECT_EQ(s.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
   static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
   chain->KOF_remove_all_elements();
+}
+
+TEST(LayerCaching, RefreshAndRebuildCacheTheLayerWholeOnlyByItsOwnImage) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  struct Case {
+    bool rebuild;
+    uint32_t own_image;
+    uint32_t role;
+    bool whole;
+  } cases[] = {
+      {false, KOT_IMAGE_CACHE_VALID, KOT_CACHE_ROLE_CACHING, true},
+      {false, KOT_IMAGE_CACHE_STALE, KOT_CACHE_ROLE_CACHING, true},
+      {false, KOT_IMAGE_CACHE_NONE, KOT_CACHE_ROLE_CHILDREN, false},
+      {true, KOT_IMAGE_CACHE_STALE, KOT_CACHE_ROLE_CACHING, true},
+      {true, KOT_IMAGE_CACHE_VALID, KOT_CACHE_ROLE_CHILDREN, false},
+  };
+  for (const Case &k : cases) {
+    cache->rendered.clear();
+    s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+    s.layer->bounds_part->set_KOT_image_cache_state(k.own_image);
+    a->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
+    b->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+    if (k.rebuild) s.edit()->HK_assign_cache_role_for_rebuild(cache.get());
+    else s.edit()->HK_assign_cache_role_for_refresh(cache.get());
+    EXPECT_EQ(s.edit()->cache_role, k.role) << k.rebuild << "/" << k.own_image;
+    if (k.whole) {
+      EXPECT_EQ(cache->rendered, std::vector<ZQ_Root *>{s.layer.get()}) << k.rebuild << "/" << k.own_image;
+    } else {
+      // Each child took the same pass: never the layer whole.
+      EXPECT_EQ(std::count(cache->rendered.begin(), cache->rendered.end(), s.layer.get()), 0);
+    }
+  }
+  // A rebuild that hands the pass on clears the layer's own image first.
+  EXPECT_NE(s.layer->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  // Without children both take role 0.
+  Layer_Scene empty;
+  empty.edit()->cache_role = KOT_CACHE_ROLE_WHOLE;
+  empty.edit()->HK_assign_cache_role_for_refresh(cache.get());
+  EXPECT_EQ(empty.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
+  empty.edit()->cache_role = KOT_CACHE_ROLE_WHOLE;
+  empty.edit()->HK_assign_cache_role_for_rebuild(cache.get());
+  EXPECT_EQ(empty.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
+  for (const char *name : {"HK_assign_cache_role_for_refresh:", "HK_assign_cache_role_for_rebuild:"})
+    EXPECT_TRUE(s.edit()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 }
 
 TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
