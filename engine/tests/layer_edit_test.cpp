@@ -338,6 +338,43 @@ TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
   EXPECT_EQ(s.document->get_KOTN_is_changed(), 1);
 }
 
+namespace layer_edit_test {
+
+// An edit class whose graphics the selection drag may not move.
+class ZQT_Pinned_Edit : public HK_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Pinned_Edit)
+ public:
+  static uint32_t KOT_move_permission_for(ZQ_Root *) { return 0xFFFFFFFEu; }
+};
+const ZQ_Method_Entry k_pinned_class_methods[] = {
+    ZQ_METHOD("KOT_move_permission_for:", &ZQT_Pinned_Edit::KOT_move_permission_for)};
+ZQ_DEFINE_CLASS(ZQT_Pinned_Edit, HK_Graphic_Edit, {}, k_pinned_class_methods)
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, ASelectionMovesOnlyWhenAMemberIsPermittedToMove) {
+  EXPECT_EQ(HK_Graphic_Edit::KOT_move_permission_for(nullptr), 0xFFFFFFFFu);
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  s.edit()->HK_select_all();
+  KOT_Graphic_Edit *own = a->edit_part;
+  ZQ_Ref<layer_edit_test::ZQT_Pinned_Edit> pinned(static_cast<layer_edit_test::ZQT_Pinned_Edit *>(
+      (new layer_edit_test::ZQT_Pinned_Edit)->KOT_init_with_master(a)));
+  pinned->set_KOT_is_selected(1);
+  a->edit_part = pinned.get();
+  s.press(10, 10);
+  EXPECT_NE(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MOVING));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  a->edit_part = own;
+  s.press(10, 10);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MOVING));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // The class operations the gestures ask are reached by name.
+  for (const char *name : {"KOT_move_permission_for:", "HK_creation_restriction"})
+    EXPECT_TRUE(HK_Graphic_Edit::KOF_class_record()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  EXPECT_TRUE(own->KOF_responds_to_selector(ZQ_SEL("set_KOT_grabbed_handle:")));
+}
+
 TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
   Layer_Scene s;
   KOT_Encoding_Options_Record o = {};
