@@ -373,6 +373,15 @@ TEST(LayerEdit, ASelectionMovesOnlyWhenAMemberIsPermittedToMove) {
   for (const char *name : {"KOT_move_permission_for:", "HK_creation_restriction"})
     EXPECT_TRUE(HK_Graphic_Edit::KOF_class_record()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
   EXPECT_TRUE(own->KOF_responds_to_selector(ZQ_SEL("set_KOT_grabbed_handle:")));
+  // The refusal of a drag-create asks the document by name whether caution
+  // notices show; turning them off must reach that answer.
+  for (uint32_t notice : {1u, 0u}) {
+    s.document->set_KOTN_caution_notice(notice);
+    uint8_t shows = 7;
+    ASSERT_TRUE(s.document->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_shows_caution_notices"), "C", nullptr,
+                                                               &shows));
+    EXPECT_EQ(shows, notice != 0 ? 1 : 0);
+  }
 }
 
 TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
