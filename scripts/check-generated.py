@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-SPELLING = re.compile(r'^[A-Za-z_]\w*(?::(?:\w+:)*)?$')
+SPELLING = re.compile(r'^[A-Za-z_]\w*(?::(?:\w+:)*|::+)?$')
 ALIAS = re.compile(r'^\w+ [A-Za-z_]\w*(?::(?:\w+:)*)? = [A-Za-z_]\w*(?::(?:\w+:)*)?$')
 
 

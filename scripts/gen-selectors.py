@@ -48,7 +48,8 @@ CLASS_LINE = re.compile(r'^(?:class|struct)\s+(\w+)\b[^;{]*\{', re.M)
 
 
 def underscore_form(selector):
-    body = selector[:-1] if selector.endswith(':') else selector
+    # Unlabelled arguments (`name:::`) add nothing to the C++ name.
+    body = selector.rstrip(':') if selector.endswith('::') else selector[:-1] if selector.endswith(':') else selector
     return body.replace(':', '_')
 
 
@@ -95,7 +96,7 @@ def spelling_table(lists, errors):
         for sel, number in read_spellings(path):
             if '=' in sel:
                 continue  # an alias line (see aliases_of)
-            if not re.match(r'^[A-Za-z_]\w*:(?:\w+:)+$', sel):
+            if not re.match(r'^[A-Za-z_]\w*:(?:\w+:)+$', sel) and not re.match(r'^[A-Za-z_]\w*::+$', sel):
                 if not re.match(r'^[A-Za-z_]\w*:?$', sel):
                     errors.append(f'{path}:{number}: "{sel}" is no selector spelling')
                 continue
