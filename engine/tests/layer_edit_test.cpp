@@ -1107,6 +1107,53 @@ TEST(LayerCaching, RefreshAndRebuildCacheTheLayerWholeOnlyByItsOwnImage) {
     EXPECT_TRUE(s.edit()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 }
 
+namespace layer_edit_test {
+
+// A page layer that keeps the emphasis owner as the engine's page does.
+class ZQT_Owner_Page : public KOT_Page_Layer, public HK_Page_Layer_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Owner_Page)
+ public:
+  KOT_Graphic_Master *owner = nullptr;
+  KOT_Graphic_Master *get_HK_emphasis_owner() override { return owner; }
+  void set_HK_emphasis_owner(KOT_Graphic_Master *value) override { owner = value; }
+};
+ZQ_DEFINE_CLASS(ZQT_Owner_Page, KOT_Page_Layer, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEmphasis, OnePulseRunsOnAPageAndItsOwnerIsRecorded) {
+  Layer_Scene s, other;
+  ZQ_Ref<layer_edit_test::ZQT_Owner_Page> page(static_cast<layer_edit_test::ZQT_Owner_Page *>(
+      (new layer_edit_test::ZQT_Owner_Page)->KOT_init_with_view_master(s.view.get())));
+  page->set_KOT_document(s.document.get());
+  s.view->page_layer = page.get();
+  other.view->page_layer = page.get();
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = other.add(10, 10, 40, 40);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver(
+      (new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, s.document.get()));
+  s.document->set_KOT_event_loop(driver.get());
+  other.document->set_KOT_event_loop(driver.get());
+  other.edit()->HK_emphasize_graphic(b);
+  EXPECT_EQ(page->owner, other.layer.get());
+  // The caching mode follows a running pulse.
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  s.edit()->HK_assign_cache_role(cache.get());
+  EXPECT_EQ(cache->mode, 1u);
+  // Emphasising on this layer stops the other layer's pulse.
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(other.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(other.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(page->owner, s.layer.get());
+  s.edit()->HK_stop_emphasis(nullptr);
+  EXPECT_EQ(page->owner, nullptr);
+  s.document->set_KOT_event_loop(nullptr);
+  other.document->set_KOT_event_loop(nullptr);
+  s.view->page_layer = s.page.get();
+  other.view->page_layer = other.page.get();
+}
+
 TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {
   Layer_Scene s;
   s.add(0, 0, 40, 40);
