@@ -38,6 +38,7 @@ class HK_Number_Formatter_Interface : public HK_Tick_Label_Formatter {
   ZQ_DECLARE_CLASS(HK_Number_Formatter_Interface)
   // Writes the value with its prefix and suffix by the label style.
   virtual void HK_set_label_text_value(KOT_Graphic_Master *label, double value);
+  void HK_format_label_value(KOT_Graphic_Master *label, double value) { HK_set_label_text_value(label, value); }
   virtual void set_HK_label_style(uint32_t style);
   virtual void set_HK_label_precision(uint32_t precision);
 };

@@ -95,6 +95,9 @@ class HK_Tick_Label_Formatter : public ZQ_Root {
   // The text of the label of tick `index`: first tick + index × increment
   // in the foundation's number form.
   virtual void HK_set_label_text_for_tick(KOT_Graphic_Master *label, uint32_t index);
+  // The axis draw parts' name for the same step; subclasses override the
+  // one above, both names reach it.
+  void HK_format_label_index(KOT_Graphic_Master *label, uint32_t index) { HK_set_label_text_for_tick(label, index); }
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

@@ -177,6 +177,10 @@ class HK_Date_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
   // Sets the text of `label`, the label of tick `index` at `date`, by the
   // label format kind.
   void HK_set_date_label_text_for_tick_date(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date);
+  // The date axis draw part's name for the same step.
+  void HK_format_label_index_date(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date) {
+    HK_set_date_label_text_for_tick_date(label, index, date);
+  }
   // Writes that text into the text buffer and answers what becomes of the
   // label (HK_Date_Label_Outcome).
   uint32_t HK_make_date_label_text_for_tick_date(uint32_t index, KOF_Date *date);

@@ -723,8 +723,8 @@ void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
 
 uint32_t HK_Layer_Edit::creation_restriction(ZQ_Class *edit_class) const {
   uint32_t restriction = HK_DRAG_CREATE_ANYWHERE;
-  if (edit_class && edit_class->KOF_responds_to_selector(ZQ_SEL("HK_drag_create_restriction")))
-    edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_drag_create_restriction"), "I", nullptr, &restriction);
+  if (edit_class && edit_class->KOF_responds_to_selector(ZQ_SEL("HK_creation_restriction")))
+    edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_creation_restriction"), "I", nullptr, &restriction);
   KOT_Graphic_Master *graph = nullptr;
   KOT_send_for(hk_master(), "get_HK_owning_graph", '@', &graph);
   if (restriction == HK_DRAG_CREATE_FROM_PALETTE_ONLY || (restriction == HK_DRAG_CREATE_NOT_IN_GRAPH && graph))
@@ -959,7 +959,7 @@ void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
       edit->set_KOT_is_selected(1);
       selection_list->HK_add_graphic(g);
     }
-    edit->active_handle = handle;
+    edit->set_KOT_grabbed_handle(handle);
     redisplay_page();
     did_focus = 1;
     tracking_state = HK_TRACKING_RESIZING;
@@ -1022,6 +1022,20 @@ void HK_Layer_Edit::HK_select_at_event(KOT_Event_Record *record) {
   show_layer_in_inspector(active_graphic);
 }
 
+// Whether the graphic's edit class lets the selection drag move it (bit 0
+// of its move permission; a class that does not say allows every move).
+static bool layer_edit_may_move(KOT_Graphic_Master *graphic) {
+  if (!graphic) return false;
+  ZQ_Class *edit_class = graphic->edit_part ? graphic->edit_part->get_KOF_class() : nullptr;
+  uint32_t permission = 0xFFFFFFFFu;
+  if (edit_class && edit_class->KOF_responds_to_selector(ZQ_SEL("KOT_move_permission_for:"))) {
+    ZQ_Root *argument = graphic;
+    void *args[] = {&argument};
+    edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_move_permission_for:"), "I@", args, &permission);
+  }
+  return (permission & 1u) != 0;
+}
+
 uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
   KOT_Graphic_Master *m = hk_master();
   if (!record || is_locked || !is_inspectable || !layer_edit_draws(m)) return did_move;
@@ -1031,7 +1045,7 @@ uint8_t HK_Layer_Edit::HK_drag_move_selection(KOT_Event_Record *record) {
     did_move = 0;
     move_rectangles.clear();
     bool movable = false;
-    for (uint32_t i = 0; i < count && !movable; ++i) movable = selection_list->HK_graphic_at_index(i) != nullptr;
+    for (uint32_t i = 0; i < count && !movable; ++i) movable = layer_edit_may_move(selection_list->HK_graphic_at_index(i));
     if (!movable) return 0;
     layer_edit_set_text(get_HK_message_text_buffer(), "Move Selection");
     if (message_selector && message_selector->get_KOT_dismiss_kind() != 0)

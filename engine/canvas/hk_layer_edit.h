@@ -375,6 +375,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void KOT_cache_all_with(ZQ_Root *cache) override;
   void KOT_cache_stale_with(ZQ_Root *cache) override;
   void KOT_cache_focus_with(ZQ_Root *cache) override { HK_assign_cache_role(cache); }
+  // The layer's names for the whole-page and stale passes.
+  void HK_assign_cache_role_for_refresh(ZQ_Root *cache) { KOT_cache_all_with(cache); }
+  void HK_assign_cache_role_for_rebuild(ZQ_Root *cache) { KOT_cache_stale_with(cache); }
   // By role: the layer's own image (role 3), the listed children's calls
   // and the others' images (role 4, with a cache), else every child's call;
   // then the draw pairs' images. Clearing also drops the pairs and the

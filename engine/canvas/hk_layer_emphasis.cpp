@@ -6,6 +6,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_later_kinds.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
@@ -218,6 +219,13 @@ void HK_Layer_Edit::HK_emphasize_graphic(ZQ_Root *graphic_object) {
           k_layer_emphasis_ending, this, ZQ_SEL("HK_stop_emphasis:"), nullptr, 0);
     return;
   }
+  auto *owners = dynamic_cast<HK_Page_Layer_Interface *>(edit_page_layer());
+  if (!emphasis_timer && owners) {
+    // One pulse runs on a page: another layer's stops first.
+    KOT_Graphic_Master *owner = owners->get_HK_emphasis_owner();
+    if (auto *other = owner && owner != m ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr)
+      other->HK_stop_emphasis(nullptr);
+  }
   set_emphasized(emphasized_graphic, 0);
   emphasized_graphic = g;
   KOT_Page_Layer *page = edit_page_layer();
@@ -232,6 +240,7 @@ void HK_Layer_Edit::HK_emphasize_graphic(ZQ_Root *graphic_object) {
     if (auto *draw = g == m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr) draw->HK_update_view_frame();
     if (page) page->KOT_cache_graphic_with_data(g, m);
   }
+  if (owners) owners->set_HK_emphasis_owner(m);
   redisplay_page();
 }
 
@@ -271,6 +280,9 @@ void HK_Layer_Edit::HK_stop_emphasis(ZQ_Root *timer) {
   if (!emphasis_timer && !emphasized_graphic) return;
   set_emphasized(emphasized_graphic, 0);
   if (KOT_Page_Layer *page = edit_page_layer()) page->KOT_apply_page_cache_mode();
+  if (auto *owners = dynamic_cast<HK_Page_Layer_Interface *>(edit_page_layer());
+      owners && owners->get_HK_emphasis_owner() == hk_master())
+    owners->set_HK_emphasis_owner(nullptr);
   drop_timer(emphasis_timer);
   emphasis_counter = 0;
   emphasis_limit = k_layer_emphasis_ticks;
@@ -370,6 +382,8 @@ void HK_Layer_Edit::HK_assign_cache_role(ZQ_Root *cache_object) {
       break;
   }
   if (role == cache_role) return;
+  if (auto *owners = dynamic_cast<HK_Page_Layer_Interface *>(edit_page_layer()); owners && owners->get_HK_emphasis_owner())
+    mode = 1;
   if (cache) cache->KOT_set_caching_mode(mode);
   auto *draw = m ? dynamic_cast<HK_Layer_Draw *>(m->draw_part) : nullptr;
   if (role == KOT_CACHE_ROLE_CACHING) {

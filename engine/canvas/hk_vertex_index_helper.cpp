@@ -228,6 +228,10 @@ void HK_Reverse_Vertex_Index::HK_clear_links() {
 
 void HK_Reverse_Vertex_Index::HK_reset_network() { HK_clear_links(); }
 
+void HK_Reverse_Vertex_Index::HK_refresh_links() {
+  if (connection_type < HK_NETWORK_FIRST_POINT_MODE) HK_Vertex_Index_Helper::HK_prepare_network_layout();
+}
+
 void HK_Reverse_Vertex_Index::HK_link_in_graphic_list(KOF_Object_Array *graphics) {
   if (connection_type < HK_NETWORK_FIRST_POINT_MODE || !link_graphic || !draws_link || !graphics || !network_owner)
     return;

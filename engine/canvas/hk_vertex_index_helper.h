@@ -106,7 +106,15 @@ class HK_Reverse_Vertex_Index : public HK_Vertex_Index_Helper {
   uint32_t next_first_index = 0;
 
   HK_Reverse_Vertex_Index *HK_init_with_network_owner(KOT_Graphic_Master *owner) override;
+  HK_Reverse_Vertex_Index *HK_init_link_with_owner(KOT_Graphic_Master *owner) { return HK_init_with_network_owner(owner); }
   void HK_clear_links();
+  // The layout pass: the helper's own for the graph modes; the point modes
+  // keep the neighbours found when the list was marked.
+  void HK_refresh_links();
+  void HK_prepare_network_layout() override { HK_refresh_links(); }
+  void HK_draw_links_in_graphic_list_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) {
+    HK_draw_network_links_in_context(graphics, context);
+  }
   void HK_reset_network() override;
   // Finds the neighbours (repairing a stale list index) and keeps their
   // points; nothing for a graphic at either end of the list.

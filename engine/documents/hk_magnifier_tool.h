@@ -31,6 +31,8 @@ class HK_Magnifier_Tool : public KOT_Edit_Object {
   // Press (1), drag (6) and release (2); other events do nothing. YES for
   // an event it took.
   virtual uint8_t HK_track_magnify_event(KOT_Event_Record *record);
+  // The layer's name for the same tracking.
+  uint8_t HK_magnify_with_event(KOT_Event_Record *record) { return HK_track_magnify_event(record); }
   // HK_track_magnify_event:; YES.
   virtual uint8_t KOT_resize_with_event_record(KOT_Event_Record *record);
   // The stored cursor made current (the arrow when none); an event whose

@@ -66,6 +66,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   KOT_Rectangle page_margins = {{72, 72}, {72, 72}};
   uint8_t does_display_incrementally = 1;
   KOT_Rectangle pending_display_rect = {};
+  KOT_Graphic_Master *emphasis_owner = nullptr;  // not retained
   KOT_Timer_Source *press_timer = nullptr;  // owned; the repeating 0.2 s timer of a press
   HK_Context_Menu *context_menu = nullptr;  // owned; the menu a long press opened
   KOT_Point press_point = {};               // page units
@@ -196,6 +197,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void set_HK_does_display_incrementally(uint8_t value) { does_display_incrementally = value; }
   KOT_Rectangle get_HK_pending_display_rect() const { return pending_display_rect; }
   void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
+  KOT_Graphic_Master *get_HK_emphasis_owner() override { return emphasis_owner; }
+  void set_HK_emphasis_owner(KOT_Graphic_Master *owner) override { emphasis_owner = owner; }
   uint32_t get_HK_grid_warning_count() const { return grid_warning_count; }
   uint32_t get_HK_tile_border_style() const { return tile_border_style; }
   uint32_t get_HK_press_state() const { return press_state; }

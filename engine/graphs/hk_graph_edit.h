@@ -51,6 +51,7 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   // 2: no graph is drag-created inside a layer of a graph.
   static uint32_t HK_drag_create_restriction();
+  static uint32_t HK_creation_restriction() { return HK_drag_create_restriction(); }
   // A new graphic of the kind under the parent, being edited, selected and
   // showing its selection.
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);

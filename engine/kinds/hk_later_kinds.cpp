@@ -101,6 +101,13 @@ uint8_t HK_Page_Layer_Interface::HK_track_press_edit(KOT_Event_Record *, ZQ_Root
 void HK_Page_Layer_Interface::HK_track_press_drag(KOT_Event_Record *) {
   later_kinds_need_to_overload("HK_track_press_drag:", nullptr);
 }
+KOT_Graphic_Master *HK_Page_Layer_Interface::get_HK_emphasis_owner() {
+  later_kinds_need_to_overload("get_HK_emphasis_owner", nullptr);
+  return nullptr;
+}
+void HK_Page_Layer_Interface::set_HK_emphasis_owner(KOT_Graphic_Master *) {
+  later_kinds_need_to_overload("set_HK_emphasis_owner:", nullptr);
+}
 uint8_t HK_Page_Layer_Interface::HK_remove_scroll_indicators() {
   later_kinds_need_to_overload("HK_remove_scroll_indicators", nullptr);
   return 0;

@@ -82,6 +82,9 @@ class HK_Page_Layer_Interface {
   virtual uint8_t HK_track_press_edit(KOT_Event_Record *record, ZQ_Root *edit);
   virtual void HK_track_press_drag(KOT_Event_Record *record);
   virtual uint8_t HK_remove_scroll_indicators();
+  // The layer master whose emphasis pulse runs on the page (nil for none).
+  virtual KOT_Graphic_Master *get_HK_emphasis_owner();
+  virtual void set_HK_emphasis_owner(KOT_Graphic_Master *owner);
 
  protected:
   virtual ~HK_Page_Layer_Interface() = default;

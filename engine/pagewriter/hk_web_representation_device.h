@@ -215,6 +215,18 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
                                                                           KOT_Rectangle frame, KOT_Rectangle bounds,
                                                                           KOT_Rectangle document_frame);
   virtual void KOT_end_overflow_block();
+  // The same three openings under the drawing views' unlabelled spelling.
+  void KOT_begin_embedded_view(ZQ_Root *view, uint32_t kind, ZQ_Root *color, KOT_Rectangle frame,
+                               KOT_Rectangle bounds) {
+    KOT_begin_embedded_view_kind_color_frame_bounds(view, kind, color, frame, bounds);
+  }
+  void KOT_begin_scrolling_view(ZQ_Root *view, ZQ_Root *color, KOT_Rectangle frame, KOT_Rectangle bounds) {
+    KOT_begin_scrolling_view_color_frame_bounds(view, color, frame, bounds);
+  }
+  void KOT_begin_overflow_block(ZQ_Root *view, ZQ_Root *color, KOT_Rectangle frame, KOT_Rectangle bounds,
+                                KOT_Rectangle document_frame) {
+    KOT_begin_overflow_block_color_frame_bounds_document_frame(view, color, frame, bounds, document_frame);
+  }
   uint8_t get_HK_inline_views() const { return inline_views; }
   void set_HK_inline_views(uint8_t flag) { inline_views = flag; }
 

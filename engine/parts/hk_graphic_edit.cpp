@@ -197,6 +197,8 @@ KOF_String *HK_Graphic_Edit::HK_help_page() {
 
 uint32_t HK_Graphic_Edit::HK_drag_create_restriction() { return HK_DRAG_CREATE_ANYWHERE; }
 
+uint32_t HK_Graphic_Edit::KOT_move_permission_for(ZQ_Root *) { return 0xFFFFFFFFu; }
+
 KOT_Graphic_Master *HK_new_edited_graphic_of_kind(ZQ_Class *kind, ZQ_Root *parent) {
   HK_Class_Information *information = HK_class_information_of(kind);
   if (!information) return nullptr;

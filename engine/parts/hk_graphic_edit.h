@@ -132,6 +132,14 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   static KOF_String *HK_help_page();
   static uint32_t HK_drag_create_restriction();
+  // Where graphics of the kind may be drag-created: 0 anywhere, 1 from a
+  // palette only, 2 not inside a graph's layer.
+  static uint32_t HK_creation_restriction() { return HK_drag_create_restriction(); }
+  // The moves the class allows for the graphic: bit 0 lets the layer drag
+  // it with the selection. Every bit is set here.
+  static uint32_t KOT_move_permission_for(ZQ_Root *graphic);
+  // The handle a press took hold of (1 to 8): the following drags resize by it.
+  void set_KOT_grabbed_handle(uint32_t handle) { set_KOT_active_handle(handle); }
   // A new graphic of the master class under the parent, selected and
   // being edited, filled opaque blue.
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);

@@ -179,7 +179,8 @@ struct Date_Label_Scene {
   ~Date_Label_Scene() { KOT_Font_Cover::set_KOT_default_cover(saved); }
   KOT_Graphic_Master *new_label() { return formatter->HK_new_tick_label_graphic(axis.get()); }
   std::string text_of(KOT_Graphic_Master *label, uint32_t index, KOF_Date *date) {
-    formatter->HK_set_date_label_text_for_tick_date(label, index, date);
+    formatter->HK_format_label_index_date(label, index, date);
+    EXPECT_TRUE(formatter->KOF_responds_to_selector(ZQ_SEL("HK_set_date_label_text:for_tick:date:")));
     return static_cast<HK_Label_Source *>(label->source_part)->get_HK_text()->KOF_utf8_value();
   }
 };

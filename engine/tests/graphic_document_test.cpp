@@ -164,6 +164,14 @@ TEST_F(Graphic_Documents, TypesThatBuildNoWindowStayWindowless) {
   document->KOTN_set_window_type_display(2, 0);
   EXPECT_EQ(document->get_HK_page_view(), view);
   EXPECT_EQ(document->get_KOTN_document_type(), 5u);
+  // Whether it is a palette is answered by name from the type.
+  for (uint32_t type : {5u, uint32_t(HK_DOCUMENT_TYPE_PALETTE)}) {
+    document->document_type = type;
+    uint8_t palette = 7;
+    ASSERT_TRUE(document->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_is_palette"), "C", nullptr, &palette));
+    EXPECT_EQ(palette, type == HK_DOCUMENT_TYPE_PALETTE ? 1 : 0) << type;
+  }
+  document->document_type = 5;
 }
 
 TEST_F(Graphic_Documents, TheOrdinaryWindowTypeGetsTheFullDocumentWindow) {

@@ -2,6 +2,7 @@
 // 11x11 hit context, presses routed by interaction mode and the event
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
+#include <algorithm>
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/canvas/hk_layer_commands.h"
@@ -335,6 +336,52 @@ TEST(LayerEdit, MovingASelectionLeavesItsLockedMemberAndRecordsOneStep) {
   EXPECT_EQ(history_titles(b->edit_part), (std::vector<std::string>{"Move"}));
   EXPECT_TRUE(history_titles(c->edit_part).empty());
   EXPECT_EQ(s.document->get_KOTN_is_changed(), 1);
+}
+
+namespace layer_edit_test {
+
+// An edit class whose graphics the selection drag may not move.
+class ZQT_Pinned_Edit : public HK_Graphic_Edit {
+  ZQ_DECLARE_CLASS(ZQT_Pinned_Edit)
+ public:
+  static uint32_t KOT_move_permission_for(ZQ_Root *) { return 0xFFFFFFFEu; }
+};
+const ZQ_Method_Entry k_pinned_class_methods[] = {
+    ZQ_METHOD("KOT_move_permission_for:", &ZQT_Pinned_Edit::KOT_move_permission_for)};
+ZQ_DEFINE_CLASS(ZQT_Pinned_Edit, HK_Graphic_Edit, {}, k_pinned_class_methods)
+
+}  // namespace layer_edit_test
+
+TEST(LayerEdit, ASelectionMovesOnlyWhenAMemberIsPermittedToMove) {
+  EXPECT_EQ(HK_Graphic_Edit::KOT_move_permission_for(nullptr), 0xFFFFFFFFu);
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(0, 0, 20, 20);
+  s.edit()->HK_select_all();
+  KOT_Graphic_Edit *own = a->edit_part;
+  ZQ_Ref<layer_edit_test::ZQT_Pinned_Edit> pinned(static_cast<layer_edit_test::ZQT_Pinned_Edit *>(
+      (new layer_edit_test::ZQT_Pinned_Edit)->KOT_init_with_master(a)));
+  pinned->set_KOT_is_selected(1);
+  a->edit_part = pinned.get();
+  s.press(10, 10);
+  EXPECT_NE(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MOVING));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  a->edit_part = own;
+  s.press(10, 10);
+  EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_MOVING));
+  s.press(10, 10, 0, KOT_EVENT_LEFT_MOUSE_UP);
+  // The class operations the gestures ask are reached by name.
+  for (const char *name : {"KOT_move_permission_for:", "HK_creation_restriction"})
+    EXPECT_TRUE(HK_Graphic_Edit::KOF_class_record()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  EXPECT_TRUE(own->KOF_responds_to_selector(ZQ_SEL("set_KOT_grabbed_handle:")));
+  // The refusal of a drag-create asks the document by name whether caution
+  // notices show; turning them off must reach that answer.
+  for (uint32_t notice : {1u, 0u}) {
+    s.document->set_KOTN_caution_notice(notice);
+    uint8_t shows = 7;
+    ASSERT_TRUE(s.document->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_shows_caution_notices"), "C", nullptr,
+                                                               &shows));
+    EXPECT_EQ(shows, notice != 0 ? 1 : 0);
+  }
 }
 
 TEST(LayerEdit, ArchiveReadsTheOlderLabelKeyAndReportsMissingAttachments) {
@@ -1010,6 +1057,101 @@ TEST(LayerCaching, TheRoleFollowsTheGestureAndTheCachesList) {
   EXPECT_EQ(s.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
   static_cast<HK_Layer_Draw *>(s.layer->draw_part)->set_HK_has_vertex_index_passes(0);
   chain->KOF_remove_all_elements();
+}
+
+TEST(LayerCaching, RefreshAndRebuildCacheTheLayerWholeOnlyByItsOwnImage) {
+  Layer_Scene s;
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = s.add(60, 10, 90, 40);
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  struct Case {
+    bool rebuild;
+    uint32_t own_image;
+    uint32_t role;
+    bool whole;
+  } cases[] = {
+      {false, KOT_IMAGE_CACHE_VALID, KOT_CACHE_ROLE_CACHING, true},
+      {false, KOT_IMAGE_CACHE_STALE, KOT_CACHE_ROLE_CACHING, true},
+      {false, KOT_IMAGE_CACHE_NONE, KOT_CACHE_ROLE_CHILDREN, false},
+      {true, KOT_IMAGE_CACHE_STALE, KOT_CACHE_ROLE_CACHING, true},
+      {true, KOT_IMAGE_CACHE_VALID, KOT_CACHE_ROLE_CHILDREN, false},
+  };
+  for (const Case &k : cases) {
+    cache->rendered.clear();
+    s.edit()->cache_role = KOT_CACHE_ROLE_NONE;
+    s.layer->bounds_part->set_KOT_image_cache_state(k.own_image);
+    a->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
+    b->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_VALID);
+    if (k.rebuild) s.edit()->HK_assign_cache_role_for_rebuild(cache.get());
+    else s.edit()->HK_assign_cache_role_for_refresh(cache.get());
+    EXPECT_EQ(s.edit()->cache_role, k.role) << k.rebuild << "/" << k.own_image;
+    if (k.whole) {
+      EXPECT_EQ(cache->rendered, std::vector<ZQ_Root *>{s.layer.get()}) << k.rebuild << "/" << k.own_image;
+    } else {
+      // Each child took the same pass: never the layer whole.
+      EXPECT_EQ(std::count(cache->rendered.begin(), cache->rendered.end(), s.layer.get()), 0);
+    }
+  }
+  // A rebuild that hands the pass on clears the layer's own image first.
+  EXPECT_NE(s.layer->bounds_part->get_KOT_image_cache_state(), uint32_t(KOT_IMAGE_CACHE_VALID));
+  // Without children both take role 0.
+  Layer_Scene empty;
+  empty.edit()->cache_role = KOT_CACHE_ROLE_WHOLE;
+  empty.edit()->HK_assign_cache_role_for_refresh(cache.get());
+  EXPECT_EQ(empty.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
+  empty.edit()->cache_role = KOT_CACHE_ROLE_WHOLE;
+  empty.edit()->HK_assign_cache_role_for_rebuild(cache.get());
+  EXPECT_EQ(empty.edit()->cache_role, uint32_t(KOT_CACHE_ROLE_NONE));
+  for (const char *name : {"HK_assign_cache_role_for_refresh:", "HK_assign_cache_role_for_rebuild:"})
+    EXPECT_TRUE(s.edit()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+namespace layer_edit_test {
+
+// A page layer that keeps the emphasis owner as the engine's page does.
+class ZQT_Owner_Page : public KOT_Page_Layer, public HK_Page_Layer_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Owner_Page)
+ public:
+  KOT_Graphic_Master *owner = nullptr;
+  KOT_Graphic_Master *get_HK_emphasis_owner() override { return owner; }
+  void set_HK_emphasis_owner(KOT_Graphic_Master *value) override { owner = value; }
+};
+ZQ_DEFINE_CLASS(ZQT_Owner_Page, KOT_Page_Layer, {}, {})
+
+}  // namespace layer_edit_test
+
+TEST(LayerEmphasis, OnePulseRunsOnAPageAndItsOwnerIsRecorded) {
+  Layer_Scene s, other;
+  ZQ_Ref<layer_edit_test::ZQT_Owner_Page> page(static_cast<layer_edit_test::ZQT_Owner_Page *>(
+      (new layer_edit_test::ZQT_Owner_Page)->KOT_init_with_view_master(s.view.get())));
+  page->set_KOT_document(s.document.get());
+  s.view->page_layer = page.get();
+  other.view->page_layer = page.get();
+  KOT_Graphic_Master *a = s.add(10, 10, 40, 40);
+  KOT_Graphic_Master *b = other.add(10, 10, 40, 40);
+  ZQ_Ref<KOT_Run_Loop_Driver> driver(
+      (new KOT_Run_Loop_Driver)->KOT_init_with_user_facility_holder(nullptr, s.document.get()));
+  s.document->set_KOT_event_loop(driver.get());
+  other.document->set_KOT_event_loop(driver.get());
+  other.edit()->HK_emphasize_graphic(b);
+  EXPECT_EQ(page->owner, other.layer.get());
+  // The caching mode follows a running pulse.
+  ZQ_Ref<layer_edit_test::ZQT_Role_Cache> cache(
+      static_cast<layer_edit_test::ZQT_Role_Cache *>((new layer_edit_test::ZQT_Role_Cache)->KOF_init()));
+  s.edit()->HK_assign_cache_role(cache.get());
+  EXPECT_EQ(cache->mode, 1u);
+  // Emphasising on this layer stops the other layer's pulse.
+  s.edit()->HK_emphasize_graphic(a);
+  EXPECT_EQ(other.edit()->get_HK_emphasized_graphic(), nullptr);
+  EXPECT_EQ(other.edit()->emphasis_timer, nullptr);
+  EXPECT_EQ(page->owner, s.layer.get());
+  s.edit()->HK_stop_emphasis(nullptr);
+  EXPECT_EQ(page->owner, nullptr);
+  s.document->set_KOT_event_loop(nullptr);
+  other.document->set_KOT_event_loop(nullptr);
+  s.view->page_layer = s.page.get();
+  other.view->page_layer = other.page.get();
 }
 
 TEST(LayerPointer, AStatusRefreshDescribesThePointerUnlessAGestureRuns) {

@@ -199,7 +199,7 @@ TEST(NumberFormatter, MapTypesWriteTheirTexts) {
   ZQ_Ref<KOT_Graphic_Master> label(f->HK_new_tick_label_graphic(nullptr));
   s.source()->tick_increment = 0.5;
   f->HK_prepare_labels();
-  f->HK_set_label_text_for_tick(label.get(), 3);
+  f->HK_format_label_index(label.get(), 3);
   EXPECT_EQ(label_text(label.get()), "1.5");
 
   s.source()->tick_increment = 0.25;
@@ -208,15 +208,15 @@ TEST(NumberFormatter, MapTypesWriteTheirTexts) {
   ZQ_Ref<KOF_Widestring> prefix(wide("$")), suffix(wide("%"));
   f->HK_set_label_prefix(prefix.get());
   f->HK_set_label_suffix(suffix.get());
-  f->HK_set_label_text_for_tick(label.get(), 1);
+  f->HK_format_label_index(label.get(), 1);
   EXPECT_EQ(label_text(label.get()), "$25%");
   f->set_HK_label_map_type(HK_LABEL_MAP_AFFIXES_ONLY);
-  f->HK_set_label_text_for_tick(label.get(), 1);
+  f->HK_format_label_index(label.get(), 1);
   EXPECT_EQ(label_text(label.get()), "$%");
   // An empty prefix puts the number first.
   f->set_HK_label_map_type(HK_LABEL_MAP_SCALED_VALUE);
   f->HK_set_label_prefix(nullptr);
-  f->HK_set_label_text_for_tick(label.get(), 2);
+  f->HK_format_label_index(label.get(), 2);
   EXPECT_EQ(label_text(label.get()), "50%");
 
   f->set_HK_label_map_type(HK_LABEL_MAP_TEXT_LIST);
@@ -226,12 +226,16 @@ TEST(NumberFormatter, MapTypesWriteTheirTexts) {
   texts->KOF_widestring_list_append_element(low.get());
   texts->KOF_widestring_list_append_element(high.get());
   f->HK_set_tick_label_texts(texts.get());
-  f->HK_set_label_text_for_tick(label.get(), 1);
+  f->HK_format_label_index(label.get(), 1);
   EXPECT_EQ(label_text(label.get()), "high");
   EXPECT_EQ(label->draw_part->does_draw, 1);
-  f->HK_set_label_text_for_tick(label.get(), 2);
+  f->HK_format_label_index(label.get(), 2);
   EXPECT_EQ(label_text(label.get()), " ");
   EXPECT_EQ(label->draw_part->does_draw, 0);
+  // Both spellings are sendable by name.
+  for (const char *name : {"HK_format_label:index:", "HK_format_label:value:", "HK_set_label_text:for_tick:",
+                           "HK_set_label_text:value:"})
+    EXPECT_TRUE(f->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 }
 
 TEST(NumberFormatter, ExponentRangeIsShiftedByThePrefix) {
@@ -240,7 +244,7 @@ TEST(NumberFormatter, ExponentRangeIsShiftedByThePrefix) {
   ZQ_Ref<KOT_Graphic_Master> label(f->HK_new_tick_label_graphic(nullptr));
   f->set_HK_label_style(HK_LABEL_STYLE_EXPONENT);
   f->HK_prepare_labels();
-  f->HK_set_label_text_value(label.get(), 2e6);
+  f->HK_format_label_value(label.get(), 2e6);
   auto *source = static_cast<HK_Label_Source *>(label->source_part);
   const HK_Superscript_Range plain = source->superscript_range;
   ASSERT_GT(plain.end, 0u);

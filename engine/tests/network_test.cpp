@@ -132,7 +132,12 @@ TEST(ReverseVertexIndex, PointModesLinkNeighboursVertexByVertex) {
     for (const char *line : k.lines) EXPECT_NE(drawn.find(line), std::string::npos) << k.mode << "\n" << drawn;
     // Only one vertex is linked: the shortest run decides.
     EXPECT_EQ(drawn.find("line_to 50 50"), std::string::npos) << drawn;
+    // A layout refresh keeps the neighbours of the point modes.
+    index->HK_refresh_links();
+    EXPECT_EQ(s.links_of(index.get()), drawn) << k.mode;
   }
+  for (const char *name : {"HK_init_link_with_owner:", "HK_refresh_links", "HK_draw_links_in_graphic_list:context:"})
+    EXPECT_TRUE(index->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
   // The polygon's edit part gives its draw part a reverse index.
   static_cast<HK_Polygon_Edit *>(owner->edit_part)->HK_ensure_vertex_index_helper();
   EXPECT_NE(dynamic_cast<HK_Reverse_Vertex_Index *>(static_cast<HK_Graphic_Draw *>(owner->draw_part)->vertex_index_helper),

@@ -318,6 +318,41 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   EXPECT_TRUE(frames_well_formed(page.doc())) << page.doc();
 }
 
+TEST(SvgViewFrames, TheUnlabelledOpeningsWriteWhatTheLabelledOnesWrite) {
+  ZQ_Ref<Frames_View> view(new Frames_View);
+  ZQ_Ref<KOF_String> name(key("v1"));
+  view->name = name.get();
+  ZQ_Ref<KOI_Scroll_View> scroll((new KOI_Scroll_View)->KOI_init_with_frame({{0, 0}, {200, 100}}));
+  Image_Page labelled, unlabelled;
+  for (Image_Page *page : {&labelled, &unlabelled}) {
+    page->w->served_page = 1;
+    page->w->inline_views = 1;
+  }
+  const std::string a = labelled.written([&] {
+    labelled.w->KOT_begin_embedded_view_kind_color_frame_bounds(view.get(), 1, nullptr, k_frames_frame, k_frames_bounds);
+    labelled.w->KOT_end_embedded_view_kind(view.get(), 1);
+    labelled.w->KOT_begin_scrolling_view_color_frame_bounds(view.get(), nullptr, k_frames_frame, k_frames_frame);
+    labelled.w->KOT_end_scrolling_view(view.get());
+    labelled.w->KOT_begin_overflow_block_color_frame_bounds_document_frame(
+        scroll.get(), nullptr, scroll->get_KOI_frame(), scroll->get_KOI_bounds(), KOT_Rectangle{});
+    labelled.w->KOT_end_overflow_block();
+  });
+  const std::string b = unlabelled.written([&] {
+    unlabelled.w->KOT_begin_embedded_view(view.get(), 1, nullptr, k_frames_frame, k_frames_bounds);
+    unlabelled.w->KOT_end_embedded_view_kind(view.get(), 1);
+    unlabelled.w->KOT_begin_scrolling_view(view.get(), nullptr, k_frames_frame, k_frames_frame);
+    unlabelled.w->KOT_end_scrolling_view(view.get());
+    unlabelled.w->KOT_begin_overflow_block(scroll.get(), nullptr, scroll->get_KOI_frame(), scroll->get_KOI_bounds(),
+                                           KOT_Rectangle{});
+    unlabelled.w->KOT_end_overflow_block();
+  });
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  for (const char *selector :
+       {"KOT_begin_embedded_view:::::", "KOT_begin_scrolling_view::::", "KOT_begin_overflow_block:::::"})
+    EXPECT_TRUE(labelled.w->KOF_responds_to_selector(KOF_selector_from_name(selector))) << selector;
+}
+
 TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   // Windows in a served page: the hooks and the start-up call follow the
   // scroll option.

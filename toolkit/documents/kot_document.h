@@ -273,6 +273,9 @@ class KOT_Document : public KOT_Controls_Holder {
   void set_KOTN_does_auto_save(uint8_t value) { does_auto_save = value; }
   uint32_t get_KOTN_caution_notice() const { return caution_notice; }
   void set_KOTN_caution_notice(uint32_t value) { caution_notice = value; }
+  // Whether editing shows its caution notices (the caution-notice value is
+  // not 0); the graphics ask this by name.
+  uint8_t get_KOT_shows_caution_notices() const { return caution_notice != 0; }
   uint32_t get_KOTN_highest_page_number() const { return highest_page_number; }
   // Bounded by the page limit.
   void set_KOTN_highest_page_number(uint32_t value) {
