@@ -61,6 +61,8 @@ class EX_Palette_Edit : public HK_Graphic_Edit {
   // 1: made only from a palette; the layer editor refuses to drag-create it.
   static uint32_t HK_drag_create_style();
   static uint32_t HK_drag_create_restriction();
+  // The same answer under the name the layer asks by.
+  static uint32_t HK_creation_restriction() { return HK_drag_create_restriction(); }
   // Never hit: the three hit flags are cleared, whatever the query.
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
   uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) override;

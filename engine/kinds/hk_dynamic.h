@@ -45,6 +45,8 @@ class HK_Dynamic_Edit : public HK_Graphic_Edit {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   // 1: made only from the selector, never by dragging.
   static uint32_t HK_drag_create_restriction();
+  // The same answer under the name the layer asks by.
+  static uint32_t HK_creation_restriction() { return HK_drag_create_restriction(); }
   // Never hit: the three hit results are cleared and the answer is 0.
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
   uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) override;
