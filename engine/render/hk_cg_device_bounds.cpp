@@ -182,6 +182,11 @@ double HK_set_device_dash_limit(double limit) {
   return before;
 }
 
+void HK_device_new_path(cairo_t *device) {
+  t_bounds_held = false;
+  if (device) cairo_new_path(device);
+}
+
 void HK_device_move_to(cairo_t *device, double x, double y) {
   bounds_hold(device, &x, &y);
   cairo_move_to(device, x, y);

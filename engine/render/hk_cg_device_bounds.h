@@ -23,6 +23,9 @@ double HK_get_device_coordinate_limit();
 double HK_set_device_dash_limit(double limit);
 
 // Path building through the bound (user coordinates of the device).
+// A new path: whatever the path before held at the bound is forgotten
+// (a paint refused before its check leaves no report for the next one).
+void HK_device_new_path(cairo_t *device);
 void HK_device_move_to(cairo_t *device, double x, double y);
 void HK_device_line_to(cairo_t *device, double x, double y);
 void HK_device_curve_to(cairo_t *device, double x1, double y1, double x2, double y2, double x3, double y3);

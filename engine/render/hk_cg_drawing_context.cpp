@@ -712,7 +712,7 @@ void HK_CG_Drawing_Context::HK_arc_center_radius_start_end_clockwise(KOG_Float_P
 }
 
 void HK_CG_Drawing_Context::HK_begin_path() {
-  if (device) cairo_new_path(device);
+  HK_device_new_path(device);
   path_element_count = 0;
 }
 

@@ -194,6 +194,33 @@ TEST(CGGradients, GradientUnderASqueezingTransformIsRefusedAndTheSurfaceDrawsOn)
   EXPECT_GT(p.rgba(1, 16) >> 24, 240u);
 }
 
+// A refused gradient never reaches the paint's bound check: the point it
+// held at the bound is forgotten with the next path, not reported against
+// a later, plain stroke.
+TEST(CGGradients, RefusedGradientLeavesNoBoundReportForTheNextPath) {
+  ZQ_Ref<KOT_Color_Value> red(color_of(k_red)), blue(rgb_color(0, 0, 1));
+  Pixel_Context p{32, 32};
+  p.c->HK_save_graphics_state();
+  p.c->HK_concat_transform({9.128e6f, 1.26e7f, 8.03e-7f, 7.377e-9f, 0, 29});
+  p.c->HK_begin_path();
+  p.c->HK_move_to({0, 0});
+  p.c->HK_line_to({20, 0});
+  p.c->HK_curve_to_control1_control2({-3, -0.003f}, {21, -52}, {-8640, 50});
+  p.c->HK_close_path();
+  {
+    Console_Reports refused;
+    p.c->HK_fill_linear_gradient_end_color_rule_kind_start_end_period(red.get(), blue.get(), 0, 0, {2, 0}, {1, 4}, 2);
+    EXPECT_GE(refused.count(), 1u);
+  }
+  p.c->HK_restore_graphics_state();
+  Console_Reports reports;
+  p.c->HK_begin_path();
+  p.c->HK_move_to({2, 2});
+  p.c->HK_line_to({30, 30});
+  p.c->HK_stroke_path();
+  EXPECT_EQ(reports.count(), 0u);
+}
+
 // A view whose user coordinates at the device run to tens of millions:
 // the gradient is painted where it lies (the compositor's fixed-point
 // offsets would otherwise overflow and leave the surface out of memory).

@@ -29,6 +29,7 @@ struct Loader_Scene {
   int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"template_loader"};
+  Backstore_Folder backstore{folder.path()};
   ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
   std::string books;
   ZQ_Ref<KOT_Controls_Holder> holder;
@@ -36,8 +37,6 @@ struct Loader_Scene {
 
   Loader_Scene() {
     KOT_set_run_mode(1);
-    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     books = folder.file("bundles/Quorvel_HK/Resources/initialization");
     ZQ_Ref<KOF_String> path(KOF_new_string(books));
     stderr_of([&] { EXPECT_EQ(HK_write_table_parts_book(path.get()), 1); });

@@ -19,6 +19,7 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +80,22 @@ struct Manager : ::testing::Test {
   ZQ_Temporary_Folder folder{"zqt-graphic-manager"};
   ZQ_Ref<KOT_User_Facility> facility;
   ZQ_Ref<HK_Graphic_Document_Manager> manager;
+  // Graphic classes first met here keep the parts of the run mode they
+  // were met in: they are met in editing mode, as the other scenes meet
+  // them, and the mode comes back at the end.
+  int32_t saved_mode = KOT_run_mode();
   void SetUp() override {
+    KOT_set_run_mode(1);
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
     setenv("HOME", folder.path().c_str(), 1);
     facility.reset((new KOT_User_Facility)->KOT_init_with_kind(1));
     manager.reset((new HK_Graphic_Document_Manager)->KOT_init_with_user_facility(facility.get()));
   }
-  void TearDown() override { manager->KOTN_release_all_documents(); }
+  void TearDown() override {
+    manager->KOTN_release_all_documents();
+    KOT_set_run_mode(saved_mode);
+  }
   HKFN_Graphic_Document_Manager_UI *ui() {
     return dynamic_cast<HKFN_Graphic_Document_Manager_UI *>(manager->get_KOTN_controls());
   }

@@ -257,6 +257,7 @@ struct Public_Documents : ::testing::Test {
         KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
         shared->KOF_release();
       }
+    Backstore_Folder::set("");
     KOT_set_run_mode(saved_mode);
   }
   // Console output of a block, both streams.

@@ -147,8 +147,7 @@ TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExpon
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_graph_legible"};
   KOT_set_run_mode(1);
-  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  Backstore_Folder backstore(folder.path());
   const std::string book = folder.file("sample_graph.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());

@@ -89,13 +89,16 @@ using namespace sample_strip_chart_book_test;
 
 TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   Shared_Facility_Scope shared;
-  const int32_t saved_mode = KOT_run_mode();
+  // The run mode comes back however the test ends.
+  struct Run_Mode_Back {
+    int32_t mode = KOT_run_mode();
+    ~Run_Mode_Back() { KOT_set_run_mode(mode); }
+  } run_mode_back;
   Time_Zone_Scope utc("UTC");
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_strip_chart_book"};
   KOT_set_run_mode(1);
-  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  Backstore_Folder backstore(folder.path());
   const std::string book = folder.file("sample_strip_chart.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
@@ -150,5 +153,4 @@ TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   EXPECT_GT(red, 300u);
   EXPECT_GT(blue, 300u);
   EXPECT_LT(strip_chart_mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
-  KOT_set_run_mode(saved_mode);
 }

@@ -219,6 +219,8 @@ class Managed_Books : public ::testing::Test {
     manager = facility_manager(facility);
   }
   void TearDown() override {
+    // New documents go back to the temporary folder: this one is removed.
+    KOT_Document::set_KOTN_default_backstore_directory(ZQ_Ref<KOF_String>(owned("")).get());
     scope.reset();
     ZQP_alert_clear_answers();
     ZQP_Event_Queue::shared().set_current_event(nullptr);

@@ -329,6 +329,8 @@ class Document_Widgets : public ::testing::Test {
     is_animating = 0;
   }
   void TearDown() override {
+    // New documents go back to the temporary folder: this one is removed.
+    KOT_Document::set_KOTN_default_backstore_directory(ZQ_Ref<KOF_String>(owned("")).get());
     KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(nullptr);
     KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
   }

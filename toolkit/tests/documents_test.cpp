@@ -76,6 +76,10 @@ class Books : public ::testing::Test {
     ZQ_Ref<KOF_String> backstore(owned((root / "backstore").string()));
     KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
   }
+  // New documents go back to the temporary folder: this one is removed.
+  void TearDown() override {
+    KOT_Document::set_KOTN_default_backstore_directory(ZQ_Ref<KOF_String>(owned("")).get());
+  }
 
   // A new document with the test page class (quietly: the base reports
   // its abstract window operation).
