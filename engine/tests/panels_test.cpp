@@ -524,7 +524,8 @@ TEST(InspectorBackground, ADarkThemeTurnsTheOutlineWhiteAtTheNextLoad) {
   master->page_layer = page_layer.get();
   ZQ_Ref<KOT_Widget_Host_View> host(
       static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {100, 60}})));
-  host->set_KOT_view_master(master.get());
+  // The host releases its master when it goes: it gets a reference of its own.
+  host->set_KOT_view_master(ZQ_Ref<KOT_View_Master>::retaining(master.get()).take());
   s.background->set_KOT_background_view(host.get());
   for (uint32_t kind : {0u, 1u, 3u}) {
     page_layer->interface_theme_type = 0;
