@@ -87,6 +87,10 @@ struct Template_Page {
     layer.reset(zqt_new_layer());
     KOT_set_run_mode(1);
   }
+  // The page keeps the graphics it made (the layer's list does not own them).
+  ~Template_Page() {
+    for (KOT_Graphic_Master *g : graphics) g->KOF_release();
+  }
   KOT_Graphic_Master *add() {
     KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
     auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(g);
@@ -467,6 +471,7 @@ struct Background_Scene {
     }) + report;
     page.quiet.console->printing_enabled = 0;
     path = HK_Path::HK_class_information()->HK_new_graphic_with_parent(page.layer.get());
+    page.graphics.push_back(path);
     auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(path);
     path->get_KOT_script_part()->set_KOT_public_object(p);
     background->set_KOT_background_graphic(p);
