@@ -59,6 +59,7 @@ uint32_t graph_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
 using namespace sample_graph_book_test;
 
 TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_graph_book"};
@@ -143,12 +144,12 @@ bool graph_boxes_overlap(const KOT_Rectangle &a, const KOT_Rectangle &b) {
 // are written as the log formatter writes a power: mantissa, blank, base,
 // and the exponent's digits raised.
 TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExponent) {
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_graph_legible"};
   KOT_set_run_mode(1);
-  ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-  KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
+  Backstore_Folder backstore{folder.path()};
   const std::string book = folder.file("sample_graph.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
