@@ -53,6 +53,7 @@ std::string read_all(const fs::path &path) {
 // One sample book per fixture, opened through the real decode.
 class Graphic_Documents : public ::testing::Test {
  protected:
+  Shared_Facility_Scope shared;  // writing the book makes one
   ZQ_Temporary_Folder folder{"graphic_document"};
   fs::path book;
   Quiet_Log quiet;

@@ -87,6 +87,10 @@ struct Template_Page {
     layer.reset(zqt_new_layer());
     KOT_set_run_mode(1);
   }
+  // The page keeps the graphics it made (the layer's list does not own them).
+  ~Template_Page() {
+    for (KOT_Graphic_Master *g : graphics) g->KOF_release();
+  }
   KOT_Graphic_Master *add() {
     KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer.get());
     auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(g);
@@ -468,6 +472,7 @@ struct Background_Scene {
     }) + report;
     page.quiet.console->printing_enabled = 0;
     path = HK_Path::HK_class_information()->HK_new_graphic_with_parent(page.layer.get());
+    page.graphics.push_back(path);
     auto *p = (new ZQPUBLIC_Graphic)->init_HK_with_master(path);
     path->get_KOT_script_part()->set_KOT_public_object(p);
     background->set_KOT_background_graphic(p);
@@ -525,7 +530,8 @@ TEST(InspectorBackground, ADarkThemeTurnsTheOutlineWhiteAtTheNextLoad) {
   master->page_layer = page_layer.get();
   ZQ_Ref<KOT_Widget_Host_View> host(
       static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {100, 60}})));
-  host->set_KOT_view_master(master.get());
+  // The host releases its master when it goes: it gets a reference of its own.
+  host->set_KOT_view_master(ZQ_Ref<KOT_View_Master>::retaining(master.get()).take());
   s.background->set_KOT_background_view(host.get());
   for (uint32_t kind : {0u, 1u, 3u}) {
     page_layer->interface_theme_type = 0;

@@ -56,6 +56,7 @@ uint32_t sample_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
 
 class Sample_Book : public ::testing::Test {
  protected:
+  Shared_Facility_Scope shared;  // writing the book makes one
   int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_book"};

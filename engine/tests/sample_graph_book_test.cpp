@@ -59,6 +59,7 @@ uint32_t graph_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
 using namespace sample_graph_book_test;
 
 TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_graph_book"};
@@ -143,6 +144,7 @@ bool graph_boxes_overlap(const KOT_Rectangle &a, const KOT_Rectangle &b) {
 // are written as the log formatter writes a power: mantissa, blank, base,
 // and the exponent's digits raised.
 TEST(SampleGraphBook, TickLabelsAndTitlesDoNotOverlapAndLogLabelsRaiseTheirExponent) {
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_graph_legible"};

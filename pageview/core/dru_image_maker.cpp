@@ -436,6 +436,8 @@ void DRU_Image_Maker::DRU_write_definition_output(KOF_String *output) {
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   if (!output || !root) return;
   ZQ_Ref<HK_Graphic_List> graphics((new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(1024, 0));
+  // The gathered graphics are retained: the list lets them go with itself.
+  graphics->set_HK_owns_graphics(1);
   maker_collect_graphics(root, graphics.get(), 0);
   ZQ_Ref<KOT_Binary_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(
       0, nullptr, nullptr, maker_binary_options(KOT_ENCODING_DEFINITION)));

@@ -391,6 +391,8 @@ TEST_F(Sample_Page, SvgDocumentAndDefinitionOutputsOfTheErrorAndDocumentMakers) 
       auto *list = dynamic_cast<HK_Graphic_List *>(read.get());
       ASSERT_NE(list, nullptr) << read->get_KOF_class()->name;
       EXPECT_GT(list->get_HK_graphic_count(), 0u);
+      // A list read on its own does not own its graphics: the reader lets them go.
+      list->HK_release_all_graphics();
     }
   }
 }

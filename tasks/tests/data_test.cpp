@@ -226,8 +226,7 @@ TEST_F(Project_Folder, SaveAndLoadUnderTheProjectsDataFolder) {
   // Sent by name to the class the task wants, the class makes its own kind.
   for (ZQ_Class *cls : {EX_Scalars_Data::KOF_class_record(), EX_Map_Data::KOF_class_record(),
                         EX_Bar_Data::KOF_class_record()}) {
-    ZQ_Ref<KOF_String> name(str("Sent"));
-    KOF_String *argument = name.get();
+    KOF_String *argument = str("Sent");
     void *args[] = {&argument};
     EX_Data *sent = nullptr;
     ASSERT_TRUE(cls->KOF_perform_selector_with_arguments(ZQ_SEL("EX_new_data_with_file_name:"), "@@", args, &sent))
