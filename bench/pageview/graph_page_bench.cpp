@@ -7,48 +7,23 @@
 // 1.0 times gnuplot).
 //   build-bench/bench/Quorvel_graph_page_bench
 // gnuplot comes from Debian's gnuplot-nox (scripts/install-bench-deps.sh).
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine/documents/hk_sample_graph_book.h"
 #include "engine/hk_library.h"
-#include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
-#include "net/server/nev_server_client_record.h"
 #include "pageview/books/dru_document_book_maker.h"
-#include "pageview/server/dru_page_view_server.h"
 
-#include <algorithm>
-#include <chrono>
+#include "page_bench_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-extern char **environ;
-
 namespace {
 
 constexpr uint32_t k_graph_page_points = 1000000;
-
-double graph_page_seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs gnuplot on the script without a shell; -1 when it is not installed
-// or fails.
-double graph_page_run_gnuplot(const std::string &script) {
-  const char *argv[] = {"gnuplot", script.c_str(), nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "gnuplot", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return graph_page_seconds_since(start);
-}
 
 }  // namespace
 
@@ -77,36 +52,9 @@ int main() {
        << "plot '" << data << "' binary format='%float64%float64' using 1:2 with lines lc rgb '#cc1a1a' notitle\n";
   }
 
-  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
-  server->set_NEV_report_level(0);
-  server->set_DRU_allows_graph_requests(1);
-  ZQ_Ref<DRU_Page_View_Delegate> delegate((new DRU_Page_View_Delegate)->NEV_init_with_server(server.get()));
-  ZQ_Ref<NEV_Server_Client_Record> record((new NEV_Server_Client_Record)->KOF_init());
-  // The request input as the page-view delegate takes it from a client.
-  std::string request(128, '\0');
-  request[0] = request[1] = '1';
-  request[2] = 2;
-  request += "1&d&document&1&612,792&bench_graph";
-  double ours = 1e30, peer = 1e30;
-  size_t reply_size = 0;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    record->NEV_take_input_bytes_count_order(reinterpret_cast<const uint8_t *>(request.data()),
-                                             uint32_t(request.size()), 1);
-    delegate->NEV_process_client(record.get());
-    ours = std::min(ours, graph_page_seconds_since(start));
-    reply_size = record->get_NEV_output_bytes() ? record->get_NEV_output_bytes()->length : 0;
-    record->NEV_drop_output();
-    const double gnuplot = graph_page_run_gnuplot(script);
-    if (gnuplot >= 0) peer = std::min(peer, gnuplot);
-  }
-  printf("graph page, %u points, 612 x 792 PNG (reply %zu bytes)\n", k_graph_page_points, reply_size);
-  if (peer >= 1e30) {
-    printf("  page-view image path %.3f s   gnuplot pngcairo not run\n", ours);
-  } else {
-    printf("  page-view image path %.3f s   gnuplot pngcairo %.3f s   ratio %.2f (goal <= 1.0)\n", ours, peer,
-           ours / peer);
-  }
+  const page_bench::Figures figures = page_bench::run("1&d&document&1&612,792&bench_graph", script);
+  printf("graph page, %u points, 612 x 792 PNG (reply %zu bytes)\n", k_graph_page_points, figures.reply_size);
+  page_bench::print(figures);
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   return 0;

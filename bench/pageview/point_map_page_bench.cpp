@@ -6,10 +6,6 @@
 // 1.0 times gnuplot).
 //   build-bench/bench/Quorvel_point_map_page_bench
 // gnuplot comes from Debian's gnuplot-nox (scripts/install-bench-deps.sh).
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/hk_library.h"
@@ -21,15 +17,14 @@
 #include "foundation/core/zq_ref.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/books/dru_document_book_maker.h"
-#include "pageview/server/dru_page_view_server.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
-#include <algorithm>
-#include <chrono>
+#include "page_bench_runner.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -38,30 +33,12 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
 constexpr uint32_t k_point_map_side = 256;
 
-double point_map_seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double point_map_value(uint32_t column, uint32_t row) {
   return std::cos(column * M_PI / 32) * std::cos(row * M_PI / 32);
-}
-
-// Runs gnuplot on the script without a shell; -1 when it is not installed
-// or fails.
-double point_map_run_gnuplot(const std::string &script) {
-  const char *argv[] = {"gnuplot", script.c_str(), nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "gnuplot", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return point_map_seconds_since(start);
 }
 
 // A one-page book of the size of the map with the map filling the page.
@@ -121,42 +98,19 @@ int main() {
        << "plot '" << data << "' matrix with image\n";
   }
 
-  ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
-  server->set_NEV_report_level(0);
-  server->set_DRU_allows_graph_requests(1);
-  ZQ_Ref<DRU_Page_View_Delegate> delegate((new DRU_Page_View_Delegate)->NEV_init_with_server(server.get()));
-  ZQ_Ref<NEV_Server_Client_Record> record((new NEV_Server_Client_Record)->KOF_init());
-  // The request input as the page-view delegate takes it from a client.
-  std::string request(128, '\0');
-  request[0] = request[1] = '1';
-  request[2] = 2;
-  request += "1&d&document&1&256,256&bench_point_map";
-  double ours = 1e30, peer = 1e30;
-  size_t reply_size = 0;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    record->NEV_take_input_bytes_count_order(reinterpret_cast<const uint8_t *>(request.data()),
-                                             uint32_t(request.size()), 1);
-    delegate->NEV_process_client(record.get());
-    ours = std::min(ours, point_map_seconds_since(start));
-    reply_size = record->get_NEV_output_bytes() ? record->get_NEV_output_bytes()->length : 0;
-    // ZQ_POINT_MAP_BENCH_REPLY=<file> keeps the reply to look at.
-    if (const char *keep = std::getenv("ZQ_POINT_MAP_BENCH_REPLY"); keep && reply_size && round == 0) {
+  // ZQ_POINT_MAP_BENCH_REPLY=<file> keeps the first reply to look at.
+  const auto keep_first_reply = [](NEV_Server_Client_Record *record, int round) {
+    const KOF_Bytes *bytes = record->get_NEV_output_bytes();
+    if (const char *keep = std::getenv("ZQ_POINT_MAP_BENCH_REPLY"); keep && bytes && bytes->length && round == 0) {
       std::ofstream reply(keep, std::ios::binary);
-      reply.write(reinterpret_cast<const char *>(record->get_NEV_output_bytes()->elements), std::streamsize(reply_size));
+      reply.write(reinterpret_cast<const char *>(bytes->elements), std::streamsize(bytes->length));
     }
-    record->NEV_drop_output();
-    const double gnuplot = point_map_run_gnuplot(script);
-    if (gnuplot >= 0) peer = std::min(peer, gnuplot);
-  }
+  };
+  const page_bench::Figures figures =
+      page_bench::run("1&d&document&1&256,256&bench_point_map", script, keep_first_reply);
   printf("point map page, %u x %u cells, %u x %u PNG (reply %zu bytes)\n", k_point_map_side, k_point_map_side,
-         k_point_map_side, k_point_map_side, reply_size);
-  if (peer >= 1e30) {
-    printf("  page-view image path %.3f s   gnuplot pngcairo not run\n", ours);
-  } else {
-    printf("  page-view image path %.3f s   gnuplot pngcairo %.3f s   ratio %.2f (goal <= 1.0)\n", ours, peer,
-           ours / peer);
-  }
+         k_point_map_side, k_point_map_side, figures.reply_size);
+  page_bench::print(figures);
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   return 0;

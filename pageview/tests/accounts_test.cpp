@@ -48,28 +48,6 @@ namespace accounts_test {
 
 namespace fs = std::filesystem;
 
-std::string accounts_escape(const std::string &value) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '_' || c == '.' || c == '-') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string accounts_scrambled(const std::string &plain, bool user) {
-  ZQ_Ref<KOF_String> in(KOF_new_string(plain)), out((new KOF_String)->KOF_init());
-  if (user) KOT_scramble_user_name(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
-  else KOT_scramble_password(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
-  return KOF_text(out.get());
-}
-
 std::string accounts_file(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -80,24 +58,6 @@ std::string accounts_encoded(ZQ_Root *record) {
   KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
       record, text.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION));
   return KOF_text(text.get());
-}
-
-template <class T>
-T *accounts_decoded(const std::string &bytes) {
-  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
-  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
-                                         ->KOT_init_with_level_document_owner_options(
-                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-  ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, text.get());
-  if (auto *typed = dynamic_cast<T *>(read)) return typed;
-  if (read) read->KOF_release();
-  return nullptr;
-}
-
-void accounts_write_record(ZQ_Root *record, const fs::path &file) {
-  ZQ_Ref<KOF_String> path(KOF_new_string(file.string()));
-  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, path.get(),
-                                             nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
 }
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -143,11 +103,11 @@ struct Account_Test : ::testing::Test {
     else login->KOT_store_password(plain.get());
     login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
     login->set_KOT_access_type(read_only ? KOT_ACCESS_READ_ONLY : KOT_ACCESS_READ_WRITE);
-    accounts_write_record(login.get(), folder / KOT_account_login_file_name);
+    test_write_record(login.get(), folder / KOT_account_login_file_name);
     ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
     features->set_KOT_is_active(1);
     features->set_KOT_is_admin(admin);
-    accounts_write_record(features.get(), folder / KOT_account_features_file_name);
+    test_write_record(features.get(), folder / KOT_account_features_file_name);
     return folder;
   }
 
@@ -155,7 +115,7 @@ struct Account_Test : ::testing::Test {
   // path's body with its head kept in `head`.
   std::string serve(const Fields &fields, const std::string &maker = "file") {
     std::string text = "dru_version=1&image_maker=" + maker;
-    for (const auto &field : fields) text += "&" + field.first + "=" + accounts_escape(field.second);
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
     ZQ_Ref<KOF_Bytes> payload(test_payload(text));
     record->set_NEV_input_bytes(payload.get());
     ::testing::internal::CaptureStdout();
@@ -182,7 +142,7 @@ struct Account_Test : ::testing::Test {
   }
 
   Fields credentials(const std::string &name, const std::string &password, const std::string &token = "") {
-    Fields fields{{"username", accounts_scrambled(name, true)}, {"password", accounts_scrambled(password, false)}};
+    Fields fields{{"username", test_scrambled(name, true)}, {"password", test_scrambled(password, false)}};
     if (!token.empty()) fields.push_back({"token", token});
     return fields;
   }
@@ -224,7 +184,7 @@ TEST_F(Account_Test, LoginGivesTokensOfWhichFiveStayValidAndLogoutEndsOne) {
   EXPECT_FALSE(fs::exists(users / "nobody"));
   // The reply never carries a password.
   const std::string context = serve(with(credentials("alice", "Secret-12", tokens[4]), {{"operation", "object"}, {"command", "context"}}));
-  ZQ_Ref<KOT_Account_Login> read(accounts_decoded<KOT_Account_Login>(context));
+  ZQ_Ref<KOT_Account_Login> read(test_decoded<KOT_Account_Login>(context));
   ASSERT_NE(read.get(), nullptr);
   EXPECT_EQ(read->password->length, 0u);
   ASSERT_EQ(read->session_tokens->length, 1u);
@@ -256,7 +216,7 @@ TEST_F(Account_Test, TheFourthAttemptWithinFiveSecondsLocksUntilSixtySecondsPass
     else EXPECT_EQ(reply, a.reply);
   }
   ZQ_Ref<KOT_Account_Login> stored(
-      accounts_decoded<KOT_Account_Login>(accounts_file(users / "bob" / KOT_account_login_file_name)));
+      test_decoded<KOT_Account_Login>(accounts_file(users / "bob" / KOT_account_login_file_name)));
   ASSERT_NE(stored.get(), nullptr);
   EXPECT_EQ(stored->get_KOT_login_enabled(), 1u);
 }
@@ -457,7 +417,7 @@ TEST_F(Account_Test, FilesAndBooksOfTheAccountFolder) {
   EXPECT_EQ(op({{"operation", "file"}, {"command", "makedeepdirectoryroot"}, {"document_name", "One"}, {"path", "p/q/r"}}), "1");
   EXPECT_TRUE(fs::is_directory(alice / "One.zqibook" / "p" / "q"));
   EXPECT_FALSE(fs::exists(alice / "One.zqibook" / "p" / "q" / "r"));
-  ZQ_Ref<KOF_String_List> list(accounts_decoded<KOF_String_List>(op({{"operation", "list"}})));
+  ZQ_Ref<KOF_String_List> list(test_decoded<KOF_String_List>(op({{"operation", "list"}})));
   ASSERT_NE(list.get(), nullptr);
   ASSERT_EQ(list->length, 2u);
   EXPECT_EQ(KOF_text(list->elements[0]), "One");
@@ -499,7 +459,7 @@ TEST_F(Account_Test, ServerPreferencesAreMaskedAndChangedOnlyByAnAdministrator) 
   preferences->set_KOT_file_requests(1);
   preferences->set_KOT_file_admin_requests(1);
   const std::string open = serve({{"operation", "object"}, {"command", "serverpreferences"}});
-  ZQ_Ref<KOT_Server_Preferences> masked(accounts_decoded<KOT_Server_Preferences>(open));
+  ZQ_Ref<KOT_Server_Preferences> masked(test_decoded<KOT_Server_Preferences>(open));
   ASSERT_NE(masked.get(), nullptr);
   EXPECT_EQ(KOF_text(masked->service_name), "Service");
   for (KOF_String *field : {masked->mail_server_address, masked->mail_server_domain, masked->mail_account_full_name,
@@ -570,7 +530,7 @@ TEST_F(Account_Test, RegistrationAndAdministrationKeepPasswordsHashedAndOutOfRep
   const Fields me = credentials("alice", "Secret-12", login("alice", "Secret-12"));
   // A new password by registration (mail off: "Email Fail", saved all the same).
   ZQ_Ref<KOT_Login_Registration> posted((new KOT_Login_Registration)->KOF_init());
-  const std::string scrambled = accounts_scrambled("Changed-34", false);
+  const std::string scrambled = test_scrambled("Changed-34", false);
   posted->password->KOF_copy_c_string(KOF_C_String{scrambled.data(), uint32_t(scrambled.size())});
   posted->email_address->KOF_copy_c_string(KOF_C_String{"alice@example.org", 17});
   EXPECT_EQ(serve(with(me, {{"operation", "register"}, {"bytes", accounts_encoded(posted.get())}})), "Email Fail");
@@ -591,8 +551,8 @@ TEST_F(Account_Test, RegistrationAndAdministrationKeepPasswordsHashedAndOutOfRep
   ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
   features->set_KOT_is_active(1);
   const Fields create = with(admin, {{"operation", "admin"}, {"command", "create"},
-                                     {"new_user_name", accounts_scrambled("newbie", true)},
-                                     {"new_user_password", accounts_scrambled("Newbie-pass1", false)},
+                                     {"new_user_name", test_scrambled("newbie", true)},
+                                     {"new_user_password", test_scrambled("Newbie-pass1", false)},
                                      {"bytes", accounts_encoded(features.get())}});
   EXPECT_EQ(serve(create), "");
   EXPECT_FALSE(fs::exists(users / "newbie"));
@@ -601,29 +561,29 @@ TEST_F(Account_Test, RegistrationAndAdministrationKeepPasswordsHashedAndOutOfRep
   EXPECT_NE(accounts_file(users / "newbie" / KOT_account_login_file_name).find("$argon2id$"), std::string::npos);
   EXPECT_TRUE(accounts_is_token(login("newbie", "Newbie-pass1")));
   ZQ_Ref<KOF_String_List> roster(
-      accounts_decoded<KOF_String_List>(serve(with(admin, {{"operation", "admin"}, {"command", "roster"}}))));
+      test_decoded<KOF_String_List>(serve(with(admin, {{"operation", "admin"}, {"command", "roster"}}))));
   ASSERT_NE(roster.get(), nullptr);
   std::vector<std::string> names;
   for (uint32_t i = 0; i < roster->length; ++i) names.push_back(KOF_text(roster->elements[i]));
   EXPECT_EQ(names, (std::vector<std::string>{"alice", "newbie", "root"}));
-  ZQ_Ref<KOT_Account_Login> context(accounts_decoded<KOT_Account_Login>(
+  ZQ_Ref<KOT_Account_Login> context(test_decoded<KOT_Account_Login>(
       serve(with(admin, {{"operation", "admin"}, {"command", "login_context"},
-                         {"new_user_name", accounts_scrambled("newbie", true)}}))));
+                         {"new_user_name", test_scrambled("newbie", true)}}))));
   ASSERT_NE(context.get(), nullptr);
   EXPECT_EQ(context->password->length, 0u);
   EXPECT_EQ(context->session_tokens->length, 0u);
   // A non-administrator's "delete" deactivates its own account and no other.
   EXPECT_EQ(serve(with(credentials("alice", "Changed-34", alice_token),
-                       {{"operation", "admin"}, {"command", "delete"}, {"new_user_name", accounts_scrambled("newbie", true)}})),
+                       {{"operation", "admin"}, {"command", "delete"}, {"new_user_name", test_scrambled("newbie", true)}})),
             "Pass");
   EXPECT_TRUE(fs::exists(users / "newbie"));
   EXPECT_EQ(login("alice", "Changed-34"), "Deactive");
   EXPECT_EQ(serve(with(admin, {{"operation", "admin"}, {"command", "delete"},
-                               {"new_user_name", accounts_scrambled("../alice", true)}})),
+                               {"new_user_name", test_scrambled("../alice", true)}})),
             "");
   EXPECT_TRUE(fs::exists(alice));
   EXPECT_EQ(serve(with(admin, {{"operation", "admin"}, {"command", "delete"},
-                               {"new_user_name", accounts_scrambled("newbie", true)}})),
+                               {"new_user_name", test_scrambled("newbie", true)}})),
             "Pass");
   EXPECT_FALSE(fs::exists(users / "newbie"));
 }
@@ -654,13 +614,13 @@ TEST_F(Account_Test, TwoFactorLoginGivesATokenOnlyForTheMailedSecurityToken) {
   ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
   features->set_KOT_is_active(1);
   features->set_KOT_login_security_type(2);
-  accounts_write_record(features.get(), folder / KOT_account_features_file_name);
+  test_write_record(features.get(), folder / KOT_account_features_file_name);
   ZQ_Ref<KOT_Login_Registration> registration((new KOT_Login_Registration)->KOF_init());
   set(registration->email_address, "frank@example.org");
-  accounts_write_record(registration.get(), folder / KOT_login_registration_file_name);
+  test_write_record(registration.get(), folder / KOT_login_registration_file_name);
   auto login_context = [&] {
     return ZQ_Ref<KOT_Account_Login>(
-        accounts_decoded<KOT_Account_Login>(accounts_file(folder / KOT_account_login_file_name)));
+        test_decoded<KOT_Account_Login>(accounts_file(folder / KOT_account_login_file_name)));
   };
   // Each round with its own mail server; the maker's client is pointed at it.
   auto first_round = [&]() -> std::string {
@@ -738,7 +698,7 @@ struct Account_Server : Account_Test {
     made->socket_address->KOF_copy_c_string(KOF_C_String{"127.0.0.1", 9});
     made->socket_record.ip_version = 1;
     made->socket_record.base_port = port;
-    const std::string user = accounts_scrambled(name, true), secret = accounts_scrambled(password, false);
+    const std::string user = test_scrambled(name, true), secret = test_scrambled(password, false);
     made->user_name->KOF_copy_c_string(KOF_C_String{user.data(), uint32_t(user.size())});
     made->password->KOF_copy_c_string(KOF_C_String{secret.data(), uint32_t(secret.size())});
     made->KOT_open_connection();
@@ -796,7 +756,7 @@ TEST_F(Account_Server, TheToolkitClientLogsInWritesListsAndReadsABook) {
   ASSERT_TRUE(connection->KOT_send_request());
   connection->KOT_copy_reply_to_bytes(listed.get());
   connection->KOT_end_session();
-  ZQ_Ref<KOF_String_List> list(accounts_decoded<KOF_String_List>(
+  ZQ_Ref<KOF_String_List> list(test_decoded<KOF_String_List>(
       std::string(reinterpret_cast<const char *>(listed->elements), listed->length)));
   ASSERT_NE(list.get(), nullptr);
   ASSERT_EQ(list->length, 1u);

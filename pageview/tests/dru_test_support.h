@@ -1,11 +1,27 @@
 // Payloads as the socket layer hands them over: the 128-byte request header
-// of the text form, then the text.
+// of the text form, then the text. Records as the tests seed and read them:
+// a value escaped for a form field, a record written to a file with the
+// definition coder (binary or text), a login context read back and a name
+// or password scrambled as a client sends it.
 #pragma once
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_credentials.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 inline KOF_Bytes *test_payload(const std::string &text) {
@@ -18,3 +34,52 @@ inline KOF_Bytes *test_payload(const std::string &text) {
                                                              uint32_t(bytes.size()));
 }
 
+inline std::string test_form_escape(const std::string &value) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '_' || c == '.' || c == '-') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+inline void test_write_record(ZQ_Root *record, const std::filesystem::path &file, bool text = false) {
+  ZQ_Ref<KOF_String> path(KOF_new_string(file.string()));
+  ASSERT_TRUE(KOT_encode_root_object_to_file(
+      text ? KOT_Text_Dictionary_Coder::KOF_class_record() : KOT_Binary_Dictionary_Coder::KOF_class_record(), record,
+      path.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+}
+
+// The record of the definition coder's bytes when it is a T, retained
+// (nullptr otherwise).
+template <class T>
+T *test_decoded(const std::string &bytes) {
+  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(
+                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
+  ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, text.get());
+  if (auto *typed = dynamic_cast<T *>(read)) return typed;
+  if (read) read->KOF_release();
+  return nullptr;
+}
+
+// The login context of the file, retained (nullptr when it holds none).
+inline KOT_Account_Login *test_read_login(const std::filesystem::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  return test_decoded<KOT_Account_Login>(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+inline std::string test_scrambled(const std::string &plain, bool user) {
+  ZQ_Ref<KOF_String> in(KOF_new_string(plain)), out((new KOF_String)->KOF_init());
+  if (user) KOT_scramble_user_name(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
+  else KOT_scramble_password(out.get(), in.get(), KOT_SCRAMBLE_PRINTABLE);
+  return KOF_text(out.get());
+}

@@ -42,40 +42,6 @@ namespace web_maker_test {
 
 namespace fs = std::filesystem;
 
-std::string web_escape(const std::string &value) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '_' || c == '.' || c == '-') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
-}
-
-void web_write_record(ZQ_Root *record, const fs::path &file) {
-  ZQ_Ref<KOF_String> path(KOF_new_string(file.string()));
-  ASSERT_TRUE(KOT_encode_root_object_to_file(KOT_Binary_Dictionary_Coder::KOF_class_record(), record, path.get(),
-                                             nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-}
-
-KOT_Account_Login *web_read_login(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
-  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
-                                         ->KOT_init_with_level_document_owner_options(
-                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-  ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, text.get());
-  if (auto *typed = dynamic_cast<KOT_Account_Login *>(read)) return typed;
-  if (read) read->KOF_release();
-  return nullptr;
-}
-
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 struct Web_Test : ::testing::Test {
@@ -113,12 +79,12 @@ struct Web_Test : ::testing::Test {
     ZQ_Ref<KOF_String> plain(KOF_new_string(password));
     login->KOT_store_password(plain.get());
     login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
-    web_write_record(login.get(), folder / KOT_account_login_file_name);
+    test_write_record(login.get(), folder / KOT_account_login_file_name);
     if (features) {
       ZQ_Ref<KOT_Account_Features> record((new KOT_Account_Features)->KOF_init());
       record->set_KOT_is_active(1);
       record->set_KOT_client_access(web ? 1 : 4);
-      web_write_record(record.get(), folder / KOT_account_features_file_name);
+      test_write_record(record.get(), folder / KOT_account_features_file_name);
     }
     return folder;
   }
@@ -127,7 +93,7 @@ struct Web_Test : ::testing::Test {
   // reply as it came when it has no HTTP head.
   std::string serve(const Fields &fields) {
     std::string text = "dru_version=1&image_maker=web";
-    for (const auto &field : fields) text += "&" + field.first + "=" + web_escape(field.second);
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
     ZQ_Ref<KOF_Bytes> payload(test_payload(text));
     record->set_NEV_input_bytes(payload.get());
     ::testing::internal::CaptureStdout();
@@ -162,14 +128,14 @@ struct Web_Test : ::testing::Test {
   }
 
   std::vector<std::string> tokens_of(const std::string &name) {
-    ZQ_Ref<KOT_Account_Login> read(web_read_login(users / name / KOT_account_login_file_name));
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(users / name / KOT_account_login_file_name));
     std::vector<std::string> tokens;
     if (!read.get()) return tokens;
     for (uint32_t i = 0; i < read->session_tokens->length; ++i) tokens.push_back(KOF_text(read->session_tokens->elements[i]));
     return tokens;
   }
   int32_t channel_of(const std::string &name) {
-    ZQ_Ref<KOT_Account_Login> read(web_read_login(users / name / KOT_account_login_file_name));
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(users / name / KOT_account_login_file_name));
     return read.get() ? int32_t(read->get_KOT_channel()) : -2;
   }
 };
@@ -364,10 +330,10 @@ TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
   const std::string token = tokens_of("u").at(0);
   // Another client logs the token out of the account's files; the session
   // stays in the table.
-  ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));
+  ZQ_Ref<KOT_Account_Login> login(test_read_login(folder / KOT_account_login_file_name));
   ZQ_Ref<KOF_String> key(KOF_new_string(token));
   login->KOT_remove_token(key.get());
-  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  test_write_record(login.get(), folder / KOT_account_login_file_name);
   // A stale page keeps polling: each poll is refused with the token line
   // (which never shows the token), and none counts as a failed login.
   for (int i = 0; i < 12; ++i) {
@@ -379,7 +345,7 @@ TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
   EXPECT_EQ(console.find(token), std::string::npos) << console;
   EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(key.get()), nullptr);
   // The peer and the account may still log in.
-  ZQ_Ref<KOT_Account_Login> after(web_read_login(folder / KOT_account_login_file_name));
+  ZQ_Ref<KOT_Account_Login> after(test_read_login(folder / KOT_account_login_file_name));
   EXPECT_EQ(after->get_KOT_login_enabled(), 1u);
   serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
   serve(login_fields("u", "Web-pass-1"));
@@ -388,9 +354,9 @@ TEST_F(Web_Test, ATokenTheAccountWithdrewAttachesButActsOnNothing) {
 
 TEST_F(Web_Test, APinnedAccountOnAnotherChannelGetsTheRawChannelReply) {
   fs::path folder = make_account("u", "Web-pass-1");
-  ZQ_Ref<KOT_Account_Login> login(web_read_login(folder / KOT_account_login_file_name));
+  ZQ_Ref<KOT_Account_Login> login(test_read_login(folder / KOT_account_login_file_name));
   login->set_KOT_channel(3);
-  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  test_write_record(login.get(), folder / KOT_account_login_file_name);
   server->set_NEV_channel(1);
   server->set_NEV_channel_count(4);
   const std::string reply = serve(login_fields("u", "Web-pass-1"));
@@ -401,7 +367,7 @@ TEST_F(Web_Test, APinnedAccountOnAnotherChannelGetsTheRawChannelReply) {
   // Stored channel 0 counts as none on another channel: the login goes on
   // and pins this channel.
   login->set_KOT_channel(0);
-  web_write_record(login.get(), folder / KOT_account_login_file_name);
+  test_write_record(login.get(), folder / KOT_account_login_file_name);
   serve(login_fields("u", "Web-pass-1"));
   EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
   EXPECT_EQ(channel_of("u"), 1);

@@ -3,18 +3,14 @@
 // setting, image requests (the web maker) permitted and one account with
 // web access seeded. libcurl, as a browser would, fetches the login page
 // from the direct endpoint and posts the login form back.
+#include "zentrac_test_support.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
-#include "platform/random/zqp_password_hash.h"
-#include "toolkit/coding/kot_binary_dictionary_coder.h"
-#include "toolkit/coding/kot_coder_files.h"
-#include "toolkit/coding/kot_encoding_options.h"
-#include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/online/kot_account_records.h"
-#include "toolkit/online/kot_server_preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -39,64 +35,6 @@
 namespace zentrac_web_test {
 
 namespace fs = std::filesystem;
-
-// A base port whose first channels are free now.
-uint16_t web_free_base_port() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
-        getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
-      close(probe);
-      continue;
-    }
-    close(probe);
-    const uint16_t base = ntohs(address.sin_port);
-    if (base < 1024 || base > 65000) continue;
-    bool free = true;
-    for (uint16_t k = 0; k < 3 && free; ++k) {
-      int other = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_in at{};
-      at.sin_family = AF_INET;
-      at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      at.sin_port = htons(uint16_t(base + k));
-      free = bind(other, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
-      close(other);
-    }
-    if (free) return base;
-  }
-  return 0;
-}
-
-bool web_port_answers(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  close(fd);
-  return answered;
-}
-
-bool web_wait(const std::function<bool()> &condition, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void web_write(ZQ_Root *record, const fs::path &file, bool text) {
-  ZQ_Ref<KOF_String> path(KOF_new_string(file.string()));
-  ASSERT_TRUE(KOT_encode_root_object_to_file(
-      text ? KOT_Text_Dictionary_Coder::KOF_class_record() : KOT_Binary_Dictionary_Coder::KOF_class_record(), record,
-      path.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-}
 
 struct Web_Reply {
   long status = 0;
@@ -132,65 +70,27 @@ Web_Reply web_fetch(const std::string &url, const std::string *form) {
   return reply;
 }
 
-KOT_Account_Login *web_read_login(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
-  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
-                                         ->KOT_init_with_level_document_owner_options(
-                                             0, nullptr, nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION)));
-  ZQ_Root *read = coder->KOT_decode_root_object_from_string(nullptr, text.get());
-  if (auto *typed = dynamic_cast<KOT_Account_Login *>(read)) return typed;
-  if (read) read->KOF_release();
-  return nullptr;
-}
-
 TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
   ZQ_Temporary_Folder home{"zentrac_web"};
   const fs::path data = fs::path(home.path()) / "data";
   const fs::path config = fs::path(home.path()) / "config";
-  const fs::path preferences = data / "Quorvel" / "Server" / "Preferences";
-  const fs::path account = data / "Quorvel" / "Server" / "Users" / "browser";
-  fs::create_directories(preferences);
-  fs::create_directories(account);
+  const fs::path account = zentrac_account_folder(data, "browser");
   fs::create_directories(config / "Quorvel");
-  // Server on (loopback), image requests permitted: the web maker.
-  ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
-  seeded->set_KOT_server_type(2);
-  seeded->set_KOT_graph_requests(1);
-  web_write(seeded.get(), preferences / "server.zqidefinition", true);
-  // The account: hashed password, web access.
-  ZQP_set_password_hash_cost(1, 8192);
-  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-  ZQ_Ref<KOF_String> password(KOF_new_string("Browser-pass1"));
-  login->KOT_store_password(password.get());
-  web_write(login.get(), account / KOT_account_login_file_name, false);
-  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
-  features->set_KOT_is_active(1);
-  features->set_KOT_client_access(1);
-  web_write(features.get(), account / KOT_account_features_file_name, false);
+  // Server on (loopback), image requests permitted: the web maker. The
+  // account: hashed password, web access.
+  zentrac_seed_run_root(data, {.user = "browser", .password = "Browser-pass1", .client_access = true});
 
   Web_Reply page, posted, again, logout, stale, body_update;
   std::string output, token_after_login;
   size_t tokens_after_second = 0;
   uint16_t port = 0;
   for (int attempt = 0; attempt < 3 && page.status == 0; ++attempt) {
-    port = web_free_base_port();
+    port = zentrac_free_base_port();
     ASSERT_NE(port, 0);
     const std::string log = home.path() + "/out.txt";
-    const pid_t pid = fork();
+    const pid_t pid = zentrac_start(home.path(), data, config, log, port);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setenv("HOME", home.path().c_str(), 1);
-      setenv("XDG_DATA_HOME", data.c_str(), 1);
-      setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-      const std::string port_text = std::to_string(port);
-      execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    if (web_wait([port] { return web_port_answers(port); }, 60)) {
+    if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
       const std::string base = "http://127.0.0.1:" + std::to_string(port);
       page = web_fetch(base + "/direct?dru_version=1&image_maker=web&image_output_type=1007", nullptr);
       const std::string form =
@@ -199,7 +99,7 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
           "username=browser&password=Browser-pass1";
       posted = web_fetch(base + "/direct", &form);
       {
-        ZQ_Ref<KOT_Account_Login> first(web_read_login(account / KOT_account_login_file_name));
+        ZQ_Ref<KOT_Account_Login> first(test_read_login(account / KOT_account_login_file_name));
         if (first.get() && first->session_tokens->length) {
           const std::string check = "dru_version=1&image_maker=web&image_output_type=1007&operation=logincheck"
                                     "&image_width=1280&image_height=700&document_name=0&ts=1000&token=" +
@@ -209,7 +109,7 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
       }
       // A second login without a token keeps the session: no new token.
       again = web_fetch(base + "/direct", &form);
-      ZQ_Ref<KOT_Account_Login> read(web_read_login(account / KOT_account_login_file_name));
+      ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
       if (read.get() && read->session_tokens->length) {
         token_after_login = KOF_text(read->session_tokens->elements[0]);
         tokens_after_second = read->session_tokens->length;
@@ -221,12 +121,9 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
         stale = web_fetch(base + "/direct", &poll);
       }
     }
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(log);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+    output = stopped.output;
+    EXPECT_TRUE(stopped.clean()) << output;
   }
   // The login page, as HTML, whose form posts back to this server's own
   // direct endpoint.
@@ -261,7 +158,7 @@ TEST(Zentrac_Web, TheProgramServesTheLoginPageAndTakesTheLoginForm) {
             std::string::npos)
       << logout.body << output;
   EXPECT_NE(stale.body.find("A spurious request was encountered"), std::string::npos) << stale.body;
-  ZQ_Ref<KOT_Account_Login> stored(web_read_login(account / KOT_account_login_file_name));
+  ZQ_Ref<KOT_Account_Login> stored(test_read_login(account / KOT_account_login_file_name));
   ASSERT_NE(stored.get(), nullptr);
   EXPECT_EQ(stored->session_tokens->length, 0u) << output;
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
@@ -355,7 +252,7 @@ struct Web_Browser {
     return reply.substr(at + 8, end - at - 8);
   }
   bool wait_for(const std::string &expression, int seconds) {
-    return web_wait([&] { return evaluate(expression) == "true"; }, seconds);
+    return zentrac_wait([&] { return evaluate(expression) == "true"; }, seconds);
   }
 };
 
@@ -365,43 +262,17 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
   ZQ_Temporary_Folder home{"zentrac_browser"};
   const fs::path data = fs::path(home.path()) / "data";
   const fs::path config = fs::path(home.path()) / "config";
-  const fs::path preferences = data / "Quorvel" / "Server" / "Preferences";
-  const fs::path account = data / "Quorvel" / "Server" / "Users" / "browser";
-  fs::create_directories(preferences);
-  fs::create_directories(account);
   fs::create_directories(config / "Quorvel");
-  ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
-  seeded->set_KOT_server_type(2);
-  seeded->set_KOT_graph_requests(1);
-  web_write(seeded.get(), preferences / "server.zqidefinition", true);
-  ZQP_set_password_hash_cost(1, 8192);
-  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
-  ZQ_Ref<KOF_String> password(KOF_new_string("Browser-pass1"));
-  login->KOT_store_password(password.get());
-  web_write(login.get(), account / KOT_account_login_file_name, false);
-  ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
-  features->set_KOT_is_active(1);
-  features->set_KOT_client_access(1);
-  web_write(features.get(), account / KOT_account_features_file_name, false);
+  zentrac_seed_run_root(data, {.user = "browser", .password = "Browser-pass1", .client_access = true});
 
-  const uint16_t port = web_free_base_port();
+  const uint16_t port = zentrac_free_base_port();
   ASSERT_NE(port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = fork();
+  const pid_t pid = zentrac_start(home.path(), data, config, log, port);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-    const std::string port_text = std::to_string(port);
-    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
   std::string title, svg_count, label_seen, typed;
   bool logged_in = false;
-  if (web_wait([port] { return web_port_answers(port); }, 60)) {
+  if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     const std::string target = Web_Browser::field(browser.call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
@@ -423,11 +294,7 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     label_seen = browser.evaluate("document.body.innerHTML.indexOf('<div') >= 0");
   }
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(log);
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string output = zentrac_stop(pid, log).output;
   EXPECT_EQ(typed, "\"typed\"") << output;
   EXPECT_TRUE(logged_in) << title << " " << svg_count << "\n" << output;
   EXPECT_EQ(label_seen, "true") << output;
