@@ -39,6 +39,7 @@ struct Books_Scene {
   Shared_Facility_Scope shared;
   int32_t saved_mode = KOT_run_mode();
   ZQ_Temporary_Folder folder{"panel_templates"};
+  Backstore_Folder backstore{folder.path()};
   ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
   std::string books;
   std::string written;
@@ -47,8 +48,6 @@ struct Books_Scene {
     // What start-up does: book programs may send the public operations.
     ZQPUBLIC_graphic_class_setup(1);
     KOT_set_run_mode(1);
-    ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));
-    KOT_Document::set_KOTN_default_backstore_directory(backstore.get());
     books = folder.file("bundles/Quorvel_HK/Resources");
     ZQ_Ref<KOF_String> path(KOF_new_string(books));
     written = stderr_of([&] { EXPECT_EQ(HK_write_panel_template_books(path.get()), 1); });
