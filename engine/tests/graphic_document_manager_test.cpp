@@ -77,6 +77,8 @@ ZQ_DEFINE_CLASS(ZQT_Menu_Application, ZQ_Root, k_menu_application_methods, {})
 namespace graphic_document_manager_test {
 
 struct Manager : ::testing::Test {
+  // Books opened here make the process's shared facility: it goes with the test.
+  Shared_Facility_Scope shared_scope;
   ZQ_Temporary_Folder folder{"zqt-graphic-manager"};
   ZQ_Ref<KOT_User_Facility> facility;
   ZQ_Ref<HK_Graphic_Document_Manager> manager;
