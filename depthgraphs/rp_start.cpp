@@ -1,9 +1,9 @@
 #include "depthgraphs/rp_start.h"
 
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
-#include "depthgraphs/contexts/rp_perspective_hit_test_context.h"
-#include "depthgraphs/contexts/rp_perspective_vector_output.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_hit_test_context.h"
+#include "depthgraphs/contexts/rp_depth_vector_output.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 
 #include <atomic>
 #include <mutex>

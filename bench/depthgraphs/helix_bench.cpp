@@ -19,8 +19,8 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "bench/engine/engine_bench_support.h"
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "toolkit/kit/kot_color_value.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "engine/render/hk_angular_mapping.h"
 
 #include <cmath>

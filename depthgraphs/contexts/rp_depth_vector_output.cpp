@@ -1,4 +1,4 @@
-#include "depthgraphs/contexts/rp_perspective_vector_output.h"
+#include "depthgraphs/contexts/rp_depth_vector_output.h"
 
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"

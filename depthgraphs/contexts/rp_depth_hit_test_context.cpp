@@ -1,4 +1,4 @@
-#include "depthgraphs/contexts/rp_perspective_hit_test_context.h"
+#include "depthgraphs/contexts/rp_depth_hit_test_context.h"
 
 #include "foundation/core/zq_method.h"
 #include "toolkit/kit/kot_event_record.h"

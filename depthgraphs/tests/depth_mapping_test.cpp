@@ -3,7 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "depthgraphs/rp_start.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"

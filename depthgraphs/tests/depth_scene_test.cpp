@@ -3,9 +3,9 @@
 // and through the projecting SVG page writer; the SVG (which must parse)
 // rasterised by librsvg matches the cairo pixels.
 #include "arrays/families/kog_float_point_array.h"
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
-#include "depthgraphs/contexts/rp_perspective_vector_output.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_vector_output.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/graphics/zqp_graphics.h"

@@ -2,7 +2,7 @@
 // transparent paint, the event's tolerance and the projection of what is
 // painted.
 #include "arrays/families/kog_float_point_array.h"
-#include "depthgraphs/contexts/rp_perspective_hit_test_context.h"
+#include "depthgraphs/contexts/rp_depth_hit_test_context.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_event_record.h"

@@ -5,7 +5,7 @@
 // Everything painted is projected exactly as in normal drawing.
 #pragma once
 
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
 
 class KOT_Event_Record;
 

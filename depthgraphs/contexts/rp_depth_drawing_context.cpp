@@ -1,4 +1,4 @@
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
 
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"

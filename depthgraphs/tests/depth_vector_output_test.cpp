@@ -1,6 +1,6 @@
 // The projecting SVG page writer: projected paths and the text transform.
 #include "arrays/families/kog_float_point_array.h"
-#include "depthgraphs/contexts/rp_perspective_vector_output.h"
+#include "depthgraphs/contexts/rp_depth_vector_output.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 

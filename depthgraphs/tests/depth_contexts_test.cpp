@@ -3,7 +3,7 @@
 // of the settings, images' bounds and the text placed on projected frames.
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/graphics/zqp_graphics.h"

@@ -4,9 +4,9 @@
 // Nothing may fault, and every bound that comes back must be finite.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
-#include "depthgraphs/contexts/rp_perspective_drawing_context.h"
-#include "depthgraphs/contexts/rp_perspective_vector_output.h"
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/contexts/rp_depth_drawing_context.h"
+#include "depthgraphs/contexts/rp_depth_vector_output.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "foundation/core/kof_console.h"
 #include "fuzz/coder_fuzz_support.h"
 #include "platform/graphics/zqp_graphics.h"

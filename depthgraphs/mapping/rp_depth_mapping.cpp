@@ -1,4 +1,4 @@
-#include "depthgraphs/mapping/rp_perspective_mapping.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "arrays/families/kog_float_bezier_segment_array.h"
