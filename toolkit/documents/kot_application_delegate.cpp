@@ -7,6 +7,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
+#include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/window/zqp_undo.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_document.h"
@@ -22,6 +23,11 @@
 namespace {
 
 std::atomic<int32_t> delegate_application_setting{0};
+
+// A modal run ends by a stop, by its window closing, or when the run loop has
+// nothing left that could end it; this only bounds a run whose timers keep it
+// alive but that nobody stops (a week of the layer's clock).
+constexpr double k_modal_run_limit = 7 * 24 * 3600.0;
 
 KOT_Document_Manager *delegate_manager_of(KOT_User_Facility *facility) {
   return facility ? dynamic_cast<KOT_Document_Manager *>(facility->get_KOT_document_manager()) : nullptr;
@@ -173,6 +179,54 @@ void KOT_Application_Helper::KOT_did_finish_launching() {
 
 ZQ_Root *KOT_Application_Helper::get_KOT_key_window() { return kot_loose_object(application, "get_KOT_key_window"); }
 ZQ_Root *KOT_Application_Helper::get_KOT_main_menu() { return kot_loose_object(application, "get_KOT_main_menu"); }
+
+ZQ_Root *KOT_Application_Helper::KOT_target_for_action_from(ZQ_Selector action, ZQ_Root *) {
+  if (!action) return nullptr;
+  auto answers = [&](ZQ_Root *object) { return object && object->KOF_responds_to_selector(action); };
+  ZQ_Root *window = get_KOT_key_window();
+  if (auto *platform_window = dynamic_cast<KOI_Window *>(window)) {
+    // Bounded walk: a responder chain that loops back must not hang us.
+    ZQ_Root *responder = platform_window->get_KOI_first_responder();
+    for (int steps = 0; responder && steps < 256; ++steps) {
+      if (answers(responder)) return responder;
+      responder = kot_loose_object(responder, "get_KOI_next_responder");
+    }
+  }
+  for (ZQ_Root *candidate : {window, kot_loose_object(window, "get_KOI_delegate"), application,
+                             kot_loose_object(application, "get_KOI_delegate")})
+    if (answers(candidate)) return candidate;
+  return nullptr;
+}
+
+void KOT_Application_Helper::KOT_activate_ignoring_other_apps(uint8_t flag) {
+  static const ZQ_Selector own = ZQ_SEL("KOT_activate_ignoring_other_apps:");
+  if (application && application != this && application->KOF_responds_to_selector(own)) {
+    void *args[] = {&flag};
+    application->KOF_perform_selector_with_arguments(own, "vC", args, nullptr);
+    return;
+  }
+  if (auto *window = dynamic_cast<KOI_Window *>(get_KOT_key_window())) window->KOI_make_key_and_order_front();
+}
+
+int32_t KOT_Application_Helper::KOT_run_modal_for_window(ZQ_Root *window) {
+  auto *platform_window = dynamic_cast<KOI_Window *>(window);
+  if (!platform_window) return KOT_MODAL_RESPONSE_ABORT;
+  ZQ_Root *outer = modal_window;
+  const uint32_t depth = ++modal_depth;
+  modal_window = window;
+  platform_window->KOI_make_key_and_order_front();
+  const bool stopped = ZQP_run_modal_until(
+      [&] { return stopped_depth >= depth || !platform_window->get_KOI_is_visible(); }, k_modal_run_limit);
+  const bool by_stop = stopped && stopped_depth >= depth;
+  stopped_depth = depth - 1;
+  modal_depth = depth - 1;
+  modal_window = outer;
+  return by_stop ? KOT_MODAL_RESPONSE_STOP : KOT_MODAL_RESPONSE_ABORT;
+}
+
+void KOT_Application_Helper::KOT_stop_modal() {
+  if (modal_depth > stopped_depth) stopped_depth = modal_depth;
+}
 
 // ---------------------------------------------------------------------------
 // KOT_URL_Bookmark_Resolver and KOT_Undo_Helper

@@ -85,7 +85,31 @@ class KOT_Application_Helper : public ZQ_Root {
   void KOT_did_finish_launching();
   ZQ_Root *get_KOT_key_window();
   ZQ_Root *get_KOT_main_menu();
+  // The object that answers `action` when no target is named: the key
+  // window's first responder and its next responders, the window, its
+  // delegate, the application and its delegate, in that order; nil when
+  // none answers.
+  ZQ_Root *KOT_target_for_action_from(ZQ_Selector action, ZQ_Root *sender);
+  // Brings the application forward: the application object's own
+  // activation when it has one, otherwise its key window ordered front.
+  void KOT_activate_ignoring_other_apps(uint8_t flag);
+  // Runs `window` application-modal: it is made key and ordered front and
+  // the run loop runs in the modal-panel mode until KOT_stop_modal, the
+  // window is closed, or nothing is left that could end the run. Answers
+  // KOT_MODAL_RESPONSE_STOP or KOT_MODAL_RESPONSE_ABORT. Runs nest; a stop
+  // ends the innermost.
+  int32_t KOT_run_modal_for_window(ZQ_Root *window);
+  void KOT_stop_modal();
+  // The window of the innermost modal run, nil outside one.
+  ZQ_Root *get_KOT_modal_window() const { return modal_window; }
+
+ private:
+  ZQ_Root *modal_window = nullptr;  // not retained: the caller holds it for the run
+  uint32_t modal_depth = 0, stopped_depth = 0;
 };
+
+inline constexpr int32_t KOT_MODAL_RESPONSE_STOP = -1000;
+inline constexpr int32_t KOT_MODAL_RESPONSE_ABORT = -1001;
 
 class KOT_Application_Hooks : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Application_Hooks)

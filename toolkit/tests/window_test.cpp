@@ -11,6 +11,7 @@
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
@@ -336,6 +337,110 @@ TEST(AnswerCodes, SheetAndAlertTables) {
   EXPECT_EQ(KOT_answer_of_alert_response(1002), 3u);
   EXPECT_EQ(KOT_answer_of_alert_response(-1000), 0u);
   EXPECT_EQ(KOT_answer_of_alert_response(999), 0u);
+}
+
+}  // namespace
+
+// The application object the helper's tests stand on: answers a key window
+// and records activation.
+class ZQT_Modal_Application : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Modal_Application)
+ public:
+  ZQ_Root *key = nullptr;
+  int activations = 0;
+  ZQ_Root *key_window() { return key; }
+  void print_page(ZQ_Root *) {}
+};
+// A responder that answers one action.
+class ZQT_Responder : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Responder)
+ public:
+  ZQ_Root *next = nullptr;
+  ZQ_Root *next_responder() { return next; }
+  void copy_text(ZQ_Root *) {}
+};
+namespace {
+const ZQ_Method_Entry k_modal_application_methods[] = {
+    ZQ_METHOD("get_KOT_key_window", &ZQT_Modal_Application::key_window),
+    ZQ_METHOD("ZQT_print_page:", &ZQT_Modal_Application::print_page)};
+const ZQ_Method_Entry k_responder_methods[] = {ZQ_METHOD("get_KOI_next_responder", &ZQT_Responder::next_responder)};
+const ZQ_Method_Entry k_copying_responder_methods[] = {ZQ_METHOD("ZQT_copy_text:", &ZQT_Responder::copy_text)};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Modal_Application, ZQ_Root, k_modal_application_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Responder, ZQ_Root, k_responder_methods, {})
+class ZQT_Copying_Responder : public ZQT_Responder {
+  ZQ_DECLARE_CLASS(ZQT_Copying_Responder)
+};
+ZQ_DEFINE_CLASS(ZQT_Copying_Responder, ZQT_Responder, k_copying_responder_methods, {})
+
+namespace {
+
+struct Helper_Application {
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  ZQ_Ref<ZQT_Modal_Application> application{static_cast<ZQT_Modal_Application *>((new ZQT_Modal_Application)->KOF_init())};
+  ZQ_Root *saved = helper->get_KOT_application();
+  Helper_Application() { helper->set_KOT_application(application.get()); }
+  ~Helper_Application() { helper->set_KOT_application(saved); }
+};
+
+TEST(ApplicationHelper, TargetForActionWalksTheResponderChainThenWindowAndApplication) {
+  Helper_Application app;
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
+  ZQ_Ref<ZQT_Responder> first(static_cast<ZQT_Responder *>((new ZQT_Responder)->KOF_init()));
+  ZQ_Ref<ZQT_Copying_Responder> second(static_cast<ZQT_Copying_Responder *>((new ZQT_Copying_Responder)->KOF_init()));
+  first->next = second.get();
+  window->set_KOI_first_responder(first.get());
+  app.application->key = window.get();
+  KOT_Application_Helper *helper = app.helper;
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("ZQT_copy_text:"), nullptr), second.get());
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("KOI_order_out"), nullptr), window.get());
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("ZQT_print_page:"), nullptr), app.application.get());
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("ZQT_nobody_answers:"), nullptr), nullptr);
+  second->next = first.get();  // a chain that loops back ends the walk, it does not hang
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("ZQT_print_page:"), nullptr), app.application.get());
+  // Without a key window only the application is asked.
+  app.application->key = nullptr;
+  EXPECT_EQ(helper->KOT_target_for_action_from(ZQ_SEL("ZQT_copy_text:"), nullptr), nullptr);
+  // Activating without an activation of the application's own orders the key window front.
+  app.application->key = window.get();
+  window->KOI_order_out();
+  helper->KOT_activate_ignoring_other_apps(1);
+  EXPECT_TRUE(window->get_KOI_is_visible() && window->get_KOI_is_key());
+  window->set_KOI_first_responder(nullptr);
+}
+
+TEST(ApplicationHelper, ModalRunEndsByStopByCloseAndWhenNothingCanEndIt) {
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
+  ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
+  // Stopped from a request that runs during the modal run.
+  ZQ_Root *seen = nullptr;
+  loop.perform([&] { seen = helper->get_KOT_modal_window(); helper->KOT_stop_modal(); }, nullptr, "stop", nullptr, 0,
+               ZQP_MODE_MODAL_PANEL);
+  EXPECT_EQ(helper->KOT_run_modal_for_window(window.get()), KOT_MODAL_RESPONSE_STOP);
+  EXPECT_EQ(seen, window.get());
+  EXPECT_TRUE(window->get_KOI_is_visible() && window->get_KOI_is_key());
+  EXPECT_EQ(helper->get_KOT_modal_window(), nullptr);
+  // Closed by its user: the run ends without a stop.
+  loop.perform([&] { window->KOI_order_out(); }, nullptr, "close", nullptr, 0, ZQP_MODE_MODAL_PANEL);
+  EXPECT_EQ(helper->KOT_run_modal_for_window(window.get()), KOT_MODAL_RESPONSE_ABORT);
+  // Nothing scheduled that could end it: it returns rather than hangs.
+  EXPECT_EQ(helper->KOT_run_modal_for_window(window.get()), KOT_MODAL_RESPONSE_ABORT);
+  // Nested runs: a stop ends the inner run only; a stop outside any run is forgotten.
+  helper->KOT_stop_modal();
+  ZQ_Ref<KOT_Platform_Window> inner_window(platform_window());
+  int32_t inner = 0;
+  loop.perform(
+      [&] {
+        loop.perform([&] { helper->KOT_stop_modal(); }, nullptr, "stop inner", nullptr, 0, ZQP_MODE_MODAL_PANEL);
+        inner = helper->KOT_run_modal_for_window(inner_window.get());
+        EXPECT_EQ(helper->get_KOT_modal_window(), window.get());
+        helper->KOT_stop_modal();
+      },
+      nullptr, "outer", nullptr, 0, ZQP_MODE_MODAL_PANEL);
+  EXPECT_EQ(helper->KOT_run_modal_for_window(window.get()), KOT_MODAL_RESPONSE_STOP);
+  EXPECT_EQ(inner, KOT_MODAL_RESPONSE_STOP);
+  EXPECT_EQ(helper->KOT_run_modal_for_window(nullptr), KOT_MODAL_RESPONSE_ABORT);
 }
 
 }  // namespace
