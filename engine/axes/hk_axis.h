@@ -220,6 +220,11 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_spare_flag_one(uint8_t value) { spare_flag_one = value; }
   uint8_t get_HK_spare_flag_two() const { return spare_flag_two; }
   void set_HK_spare_flag_two(uint8_t value) { spare_flag_two = value; }
+  // The two option flags as the page's grid sets them.
+  uint8_t get_HK_axis_option_one() const { return spare_flag_one; }
+  void set_HK_axis_option_one(uint8_t value) { spare_flag_one = value; }
+  uint8_t get_HK_axis_option_two() const { return spare_flag_two; }
+  void set_HK_axis_option_two(uint8_t value) { spare_flag_two = value; }
   uint32_t get_HK_title_alignment() const { return title_alignment; }
   void set_HK_title_alignment(uint32_t value) { title_alignment = value; }
   uint32_t get_HK_label_anchor() const { return label_anchor; }

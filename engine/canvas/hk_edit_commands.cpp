@@ -564,12 +564,7 @@ void HK_Edit_Commands::HK_insert_graphics_at_point(ZQ_Root *copy_service, KOT_Po
       children->HK_graphic_at_index(i)->set_KOT_owning_graph(nullptr);
     if (passes) {
       auto *view = dynamic_cast<KOT_View_Master *>(graphic->widget);
-      ZQ_Root *display = view ? static_cast<ZQ_Root *>(view->get_KOT_display_layer()) : nullptr;
-      if (display && display->KOF_responds_to_selector(ZQ_SEL("set_KOT_shows_network:"))) {
-        uint8_t on = 1;
-        void *args[] = {&on};
-        display->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_shows_network:"), "vC", args, nullptr);
-      }
+      if (KOT_Display_Layer *display = view ? view->get_KOT_display_layer() : nullptr) display->set_KOT_shows_network(1);
       if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(draw_part)) {
         layer_draw->set_HK_has_vertex_index_passes(1);
         layer_draw->set_HK_vertex_index_passes_stale(1);

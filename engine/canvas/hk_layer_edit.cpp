@@ -470,7 +470,7 @@ uint8_t HK_Layer_Edit::HK_hit_test_selection_at(KOT_Event_Record *event, KOT_Poi
   for (uint32_t k = selection_list->get_HK_graphic_count(); k-- > 0;) {
     KOT_Graphic_Master *g = selection_list->HK_graphic_at_index(k);
     HK_Graphic_Edit *edit = layer_edit_child_edit(g);
-    if (!edit || !edit->get_KOT_is_inspectable() || edit->HK_resize_mode_at_point(event, point) == 0) continue;
+    if (!edit || !edit->get_KOT_is_inspectable() || edit->HK_handle_at_event_point(event, point) == 0) continue;
     selection_hit_graphic = g;
     return 1;
   }
@@ -950,7 +950,7 @@ void HK_Layer_Edit::HK_grab_hit_handle(KOT_Event_Record *record) {
     KOT_Graphic_Master *g = list->HK_graphic_at_index(k);
     HK_Graphic_Edit *edit = layer_edit_child_edit(g);
     if (!edit || !edit->get_KOT_is_inspectable()) continue;
-    const uint32_t handle = edit->HK_resize_mode_at_point(record, record->location);
+    const uint32_t handle = edit->HK_handle_at_event_point(record, record->location);
     if (handle < HK_RESIZE_LEFT || handle > HK_RESIZE_LOWER_RIGHT) continue;
     if (active_graphic && active_graphic->edit_part) active_graphic->edit_part->set_KOT_is_being_edited(0);
     active_graphic = g;

@@ -36,6 +36,8 @@ class HK_Graph_Template_Loader : public ZQ_Root {
   KOF_String *scratch_name = nullptr;              // owned
 
   HK_Graph_Template_Loader *init_HK_with_holder(ZQ_Root *holder);
+  // The name the layer commands make a loader by: the same initialisation.
+  HK_Graph_Template_Loader *HK_init_with_controls_holder(ZQ_Root *holder) { return init_HK_with_holder(holder); }
 
   void HK_load_template_named_length(const char *characters, uint32_t length);
   // Releases the current widget, then loads the book of the name; the
@@ -52,6 +54,9 @@ class HK_Graph_Template_Loader : public ZQ_Root {
   // and moves it into the new owner; the caller holds the graphic
   // answered. Nil when there is none.
   ZQ_Root *HK_take_graphic_into_named_length(ZQ_Root *owner, const char *characters, uint32_t length);
+  ZQ_Root *HK_take_template_graphic_for_named_length(ZQ_Root *owner, const char *characters, uint32_t length) {
+    return HK_take_graphic_into_named_length(owner, characters, length);
+  }
 
   ZQ_Root *get_HK_template_widget() const { return template_widget; }
   // A plain store: a caller that took the widget over sets nil.

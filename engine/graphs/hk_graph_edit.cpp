@@ -206,7 +206,7 @@ void HK_Graph_Edit::focus(KOT_Event_Record *record, KOT_Graphic_Master *owner, K
   HK_bind_focused_layer(target);
   if (page && page->get_KOT_page_cache_mode() == 2)
     if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
-      cache->KOT_defer_focus_caching_with_data(target, target);
+      cache->KOT_request_focus_caching_for(target, target);
   if (page) page->KOT_display_all();
 }
 
@@ -479,9 +479,9 @@ void HK_Graph_Edit::HK_cache_changed_in(ZQ_Root *cache) {
   release_pass_proxies();
   const KOT_Rectangle area = graph->bounds_part ? graph->bounds_part->bounds.graphic : KOT_Rectangle{};
   background_pass_proxy = (new KOT_Bounds_Draw_Pair)
-                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_background_pass:"), area);
+                              ->KOT_init_with_draw_part_selector_rect(graph->draw_part, ZQ_SEL("HK_draw_background_pass:"), area);
   foreground_pass_proxy = (new KOT_Bounds_Draw_Pair)
-                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_foreground_pass:"), area);
+                              ->KOT_init_with_draw_part_selector_rect(graph->draw_part, ZQ_SEL("HK_draw_foreground_pass:"), area);
   graph_cache_async(cache, background_pass_proxy);
   graph_cache_async(cache, foreground_pass_proxy);
 }

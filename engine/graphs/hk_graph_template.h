@@ -111,6 +111,9 @@ class HK_Graph_Assembler : public ZQ_Root {
   HK_Graph_Assembler *KOF_init() override;
   uint8_t get_HK_shows_title() const { return shows_title; }
   void set_HK_shows_title(uint8_t value) { shows_title = value; }
+  // Whether assembled graphs get a title (the page grid is assembled without).
+  uint8_t get_HK_assembles_title() const { return shows_title; }
+  void set_HK_assembles_title(uint8_t value) { shows_title = value; }
   HK_Graph_Template *get_HK_graph_template() const { return graph_template; }
   void set_HK_graph_template(HK_Graph_Template *value) { graph_template = value; }
 };

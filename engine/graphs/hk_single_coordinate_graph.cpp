@@ -194,6 +194,7 @@ void HK_Single_Coordinate_Graph::HK_apply_grid_color(KOT_Color_Value *color) {
     HK_Axis_Draw *draw = HK_axis_draw_of(axis);
     if (!draw) continue;
     stroke(draw);
+    draw->set_HK_axis_option_one(0);
     for (HK_Image_Bounds_Attributes *style : {draw->get_HK_major_tick_style(), draw->get_HK_minor_tick_style()})
       if (style && style->stroke_color) style->stroke_color->KOT_copy_from_color(color);
     if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {

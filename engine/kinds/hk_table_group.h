@@ -77,6 +77,9 @@ class HK_Table_Group_Draw : public HK_Graphic_Draw {
   HK_Table_Group_Draw *KOT_init_with_master(ZQ_Root *master) override;
   HK_Graphic_List *get_HK_column_header_graphics() const { return column_header_graphics; }
   HK_Graphic_List *get_HK_row_header_graphics() const { return row_header_graphics; }
+  // The header lists under the names the grouping command appends by.
+  HK_Graphic_List *get_HK_column_header_list() const { return column_header_graphics; }
+  HK_Graphic_List *get_HK_row_header_list() const { return row_header_graphics; }
   HK_Cell_Grid_Interface *get_HK_column_header_grid() const { return column_header_grid; }
   HK_Cell_Grid_Interface *get_HK_row_header_grid() const { return row_header_grid; }
   // Run after every pull; the table group's header cells stay as made.

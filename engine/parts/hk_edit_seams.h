@@ -179,6 +179,15 @@ class HK_Event_Qualifier_Interface : public ZQ_Root, public HK_Event_Qualifier_P
   uint8_t HK_should_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
   void HK_did_perform_command_edit_number(uint32_t group, ZQ_Root *edit, uint32_t number) override;
   virtual uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to);
+  // The graph edit part's pair under the names scripts send: whether the
+  // qualifier lets the event through (0 stops it), and the notice after it
+  // was handled (the code plus HK_QUALIFIER_NOTICE).
+  uint8_t HK_qualifier_allows_event_edit_part_record(uint32_t code, ZQ_Root *edit, ZQ_Root *record) {
+    return HK_handle_graph_event_edit_event(code, edit, record);
+  }
+  void HK_qualifier_did_handle_event_edit_part_record(uint32_t code, ZQ_Root *edit, ZQ_Root *record) {
+    HK_did_handle_graph_event_edit_event(code, edit, record);
+  }
 };
 
 // The delegate a button behaviour tells when it becomes active.

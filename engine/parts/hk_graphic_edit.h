@@ -152,6 +152,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   virtual uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event);
   // The resize mode of the handle under the view point, 0 for none.
   virtual uint32_t HK_resize_mode_at_point(ZQ_Root *event, KOT_Point point);
+  // The handle test as the layers ask it: the handle 1-8 under the point,
+  // 0 when the graphic is not selected or its handles are not drawn.
+  uint32_t HK_handle_at_event_point(ZQ_Root *event, KOT_Point point) { return HK_resize_mode_at_point(event, point); }
   // The handles the graphic shows (the handle mask).
   virtual uint32_t get_KOT_handle_flags();
 

@@ -12,6 +12,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 
+#include "toolkit/model/parts/kot_graphic_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -176,6 +178,19 @@ TEST(KindDescriptor, OpensTheResolvedEditorThroughTheUserFacility) {
     EXPECT_EQ(reports.count(), 1u);
     d->HK_open_editor_for_variant(g.get(), 5);  // out of range
     EXPECT_EQ(reports.count(), 1u);
+  }
+  {
+    // A prototype's editor has no user facility to open in, and that is not a fault.
+    ZQ_Ref<KOT_Graphic_Edit> edit(static_cast<KOT_Graphic_Edit *>((new KOT_Graphic_Edit)->KOT_init_with_master(g.get())));
+    g->set_KOT_edit_part(edit.get());
+    edit->set_KOT_is_prototype(1);
+    Console_Reports reports;
+    d->HK_open_editor_for_variant(g.get(), 0);
+    EXPECT_EQ(reports.count(), 0u);
+    edit->set_KOT_is_prototype(0);
+    d->HK_open_editor_for_variant(g.get(), 0);
+    EXPECT_EQ(reports.count(), 1u);
+    g->set_KOT_edit_part(nullptr);
   }
   ZQ_Ref<ZQT_Chain> facility(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));
   ZQ_Ref<ZQT_Chain> document(static_cast<ZQT_Chain *>((new ZQT_Chain)->KOF_init()));

@@ -600,3 +600,19 @@ TEST(MultipleGraph, TheLoadedTemplateTakesTheInterfaceOnAndADeclaredDrawReports)
   EXPECT_EQ(double_template->titles, (std::vector<std::string>{"y0 Volts", "x2 Volts"}));
   EXPECT_EQ(reports.count(), 0u);
 }
+
+TEST(SingleGraphGrid, GridColourReachesStrokesAndTurnsTheFirstAxisOptionOff) {
+  Single_Graph_Scene s;
+  HK_Single_Coordinate_Graph *graph = s.assemble(0, 0);
+  ASSERT_NE(graph, nullptr);
+  ZQ_Ref<KOT_Color_Value> color((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.25f, 0.5f, 0.75f, 1.0f));
+  graph->HK_apply_grid_color(color.get());
+  for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->get_HK_axis_option_one(), 0u);
+    EXPECT_EQ(draw->get_HK_axis_option_two(), 1u);
+    ASSERT_NE(draw->attributes, nullptr);
+    EXPECT_FLOAT_EQ(draw->attributes->stroke_color->get_KOT_green(), 0.5f);
+  }
+}

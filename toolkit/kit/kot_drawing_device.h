@@ -55,6 +55,7 @@ class KOT_Drawing_Device : public KOT_Drawing_Device_Interface {
   void set_KOT_does_write_groups(uint8_t value) { does_write_groups = value; }
   // Whether drawers enclose each graphic in begin and end graphic.
   uint8_t get_KOT_groups_graphics() { return get_KOT_does_write_groups(); }
+  uint8_t get_KOT_does_group_graphics() { return get_KOT_does_write_groups(); }
   uint8_t get_KOT_does_dim_layers() { return does_dim_layers; }
   void set_KOT_does_dim_layers(uint8_t value) { does_dim_layers = value; }
   uint8_t get_KOT_does_inline_views() { return does_inline_views; }

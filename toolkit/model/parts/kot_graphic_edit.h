@@ -260,6 +260,8 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   KOF_Double_Array *get_KOT_history_times() const { return history_times; }
   KOF_Bytes_List *get_KOT_history_archives() const { return history_archives; }
   uint32_t get_KOT_is_prototype() const { return is_prototype; }
+  // 1 while the graphic serves as a prototype (prototypes menus), else 0.
+  uint32_t get_KOT_prototype_state() const { return is_prototype; }
   void set_KOT_is_prototype(uint32_t v) { is_prototype = v; }
   uint32_t get_KOT_inspector_page() const { return inspector_page; }
   void set_KOT_inspector_page(uint32_t v) { inspector_page = v; }

@@ -91,6 +91,12 @@ class KOT_Bounds_Draw_Pair : public ZQ_Root {
   // keeps its initial (0, 0)-(1, 1).
   virtual KOT_Bounds_Draw_Pair *KOT_init_with_target_action_rect(ZQ_Root *target, ZQ_Selector action,
                                                                  KOT_Rectangle rectangle);
+  // A pass proxy over a draw part: the same initialisation under the name
+  // the graph and layer edit parts use.
+  KOT_Bounds_Draw_Pair *KOT_init_with_draw_part_selector_rect(ZQ_Root *draw_part, ZQ_Selector selector,
+                                                              KOT_Rectangle rectangle) {
+    return KOT_init_with_target_action_rect(draw_part, selector, rectangle);
+  }
   KOT_Image_Hit_Object *get_KOT_bounds_part() { return bounds_part; }
   KOT_Action_Pair *get_HK_draw_part() { return draw_part; }
 

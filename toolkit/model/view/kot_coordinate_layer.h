@@ -43,6 +43,9 @@ class KOT_Display_Layer : public KOT_View_Layer {
   // marked for display instead of a deferred partial display.
   uint8_t forces_full_display = 0;
   ZQ_Root *host_view = nullptr;  // not retained
+  // Set when graphics showing vertex links were dropped onto the page
+  // (not archived).
+  uint8_t shows_network = 0;
 
   KOT_Display_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
   // The root graphic's draw part pulls fresh data from its source.
@@ -68,6 +71,8 @@ class KOT_Display_Layer : public KOT_View_Layer {
   void set_KOT_forces_full_display(uint8_t value) { forces_full_display = value; }
   ZQ_Root *get_KOT_host_view() const { return host_view; }
   void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
+  uint8_t get_KOT_shows_network() const { return shows_network; }
+  void set_KOT_shows_network(uint8_t value) { shows_network = value; }
 };
 
 extern "C" void KOT_coordinate_layer_class_setup(int32_t mode);

@@ -107,6 +107,10 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // ---- The chain ----
   virtual void KOT_cache_stale();
   virtual void KOT_defer_focus_caching_with_data(ZQ_Root *graphic, ZQ_Root *focus);
+  // The name a graph's edit part asks by when it focuses into its layers.
+  void KOT_request_focus_caching_for(ZQ_Root *graphic, ZQ_Root *focus) {
+    KOT_defer_focus_caching_with_data(graphic, focus);
+  }
   virtual void KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus);
   virtual void KOT_clear_focus_caching();
   virtual void KOT_set_caching_mode(uint32_t mode);
