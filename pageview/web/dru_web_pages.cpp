@@ -113,16 +113,16 @@ void pages_set_text(KOF_String *field, std::string_view text) {
   field->KOF_append_characters_length(text.data(), uint32_t(text.size()));
 }
 
-// The document's title as the window shows it.
+// The document's display title: its name and where it is kept.
 std::string pages_display_title(ZQ_Root *document) {
   if (auto *d = dynamic_cast<KOT_Document *>(document))
-    if (KOF_String *title = d->get_KOTN_window_title()) return KOF_text(title);
+    if (KOF_String *title = d->get_KOT_display_title()) return KOF_text(title);
   return "";
 }
 
 uint32_t pages_document_number(ZQ_Root *document) {
   auto *d = dynamic_cast<KOT_Document *>(document);
-  return d ? uint32_t(d->get_KOTN_serial_number()) : 0;
+  return d ? uint32_t(d->get_KOT_document_number()) : 0;
 }
 
 KOI_View *pages_content_view(ZQ_Root *window) {
@@ -401,7 +401,7 @@ void DRU_Web_Image_Maker::DRU_write_view_svg(KOF_String *output) {
       writer->owns_document_text = 0;
       pages_draw_view(writer.get(), view);
     }
-    if (page_layer) page_layer->KOT_reset_display_requests();
+    if (page_layer) page_layer->KOT_clear_display_requests();
   }
   if (animate) session->set_DRU_animate_flag(0);
 }

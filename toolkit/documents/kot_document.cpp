@@ -416,6 +416,7 @@ KOT_Document::~KOT_Document() {
   if (page_coder) page_coder->KOF_release();
   if (resource_directory) resource_directory->KOF_release();
   if (window_title) window_title->KOF_release();
+  if (display_title) display_title->KOF_release();
   delete options_override_;
 }
 

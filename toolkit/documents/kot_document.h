@@ -30,6 +30,8 @@ class KOT_Binary_Dictionary_Coder;
 class KOT_Save_Panel_Interface;
 struct KOT_Page_List;
 
+#include <string>
+
 // The 18 archive keys, in table order.
 enum KOT_Document_Key : uint32_t {
   KOT_DOCUMENT_KEY_WINDOW_TYPE,
@@ -80,6 +82,7 @@ class KOT_Document : public KOT_Controls_Holder {
   double auxiliary_value_1 = 0, auxiliary_value_2 = 0;
   KOF_String *name = nullptr;          // owned
   KOF_String *window_title = nullptr;  // owned
+  KOF_String *display_title = nullptr;  // owned, remade on each asking
   // Index = page number; nil slots are pages not loaded. Each owned.
   KOT_Page_List *pages = nullptr;
   KOT_Layer_Manager *current_page = nullptr;
@@ -197,6 +200,17 @@ class KOT_Document : public KOT_Controls_Holder {
   // The first answer of the own inspector controller, the controls and the
   // attachment list.
   ZQ_Root *KOT_object_with_registration_name(KOF_String *registration_name);
+  // The controller of the name, as the browser front finds the one a text
+  // entry goes to: asked of the page view's view master, then the
+  // controls, then the attachment list (its responder of that name); nil
+  // when none has it.
+  ZQ_Root *KOT_controller_named(KOF_String *name);
+  // The document's number (given by its manager; -1 before).
+  int32_t get_KOT_document_number() const { return serial_number; }
+  // The name followed by the document's location in parentheses, or
+  // "Not Saved" there when it has none. The string is the document's and
+  // is remade by the next call.
+  KOF_String *get_KOT_display_title();
   void KOTN_prepare_page_widget();
   void KOT_update_panel_placements();
 
@@ -338,6 +352,9 @@ class KOT_Document : public KOT_Controls_Holder {
   KOT_Layer_Manager *load_or_make_page(uint32_t page, uint8_t clear_new_changed);
   KOT_Layer_Manager *new_page_record();
   void set_title_text(const char *text);
+  // Where the document is kept, as its titles show it: the remote
+  // document's name, the book's name, or `unsaved`.
+  std::string title_location(const char *unsaved);
   void update_window_title() { KOTN_update_window_title(); }
   // The window became key or main.
   void window_became_active();

@@ -102,7 +102,7 @@ void KOT_Document::set_KOTN_name(KOF_String *value) {
   KOTN_update_window_title();
 }
 
-void KOT_Document::KOTN_update_window_title() {
+std::string KOT_Document::title_location(const char *unsaved) {
   std::string where;
   if (KOTN_facility_kind() == KOT_FACILITY_REMOTE) {
     const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
@@ -118,11 +118,30 @@ void KOT_Document::KOTN_update_window_title() {
     if (dot != std::string::npos && dot > 0) book = book.substr(0, dot);
     where = book;
   } else {
-    where = "No Saved Path";
+    where = unsaved;
   }
-  const std::string title = confirm_text(name) + " (" + where + ")";
+  return where;
+}
+
+void KOT_Document::KOTN_update_window_title() {
+  const std::string title = confirm_text(name) + " (" + title_location("No Saved Path") + ")";
   set_title_text(title.c_str());
   if (auto *kit = dynamic_cast<KOI_Window *>(window)) kit->KOI_update_mini_window_title(name);
+}
+
+KOF_String *KOT_Document::get_KOT_display_title() {
+  if (display_title) display_title->KOF_release();
+  display_title = confirm_new_text(confirm_text(name) + " (" + title_location("Not Saved") + ")");
+  return display_title;
+}
+
+ZQ_Root *KOT_Document::KOT_controller_named(KOF_String *controller_name) {
+  if (!controller_name) return nullptr;
+  static const char *const k_by_name = "KOT_object_with_registration_name:";
+  ZQ_Root *view_master = kot_loose_object(kot_loose_object(KOTN_controls, "get_KOTN_page_view"), "get_KOT_view_master");
+  for (ZQ_Root *source : {view_master, KOTN_controls})
+    if (ZQ_Root *found = kot_loose_object_with_object(source, k_by_name, controller_name)) return found;
+  return kot_loose_object_with_object(attachment_list, "KOT_find_responder_named:", controller_name);
 }
 
 // ---- Placement and first responder ----

@@ -18,6 +18,8 @@ class KOT_Named_Item : public ZQ_Root {
   // 1 when both names have the same length and bytes, else 2.
   virtual uint32_t KOT_compare_name(KOT_Named_Item *other);
   KOF_String *get_KOT_name() { return name; }
+  // The name under the name its users ask by (a CSS cursor's style text).
+  KOF_String *get_KOT_item_name() { return name; }
 
  protected:
   ~KOT_Named_Item() override;

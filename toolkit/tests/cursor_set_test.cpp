@@ -31,7 +31,7 @@ ZQ_DEFINE_CLASS(ZQT_Cursor_Owner, ZQ_Root, k_cursor_owner_methods, {})
 
 std::string css_of(ZQ_Root *cursor) {
   auto *item = dynamic_cast<KOT_Named_Item *>(cursor);
-  return item ? KOF_text(item->get_KOT_name()) : "";
+  return item ? KOF_text(item->get_KOT_item_name()) : "";
 }
 
 class CursorSets : public ::testing::Test {

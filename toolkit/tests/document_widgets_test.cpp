@@ -456,6 +456,18 @@ TEST_F(Document_Widgets, TheViewModelsOwnNamesAreAnsweredToo) {
   document->set_KOT_attachment_list(responders);
   ZQ_Ref<KOF_String> name(owned("field"));
   EXPECT_EQ(document->KOT_object_with_registration_name(name.get()), responders);
+  // The browser front's controller look-up ends at the same responder list.
+  EXPECT_EQ(document->KOT_controller_named(name.get()), responders);
+  EXPECT_EQ(document->KOT_controller_named(nullptr), nullptr);
+}
+
+TEST_F(Document_Widgets, DisplayTitleAndNumberForTheBrowserFront) {
+  ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
+  const std::string name = KOF_text(document->get_KOTN_name());
+  EXPECT_EQ(KOF_text(document->get_KOT_display_title()), name + " (Not Saved)");
+  EXPECT_EQ(KOF_text(document->get_KOTN_window_title()), name + " (No Saved Path)") << "the window keeps its own wording";
+  document->set_KOTN_serial_number(7);
+  EXPECT_EQ(document->get_KOT_document_number(), 7);
 }
 
 TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {

@@ -349,6 +349,24 @@ TEST(SelectorManager, OnePanelPerClassAndVariant) {
   EXPECT_EQ(manager->KOT_selector_of_class_variant(KOT_Graphic_Master::KOF_class_record(), 1), nullptr);
 }
 
+TEST(SelectorManager, ClosingReadyPanelsTouchesOnlyPresentedTransientAttachedOnes) {
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
+  EXPECT_EQ(manager->KOT_close_ready_panels(), 0) << "nothing attached, nothing pending";
+  ZQ_Ref<ZQT_Layer_Panel> ready(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  ZQ_Ref<ZQT_Layer_Panel> hidden(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  ZQ_Ref<ZQT_Layer_Panel> secondary(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));
+  secondary->set_KOT_dismiss_kind(KOT_DISMISS_SECONDARY);
+  for (ZQT_Layer_Panel *panel : {ready.get(), hidden.get(), secondary.get()}) manager->KOT_attach_selector(panel);
+  auto *cached = static_cast<ZQT_Layer_Panel *>(manager->KOT_selector_of_class_variant(ZQT_Layer_Panel::KOF_class_record(), 0));
+  ready->presented = secondary->presented = cached->presented = 1;
+  EXPECT_EQ(manager->KOT_close_ready_panels(), 1);
+  EXPECT_EQ(ready->closes, 1);
+  EXPECT_EQ(hidden->closes + secondary->closes + cached->closes, 0) << "only presented transient attached panels";
+  EXPECT_EQ(manager->attached_panels->length, 2u);
+  EXPECT_EQ(manager->KOT_take_pending_changes(), 1u);
+  EXPECT_EQ(manager->KOT_close_ready_panels(), 0) << "the pending count was taken";
+}
+
 TEST(SelectorManager, AttachingTwiceKeepsOneEntryAndTransientClosingDropsAttachedPanels) {
   ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOF_init());
   ZQ_Ref<ZQT_Layer_Panel> attached(static_cast<ZQT_Layer_Panel *>((new ZQT_Layer_Panel)->KOF_init()));

@@ -192,6 +192,7 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_display_all();
   virtual void KOT_count_display_request();
   virtual void KOT_reset_display_requests();
+  void KOT_clear_display_requests() { KOT_reset_display_requests(); }
   virtual void KOT_center_on_point(KOT_Point point);
   virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
   virtual void KOT_page_will_detach(uint32_t kind);

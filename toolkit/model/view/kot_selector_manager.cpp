@@ -119,7 +119,7 @@ uint8_t KOT_Selector_Manager::KOT_close_selectors() {
   return dismissal_count != 0;
 }
 
-uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
+uint8_t KOT_Selector_Manager::KOT_close_ready_panels() {
   if (attached_panels) {
     bool cleared = false;
     for (uint32_t i = 0; i < attached_panels->length; ++i) {
@@ -132,6 +132,11 @@ uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
     }
     if (cleared) attached_panels->KOF_object_array_remove_occurrences_of(nullptr);
   }
+  return dismissal_count != 0;
+}
+
+uint8_t KOT_Selector_Manager::KOT_close_transient_selectors() {
+  KOT_close_ready_panels();
   if (cached_panels) {
     for (uint32_t i = 0; i < cached_panels->length; ++i) {
       KOT_Selector_Panel *panel = panel_at(cached_panels, i);

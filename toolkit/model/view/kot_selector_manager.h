@@ -49,6 +49,10 @@ class KOT_Selector_Manager : public ZQ_Root {
   virtual void KOT_attach_selector(KOT_Selector_Panel *panel);
   virtual uint8_t KOT_close_selectors();
   virtual uint8_t KOT_close_transient_selectors();
+  // Closes every attached panel that is presented and ready to close (a
+  // transient panel: focus moving elsewhere ends it), each counted as a
+  // pending change; YES when the pending count is then non-zero.
+  virtual uint8_t KOT_close_ready_panels();
   virtual uint8_t KOT_close_secondary_selectors();
   virtual uint8_t KOT_hide_all_selectors();
   virtual uint8_t KOT_end_editing_all_selectors();
