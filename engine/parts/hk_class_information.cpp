@@ -119,15 +119,11 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
     bundle_name = (new KOF_String)->KOF_init_link_to_c_string(
         KOF_C_String{bundle, static_cast<uint32_t>(bundle_length)});
   }
-  const int32_t run_mode = KOT_run_mode();
-  const int32_t control_mode = KOT_control_parts_enabled();
   for (uint32_t slot = 0; slot < static_cast<uint32_t>(HK_CLASS_INFORMATION_COUNT); ++slot) {
     const HK_Class_Name_Entry &entry = table[slot];
     const bool given = entry.length > 0 && entry.characters;
     const bool required = slot <= KOT_SLOT_DRAW;
     if (!required && !given) continue;
-    if (slot == KOT_SLOT_EDIT && run_mode == 0) continue;
-    if (slot == KOT_SLOT_CONTROL && control_mode == 0) continue;
     names[slot] = given ? hk_parts::new_string(entry.characters, static_cast<uint32_t>(entry.length))
                         : hk_parts::new_string("", 0);
     if (!given) continue;
@@ -178,7 +174,7 @@ void HK_Class_Information::HK_install_parts_in_basic_only(KOT_Graphic_Master *ma
   for (int i = 0; i < last; ++i) {
     const uint32_t slot = k_install_order[i];
     ZQ_Class *cls = classes[slot];
-    if (!cls) continue;
+    if (!cls || !slot_in_use(slot)) continue;
     ZQ_Ref<ZQ_Root> made(cls->KOF_alloc());
     auto *part = dynamic_cast<KOT_Edit_Object *>(made.get());
     if (!part || !part->KOT_init_with_master(master)) continue;
@@ -225,12 +221,19 @@ void HK_Class_Information::HK_attach_public_object(KOT_Graphic_Master *graphic) 
   if (edit) edit->set_KOT_drag_type(drag_type);
 }
 
+bool HK_Class_Information::slot_in_use(uint32_t slot) {
+  if (slot == KOT_SLOT_EDIT) return KOT_run_mode() != 0;
+  if (slot == KOT_SLOT_CONTROL) return KOT_control_parts_enabled() != 0;
+  return true;
+}
+
 KOF_String_List *HK_Class_Information::get_KOF_key_table() { return defaults().keys; }
 
 void HK_Class_Information::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   KOT_Class_Information_Interface::KOF_encode_with_coder(coder);
   for (int i = 0; i < 12; ++i) {
-    KOF_String *value = k_key_slots[i] < 0 ? bundle_name : names[k_key_slots[i]];
+    const int slot = k_key_slots[i];
+    KOF_String *value = slot < 0 ? bundle_name : slot_in_use(uint32_t(slot)) ? names[slot] : nullptr;
     if (value) coder->KOF_encode_string_for_key(value, key(i));
   }
 }
