@@ -232,8 +232,7 @@ KOF_String_List *HK_Class_Information::get_KOF_key_table() { return defaults().k
 void HK_Class_Information::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   KOT_Class_Information_Interface::KOF_encode_with_coder(coder);
   for (int i = 0; i < 12; ++i) {
-    const int slot = k_key_slots[i];
-    KOF_String *value = slot < 0 ? bundle_name : slot_in_use(uint32_t(slot)) ? names[slot] : nullptr;
+    KOF_String *value = k_key_slots[i] < 0 ? bundle_name : names[k_key_slots[i]];
     if (value) coder->KOF_encode_string_for_key(value, key(i));
   }
 }

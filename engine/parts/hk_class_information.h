@@ -79,11 +79,8 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   KOF_String *get_HK_name_part_class_name() const { return names[4]; }
   KOF_String *get_HK_container_class_name() const { return names[5]; }
   KOF_String *get_HK_script_class_name() const { return names[6]; }
-  // The edit slot counts only while the run mode makes edit parts, the
-  // control slot only while control parts are enabled: the record is
-  // built once per process, the modes are read when it is used.
-  KOF_String *get_HK_edit_class_name() const { return slot_in_use(7) ? names[7] : nullptr; }
-  KOF_String *get_HK_control_class_name() const { return slot_in_use(8) ? names[8] : nullptr; }
+  KOF_String *get_HK_edit_class_name() const { return names[7]; }
+  KOF_String *get_HK_control_class_name() const { return names[8]; }
   KOF_String *get_HK_attributes_class_name() const { return names[9]; }
   KOF_String *get_HK_public_class_name() const { return names[10]; }
   ZQ_Class *get_HK_master_class() const { return classes[0]; }
@@ -93,6 +90,9 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   ZQ_Class *get_HK_name_part_class() const { return classes[4]; }
   ZQ_Class *get_HK_container_class() const { return classes[5]; }
   ZQ_Class *get_HK_script_class() const { return classes[6]; }
+  // The edit class counts only while the run mode makes edit parts, the
+  // control class only while control parts are enabled: the record is
+  // built once per process, the modes are read when it is used.
   ZQ_Class *get_HK_edit_class() const { return slot_in_use(7) ? classes[7] : nullptr; }
   ZQ_Class *get_HK_control_class() const { return slot_in_use(8) ? classes[8] : nullptr; }
   ZQ_Class *get_HK_attributes_class() const { return classes[9]; }

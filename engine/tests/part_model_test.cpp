@@ -112,13 +112,21 @@ HK_Class_Information *record(std::initializer_list<const char *> names, int32_t 
   HK_Class_Name_Entry table[12] = {};
   int i = 0;
   for (const char *n : names) table[i++] = entry(n);
+  // The mode stays set for the test's use of the record (its Quiet puts the
+  // previous one back).
   KOT_set_run_mode(run_mode);
-  auto *r = (new HK_Class_Information)->HK_init_with_count_class_names_bundle_length(count, table, "Quorvel_HK", 10);
-  KOT_set_run_mode(0);
-  return r;
+  return (new HK_Class_Information)->HK_init_with_count_class_names_bundle_length(count, table, "Quorvel_HK", 10);
 }
 
+// Sets the run mode for a scope and puts the previous one back.
+struct Run_Mode_Scope {
+  int32_t saved = KOT_run_mode();
+  explicit Run_Mode_Scope(int32_t mode) { KOT_set_run_mode(mode); }
+  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
+};
+
 struct Quiet {
+  Run_Mode_Scope mode{KOT_run_mode()};
   Console_Reports reports;
   Quiet_Log log;
 };
@@ -141,7 +149,7 @@ TEST(ClassInformation, OnlyTheRequiredEntriesInRunModeZeroGiveTheDefaultParts) {
   EXPECT_EQ(g->script_part, nullptr);
   EXPECT_EQ(g->edit_part, nullptr);
   EXPECT_EQ(g->control_part, nullptr);
-  EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
+  EXPECT_EQ(info->get_HK_edit_class(), nullptr);
   EXPECT_EQ(info->get_HK_attributes_class(), HK_Graphic_Style_Attributes::KOF_class_record());
   EXPECT_EQ(KOF_text(info->get_HK_bundle_name()), "Quorvel_HK");
   EXPECT_EQ(info->get_HK_attributes_type(), HK_ATTRIBUTES_FROM_RECORD);
@@ -167,10 +175,26 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
     ZQ_Ref<HK_Class_Information> info(record(
         {"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr, c.edit},
         c.run_mode));
+    // The edit slot counts by the run mode of the moment, not of the build.
+    Run_Mode_Scope mode(c.run_mode);
     EXPECT_EQ(info->get_HK_edit_class(), c.expected) << (c.edit ? c.edit : "(empty)") << " " << c.run_mode;
     ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
     EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
   }
+  // One record serves every run mode: built in mode 0, it makes edit parts in mode 1.
+  ZQ_Ref<HK_Class_Information> info(
+      record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr,
+              "HK_Graphic_Edit"},
+             0));
+  {
+    ZQ_Ref<KOT_Graphic_Master> plain(info->HK_new_graphic_with_parent(nullptr));
+    EXPECT_EQ(plain->edit_part, nullptr);
+    EXPECT_EQ(info->get_HK_edit_class(), nullptr);
+  }
+  Run_Mode_Scope mode(1);
+  ZQ_Ref<KOT_Graphic_Master> edited(info->HK_new_graphic_with_parent(nullptr));
+  EXPECT_NE(edited->edit_part, nullptr);
+  EXPECT_EQ(info->get_HK_edit_class(), HK_Graphic_Edit::KOF_class_record());
 }
 
 TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
@@ -178,6 +202,7 @@ TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
   ZQ_Ref<HK_Class_Information> info(record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr,
                                           nullptr, "HK_Graphic_Container", "ZQT_Script_Part", "HK_Graphic_Edit"},
                                          1));
+  Run_Mode_Scope mode(1);
   ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_basic_graphic_with_widget(nullptr));
   EXPECT_NE(g->bounds_part, nullptr);
   EXPECT_NE(g->name_part, nullptr);
@@ -193,6 +218,7 @@ TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {
 
 TEST(ClassInformation, AWrongCountReportsPrintsTheMasterAndCreatesNothing) {
   Console_Reports reports;
+  Run_Mode_Scope mode(KOT_run_mode());
   Quiet_Log log;
   std::fflush(stderr);
   testing::internal::CaptureStderr();
