@@ -1,0 +1,256 @@
+// The perspective graph: the assembler's new graph with its three minimum
+// planes, the frame and the pull, the drawing order of the slots, the
+// template's limits and titles, the magnifier, the edit part's focus and
+// child walk and the kind descriptor.
+#include "depthgraphs/graph/rp_depth_graph.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
+#include "depthgraphs/graph/rp_depth_graph_edit.h"
+#include "depthgraphs/graph/rp_depth_graph_template.h"
+#include "depthgraphs/graph/rp_depth_planes.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "depthgraphs/rp_start.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_edit.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_kind_descriptor.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string text_of(KOF_Widestring *w) { return w ? w->KOF_utf8_value() : std::string("(nil)"); }
+
+std::string axis_title(KOT_Graphic_Master *axis) {
+  HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+  KOT_Graphic_Master *label = draw ? draw->get_HK_axis_title_graphic() : nullptr;
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  return source ? text_of(source->get_HK_text()) : std::string("(none)");
+}
+
+// A root layer on a page of 600 by 800 points, in the run mode with edit
+// parts, and a new perspective graph on it.
+struct Depth_Graph_Scene {
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
+  ZQ_Ref<KOT_Graphic_Master> root;
+  ZQ_Ref<KOT_Graphic_Master> made;
+  RP_Perspective_Graph *graph = nullptr;
+
+  Depth_Graph_Scene() {
+    KOT_set_run_mode(1);
+    page->HK_set_data_rect({{0, 0}, {600, 800}});
+    page->HK_set_view_rect({{0, 0}, {600, 800}});
+    page->HK_update_maps();
+    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
+    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
+    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
+    planes->set_HK_shows_title(0);
+    made.reset(planes->RP_make_perspective_graph(root.get()));
+    graph = static_cast<RP_Perspective_Graph *>(made.get());
+  }
+  ~Depth_Graph_Scene() {
+    made.reset(nullptr);
+    root.reset(nullptr);
+    KOT_set_run_mode(saved_mode);
+  }
+  RP_Perspective_Graph_Draw *draw() const { return static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part); }
+};
+
+}  // namespace
+
+TEST(PerspectiveGraphOrder, DepthsSortIntoTheDrawingOrder) {
+  const struct {
+    double depths[8];
+    uint32_t order[8];
+  } cases[] = {
+      {{0, 0, .5, .5, -1, 1, 1, -.5}, {4, 7, 1, 0, 2, 3, 5, 6}},
+      {{0, 0, -1, -1, -1, 1, 1, 1}, {4, 2, 3, 1, 0, 5, 6, 7}},
+  };
+  for (const auto &c : cases) {
+    uint32_t order[8];
+    RP_order_depths(c.depths, order);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(order[i], c.order[i]) << "position " << i;
+  }
+}
+
+TEST(PerspectiveGraph, ANewGraphHasTheThreeMinimumPlanesWithTheirWallsAndTitles) {
+  Depth_Graph_Scene s;
+  ASSERT_NE(s.graph, nullptr);
+  for (uint32_t k = 0; k < 3; ++k) {
+    ASSERT_NE(s.graph->RP_plane_of_kind(k), nullptr) << k;
+    EXPECT_EQ(s.graph->RP_plane_of_kind(k)->get_KOT_owning_graph(), s.graph);
+    auto *attributes = static_cast<HK_Graphic_Draw *>(s.graph->RP_plane_of_kind(k)->draw_part)->attributes;
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->get_HK_fill_mode(), HK_FILL_WINDING);
+    EXPECT_FLOAT_EQ(attributes->get_HK_fill_color()->get_KOT_alpha(), 0.05f);
+    EXPECT_FLOAT_EQ(attributes->get_HK_fill_color()->get_KOT_red(), 0.f);
+    auto *data = dynamic_cast<RP_Perspective_Mapping *>(
+        static_cast<HK_Single_Coordinate_Graph_Draw *>(s.graph->RP_plane_of_kind(k)->draw_part)->get_HK_data_coordinate());
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data, s.draw()->get_HK_data_coordinate());
+  }
+  for (uint32_t k = 3; k < 6; ++k) EXPECT_EQ(s.graph->RP_plane_of_kind(k), nullptr);
+  auto *xy = static_cast<HK_Single_Coordinate_Graph *>(s.graph->get_RP_xy_minimum_plane());
+  EXPECT_EQ(axis_title(xy->x_axis), "Y Direction");
+  EXPECT_EQ(axis_title(xy->y_axis), "X Direction");
+  // The slots: both data layers and the three planes.
+  EXPECT_EQ(s.draw()->RP_slot_at(0), s.graph->data_background_layer);
+  EXPECT_EQ(s.draw()->RP_slot_at(1), s.graph->data_foreground_layer);
+  EXPECT_EQ(s.draw()->RP_slot_at(4), s.graph->get_RP_xy_minimum_plane());
+  EXPECT_EQ(s.draw()->RP_slot_at(5), nullptr);
+
+  // A bare maximum plane and a refused kind.
+  ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> bare(planes->RP_make_plane_graph_graph_kind(s.root.get(), s.graph, 4));
+  auto *plane = static_cast<HK_Single_Coordinate_Graph *>(bare.get());
+  ASSERT_NE(plane, nullptr);
+  EXPECT_EQ(HK_axis_draw_of(plane->x_axis)->get_HK_draws_tick_labels(), 0);
+  EXPECT_EQ(HK_axis_draw_of(plane->y_axis)->get_HK_draws_title(), 0);
+  EXPECT_EQ(planes->RP_make_plane_graph_graph_kind(s.root.get(), s.graph, 6), nullptr);
+}
+
+TEST(PerspectiveGraph, TheFrameSetsTheFrameBoxAndThePlaneFrames) {
+  Depth_Graph_Scene s;
+  auto *source = static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part);
+  ZQ_Ref<RP_Perspective_Graph_Source> fresh(static_cast<RP_Perspective_Graph_Source *>(
+      (new RP_Perspective_Graph_Source)->KOT_init_with_master(nullptr)));
+  EXPECT_DOUBLE_EQ(fresh->get_RP_axis_limits().second.z, 10);
+  EXPECT_DOUBLE_EQ(fresh->get_RP_frame_box().second.x, 1);
+  source->HK_set_frame({{10, 20}, {110, 70}});
+  const KOG_Box3D box = source->get_RP_frame_box();
+  EXPECT_DOUBLE_EQ(box.first.x, 10);
+  EXPECT_DOUBLE_EQ(box.first.y, 10);
+  EXPECT_DOUBLE_EQ(box.first.z, 20);
+  EXPECT_DOUBLE_EQ(box.second.x, 110);
+  EXPECT_DOUBLE_EQ(box.second.y, 110);
+  EXPECT_DOUBLE_EQ(box.second.z, 70);
+  const struct {
+    KOT_Graphic_Master *plane;
+    double w, h;
+  } planes[] = {{s.graph->get_RP_yz_minimum_plane(), 100, 50},
+                {s.graph->get_RP_xz_minimum_plane(), 50, 100},
+                {s.graph->get_RP_xy_minimum_plane(), 100, 100}};
+  for (const auto &p : planes) {
+    const KOT_Rectangle r = p.plane->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(r.maximum.x - r.minimum.x, p.w);
+    EXPECT_DOUBLE_EQ(r.maximum.y - r.minimum.y, p.h);
+  }
+  // The pull: centre (60, 60, 45), eye (-240, 60, 45), distance 187.5.
+  s.draw()->HK_pull_source_data();
+  auto *data = static_cast<RP_Perspective_Mapping *>(s.draw()->get_HK_data_coordinate());
+  EXPECT_DOUBLE_EQ(data->get_RP_rotation_center().z, 45);
+  EXPECT_DOUBLE_EQ(data->get_RP_eye_point().x, -240);
+  EXPECT_DOUBLE_EQ(data->get_RP_projection_distance(), 187.5);
+  EXPECT_DOUBLE_EQ(s.draw()->get_RP_view_mapping()->get_RP_projection_distance(), 187.5);
+}
+
+TEST(PerspectiveGraph, TheDefaultFrameBoxGivesTheEyeAndDistance) {
+  Depth_Graph_Scene s;
+  static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_frame_box({{0, 0, 0}, {1, 1, 1}});
+  s.draw()->HK_pull_source_data();
+  auto *data = static_cast<RP_Perspective_Mapping *>(s.draw()->get_HK_data_coordinate());
+  EXPECT_DOUBLE_EQ(data->get_RP_eye_point().x, -2.9641016151377544);
+  EXPECT_DOUBLE_EQ(data->get_RP_eye_point().y, 0.5);
+  EXPECT_DOUBLE_EQ(data->get_RP_projection_distance(), 2.1650635094610964);
+}
+
+TEST(PerspectiveGraphTemplate, LimitsGoToEveryPlaneAndTitlesByAxisNumber) {
+  Depth_Graph_Scene s;
+  auto *t = static_cast<RP_Perspective_Graph_Template *>(s.graph->graph_template);
+  t->RP_apply_limits_increments({{0, 10, 100}, {1, 20, 200}}, {0.5, 2, 25});
+  const struct {
+    KOT_Graphic_Master *plane;
+    double x0, x1, xi, y0, y1, yi;
+  } cases[] = {{s.graph->get_RP_yz_minimum_plane(), 10, 20, 2, 100, 200, 25},
+               {s.graph->get_RP_xz_minimum_plane(), 100, 200, 25, 0, 1, 0.5},
+               {s.graph->get_RP_xy_minimum_plane(), 10, 20, 2, 0, 1, 0.5}};
+  for (const auto &c : cases) {
+    auto *plane = static_cast<HK_Single_Coordinate_Graph *>(c.plane);
+    HK_Axis_Source *x = HK_axis_source_of(plane->x_axis), *y = HK_axis_source_of(plane->y_axis);
+    EXPECT_DOUBLE_EQ(x->get_HK_axis_minimum(), c.x0);
+    EXPECT_DOUBLE_EQ(x->get_HK_axis_maximum(), c.x1);
+    EXPECT_DOUBLE_EQ(x->get_HK_tick_increment(), c.xi);
+    EXPECT_DOUBLE_EQ(y->get_HK_axis_minimum(), c.y0);
+    EXPECT_DOUBLE_EQ(y->get_HK_axis_maximum(), c.y1);
+    EXPECT_DOUBLE_EQ(y->get_HK_tick_increment(), c.yi);
+  }
+  auto *yz = static_cast<HK_Single_Coordinate_Graph *>(s.graph->get_RP_yz_minimum_plane());
+  const std::string before = axis_title(yz->y_axis);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  text->KOF_set_from_utf8("Height");
+  t->RP_set_axis_title_text(1, text.get());
+  t->RP_set_axis_title_text(5, text.get());
+  EXPECT_EQ(axis_title(yz->y_axis), before);
+  t->RP_set_axis_title_text(4, text.get());
+  EXPECT_EQ(axis_title(yz->y_axis), "Height");
+}
+
+TEST(PerspectiveGraphMagnifier, AFactorNotAboveZeroIsRefused) {
+  Depth_Graph_Scene s;
+  auto *edit = static_cast<HK_Graph_Edit *>(s.graph->edit_part);
+  auto *m = static_cast<RP_Perspective_Graph_Magnifier *>(edit->get_HK_graph_magnifier());
+  ASSERT_NE(m, nullptr);
+  m->HK_magnify_by_factor(0, 0);
+  m->HK_magnify_by_factor(-1, 0);
+  EXPECT_DOUBLE_EQ(m->factor, 1);
+  m->HK_magnify_by_factor(2, 0);
+  EXPECT_DOUBLE_EQ(m->factor, 2);
+}
+
+TEST(PerspectiveGraphEdit, FocusModesAndTheChildWalk) {
+  Depth_Graph_Scene s;
+  auto *edit = static_cast<RP_Perspective_Graph_Edit *>(s.graph->edit_part);
+  ASSERT_NE(edit, nullptr);
+  auto axis_mode = [&](uint32_t kind) {
+    auto *plane = static_cast<HK_Single_Coordinate_Graph *>(s.graph->RP_plane_of_kind(kind));
+    return static_cast<HK_Axis_Edit *>(plane->x_axis->edit_part)->get_HK_focus_kind();
+  };
+  edit->set_RP_focus_component_index(4);
+  edit->HK_set_focus_mode(3);
+  EXPECT_EQ(axis_mode(2), 3u);
+  EXPECT_EQ(axis_mode(0), 0u);
+  EXPECT_EQ(axis_mode(1), 0u);
+  edit->set_RP_focus_component_index(1);
+  edit->HK_set_focus_mode(3);
+  for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(axis_mode(k), 3u);
+  edit->HK_set_focus_mode(0);
+  for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(axis_mode(k), 0u);
+
+  const ZQ_Root *expected[] = {s.graph->data_foreground_layer->edit_part, s.graph->data_background_layer->edit_part,
+                               s.graph->get_RP_yz_minimum_plane()->edit_part, s.graph->get_RP_xz_minimum_plane()->edit_part,
+                               s.graph->get_RP_xy_minimum_plane()->edit_part, s.graph->background_layer->edit_part,
+                               s.graph->foreground_layer->edit_part, nullptr};
+  for (int round = 0; round < 2; ++round)
+    for (const ZQ_Root *e : expected) EXPECT_EQ(edit->KOT_next_child_edit_part(), e);
+}
+
+TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
+  HK_Kind_Descriptor *d = RP_Perspective_Graph_Edit::HK_kind_descriptor();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(text_of(d->HK_title_at(0)), "Perspective Linear Single Coordinate Graph");
+  EXPECT_EQ(text_of(d->HK_identifier_at(0)), "RPA_Single_Coordinate_Graph");
+  EXPECT_EQ(KOF_text(d->get_HK_help_page_path()), "Data3DGraphics/Graph/index.html");
+  // Run mode 2 names the inspector; the others name none.
+  ZQ_Ref<HK_Kind_Descriptor> editor(RP_describe_perspective_graph_kind(0, 2));
+  ZQ_Ref<HK_Kind_Descriptor> plain(RP_describe_perspective_graph_kind(0, 1));
+  EXPECT_EQ(editor->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->KOF_utf8_value(),
+            "RPE_Perspective_Graph_Inspector");
+  EXPECT_EQ(plain->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->length, 0u);
+}
