@@ -183,8 +183,10 @@ void RP_Perspective_Drawing_Context::HK_add_x_ordered_polyline(KOG_Float_Point_A
   HK_add_polyline(points);
 }
 
+// Consecutive pairs are independent segments (grid lines, ticks): each
+// pair is projected and drawn on its own, never joined to the next.
 void RP_Perspective_Drawing_Context::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
-  HK_add_polyline(points);
+  if (auto *p = RP_projected(points, source_points)) HK_CG_Drawing_Context::HK_add_polyline_culled(p);
 }
 
 void RP_Perspective_Drawing_Context::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,

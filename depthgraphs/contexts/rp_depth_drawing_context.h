@@ -110,6 +110,7 @@ class RP_Perspective_Drawing_Context : public HK_CG_Drawing_Context {
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   // Projected points are no longer ordered by x: the whole run is drawn.
   void HK_add_x_ordered_polyline(KOG_Float_Point_Array *points);
+  // Consecutive pairs as independent segments, projected.
   void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
   void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
   void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,

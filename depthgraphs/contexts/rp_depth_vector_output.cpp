@@ -151,7 +151,10 @@ void RP_Perspective_Vector_Output::HK_add_polyline(KOG_Float_Point_Array *points
 
 void RP_Perspective_Vector_Output::HK_add_x_ordered_polyline(KOG_Float_Point_Array *points) { HK_add_polyline(points); }
 
-void RP_Perspective_Vector_Output::HK_add_polyline_culled(KOG_Float_Point_Array *points) { HK_add_polyline(points); }
+// Consecutive pairs are independent segments (grid lines, ticks).
+void RP_Perspective_Vector_Output::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
+  if (auto *p = RP_projected(points, source_points)) HK_Web_Representation_Device::HK_add_polyline_culled(p);
+}
 
 void RP_Perspective_Vector_Output::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,
                                                                   KOG_Hepta_Array *colors) {

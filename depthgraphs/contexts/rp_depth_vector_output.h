@@ -79,6 +79,7 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
   void HK_add_line_segments(KOG_Float_Point_Array *points) override;
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   void HK_add_x_ordered_polyline(KOG_Float_Point_Array *points);
+  // Consecutive pairs as independent segments, projected.
   void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
   void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
   void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,

@@ -16,19 +16,28 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_part_seams.h"
 #include "engine/parts/hk_kind_descriptor.h"
+#include "engine/pagewriter/hk_web_representation_device.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -43,10 +52,25 @@ std::string axis_title(KOT_Graphic_Master *axis) {
   return source ? text_of(source->get_HK_text()) : std::string("(none)");
 }
 
+// A font pool with the interface fonts for the labels (unless the shared
+// one has them), put back as it was at the end.
+struct Depth_Font_Scope {
+  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
+  ZQ_Ref<KOT_User_Facility> facility;
+  Depth_Font_Scope() {
+    if (saved && saved->get_KOT_default_font()) return;
+    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
+    facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
+    KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
+  }
+  ~Depth_Font_Scope() { KOT_Font_Cover::set_KOT_default_cover(saved); }
+};
+
 // A root layer on a page of 600 by 800 points, in the run mode with edit
 // parts, and a new perspective graph on it.
 struct Depth_Graph_Scene {
   int32_t saved_mode = KOT_run_mode();
+  Depth_Font_Scope fonts;
   ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
   ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
   ZQ_Ref<KOT_Graphic_Master> root;
@@ -60,6 +84,7 @@ struct Depth_Graph_Scene {
     page->HK_update_maps();
     root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
     static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
+    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
     ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
     planes->set_HK_shows_title(0);
     made.reset(planes->RP_make_perspective_graph(root.get()));
@@ -253,4 +278,132 @@ TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
   EXPECT_EQ(editor->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->KOF_utf8_value(),
             "RPE_Perspective_Graph_Inspector");
   EXPECT_EQ(plain->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->length, 0u);
+}
+
+namespace {
+
+ZQ_Ref<KOF_String> depth_encode(ZQ_Root *graph) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = 1;
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> writer(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  writer->KOT_encode_root_object(graph);
+  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
+}
+
+ZQ_Root *depth_decode(KOF_String *bytes) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = 1;
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
+}
+
+bool holds(KOF_String *bytes, const std::string &word) {
+  const std::string all(reinterpret_cast<const char *>(bytes->characters), bytes->length);
+  return all.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
+  Depth_Graph_Scene s;
+  ZQ_Ref<KOF_String> plain = depth_encode(s.graph);
+  for (const char *key : {"yz_minimum_plane", "xz_minimum_plane", "xy_minimum_plane", "axis_limits", "frame_box"})
+    EXPECT_TRUE(holds(plain.get(), key)) << key;
+  for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance"})
+    EXPECT_FALSE(holds(plain.get(), key)) << key;
+
+  s.draw()->set_RP_eye_distance(2.0);
+  static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_axis_limits({{-1, -2, -3}, {1, 2, 3}});
+  ZQ_Ref<KOF_String> changed = depth_encode(s.graph);
+  EXPECT_TRUE(holds(changed.get(), "eye_distance"));
+  ZQ_Ref<ZQ_Root> back(depth_decode(changed.get()));
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(back.get());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 2.0);
+  EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Source *>(graph->source_part)->get_RP_axis_limits().first.z, -3);
+  for (uint32_t k = 0; k < 3; ++k) {
+    ASSERT_NE(graph->RP_plane_of_kind(k), nullptr) << k;
+    EXPECT_EQ(graph->RP_plane_of_kind(k)->get_KOT_owning_graph(), graph);
+  }
+  EXPECT_EQ(graph->get_RP_xy_maximum_plane(), nullptr);
+  auto *draw = static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+  EXPECT_EQ(draw->RP_slot_at(4), graph->get_RP_xy_minimum_plane());
+  EXPECT_EQ(draw->RP_slot_at(7), nullptr);
+}
+
+namespace {
+
+// The pixels of the surface that are not white.
+uint32_t painted_pixels(cairo_surface_t *surface) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  uint32_t count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t *>(data + y * stride + x * 4);
+      if ((pixel & 0xFFFFFFu) != 0xFFFFFFu) ++count;
+    }
+  return count;
+}
+
+uint32_t draw_to_cairo(RP_Perspective_Graph *graph) {
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 800);
+  cairo_t *cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  uint32_t painted = 0;
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> c(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 600, 800));
+    c->culling = 0;
+    graph->draw_part->HK_draw_in_context(c.get());
+  }
+  painted = painted_pixels(surface);
+  if (getenv("RP_TMP_PNG") && access(getenv("RP_TMP_PNG"), F_OK) != 0) cairo_surface_write_to_png(surface, getenv("RP_TMP_PNG"));
+  cairo_surface_destroy(surface);
+  return painted;
+}
+
+}  // namespace
+
+TEST(PerspectiveGraphDraw, PlanesArePaintedThroughCairoAndWrittenWithTextMatrices) {
+  Depth_Graph_Scene s;
+  s.graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
+  s.draw()->HK_pull_source_data();
+  s.graph->edit_part->set_KOT_does_draw_through_edit_part(0);
+  const uint32_t all = draw_to_cairo(s.graph);
+  EXPECT_GT(all, 1000u);
+  // The order puts the planes turned away first; every slot shows up.
+  bool seen[8] = {};
+  for (uint32_t k = 0; k < 8; ++k) seen[s.draw()->RP_drawing_order_at(k)] = true;
+  for (bool b : seen) EXPECT_TRUE(b);
+
+  ZQ_Ref<HK_Web_Representation_Device> web((new HK_Web_Representation_Device)->KOF_init());
+  web->bounds = {{0, 0}, {600, 800}};
+  web->culling = 0;
+  web->HK_reset_graphics_state();
+  web->HK_begin_page();
+  s.graph->draw_part->HK_draw_in_context(web.get());
+  web->HK_end_page();
+  const std::string svg = web->get_HK_representation()->KOF_utf8_value();
+  if (getenv("RP_TMP_SVG")) fprintf(stderr, "%s\n", svg.c_str());
+  EXPECT_NE(svg.find("<path"), std::string::npos);
+  EXPECT_NE(svg.find("matrix("), std::string::npos);
+
+  // A hidden plane is neither drawn nor counted in the bounds.
+  const KOT_Rectangle before = s.graph->bounds_part->bounds.graphic;
+  for (uint32_t k = 0; k < 3; ++k) s.graph->RP_plane_of_kind(k)->draw_part->set_KOT_does_draw(0);
+  s.draw()->RP_refresh_plane_layers();
+  s.draw()->HK_pull_source_data();
+  EXPECT_EQ(s.draw()->RP_slot_at(4), nullptr);
+  const KOT_Rectangle after = s.graph->bounds_part->bounds.graphic;
+  EXPECT_LE(after.maximum.x - after.minimum.x, before.maximum.x - before.minimum.x);
+  EXPECT_LT(draw_to_cairo(s.graph), all);
 }
