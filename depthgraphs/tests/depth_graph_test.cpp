@@ -11,6 +11,7 @@
 #include "depthgraphs/rp_start.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
@@ -379,6 +380,16 @@ TEST(PerspectiveGraphDraw, PlanesArePaintedThroughCairoAndWrittenWithTextMatrice
   s.draw()->HK_pull_source_data();
   s.graph->edit_part->set_KOT_does_draw_through_edit_part(0);
   const uint32_t all = draw_to_cairo(s.graph);
+  if (getenv("RP_TMP_DBG")) {
+    auto *xy = static_cast<HK_Single_Coordinate_Graph *>(s.graph->get_RP_xy_minimum_plane());
+    HK_Axis_Draw *d = HK_axis_draw_of(xy->x_axis);
+    fprintf(stderr, "labels %u draws %d title %p draws_title %d\n", d->tick_label_graphics ? d->tick_label_graphics->get_HK_graphic_count() : 0, d->draws_tick_labels, (void*)d->title_graphic, d->draws_title);
+    if (d->tick_label_graphics && d->tick_label_graphics->get_HK_graphic_count()) {
+      KOT_Graphic_Master *l = d->tick_label_graphics->HK_graphic_at_index(0);
+      KOT_Rectangle g = l->bounds_part->bounds.graphic;
+      fprintf(stderr, "label0 %g %g %g %g does_draw %d\n", g.minimum.x, g.minimum.y, g.maximum.x, g.maximum.y, l->draw_part->get_KOT_does_draw());
+    }
+  }
   EXPECT_GT(all, 1000u);
   // The order puts the planes turned away first; every slot shows up.
   bool seen[8] = {};
