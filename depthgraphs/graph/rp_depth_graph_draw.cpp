@@ -328,7 +328,17 @@ ZQ_Root *RP_Perspective_Graph_Draw::RP_slot_context_at(uint32_t index) {
   return slot_context;
 }
 
-void RP_Perspective_Graph_Draw::RP_draw_slots_in_context(ZQ_Root *context) {
+void RP_Perspective_Graph_Draw::RP_draw_slots_in_context(ZQ_Root *context) { draw_slots(context, k_all_slots); }
+
+void RP_Perspective_Graph_Draw::HK_draw_under_data_in_context(ZQ_Root *context) {
+  draw_slots(context, k_slots_under_data);
+}
+
+void RP_Perspective_Graph_Draw::HK_draw_over_data_in_context(ZQ_Root *context) {
+  draw_slots(context, k_slots_over_data);
+}
+
+void RP_Perspective_Graph_Draw::draw_slots(ZQ_Root *context, Slot_Range range) {
   auto *x = dynamic_cast<HK_Drawing_Context *>(context);
   if (!x) return;
   const bool vector_target = depth_draw_is_vector_target(x);
@@ -351,8 +361,18 @@ void RP_Perspective_Graph_Draw::RP_draw_slots_in_context(ZQ_Root *context) {
   RP_order_slots_for_context(p);
   p->bounds = x->bounds;
   p->culling = 1;
+  // The positions of the data layers in the order bound the back and front
+  // ranges.
+  uint32_t first_data = RP_SLOT_COUNT, last_data = 0;
+  for (uint32_t k = 0; k < RP_SLOT_COUNT; ++k)
+    if (drawing_order->elements[k] < RP_SLOT_FIRST_PLANE) {
+      if (first_data == RP_SLOT_COUNT) first_data = k;
+      last_data = k;
+    }
   HK_Drawing_Context *current = nullptr;
   for (uint32_t k = 0; k < RP_SLOT_COUNT; ++k) {
+    if (range == k_slots_under_data && k >= first_data) break;
+    if (range == k_slots_over_data && k <= last_data) continue;
     const uint32_t i = drawing_order->elements[k];
     KOT_Graphic_Master *g = i < RP_SLOT_COUNT ? slots[i] : nullptr;
     if (!g || !g->draw_part) continue;

@@ -66,6 +66,14 @@ class RP_Perspective_Graph_Draw : public HK_Single_Coordinate_Graph_Draw {
   // the plain slot context for a data layer; nil past the eight slots.
   ZQ_Root *RP_slot_context_at(uint32_t index);
   void RP_draw_slots_in_context(ZQ_Root *context);
+  // The planes drawn before the data layers (turned away from the eye),
+  // and those drawn after them: the back and front images of the page
+  // cache.
+  void HK_draw_under_data_in_context(ZQ_Root *context);
+  void HK_draw_over_data_in_context(ZQ_Root *context);
+  // The frame outline (the reference rectangle's corners in view
+  // coordinates).
+  KOG_Float_Point_Array *get_HK_frame_path() const { return outline_points; }
   void HK_draw_in_context(ZQ_Root *context) override;
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context);
   // Slots 0 to 7 from the master's layers and planes; a graphic whose draw
@@ -98,6 +106,10 @@ class RP_Perspective_Graph_Draw : public HK_Single_Coordinate_Graph_Draw {
  private:
   template <class Context>
   void load_slot(Context *context, uint32_t slot);
+  // Which slots a drawing takes: all, those before the data layers, those
+  // after them.
+  enum Slot_Range { k_all_slots, k_slots_under_data, k_slots_over_data };
+  void draw_slots(ZQ_Root *context, Slot_Range range);
 };
 
 // The drawing order of eight depths: the slot indices sorted by ascending

@@ -4,6 +4,7 @@
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -15,7 +16,12 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <atomic>
@@ -149,7 +155,11 @@ void RP_Perspective_Graph_Edit::HK_set_user_facility(ZQ_Root *facility) {
 
 void RP_Perspective_Graph_Edit::HK_end_change(uint32_t flag) {
   if (flag == 0) return;
-  HK_Single_Coordinate_Graph_Edit::HK_end_change(flag);
+  HK_Graphic_Edit::HK_end_change(flag);
+  KOT_Page_Layer *page = edit_page_layer();
+  if (cache_role != KOT_CACHE_ROLE_CHILDREN || !page || page->get_KOT_page_cache_mode() != 2) return;
+  ZQ_Root *image_cache = page->get_KOT_page_image_cache();
+  each_slot(image_cache, false, [image_cache](HK_Graphic_Edit *edit) { edit->KOT_invalidate_cached_image(image_cache); });
 }
 
 uint8_t RP_Perspective_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
@@ -162,13 +172,125 @@ uint8_t RP_Perspective_Graph_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   return draw ? draw->KOT_hit_test(context) : 0;
 }
 
-void RP_Perspective_Graph_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
+ZQ_Root *RP_Perspective_Graph_Edit::HK_vertex_index_helper_font() {
+  if (saved_hit_child)
+    if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(saved_hit_child->edit_part)) return edit->HK_vertex_index_helper_font();
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  HK_Axis_Draw *draw = graph ? HK_axis_draw_of(graph->x_axis) : nullptr;
+  HK_Tick_Label_Formatter *formatter = draw ? draw->get_HK_tick_label_formatter() : nullptr;
+  return formatter ? formatter->get_HK_label_font() : nullptr;
+}
+
+void RP_Perspective_Graph_Edit::set_HK_vertex_index_helper_font(ZQ_Root *font) {
   RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
   if (!graph) return;
-  for (uint32_t k = 0; k < RP_PLANE_COUNT; ++k)
-    if (auto *edit = dynamic_cast<HK_Single_Coordinate_Graph_Edit *>(depth_edit_of(graph->RP_plane_of_kind(k))))
+  auto give = [font](KOT_Graphic_Master *g) {
+    if (auto *edit = g ? dynamic_cast<HK_Single_Coordinate_Graph_Edit *>(g->edit_part) : nullptr)
       edit->HK_set_vertex_index_helper_font(font);
+  };
+  if (saved_hit_child) {
+    give(saved_hit_child);
+  } else {
+    for (uint32_t k = 0; k < RP_PLANE_COUNT; ++k) give(graph->RP_plane_of_kind(k));
+  }
   if (graph->draw_part) graph->draw_part->HK_pull_source_data();
+}
+
+void RP_Perspective_Graph_Edit::HK_release_copy_service_target() {
+  HK_release_clipboard_ownership();
+  if (RP_Perspective_Graph *graph = RP_perspective_graph_of(master))
+    for (uint32_t k = 0; k < RP_PLANE_COUNT; ++k)
+      if (auto *edit = dynamic_cast<HK_Graph_Edit *>(depth_edit_of(graph->RP_plane_of_kind(k))))
+        edit->HK_release_clipboard_ownership();
+}
+
+template <class F>
+void RP_Perspective_Graph_Edit::each_slot(ZQ_Root *cache, bool slot_contexts, F &&f) {
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
+  if (!draw) return;
+  auto *page_cache = slot_contexts ? dynamic_cast<KOT_Page_Image_Cache *>(cache) : nullptr;
+  ZQ_Ref<KOT_Image_Data> saved = page_cache ? ZQ_Ref<KOT_Image_Data>::retaining(page_cache->get_KOT_drawing_context_prototype())
+                                            : ZQ_Ref<KOT_Image_Data>();
+  for (uint32_t i = 0; i < RP_SLOT_COUNT; ++i) {
+    KOT_Graphic_Master *g = draw->RP_slot_at(i);
+    auto *edit = depth_edit_of(g);
+    if (!edit) continue;
+    if (page_cache) page_cache->set_KOT_drawing_context_prototype(dynamic_cast<KOT_Image_Data *>(draw->RP_slot_context_at(i)));
+    f(edit);
+  }
+  if (page_cache) page_cache->set_KOT_drawing_context_prototype(saved.get());
+}
+
+void RP_Perspective_Graph_Edit::KOT_cache_in(ZQ_Root *cache) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  if (!graph || !graph->bounds_part) return;
+  if (graph->bounds_part->image_cache_state == KOT_IMAGE_CACHE_NONE) {
+    cache_role = KOT_CACHE_ROLE_CHILDREN;
+    each_slot(cache, true, [cache](HK_Graphic_Edit *edit) { edit->HK_cache_all_in(cache); });
+    return;
+  }
+  cache_role = KOT_CACHE_ROLE_CACHING;
+  if (auto *page_cache = dynamic_cast<KOT_Page_Image_Cache *>(cache)) page_cache->KOT_cache_graphic_async(graph);
+}
+
+void RP_Perspective_Graph_Edit::KOT_recache_in(ZQ_Root *cache) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  if (!graph || !graph->bounds_part) return;
+  if (graph->bounds_part->image_cache_state != KOT_IMAGE_CACHE_STALE) {
+    cache_role = KOT_CACHE_ROLE_CHILDREN;
+    graph->bounds_part->KOT_clear_image_cache();
+    each_slot(cache, true, [cache](HK_Graphic_Edit *edit) { edit->HK_cache_stale_in(cache); });
+    return;
+  }
+  cache_role = KOT_CACHE_ROLE_CACHING;
+  if (auto *page_cache = dynamic_cast<KOT_Page_Image_Cache *>(cache)) page_cache->KOT_cache_graphic_async(graph);
+}
+
+void RP_Perspective_Graph_Edit::KOT_update_cache_in(ZQ_Root *cache) {
+  if (cache_role == KOT_CACHE_ROLE_NEVER) return;
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  if (!graph) return;
+  auto *page_cache = dynamic_cast<KOT_Page_Image_Cache *>(cache);
+  KOF_Object_Array *chain = page_cache ? page_cache->get_KOT_cache_chain() : nullptr;
+  int32_t position = -1;
+  for (uint32_t i = 0; chain && i < chain->length && position < 0; ++i)
+    if (chain->elements[i] == graph) position = static_cast<int32_t>(i);
+  const uint32_t role = position <= 0 ? KOT_CACHE_ROLE_CACHING : KOT_CACHE_ROLE_CHILDREN;
+  if (role == cache_role) return;
+  if (cache_role == KOT_CACHE_ROLE_CACHING && graph->bounds_part) graph->bounds_part->KOT_clear_image_cache();
+  if (cache_role == KOT_CACHE_ROLE_CHILDREN) {
+    each_slot(cache, false, [cache](HK_Graphic_Edit *edit) { edit->KOT_clear_cached_image(cache); });
+    ZQ_RELEASE(background_pass_proxy);
+    ZQ_RELEASE(foreground_pass_proxy);
+  }
+  cache_role = role;
+  if (role == KOT_CACHE_ROLE_CACHING) {
+    if (page_cache) page_cache->KOT_cache_graphic_async(graph);
+    return;
+  }
+  each_slot(cache, true, [cache](HK_Graphic_Edit *edit) { edit->HK_cache_changed_in(cache); });
+  ZQ_RELEASE(background_pass_proxy);
+  ZQ_RELEASE(foreground_pass_proxy);
+  const KOT_Rectangle area = graph->bounds_part ? graph->bounds_part->bounds.graphic : KOT_Rectangle{};
+  background_pass_proxy = (new KOT_Bounds_Draw_Pair)
+                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_under_data_in_context:"), area);
+  foreground_pass_proxy = (new KOT_Bounds_Draw_Pair)
+                              ->KOT_init_with_target_action_rect(graph->draw_part, ZQ_SEL("HK_draw_over_data_in_context:"), area);
+  if (page_cache) {
+    page_cache->KOT_cache_graphic_async(background_pass_proxy);
+    page_cache->KOT_cache_graphic_async(foreground_pass_proxy);
+  }
+}
+
+void RP_Perspective_Graph_Edit::KOT_clear_cached_image(ZQ_Root *cache) {
+  HK_Graphic_Edit::KOT_clear_cached_image(cache);
+  each_slot(cache, false, [cache](HK_Graphic_Edit *edit) { edit->KOT_clear_cached_image(cache); });
+  ZQ_RELEASE(background_pass_proxy);
+  ZQ_RELEASE(foreground_pass_proxy);
+  if (cache_role != KOT_CACHE_ROLE_NEVER) cache_role = KOT_CACHE_ROLE_NONE;
 }
 
 void RP_Perspective_Graph_Edit::HK_set_focus_mode(uint32_t mode) {
@@ -201,7 +323,7 @@ uint8_t RP_Perspective_Graph_Edit::KOT_window_mouse_down_using_record(KOT_Event_
 
 ZQ_Root *RP_Perspective_Graph_Edit::KOT_next_child_edit_part() {
   RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
-  if (!graph) return nullptr;
+  if (!graph || skips_child_walk || !walks_children) return nullptr;
   if (walk_cursor >= RP_WALK_COUNT) {
     walk_cursor = 0;
     return nullptr;

@@ -19,6 +19,8 @@ class RP_Perspective_Graph_Edit : public HK_Single_Coordinate_Graph_Edit {
   uint32_t focus_component_index = 1;
   KOT_Graphic_Master *walk_list[RP_WALK_COUNT] = {};  // not retained
   uint32_t walk_cursor = 0;
+  uint8_t skips_child_walk = 0;
+  uint8_t walks_children = 1;
 
   RP_Perspective_Graph_Edit *KOT_init_with_master(ZQ_Root *master) override;
   // "Perspective Linear Single Coordinate Graph", one variant; the
@@ -34,8 +36,32 @@ class RP_Perspective_Graph_Edit : public HK_Single_Coordinate_Graph_Edit {
   // Nothing at all for 0.
   void HK_end_change(uint32_t flag) override;
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
-  // The planes take the font (the graph's own axes keep theirs).
-  void HK_set_vertex_index_helper_font(ZQ_Root *font);
+  // The saved hit component's font, else the X axis formatter's label font.
+  ZQ_Root *HK_vertex_index_helper_font() override;
+  // The saved hit component takes the font, else every plane (the graph's
+  // own axes keep theirs); then the graph is laid out again.
+  void set_HK_vertex_index_helper_font(ZQ_Root *font);
+  // The base's release, then each plane's.
+  void HK_release_copy_service_target();
+  // ---- The page-image cache over the drawing slots ----
+  // Role 3 (cached whole) when the graph has a cached image, else role 1
+  // and each slot graphic cached through its slot context.
+  void KOT_cache_in(ZQ_Root *cache);
+  // Role 3 when the graph's image is stale, else role 1, the image
+  // dropped and each slot graphic cached again.
+  void KOT_recache_in(ZQ_Root *cache);
+  // Role 3 for the first graphic of the cache's list (or one not in it),
+  // else role 1 with the slot graphics and the back and front images.
+  void KOT_update_cache_in(ZQ_Root *cache);
+  void HK_cache_all_in(ZQ_Root *cache) override { KOT_cache_in(cache); }
+  void HK_cache_stale_in(ZQ_Root *cache) override { KOT_recache_in(cache); }
+  void HK_cache_changed_in(ZQ_Root *cache) override { KOT_update_cache_in(cache); }
+  void KOT_clear_cached_image(ZQ_Root *cache) override;
+  void set_HK_hit_component(KOT_Graphic_Master *component) { set_HK_hit_child(component); }
+  uint8_t get_KOT_skips_child_walk() const { return skips_child_walk; }
+  void set_KOT_skips_child_walk(uint8_t value) { skips_child_walk = value; }
+  uint8_t get_KOT_walks_children() const { return walks_children; }
+  void set_KOT_walks_children(uint8_t value) { walks_children = value; }
   // Every plane gets the mode (index 0 or 1, or mode 0), or only the
   // focused plane and the others 0.
   void HK_set_focus_mode(uint32_t mode);
@@ -51,6 +77,12 @@ class RP_Perspective_Graph_Edit : public HK_Single_Coordinate_Graph_Edit {
   void set_RP_focus_component_index(uint32_t index) { focus_component_index = index; }
 
   // One key, "reserved"; only the base's values are archived.
+ private:
+  // Each slot graphic's edit part in slot order, the cache's drawing
+  // context the slot's own meanwhile when `slot_contexts` is set.
+  template <class F>
+  void each_slot(ZQ_Root *cache, bool slot_contexts, F &&f);
+ public:
   static KOF_String_List *get_KOF_key_table();
 };
 

@@ -21,6 +21,7 @@
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/render/hk_cg_drawing_context.h"
+#include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -29,6 +30,7 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -403,4 +405,74 @@ TEST(PerspectiveGraphDraw, PlanesArePaintedThroughCairoAndWrittenWithTextMatrice
   const KOT_Rectangle after = s.graph->bounds_part->bounds.graphic;
   EXPECT_LE(after.maximum.x - after.minimum.x, before.maximum.x - before.minimum.x);
   EXPECT_LT(draw_to_cairo(s.graph), all);
+}
+
+TEST(PerspectiveGraphEdit, DoubleClicksEnterTheDataLayersOrGoToTheFocusedPlane) {
+  Depth_Graph_Scene s;
+  auto *edit = static_cast<RP_Perspective_Graph_Edit *>(s.graph->edit_part);
+  auto axis_mode = [&](uint32_t kind) {
+    auto *plane = static_cast<HK_Single_Coordinate_Graph *>(s.graph->RP_plane_of_kind(kind));
+    return static_cast<HK_Axis_Edit *>(plane->x_axis->edit_part)->get_HK_focus_kind();
+  };
+  ZQ_Ref<KOT_Event_Record> click((new KOT_Event_Record)->KOF_init());
+  click->click_count = 2;
+  click->modifier_flags = 0x80000;  // Option
+  EXPECT_EQ(edit->KOT_window_mouse_down_using_record(click.get()), 0);
+  EXPECT_EQ(edit->get_HK_focused_layer(), s.graph->data_background_layer);
+  EXPECT_EQ(axis_mode(0), 4u);
+  // A second double-click with that layer focused leaves it again.
+  edit->KOT_window_mouse_down_using_record(click.get());
+  EXPECT_EQ(edit->get_HK_focused_layer(), nullptr);
+  EXPECT_EQ(axis_mode(0), 0u);
+  click->modifier_flags = 0;
+  edit->KOT_window_mouse_down_using_record(click.get());
+  EXPECT_EQ(edit->get_HK_focused_layer(), s.graph->data_foreground_layer);
+  EXPECT_EQ(axis_mode(2), 3u);
+  edit->KOT_window_mouse_down_using_record(click.get());
+
+  // With the X-Z maximum plane focused the click is that plane's.
+  ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
+  KOT_Graphic_Master *xz = planes->RP_make_plane_graph_graph_kind(s.root.get(), s.graph, RP_PLANE_XZ_MAXIMUM);
+  s.graph->set_RP_xz_maximum_plane(xz);
+  xz->set_KOT_owning_graph(s.graph);
+  edit->set_RP_focus_component_index(6);
+  edit->KOT_window_mouse_down_using_record(click.get());
+  EXPECT_EQ(edit->get_HK_focused_layer(), nullptr);
+  EXPECT_EQ(static_cast<HK_Graph_Edit *>(xz->edit_part)->get_HK_focused_layer(),
+            static_cast<HK_Graph *>(xz)->data_foreground_layer);
+}
+
+TEST(PerspectiveGraphHit, TheSlotDrawnLastIsTestedFirstAndHiddenPlanesAreNotHit) {
+  Depth_Graph_Scene s;
+  s.graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
+  s.draw()->HK_pull_source_data();
+  s.graph->edit_part->set_KOT_does_draw_through_edit_part(0);
+  draw_to_cairo(s.graph);
+  auto *edit = static_cast<RP_Perspective_Graph_Edit *>(s.graph->edit_part);
+  // The centre of the X-Y minimum plane's projected face.
+  const KOT_Rectangle ref = s.graph->get_RP_xy_minimum_plane()->bounds_part->bounds.reference;
+  KOG_Point3D centre = {(ref.minimum.x + ref.maximum.x) / 2, (ref.minimum.y + ref.maximum.y) / 2, 0};
+  const KOG_Point3D moved = RP_apply_affine3d(s.draw()->RP_plane_transform_at(4), centre);
+  const RP_Perspective_Mapping *view = s.draw()->get_RP_view_mapping();
+  const KOG_Point at = RP_project_model_point(moved, view->get_RP_eye_point(), view->get_RP_projection_distance());
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  h->HK_begin_hit_test_in_at(nullptr, at);
+  h->set_HK_bounds_precheck(0);
+  ASSERT_EQ(edit->KOT_hit_test(h.get()), 1);
+  KOT_Graphic_Master *first = edit->get_HK_hit_child();
+  ASSERT_NE(first, nullptr);
+  // The hit slot is the latest in the order among the planes under the point.
+  uint32_t position_of_first = 8;
+  for (uint32_t k = 0; k < 8; ++k)
+    if (s.draw()->RP_slot_at(s.draw()->RP_drawing_order_at(k)) == first) position_of_first = k;
+  EXPECT_LT(position_of_first, 8u);
+  // Hidden after a refresh, that plane is hit no more.
+  first->draw_part->set_KOT_does_draw(0);
+  s.draw()->RP_refresh_plane_layers();
+  edit->KOT_hit_test(h.get());
+  EXPECT_NE(edit->get_HK_hit_child(), first);
+  // Far outside: nothing.
+  h->HK_begin_hit_test_in_at(nullptr, KOG_Point{5, 5});
+  h->set_HK_bounds_precheck(0);
+  EXPECT_EQ(edit->KOT_hit_test(h.get()), 0);
 }
