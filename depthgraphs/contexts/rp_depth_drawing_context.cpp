@@ -267,7 +267,8 @@ void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_t
   for (double v : values)
     if (!std::isfinite(v)) return;  // a frame without width or height, or at the eye: nothing drawn
   draws_glyph_runs = (t.a.y != 0 || t.c.x != 0) ? 1 : 0;
-  text_matrix = KOT_Affine{t.a.x, t.a.y, t.c.x, t.c.y, t.origin.x, t.origin.y};
+  // Text space x runs along a, y along c (x' = a.x x + c.x y + origin.x).
+  text_matrix = KOT_Affine{t.a.x, t.c.x, t.a.y, t.c.y, t.origin.x, t.origin.y};
   const double dx = position.x * t.a.x + position.y * t.c.x + text_bounds.first.x;
   const double dy = position.x * t.a.y + position.y * t.c.y + text_bounds.first.y;
   const KOG_Rect moved = {{frame.first.x + dx, frame.first.y + dy}, {frame.second.x + dx, frame.second.y + dy}};
@@ -276,9 +277,7 @@ void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_t
   if (det == 0) {
     text_matrix = KOT_identity_affine();
   } else {
-    const double i11 = t.c.y / det, i12 = -t.a.y / det, i21 = -t.c.x / det, i22 = t.a.x / det;
-    text_matrix = KOT_Affine{i11, i12, i21, i22, -(t.origin.x * i11 + t.origin.y * i21),
-                             -(t.origin.x * i12 + t.origin.y * i22)};
+    text_matrix = HK_inverse_affine(text_matrix);
   }
   draws_glyph_runs = 0;
 }
