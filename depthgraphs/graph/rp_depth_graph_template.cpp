@@ -130,7 +130,7 @@ uint8_t RP_Perspective_Graph_Template::HK_autoscale_x_from_to_y_from_to(double x
   changed |= depth_template_autoscale(graph->y_axis, y0, y1, &a, &b, &c);
   if (!changed) return 0;
   depth_template_pull(graph);
-  HK_apply_fitting_mode();
+  HK_refresh_graph_frame();
   return 1;
 }
 

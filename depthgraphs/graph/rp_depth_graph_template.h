@@ -46,6 +46,11 @@ class RP_Perspective_Graph_Template : public HK_Single_Coordinate_Graph_Template
   // when none knows its bounds.
   uint8_t RP_auto_scale();
   void HK_fit_axes_to_data() {}
+  // The graph frame fitted again by the fitting mode.
+  void HK_refresh_graph_frame() { HK_apply_fitting_mode(); }
+  // Whether a changed axis title lays its axis out again.
+  uint8_t get_HK_title_updates_layout() const { return relayout_titles; }
+  void set_HK_title_updates_layout(uint8_t value) { relayout_titles = value; }
   uint8_t HK_autoscale() override { return RP_auto_scale(); }
 
  private:
