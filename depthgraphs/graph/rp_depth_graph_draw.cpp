@@ -416,7 +416,16 @@ void RP_Perspective_Graph_Draw::HK_draw_in_context(ZQ_Root *context) {
     }
   }
   RP_draw_slots_in_context(c);
-  if (projection_graph_state == 1) HK_Single_Coordinate_Graph_Draw::HK_draw_in_context(c);
+  if (projection_graph_state == 1) RP_draw_flat_graph_in_context(c);
+}
+
+void RP_Perspective_Graph_Draw::RP_draw_flat_graph_in_context(ZQ_Root *context) {
+  RP_Perspective_Graph *graph = RP_perspective_graph_of(master);
+  KOT_Graphic_Edit *edit = graph ? graph->edit_part : nullptr;
+  const uint8_t through = edit ? edit->get_KOT_does_draw_through_edit_part() : 0;
+  if (edit) edit->set_KOT_does_draw_through_edit_part(0);
+  HK_Single_Coordinate_Graph_Draw::HK_draw_in_context(context);
+  if (edit) edit->set_KOT_does_draw_through_edit_part(through);
 }
 
 void RP_Perspective_Graph_Draw::HK_update_view_frame() {

@@ -75,6 +75,9 @@ class RP_Perspective_Graph_Draw : public HK_Single_Coordinate_Graph_Draw {
   // coordinates).
   KOG_Float_Point_Array *get_HK_frame_path() const { return outline_points; }
   void HK_draw_in_context(ZQ_Root *context) override;
+  // The flat single-coordinate graph (layers, axes, grids, title) as the
+  // base draws it, without handing the drawing to the edit part again.
+  void RP_draw_flat_graph_in_context(ZQ_Root *context);
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context);
   // Slots 0 to 7 from the master's layers and planes; a graphic whose draw
   // part does not draw leaves its slot empty.

@@ -348,7 +348,7 @@ void RP_Perspective_Graph_Edit::HK_draw_in_context(ZQ_Root *context) {
   auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
   if (!draw) return;
   draw->RP_draw_slots_in_context(context);
-  if (draw->get_RP_projection_graph_state() == 1) HK_Single_Coordinate_Graph_Edit::HK_draw_in_context(context);
+  if (draw->get_RP_projection_graph_state() == 1) draw->RP_draw_flat_graph_in_context(context);
 }
 
 KOF_String_List *RP_Perspective_Graph_Edit::get_KOF_key_table() { return depth_edit_keys(); }

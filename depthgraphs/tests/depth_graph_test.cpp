@@ -476,3 +476,17 @@ TEST(PerspectiveGraphHit, TheSlotDrawnLastIsTestedFirstAndHiddenPlanesAreNotHit)
   h->set_HK_bounds_precheck(0);
   EXPECT_EQ(edit->KOT_hit_test(h.get()), 0);
 }
+
+TEST(PerspectiveGraphDraw, TheFlatGraphFollowsThePlanesOnlyInProjectionState1) {
+  Depth_Graph_Scene s;
+  s.graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
+  s.draw()->HK_pull_source_data();
+  // Drawing handed to the edit part, as on a page being edited.
+  s.graph->edit_part->set_KOT_does_draw_through_edit_part(1);
+  const uint32_t planes = draw_to_cairo(s.graph);
+  s.draw()->set_RP_projection_graph_state(1);
+  const uint32_t with_flat = draw_to_cairo(s.graph);
+  EXPECT_GT(with_flat, planes);
+  s.draw()->set_RP_projection_graph_state(2);
+  EXPECT_EQ(draw_to_cairo(s.graph), planes);
+}
