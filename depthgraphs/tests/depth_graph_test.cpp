@@ -318,6 +318,13 @@ TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
   for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance"})
     EXPECT_FALSE(holds(plain.get(), key)) << key;
 
+  {
+    // Without the key the initial 4.0 stands.
+    ZQ_Ref<ZQ_Root> read(depth_decode(plain.get()));
+    auto *graph = dynamic_cast<RP_Perspective_Graph *>(read.get());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 4.0);
+  }
   s.draw()->set_RP_eye_distance(2.0);
   static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_axis_limits({{-1, -2, -3}, {1, 2, 3}});
   ZQ_Ref<KOF_String> changed = depth_encode(s.graph);
