@@ -50,6 +50,12 @@ uint8_t depth_template_autoscale(KOT_Graphic_Master *axis, double low, double hi
 
 }  // namespace
 
+KOG_Box3D RP_Point_Bounds_Source::get_RP_point_bounds() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("get_RP_point_bounds"), dynamic_cast<ZQ_Root *>(this), KOF_note("The 3-D data kinds give their point bounds."));
+  return KOG_Box3D{{0, 0, 0}, {0, 0, 0}};
+}
+
 // ---- RP_Perspective_Graph_Template ----
 
 RP_Perspective_Graph_Template *RP_Perspective_Graph_Template::KOF_init() {

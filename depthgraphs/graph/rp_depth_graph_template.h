@@ -17,10 +17,12 @@ class KOF_Widestring;
 enum RP_Axis_Number : int32_t { RP_AXIS_X = 2, RP_AXIS_Y = 3, RP_AXIS_Z = 4 };
 
 // What the source parts of the 3-D data graphics answer: the bounds of
-// their points (the perspective graph's autoscaling unites them).
+// their points (the perspective graph's autoscaling unites them). The 3-D
+// data kinds give the answer; here it is reported as needing an overload
+// and is the empty box at the origin.
 class RP_Point_Bounds_Source {
  public:
-  virtual KOG_Box3D get_RP_point_bounds() = 0;
+  virtual KOG_Box3D get_RP_point_bounds();
 
  protected:
   virtual ~RP_Point_Bounds_Source() = default;

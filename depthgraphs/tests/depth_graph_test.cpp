@@ -11,9 +11,12 @@
 #include "depthgraphs/rp_start.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -41,6 +44,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -496,4 +500,55 @@ TEST(PerspectiveGraphDraw, TheFlatGraphFollowsThePlanesOnlyInProjectionState1) {
   EXPECT_GT(with_flat, planes);
   s.draw()->set_RP_projection_graph_state(2);
   EXPECT_EQ(draw_to_cairo(s.graph), planes);
+}
+
+namespace {
+
+// A stand-in for the source part of a 3-D data graphic: its point bounds.
+class Depth_Bounds_Double : public HK_Graphic_Source, public RP_Point_Bounds_Source {
+ public:
+  KOG_Box3D box = {{0, 0, 0}, {0, 0, 0}};
+  KOG_Box3D get_RP_point_bounds() override { return box; }
+};
+
+// A graphic in the data foreground layer whose source knows point bounds.
+void add_bounded_graphic(RP_Perspective_Graph *graph, KOG_Box3D box) {
+  KOT_Graphic_Master *layer = graph->data_foreground_layer;
+  KOT_Graphic_Master *g = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ASSERT_NE(g, nullptr);
+  KOT_Graphic_Source *old = g->source_part;
+  auto *source = new Depth_Bounds_Double;
+  source->KOT_init_with_master(g);
+  source->box = box;
+  g->set_KOT_source_part(source);
+  ZQ_RELEASE(old);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(g);
+}
+
+}  // namespace
+
+TEST(PerspectiveGraphTemplate, AutoscalingUnitesThePointBoundsOfTheDataGraphics) {
+  Depth_Graph_Scene s;
+  auto *t = static_cast<RP_Perspective_Graph_Template *>(s.graph->graph_template);
+  EXPECT_EQ(t->RP_auto_scale(), 0);  // no data graphics
+  add_bounded_graphic(s.graph, {{0, 0, 0}, {5, 50, 500}});
+  add_bounded_graphic(s.graph, {{-5, 10, std::nan("")}, {1, 20, 200}});
+  EXPECT_EQ(t->RP_auto_scale(), 1);
+  const KOG_Box3D limits = static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->get_RP_axis_limits();
+  // Each axis covers the united range (a NaN of the later box never enters).
+  EXPECT_LE(limits.first.x, -5);
+  EXPECT_GE(limits.second.x, 5);
+  EXPECT_GE(limits.second.y, 50);
+  EXPECT_LE(limits.first.z, 0);
+  EXPECT_GE(limits.second.z, 500);
+  EXPECT_TRUE(std::isfinite(limits.first.z));
+  // With every autoscaler off nothing changes and the answer is 0.
+  auto *xy = static_cast<HK_Single_Coordinate_Graph *>(s.graph->get_RP_xy_minimum_plane());
+  auto *yz = static_cast<HK_Single_Coordinate_Graph *>(s.graph->get_RP_yz_minimum_plane());
+  for (KOT_Graphic_Master *axis : {xy->x_axis, xy->y_axis, yz->y_axis})
+    HK_axis_draw_of(axis)->get_HK_axis_autoscaler()->set_HK_autoscale_mode(0);
+  EXPECT_EQ(t->RP_autoscale_to_box({{-100, -100, -100}, {100, 100, 100}}), 0);
+  EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->get_RP_axis_limits().second.z,
+                   limits.second.z);
 }
