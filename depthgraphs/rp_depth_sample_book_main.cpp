@@ -1,6 +1,6 @@
 // Quorvel_RP_sample_book <path>: writes the sample perspective book (one
 // page, one perspective graph with its three minimum planes) at the path.
-// The build runs it to make build/depthgraphs/sample/sample_perspective.zqibook.
+// The build runs it to make build/depthgraphs/sample/sample_depth_graph.zqibook.
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/rp_start.h"
 #include "engine/hk_library.h"
