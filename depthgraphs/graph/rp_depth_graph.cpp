@@ -139,12 +139,17 @@ void RP_Perspective_Graph::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String_List *keys = depth_graph_keys();
-  c->KOF_prepare_nested_coder_for(owner_graphic);
+  // The planes are read under the graph's owner; the coder's context object
+  // goes with them for these reads only.
+  KOT_Dictionary_Coder *nested = c->KOF_prepare_nested_coder_for(owner_graphic);
+  ZQ_Root *saved_context = nested ? nested->get_KOT_context() : nullptr;
+  if (nested && c->get_KOT_context()) nested->set_KOT_context(c->get_KOT_context());
   for (uint32_t k = 0; k < RP_PLANE_COUNT; ++k) {
     uint32_t status = 0;
     planes[k] = static_cast<KOT_Graphic_Master *>(c->KOT_decode_object_of_class_for_key_status(
         planes[k], HK_Single_Coordinate_Graph::KOF_class_record(), keys->elements[k], &status));
   }
+  if (nested) nested->set_KOT_context(saved_context);
   for (KOT_Graphic_Master *plane : planes)
     if (plane) plane->set_KOT_owning_graph(this);
   if (auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(draw_part)) draw->RP_refresh_plane_layers();
