@@ -66,7 +66,7 @@ LIBRARIES = {
     # the projecting drawing and hit-test contexts (`contexts`) over the
     # engine. Below it the stand-in of the outside base library.
     "depthgraphs": ("Quorvel_RP", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_Platform"],
-                    ["mapping", "contexts"]),
+                    ["mapping", "contexts", "graph"]),
     "outside": ("Quorvel_LUB", [], None),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.

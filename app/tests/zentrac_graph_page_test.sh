@@ -6,14 +6,16 @@
 # of the book with libcurl (status, content type, size and the reference
 # image within a small tolerance), ends it with SIGTERM and checks that it
 # exits with status 0. The book is served under its name (sample_graph
-# unless a fifth argument names it).
-#   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png [name]
+# unless a fifth argument names it). With a sixth argument, an SVG fetch
+# program, the page is fetched as SVG (output type 1011) and checked too.
+#   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png [name [svg_fetch]]
 set -euo pipefail
 program=$1
 book=$2
 fetch=$3
 reference=$4
 name=${5:-sample_graph}
+svg_fetch=${6:-}
 home=$(mktemp -d /tmp/zentrac_graph_XXXXXX)
 pid=
 cleanup() {
@@ -57,10 +59,13 @@ echo "page-view server on channel $((port - base)) (port $port)"
 status=0
 "$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&$name" 612 792 "$reference" \
   "$home/page.png" || status=$?
+if [ "$status" -eq 0 ] && [ -n "$svg_fetch" ]; then
+  "$svg_fetch" "http://127.0.0.1:$port/direct?1&d&document&1011&612,792&$name" "$home/page.svg" || status=$?
+fi
 kill -TERM "$pid"
 exit_status=0
 wait "$pid" || exit_status=$?
 pid=
 [ "$status" -eq 0 ] || { tail -20 "$home/out.txt"; echo "the graph page does not match"; exit 1; }
 [ "$exit_status" -eq 0 ] || { echo "Zentrac ended with status $exit_status"; exit 1; }
-echo "1 passed, 0 failed"
+if [ -n "$svg_fetch" ]; then echo "2 passed, 0 failed"; else echo "1 passed, 0 failed"; fi

@@ -89,7 +89,7 @@ KOT_Float_Box RP_Perspective_Drawing_Context::KOT_device_bounds_of_rect(KOT_Floa
   return RP_projected_bounds_of_box(projection, rect);
 }
 
-uint8_t RP_Perspective_Drawing_Context::KOT_rect_is_visible(KOT_Float_Box rect) {
+bool RP_Perspective_Drawing_Context::KOT_rect_is_visible(KOT_Float_Box rect) const {
   if (culling != 1) return 1;
   const KOT_Float_Box corners = rect;
   const KOG_Float_Point points[4] = {
@@ -183,8 +183,10 @@ void RP_Perspective_Drawing_Context::HK_add_x_ordered_polyline(KOG_Float_Point_A
   HK_add_polyline(points);
 }
 
+// Consecutive pairs are independent segments (grid lines, ticks): each
+// pair is projected and drawn on its own, never joined to the next.
 void RP_Perspective_Drawing_Context::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
-  HK_add_polyline(points);
+  HK_add_segment_pairs_culled(points);
 }
 
 void RP_Perspective_Drawing_Context::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,
@@ -210,7 +212,9 @@ void RP_Perspective_Drawing_Context::HK_add_segment_pairs_culled(KOG_Float_Point
     p->elements[kept++] = p->elements[i + 1];
   }
   p->KOF_resize_to_length(kept);
-  HK_CG_Drawing_Context::HK_add_segment_pairs(p);
+  // The base's culled pairs: each pair its own segment (the base's segment
+  // pairs join consecutive points of an x-ordered run instead).
+  HK_CG_Drawing_Context::HK_add_polyline_culled(p);
 }
 
 void RP_Perspective_Drawing_Context::HK_add_aligned_segments(KOG_Float_Point_Array *points) {
@@ -244,6 +248,15 @@ void RP_Perspective_Drawing_Context::HK_add_segments_between_and(KOG_Float_Point
 
 // ---- Text ------------------------------------------------------------------------
 
+void RP_Perspective_Drawing_Context::HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
+    ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin, KOG_Point margin, KOG_Rect bounds,
+    KOG_Rect frame, KOT_Affine text_transform) {
+  KOT_Affine projected;
+  if (!RP_project_text_transform(projection, text_transform, origin, bounds, &projected)) return;
+  HK_CG_Drawing_Context::HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(text, outline, kind, KOG_Point{0, 0}, margin,
+                                                                      bounds, frame, projected);
+}
+
 void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_transform_corners_flags(
     ZQ_Root *text, KOG_Rect frame, KOG_Point position, KOG_Rect text_bounds, KOG_Point, KOT_Affine,
     KOG_Float_Point_Array *corners, uint32_t flags) {
@@ -254,7 +267,8 @@ void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_t
   for (double v : values)
     if (!std::isfinite(v)) return;  // a frame without width or height, or at the eye: nothing drawn
   draws_glyph_runs = (t.a.y != 0 || t.c.x != 0) ? 1 : 0;
-  text_matrix = KOT_Affine{t.a.x, t.a.y, t.c.x, t.c.y, t.origin.x, t.origin.y};
+  // Text space x runs along a, y along c (x' = a.x x + c.x y + origin.x).
+  text_matrix = KOT_Affine{t.a.x, t.c.x, t.a.y, t.c.y, t.origin.x, t.origin.y};
   const double dx = position.x * t.a.x + position.y * t.c.x + text_bounds.first.x;
   const double dy = position.x * t.a.y + position.y * t.c.y + text_bounds.first.y;
   const KOG_Rect moved = {{frame.first.x + dx, frame.first.y + dy}, {frame.second.x + dx, frame.second.y + dy}};
@@ -263,9 +277,7 @@ void RP_Perspective_Drawing_Context::HK_draw_text_frame_position_bounds_offset_t
   if (det == 0) {
     text_matrix = KOT_identity_affine();
   } else {
-    const double i11 = t.c.y / det, i12 = -t.a.y / det, i21 = -t.c.x / det, i22 = t.a.x / det;
-    text_matrix = KOT_Affine{i11, i12, i21, i22, -(t.origin.x * i11 + t.origin.y * i21),
-                             -(t.origin.x * i12 + t.origin.y * i22)};
+    text_matrix = HK_inverse_affine(text_matrix);
   }
   draws_glyph_runs = 0;
 }

@@ -69,7 +69,7 @@ class RP_Perspective_Drawing_Context : public HK_CG_Drawing_Context {
   KOT_Float_Box KOT_device_bounds_of_rect(KOT_Float_Box rect);
   // Culling off: YES without projecting. Otherwise the projected bounds
   // meet the visible bounds (touching counts); nothing finite: NO.
-  uint8_t KOT_rect_is_visible(KOT_Float_Box rect);
+  bool KOT_rect_is_visible(KOT_Float_Box rect) const override;
   uint8_t KOT_graphic_is_visible(ZQ_Root *graphic);
   // Scale and translation rounded to 32-bit floats, then the base's.
   void HK_scale_about(KOT_Scale_Translate scale_and_translation) override;
@@ -110,6 +110,7 @@ class RP_Perspective_Drawing_Context : public HK_CG_Drawing_Context {
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   // Projected points are no longer ordered by x: the whole run is drawn.
   void HK_add_x_ordered_polyline(KOG_Float_Point_Array *points);
+  // Consecutive pairs as independent segments, projected.
   void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
   void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
   void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
@@ -129,6 +130,13 @@ class RP_Perspective_Drawing_Context : public HK_CG_Drawing_Context {
   // upper-left. The text matrix becomes (a, c, origin) for the run and its
   // inverse afterwards (the identity when it cannot be inverted); the
   // offset and the two-dimensional transform are not used here.
+  // Label text (plane text transform and origin): drawn through the
+  // projection taken linear across the text; nothing when it does not
+  // project to finite coordinates.
+  void HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(ZQ_Root *text, KOG_Float_Point_Array *outline,
+                                                                      uint32_t kind, KOG_Point origin, KOG_Point margin,
+                                                                      KOG_Rect bounds, KOG_Rect frame,
+                                                                      KOT_Affine text_transform) override;
   void HK_draw_text_frame_position_bounds_offset_transform_corners_flags(ZQ_Root *text, KOG_Rect frame,
                                                                           KOG_Point position, KOG_Rect bounds,
                                                                           KOG_Point offset, KOT_Affine transform,

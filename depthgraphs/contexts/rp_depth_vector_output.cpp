@@ -101,7 +101,7 @@ KOT_Float_Box RP_Perspective_Vector_Output::KOT_device_bounds_of_rect(KOT_Float_
   return RP_projected_bounds_of_box(projection, rect);
 }
 
-uint8_t RP_Perspective_Vector_Output::KOT_rect_is_visible(KOT_Float_Box rect) {
+bool RP_Perspective_Vector_Output::KOT_rect_is_visible(KOT_Float_Box rect) const {
   if (culling != 1) return 1;
   const KOG_Float_Point corners[4] = {projected_point(projection, {rect.minimum.x, rect.minimum.y}),
                                       projected_point(projection, {rect.maximum.x, rect.minimum.y}),
@@ -151,7 +151,10 @@ void RP_Perspective_Vector_Output::HK_add_polyline(KOG_Float_Point_Array *points
 
 void RP_Perspective_Vector_Output::HK_add_x_ordered_polyline(KOG_Float_Point_Array *points) { HK_add_polyline(points); }
 
-void RP_Perspective_Vector_Output::HK_add_polyline_culled(KOG_Float_Point_Array *points) { HK_add_polyline(points); }
+// Consecutive pairs are independent segments (grid lines, ticks).
+void RP_Perspective_Vector_Output::HK_add_polyline_culled(KOG_Float_Point_Array *points) {
+  HK_add_segment_pairs_culled(points);
+}
 
 void RP_Perspective_Vector_Output::HK_add_colored_polyline_colors(KOG_Float_Point_Array *points,
                                                                   KOG_Hepta_Array *colors) {
@@ -176,7 +179,9 @@ void RP_Perspective_Vector_Output::HK_add_segment_pairs_culled(KOG_Float_Point_A
     p->elements[kept++] = p->elements[i + 1];
   }
   p->KOF_resize_to_length(kept);
-  HK_Web_Representation_Device::HK_add_segment_pairs(p);
+  // The base's culled pairs: each pair its own segment (the base's segment
+  // pairs join consecutive points of an x-ordered run instead).
+  HK_Web_Representation_Device::HK_add_polyline_culled(p);
 }
 
 void RP_Perspective_Vector_Output::HK_add_aligned_segments(KOG_Float_Point_Array *points) {
@@ -206,6 +211,15 @@ void RP_Perspective_Vector_Output::HK_add_segments_between_and(KOG_Float_Point_A
   auto *a = RP_projected(first, source_points);
   auto *b = RP_projected(second, projected_points);
   if (a && b) HK_Web_Representation_Device::HK_add_segments_between_and(a, b);
+}
+
+void RP_Perspective_Vector_Output::HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
+    ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin, KOG_Point margin, KOG_Rect bounds,
+    KOG_Rect frame, KOT_Affine text_transform) {
+  KOT_Affine projected;
+  if (!RP_project_text_transform(projection, text_transform, origin, bounds, &projected)) return;
+  HK_Web_Representation_Device::HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(text, outline, kind, KOG_Point{0, 0}, margin,
+                                                                      bounds, frame, projected);
 }
 
 void RP_Perspective_Vector_Output::HK_draw_text_frame_position_bounds_offset_transform_corners_flags(

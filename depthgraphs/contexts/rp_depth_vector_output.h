@@ -54,7 +54,7 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
 
   void KOT_copy_device_settings_from(HK_Drawing_Context *other);
   KOT_Float_Box KOT_device_bounds_of_rect(KOT_Float_Box rect);
-  uint8_t KOT_rect_is_visible(KOT_Float_Box rect);
+  bool KOT_rect_is_visible(KOT_Float_Box rect) const override;
   uint8_t KOT_graphic_is_visible(ZQ_Root *graphic);
   // Nothing: the page keeps its own scale and clip.
   void HK_scale_about(KOT_Scale_Translate scale_and_translation) override;
@@ -79,6 +79,7 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
   void HK_add_line_segments(KOG_Float_Point_Array *points) override;
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   void HK_add_x_ordered_polyline(KOG_Float_Point_Array *points);
+  // Consecutive pairs as independent segments, projected.
   void HK_add_polyline_culled(KOG_Float_Point_Array *points) override;
   void HK_add_colored_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) override;
   void HK_add_colored_polyline_colors_step_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
@@ -94,6 +95,13 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
   // Text on the projected frame through the page writer's text transform
   // "matrix(a.x k, a.y k, -c.x k, -c.y k, origin)" (k: the integer scale,
   // 1 when 0), emptied again after the run.
+  // Label text (plane text transform and origin): drawn through the
+  // projection taken linear across the text; nothing when it does not
+  // project to finite coordinates.
+  void HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(ZQ_Root *text, KOG_Float_Point_Array *outline,
+                                                                      uint32_t kind, KOG_Point origin, KOG_Point margin,
+                                                                      KOG_Rect bounds, KOG_Rect frame,
+                                                                      KOT_Affine text_transform) override;
   void HK_draw_text_frame_position_bounds_offset_transform_corners_flags(ZQ_Root *text, KOG_Rect frame,
                                                                           KOG_Point position, KOG_Rect bounds,
                                                                           KOG_Point offset, KOT_Affine transform,

@@ -7,6 +7,7 @@
 #include "arrays/families/kog_point_array.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
+#include "engine/render/hk_drawing_context.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/core/zq_method.h"
@@ -470,6 +471,33 @@ void RP_Perspective_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
       *units[i] = KOF_Unit{pair.dimension, pair.unit};
     }
   }
+}
+
+// ---- Into the view rectangle ----
+
+void RP_Perspective_Mapping::HK_point_to_view_rect(KOG_Point *point) {
+  if (!point) return;
+  const KOT_Affine m = HK_inverse_affine(enclosing_to_data);
+  const KOG_Point p = *point;
+  point->x = m.a11 * p.x + m.a12 * p.y + m.tx;
+  point->y = m.a21 * p.x + m.a22 * p.y + m.ty;
+}
+
+void RP_Perspective_Mapping::HK_scale_size_to_view_rect(KOG_Point *size) {
+  if (!size) return;
+  const KOT_Affine m = HK_inverse_affine(enclosing_to_data);
+  const KOG_Point s = *size;
+  size->x = m.a11 * s.x + m.a12 * s.y;
+  size->y = m.a21 * s.x + m.a22 * s.y;
+}
+
+void RP_Perspective_Mapping::HK_rect_to_view_rect(KOG_Rect *rect) {
+  if (!rect) return;
+  KOG_Point a = rect->first, b = rect->second;
+  HK_point_to_view_rect(&a);
+  HK_point_to_view_rect(&b);
+  rect->first = KOG_Point{std::fmin(a.x, b.x), std::fmin(a.y, b.y)};
+  rect->second = KOG_Point{std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
 }
 
 extern "C" void RP_perspective_mapping_class_setup(int32_t phase) {

@@ -128,6 +128,12 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
     HK_map_path_values_to_view_codes_into(values, codes, output);
   }
 
+  // Plane coordinates (the data rectangle) into the view rectangle, the
+  // enclosing mapping's coordinates: the inverse of the enclosing-to-data
+  // map. Sizes take the scale only; rectangles keep minimum below maximum.
+  void HK_point_to_view_rect(KOG_Point *point);
+  void HK_rect_to_view_rect(KOG_Rect *rect);
+  void HK_scale_size_to_view_rect(KOG_Point *size);
   // The base's size conversions through another mapping, under the
   // names the perspective graph uses.
   void HK_scale_size_to_mapping_size(HK_Coordinate_Mapping *other, KOG_Point *size) {

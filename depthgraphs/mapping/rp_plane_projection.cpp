@@ -105,3 +105,20 @@ RP_Text_Placement RP_place_text(const RP_Projection_Values &v, const KOG_Float_P
   t.origin = KOG_Point{o.x + position.x * t.a.x + position.y * t.c.x, o.y + position.x * t.a.y + position.y * t.c.y};
   return t;
 }
+
+bool RP_project_text_transform(const RP_Projection_Values &v, const KOT_Affine &m, KOG_Point origin, KOG_Rect bounds,
+                               KOT_Affine *out) {
+  // The text space point s lands on the plane at m.linear s + m(origin).
+  const double ox = m.a11 * origin.x + m.a12 * origin.y + m.tx;
+  const double oy = m.a21 * origin.x + m.a22 * origin.y + m.ty;
+  const double w = std::fabs(bounds.second.x - bounds.first.x) > 1 ? std::fabs(bounds.second.x - bounds.first.x) : 1;
+  const double h = std::fabs(bounds.second.y - bounds.first.y) > 1 ? std::fabs(bounds.second.y - bounds.first.y) : 1;
+  const KOG_Point o = RP_project_plane_point(v, KOG_Point{ox, oy});
+  const KOG_Point x = RP_project_plane_point(v, KOG_Point{ox + m.a11 * w, oy + m.a21 * w});
+  const KOG_Point y = RP_project_plane_point(v, KOG_Point{ox + m.a12 * h, oy + m.a22 * h});
+  const KOT_Affine d = {(x.x - o.x) / w, (y.x - o.x) / h, (x.y - o.y) / w, (y.y - o.y) / h, o.x, o.y};
+  for (double value : {d.a11, d.a12, d.a21, d.a22, d.tx, d.ty})
+    if (!std::isfinite(value)) return false;
+  *out = d;
+  return true;
+}

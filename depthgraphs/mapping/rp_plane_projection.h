@@ -49,3 +49,10 @@ struct RP_Text_Placement {
 // run clockwise so the text starts at the projected lower-right corner.
 RP_Text_Placement RP_place_text(const RP_Projection_Values &v, const KOG_Float_Point *corners, uint32_t count,
                                 KOG_Rect frame, KOG_Point position, uint32_t text_mode);
+
+// The text transform that draws, in projected coordinates, what the plane
+// text transform `m` with the text origin `origin` draws on the plane:
+// the projection taken linear across the text's bounds. NO (nothing set)
+// when the text does not project to finite coordinates.
+bool RP_project_text_transform(const RP_Projection_Values &v, const KOT_Affine &m, KOG_Point origin, KOG_Rect bounds,
+                               KOT_Affine *out);

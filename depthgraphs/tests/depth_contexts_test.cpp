@@ -227,3 +227,21 @@ TEST(PerspectiveContext, ScaleAboutRoundsToFloats) {
   EXPECT_EQ(after.xx, before.xx * static_cast<double>(0.1f));
   EXPECT_EQ(after.x0, before.x0 + before.xx * static_cast<double>(0.1f) * static_cast<double>(0.3f));
 }
+
+TEST(PerspectiveContext, GraphicsTestVisibilityWhereTheyAreProjected) {
+  // Drawing code holds the context as a plain drawing context: the test it
+  // asks for is still the projected one, so a plane rectangle at negative
+  // plane coordinates that lands inside the bounds is drawn.
+  ZQ_Ref<RP_Perspective_Drawing_Context> c((new RP_Perspective_Drawing_Context)->KOF_init());
+  KOG_Affine3D shifted = k_flat;
+  shifted.ty = 50;
+  shifted.tz = 50;
+  c->set_RP_transform(shifted);
+  c->set_RP_projection_distance(0);
+  c->set_KOT_bounds(KOT_Float_Box{{0, 0}, {100, 100}});
+  c->set_KOT_culling(1);
+  HK_Drawing_Context *plain = c.get();
+  const KOT_Float_Box plane_box = {{-20, -20}, {-10, -10}};
+  EXPECT_NE(c->KOT_device_bounds_of_rect(plane_box).maximum.x, -10);
+  EXPECT_TRUE(plain->KOT_rect_is_visible(plane_box));
+}

@@ -289,3 +289,21 @@ TEST_F(Mapping_Test, SizesThroughAnotherMappingAsTheBase) {
   EXPECT_EQ(c.x, d.x);
   EXPECT_EQ(c.y, d.y);
 }
+
+TEST_F(Mapping_Test, ViewRectConversionsWorkOnPlaneCoordinates) {
+  m->HK_set_view_rect(KOG_Rect{{10, 20}, {210, 120}});
+  m->HK_set_data_rect(KOG_Rect{{0, 0}, {2, 1}});
+  m->HK_update_maps();
+  KOG_Point p = {1, 0.5};
+  m->HK_point_to_view_rect(&p);
+  EXPECT_DOUBLE_EQ(p.x, 110);
+  EXPECT_DOUBLE_EQ(p.y, 70);
+  KOG_Rect r = {{0, 0}, {2, 1}};
+  m->HK_rect_to_view_rect(&r);
+  EXPECT_DOUBLE_EQ(r.first.x, 10);
+  EXPECT_DOUBLE_EQ(r.second.y, 120);
+  KOG_Point size = {1, 1};
+  m->HK_scale_size_to_view_rect(&size);
+  EXPECT_DOUBLE_EQ(size.x, 100);
+  EXPECT_DOUBLE_EQ(size.y, 100);
+}

@@ -50,3 +50,21 @@ TEST(PerspectiveVectorOutput, PathsAreProjected) {
   EXPECT_NE(svg.find("101"), std::string::npos) << svg;
   EXPECT_NE(svg.find("105"), std::string::npos) << svg;
 }
+
+TEST(PerspectiveVectorOutput, CulledPolylinePairsStayApart) {
+  ZQ_Ref<KOF_String> page((new KOF_String)->KOF_init_with_capacity(256));
+  ZQ_Ref<RP_Perspective_Vector_Output> out((new RP_Perspective_Vector_Output)->HK_init_with_output_string(page.get()));
+  out->set_RP_transform(k_svg_plane);
+  out->set_RP_projection_distance(0);
+  out->culling = 0;
+  ZQ_Ref<KOG_Float_Point_Array> pairs((new KOG_Float_Point_Array)->KOF_init_with_capacity(4));
+  for (KOG_Float_Point p : {KOG_Float_Point{0, 0}, {0, 10}, {7, 0}, {7, 10}}) KOG_float_point_array_append(pairs.get(), p);
+  out->HK_begin_path();
+  out->HK_add_polyline_culled(pairs.get());
+  out->HK_stroke_path();
+  const std::string svg = text_of(page.get());
+  // Two segments, each starting with its own move; none joins (0, 10) to (7, 0).
+  size_t moves = 0;
+  for (size_t at = svg.find('M'); at != std::string::npos; at = svg.find('M', at + 1)) ++moves;
+  EXPECT_EQ(moves, 2u) << svg;
+}

@@ -51,7 +51,9 @@ class KOT_Image_Data : public ZQ_Root {
   // Bounds and the six flags of the other.
   void KOT_copy_image_attributes_from(KOT_Image_Data *other);
   // True when culling is off (not 1) or the box overlaps the bounds.
-  bool KOT_rect_is_visible(KOT_Float_Box box) const;
+  // Contexts that draw in other coordinates than their bounds (the
+  // projecting contexts) test the box as they draw it.
+  virtual bool KOT_rect_is_visible(KOT_Float_Box box) const;
   // The same test on the graphic's rectangle, which KOT_graphic_rect_of
   // answers; a graphic whose rectangle is unknown counts as visible.
   bool KOT_graphic_is_visible(ZQ_Root *graphic);
