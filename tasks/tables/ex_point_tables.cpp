@@ -4,6 +4,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/text/kof_date.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_protocols.h"
@@ -718,3 +720,359 @@ void EX_Error_Bars_Table_Data::EX_update_after_change() {
 }
 
 ZQ_DEFINE_CLASS(EX_Error_Bars_Table_Data, EX_Elemental_Table_Data, {}, {})
+
+// ===========================================================================
+// 2-D point array
+
+namespace {
+constexpr uint32_t k_curve_count = EX_Array_Data::EX_MAXIMUM_ARRAYS_COUNT;
+
+// In-place Shell sort by x with the gaps 3h + 1.
+void sort_points_by_x(EX_2D_Point *points, uint32_t n) {
+  if (n < 2) return;
+  uint32_t gap = 1;
+  while (gap < n / 3) gap = 3 * gap + 1;
+  for (; gap > 0; gap /= 3)
+    for (uint32_t i = gap; i < n; ++i)
+      for (uint32_t j = i; j >= gap && EX_x_compare_points(&points[j - gap], &points[j]) == 3; j -= gap)
+        std::swap(points[j - gap], points[j]);
+}
+}  // namespace
+
+EX_2D_Points_Array_Table_Data *EX_2D_Points_Array_Table_Data::KOF_init() {
+  EX_Elemental_Table_Data::KOF_init();
+  set_HK_element_presentation(EX_ELEMENT_TYPE_ONE_CELL);
+  EX_selected_data = nullptr;
+  EX_delete_row_interval.clear();
+  EX_delete_column_interval.clear();
+  EX_does_need_x_sorting = 0;
+  return this;
+}
+
+EX_2D_Points_Data *EX_2D_Points_Array_Table_Data::curve(uint32_t index) {
+  auto *array = dynamic_cast<EX_Array_Data *>(EX_task_data);
+  if (!array || index >= k_curve_count) return nullptr;
+  return dynamic_cast<EX_2D_Points_Data *>(array->get_EX_data_c_array()[index]);
+}
+
+EX_2D_Points_Data *EX_2D_Points_Array_Table_Data::target(uint32_t column) {
+  if (auto *selected = dynamic_cast<EX_2D_Points_Data *>(EX_selected_data)) return selected;
+  return curve(curve_of_column(column));
+}
+
+uint32_t EX_2D_Points_Array_Table_Data::last_curve_holding_points() {
+  for (uint32_t i = k_curve_count; i-- > 0;)
+    if (EX_2D_Points_Data *c = curve(i); c && c->get_EX_points_count()) return i;
+  return EX_NO_INDEX;
+}
+
+EX_2D_Point *EX_2D_Points_Array_Table_Data::point_for_storing(EX_2D_Points_Data *data, uint32_t row) {
+  if (!data) return nullptr;
+  uint32_t n = data->get_EX_points_count();
+  if (row >= n) {
+    if (refuse_row(row)) return nullptr;
+    data->EX_reallocate_for_length(row + 1);
+    for (uint32_t r = n; r <= row; ++r) data->get_EX_2d_points()[r] = EX_2D_Point{EX_EMPTY_NUMBER, EX_EMPTY_NUMBER};
+    data->setEX_points_count(row + 1);
+  }
+  return &data->get_EX_2d_points()[row];
+}
+
+uint32_t EX_2D_Points_Array_Table_Data::get_HK_indigenous_column_type() {
+  return one_cell() ? HK_COLUMN_TYPE_POINT : HK_COLUMN_TYPE_NUMBER;
+}
+uint32_t EX_2D_Points_Array_Table_Data::HK_column_type_at_index(uint32_t) {
+  return one_cell() ? HK_COLUMN_TYPE_ELEMENTAL_POINT : HK_COLUMN_TYPE_ELEMENTAL_NUMBER;
+}
+void EX_2D_Points_Array_Table_Data::HK_copy_column_title_into_at_index(KOF_Widestring *header, uint32_t column) {
+  if (one_cell())
+    set_text(header, "Curve " + std::to_string(uint64_t(column) + 1));
+  else
+    set_text(header, std::string(column % 2 ? "Y " : "X ") + std::to_string(column / 2 + 1));
+}
+void EX_2D_Points_Array_Table_Data::HK_copy_column_description_into_at_index(KOF_Widestring *title,
+                                                                             uint32_t column) {
+  copy_description(title, curve(curve_of_column(column)));
+}
+void EX_2D_Points_Array_Table_Data::HK_replace_column_description_at_index_with(uint32_t column,
+                                                                                KOF_Widestring *title) {
+  replace_description(curve(curve_of_column(column)), title);
+}
+const char *EX_2D_Points_Array_Table_Data::cell_prompt(uint64_t index) {
+  if (one_cell()) return "Click To Enter X Y Point Value";
+  return HK_table_index_column(index) % 2 ? "Click To Enter Y Value" : "Click To Enter X Value";
+}
+
+void EX_2D_Points_Array_Table_Data::HK_start_access(uint32_t reason) {
+  if (reason == EX_TABLE_REASON_CHANGE) {
+    EX_delete_row_interval.clear();
+    EX_delete_column_interval.clear();
+  }
+}
+
+void EX_2D_Points_Array_Table_Data::HK_start_column_select_at_index(uint32_t column) {
+  EX_selected_data = curve(curve_of_column(column));
+}
+void EX_2D_Points_Array_Table_Data::HK_end_column_select() { EX_selected_data = nullptr; }
+
+void EX_2D_Points_Array_Table_Data::HK_start_column_edit_at_index(uint32_t column) {
+  EX_selected_data = nullptr;
+  auto *array = dynamic_cast<EX_Array_Data *>(EX_task_data);
+  uint32_t index = curve_of_column(column);
+  if (!array || index >= k_curve_count) return;
+  uint8_t examples = array->get_EX_does_make_example_points();
+  array->set_EX_does_make_example_points(0);
+  array->EX_update_to_selected_array_index(index);
+  array->set_EX_does_make_example_points(examples);
+  EX_selected_data = array->EX_selected_data();
+}
+
+void EX_2D_Points_Array_Table_Data::HK_end_column_edit() {
+  EX_Graph_Preferences *preferences = EX_task ? EX_task->get_EX_graph_preferences() : nullptr;
+  if (EX_selected_data && EX_does_need_x_sorting && preferences && preferences->EX_should_sort_x_values()) {
+    EX_sort_references();
+    EX_does_need_x_sorting = 0;
+    EX_task->EX_update_from_data();
+  }
+  EX_selected_data = nullptr;
+}
+
+void EX_2D_Points_Array_Table_Data::EX_sort_data(EX_2D_Points_Data *data) {
+  if (data) sort_points_by_x(data->get_EX_2d_points(), data->get_EX_points_count());
+}
+
+void EX_2D_Points_Array_Table_Data::EX_sort_references() {
+  EX_sort_data(dynamic_cast<EX_2D_Points_Data *>(EX_selected_data));
+}
+
+uint32_t EX_2D_Points_Array_Table_Data::get_HK_number_of_columns() {
+  uint32_t last = last_curve_holding_points();
+  uint32_t curves = last == EX_NO_INDEX ? 0 : last + 1;
+  return one_cell() ? curves : curves * 2;
+}
+uint32_t EX_2D_Points_Array_Table_Data::HK_number_of_elements_in_column(uint32_t column) {
+  EX_2D_Points_Data *c = curve(curve_of_column(column));
+  return c ? c->get_EX_points_count() : 0;
+}
+uint64_t EX_2D_Points_Array_Table_Data::get_HK_minimum_table_length() {
+  uint32_t rows = 0;
+  for (uint32_t i = 0; i < k_curve_count; ++i)
+    if (EX_2D_Points_Data *c = curve(i)) rows = std::max(rows, c->get_EX_points_count());
+  uint32_t last = last_curve_holding_points();
+  uint32_t curves = last == EX_NO_INDEX ? 1 : last + 1;
+  return packed(one_cell() ? curves : curves * 2, rows);
+}
+uint64_t EX_2D_Points_Array_Table_Data::get_HK_maximum_table_length() {
+  return packed(one_cell() ? k_curve_count : k_curve_count * 2, k_no_row_limit);
+}
+
+bool EX_2D_Points_Array_Table_Data::cell_text(uint64_t index, std::string &text) {
+  uint32_t column = HK_table_index_column(index), row = HK_table_index_row(index);
+  EX_2D_Points_Data *c = curve(curve_of_column(column));
+  if (!c || row >= c->get_EX_points_count()) return false;
+  const EX_2D_Point &p = c->get_EX_2d_points()[row];
+  text.clear();
+  auto append_x = [&] {
+    if (c->get_EX_is_x_date_based()) {
+      char buffer[64];
+      char *end = QC_pretty_format_gregorian_date_from_seconds(buffer, p.x);
+      text.append(buffer, size_t(end - buffer));
+    } else {
+      append_number(text, p.x);
+    }
+  };
+  if (one_cell()) {
+    append_x();
+    text += ' ';
+    append_number(text, p.y);
+  } else if (column % 2) {
+    append_number(text, p.y);
+  } else {
+    append_x();
+  }
+  return true;
+}
+
+void EX_2D_Points_Array_Table_Data::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values,
+                                                                               uint32_t column) {
+  if (!values) return;
+  values->set_KOF_length(0);
+  EX_2D_Points_Data *c = target(column);
+  if (!c) return;
+  bool x = !one_cell() && column % 2 == 0;
+  for (uint32_t r = 0; r < c->get_EX_points_count(); ++r)
+    KOF_double_array_append(values, x ? c->get_EX_2d_points()[r].x : c->get_EX_2d_points()[r].y);
+}
+
+void EX_2D_Points_Array_Table_Data::HK_replace_element_at_with_double(uint64_t index, double value) {
+  uint32_t column = HK_table_index_column(index);
+  if (curve_of_column(column) >= k_curve_count) return;
+  EX_2D_Point *p = point_for_storing(target(column), HK_table_index_row(index));
+  if (!p) return;
+  if (column % 2) {
+    p->y = value;
+  } else {
+    p->x = value;
+    EX_does_need_x_sorting = 1;
+  }
+}
+
+void EX_2D_Points_Array_Table_Data::HK_replace_element_at_with_point(uint64_t index, KOT_Point point) {
+  uint32_t column = HK_table_index_column(index);
+  if (curve_of_column(column) >= k_curve_count) return;
+  if (EX_2D_Point *p = point_for_storing(target(column), HK_table_index_row(index))) *p = EX_2D_Point{point.x, point.y};
+}
+
+uint32_t EX_2D_Points_Array_Table_Data::EX_update_point_at_column_index_using_string(EX_2D_Point *point,
+                                                                                     uint32_t column,
+                                                                                     KOF_String *text) {
+  std::string_view view = KOF_view(text);
+  const char *s = view.data();
+  uint32_t length = uint32_t(std::min<size_t>(view.size(), 0xFFFFFFFFu));
+  if (!point || !length) return 0;
+  double value = 0;
+  if (!one_cell()) {
+    if (column % 2) {
+      uint32_t used = parse_number(s, length, &value);
+      if (used) *point = EX_2D_Point{EX_EMPTY_NUMBER, value};
+      return used;
+    }
+    uint32_t used = QC_assign_seconds_from_gregorian_date_char_c_array(s, length, &value);
+    if (!used) used = parse_number(s, length, &value);
+    if (used) *point = EX_2D_Point{value, EX_EMPTY_NUMBER};
+    return used;
+  }
+  bool dated = true;
+  uint32_t at = QC_assign_seconds_from_gregorian_date_char_c_array(s, length, &value);
+  if (!at) {
+    dated = false;
+    at = parse_number(s, length, &value);
+  }
+  if (!at || at >= length) return 0;
+  uint32_t skip = KOF_find_number_start(s + at, length - at);
+  if (skip >= length - at) return 0;
+  at += skip;
+  double y = 0;
+  uint32_t used = parse_number(s + at, length - at, &y);
+  if (!used) return 0;
+  *point = EX_2D_Point{value, y};
+  if (dated)
+    if (EX_2D_Points_Data *c = target(column)) c->set_EX_is_x_date_based(1);
+  return at + used;
+}
+
+uint32_t EX_2D_Points_Array_Table_Data::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {
+  uint32_t column = HK_table_index_column(index), row = HK_table_index_row(index);
+  if (curve_of_column(column) >= k_curve_count) return 0;
+  EX_2D_Points_Data *c = target(column);
+  if (!c) return 0;
+  if (!text) {
+    if (row < c->get_EX_points_count()) {
+      EX_delete_row_interval.widen(row);
+      EX_delete_column_interval.widen(column);
+    }
+    return 0;
+  }
+  if (KOF_view(text).empty()) {
+    if (row < c->get_EX_points_count()) c->get_EX_2d_points()[row] = EX_2D_Point{EX_EMPTY_NUMBER, EX_EMPTY_NUMBER};
+    return 0;
+  }
+  EX_2D_Point parsed{EX_EMPTY_NUMBER, EX_EMPTY_NUMBER};
+  uint32_t used = EX_update_point_at_column_index_using_string(&parsed, column, text);
+  if (!used) return 0;
+  EX_2D_Point *p = point_for_storing(c, row);
+  if (!p) return 0;
+  if (one_cell()) {
+    *p = parsed;
+    EX_does_need_x_sorting = 1;
+  } else if (column % 2) {
+    p->y = parsed.y;
+  } else {
+    p->x = parsed.x;
+    EX_does_need_x_sorting = 1;
+  }
+  return used;
+}
+
+void EX_2D_Points_Array_Table_Data::HK_insert_elements_at(uint32_t kind, uint64_t index) {
+  EX_2D_Points_Data *c = target(HK_table_index_column(index));
+  uint32_t row = HK_table_index_row(index);
+  if (kind == HK_TABLE_CHANGE_REMOVE && c && row < c->get_EX_points_count() && !refuse_row(c->get_EX_points_count()))
+    c->EX_insert_data_at_index(row);
+}
+
+void EX_2D_Points_Array_Table_Data::HK_clear_column_at_index(uint32_t kind, uint32_t column) {
+  EX_2D_Points_Data *c = target(column);
+  if (!c || (kind != HK_TABLE_CHANGE_REMOVE && kind != HK_TABLE_CHANGE_EMPTY)) return;
+  if (one_cell() || (column % 2 == 0 && kind == HK_TABLE_CHANGE_REMOVE)) {
+    c->EX_clear();
+    return;
+  }
+  for (uint32_t r = 0; r < c->get_EX_points_count(); ++r)
+    (column % 2 ? c->get_EX_2d_points()[r].y : c->get_EX_2d_points()[r].x) = EX_EMPTY_NUMBER;
+}
+
+void EX_2D_Points_Array_Table_Data::HK_clear_element_at(uint32_t kind, uint64_t index) {
+  uint32_t column = HK_table_index_column(index), row = HK_table_index_row(index);
+  if (curve_of_column(column) >= k_curve_count) return;
+  EX_2D_Points_Data *c = target(column);
+  if (!c || row >= c->get_EX_points_count()) return;
+  EX_2D_Point &p = c->get_EX_2d_points()[row];
+  if (kind == HK_TABLE_CHANGE_INSERT) {
+    if (!refuse_row(c->get_EX_points_count())) c->EX_insert_data_at_index(row);
+    return;
+  }
+  if (one_cell()) {
+    if (kind == HK_TABLE_CHANGE_EMPTY) p = EX_2D_Point{EX_EMPTY_NUMBER, EX_EMPTY_NUMBER};
+    if (kind == HK_TABLE_CHANGE_REMOVE) c->EX_remove_data_at_index(row);
+  } else if (column % 2) {
+    if (kind == HK_TABLE_CHANGE_EMPTY || kind == HK_TABLE_CHANGE_REMOVE) p.y = EX_EMPTY_NUMBER;
+  } else if (kind == HK_TABLE_CHANGE_EMPTY) {
+    p.x = EX_EMPTY_NUMBER;
+  } else if (kind == HK_TABLE_CHANGE_REMOVE) {
+    EX_delete_row_interval.widen(row);
+    EX_delete_column_interval.widen(column);
+  }
+}
+
+void EX_2D_Points_Array_Table_Data::HK_clear_row_at_index(uint32_t kind, uint32_t row) {
+  for (uint32_t i = 0; i < k_curve_count; ++i) {
+    EX_2D_Points_Data *c = curve(i);
+    if (!c || row >= c->get_EX_points_count()) continue;
+    switch (kind) {
+      case HK_TABLE_CHANGE_INSERT:
+        if (!refuse_row(c->get_EX_points_count())) c->EX_insert_data_at_index(row);
+        break;
+      case HK_TABLE_CHANGE_EMPTY: c->get_EX_2d_points()[row] = EX_2D_Point{EX_EMPTY_NUMBER, EX_EMPTY_NUMBER}; break;
+      case HK_TABLE_CHANGE_REMOVE: c->EX_remove_data_at_index(row); break;
+      default: break;
+    }
+  }
+}
+
+void EX_2D_Points_Array_Table_Data::complete_change() {
+  if (!EX_delete_row_interval.empty() && !EX_delete_column_interval.empty()) {
+    uint32_t first = 0, last = 0;  // curves [first, last)
+    if (one_cell()) {
+      first = EX_delete_column_interval.start;
+      last = EX_delete_column_interval.end + 1;
+    } else {
+      // Rounded up to even columns: a curve is reached only with both its
+      // X and its Y column inside the interval.
+      uint32_t start = EX_delete_column_interval.start + EX_delete_column_interval.start % 2;
+      uint32_t end = EX_delete_column_interval.end + EX_delete_column_interval.end % 2;
+      first = start / 2;
+      last = end / 2;
+    }
+    for (uint32_t i = first; i < last && i < k_curve_count; ++i) {
+      EX_2D_Points_Data *c = curve(i);
+      if (!c) continue;
+      for (uint32_t r = EX_delete_row_interval.end + 1; r-- > EX_delete_row_interval.start;) c->EX_remove_data_at_index(r);
+      c->EX_update_from_dependent_variables();
+    }
+  }
+  EX_delete_row_interval.clear();
+  EX_delete_column_interval.clear();
+}
+
+ZQ_DEFINE_CLASS(EX_2D_Points_Array_Table_Data, EX_Elemental_Table_Data, {}, {})

@@ -109,6 +109,69 @@ class EX_3D_Points_Table_Data : public EX_LeastSquares_Table_Data {
   void complete_change() override;
 };
 
+// Up to 20 curves of 2-D points: type 1 one column per curve, type 2 an
+// X and a Y column per curve. Typed x values mark the curve for sorting.
+class EX_2D_Points_Array_Table_Data : public EX_Elemental_Table_Data {
+  ZQ_DECLARE_CLASS(EX_2D_Points_Array_Table_Data)
+
+ public:
+  EX_Data *EX_selected_data = nullptr;  // not owned: the curve being read or edited
+  EX_Index_Interval EX_delete_row_interval;
+  EX_Index_Interval EX_delete_column_interval;
+  uint8_t EX_does_need_x_sorting = 0;
+
+  EX_2D_Points_Array_Table_Data *KOF_init() override;
+  uint32_t get_HK_indigenous_column_type() override;
+  uint32_t HK_column_type_at_index(uint32_t column) override;
+  void HK_copy_column_title_into_at_index(KOF_Widestring *header, uint32_t column) override;
+  void HK_copy_column_description_into_at_index(KOF_Widestring *title, uint32_t column) override;
+  void HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *title) override;
+  void HK_start_access(uint32_t reason) override;
+  void HK_start_column_select_at_index(uint32_t column) override;
+  void HK_end_column_select() override;
+  void HK_start_column_edit_at_index(uint32_t column) override;
+  void HK_end_column_edit() override;
+  uint32_t get_HK_number_of_columns() override;
+  uint32_t HK_number_of_elements_in_column(uint32_t column) override;
+  uint64_t get_HK_minimum_table_length() override;
+  uint64_t get_HK_maximum_table_length() override;
+  void HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) override;
+  void HK_replace_element_at_with_double(uint64_t index, double value) override;
+  void HK_replace_element_at_with_point(uint64_t index, KOT_Point point) override;
+  void HK_insert_elements_at(uint32_t kind, uint64_t index) override;
+  void HK_clear_column_at_index(uint32_t kind, uint32_t column) override;
+  void HK_clear_element_at(uint32_t kind, uint64_t index) override;
+  void HK_clear_row_at_index(uint32_t kind, uint32_t row) override;
+  uint32_t HK_decode_string_into_element_at(KOF_String *text, uint64_t index) override;
+
+  // Sorts a 2-D points data set's points by x in place.
+  static void EX_sort_data(EX_2D_Points_Data *data);
+  // Sorts the selected curve by x.
+  virtual void EX_sort_references();
+  // Parses a cell text of the column into the point (NaN where the column
+  // sets nothing); answers the characters read, 0 when parsing failed.
+  virtual uint32_t EX_update_point_at_column_index_using_string(EX_2D_Point *point, uint32_t column,
+                                                                KOF_String *text);
+
+  EX_Data *get_EX_selected_data() { return EX_selected_data; }
+  uint8_t get_EX_does_need_x_sorting() { return EX_does_need_x_sorting; }
+  void set_EX_does_need_x_sorting(uint8_t v) { EX_does_need_x_sorting = v; }
+
+ protected:
+  bool cell_text(uint64_t index, std::string &text) override;
+  const char *cell_prompt(uint64_t index) override;
+  void complete_change() override;
+  bool updates_dependent_values() override { return false; }
+
+ private:
+  bool one_cell() { return get_HK_element_presentation() != EX_ELEMENT_TYPE_CELL_PER_COORDINATE; }
+  uint32_t curve_of_column(uint32_t column) { return one_cell() ? column : column / 2; }
+  EX_2D_Points_Data *curve(uint32_t index);
+  EX_2D_Points_Data *target(uint32_t column);
+  EX_2D_Point *point_for_storing(EX_2D_Points_Data *data, uint32_t row);
+  uint32_t last_curve_holding_points();
+};
+
 // The error bars: elements 0, 1 and 2 of the data set are the lower points,
 // the data points and the upper points. Row r shows x, Y, Y - L and H - Y.
 class EX_Error_Bars_Table_Data : public EX_Elemental_Table_Data {

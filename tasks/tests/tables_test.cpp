@@ -13,6 +13,7 @@
 #include "tasks/tables/ex_value_tables.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -303,4 +304,64 @@ TEST(ErrorBars, XEditsSortTheRowsWithTheirBounds) {
   EXPECT_EQ(cell(table.get(), 1, 1), "50");
   EXPECT_EQ(cell(table.get(), 2, 1), "0");
   EXPECT_GE(task->updates, 1);
+}
+
+namespace {
+class Sorting_Preferences : public EX_Graph_Preferences {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Graph_Preferences::KOF_class_record(); }
+  uint8_t sort = 1;
+  uint8_t EX_should_sort_x_values() override { return sort; }
+};
+class Sorting_Task : public Table_Task {
+ public:
+  EX_Graph_Preferences *preferences = nullptr;
+  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
+};
+}  // namespace
+
+TEST(PointArrayTable, CurvesByColumnPairsDatesAndSortingOnXEdits) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  ZQ_Ref<EX_Array_Data> curves((new EX_Array_Data)->KOF_init());
+  curves->set_EX_factory_class(EX_2D_Points_Data::KOF_class_record());
+  curves->set_EX_does_make_example_points(0);
+  ZQ_Ref<Sorting_Task> task(new Sorting_Task);
+  ZQ_Ref<Sorting_Preferences> preferences(new Sorting_Preferences);
+  task->preferences = preferences.get();
+  auto table = table_over<EX_2D_Points_Array_Table_Data>(curves.get(), task.get());
+
+  type_into(table.get(), 0, 0, "3 30");
+  type_into(table.get(), 0, 1, "1 10");
+  EXPECT_EQ(cell(table.get(), 0, 0), "1 10");  // sorted when the column was left
+  EXPECT_EQ(task->updates, 2);
+  EXPECT_EQ(type_into(table.get(), 1, 0, "1/2/2020 5"), 10u);
+  EXPECT_EQ(cell(table.get(), 1, 0), "1/2/2020 5");
+
+  table->set_HK_table_element_type(2);
+  EXPECT_EQ(header(table.get(), 3), "Y 2");
+  EXPECT_EQ(table->get_HK_number_of_columns(), 4u);
+  EXPECT_EQ(cell(table.get(), 3, 0), "5");
+  EXPECT_EQ(task->updates, 3);
+  EXPECT_EQ(cell(table.get(), 2, 0), "1/2/2020");
+  // A y edit does not sort; an x edit does.
+  type_into(table.get(), 1, 0, "99");
+  EXPECT_EQ(cell(table.get(), 0, 0), "1");
+  EXPECT_EQ(task->updates, 3);
+  type_into(table.get(), 0, 0, "7");
+  EXPECT_EQ(cell(table.get(), 0, 0), "3");
+  EXPECT_EQ(cell(table.get(), 1, 1), "99");
+  EXPECT_EQ(task->updates, 4);
+
+  // Removing the X and Y cells of row 0 of curve 0 removes the row at the end.
+  table->HK_start_access(3);
+  table->HK_start_column_edit_at_index(0);
+  table->HK_clear_element_at(1, HK_table_index(0, 0));
+  table->HK_end_column_edit();
+  table->HK_start_column_edit_at_index(1);
+  table->HK_decode_string_into_element_at(nullptr, HK_table_index(1, 0));
+  table->HK_end_column_edit();
+  table->HK_end_access(3);
+  EXPECT_EQ(table->HK_number_of_elements_in_column(0), 1u);
+  EXPECT_EQ(cell(table.get(), 0, 0), "7");
 }
