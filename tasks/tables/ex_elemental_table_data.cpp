@@ -159,7 +159,7 @@ void EX_Elemental_Table_Data::HK_replace_element_at_with_point(uint64_t, KOT_Poi
   report_nonconforming("HK_replace_element_at:with_point:");
 }
 void EX_Elemental_Table_Data::HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D) {
-  report_nonconforming("HK_replace_element_at:with_point3d:");
+  report_nonconforming("HK_replace_element_at:with_3d_point:");
 }
 
 void EX_Elemental_Table_Data::HK_replace_element_at_with_cstring(uint64_t index, KOF_String *text) {

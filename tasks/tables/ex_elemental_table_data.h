@@ -62,6 +62,40 @@ class EX_Elemental_Table_Data : public HK_Table_Data {
   virtual uint32_t get_HK_table_element_type() { return get_HK_element_presentation(); }
   virtual void set_HK_table_element_type(uint32_t type) { set_HK_element_presentation(type); }
 
+  // ---- The table protocol under the names the chart tasks use; each
+  // forwards to the engine's operation of the same meaning ----
+  virtual uint32_t get_HK_table_layout() { return get_HK_columns_fit_type(); }
+  virtual uint32_t get_HK_visible_column_count() { return get_HK_preferred_column_count(); }
+  virtual uint32_t get_HK_transfer_value_type() { return get_HK_indigenous_column_type(); }
+  virtual void HK_copy_column_header_at_index(KOF_Widestring *header, uint32_t column) {
+    HK_copy_column_title_into_at_index(header, column);
+  }
+  virtual void HK_copy_column_title_at_index(KOF_Widestring *title, uint32_t column) {
+    HK_copy_column_description_into_at_index(title, column);
+  }
+  virtual void HK_set_column_title_at_index_from(uint32_t column, KOF_Widestring *title) {
+    HK_replace_column_description_at_index_with(column, title);
+  }
+  virtual void HK_copy_row_header_at_index(KOF_Widestring *header, uint32_t row) {
+    HK_copy_row_title_into_at_index(header, row);
+  }
+  virtual void HK_copy_cell_prompt_at_index(KOF_Widestring *prompt, uint64_t index) {
+    HK_copy_instruction_into_for_table_index(prompt, index);
+  }
+  virtual void HK_will_change_data(uint32_t reason) { HK_start_access(reason); }
+  virtual void HK_did_change_data(uint32_t reason) { HK_end_access(reason); }
+  virtual void HK_begin_reading_column(uint32_t column) { HK_start_column_select_at_index(column); }
+  virtual void HK_end_reading_column() { HK_end_column_select(); }
+  virtual void HK_begin_editing_column(uint32_t column) { HK_start_column_edit_at_index(column); }
+  virtual void HK_end_editing_column() { HK_end_column_edit(); }
+  virtual void HK_copy_column_values_at_index(KOF_Double_Array *values, uint32_t column) {
+    HK_copy_column_double_values_into_at_index(values, column);
+  }
+  virtual void HK_replace_element_at_with_3d_point(uint64_t index, KOT_Point_3D point) {
+    HK_replace_element_at_with_point3d(index, point);
+  }
+  virtual void HK_insert_element_at(uint32_t kind, uint64_t index) { HK_insert_elements_at(kind, index); }
+
   // ---- Common answers ----
   uint32_t get_HK_columns_fit_type() override;
   uint32_t get_HK_preferred_column_count() override;
