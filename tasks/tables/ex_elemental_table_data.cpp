@@ -185,6 +185,7 @@ void EX_Elemental_Table_Data::HK_insert_elements_at(uint32_t kind, uint64_t inde
 
 void EX_Elemental_Table_Data::HK_clear_data(uint32_t kind) {
   if ((kind != HK_TABLE_CHANGE_REMOVE && kind != HK_TABLE_CHANGE_EMPTY) || !EX_task_data) return;
+  forget_borrowed_data();
   EX_task_data->set_EX_does_make_example_points(0);
   EX_task_data->EX_clear();
 }

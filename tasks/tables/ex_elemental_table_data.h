@@ -56,7 +56,11 @@ class EX_Elemental_Table_Data : public HK_Table_Data {
   EX_Chart_Task_View_Controller *get_EX_task() { return EX_task; }
   void set_EX_task(EX_Chart_Task_View_Controller *task) { EX_task = task; }
   EX_Data *get_EX_task_data() { return EX_task_data; }
-  void set_EX_task_data(EX_Data *data) { EX_task_data = data; }
+  // Re-binding forgets every data set borrowed from the old one.
+  void set_EX_task_data(EX_Data *data) {
+    forget_borrowed_data();
+    EX_task_data = data;
+  }
   // The element type the source keeps and archives (1 one cell per point,
   // 2 one column per coordinate).
   virtual uint32_t get_HK_table_element_type() { return get_HK_element_presentation(); }
@@ -140,6 +144,9 @@ class EX_Elemental_Table_Data : public HK_Table_Data {
   virtual bool cell_text(uint64_t index, std::string &text);
   // The prompt of an empty cell.
   virtual const char *cell_prompt(uint64_t index);
+  // Forgets the element data sets a member holds from the data set (its
+  // selection, its references): clearing the data set releases them.
+  virtual void forget_borrowed_data() {}
   // Member-specific completion before the common update steps.
   virtual void complete_change() {}
   // Whether the update step recomputes the data set's derived values.

@@ -166,6 +166,7 @@ class EX_2D_Points_Array_Table_Data : public EX_Elemental_Table_Data {
  private:
   bool one_cell() { return get_HK_element_presentation() != EX_ELEMENT_TYPE_CELL_PER_COORDINATE; }
   uint32_t curve_of_column(uint32_t column) { return one_cell() ? column : column / 2; }
+  void forget_borrowed_data() override { EX_selected_data = nullptr; }
   EX_2D_Points_Data *curve(uint32_t index);
   EX_2D_Points_Data *target(uint32_t column);
   EX_2D_Point *point_for_storing(EX_2D_Points_Data *data, uint32_t row);
@@ -232,6 +233,12 @@ class EX_Error_Bars_Table_Data : public EX_Elemental_Table_Data {
   // Sorts when an x changed (then the task refreshes table and graph),
   // else redraws the graph; then saves.
   void EX_update_after_change() override;
+
+ protected:
+  void forget_borrowed_data() override {
+    EX_selected_data = nullptr;
+    EX_points_0_data = EX_points_1_data = EX_points_2_data = nullptr;
+  }
 
  private:
   EX_Data *element_for_column(uint32_t column);

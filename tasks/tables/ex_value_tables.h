@@ -139,6 +139,7 @@ class EX_Scalars_Array_Table_Data : public EX_Elemental_Table_Data {
  protected:
   bool cell_text(uint64_t index, std::string &text) override;
   const char *cell_prompt(uint64_t index) override;
+  void forget_borrowed_data() override { EX_selected_data = nullptr; }
   // The element data set shown in a column (nil outside or missing).
   virtual EX_Data *element_for_column(uint32_t column);
   // The array index `EX_update_to_selected_array_index:` takes for a column.
