@@ -260,7 +260,7 @@ void EX_2D_Points_Array_Attribute_Qualifier::EX_update_label_strings() {
     HK_Point_List_Tag *tags = point_tags_of(EX_current_graphic, true);
     if (!tags || !tags->get_HK_tag_texts()) return;
     tags->get_HK_tag_texts()->KOF_remove_all_elements();
-    tags->set_HK_label_type(HK_TAG_LABEL_TEXT);
+    tags->set_HK_tag_label_kind(HK_TAG_LABEL_TEXT);
     for (uint32_t i = 0; i < labels->get_EX_points_count() && i < labels->EX_texts().size(); ++i) {
       KOF_Widestring *text = (new KOF_Widestring)->KOF_init_with_capacity(128);
       text->KOF_set_from_utf8(labels->EX_texts()[i]);
@@ -287,10 +287,10 @@ void EX_2D_Points_Array_Attribute_Qualifier::HK_qualify_graphic_at_index(KOT_Gra
   EX_update_label_values();
   HK_Point_List_Tag *tags = point_tags_of(graphic, false);
   if (label_type == k_bubble_label_texts) {
-    if (tags) tags->set_HK_label_type(HK_TAG_LABEL_NONE);
+    if (tags) tags->set_HK_tag_label_kind(HK_TAG_LABEL_NONE);
     EX_update_label_strings();
   } else if (tags) {
-    tags->set_HK_label_type(label_type == k_bubble_label_values ? HK_TAG_LABEL_VALUE : HK_TAG_LABEL_NONE);
+    tags->set_HK_tag_label_kind(label_type == k_bubble_label_values ? HK_TAG_LABEL_VALUE : HK_TAG_LABEL_NONE);
   }
 }
 
