@@ -365,3 +365,58 @@ TEST(PointArrayTable, CurvesByColumnPairsDatesAndSortingOnXEdits) {
   EXPECT_EQ(table->HK_number_of_elements_in_column(0), 1u);
   EXPECT_EQ(cell(table.get(), 0, 0), "7");
 }
+
+TEST(PointTables, ThreeDRowsGoOnlyWhenAllTheirCoordinateCellsAreRemoved) {
+  ZQ_Ref<EX_3D_Points_Data> points((new EX_3D_Points_Data)->KOF_init());
+  points->set_EX_does_make_example_points(0);
+  points->EX_reallocate_for_length(8);
+  for (uint32_t r = 0; r < 8; ++r) points->get_EX_3d_points()[r] = EX_3D_Point{double(r), double(r), double(r)};
+  points->set_EX_points_count(8);
+  auto table = table_over<EX_3D_Points_Table_Data>(points.get());
+  table->set_HK_table_element_type(2);
+  EXPECT_EQ(table->get_HK_visible_column_count(), 3u);
+  EXPECT_EQ(header(table.get(), 2), "Z Values");
+  EXPECT_EQ(header(table.get(), 3), "Empty");
+
+  auto remove_cells = [&](uint32_t row, std::initializer_list<uint32_t> columns) {
+    table->HK_will_change_data(3);
+    for (uint32_t column : columns) {
+      table->HK_begin_editing_column(column);
+      table->HK_clear_element_at(1, HK_table_index(column, row));
+      table->HK_end_editing_column();
+    }
+    table->HK_did_change_data(3);
+  };
+  remove_cells(5, {2});
+  EXPECT_EQ(points->get_EX_points_count(), 8u);
+  EXPECT_TRUE(std::isnan(points->get_EX_3d_points()[5].z));
+  EXPECT_EQ(points->get_EX_3d_points()[5].x, 5);
+  remove_cells(5, {0, 1, 2});
+  EXPECT_EQ(points->get_EX_points_count(), 7u);
+  EXPECT_EQ(points->get_EX_3d_points()[5].x, 6);
+}
+
+TEST(ValueTables, ScalarColumnsInsertIntoTheirElementAndEmptyToNaN) {
+  ZQ_Ref<EX_Array_Data> scalars((new EX_Array_Data)->KOF_init());
+  scalars->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
+  scalars->set_EX_does_make_example_points(0);
+  auto table = table_over<EX_Scalars_Array_Table_Data>(scalars.get());
+  EXPECT_EQ(header(table.get(), 0), "Scalars 1");
+  for (uint32_t r = 0; r < 4; ++r) type_into(table.get(), 0, r, std::to_string(r + 1).c_str());
+  table->HK_start_access(3);
+  table->HK_start_column_edit_at_index(0);
+  table->HK_insert_element_at(1, HK_table_index(0, 2));
+  table->HK_end_column_edit();
+  table->HK_end_access(3);
+  ASSERT_EQ(table->HK_number_of_elements_in_column(0), 5u);
+  EXPECT_EQ(cell(table.get(), 0, 2), "0");
+  EXPECT_EQ(cell(table.get(), 0, 3), "3");
+  EXPECT_EQ(type_into(table.get(), 0, 1, ""), 0u);
+  EXPECT_EQ(cell(table.get(), 0, 1), "NaN");
+  // No text removes the row at once.
+  type_into(table.get(), 0, 1, nullptr);
+  EXPECT_EQ(table->HK_number_of_elements_in_column(0), 4u);
+  ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
+  table->HK_copy_column_values_at_index(values.get(), 0);
+  EXPECT_EQ(values->get_KOF_length(), 4u);
+}
