@@ -51,9 +51,11 @@ LIBRARIES = {
     # and time, draw and open files through the platform layer.
     "net/client": ("QuorvelCode", ["Quorvel_KOF", "Quorvel_Platform"], ["internal"]),
     # The data sets' text and archive helpers, the data sets (with the
-    # archived project reference they take their folder from), the project.
-    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_Platform"],
-              ["internal", "data", "project"]),
+    # archived project reference they take their folder from), the table
+    # sources and attribute qualifiers over the engine's tables, the project.
+    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
+                                      "Quorvel_Platform"],
+              ["internal", "data", "tables", "project"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),

@@ -136,6 +136,8 @@ class HK_Point_Tag : public ZQ_Root {
   void set_HK_tag_value_maximum(double value) { set_HK_marker_value_maximum(value); }
   void set_HK_tag_scale_factor(double value) { marker_size_factor = value; }
   void set_HK_listing_label_kind(uint32_t kind) { label_type = kind; }
+  // The label kind the chart tasks' qualifiers set (0 none, 6 values, 7 texts).
+  void set_HK_tag_label_kind(uint32_t kind) { label_type = kind; }
   KOF_Double_Array *get_HK_tag_values() const { return tag_values; }
   void set_HK_tag_values(KOF_Double_Array *value);
   KOF_Widestring_List *get_HK_tag_texts() const { return tag_texts; }

@@ -7,6 +7,7 @@
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_fetch_dictionary.h"
 #include "tasks/data/ex_points_data.h"
+#include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/data/ex_value_data.h"
 #include "tasks/internal/ex_text.h"

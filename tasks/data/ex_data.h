@@ -172,6 +172,8 @@ class EX_Data : public ZQ_Root {
   void set_EX_dictionary_key(const char *key);
   uint8_t get_EX_does_make_example_points() { return EX_does_make_example_points; }
   void set_EX_does_make_example_points(uint8_t v) { EX_does_make_example_points = v; }
+  // The property name the table sources send.
+  void setEX_does_make_example_points(uint8_t v) { set_EX_does_make_example_points(v); }
   double get_EX_animation_value() { return EX_animation_value; }
   void set_EX_animation_value(double v) { EX_animation_value = v; }
   uint8_t get_EX_does_animate() { return EX_does_animate; }

@@ -3,6 +3,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/kof_keyed_coder.h"
+#include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
 

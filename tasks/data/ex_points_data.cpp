@@ -6,6 +6,7 @@
 #include "foundation/text/kof_date.h"
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_fetch_dictionary.h"
+#include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_archive.h"
 #include "tasks/internal/ex_random.h"

@@ -42,6 +42,7 @@ class EX_2D_Points_Data : public EX_Data {
   EX_2D_Point *get_EX_2d_points() { return points_.data(); }
   uint8_t get_EX_is_x_date_based() { return EX_is_x_date_based; }
   void set_EX_is_x_date_based(uint8_t v) { EX_is_x_date_based = v; }
+  void setEX_is_x_date_based(uint8_t v) { set_EX_is_x_date_based(v); }
   // Sets the count and the points (grows the storage).
   void EX_set_points(const EX_2D_Point *points, uint32_t count);
 

@@ -11,6 +11,7 @@ void overload(const char *selector, const ZQ_Root *object) {
       KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
 }
 EX_Root_Directory_Preferences *g_shared_root = nullptr;
+EX_Configuration *g_shared_configuration = nullptr;
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
@@ -23,6 +24,19 @@ void EX_Chart_Task_View_Controller::EX_update_from_fetch_dictionary(EX_Fetch_Dic
 }
 void EX_Chart_Task_View_Controller::setEX_project(EX_Project *) { overload("setEX_project:", this); }
 void EX_Chart_Task_View_Controller::EX_dereference_project() { overload("EX_dereference_project", this); }
+EX_Graph_View_Controller *EX_Chart_Task_View_Controller::get_EX_current_graph_view_controller() {
+  return overload("get_EX_current_graph_view_controller", this), nullptr;
+}
+EX_Graph_Preferences *EX_Chart_Task_View_Controller::get_EX_graph_preferences() {
+  return overload("get_EX_graph_preferences", this), nullptr;
+}
+EX_Data *EX_Chart_Task_View_Controller::get_EX_primary_data() { return overload("get_EX_primary_data", this), nullptr; }
+EX_Data *EX_Chart_Task_View_Controller::get_EX_label_values_data() {
+  return overload("get_EX_label_values_data", this), nullptr;
+}
+EX_Data *EX_Chart_Task_View_Controller::get_EX_label_strings_data() {
+  return overload("get_EX_label_strings_data", this), nullptr;
+}
 
 ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, {}, {})
 
@@ -66,18 +80,32 @@ double EX_Graph_Preferences::EX_bin_width() { return overload("EX_bin_width", th
 void EX_Graph_Preferences::setEX_bin_minimum(double) { overload("setEX_bin_minimum:", this); }
 void EX_Graph_Preferences::setEX_bin_maximum(double) { overload("setEX_bin_maximum:", this); }
 void EX_Graph_Preferences::setEX_bin_width(double) { overload("setEX_bin_width:", this); }
+uint32_t EX_Graph_Preferences::EX_legend_position_type() { return overload("EX_legend_position_type", this), 0; }
+uint32_t EX_Graph_Preferences::EX_trend_type() { return overload("EX_trend_type", this), 0; }
+uint32_t EX_Graph_Preferences::EX_bubble_label_type() { return overload("EX_bubble_label_type", this), 0; }
+double EX_Graph_Preferences::EX_bubble_scale_factor() { return overload("EX_bubble_scale_factor", this), 1.0; }
 
 ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, {}, {})
 
-EX_Dictionary_Constructor *EX_Dictionary_Constructor::KOF_init() {
+EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
   ZQ_Root::KOF_init();
   return this;
 }
-void EX_Dictionary_Constructor::QC_append_key_char_c_array_value_length(const char *, const char *, uint32_t) {
-  overload("QC_append_key:char_c_array_value:length:", this);
-}
-void EX_Dictionary_Constructor::QC_append_key_string_value(const char *, KOF_String *) {
-  overload("QC_append_key:string_value:", this);
-}
+void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
+EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
 
-ZQ_DEFINE_CLASS(EX_Dictionary_Constructor, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})
+
+EX_Configuration *EX_Configuration::KOF_init() {
+  ZQ_Root::KOF_init();
+  return this;
+}
+EX_Configuration *EX_Configuration::EX_shared() { return g_shared_configuration; }
+void EX_Configuration::EX_set_shared(EX_Configuration *configuration) {
+  if (configuration) configuration->KOF_retain();
+  if (g_shared_configuration) g_shared_configuration->KOF_release();
+  g_shared_configuration = configuration;
+}
+uint32_t EX_Configuration::get_EX_configuration_type() { return overload("get_EX_configuration_type", this), 0; }
+
+ZQ_DEFINE_CLASS(EX_Configuration, ZQ_Root, {}, {})

@@ -1,6 +1,6 @@
 // What the chart-task data sets expect of the task windows and graphs: the
 // task controller, the fetch controller, the root-folder preferences, the
-// graph preferences and the chart-code constructor. Each is an abstract
+// graph preferences, the graph view controller and the configuration. Each is an abstract
 // base whose operations send the console's need-to-overload report and
 // answer 0/NO/nil; the task windows and graphs derive their classes from them.
 #pragma once
@@ -12,6 +12,9 @@
 class KOF_String;
 class EX_Fetch_Dictionary;
 class EX_Project;
+class EX_Data;
+class EX_Graph_Preferences;
+class EX_Graph_View_Controller;
 
 // A task's controller (the data set's manager).
 class EX_Chart_Task_View_Controller : public ZQ_Root {
@@ -21,6 +24,33 @@ class EX_Chart_Task_View_Controller : public ZQ_Root {
   virtual void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary);
   virtual void setEX_project(EX_Project *project);
   virtual void EX_dereference_project();
+  // What the task's tables and attribute qualifiers ask of it.
+  virtual EX_Graph_View_Controller *get_EX_current_graph_view_controller();
+  virtual EX_Graph_Preferences *get_EX_graph_preferences();
+  virtual EX_Data *get_EX_primary_data();
+  virtual EX_Data *get_EX_label_values_data();
+  virtual EX_Data *get_EX_label_strings_data();
+};
+
+// A task's graph view controller, as far as its table and attribute
+// qualifier use it.
+class EX_Graph_View_Controller : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Graph_View_Controller)
+  EX_Graph_View_Controller *KOF_init() override;
+  // Rebuilds and redraws the task's graph from the data.
+  virtual void EX_update_graph();
+  // The task controller the graph belongs to.
+  virtual EX_Chart_Task_View_Controller *EX_manager();
+};
+
+// The chart tasks' configuration record. The task windows install the
+// shared instance (EX_set_shared); none installed reads as type 0.
+class EX_Configuration : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EX_Configuration)
+  EX_Configuration *KOF_init() override;
+  static EX_Configuration *EX_shared();
+  static void EX_set_shared(EX_Configuration *configuration);
+  virtual uint32_t get_EX_configuration_type();
 };
 
 // The tool that started a fetch and shows its log.
@@ -54,12 +84,10 @@ class EX_Graph_Preferences : public ZQ_Root {
   virtual void setEX_bin_minimum(double value);
   virtual void setEX_bin_maximum(double value);
   virtual void setEX_bin_width(double value);
+  virtual uint32_t EX_legend_position_type();
+  virtual uint32_t EX_trend_type();
+  // 1 label values, 2 label texts, other no labels.
+  virtual uint32_t EX_bubble_label_type();
+  virtual double EX_bubble_scale_factor();
 };
 
-// The chart-code dictionary constructor, as far as the data sets append to it.
-class EX_Dictionary_Constructor : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Dictionary_Constructor)
-  EX_Dictionary_Constructor *KOF_init() override;
-  virtual void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length);
-  virtual void QC_append_key_string_value(const char *key, KOF_String *value);
-};

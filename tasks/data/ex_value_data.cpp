@@ -5,6 +5,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "tasks/data/ex_fetch_dictionary.h"
+#include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_archive.h"
 #include "tasks/internal/ex_text.h"

@@ -6,6 +6,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_data.h"
+#include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
 
