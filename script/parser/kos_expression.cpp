@@ -153,6 +153,10 @@ void KOS_Expression::write_subnodes(KOF_String *output, void (KOS_Node::*writer)
 
 void KOS_Expression::KOS_write_source_text(KOF_String *output) { write_subnodes(output, &KOS_Node::KOS_write_source_text); }
 
+void KOS_Expression::KOS_write_straight_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_straight_text);
+}
+
 void KOS_Expression::KOS_write_interface_text(KOF_String *output) {
   write_subnodes(output, &KOS_Node::KOS_write_interface_text);
 }

@@ -114,8 +114,9 @@ class KOS_Expression : public KOS_Node {
   KOF_String *KOS_normal_form_string() override;
   KOF_String *get_KOS_normal_form() { return KOS_normal_form_string(); }
   void KOS_write_source_text(KOF_String *output) override;
-  // The subnodes' interface (implementation) texts, spaced as the source
-  // text is.
+  // The subnodes' straight, interface (implementation) texts, spaced as
+  // the source text is.
+  void KOS_write_straight_text(KOF_String *output) override;
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_trace(KOF_String *output) override;

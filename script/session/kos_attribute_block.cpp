@@ -528,6 +528,9 @@ void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
                        header ? ZQ_SEL("KOS_write_objc_header:") : ZQ_SEL("KOS_write_objc_source:"));
     return;
   }
+  // The block is the context's current block while its body writes.
+  KOS_Node_Protocol *saved_block = KOS_context ? KOS_context->current_block : nullptr;
+  if (KOS_context) KOS_context->current_block = this;
   KOS_Node *previous = nullptr;
   for (uint32_t i = 0; i < KOS_body->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_body->elements[i]);
@@ -542,6 +545,7 @@ void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
     else node->KOS_write_implementation_text(output);
     previous = node;
   }
+  if (KOS_context) KOS_context->current_block = saved_block;
 }
 
 void KOS_Attributed_Block::KOS_write_interface_text(KOF_String *output) {
