@@ -157,6 +157,11 @@ void KOS_Expression::KOS_write_straight_text(KOF_String *output) {
   write_subnodes(output, &KOS_Node::KOS_write_straight_text);
 }
 
+void KOS_Expression::KOS_write_documentation(KOF_String *output) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+    if (KOS_Node *node = kos_build::node_at(KOS_subnodes, i)) node->KOS_write_documentation(output);
+}
+
 void KOS_Expression::KOS_write_interface_text(KOF_String *output) {
   write_subnodes(output, &KOS_Node::KOS_write_interface_text);
 }

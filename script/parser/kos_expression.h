@@ -117,6 +117,9 @@ class KOS_Expression : public KOS_Node {
   // The subnodes' straight, interface (implementation) texts, spaced as
   // the source text is.
   void KOS_write_straight_text(KOF_String *output) override;
+  // The HTML documentation: the subnodes' documentation in order (plain
+  // statements and tokens write none).
+  void KOS_write_documentation(KOF_String *output) override;
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_trace(KOF_String *output) override;

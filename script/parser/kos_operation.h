@@ -38,6 +38,8 @@ class KOS_Operation : public KOS_Node {
   void KOS_write_straight_text(KOF_String *output) override;
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_implementation_text(KOF_String *output) override;
+  // Operations document nothing.
+  void KOS_write_documentation(KOF_String *) override {}
   uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
   void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }
   uint8_t get_KOS_evaluates_by_subclass() const { return KOS_evaluates_by_subclass; }

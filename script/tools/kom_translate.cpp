@@ -16,7 +16,6 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "script/core/kom_fault_lists.h"
-#include "script/kom_library.h"
 #include "script/session/kom_global.h"
 
 #include <cstdio>
@@ -171,7 +170,6 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "kom-translate: cannot read %s\n", options.input_path.c_str());
     return k_exit_faults;
   }
-  KOM_library_start(1);
   ZQ_Ref<KOM_Global> context((new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
   context->set_KOM_translation_target(options.target);
   context->KOM_reset_with_builtin_declaration();
