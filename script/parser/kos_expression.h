@@ -174,6 +174,10 @@ class KOS_Expression : public KOS_Node {
   void set_KOS_pending_text(KOF_String *text);
   // Searches.
   KOS_Node *KOS_first_nonfiller_subnode();
+  KOS_Node *get_KOS_first_element() { return KOS_first_nonfiller_subnode(); }
+  // Appends the declaration statements among the subnodes (and inside
+  // their groups), in order, to the array.
+  void KOS_collect_declarations_into(KOF_Object_Array *declarations);
   KOS_Node *KOS_last_nonfiller_subnode();
   KOS_Node *KOS_nonfiller_subnode_at(uint32_t n);
   // The node after the first word-like token with this text (from the

@@ -303,20 +303,6 @@ bool function_is_word(KOS_Node *node, const char *word) {
   return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
 }
 
-// The declaration statements of the header's parameter lists, in order.
-void function_collect_declarations(KOS_Node *node, KOF_Object_Array *into, uint32_t depth) {
-  auto *expression = dynamic_cast<KOS_Expression *>(node);
-  if (!expression || depth > 4) return;
-  for (uint32_t i = 0; i < expression->KOS_subnodes->length; ++i) {
-    auto *sub = dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(expression->KOS_subnodes->elements[i]));
-    if (auto *declaration = dynamic_cast<KOS_Declaration_Statement *>(sub)) {
-      into->KOF_object_array_append_element(declaration);
-    } else if (sub) {
-      function_collect_declarations(sub, into, depth + 1);
-    }
-  }
-}
-
 }  // namespace
 
 KOS_Function_Definition *KOS_Function_Definition::KOS_init_with_context(KOM_Context_State *context) {
@@ -343,7 +329,7 @@ uint8_t KOS_Function_Definition::KOS_finish_parse() {
   auto *prefix = dynamic_cast<KOS_Expression *>(KOS_prefix());
   if (!prefix) return 1;
   declarations->length = 0;
-  function_collect_declarations(prefix, declarations, 0);
+  prefix->KOS_collect_declarations_into(declarations);
   // The first element after the word (and one blank) decides the access.
   uint32_t i = 0;
   auto at = [prefix](uint32_t index) {
@@ -359,6 +345,13 @@ uint8_t KOS_Function_Definition::KOS_finish_parse() {
 }
 
 uint8_t KOS_Function_Definition::KOS_execute_node_with_thread(XBI_Context *) { return 1; }
+
+RTK_Type *KOS_Function_Definition::KOS_build_declared_type(RTK_Type *type) {
+  if (!type) return nullptr;
+  type->RTK_special_type = 1;
+  if (type->RTK_pattern) type->RTK_pattern->KOF_append_characters_length("()", 2);
+  return type;
+}
 
 void KOS_Function_Definition::KOS_register_declarations_in(KOS_Node_Protocol *scope) {
   auto *block = dynamic_cast<KOS_Directive_Block *>(scope);

@@ -135,6 +135,9 @@ class KOS_Function_Definition : public KOS_Form {
   // A definition has no effect where it stands.
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   KOS_Node_Protocol *get_KOS_first_declared_type() { return this; }
+  // The type under construction becomes a function type: special type 1
+  // and "()" after its pattern.
+  RTK_Type *KOS_build_declared_type(RTK_Type *type);
   uint32_t get_KOS_access() const { return access; }
   void set_KOS_access(uint32_t value) { access = value; }
   // Files each declaration with the scope (binding its symbol); one
