@@ -4,6 +4,7 @@
 // translation statements that carry such forms.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -12,11 +13,17 @@
 #include "script/session/kom_global.h"
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_token.h"
+#include "script/session/kos_collection_paths.h"
+#include "script/session/kos_import_statement.h"
 #include "script/session/kos_translation_forms.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace translator_output_test {
 
@@ -243,6 +250,119 @@ TEST(TranslatorOutputs, FunctionHeaderAndStandardIntros) {
             with_arguments + "if(ZQRT_Trace) {ZQRT_LogMethod(KOF_Global, KOF_Global_area, ZQRT_ap, NULL);}\n\n" +
                 "double width = va_arg(ZQRT_ap, double);\nint height = va_arg(ZQRT_ap, int);\n" +
                 "\nva_end(ZQRT_ap);\n\n" + body_intro);
+}
+
+
+namespace {
+
+void write_file(const std::string &path, const std::string &text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A translator whose collections and interface folders are in a
+// temporary folder.
+struct Import_Translator : Translator {
+  ZQ_Temporary_Folder folder{"kom_import"};
+  Import_Translator() {
+    auto *paths = dynamic_cast<KOS_Collection_Paths *>(g->collection_paths);
+    ZQ_Ref<KOF_String> collections(zq_string(folder.file("Collections")));
+    paths->set_KOS_collection_path(collections.get());
+    paths->interface_path->length = 0;
+    paths->interface_path->KOF_append_characters_length(folder.file("Interfaces").data(),
+                                                        uint32_t(folder.file("Interfaces").size()));
+  }
+  // The import statements at the top level, in order.
+  std::vector<KOS_Import_Statement *> imports() {
+    std::vector<KOS_Import_Statement *> found;
+    KOF_Object_Array *nodes = body()->KOS_subnodes;
+    for (uint32_t i = 0; i < nodes->length; ++i)
+      if (auto *statement = dynamic_cast<KOS_Statement *>(static_cast<ZQ_Root *>(nodes->elements[i])))
+        if (auto *import = dynamic_cast<KOS_Import_Statement *>(statement->KOS_subnodes->elements[0]))
+          found.push_back(import);
+    return found;
+  }
+};
+
+}  // namespace
+
+// "@@depends": the package source is found by its file attribute in the
+// collection, parsed once per name and type, and written as "#import".
+TEST(TranslatorImports, PackagesAreReadOnceAndWrittenAsImports) {
+  Import_Translator t;
+  write_file(t.folder.file("Collections/Shapes/Point.KOM"), "@@refer (class = Point);\n");
+  const char *text =
+      "@@depends (package = Geometry, collection = Shapes, file = Point);\n"
+      "@@depends (package = Geometry, collection = Shapes, file = Point);\n"
+      "@@depends (package = Geometry, collection = Shapes, file = Point, type_name = Size);\n";
+  ASSERT_TRUE(t.compile(text)) << t.faults();
+  std::vector<KOS_Import_Statement *> imports = t.imports();
+  ASSERT_EQ(imports.size(), 3u);
+  EXPECT_EQ(imports[0]->KOS_subnodes->length, 3u);  // word, list, the parsed package
+  EXPECT_EQ(imports[1]->KOS_subnodes->length, 2u);  // already imported
+  EXPECT_EQ(imports[2]->KOS_subnodes->length, 3u);  // another type: imported again
+  EXPECT_EQ(KOF_text(imports[0]->get_KOS_collection_name()), "Shapes");
+  auto *paths = dynamic_cast<KOS_Collection_Paths *>(t.g->collection_paths);
+  EXPECT_EQ(paths->import_states->length, 2u);
+  EXPECT_EQ(paths->import_states->elements[0], uint32_t(KOS_IMPORT_PARSED));
+
+  const std::string header = t.header();
+  EXPECT_NE(header.find("#import <Shapes/Geometry.h>\n"), std::string::npos) << header;
+  EXPECT_EQ(header.find("Point"), std::string::npos) << header;  // the line alone
+  EXPECT_NE(t.straight().find("@@refer(class=Point);"), std::string::npos) << t.straight();  // the parsed package
+  // Public at the top level: nothing in the source.
+  EXPECT_EQ(t.source().find("#import"), std::string::npos);
+  t.g->translation_target = KOM_TARGET_INTERFACE_FILES;
+  EXPECT_NE(t.header().find("#import \"Geometry.h\"\n"), std::string::npos);
+  EXPECT_NE(t.straight().find("\n#depends"), std::string::npos);
+}
+
+// An interface file in the collection is taken before the source; with
+// target 2 the interface folder is read.
+TEST(TranslatorImports, InterfaceFilesComeFirst) {
+  Import_Translator t;
+  write_file(t.folder.file("Collections/Shapes/Geometry.KOI"), "@@refer (class = FromInterface);\n");
+  write_file(t.folder.file("Interfaces/Geometry.KOI"), "@@refer (class = FromTarget2);\n");
+  ASSERT_TRUE(t.compile("@@depends (package = \"Geometry\", collection = Shapes);")) << t.faults();
+  EXPECT_NE(t.straight().find("class=FromInterface"), std::string::npos) << t.straight();
+  t.g->translation_target = KOM_TARGET_INTERFACE_FILES;
+  ASSERT_TRUE(t.compile("@@depends (package = \"Geometry\", collection = Shapes);")) << t.faults();
+  EXPECT_NE(t.straight().find("class=FromTarget2"), std::string::npos) << t.straight();
+  // Forward references import nothing while parsing.
+  t.g->translation_target = KOM_TARGET_PACKAGE_SOURCES;
+  ASSERT_TRUE(t.compile("@@depends (package = Geometry, collection = Shapes, reference = forward);")) << t.faults();
+  EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);
+  EXPECT_NE(t.header().find("#import <Shapes/Geometry.h>"), std::string::npos);
+}
+
+// Names that could leave the folders are refused before any file is read.
+TEST(TranslatorImports, NamesStayInsideTheFolders) {
+  Import_Translator t;
+  write_file(t.folder.file("outside.KOI"), "@@refer (class = Escaped);\n");
+  write_file(t.folder.file("Collections/a/b/Geometry.KOI"), "@@refer (class = Nested);\n");
+  for (const char *text : {"@@depends (package = \"../outside\");", "@@depends (package = \"../../etc/passwd\");",
+                           "@@depends (package = Geometry, collection = \"a/b\");",
+                           "@@depends (package = Geometry, file = \"../outside\");"}) {
+    t.compile(text);
+    EXPECT_NE(t.faults().find("Import name is not a single name"), std::string::npos) << text << t.faults();
+    ASSERT_EQ(t.imports().size(), 1u) << text;
+    EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u) << text;  // nothing parsed
+  }
+  // A missing list or package name is reported.
+  t.compile("@@depends (collection = Shapes);");
+  EXPECT_NE(t.faults().find("No package attribute in import statement"), std::string::npos) << t.faults();
+}
+
+// Content given in the statement is parsed under it; inlining without a
+// preprocessor at work imports nothing and says so.
+TEST(TranslatorImports, ContentAndPreprocessOnly) {
+  Import_Translator t;
+  ASSERT_TRUE(t.compile("@@depends (package = Inline, content = \"@@refer(class=Given);\");")) << t.faults();
+  EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 3u);
+  write_file(t.folder.file("Collections/Graphs.KOI"), "@@refer (class = Graph);\n");
+  t.compile("@@depends (package = Graphs, preprocess_only);");
+  EXPECT_NE(t.faults().find("Package inlining needs a preprocessor at work"), std::string::npos) << t.faults();
+  EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);
 }
 
 }  // namespace translator_output_test

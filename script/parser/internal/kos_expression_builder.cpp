@@ -443,8 +443,8 @@ class Builder {
     const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
     const bool arguments = !frame.for_header && !before.empty() &&
                            dynamic_cast<KOS_Common_Identifier *>(before.back().node);
-    // The group of "@@attributes", "@@constant", "@@refer", "@@line" and
-    // "@@tag" is kept as written.
+    // The group of "@@attributes", "@@constant", "@@refer", "@@depends",
+    // "@@line" and "@@tag" is kept as written.
     const bool directive = !frame.for_header && before.size() == 1 && directive_form_kind(before.back().node);
     const bool reduced = directive    ? true
                          : arguments ? reduce_arguments(frame.pending, frame.container, context_)
@@ -644,14 +644,15 @@ class Builder {
     return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
   }
 
-  // The form kind of "@@attributes", "@@constant", "@@refer", "@@line"
-  // and "@@tag"; 0 for any
+  // The form kind of "@@attributes", "@@constant", "@@refer", "@@depends",
+  // "@@line" and "@@tag"; 0 for any
   // other node.
   static uint32_t directive_form_kind(KOS_Node *word) {
     if (!dynamic_cast<KOS_Reserved_Word *>(word)) return KOS_FORM_NONE;
     if (word_is(word, "@@attributes") || word_is(word, "@@constant")) return KOS_FORM_ATTRIBUTES;
     if (word_is(word, "@@line") || word_is(word, "@@tag")) return KOS_FORM_LINE_TAG;
     if (word_is(word, "@@refer")) return KOS_FORM_REFER;
+    if (word_is(word, "@@depends")) return KOS_FORM_IMPORT;
     return KOS_FORM_NONE;
   }
 
