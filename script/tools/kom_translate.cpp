@@ -184,6 +184,10 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> preprocessed(context->KOM_preprocess_text(source.get()));
   context->KOM_set_mode(KOM_mode);
   context->KOM_execute_text(preprocessed ? preprocessed.get() : source.get());
+  if (options.kind == Output_Kind::contents && !context->get_KOM_documentation_writer()) {
+    std::fprintf(stderr, "kom-translate: this build has no documentation writer for --contents\n");
+    return k_exit_faults;
+  }
   ZQ_Ref<KOF_String> output(KOF_new_string(""));
   write_output(context.get(), options, output.get());
   int status = 0;
