@@ -9,6 +9,7 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
+#include "script/session/kos_translation_forms.h"
 
 #include <cstring>
 #include <vector>
@@ -480,7 +481,9 @@ void KOS_Attributed_Block::KOS_block_closed() {
     // "@@attributes (...)" as a statement of its own or the form itself.
     KOS_Node *form_node = node;
     if (auto *statement = dynamic_cast<KOS_Statement *>(node)) form_node = statement->KOS_first_nonfiller_subnode();
-    if (auto *form = dynamic_cast<KOS_Form *>(form_node); form && form->KOS_form_kind == KOS_FORM_ATTRIBUTES) {
+    // "@@attributes" lists only: "@@constant" literals share their kind.
+    if (auto *form = dynamic_cast<KOS_Form *>(form_node);
+        form && form->KOS_form_kind == KOS_FORM_ATTRIBUTES && !dynamic_cast<KOS_Literal_Translation *>(form)) {
       ZQ_Ref<KOS_Attribute_Block> list(KOS_Attribute_Block::KOS_attribute_block_from_group_parent(form->get_KOS_body(), this));
       KOS_merge_attribute_list(list.get());
       continue;

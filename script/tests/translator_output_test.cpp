@@ -141,6 +141,14 @@ TEST(TranslatorOutputs, LiteralKinds) {
   }
 }
 
+// Inside an attributed block a literal stays a literal: only "@@attributes"
+// lists merge into the block's list.
+TEST(TranslatorOutputs, LiteralsInAttributedBlocks) {
+  Translator t;
+  ASSERT_TRUE(t.compile("@@attributed (access = protected) @@constant (string = \"in\"); @@end")) << t.faults();
+  EXPECT_NE(t.source().find("a_string_link, \"in\", 2U)"), std::string::npos) << t.source();
+}
+
 // A value kind without a string constant, and a method name that is no
 // selector, are reported as errors; the literal then writes nothing.
 TEST(TranslatorOutputs, LiteralFaults) {
