@@ -39,7 +39,7 @@ LIBRARIES = {
                     "threads", "files", "tables"]),
     "arrays": ("Quorvel_KOG", ["Quorvel_KOF"],
                ["core", "families", "text", "geometry"]),
-    "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session"]),
+    "script": ("Quorvel_KOM", ["Quorvel_KOF"], ["core", "parser", "session", "tools"]),
     # The toolkit links the scripting language for the graphics' programs
     # and the animation layer's view programs (it links only the foundation).
     "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_Platform", "QuorvelCode"],

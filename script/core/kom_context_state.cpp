@@ -43,6 +43,9 @@ void KOM_Context_State::KOM_write_html_documentation(KOF_String *) {
 void KOM_Context_State::KOM_write_node_tree(KOF_String *) {
   context_state_need_to_overload(this, ZQ_SEL("KOM_write_node_tree:"));
 }
+void KOM_Context_State::KOM_write_documentation_contents_with(KOF_String *, ZQ_Root *) {
+  context_state_need_to_overload(this, ZQ_SEL("KOM_write_documentation_contents:with:"));
+}
 
 void KOM_Context_State::KOM_reset() {}
 void KOM_Context_State::KOM_reset_with_builtin_declaration() {}

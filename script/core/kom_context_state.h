@@ -116,6 +116,9 @@ class KOM_Context_State : public ZQ_Root {
   virtual void KOM_translate_objc_source(KOF_String *output);
   virtual void KOM_write_html_documentation(KOF_String *output);
   virtual void KOM_write_node_tree(KOF_String *output);
+  // The documentation writer's table-of-contents page: both arguments go
+  // to the writer unchanged.
+  virtual void KOM_write_documentation_contents_with(KOF_String *output, ZQ_Root *argument);
 
   // Accessors.
   KOS_Node_Protocol *get_KOM_current_block() const { return current_block; }

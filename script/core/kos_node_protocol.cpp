@@ -199,6 +199,9 @@ void KOM_Session_Part::KOS_reset_documentation() {
 void KOM_Session_Part::KOS_append_class_name(KOF_C_String) {
   KOS_report_need_to_overload(ZQ_SEL("KOS_append_class_name:"));
 }
+void KOM_Session_Part::KOS_write_contents_with(KOF_String *, ZQ_Root *) {
+  KOS_report_need_to_overload(ZQ_SEL("KOS_write_contents:with:"));
+}
 void KOM_Session_Part::KOS_forget_imports() {
   KOS_report_need_to_overload(ZQ_SEL("KOS_forget_imports"));
 }

@@ -117,6 +117,8 @@ class KOM_Session_Part : public ZQ_Root {
   // Documentation writer: drops its collected entries; its class name.
   virtual void KOS_reset_documentation();
   virtual void KOS_append_class_name(KOF_C_String name);
+  // Documentation writer: the table-of-contents page into the output.
+  virtual void KOS_write_contents_with(KOF_String *output, ZQ_Root *argument);
   // Collection paths: forgets the imports of the last run.
   virtual void KOS_forget_imports();
   // Preprocessor: its own directive block, and the run from the position of

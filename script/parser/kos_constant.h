@@ -56,6 +56,8 @@ class KOS_String_Constant : public KOS_Constant {
   // A pointer at the decoded characters (zero-terminated).
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   KOF_String *get_KOS_decoded_string() const { return KOS_decoded_string; }
+  // The string's value: its contents with the escapes resolved.
+  KOF_String *get_KOS_string_value() const { return KOS_decoded_string; }
 
  protected:
   ~KOS_String_Constant() override;

@@ -1,5 +1,7 @@
 #include "script/parser/kos_expression.h"
 
+#include "script/parser/kos_declaration_statement.h"
+
 #include "script/parser/internal/kos_expression_builder.h"
 #include "script/parser/internal/kos_operator_reducer.h"
 
@@ -152,6 +154,35 @@ void KOS_Expression::write_subnodes(KOF_String *output, void (KOS_Node::*writer)
 }
 
 void KOS_Expression::KOS_write_source_text(KOF_String *output) { write_subnodes(output, &KOS_Node::KOS_write_source_text); }
+
+void KOS_Expression::KOS_write_straight_text(KOF_String *output) {
+  write_subnodes(output, &KOS_Node::KOS_write_straight_text);
+}
+
+namespace {
+
+void expression_collect_declarations(KOS_Expression *expression, KOF_Object_Array *into, uint32_t depth) {
+  if (!expression || depth > KOS_MAXIMUM_NESTING) return;
+  for (uint32_t i = 0; i < expression->KOS_subnodes->length; ++i) {
+    KOS_Node *node = kos_build::node_at(expression->KOS_subnodes, i);
+    if (auto *declaration = dynamic_cast<KOS_Declaration_Statement *>(node)) {
+      into->KOF_object_array_append_element(declaration);
+    } else {
+      expression_collect_declarations(dynamic_cast<KOS_Expression *>(node), into, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+void KOS_Expression::KOS_collect_declarations_into(KOF_Object_Array *declarations) {
+  if (declarations) expression_collect_declarations(this, declarations, 0);
+}
+
+void KOS_Expression::KOS_write_documentation(KOF_String *output) {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+    if (KOS_Node *node = kos_build::node_at(KOS_subnodes, i)) node->KOS_write_documentation(output);
+}
 
 void KOS_Expression::KOS_write_interface_text(KOF_String *output) {
   write_subnodes(output, &KOS_Node::KOS_write_interface_text);

@@ -114,8 +114,12 @@ class KOS_Expression : public KOS_Node {
   KOF_String *KOS_normal_form_string() override;
   KOF_String *get_KOS_normal_form() { return KOS_normal_form_string(); }
   void KOS_write_source_text(KOF_String *output) override;
-  // The subnodes' interface (implementation) texts, spaced as the source
-  // text is.
+  // The subnodes' straight, interface (implementation) texts, spaced as
+  // the source text is.
+  void KOS_write_straight_text(KOF_String *output) override;
+  // The HTML documentation: the subnodes' documentation in order (plain
+  // statements and tokens write none).
+  void KOS_write_documentation(KOF_String *output) override;
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_trace(KOF_String *output) override;
@@ -170,6 +174,10 @@ class KOS_Expression : public KOS_Node {
   void set_KOS_pending_text(KOF_String *text);
   // Searches.
   KOS_Node *KOS_first_nonfiller_subnode();
+  KOS_Node *get_KOS_first_element() { return KOS_first_nonfiller_subnode(); }
+  // Appends the declaration statements among the subnodes (and inside
+  // their groups), in order, to the array.
+  void KOS_collect_declarations_into(KOF_Object_Array *declarations);
   KOS_Node *KOS_last_nonfiller_subnode();
   KOS_Node *KOS_nonfiller_subnode_at(uint32_t n);
   // The node after the first word-like token with this text (from the

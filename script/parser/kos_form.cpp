@@ -28,14 +28,14 @@ const char *const k_form_class_names[KOS_FORM_KIND_COUNT] = {
     "KOS_Attaching_Form",          // 6: while runs its parts once
     "KOS_Switch_Form",             // 7
     "KOS_Struct_Declaration",      // 8
-    "KOS_Function_Definition",     // 9
+    "",                            // 9: "@@function" names its class (KOS_Function_Definition)
     "KOS_Line_Tag_Form",           // 10
     "KOS_Function_Body_Form",      // 11
     "KOS_Array_Brackets",          // 12
     "",                            // 13
     "KOS_Attributes_Form",         // 14
     "KOS_Import_Statement",        // 15
-    "KOS_Class_Forward_Declaration",  // 16
+    "KOS_Class_Forward_Declaration",  // 16: "@@refer"
     "KOS_Enum_Declaration",        // 17
     "KOS_Union_Declaration",       // 18
 };
@@ -85,7 +85,13 @@ uint8_t KOS_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
 
 KOS_Form *KOS_Form::KOS_form_for_kind_prefix_body(uint32_t kind, KOS_Node *prefix, KOS_Node *body,
                                                   KOS_Node_Protocol *parent) {
-  ZQ_Class *cls = KOS_form_class_for_kind(kind);
+  return KOS_form_named_kind_prefix_body_parent(nullptr, kind, prefix, body, parent);
+}
+
+KOS_Form *KOS_Form::KOS_form_named_kind_prefix_body_parent(const char *class_name, uint32_t kind, KOS_Node *prefix,
+                                                        KOS_Node *body, KOS_Node_Protocol *parent) {
+  ZQ_Class *cls = class_name ? KOF_class_from_name(class_name) : nullptr;
+  if (!cls || !cls->KOF_is_subclass_of_class(KOS_Form::KOF_class_record())) cls = KOS_form_class_for_kind(kind);
   auto *form = static_cast<KOS_Form *>(cls->KOF_alloc());
   form->KOS_init_with_parent(parent);
   form->KOS_form_kind = kind;

@@ -22,7 +22,9 @@ enum KOS_Form_Kind : uint32_t {
   KOS_FORM_LINE_TAG = 10,           // "@@line", "@@tag"
   KOS_FORM_FUNCTION_BODY = 11,      // a function header before its brace body
   KOS_FORM_ARRAY_BRACKETS = 12,     // a name before square brackets
-  KOS_FORM_ATTRIBUTES = 14,         // "@@attributes"
+  KOS_FORM_ATTRIBUTES = 14,         // "@@attributes", "@@constant"
+  KOS_FORM_IMPORT = 15,             // "@@depends"
+  KOS_FORM_REFER = 16,              // "@@refer"
   KOS_FORM_ENUM = 17,               // enum
   KOS_FORM_UNION = 18,              // union
   KOS_FORM_KIND_COUNT = 19,
@@ -58,6 +60,11 @@ class KOS_Form : public KOS_Expression {
   // and the body (both adopted) under the parent.
   static KOS_Form *KOS_form_for_kind_prefix_body(uint32_t kind, KOS_Node *prefix, KOS_Node *body,
                                                  KOS_Node_Protocol *parent);
+  // The same with the form's class named (a word whose form has a class
+  // of its own within a kind): the named class when it is loaded, else the
+  // kind's.
+  static KOS_Form *KOS_form_named_kind_prefix_body_parent(const char *class_name, uint32_t kind, KOS_Node *prefix,
+                                                       KOS_Node *body, KOS_Node_Protocol *parent);
   // The class made for a form kind: one set with KOS_set_class_for_form_kind
   // (tests set doubles), else the loaded class of the kind's name, else
   // KOS_Form.

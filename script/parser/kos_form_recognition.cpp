@@ -98,7 +98,10 @@ KOS_Node *KOS_Expression::KOS_try_form_from_head_body_at_body_count(uint32_t pre
   KOF_Object_Array *list = KOS_subnodes;
   for (uint32_t i = at + 1; i < list->length; ++i) list->elements[i - 1] = list->elements[i];
   --list->length;  // the body leaves the list; the form takes it
-  KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, body, this);
+  const bool defined = form_recognition_head_kind(form_recognition_node_at(prefix->KOS_subnodes, 0)) ==
+                           KOS_FORM_FUNCTION_DEFINITION;
+  KOS_Form *form = KOS_Form::KOS_form_named_kind_prefix_body_parent(defined ? "KOS_Function_Definition" : nullptr,
+                                                                    kind, prefix, body, this);
   form->KOS_depth = KOS_depth + 1;
   if (kind == KOS_FORM_FUNCTION_BODY) form->KOS_head_included = 0;
   // In the run's place.

@@ -76,6 +76,13 @@ class KOS_Node : public KOS_Node_Protocol {
   // (the documentation text).
   void KOS_write_straight(KOF_String *output) { KOS_write_straight_text(output); }
   void KOS_write_html(KOF_String *output) { KOS_write_documentation(output); }
+  // The other translator outputs by their names: the interface file, the
+  // Objective-C header (the source text: prototypes and declarations), the
+  // Objective-C source (the implementation text) and the node-tree dump.
+  void KOS_write_interface(KOF_String *output) { KOS_write_interface_text(output); }
+  void KOS_write_objc_header(KOF_String *output) { KOS_write_source_text(output); }
+  void KOS_write_objc_source(KOF_String *output) { KOS_write_implementation_text(output); }
+  void KOS_write_tree_dump(KOF_String *output) { KOS_write_trace(output); }
   // A message no class of the node answers: one line on standard error,
   // and the run goes on.
   virtual void KOS_does_not_recognize_selector(ZQ_Selector selector);

@@ -170,7 +170,7 @@ uint8_t KOS_Operation::KOS_execute_node_with_thread(XBI_Context *thread) {
   return 0;
 }
 
-void KOS_Operation::KOS_write_source_text(KOF_String *output) {
+void KOS_Operation::write_operands(KOF_String *output, void (KOS_Node::*writer)(KOF_String *)) {
   KOS_Node *previous = nullptr;
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
@@ -181,9 +181,20 @@ void KOS_Operation::KOS_write_source_text(KOF_String *output) {
           (after == KOS_SPACING_WORD && before == KOS_SPACING_WORD) || dynamic_cast<KOS_Binary_Operation *>(this))
         output->KOF_append_characters_length(" ", 1);
     }
-    node->KOS_write_source_text(output);
+    (node->*writer)(output);
     previous = node;
   }
+}
+
+void KOS_Operation::KOS_write_source_text(KOF_String *output) { write_operands(output, &KOS_Node::KOS_write_source_text); }
+void KOS_Operation::KOS_write_straight_text(KOF_String *output) {
+  write_operands(output, &KOS_Node::KOS_write_straight_text);
+}
+void KOS_Operation::KOS_write_interface_text(KOF_String *output) {
+  write_operands(output, &KOS_Node::KOS_write_interface_text);
+}
+void KOS_Operation::KOS_write_implementation_text(KOF_String *output) {
+  write_operands(output, &KOS_Node::KOS_write_implementation_text);
 }
 
 // The normal forms of the operands and the operator, one blank between

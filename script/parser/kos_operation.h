@@ -32,7 +32,14 @@ class KOS_Operation : public KOS_Node {
   // translation ("KOF_add_with:"); the bases answer
   // "KOF_needs_binary_operator:".
   virtual KOF_C_String KOS_operation_message_name();
+  // The operands and the operator in the output's kind, one blank
+  // around a binary operator.
   void KOS_write_source_text(KOF_String *output) override;
+  void KOS_write_straight_text(KOF_String *output) override;
+  void KOS_write_interface_text(KOF_String *output) override;
+  void KOS_write_implementation_text(KOF_String *output) override;
+  // Operations document nothing.
+  void KOS_write_documentation(KOF_String *) override {}
   uint32_t get_KOS_operator_position() const { return KOS_operator_position; }
   void set_KOS_operator_position(uint32_t value) { KOS_operator_position = value; }
   uint8_t get_KOS_evaluates_by_subclass() const { return KOS_evaluates_by_subclass; }
@@ -50,6 +57,7 @@ class KOS_Operation : public KOS_Node {
 
  private:
   KOF_String *normal_form = nullptr;  // owned cache
+  void write_operands(KOF_String *output, void (KOS_Node::*writer)(KOF_String *));
 };
 
 class KOS_Binary_Operation : public KOS_Operation {

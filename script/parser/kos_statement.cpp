@@ -77,7 +77,9 @@ struct Statement_Head {
 };
 const Statement_Head k_statement_heads[] = {
     {"return", "KOS_Return_Statement"},      {"typedef", "KOS_Typedef_Declaration"},
-    {"@@line", "KOS_Translation_Statement"}, {"else", "KOS_Else_Form"},
+    {"@@line", "KOS_Translation_Statement"}, {"@@tag", "KOS_Translation_Statement"},
+    {"@@attributes", "KOS_Translation_Statement"}, {"@@constant", "KOS_Translation_Statement"},
+    {"else", "KOS_Else_Form"},
     {"enum", "KOS_Accessor_Synthesizer"},    {"struct", "KOS_Accessor_Synthesizer"},
     {"union", "KOS_Accessor_Synthesizer"},
 };
@@ -86,6 +88,14 @@ const Statement_Head k_statement_heads[] = {
 
 const char *KOS_Statement::KOS_statement_class_name_for_head(KOS_Node *head) {
   if (dynamic_cast<KOS_Type_Identifier *>(head)) return "KOS_Accessor_Synthesizer";
+  // A statement that starts with a line, tag, attributes or constant form
+  // (or an import) carries it for the translator.
+  if (auto *form = dynamic_cast<KOS_Form *>(head)) {
+    const uint32_t kind = form->get_KOS_form_kind();
+    if (kind == KOS_FORM_LINE_TAG || kind == KOS_FORM_ATTRIBUTES || kind == KOS_FORM_IMPORT)
+      return "KOS_Translation_Statement";
+    return nullptr;
+  }
   auto *token = dynamic_cast<KOS_Token *>(head);
   KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
   if (!text) return nullptr;

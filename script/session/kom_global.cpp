@@ -432,4 +432,118 @@ ZQ_Root *KOM_Global::KOM_find_declaration(KOF_String *name) {
   return root_node ? root_node->KOS_find_declaration(name) : nullptr;
 }
 
+// ---- Translator outputs ----
+
+namespace {
+
+const char k_translator_notice[] =
+    "This file was written by the Quorvel script translator from the package\n"
+    "sources named in it. Edit those sources and translate them again: changes\n"
+    "made to this file are lost the next time it is written.";
+
+void translation_append(KOF_String *output, const char *text) {
+  if (output) output->KOF_append_characters_length(text, uint32_t(std::strlen(text)));
+}
+
+void translation_append(KOF_String *output, const KOF_String *text) {
+  if (output && text && text->length) output->KOF_append_characters_length(text->characters, text->length);
+}
+
+// "/* KOM2 [V0.802]<kind> */" and an empty line.
+void translation_banner(KOF_String *output, const char *kind) {
+  translation_append(output, "/* KOM2 [V0.802]");
+  translation_append(output, kind);
+  translation_append(output, " */\n\n");
+}
+
+KOS_Node *translation_root(KOS_Node_Protocol *root) { return dynamic_cast<KOS_Node *>(root); }
+
+// The variables blocks the global class documents, in order.
+template <typename Write>
+void each_global_variables_block(KOS_Node_Protocol *global, Write write) {
+  auto *declaration = dynamic_cast<KOS_Class_Declaration *>(global);
+  KOF_Object_Array *blocks = declaration ? declaration->get_KOS_variables_blocks() : nullptr;
+  if (!blocks) return;
+  for (uint32_t i = 0; i < blocks->length; ++i)
+    if (auto *block = dynamic_cast<KOS_Variables_Block *>(static_cast<ZQ_Root *>(blocks->elements[i]))) write(block);
+}
+
+}  // namespace
+
+KOF_C_String KOM_Global::get_ZQI_proprietary_software_notice() {
+  return KOF_C_String{k_translator_notice, uint32_t(sizeof(k_translator_notice) - 1)};
+}
+
+void KOM_Global::translation_setup(bool set_directive_block) {
+  current_class = global_declaration;
+  current_block = global_declaration;
+  if (set_directive_block) current_directive_block = global_declaration;
+  current_package = nullptr;
+  current_documentation_writer = documentation_writer;
+}
+
+void KOM_Global::translation_done(KOS_Node_Protocol *saved_class) {
+  current_class = saved_class;
+  current_package = nullptr;
+  current_documentation_writer = documentation_writer;
+}
+
+void KOM_Global::KOM_translate_straight(KOF_String *output) {
+  translation_banner(output, " Straight Translation");
+  translation_setup(true);
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_straight(output);
+}
+
+void KOM_Global::KOM_translate_interface(KOF_String *output) {
+  translation_banner(output, " KOI Translation");
+  translation_setup(true);
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_interface_text(output);
+}
+
+void KOM_Global::KOM_translate_objc_header_to(KOF_String *output, KOF_String *guard) {
+  translation_banner(output, " Obj-C Header Translation");
+  const KOF_C_String notice = get_ZQI_proprietary_software_notice();
+  translation_append(output, "/*\n");
+  if (output) output->KOF_append_characters_length(notice.char_c_array, notice.length);
+  translation_append(output, "\n*/\n\n");
+  translation_append(output, "#if !defined(KOM_H_");
+  translation_append(output, guard);
+  translation_append(output, ")\n#define KOM_H_");
+  translation_append(output, guard);
+  translation_append(output, " 1\n\n");
+  KOS_Node_Protocol *saved = current_class;
+  translation_setup(false);
+  each_global_variables_block(global_declaration,
+                              [output](KOS_Variables_Block *block) { block->KOS_write_instance_variable_section(output); });
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_objc_header(output);
+  translation_append(output, "\n#endif\n");
+  translation_done(saved);
+}
+
+void KOM_Global::KOM_translate_objc_source(KOF_String *output) {
+  translation_banner(output, " Obj-C Source Translation");
+  KOS_Node_Protocol *saved = current_class;
+  translation_setup(false);
+  each_global_variables_block(global_declaration,
+                              [output](KOS_Variables_Block *block) { block->KOS_write_variable_statements(output); });
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_objc_source(output);
+  translation_done(saved);
+}
+
+void KOM_Global::KOM_write_html_documentation(KOF_String *output) {
+  KOS_Node_Protocol *saved = current_class;
+  translation_setup(false);
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_html(output);
+  translation_done(saved);
+}
+
+void KOM_Global::KOM_write_node_tree(KOF_String *output) {
+  translation_setup(true);
+  if (KOS_Node *root = translation_root(root_node)) root->KOS_write_tree_dump(output);
+}
+
+void KOM_Global::KOM_write_documentation_contents_with(KOF_String *output, ZQ_Root *argument) {
+  if (documentation_writer) documentation_writer->KOS_write_contents_with(output, argument);
+}
+
 ZQ_DEFINE_CLASS(KOM_Global, KOM_Context_State, {}, {})

@@ -68,7 +68,22 @@ class KOM_Global : public KOM_Context_State {
   XBI_Fault_List *get_KOM_runtime_faults() override;
   ZQ_Root *KOM_find_declaration(KOF_String *name) override;
 
+  // The translator's outputs of the parsed text (translator mode), each
+  // appended to the output: the four source translations open with their
+  // banner line; the header adds the notice comment and the include guard
+  // KOM_H_<guard>, and both Objective-C outputs write the global
+  // variables blocks first. HTML and the node tree are written bare.
+  void KOM_translate_straight(KOF_String *output) override;
+  void KOM_translate_interface(KOF_String *output) override;
+  void KOM_translate_objc_header_to(KOF_String *output, KOF_String *guard) override;
+  void KOM_translate_objc_source(KOF_String *output) override;
+  void KOM_write_html_documentation(KOF_String *output) override;
+  void KOM_write_node_tree(KOF_String *output) override;
+  void KOM_write_documentation_contents_with(KOF_String *output, ZQ_Root *argument) override;
+
   // Class operations.
+  // The maker's notice the header translation carries in its comment.
+  static KOF_C_String get_ZQI_proprietary_software_notice();
   // The one session lock of the process (a foundation lock).
   static KOF_Lock *get_KOM_session_lock();
   static void KOM_set_class_for_part(KOM_Part_Role role, ZQ_Class *cls);
@@ -89,6 +104,10 @@ class KOM_Global : public KOM_Context_State {
   KOS_Node_Protocol *single_root_ = nullptr, *single_body_ = nullptr, *single_statement_ = nullptr;
   uint8_t run_root(XBI_Context *thread);
   void forget_single_statement();
+  // The current-node set-up of the translator outputs; `keep_class` saves
+  // the current class for translation_done.
+  void translation_setup(bool set_directive_block);
+  void translation_done(KOS_Node_Protocol *saved_class);
 };
 
 extern "C" void KOM_global_class_setup(uint32_t mode);

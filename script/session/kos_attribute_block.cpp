@@ -9,6 +9,7 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
+#include "script/session/kos_translation_forms.h"
 
 #include <cstring>
 #include <vector>
@@ -480,7 +481,9 @@ void KOS_Attributed_Block::KOS_block_closed() {
     // "@@attributes (...)" as a statement of its own or the form itself.
     KOS_Node *form_node = node;
     if (auto *statement = dynamic_cast<KOS_Statement *>(node)) form_node = statement->KOS_first_nonfiller_subnode();
-    if (auto *form = dynamic_cast<KOS_Form *>(form_node); form && form->KOS_form_kind == KOS_FORM_ATTRIBUTES) {
+    // "@@attributes" lists only: "@@constant" literals share their kind.
+    if (auto *form = dynamic_cast<KOS_Form *>(form_node);
+        form && form->KOS_form_kind == KOS_FORM_ATTRIBUTES && !dynamic_cast<KOS_Literal_Translation *>(form)) {
       ZQ_Ref<KOS_Attribute_Block> list(KOS_Attribute_Block::KOS_attribute_block_from_group_parent(form->get_KOS_body(), this));
       KOS_merge_attribute_list(list.get());
       continue;
@@ -528,6 +531,9 @@ void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
                        header ? ZQ_SEL("KOS_write_objc_header:") : ZQ_SEL("KOS_write_objc_source:"));
     return;
   }
+  // The block is the context's current block while its body writes.
+  KOS_Node_Protocol *saved_block = KOS_context ? KOS_context->current_block : nullptr;
+  if (KOS_context) KOS_context->current_block = this;
   KOS_Node *previous = nullptr;
   for (uint32_t i = 0; i < KOS_body->length; ++i) {
     auto *node = dynamic_cast<KOS_Node *>(KOS_body->elements[i]);
@@ -542,6 +548,7 @@ void KOS_Attributed_Block::write_body(KOF_String *output, bool header) {
     else node->KOS_write_implementation_text(output);
     previous = node;
   }
+  if (KOS_context) KOS_context->current_block = saved_block;
 }
 
 void KOS_Attributed_Block::KOS_write_interface_text(KOF_String *output) {

@@ -169,6 +169,8 @@ class KOS_Attributed_Block : public KOS_Directive_Block {
   // Private blocks write nothing in the interface and header.
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_objc_header_text(KOF_String *output);
+  // The Objective-C header translation is this node's source text.
+  void KOS_write_source_text(KOF_String *output) override { KOS_write_objc_header_text(output); }
   void KOS_write_implementation_text(KOF_String *output) override;
 
  protected:

@@ -47,6 +47,8 @@ class KOS_Documentation_Block : public KOS_Block {
   // a conditional section. HTML: the raw body.
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_objc_header_text(KOF_String *output);
+  // The Objective-C header translation is this node's source text.
+  void KOS_write_source_text(KOF_String *output) override { KOS_write_objc_header_text(output); }
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
   KOS_Attribute_Block *get_KOS_attribute_block() const { return attribute_block; }

@@ -118,6 +118,8 @@ class KOS_Method_Declaration : public KOS_Statement {
   // HTML documentation and its index entry.
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_objc_header_text(KOF_String *output);
+  // The Objective-C header translation is this node's source text.
+  void KOS_write_source_text(KOF_String *output) override { KOS_write_objc_header_text(output); }
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
   void KOS_write_html_index_entry(KOF_String *output);

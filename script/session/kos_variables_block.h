@@ -36,6 +36,8 @@ class KOS_Accessor_Synthesizer : public KOS_Type_Root_Declaration {
   // The header ("extern " at file level; nothing for a static or private
   // declaration), source ("static " for a private file-level one) and HTML.
   void KOS_write_objc_header_text(KOF_String *output);
+  // The Objective-C header translation is this node's source text.
+  void KOS_write_source_text(KOF_String *output) override { KOS_write_objc_header_text(output); }
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
   // The rows of the variables' table, row number n.
@@ -83,6 +85,8 @@ class KOS_Variables_Block : public KOS_Directive_Block {
   void KOS_write_variable_table(KOF_String *output);
   void KOS_write_interface_text(KOF_String *output) override;
   void KOS_write_objc_header_text(KOF_String *) {}
+  // Nothing in the Objective-C header (its section comes with its class).
+  void KOS_write_source_text(KOF_String *) override {}
   void KOS_write_implementation_text(KOF_String *output) override;
   void KOS_write_documentation(KOF_String *output) override;
 

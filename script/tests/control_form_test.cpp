@@ -168,6 +168,11 @@ KOS_Node *find_form(KOM_Global *g, uint32_t kind) {
   for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i) {
     auto *form = dynamic_cast<KOS_Form *>(body->KOS_subnodes->elements[i]);
     if (form && form->get_KOS_form_kind() == kind) return form;
+    // A directive form heads its statement.
+    auto *statement = dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[i]);
+    form = statement && statement->KOS_subnodes->length ? dynamic_cast<KOS_Form *>(statement->KOS_subnodes->elements[0])
+                                                        : nullptr;
+    if (form && form->get_KOS_form_kind() == kind) return form;
   }
   return nullptr;
 }

@@ -402,26 +402,21 @@ TEST(Scopes, IdentifiersBindToDeclarationsAndTheirFrame) {
 
 namespace {
 
-// The statement factory: a head whose class is not loaded stands in with a
-// plain statement that reports it needs overloading; termination modes.
+// The statement factory: a head picks its statement's class ("@@line"
+// the translation statement, which carries its form and runs as nothing);
+// termination modes.
 TEST(Statements, FactoryAndTerminationModes) {
   Context c;
-  KOF_Console *console = KOF_Console::get_KOF_shared_console();
-  struct Head {
-    const char *text, *class_name;
-  } heads[] = {{"@@line 12;", "KOS_Translation_Statement"}};
-  for (const Head &h : heads) {
-    const uint32_t reports = console->message_count;
-    EXPECT_FALSE(c.compile(h.text)) << h.text;
-    EXPECT_GT(console->message_count, reports) << h.text;
+  {
+    ASSERT_TRUE(c.compile("@@line (12);"));
     auto *root = dynamic_cast<KOS_Expression *>(c.g->root_node);
     auto *body = dynamic_cast<KOS_Expression *>(root->KOS_subnodes->elements[0]);
     auto *statement = body->KOS_subnodes->length ? dynamic_cast<KOS_Statement *>(body->KOS_subnodes->elements[0]) : nullptr;
-    ASSERT_NE(statement, nullptr) << h.text;
-    EXPECT_STREQ(statement->KOS_missing_class_name, h.class_name) << h.text;
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->get_KOF_class()->name, "KOS_Translation_Statement");
+    EXPECT_EQ(statement->KOS_missing_class_name, nullptr);
     RTK_Register r{};
-    EXPECT_FALSE(c.evaluate(&r)) << h.text;  // the stand-in never runs
-    EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ERROR)) << h.text;
+    EXPECT_TRUE(c.evaluate(&r));
   }
   struct Case {
     const char *text;

@@ -53,7 +53,8 @@ std::string report(const char *selector, const char *class_name) {
 TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
   ZQ_Ref<KOS_Import_Interface> import((new KOS_Import_Interface)->KOS_init_with_context(nullptr));
   ZQ_Ref<KOS_Package_Interface> package((new KOS_Package_Interface)->KOS_init_with_context(nullptr));
-  ZQ_Ref<KOM_Global> context((new KOM_Global)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
+  // The state base: the context's outputs are its class's to write.
+  ZQ_Ref<KOM_Context_State> context((new KOM_Context_State)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
   ZQ_Ref<KOF_String> text(KOF_new_string("@@class (public) A : ZQ_Root @@end"));
   ZQ_Ref<KOF_String> output(KOF_new_string(""));
   uint8_t answer = 1;
@@ -66,14 +67,16 @@ TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
        report("KOS_import_content_string:", "KOS_Import_Interface")},
       {[&] { answer = package->KOS_parse_head(text.get()); }, report("KOS_parse_head:", "KOS_Package_Interface")},
       {[&] { answer = package->KOS_register_package(); }, report("KOS_register_package", "KOS_Package_Interface")},
-      {[&] { context->KOM_translate_straight(output.get()); }, report("KOM_translate_straight:", "KOM_Global")},
-      {[&] { context->KOM_translate_interface(output.get()); }, report("KOM_translate_interface:", "KOM_Global")},
+      {[&] { context->KOM_translate_straight(output.get()); }, report("KOM_translate_straight:", "KOM_Context_State")},
+      {[&] { context->KOM_translate_interface(output.get()); }, report("KOM_translate_interface:", "KOM_Context_State")},
       {[&] { context->KOM_translate_objc_header_to(output.get(), text.get()); },
-       report("KOM_translate_objc_header:to:", "KOM_Global")},
-      {[&] { context->KOM_translate_objc_source(output.get()); }, report("KOM_translate_objc_source:", "KOM_Global")},
+       report("KOM_translate_objc_header:to:", "KOM_Context_State")},
+      {[&] { context->KOM_translate_objc_source(output.get()); }, report("KOM_translate_objc_source:", "KOM_Context_State")},
       {[&] { context->KOM_write_html_documentation(output.get()); },
-       report("KOM_write_html_documentation:", "KOM_Global")},
-      {[&] { context->KOM_write_node_tree(output.get()); }, report("KOM_write_node_tree:", "KOM_Global")},
+       report("KOM_write_html_documentation:", "KOM_Context_State")},
+      {[&] { context->KOM_write_node_tree(output.get()); }, report("KOM_write_node_tree:", "KOM_Context_State")},
+      {[&] { context->KOM_write_documentation_contents_with(output.get(), text.get()); },
+       report("KOM_write_documentation_contents:with:", "KOM_Context_State")},
   };
   for (const Case &c : cases) {
     answer = 2;

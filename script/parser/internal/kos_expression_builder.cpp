@@ -443,7 +443,8 @@ class Builder {
     const std::vector<Item> &before = frames_[frames_.size() - 2].pending;
     const bool arguments = !frame.for_header && !before.empty() &&
                            dynamic_cast<KOS_Common_Identifier *>(before.back().node);
-    // The group of "@@attributes", "@@line" and "@@tag" is kept as written.
+    // The group of "@@attributes", "@@constant", "@@refer", "@@depends",
+    // "@@line" and "@@tag" is kept as written.
     const bool directive = !frame.for_header && before.size() == 1 && directive_form_kind(before.back().node);
     const bool reduced = directive    ? true
                          : arguments ? reduce_arguments(frame.pending, frame.container, context_)
@@ -643,13 +644,23 @@ class Builder {
     return token && token->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
   }
 
-  // The form kind of "@@attributes", "@@line" and "@@tag"; 0 for any
+  // The form kind of "@@attributes", "@@constant", "@@refer", "@@depends",
+  // "@@line" and "@@tag"; 0 for any
   // other node.
   static uint32_t directive_form_kind(KOS_Node *word) {
     if (!dynamic_cast<KOS_Reserved_Word *>(word)) return KOS_FORM_NONE;
-    if (word_is(word, "@@attributes")) return KOS_FORM_ATTRIBUTES;
+    if (word_is(word, "@@attributes") || word_is(word, "@@constant")) return KOS_FORM_ATTRIBUTES;
     if (word_is(word, "@@line") || word_is(word, "@@tag")) return KOS_FORM_LINE_TAG;
+    if (word_is(word, "@@refer")) return KOS_FORM_REFER;
+    if (word_is(word, "@@depends")) return KOS_FORM_IMPORT;
     return KOS_FORM_NONE;
+  }
+
+  // The class of a directive word's form where its kind's class is not
+  // the one ("@@constant" and "@@attributes" share a kind); nil otherwise.
+  static const char *directive_form_class(KOS_Node *word) {
+    if (word_is(word, "@@constant")) return "KOS_Literal_Translation";
+    return nullptr;
   }
 
   // "if", "for", "while" or "switch" before the group just closed: the
@@ -680,8 +691,16 @@ class Builder {
     prefix->KOS_source_start = word->KOS_source_start;
     prefix->KOS_source_length = word->KOS_source_length;
     KOS_Node *group = pending[1].node;
+    const uint32_t group_height = pending[1].height;
     pending.clear();
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, group, frame.container);
+    KOS_Form *form =
+        KOS_Form::KOS_form_named_kind_prefix_body_parent(directive_form_class(word), kind, prefix, group, frame.container);
+    if (!takes_body) {
+      // A directive form is the head of its statement, which carries it
+      // into the translator's outputs.
+      pending.push_back(Item{form, group_height + 1});
+      return form->KOS_finish_form() || (context_ && context_->continue_after_syntax_faults) ? 1 : -1;
+    }
     if (!dynamic_cast<KOS_Attaching_Form *>(form)) return deliver(frame, form) ? 1 : -1;
     return await(frame, form, false) ? 1 : -1;
   }
@@ -967,7 +986,11 @@ class Builder {
     if (kind == KOS_FORM_FUNCTION_DEFINITION && typed_head && prefix->KOS_subnodes->length > 1 && last &&
         last->get_KOS_form_kind() == KOS_FORM_FUNCTION_CALL)
       kind = KOS_FORM_FUNCTION_BODY;
-    KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(kind, prefix, block, outer.container);
+    // "@@function" makes a function definition; any other head stays on
+    // the form base, which refuses to run.
+    const char *named = kind == KOS_FORM_FUNCTION_DEFINITION && word_is(head, "@@function") ? "KOS_Function_Definition"
+                                                                                           : nullptr;
+    KOS_Form *form = KOS_Form::KOS_form_named_kind_prefix_body_parent(named, kind, prefix, block, outer.container);
     if (!deliver(outer, form)) return false;
     if (!form->KOS_finish_form() && !(context_ && context_->continue_after_syntax_faults)) return false;
     if (kind == KOS_FORM_STRUCT || kind == KOS_FORM_UNION) {
