@@ -129,6 +129,7 @@
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/documents/hk_event_action_relay.h"
+#include "engine/documents/hk_canvas_view.h"
 
 #include <mutex>
 
@@ -281,6 +282,7 @@ const Setup k_setups[] = {
     {EX_palette_class_setup},
     {nullptr, EX_palette_edit_class_setup},
     {HK_event_action_relay_class_setup},
+    {HK_canvas_view_class_setup},
 };
 
 }  // namespace

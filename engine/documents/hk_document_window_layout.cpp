@@ -111,7 +111,6 @@ KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_
                                                                                              backing, is_defer);
 }
 
-ZQ_DEFINE_CLASS(HKFN_NSView, HK_Graphic_View, {}, {})
 
 // ---- Layout ----
 
@@ -167,6 +166,7 @@ void HK_Document_Window_Layout::forget_template_window(HKFN_Graphic_Document_UI 
 void HK_Document_Window_Layout::load_window_template(uint32_t number) {
   static const bool registered = [] {
     KOT_register_layout_view_class(HKFN_NSView::KOF_class_record());
+    KOT_register_layout_view_class(HKWN_Control_View::KOF_class_record());
     KOT_register_layout_window_class(HKFN_Graphic_Document_Window::KOF_class_record());
     return true;
   }();

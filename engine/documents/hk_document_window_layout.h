@@ -11,7 +11,7 @@
 #pragma once
 
 #include "engine/documents/hk_document_interfaces.h"
-#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_canvas_view.h"
 #include "toolkit/kit/koi_window.h"
 
 class KOI_View;
@@ -74,11 +74,6 @@ class HKFN_Graphic_Document_Window : public KOT_Platform_Window {
   uint32_t get_HKFN_backing_type() const { return backing_type; }
   uint8_t get_HKFN_is_zoom_enabled() const { return is_zoom_enabled; }
   void set_HKFN_is_zoom_enabled(uint8_t flag) { is_zoom_enabled = flag ? 1 : 0; }
-};
-
-// The page view of a document window: the graphic view itself.
-class HKFN_NSView : public HK_Graphic_View {
-  ZQ_DECLARE_CLASS(HKFN_NSView)
 };
 
 class HK_Document_Window_Layout : public HK_Window_Layout_Interface {
