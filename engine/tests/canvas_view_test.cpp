@@ -360,7 +360,9 @@ TEST(CanvasView, ContextMenuItemsCarryTheCanvasActionOfTheirKey) {
     SCOPED_TRACE(rows[i].first);
     ZQ_Selector action = menu->HK_item_at(i + 1)->get_HK_action();
     EXPECT_EQ(action, rows[i].second ? KOF_selector_from_name(rows[i].second) : nullptr);
-    if (action) EXPECT_TRUE(canvas->KOF_responds_to_selector(action));
+    if (action) {
+      EXPECT_TRUE(canvas->KOF_responds_to_selector(action));
+    }
   }
 }
 
