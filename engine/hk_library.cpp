@@ -130,6 +130,7 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_canvas_view.h"
+#include "engine/documents/hk_document_window_controller.h"
 
 #include <mutex>
 
@@ -283,6 +284,7 @@ const Setup k_setups[] = {
     {nullptr, EX_palette_edit_class_setup},
     {HK_event_action_relay_class_setup},
     {HK_canvas_view_class_setup},
+    {HK_document_window_controller_class_setup},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -93,14 +94,6 @@ KOI_Scroll_View *layout_scroll_view(KOI_View *super, KOT_Rectangle frame, uint32
 
 // ---- Controls holder, window, page view ----
 
-ZQ_DEFINE_CLASS(HKFN_Graphic_Document_UI, ZQ_Root, {}, {})
-
-HKFN_Graphic_Document_UI *HKFN_Graphic_Document_UI::KOT_init_with_document(ZQ_Root *owner_document) {
-  if (!ZQ_Root::KOF_init()) return nullptr;
-  document = owner_document;
-  return this;
-}
-
 ZQ_DEFINE_CLASS(HKFN_Graphic_Document_Window, KOT_Platform_Window, {}, {})
 
 KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
@@ -131,7 +124,8 @@ uint8_t HK_Document_Window_Layout::HK_is_local_user() {
 
 HKFN_Graphic_Document_UI *HK_Document_Window_Layout::new_controls() {
   ZQ_RELEASE(controls);
-  controls = (new HKFN_Graphic_Document_UI)->KOT_init_with_document(document);
+  controls = static_cast<HKFN_Graphic_Document_UI *>(
+      (new HKFN_Graphic_Document_UI)->KOT_init_with_document(dynamic_cast<KOT_Document *>(document)));
   return controls;
 }
 
