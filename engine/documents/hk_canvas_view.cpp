@@ -60,7 +60,7 @@ struct Canvas_Action_Table {
   std::array<ZQ_Selector, HKFN_CANVAS_ACTION_COUNT> validators{};
 };
 
-const Canvas_Action_Table &canvas_action_table() {
+const Canvas_Action_Table &HKFN_canvas_action_table() {
   static const Canvas_Action_Table table = [] {
     Canvas_Action_Table made;
     std::array<uint32_t, HKFN_CANVAS_ACTION_COUNT> order{};
@@ -125,7 +125,7 @@ ZQ_DEFINE_CLASS(HKWN_Control_View, HK_Graphic_View, {}, {})
 
 // Interface files make both views by class name.
 extern "C" void HK_canvas_view_class_setup(int32_t) {
-  (void)canvas_action_table();
+  (void)HKFN_canvas_action_table();
   KOT_register_layout_view_class(HKFN_NSView::KOF_class_record());
   KOT_register_layout_view_class(HKWN_Control_View::KOF_class_record());
 }
@@ -134,22 +134,22 @@ extern "C" void HK_canvas_view_class_setup(int32_t) {
 
 HKFN_NSView *HKFN_NSView::KOF_init() {
   if (!HK_Graphic_View::KOF_init()) return nullptr;
-  undo_manager = nullptr;
-  (void)canvas_action_table();
+  HKFN_undo_manager = nullptr;
+  (void)HKFN_canvas_action_table();
   return this;
 }
 
 HKFN_NSView *HKFN_NSView::KOI_init_with_frame(KOT_Rectangle frame) {
   if (!HK_Graphic_View::KOI_init_with_frame(frame)) return nullptr;
-  undo_manager = nullptr;
-  (void)canvas_action_table();
+  HKFN_undo_manager = nullptr;
+  (void)HKFN_canvas_action_table();
   return this;
 }
 
-HKFN_NSView::~HKFN_NSView() { ZQ_RELEASE(undo_manager); }
+HKFN_NSView::~HKFN_NSView() { ZQ_RELEASE(HKFN_undo_manager); }
 
 uint32_t HKFN_NSView::HKFN_canvas_action_position(ZQ_Selector action) {
-  const Canvas_Action_Table &table = canvas_action_table();
+  const Canvas_Action_Table &table = HKFN_canvas_action_table();
   auto found = std::lower_bound(table.sorted.begin(), table.sorted.end(), action,
                                 [](ZQ_Selector a, ZQ_Selector b) { return std::less<>()(a, b); });
   if (!action || found == table.sorted.end() || *found != action) return HKFN_CANVAS_ACTION_COUNT;
@@ -157,7 +157,7 @@ uint32_t HKFN_NSView::HKFN_canvas_action_position(ZQ_Selector action) {
 }
 
 ZQ_Selector HKFN_NSView::HKFN_canvas_validator_at(uint32_t position) {
-  return position < HKFN_CANVAS_ACTION_COUNT ? canvas_action_table().validators[position] : nullptr;
+  return position < HKFN_CANVAS_ACTION_COUNT ? HKFN_canvas_action_table().validators[position] : nullptr;
 }
 
 ZQ_Root *HKFN_NSView::get_HKFN_layer_commands() {
@@ -217,11 +217,11 @@ void HKFN_NSView::HKFN_make_legend(ZQ_Root *) { send_to_commands("HK_make_legend
 void HKFN_NSView::HKFN_make_trends(ZQ_Root *) { send_to_commands("HK_make_trends"); }
 
 HK_Undo_Manager *HKFN_NSView::undoManager() {
-  if (undo_manager) return undo_manager;
+  if (HKFN_undo_manager) return HKFN_undo_manager;
   KOT_Page_Layer *page = canvas_page_layer(this);
   if (!page) return nullptr;
-  undo_manager = (new HK_Undo_Manager)->init_HK_with_page_layer(page);
-  return undo_manager;
+  HKFN_undo_manager = (new HK_Undo_Manager)->init_HK_with_layer_manager(page);
+  return HKFN_undo_manager;
 }
 
 namespace {
@@ -322,15 +322,15 @@ void HKFN_NSView::HK_toggle_scrolling(ZQ_Root *) {
 
 HKWN_Control_View *HKWN_Control_View::KOI_init_with_frame(KOT_Rectangle frame) {
   if (!HK_Graphic_View::KOI_init_with_frame(frame)) return nullptr;
-  ZQ_RELEASE(view_master_kept);
-  view_master_kept = static_cast<HK_Graphic_View_Master *>((new HK_Graphic_View_Master)->KOF_init());
-  view_master_kept->KOT_make_layers();
-  set_KOT_hosted_layer(view_master_kept);
+  ZQ_RELEASE(HKWN_view_master);
+  HKWN_view_master = static_cast<HK_Graphic_View_Master *>((new HK_Graphic_View_Master)->KOF_init());
+  HKWN_view_master->KOT_make_layers();
+  set_KOT_hosted_layer(HKWN_view_master);
   return this;
 }
 
 void HKWN_Control_View::set_HKWN_view_master(HK_Graphic_View_Master *master) {
-  ZQ_assign_retained(view_master_kept, master);
+  ZQ_assign_retained(HKWN_view_master, master);
 }
 
-HKWN_Control_View::~HKWN_Control_View() { ZQ_RELEASE(view_master_kept); }
+HKWN_Control_View::~HKWN_Control_View() { ZQ_RELEASE(HKWN_view_master); }

@@ -51,7 +51,7 @@ constexpr uint32_t HKFN_FORWARD_DELETE_CHARACTER = 0xF728;
 class HKFN_NSView : public HK_Graphic_View {
   ZQ_DECLARE_CLASS(HKFN_NSView)
 
-  HK_Undo_Manager *undo_manager = nullptr;  // owned; made on the first request
+  HK_Undo_Manager *HKFN_undo_manager = nullptr;  // owned; made on the first request
 
   HKFN_NSView *KOF_init() override;
   HKFN_NSView *KOI_init_with_frame(KOT_Rectangle frame) override;
@@ -91,7 +91,7 @@ class HKFN_NSView : public HK_Graphic_View {
   // one made for the page layer and kept; nil, making nothing, without a
   // page layer.
   HK_Undo_Manager *undoManager();
-  HK_Undo_Manager *get_HKFN_undo_manager() const { return undo_manager; }
+  HK_Undo_Manager *get_HKFN_undo_manager() const { return HKFN_undo_manager; }
 
   // One step back or forward in the root layer's history; nothing at the
   // end of the history.
@@ -149,11 +149,11 @@ class HKFN_NSView : public HK_Graphic_View {
 class HKWN_Control_View : public HK_Graphic_View {
   ZQ_DECLARE_CLASS(HKWN_Control_View)
 
-  HK_Graphic_View_Master *view_master_kept = nullptr;  // owned
+  HK_Graphic_View_Master *HKWN_view_master = nullptr;  // owned
 
   // The base's, then a new view master with its layers, hosted.
   HKWN_Control_View *KOI_init_with_frame(KOT_Rectangle frame) override;
-  HK_Graphic_View_Master *get_HKWN_view_master() const { return view_master_kept; }
+  HK_Graphic_View_Master *get_HKWN_view_master() const { return HKWN_view_master; }
   void set_HKWN_view_master(HK_Graphic_View_Master *master);
 
  protected:

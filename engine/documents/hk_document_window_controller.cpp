@@ -23,6 +23,7 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_image_drawing_view.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_selector_panels.h"
@@ -123,6 +124,13 @@ uint32_t ui_matrix_selected(ZQ_Root *outlet) {
   return matrix->get_KOI_2D_length().index_1 > 1 ? at.index_1 : at.index_2;
 }
 
+// The value with at most the decimals, trailing zeros dropped.
+std::string KOF_pretty_format_double(double value, uint32_t decimals) {
+  char digits[32];
+  KOF_double_to_fixed_text(digits, decimals, value);
+  return digits;
+}
+
 // The class string shown for no deep layer.
 std::atomic<KOF_String *> hkfn_none_string{nullptr};
 
@@ -205,42 +213,42 @@ HKFN_Graphic_Document_UI *HKFN_Graphic_Document_UI::KOT_init_with_document(KOT_D
 }
 
 void HKFN_Graphic_Document_UI::make_deep_layer_image(KOT_User_Facility *facility) {
-  if (deep_layer_image) return;
-  deep_layer_image = static_cast<HK_Image_Representation *>((new HK_Image_Representation)->KOT_init_with_user_facility(facility));
+  if (HKFN_deep_layer_image) return;
+  HKFN_deep_layer_image = static_cast<HK_Image_Representation *>((new HK_Image_Representation)->KOT_init_with_user_facility(facility));
 }
 
 HKFN_Graphic_Document_UI::~HKFN_Graphic_Document_UI() {
-  ZQ_RELEASE(deep_layer_image);
-  ZQ_RELEASE(graphic_selector);
-  ZQ_RELEASE(graphic_navigator);
-  ZQ_RELEASE(status_bar);
-  ZQ_RELEASE(splitview_delegate);
+  ZQ_RELEASE(HKFN_deep_layer_image);
+  ZQ_RELEASE(HKFN_graphic_selector);
+  ZQ_RELEASE(HKFN_graphic_navigator);
+  ZQ_RELEASE(HKFN_status_bar);
+  ZQ_RELEASE(HKFN_splitview_delegate);
 }
 
 void HKFN_Graphic_Document_UI::clear_control_outlets() {
-  magnify_PUB = does_draw_grid_button = grid_enabled_button = nullptr;
-  crosshair_type_1_button = crosshair_type_2_button = crosshair_type_3_button = nullptr;
-  is_palette_button = copy_service_export_type_PUB = tools_PUB = nullptr;
-  page_view_focused_editor_button = page_view_layout_editor_button = nullptr;
-  coordinate_magnifier_editor_button = coordinate_editor_button = nullptr;
-  deep_layer_view = deep_layer_slider = deep_layer_stepper = nullptr;
-  deep_layer_index_field = deep_layer_maximum_field = deep_layer_title_field = deep_layer_matrix = nullptr;
+  HKFN_magnify_PUB = HKFN_does_draw_grid_button = HKFN_grid_enabled_button = nullptr;
+  HKFN_crosshair_type_1_button = HKFN_crosshair_type_2_button = HKFN_crosshair_type_3_button = nullptr;
+  HKFN_is_palette_button = HKFN_copy_service_export_type_PUB = HKFN_tools_PUB = nullptr;
+  HKFN_page_view_focused_editor_button = HKFN_page_view_layout_editor_button = nullptr;
+  HKFN_coordinate_magnifier_editor_button = HKFN_coordinate_editor_button = nullptr;
+  HKFN_deep_layer_view = HKFN_deep_layer_slider = HKFN_deep_layer_stepper = nullptr;
+  HKFN_deep_layer_index_field = HKFN_deep_layer_maximum_field = HKFN_deep_layer_title_field = HKFN_deep_layer_matrix = nullptr;
 }
 
 void HKFN_Graphic_Document_UI::set_KOTN_document(ZQ_Root *value) {
   KOTN_Document_UI::set_KOTN_document(dynamic_cast<KOT_Document *>(value));
 }
 
-void HKFN_Graphic_Document_UI::set_HKFN_graphic_selector(ZQ_Root *value) { ZQ_assign_retained(graphic_selector, value); }
+void HKFN_Graphic_Document_UI::set_HKFN_graphic_selector(ZQ_Root *value) { ZQ_assign_retained(HKFN_graphic_selector, value); }
 void HKFN_Graphic_Document_UI::set_HKFN_graphic_navigator(ZQ_Root *value) {
-  ZQ_assign_retained(graphic_navigator, value);
+  ZQ_assign_retained(HKFN_graphic_navigator, value);
 }
-void HKFN_Graphic_Document_UI::set_HKFN_status_bar(ZQ_Root *value) { ZQ_assign_retained(status_bar, value); }
+void HKFN_Graphic_Document_UI::set_HKFN_status_bar(ZQ_Root *value) { ZQ_assign_retained(HKFN_status_bar, value); }
 void HKFN_Graphic_Document_UI::set_HKFN_splitview_delegate(ZQ_Root *value) {
-  ZQ_assign_retained(splitview_delegate, value);
+  ZQ_assign_retained(HKFN_splitview_delegate, value);
 }
 void HKFN_Graphic_Document_UI::set_HKFN_deep_layer_image(HK_Image_Representation *value) {
-  ZQ_assign_retained(deep_layer_image, value);
+  ZQ_assign_retained(HKFN_deep_layer_image, value);
 }
 
 // ---- The page's edit state ----
@@ -296,30 +304,36 @@ ZQ_Root *HKFN_Graphic_Document_UI::inspector_controller() {
 
 void HKFN_Graphic_Document_UI::KOTN_connect_controls() {
   KOTN_awake_from_interface();
-  ui_connect(magnify_PUB, this, "HKFN_magnify_selected:");
-  if (does_draw_grid_button) {
-    ui_connect(does_draw_grid_button, this, "HKFN_does_draw_grid_changed:");
-    ui_connect(grid_enabled_button, this, "HKFN_grid_enabled_changed:");
-    ui_connect(crosshair_type_1_button, this, "HKFN_crosshair_changed:");
-    ui_connect(crosshair_type_2_button, this, "HKFN_crosshair_changed:");
-    ui_connect(crosshair_type_3_button, this, "HKFN_crosshair_changed:");
-    ui_connect(is_palette_button, this, "HKFN_is_palette_changed:");
+  ui_connect(HKFN_magnify_PUB, this, "HKFN_magnify_selected:");
+  if (HKFN_does_draw_grid_button) {
+    ui_connect(HKFN_does_draw_grid_button, this, "HKFN_does_draw_grid_changed:");
+    ui_connect(HKFN_grid_enabled_button, this, "HKFN_grid_enabled_changed:");
+    ui_connect(HKFN_crosshair_type_1_button, this, "HKFN_crosshair_changed:");
+    ui_connect(HKFN_crosshair_type_2_button, this, "HKFN_crosshair_changed:");
+    ui_connect(HKFN_crosshair_type_3_button, this, "HKFN_crosshair_changed:");
+    ui_connect(HKFN_is_palette_button, this, "HKFN_is_palette_changed:");
   }
-  ui_connect(page_view_focused_editor_button, this, "HKFN_forward_page_view_focused_editor:");
-  ui_connect(page_view_layout_editor_button, this, "HKFN_forward_page_view_layout_editor:");
-  ui_connect(coordinate_magnifier_editor_button, this, "HKFN_forward_coordinate_magnifier_editor:");
-  ui_connect(coordinate_editor_button, this, "HKFN_forward_coordinate_editor:");
-  if (deep_layer_slider) {
-    ui_connect(deep_layer_slider, this, "HKFN_deep_layer_index_changed:");
-    ui_connect(deep_layer_stepper, this, "HKFN_deep_layer_index_changed:");
-    ui_connect(deep_layer_index_field, this, "HKFN_deep_layer_index_changed:");
-    ui_connect(deep_layer_matrix, this, "HKFN_deep_layer_matrix_changed:");
-    ui_do(deep_layer_view, "set_KOT_does_draw_from_source:", uint8_t(1));
-    ui_do(deep_layer_view, "set_KOT_drawing_source:", static_cast<ZQ_Root *>(this));
-    ui_enable(deep_layer_slider, 1);
-    ui_enable(deep_layer_stepper, 1);
+  ui_connect(HKFN_page_view_focused_editor_button, this, "HKFN_forward_page_view_focused_editor:");
+  ui_connect(HKFN_page_view_layout_editor_button, this, "HKFN_forward_page_view_layout_editor:");
+  ui_connect(HKFN_coordinate_magnifier_editor_button, this, "HKFN_forward_coordinate_magnifier_editor:");
+  ui_connect(HKFN_coordinate_editor_button, this, "HKFN_forward_coordinate_editor:");
+  if (HKFN_deep_layer_slider) {
+    ui_connect(HKFN_deep_layer_slider, this, "HKFN_deep_layer_index_changed:");
+    ui_connect(HKFN_deep_layer_stepper, this, "HKFN_deep_layer_index_changed:");
+    ui_connect(HKFN_deep_layer_index_field, this, "HKFN_deep_layer_index_changed:");
+    ui_connect(HKFN_deep_layer_matrix, this, "HKFN_deep_layer_matrix_changed:");
+    // The preview draws from the controller: an image drawing view shows
+    // any other object through its HK_draw_pdf_data:.
+    if (auto *preview = dynamic_cast<KOT_Image_Drawing_View *>(HKFN_deep_layer_view)) {
+      preview->KOT_show_object(this);
+    } else {
+      ui_do(HKFN_deep_layer_view, "set_KOT_does_draw_from_source:", uint8_t(1));
+      ui_do(HKFN_deep_layer_view, "set_KOT_drawing_source:", static_cast<ZQ_Root *>(this));
+    }
+    ui_enable(HKFN_deep_layer_slider, 1);
+    ui_enable(HKFN_deep_layer_stepper, 1);
   }
-  if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(copy_service_export_type_PUB)) {
+  if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(HKFN_copy_service_export_type_PUB)) {
     ui_connect(pop_up, this, "HKFN_copy_service_export_type_selected:");
     uint32_t type = 0;
     KOT_send_for(get_HKFN_page_layer(), "get_KOT_copy_service_export_type", 'I', &type);
@@ -327,17 +341,17 @@ void HKFN_Graphic_Document_UI::KOTN_connect_controls() {
     pop_up->KOI_select_item_at_index(type == 0 ? 0 : type - 1);
   }
   // The window's panels become the document's.
-  ui_do(document, "set_HK_shared_selector:", graphic_selector);
-  ui_do(document, "set_HK_shared_navigator:", graphic_navigator);
-  ui_do(document, "set_HK_status_bar:", status_bar);
-  auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(graphic_navigator);
+  ui_do(document, "set_HK_shared_selector:", HKFN_graphic_selector);
+  ui_do(document, "set_HK_shared_navigator:", HKFN_graphic_navigator);
+  ui_do(document, "set_HK_status_bar:", HKFN_status_bar);
+  auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_navigator);
   if (navigator) navigator->set_HK_view_master(KOTN_page_view);
-  if (auto *splitter = dynamic_cast<HK_Document_Panel_Interface *>(splitview_delegate))
+  if (auto *splitter = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_splitview_delegate))
     splitter->set_HK_document(document);
   place_inspector();
   if (ZQ_Root *edit = get_HKFN_root_edit_part()) ui_do(edit, "HK_ensure_edit_helpers");
-  if (deep_layer_slider) HKFN_refresh_view_controls();
-  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar)) {
+  if (HKFN_deep_layer_slider) HKFN_refresh_view_controls();
+  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) {
     bar->KOTN_connect_controls();
     if (bar->get_HKFN_is_inspector_collapsed())
       ui_do(inspector_controller(), "set_HK_is_showing:", uint8_t(0));
@@ -345,7 +359,7 @@ void HKFN_Graphic_Document_UI::KOTN_connect_controls() {
   } else if (navigator && navigator->get_HK_is_showing()) {
     navigator->HK_clear_bounds();
   }
-  if (auto *selector = dynamic_cast<HK_Document_Panel_Interface *>(graphic_selector)) {
+  if (auto *selector = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_selector)) {
     selector->HKFN_tool_availability();
     selector->KOT_broadcast_interface_theme();
   }
@@ -374,7 +388,7 @@ void HKFN_Graphic_Document_UI::place_inspector() {
 ZQ_Root *HKFN_Graphic_Document_UI::KOT_selector_with_registry_name(KOF_String *name) {
   ZQ_Root *found = KOT_object_with_registration_name(name);
   if (found) return found;
-  auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar);
+  auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar);
   return bar ? bar->KOT_selector_with_registry_name(name) : nullptr;
 }
 
@@ -385,45 +399,48 @@ void HKFN_Graphic_Document_UI::KOT_broadcast_interface_theme() {
       theme == 4 ? (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 0, 1)
                  : (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(224 / 255.0f, 228 / 255.0f, 234 / 255.0f, 1));
   if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) window->KOI_update_background_color(colour.get());
-  if (auto *centre = dynamic_cast<KOI_View *>(center_view)) centre->KOI_update_background_color(colour.get());
+  if (auto *centre = dynamic_cast<KOI_View *>(HKFN_center_view)) centre->KOI_update_background_color(colour.get());
   auto *host = dynamic_cast<KOI_View *>(ui_object(get_HKFN_page_layer(), "get_KOT_host_view"));
   if (!host) host = dynamic_cast<KOI_View *>(KOTN_page_view);
   if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(host ? host->KOI_enclosing_scroll_view() : nullptr))
     scroll->KOI_update_background_color(colour.get());
-  for (ZQ_Root *panel : {graphic_selector, graphic_navigator, status_bar})
+  for (ZQ_Root *panel : {HKFN_graphic_selector, HKFN_graphic_navigator, HKFN_status_bar})
     if (auto *shown = dynamic_cast<HK_Document_Panel_Interface *>(panel)) shown->KOT_broadcast_interface_theme();
 }
 
 void HKFN_Graphic_Document_UI::KOTN_update_status() {
   KOTN_Document_UI::KOTN_update_status();
-  if (deep_layer_slider) HKFN_refresh_view_controls();
+  if (HKFN_deep_layer_slider) HKFN_refresh_view_controls();
   if (KOTN_page_index_maximum_label && document) {
     const uint32_t pages = document->get_KOTN_page_count();
     ui_show_unsigned(KOTN_page_index_maximum_label, pages ? pages - 1 : 0);
   }
-  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar)) bar->KOTN_update_status();
+  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->KOTN_update_status();
 }
 
 void HKFN_Graphic_Document_UI::HK_draw_pdf_data(ZQ_Root *view) {
-  if (!deep_layer_image) return;
-  deep_layer_image->HK_render();
-  deep_layer_image->HK_draw_pdf_data(view);
+  if (!HKFN_deep_layer_image) return;
+  HKFN_deep_layer_image->HK_render();
+  HKFN_deep_layer_image->HK_draw_pdf_data(view);
 }
 
 void HKFN_Graphic_Document_UI::KOT_refresh_for_selection() {
   KOTN_Document_UI::KOT_refresh_for_selection();
   ui_do(get_HKFN_root_edit_part(), "HK_highlight_child_at_index:", int32_t(-1));
+  // The preview stops drawing from this controller.
+  if (auto *preview = dynamic_cast<KOT_Image_Drawing_View *>(HKFN_deep_layer_view))
+    if (preview->get_KOT_shown_object() == this) preview->KOT_show_object(nullptr);
   clear_control_outlets();
-  deep_layer_index = HKFN_NO_DEEP_LAYER;
-  deep_layer_graphic = nullptr;
-  if (auto *selector = dynamic_cast<HK_Document_Panel_Interface *>(graphic_selector)) selector->HKFN_detach_content_view();
-  if (auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(graphic_navigator))
+  HKFN_deep_layer_index = HKFN_NO_DEEP_LAYER;
+  HKFN_deep_layer_graphic = nullptr;
+  if (auto *selector = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_selector)) selector->HKFN_detach_content_view();
+  if (auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_graphic_navigator))
     navigator->HKFN_detach_content_view();
   ui_do(document, "set_HK_shared_selector:", static_cast<ZQ_Root *>(nullptr));
   ui_do(document, "set_HK_shared_navigator:", static_cast<ZQ_Root *>(nullptr));
-  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar)) bar->KOT_refresh_for_selection();
+  if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->KOT_refresh_for_selection();
   ui_do(document, "set_HK_status_bar:", static_cast<ZQ_Root *>(nullptr));
-  if (auto *splitter = dynamic_cast<HK_Document_Panel_Interface *>(splitview_delegate)) splitter->set_HK_document(nullptr);
+  if (auto *splitter = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_splitview_delegate)) splitter->set_HK_document(nullptr);
 }
 
 // ---- Magnification ----
@@ -458,15 +475,13 @@ void HKFN_Graphic_Document_UI::HKFN_magnify_selected(ZQ_Root *sender) {
 }
 
 void HKFN_Graphic_Document_UI::HKFN_show_magnification(double factor) {
-  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(magnify_PUB);
+  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(HKFN_magnify_PUB);
   if (!pop_up) {
-    if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(status_bar)) bar->HKFN_show_magnification(factor);
+    if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->HKFN_show_magnification(factor);
     return;
   }
-  char digits[32];
   const double percent = factor * 100;
-  KOF_double_to_fixed_text(digits, percent < 100 ? 2 : 0, percent);
-  const std::string text = std::string(digits) + "%";
+  const std::string text = KOF_pretty_format_double(percent, percent < 100 ? 2 : 0) + "%";
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(text));
   if (KOI_Menu_Item *first = pop_up->KOI_item_at_index(0)) first->KOI_update_to_title_widestring(title.get());
   pop_up->KOI_select_item_at_index(0);
@@ -519,8 +534,8 @@ uint32_t HKFN_Graphic_Document_UI::HKFN_crosshair_type_for_first_second_third(ui
 
 void HKFN_Graphic_Document_UI::HKFN_crosshair_changed(ZQ_Root *) {
   if (!get_HKFN_enclosing_graph()) return;
-  const uint32_t type = HKFN_crosshair_type_for_first_second_third(ui_state(crosshair_type_1_button), ui_state(crosshair_type_2_button),
-                                               ui_state(crosshair_type_3_button));
+  const uint32_t type = HKFN_crosshair_type_for_first_second_third(ui_state(HKFN_crosshair_type_1_button), ui_state(HKFN_crosshair_type_2_button),
+                                               ui_state(HKFN_crosshair_type_3_button));
   ui_do(get_HKFN_enclosing_graph_edit(), "set_HK_crosshair_type:", type);
   mark_changed_quietly();
 }
@@ -547,21 +562,21 @@ void HKFN_Graphic_Document_UI::HKFN_refresh_view_controls() {
   ZQ_Root *edit = get_HKFN_root_edit_part();
   uint32_t mode = 0;
   KOT_send_for(edit, "get_HK_interaction_mode", 'I', &mode);
-  ui_set_state(is_palette_button, mode == 2);
-  if (deep_layer_slider) HKFN_refresh_deep_layer_controls();
+  ui_set_state(HKFN_is_palette_button, mode == 2);
+  if (HKFN_deep_layer_slider) HKFN_refresh_deep_layer_controls();
   if (get_HKFN_enclosing_graph()) {
-    ui_set_state(does_draw_grid_button, ui_flag(get_HKFN_enclosing_graph_draw(), "get_HK_does_draw_grid"));
+    ui_set_state(HKFN_does_draw_grid_button, ui_flag(get_HKFN_enclosing_graph_draw(), "get_HK_does_draw_grid"));
   } else if (auto *grid = dynamic_cast<KOT_Graphic_Master *>(ui_object(get_HKFN_page_layer(), "get_HK_grid_graph"))) {
-    if (grid->draw_part) ui_set_state(does_draw_grid_button, grid->draw_part->get_KOT_does_draw());
+    if (grid->draw_part) ui_set_state(HKFN_does_draw_grid_button, grid->draw_part->get_KOT_does_draw());
   }
   if (HK_Position_Readout *scale = unit_scale_of(edit))
-    ui_set_state(grid_enabled_button, scale->x_snapping || scale->y_snapping);
+    ui_set_state(HKFN_grid_enabled_button, scale->x_snapping || scale->y_snapping);
   if (ZQ_Root *graph_edit = get_HKFN_enclosing_graph() ? get_HKFN_enclosing_graph_edit() : nullptr) {
     uint32_t type = 0;
     KOT_send_for(graph_edit, "get_HK_crosshair_type", 'I', &type);
-    ui_set_state(crosshair_type_1_button, type == 1 || type == 2);
-    ui_set_state(crosshair_type_2_button, type == 2 || type == 4);
-    ui_set_state(crosshair_type_3_button, type == 3 || type == 4);
+    ui_set_state(HKFN_crosshair_type_1_button, type == 1 || type == 2);
+    ui_set_state(HKFN_crosshair_type_2_button, type == 2 || type == 4);
+    ui_set_state(HKFN_crosshair_type_3_button, type == 3 || type == 4);
   }
   ZQ_Root *magnifier = get_HKFN_graph_magnifier();
   uint32_t enabled = 0;
@@ -569,9 +584,9 @@ void HKFN_Graphic_Document_UI::HKFN_refresh_view_controls() {
     uint8_t flag = 0;
     if (KOT_send_for(magnifier, "get_HK_magnification_is_enabled", 'C', &flag)) enabled = flag;
   }
-  ui_enable(magnify_PUB, enabled == 1);
-  ui_enable(coordinate_magnifier_editor_button, enabled == 1);
-  if (enabled == 1 && magnify_PUB) {
+  ui_enable(HKFN_magnify_PUB, enabled == 1);
+  ui_enable(HKFN_coordinate_magnifier_editor_button, enabled == 1);
+  if (enabled == 1 && HKFN_magnify_PUB) {
     double factor = 1.0;
     KOT_send_for(magnifier, "get_HK_magnification_factor", 'd', &factor);
     HKFN_show_magnification(factor);
@@ -616,19 +631,19 @@ uint32_t HKFN_Graphic_Document_UI::HKFN_deep_layer_index_for_value_count(double 
 }
 
 void HKFN_Graphic_Document_UI::show_deep_layer_none(uint32_t count) {
-  deep_layer_index = HKFN_NO_DEEP_LAYER;
-  deep_layer_graphic = nullptr;
-  ui_show_text(deep_layer_index_field, "None");
-  ui_enable(deep_layer_index_field, count > 0);
-  ui_set_ticks(deep_layer_slider, count > 0 ? (count < HKFN_DEEP_LAYER_TICK_LIMIT ? count + 1 : 0) : 1);
+  HKFN_deep_layer_index = HKFN_NO_DEEP_LAYER;
+  HKFN_deep_layer_graphic = nullptr;
+  ui_show_text(HKFN_deep_layer_index_field, "None");
+  ui_enable(HKFN_deep_layer_index_field, count > 0);
+  ui_set_ticks(HKFN_deep_layer_slider, count > 0 ? (count < HKFN_DEEP_LAYER_TICK_LIMIT ? count + 1 : 0) : 1);
   const double value = count > 0 ? double(count) : 0;
-  ui_show_double(deep_layer_slider, value);
-  ui_show_double(deep_layer_stepper, value);
-  ui_enable(deep_layer_slider, count > 0);
-  ui_enable(deep_layer_stepper, count > 0);
-  if (deep_layer_image) deep_layer_image->HK_bind_graphic_output(nullptr, nullptr);
-  ui_redisplay(deep_layer_view);
-  ui_enable(deep_layer_matrix, 0);
+  ui_show_double(HKFN_deep_layer_slider, value);
+  ui_show_double(HKFN_deep_layer_stepper, value);
+  ui_enable(HKFN_deep_layer_slider, count > 0);
+  ui_enable(HKFN_deep_layer_stepper, count > 0);
+  if (HKFN_deep_layer_image) HKFN_deep_layer_image->HK_bind_graphic_output(nullptr, nullptr);
+  ui_redisplay(HKFN_deep_layer_view);
+  ui_enable(HKFN_deep_layer_matrix, 0);
   ui_do(get_HKFN_root_edit_part(), "HK_highlight_child_at_index:", int32_t(-1));
 }
 
@@ -636,18 +651,18 @@ void HKFN_Graphic_Document_UI::refresh_matrix_for(ZQ_Root *child) {
   auto *master = dynamic_cast<KOT_Graphic_Master *>(child);
   KOT_Graphic_Edit *edit = master ? master->get_KOT_edit_part() : nullptr;
   const uint8_t selected = edit ? edit->get_KOT_is_selected() : 0;
-  ui_enable(deep_layer_matrix, 1);
-  ui_set_state(ui_matrix_entry(deep_layer_matrix, 0), selected);
-  ui_enable(ui_matrix_entry(deep_layer_matrix, 1), 1);
-  ui_enable(ui_matrix_entry(deep_layer_matrix, 2), selected);
+  ui_enable(HKFN_deep_layer_matrix, 1);
+  ui_set_state(ui_matrix_entry(HKFN_deep_layer_matrix, 0), selected);
+  ui_enable(ui_matrix_entry(HKFN_deep_layer_matrix, 1), 1);
+  ui_enable(ui_matrix_entry(HKFN_deep_layer_matrix, 2), selected);
 }
 
 void HKFN_Graphic_Document_UI::HKFN_select_deep_layer(uint32_t index) {
-  if (index == deep_layer_index) return;
+  if (index == HKFN_deep_layer_index) return;
   const uint32_t count = deep_layer_child_count();
   if (index >= count) index = HKFN_NO_DEEP_LAYER;
   if (index == HKFN_NO_DEEP_LAYER || count == 0) {
-    if (deep_layer_index == HKFN_NO_DEEP_LAYER && index == HKFN_NO_DEEP_LAYER && deep_layer_graphic == nullptr) {
+    if (HKFN_deep_layer_index == HKFN_NO_DEEP_LAYER && index == HKFN_NO_DEEP_LAYER && HKFN_deep_layer_graphic == nullptr) {
       // Shown as none already, but the controls may still show another
       // count: bring them in step.
     }
@@ -655,70 +670,70 @@ void HKFN_Graphic_Document_UI::HKFN_select_deep_layer(uint32_t index) {
     return;
   }
   ZQ_Root *child = deep_layer_child_at(index);
-  deep_layer_index = index;
-  deep_layer_graphic = child;
+  HKFN_deep_layer_index = index;
+  HKFN_deep_layer_graphic = child;
   ZQ_Root *name = ui_object(child, "get_KOT_widget_name");
   if (auto *text = dynamic_cast<KOF_Widestring *>(name)) {
-    if (KOI_Control *title = ui_control(deep_layer_title_field)) title->KOI_update_to_widestring_value(text);
+    if (KOI_Control *title = ui_control(HKFN_deep_layer_title_field)) title->KOI_update_to_widestring_value(text);
   } else {
-    ui_show_text(deep_layer_title_field, "");
+    ui_show_text(HKFN_deep_layer_title_field, "");
   }
-  ui_show_unsigned(deep_layer_index_field, index + 1);
-  ui_enable(deep_layer_index_field, 1);
-  ui_show_double(deep_layer_slider, index);
-  ui_show_double(deep_layer_stepper, index);
-  ui_enable(deep_layer_slider, 1);
-  ui_enable(deep_layer_stepper, 1);
+  ui_show_unsigned(HKFN_deep_layer_index_field, index + 1);
+  ui_enable(HKFN_deep_layer_index_field, 1);
+  ui_show_double(HKFN_deep_layer_slider, index);
+  ui_show_double(HKFN_deep_layer_stepper, index);
+  ui_enable(HKFN_deep_layer_slider, 1);
+  ui_enable(HKFN_deep_layer_stepper, 1);
   refresh_matrix_for(child);
-  if (deep_layer_view && deep_layer_image) {
-    deep_layer_image->HK_bind_graphic_output(child, document);
+  if (HKFN_deep_layer_view && HKFN_deep_layer_image) {
+    HKFN_deep_layer_image->HK_bind_graphic_output(child, document);
     auto *master = dynamic_cast<KOT_Graphic_Master *>(child);
     KOT_Graphic_Draw *draw = master ? master->draw_part : nullptr;
     const uint8_t drew = draw ? draw->get_KOT_does_draw() : 1;
     if (draw) draw->set_KOT_does_draw(1);
-    deep_layer_image->HK_render();
+    HKFN_deep_layer_image->HK_render();
     if (draw && !drew) draw->set_KOT_does_draw(0);
-    ui_redisplay(deep_layer_view);
+    ui_redisplay(HKFN_deep_layer_view);
   }
 }
 
 void HKFN_Graphic_Document_UI::HKFN_refresh_deep_layer_controls() {
   const uint32_t count = deep_layer_child_count();
   if (count > 0) {
-    ui_enable(deep_layer_title_field, 1);
-    ui_enable(deep_layer_index_field, 1);
-    ui_show_unsigned(deep_layer_maximum_field, count);
-    ui_set_ticks(deep_layer_slider, count < HKFN_DEEP_LAYER_TICK_LIMIT ? count + 1 : 0);
-    ui_set_range(deep_layer_slider, count);
-    ui_enable(deep_layer_slider, 1);
-    ui_set_range(deep_layer_stepper, count);
-    ui_enable(deep_layer_stepper, 1);
-    const uint32_t wanted = deep_layer_index < count ? deep_layer_index : HKFN_NO_DEEP_LAYER;
+    ui_enable(HKFN_deep_layer_title_field, 1);
+    ui_enable(HKFN_deep_layer_index_field, 1);
+    ui_show_unsigned(HKFN_deep_layer_maximum_field, count);
+    ui_set_ticks(HKFN_deep_layer_slider, count < HKFN_DEEP_LAYER_TICK_LIMIT ? count + 1 : 0);
+    ui_set_range(HKFN_deep_layer_slider, count);
+    ui_enable(HKFN_deep_layer_slider, 1);
+    ui_set_range(HKFN_deep_layer_stepper, count);
+    ui_enable(HKFN_deep_layer_stepper, 1);
+    const uint32_t wanted = HKFN_deep_layer_index < count ? HKFN_deep_layer_index : HKFN_NO_DEEP_LAYER;
     // Selecting the index already held does nothing: show it afresh.
-    deep_layer_index = wanted == HKFN_NO_DEEP_LAYER ? 0 : HKFN_NO_DEEP_LAYER;
+    HKFN_deep_layer_index = wanted == HKFN_NO_DEEP_LAYER ? 0 : HKFN_NO_DEEP_LAYER;
     HKFN_select_deep_layer(wanted);
     return;
   }
-  deep_layer_index = HKFN_NO_DEEP_LAYER;
-  deep_layer_graphic = nullptr;
-  ui_show_text(deep_layer_title_field, "");
-  if (deep_layer_image) deep_layer_image->HK_bind_graphic_output(nullptr, nullptr);
-  ui_redisplay(deep_layer_view);
-  ui_set_ticks(deep_layer_slider, 1);
-  ui_enable(deep_layer_slider, 0);
-  ui_enable(deep_layer_stepper, 0);
-  ui_enable(deep_layer_title_field, 0);
-  ui_show_text(deep_layer_index_field, "None");
-  ui_enable(deep_layer_index_field, 0);
-  ui_enable(deep_layer_matrix, 0);
-  ui_show_text(deep_layer_maximum_field, "");
+  HKFN_deep_layer_index = HKFN_NO_DEEP_LAYER;
+  HKFN_deep_layer_graphic = nullptr;
+  ui_show_text(HKFN_deep_layer_title_field, "");
+  if (HKFN_deep_layer_image) HKFN_deep_layer_image->HK_bind_graphic_output(nullptr, nullptr);
+  ui_redisplay(HKFN_deep_layer_view);
+  ui_set_ticks(HKFN_deep_layer_slider, 1);
+  ui_enable(HKFN_deep_layer_slider, 0);
+  ui_enable(HKFN_deep_layer_stepper, 0);
+  ui_enable(HKFN_deep_layer_title_field, 0);
+  ui_show_text(HKFN_deep_layer_index_field, "None");
+  ui_enable(HKFN_deep_layer_index_field, 0);
+  ui_enable(HKFN_deep_layer_matrix, 0);
+  ui_show_text(HKFN_deep_layer_maximum_field, "");
 }
 
 void HKFN_Graphic_Document_UI::HKFN_deep_layer_index_changed(ZQ_Root *sender) {
   const uint32_t count = deep_layer_child_count();
   if (count == 0) return;
   uint32_t index = HKFN_NO_DEEP_LAYER;
-  if (sender && sender == deep_layer_index_field) {
+  if (sender && sender == HKFN_deep_layer_index_field) {
     KOI_Control *field = ui_control(sender);
     index = HKFN_deep_layer_index_for_text_count(field ? field->KOI_widestring_value() : nullptr, count);
   } else if (KOI_Control *control = ui_control(sender)) {
@@ -731,7 +746,7 @@ void HKFN_Graphic_Document_UI::HKFN_deep_layer_index_changed(ZQ_Root *sender) {
 
 void HKFN_Graphic_Document_UI::HKFN_deep_layer_matrix_changed(ZQ_Root *sender) {
   const uint32_t count = deep_layer_child_count();
-  if (deep_layer_index == HKFN_NO_DEEP_LAYER || deep_layer_index >= count) return;
+  if (HKFN_deep_layer_index == HKFN_NO_DEEP_LAYER || HKFN_deep_layer_index >= count) return;
   ZQ_Root *commands = ui_object(get_HKFN_root_edit_part(), "get_HK_edit_commands");
   const uint32_t entry = ui_matrix_selected(sender);
   const char *command = k_matrix_commands[0];
@@ -739,8 +754,8 @@ void HKFN_Graphic_Document_UI::HKFN_deep_layer_matrix_changed(ZQ_Root *sender) {
   else if (entry == 1) command = k_matrix_commands[2];
   else if (entry == 2) command = k_matrix_commands[3];
   uint8_t done = 0;
-  ui_send(commands, command, &done, deep_layer_index);
-  refresh_matrix_for(deep_layer_child_at(deep_layer_index));
+  ui_send(commands, command, &done, HKFN_deep_layer_index);
+  refresh_matrix_for(deep_layer_child_at(HKFN_deep_layer_index));
 }
 
 void HKFN_Graphic_Document_UI::HKFN_deep_layer_show_changed(ZQ_Root *) {

@@ -44,36 +44,36 @@ class HKFN_Graphic_Document_UI : public KOTN_Document_UI, public HK_Window_Contr
   ZQ_DECLARE_CLASS(HKFN_Graphic_Document_UI)
 
   // Retained: the window's panels (the controller releases them).
-  ZQ_Root *graphic_selector = nullptr;
-  ZQ_Root *graphic_navigator = nullptr;
-  ZQ_Root *status_bar = nullptr;
-  ZQ_Root *splitview_delegate = nullptr;
+  ZQ_Root *HKFN_graphic_selector = nullptr;
+  ZQ_Root *HKFN_graphic_navigator = nullptr;
+  ZQ_Root *HKFN_status_bar = nullptr;
+  ZQ_Root *HKFN_splitview_delegate = nullptr;
   // Outlets, not retained.
-  ZQ_Root *center_view = nullptr;
-  ZQ_Root *magnify_PUB = nullptr;
-  ZQ_Root *does_draw_grid_button = nullptr;
-  ZQ_Root *grid_enabled_button = nullptr;
-  ZQ_Root *crosshair_type_1_button = nullptr;
-  ZQ_Root *crosshair_type_2_button = nullptr;
-  ZQ_Root *crosshair_type_3_button = nullptr;
-  ZQ_Root *is_palette_button = nullptr;
-  ZQ_Root *copy_service_export_type_PUB = nullptr;
-  ZQ_Root *tools_PUB = nullptr;
-  ZQ_Root *page_view_focused_editor_button = nullptr;
-  ZQ_Root *page_view_layout_editor_button = nullptr;
-  ZQ_Root *coordinate_magnifier_editor_button = nullptr;
-  ZQ_Root *coordinate_editor_button = nullptr;
-  ZQ_Root *deep_layer_view = nullptr;
-  ZQ_Root *deep_layer_show_button = nullptr;
-  ZQ_Root *deep_layer_slider = nullptr;
-  ZQ_Root *deep_layer_stepper = nullptr;
-  ZQ_Root *deep_layer_index_field = nullptr;
-  ZQ_Root *deep_layer_maximum_field = nullptr;
-  ZQ_Root *deep_layer_title_field = nullptr;
-  ZQ_Root *deep_layer_matrix = nullptr;
-  HK_Image_Representation *deep_layer_image = nullptr;  // owned
-  uint32_t deep_layer_index = HKFN_NO_DEEP_LAYER;
-  ZQ_Root *deep_layer_graphic = nullptr;  // not retained
+  ZQ_Root *HKFN_center_view = nullptr;
+  ZQ_Root *HKFN_magnify_PUB = nullptr;
+  ZQ_Root *HKFN_does_draw_grid_button = nullptr;
+  ZQ_Root *HKFN_grid_enabled_button = nullptr;
+  ZQ_Root *HKFN_crosshair_type_1_button = nullptr;
+  ZQ_Root *HKFN_crosshair_type_2_button = nullptr;
+  ZQ_Root *HKFN_crosshair_type_3_button = nullptr;
+  ZQ_Root *HKFN_is_palette_button = nullptr;
+  ZQ_Root *HKFN_copy_service_export_type_PUB = nullptr;
+  ZQ_Root *HKFN_tools_PUB = nullptr;
+  ZQ_Root *HKFN_page_view_focused_editor_button = nullptr;
+  ZQ_Root *HKFN_page_view_layout_editor_button = nullptr;
+  ZQ_Root *HKFN_coordinate_magnifier_editor_button = nullptr;
+  ZQ_Root *HKFN_coordinate_editor_button = nullptr;
+  ZQ_Root *HKFN_deep_layer_view = nullptr;
+  ZQ_Root *HKFN_deep_layer_show_button = nullptr;
+  ZQ_Root *HKFN_deep_layer_slider = nullptr;
+  ZQ_Root *HKFN_deep_layer_stepper = nullptr;
+  ZQ_Root *HKFN_deep_layer_index_field = nullptr;
+  ZQ_Root *HKFN_deep_layer_maximum_field = nullptr;
+  ZQ_Root *HKFN_deep_layer_title_field = nullptr;
+  ZQ_Root *HKFN_deep_layer_matrix = nullptr;
+  HK_Image_Representation *HKFN_deep_layer_image = nullptr;  // owned
+  uint32_t HKFN_deep_layer_index = HKFN_NO_DEEP_LAYER;
+  ZQ_Root *HKFN_deep_layer_graphic = nullptr;  // not retained
 
   HKFN_Graphic_Document_UI *KOF_init() override;
   HKFN_Graphic_Document_UI *KOT_init_with_document(KOT_Document *owner) override;
@@ -137,64 +137,64 @@ class HKFN_Graphic_Document_UI : public KOTN_Document_UI, public HK_Window_Contr
   virtual void HKFN_deep_layer_index_changed(ZQ_Root *sender);
 
   // ---- Outlets ----
-  ZQ_Root *get_HKFN_graphic_selector() const { return graphic_selector; }
+  ZQ_Root *get_HKFN_graphic_selector() const { return HKFN_graphic_selector; }
   void set_HKFN_graphic_selector(ZQ_Root *value);
-  ZQ_Root *get_HKFN_graphic_navigator() const { return graphic_navigator; }
+  ZQ_Root *get_HKFN_graphic_navigator() const { return HKFN_graphic_navigator; }
   void set_HKFN_graphic_navigator(ZQ_Root *value);
-  ZQ_Root *get_HKFN_status_bar() const { return status_bar; }
+  ZQ_Root *get_HKFN_status_bar() const { return HKFN_status_bar; }
   void set_HKFN_status_bar(ZQ_Root *value);
-  ZQ_Root *get_HKFN_splitview_delegate() const { return splitview_delegate; }
+  ZQ_Root *get_HKFN_splitview_delegate() const { return HKFN_splitview_delegate; }
   void set_HKFN_splitview_delegate(ZQ_Root *value);
-  ZQ_Root *get_HKFN_center_view() const { return center_view; }
-  void set_HKFN_center_view(ZQ_Root *value) { center_view = value; }
-  ZQ_Root *get_HKFN_magnify_PUB() const { return magnify_PUB; }
-  void set_HKFN_magnify_PUB(ZQ_Root *value) { magnify_PUB = value; }
-  ZQ_Root *get_HKFN_does_draw_grid_button() const { return does_draw_grid_button; }
-  void set_HKFN_does_draw_grid_button(ZQ_Root *value) { does_draw_grid_button = value; }
-  ZQ_Root *get_HKFN_grid_enabled_button() const { return grid_enabled_button; }
-  void set_HKFN_grid_enabled_button(ZQ_Root *value) { grid_enabled_button = value; }
-  ZQ_Root *get_HKFN_crosshair_type_1_button() const { return crosshair_type_1_button; }
-  void set_HKFN_crosshair_type_1_button(ZQ_Root *value) { crosshair_type_1_button = value; }
-  ZQ_Root *get_HKFN_crosshair_type_2_button() const { return crosshair_type_2_button; }
-  void set_HKFN_crosshair_type_2_button(ZQ_Root *value) { crosshair_type_2_button = value; }
-  ZQ_Root *get_HKFN_crosshair_type_3_button() const { return crosshair_type_3_button; }
-  void set_HKFN_crosshair_type_3_button(ZQ_Root *value) { crosshair_type_3_button = value; }
-  ZQ_Root *get_HKFN_is_palette_button() const { return is_palette_button; }
-  void set_HKFN_is_palette_button(ZQ_Root *value) { is_palette_button = value; }
-  ZQ_Root *get_HKFN_copy_service_export_type_PUB() const { return copy_service_export_type_PUB; }
-  void set_HKFN_copy_service_export_type_PUB(ZQ_Root *value) { copy_service_export_type_PUB = value; }
-  ZQ_Root *get_HKFN_tools_PUB() const { return tools_PUB; }
-  void set_HKFN_tools_PUB(ZQ_Root *value) { tools_PUB = value; }
-  ZQ_Root *get_HKFN_page_view_focused_editor_button() const { return page_view_focused_editor_button; }
-  void set_HKFN_page_view_focused_editor_button(ZQ_Root *value) { page_view_focused_editor_button = value; }
-  ZQ_Root *get_HKFN_page_view_layout_editor_button() const { return page_view_layout_editor_button; }
-  void set_HKFN_page_view_layout_editor_button(ZQ_Root *value) { page_view_layout_editor_button = value; }
-  ZQ_Root *get_HKFN_coordinate_magnifier_editor_button() const { return coordinate_magnifier_editor_button; }
-  void set_HKFN_coordinate_magnifier_editor_button(ZQ_Root *value) { coordinate_magnifier_editor_button = value; }
-  ZQ_Root *get_HKFN_coordinate_editor_button() const { return coordinate_editor_button; }
-  void set_HKFN_coordinate_editor_button(ZQ_Root *value) { coordinate_editor_button = value; }
-  ZQ_Root *get_HKFN_deep_layer_view() const { return deep_layer_view; }
-  void set_HKFN_deep_layer_view(ZQ_Root *value) { deep_layer_view = value; }
-  ZQ_Root *get_HKFN_deep_layer_show_button() const { return deep_layer_show_button; }
-  void set_HKFN_deep_layer_show_button(ZQ_Root *value) { deep_layer_show_button = value; }
-  ZQ_Root *get_HKFN_deep_layer_slider() const { return deep_layer_slider; }
-  void set_HKFN_deep_layer_slider(ZQ_Root *value) { deep_layer_slider = value; }
-  ZQ_Root *get_HKFN_deep_layer_stepper() const { return deep_layer_stepper; }
-  void set_HKFN_deep_layer_stepper(ZQ_Root *value) { deep_layer_stepper = value; }
-  ZQ_Root *get_HKFN_deep_layer_index_field() const { return deep_layer_index_field; }
-  void set_HKFN_deep_layer_index_field(ZQ_Root *value) { deep_layer_index_field = value; }
-  ZQ_Root *get_HKFN_deep_layer_maximum_field() const { return deep_layer_maximum_field; }
-  void set_HKFN_deep_layer_maximum_field(ZQ_Root *value) { deep_layer_maximum_field = value; }
-  ZQ_Root *get_HKFN_deep_layer_title_field() const { return deep_layer_title_field; }
-  void set_HKFN_deep_layer_title_field(ZQ_Root *value) { deep_layer_title_field = value; }
-  ZQ_Root *get_HKFN_deep_layer_matrix() const { return deep_layer_matrix; }
-  void set_HKFN_deep_layer_matrix(ZQ_Root *value) { deep_layer_matrix = value; }
-  HK_Image_Representation *get_HKFN_deep_layer_image() const { return deep_layer_image; }
+  ZQ_Root *get_HKFN_center_view() const { return HKFN_center_view; }
+  void set_HKFN_center_view(ZQ_Root *value) { HKFN_center_view = value; }
+  ZQ_Root *get_HKFN_magnify_PUB() const { return HKFN_magnify_PUB; }
+  void set_HKFN_magnify_PUB(ZQ_Root *value) { HKFN_magnify_PUB = value; }
+  ZQ_Root *get_HKFN_does_draw_grid_button() const { return HKFN_does_draw_grid_button; }
+  void set_HKFN_does_draw_grid_button(ZQ_Root *value) { HKFN_does_draw_grid_button = value; }
+  ZQ_Root *get_HKFN_grid_enabled_button() const { return HKFN_grid_enabled_button; }
+  void set_HKFN_grid_enabled_button(ZQ_Root *value) { HKFN_grid_enabled_button = value; }
+  ZQ_Root *get_HKFN_crosshair_type_1_button() const { return HKFN_crosshair_type_1_button; }
+  void set_HKFN_crosshair_type_1_button(ZQ_Root *value) { HKFN_crosshair_type_1_button = value; }
+  ZQ_Root *get_HKFN_crosshair_type_2_button() const { return HKFN_crosshair_type_2_button; }
+  void set_HKFN_crosshair_type_2_button(ZQ_Root *value) { HKFN_crosshair_type_2_button = value; }
+  ZQ_Root *get_HKFN_crosshair_type_3_button() const { return HKFN_crosshair_type_3_button; }
+  void set_HKFN_crosshair_type_3_button(ZQ_Root *value) { HKFN_crosshair_type_3_button = value; }
+  ZQ_Root *get_HKFN_is_palette_button() const { return HKFN_is_palette_button; }
+  void set_HKFN_is_palette_button(ZQ_Root *value) { HKFN_is_palette_button = value; }
+  ZQ_Root *get_HKFN_copy_service_export_type_PUB() const { return HKFN_copy_service_export_type_PUB; }
+  void set_HKFN_copy_service_export_type_PUB(ZQ_Root *value) { HKFN_copy_service_export_type_PUB = value; }
+  ZQ_Root *get_HKFN_tools_PUB() const { return HKFN_tools_PUB; }
+  void set_HKFN_tools_PUB(ZQ_Root *value) { HKFN_tools_PUB = value; }
+  ZQ_Root *get_HKFN_page_view_focused_editor_button() const { return HKFN_page_view_focused_editor_button; }
+  void set_HKFN_page_view_focused_editor_button(ZQ_Root *value) { HKFN_page_view_focused_editor_button = value; }
+  ZQ_Root *get_HKFN_page_view_layout_editor_button() const { return HKFN_page_view_layout_editor_button; }
+  void set_HKFN_page_view_layout_editor_button(ZQ_Root *value) { HKFN_page_view_layout_editor_button = value; }
+  ZQ_Root *get_HKFN_coordinate_magnifier_editor_button() const { return HKFN_coordinate_magnifier_editor_button; }
+  void set_HKFN_coordinate_magnifier_editor_button(ZQ_Root *value) { HKFN_coordinate_magnifier_editor_button = value; }
+  ZQ_Root *get_HKFN_coordinate_editor_button() const { return HKFN_coordinate_editor_button; }
+  void set_HKFN_coordinate_editor_button(ZQ_Root *value) { HKFN_coordinate_editor_button = value; }
+  ZQ_Root *get_HKFN_deep_layer_view() const { return HKFN_deep_layer_view; }
+  void set_HKFN_deep_layer_view(ZQ_Root *value) { HKFN_deep_layer_view = value; }
+  ZQ_Root *get_HKFN_deep_layer_show_button() const { return HKFN_deep_layer_show_button; }
+  void set_HKFN_deep_layer_show_button(ZQ_Root *value) { HKFN_deep_layer_show_button = value; }
+  ZQ_Root *get_HKFN_deep_layer_slider() const { return HKFN_deep_layer_slider; }
+  void set_HKFN_deep_layer_slider(ZQ_Root *value) { HKFN_deep_layer_slider = value; }
+  ZQ_Root *get_HKFN_deep_layer_stepper() const { return HKFN_deep_layer_stepper; }
+  void set_HKFN_deep_layer_stepper(ZQ_Root *value) { HKFN_deep_layer_stepper = value; }
+  ZQ_Root *get_HKFN_deep_layer_index_field() const { return HKFN_deep_layer_index_field; }
+  void set_HKFN_deep_layer_index_field(ZQ_Root *value) { HKFN_deep_layer_index_field = value; }
+  ZQ_Root *get_HKFN_deep_layer_maximum_field() const { return HKFN_deep_layer_maximum_field; }
+  void set_HKFN_deep_layer_maximum_field(ZQ_Root *value) { HKFN_deep_layer_maximum_field = value; }
+  ZQ_Root *get_HKFN_deep_layer_title_field() const { return HKFN_deep_layer_title_field; }
+  void set_HKFN_deep_layer_title_field(ZQ_Root *value) { HKFN_deep_layer_title_field = value; }
+  ZQ_Root *get_HKFN_deep_layer_matrix() const { return HKFN_deep_layer_matrix; }
+  void set_HKFN_deep_layer_matrix(ZQ_Root *value) { HKFN_deep_layer_matrix = value; }
+  HK_Image_Representation *get_HKFN_deep_layer_image() const { return HKFN_deep_layer_image; }
   void set_HKFN_deep_layer_image(HK_Image_Representation *value);
-  uint32_t get_HKFN_deep_layer_index() const { return deep_layer_index; }
-  void set_HKFN_deep_layer_index(uint32_t value) { deep_layer_index = value; }
-  ZQ_Root *get_HKFN_deep_layer_graphic() const { return deep_layer_graphic; }
-  void set_HKFN_deep_layer_graphic(ZQ_Root *value) { deep_layer_graphic = value; }
+  uint32_t get_HKFN_deep_layer_index() const { return HKFN_deep_layer_index; }
+  void set_HKFN_deep_layer_index(uint32_t value) { HKFN_deep_layer_index = value; }
+  ZQ_Root *get_HKFN_deep_layer_graphic() const { return HKFN_deep_layer_graphic; }
+  void set_HKFN_deep_layer_graphic(ZQ_Root *value) { HKFN_deep_layer_graphic = value; }
 
  protected:
   ~HKFN_Graphic_Document_UI() override;

@@ -15,6 +15,7 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/view/kot_page_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,28 @@ TEST(DocumentWindowController, CopyServiceExportTypeFollowsThePageLayer) {
     f.ui->HKFN_copy_service_export_type_selected(f.export_type.get());
     EXPECT_EQ(f.state->export_type, 3u);
   }
+}
+
+// The page layer's own copy export type answers under the controller's
+// names.
+class Page_Layer_UI : public Test_UI {
+ public:
+  ZQ_Root *page = nullptr;
+  ZQ_Root *get_HKFN_page_layer() override { return page; }
+};
+
+TEST(DocumentWindowController, ExportTypeReachesTheRealPageLayer) {
+  Controller_Fixture f;
+  ZQ_Ref<KOT_Page_Layer> page(static_cast<KOT_Page_Layer *>((new KOT_Page_Layer)->KOF_init()));
+  page->set_KOT_copy_export_type(2);
+  ZQ_Ref<Page_Layer_UI> ui(static_cast<Page_Layer_UI *>((new Page_Layer_UI)->KOF_init()));
+  ui->page = page.get();
+  ui->set_HKFN_copy_service_export_type_PUB(f.export_type.get());
+  ui->KOTN_connect_controls();
+  EXPECT_EQ(f.export_type->KOI_index_of_selected_item(), 1u);
+  f.export_type->KOI_select_item_at_index(3);
+  ui->HKFN_copy_service_export_type_selected(f.export_type.get());
+  EXPECT_EQ(page->get_KOT_copy_export_type(), 4u);
 }
 
 TEST(DocumentWindowController, DeepLayerIndexTextsAndValues) {
