@@ -325,6 +325,9 @@ HKWN_Control_View *HKWN_Control_View::KOI_init_with_frame(KOT_Rectangle frame) {
   ZQ_RELEASE(HKWN_view_master);
   HKWN_view_master = static_cast<HK_Graphic_View_Master *>((new HK_Graphic_View_Master)->KOF_init());
   HKWN_view_master->KOT_make_layers();
+  // The host view keeps a reference of its own (it releases its view
+  // master when it goes).
+  HKWN_view_master->KOF_retain();
   set_KOT_hosted_layer(HKWN_view_master);
   return this;
 }

@@ -344,11 +344,12 @@ TEST(DocumentWindowController, ThemePaintsWindowAndCentreView) {
     SCOPED_TRACE(theme);
     Controller_Fixture f;
     f.ui->theme = theme;
-    ZQ_Ref<KOI_Window> window(static_cast<KOI_Window *>((new KOT_Platform_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
-        {{0, 0}, {100, 100}}, 15, 0, 1)));
+    // The window keeps itself until it is closed.
+    auto *window = static_cast<KOI_Window *>((new KOT_Platform_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+        {{0, 0}, {100, 100}}, 15, 0, 1));
     ZQ_Ref<Painted_View> centre(static_cast<Painted_View *>((new Painted_View)->KOF_init()));
     ZQ_Ref<Panel_Double> selector((new Panel_Double));
-    f.ui->set_KOTN_window(window.get());
+    f.ui->set_KOTN_window(window);
     f.ui->set_HKFN_center_view(centre.get());
     f.ui->set_HKFN_graphic_selector(selector.get());
     f.ui->KOT_broadcast_interface_theme();
