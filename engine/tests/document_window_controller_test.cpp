@@ -8,6 +8,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/collections/kof_object_array.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -368,6 +370,61 @@ TEST(DocumentWindowController, ThemePaintsWindowAndCentreView) {
     f.ui->set_HKFN_graphic_selector(nullptr);
     window->KOI_close();
   }
+}
+
+// The later inspector window: it gives a view of its own.
+class Inspector_Window_Double : public HK_Graphic_Inspector_Window_Interface {
+  ZQ_DECLARE_CLASS(Inspector_Window_Double)
+ public:
+  static inline int made = 0;
+  ZQ_Root *switch_view = nullptr, *document = nullptr, *holder = nullptr;
+  uint32_t kind = 0;
+  ZQ_Ref<KOI_View> view{static_cast<KOI_View *>((new KOI_View)->KOF_init())};
+  HK_Graphic_Inspector_Window_Interface *KOT_init_with_switch_view_document(ZQ_Root *place, ZQ_Root *owner) override {
+    ++made;
+    switch_view = place;
+    document = owner;
+    return this;
+  }
+  void KOT_load_inspector_kind_holder(uint32_t value, ZQ_Root *by) override {
+    kind = value;
+    holder = by;
+  }
+  ZQ_Root *get_KOT_inspector_view() override { return view.get(); }
+};
+ZQ_DEFINE_CLASS(Inspector_Window_Double, HK_Graphic_Inspector_Window_Interface, {}, {})
+
+TEST(DocumentWindowController, InspectorTakesThePlaceholdersPlace) {
+  Shared_Facility_Scope scope;
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  ZQ_Ref<HKFN_Graphic_Document_UI> ui(
+      static_cast<HKFN_Graphic_Document_UI *>((new HKFN_Graphic_Document_UI)->KOT_init_with_document(document.get())));
+  ASSERT_NE(ui->get_HKFN_deep_layer_image(), nullptr);
+  ZQ_Ref<KOI_View> area(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {400, 300}})));
+  auto *placeholder = static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{80, 35}, {400, 300}}));
+  placeholder->set_KOI_auto_resizing_mask(17);
+  area->KOI_add_subview(placeholder);
+  placeholder->KOF_release();
+  ui->set_KOTN_document_inspector_switch_view(placeholder);
+  HK_Graphic_Inspector_Window_Interface::HK_set_inspector_window_class(Inspector_Window_Double::KOF_class_record());
+  Inspector_Window_Double::made = 0;
+  ui->KOTN_connect_controls();
+  HK_Graphic_Inspector_Window_Interface::HK_set_inspector_window_class(nullptr);
+  ASSERT_EQ(Inspector_Window_Double::made, 1);
+  auto *inspector = dynamic_cast<Inspector_Window_Double *>(document->get_KOTN_inspector_controller_field());
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_EQ(inspector->switch_view, placeholder);
+  EXPECT_EQ(inspector->document, document.get());
+  EXPECT_EQ(inspector->kind, 1u);
+  EXPECT_EQ(inspector->holder, document.get());
+  ASSERT_EQ(area->KOI_subviews_count(), 1u);
+  EXPECT_EQ(area->get_KOI_subviews()->elements[0], inspector->view.get());
+  EXPECT_EQ(inspector->view->get_KOI_auto_resizing_mask(), 17u);
+  EXPECT_EQ(inspector->view->get_KOI_frame().minimum.x, 80);
+  EXPECT_EQ(inspector->view->get_KOI_frame().maximum.y, 300);
+  // The teardown lets the document's inspector controller go.
+  ui->KOT_refresh_for_selection();
+  EXPECT_EQ(document->get_KOTN_inspector_controller_field(), nullptr);
 }
 
 }  // namespace document_window_controller_test
