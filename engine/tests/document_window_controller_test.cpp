@@ -3,6 +3,7 @@
 // window without a status bar, and the theme background, with doubles for
 // the page's edit state and the window's panels.
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
@@ -425,6 +426,22 @@ TEST(DocumentWindowController, InspectorTakesThePlaceholdersPlace) {
   // The teardown lets the document's inspector controller go.
   ui->KOT_refresh_for_selection();
   EXPECT_EQ(document->get_KOTN_inspector_controller_field(), nullptr);
+}
+
+TEST(DocumentWindowController, TheLayerEditPartAnswersTheControllersNames) {
+  ZQ_Ref<HK_Layer_Edit> edit(static_cast<HK_Layer_Edit *>((new HK_Layer_Edit)->KOF_init()));
+  for (const char *name : {"HK_highlight_child_at_index:", "get_HK_current_graph", "get_HK_enclosing_graph",
+                           "get_HK_graph_magnifier", "HK_ensure_edit_helpers", "set_HK_interaction_mode:",
+                           "get_HK_edit_commands"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(edit->KOF_responds_to_selector(KOF_selector_from_name(name)));
+  }
+  // Without children, highlighting any index clears the highlight.
+  int32_t index = 3;
+  void *args[] = {&index};
+  EXPECT_TRUE(edit->KOF_perform_selector_with_arguments(KOF_selector_from_name("HK_highlight_child_at_index:"), "vi",
+                                                        args, nullptr));
+  EXPECT_EQ(edit->get_HK_emphasized_graphic(), nullptr);
 }
 
 }  // namespace document_window_controller_test
