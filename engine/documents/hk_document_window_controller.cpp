@@ -441,6 +441,17 @@ void HKFN_Graphic_Document_UI::KOT_refresh_for_selection() {
   if (auto *bar = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_status_bar)) bar->KOT_refresh_for_selection();
   ui_do(document, "set_HK_status_bar:", static_cast<ZQ_Root *>(nullptr));
   if (auto *splitter = dynamic_cast<HK_Document_Panel_Interface *>(HKFN_splitview_delegate)) splitter->set_HK_document(nullptr);
+  // The manager's shared navigator stops following this document's page.
+  ZQ_Root *shared = document ? ui_object(document->get_KOTN_document_manager(), "get_HK_shared_navigator") : nullptr;
+  if (auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(shared)) {
+    auto *view = dynamic_cast<KOT_Widget_Host_View *>(KOTN_page_view);
+    ZQ_Root *followed = ui_object(shared, "get_HK_view_master");
+    if (followed && (followed == KOTN_page_view || (view && followed == view->get_KOT_view_master()))) {
+      navigator->set_HK_panel_state(5);
+      navigator->HK_clear_bounds();
+      navigator->HKFN_show_panel(0);
+    }
+  }
 }
 
 // ---- Magnification ----

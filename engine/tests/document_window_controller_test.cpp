@@ -11,6 +11,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -442,6 +443,54 @@ TEST(DocumentWindowController, TheLayerEditPartAnswersTheControllersNames) {
   EXPECT_TRUE(edit->KOF_perform_selector_with_arguments(KOF_selector_from_name("HK_highlight_child_at_index:"), "vi",
                                                         args, nullptr));
   EXPECT_EQ(edit->get_HK_emphasized_graphic(), nullptr);
+}
+
+// The manager's shared navigator, following a view master.
+class Shared_Navigator : public ZQ_Root, public HK_Document_Panel_Interface {
+  ZQ_DECLARE_CLASS(Shared_Navigator)
+ public:
+  ZQ_Root *followed = nullptr;
+  uint32_t state = 0;
+  int cleared = 0, shown = -1;
+  ZQ_Root *get_followed() { return followed; }
+  void set_HK_panel_state(uint32_t value) override { state = value; }
+  void HK_clear_bounds() override { ++cleared; }
+  void HKFN_show_panel(uint8_t show) override { shown = show; }
+};
+static const ZQ_Method_Entry shared_navigator_methods[] = {
+    ZQ_METHOD("get_HK_view_master", &Shared_Navigator::get_followed),
+};
+ZQ_DEFINE_CLASS(Shared_Navigator, ZQ_Root, shared_navigator_methods, {})
+
+class Navigator_Manager : public KOT_Document_Manager_Interface {
+  ZQ_DECLARE_CLASS(Navigator_Manager)
+ public:
+  ZQ_Ref<Shared_Navigator> navigator{static_cast<Shared_Navigator *>((new Shared_Navigator)->KOF_init())};
+  ZQ_Root *get_navigator() { return navigator.get(); }
+};
+static const ZQ_Method_Entry navigator_manager_methods[] = {
+    ZQ_METHOD("get_HK_shared_navigator", &Navigator_Manager::get_navigator),
+};
+ZQ_DEFINE_CLASS(Navigator_Manager, KOT_Document_Manager_Interface, navigator_manager_methods, {})
+
+TEST(DocumentWindowController, TeardownLetsTheSharedNavigatorOfThisPageGo) {
+  Shared_Facility_Scope scope;
+  ZQ_Ref<Navigator_Manager> manager(static_cast<Navigator_Manager *>((new Navigator_Manager)->KOF_init()));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->document_manager = manager.get();
+  ZQ_Ref<ZQ_Root> page_view((new ZQ_Root)->KOF_init()), other((new ZQ_Root)->KOF_init());
+  for (ZQ_Root *followed : {other.get(), page_view.get()}) {
+    ZQ_Ref<HKFN_Graphic_Document_UI> ui(
+        static_cast<HKFN_Graphic_Document_UI *>((new HKFN_Graphic_Document_UI)->KOT_init_with_document(document.get())));
+    ui->set_KOTN_page_view(page_view.get());
+    manager->navigator->followed = followed;
+    ui->KOT_refresh_for_selection();
+    const bool ours = followed == page_view.get();
+    EXPECT_EQ(manager->navigator->state, ours ? 5u : 0u);
+    EXPECT_EQ(manager->navigator->cleared, ours ? 1 : 0);
+    EXPECT_EQ(manager->navigator->shown, ours ? 0 : -1);
+  }
+  document->document_manager = nullptr;
 }
 
 }  // namespace document_window_controller_test
