@@ -673,10 +673,6 @@ void HKFN_Graphic_Document_UI::HKFN_select_deep_layer(uint32_t index) {
   const uint32_t count = deep_layer_child_count();
   if (index >= count) index = HKFN_NO_DEEP_LAYER;
   if (index == HKFN_NO_DEEP_LAYER || count == 0) {
-    if (HKFN_deep_layer_index == HKFN_NO_DEEP_LAYER && index == HKFN_NO_DEEP_LAYER && HKFN_deep_layer_graphic == nullptr) {
-      // Shown as none already, but the controls may still show another
-      // count: bring them in step.
-    }
     show_deep_layer_none(count);
     return;
   }
