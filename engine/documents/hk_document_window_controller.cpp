@@ -14,6 +14,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -522,8 +523,9 @@ void HKFN_Graphic_Document_UI::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
   }
   ui_do(page, "HK_display_graphic:", shown);
   mark_changed_quietly();
+  // The grid belongs to the background page: its record is changed too.
   if (document && document->KOTN_current_page_number() != 0)
-    ui_do(document, "HK_mark_background_page_changed");
+    if (KOT_Layer_Manager *background = document->KOTN_page_at(0)) background->set_KOTN_is_changed(1);
 }
 
 void HKFN_Graphic_Document_UI::HKFN_grid_enabled_changed(ZQ_Root *sender) {
