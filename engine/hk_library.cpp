@@ -128,6 +128,9 @@
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
+#include "engine/documents/hk_event_action_relay.h"
+#include "engine/documents/hk_canvas_view.h"
+#include "engine/documents/hk_document_window_controller.h"
 
 #include <mutex>
 
@@ -279,6 +282,9 @@ const Setup k_setups[] = {
     {HK_dynamic_class_setup},
     {EX_palette_class_setup},
     {nullptr, EX_palette_edit_class_setup},
+    {HK_event_action_relay_class_setup},
+    {HK_canvas_view_class_setup},
+    {HK_document_window_controller_class_setup},
 };
 
 }  // namespace

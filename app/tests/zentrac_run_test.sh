@@ -129,6 +129,10 @@ if [ -n "$sample" ]; then
   # The book is the launch's document: no standard document opens beside it.
   if grep -q "Standard default document" "$home/out2.txt"; then echo "a standard document opened beside the book"; exit 1; fi
   ! grep -q "Need to set KOT_window" "$home/out2.txt" || { echo "the book's document has no window"; exit 1; }
+  # Its window's controller is connected: no operation of the controller is
+  # reported as still to be provided.
+  ! grep -E "Need to overload selector: (KOTN_connect_controls|get_KOTN_window|get_KOTN_page_view|set_KOTN_document:|KOT_refresh_for_selection)" \
+    "$home/out2.txt" || { echo "the book's window has no controller"; exit 1; }
   head -c 200 "$page2" | grep -aq "200 OK" || { echo "no sample page while the book is open"; exit 1; }
   "$compare" "$page2" "$reference" || { echo "the sample page does not match the reference while the book is open"; exit 1; }
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)

@@ -18,6 +18,8 @@ class HK_Undo_Manager : public KOT_Undo_Manager {
 
   HK_Undo_Manager *KOF_init() override;
   HK_Undo_Manager *init_HK_with_page_layer(ZQ_Root *page);
+  // The same: the page layer is the page's layer manager.
+  HK_Undo_Manager *init_HK_with_layer_manager(ZQ_Root *page) { return init_HK_with_page_layer(page); }
   ZQ_Root *get_HK_page_layer() const { return page_layer; }
   void set_HK_page_layer(ZQ_Root *page) { page_layer = page; }
 

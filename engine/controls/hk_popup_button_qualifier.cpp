@@ -366,13 +366,21 @@ void HK_Context_Menu_Popup::HK_set_context_menu(HK_Context_Menu *menu) {
   if (!popup || !menu) return;
   for (uint32_t i = 0; i < menu->get_HK_item_count(); ++i) {
     HK_Context_Menu_Item *entry = menu->HK_item_at(i);
-    if (HK_Control_Item *item = popup->HK_add_item_with_title(entry->get_HK_title()))
+    if (HK_Control_Item *item = popup->HK_add_item_with_title(entry->get_HK_title())) {
       item->enabled = entry->get_HK_is_enabled();
+      item->action = entry->get_HK_action();
+    }
   }
 }
 
 void HK_Context_Menu_Popup::HK_open_context_menu_view_at(ZQ_Root *sender, ZQ_Root *view, KOT_Point point) {
-  if (popup) popup->HK_open_context_menu_view_at(sender, view, point);
+  if (!popup) return;
+  // The canvas the menu opens in takes the items' actions.
+  for (uint32_t i = 0; popup->items && i < popup->items->length; ++i) {
+    auto *item = static_cast<HK_Control_Item *>(popup->items->elements[i]);
+    if (item->action && !item->target) item->target = view;
+  }
+  popup->HK_open_context_menu_view_at(sender, view, point);
 }
 
 uint8_t HK_Context_Menu_Popup::get_HK_menu_is_open() { return popup ? popup->get_HK_menu_is_open() : 0; }

@@ -77,4 +77,50 @@ void HK_Document_Panel_Interface::set_HK_view_master(ZQ_Root *) {
 void HK_Document_Panel_Interface::KOTN_window_did_resize() {
   document_interfaces_need_to_overload("KOTN_window_did_resize", nullptr);
 }
+uint8_t HK_Document_Panel_Interface::get_HK_is_showing() {
+  document_interfaces_need_to_overload("get_HK_is_showing", nullptr);
+  return 0;
+}
+void HK_Document_Panel_Interface::set_HK_is_showing(uint8_t) {
+  document_interfaces_need_to_overload("set_HK_is_showing:", nullptr);
+}
+void HK_Document_Panel_Interface::KOTN_connect_controls() {
+  document_interfaces_need_to_overload("KOTN_connect_controls", nullptr);
+}
+void HK_Document_Panel_Interface::KOTN_update_status() {
+  document_interfaces_need_to_overload("KOTN_update_status", nullptr);
+}
+void HK_Document_Panel_Interface::KOT_broadcast_interface_theme() {
+  document_interfaces_need_to_overload("KOT_broadcast_interface_theme", nullptr);
+}
+void HK_Document_Panel_Interface::KOT_refresh_for_selection() {
+  document_interfaces_need_to_overload("KOT_refresh_for_selection", nullptr);
+}
+void HK_Document_Panel_Interface::HKFN_detach_content_view() {
+  document_interfaces_need_to_overload("HKFN_detach_content_view", nullptr);
+}
+void HK_Document_Panel_Interface::HKFN_tool_availability() {
+  document_interfaces_need_to_overload("HKFN_tool_availability", nullptr);
+}
+void HK_Document_Panel_Interface::set_HK_document(ZQ_Root *) {
+  document_interfaces_need_to_overload("set_HK_document:", nullptr);
+}
+uint8_t HK_Document_Panel_Interface::get_HKFN_is_inspector_collapsed() {
+  document_interfaces_need_to_overload("get_HKFN_is_inspector_collapsed", nullptr);
+  return 0;
+}
+uint8_t HK_Document_Panel_Interface::get_HKFN_is_navigator_collapsed() {
+  document_interfaces_need_to_overload("get_HKFN_is_navigator_collapsed", nullptr);
+  return 0;
+}
+void HK_Document_Panel_Interface::HKFN_show_magnification(double) {
+  document_interfaces_need_to_overload("HKFN_show_magnification:", nullptr);
+}
+ZQ_Root *HK_Document_Panel_Interface::KOT_selector_with_registry_name(KOF_String *) {
+  document_interfaces_need_to_overload("KOT_selector_with_registry_name:", nullptr);
+  return nullptr;
+}
+void HK_Document_Panel_Interface::set_HK_panel_state(uint32_t) {
+  document_interfaces_need_to_overload("set_HK_panel_state:", nullptr);
+}
 

@@ -10,6 +10,7 @@
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
+class KOF_String;
 class KOF_Widestring;
 class KOT_Color_Value;
 class KOT_Graphic_Master;
@@ -56,6 +57,23 @@ class HK_Document_Panel_Interface {
   virtual void HK_clear_bounds();
   virtual void set_HK_view_master(ZQ_Root *view_master);
   virtual void KOTN_window_did_resize();
+  // What the document window's controller asks of its panels.
+  virtual uint8_t get_HK_is_showing();
+  virtual void set_HK_is_showing(uint8_t showing);
+  virtual void KOTN_connect_controls();
+  virtual void KOTN_update_status();
+  virtual void KOT_broadcast_interface_theme();
+  virtual void KOT_refresh_for_selection();
+  virtual void HKFN_detach_content_view();
+  virtual void HKFN_tool_availability();
+  virtual void set_HK_document(ZQ_Root *document);
+  // The status bar's panes and its magnification read-out.
+  virtual uint8_t get_HKFN_is_inspector_collapsed();
+  virtual uint8_t get_HKFN_is_navigator_collapsed();
+  virtual void HKFN_show_magnification(double factor);
+  virtual ZQ_Root *KOT_selector_with_registry_name(KOF_String *name);
+  // The shared navigator's panel state (5: following no page).
+  virtual void set_HK_panel_state(uint32_t state);
 
  protected:
   virtual ~HK_Document_Panel_Interface() = default;

@@ -5,6 +5,7 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -93,14 +94,6 @@ KOI_Scroll_View *layout_scroll_view(KOI_View *super, KOT_Rectangle frame, uint32
 
 // ---- Controls holder, window, page view ----
 
-ZQ_DEFINE_CLASS(HKFN_Graphic_Document_UI, ZQ_Root, {}, {})
-
-HKFN_Graphic_Document_UI *HKFN_Graphic_Document_UI::KOT_init_with_document(ZQ_Root *owner_document) {
-  if (!ZQ_Root::KOF_init()) return nullptr;
-  document = owner_document;
-  return this;
-}
-
 ZQ_DEFINE_CLASS(HKFN_Graphic_Document_Window, KOT_Platform_Window, {}, {})
 
 KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
@@ -111,7 +104,6 @@ KOI_Window *HKFN_Graphic_Document_Window::KOI_init_with_content_rectangle_style_
                                                                                              backing, is_defer);
 }
 
-ZQ_DEFINE_CLASS(HKFN_NSView, HK_Graphic_View, {}, {})
 
 // ---- Layout ----
 
@@ -132,7 +124,8 @@ uint8_t HK_Document_Window_Layout::HK_is_local_user() {
 
 HKFN_Graphic_Document_UI *HK_Document_Window_Layout::new_controls() {
   ZQ_RELEASE(controls);
-  controls = (new HKFN_Graphic_Document_UI)->KOT_init_with_document(document);
+  controls = static_cast<HKFN_Graphic_Document_UI *>(
+      (new HKFN_Graphic_Document_UI)->KOT_init_with_document(dynamic_cast<KOT_Document *>(document)));
   return controls;
 }
 
@@ -167,6 +160,7 @@ void HK_Document_Window_Layout::forget_template_window(HKFN_Graphic_Document_UI 
 void HK_Document_Window_Layout::load_window_template(uint32_t number) {
   static const bool registered = [] {
     KOT_register_layout_view_class(HKFN_NSView::KOF_class_record());
+    KOT_register_layout_view_class(HKWN_Control_View::KOF_class_record());
     KOT_register_layout_window_class(HKFN_Graphic_Document_Window::KOF_class_record());
     return true;
   }();

@@ -11,7 +11,8 @@
 #pragma once
 
 #include "engine/documents/hk_document_interfaces.h"
-#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_canvas_view.h"
+#include "engine/documents/hk_document_window_controller.h"
 #include "toolkit/kit/koi_window.h"
 
 class KOI_View;
@@ -19,45 +20,6 @@ class KOI_View;
 // Content widths below which the full window collapses its columns.
 constexpr double HK_FULL_WINDOW_NAVIGATOR_WIDTH = 520;
 constexpr double HK_FULL_WINDOW_INSPECTOR_WIDTH = 420;
-
-// The controls holder of a document window (its least form): the outlets
-// the layout fills.
-class HKFN_Graphic_Document_UI : public ZQ_Root, public HK_Window_Controller_Interface {
-  ZQ_DECLARE_CLASS(HKFN_Graphic_Document_UI)
-
-  ZQ_Root *document = nullptr;          // not retained
-  ZQ_Root *window = nullptr;            // not retained: the window keeps itself
-  ZQ_Root *page_view = nullptr;         // not retained: its superview keeps it
-  ZQ_Root *center_view = nullptr;       // not retained
-  ZQ_Root *graphic_navigator = nullptr;
-  ZQ_Root *graphic_selector = nullptr;
-  ZQ_Root *status_bar = nullptr;
-  ZQ_Root *splitview_delegate = nullptr;
-  ZQ_Root *inspector_switch_view = nullptr;  // not retained
-
-  virtual HKFN_Graphic_Document_UI *KOT_init_with_document(ZQ_Root *owner_document);
-  ZQ_Root *get_KOTN_window() override { return window; }
-  void set_KOTN_window(ZQ_Root *value) { window = value; }
-  ZQ_Root *get_KOTN_page_view() override { return page_view; }
-  void set_KOTN_page_view(ZQ_Root *value) { page_view = value; }
-  void set_KOTN_document(ZQ_Root *value) override { document = value; }
-  ZQ_Root *get_KOTN_document() const { return document; }
-  // Nothing to connect in the least form.
-  void KOTN_connect_controls() override {}
-  void KOT_refresh_for_selection() override {}
-  ZQ_Root *get_HKFN_center_view() const { return center_view; }
-  void set_HKFN_center_view(ZQ_Root *value) { center_view = value; }
-  ZQ_Root *get_HKFN_graphic_navigator() const { return graphic_navigator; }
-  void set_HKFN_graphic_navigator(ZQ_Root *value) { graphic_navigator = value; }
-  ZQ_Root *get_HKFN_graphic_selector() const { return graphic_selector; }
-  void set_HKFN_graphic_selector(ZQ_Root *value) { graphic_selector = value; }
-  ZQ_Root *get_HKFN_status_bar() const { return status_bar; }
-  void set_HKFN_status_bar(ZQ_Root *value) { status_bar = value; }
-  ZQ_Root *get_HKFN_splitview_delegate() const { return splitview_delegate; }
-  void set_HKFN_splitview_delegate(ZQ_Root *value) { splitview_delegate = value; }
-  ZQ_Root *get_KOTN_document_inspector_switch_view() const { return inspector_switch_view; }
-  void set_KOTN_document_inspector_switch_view(ZQ_Root *value) { inspector_switch_view = value; }
-};
 
 // The document window: a window of the window layer that remembers how it
 // was made.
@@ -74,11 +36,6 @@ class HKFN_Graphic_Document_Window : public KOT_Platform_Window {
   uint32_t get_HKFN_backing_type() const { return backing_type; }
   uint8_t get_HKFN_is_zoom_enabled() const { return is_zoom_enabled; }
   void set_HKFN_is_zoom_enabled(uint8_t flag) { is_zoom_enabled = flag ? 1 : 0; }
-};
-
-// The page view of a document window: the graphic view itself.
-class HKFN_NSView : public HK_Graphic_View {
-  ZQ_DECLARE_CLASS(HKFN_NSView)
 };
 
 class HK_Document_Window_Layout : public HK_Window_Layout_Interface {

@@ -6,6 +6,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 
+#include <string_view>
+
 HK_Context_Menu_Item *HK_Context_Menu_Item::KOF_init() {
   ZQ_Root::KOF_init();
   title = (new KOF_Widestring)->KOF_init();
@@ -15,6 +17,39 @@ HK_Context_Menu_Item *HK_Context_Menu_Item::KOF_init() {
 HK_Context_Menu_Item::~HK_Context_Menu_Item() {
   ZQ_RELEASE(title);
   ZQ_RELEASE(key);
+}
+
+namespace {
+
+// The canvas actions of the context menu's items, by the key their title
+// was localised under.
+struct Context_Menu_Action {
+  const char *key;
+  const char *action;
+};
+constexpr Context_Menu_Action k_context_menu_actions[] = {
+    {"cut_title", "HK_post_cut_key:"},
+    {"copy_title", "HK_post_copy_key:"},
+    {"paste_title", "HK_post_paste_key:"},
+    {"delete_title", "HK_post_delete_key:"},
+    {"stop_edit_title", "HK_stop_edit:"},
+    {"edit_title", "HK_stop_edit:"},
+    {"focus_title", "HK_post_focus_key:"},
+    {"defocus_title", "HK_post_focus_key:"},
+    {"select_all_title", "HK_post_select_all_key:"},
+    {"inspector_title", "HK_post_inspector_key:"},
+    {"disable_scrolling_title", "HK_toggle_scrolling:"},
+    {"enable_scrolling_title", "HK_toggle_scrolling:"},
+};
+
+}  // namespace
+
+ZQ_Selector HK_Context_Menu_Item::HK_action_for_key(KOF_String *key) {
+  if (!key) return nullptr;
+  const std::string_view text(key->get_KOF_characters() ? key->get_KOF_characters() : "", key->get_KOF_length());
+  for (const Context_Menu_Action &entry : k_context_menu_actions)
+    if (text == entry.key) return KOF_selector_from_name(entry.action);
+  return nullptr;
 }
 
 HK_Context_Menu *HK_Context_Menu::KOF_init() {
@@ -42,6 +77,7 @@ HK_Context_Menu_Item *HK_Context_Menu::HK_add_item_key_enabled(KOF_Widestring *t
     item->key = (new KOF_String)->KOF_init();
     item->key->KOF_copy_contents_of(key);
   }
+  item->action = HK_Context_Menu_Item::HK_action_for_key(key);
   item->is_enabled = enabled;
   items->KOF_object_array_append_element(item.get());
   return item.get();
