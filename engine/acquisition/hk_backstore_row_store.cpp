@@ -10,7 +10,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_keyed_coder.h"
-#include "engine/acquisition/internal/hk_acquisition_support.h"
+#include "engine/acquisition/hk_acquisition_locks.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/threads/kof_thread.h"
 

@@ -3,7 +3,7 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
-#include "engine/acquisition/internal/hk_acquisition_support.h"
+#include "engine/acquisition/hk_acquisition_locks.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/text/kof_date.h"

@@ -4,7 +4,7 @@
 #include "engine/acquisition/hk_backstore_file_set.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
-#include "engine/acquisition/internal/hk_acquisition_support.h"
+#include "engine/acquisition/hk_acquisition_locks.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
