@@ -184,7 +184,10 @@ TEST(DataController, AnUnthreadedSourceRunsWithoutLocksOrThreadsAndStopLeavesTwo
 TEST(DataController, TheBaseSourceThreadReportsThatItMustBeSubclassedAndEnds) {
   Triangle t((new HK_Data_Source), 1);
   t.controller->HK_start_acquisition();
-  ASSERT_TRUE(wait_until([&] { return t.source->get_HK_running_threads() == 0; }));
+  ASSERT_TRUE(wait_until([&] {
+    hk_acquisition::Lock_Hold hold(t.source->source_lock);
+    return t.source->get_HK_running_threads() == 0;
+  }));
   EXPECT_EQ(t.controller->texts(), "Must subclass -MXT_perform_data_acquisition:\n");
   EXPECT_EQ(std::string("Must subclass -MXT_perform_data_acquisition:\n").size(), 45u);
   hk_acquisition::Lock_Hold hold(t.source->source_lock);
