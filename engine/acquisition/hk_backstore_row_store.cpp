@@ -301,17 +301,20 @@ void HK_Backstore_Row_Store::HK_flush_pending_rows() {
       std::memcpy(record_buffer + HK_BACKUP_RECORD_HEADER + 8 * ch, &v, 8);
     }
     if (std::fwrite(record_buffer, 1, record_length, backup_file) != record_length) say("Backup row write error.");
+    newest_record_file = current_backup_file;
     if (ring && ring_capacity) {
       if (static_cast<uint64_t>(rows_written) == 2ull * ring_capacity) {
         std::fclose(backup_file);
         std::remove(backup_path_1.c_str());
         backup_file = std::fopen(backup_path_1.c_str(), "ab");
+        current_backup_file = 1;
         rows_written = 0;
         write_index_value(1);
       } else if (static_cast<uint64_t>(rows_written) == ring_capacity) {
         std::fclose(backup_file);
         std::remove(backup_path_2.c_str());
         backup_file = std::fopen(backup_path_2.c_str(), "ab");
+        current_backup_file = 2;
         write_index_value(2);
       }
     }
@@ -339,9 +342,10 @@ void HK_Backstore_Row_Store::HK_set_last_row_state(uint32_t state) {
 }
 
 void HK_Backstore_Row_Store::rewrite_newest_record_state() {
-  bool ring = is_ring && ring_capacity > 0;
-  const std::string &path =
-      ring && static_cast<uint64_t>(rows_written) >= ring_capacity ? backup_path_2 : backup_path_1;
+  // The file that holds the newest record (not always the one appended
+  // to: a ring switch follows the record written at the capacity).
+  const std::string &path = newest_record_file == 2 ? backup_path_2 : backup_path_1;
+  const std::string &append_path = current_backup_file == 2 ? backup_path_2 : backup_path_1;
   std::fclose(backup_file);
   backup_file = std::fopen(path.c_str(), "r+b");
   if (!backup_file) {
@@ -375,7 +379,7 @@ void HK_Backstore_Row_Store::rewrite_newest_record_state() {
     if (sought != 0) std::fprintf(stderr, "ERROR: notice:  %s\n", std::strerror(seek_error));
   }
   std::fclose(backup_file);
-  backup_file = std::fopen(path.c_str(), "ab");
+  backup_file = std::fopen(append_path.c_str(), "ab");
 }
 
 void HK_Backstore_Row_Store::HK_start_flush_thread() {
@@ -553,6 +557,7 @@ void HK_Backstore_Row_Store::HK_start_backup_with_file_set(HK_Backstore_File_Set
     else
       write_index_value(1);
     rows_written = 0;
+    current_backup_file = newest_record_file = 1;
   }
   HK_clear_data();
   file_set->HK_restore_rows();

@@ -95,6 +95,10 @@ class HK_Backstore_Row_Store : public ZQ_Root {
   std::string backup_path_2;
   FILE *backup_file = nullptr;
   int32_t rows_written = 0;
+  // Which data file (1 or 2) is being appended to, and which holds the
+  // newest record (the ring switch comes right after a record is written).
+  uint8_t current_backup_file = 1;
+  uint8_t newest_record_file = 1;
   FILE *index_file = nullptr;
   uint32_t record_length = 0;
   unsigned char *record_buffer = nullptr;  // owned

@@ -368,10 +368,18 @@ TEST(BackstoreFiles, RingBackupsSwitchFilesAndReplayTheOlderFileFirst) {
     Rows r(1, 3);
     ZQ_Ref<HK_Backstore_File_Set> set(file_set(r.store, base));
     r.store->HK_start_backup_with_file_set(set.get());
+    testing::internal::CaptureStderr();
     for (int t = 1; t <= 6; ++t) {
       r.add(t, HK_ROW_ORDINARY, t);
       r.store->HK_flush_under_lock();
+      // Right after the switch to "_2" the newest record is still in "_1".
+      if (t == 4) {
+        r.add(4.5, HK_ROW_LAST);
+        r.store->HK_flush_under_lock();
+      }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(state_of_record(bytes_of(base + "_1.zqidaq"), 3, 20), HK_ROW_LAST);
     EXPECT_EQ(HK_read_backup_marker(base + ".zqidaq_index", 0, nullptr), 2);
     EXPECT_EQ(bytes_of(base + "_1.zqidaq").size(), 4 * 20u);
     EXPECT_EQ(bytes_of(base + "_2.zqidaq").size(), 2 * 20u);
