@@ -3,6 +3,10 @@
 #include "engine/documents/hk_sample_book.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
+#include "engine/acquisition/hk_backstore_file_set.h"
+#include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/acquisition/hk_cpu_data_source.h"
+#include "engine/acquisition/hk_data_source.h"
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
@@ -285,6 +289,10 @@ const Setup k_setups[] = {
     {HK_event_action_relay_class_setup},
     {HK_canvas_view_class_setup},
     {HK_document_window_controller_class_setup},
+    {HK_data_source_class_setup},
+    {HK_backstore_row_store_class_setup},
+    {HK_backstore_file_set_class_setup},
+    {HK_cpu_data_source_class_setup},
 };
 
 }  // namespace
