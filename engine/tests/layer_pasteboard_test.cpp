@@ -539,11 +539,8 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
   answer->set_KOT_result_code(2);
   std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
-  // Until a cell grid class is loaded the cells keep their places; only
-  // making the grid is reported.
-  EXPECT_EQ(said,
-            "Need to overload selector: HK_init_with_graphic_list: for object of class: HK_Cell_Grid_Interface. "
-            "Provided by a later class.\n");
+  // The table's cell grid is made and lays the cells out without a report.
+  EXPECT_EQ(said, "");
   ASSERT_EQ(s.drawn(), 1u);
   auto *table = dynamic_cast<HK_Table_Group *>(HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0));
   ASSERT_NE(table, nullptr);
@@ -588,7 +585,7 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
   ZQ_Ref<ZQ_Root> back;
-  // Only making the bare cell grid of the decoded source is reported.
+  // The decoded table says nothing about itself.
   said = stderr_of([&] { back.reset(reader->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding())); });
   EXPECT_EQ(said.find("HK_Table_Group"), std::string::npos) << said;
   auto *decoded = dynamic_cast<HK_Table_Group *>(back.get());
