@@ -60,6 +60,7 @@
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -241,6 +242,7 @@ const Setup k_setups[] = {
     {HK_point_map_class_setup},
     {HK_table_group_class_setup},
     {HK_cell_grid_class_setup},
+    {HK_group_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

@@ -319,8 +319,12 @@ KOT_Unsigned_Pair HK_Cell_Grid::get_HK_anchor() {
 KOF_String_List *HK_Cell_Grid::get_KOF_key_table() { return cell_grid_keys(); }
 
 ZQ_Root *HK_Cell_Grid::KOF_init_and_decode_with_coder(KOF_Keyed_Coder *coder) {
+  // The decoding owner names the list: as the coder's context object, or
+  // as the owner its nested coder was prepared for.
   auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
-  if (!HK_init_with_graphic_list(c ? dynamic_cast<HK_Graphic_List *>(c->get_KOT_context()) : nullptr)) return nullptr;
+  HK_Graphic_List *list = c ? dynamic_cast<HK_Graphic_List *>(c->get_KOT_context()) : nullptr;
+  if (!list && c) list = dynamic_cast<HK_Graphic_List *>(c->get_KOT_owner());
+  if (!HK_init_with_graphic_list(list)) return nullptr;
   return KOF_decode_with_coder(coder);
 }
 
