@@ -63,6 +63,7 @@
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_bezier_data_text.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -247,6 +248,7 @@ const Setup k_setups[] = {
     {HK_group_class_setup},
     {HK_cubic_bezier_class_setup},
     {HK_bezier_data_text_class_setup},
+    {HK_cubic_bezier_edit_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},
