@@ -116,15 +116,12 @@ void HK_Bezier_Data_Text::HK_read_nodes_from_text_into_mode(KOF_String *text, KO
 
 KOG_Bezier_Segment_Array *HK_Bezier_Data_Text::bound_nodes() const {
   if (!source_part) return nullptr;
-  // The spline's accessor, or the trajectory's under its other name.
-  for (const char *name : {"get_HK_bezier_nodes", "get_HK_bezier_segments"}) {
-    const ZQ_Selector selector = KOF_selector_from_name(name);
-    if (!source_part->KOF_responds_to_selector(selector)) continue;
-    ZQ_Root *answer = nullptr;
-    if (source_part->KOF_perform_selector_with_arguments(selector, "@", nullptr, &answer))
-      return dynamic_cast<KOG_Bezier_Segment_Array *>(answer);
-  }
-  return nullptr;
+  // The spline's accessor; the trajectory answers it under its own name too.
+  const ZQ_Selector selector = ZQ_SEL("get_HK_bezier_nodes");
+  if (!source_part->KOF_responds_to_selector(selector)) return nullptr;
+  ZQ_Root *answer = nullptr;
+  if (!source_part->KOF_perform_selector_with_arguments(selector, "@", nullptr, &answer)) return nullptr;
+  return dynamic_cast<KOG_Bezier_Segment_Array *>(answer);
 }
 
 void HK_Bezier_Data_Text::HK_write_data_text(KOF_String *text) {

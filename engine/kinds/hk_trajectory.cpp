@@ -356,13 +356,6 @@ uint8_t HK_Bezier_Edit_Interface::HK_edit_points_with_mouse(ZQ_Root *) {
   return 0;
 }
 
-void HK_Bezier_Data_Text_Interface::HK_write_data_text(KOF_String *) {
-  trajectory_report(ZQ_SEL("HK_write_data_text:"), this);
-}
-
-void HK_Bezier_Data_Text_Interface::HK_read_data_text(KOF_String *) {
-  trajectory_report(ZQ_SEL("HK_read_data_text:"), this);
-}
 
 // ---- Edit part ----
 
@@ -481,6 +474,5 @@ void HK_Trajectory_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *co
   coder->KOF_prepare_nested_coder_for(nullptr);
 }
 ZQ_DEFINE_CLASS(HK_Bezier_Edit_Interface, HK_Graphic_Edit, {}, {})
-ZQ_DEFINE_CLASS(HK_Bezier_Data_Text_Interface, HK_Data_Text, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Edit, HK_Bezier_Edit_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Trajectory_Data_Text, HK_Bezier_Data_Text_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Data_Text, HK_Bezier_Data_Text, {}, {})
