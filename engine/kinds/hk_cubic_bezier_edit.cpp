@@ -24,6 +24,7 @@
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
@@ -40,12 +41,33 @@ KOF_String_List *bezier_edit_keys() {
   return hk_kinds::kept([] { return hk_kinds::make_placeholder_table(); });
 }
 
-HK_Cubic_Bezier_Source *edit_source(KOT_Graphic_Master *m) {
-  return m ? dynamic_cast<HK_Cubic_Bezier_Source *>(m->source_part) : nullptr;
+// The node parts are reached by name, so that every kind whose source
+// answers the nodes and their bounds status and whose draw part answers
+// the view nodes (the spline, the trajectory) is edited alike.
+KOG_Bezier_Segment_Array *nodes_of(KOT_Graphic_Source *source) {
+  ZQ_Root *nodes = nullptr;
+  return source && KOT_send_for(source, "get_HK_bezier_nodes", '@', &nodes)
+             ? dynamic_cast<KOG_Bezier_Segment_Array *>(nodes)
+             : nullptr;
 }
 
-HK_Cubic_Bezier_Draw *edit_draw(KOT_Graphic_Master *m) {
-  return m ? dynamic_cast<HK_Cubic_Bezier_Draw *>(m->draw_part) : nullptr;
+uint32_t status_of(KOT_Graphic_Source *source) {
+  uint32_t status = 0;
+  return source && KOT_send_for(source, "get_HK_data_bounds_status", 'I', &status) ? status : 0;
+}
+
+KOG_Float_Bezier_Segment_Array *view_of(HK_Graphic_Draw *draw) {
+  ZQ_Root *nodes = nullptr;
+  return draw && KOT_send_for(draw, "get_HK_view_nodes", '@', &nodes)
+             ? dynamic_cast<KOG_Float_Bezier_Segment_Array *>(nodes)
+             : nullptr;
+}
+
+KOT_Graphic_Source *edit_source(KOT_Graphic_Master *m) { return m && nodes_of(m->source_part) ? m->source_part : nullptr; }
+
+HK_Graphic_Draw *edit_draw(KOT_Graphic_Master *m) {
+  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
+  return view_of(draw) ? draw : nullptr;
 }
 
 HK_Layer_Edit_Interface *edit_layer(KOT_Graphic_Master *m) {
@@ -94,25 +116,25 @@ HK_Kind_Descriptor *HK_Cubic_Bezier_Edit::HK_kind_descriptor() { return bezier_e
 ZQ_Root *HK_Cubic_Bezier_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
   ZQ_Root *made = HK_Graphic_Edit::HK_new_graphic_of_kind_variant_parent(kind, variant, parent);
   auto *graphic = dynamic_cast<KOT_Graphic_Master *>(made);
-  HK_Cubic_Bezier_Source *source = edit_source(graphic);
-  if (!source || !source->nodes) return made;
+  KOT_Graphic_Source *source = edit_source(graphic);
+  if (!source || !nodes_of(source)) return made;
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part); draw && draw->attributes)
     draw->attributes->is_closed = 1;
   static const KOG_Point octagon[] = {{30, 0},  {70, 0},  {100, 30}, {100, 70}, {70, 100},
                                       {30, 100}, {0, 70}, {0, 30},   {30, 0}};
   KOG_Bezier_Segment nodes[9];
   for (int i = 0; i < 9; ++i) nodes[i] = {octagon[i], octagon[i], octagon[i]};
-  source->nodes->KOG_set_bezier_segments_count(nodes, 9);
+  nodes_of(source)->KOG_set_bezier_segments_count(nodes, 9);
   source->HK_update_geometry();
   return made;
 }
 
 uint8_t HK_Cubic_Bezier_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *) {
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Source *source = edit_source(m);
-  HK_Cubic_Bezier_Draw *draw = edit_draw(m);
-  const uint32_t nodes = source && source->nodes ? source->nodes->count : 0;
-  const uint32_t view = draw && draw->view_nodes ? draw->view_nodes->count : 0;
+  KOT_Graphic_Source *source = edit_source(m);
+  HK_Graphic_Draw *draw = edit_draw(m);
+  const uint32_t nodes = source && nodes_of(source) ? nodes_of(source)->count : 0;
+  const uint32_t view = draw && view_of(draw) ? view_of(draw)->count : 0;
   const char *why = nullptr;
   if (!is_geometry_editable)
     why = "Editing is disabled.";
@@ -137,10 +159,10 @@ uint8_t HK_Cubic_Bezier_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   was_hit = hit_flag_one = hit_flag_two = 0;
   clear_hits();
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Source *source = edit_source(m);
-  HK_Cubic_Bezier_Draw *draw = edit_draw(m);
-  if (!context || !source || !draw || !draw->does_draw || !draw->view_nodes) return 0;
-  const uint32_t status = source->data_bounds_status;
+  KOT_Graphic_Source *source = edit_source(m);
+  HK_Graphic_Draw *draw = edit_draw(m);
+  if (!context || !source || !draw || !draw->does_draw || !view_of(draw)) return 0;
+  const uint32_t status = status_of(source);
   if (status != HK_BEZIER_BOUNDS_FINITE && status != HK_BEZIER_BOUNDS_GAPS) return 0;
   KOG_Point t{context->hit_tolerance, context->hit_tolerance};
   if (draw->coordinate_mapping) draw->coordinate_mapping->HK_scale_size_from_device(&t);
@@ -150,8 +172,8 @@ uint8_t HK_Cubic_Bezier_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
     const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
     if (hx < g.minimum.x - tx || hy < g.minimum.y - ty || hx > g.maximum.x + tx || hy > g.maximum.y + ty) return 0;
   }
-  const KOG_Float_Bezier_Segment *v = draw->view_nodes->elements;
-  const uint32_t n = draw->view_nodes->count;
+  const KOG_Float_Bezier_Segment *v = view_of(draw)->elements;
+  const uint32_t n = view_of(draw)->count;
   if (hits_points_always || is_tracking) {
     for (uint32_t i = 0; i < n; ++i)
       if (within(v[i].second, hx, hy, tx, ty)) {
@@ -206,8 +228,8 @@ uint8_t HK_Cubic_Bezier_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
     context->HK_clear_bounds();
     a->HK_apply_fill_attributes_to(context);
     context->HK_begin_path();
-    if (status == HK_BEZIER_BOUNDS_GAPS) context->HK_add_bezier_nodes_with_gaps_mode(draw->view_nodes, HK_GAP_SKIP);
-    else context->HK_add_bezier_nodes(draw->view_nodes);
+    if (status == HK_BEZIER_BOUNDS_GAPS) context->HK_add_bezier_nodes_with_gaps_mode(view_of(draw), HK_GAP_SKIP);
+    else context->HK_add_bezier_nodes(view_of(draw));
     context->HK_close_path();
     if (a->fill_mode == 1) context->HK_fill_path();
     else context->HK_eo_fill_path();
@@ -227,10 +249,10 @@ uint8_t HK_Cubic_Bezier_Edit::HK_hit_test_point(KOT_Rectangle query, ZQ_Root *ev
 void HK_Cubic_Bezier_Edit::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Source *source = edit_source(m);
-  HK_Cubic_Bezier_Draw *draw = edit_draw(m);
-  if (!c || !source || !draw || !draw->view_nodes) return;
-  const uint32_t status = source->data_bounds_status;
+  KOT_Graphic_Source *source = edit_source(m);
+  HK_Graphic_Draw *draw = edit_draw(m);
+  if (!c || !source || !draw || !view_of(draw)) return;
+  const uint32_t status = status_of(source);
   if (status != HK_BEZIER_BOUNDS_FINITE && status != HK_BEZIER_BOUNDS_GAPS) return;
   // The draw part's painting without the hand-over; while points are
   // edited the shadow, the clip and the gradient are left out.
@@ -255,8 +277,8 @@ void HK_Cubic_Bezier_Edit::HK_draw_in_context(ZQ_Root *context) {
   }
   does_draw_through_edit_part = through;
   if (c->is_printing || c->render_purpose != 1 || dynamic_cast<HK_Hit_Test_Context *>(c)) return;
-  const uint32_t n = draw->view_nodes->count;
-  const KOG_Float_Bezier_Segment *v = draw->view_nodes->elements;
+  const uint32_t n = view_of(draw)->count;
+  const KOG_Float_Bezier_Segment *v = view_of(draw)->elements;
   if (is_tracking && n > 0) {
     ZQ_Ref<HK_Marker_Painter> nodes((new HK_Marker_Painter)->HK_init_with_marker_style(HK_BEZIER_NODE_MARKER_STYLE));
     nodes->HK_bind_to_context(m, c);
@@ -284,11 +306,11 @@ void HK_Cubic_Bezier_Edit::HK_draw_in_context(ZQ_Root *context) {
 
 KOT_Point HK_Cubic_Bezier_Edit::KOT_frame_center(ZQ_Root *object) {
   if (hit_point_index >= 0) anchor_point_index = hit_point_index;
-  HK_Cubic_Bezier_Draw *draw = edit_draw(hk_master());
-  if (anchor_point_index < 0 || !draw || !draw->view_nodes ||
-      static_cast<uint32_t>(anchor_point_index) >= draw->view_nodes->count)
+  HK_Graphic_Draw *draw = edit_draw(hk_master());
+  if (anchor_point_index < 0 || !draw || !view_of(draw) ||
+      static_cast<uint32_t>(anchor_point_index) >= view_of(draw)->count)
     return HK_Shape_Edit::KOT_frame_center(object);
-  const KOG_Float_Point p = draw->view_nodes->elements[anchor_point_index].second;
+  const KOG_Float_Point p = view_of(draw)->elements[anchor_point_index].second;
   return KOT_Point{p.x, p.y};
 }
 
@@ -359,7 +381,7 @@ void HK_Cubic_Bezier_Edit::record_point_edit() {
 
 void HK_Cubic_Bezier_Edit::finish_nodes_change() {
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Source *source = edit_source(m);
+  KOT_Graphic_Source *source = edit_source(m);
   if (!source) return;
   source->HK_update_geometry();
   if (m->draw_part) m->draw_part->HK_pull_source_data();
@@ -367,8 +389,8 @@ void HK_Cubic_Bezier_Edit::finish_nodes_change() {
 
 bool HK_Cubic_Bezier_Edit::move_hit_to(KOG_Point p, bool snap_node) {
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Source *source = edit_source(m);
-  KOG_Bezier_Segment_Array *nodes = source ? source->nodes : nullptr;
+  KOT_Graphic_Source *source = edit_source(m);
+  KOG_Bezier_Segment_Array *nodes = source ? nodes_of(source) : nullptr;
   if (!nodes) return false;
   const uint32_t n = nodes->count;
   if (hit_handle_index >= 0 && static_cast<uint32_t>(hit_handle_index) < n) {
@@ -413,8 +435,8 @@ bool HK_Cubic_Bezier_Edit::move_hit_to(KOG_Point p, bool snap_node) {
 }
 
 void HK_Cubic_Bezier_Edit::remove_node(uint32_t k) {
-  HK_Cubic_Bezier_Source *source = edit_source(hk_master());
-  KOG_Bezier_Segment_Array *nodes = source ? source->nodes : nullptr;
+  KOT_Graphic_Source *source = edit_source(hk_master());
+  KOG_Bezier_Segment_Array *nodes = source ? nodes_of(source) : nullptr;
   if (!nodes || k >= nodes->count) return;
   record_point_edit();
   const uint32_t old_last = nodes->count - 1;
@@ -428,8 +450,8 @@ void HK_Cubic_Bezier_Edit::remove_node(uint32_t k) {
 }
 
 void HK_Cubic_Bezier_Edit::fold_handle(uint32_t k, uint32_t side) {
-  HK_Cubic_Bezier_Source *source = edit_source(hk_master());
-  KOG_Bezier_Segment_Array *nodes = source ? source->nodes : nullptr;
+  KOT_Graphic_Source *source = edit_source(hk_master());
+  KOG_Bezier_Segment_Array *nodes = source ? nodes_of(source) : nullptr;
   if (!nodes || k >= nodes->count) return;
   record_point_edit();
   KOG_Bezier_Segment &node = nodes->elements[k];
@@ -438,8 +460,8 @@ void HK_Cubic_Bezier_Edit::fold_handle(uint32_t k, uint32_t side) {
 }
 
 void HK_Cubic_Bezier_Edit::insert_node(uint32_t index, KOG_Point p) {
-  HK_Cubic_Bezier_Source *source = edit_source(hk_master());
-  KOG_Bezier_Segment_Array *nodes = source ? source->nodes : nullptr;
+  KOT_Graphic_Source *source = edit_source(hk_master());
+  KOG_Bezier_Segment_Array *nodes = source ? nodes_of(source) : nullptr;
   if (!nodes || index > nodes->count) return;
   record_point_edit();
   nodes->KOG_insert_bezier_segment_at_index(KOG_Bezier_Segment{p, p, p}, index);
@@ -454,8 +476,8 @@ void HK_Cubic_Bezier_Edit::end_point_editing() {
 
 uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   KOT_Graphic_Master *m = hk_master();
-  HK_Cubic_Bezier_Draw *draw = edit_draw(m);
-  HK_Cubic_Bezier_Source *source = edit_source(m);
+  HK_Graphic_Draw *draw = edit_draw(m);
+  KOT_Graphic_Source *source = edit_source(m);
   auto *record = dynamic_cast<KOT_Event_Record *>(event);
   if (!record || is_locked || !is_geometry_editable || !draw || !draw->does_draw || !source) return 0;
   HK_Layer_Edit_Interface *layer = edit_layer(m);
@@ -568,7 +590,7 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       if (record->modifier_flags & KOT_ALTERNATE_KEY_MASK) dx *= 2, dy *= 2;
       if (record->modifier_flags & KOT_SHIFT_KEY_MASK) dx *= 5, dy *= 5;
       const KOG_Bezier_Segment node =
-          source->nodes->elements[hit_point_index >= 0 ? hit_point_index : hit_handle_index];
+          nodes_of(source)->elements[hit_point_index >= 0 ? hit_point_index : hit_handle_index];
       KOG_Point q = hit_point_index >= 0 ? node.second
                     : hit_handle_side == HK_BEZIER_HANDLE_IN ? node.first
                                                              : node.third;

@@ -2,11 +2,11 @@
 // Bezier spline. Each point is a node with an incoming and an outgoing
 // handle; consecutive nodes are joined by a cubic curve, and every node
 // carries the markers and labels of its point tag. Its data text is the
-// Bezier data text; its edit part builds on the Bezier edit base declared
-// here, whose node editing reports that a subclass must provide it.
+// Bezier data text and its edit part the spline's (an open curve).
 #pragma once
 
 #include "engine/kinds/hk_bezier_data_text.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -116,21 +116,9 @@ class HK_Trajectory_Script_Part : public HK_Widget_Controller {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
-// The Bezier spline edit part as the trajectory uses it: node editing is
-// the spline kind's; here it reports and refuses.
-class HK_Bezier_Edit_Interface : public HK_Graphic_Edit {
-  ZQ_DECLARE_CLASS(HK_Bezier_Edit_Interface)
 
-  uint8_t is_closed = 1;
-
-  uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
-  uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;
-
-  uint8_t get_HK_is_closed() const { return is_closed; }
-  void set_HK_is_closed(uint8_t value) { is_closed = value; }
-};
-
-class HK_Trajectory_Edit : public HK_Bezier_Edit_Interface {
+// The spline's edit part with the closed option off.
+class HK_Trajectory_Edit : public HK_Cubic_Bezier_Edit {
   ZQ_DECLARE_CLASS(HK_Trajectory_Edit)
 
   HK_Trajectory_Edit *KOT_init_with_master(ZQ_Root *master) override;

@@ -6,6 +6,7 @@
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_cubic_bezier_edit.h"
+#include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -202,4 +203,39 @@ TEST(CubicBezierEdit, ThePointEditMenuOffersStopEdit) {
   ASSERT_NE(menu.get(), nullptr);
   ASSERT_EQ(menu->items->length, 2u);
   EXPECT_EQ(static_cast<HK_Context_Menu_Item *>(menu->items->elements[1])->get_HK_title()->KOF_utf8_value(), "Stop Edit");
+}
+
+// The trajectory's edit part is the spline's with an open curve: removing
+// its first node copies nothing onto the last.
+TEST(CubicBezierEdit, TheTrajectoryIsEditedAsAnOpenSpline) {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping((new HK_Page_Point_Mapping)->KOF_init());
+  mapping->HK_set_data_rect({{0, 0}, {200, 200}});
+  mapping->HK_set_view_rect({{0, 0}, {200, 200}});
+  mapping->HK_update_maps();
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOT_Graphic_Master> g(HK_Trajectory::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  KOT_set_run_mode(mode);
+  auto *edit = dynamic_cast<HK_Trajectory_Edit *>(g->edit_part);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->get_HK_is_closed(), 0);
+  static_cast<HK_Graphic_Draw *>(g->draw_part)->coordinate_mapping = mapping.get();
+  auto *source = static_cast<HK_Trajectory_Source *>(g->source_part);
+  const KOG_Bezier_Segment nodes[] = {at(10, 10), at(50, 50), at(90, 10)};
+  source->get_HK_bezier_segments()->KOG_set_bezier_segments_count(nodes, 3);
+  source->HK_update_geometry();
+  g->draw_part->HK_pull_source_data();
+  auto send = [&](double x, double y, uint32_t flags) {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+    e->location = KOT_Point{x, y};
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    edit->HK_edit_points_with_mouse(e.get());
+  };
+  send(10, 10, 0);
+  send(10, 10, KOT_SHIFT_KEY_MASK);
+  ASSERT_EQ(source->get_HK_bezier_segments()->count, 2u);
+  EXPECT_DOUBLE_EQ(source->get_HK_bezier_segments()->elements[0].second.x, 50);
+  EXPECT_DOUBLE_EQ(source->get_HK_bezier_segments()->elements[1].second.x, 90);
 }

@@ -506,8 +506,12 @@ TEST(DataKinds, LaterPartsAndRefusedOperationsReport) {
   text->HK_write_data_text(out.get());
   const std::string written = KOF_text(out.get());
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
-  EXPECT_EQ(t.g->edit_part->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 0);
-  EXPECT_EQ(reports.count(), 3u);
+  // The spline's edit part: point editing is offered once the view nodes
+  // stand for the source's.
+  t.g->draw_part->HK_pull_source_data();
+  EXPECT_EQ(t.g->edit_part->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 1);
+  EXPECT_EQ(static_cast<HK_Trajectory_Edit *>(t.g->edit_part)->get_HK_is_closed(), 0);
+  EXPECT_EQ(reports.count(), 2u);
   // A new trajectory: fill off, a node tag, six nodes whose handles lie on them.
   auto *source = static_cast<HK_Trajectory_Source *>(t.g->source_part);
   EXPECT_EQ(static_cast<HK_Trajectory_Draw *>(t.g->draw_part)->point_tag != nullptr, true);
