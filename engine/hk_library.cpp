@@ -63,6 +63,11 @@
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_table_group.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_cubic_bezier.h"
+#include "engine/kinds/hk_bezier_data_text.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -246,6 +251,11 @@ const Setup k_setups[] = {
     {HK_graph_template_loader_class_setup},
     {HK_point_map_class_setup},
     {HK_table_group_class_setup},
+    {HK_cell_grid_class_setup},
+    {HK_group_class_setup},
+    {HK_cubic_bezier_class_setup},
+    {HK_bezier_data_text_class_setup},
+    {HK_cubic_bezier_edit_class_setup},
     {HK_display_layer_class_setup},
     {HK_graphic_view_master_class_setup},
     {HK_graphic_view_class_setup},

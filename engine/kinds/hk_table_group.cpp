@@ -1,5 +1,6 @@
 #include "engine/kinds/hk_table_group.h"
 
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
@@ -64,33 +65,12 @@ KOT_Rectangle table_reference_of(KOT_Graphic_Master *g) {
 // ---- Source ----
 
 HK_Table_Group_Source *HK_Table_Group_Source::KOT_init_with_master(ZQ_Root *master_object) {
-  if (!HK_Graphic_Source::KOT_init_with_master(master_object)) return nullptr;
-  if (!cell_list) cell_list = (new HK_Graphic_List)->KOF_init();
-  if (!layout_cells) layout_cells = HK_new_cell_grid(cell_list);
+  if (!HK_Group_Source::KOT_init_with_master(master_object)) return nullptr;
   if (table_grid_is_real(layout_cells)) {
     layout_cells->set_HK_layout_kind(HK_TABLE_GROUP_LAYOUT_KIND);
     layout_cells->set_HK_measures_cells(1);
   }
   return this;
-}
-
-HK_Table_Group_Source::~HK_Table_Group_Source() {
-  ZQ_RELEASE(layout_cells);
-  if (cell_list) cell_list->HK_release_all_graphics();
-  ZQ_RELEASE(cell_list);
-}
-
-void HK_Table_Group_Source::set_HK_layout_cells(HK_Cell_Grid_Interface *grid) {
-  if (grid == layout_cells) return;
-  ZQ_RELEASE(layout_cells);
-  layout_cells = grid;
-}
-
-void HK_Table_Group_Source::take_union_reference() {
-  if (!cell_list) return;
-  cell_list->HK_recompute_reference_bounds();
-  if (auto *m = dynamic_cast<KOT_Graphic_Master *>(master); m && m->bounds_part)
-    m->bounds_part->bounds.reference = cell_list->get_HK_union_reference_rect();
 }
 
 void HK_Table_Group_Source::relayout() {
@@ -100,8 +80,8 @@ void HK_Table_Group_Source::relayout() {
 }
 
 void HK_Table_Group_Source::scale_cells(double sx, double tx, double sy, double ty) {
-  for (uint32_t i = 0; cell_list && i < cell_list->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *cell = cell_list->HK_graphic_at_index(i);
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *cell = graphics->HK_graphic_at_index(i);
     if (!cell || !cell->source_part) continue;
     const KOT_Rectangle r = table_reference_of(cell);
     cell->source_part->HK_set_frame(KOT_Rectangle{{r.minimum.x * sx + tx, r.minimum.y * sy + ty},
@@ -111,7 +91,7 @@ void HK_Table_Group_Source::scale_cells(double sx, double tx, double sy, double 
 
 void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!m || !cell_list) return;
+  if (!m || !graphics) return;
   const uint32_t policy = table_grid_is_real(layout_cells) && layout_cells->get_HK_layout_kind() != 0
                               ? layout_cells->get_HK_resize_policy()
                               : 0;
@@ -123,7 +103,7 @@ void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
     const uint32_t rows = layout_cells->get_HK_row_count();
     uint32_t columns = layout_cells->get_HK_column_count();
     uint32_t new_rows = rows;
-    const KOT_Rectangle last = table_reference_of(cell_list->get_HK_last_graphic());
+    const KOT_Rectangle last = table_reference_of(graphics->get_HK_last_graphic());
     const double cw = last.maximum.x - last.minimum.x, ch = last.maximum.y - last.minimum.y;
     // A step of its own count per cell: a last cell without width (height)
     // leaves the count as it is.
@@ -145,16 +125,21 @@ void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
     // The anchor follows the frame's left and top edges.
     const KOT_Unsigned_Pair anchor = layout_cells->get_HK_anchor();
     const uint64_t index = uint64_t(rows) * anchor.unit + anchor.dimension;
-    if (index < cell_list->get_HK_graphic_count()) {
+    if (index < graphics->get_HK_graphic_count()) {
       ZQ_Ref<HK_Frame_Geometry_Adapter> adapter((new HK_Frame_Geometry_Adapter)->KOF_init());
-      adapter->HK_bind_to_graphic(cell_list->HK_graphic_at_index(static_cast<uint32_t>(index)));
+      adapter->HK_bind_to_graphic(graphics->HK_graphic_at_index(static_cast<uint32_t>(index)));
       adapter->HK_adapter_translate_by(KOT_Point{frame.minimum.x - old.minimum.x, frame.maximum.y - old.maximum.y});
     } else {
       KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
           ZQ_SEL("HK_set_frame:"), this, KOF_note("The anchor cell is not in the cell list."));
     }
+    // The cells follow the new counts: made from the last cell, or released.
     layout_cells->HK_set_rows_columns(new_rows, columns);
+    auto *grid = dynamic_cast<HK_Cell_Grid *>(layout_cells);
+    const uint32_t adjusting = grid ? grid->get_HK_cell_adjust_count() : 0;
+    if (grid) grid->set_HK_cell_adjust_count(1);
     relayout();
+    if (grid) grid->set_HK_cell_adjust_count(adjusting);
     if (policy == HK_TABLE_RESIZE_ROWS_AND_COLUMNS) return;
     old = table_reference_of(m);
     fixed_x = policy == HK_TABLE_RESIZE_COLUMNS;
@@ -177,14 +162,14 @@ void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
 void HK_Table_Group_Source::HK_update_geometry() { relayout(); }
 
 void HK_Table_Group_Source::KOT_compute_linear_mapping(KOT_Transform map) {
-  for (uint32_t i = 0; cell_list && i < cell_list->get_HK_graphic_count(); ++i)
-    if (KOT_Graphic_Master *cell = cell_list->HK_graphic_at_index(i); cell && cell->source_part)
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *cell = graphics->HK_graphic_at_index(i); cell && cell->source_part)
       cell->source_part->KOT_compute_linear_mapping(map);
   relayout();
 }
 
 void HK_Table_Group_Source::KOT_reverse_path_direction() {
-  if (cell_list) cell_list->HK_reverse_all_path_directions();
+  if (graphics) graphics->HK_reverse_all_path_directions();
 }
 
 KOF_String_List *HK_Table_Group_Source::get_KOF_key_table() { return table_group_source_keys(); }
@@ -192,7 +177,7 @@ KOF_String_List *HK_Table_Group_Source::get_KOF_key_table() { return table_group
 // ---- Draw ----
 
 HK_Table_Group_Draw *HK_Table_Group_Draw::KOT_init_with_master(ZQ_Root *master_object) {
-  if (!HK_Graphic_Draw::KOT_init_with_master(master_object)) return nullptr;
+  if (!HK_Group_Draw::KOT_init_with_master(master_object)) return nullptr;
   if (!column_header_graphics) column_header_graphics = (new HK_Graphic_List)->KOF_init();
   if (!row_header_graphics) row_header_graphics = (new HK_Graphic_List)->KOF_init();
   return this;
@@ -217,8 +202,13 @@ void HK_Table_Group_Draw::HK_pull_source_data() {
   // One header cell per column and per row of the cells' grid.
   if (table_grid_is_real(grid)) {
     // The header grids are made with the first grid of a loaded class.
-    if (!column_header_grid) column_header_grid = HK_new_cell_grid(column_header_graphics);
-    if (!row_header_grid) row_header_grid = HK_new_cell_grid(row_header_graphics);
+    // Header grids arrange their cells as the table's own grid does.
+    for (auto [grid_field, list] : {std::pair{&column_header_grid, column_header_graphics},
+                                    std::pair{&row_header_grid, row_header_graphics}}) {
+      if (*grid_field) continue;
+      *grid_field = HK_new_cell_grid(list);
+      if (table_grid_is_real(*grid_field)) (*grid_field)->set_HK_layout_kind(HK_TABLE_GROUP_LAYOUT_KIND);
+    }
     if (table_grid_is_real(column_header_grid)) column_header_grid->HK_make_column_headers_for(grid);
     if (table_grid_is_real(row_header_grid)) row_header_grid->HK_make_row_headers_for(grid);
   }
@@ -243,6 +233,15 @@ void HK_Table_Group_Draw::HK_update_view_frame() {
     list->HK_recompute_bounds();
     list->HK_widen_bounds(&b);
   }
+  // The title spans the graphic rectangle's width on its top edge.
+  if (title_label && title_label->draw_part && title_label->draw_part->does_draw) {
+    const KOT_Rectangle t = table_reference_of(title_label);
+    const KOT_Rectangle g = b.graphic;
+    const KOT_Rectangle frame{{g.minimum.x, g.maximum.y}, {g.maximum.x, g.maximum.y + (t.maximum.y - t.minimum.y)}};
+    if (title_label->source_part) title_label->source_part->HK_set_frame(frame);
+    title_label->draw_part->HK_pull_source_data();
+    if (title_label->bounds_part) title_label->bounds_part->KOT_union_bounds_into(&b);
+  }
   b.frame = cells->get_HK_union_frame_rect();
 }
 
@@ -250,12 +249,7 @@ void HK_Table_Group_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (!c || !m || !does_draw || (c->is_printing && !does_print)) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
-  }
+  if (!c->KOT_graphic_is_visible(m)) return;
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
     if (edit->KOT_draw_from_cache(c)) return;
     if (edit->does_draw_through_edit_part) {
@@ -265,12 +259,13 @@ void HK_Table_Group_Draw::HK_draw_in_context(ZQ_Root *context) {
   }
   for (HK_Graphic_List *list : {column_header_graphics, row_header_graphics, HK_graphic_list_of(m->source_part)})
     if (list) list->HK_draw_graphics(c);
+  if (title_label && title_label->draw_part) title_label->draw_part->HK_draw_in_context(c);
 }
 
 KOF_String_List *HK_Table_Group_Draw::get_KOF_key_table() { return table_group_draw_keys(); }
 
 void HK_Table_Group_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
-  HK_Graphic_Draw::KOF_encode_with_coder(coder);
+  HK_Group_Draw::KOF_encode_with_coder(coder);
   KOF_String **k = table_group_draw_keys()->elements;
   coder->KOF_prepare_nested_coder_for(nullptr);
   if (column_header_graphics) coder->KOF_encode_object_for_key(column_header_graphics, k[0]);
@@ -280,7 +275,7 @@ void HK_Table_Group_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 }
 
 void HK_Table_Group_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
-  HK_Graphic_Draw::KOF_decode_values_from_coder(coder);
+  HK_Group_Draw::KOF_decode_values_from_coder(coder);
   auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
   if (!c) return;
   KOF_String **k = table_group_draw_keys()->elements;
@@ -305,7 +300,7 @@ void HK_Table_Group_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
 
 void HK_Table_Group_Edit::clear_hit() {
   was_hit = hit_flag_one = hit_flag_two = 0;
-  hit_index = -1;
+  hit_child_index = -1;
   hit_region = HK_TABLE_HIT_NONE;
 }
 
@@ -342,7 +337,7 @@ uint8_t HK_Table_Group_Edit::HK_hit_test_graphics_context(HK_Graphic_List *list,
     was_hit = 1;
     hit_flag_one = e->get_KOT_hit_flag_one();
     hit_flag_two = e->get_KOT_hit_flag_two();
-    hit_index = static_cast<int32_t>(i);
+    hit_child_index = static_cast<int32_t>(i);
     return 1;
   }
   return 0;
@@ -356,7 +351,7 @@ uint8_t HK_Table_Group_Edit::HK_hit_test_graphics_tolerance_rect(HK_Graphic_List
     was_hit = 1;
     hit_flag_one = e->get_KOT_hit_flag_one();
     hit_flag_two = e->get_KOT_hit_flag_two();
-    hit_index = static_cast<int32_t>(i);
+    hit_child_index = static_cast<int32_t>(i);
     return 1;
   }
   return 0;
@@ -397,12 +392,12 @@ uint8_t HK_Table_Group_Edit::HK_hit_test_point(KOT_Rectangle query, ZQ_Root *eve
 
 void HK_Table_Group_Edit::KOT_save_hit_results() {
   HK_Graphic_Edit::KOT_save_hit_results();
-  saved_hit_index = hit_index;
+  saved_child_index = hit_child_index;
   saved_hit_region = hit_region;
-  if (saved_hit_index < 0) return;
+  if (saved_child_index < 0) return;
   HK_Graphic_List *list = HK_graphic_list_of_region(saved_hit_region);
-  if (list && static_cast<uint32_t>(saved_hit_index) < list->get_HK_graphic_count())
-    if (KOT_Graphic_Edit *e = table_edit_of(list->HK_graphic_at_index(static_cast<uint32_t>(saved_hit_index))))
+  if (list && static_cast<uint32_t>(saved_child_index) < list->get_HK_graphic_count())
+    if (KOT_Graphic_Edit *e = table_edit_of(list->HK_graphic_at_index(static_cast<uint32_t>(saved_child_index))))
       e->KOT_save_hit_results();
 }
 
@@ -414,35 +409,54 @@ ZQ_Root *HK_Table_Group_Edit::HK_vertex_index_helper_font() {
     return e ? e->HK_vertex_index_helper_font() : nullptr;
   };
   if (saved_hit_region == HK_TABLE_HIT_CELLS)
-    return saved_hit_index >= 0 && uint32_t(saved_hit_index) < n ? font_at(uint32_t(saved_hit_index)) : nullptr;
+    return saved_child_index >= 0 && uint32_t(saved_child_index) < n ? font_at(uint32_t(saved_child_index)) : nullptr;
   for (uint32_t i = n; i-- > 0;)
     if (ZQ_Root *font = font_at(i)) return font;
   return nullptr;
 }
 
+void HK_Table_Group_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
+  HK_Graphic_List *cells = HK_graphic_list_of_region(HK_TABLE_HIT_CELLS);
+  const uint32_t n = cells ? cells->get_HK_graphic_count() : 0;
+  auto set_at = [&](uint32_t i) {
+    if (auto *e = dynamic_cast<HK_Graphic_Edit *>(table_edit_of(cells->HK_graphic_at_index(i)))) e->HK_set_label_font(font);
+  };
+  if (saved_hit_region == HK_TABLE_HIT_CELLS) {
+    if (saved_child_index >= 0 && uint32_t(saved_child_index) < n) set_at(uint32_t(saved_child_index));
+  } else {
+    for (uint32_t i = 0; i < n; ++i) set_at(i);
+  }
+  if (auto *m = dynamic_cast<KOT_Graphic_Master *>(master); m && m->draw_part) m->draw_part->HK_pull_source_data();
+}
+
 KOT_Graphic_Edit *HK_Table_Group_Edit::HK_first_child_edit_part_of(HK_Graphic_List *list) {
-  if (list_counter != 0 || !list || list->get_HK_graphic_count() == 0) return nullptr;
+  if (iteration_index != 0 || !list || list->get_HK_graphic_count() == 0) return nullptr;
   KOT_Graphic_Edit *e = table_edit_of(list->HK_graphic_at_index(0));
-  ++list_counter;
+  ++iteration_index;
   return e && e->get_KOT_is_inspectable() ? e : nullptr;
 }
 
 KOT_Graphic_Edit *HK_Table_Group_Edit::HK_next_child_edit_part() {
   if (get_KOT_hides_children() || !get_KOT_navigates_children()) return nullptr;
   static constexpr uint32_t sources[] = {HK_TABLE_HIT_CELLS, HK_TABLE_HIT_COLUMN_HEADERS, HK_TABLE_HIT_ROW_HEADERS};
-  if (child_cursor > 3) {
-    child_cursor = 0;
-    list_counter = 0;
+  if (iteration_phase > 3) {
+    iteration_phase = 0;
+    iteration_index = 0;
   }
-  while (child_cursor < 3) {
-    if (KOT_Graphic_Edit *e = HK_first_child_edit_part_of(HK_graphic_list_of_region(sources[child_cursor]))) return e;
-    ++child_cursor;
-    list_counter = 0;
+  while (iteration_phase < 3) {
+    if (KOT_Graphic_Edit *e = HK_first_child_edit_part_of(HK_graphic_list_of_region(sources[iteration_phase])))
+      return e;
+    ++iteration_phase;
+    iteration_index = 0;
   }
-  // The title label's turn: the table group keeps no title of its own yet.
-  ++child_cursor;
-  list_counter = 0;
-  return nullptr;
+  // The title label's turn, once.
+  ++iteration_phase;
+  iteration_index = 0;
+  if (iteration_phase != 4) return nullptr;
+  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
+  auto *draw = m ? dynamic_cast<HK_Group_Draw *>(m->draw_part) : nullptr;
+  KOT_Graphic_Master *title = draw ? draw->get_HK_title_label() : nullptr;
+  return title && title->draw_part && title->draw_part->does_draw ? title->edit_part : nullptr;
 }
 
 KOF_String_List *HK_Table_Group_Edit::get_KOF_key_table() { return table_group_edit_keys(); }
@@ -453,13 +467,13 @@ HK_Class_Information *HK_Table_Group::HK_class_information() { return table_grou
 
 HK_Table_Group *HK_Table_Group::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner_graphic) {
   table_group_record();
-  if (!HK_Graphic_Master::KOT_init_with_owner_graphic(owner_graphic)) return nullptr;
+  if (!HK_Group::KOT_init_with_owner_graphic(owner_graphic)) return nullptr;
   container_kind = HK_CONTAINER_TABLE_GROUP;
   return this;
 }
 
 void HK_Table_Group::KOT_move_to_owner_graphic(KOT_Graphic_Master *owner) {
-  HK_Graphic_Master::KOT_move_to_owner_graphic(owner);
+  HK_Group::KOT_move_to_owner_graphic(owner);
   if (auto *draw = dynamic_cast<HK_Table_Group_Draw *>(draw_part))
     for (HK_Graphic_List *list : {draw->column_header_graphics, draw->row_header_graphics})
       if (list) list->HK_move_all_to_owner(owner);
@@ -475,7 +489,7 @@ extern "C" void HK_table_group_class_setup(int32_t phase) {
   table_group_edit_keys();
 }
 
-ZQ_DEFINE_CLASS(HK_Table_Group_Source, HK_Graphic_Source, {}, {})
-ZQ_DEFINE_CLASS(HK_Table_Group, HK_Graphic_Master, {}, {})
-ZQ_DEFINE_CLASS(HK_Table_Group_Draw, HK_Graphic_Draw, {}, {})
-ZQ_DEFINE_CLASS(HK_Table_Group_Edit, HK_Graphic_Edit, {}, {})
+ZQ_DEFINE_CLASS(HK_Table_Group_Source, HK_Group_Source, {}, {})
+ZQ_DEFINE_CLASS(HK_Table_Group, HK_Group, {}, {})
+ZQ_DEFINE_CLASS(HK_Table_Group_Draw, HK_Group_Draw, {}, {})
+ZQ_DEFINE_CLASS(HK_Table_Group_Edit, HK_Group_Edit, {}, {})

@@ -1,16 +1,13 @@
-// The table group's source and master: a group whose children are the
-// cells of a rows-by-columns grid. Resizing its frame can add or remove
-// whole rows and columns (by the grid's resize policy) instead of only
-// scaling the cells, and its geometry is always laid out again by the grid.
-// The cell list and the grid are the group's own pieces, kept here until
-// the plain group classes take them over.
+// The table group: a group whose children are the cells of a
+// rows-by-columns grid, with a row of column-header cells above and a
+// column of row-header cells beside it. Resizing its frame can add or
+// remove whole rows and columns (by the grid's resize policy) instead of
+// only scaling the cells, and its geometry is always laid out again by the
+// grid. The cell list and its grid are the plain group source's.
 #pragma once
 
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_later_kinds.h"
-#include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_graphic_edit.h"
-#include "engine/parts/hk_graphic_master.h"
-#include "engine/parts/hk_graphic_parts.h"
 
 class HK_Class_Information;
 class HK_Graphic_List;
@@ -28,12 +25,10 @@ enum HK_Table_Resize_Policy : uint32_t {
   HK_TABLE_RESIZE_ROWS_AND_COLUMNS = 3,
 };
 
-class HK_Table_Group_Source : public HK_Graphic_Source, public HK_Group_Source_Interface {
+class HK_Table_Group_Source : public HK_Group_Source {
   ZQ_DECLARE_CLASS(HK_Table_Group_Source)
 
-  HK_Graphic_List *cell_list = nullptr;           // owned; owns its cells
-  HK_Cell_Grid_Interface *layout_cells = nullptr;  // owned
-
+  // The grid arranges the cells (layout kind 2) and measures them.
   HK_Table_Group_Source *KOT_init_with_master(ZQ_Root *master) override;
   // Adds or removes columns and rows by the resize policy, keeping the
   // anchor cell at the frame's left and top edges, then scales the cells.
@@ -43,21 +38,11 @@ class HK_Table_Group_Source : public HK_Graphic_Source, public HK_Group_Source_I
   void KOT_compute_linear_mapping(KOT_Transform map) override;
   void KOT_reverse_path_direction() override;
 
-  HK_Graphic_List *get_HK_graphic_list() override { return cell_list; }
-  void set_HK_graphic_list(HK_Graphic_List *list) override { cell_list = list; }
-  HK_Cell_Grid_Interface *get_HK_layout_cells() override { return layout_cells; }
-  // Takes the grid over (the one replaced is released).
-  void set_HK_layout_cells(HK_Cell_Grid_Interface *grid);
-
   static KOF_String_List *get_KOF_key_table();
-
- protected:
-  ~HK_Table_Group_Source() override;
 
  private:
   // Lays the grid out, recomputes the list and takes its union rectangle.
   void relayout();
-  void take_union_reference();
   // The cells' frames scaled by (sx, tx) and (sy, ty).
   void scale_cells(double sx, double tx, double sy, double ty);
 };
@@ -65,7 +50,7 @@ class HK_Table_Group_Source : public HK_Graphic_Source, public HK_Group_Source_I
 // Draws the column headers, the row headers and the cells, in that order.
 // The header lists and their grids are the draw part's own and are made
 // again from the source's grid on every pull.
-class HK_Table_Group_Draw : public HK_Graphic_Draw {
+class HK_Table_Group_Draw : public HK_Group_Draw {
   ZQ_DECLARE_CLASS(HK_Table_Group_Draw)
 
   HK_Graphic_List *column_header_graphics = nullptr;  // owned; owns its cells
@@ -86,7 +71,7 @@ class HK_Table_Group_Draw : public HK_Graphic_Draw {
   virtual void HK_update_header_cells();
   // Cells pull, header cells are made per column and row, then the frame.
   void HK_pull_source_data() override;
-  // The cells' union bounds widened by both header lists.
+  // The cells' union bounds widened by both header lists and the title.
   void HK_update_view_frame() override;
   void HK_draw_in_context(ZQ_Root *context) override;
   static KOF_String_List *get_KOF_key_table();
@@ -107,17 +92,14 @@ enum HK_Table_Hit_Region : uint32_t {
 };
 
 // Hit-tests the cells, the column headers and the row headers in turn.
-class HK_Table_Group_Edit : public HK_Graphic_Edit {
+// The group's hit child index is the hit index within the hit region's
+// list; its walk phase is the navigator's cursor over the three lists and
+// the title, its iteration index the per-list counter.
+class HK_Table_Group_Edit : public HK_Group_Edit {
   ZQ_DECLARE_CLASS(HK_Table_Group_Edit)
 
-  int32_t hit_index = -1;
-  int32_t saved_hit_index = -1;
   uint32_t hit_region = HK_TABLE_HIT_NONE;
   uint32_t saved_hit_region = HK_TABLE_HIT_NONE;
-  uint32_t child_cursor = 0;
-  uint32_t list_counter = 0;
-  uint8_t hides_children = 0;
-  uint8_t navigates_children = 1;
 
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
   uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) override;
@@ -132,19 +114,23 @@ class HK_Table_Group_Edit : public HK_Graphic_Edit {
   ZQ_Root *HK_vertex_index_helper_font() override;
   // The navigator's walk through cells, column headers and row headers.
   KOT_Graphic_Edit *HK_first_child_edit_part_of(HK_Graphic_List *list);
-  KOT_Graphic_Edit *HK_next_child_edit_part();
+  KOT_Graphic_Edit *HK_next_child_edit_part() override;
+  // The font on the saved cell's edit part when a cell was hit, else on
+  // every cell's; then the draw part pulls.
+  void HK_set_vertex_index_helper_font(ZQ_Root *font);
   static int32_t HK_drag_create_style() { return 1; }
 
-  int32_t get_HK_hit_index() const { return hit_index; }
-  int32_t get_HK_saved_hit_index() const { return saved_hit_index; }
+  int32_t get_HK_hit_index() const { return hit_child_index; }
+  int32_t get_HK_saved_hit_index() const { return saved_child_index; }
   uint32_t get_HK_hit_region() const { return hit_region; }
   void set_HK_hit_region(uint32_t value) { hit_region = value; }
   uint32_t get_HK_saved_hit_region() const { return saved_hit_region; }
   void set_HK_saved_hit_region(uint32_t value) { saved_hit_region = value; }
-  uint8_t get_KOT_hides_children() const { return hides_children; }
-  void set_KOT_hides_children(uint8_t value) { hides_children = value; }
-  uint8_t get_KOT_navigates_children() const { return navigates_children; }
-  void set_KOT_navigates_children(uint8_t value) { navigates_children = value; }
+  // The navigator flags of the edit part (closed, has children).
+  uint8_t get_KOT_hides_children() const { return navigator_toggle_state; }
+  void set_KOT_hides_children(uint8_t value) { navigator_toggle_state = value; }
+  uint8_t get_KOT_navigates_children() const { return has_navigator_toggle; }
+  void set_KOT_navigates_children(uint8_t value) { has_navigator_toggle = value; }
   static KOF_String_List *get_KOF_key_table();
 
  private:
@@ -152,7 +138,7 @@ class HK_Table_Group_Edit : public HK_Graphic_Edit {
   void clear_hit();
 };
 
-class HK_Table_Group : public HK_Graphic_Master {
+class HK_Table_Group : public HK_Group {
   ZQ_DECLARE_CLASS(HK_Table_Group)
 
   static HK_Class_Information *HK_class_information();

@@ -74,10 +74,6 @@ bool trajectory_warps(HK_Coordinate_Mapping *mapping) {
 
 bool trajectory_finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-void trajectory_report(ZQ_Selector selector, ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("The Bezier spline kind provides this."));
-}
 
 }  // namespace
 
@@ -346,28 +342,12 @@ KOF_String_List *HK_Trajectory::get_KOF_key_table() { return trajectory_placehol
 
 // ---- The Bezier bases ----
 
-uint8_t HK_Bezier_Edit_Interface::KOT_describe_missing_edit_capability_event(KOF_Widestring *, ZQ_Root *) {
-  trajectory_report(ZQ_SEL("KOT_describe_missing_edit_capability:event:"), this);
-  return 0;
-}
 
-uint8_t HK_Bezier_Edit_Interface::HK_edit_points_with_mouse(ZQ_Root *) {
-  trajectory_report(ZQ_SEL("HK_edit_points_with_mouse:"), this);
-  return 0;
-}
-
-void HK_Bezier_Data_Text_Interface::HK_write_data_text(KOF_String *) {
-  trajectory_report(ZQ_SEL("HK_write_data_text:"), this);
-}
-
-void HK_Bezier_Data_Text_Interface::HK_read_data_text(KOF_String *) {
-  trajectory_report(ZQ_SEL("HK_read_data_text:"), this);
-}
 
 // ---- Edit part ----
 
 HK_Trajectory_Edit *HK_Trajectory_Edit::KOT_init_with_master(ZQ_Root *master_object) {
-  if (!HK_Bezier_Edit_Interface::KOT_init_with_master(master_object)) return nullptr;
+  if (!HK_Cubic_Bezier_Edit::KOT_init_with_master(master_object)) return nullptr;
   is_closed = 0;
   return this;
 }
@@ -405,13 +385,13 @@ void HK_Trajectory_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
 }
 
 void HK_Trajectory_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
-  HK_Bezier_Edit_Interface::HK_did_edit(resolver);
+  HK_Cubic_Bezier_Edit::HK_did_edit(resolver);
   HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
   HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
 }
 
 void HK_Trajectory_Edit::KOT_clear_cached_image(ZQ_Root *object) {
-  HK_Bezier_Edit_Interface::KOT_clear_cached_image(object);
+  HK_Cubic_Bezier_Edit::KOT_clear_cached_image(object);
   HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
   if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
 }
@@ -480,7 +460,5 @@ void HK_Trajectory_Script_Part::KOF_decode_values_from_coder(KOF_Keyed_Coder *co
   HK_Widget_Controller::KOF_decode_values_from_coder(coder);
   coder->KOF_prepare_nested_coder_for(nullptr);
 }
-ZQ_DEFINE_CLASS(HK_Bezier_Edit_Interface, HK_Graphic_Edit, {}, {})
-ZQ_DEFINE_CLASS(HK_Bezier_Data_Text_Interface, HK_Data_Text, {}, {})
-ZQ_DEFINE_CLASS(HK_Trajectory_Edit, HK_Bezier_Edit_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Trajectory_Data_Text, HK_Bezier_Data_Text_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Edit, HK_Cubic_Bezier_Edit, {}, {})
+ZQ_DEFINE_CLASS(HK_Trajectory_Data_Text, HK_Bezier_Data_Text, {}, {})

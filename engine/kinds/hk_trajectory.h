@@ -1,13 +1,12 @@
 // The trajectory kind: a smooth path through data points drawn as a cubic
 // Bezier spline. Each point is a node with an incoming and an outgoing
 // handle; consecutive nodes are joined by a cubic curve, and every node
-// carries the markers and labels of its point tag. Its edit part and its
-// data text build on the Bezier edit part and the Bezier data text, which
-// are declared here as bases until the spline kind takes them on: their
-// node editing and text operations report that a subclass must provide
-// them.
+// carries the markers and labels of its point tag. Its data text is the
+// Bezier data text and its edit part the spline's (an open curve).
 #pragma once
 
+#include "engine/kinds/hk_bezier_data_text.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -117,30 +116,9 @@ class HK_Trajectory_Script_Part : public HK_Widget_Controller {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
-// The Bezier spline edit part as the trajectory uses it: node editing is
-// the spline kind's; here it reports and refuses.
-class HK_Bezier_Edit_Interface : public HK_Graphic_Edit {
-  ZQ_DECLARE_CLASS(HK_Bezier_Edit_Interface)
 
-  uint8_t is_closed = 1;
-
-  uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
-  uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;
-
-  uint8_t get_HK_is_closed() const { return is_closed; }
-  void set_HK_is_closed(uint8_t value) { is_closed = value; }
-};
-
-// The Bezier data text as the trajectory uses it: reading and writing are
-// the spline kind's; here they report.
-class HK_Bezier_Data_Text_Interface : public HK_Data_Text {
-  ZQ_DECLARE_CLASS(HK_Bezier_Data_Text_Interface)
-
-  void HK_write_data_text(KOF_String *text) override;
-  void HK_read_data_text(KOF_String *text) override;
-};
-
-class HK_Trajectory_Edit : public HK_Bezier_Edit_Interface {
+// The spline's edit part with the closed option off.
+class HK_Trajectory_Edit : public HK_Cubic_Bezier_Edit {
   ZQ_DECLARE_CLASS(HK_Trajectory_Edit)
 
   HK_Trajectory_Edit *KOT_init_with_master(ZQ_Root *master) override;
@@ -161,7 +139,8 @@ class HK_Trajectory_Edit : public HK_Bezier_Edit_Interface {
   static KOF_String_List *get_KOF_key_table();
 };
 
-class HK_Trajectory_Data_Text : public HK_Bezier_Data_Text_Interface {
+// The trajectory's nodes as text: the Bezier data text's.
+class HK_Trajectory_Data_Text : public HK_Bezier_Data_Text {
   ZQ_DECLARE_CLASS(HK_Trajectory_Data_Text)
 };
 

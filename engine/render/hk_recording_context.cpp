@@ -8,6 +8,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -158,6 +159,22 @@ void HK_Recording_Context::HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *n
   uint32_t n = nodes ? nodes->count : 0;
   if (n > 1) path_element_count += n - 1;
   HK_note("add_bezier_nodes %u", n);
+}
+void HK_Recording_Context::HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode) {
+  const uint32_t n = nodes ? nodes->count : 0;
+  uint32_t finite = 0, pieces = 0, run = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const KOG_Float_Point p = nodes->elements[i].second;
+    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+      ++finite;
+      if (++run == 2) ++pieces;
+    } else {
+      run = 0;
+    }
+  }
+  if (mode == 0) pieces = finite > 1 ? 1 : 0;
+  if (finite > 1) path_element_count += finite - 1;
+  HK_note("add_bezier_nodes_with_gaps %u %u", static_cast<unsigned>(mode), pieces);
 }
 void HK_Recording_Context::HK_begin_path() {
   path_element_count = 0;

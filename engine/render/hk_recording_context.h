@@ -44,6 +44,9 @@ class HK_Recording_Context : public HK_Drawing_Context {
   void HK_add_line_segments(KOG_Float_Point_Array *points) override;
   void HK_add_polyline(KOG_Float_Point_Array *points) override;
   void HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) override;
+  // "add_bezier_nodes_with_gaps <mode> <pieces>": the pieces the path gets,
+  // one across the gaps (mode 0) or one per run of finite nodes (mode 1).
+  void HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode) override;
   void HK_begin_path() override;
   void HK_close_path() override;
   void HK_reset_path_count() override;

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -500,15 +502,28 @@ TEST(DataKinds, LaterPartsAndRefusedOperationsReport) {
   f.g->source_part->KOT_reverse_path_direction();
   f.g->source_part->KOT_compute_linear_mapping(KOT_Transform{2, 0, 0, 2, 0, 0});
   EXPECT_EQ(points->elements[0].x, first.x);  // unchanged
+  // The trajectory's text is the Bezier text: one line a node, no report.
   text->HK_write_data_text(out.get());
-  EXPECT_EQ(t.g->edit_part->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 0);
-  EXPECT_EQ(reports.count(), 4u);
+  const std::string written = KOF_text(out.get());
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5);
+  // The spline's edit part: point editing is offered once the view nodes
+  // stand for the source's.
+  t.g->draw_part->HK_pull_source_data();
+  EXPECT_EQ(t.g->edit_part->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 1);
+  EXPECT_EQ(static_cast<HK_Trajectory_Edit *>(t.g->edit_part)->get_HK_is_closed(), 0);
+  EXPECT_EQ(reports.count(), 2u);
   // A new trajectory: fill off, a node tag, six nodes whose handles lie on them.
   auto *source = static_cast<HK_Trajectory_Source *>(t.g->source_part);
   EXPECT_EQ(static_cast<HK_Trajectory_Draw *>(t.g->draw_part)->point_tag != nullptr, true);
   ASSERT_EQ(source->segments->count, 6u);
   EXPECT_EQ(source->segments->elements[1].first.x, 100);
   EXPECT_EQ(source->segments->elements[1].third.y, 40);
+  // The nodes answer under the spline's name as well, and read back.
+  EXPECT_TRUE(t.g->source_part->KOF_responds_to_selector(ZQ_SEL("get_HK_bezier_nodes")));
+  ZQ_Ref<KOF_String> back(KOF_new_string("1 2 3 4 5 6\n7 8 9 10 11 12"));
+  text->HK_read_data_text(back.get());
+  ASSERT_EQ(source->segments->count, 2u);
+  EXPECT_EQ(source->segments->elements[1].third.x, 9);  // the last out handle on its point
 }
 
 TEST(FunctionKind, AStackedFillClosesOnThePreviousCurve) {

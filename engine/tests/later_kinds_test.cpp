@@ -43,9 +43,10 @@ TEST(LaterKinds, InterfacesReportEachOperationUntilTakenOn) {
   HK_later_kinds_class_setup(1);
   EXPECT_EQ(KOF_class_from_name("HK_Cell_Grid_Interface"), HK_Cell_Grid_Interface::KOF_class_record());
   Console_Reports reports;
-  // No cell grid class is loaded: the interface itself, which reports.
-  HK_set_cell_grid_class(nullptr);
+  // The interface itself, which reports.
+  HK_set_cell_grid_class(HK_Cell_Grid_Interface::KOF_class_record());
   ZQ_Ref<HK_Cell_Grid_Interface> grid(HK_new_cell_grid(nullptr));
+  HK_set_cell_grid_class(nullptr);
   ASSERT_NE(grid.get(), nullptr);
   EXPECT_EQ(grid->get_KOF_class(), HK_Cell_Grid_Interface::KOF_class_record());
   const uint32_t after_init = reports.count();

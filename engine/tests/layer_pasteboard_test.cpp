@@ -15,7 +15,9 @@
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/export/hk_representations.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -539,11 +541,8 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
   answer->set_KOT_result_code(2);
   std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
-  // Until a cell grid class is loaded the cells keep their places; only
-  // making the grid is reported.
-  EXPECT_EQ(said,
-            "Need to overload selector: HK_init_with_graphic_list: for object of class: HK_Cell_Grid_Interface. "
-            "Provided by a later class.\n");
+  // The table's cell grid is made and lays the cells out without a report.
+  EXPECT_EQ(said, "");
   ASSERT_EQ(s.drawn(), 1u);
   auto *table = dynamic_cast<HK_Table_Group *>(HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0));
   ASSERT_NE(table, nullptr);
@@ -588,7 +587,7 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
   ZQ_Ref<ZQ_Root> back;
-  // Only making the bare cell grid of the decoded source is reported.
+  // The decoded table says nothing about itself.
   said = stderr_of([&] { back.reset(reader->KOT_decode_root_object_from_string(nullptr, w->get_KOT_encoding())); });
   EXPECT_EQ(said.find("HK_Table_Group"), std::string::npos) << said;
   auto *decoded = dynamic_cast<HK_Table_Group *>(back.get());
@@ -791,4 +790,55 @@ TEST(CanvasHistory, TheViewKeepsOneUndoManagerAndItsActionsStepTheRootLayer) {
   EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 1);
   EXPECT_EQ(s.drawn(), 2u);
   EXPECT_EQ(HK_Canvas_History::HK_redo_through_history(page.get()), 0);
+}
+
+// Grouped as "Simple" the graphics become the children of a group, by name.
+TEST(LayerGrouping, SimpleGroupingMakesAGroupOfTheSelection) {
+  Paste_Scene s("simple grouping");
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  s.select_only({a, b});
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(1);
+  std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
+  EXPECT_EQ(said, "");
+  ASSERT_EQ(s.drawn(), 1u);
+  auto *group = dynamic_cast<HK_Group *>(HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->get_KOF_class(), HK_Group::KOF_class_record());
+  EXPECT_EQ(group->get_HK_container_kind(), uint32_t(HK_CONTAINER_GROUP));
+  HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+  ASSERT_EQ(children->get_HK_graphic_count(), 2u);
+  EXPECT_DOUBLE_EQ(group->bounds_part->bounds.reference.maximum.x, 30);
+}
+
+// Without a stand-in the legend's group is the group kind, its grid set for
+// two columns of entries.
+TEST(Legend, TheLegendGroupIsAGroupWithItsGridSet) {
+  Paste_Scene s("legend group");
+  Console_Reports quiet_reports;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("A"));
+  a->name_part->set_KOT_widget_description(name.get());
+  ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
+  legend->set_HK_legend_corner(HK_LEGEND_CORNER_MIN_MIN);
+  legend->HK_make_legend_in_layer_from_layer_in_rect(s.layer.get(), s.layer.get(), {{0, 0}, {200, 100}});
+  auto *group = dynamic_cast<HK_Group *>(legend->get_KOT_master());
+  ASSERT_NE(group, nullptr);
+  auto *grid = dynamic_cast<HK_Cell_Grid *>(HK_layout_cells_of(group->source_part));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->get_HK_text_alignment(), 2u);
+  ASSERT_GE(grid->get_HK_column_alignments()->length, 2u);
+  EXPECT_EQ(grid->get_HK_column_alignments()->elements[0], 6u);
+  EXPECT_EQ(grid->get_HK_column_alignments()->elements[1], 4u);
+  EXPECT_DOUBLE_EQ(grid->get_HK_cell_inset().x, 2);
+  EXPECT_EQ(grid->get_HK_cell_adjust_count(), 0u);
+  HK_Graphic_List *entries = legend->get_HK_entry_list();
+  ASSERT_EQ(entries->get_HK_graphic_count(), 2u);
+  EXPECT_EQ(grid->get_HK_row_count(), 1u);
+  EXPECT_EQ(grid->get_HK_column_count(), 2u);
+  // The label stands right of the symbol: columns laid out by the grid.
+  EXPECT_GT(entries->HK_graphic_at_index(1)->bounds_part->bounds.reference.minimum.x,
+            entries->HK_graphic_at_index(0)->bounds_part->bounds.reference.maximum.x);
+  legend->HK_unregister_from_layer();
 }

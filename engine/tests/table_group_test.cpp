@@ -2,10 +2,13 @@
 // in rows and columns from the anchor cell: columns and rows added and
 // removed by the resize policy, tiny changes ignored, scaling, a zero
 // width, a flat last cell and an anchor outside the list.
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_layer_test_support.h"
+#include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -240,3 +243,57 @@ TEST(TableGroup, HeadersAreMadeDrawnAndHitAfterTheCells) {
 }
 
 }  // namespace table_group_test
+
+// The table group over the real cell grid: rectangles 20 × 10 filling 2 rows
+// by 3 columns, columns added by widening under policy 1, and the column
+// headers made from one header cell above the cells' left edge.
+TEST(TableGroupRealGrid, CellsFillTheGridAndFollowTheFrame) {
+  Shared_Facility_Scope facility;
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Table_Group> table(
+      static_cast<HK_Table_Group *>(HK_Table_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+  auto make_cell = [] {
+    KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    g->source_part->HK_set_frame({{0, 0}, {20, 10}});
+    g->draw_part->HK_pull_source_data();
+    return g;
+  };
+  KOT_Graphic_Master *first = make_cell();
+  KOT_Graphic_Master *header = make_cell();
+  KOT_set_run_mode(mode);
+  auto *source = static_cast<HK_Table_Group_Source *>(table->source_part);
+  auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->get_HK_layout_kind(), HK_TABLE_GROUP_LAYOUT_KIND);
+  HK_Graphic_List *cells = source->get_HK_graphic_list();
+  cells->HK_add_graphic(first);
+  grid->set_HK_cell_dimensions({2, 3});
+  grid->set_HK_cell_adjust_count(1);
+  source->HK_update_geometry();
+  grid->set_HK_cell_adjust_count(0);
+  ASSERT_EQ(cells->get_HK_graphic_count(), 6u);
+  KOT_Rectangle r = table->bounds_part->bounds.reference;
+  EXPECT_DOUBLE_EQ(r.maximum.x - r.minimum.x, 60);
+  EXPECT_DOUBLE_EQ(r.maximum.y - r.minimum.y, 20);
+
+  grid->set_HK_resize_policy(HK_TABLE_RESIZE_COLUMNS);
+  r.maximum.x += 50;
+  source->HK_set_frame(r);
+  EXPECT_EQ(grid->get_HK_column_count(), 5u);
+  EXPECT_EQ(cells->get_HK_graphic_count(), 10u);
+  r = table->bounds_part->bounds.reference;
+  EXPECT_DOUBLE_EQ(r.maximum.x - r.minimum.x, 100);
+
+  auto *draw = static_cast<HK_Table_Group_Draw *>(table->draw_part);
+  draw->get_HK_column_header_graphics()->HK_add_graphic(header);
+  draw->HK_pull_source_data();
+  HK_Graphic_List *columns = draw->get_HK_column_header_graphics();
+  ASSERT_EQ(columns->get_HK_graphic_count(), 5u);
+  cells->HK_recompute_reference_bounds();
+  const KOT_Rectangle u = cells->get_HK_union_reference_rect();
+  const KOT_Rectangle h = columns->HK_graphic_at_index(0)->bounds_part->bounds.reference;
+  EXPECT_DOUBLE_EQ(h.minimum.x, u.minimum.x);
+  EXPECT_DOUBLE_EQ(h.minimum.y, u.maximum.y);
+  EXPECT_DOUBLE_EQ(columns->HK_graphic_at_index(4)->bounds_part->bounds.reference.minimum.x, u.minimum.x + 80);
+}

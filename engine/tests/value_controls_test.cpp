@@ -12,7 +12,9 @@
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -986,3 +988,32 @@ TEST(ButtonFaces, GroupFacesSwitchWithTheStateAndLendFrameAndLabel) {
 }
 
 }  // namespace value_controls_test
+
+// A group control over a real group: its grid takes the member count as one
+// row of columns.
+TEST(GroupControlGrid, TheGroupsGridTakesTheMemberCount) {
+  value_controls_test::Value_Scene s;
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(s.layer.get());
+  KOT_set_run_mode(mode);
+  group->widget = s.view.get();
+  value_controls_test::Value_Scene::add_to(s.layer.get(), group);
+  HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+  ASSERT_NE(children, nullptr);
+  for (uint32_t i = 0; i < 3; ++i) {
+    KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(s.layer.get());
+    g->source_part->HK_set_frame({{20.0 * i, 0}, {20.0 * i + 18, 20}});
+    children->HK_add_graphic(g);
+  }
+  group->source_part->HK_update_geometry();
+  HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part);
+  ASSERT_NE(dynamic_cast<HK_Cell_Grid *>(grid), nullptr);
+  ZQ_Ref<HK_Group_Control_Qualifier> control = s.bind<HK_Group_Control_Qualifier>(group);
+  Console_Reports reports;
+  control->HK_set_member_count(3);
+  EXPECT_EQ(grid->get_HK_row_count(), 1u);
+  EXPECT_EQ(grid->get_HK_column_count(), 3u);
+  // The grid does not make or drop cells on its own.
+  EXPECT_EQ(children->get_HK_graphic_count(), 3u);
+}

@@ -92,6 +92,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("HK_Axis_Source"),
     ZQ_NAME("HK_Backstore_Row_Store"),
     ZQ_NAME("HK_Bar_Chart_Listing"),
+    ZQ_NAME("HK_Bezier_Data_Text"),
     ZQ_NAME("HK_Bezier_Node_Tag"),
     ZQ_NAME("HK_Cell_Grid"),
     ZQ_NAME("HK_Circle"),
