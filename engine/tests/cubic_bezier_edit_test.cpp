@@ -40,7 +40,7 @@ class ZQT_Bezier_Edit_Layer : public HK_Graphic_Edit, public HK_Layer_Edit_Inter
 };
 ZQ_DEFINE_CLASS(ZQT_Bezier_Edit_Layer, HK_Graphic_Edit, {}, {})
 
-KOG_Bezier_Segment at(double x, double y) { return {{x, y}, {x, y}, {x, y}}; }
+KOG_Bezier_Segment node_at(double x, double y) { return {{x, y}, {x, y}, {x, y}}; }
 
 struct Edit_Scene {
   ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
@@ -101,7 +101,7 @@ struct Edit_Scene {
 };
 
 // An open zigzag whose segment 2 runs from (40, 10) to (60, 10).
-const std::vector<KOG_Bezier_Segment> kZigzag = {at(0, 10), at(20, 40), at(40, 10), at(60, 10), at(80, 40)};
+const std::vector<KOG_Bezier_Segment> kZigzag = {node_at(0, 10), node_at(20, 40), node_at(40, 10), node_at(60, 10), node_at(80, 40)};
 
 }  // namespace cubic_bezier_edit_test
 
@@ -118,7 +118,7 @@ TEST(CubicBezierEdit, TheNodeLimitAndTheLockAreExplained) {
   } cases[] = {{32768, 1}, {32769, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.nodes);
-    std::vector<KOG_Bezier_Segment> many(c.nodes, at(1, 1));
+    std::vector<KOG_Bezier_Segment> many(c.nodes, node_at(1, 1));
     s.set(many);
     EXPECT_EQ(s.edit()->KOT_describe_missing_edit_capability_event(message.get(), nullptr), c.allowed);
   }
@@ -153,7 +153,7 @@ TEST(CubicBezierEdit, ShiftClickOnASegmentInsertsANode) {
 }
 
 TEST(CubicBezierEdit, RemovingTheFirstNodeKeepsAClosedOutlineClosed) {
-  Edit_Scene s({at(10, 10), at(90, 10), at(90, 90), at(10, 90), at(10, 10)});
+  Edit_Scene s({node_at(10, 10), node_at(90, 10), node_at(90, 90), node_at(10, 90), node_at(10, 10)});
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
   EXPECT_EQ(s.edit()->get_HK_hit_point_index(), 0);
   EXPECT_EQ(s.status(), "Mouse-down to move point #1");
@@ -166,14 +166,14 @@ TEST(CubicBezierEdit, RemovingTheFirstNodeKeepsAClosedOutlineClosed) {
   EXPECT_DOUBLE_EQ(s.node(0).second.y, 10);
   EXPECT_DOUBLE_EQ(s.node(1).second.y, 90);
   // The only node of a closed outline goes, nothing copied.
-  Edit_Scene one({at(10, 10)});
+  Edit_Scene one({node_at(10, 10)});
   one.send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10);
   one.send(KOT_EVENT_LEFT_MOUSE_DOWN, 10, 10, KOT_SHIFT_KEY_MASK);
   EXPECT_EQ(one.count(), 0u);
 }
 
 TEST(CubicBezierEdit, OptionShiftArrowsMoveTenAndHandlesFollowTheirNode) {
-  Edit_Scene s({{{15, 20}, {20, 20}, {25, 20}}, at(60, 60), at(100, 20)});
+  Edit_Scene s({{{15, 20}, {20, 20}, {25, 20}}, node_at(60, 60), node_at(100, 20)});
   s.edit()->set_HK_is_closed(0);
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 20, 20);
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 20, 20);
@@ -221,7 +221,7 @@ TEST(CubicBezierEdit, TheTrajectoryIsEditedAsAnOpenSpline) {
   EXPECT_EQ(edit->get_HK_is_closed(), 0);
   static_cast<HK_Graphic_Draw *>(g->draw_part)->coordinate_mapping = mapping.get();
   auto *source = static_cast<HK_Trajectory_Source *>(g->source_part);
-  const KOG_Bezier_Segment nodes[] = {at(10, 10), at(50, 50), at(90, 10)};
+  const KOG_Bezier_Segment nodes[] = {node_at(10, 10), node_at(50, 50), node_at(90, 10)};
   source->get_HK_bezier_segments()->KOG_set_bezier_segments_count(nodes, 3);
   source->HK_update_geometry();
   g->draw_part->HK_pull_source_data();
