@@ -1,6 +1,7 @@
 #include "engine/panels/hk_calculator_panels.h"
 
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_value_panel_outlets.h"
@@ -76,11 +77,6 @@ std::string HK_calculator_formula_text(std::string_view entry) {
 
 namespace {
 
-void register_outlet(KOT_Component_Registry *registry, const char *name, ZQ_Root **outlet, const char *action) {
-  registry->KOI_register_component_length_outlet_action(name, static_cast<uint32_t>(std::strlen(name)), outlet,
-                                                        action ? KOF_selector_from_name(action) : nullptr);
-}
-
 }  // namespace
 
 // ---- The basic calculator ----
@@ -123,30 +119,30 @@ void HK_Calculator_Panel::KOT_register_outlets() {
   HK_Value_Panel_Interface::KOT_register_outlets();
   KOT_Component_Registry *registry = KOT_panel_registry(this);
   if (!registry) return;
-  register_outlet(registry, "formula_text_field", &formula_field, "HK_take_formula_text:");
-  register_outlet(registry, "number_text_field", &number_field, "HK_take_number_text:");
-  register_outlet(registry, "info_label", &info_label, nullptr);
+  HK_register_panel_outlet(registry, "formula_text_field", &formula_field, "HK_take_formula_text:");
+  HK_register_panel_outlet(registry, "number_text_field", &number_field, "HK_take_number_text:");
+  HK_register_panel_outlet(registry, "info_label", &info_label, nullptr);
   // The integerise button drives the rounding.
-  register_outlet(registry, "integerize_button", &integerize_button, "HK_take_rounding:");
-  for (int i = 0; i < 10; ++i) register_outlet(registry, k_digit_names[i], &digit_buttons[i], k_digit_actions[i]);
-  register_outlet(registry, "decimal_point_button", &decimal_point_button, "HK_key_decimal_point:");
-  register_outlet(registry, "all_clear_button", &all_clear_button, "HK_key_all_clear:");
-  register_outlet(registry, "erase_to_left_button", &erase_button, "HK_key_erase:");
-  register_outlet(registry, "sign_button", &sign_button, "HK_key_sign:");
-  register_outlet(registry, "percent_button", &percent_button, "HK_key_percent:");
-  register_outlet(registry, "equal_button", &equal_button, "HK_key_equal:");
-  register_outlet(registry, "add_button", &add_button, "HK_key_add:");
-  register_outlet(registry, "subtract_button", &subtract_button, "HK_key_subtract:");
-  register_outlet(registry, "multiply_button", &multiply_button, "HK_key_multiply:");
-  register_outlet(registry, "divide_button", &divide_button, "HK_key_divide:");
-  register_outlet(registry, "settings_pub", &settings_popup, "HK_take_setting:");
+  HK_register_panel_outlet(registry, "integerize_button", &integerize_button, "HK_take_rounding:");
+  for (int i = 0; i < 10; ++i) HK_register_panel_outlet(registry, k_digit_names[i], &digit_buttons[i], k_digit_actions[i]);
+  HK_register_panel_outlet(registry, "decimal_point_button", &decimal_point_button, "HK_key_decimal_point:");
+  HK_register_panel_outlet(registry, "all_clear_button", &all_clear_button, "HK_key_all_clear:");
+  HK_register_panel_outlet(registry, "erase_to_left_button", &erase_button, "HK_key_erase:");
+  HK_register_panel_outlet(registry, "sign_button", &sign_button, "HK_key_sign:");
+  HK_register_panel_outlet(registry, "percent_button", &percent_button, "HK_key_percent:");
+  HK_register_panel_outlet(registry, "equal_button", &equal_button, "HK_key_equal:");
+  HK_register_panel_outlet(registry, "add_button", &add_button, "HK_key_add:");
+  HK_register_panel_outlet(registry, "subtract_button", &subtract_button, "HK_key_subtract:");
+  HK_register_panel_outlet(registry, "multiply_button", &multiply_button, "HK_key_multiply:");
+  HK_register_panel_outlet(registry, "divide_button", &divide_button, "HK_key_divide:");
+  HK_register_panel_outlet(registry, "settings_pub", &settings_popup, "HK_take_setting:");
 }
 
 uint8_t HK_Calculator_Panel::KOT_load_interface(KOF_String *template_name) {
   if (!HK_load_panel_template(this, template_name, "Calculator selector tabloid not found.", KOT_PANEL_BACKGROUND_FRAMED,
                               nullptr))
     return 0;
-  if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(settings_popup)) behaviour->set_HK_delegate(this);
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(settings_popup)) popup->set_HK_delegate(this);
   return 1;
 }
 
@@ -483,27 +479,16 @@ void HK_Calculator_Panel::HK_revert_entry(ZQ_Root *) {
 }
 
 void HK_Calculator_Panel::HK_update_settings_menu() {
-  auto *popup = dynamic_cast<HK_Control_Qualifier *>(settings_popup);
-  if (!popup) return;
-  ZQ_Selector remove = KOF_selector_from_name("HK_remove_all_items");
-  if (popup->KOF_responds_to_selector(remove)) popup->KOF_perform_selector(remove);
-  ZQ_Selector add = KOF_selector_from_name("HK_add_item:key:enabled:");
-  if (!popup->KOF_responds_to_selector(add)) return;
-  auto add_item = [&](const char *title, uint8_t enabled) {
-    ZQ_Ref<KOF_Widestring> text(HK_new_widestring(title));
-    KOF_Widestring *t = text.get();
-    ZQ_Root *key = nullptr;
-    void *args[] = {&t, &key, &enabled};
-    popup->KOF_perform_selector_with_arguments(add, "v@@C", args, nullptr);
+  const uint8_t formula_text_mode = mode == HK_CALCULATOR_MODE_FORMULA_TEXT;
+  const HK_Popup_Entry entries[] = {
+      {formula_text_mode ? "\u2211" : "\u2699", 1, 0},
+      {"Clear All", uint8_t(entry_text->length ? 1 : 0), 0},
+      {"Revert", uint8_t(HK_widestring_utf8(entry_text) != HK_widestring_utf8(starting_text) ? 1 : 0), 0},
+      {"Stepper", 1, 0},
+      {"Basic Calculator", 1, uint8_t(mode == HK_CALCULATOR_MODE_BASIC ? 1 : 0)},
+      {"Scientific Calculator", 1, uint8_t(mode == HK_CALCULATOR_MODE_SCIENTIFIC ? 1 : 0)},
   };
-  add_item(mode == HK_CALCULATOR_MODE_FORMULA_TEXT ? "\u2211" : "\u2699", 1);
-  add_item("Clear All", entry_text->length ? 1 : 0);
-  add_item("Revert", HK_widestring_utf8(entry_text) != HK_widestring_utf8(starting_text) ? 1 : 0);
-  if (mode != HK_CALCULATOR_MODE_FORMULA_TEXT) {
-    add_item("Stepper", 1);
-    add_item("Basic Calculator", 1);
-    add_item("Scientific Calculator", 1);
-  }
+  HK_outlet_fill_popup(settings_popup, entries, formula_text_mode ? 3 : 6);
 }
 
 void HK_Calculator_Panel::switch_entry_style(uint32_t choice) {
@@ -524,20 +509,19 @@ void HK_Calculator_Panel::switch_entry_style(uint32_t choice) {
 }
 
 void HK_Calculator_Panel::HK_take_setting(ZQ_Root *sender) {
-  int32_t index = HK_outlet_integer(sender ? sender : settings_popup);
-  ZQ_Root *popup = sender ? sender : settings_popup;
-  uint32_t selected = 0;
-  if (KOT_send_for(popup, "get_HK_selected_index", 'I', &selected)) index = static_cast<int32_t>(selected);
-  switch (index) {
+  switch (HK_outlet_selected_index(sender ? sender : settings_popup)) {
     case 0: HK_key_all_clear(nullptr); break;
     case 1: HK_revert_entry(nullptr); break;
-    case 2: case 3: case 4: switch_entry_style(static_cast<uint32_t>(index - 1)); break;
+    case 2: switch_entry_style(1); break;
+    case 3: switch_entry_style(2); break;
+    case 4: switch_entry_style(3); break;
     default: break;
   }
 }
 
 void HK_Calculator_Panel::HK_control_did_begin_panel(ZQ_Root *behaviour) {
-  if (behaviour && behaviour == settings_popup) HK_update_settings_menu();
+  if (behaviour && (behaviour == settings_popup || behaviour == static_cast<ZQ_Root *>(HK_outlet_popup(settings_popup))))
+    HK_update_settings_menu();
 }
 
 uint8_t HK_Calculator_Panel::HK_control_will_show_item_at_index_option(ZQ_Root *, ZQ_Root *, uint32_t, uint32_t) {
@@ -657,7 +641,7 @@ void HK_Scientific_Calculator_Panel::KOT_register_outlets() {
       {"i_button", &i_button, "HK_key_i:"},
       {"v_button", &v_button, "HK_key_v:"},
   };
-  for (const auto &key : keys) register_outlet(registry, key.name, key.outlet, key.action);
+  for (const auto &key : keys) HK_register_panel_outlet(registry, key.name, key.outlet, key.action);
 }
 
 uint8_t HK_Scientific_Calculator_Panel::KOT_load_interface(KOF_String *template_name) {

@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -15,6 +16,7 @@
 #include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -87,13 +89,20 @@ void HK_outlet_set_tint(ZQ_Root *outlet, uint32_t tint) {
 }
 
 void HK_widestring_set(KOF_Widestring *string, std::string_view utf8) {
-  if (!string) return;
-  string->set_KOF_length(0);
-  HK_widestring_append(string, utf8);
+  if (string) string->KOF_set_from_utf8(utf8);
 }
 
 void HK_widestring_append(KOF_Widestring *string, std::string_view utf8) {
-  if (string && !utf8.empty()) string->KOF_append_characters_length(utf8.data(), static_cast<uint32_t>(utf8.size()));
+  if (!string || utf8.empty()) return;
+  bool plain = true;
+  for (char c : utf8) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) {
+    string->KOF_append_characters_length(utf8.data(), static_cast<uint32_t>(utf8.size()));
+    return;
+  }
+  KOF_Widestring *tail = (new KOF_Widestring)->KOF_init_from_utf8(utf8);
+  string->KOF_widestring_append_array(tail);
+  tail->KOF_release();
 }
 
 std::string HK_widestring_utf8(const KOF_Widestring *string) { return string ? string->KOF_utf8_value() : std::string(); }
@@ -234,4 +243,39 @@ uint8_t HK_finish_value_panel(KOT_Selector_Panel *panel) {
   if (!HK_panel_background(panel)) return 0;
   if (KOT_Page_Layer *page = own_page(panel)) page->KOT_end_input_editing();
   return 1;
+}
+
+// ---- Pop-ups ----
+
+HK_Popup_Button_Qualifier *HK_outlet_popup(ZQ_Root *outlet) {
+  return dynamic_cast<HK_Popup_Button_Qualifier *>(outlet_behaviour(outlet));
+}
+
+void HK_outlet_fill_popup(ZQ_Root *outlet, const HK_Popup_Entry *entries, uint32_t count) {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet);
+  if (!popup) return;
+  popup->HK_remove_all_items();
+  for (uint32_t i = 0; i < count; ++i) {
+    KOF_Widestring *title = HK_new_widestring(entries[i].title);
+    HK_Control_Item *item = popup->HK_add_item_with_title(title);
+    title->KOF_release();
+    if (!item) continue;
+    item->enabled = entries[i].enabled;
+    item->set_HK_state(entries[i].state);
+  }
+}
+
+uint32_t HK_outlet_selected_index(ZQ_Root *outlet) {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet);
+  return popup ? popup->get_HK_selected_index() : HK_NO_INDEX;
+}
+
+void HK_outlet_select_index(ZQ_Root *outlet, uint32_t index) {
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet)) popup->HK_select_item_at_index(index);
+}
+
+void HK_register_panel_outlet(KOT_Component_Registry *registry, const char *name, ZQ_Root **outlet, const char *action) {
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_action(name, static_cast<uint32_t>(std::strlen(name)), outlet,
+                                                        action ? KOF_selector_from_name(action) : nullptr);
 }

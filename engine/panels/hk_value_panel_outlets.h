@@ -71,3 +71,22 @@ void HK_close_value_panel(KOT_Selector_Panel *panel);
 // Finishing: the presenter's answer; on 1 the panel page ends its input
 // editing.
 uint8_t HK_finish_value_panel(KOT_Selector_Panel *panel);
+
+// Pop-up outlets (a pop-up behaviour, or a public graphic driven by one).
+class HK_Popup_Button_Qualifier;
+HK_Popup_Button_Qualifier *HK_outlet_popup(ZQ_Root *outlet);
+struct HK_Popup_Entry {
+  const char *title;
+  uint8_t enabled;
+  uint8_t state;
+};
+// Empties the pop-up and adds the items in order.
+void HK_outlet_fill_popup(ZQ_Root *outlet, const HK_Popup_Entry *entries, uint32_t count);
+// The selected index (the title item not counted); all ones when none.
+uint32_t HK_outlet_selected_index(ZQ_Root *outlet);
+void HK_outlet_select_index(ZQ_Root *outlet, uint32_t index);
+
+// Registers a template outlet with the operation its control sends (nil:
+// none).
+class KOT_Component_Registry;
+void HK_register_panel_outlet(KOT_Component_Registry *registry, const char *name, ZQ_Root **outlet, const char *action);

@@ -2,7 +2,9 @@
 // opener, the scientific keys) and the table formula (program bytes, one
 // run over the rows, refused texts that change nothing).
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/controls/hk_control_qualifier.h"
 #include "engine/panels/hk_calculator_panels.h"
+#include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_table_formula.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/tables/hk_table_data.h"
@@ -361,4 +363,100 @@ TEST(Table_Formula, RowsOutsideTheRunReadZeroAndWriteNothing) {
   x.formula->replaceWithValue_atIndex(1.0, 0);
   x.formula->replaceWithValue_atIndex(1.0, 4);
   EXPECT_EQ(x.table->texts(1), (std::vector<std::string>{"old", "old", "old"}));
+}
+
+// ---- The number and date selectors ----
+
+namespace {
+
+struct Stepper_Panel {
+  ZQ_Ref<HK_Stepper_Behavior> stepper{(new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)};
+  ZQ_Ref<HK_Number_Selector> panel{(new HK_Number_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1)};
+  Stepper_Panel(double value, double minimum, double maximum, double increment) {
+    stepper->set_HK_control_value(value);
+    stepper->set_HK_control_minimum(minimum);
+    stepper->set_HK_control_maximum(maximum);
+    stepper->set_HK_increment(increment);
+    panel->set_HK_value_control(stepper.get());
+  }
+  std::vector<std::string> titles() {
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < 6; ++i) out.push_back(utf8(panel->get_HK_step_title(i)));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(Number_Selector, StepButtonsAreTitledAndStepByTheKindsMultipliers) {
+  Stepper_Panel x(3, 0, 100, 1);
+  x.panel->KOT_update_labels();
+  EXPECT_EQ(x.titles(), (std::vector<std::string>{"+1", "+5", "+10", "\u22121", "\u22125", "\u221210"}));
+  x.panel->HK_step_up(nullptr);
+  EXPECT_EQ(x.stepper->get_HK_control_value(), 4);
+  EXPECT_EQ(x.stepper->get_HK_event_kind(), 6u);
+
+  // An increment of 0.5: the 1-button's label goes, a small delta follows.
+  Stepper_Panel half(3, 0, 100, 0.5);
+  half.panel->KOT_update_labels();
+  EXPECT_EQ(half.titles()[0], "+\u03B4");
+  EXPECT_EQ(half.titles()[1], "+5\u03B4");
+  EXPECT_EQ(utf8(half.panel->get_HK_increment_note()), "\u03B4 = 0.5");
+
+  // Whole hexadecimal: x1, x8, x10 stepping 1, 8 and 16 increments.
+  Stepper_Panel hex(0, 0, 1000, 1);
+  ZQ_Ref<KOT_Number_Validator> kind5((new KOT_Number_Validator)->KOF_init_with_value_kind(5));
+  hex.stepper->set_HK_formatter(kind5.get());
+  hex.panel->KOT_update_labels();
+  EXPECT_EQ(hex.titles()[0], "+x1");
+  EXPECT_EQ(hex.titles()[1], "+x8");
+  EXPECT_EQ(hex.titles()[2], "+x10");
+  const double hex_steps[3] = {1, 8, 16};
+  for (uint32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(HK_Number_Selector::HK_step_multiplier_slot(5, slot), hex_steps[slot]);
+  EXPECT_EQ(HK_Number_Selector::HK_step_multiplier_slot(1, 2), 0.1);
+  EXPECT_EQ(HK_Number_Selector::HK_step_multiplier_slot(9, 1), 5);
+}
+
+TEST(Number_Selector, SliderRangeFollowsTheLimitsAndRefusedValuesRestore) {
+  const double none = HK_Control_Qualifier::HK_no_value();
+  Stepper_Panel open(50, -none, none, 2);
+  open.panel->KOT_update_labels();
+  EXPECT_EQ(open.panel->get_HK_slider_minimum(), 30);
+  EXPECT_EQ(open.panel->get_HK_slider_maximum(), 70);
+  Stepper_Panel top(5, -none, 8, 1);
+  top.panel->KOT_update_labels();
+  EXPECT_EQ(top.panel->get_HK_slider_minimum(), -2);
+  EXPECT_EQ(top.panel->get_HK_slider_maximum(), 8);
+
+  // Wraps and clamps as the calculator does; a zero increment never rounds.
+  Stepper_Panel w(5, 0, 10, 0);
+  w.stepper->set_HK_value_wraps(1);
+  w.panel->KOT_update_labels();
+  EXPECT_EQ(w.panel->HK_constrain_value(11), 0);
+  EXPECT_EQ(w.panel->HK_constrain_value(-1), 10);
+
+  // A value that is not a number is refused with the kind's message.
+  Stepper_Panel r(5, 0, 10, 1);
+  ZQ_Ref<KOT_Number_Validator> whole((new KOT_Number_Validator)->KOF_init_with_value_kind(3));
+  r.stepper->set_HK_formatter(whole.get());
+  r.panel->KOT_update_labels();
+  ZQ_Ref<HK_Stepper_Behavior> source((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr));
+  source->set_HK_control_value(std::nan(""));
+  r.panel->HK_take_number_text(source.get());
+  ASSERT_NE(r.panel->get_HK_last_message(), nullptr);
+  EXPECT_STREQ(r.panel->get_HK_last_message(), "The new value must be a valid whole number.\n");
+  EXPECT_EQ(r.panel->get_HK_value(), 5);
+  EXPECT_EQ(r.stepper->get_HK_control_value(), 5);
+}
+
+TEST(Date_Selector, OpensInDaysAndTakesTheChosenUnit) {
+  ZQ_Ref<HK_Stepper_Behavior> stepper((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr));
+  ZQ_Ref<HK_Date_Selector> panel((new HK_Date_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1));
+  panel->set_HK_value_control(stepper.get());
+  panel->KOT_update_labels();
+  EXPECT_EQ(panel->get_HK_value_type().kind, 4u);
+  EXPECT_EQ(panel->get_HK_value_type().code, 11u);
+  EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(7), 12u);
+  EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(11), 13u);
+  EXPECT_EQ(HK_Date_Selector::HK_index_of_date_unit(15), 10u);
 }
