@@ -3,7 +3,9 @@
 // run over the rows, refused texts that change nothing).
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_calculator_panels.h"
+#include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_table_formula.h"
 #include "engine/panels/hk_value_panel_outlets.h"
@@ -15,11 +17,15 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/session/kom_global.h"
 #include "toolkit/coding/kot_coded_value_record.h"
+#include "toolkit/coding/validators/kot_date_validator.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
+#include "toolkit/kit/koi_text_field.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -459,4 +465,83 @@ TEST(Date_Selector, OpensInDaysAndTakesTheChosenUnit) {
   EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(7), 12u);
   EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(11), 13u);
   EXPECT_EQ(HK_Date_Selector::HK_index_of_date_unit(15), 10u);
+}
+
+// ---- The formatter selectors ----
+
+TEST(Formatter_Selectors, PrecisionIsCheckedAndTheQuantityLabelNamesTheUnit) {
+  ZQ_Ref<KOT_Number_Validator> client((new KOT_Number_Validator)->KOF_init());
+  ZQ_Ref<HK_Number_Formatter_Selector> panel(
+      (new HK_Number_Formatter_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1));
+  ZQ_Ref<KOI_Text_Field> field((new KOI_Text_Field)->KOF_init());
+  panel->set_HK_formatter_client(client.get());
+  panel->precision_field = field.get();
+  panel->KOT_update_labels();
+  EXPECT_EQ(utf8(panel->get_HK_quantity_text()), "The number is unitless");
+  struct Case {
+    const char *typed;
+    bool taken;
+  } cases[] = {{"13", true}, {"0", true}, {"14", false}, {"-1", false}};
+  for (const Case &c : cases) {
+    client->set_KOF_decimals(5);
+    ZQ_Ref<KOF_Widestring> typed(HK_new_widestring(c.typed));
+    field->KOI_update_to_widestring_value(typed.get());
+    panel->last_message = nullptr;
+    panel->HK_take_precision(field.get());
+    EXPECT_EQ(client->get_KOF_decimals(), c.taken ? uint32_t(std::atoi(c.typed)) : 5u) << c.typed;
+    if (c.taken) EXPECT_EQ(panel->get_HK_last_message(), nullptr) << c.typed;
+    else EXPECT_STREQ(panel->get_HK_last_message(), "Precision must be greater than or equal to zero and less than 14.\n");
+  }
+  EXPECT_EQ(HK_Number_Formatter_Selector::HK_item_for_format_kind(3), 2u);
+  EXPECT_EQ(HK_Number_Formatter_Selector::HK_format_kind_for_item(0), 1u);
+}
+
+TEST(Formatter_Selectors, DateFormatsSelectTheirItemAndQuarterYearSetsTheQuarter) {
+  ZQ_Ref<KOT_Date_Validator> client((new KOT_Date_Validator)->KOF_init());
+  ZQ_Ref<HKF_Date_Formatter_Selector> panel(
+      (new HKF_Date_Formatter_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1));
+  panel->set_HK_formatter_client(client.get());
+  ASSERT_NE(client->get_KOF_format(), nullptr);
+  ASSERT_NE(client->get_KOT_prefix_text(), nullptr);
+  struct Case {
+    const char *format;
+    uint32_t item;
+  } cases[] = {{"", 0}, {"%d/%m/%Y", 7}, {"%Y", 3}, {"%b %Y", 5}};
+  for (const Case &c : cases) {
+    client->get_KOF_format()->set_KOF_length(0);
+    client->get_KOF_format()->KOF_append_characters_length(c.format, uint32_t(std::strlen(c.format)));
+    panel->HK_update_format_menu();
+    EXPECT_EQ(panel->get_HK_selected_format_item(), c.item) << c.format;
+  }
+  panel->HK_choose_format_item(6);
+  EXPECT_EQ(KOF_text(client->get_KOF_format()), " %Y");
+  EXPECT_EQ(utf8(client->get_KOT_prefix_text()), "Q");
+  EXPECT_EQ(client->get_KOT_inserts_quarter(), 1);
+  panel->HK_choose_format_item(3);
+  EXPECT_EQ(KOF_text(client->get_KOF_format()), "%Y");
+  EXPECT_EQ(utf8(client->get_KOT_prefix_text()), "");
+  EXPECT_EQ(client->get_KOT_inserts_quarter(), 0);
+}
+
+TEST(Formatter_Selectors, KindZeroListsDimensionlessAndNoneAddsNoSymbol) {
+  ZQ_Ref<KOT_String_Validator> client((new KOT_String_Validator)->KOF_init());
+  ZQ_Ref<HKF_Unit_Formatter_Selector> panel(static_cast<HKF_Unit_Formatter_Selector *>(
+      (new HKF_Unit_Formatter_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup((new HK_Popup_Button_Qualifier)->KOF_init());
+  panel->set_HK_formatter_client(client.get());
+  panel->unit_prefix_popup = popup.get();
+  panel->set_HK_prefix_kind_code(0);
+  panel->HK_fill_prefix_unit_menu();
+  ASSERT_EQ(popup->get_HK_item_count(), 1u);
+  EXPECT_EQ(utf8(popup->HK_item_at_index(0)->get_HK_title()), "Dimensionless");
+  EXPECT_EQ(popup->HK_item_at_index(0)->enabled, 0);
+
+  // Length: "None", then the units; "None" changes nothing.
+  panel->set_HK_prefix_kind_code(1);
+  panel->HK_fill_prefix_unit_menu();
+  ASSERT_GT(popup->get_HK_item_count(), 1u);
+  EXPECT_EQ(utf8(popup->HK_item_at_index(0)->get_HK_title()), "None");
+  popup->set_HK_stored_selected_index(0);
+  panel->HK_take_prefix_unit(popup.get());
+  EXPECT_EQ(utf8(client->get_KOT_prefix_text()), "");
 }
