@@ -11,6 +11,7 @@
 #include "script/session/kom_global.h"
 #include "toolkit/coding/kot_coded_value_record.h"
 
+#include <atomic>
 #include <cstring>
 
 const char HK_table_formula_prelude[] =
@@ -74,6 +75,13 @@ const char HK_table_formula_head_with_values[] = HK_TABLE_FORMULA_HEAD_START "do
     "newValue = ";
 const char HK_table_formula_head[] = HK_TABLE_FORMULA_HEAD_START HK_TABLE_FORMULA_HEAD_CONSTANTS "newValue = ";
 const char HK_table_formula_tail[] = ";\n[myFormula replaceWithValue:newValue atIndex:i];\n}\n}\n";
+
+namespace {
+std::atomic<uint32_t> g_table_formula_row_limit{1000000};
+}  // namespace
+
+uint32_t HK_table_formula_row_limit() { return g_table_formula_row_limit.load(); }
+void HK_set_table_formula_row_limit(uint32_t rows) { g_table_formula_row_limit.store(rows ? rows : 1000000); }
 
 void HK_table_formula_send(ZQ_Root *table, const char *selector, uint32_t argument) {
   if (!table) return;
@@ -139,6 +147,10 @@ void HK_Table_Formula::HK_evaluate() {
     HK_prelude_text(text);
     if (!HK_compile_formula()) {
       status = HK_FORMULA_NOT_COMPILED;
+      return;
+    }
+    if (number_of_rows > HK_table_formula_row_limit()) {
+      status = HK_FORMULA_NOT_RUN;
       return;
     }
     HK_table_formula_send(table_data, "HK_begin_table_change:", 3);

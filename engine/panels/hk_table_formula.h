@@ -70,6 +70,12 @@ extern const char HK_table_formula_head_with_values[];
 extern const char HK_table_formula_head[];
 extern const char HK_table_formula_tail[];
 
+// The most rows one run fills (a setting, default 1,000,000): a larger row
+// count is a run failure (error 2) that leaves the table as it was, since
+// the column is sized to the count before the run.
+uint32_t HK_table_formula_row_limit();
+void HK_set_table_formula_row_limit(uint32_t rows);
+
 // Sends the table change and column notes the table answers (by name, so
 // any table holder may take them): begin, the changed column, end.
 void HK_table_formula_send(ZQ_Root *table, const char *selector, uint32_t argument);

@@ -362,6 +362,16 @@ TEST(Table_Formula, FaultsAndRefusedTextsChangeNothing) {
   }
 }
 
+TEST(Table_Formula, ARowCountPastTheLimitFailsWithoutTouchingTheTable) {
+  Table_Formula_Run x;
+  HK_set_table_formula_row_limit(2);
+  EXPECT_EQ(x.run("i", 3), 2u);
+  HK_set_table_formula_row_limit(0);
+  EXPECT_EQ(HK_table_formula_row_limit(), 1000000u);
+  EXPECT_EQ(x.table->texts(1), (std::vector<std::string>{"old", "old", "old"}));
+  EXPECT_EQ(x.table->begins, 0);
+}
+
 TEST(Table_Formula, RowsOutsideTheRunReadZeroAndWriteNothing) {
   Table_Formula_Run x;
   EXPECT_EQ(x.formula->valueAtIndex(0), 0.0);
