@@ -155,6 +155,28 @@ TEST(Calculator_Panel, APercentControlOpensInDisplayUnitsAndEqualStoresBack) {
   EXPECT_EQ(utf8(p->get_HK_entry_text()), "40");
 }
 
+TEST(Calculator_Panel, TheSettingsMenuOffersClearAndRevertOnlyWhenTheyChangeSomething) {
+  auto p = new_panel<HK_Calculator_Panel>();
+  ZQ_Ref<HK_Popup_Button_Qualifier> settings((new HK_Popup_Button_Qualifier)->KOF_init());
+  p->settings_popup = settings.get();
+  p->KOT_update_labels();
+  auto enabled = [&](uint32_t i) { return settings->HK_item_at_index(i)->enabled; };
+  p->HK_update_settings_menu();
+  ASSERT_EQ(settings->get_HK_item_count(), 6u);
+  EXPECT_EQ(utf8(settings->HK_item_at_index(0)->get_HK_title()), "\u2699");
+  EXPECT_EQ(enabled(1), 0);  // Clear All, nothing typed
+  EXPECT_EQ(enabled(2), 0);  // Revert, the entry is the starting text
+  EXPECT_EQ(settings->HK_item_at_index(4)->get_HK_state(), 1);  // Basic Calculator
+  press(p.get(), "12");
+  p->HK_update_settings_menu();
+  EXPECT_EQ(enabled(1), 1);
+  EXPECT_EQ(enabled(2), 1);
+  // Revert (item 1 without the title) brings the starting text back.
+  settings->set_HK_stored_selected_index(1);
+  p->HK_take_setting(settings.get());
+  EXPECT_EQ(utf8(p->get_HK_entry_text()), "");
+}
+
 TEST(Calculator_Panel, ConstrainingWrapsOrClampsAndNeverRoundsToAZeroIncrement) {
   auto p = new_panel<HK_Calculator_Panel>();
   p->set_HK_minimum(0);
@@ -472,6 +494,18 @@ TEST(Date_Selector, OpensInDaysAndTakesTheChosenUnit) {
   panel->KOT_update_labels();
   EXPECT_EQ(panel->get_HK_value_type().kind, 4u);
   EXPECT_EQ(panel->get_HK_value_type().code, 11u);
+  // Choosing "week" (item 7) stores unit 12 in the control.
+  ZQ_Ref<HK_Popup_Button_Qualifier> units((new HK_Popup_Button_Qualifier)->KOF_init());
+  for (int i = 0; i < 11; ++i) {
+    ZQ_Ref<KOF_Widestring> title(HK_new_widestring("unit"));
+    units->HK_add_item_with_title(title.get());
+  }
+  panel->unit_popup = units.get();
+  units->set_HK_stored_selected_index(7);
+  panel->HK_take_date_unit(units.get());
+  EXPECT_EQ(stepper->get_HK_value_type().kind, 4u);
+  EXPECT_EQ(stepper->get_HK_value_type().code, 12u);
+  EXPECT_EQ(panel->get_HK_value_type().code, 12u);
   EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(7), 12u);
   EXPECT_EQ(HK_Date_Selector::HK_date_unit_at_index(11), 13u);
   EXPECT_EQ(HK_Date_Selector::HK_index_of_date_unit(15), 10u);
