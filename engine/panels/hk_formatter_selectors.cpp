@@ -237,7 +237,7 @@ void HK_Formatter_Selector::fill_unit_menu(ZQ_Root *popup, uint32_t kind_code, u
     KOF_Widestring *name = names->get_KOF_widestring_list_elements()[u];
     ZQ_Ref<KOF_Widestring> title(HK_new_widestring(""));
     const uint8_t has_symbol =
-        kind_index >= 0 ? units->KOF_append_symbol_to_table_row(title.get(), uint32_t(kind_index) + 1, u) : 0;
+        kind_index >= 0 ? units->KOF_append_unit_symbol_kind_unit(title.get(), uint32_t(kind_index), u) : 0;
     if (has_symbol) HK_widestring_append(title.get(), " (" + HK_widestring_utf8(name) + ")");
     else HK_widestring_set(title.get(), HK_widestring_utf8(name));
     HK_Control_Item *item = p->HK_add_item_with_title(title.get());
@@ -259,7 +259,7 @@ void HK_Formatter_Selector::take_unit(ZQ_Root *popup, uint32_t kind_code, KOF_Wi
   const int32_t kind_index = KOF_unit_kind_index_for_code(kind_code);
   if (kind_index < 0) return;
   ZQ_Ref<KOF_Widestring> symbol(HK_new_widestring(""));
-  if (!formatter_units(this)->KOF_append_symbol_to_table_row(symbol.get(), uint32_t(kind_index) + 1, unit)) return;
+  if (!formatter_units(this)->KOF_append_unit_symbol_kind_unit(symbol.get(), uint32_t(kind_index), unit)) return;
   target->KOF_widestring_append_array(symbol.get());
   HK_outlet_show_text(field, target);
   perform_action();
