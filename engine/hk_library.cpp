@@ -131,6 +131,9 @@
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/panels/hk_calculator_panels.h"
+#include "engine/panels/hk_formatter_selectors.h"
+#include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hkf_menu_selector_items.h"
@@ -293,6 +296,9 @@ const Setup k_setups[] = {
     {HKF_selector_inspector_background_class_setup},
     {HK_engine_selector_panels_class_setup},
     {HKF_menu_selector_items_class_setup},
+    {HK_calculator_panels_class_setup},
+    {HK_number_selectors_class_setup},
+    {HK_formatter_selectors_class_setup},
     {HK_dynamic_class_setup},
     {EX_palette_class_setup},
     {nullptr, EX_palette_edit_class_setup},

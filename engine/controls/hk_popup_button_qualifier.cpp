@@ -398,13 +398,13 @@ extern "C" void HK_controls_class_setup(int32_t phase) {
                         HK_Name_Registry::KOF_class_record(), HK_Button_Behavior::KOF_class_record(),
                         HK_Stepper_Behavior::KOF_class_record(), HK_Formatter_Behavior::KOF_class_record(),
                         HK_Control_Item::KOF_class_record(), HK_Popup_Button_Qualifier::KOF_class_record(),
-                        HK_Number_Selector::KOF_class_record(), HK_Date_Selector::KOF_class_record(),
-                        HK_Calculator_Panel::KOF_class_record(), HK_Scientific_Calculator_Panel::KOF_class_record(),
-                        HK_Widestring_Formatter_Selector::KOF_class_record(),
-                        HK_Number_Formatter_Selector::KOF_class_record(),
-                        HKF_Date_Formatter_Selector::KOF_class_record(),
+                        HK_Number_Selector_Interface::KOF_class_record(), HK_Date_Selector_Interface::KOF_class_record(),
+                        HK_Calculator_Panel_Interface::KOF_class_record(), HK_Scientific_Calculator_Panel_Interface::KOF_class_record(),
+                        HK_Widestring_Formatter_Selector_Interface::KOF_class_record(),
+                        HK_Number_Formatter_Selector_Interface::KOF_class_record(),
+                        HKF_Date_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Formula_Formatter_Selector::KOF_class_record(),
-                        HKF_Unit_Formatter_Selector::KOF_class_record(),
+                        HKF_Unit_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Menu_Panel_Interface::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
     (void)cls;
 }

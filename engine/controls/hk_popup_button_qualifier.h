@@ -127,6 +127,8 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   void HK_end_panel_session() override;
 
   uint32_t get_HK_popup_mode() const { return popup_mode; }
+  // 1 in pull-down mode.
+  uint8_t get_HK_pulls_down() const { return popup_mode == HK_POPUP_PULL_DOWN ? 1 : 0; }
   void set_HK_popup_mode(uint32_t value) { popup_mode = value; }
   uint8_t get_HK_popup_option() const { return popup_option; }
   void set_HK_popup_option(uint8_t value) { popup_option = value; }

@@ -62,18 +62,18 @@ void HK_Stepper_Behavior::HK_send_action() {
     return;
   }
   if (!target) return;
-  ZQ_Class *panel_class = HK_Number_Selector::KOF_class_record();
+  ZQ_Class *panel_class = HK_Number_Selector_Interface::KOF_class_record();
   uint32_t calculator_kind = 0;
   if (value_type.kind == HK_DATE_QUANTITY_KIND) {
-    panel_class = HK_Date_Selector::KOF_class_record();
+    panel_class = HK_Date_Selector_Interface::KOF_class_record();
   } else {
     const uint32_t preference = HK_calculator_preference();
     if (control_type == HK_CONTROL_TYPE_OPTION ? preference == HK_CALCULATOR_WITH_OPTION
                                                : preference == HK_CALCULATOR_PLAIN) {
-      panel_class = HK_Calculator_Panel::KOF_class_record();
+      panel_class = HK_Calculator_Panel_Interface::KOF_class_record();
       calculator_kind = 2;
     } else if (control_type != HK_CONTROL_TYPE_OPTION && preference == HK_CALCULATOR_SCIENTIFIC) {
-      panel_class = HK_Scientific_Calculator_Panel::KOF_class_record();
+      panel_class = HK_Scientific_Calculator_Panel_Interface::KOF_class_record();
       calculator_kind = 3;
     }
   }
@@ -90,10 +90,10 @@ HK_Formatter_Behavior *HK_Formatter_Behavior::HK_init_with_public_graphic(ZQ_Roo
 
 ZQ_Class *HK_Formatter_Behavior::HK_panel_class_for_client(ZQ_Root *client) {
   // The unit validator derives from the string validator variant: asked first.
-  if (dynamic_cast<KOT_String_Validator *>(client)) return HKF_Unit_Formatter_Selector::KOF_class_record();
-  if (dynamic_cast<KOT_String_Validator_Variant *>(client)) return HK_Widestring_Formatter_Selector::KOF_class_record();
-  if (dynamic_cast<KOT_Number_Validator *>(client)) return HK_Number_Formatter_Selector::KOF_class_record();
-  if (dynamic_cast<KOT_Date_Validator *>(client)) return HKF_Date_Formatter_Selector::KOF_class_record();
+  if (dynamic_cast<KOT_String_Validator *>(client)) return HKF_Unit_Formatter_Selector_Interface::KOF_class_record();
+  if (dynamic_cast<KOT_String_Validator_Variant *>(client)) return HK_Widestring_Formatter_Selector_Interface::KOF_class_record();
+  if (dynamic_cast<KOT_Number_Validator *>(client)) return HK_Number_Formatter_Selector_Interface::KOF_class_record();
+  if (dynamic_cast<KOT_Date_Validator *>(client)) return HKF_Date_Formatter_Selector_Interface::KOF_class_record();
   if (dynamic_cast<KOT_Coded_Value_Record *>(client)) return HK_Formula_Formatter_Selector::KOF_class_record();
   return nullptr;
 }

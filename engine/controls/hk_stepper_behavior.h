@@ -45,6 +45,8 @@ class HK_Stepper_Behavior : public HK_Button_Behavior {
   uint8_t get_HK_value_wraps() const { return value_wraps; }
   void set_HK_value_wraps(uint8_t v) { value_wraps = v; }
   uint8_t get_HK_is_integer() const { return is_integer; }
+  // Whole values only: panels round every value they take.
+  uint8_t get_HK_forces_rounding() const { return is_integer; }
   void set_HK_is_integer(uint8_t v) { is_integer = v; }
   uint8_t get_HK_is_relative() const { return is_relative; }
   void set_HK_is_relative(uint8_t v) { is_relative = v; }

@@ -4,15 +4,15 @@
 #include "foundation/core/zq_runtime.h"
 
 ZQ_DEFINE_CLASS(HK_Value_Panel_Interface, KOT_Selector_Panel, {}, {})
-ZQ_DEFINE_CLASS(HK_Number_Selector, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Date_Selector, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Calculator_Panel, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Scientific_Calculator_Panel, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Widestring_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Number_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HKF_Date_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Number_Selector_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Date_Selector_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Calculator_Panel_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Scientific_Calculator_Panel_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Widestring_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Number_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HKF_Date_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 ZQ_DEFINE_CLASS(HK_Formula_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HKF_Unit_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HKF_Unit_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 
 namespace {
 

@@ -19,27 +19,29 @@ class HK_Value_Panel_Interface : public KOT_Selector_Panel {
   virtual void HK_set_calculator_kind_option(uint32_t kind, uint32_t option);
 };
 
-// The panel classes a control asks its selector manager for.
-class HK_Number_Selector : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Number_Selector) };
-class HK_Date_Selector : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Date_Selector) };
-class HK_Calculator_Panel : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Calculator_Panel) };
-class HK_Scientific_Calculator_Panel : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HK_Scientific_Calculator_Panel)
+// The panel classes a control asks its selector manager for; the panels
+// library registers the real panels (HK_Number_Selector, the calculators,
+// the formatter selectors) as their implementations.
+class HK_Number_Selector_Interface : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Number_Selector_Interface) };
+class HK_Date_Selector_Interface : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Date_Selector_Interface) };
+class HK_Calculator_Panel_Interface : public HK_Value_Panel_Interface { ZQ_DECLARE_CLASS(HK_Calculator_Panel_Interface) };
+class HK_Scientific_Calculator_Panel_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Scientific_Calculator_Panel_Interface)
 };
-class HK_Widestring_Formatter_Selector : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HK_Widestring_Formatter_Selector)
+class HK_Widestring_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Widestring_Formatter_Selector_Interface)
 };
-class HK_Number_Formatter_Selector : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HK_Number_Formatter_Selector)
+class HK_Number_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Number_Formatter_Selector_Interface)
 };
-class HKF_Date_Formatter_Selector : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HKF_Date_Formatter_Selector)
+class HKF_Date_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HKF_Date_Formatter_Selector_Interface)
 };
 class HK_Formula_Formatter_Selector : public HK_Value_Panel_Interface {
   ZQ_DECLARE_CLASS(HK_Formula_Formatter_Selector)
 };
-class HKF_Unit_Formatter_Selector : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector)
+class HKF_Unit_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector_Interface)
 };
 
 // The menu panel of pop-up buttons as the pop-ups see it: it lays out the

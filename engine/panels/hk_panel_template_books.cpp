@@ -110,6 +110,198 @@ const Panel_Graphic k_information[] = {
     {"message_label", k_shape_rectangle, 10, 8, 230, 58},
 };
 
+// The stepper: the value in a field, on a slider and as text, the six step
+// buttons, rounding, revert and the settings pop-up.
+const Panel_Graphic k_number_selector[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
+    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
+    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
+    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
+    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
+    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
+    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
+    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
+    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
+    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
+    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
+    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
+    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
+    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
+    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
+    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
+};
+
+// The date stepper: the same with the unit pop-up.
+const Panel_Graphic k_date_selector[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 240, 184},
+    {"number_text_field", k_shape_rectangle, 10, 150, 150, 174},
+    {"number_slider", k_shape_rectangle, 10, 120, 230, 140},
+    {"number_label", k_shape_rectangle, 10, 96, 230, 116},
+    {"increment_label", k_shape_rectangle, 10, 72, 120, 92},
+    {"minimum_label", k_shape_rectangle, 10, 48, 80, 68},
+    {"maximum_label", k_shape_rectangle, 160, 48, 230, 68},
+    {"settings_pub", k_shape_rectangle, 160, 150, 190, 174},
+    {"integerize_button", k_shape_rectangle, 196, 150, 230, 174},
+    {"revert_button", k_shape_rectangle, 196, 8, 230, 32},
+    {"up_1_increment_button", k_shape_rectangle, 10, 24, 50, 44},
+    {"up_5_increment_button", k_shape_rectangle, 54, 24, 94, 44},
+    {"up_10_increment_button", k_shape_rectangle, 98, 24, 138, 44},
+    {"down_1_increment_button", k_shape_rectangle, 10, 2, 50, 22},
+    {"down_5_increment_button", k_shape_rectangle, 54, 2, 94, 22},
+    {"down_10_increment_button", k_shape_rectangle, 98, 2, 138, 22},
+    {"unit_type_pub", k_shape_rectangle, 130, 72, 230, 92},
+};
+
+// The basic calculator: entry, result and note above, the keys in five rows.
+const Panel_Graphic k_basic_calculator[] = {
+    {"formula_text_field", k_shape_rectangle, 10, 250, 210, 274},
+    {"number_text_field", k_shape_rectangle, 10, 222, 150, 246},
+    {"info_label", k_shape_rectangle, 10, 196, 210, 218},
+    {"settings_pub", k_shape_rectangle, 156, 222, 180, 246},
+    {"integerize_button", k_shape_rectangle, 184, 222, 210, 246},
+    {"all_clear_button", k_shape_rectangle, 10, 164, 50, 188},
+    {"erase_to_left_button", k_shape_rectangle, 54, 164, 94, 188},
+    {"sign_button", k_shape_rectangle, 98, 164, 138, 188},
+    {"percent_button", k_shape_rectangle, 142, 164, 182, 188},
+    {"seven_button", k_shape_rectangle, 10, 136, 50, 160},
+    {"eight_button", k_shape_rectangle, 54, 136, 94, 160},
+    {"nine_button", k_shape_rectangle, 98, 136, 138, 160},
+    {"divide_button", k_shape_rectangle, 142, 136, 182, 160},
+    {"four_button", k_shape_rectangle, 10, 108, 50, 132},
+    {"five_button", k_shape_rectangle, 54, 108, 94, 132},
+    {"six_button", k_shape_rectangle, 98, 108, 138, 132},
+    {"multiply_button", k_shape_rectangle, 142, 108, 182, 132},
+    {"one_button", k_shape_rectangle, 10, 80, 50, 104},
+    {"two_button", k_shape_rectangle, 54, 80, 94, 104},
+    {"three_button", k_shape_rectangle, 98, 80, 138, 104},
+    {"subtract_button", k_shape_rectangle, 142, 80, 182, 104},
+    {"zero_button", k_shape_rectangle, 10, 52, 50, 76},
+    {"decimal_point_button", k_shape_rectangle, 54, 52, 94, 76},
+    {"equal_button", k_shape_rectangle, 98, 52, 138, 76},
+    {"add_button", k_shape_rectangle, 142, 52, 182, 76},
+};
+
+// The scientific calculator: the basic keys at the right, the function keys
+// at the left in six columns.
+const Panel_Graphic k_scientific_calculator[] = {
+    {"formula_text_field", k_shape_rectangle, 10, 250, 440, 274},
+    {"number_text_field", k_shape_rectangle, 10, 222, 300, 246},
+    {"info_label", k_shape_rectangle, 10, 196, 440, 218},
+    {"settings_pub", k_shape_rectangle, 310, 222, 340, 246},
+    {"integerize_button", k_shape_rectangle, 350, 222, 380, 246},
+    {"all_clear_button", k_shape_rectangle, 270, 164, 310, 188},
+    {"erase_to_left_button", k_shape_rectangle, 314, 164, 354, 188},
+    {"sign_button", k_shape_rectangle, 358, 164, 398, 188},
+    {"percent_button", k_shape_rectangle, 402, 164, 442, 188},
+    {"seven_button", k_shape_rectangle, 270, 136, 310, 160},
+    {"eight_button", k_shape_rectangle, 314, 136, 354, 160},
+    {"nine_button", k_shape_rectangle, 358, 136, 398, 160},
+    {"divide_button", k_shape_rectangle, 402, 136, 442, 160},
+    {"four_button", k_shape_rectangle, 270, 108, 310, 132},
+    {"five_button", k_shape_rectangle, 314, 108, 354, 132},
+    {"six_button", k_shape_rectangle, 358, 108, 398, 132},
+    {"multiply_button", k_shape_rectangle, 402, 108, 442, 132},
+    {"one_button", k_shape_rectangle, 270, 80, 310, 104},
+    {"two_button", k_shape_rectangle, 314, 80, 354, 104},
+    {"three_button", k_shape_rectangle, 358, 80, 398, 104},
+    {"subtract_button", k_shape_rectangle, 402, 80, 442, 104},
+    {"zero_button", k_shape_rectangle, 270, 52, 310, 76},
+    {"decimal_point_button", k_shape_rectangle, 314, 52, 354, 76},
+    {"equal_button", k_shape_rectangle, 358, 52, 398, 76},
+    {"add_button", k_shape_rectangle, 402, 52, 442, 76},
+    {"open_parenthesis_button", k_shape_rectangle, 10, 164, 48, 188},
+    {"close_parenthesis_button", k_shape_rectangle, 52, 164, 90, 188},
+    {"m_c_button", k_shape_rectangle, 94, 164, 132, 188},
+    {"m_plus_button", k_shape_rectangle, 136, 164, 174, 188},
+    {"m_minus_button", k_shape_rectangle, 178, 164, 216, 188},
+    {"m_r_button", k_shape_rectangle, 220, 164, 258, 188},
+    {"second_button", k_shape_rectangle, 10, 136, 48, 160},
+    {"square_button", k_shape_rectangle, 52, 136, 90, 160},
+    {"cube_button", k_shape_rectangle, 94, 136, 132, 160},
+    {"power_of_y_button", k_shape_rectangle, 136, 136, 174, 160},
+    {"power_of_e_button", k_shape_rectangle, 178, 136, 216, 160},
+    {"power_of_10_button", k_shape_rectangle, 220, 136, 258, 160},
+    {"reciprical_button", k_shape_rectangle, 10, 108, 48, 132},
+    {"square_root_button", k_shape_rectangle, 52, 108, 90, 132},
+    {"cube_root_button", k_shape_rectangle, 94, 108, 132, 132},
+    {"y_root_button", k_shape_rectangle, 136, 108, 174, 132},
+    {"ln_button", k_shape_rectangle, 178, 108, 216, 132},
+    {"log_button", k_shape_rectangle, 220, 108, 258, 132},
+    {"factorial_button", k_shape_rectangle, 10, 80, 48, 104},
+    {"sin_button", k_shape_rectangle, 52, 80, 90, 104},
+    {"cos_button", k_shape_rectangle, 94, 80, 132, 104},
+    {"tan_button", k_shape_rectangle, 136, 80, 174, 104},
+    {"e_button", k_shape_rectangle, 178, 80, 216, 104},
+    {"ee_button", k_shape_rectangle, 220, 80, 258, 104},
+    {"radian_button", k_shape_rectangle, 10, 52, 48, 76},
+    {"sinh_button", k_shape_rectangle, 52, 52, 90, 76},
+    {"cosh_button", k_shape_rectangle, 94, 52, 132, 76},
+    {"tanh_button", k_shape_rectangle, 136, 52, 174, 76},
+    {"pi_button", k_shape_rectangle, 178, 52, 216, 76},
+    {"random_button", k_shape_rectangle, 220, 52, 258, 76},
+    {"i_button", k_shape_rectangle, 10, 24, 48, 48},
+    {"v_button", k_shape_rectangle, 52, 24, 90, 48},
+};
+
+// The unit formatter: prefix and suffix with their suggestions and unit pop-ups.
+const Panel_Graphic k_unit_formatter[] = {
+    {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
+    {"suffix_text_field", k_shape_rectangle, 150, 110, 280, 134},
+    {"suggested_prefix_button", k_shape_rectangle, 10, 80, 140, 104},
+    {"suggested_suffix_button", k_shape_rectangle, 150, 80, 280, 104},
+    {"dimension_prefix_pub", k_shape_rectangle, 10, 50, 140, 74},
+    {"dimension_suffix_pub", k_shape_rectangle, 150, 50, 280, 74},
+    {"unit_prefix_pub", k_shape_rectangle, 10, 20, 140, 44},
+    {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
+};
+
+// The text formatter: the same.
+const Panel_Graphic k_widestring_formatter[] = {
+    {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
+    {"suffix_text_field", k_shape_rectangle, 150, 110, 280, 134},
+    {"suggested_prefix_button", k_shape_rectangle, 10, 80, 140, 104},
+    {"suggested_suffix_button", k_shape_rectangle, 150, 80, 280, 104},
+    {"dimension_prefix_pub", k_shape_rectangle, 10, 50, 140, 74},
+    {"dimension_suffix_pub", k_shape_rectangle, 150, 50, 280, 74},
+    {"unit_prefix_pub", k_shape_rectangle, 10, 20, 140, 44},
+    {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
+};
+
+// The date formatter: the format field and pop-up and the two buttons above
+// the prefix and suffix controls.
+const Panel_Graphic k_date_formatter[] = {
+    {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
+    {"suffix_text_field", k_shape_rectangle, 150, 110, 280, 134},
+    {"suggested_prefix_button", k_shape_rectangle, 10, 80, 140, 104},
+    {"suggested_suffix_button", k_shape_rectangle, 150, 80, 280, 104},
+    {"dimension_prefix_pub", k_shape_rectangle, 10, 50, 140, 74},
+    {"dimension_suffix_pub", k_shape_rectangle, 150, 50, 280, 74},
+    {"unit_prefix_pub", k_shape_rectangle, 10, 20, 140, 44},
+    {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
+    {"format_text_field", k_shape_rectangle, 10, 150, 180, 174},
+    {"format_menu_pub", k_shape_rectangle, 190, 150, 280, 174},
+    {"append_second_button", k_shape_rectangle, 10, 180, 140, 204},
+    {"insert_quarter_button", k_shape_rectangle, 150, 180, 280, 204},
+};
+
+// The number formatter: kind, precision, scale, offset and the quantity note
+// above the prefix and suffix controls.
+const Panel_Graphic k_number_formatter[] = {
+    {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
+    {"suffix_text_field", k_shape_rectangle, 150, 110, 280, 134},
+    {"suggested_prefix_button", k_shape_rectangle, 10, 80, 140, 104},
+    {"suggested_suffix_button", k_shape_rectangle, 150, 80, 280, 104},
+    {"dimension_prefix_pub", k_shape_rectangle, 10, 50, 140, 74},
+    {"dimension_suffix_pub", k_shape_rectangle, 150, 50, 280, 74},
+    {"unit_prefix_pub", k_shape_rectangle, 10, 20, 140, 44},
+    {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
+    {"format_type_pub", k_shape_rectangle, 10, 150, 140, 174},
+    {"precision_text_field", k_shape_rectangle, 150, 150, 280, 174},
+    {"scale_text_field", k_shape_rectangle, 10, 180, 140, 204},
+    {"offset_text_field", k_shape_rectangle, 150, 180, 280, 204},
+    {"quantity_type_label", k_shape_rectangle, 10, 210, 280, 230},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -123,6 +315,14 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKF_Enter_Data_Selector", 260, 140, k_enter_data),
     book("HKF_Modify_Data_Selector", 260, 140, k_modify_data),
     book("HKF_Information_Selector", 240, 90, k_information),
+    book("HKF_Number_Selector", 240, 184, k_number_selector),
+    book("HKF_Date_Selector", 240, 184, k_date_selector),
+    book("HKF_Basic_Calculator_Selector", 220, 284, k_basic_calculator),
+    book("HKF_Scientific_Calculator_Selector", 450, 284, k_scientific_calculator),
+    book("HKF_Unit_Formatter_Selector", 290, 144, k_unit_formatter),
+    book("HKF_Widestring_Formatter_Selector", 290, 144, k_widestring_formatter),
+    book("HKF_Date_Formatter_Selector", 290, 214, k_date_formatter),
+    book("HKF_Number_Formatter_Selector", 290, 240, k_number_formatter),
 };
 
 void panel_books_print(const std::string &text) {

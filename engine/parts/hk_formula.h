@@ -46,6 +46,9 @@ class HK_Formula : public ZQ_Root {
   virtual uint8_t HK_run_formula();
   // The cursor value as text (replaces the string's contents).
   virtual void HK_write_cursor_value_text(KOF_String *string);
+  // The same under the names panels and tables send.
+  void HK_write_cursor_value(KOF_String *string) { HK_write_cursor_value_text(string); }
+  uint8_t HK_compile_program() { return HK_compile_formula(); }
   // Nil when the text may run; else why it may not (a single expression
   // only).
   static const char *HK_refusal_for_text(const KOF_String *text);

@@ -677,15 +677,15 @@ struct Panel_Fixture : Control_Fixture {
   ZQ_Ref<KOT_Selector_Manager> manager{(new KOT_Selector_Manager)->KOT_init_with_user_facility(nullptr)};
   void SetUp() override {
     s.page->set_KOT_selector_manager(manager.get());
-    KOT_selector_panel_set_implementation_of(HK_Number_Selector::KOF_class_record(), ZQT_Panel::KOF_class_record());
-    KOT_selector_panel_set_implementation_of(HK_Date_Selector::KOF_class_record(), ZQT_Date_Panel::KOF_class_record());
-    KOT_selector_panel_set_implementation_of(HK_Number_Formatter_Selector::KOF_class_record(),
+    KOT_selector_panel_set_implementation_of(HK_Number_Selector_Interface::KOF_class_record(), ZQT_Panel::KOF_class_record());
+    KOT_selector_panel_set_implementation_of(HK_Date_Selector_Interface::KOF_class_record(), ZQT_Date_Panel::KOF_class_record());
+    KOT_selector_panel_set_implementation_of(HK_Number_Formatter_Selector_Interface::KOF_class_record(),
                                              ZQT_Number_Format_Panel::KOF_class_record());
     ZQT_Panel::presented.clear();
   }
   void TearDown() override {
-    for (ZQ_Class *cls : {HK_Number_Selector::KOF_class_record(), HK_Date_Selector::KOF_class_record(),
-                          HK_Number_Formatter_Selector::KOF_class_record()})
+    for (ZQ_Class *cls : {HK_Number_Selector_Interface::KOF_class_record(), HK_Date_Selector_Interface::KOF_class_record(),
+                          HK_Number_Formatter_Selector_Interface::KOF_class_record()})
       KOT_selector_panel_set_implementation_of(cls, nullptr);
     s.page->set_KOT_selector_manager(nullptr);
   }

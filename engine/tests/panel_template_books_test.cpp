@@ -3,7 +3,10 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_calculator_panels.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_formatter_selectors.h"
+#include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -244,4 +247,40 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
     panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
   });
   EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
+}
+
+TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Scientific_Calculator_Panel> calculator = maker.make<HK_Scientific_Calculator_Panel>(1);
+  ZQ_Ref<KOF_String> name(KOF_new_string("HKF_Scientific_Calculator_Selector"));
+  EXPECT_EQ(calculator->KOT_load_interface(name.get()), 1);
+  for (ZQ_Root *outlet : {calculator->formula_field, calculator->equal_button, calculator->digit_buttons[7],
+                          calculator->sin_button, calculator->i_button, calculator->settings_popup})
+    EXPECT_TRUE(is_public_graphic(outlet));
+
+  ZQ_Ref<HK_Date_Selector> stepper = maker.make<HK_Date_Selector>(1);
+  name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Date_Selector"));
+  EXPECT_EQ(stepper->KOT_load_interface(name.get()), 1);
+  for (ZQ_Root *outlet : {stepper->number_field, stepper->slider, stepper->up_buttons[2], stepper->down_buttons[0],
+                          stepper->unit_popup})
+    EXPECT_TRUE(is_public_graphic(outlet));
+
+  ZQ_Ref<HK_Number_Formatter_Selector> formatter = maker.make<HK_Number_Formatter_Selector>(1);
+  name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Number_Formatter_Selector"));
+  EXPECT_EQ(formatter->KOT_load_interface(name.get()), 1);
+  for (ZQ_Root *outlet : {formatter->precision_field, formatter->prefix_field, formatter->unit_suffix_popup})
+    EXPECT_TRUE(is_public_graphic(outlet));
+
+  // A book the bundle lacks: the panel's note, no panel view.
+  ZQ_Ref<HK_Number_Selector> lost = maker.make<HK_Number_Selector>(1);
+  name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_No_Such_Selector"));
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t printing = console->printing_enabled;
+  console->printing_enabled = 1;
+  std::string err;
+  const std::string said = stdout_of([&] { err = stderr_of([&] { EXPECT_EQ(lost->KOT_load_interface(name.get()), 0); }); });
+  console->printing_enabled = printing;
+  EXPECT_NE((said + err).find("Number selector editor tabloid not found."), std::string::npos) << said << err;
+  EXPECT_EQ(lost->get_KOT_panel_view(), nullptr);
 }

@@ -47,6 +47,10 @@ class KOF_Units : public ZQ_Root {
   // The symbol of a table's row (table 1-12); 1 when not empty. A row
   // past the table's end appends nothing and answers 0.
   uint8_t KOF_append_symbol_to_table_row(KOF_Widestring *target, uint32_t table, uint32_t row) const;
+  // The same by kind-table index (0-11) and unit row, as unit pop-ups ask.
+  uint8_t KOF_append_unit_symbol_kind_unit(KOF_Widestring *target, uint32_t kind_index, uint32_t unit) const {
+    return KOF_append_symbol_to_table_row(target, kind_index + 1, unit);
+  }
   // A blank, "(", the symbol and ")"; nothing when the symbol is empty.
   uint8_t KOF_append_parenthesised_symbol_to_table_row(KOF_Widestring *target, uint32_t table, uint32_t row) const;
 

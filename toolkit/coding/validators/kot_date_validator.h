@@ -42,6 +42,10 @@ class KOT_Date_Validator : public KOF_Date_Text_Converter, public KOT_Validator 
   KOF_Widestring *get_KOT_prefix_text() const override { return prefix; }
   KOF_Widestring *get_KOT_suffix_text() const override { return suffix; }
   uint8_t get_KOT_inserts_quarter() const { return inserts_quarter_flag; }
+  // The format text and fractional seconds as the format panels name them.
+  KOF_String *get_KOF_date_format_text() const { return get_KOF_format(); }
+  uint8_t get_KOF_appends_fractional_seconds() const { return get_KOF_shows_fraction(); }
+  void set_KOF_appends_fractional_seconds(uint8_t flag) { set_KOF_shows_fraction(flag); }
   void set_KOT_inserts_quarter(uint8_t flag) { inserts_quarter_flag = flag; }
 
   // Archive: the converter's keys, then "inserts_quarter", "prefix_text"

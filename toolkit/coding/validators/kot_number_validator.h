@@ -97,6 +97,11 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   KOF_Unit get_KOT_dimension_unit() const { return dimension_unit; }
   void set_KOT_dimension_unit(KOF_Unit unit) { dimension_unit = unit; }
   uint32_t get_KOT_number_type() const { return value_kind; }
+  // The format kind and precision as the format panels name them.
+  uint32_t get_KOT_format_kind() const { return value_kind; }
+  void set_KOT_format_kind(uint32_t kind) { value_kind = kind; }
+  uint32_t get_KOF_precision() const { return get_KOF_decimals(); }
+  void set_KOF_precision(uint32_t value) { set_KOF_decimals(value); }
   void set_KOT_number_type(uint32_t kind) { value_kind = kind; }
   uint32_t get_KOT_acceptance_flags() const { return acceptance_flags; }
   void set_KOT_acceptance_flags(uint32_t flags) { acceptance_flags = flags; }

@@ -74,6 +74,8 @@ class KOT_String_Validator : public KOT_String_Validator_Variant {
   uint32_t get_KOT_suggestion_choice() const { return suggestion_choice; }
   void set_KOT_suggestion_choice(uint32_t choice) { suggestion_choice = choice; }
   KOF_Widestring *get_KOT_suggested_prefix_text() const { return suggested_prefix; }
+  KOF_Widestring *get_KOT_suggested_prefix() const { return suggested_prefix; }
+  KOF_Widestring *get_KOT_suggested_suffix() const { return suggested_suffix; }
   KOF_Widestring *get_KOT_suggested_suffix_text() const { return suggested_suffix; }
 
  protected:
