@@ -290,11 +290,10 @@ void validated_text(ZQ_Root *holder, const std::string &stored, KOF_Widestring *
   }
   ZQ_Ref<KOF_Widestring> cell_text((new KOF_Widestring)->KOF_init());
   cell_text->KOF_set_from_utf8(stored);
-  text->KOF_set_from_utf8("");
   if (editing)
-    v->KOT_append_editable_text_of_stored_text(text, cell_text.get());
+    v->KOT_format_edit_text_of(text, cell_text.get());
   else
-    v->KOT_compose_text_value(text, cell_text.get());
+    v->KOT_format_display_text_of(text, cell_text.get());
 }
 
 }  // namespace
@@ -387,10 +386,18 @@ void HK_Table_Edit::HK_copy_points_into_x_column_y_column(KOG_Point_Array *point
   for (uint32_t c : {x_column, y_column})
     if (c != k_edit_all) count = std::min<uint64_t>(count, HK_number_of_elements_in_column(c));
   if (count == ~uint64_t{0}) return;
-  auto value = [&](uint32_t c, uint32_t r) {
-    return c == k_edit_all ? static_cast<double>(r) + 1 : parse_double(columns[c].cells[r]);
+  // Each column through its own validator, else parsed from its text.
+  KOT_Validator *through[2] = {dynamic_cast<KOT_Validator *>(HK_validator_of_column(x_column)),
+                               dynamic_cast<KOT_Validator *>(HK_validator_of_column(y_column))};
+  ZQ_Ref<KOF_Widestring> w((new KOF_Widestring)->KOF_init());
+  auto value = [&](uint32_t c, uint32_t r, KOT_Validator *v) {
+    if (c == k_edit_all) return static_cast<double>(r) + 1;
+    if (!v) return parse_double(columns[c].cells[r]);
+    w->KOF_set_from_utf8(columns[c].cells[r]);
+    return v->KOT_double_value_of_input(w.get());
   };
-  for (uint32_t r = 0; r < count; ++r) KOG_point_array_append(points, KOG_Point{value(x_column, r), value(y_column, r)});
+  for (uint32_t r = 0; r < count; ++r)
+    KOG_point_array_append(points, KOG_Point{value(x_column, r, through[0]), value(y_column, r, through[1])});
 }
 
 void HK_Table_Edit::HK_copy_points3d_into_x_column_y_column_z_column(KOG_Point3D_Array *points, uint32_t x_column,
@@ -401,11 +408,20 @@ void HK_Table_Edit::HK_copy_points3d_into_x_column_y_column_z_column(KOG_Point3D
   uint64_t count = HK_number_of_elements_in_column(z_column);
   for (uint32_t c : {x_column, y_column})
     if (c != k_edit_all) count = std::min<uint64_t>(count, HK_number_of_elements_in_column(c));
-  auto value = [&](uint32_t c, uint32_t r) {
-    return c == k_edit_all ? static_cast<double>(r) + 1 : parse_double(columns[c].cells[r]);
+  // A number column's validator scales the parsed value.
+  auto scaler = [&](uint32_t c) -> KOT_Number_Validator * {
+    if (c == k_edit_all || columns[c].type != HK_TABLE_EDIT_COLUMN_NUMBER) return nullptr;
+    return dynamic_cast<KOT_Number_Validator *>(columns[c].validators[HK_TABLE_EDIT_COLUMN_NUMBER - 1]);
+  };
+  KOT_Number_Validator *scale[3] = {scaler(x_column), scaler(y_column), scaler(z_column)};
+  auto value = [&](uint32_t c, uint32_t r, KOT_Number_Validator *v) {
+    if (c == k_edit_all) return static_cast<double>(r) + 1;
+    double parsed = parse_double(columns[c].cells[r]);
+    return v ? v->KOT_scaled_value(parsed) : parsed;
   };
   for (uint32_t r = 0; r < count; ++r)
-    KOG_point3d_array_append(points, KOG_Point3D{value(x_column, r), value(y_column, r), value(z_column, r)});
+    KOG_point3d_array_append(
+        points, KOG_Point3D{value(x_column, r, scale[0]), value(y_column, r, scale[1]), value(z_column, r, scale[2])});
 }
 
 // ---- Writing ----
@@ -447,8 +463,10 @@ void HK_Table_Edit::HK_replace_element_at_with_edit_string(uint64_t index, KOF_W
   }
   if (r >= cells.size()) cells.resize(size_t{r} + 1);
   if (auto *v = dynamic_cast<KOT_Validator *>(HK_validator_of_column(c))) {
+    // The cell keeps its text when the typed text does not convert.
     ZQ_Ref<KOF_Widestring> stored((new KOF_Widestring)->KOF_init());
-    v->KOT_set_stored_text_from_entered_text(stored.get(), text);
+    stored->KOF_set_from_utf8(cells[r]);
+    v->KOT_set_cell_from_edit_text(stored.get(), text);
     cells[r] = stored->KOF_utf8_value();
   } else {
     cells[r] = text->KOF_utf8_value();
@@ -749,7 +767,10 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uses_validators = c->KOF_decode_bool_for_key_status(uses_validators, edit_key(edit_key_uses_validators), &status);
   for (Column &col : columns)
     if (auto *number = dynamic_cast<KOT_Number_Validator *>(col.validators[HK_TABLE_EDIT_COLUMN_NUMBER - 1]))
+    {
       number->set_KOT_number_type(0);
+      number->set_KOT_format_flags(1);
+    }
   if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
     table_identifier =
         c->KOF_decode_hex_unsigned_long_for_key_status(table_identifier, edit_key(edit_key_identifier), &status);
