@@ -5,6 +5,8 @@
 #include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_edit.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -37,8 +39,13 @@ void write(HK_Table_Edit *t, uint32_t c, uint32_t r, const std::string &s) {
 }
 
 std::vector<std::string> cells(HK_Table_Edit *t, uint32_t c) {
-  return c < t->columns.size() ? t->columns[c].cells : std::vector<std::string>{};
+  std::vector<std::string> texts;
+  auto *list = static_cast<KOF_Widestring_List *>(t->HK_column_array_at_index(c));
+  for (uint32_t r = 0; list && r < list->length; ++r) texts.push_back(list->elements[r]->KOF_utf8_value());
+  return texts;
 }
+
+ZQ_Root *validator_at(KOF_Object_Array *list, uint32_t c) { return c < list->length ? list->elements[c] : nullptr; }
 
 }  // namespace
 
@@ -111,7 +118,8 @@ TEST(TableEdit, ClearRowInEmptyModeAndExchanges) {
   t->HK_replace_column_title_at_index_with(0, title.get());
   t->HK_exchange_element_at_with_element_at(HK_table_index(0, HK_TABLE_NO_INDEX), HK_table_index(1, HK_TABLE_NO_INDEX));
   EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a"}));
-  EXPECT_EQ(t->columns[1].title, "T0");
+  ASSERT_GE(t->get_HK_column_titles()->length, 2u);
+  EXPECT_EQ(t->get_HK_column_titles()->elements[1]->KOF_utf8_value(), "T0");
   t->HK_exchange_element_at_with_element_at(HK_table_index(0, 0), HK_table_index(1, 0));
   EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a", "", "z"}));
   EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x"}));
@@ -174,9 +182,10 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   t->HK_set_validator_for_column_type(strings.get(), 0, HK_TABLE_EDIT_COLUMN_TEXT);
   auto back = new_edit();
   decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
-  ASSERT_NE(back->columns[0].validators[0], nullptr);
-  EXPECT_TRUE(back->columns[0].validators[0]->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
-  EXPECT_EQ(back->columns[0].validators[1], nullptr);
+  ZQ_Root *decoded = validator_at(back->get_HK_string_validators(), 0);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_TRUE(decoded->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(validator_at(back->get_HK_number_validators(), 0), nullptr);
   EXPECT_EQ(cells(back.get(), 0), (std::vector<std::string>{"1"}));
   EXPECT_EQ(cells(back.get(), 2), (std::vector<std::string>{"", "z\xc3\xa9"}));
   EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
