@@ -291,11 +291,7 @@ KOT_Arranger *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
   return nullptr;
 }
 
-void HK_Table_Edit::HK_will_update_data() {
-  auto *view = dynamic_cast<KOT_Widget_Interface *>(table_graphic ? table_graphic->widget : nullptr);
-  auto *counter = dynamic_cast<KOT_Document_Counter *>(view ? view->KOT_page_layer_document() : nullptr);
-  table_identifier = counter ? counter->KOT_next_object_identifier() : 0;
-}
+
 
 // ---- Brackets ----
 
@@ -338,6 +334,16 @@ constexpr uint32_t k_title_label_mode = 7;
 constexpr uint32_t k_title_text_rotation = 3;
 
 }  // namespace
+
+void HK_Table_Edit::HK_will_update_data() {
+  if (KOT_Controls_Holder *document = document_of(table_graphic)) {
+    table_identifier = document->KOT_new_identifier();
+    return;
+  }
+  auto *view = dynamic_cast<KOT_Widget_Interface *>(table_graphic ? table_graphic->widget : nullptr);
+  auto *counter = dynamic_cast<KOT_Document_Counter *>(view ? view->KOT_page_layer_document() : nullptr);
+  table_identifier = counter ? counter->KOT_next_object_identifier() : 0;
+}
 
 void HK_Table_Edit::HK_start_access(uint32_t access) {
   if (access != HK_TABLE_ACCESS_EDIT || !table_graphic) return;

@@ -22,6 +22,9 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/coding/validators/kot_validator.h"
 
@@ -538,4 +541,22 @@ TEST(TableEdit, RenamingShowsTheNameInTheGraphicsTitleLabel) {
   EXPECT_EQ(label_text(), "Q2");
   rename("", HK_TABLE_OPERATION_RENAME);
   EXPECT_EQ(draw->label, nullptr);
+}
+
+TEST(TableEdit, ANewTableIdentifierComesFromTheGraphicsDocument) {
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view.get()));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  view->page_layer = page.get();
+  page->set_KOT_document(document.get());
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  graphic->widget = view.get();
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  t->HK_will_update_data();
+  const uint64_t first = t->get_HK_table_identifier();
+  t->HK_will_update_data();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(t->get_HK_table_identifier(), first + 1);
+  view->page_layer = nullptr;
 }
