@@ -21,6 +21,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -207,8 +208,11 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   // A history entry carries no identifier and keeps the current one.
   auto entry = new_edit();
   entry->set_HK_table_identifier(5);
+  ZQ_Ref<KOT_Arranger> bound(static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init()));
+  entry->HK_add_arranger_to_column(bound.get(), 0);
   decode_into(entry.get(), archive_with_history(t.get(), 41).get(), 41);
   EXPECT_EQ(entry->get_HK_table_identifier(), 5u);
+  EXPECT_EQ(entry->HK_arranger_count_of_column(0), 1u);
   EXPECT_EQ(cells(entry.get(), 0), (std::vector<std::string>{"1"}));
 }
 
