@@ -46,13 +46,14 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
 constexpr uint32_t k_edit_all = HK_TABLE_NO_INDEX;
 
-std::string text_of(const KOF_String *s) {
-  return s && s->characters ? std::string(s->characters, s->length) : std::string();
+std::string_view bytes_of(const KOF_String *s) {
+  return s && s->characters ? std::string_view(s->characters, s->length) : std::string_view();
 }
 
 void set_string(KOF_String *s, const std::string &v) {
@@ -623,7 +624,7 @@ void HK_Table_Edit::HK_replace_element_at_with_cstring(uint64_t index, KOF_Strin
     if (!text->length) return;
     cells->KOF_resize_to_length(r + 1);
   }
-  cells->elements[r]->KOF_set_from_utf8(text_of(text));
+  cells->elements[r]->KOF_set_from_utf8(bytes_of(text));
 }
 
 void HK_Table_Edit::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
@@ -666,7 +667,7 @@ uint32_t HK_Table_Edit::HK_decode_string_into_element_at(KOF_String *text, uint6
   HK_ensure_column_at_index(c);
   KOF_Widestring_List *cells = cells_of(c);
   if (r >= cells->length) cells->KOF_resize_to_length(r + 1);
-  cells->elements[r]->KOF_set_from_utf8(text_of(text));
+  cells->elements[r]->KOF_set_from_utf8(bytes_of(text));
   return cells->elements[r]->length;
 }
 
