@@ -16,7 +16,9 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -253,6 +255,27 @@ void HK_Class_Information::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
 HK_Class_Information *HK_new_engine_class_information(const HK_Class_Name_Entry *table) {
   return (new HK_Class_Information)
       ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table, "Quorvel_HK", 10);
+}
+
+HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table) {
+  struct Key {
+    const HK_Class_Name_Entry *table;
+    bool editing;
+    bool controls;
+    bool operator<(const Key &o) const {
+      return std::tie(table, editing, controls) < std::tie(o.table, o.editing, o.controls);
+    }
+  };
+  // Making a record resolves class names, which may make other records.
+  static std::recursive_mutex lock;
+  static std::map<Key, HK_Class_Information *> records;
+  const Key key{table, KOT_run_mode() != 0, KOT_control_parts_enabled() != 0};
+  std::lock_guard<std::recursive_mutex> hold(lock);
+  auto found = records.find(key);
+  if (found != records.end()) return found->second;
+  HK_Class_Information *made = HK_new_engine_class_information(table);
+  records.emplace(key, made);
+  return made;
 }
 
 extern "C" void HK_class_information_class_setup(int32_t mode) {

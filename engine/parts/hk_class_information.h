@@ -105,6 +105,12 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
 // A record built from a constant table with the bundle "Quorvel_HK" (the
 // per-class initialisers of the engine's masters use it).
 HK_Class_Information *HK_new_engine_class_information(const HK_Class_Name_Entry *table);
+// The kind's record for the run mode of the moment: one record per table
+// and per kind of run mode (0, or editing) and control-part setting, made
+// on first use and kept for the life of the process. A record leaves out
+// the edit class in run mode 0, so a kind first made by a run-time-only
+// user must not deny its edit part to later editing users.
+HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table);
 
 // Class set-up: with 1 sets up the coders and the public-class table, the
 // key table and the default classes, once.
