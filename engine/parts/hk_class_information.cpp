@@ -257,25 +257,32 @@ HK_Class_Information *HK_new_engine_class_information(const HK_Class_Name_Entry 
       ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table, "Quorvel_HK", 10);
 }
 
-HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table) {
+HK_Class_Information *HK_class_information_for_run_mode(const void *identity,
+                                                        HK_Class_Information *(*make)(const void *identity)) {
   struct Key {
-    const HK_Class_Name_Entry *table;
+    const void *identity;
     bool editing;
     bool controls;
     bool operator<(const Key &o) const {
-      return std::tie(table, editing, controls) < std::tie(o.table, o.editing, o.controls);
+      return std::tie(identity, editing, controls) < std::tie(o.identity, o.editing, o.controls);
     }
   };
   // Making a record resolves class names, which may make other records.
   static std::recursive_mutex lock;
   static std::map<Key, HK_Class_Information *> records;
-  const Key key{table, KOT_run_mode() != 0, KOT_control_parts_enabled() != 0};
+  const Key key{identity, KOT_run_mode() != 0, KOT_control_parts_enabled() != 0};
   std::lock_guard<std::recursive_mutex> hold(lock);
   auto found = records.find(key);
   if (found != records.end()) return found->second;
-  HK_Class_Information *made = HK_new_engine_class_information(table);
+  HK_Class_Information *made = make(identity);
   records.emplace(key, made);
   return made;
+}
+
+HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table) {
+  return HK_class_information_for_run_mode(table, [](const void *identity) {
+    return HK_new_engine_class_information(static_cast<const HK_Class_Name_Entry *>(identity));
+  });
 }
 
 extern "C" void HK_class_information_class_setup(int32_t mode) {
