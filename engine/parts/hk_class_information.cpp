@@ -268,14 +268,15 @@ HK_Class_Information *HK_class_information_for_run_mode(const void *identity,
     }
   };
   // Making a record resolves class names, which may make other records.
-  static std::recursive_mutex lock;
-  static std::map<Key, HK_Class_Information *> records;
+  // Kept for the life of the process, never torn down at exit.
+  static auto *lock = new std::recursive_mutex;
+  static auto *records = new std::map<Key, HK_Class_Information *>;
   const Key key{identity, KOT_run_mode() != 0, KOT_control_parts_enabled() != 0};
-  std::lock_guard<std::recursive_mutex> hold(lock);
-  auto found = records.find(key);
-  if (found != records.end()) return found->second;
+  std::lock_guard<std::recursive_mutex> hold(*lock);
+  auto found = records->find(key);
+  if (found != records->end()) return found->second;
   HK_Class_Information *made = make(identity);
-  records.emplace(key, made);
+  records->emplace(key, made);
   return made;
 }
 
