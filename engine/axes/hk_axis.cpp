@@ -93,16 +93,11 @@ KOF_String_List *axis_placeholder_keys(int which) {
 }
 
 HK_Class_Information *axis_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Axis", 7},      {"HK_Axis_Source", 14},  {"HK_Axis_Draw", 12}, {nullptr, 0},
-        {nullptr, 0},        {nullptr, 0},            {nullptr, 0},         {"HK_Axis_Edit", 12},
-        {"HK_Axis_Control", 15}, {nullptr, 0},        {nullptr, 0}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Axis", 7},      {"HK_Axis_Source", 14},  {"HK_Axis_Draw", 12}, {nullptr, 0},
+      {nullptr, 0},        {nullptr, 0},            {nullptr, 0},         {"HK_Axis_Edit", 12},
+      {"HK_Axis_Control", 15}, {nullptr, 0},        {nullptr, 0}};
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOF_Widestring *axis_title_text() {

@@ -20,10 +20,9 @@ HK_Class_Information *date_kinds_record(int kind) {
   static const HK_Axis_Kind_Names names[k_date_kinds_count] = {
       {"HK_Date_Axis", "HK_Date_Axis_Source", "HK_Date_Axis_Draw", "HK_Date_Axis_Edit", "HK_Date_Axis_Control"},
       {"HK_Date_Grid", "HK_Date_Grid_Source", "HK_Date_Grid_Draw", "HK_Date_Grid_Edit", "HK_Date_Grid_Control"}};
-  static std::once_flag once[k_date_kinds_count];
-  static HK_Class_Information *records[k_date_kinds_count] = {};
-  std::call_once(once[kind], [kind] { records[kind] = HK_new_axis_kind_information(names[kind]); });
-  return records[kind];
+  return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
+    return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
+  });
 }
 
 KOF_String_List *date_kinds_placeholder(int which) {

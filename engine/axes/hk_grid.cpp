@@ -49,16 +49,11 @@ KOF_String_List *grid_placeholder_keys(int which) {
 }
 
 HK_Class_Information *grid_record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Grid", 7},          {"HK_Grid_Source", 14}, {"HK_Grid_Draw", 12}, {nullptr, 0},
-        {nullptr, 0},            {nullptr, 0},           {nullptr, 0},         {"HK_Grid_Edit", 12},
-        {"HK_Grid_Control", 15}, {nullptr, 0},           {nullptr, 0}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Grid", 7},          {"HK_Grid_Source", 14}, {"HK_Grid_Draw", 12}, {nullptr, 0},
+      {nullptr, 0},            {nullptr, 0},           {nullptr, 0},         {"HK_Grid_Edit", 12},
+      {"HK_Grid_Control", 15}, {nullptr, 0},           {nullptr, 0}};
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Kind_Descriptor *grid_descriptor(uint8_t finish) {

@@ -26,10 +26,9 @@ const HK_Axis_Kind_Names k_linear_axes_names[k_linear_kinds] = {
 };
 
 HK_Class_Information *linear_axes_record(int kind) {
-  static std::once_flag once[k_linear_kinds];
-  static HK_Class_Information *records[k_linear_kinds] = {};
-  std::call_once(once[kind], [kind] { records[kind] = HK_new_axis_kind_information(k_linear_axes_names[kind]); });
-  return records[kind];
+  return HK_class_information_for_run_mode(&k_linear_axes_names[kind], [](const void *identity) {
+    return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
+  });
 }
 
 // Placeholder tables of the classes that archive nothing of their own.

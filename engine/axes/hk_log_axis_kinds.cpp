@@ -100,10 +100,9 @@ HK_Class_Information *log_kinds_record(int kind) {
       {"HK_Y_Log_Axis", "HK_Y_Log_Axis_Source", "HK_Y_Log_Axis_Draw", "HK_Log_Axis_Edit", "HK_Log_Axis_Control"},
       {"HK_X_Log_Grid", "HK_X_Log_Grid_Source", "HK_X_Log_Grid_Draw", "HK_Log_Grid_Edit", "HK_Log_Grid_Control"},
       {"HK_Y_Log_Grid", "HK_Y_Log_Grid_Source", "HK_Y_Log_Grid_Draw", "HK_Log_Grid_Edit", "HK_Log_Grid_Control"}};
-  static std::once_flag once[k_log_kinds_count];
-  static HK_Class_Information *records[k_log_kinds_count] = {};
-  std::call_once(once[kind], [kind] { records[kind] = HK_new_axis_kind_information(names[kind]); });
-  return records[kind];
+  return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
+    return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
+  });
 }
 
 KOF_String_List *log_kinds_placeholder(int which) {

@@ -56,10 +56,9 @@ HK_Class_Information *polar_record(int kind) {
        "HK_Log_Grid_Control"},
       {"HK_Angle_Axis", "HK_Angle_Axis_Source", "HK_Angle_Axis_Draw", "HK_Angle_Axis_Edit", "HK_Angle_Axis_Control"},
       {"HK_Angle_Grid", "HK_Angle_Grid_Source", "HK_Angle_Grid_Draw", "HK_Angle_Grid_Edit", "HK_Angle_Grid_Control"}};
-  static std::once_flag once[k_polar_kind_count];
-  static HK_Class_Information *records[k_polar_kind_count] = {};
-  std::call_once(once[kind], [kind] { records[kind] = HK_new_axis_kind_information(names[kind]); });
-  return records[kind];
+  return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
+    return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
+  });
 }
 
 KOF_String_List *polar_placeholder(int which) {

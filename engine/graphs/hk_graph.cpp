@@ -57,8 +57,7 @@ HK_Class_Information *graph_record() {
       {nullptr, 0},            {nullptr, 0},                 {"HK_Graph_Container", 18},
       {"HK_Graph_Script_Part", 20}, {"HK_Graph_Edit", 13}, {"HK_Graph_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Graph", 14}};
-  static HK_Class_Information *record = HK_new_engine_class_information(table);
-  return record;
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Graphic_Master *graph_part_master(ZQ_Root *part) {

@@ -36,11 +36,7 @@ HK_Class_Information *multiple_graph_record() {
       {"HK_Multiple_Coordinate_Graph_Control", 36},
       {nullptr, 0},
       {"ZQPUBLIC_MultipleCoordinateGraph", 32}};
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] { records[which] = HK_new_engine_class_information(table); });
-  return records[which];
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOF_Object_Array *multiple_graph_new_axes() {

@@ -54,11 +54,7 @@ HK_Class_Information *single_graph_record() {
   // One record per kind of run mode: a process that changes its run mode
   // (the preview renderer, tests) gets graphs with or without edit parts
   // as the mode of the moment says.
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] { records[which] = HK_new_engine_class_information(table); });
-  return records[which];
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 void single_graph_replace(KOT_Graphic_Master *&field, KOT_Graphic_Master *value) {

@@ -37,7 +37,7 @@ HK_Class_Information *palette_record() {
       {"EX_Palette", 10},         {"EX_Palette_Source", 17}, {"EX_Palette_Draw", 15}, {nullptr, 0},
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},            {"EX_Palette_Edit", 15},
       {"EX_Palette_Control", 18}, {nullptr, 0},              {"ZQPUBLIC_Palette", 16}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 // The tool entry, finished once in the run mode the start-up passes (or

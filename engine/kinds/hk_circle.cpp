@@ -74,7 +74,7 @@ HK_Class_Information *circle_record() {
       {"HK_Circle", 9},         {"HK_Circle_Source", 16}, {"HK_Circle_Draw", 14},    {nullptr, 0},
       {nullptr, 0},             {nullptr, 0},             {"HK_Circle_Script_Part", 21},  {"HK_Circle_Edit", 14},
       {"HK_Circle_Control", 17}, {nullptr, 0},            {"ZQPUBLIC_Circle", 15}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 void circle_set_values(KOF_Float_Array *values, std::initializer_list<double> list) {

@@ -76,7 +76,7 @@ HK_Class_Information *curve_record() {
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
       {"HK_Curve_Script_Part", 20}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Curve", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 // Start, corner and end of an orientation (1 to 4) on a box given by its

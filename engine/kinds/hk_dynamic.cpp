@@ -25,7 +25,7 @@ HK_Class_Information *dynamic_record() {
       {"HK_Dynamic", 10},        {"HK_Dynamic_Source", 17}, {"HK_Dynamic_Draw", 15},   {nullptr, 0},
       {nullptr, 0},              {nullptr, 0},              {"HK_Dynamic_Script", 17}, {"HK_Dynamic_Edit", 15},
       {"HK_Dynamic_Control", 18}, {nullptr, 0},             {"ZQPUBLIC_Dynamic", 16}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ HK_Class_Information *function_record() {
       {nullptr, 0},                {nullptr, 0},               {nullptr, 0},
       {"HK_Function_Script_Part", 23}, {"HK_Function_Edit", 16}, {"HK_Function_Control", 19},
       {nullptr, 0},                {"ZQPUBLIC_Function", 17}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Function_Source *function_source_of(ZQ_Root *master) {

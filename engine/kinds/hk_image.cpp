@@ -60,7 +60,7 @@ HK_Class_Information *image_record() {
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
       {"HK_Image_Script_Part", 20}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Image", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOF_String *image_c_string(const char *text) {

@@ -93,7 +93,7 @@ HK_Class_Information *label_record() {
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
       {"HK_Label_Script_Part", 20}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Color_Record label_rgb(float r, float g, float b, float a) {

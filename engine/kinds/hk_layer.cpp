@@ -50,12 +50,10 @@ HK_Class_Information *layer_record() {
       {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
       {"HK_Layer_Script_Part", 20},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
       {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
-  // One record per kind of run mode (0, or editing): layers made while a
-  // process edits get their edit parts even when a layer was first made in
-  // run-time-only mode (the page renderer, tests).
-  if (KOT_run_mode() == 0) return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
-  static HK_Class_Information *editing = HK_new_engine_class_information(table);
-  return editing;
+  // One record per kind of run mode: layers made while a process edits get
+  // their edit parts even when a layer was first made in run-time-only mode
+  // (the page renderer, tests).
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Graphic_List *layer_new_list(uint32_t capacity) {

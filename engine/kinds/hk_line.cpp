@@ -36,7 +36,7 @@ HK_Class_Information *line_record() {
       {"HK_Line", 7},         {"HK_Line_Source", 14}, {"HK_Line_Draw", 12}, {nullptr, 0},
       {nullptr, 0},           {nullptr, 0},           {"HK_Line_Script_Part", 19}, {"HK_Line_Edit", 12},
       {"HK_Line_Control", 15}, {nullptr, 0},          {"ZQPUBLIC_Line", 13}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Rectangle &line_reference(ZQ_Root *master) {

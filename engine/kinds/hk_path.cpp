@@ -37,7 +37,7 @@ HK_Class_Information *path_record() {
       {"HK_Path", 7},         {"HK_Path_Source", 14},      {"HK_Path_Draw", 12}, {nullptr, 0},
       {nullptr, 0},           {nullptr, 0},                {"HK_Path_Script_Part", 19}, {"HK_Path_Edit", 12},
       {"HK_Path_Control", 15}, {nullptr, 0},               {"ZQPUBLIC_Path", 13}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 // Calls `point(values, index)` for every value index that starts a point

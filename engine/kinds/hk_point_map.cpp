@@ -67,7 +67,7 @@ HK_Class_Information *point_map_record() {
       {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
       {"HK_Point_Map_Script_Part", 24}, {"HK_Point_Map_Edit", 17}, {"HK_Point_Map_Control", 20},
       {nullptr, 0},                 {"ZQPUBLIC_PointMap", 17}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Coordinate_Mapping *point_map_mapping(ZQ_Root *master) {

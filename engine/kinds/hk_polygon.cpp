@@ -32,7 +32,7 @@ HK_Class_Information *polygon_record() {
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
       {"HK_Polygon_Script_Part", 22}, {"HK_Polygon_Edit", 15}, {"HK_Polygon_Control", 18},
       {nullptr, 0},               {"ZQPUBLIC_Polygon", 16}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Rectangle polygon_rect_of(const KOG_Rect &r) {

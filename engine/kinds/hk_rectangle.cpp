@@ -54,7 +54,7 @@ HK_Class_Information *rectangle_record() {
       {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
       {"HK_Rectangle_Script_Part", 24}, {"HK_Rectangle_Edit", 17}, {"HK_Rectangle_Control", 20},
       {nullptr, 0},                 {"ZQPUBLIC_Rectangle", 18}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 // The style record when it is one (kind 2); a plain record has no

@@ -47,7 +47,7 @@ HK_Class_Information *scatter_record() {
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
       {"HK_Scatter_Script_Part", 22}, {"HK_Scatter_Edit", 15}, {"HK_Scatter_Control", 18},
       {nullptr, 0},               {"ZQPUBLIC_Scatter", 16}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Scatter_Source *scatter_source_of(ZQ_Root *master) {

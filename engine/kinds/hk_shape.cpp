@@ -50,7 +50,7 @@ HK_Class_Information *shape_record() {
       {"HK_Shape", 8},       {"HK_Shape_Source", 15}, {"HK_Shape_Draw", 13}, {nullptr, 0},
       {nullptr, 0},          {nullptr, 0},            {nullptr, 0},          {"HK_Shape_Edit", 13},
       {"HK_Shape_Control", 16}, {nullptr, 0},         {nullptr, 0}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Point shape_apply(const KOT_Affine &t, double x, double y) {

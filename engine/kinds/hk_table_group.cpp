@@ -53,7 +53,7 @@ HK_Class_Information *table_group_record() {
       {nullptr, 0},                   {nullptr, 0},                       {"HK_Group_Container", 18},
       {"HK_Table_Group_Script_Part", 26}, {"HK_Table_Group_Edit", 19}, {"HK_Table_Group_Control", 22},
       {nullptr, 0},                   {"ZQPUBLIC_Table", 14}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 KOT_Rectangle table_reference_of(KOT_Graphic_Master *g) {

@@ -49,7 +49,7 @@ HK_Class_Information *trajectory_record() {
       {nullptr, 0},                  {nullptr, 0},                 {nullptr, 0},
       {"HK_Trajectory_Script_Part", 25}, {"HK_Trajectory_Edit", 18}, {"HK_Trajectory_Control", 21},
       {nullptr, 0},                  {"ZQPUBLIC_Trajectory", 19}};
-  return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 HK_Trajectory_Source *trajectory_source_of(ZQ_Root *master) {

@@ -16,7 +16,9 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -255,6 +257,35 @@ void HK_Class_Information::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
 HK_Class_Information *HK_new_engine_class_information(const HK_Class_Name_Entry *table) {
   return (new HK_Class_Information)
       ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table, "Quorvel_HK", 10);
+}
+
+HK_Class_Information *HK_class_information_for_run_mode(const void *identity,
+                                                        HK_Class_Information *(*make)(const void *identity)) {
+  struct Key {
+    const void *identity;
+    bool editing;
+    bool controls;
+    bool operator<(const Key &o) const {
+      return std::tie(identity, editing, controls) < std::tie(o.identity, o.editing, o.controls);
+    }
+  };
+  // Making a record resolves class names, which may make other records.
+  // Kept for the life of the process, never torn down at exit.
+  static auto *lock = new std::recursive_mutex;
+  static auto *records = new std::map<Key, HK_Class_Information *>;
+  const Key key{identity, KOT_run_mode() != 0, KOT_control_parts_enabled() != 0};
+  std::lock_guard<std::recursive_mutex> hold(*lock);
+  auto found = records->find(key);
+  if (found != records->end()) return found->second;
+  HK_Class_Information *made = make(identity);
+  records->emplace(key, made);
+  return made;
+}
+
+HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table) {
+  return HK_class_information_for_run_mode(table, [](const void *identity) {
+    return HK_new_engine_class_information(static_cast<const HK_Class_Name_Entry *>(identity));
+  });
 }
 
 extern "C" void HK_class_information_class_setup(int32_t mode) {

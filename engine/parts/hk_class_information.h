@@ -111,6 +111,17 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
 // A record built from a constant table with the bundle "Quorvel_HK" (the
 // per-class initialisers of the engine's masters use it).
 HK_Class_Information *HK_new_engine_class_information(const HK_Class_Name_Entry *table);
+// The kind's record for the run mode of the moment: one record per table
+// and per kind of run mode (0, or editing) and control-part setting, made
+// on first use and kept for the life of the process. A record leaves out
+// the edit class in run mode 0, so a kind first made by a run-time-only
+// user must not deny its edit part to later editing users.
+HK_Class_Information *HK_engine_class_information_for_run_mode(const HK_Class_Name_Entry *table);
+// The same for records made otherwise: `identity` names the record (it
+// must stay valid for the life of the process) and `make` builds it from
+// the identity under the run mode of the moment.
+HK_Class_Information *HK_class_information_for_run_mode(const void *identity,
+                                                        HK_Class_Information *(*make)(const void *identity));
 
 // Class set-up: with 1 sets up the coders and the public-class table, the
 // key table and the default classes, once.

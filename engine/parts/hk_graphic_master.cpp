@@ -21,17 +21,12 @@ KOF_String_List *keys() {
 // The record of the plain master: master, source and draw base, the
 // public graphic class; every other slot empty.
 HK_Class_Information *record() {
-  static std::once_flag once;
-  static HK_Class_Information *information = nullptr;
-  std::call_once(once, [] {
-    static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
-        {"HK_Graphic_Master", 17}, {"HK_Graphic_Source", 17}, {"HK_Graphic_Draw", 15},
-        {nullptr, 0},           {nullptr, 0},           {nullptr, 0},
-        {nullptr, 0},           {nullptr, 0},           {nullptr, 0},
-        {nullptr, 0},           {"ZQPUBLIC_Graphic", 16}};
-    information = HK_new_engine_class_information(table);
-  });
-  return information;
+  static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
+      {"HK_Graphic_Master", 17}, {"HK_Graphic_Source", 17}, {"HK_Graphic_Draw", 15},
+      {nullptr, 0},           {nullptr, 0},           {nullptr, 0},
+      {nullptr, 0},           {nullptr, 0},           {nullptr, 0},
+      {nullptr, 0},           {"ZQPUBLIC_Graphic", 16}};
+  return HK_engine_class_information_for_run_mode(table);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -347,6 +348,18 @@ bool indigenous_text(KOF_Collection *array, uint32_t type, uint32_t row, std::st
         return true;
       }
       return false;
+    case HK_COLUMN_TYPE_COLOR:
+      // The four colour components (record words 2 to 5).
+      if (auto *a = array_as<KOG_Hepta_Array>(array); a && row < a->count) {
+        const KOG_Color_Record &c = a->elements[row];
+        const double components[] = {c.c0, c.c1, c.c2, c.c3};
+        for (int i = 0; i < 4; ++i) {
+          if (i) out += ' ';
+          append_number(out, components[i]);
+        }
+        return true;
+      }
+      return false;
     default: return false;
   }
 }
@@ -389,6 +402,14 @@ void indigenous_store(KOF_Collection *array, uint32_t type, uint32_t row, std::s
         double v[3];
         numbers_prefix(text, 255, v, 3);
         a->elements[row] = KOG_Point3D{v[0], v[1], v[2]};
+      }
+      return;
+    case HK_COLUMN_TYPE_COLOR:
+      // Words 2 to 5 from the text; model code 0, fifth component 0, no index.
+      if (auto *a = array_as<KOG_Hepta_Array>(array); a && row < a->count) {
+        double v[4];
+        numbers_prefix(text, 255, v, 4);
+        a->elements[row] = KOG_Color_Record{0, v[0], v[1], v[2], v[3], 0, 0xFFFFFFFFu};
       }
       return;
     default: return;

@@ -8,9 +8,12 @@
 
 #include "engine/tables/hk_table_data.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+class KOF_Object_Array;
+class KOF_Unsigned_Array;
 class KOF_Widestring_List;
 class KOT_Arranger;
 class KOT_Graphic_Master;
@@ -51,24 +54,21 @@ class HK_Table_Edit : public HK_Table_Data {
   KOF_Widestring *validator_text = nullptr;  // owned; what a handed-out validator is loaded with
   uint64_t table_identifier = 0;
   uint8_t arrangement_pending = 0;
-  // Per column, in parallel: whether the cell list exists, its cells
-  // (UTF-8), the title and the table-edit type.
-  struct Column {
-    bool exists = false;
-    std::vector<std::string> cells;
-    std::string title;
-    uint32_t type = HK_TABLE_EDIT_COLUMN_PLAIN;
-    std::vector<KOT_Arranger *> arrangers;  // not retained; nil places skipped
-    // The column's validators for types 1, 2 and 3 (retained, nil for none).
-    ZQ_Root *validators[3] = {nullptr, nullptr, nullptr};
-    // A general string validator made on first use (not exchanged).
-    ZQ_Root *cell_validator = nullptr;
-  };
-  std::vector<Column> columns;
-  // Graphs whose axes autoscale at the end of the access; not retained.
-  std::vector<KOT_Graphic_Master *> graphs_to_refresh;
-  // Number of history entries recorded (one per edit access with a graphic).
-  uint32_t recorded_entries = 0;
+  // The per-column lists, one place per column, in parallel: they grow,
+  // shrink, insert and exchange together (the cell validators do not
+  // exchange). The object arrays retain what they hold.
+  KOF_Object_Array *column_lists = nullptr;          // a wide-string list of cells, or nil
+  KOF_Widestring_List *column_titles = nullptr;
+  KOF_Unsigned_Array *column_types = nullptr;        // table-edit column types
+  KOF_Object_Array *string_validators = nullptr;     // for type 1, or nil
+  KOF_Object_Array *number_validators = nullptr;     // for type 2, or nil
+  KOF_Object_Array *date_validators = nullptr;       // for type 3, or nil
+  KOF_Object_Array *column_value_records = nullptr;  // coded value records, or nil
+  KOF_Object_Array *cell_validators = nullptr;       // general string validators made on first use
+  // Per column an object array (not owning) of the arrangers bound to it, or nil.
+  KOF_Object_Array *column_arrangers = nullptr;
+  // Graphs whose axes autoscale at the end of the access (not owning).
+  KOF_Object_Array *graphs_to_refresh = nullptr;
 
   HK_Table_Edit *KOF_init() override;
 
@@ -94,7 +94,7 @@ class HK_Table_Edit : public HK_Table_Data {
   uint64_t get_HK_minimum_table_length() override;
   uint64_t get_HK_maximum_table_length() override { return HK_TABLE_UNBOUNDED; }
   uint32_t HK_number_of_elements_in_column(uint32_t column) override;
-  // A copy of the column's cells as a wide-string list (nil beyond the columns).
+  // The column's own wide-string list of cells (nil for a missing column).
   KOF_Collection *HK_column_array_at_index(uint32_t column) override;
   void HK_copy_element_string(KOF_String *text, uint64_t index) override;
   void HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) override;
@@ -152,6 +152,17 @@ class HK_Table_Edit : public HK_Table_Data {
   void HK_copy_element_display_string(KOF_Widestring *text, uint64_t index);
 
   // ---- Accessors ----
+  // The per-column lists themselves (the inspectors fill the validator
+  // lists and the column types through them).
+  KOF_Object_Array *get_HK_column_graphic_lists() const { return column_lists; }
+  KOF_Widestring_List *get_HK_column_titles() const { return column_titles; }
+  KOF_Unsigned_Array *get_HK_column_types() const { return column_types; }
+  KOF_Object_Array *get_HK_string_validators() const { return string_validators; }
+  KOF_Object_Array *get_HK_number_validators() const { return number_validators; }
+  KOF_Object_Array *get_HK_date_validators() const { return date_validators; }
+  KOF_Object_Array *get_HK_column_value_records() const { return column_value_records; }
+  KOF_Object_Array *get_HK_column_arrangers() const { return column_arrangers; }
+  KOF_Object_Array *get_HK_graphs_to_refresh() const { return graphs_to_refresh; }
   KOT_Graphic_Master *get_HK_table_graphic() const { return table_graphic; }
   void set_HK_table_graphic(KOT_Graphic_Master *graphic) { table_graphic = graphic; }
   uint8_t get_HK_uses_validators() const { return uses_validators; }
@@ -180,7 +191,23 @@ class HK_Table_Edit : public HK_Table_Data {
 
  protected:
   ~HK_Table_Edit() override;
-  const std::string *cell(uint64_t index) const;
+  // The number of column places (the cell lists' length).
+  uint32_t places() const;
+  // The column's cell list, nil for a missing column.
+  KOF_Widestring_List *cells_of(uint32_t column) const;
+  // The cell's text in UTF-8; false when there is no such cell.
+  bool cell_text(uint64_t index, std::string *text) const;
+  // The cell itself, nil when there is no such cell.
+  KOF_Widestring *cell_at(uint64_t index) const;
+  // Operations 7 and 11: the table name to the graphic's title label.
+  void refresh_title_label();
+  KOF_Object_Array *arrangers_at(uint32_t column) const;
+  ZQ_Root *validator_of_type(uint32_t column, uint32_t type) const;
+  // Every per-column list grows to `count` places.
+  void grow_places(uint32_t count);
+  void insert_place(uint32_t column);
+  void remove_place(uint32_t column);
+  void exchange_places(uint32_t first, uint32_t second);
   void report_nonconforming(const char *selector);
   // needs_arranging on every arranger of the column; pending when any.
   void mark_column(uint32_t column);

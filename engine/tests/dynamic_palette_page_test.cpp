@@ -40,6 +40,7 @@ std::string page_bytes(const fs::path &path) {
 using namespace dynamic_palette_page_test;
 
 TEST(PlaceholderKindsOnAPage, ThePngIsTheSameWithAndWithoutThem) {
+  Shared_Facility_Scope facility;  // the book writer makes the shared facility
   ZQ_Temporary_Folder folder{"placeholder_page"};
   Quiet_Log quiet;
   const int32_t saved_mode = KOT_run_mode();

@@ -6,11 +6,19 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "engine/parts/hk_part_seams.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "foundation/core/zq_method.h"
 #include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +143,114 @@ TEST(TableBindings, RemovedAndEmptiedColumnsTakeTheirGraphicsOffTheLayer) {
   t->HK_end_access(HK_TABLE_ACCESS_EDIT);
   EXPECT_EQ(page.count(), 0u);
   EXPECT_EQ(t->HK_arranger_count_of_column(0), 0u);
+}
+
+namespace {
+
+// A script part holding a public object, a public object counting the
+// event qualifier switches, and a kind whose record names both.
+class ZQT_Bound_Script : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bound_Script)
+ public:
+  ZQ_Root *object = nullptr;
+  ZQ_Root *get_KOT_public_object() override { return object; }
+  void set_KOT_public_object(ZQ_Root *value) override {
+    if (object) object->KOF_release();
+    object = value;
+  }
+
+ protected:
+  ~ZQT_Bound_Script() override {
+    if (object) object->KOF_release();
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Bound_Script, KOT_Graphic_Script, {}, {})
+
+int bound_public_enabled = 0, bound_public_disabled = 0;
+class ZQT_Bound_Public : public ZQ_Root, public HK_Public_Object_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bound_Public)
+ public:
+  ZQ_Root *init_HK_with_master(ZQ_Root *) override { return KOF_init(); }
+  void HK_ensure_event_qualifier() override {}
+  void enable() { ++bound_public_enabled; }
+  void disable() { ++bound_public_disabled; }
+};
+const ZQ_Method_Entry k_bound_public_methods[] = {
+    ZQ_METHOD("enableEventQualifier", &ZQT_Bound_Public::enable),
+    ZQ_METHOD("disableEventQualifier", &ZQT_Bound_Public::disable),
+};
+ZQ_DEFINE_CLASS(ZQT_Bound_Public, ZQ_Root, k_bound_public_methods, {})
+
+class ZQT_Bound_Kind : public HK_Graphic_Master {
+  ZQ_DECLARE_CLASS(ZQT_Bound_Kind)
+ public:
+  static HK_Class_Information *information;
+  static HK_Class_Information *HK_class_information() { return information; }
+};
+HK_Class_Information *ZQT_Bound_Kind::information = nullptr;
+const ZQ_Method_Entry k_bound_kind_class_methods[] = {
+    ZQ_METHOD("HK_class_information", &ZQT_Bound_Kind::HK_class_information),
+};
+ZQ_DEFINE_CLASS(ZQT_Bound_Kind, HK_Graphic_Master, {}, k_bound_kind_class_methods)
+
+// The kind's record, made for the test and released with it.
+struct Bound_Kind_Record {
+  Bound_Kind_Record() {
+    const char *names[] = {"ZQT_Bound_Kind", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr,
+                           "ZQT_Bound_Script", "HK_Graphic_Edit", nullptr, nullptr, "ZQT_Bound_Public"};
+    HK_Class_Name_Entry table[11] = {};
+    for (int i = 0; i < 11; ++i)
+      table[i] = HK_Class_Name_Entry{names[i], names[i] ? static_cast<int32_t>(std::strlen(names[i])) : 0};
+    const int32_t mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    ZQT_Bound_Kind::information =
+        (new HK_Class_Information)->HK_init_with_count_class_names_bundle_length(11, table, "Quorvel_HK", 10);
+    KOT_set_run_mode(mode);
+  }
+  ~Bound_Kind_Record() {
+    ZQT_Bound_Kind::information->KOF_release();
+    ZQT_Bound_Kind::information = nullptr;
+  }
+  ZQ_Ref<KOT_Graphic_Master> graphic(KOT_Graphic_Master *parent) {
+    const int32_t mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOT_Graphic_Master> made(ZQT_Bound_Kind::information->HK_new_graphic_with_parent(parent));
+    KOT_set_run_mode(mode);
+    return made;
+  }
+};
+
+ZQ_Root *public_of(KOT_Graphic_Master *g) { return g->script_part ? g->script_part->get_KOT_public_object() : nullptr; }
+
+}  // namespace
+
+TEST(TableBindings, PublicObjectsOfBoundGraphicsTheirLayersAndGraphsAreAttachedAndReleased) {
+  Bound_Kind_Record kind;
+  ZQ_Ref<KOT_Graphic_Master> graph = kind.graphic(nullptr), layer = kind.graphic(nullptr);
+  ZQ_Ref<KOT_Graphic_Master> g0 = kind.graphic(nullptr), g1 = kind.graphic(nullptr), idle = kind.graphic(nullptr);
+  layer->owning_graph = graph.get();
+  for (KOT_Graphic_Master *g : {g0.get(), g1.get(), idle.get()}) g->owner_graphic = layer.get();
+  idle->is_active = 0;
+  ASSERT_NE(g0->script_part, nullptr);
+  ZQ_Ref<HK_Table_Edit> t((new HK_Table_Edit)->KOF_init());
+  auto a0 = new_arranger(), a1 = new_arranger(), a2 = new_arranger();
+  a0->set_KOT_master(g0.get());
+  a1->set_KOT_master(g1.get());
+  a2->set_KOT_master(idle.get());
+  t->HK_add_arranger_to_column(a0.get(), 0);
+  t->HK_add_arranger_to_column(a1.get(), 1);
+  t->HK_add_arranger_to_column(a2.get(), 1);
+  bound_public_enabled = bound_public_disabled = 0;
+  t->HK_attach_public_objects_of_column_graphics();
+  for (KOT_Graphic_Master *g : {g0.get(), g1.get(), layer.get(), graph.get()}) {
+    ASSERT_NE(public_of(g), nullptr);
+    EXPECT_TRUE(public_of(g)->KOF_is_kind_of_class(ZQT_Bound_Public::KOF_class_record()));
+  }
+  EXPECT_EQ(public_of(idle.get()), nullptr);  // an inactive graphic gets none
+  EXPECT_EQ(bound_public_enabled, 2);        // the layer's and the graph's, once each
+  t->HK_release_public_objects_of_column_graphics();
+  for (KOT_Graphic_Master *g : {g0.get(), g1.get(), layer.get(), graph.get()}) EXPECT_EQ(public_of(g), nullptr);
+  EXPECT_EQ(bound_public_disabled, 2);
+  for (KOT_Graphic_Master *g : {g0.get(), g1.get(), idle.get()}) g->owner_graphic = nullptr;
+  layer->owning_graph = nullptr;
 }

@@ -5,6 +5,8 @@
 #include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_edit.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -13,12 +15,24 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_string_validator.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "arrays/families/kog_point3d_array.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/coding/validators/kot_validator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -37,8 +51,13 @@ void write(HK_Table_Edit *t, uint32_t c, uint32_t r, const std::string &s) {
 }
 
 std::vector<std::string> cells(HK_Table_Edit *t, uint32_t c) {
-  return c < t->columns.size() ? t->columns[c].cells : std::vector<std::string>{};
+  std::vector<std::string> texts;
+  auto *list = static_cast<KOF_Widestring_List *>(t->HK_column_array_at_index(c));
+  for (uint32_t r = 0; list && r < list->length; ++r) texts.push_back(list->elements[r]->KOF_utf8_value());
+  return texts;
 }
+
+ZQ_Root *validator_at(KOF_Object_Array *list, uint32_t c) { return c < list->length ? list->elements[c] : nullptr; }
 
 }  // namespace
 
@@ -111,7 +130,8 @@ TEST(TableEdit, ClearRowInEmptyModeAndExchanges) {
   t->HK_replace_column_title_at_index_with(0, title.get());
   t->HK_exchange_element_at_with_element_at(HK_table_index(0, HK_TABLE_NO_INDEX), HK_table_index(1, HK_TABLE_NO_INDEX));
   EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"a"}));
-  EXPECT_EQ(t->columns[1].title, "T0");
+  ASSERT_GE(t->get_HK_column_titles()->length, 2u);
+  EXPECT_EQ(t->get_HK_column_titles()->elements[1]->KOF_utf8_value(), "T0");
   t->HK_exchange_element_at_with_element_at(HK_table_index(0, 0), HK_table_index(1, 0));
   EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a", "", "z"}));
   EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"x"}));
@@ -174,9 +194,10 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   t->HK_set_validator_for_column_type(strings.get(), 0, HK_TABLE_EDIT_COLUMN_TEXT);
   auto back = new_edit();
   decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
-  ASSERT_NE(back->columns[0].validators[0], nullptr);
-  EXPECT_TRUE(back->columns[0].validators[0]->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
-  EXPECT_EQ(back->columns[0].validators[1], nullptr);
+  ZQ_Root *decoded = validator_at(back->get_HK_string_validators(), 0);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_TRUE(decoded->KOF_is_kind_of_class(KOT_String_Validator::KOF_class_record()));
+  EXPECT_EQ(validator_at(back->get_HK_number_validators(), 0), nullptr);
   EXPECT_EQ(cells(back.get(), 0), (std::vector<std::string>{"1"}));
   EXPECT_EQ(cells(back.get(), 2), (std::vector<std::string>{"", "z\xc3\xa9"}));
   EXPECT_EQ(back->HK_edit_type_of_column(2), 2u);
@@ -187,8 +208,11 @@ TEST(TableEdit, ArchivesCellsTitlesTypesAndTheIdentifierOutsideHistory) {
   // A history entry carries no identifier and keeps the current one.
   auto entry = new_edit();
   entry->set_HK_table_identifier(5);
+  ZQ_Ref<KOT_Arranger> bound(static_cast<KOT_Arranger *>((new KOT_Arranger)->KOF_init()));
+  entry->HK_add_arranger_to_column(bound.get(), 0);
   decode_into(entry.get(), archive_with_history(t.get(), 41).get(), 41);
   EXPECT_EQ(entry->get_HK_table_identifier(), 5u);
+  EXPECT_EQ(entry->HK_arranger_count_of_column(0), 1u);
   EXPECT_EQ(cells(entry.get(), 0), (std::vector<std::string>{"1"}));
 }
 
@@ -318,4 +342,225 @@ TEST(TableEdit, ValidatorsShapeDisplayEditingTypedTextAndValues) {
   t->HK_copy_column_double_values_into_at_index(d.get(), 0);
   EXPECT_EQ(d->elements[1], 1.5);
   EXPECT_TRUE(std::isnan(d->elements[0]));
+}
+
+TEST(TableEdit, TheListsItHandsOutAreItsOwnAndMoveTogether) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1.5");
+  write(t.get(), 0, 1, "x");
+  write(t.get(), 1, 0, "b");
+  // An inspector types column 0 as numbers through the lists.
+  ZQ_Ref<KOT_Number_Validator> number((new KOT_Number_Validator)->KOF_init());
+  number->set_KOT_scale(10);
+  t->get_HK_column_types()->elements[0] = HK_TABLE_EDIT_COLUMN_NUMBER;
+  t->get_HK_number_validators()->KOF_object_array_replace_element_at_index_with(0, number.get());
+  EXPECT_EQ(t->HK_edit_type_of_column(0), uint32_t(HK_TABLE_EDIT_COLUMN_NUMBER));
+  EXPECT_EQ(t->HK_validator_of_column(0), number.get());
+  EXPECT_EQ(t->HK_column_array_at_index(0), t->get_HK_column_graphic_lists()->elements[0]);
+  // Typed text that does not convert leaves the cell as it was.
+  ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init());
+  typed->KOF_set_from_utf8("not a number");
+  t->HK_replace_element_at_with_edit_string(HK_table_index(0, 0), typed.get());
+  EXPECT_EQ(cells(t.get(), 0)[0], "1.5");
+  // 3-D points: a number column's validator scales the parsed text.
+  write(t.get(), 2, 0, "7");
+  write(t.get(), 2, 1, "8");
+  ZQ_Ref<KOG_Point3D_Array> points((new KOG_Point3D_Array)->KOF_init());
+  t->HK_copy_points3d_into_x_column_y_column_z_column(points.get(), HK_TABLE_NO_INDEX, 0, 2);
+  ASSERT_EQ(points->count, 2u);
+  EXPECT_EQ(points->elements[0].x, 1.0);
+  EXPECT_EQ(points->elements[0].y, 15.0);
+  EXPECT_TRUE(std::isnan(points->elements[1].y));
+  EXPECT_EQ(points->elements[1].z, 8.0);
+  // A column exchange moves cells, titles, types and validators; the cell
+  // validator made for a place stays there.
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  title->KOF_set_from_utf8("Price");
+  t->HK_replace_column_title_at_index_with(0, title.get());
+  ZQ_Root *general = t->HK_validator_for_table_index(HK_table_index(1, 0));
+  ASSERT_NE(general, nullptr);
+  t->HK_exchange_element_at_with_element_at(HK_table_index(0, HK_TABLE_NO_INDEX), HK_table_index(1, HK_TABLE_NO_INDEX));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"1.5", "x"}));
+  EXPECT_EQ(t->get_HK_column_titles()->elements[1]->KOF_utf8_value(), "Price");
+  EXPECT_EQ(t->HK_edit_type_of_column(1), uint32_t(HK_TABLE_EDIT_COLUMN_NUMBER));
+  EXPECT_EQ(t->HK_validator_of_column(1), number.get());
+  EXPECT_EQ(t->HK_validator_of_column(0), nullptr);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(1, 0)), number.get());
+  EXPECT_NE(t->HK_validator_for_table_index(HK_table_index(0, 0)), general);
+  t->set_HK_uses_validators(0);
+  EXPECT_EQ(t->HK_validator_for_table_index(HK_table_index(1, 0)), general);
+  t->set_HK_uses_validators(1);
+  // Every per-column list has a place for every column.
+  for (uint32_t n : {t->get_HK_column_graphic_lists()->length, t->get_HK_column_titles()->length,
+                     t->get_HK_column_types()->length, t->get_HK_string_validators()->length,
+                     t->get_HK_date_validators()->length, t->get_HK_column_value_records()->length,
+                     t->get_HK_column_arrangers()->length})
+    EXPECT_EQ(n, 3u);
+  // Removing a column takes its place out of every list.
+  t->HK_clear_column_at_index(HK_TABLE_CHANGE_REMOVE, 0);
+  EXPECT_EQ(t->get_HK_column_titles()->elements[0]->KOF_utf8_value(), "Price");
+  EXPECT_EQ(t->HK_validator_of_column(0), number.get());
+  EXPECT_EQ(t->get_HK_number_validators()->length, 2u);
+}
+
+TEST(TableEdit, ValueRecordsAndNumberValidatorsTravelInTheArchive) {
+  auto t = new_edit();
+  write(t.get(), 0, 0, "1");
+  write(t.get(), 1, 0, "2");
+  ZQ_Ref<KOF_Widestring> record((new KOF_Widestring)->KOF_init());
+  record->KOF_set_from_utf8("coded");
+  t->get_HK_column_value_records()->KOF_object_array_replace_element_at_index_with(1, record.get());
+  ZQ_Ref<KOT_Number_Validator> number((new KOT_Number_Validator)->KOF_init());
+  number->set_KOT_number_type(3);
+  number->set_KOT_format_flags(2);
+  t->HK_set_validator_for_column_type(number.get(), 1, HK_TABLE_EDIT_COLUMN_NUMBER);
+  auto back = new_edit();
+  decode_into(back.get(), archive_with_history(t.get(), -1).get(), -1);
+  KOF_Object_Array *records = back->get_HK_column_value_records();
+  ASSERT_EQ(records->length, 2u);
+  EXPECT_EQ(records->elements[0], nullptr);
+  ASSERT_NE(records->elements[1], nullptr);
+  ASSERT_TRUE(records->elements[1]->KOF_is_kind_of_class(KOF_Widestring::KOF_class_record()));
+  EXPECT_EQ(static_cast<KOF_Widestring *>(records->elements[1])->KOF_utf8_value(), "coded");
+  // Decoding resets a number validator to number type 0, formatting flags 1.
+  auto *decoded = dynamic_cast<KOT_Number_Validator *>(validator_at(back->get_HK_number_validators(), 1));
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->get_KOT_number_type(), 0u);
+  EXPECT_EQ(decoded->get_KOT_format_flags(), 1u);
+  // Every existing column has an arranger list after a document decode.
+  EXPECT_EQ(back->get_HK_column_arrangers()->length, 2u);
+  EXPECT_NE(back->get_HK_column_arrangers()->elements[1], nullptr);
+}
+
+namespace {
+
+// The data-table graphic's source and draw parts as the table edit reaches
+// them: the source hands out its table data, the draw part keeps the title
+// label.
+class ZQT_Table_Holder_Source : public KOT_Graphic_Source {
+  ZQ_DECLARE_CLASS(ZQT_Table_Holder_Source)
+ public:
+  ZQ_Root *table = nullptr;  // not retained
+  ZQ_Root *table_data() { return table; }
+};
+const ZQ_Method_Entry k_table_holder_source_methods[] = {
+    ZQ_METHOD("get_HK_table_data", &ZQT_Table_Holder_Source::table_data),
+};
+ZQ_DEFINE_CLASS(ZQT_Table_Holder_Source, KOT_Graphic_Source, k_table_holder_source_methods, {})
+
+class ZQT_Title_Draw : public KOT_Graphic_Draw {
+  ZQ_DECLARE_CLASS(ZQT_Title_Draw)
+ public:
+  ZQ_Root *label = nullptr;  // retained
+  ZQ_Root *title_label() { return label; }
+  void set_title_label(ZQ_Root *value) {
+    if (value) value->KOF_retain();
+    if (label) label->KOF_release();
+    label = value;
+  }
+
+ protected:
+  ~ZQT_Title_Draw() override {
+    if (label) label->KOF_release();
+  }
+};
+const ZQ_Method_Entry k_title_draw_methods[] = {
+    ZQ_METHOD("get_HK_title_label", &ZQT_Title_Draw::title_label),
+    ZQ_METHOD("set_HK_title_label:", &ZQT_Title_Draw::set_title_label),
+};
+ZQ_DEFINE_CLASS(ZQT_Title_Draw, KOT_Graphic_Draw, k_title_draw_methods, {})
+
+void edit_access(HK_Table_Edit *t, const std::vector<std::tuple<uint32_t, uint32_t, std::string>> &writes) {
+  t->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  for (const auto &[c, r, text] : writes) {
+    t->HK_start_column_edit_at_index(c);
+    write(t, c, r, text);
+    t->HK_end_column_edit();
+  }
+  t->HK_end_access(HK_TABLE_ACCESS_EDIT);
+}
+
+}  // namespace
+
+TEST(TableEdit, UndoRestoresTheCellsOfAnEditAccessAndRedoReappliesThem) {
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  auto *source = static_cast<ZQT_Table_Holder_Source *>(
+      (new ZQT_Table_Holder_Source)->KOT_init_with_master(graphic.get()));
+  graphic->set_KOT_source_part(source);  // the master owns its parts
+  auto *edit = static_cast<HK_Graphic_Edit *>((new HK_Graphic_Edit)->KOT_init_with_master(graphic.get()));
+  graphic->set_KOT_edit_part(edit);  // the master owns its parts
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  source->table = t.get();
+  write(t.get(), 0, 0, "a");
+  t->set_HK_table_identifier(12);
+  edit_access(t.get(), {{0, 0, "b"}, {1, 0, "c"}});
+  edit_access(t.get(), {{0, 1, "d"}});
+  ASSERT_EQ(edit->KOT_history_step_count(), 2u);
+  EXPECT_EQ(edit->history_types->elements[0], uint32_t(HK_HISTORY_TABLE_DATA));
+  EXPECT_EQ(edit->history_titles->elements[0]->KOF_utf8_value(), "Table Edit");
+  // Back to the state before both accesses.
+  EXPECT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(t->get_HK_number_of_columns(), 1u);
+  EXPECT_EQ(t->get_HK_table_identifier(), 12u);  // entries carry no identifier
+  // Redo re-applies the first access.
+  EXPECT_EQ(edit->HK_apply_history_step_mode(1, 1), 1);
+  EXPECT_EQ(cells(t.get(), 0), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(cells(t.get(), 1), (std::vector<std::string>{"c"}));
+  source->table = nullptr;
+}
+
+TEST(TableEdit, RenamingShowsTheNameInTheGraphicsTitleLabel) {
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  auto *draw = static_cast<ZQT_Title_Draw *>((new ZQT_Title_Draw)->KOT_init_with_master(graphic.get()));
+  graphic->set_KOT_draw_part(draw);  // the master owns its parts
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init());
+  auto rename = [&](const char *text, uint32_t operation) {
+    name->KOF_set_from_utf8(text);
+    t->set_HK_table_name(name.get());
+    t->set_HK_table_operation(operation);
+    t->HK_start_access(HK_TABLE_ACCESS_EDIT);
+    t->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  };
+  auto label_text = [&]() -> std::string {
+    auto *label = dynamic_cast<HK_Label *>(draw->label);
+    auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+    return source && source->get_HK_text() ? source->get_HK_text()->KOF_utf8_value() : "<none>";
+  };
+  rename("Sales", 0);  // other operations leave the title alone
+  EXPECT_EQ(draw->label, nullptr);
+  rename("Sales", HK_TABLE_OPERATION_RENAME);
+  ASSERT_NE(draw->label, nullptr);
+  EXPECT_EQ(label_text(), "Sales");
+  auto *label = static_cast<HK_Label *>(draw->label);
+  EXPECT_EQ(label->owning_graph, graphic.get());
+  ASSERT_NE(dynamic_cast<HK_Label_Draw *>(label->draw_part), nullptr);
+  EXPECT_EQ(static_cast<HK_Label_Draw *>(label->draw_part)->get_HK_label_mode(), 7u);
+  EXPECT_EQ(t->get_HK_table_operation(), 0u);
+  rename("Q2", HK_TABLE_OPERATION_RETITLE);
+  EXPECT_EQ(draw->label, label);  // the same label, new text
+  EXPECT_EQ(label_text(), "Q2");
+  rename("", HK_TABLE_OPERATION_RENAME);
+  EXPECT_EQ(draw->label, nullptr);
+}
+
+TEST(TableEdit, ANewTableIdentifierComesFromTheGraphicsDocument) {
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view.get()));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  view->page_layer = page.get();
+  page->set_KOT_document(document.get());
+  ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+  graphic->widget = view.get();
+  auto t = new_edit();
+  t->set_HK_table_graphic(graphic.get());
+  t->HK_will_update_data();
+  const uint64_t first = t->get_HK_table_identifier();
+  t->HK_will_update_data();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(t->get_HK_table_identifier(), first + 1);
+  view->page_layer = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/tables/hk_table_data.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "engine/tables/hk_table_data_text.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -36,6 +37,9 @@ class ZQT_Text_Table : public HK_Table_Data {
   int open_access = 0, accesses = 0, open_column = 0;
   uint32_t hint = 0;
   bool dates = false;
+  // A colour column at this place when set.
+  ZQ_Ref<KOG_Hepta_Array> colors;
+  uint32_t color_column = 0;
 
   ~ZQT_Text_Table() override {
     for (auto &[c, a] : numbers) a->KOF_release();
@@ -62,9 +66,11 @@ class ZQT_Text_Table : public HK_Table_Data {
   void HK_end_column_edit() override { --open_column; }
   void HK_set_column_capacity_hint_enabled(uint32_t count, uint8_t) override { hint = count; }
   uint32_t HK_column_type_at_index(uint32_t c) override {
+    if (colors && c == color_column) return HK_COLUMN_TYPE_COLOR;
     return numbers.count(c) ? (dates ? HK_COLUMN_TYPE_DATE : HK_COLUMN_TYPE_NUMBER) : cell_type;
   }
   uint32_t HK_number_of_elements_in_column(uint32_t c) override {
+    if (colors && c == color_column) return colors->count;
     if (numbers.count(c)) return numbers[c]->length;
     return c < cells.size() ? static_cast<uint32_t>(cells[c].size()) : 0;
   }
@@ -81,6 +87,7 @@ class ZQT_Text_Table : public HK_Table_Data {
     return HK_table_index(columns, rows);
   }
   KOF_Collection *HK_column_array_at_index(uint32_t c) override {
+    if (colors && c == color_column) return colors.get();
     return numbers.count(c) ? numbers[c] : nullptr;
   }
   uint32_t HK_modify_column_to_type_with(uint32_t c, uint32_t type, uint8_t) override {
@@ -374,6 +381,28 @@ TEST(TableText, DatesAndNumbersInIndigenousElements) {
   EXPECT_TRUE(std::isnan(c.table->numbers[0]->elements[1]));
   unsetenv("TZ");
   tzset();
+}
+
+TEST(TableText, ColourElementsReadAndWriteTheirFourComponents) {
+  Coder c;
+  c.table->colors.reset((new KOG_Hepta_Array)->KOF_init_with_length(2));
+  c.table->color_column = 1;
+  c.table->colors->elements[0] = KOG_Color_Record{3, 9, 9, 9, 9, 9, 7};
+  c.coder->HK_decode_element_at_from(HK_table_index(1, 0), text_of("0.25 0.5 0.75 1").get());
+  const KOG_Color_Record &read = c.table->colors->elements[0];
+  EXPECT_EQ(read.type, 0u);
+  EXPECT_EQ(read.c0, 0.25);
+  EXPECT_EQ(read.c3, 1.0);
+  EXPECT_EQ(read.c4, 0.0);
+  EXPECT_EQ(read.index, 0xFFFFFFFFu);
+  c.coder->HK_encode_element_at_into(HK_table_index(1, 0), c.out.get());
+  EXPECT_EQ(str(c.out.get()), "0.25 0.5 0.75 1");
+  // Missing components read as 0; nothing grows past the column's end.
+  c.coder->HK_decode_element_at_from(HK_table_index(1, 1), text_of("0.5").get());
+  EXPECT_EQ(c.table->colors->elements[1].c0, 0.5);
+  EXPECT_EQ(c.table->colors->elements[1].c1, 0.0);
+  c.coder->HK_decode_element_at_from(HK_table_index(1, 2), text_of("1 1 1 1").get());
+  EXPECT_EQ(c.table->colors->count, 2u);
 }
 
 TEST(TableText, TheGraphicsSourceGivesTheTableTheOffsetsAndTheCellNumbers) {

@@ -232,6 +232,7 @@ KOT_Copy_Service *KOT_Copy_Service::KOT_init_with_pasteboard_name(ZQP_Pasteboard
 }
 
 KOT_Copy_Service::~KOT_Copy_Service() {
+  if (pasteboard_owner) *pasteboard_owner = nullptr;
   if (item_data_provider) item_data_provider->set_KOT_copy_service(nullptr);
   ZQ_RELEASE(item_data_provider);
   ZQ_RELEASE(declared_types);
@@ -280,9 +281,15 @@ void KOT_Copy_Service::KOT_offer_types_with_provider_context(ZQ_Root *provider, 
   std::vector<std::string> types;
   for (uint32_t i = 0; i < declared_types->length; ++i)
     if (const char *type = KOT_pasteboard_type_for_type_index(declared_types->elements[i])) types.push_back(type);
+  if (!pasteboard_owner) pasteboard_owner = std::make_shared<KOT_Copy_Service *>(this);
   pasteboard->declare_types(
-      types, [this](ZQP_Pasteboard &, const std::string &type) { KOT_pasteboard_provide_data_for_type(type.c_str()); },
-      [this](ZQP_Pasteboard &) { KOT_pasteboard_changed_owner(); });
+      types,
+      [owner = pasteboard_owner](ZQP_Pasteboard &, const std::string &type) {
+        if (*owner) (*owner)->KOT_pasteboard_provide_data_for_type(type.c_str());
+      },
+      [owner = pasteboard_owner](ZQP_Pasteboard &) {
+        if (*owner) (*owner)->KOT_pasteboard_changed_owner();
+      });
 }
 
 void KOT_Copy_Service::KOT_provide_all_declared_types() {

@@ -10,6 +10,8 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <memory>
+
 class KOF_Name_Table;
 class KOF_Unsigned_Array;
 class KOF_Widestring;
@@ -96,6 +98,10 @@ class KOT_Copy_Service : public ZQ_Root {
   KOF_String *string_buffer = nullptr;       // owned, made at first write
   KOF_String *definition_buffer = nullptr;   // owned, made at first write
   uint32_t read_count = 0;
+  // What the pasteboard's owner callbacks reach the service through: the
+  // service empties it when it goes, so that a pasteboard that outlives it
+  // calls nothing.
+  std::shared_ptr<KOT_Copy_Service *> pasteboard_owner;
 
   // The shared services; every call stores the current pasteboard.
   static KOT_Copy_Service *get_KOT_general_copy_service();

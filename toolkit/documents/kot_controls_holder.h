@@ -119,6 +119,9 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   ZQ_Root *get_KOTN_controls() const { return KOTN_controls; }
   void set_KOTN_controls(ZQ_Root *value) { KOTN_controls = value; }
   uint64_t KOT_next_unique_number() { return ++unique_counter; }
+  // A new document-unique identifier (tables and arrangers refer to each
+  // other by it): the unique counter, incremented.
+  uint64_t KOT_new_identifier() { return KOT_next_unique_number(); }
   uint8_t get_KOTN_suppresses_inspection() const { return suppresses_inspection; }
   void set_KOTN_suppresses_inspection(uint8_t value) { suppresses_inspection = value ? 1 : 0; }
 

@@ -155,3 +155,21 @@ TEST(CopyService, ContentsFileIsPrivateAndOpensThroughTheWorkspace) {
   ZQP_set_workspace_handler(nullptr);
   EXPECT_EQ(recorder.opened, std::vector<std::string>{file});
 }
+
+TEST(CopyService, APasteboardThatOutlivesItsWriterCallsNothing) {
+  ZQP_Pasteboard *board = ZQP_Pasteboard::named("zqt-outlived-writer");
+  ZQ_Ref<ZQT_Counting_Provider> provider(new ZQT_Counting_Provider);
+  provider->KOF_init();
+  {
+    ZQ_Ref<KOT_Copy_Service> service((new KOT_Copy_Service)->KOT_init_with_pasteboard_name(board, nullptr));
+    ASSERT_EQ(service->get_KOT_pasteboard(), board);
+    service->KOT_declare_only_type_index(KOT_COPY_TYPE_STRING);
+    service->KOT_offer_types_with_provider_context(provider.get(), nullptr);
+    EXPECT_TRUE(board->has_type(zqp_pasteboard_type::k_string));
+  }
+  // The service is gone: another writer's take-over and a clear reach
+  // neither it nor its provider.
+  board->declare_types({"text/other-writer"}, nullptr, nullptr);
+  board->clear();
+  EXPECT_EQ(provider->lost, 0);
+}

@@ -27,6 +27,16 @@ class KOT_Date_Validator : public KOF_Date_Text_Converter, public KOT_Validator 
   void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override;
   // Sets (not appends to) the output to the formatted date, or empties it.
   void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override;
+  // The table column's requests, answered by the protocol.
+  void KOT_format_display_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+    KOT_Validator::KOT_format_display_text_of(output, cell);
+  }
+  void KOT_format_edit_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+    KOT_Validator::KOT_format_edit_text_of(output, cell);
+  }
+  void KOT_set_cell_from_edit_text(KOF_Widestring *cell, KOF_Widestring *edit_text) {
+    KOT_Validator::KOT_set_cell_from_edit_text(cell, edit_text);
+  }
   void KOT_append_display_text_of_current_text_adding(KOF_Widestring *output, double addend) override;
   double KOT_display_value_of(double value) override { return value; }
   // Seconds since 1970 of the date read (low 32 bits); all ones without one.

@@ -66,6 +66,16 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   void KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) override;
   void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override;
   void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override;
+  // The table column's requests, answered by the protocol.
+  void KOT_format_display_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+    KOT_Validator::KOT_format_display_text_of(output, cell);
+  }
+  void KOT_format_edit_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+    KOT_Validator::KOT_format_edit_text_of(output, cell);
+  }
+  void KOT_set_cell_from_edit_text(KOF_Widestring *cell, KOF_Widestring *edit_text) {
+    KOT_Validator::KOT_set_cell_from_edit_text(cell, edit_text);
+  }
   void KOT_append_display_text_of_current_text_adding(KOF_Widestring *output, double addend) override;
   double KOT_display_value_of(double value) override;
   // In the four conversions a nil text means the validator's own result text.
@@ -103,6 +113,11 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   uint32_t get_KOF_precision() const { return get_KOF_decimals(); }
   void set_KOF_precision(uint32_t value) { set_KOF_decimals(value); }
   void set_KOT_number_type(uint32_t kind) { value_kind = kind; }
+  // The formatting flags are the display style (1 automatic).
+  uint32_t get_KOT_format_flags() const { return display_style; }
+  void set_KOT_format_flags(uint32_t flags) { display_style = flags; }
+  // scale x value + offset.
+  double KOT_scaled_value(double value) const { return scale * value + offset; }
   uint32_t get_KOT_acceptance_flags() const { return acceptance_flags; }
   void set_KOT_acceptance_flags(uint32_t flags) { acceptance_flags = flags; }
 

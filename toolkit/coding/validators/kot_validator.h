@@ -56,6 +56,13 @@ class KOT_Validator {
   virtual KOF_Widestring *get_KOT_prefix_text() const = 0;
   virtual KOF_Widestring *get_KOT_suffix_text() const = 0;
 
+  // What a table column asks of its validator: `output` is emptied and
+  // receives the display (or editing) text of a cell text; a typed text is
+  // converted into the stored cell text.
+  void KOT_format_display_text_of(KOF_Widestring *output, KOF_Widestring *cell);
+  void KOT_format_edit_text_of(KOF_Widestring *output, KOF_Widestring *cell);
+  void KOT_set_cell_from_edit_text(KOF_Widestring *cell, KOF_Widestring *edit_text);
+
  protected:
   ~KOT_Validator() = default;
 };

@@ -4,8 +4,25 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/validators/kot_validator.h"
 
 #include <vector>
+
+void KOT_Validator::KOT_format_display_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+  if (!output) return;
+  output->KOF_set_from_utf8("");
+  KOT_compose_text_value(output, cell);
+}
+
+void KOT_Validator::KOT_format_edit_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
+  if (!output) return;
+  output->KOF_set_from_utf8("");
+  KOT_append_editable_text_of_stored_text(output, cell);
+}
+
+void KOT_Validator::KOT_set_cell_from_edit_text(KOF_Widestring *cell, KOF_Widestring *edit_text) {
+  if (cell) KOT_set_stored_text_from_entered_text(cell, edit_text);
+}
 
 namespace {
 KOT_Dictionary_Coder *dictionary_coder(KOF_Keyed_Coder *coder) {
