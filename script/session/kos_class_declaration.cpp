@@ -15,6 +15,7 @@
 #include "script/session/kom_global.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_documentation_block.h"
+#include "script/session/kos_documentation_writer.h"
 
 #include <cstring>
 
@@ -162,6 +163,8 @@ void KOS_Class_Declaration::KOS_head_complete() {
 }
 
 void KOS_Class_Declaration::KOS_block_closed() {
+  if (auto *record = dynamic_cast<KOS_Class_Documentation_Writer *>(class_documentation))
+    record->KOS_add_declaration_block(this);
   if (KOS_is_current && KOS_context) {
     if (KOS_context->current_class == this) KOS_context->current_class = KOS_previous_class;
     KOS_is_current = 0;
@@ -219,6 +222,11 @@ uint8_t KOS_Class_Declaration::KOS_parse_head() {
   name_token->KOS_type = RTK_type_defines_a_type;
   if (auto *global = dynamic_cast<KOM_Global *>(KOS_context)) global->KOM_register_class_declaration(this);
   class_type = RTK_Type_Class::RTK_base_type_using_class_block(this);
+  // The class's documentation record (shared with its categories).
+  if (auto *writer = KOS_context ? dynamic_cast<KOS_Class_Documentation_Writer *>(
+                                       KOS_context->current_documentation_writer)
+                                 : nullptr)
+    class_documentation = writer->KOS_record_for_class(this);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "script/parser/internal/kos_operator_reducer.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_pass_block.h"
 
 #include "foundation/collections/kof_object_array.h"
@@ -156,6 +157,11 @@ class Builder {
         KOS_first_parsable_character(p, end_, nullptr);
         return unclosed(opening_text(frames_[1]));
       }
+      if (skip_depth_ && !skipped_token_closes(p, q, token_class)) {
+        // The body of a block that skips it: passed over as text.
+        p = q;
+        continue;
+      }
       resume_ = nullptr;
       if (!take(p, q, kind, token_class)) return false;
       p = resume_ ? resume_ : q;
@@ -174,6 +180,28 @@ class Builder {
   const char *end_;
   const char *resume_ = nullptr;  // where scanning goes on after a token that read ahead
   size_t awaiting_total_ = 0;     // waiting forms of all frames
+  // Nesting of directive blocks in a body being passed over (0: none).
+  uint32_t skip_depth_ = 0;
+
+  static bool opens_directive_block(const char *p, const char *q) {
+    static const char *const k_openers[] = {"@@package", "@@class",           "@@variables", "@@attributed",
+                                            "@@pass",    "@@content_start", "@@documentation"};
+    for (const char *word : k_openers)
+      if (is_word(p, q, word)) return true;
+    return false;
+  }
+
+  // Counts a token of a skipped body; YES for the "@@end" that closes the
+  // skipping block (it is then taken as usual).
+  bool skipped_token_closes(const char *p, const char *q, uint32_t token_class) {
+    if (token_class != KOS_TC_DIRECTIVE_WORD) return false;
+    if (opens_directive_block(p, q)) {
+      ++skip_depth_;
+      return false;
+    }
+    if (is_word(p, q, "@@end") || is_word(p, q, "@@content_end")) return --skip_depth_ == 0;
+    return false;
+  }
   std::vector<Frame> frames_;
 
   // The innermost directive block being built, else the context's current
@@ -251,18 +279,32 @@ class Builder {
       if (directive_word && is_word(p, q, "@@content_end") && dynamic_cast<KOS_Content_Block *>(block))
         return close_directive(token);
       if (!block->KOS_head_done) {
-        if (directive_word && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
+        // A package's head is complete before its body (a class among it)
+        // is read: the head decides whether the body is read at all.
+        if (directive_word && is_word(p, q, "@@class") && block->KOS_block_kind != KOS_BLOCK_KIND_PACKAGE)
+          return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
         if (block->KOS_head_wants_token(token)) {
           frame.container->KOS_add_subnode(token);
           return true;
         }
         block->KOS_head_done = 1;
         block->KOS_head_complete();
+        if (block->KOS_skips_body()) {
+          // This token is the body's first: nothing of the body is built.
+          skip_depth_ = 1;
+          skipped_token_closes(p, q, token_class);
+          token->KOF_release();
+          return true;
+        }
       }
     }
     if (directive_word && is_word(p, q, "@@class")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
       return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
+    }
+    if (directive_word && is_word(p, q, "@@package")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token, "KOS_Package");
     }
     if (directive_word && is_word(p, q, "@@variables")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;

@@ -53,8 +53,13 @@ translate(2 errors --header "${FIXTURES}/Geometry.KOM")
 translate(2 errors --source --html "${FIXTURES}/Geometry.KOM")
 translate(2 errors)
 translate(1 errors "${WORK}/missing.KOM")
-# The contents page needs the documentation writer, which this build lacks.
-translate(1 errors --contents Shapes "${FIXTURES}/Geometry.KOM")
+# The contents page of a collection.
+translate(0 errors --contents Shapes "${FIXTURES}/Geometry.KOM")
+file(READ "${WORK}/stdout" text)
+string(FIND "${text}" "<title>Table Of Contents</title>" at)
+if(at LESS 0)
+  message(FATAL_ERROR "--contents: no contents page:\n${text}")
+endif()
 # A fault at or above the threshold fails the run (and is printed).
 file(WRITE "${WORK}/faulty.KOM" "@@constant (class = Foo);\n")
 translate(1 errors --source "${WORK}/faulty.KOM")
