@@ -388,6 +388,41 @@ void KOS_Contents_Documentation_Writer::KOS_reset_documentation() {
   class_records->length = 0;
 }
 
+namespace {
+
+void remove_all(KOF_Object_Array *list, ZQ_Root *object) {
+  if (!list) return;
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < list->length; ++i)
+    if (list->elements[i] != object) list->elements[kept++] = list->elements[i];
+  list->length = kept;
+}
+
+void forget_in_record(KOS_Class_Documentation_Writer *record, KOS_Node_Protocol *node) {
+  if (record->get_KOS_documented_class() == node) record->set_KOS_documented_class(nullptr);
+  if (record->get_KOS_declaring_package() == node) record->set_KOS_declaring_package(nullptr);
+  remove_all(record->get_KOS_documented_variables_blocks(), node);
+  remove_all(record->get_KOS_run_time_instance_methods(), node);
+  remove_all(record->get_KOS_compile_time_instance_methods(), node);
+  remove_all(record->get_KOS_class_methods(), node);
+  remove_all(record->get_KOS_declaration_blocks(), node);
+}
+
+}  // namespace
+
+void KOS_Contents_Documentation_Writer::KOS_forget_node(KOS_Node_Protocol *node) {
+  if (!node) return;
+  forget_in_record(this, node);
+  for (uint32_t i = 0; i < class_records->length; ++i)
+    forget_in_record(static_cast<KOS_Class_Documentation_Writer *>(class_records->elements[i]), node);
+}
+
+void KOS_documentation_forget_node(KOM_Context_State *context, KOS_Node_Protocol *node) {
+  if (auto *writer = context ? dynamic_cast<KOS_Contents_Documentation_Writer *>(context->documentation_writer)
+                             : nullptr)
+    writer->KOS_forget_node(node);
+}
+
 ZQ_DEFINE_CLASS(KOS_Contents_Documentation_Writer, KOS_Class_Documentation_Writer, {}, {})
 
 extern "C" void KOS_class_documentation_writer_class_setup(uint32_t mode) {

@@ -88,7 +88,14 @@ class KOS_Contents_Documentation_Writer : public KOS_Class_Documentation_Writer 
   void KOS_write_contents_with(KOF_String *output, ZQ_Root *collection) override;
   // Drops every record and the own lists.
   void KOS_reset_documentation() override;
+  // A node of the tree that goes: no record keeps it (as class, package or
+  // list entry) past its end.
+  void KOS_forget_node(KOS_Node_Protocol *node);
 };
+
+// The context's contents writer forgets the node (nodes call it when they
+// go; nothing without a writer).
+void KOS_documentation_forget_node(KOM_Context_State *context, KOS_Node_Protocol *node);
 
 // The class page sections both the class declaration and the record
 // write: the two variables tables, the method index and the definitions

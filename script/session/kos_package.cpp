@@ -12,6 +12,7 @@
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_collection_paths.h"
+#include "script/session/kos_documentation_writer.h"
 
 #include <cstring>
 #include <ctime>
@@ -88,6 +89,7 @@ KOS_Package *KOS_Package::KOS_new_block_under(KOS_Expression *parent) {
 }
 
 KOS_Package::~KOS_Package() {
+  KOS_documentation_forget_node(KOS_context, this);
   if (KOS_context) {
     if (KOS_context->current_package == this) KOS_context->current_package = is_current_ ? previous_package_ : nullptr;
     if (KOS_context->primary_package == this) KOS_context->primary_package = nullptr;

@@ -992,19 +992,20 @@ class Builder {
   // after a head it is the body of a form.
   bool place_block(KOS_Block *block, uint32_t height) {
     Frame &outer = frames_.back();
-    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
-      block->KOS_parent = outer.container;
-      if (height > outer.height) outer.height = height;
-      return deliver(outer, block);
-    }
-    // A method header before a brace block: the method definition.
-    if (auto *header = dynamic_cast<KOS_Statement *>(outer.pending.front().node);
+    // A method header before a brace block: the method definition (also
+    // in a class body).
+    if (auto *header = outer.pending.empty() ? nullptr : dynamic_cast<KOS_Statement *>(outer.pending.front().node);
         header && outer.pending.size() == 1 && header->KOS_reads_own_text()) {
       outer.pending.clear();
       KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_METHOD_DECLARATION, header, block,
                                                                outer.container);
       if (height + 1 > outer.height) outer.height = height + 1;
       return deliver(outer, form);
+    }
+    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
+      block->KOS_parent = outer.container;
+      if (height > outer.height) outer.height = height;
+      return deliver(outer, block);
     }
     // A head before a brace block: the form of the two stands as one
     // statement (control forms, definitions).
