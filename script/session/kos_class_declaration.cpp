@@ -404,18 +404,25 @@ void KOS_Class_Declaration::write_body(KOF_String *output, int kind) {
     KOS_Node *node = class_out_node(KOS_subnodes, i);
     if (!node) continue;
     KOS_output_position = int32_t(i);
+    // A method definition declares itself in the interface and the header
+    // (its body goes into the source only); a prototype writes nothing
+    // into the source.
+    KOS_Method_Declaration *method = class_out_method_of(node);
+    const bool definition = method && method != node;
     if (kind == CLASS_OUT_INTERFACE) {
-      node->KOS_write_interface_text(output);
+      (definition ? static_cast<KOS_Node *>(method) : node)->KOS_write_interface_text(output);
       continue;
     }
+    if (kind == CLASS_OUT_HEADER) {
+      (definition ? static_cast<KOS_Node *>(method) : node)->KOS_write_source_text(output);
+      continue;
+    }
+    if (method && !definition) continue;
     // Compile-time and inline definitions are written outside the body
     // (before "@implementation", after "@end").
-    if (auto *form = dynamic_cast<KOS_Form *>(node)) {
-      const int32_t casttime = class_out_casttime(class_out_method_of(form));
-      if (casttime == KOS_CASTTIME_COMPILE || casttime == KOS_CASTTIME_INLINE) continue;
-    }
-    if (kind == CLASS_OUT_HEADER) node->KOS_write_source_text(output);
-    else node->KOS_write_implementation_text(output);
+    const int32_t casttime = definition ? class_out_casttime(method) : KOS_CASTTIME_UNSPECIFIED;
+    if (casttime == KOS_CASTTIME_COMPILE || casttime == KOS_CASTTIME_INLINE) continue;
+    node->KOS_write_implementation_text(output);
   }
   KOS_output_position = -1;
 }
@@ -453,11 +460,10 @@ void KOS_Class_Declaration::write_header_section(KOF_String *output) {
     if (KOS_Node_Protocol *protocols = attribute_block ? attribute_block->KOS_value_node_for_keyword(keyword.get())
                                                        : nullptr) {
       class_out(output, " <");
-      ZQ_Ref<KOF_String> text(KOF_new_string(""));
-      if (auto *node = dynamic_cast<KOS_Node *>(protocols)) node->KOS_write_source_text(text.get());
+      KOF_String *text = protocols->KOS_normal_form_string();
       // A braces list is written as its elements.
-      const char *p = text->characters;
-      uint32_t n = text->length;
+      const char *p = text ? text->characters : nullptr;
+      uint32_t n = text ? text->length : 0;
       if (n >= 2 && p[0] == '{' && p[n - 1] == '}') {
         ++p;
         n -= 2;

@@ -283,8 +283,9 @@ void KOS_Package::KOS_write_documentation(KOF_String *output) {
   append(output, "</TD>\n</TR>\n");
   append(output, "\n</TABLE><BR>\n");
   for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *block = dynamic_cast<KOS_Block *>(subnode_at(KOS_subnodes, i));
-    if (block && (block->KOS_block_kind == KOS_BLOCK_CLASS || block->KOS_block_kind == KOS_BLOCK_ATTRIBUTED)) block->KOS_write_documentation(output);
+    KOS_Node *node = subnode_at(KOS_subnodes, i);
+    if (dynamic_cast<KOS_Class_Declaration *>(node) || dynamic_cast<KOS_Attributed_Block *>(node))
+      node->KOS_write_documentation(output);
   }
   append(output, "\n<BR>\n<HR><BR>\n<FONT SIZE=1>\n");
   append(output, k_page_notice);
