@@ -45,6 +45,8 @@ class KOS_Package : public KOS_Directive_Block {
 
   // The value node of "name" in the head list; nil without one.
   KOS_Node_Protocol *get_KOS_package_name();
+  // Fault messages quote the package by this node: the name's value.
+  KOS_Node_Protocol *KOS_name_node() override { return get_KOS_package_name(); }
   // The package name's text; nil without one.
   KOF_String *get_KOS_package_name_string();
   // The value node of "collection"; nil without one.

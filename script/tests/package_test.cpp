@@ -9,12 +9,15 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/parser/kos_expression.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_collection_paths.h"
 #include "script/session/kos_package.h"
 #include "script/tests/support/kom_test_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -196,6 +199,32 @@ TEST(Packages, NestedPackagesKeepThePrimary) {
   EXPECT_EQ(t.g->primary_package, packages[0]);
   EXPECT_EQ(t.g->current_package, nullptr);
   EXPECT_NE(t.header().find("@class Bar;"), std::string::npos) << t.header();
+}
+
+}  // namespace package_test
+
+namespace package_test {
+
+// A package that an import statement reads registers itself while the
+// import is under way and reads its body; importing it again reads
+// nothing.
+TEST(Packages, ImportedPackageReadsItsBody) {
+  Translator t;
+  auto write = [](auto writer) { return Translator::write(writer); };
+  ZQ_Temporary_Folder folder("kom_package");
+  auto *paths = dynamic_cast<KOS_Collection_Paths *>(t.g->collection_paths);
+  ZQ_Ref<KOF_String> collections(zq_string(folder.file("Collections")));
+  paths->set_KOS_collection_path(collections.get());
+  std::filesystem::create_directories(folder.file("Collections/Shapes"));
+  std::ofstream(folder.file("Collections/Shapes/Units.KOM"))
+      << "@@package (name = Units, collection = Shapes)\n@@refer (class = Meter);\n@@end\n";
+  ASSERT_TRUE(t.compile("@@depends (package = Units, collection = Shapes, file = Units);\n"
+                        "@@depends (package = Units, collection = Shapes, file = Units);\n"))
+      << t.faults();
+  EXPECT_EQ(t.faults().find("Cannot import primary package"), std::string::npos) << t.faults();
+  const std::string straight = write([this_g = t.g](KOF_String *o) { this_g->KOM_translate_straight(o); });
+  EXPECT_EQ(count(straight, "@@refer(class=Meter);"), 1u) << straight;  // the body, read once
+  EXPECT_EQ(count(t.header(), "#import <Shapes/Units.h>"), 2u) << t.header();
 }
 
 }  // namespace package_test

@@ -1002,7 +1002,7 @@ class Builder {
       if (height + 1 > outer.height) outer.height = height + 1;
       return deliver(outer, form);
     }
-    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
+    if (outer.pending.empty()) {
       block->KOS_parent = outer.container;
       if (height > outer.height) outer.height = height;
       return deliver(outer, block);
