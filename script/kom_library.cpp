@@ -151,6 +151,10 @@ const Class_Setup k_setups[] = {
     &KOS_argument_list_class_setup,
     &KOS_parameter_list_class_setup,
     &KOS_subscript_block_class_setup,
+    &KOS_parenthesis_block_class_setup,
+    &KOS_block_type_class_setup,
+    &KOS_struct_body_class_setup,
+    &KOS_union_body_class_setup,
     &KOS_package_class_setup,
 };
 

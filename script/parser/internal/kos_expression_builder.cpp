@@ -413,6 +413,7 @@ class Builder {
                        : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
                        : for_header               ? new KOS_For_Statement
                        : kind == FRAME_BRACE && !members ? new KOS_Compound_Block
+                       : kind == FRAME_PARENTHESIS        ? new KOS_Parenthesis_Block
                                                   : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
