@@ -352,9 +352,11 @@ class Builder {
     if (token_class == KOS_TC_GROUPING && single && c == '{') {
       KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
       auto *word = dynamic_cast<KOS_Token *>(head);
-      const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
-                                    word->KOS_token_equals_bytes_length("union", 5));
-      return open(FRAME_BRACE, token, nullptr, false, members);
+      const bool is_struct = word && word->KOS_token_equals_bytes_length("struct", 6);
+      const bool members = is_struct || (word && word->KOS_token_equals_bytes_length("union", 5));
+      // A member list is a structure or union body.
+      return open(FRAME_BRACE, token, members ? (is_struct ? "KOS_Struct_Body" : "KOS_Union_Body") : nullptr, false,
+                  members);
     }
     if (token_class == KOS_TC_GROUPING && single && c == ')') {
       if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
@@ -408,7 +410,8 @@ class Builder {
                          ZQ_SEL("KOS_form_node_from_string:"));
       return false;
     }
-    KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
+    KOS_Block *block = kind == FRAME_DIRECTIVE || (kind == FRAME_BRACE && members && directive_class)
+                           ? new_directive_block(directive_class)
                        : kind == FRAME_BRACKET    ? new KOS_Method_Call
                        : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
                        : for_header               ? new KOS_For_Statement
