@@ -146,6 +146,13 @@ TEST(DocumentationWriters, CyclesStop) {
   }
   ZQ_Ref<KOF_String> b(zq_string("B"));
   EXPECT_EQ(t.writer()->KOS_record_named_from(b.get(), t.record("A")), t.record("B"));
+  // The package page ends, with each class page once.
+  ZQ_Ref<KOF_String> html(zq_string(""));
+  t.g->KOM_write_html_documentation(html.get());
+  const std::string page = KOF_text(html.get());
+  EXPECT_EQ(count(page, "<FONT SIZE=\"+2\">\nSelf</FONT>"), 1u) << page;
+  EXPECT_EQ(count(page, "<B>Inherits from:</B> <A HREF=\"../Shapes/Geometry.html\">Self</A><P>"), 1u) << page;
+  EXPECT_NE(page.find("</HTML>\n"), std::string::npos);
 }
 
 }  // namespace documentation_writer_test
