@@ -85,7 +85,9 @@ TEST(Packages, ReadOncePerName) {
   const std::string text =
       "@@package (name = Geometry, collection = Shapes)\n@@refer (class = Bar);\n@@end\n"
       "@@package (name = Geometry, collection = Shapes)\n@@refer (class = Baz);\n"
-      "@@class (access = public) Foo : Bar\n@@end\n@@end\n";
+      "@@class (access = public) Foo : Bar\n@@end\n"
+      "@@documentation(encoding = html, description = overview) Not a @@class here. @@end\n@@end\n"
+      "@@refer (class = After);\n";
   ASSERT_TRUE(t.compile(text)) << t.faults();
   EXPECT_EQ(count(t.faults(), "Cannot import primary package. It must have been imported before"), 1u) << t.faults();
   std::vector<KOS_Package *> packages = t.packages();
@@ -99,6 +101,7 @@ TEST(Packages, ReadOncePerName) {
   EXPECT_NE(header.find("@class Bar;"), std::string::npos) << header;
   EXPECT_EQ(header.find("Baz"), std::string::npos) << header;
   EXPECT_EQ(header.find("Foo"), std::string::npos) << header;
+  EXPECT_NE(header.find("@class After;"), std::string::npos) << header;  // the text after the skipped body
 
   ASSERT_TRUE(t.compile("@@package (name = Geometry)\n@@refer (class = Baz);\n@@end\n")) << t.faults();
   EXPECT_EQ(t.faults().find("Cannot import"), std::string::npos) << t.faults();

@@ -182,6 +182,7 @@ class Builder {
   size_t awaiting_total_ = 0;     // waiting forms of all frames
   // Nesting of directive blocks in a body being passed over (0: none).
   uint32_t skip_depth_ = 0;
+  uint32_t skip_raw_depth_ = 0;  // the depth of the raw text block being passed over (0: none)
 
   static bool opens_directive_block(const char *p, const char *q) {
     static const char *const k_openers[] = {"@@package", "@@class",           "@@variables", "@@attributed",
@@ -195,11 +196,16 @@ class Builder {
   // skipping block (it is then taken as usual).
   bool skipped_token_closes(const char *p, const char *q, uint32_t token_class) {
     if (token_class != KOS_TC_DIRECTIVE_WORD) return false;
-    if (opens_directive_block(p, q)) {
+    // Inside raw text ("@@pass", "@@documentation") only its "@@end" counts.
+    if (!skip_raw_depth_ && opens_directive_block(p, q)) {
       ++skip_depth_;
+      if (is_word(p, q, "@@pass") || is_word(p, q, "@@documentation")) skip_raw_depth_ = skip_depth_;
       return false;
     }
-    if (is_word(p, q, "@@end") || is_word(p, q, "@@content_end")) return --skip_depth_ == 0;
+    if (is_word(p, q, "@@end") || (!skip_raw_depth_ && is_word(p, q, "@@content_end"))) {
+      if (skip_raw_depth_ == skip_depth_) skip_raw_depth_ = 0;
+      return --skip_depth_ == 0;
+    }
     return false;
   }
   std::vector<Frame> frames_;
