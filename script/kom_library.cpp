@@ -31,6 +31,7 @@
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_collection_paths.h"
 #include "script/session/kos_documentation_block.h"
+#include "script/session/kos_documentation_writer.h"
 #include "script/session/kos_method_argument.h"
 #include "script/session/kos_method_declaration.h"
 #include "script/session/kos_package.h"
@@ -126,6 +127,8 @@ const Class_Setup k_setups[] = {
     &KOS_method_declaration_class_setup,
     &KOS_documentation_block_class_setup,
     &KOS_documentation_record_class_setup,
+    &KOS_class_documentation_writer_class_setup,
+    &KOS_contents_documentation_writer_class_setup,
     &KOS_class_declaration_class_setup,
     &KOS_accessor_synthesizer_class_setup,
     &KOS_variables_block_class_setup,
@@ -148,6 +151,10 @@ const Class_Setup k_setups[] = {
     &KOS_argument_list_class_setup,
     &KOS_parameter_list_class_setup,
     &KOS_subscript_block_class_setup,
+    &KOS_parenthesis_block_class_setup,
+    &KOS_block_type_class_setup,
+    &KOS_struct_body_class_setup,
+    &KOS_union_body_class_setup,
     &KOS_package_class_setup,
 };
 

@@ -19,20 +19,3 @@ uint8_t KOS_Import_Interface::KOS_import_content_string(KOF_String *) {
 }
 
 ZQ_DEFINE_CLASS(KOS_Import_Interface, KOS_Node_Protocol, {}, {})
-
-KOS_Package_Interface *KOS_Package_Interface::KOS_init_with_context(KOM_Context_State *context) {
-  KOS_Node_Protocol::KOS_init_with_context(context);
-  return this;
-}
-
-uint8_t KOS_Package_Interface::KOS_parse_head(KOF_String *) {
-  KOS_report_need_to_overload(ZQ_SEL("KOS_parse_head:"));
-  return 0;
-}
-
-uint8_t KOS_Package_Interface::KOS_register_package() {
-  KOS_report_need_to_overload(ZQ_SEL("KOS_register_package"));
-  return 0;
-}
-
-ZQ_DEFINE_CLASS(KOS_Package_Interface, KOS_Node_Protocol, {}, {})

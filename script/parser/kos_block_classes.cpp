@@ -4,11 +4,15 @@
 
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_syntax_kinds.h"
+#include "script/core/rtk_type_composite.h"
+#include "script/parser/kos_declaration.h"
 #include "script/parser/kos_pass_block.h"
 #include "script/parser/kos_token.h"
 
@@ -224,7 +228,7 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
       break;
     }
     case KOS_BLOCK_KIND_RAW:
-      block = new KOS_Block;
+      block = new KOS_Block_Type;
       break;
     case KOS_BLOCK_KIND_PARENTHESIS: {
       auto *token = dynamic_cast<KOS_Token *>(last);
@@ -237,7 +241,7 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
         block = block_classes_new<KOS_Block>("KOS_Method_Type_Block");
         kind = KOS_BLOCK_KIND_METHOD_TYPE;
       } else if (empty) {
-        block = new KOS_Block;
+        block = new KOS_Parenthesis_Block;
       } else if (block_classes_word_in(last, k_attribute_heads)) {
         block = block_classes_new<KOS_Block>("KOS_Attribute_Block");
         kind = KOS_BLOCK_KIND_BODY;
@@ -245,7 +249,7 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
         block = block_classes_new<KOS_Block>("KOS_For_Statement");
         kind = KOS_BLOCK_KIND_FOR;
       } else if (block_classes_word_in(last, k_keywords) || (token && token->KOS_token_class == KOS_TC_RESERVED)) {
-        block = new KOS_Block;
+        block = new KOS_Parenthesis_Block;
       } else if ((token && token->KOS_token_class == KOS_TC_IDENTIFIER) ||
                  (inner && inner->KOS_block_kind == KOS_BLOCK_KIND_PARENTHESIS)) {
         if (mode == 1) {
@@ -256,7 +260,7 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
           kind = KOS_BLOCK_KIND_PARAMETERS;
         }
       } else {
-        block = new KOS_Block;
+        block = new KOS_Parenthesis_Block;
       }
       if (kind == KOS_BLOCK_KIND_PARENTHESIS) block->KOS_is_parenthesis = 1;
       break;
@@ -285,7 +289,7 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
     default:
       KOM_compiler_fault(KOS_context, "block_type unknown.", KOM_SEVERITY_CRITICAL, this, this,
                          ZQ_SEL("KOS_block_for_entry:start:count:text:"));
-      block = new KOS_Block;
+      block = new KOS_Block_Type;
       kind = KOS_BLOCK_KIND_RAW;
       break;
   }
@@ -351,7 +355,124 @@ KOS_Subscript_Block *KOS_Subscript_Block::KOS_block_with_parent_text(KOS_Express
 
 ZQ_DEFINE_CLASS(KOS_Subscript_Block, KOS_Block, {}, {})
 
+// ---- Parenthesis blocks ----
+
+KOS_Parenthesis_Block *KOS_Parenthesis_Block::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_parenthesis_block_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_PARENTHESIS;
+  KOS_is_parenthesis = 1;
+  KOS_syntax_kind = KOS_SK_PARENTHESES;
+  return this;
+}
+
+KOS_Parenthesis_Block *KOS_Parenthesis_Block::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Parenthesis_Block>(parent, text);
+}
+
+ZQ_DEFINE_CLASS(KOS_Parenthesis_Block, KOS_Block, {}, {})
+
+// ---- Raw text blocks ----
+
+namespace {
+
+// The raw block's one scanner: blanks only.
+const char *block_type_skip_blanks(const char *start, const char *end, uint32_t *only_white) {
+  const char *p = start;
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
+  if (only_white) *only_white = p == end ? 1 : 0;
+  return p;
+}
+
+const KOS_Block_Separator k_block_type_entries[] = {
+    {"", "", 0, 0, 0, 0, 1, KOS_BLOCK_KIND_RAW, 0, 0, 1, &block_type_skip_blanks},
+};
+const KOS_Block_Table k_block_type_table = {1, k_block_type_entries};
+
+}  // namespace
+
+KOS_Block_Type *KOS_Block_Type::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Block::KOS_init_with_context(context);
+  KOS_block_type_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_RAW;
+  KOS_leading_skip = 0;
+  KOS_trailing_skip = 0;
+  set_KOS_block_table(&k_block_type_table);
+  return this;
+}
+
+KOS_Block_Type *KOS_Block_Type::KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text) {
+  return block_classes_make<KOS_Block_Type>(parent, text);
+}
+
+KOS_Block_Type *KOS_Block_Type::KOS_block_of_kind_parent_text(uint32_t kind, KOS_Expression *parent, KOF_String *text) {
+  if (kind != KOS_BLOCK_KIND_RAW)
+    KOM_compiler_fault(parent ? parent->KOS_context : nullptr, "block_type unknown.", KOM_SEVERITY_CRITICAL, nullptr,
+                       parent, ZQ_SEL("KOS_block_of_kind:parent:text:"));
+  return KOS_block_with_parent_text(parent, text);
+}
+
+uint8_t KOS_Block_Type::KOS_form_node_from_string(KOF_String *text) {
+  if (!text) return 1;
+  const char *p = text->characters, *end = p + text->length;
+  while (p < end) {
+    p = block_type_skip_blanks(p, end, nullptr);
+    const char *q = p;
+    while (q < end && *q != ' ' && *q != '\t' && *q != '\n' && *q != '\r') ++q;
+    if (q == p) break;
+    ZQ_Ref<KOF_String> run((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
+    auto *token = new KOS_Token_Variant_A;
+    token->KOS_init_with_parent(this);
+    token->KOS_form_node_from_string(run.get());
+    KOS_add_subnode(token);
+    p = q;
+  }
+  return 1;
+}
+
+ZQ_DEFINE_CLASS(KOS_Block_Type, KOS_Block, {}, {})
+
+// ---- Structure and union bodies ----
+
+KOS_Struct_Body *KOS_Struct_Body::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Directive_Block::KOS_init_with_context(context);
+  KOS_struct_body_class_setup(1);
+  KOS_block_kind = KOS_BLOCK_KIND_BODY;
+  KOS_is_brace_body = 1;
+  return this;
+}
+
+void KOS_Struct_Body::KOS_add_members_to(RTK_Type_Composite *type) {
+  if (!type) return;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i)
+    if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(KOS_subnodes->elements[i]))
+      type->RTK_add_components_using_symbols(member->get_KOS_symbols());
+}
+
+ZQ_DEFINE_CLASS(KOS_Struct_Body, KOS_Directive_Block, {}, {})
+
+KOS_Union_Body *KOS_Union_Body::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Struct_Body::KOS_init_with_context(context);
+  KOS_union_body_class_setup(1);
+  return this;
+}
+
+ZQ_DEFINE_CLASS(KOS_Union_Body, KOS_Struct_Body, {}, {})
+
+void KOS_add_members_of_body_to(KOS_Node_Protocol *body, RTK_Type_Composite *type) {
+  if (!type) return;
+  if (auto *members = dynamic_cast<KOS_Struct_Body *>(body)) return members->KOS_add_members_to(type);
+  auto *block = dynamic_cast<KOS_Expression *>(body);
+  for (uint32_t i = 0; block && i < block->KOS_subnodes->length; ++i)
+    if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(block->KOS_subnodes->elements[i]))
+      type->RTK_add_components_using_symbols(member->get_KOS_symbols());
+}
+
 extern "C" {
+void KOS_parenthesis_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Parenthesis_Block>(mode); }
+void KOS_block_type_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Type>(mode); }
+void KOS_struct_body_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Struct_Body>(mode); }
+void KOS_union_body_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Union_Body>(mode); }
 void KOS_argument_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Argument_List>(mode); }
 void KOS_parameter_list_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Parameter_List>(mode); }
 void KOS_subscript_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Subscript_Block>(mode); }

@@ -6,6 +6,8 @@
 
 #include "script/parser/kos_expression.h"
 
+class RTK_Type_Composite;
+
 enum KOS_Block_Kind_Number : uint32_t {
   KOS_BLOCK_KIND_COMPOUND = 20,
   KOS_BLOCK_KIND_RAW = 21,
@@ -49,7 +51,60 @@ class KOS_Subscript_Block : public KOS_Block {
   static KOS_Subscript_Block *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
 };
 
+// "(" operand ")": a grouping or a cast. Its inner node is the first
+// content node that is not filler; it answers that node's type and runs
+// it, and storing into it stores into the inner node.
+class KOS_Parenthesis_Block : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_Parenthesis_Block)
+  KOS_Parenthesis_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  static KOS_Parenthesis_Block *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
+};
+
+// A raw text block: its own block table of one entry, so that no
+// separator opens a block inside it; each text run is one token kept as
+// written. It is no statement part and no form body, and writes nothing
+// into interface or implementation text.
+class KOS_Block_Type : public KOS_Block {
+  ZQ_DECLARE_CLASS(KOS_Block_Type)
+  KOS_Block_Type *KOS_init_with_context(KOM_Context_State *context) override;
+  static KOS_Block_Type *KOS_block_with_parent_text(KOS_Expression *parent, KOF_String *text);
+  // The block for a requested block kind: kind 21 as asked; any other kind
+  // reports "block_type unknown." (severity 5) and still makes a raw text
+  // block.
+  static KOS_Block_Type *KOS_block_of_kind_parent_text(uint32_t kind, KOS_Expression *parent, KOF_String *text);
+  // Each text run (between blanks) becomes one token kept as written.
+  uint8_t KOS_form_node_from_string(KOF_String *text) override;
+  uint8_t KOS_is_statement_part() override { return 0; }
+  uint8_t KOS_can_be_form_body() override { return 0; }
+  uint8_t KOS_reduce_operators() override { return 1; }
+  void KOS_write_interface_text(KOF_String *) override {}
+  void KOS_write_implementation_text(KOF_String *) override {}
+};
+
+// The member list of "struct" and "union": its type-root declarations
+// give the composite type its components.
+class KOS_Struct_Body : public KOS_Directive_Block {
+  ZQ_DECLARE_CLASS(KOS_Struct_Body)
+  KOS_Struct_Body *KOS_init_with_context(KOM_Context_State *context) override;
+  // The declared symbols of every type-root declaration of the content,
+  // in order, become the type's components.
+  void KOS_add_members_to(RTK_Type_Composite *type);
+};
+
+class KOS_Union_Body : public KOS_Struct_Body {
+  ZQ_DECLARE_CLASS(KOS_Union_Body)
+  KOS_Union_Body *KOS_init_with_context(KOM_Context_State *context) override;
+};
+
+// The members of a structure or union body (a struct or union body class,
+// or a plain member block the builder made) added to the type.
+void KOS_add_members_of_body_to(KOS_Node_Protocol *body, RTK_Type_Composite *type);
+
 extern "C" {
+void KOS_parenthesis_block_class_setup(uint32_t mode);
+void KOS_block_type_class_setup(uint32_t mode);
+void KOS_struct_body_class_setup(uint32_t mode);
+void KOS_union_body_class_setup(uint32_t mode);
 void KOS_argument_list_class_setup(uint32_t mode);
 void KOS_parameter_list_class_setup(uint32_t mode);
 void KOS_subscript_block_class_setup(uint32_t mode);

@@ -13,6 +13,7 @@
 #include "script/core/rtk_type_database.h"
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
@@ -302,11 +303,7 @@ RTK_Type *define_tagged_type(KOS_Form *form, KOS_Node *tag, RTK_Type *type, cons
   }
   type->RTK_r_type = RTK_R_OTHER;
   if (with_members) {
-    auto *composite = static_cast<RTK_Type_Composite *>(type);
-    auto *body = dynamic_cast<KOS_Expression *>(form->KOS_body);
-    for (uint32_t i = 0; body && i < body->KOS_subnodes->length; ++i)
-      if (auto *member = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]))
-        composite->RTK_add_components_using_symbols(member->get_KOS_symbols());
+    KOS_add_members_of_body_to(form->KOS_body, static_cast<RTK_Type_Composite *>(type));
   }
   if (database) {
     database->RTK_append_base_type(type);

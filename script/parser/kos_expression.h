@@ -344,6 +344,10 @@ class KOS_Directive_Block : public KOS_Block {
   virtual uint8_t KOS_head_wants_token(KOS_Node *token);
   virtual void KOS_head_complete();
   virtual void KOS_block_closed();
+  // Asked once the head is complete: YES makes the builder pass over the
+  // body as text, up to the matching "@@end", without building any of it
+  // (a package read before).
+  virtual uint8_t KOS_skips_body() { return 0; }
   // Whether declarations inside are its own (a variables block's belong
   // to the enclosing scope).
   virtual uint8_t KOS_is_scope() { return 1; }

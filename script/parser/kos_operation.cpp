@@ -1,5 +1,7 @@
 #include "script/parser/kos_operation.h"
 
+#include "script/parser/kos_block_classes.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
@@ -8,6 +10,7 @@
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/core/xbi_context.h"
 #include "script/core/kos_storage_frame.h"
 #include "script/parser/kos_comparison.h"
@@ -403,7 +406,9 @@ Typed_Operator typed_operator_of(KOS_Binary_Result_Function f, uint8_t *code) {
 // The node a "(" operand ")" block runs (its first subnode that is not a
 // parenthesis token), and its index; nil when `node` is no such block.
 KOS_Node *parenthesised_node(KOS_Node *node, uint32_t *index) {
-  if (!node || node->get_KOF_class() != KOS_Block::KOF_class_record()) return nullptr;
+  if (!node || (node->get_KOF_class() != KOS_Parenthesis_Block::KOF_class_record() &&
+                node->get_KOF_class() != KOS_Block::KOF_class_record()))
+    return nullptr;
   auto *block = static_cast<KOS_Block *>(node);
   if (!block->KOS_is_parenthesis) return nullptr;
   const ZQ_Class *grouping = KOS_Grouping_Token::KOF_class_record();

@@ -59,6 +59,12 @@ class Attribute_Pair : public KOS_Node {
 
 KOS_Token *keyword_token(KOS_Node_Protocol *parent, const char *p, const char *q) {
   ZQ_Ref<KOF_String> text((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(q - p)));
+  // A braces list ("{A, B}") is one value: its text without blanks.
+  if (q > p && *p == '{') {
+    text->length = 0;
+    for (const char *r = p; r < q; ++r)
+      if (*r != ' ' && *r != '\t' && *r != '\n' && *r != '\r') text->KOF_append_characters_length(r, 1);
+  }
   KOS_Token *token = KOS_Keyword::KOS_keyword_with_parent_token_class_text(parent, KOS_TC_IDENTIFIER, nullptr);
   if (!token) return nullptr;
   token->KOS_form_node_from_string(text.get());
@@ -85,8 +91,13 @@ KOS_Attribute_Block *attribute_list(KOS_Node_Protocol *parent, const std::vector
   list->KOS_parent = parent;
   list->KOS_add_subnode(grouping_token(list, "("));
   std::vector<std::vector<Scanned>> items(1);
+  // Commas inside a braces list belong to the value.
+  int32_t braces = 0;
   for (const Scanned &s : words) {
-    if (s.q - s.p == 1 && *s.p == ',') items.emplace_back();
+    const bool one = s.q - s.p == 1;
+    if (one && *s.p == '{') ++braces;
+    if (one && *s.p == '}' && braces > 0) --braces;
+    if (one && *s.p == ',' && braces == 0) items.emplace_back();
     else items.back().push_back(s);
   }
   bool first = true;

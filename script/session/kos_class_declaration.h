@@ -33,6 +33,11 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   // The current class before this one became current (restored at close).
   KOS_Node_Protocol *KOS_previous_class = nullptr;
   uint8_t KOS_is_current = 0;
+  // The index of the first body subnode (after the head).
+  uint32_t KOS_body_start = 0;
+  // The current block the class was read in (its enclosing attributed
+  // block, when there is one).
+  KOS_Node_Protocol *KOS_enclosing_block = nullptr;
 
   KOS_Class_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
   // The builder's passes: the head read (checks and registration; the
@@ -75,6 +80,26 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   KOF_Object_Array *get_KOS_compile_time_instance_methods() const { return compile_time_instance_methods; }
   KOF_Object_Array *get_KOS_class_methods() const { return KOS_class_methods; }
   int32_t get_KOS_output_position() override { return KOS_output_position; }
+
+  // Translator outputs, each with the class as the current class: the
+  // interface file; the "@interface" section (instance variables and
+  // synthesized accessor prototypes from the class's record, then the
+  // body; compile-time declarations and inline definitions after "@end");
+  // the "@implementation" section (a private class writes its interface
+  // first; compile-time definitions go before it); the HTML class page.
+  void KOS_write_interface(KOF_String *output);
+  void KOS_write_objc_header(KOF_String *output);
+  void KOS_write_objc_source(KOF_String *output);
+  void KOS_write_interface_text(KOF_String *output) override { KOS_write_interface(output); }
+  void KOS_write_source_text(KOF_String *output) override { KOS_write_objc_header(output); }
+  void KOS_write_implementation_text(KOF_String *output) override { KOS_write_objc_source(output); }
+  void KOS_write_straight_text(KOF_String *output) override;
+  void KOS_write_trace(KOF_String *output) override;
+  void KOS_write_documentation(KOF_String *output) override;
+  // The access the source output reads: the list's own, the enclosing
+  // attributed block's when the list names none, 0 (private) without a
+  // list.
+  int32_t KOS_translation_access();
   void set_KOS_output_position(int32_t value) { KOS_output_position = value; }
 
  protected:
@@ -82,6 +107,11 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
 
  private:
   KOS_Node_Protocol *own_symbol(KOS_Node_Protocol *node);
+  KOS_Documentation_Record *record_at_output(ZQ_Selector selector);
+  void write_head(KOF_String *output);
+  void write_category_group(KOF_String *output);
+  void write_body(KOF_String *output, int kind);
+  void write_header_section(KOF_String *output);
 };
 
 extern "C" void KOS_class_declaration_class_setup(uint32_t mode);

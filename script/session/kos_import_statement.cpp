@@ -257,10 +257,14 @@ uint8_t KOS_Import_Statement::KOS_import_package() {
                        KOM_SEVERITY_WARNING, attribute_block, this, selector);
     return 0;
   }
-  paths->import_states->elements[entry] = KOS_IMPORT_PARSED;
   ZQ_Ref<KOF_String> preprocessed(KOS_context->KOM_preprocess_text(text.get()));
   import_print(KOS_context, "Importing package: " + import_text(package_name) + "\n");
+  // The entry stays under way while the text is parsed: the package block
+  // the text holds registers itself then (and reads its body), and is
+  // refused only when it was read before.
   const uint8_t parsed = parse_under(preprocessed ? preprocessed.get() : text.get());
+  if (entry < paths->import_states->length && paths->import_states->elements[entry] != KOS_IMPORT_PARSED)
+    paths->import_states->elements[entry] = KOS_IMPORT_PARSED;
   if (import_threshold(KOS_context) <= KOM_SEVERITY_WARNING)
     import_print(KOS_context, "Imported package: " + import_text(package_name) +
                                   (from_interface ? " from interface file.\n" : " from primary file.\n"));

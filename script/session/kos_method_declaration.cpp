@@ -19,6 +19,7 @@
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_documentation_block.h"
+#include "script/session/kos_documentation_writer.h"
 #include "script/parser/kos_form.h"
 
 #include <cstring>
@@ -348,6 +349,7 @@ KOS_Method_Declaration *KOS_Method_Declaration::KOS_init_with_context(KOM_Contex
 }
 
 KOS_Method_Declaration::~KOS_Method_Declaration() {
+  KOS_documentation_forget_node(KOS_context, this);
   ZQ_RELEASE(KOS_arguments);
   ZQ_RELEASE(KOS_selector_name);
   ZQ_RELEASE(joined_name);

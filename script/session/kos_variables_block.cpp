@@ -15,6 +15,7 @@
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_documentation_block.h"
+#include "script/session/kos_documentation_writer.h"
 #include "script/session/kos_method_declaration.h"
 
 #include <cstring>
@@ -318,6 +319,7 @@ KOS_Variables_Block *KOS_Variables_Block::KOS_init_with_context(KOM_Context_Stat
 }
 
 KOS_Variables_Block::~KOS_Variables_Block() {
+  KOS_documentation_forget_node(KOS_context, this);
   ZQ_RELEASE(accessors);
   ZQ_RELEASE(KOS_accessor_nodes);
   ZQ_RELEASE(attribute_block);

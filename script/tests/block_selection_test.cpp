@@ -8,6 +8,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/parser/kos_block_classes.h"
+#include "script/parser/kos_token.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_pass_block.h"
 #include "script/session/kom_global.h"
@@ -56,14 +57,16 @@ TEST(BlockSelection, TheStatementAndTheScopeChooseTheClass) {
   const Case cases[] = {
       {"f", "(", 1, "KOS_Argument_List", 33},
       {"int f", "(", 2, "KOS_Parameter_List", 34},
-      {"", "(", 1, "KOS_Block", 22},
-      {"x +", "(", 1, "KOS_Block", 22},
-      {"while", "(", 1, "KOS_Block", 22},
+      {"", "(", 1, "KOS_Parenthesis_Block", 22},
+      {"x +", "(", 1, "KOS_Parenthesis_Block", 22},
+      {"while", "(", 1, "KOS_Parenthesis_Block", 22},
       {"a", "[", 1, "KOS_Subscript_Block", 29},
       {"", "[", 1, "KOS_Method_Call", 30},
       {"x =", "[", 1, "KOS_Method_Call", 30},
       {"", "{", 1, "KOS_Compound_Block", 20},
       {"x =", "{", 1, "KOS_Composite_Constant", 24},
+      {"struct p", "{", 1, "KOS_Struct_Body", 24},
+      {"union u", "{", 1, "KOS_Union_Body", 24},
       {"", "@@pass", 1, "KOS_Pass_Block", 35},
       {"", "@@content_start", 1, "KOS_Content_Block", 37},
   };
@@ -89,6 +92,32 @@ TEST(BlockSelection, TheStatementAndTheScopeChooseTheClass) {
     EXPECT_EQ(statement->KOS_subnodes->length, count + 1);
     EXPECT_EQ(block->get_KOS_pending_text(), text.get());
   }
+}
+
+// A raw text block keeps each run between blanks as one token, opens no
+// block inside, and writes nothing into interface or implementation text;
+// asked for another kind it reports and is made all the same.
+TEST(BlockSelection, RawTextBlocks) {
+  KOM_Test_Script s;
+  ASSERT_TRUE(s.compile("int a;")) << s.compiler_faults();
+  auto *root = dynamic_cast<KOS_Expression *>(s.g->root_node);
+  ZQ_Ref<KOF_String> text(zq_string("  a (b { c ] "));
+  ZQ_Ref<KOS_Block_Type> raw(KOS_Block_Type::KOS_block_of_kind_parent_text(KOS_BLOCK_KIND_RAW, root, nullptr));
+  EXPECT_EQ(raw->get_KOS_block_kind(), uint32_t(KOS_BLOCK_KIND_RAW));
+  ASSERT_TRUE(raw->KOS_form_node_from_string(text.get()));
+  ASSERT_EQ(raw->KOS_subnodes->length, 5u);
+  EXPECT_NE(dynamic_cast<KOS_Token_Variant_A *>(raw->KOS_subnodes->elements[1]), nullptr);
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  raw->KOS_write_interface_text(out.get());
+  raw->KOS_write_implementation_text(out.get());
+  EXPECT_EQ(out->length, 0u);
+  EXPECT_FALSE(raw->KOS_is_statement_part());
+  EXPECT_FALSE(raw->KOS_can_be_form_body());
+  EXPECT_EQ(s.compiler_faults().find("block_type unknown."), std::string::npos);
+
+  ZQ_Ref<KOS_Block_Type> other(KOS_Block_Type::KOS_block_of_kind_parent_text(99, root, nullptr));
+  EXPECT_EQ(other->get_KOS_block_kind(), uint32_t(KOS_BLOCK_KIND_RAW));
+  EXPECT_NE(s.compiler_faults().find("block_type unknown."), std::string::npos) << s.compiler_faults();
 }
 
 TEST(BlockSelection, ArgumentAndParameterListsSplitIntoElements) {

@@ -52,7 +52,6 @@ std::string report(const char *selector, const char *class_name) {
 
 TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
   ZQ_Ref<KOS_Import_Interface> import((new KOS_Import_Interface)->KOS_init_with_context(nullptr));
-  ZQ_Ref<KOS_Package_Interface> package((new KOS_Package_Interface)->KOS_init_with_context(nullptr));
   // The state base: the context's outputs are its class's to write.
   ZQ_Ref<KOM_Context_State> context((new KOM_Context_State)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
   ZQ_Ref<KOF_String> text(KOF_new_string("@@class (public) A : ZQ_Root @@end"));
@@ -65,8 +64,6 @@ TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
       {[&] { answer = import->KOS_import_package(); }, report("KOS_import_package", "KOS_Import_Interface")},
       {[&] { answer = import->KOS_import_content_string(text.get()); },
        report("KOS_import_content_string:", "KOS_Import_Interface")},
-      {[&] { answer = package->KOS_parse_head(text.get()); }, report("KOS_parse_head:", "KOS_Package_Interface")},
-      {[&] { answer = package->KOS_register_package(); }, report("KOS_register_package", "KOS_Package_Interface")},
       {[&] { context->KOM_translate_straight(output.get()); }, report("KOM_translate_straight:", "KOM_Context_State")},
       {[&] { context->KOM_translate_interface(output.get()); }, report("KOM_translate_interface:", "KOM_Context_State")},
       {[&] { context->KOM_translate_objc_header_to(output.get(), text.get()); },
@@ -98,8 +95,10 @@ TEST(TranslatorInterfaces, ImplementationsAreReachedThroughThemAndByName) {
   EXPECT_EQ(import->imported, "int shared;;package;");
   for (const char *name : {"KOS_import_package", "KOS_import_content_string:"})
     EXPECT_TRUE(through->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
-  ZQ_Ref<KOS_Package_Interface> package((new KOS_Package_Interface)->KOS_init_with_context(nullptr));
-  for (const char *name : {"KOS_parse_head:", "KOS_register_package"})
+  // The package's head reading and outputs are sendable by name.
+  ZQ_Ref<KOS_Package> package((new KOS_Package)->KOS_init_with_context(nullptr));
+  for (const char *name : {"KOS_parse_head:", "KOS_write_interface:", "KOS_write_objc_header:", "KOS_write_objc_source:",
+                           "KOS_declare", "get_KOS_package_name"})
     EXPECT_TRUE(package->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 
   ZQ_Ref<Context_Double> context(

@@ -2,6 +2,7 @@
 
 #include "script/parser/internal/kos_operator_reducer.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_pass_block.h"
 
 #include "foundation/collections/kof_object_array.h"
@@ -156,6 +157,11 @@ class Builder {
         KOS_first_parsable_character(p, end_, nullptr);
         return unclosed(opening_text(frames_[1]));
       }
+      if (skip_depth_ && !skipped_token_closes(p, q, token_class)) {
+        // The body of a block that skips it: passed over as text.
+        p = q;
+        continue;
+      }
       resume_ = nullptr;
       if (!take(p, q, kind, token_class)) return false;
       p = resume_ ? resume_ : q;
@@ -174,6 +180,34 @@ class Builder {
   const char *end_;
   const char *resume_ = nullptr;  // where scanning goes on after a token that read ahead
   size_t awaiting_total_ = 0;     // waiting forms of all frames
+  // Nesting of directive blocks in a body being passed over (0: none).
+  uint32_t skip_depth_ = 0;
+  uint32_t skip_raw_depth_ = 0;  // the depth of the raw text block being passed over (0: none)
+
+  static bool opens_directive_block(const char *p, const char *q) {
+    static const char *const k_openers[] = {"@@package", "@@class",           "@@variables", "@@attributed",
+                                            "@@pass",    "@@content_start", "@@documentation"};
+    for (const char *word : k_openers)
+      if (is_word(p, q, word)) return true;
+    return false;
+  }
+
+  // Counts a token of a skipped body; YES for the "@@end" that closes the
+  // skipping block (it is then taken as usual).
+  bool skipped_token_closes(const char *p, const char *q, uint32_t token_class) {
+    if (token_class != KOS_TC_DIRECTIVE_WORD) return false;
+    // Inside raw text ("@@pass", "@@documentation") only its "@@end" counts.
+    if (!skip_raw_depth_ && opens_directive_block(p, q)) {
+      ++skip_depth_;
+      if (is_word(p, q, "@@pass") || is_word(p, q, "@@documentation")) skip_raw_depth_ = skip_depth_;
+      return false;
+    }
+    if (is_word(p, q, "@@end") || (!skip_raw_depth_ && is_word(p, q, "@@content_end"))) {
+      if (skip_raw_depth_ == skip_depth_) skip_raw_depth_ = 0;
+      return --skip_depth_ == 0;
+    }
+    return false;
+  }
   std::vector<Frame> frames_;
 
   // The innermost directive block being built, else the context's current
@@ -251,18 +285,32 @@ class Builder {
       if (directive_word && is_word(p, q, "@@content_end") && dynamic_cast<KOS_Content_Block *>(block))
         return close_directive(token);
       if (!block->KOS_head_done) {
-        if (directive_word && is_word(p, q, "@@class")) return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
+        // A package's head is complete before its body (a class among it)
+        // is read: the head decides whether the body is read at all.
+        if (directive_word && is_word(p, q, "@@class") && block->KOS_block_kind != KOS_BLOCK_KIND_PACKAGE)
+          return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
         if (block->KOS_head_wants_token(token)) {
           frame.container->KOS_add_subnode(token);
           return true;
         }
         block->KOS_head_done = 1;
         block->KOS_head_complete();
+        if (block->KOS_skips_body()) {
+          // This token is the body's first: nothing of the body is built.
+          skip_depth_ = 1;
+          skipped_token_closes(p, q, token_class);
+          token->KOF_release();
+          return true;
+        }
       }
     }
     if (directive_word && is_word(p, q, "@@class")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
       return open(FRAME_DIRECTIVE, token, "KOS_Class_Declaration");
+    }
+    if (directive_word && is_word(p, q, "@@package")) {
+      if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
+      return open(FRAME_DIRECTIVE, token, "KOS_Package");
     }
     if (directive_word && is_word(p, q, "@@variables")) {
       if (!end_statement(frame, nullptr)) return token->KOF_release(), false;
@@ -310,9 +358,11 @@ class Builder {
     if (token_class == KOS_TC_GROUPING && single && c == '{') {
       KOS_Node *head = frame.pending.empty() ? nullptr : first_content(frame.pending);
       auto *word = dynamic_cast<KOS_Token *>(head);
-      const bool members = word && (word->KOS_token_equals_bytes_length("struct", 6) ||
-                                    word->KOS_token_equals_bytes_length("union", 5));
-      return open(FRAME_BRACE, token, nullptr, false, members);
+      const bool is_struct = word && word->KOS_token_equals_bytes_length("struct", 6);
+      const bool members = is_struct || (word && word->KOS_token_equals_bytes_length("union", 5));
+      // A member list is a structure or union body.
+      return open(FRAME_BRACE, token, members ? (is_struct ? "KOS_Struct_Body" : "KOS_Union_Body") : nullptr, false,
+                  members);
     }
     if (token_class == KOS_TC_GROUPING && single && c == ')') {
       if (frame.kind != FRAME_PARENTHESIS) return token->KOF_release(), unclosed(")");
@@ -366,11 +416,13 @@ class Builder {
                          ZQ_SEL("KOS_form_node_from_string:"));
       return false;
     }
-    KOS_Block *block = kind == FRAME_DIRECTIVE ? new_directive_block(directive_class)
+    KOS_Block *block = kind == FRAME_DIRECTIVE || (kind == FRAME_BRACE && members && directive_class)
+                           ? new_directive_block(directive_class)
                        : kind == FRAME_BRACKET    ? new KOS_Method_Call
                        : kind == FRAME_COMPOSITE  ? new KOS_Composite_Constant
                        : for_header               ? new KOS_For_Statement
                        : kind == FRAME_BRACE && !members ? new KOS_Compound_Block
+                       : kind == FRAME_PARENTHESIS        ? new KOS_Parenthesis_Block
                                                   : new KOS_Block;
     block->KOS_init_with_parent(frames_.back().container);
     if (auto *scope = dynamic_cast<KOS_Directive_Block *>(block))
@@ -950,19 +1002,20 @@ class Builder {
   // after a head it is the body of a form.
   bool place_block(KOS_Block *block, uint32_t height) {
     Frame &outer = frames_.back();
-    if (outer.kind == FRAME_DIRECTIVE || outer.pending.empty()) {
-      block->KOS_parent = outer.container;
-      if (height > outer.height) outer.height = height;
-      return deliver(outer, block);
-    }
-    // A method header before a brace block: the method definition.
-    if (auto *header = dynamic_cast<KOS_Statement *>(outer.pending.front().node);
+    // A method header before a brace block: the method definition (also
+    // in a class body).
+    if (auto *header = outer.pending.empty() ? nullptr : dynamic_cast<KOS_Statement *>(outer.pending.front().node);
         header && outer.pending.size() == 1 && header->KOS_reads_own_text()) {
       outer.pending.clear();
       KOS_Form *form = KOS_Form::KOS_form_for_kind_prefix_body(KOS_FORM_METHOD_DECLARATION, header, block,
                                                                outer.container);
       if (height + 1 > outer.height) outer.height = height + 1;
       return deliver(outer, form);
+    }
+    if (outer.pending.empty()) {
+      block->KOS_parent = outer.container;
+      if (height > outer.height) outer.height = height;
+      return deliver(outer, block);
     }
     // A head before a brace block: the form of the two stands as one
     // statement (control forms, definitions).

@@ -6,6 +6,7 @@
 #include "script/core/rtk_type.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_assignment.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_comparison.h"
 #include "script/parser/kos_control_form.h"
 #include "script/parser/kos_expression.h"
@@ -678,7 +679,9 @@ class KOS_Typed_Program_Builder {
   // was found in; the node itself when it is not a parenthesis block.
   KOS_Node *through_parentheses(KOS_Node *node) {
     for (int depth = 0; node && depth < 64; ++depth) {
-      if (node->get_KOF_class() != KOS_Block::KOF_class_record()) return node;
+      if (node->get_KOF_class() != KOS_Parenthesis_Block::KOF_class_record() &&
+          node->get_KOF_class() != KOS_Block::KOF_class_record())
+        return node;
       auto *block = static_cast<KOS_Block *>(node);
       if (!block->KOS_is_parenthesis) return nullptr;
       KOS_Node *inner = block->KOS_inner_node();
