@@ -283,6 +283,10 @@ void RP_Scatter3D_Data::RP_read_points_from_text_into_mode(KOF_String *text, KOG
   }
 }
 
+void RP_Scatter3D_Data::RP_parse_scatter3d_text_into_mode(KOF_String *text, ZQ_Root *data, uint32_t mode) {
+  if (auto *points = dynamic_cast<KOG_Point3D_Array *>(data)) RP_read_points_from_text_into_mode(text, points, mode);
+}
+
 void RP_Scatter3D_Data::HK_write_data_text(KOF_String *text) {
   RP_Scatter3D_Source *source = scatter_source_of(graphic);
   if (source) RP_write_points_to_text_mode(source->points, text, text_mode);

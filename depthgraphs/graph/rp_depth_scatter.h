@@ -122,6 +122,9 @@ class RP_Scatter3D_Data : public HK_Point_Data_Text {
   // stops at the first token that is not a number, and an incomplete
   // triple is dropped.
   static void RP_read_points_from_text_into_mode(KOF_String *text, KOG_Point3D_Array *points, uint32_t mode);
+  // The page-view parsers' entry: the same reading into the 3-D scatter
+  // data they hold (a 3-D point array; anything else is left alone).
+  static void RP_parse_scatter3d_text_into_mode(KOF_String *text, ZQ_Root *data, uint32_t mode);
 
   void HK_write_data_text(KOF_String *text) override;
   void HK_read_data_text(KOF_String *text) override;
