@@ -604,3 +604,4 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
   ASSERT_EQ(copy->unstacked_points->count, 2u);
   EXPECT_EQ(copy->unstacked_points->elements[1].y, 8);
 }
+
