@@ -656,7 +656,8 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // 507: the stroke-only line attributes record joined the list (a strict
   // decoder makes it by name), and so did the date and y-logarithmic
   // mapping, so that the multiple-coordinate graph's template can make it.
-  EXPECT_EQ(KOT_decodable_class_name_count, 507u);
+  // 509: the 3-D data operation and the 3-D data script part.
+  EXPECT_EQ(KOT_decodable_class_name_count, 509u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");
