@@ -19,6 +19,7 @@
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_seams.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
@@ -646,4 +647,16 @@ TEST(Scatter3DLaterClasses, AListedScatterRefreshesItsListingAndTheBaseReports) 
   EXPECT_NE(reports.find("HK_update_listing"), std::string::npos) << reports;
   EXPECT_NE(reports.find("HK_row_value:"), std::string::npos) << reports;
   EXPECT_NE(reports.find("init_HK_with_master:"), std::string::npos) << reports;
+}
+
+TEST(Scatter3DKind, TheDescriptorAndRecordNameTheKind) {
+  HK_Kind_Descriptor *d = RP_Scatter3D_Edit::HK_kind_descriptor();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->HK_title_at(0)->KOF_utf8_value(), "3D Scatter");
+  EXPECT_EQ(d->HK_identifier_at(0)->KOF_utf8_value(), "RPD_Scatter");
+  EXPECT_EQ(KOF_text(d->get_HK_help_page_path()), "Data3DGraphics/Scatter/index.html");
+  EXPECT_EQ(RP_Scatter3D_Edit::HK_kind_descriptor(), d);
+  HK_Class_Information *record = RP_Scatter3D::HK_class_information();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record, RP_Scatter3D::HK_class_information());
 }
