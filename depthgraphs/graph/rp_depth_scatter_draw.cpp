@@ -252,7 +252,14 @@ void RP_Scatter3D_Draw::HK_draw_in_context(ZQ_Root *context) {
   const uint32_t status = source->bounds_status;
   if (status != RP_BOUNDS_ALL_FINITE && status != RP_BOUNDS_SOME_FINITE) return;
   if (c->is_printing && !does_print) return;
-  if (!c->KOT_graphic_is_visible(m)) return;
+  // Visibility by the graphic rectangle (in view coordinates), as the
+  // engine's kinds test it.
+  if (m->bounds_part) {
+    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
+    if (!c->KOT_rect_is_visible(KOT_Float_Box{{float(g.minimum.x), float(g.minimum.y)},
+                                              {float(g.maximum.x), float(g.maximum.y)}}))
+      return;
+  }
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
   if (!view_points || view_points->count == 0) return;
   if (attributes && attributes->stroke_mode != 0) {
