@@ -9,11 +9,13 @@
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_later_classes.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
+#include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -659,4 +661,57 @@ TEST(Scatter3DKind, TheDescriptorAndRecordNameTheKind) {
   HK_Class_Information *record = RP_Scatter3D::HK_class_information();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record, RP_Scatter3D::HK_class_information());
+}
+
+TEST(Scatter3DDraw, LabelTextsByKind) {
+  Scatter_Scene s;
+  KOT_Graphic_Master *g = s.new_scatter();
+  s3_set_points(g, {{1, 2.5, -3}, {4, 5, 6}});
+  RP_Scatter3D_Point_Tags *tags = s3_draw_of(g)->point_tags;
+  ASSERT_NE(tags->label_graphic, nullptr);
+  auto *label = static_cast<HK_Label_Source *>(tags->label_graphic->source_part);
+  auto *values = static_cast<KOF_Double_Array *>((new KOF_Double_Array)->KOF_init());
+  values->KOF_double_array_append_element(NAN);
+  tags->set_HK_tag_values(values);  // taken over
+  tags->set_HK_tag_label_prefix(KOF_new_string("<"));
+  tags->set_HK_tag_label_suffix(KOF_new_string(">"));
+  const struct {
+    uint32_t kind, index;
+    const char *text;
+  } cases[] = {{RP_LABEL_NUMBER, 1, "<2>"}, {RP_LABEL_X, 0, "<1>"},        {RP_LABEL_Y, 0, "<2.5>"},
+               {RP_LABEL_Z, 0, "<-3>"},     {RP_LABEL_XYZ, 0, "<1, 2.5, -3>"}, {RP_LABEL_AFFIXES, 0, "<>"},
+               {RP_LABEL_VALUE, 0, "<>"},   {RP_LABEL_VALUE, 1, " "},       {RP_LABEL_TEXT, 0, " "}};
+  for (const auto &c : cases) {
+    tags->label_type = c.kind;
+    EXPECT_TRUE(tags->RP_build_label_text(c.index));
+    EXPECT_EQ(label->get_HK_text()->KOF_utf8_value(), c.text) << "kind " << c.kind;
+  }
+  tags->label_type = 42;
+  EXPECT_FALSE(tags->RP_build_label_text(0));
+  EXPECT_EQ(label->get_HK_text()->KOF_utf8_value(), " ");
+  // Labels are measured; none are drawn in a depth-effect pass.
+  tags->label_type = RP_LABEL_XYZ;
+  tags->HK_update_label_size();
+  EXPECT_GT(tags->label_size.x, 0);
+  ZQ_Ref<Scatter_Recorder> c(static_cast<Scatter_Recorder *>((new Scatter_Recorder)->KOF_init()));
+  c->culling = 0;
+  c->builds_image_caches = 0;
+  tags->draws_markers = 0;
+  c->depth_pass = 0;
+  tags->HK_draw_tags_in_context(c.get());
+  EXPECT_EQ(c->get_HK_recorded_calls()->length, 0u);
+  c->depth_pass = -1;
+  tags->HK_draw_tags_in_context(c.get());
+  EXPECT_GT(c->get_HK_recorded_calls()->length, 0u);
+}
+
+TEST(Scatter3DKind, TheSamplePageHoldsAScatter) {
+  Scatter_Scene s;
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(RP_fill_sample_perspective_page(s.root.get()));
+  ASSERT_NE(graph, nullptr);
+  KOT_Graphic_Master *scatter = s3_first_scatter(graph);
+  ASSERT_NE(scatter, nullptr);
+  EXPECT_EQ(s3_source_of(scatter)->points->count, 192u);
+  EXPECT_EQ(s3_draw_of(scatter)->color_mode, RP_COLOR_HEIGHT);
+  EXPECT_NE(s3_draw_of(scatter)->attributes->stroke_mode, 0u);
 }
