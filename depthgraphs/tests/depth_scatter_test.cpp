@@ -715,3 +715,46 @@ TEST(Scatter3DKind, TheSamplePageHoldsAScatter) {
   EXPECT_EQ(s3_draw_of(scatter)->color_mode, RP_COLOR_HEIGHT);
   EXPECT_NE(s3_draw_of(scatter)->attributes->stroke_mode, 0u);
 }
+
+TEST(Scatter3DStacking, EachNeighbourIsRecomputedOnce) {
+  Scatter_Scene s;
+  KOT_Graphic_Master *g[3];
+  RP_Data_Operation3D *op[3];
+  for (int i = 0; i < 3; ++i) {
+    g[i] = s.new_scatter();
+    s3_set_points(g[i], {{1, 1, 1}});
+  }
+  for (int i = 0; i < 3; ++i) {
+    op[i] = (new RP_Data_Operation3D)->HK_init_with_graphic(g[i]);
+    s3_source_of(g[i])->set_HK_data_operation(op[i]);
+    op[i]->RP_find_neighbours();
+  }
+  op[1]->set_RP_y_operation(RP_STACK_ON_PREVIOUS);
+  op[2]->set_RP_y_operation(RP_STACK_ON_PREVIOUS);
+  ZQ_Ref<Counting_Listing> first(static_cast<Counting_Listing *>((new Counting_Listing)->KOF_init()));
+  ZQ_Ref<Counting_Listing> last(static_cast<Counting_Listing *>((new Counting_Listing)->KOF_init()));
+  g[0]->source_part->set_KOT_arranger(first.get());
+  g[2]->source_part->set_KOT_arranger(last.get());
+  g[1]->source_part->HK_update_geometry();
+  EXPECT_EQ(first->updates, 1);
+  EXPECT_EQ(last->updates, 1);
+  g[0]->source_part->set_KOT_arranger(nullptr);
+  g[2]->source_part->set_KOT_arranger(nullptr);
+}
+
+TEST(Scatter3DKind, ThePaintColourFollowsWhatIsDrawn) {
+  Scatter_Scene s;
+  KOT_Graphic_Master *g = s.new_scatter();
+  auto *edit = static_cast<RP_Scatter3D_Edit *>(g->edit_part);
+  RP_Scatter3D_Draw *d = s3_draw_of(g);
+  auto *marker_draw = static_cast<HK_Graphic_Draw *>(d->point_tags->marker_graphic->draw_part);
+  EXPECT_EQ(edit->HK_paint_color(), marker_draw->attributes->fill_color);
+  d->attributes->stroke_mode = 2;
+  EXPECT_EQ(edit->HK_paint_color(), d->attributes->stroke_color);
+  d->attributes->stroke_mode = 0;
+  d->point_tags->draws_markers = 0;
+  EXPECT_EQ(edit->HK_paint_color(), d->point_tags->label_color);
+  d->point_tags->draws_labels = 0;
+  EXPECT_EQ(edit->HK_paint_color(), nullptr);
+  EXPECT_EQ(edit->get_HK_edit_points(), d->path_points);
+}
