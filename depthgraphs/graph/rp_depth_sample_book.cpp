@@ -4,6 +4,7 @@
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_graph_template.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
+#include "depthgraphs/graph/rp_depth_scatter.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -60,6 +61,31 @@ void sample_depth_fonts(RP_Perspective_Graph *graph) {
     source->set_HK_font(cover->KOT_font_named_utf8_size("Helvetica", 18));
 }
 
+// A 3-D scatter of the example sphere in the data layer, its line drawn,
+// its markers coloured by height.
+void sample_depth_scatter(RP_Perspective_Graph *graph) {
+  KOT_Graphic_Master *layer = graph->data_foreground_layer;
+  if (!layer) return;
+  graph->draw_part->HK_pull_source_data();
+  ZQ_Ref<KOT_Graphic_Master> scatter(static_cast<KOT_Graphic_Master *>(
+      RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(RP_Scatter3D::KOF_class_record(), 0, layer)));
+  auto *draw = scatter ? dynamic_cast<RP_Scatter3D_Draw *>(scatter->draw_part) : nullptr;
+  if (!draw) return;
+  if (scatter->edit_part) {
+    scatter->edit_part->is_being_edited = 0;
+    scatter->edit_part->is_selected = 0;
+    scatter->edit_part->does_draw_through_edit_part = 0;
+  }
+  if (draw->attributes) draw->attributes->stroke_mode = 2;
+  draw->set_RP_color_mode(RP_COLOR_HEIGHT);
+  scatter->source_part->HK_update_geometry();
+  draw->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  // The layer takes over the creation reference.
+  index->HK_register_graphic(scatter.take());
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+}
+
 }  // namespace
 
 KOT_Graphic_Master *RP_fill_sample_perspective_page(KOT_Graphic_Master *layer) {
@@ -85,6 +111,7 @@ KOT_Graphic_Master *RP_fill_sample_perspective_page(KOT_Graphic_Master *layer) {
     graph_template->RP_apply_limits_increments(KOG_Box3D{{0, 0, 0}, {10, 10, 10}}, KOG_Point3D{2, 2, 2});
   }
   sample_depth_fonts(graph);
+  sample_depth_scatter(graph);
   graph->draw_part->HK_pull_source_data();
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   // The layer takes over the creation reference.

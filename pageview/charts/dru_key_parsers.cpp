@@ -516,7 +516,7 @@ void DRU_Scatter3D_Data_Parser::DRU_parse_scatter3d_data_into(ZQ_Root *data) {
 
 void DRU_Scatter3D_Data_Parser::DRU_parse_scatter3d_text_into(KOF_String *text, ZQ_Root *data) {
   if (!text || !data) return;
-  if (!send_coder("RP_Scatter3D_Data", "RP_read_text_into_data:mode:", text, data))
+  if (!send_coder("RP_Scatter3D_Data", "RP_parse_scatter3d_text:into:mode:", text, data))
     report_absent_coder(&coder_reported, this, "DRU_parse_scatter3d_text:into:", "RP_Scatter3D_Data");
 }
 

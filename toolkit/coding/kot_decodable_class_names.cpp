@@ -460,6 +460,8 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("KOT_View_Master"),
     ZQ_NAME("QuorvelCodeTableData"),
     ZQ_NAME("RPE_Data3D_Column_Editor"),
+    ZQ_NAME("RP_Data3D_Script_Part"),
+    ZQ_NAME("RP_Data_Operation3D"),
     ZQ_NAME("RP_Perspective_Graph"),
     ZQ_NAME("RP_Perspective_Graph_Container"),
     ZQ_NAME("RP_Perspective_Graph_Draw"),

@@ -656,8 +656,9 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // 507: the stroke-only line attributes record joined the list (a strict
   // decoder makes it by name), and so did the date and y-logarithmic
   // mapping, so that the multiple-coordinate graph's template can make it.
-  // 508: the Bezier data text.
-  EXPECT_EQ(KOT_decodable_class_name_count, 508u);
+  // 508: the Bezier data text; 510: the 3-D data operation and the 3-D
+  // data script part.
+  EXPECT_EQ(KOT_decodable_class_name_count, 510u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");
