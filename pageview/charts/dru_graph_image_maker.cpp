@@ -257,16 +257,14 @@ void DRU_Graph_Image_Maker::DRU_load_color_table_index(KOF_String *name, uint32_
 }
 
 KOF_Object_Array *DRU_Graph_Image_Maker::colors_of_book(KOF_String *path) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(KOF_text(path).c_str());
-  ZQ_Ref<KOT_Document> opened(
-      KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
-  auto *document = dynamic_cast<HK_Graphic_Document *>(opened.get());
-  if (!document) return nullptr;
-  if (!document->get_HK_page_view()) document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
-  HK_Graphic_View *page = document->get_HK_page_view();
-  KOT_View_Master *master = page ? page->get_KOT_view_master() : nullptr;
-  auto *root = master ? dynamic_cast<HK_Graphic_List_Holder_Interface *>(master->get_KOT_root_layer()) : nullptr;
+  // Opened as the templates are: a graphic document under the view host's
+  // controls holder, mode 1; its page widget's root layer is the page's
+  // drawing layer.
+  DRU_View_Host *host = get_DRU_view_host();
+  ZQ_Ref<HK_Graphic_View_Master> master(
+      DRU_open_book_view_with_facility(path, host ? static_cast<ZQ_Root *>(host->get_DRU_controls_holder()) : nullptr));
+  if (!master) return nullptr;
+  auto *root = dynamic_cast<HK_Graphic_List_Holder_Interface *>(master->get_KOT_root_layer());
   HK_Graphic_List *graphics = root ? root->get_HK_graphic_list() : nullptr;
   KOF_Object_Array *colors = (new KOF_Object_Array)->KOF_init();
   if (!graphics || graphics->get_HK_graphic_count() == 0) return colors;
