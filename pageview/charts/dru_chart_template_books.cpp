@@ -7,8 +7,10 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -139,6 +141,19 @@ void books_add_prototype(HK_Graph *graph, Series_Style style) {
   index->HK_register_graphic(prototype);  // the layer's list takes the new graphic
 }
 
+// The axis titles are the request's: none until it gives them.
+void books_clear_axis_titles(HK_Graph_Template *graph_template) {
+  ZQ_Ref<KOF_Widestring> none((new KOF_Widestring)->KOF_init_from_utf8(""));
+  if (auto *single = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph_template)) {
+    single->set_HK_x_axis_title(none.get());
+    single->set_HK_y_axis_title(none.get());
+  } else if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template)) {
+    multiple->HK_set_x_axis_title_at(none.get(), 0);
+    multiple->HK_set_y_axis_title_at(none.get(), 0);
+    multiple->HK_set_y_axis_title_at(none.get(), 1);
+  }
+}
+
 KOT_Graphic_Master *books_make_graph(uint32_t type, KOT_Graphic_Master *layer) {
   if (type == DRU_TWO_AXIS_GRAPH_TYPE) {
     ZQ_Ref<HK_Multiple_Coordinate_Graph_Assembler> assembler((new HK_Multiple_Coordinate_Graph_Assembler)->KOF_init());
@@ -182,7 +197,10 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
   books_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(graph));
   graph->source_part->HK_set_frame(k_template_graph_frame);
   if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
-  if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) graph_template->HK_show_title();
+  if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
+    graph_template->HK_show_title();
+    books_clear_axis_titles(graph_template);
+  }
   books_add_prototype(graph, style);
   graph->draw_part->HK_pull_source_data();
   books_name(graph, "DRU_graph");

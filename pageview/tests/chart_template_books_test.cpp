@@ -1,7 +1,8 @@
 // The chart makers' installed books, written by the library's own writer
 // into a configuration folder: every line, area and scatter book of every
 // graph type loads with its graph named "DRU_graph" and draws the request's
-// series (from the book's prototype where it holds one), the colour tables
+// series (from the book's prototype where it holds one; in the two-axis
+// books the second axis's series through the second coordinate), the colour tables
 // read back as the ten colours of the table, and the attributes
 // definitions decode as the makers' records.
 #include "dru_test_support.h"
@@ -109,6 +110,16 @@ TEST_F(Books_Test, EveryBookOfEveryGraphTypeLoadsItsGraphAndDrawsTheSeries) {
       ASSERT_NE(list, nullptr);
       ASSERT_EQ(list->get_HK_graphic_count(), two_axis ? 2u : 1u);
       auto *series = static_cast<KOT_Graphic_Master *>(list->get_HK_graphic_array()->elements[0]);
+      if (two_axis) {
+        // The second-axis series (drawn first) maps through the second
+        // coordinate, the first-axis one through the first.
+        auto *y1 = static_cast<KOT_Graphic_Master *>(list->get_HK_graphic_array()->elements[1]);
+        auto *y2_draw = dynamic_cast<HK_Graphic_Draw *>(series->draw_part);
+        auto *y1_draw = dynamic_cast<HK_Graphic_Draw *>(y1->draw_part);
+        ASSERT_TRUE(y1_draw && y2_draw);
+        EXPECT_NE(y2_draw->coordinate_mapping, nullptr);
+        EXPECT_NE(y2_draw->coordinate_mapping, y1_draw->coordinate_mapping);
+      }
       auto *source = dynamic_cast<HK_Polygon_Source *>(series->source_part);
       ASSERT_NE(source, nullptr);
       EXPECT_EQ(source->get_HK_points()->count, two_axis ? 2u : 3u);
