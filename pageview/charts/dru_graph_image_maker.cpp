@@ -1,6 +1,12 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 
 #include "engine/documents/hk_graphic_document.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "engine/graphs/hk_graph_edit.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
@@ -113,6 +119,7 @@ DRU_Graph_Image_Maker::~DRU_Graph_Image_Maker() {
   ZQ_RELEASE(graph_type_names);
   ZQ_RELEASE(color_table_names);
   ZQ_RELEASE(attribute_qualifier);
+  ZQ_RELEASE(null_event_qualifier);
 }
 
 void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
@@ -121,6 +128,47 @@ void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
   if (qualifier) qualifier->KOF_retain();
   ZQ_RELEASE(attribute_qualifier);
   attribute_qualifier = qualifier;
+}
+
+namespace {
+
+// A one-object operation sent by name to a receiver whose class may be
+// built elsewhere; nothing happens when it does not answer it.
+void send_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object) {
+  if (!receiver) return;
+  const ZQ_Method_Entry *entry = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
+  if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return;
+  void *arguments[] = {&object};
+  entry->invoke(receiver, arguments, nullptr);
+}
+
+}  // namespace
+
+void DRU_Graph_Image_Maker::set_DRU_event_qualifier(ZQ_Root *qualifier) {
+  event_qualifier = qualifier;
+  if (!qualifier) return;
+  send_with_object(qualifier, "QC_associate_with_image_maker:", this);
+  if (!null_event_qualifier) null_event_qualifier = (new DRU_Null_Event_Qualifier)->KOF_init();
+  auto *shown = dynamic_cast<HK_Graph *>(graph);
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  if (!foreground || !page) return;
+  ZQ_Root *selectors = nullptr;
+  if (KOT_send_for(qualifier, "get_QC_selector_manager", '@', &selectors))
+    page->set_KOT_selector_manager(dynamic_cast<KOT_Selector_Manager *>(selectors));
+  // The layer holding the graph records the foreground layer as its
+  // active one, and the foreground layer the graph as its enclosing graph.
+  KOT_Graphic_Master *owner = shown->get_KOT_owner_graphic();
+  if (auto *owner_edit = owner ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr)
+    owner_edit->set_HK_active_layer(foreground);
+  if (auto *page_layer = dynamic_cast<HK_Page_Layer *>(page)) page_layer->set_HK_root_layer(foreground);
+  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(foreground->edit_part)) {
+    layer_edit->set_HK_enclosing_graph(shown);
+    layer_edit->set_HK_event_qualifier(qualifier);
+    layer_edit->set_HK_interaction_mode(0);
+  }
+  if (auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(shown->edit_part))
+    graph_edit->set_HK_event_qualifier(null_event_qualifier);
 }
 
 // Makers are made by the request with this initialiser alone (KOF_init
