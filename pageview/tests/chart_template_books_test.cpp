@@ -4,7 +4,8 @@
 // series (from the book's prototype where it holds one; in the two-axis
 // books the second axis's series through the second coordinate), the colour tables
 // read back as the ten colours of the table, and the attributes
-// definitions decode as the makers' records.
+// definitions decode as the makers' records. In process, updates of one
+// graph type keep the loaded book; another type loads its own.
 #include "dru_test_support.h"
 
 #include "engine/graphs/hk_graph.h"
@@ -140,6 +141,42 @@ TEST_F(Books_Test, EveryBookOfEveryGraphTypeLoadsItsGraphAndDrawsTheSeries) {
       }
     }
   }
+}
+
+TEST_F(Books_Test, InProcessUpdatesOfOneGraphTypeLoadTheTemplateOnce) {
+  ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+  ZQ_Ref<DRU_Line_Graph_Variant_Maker> maker(new_maker<DRU_Line_Graph_Variant_Maker>(request.get()));
+  // In process the request is never ended: only the series are dropped.
+  serve(request.get(), maker.get(), "data_1=1%201%202%204", 0);
+  maker->DRU_finish_render();
+  ZQ_Root *view = maker->get_DRU_view();
+  KOT_Graphic_Master *graph = maker->get_DRU_graph();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(graph, nullptr);
+  const std::string second = serve(request.get(), maker.get(), "data_1=1%203%202%201%203%202", 0);
+  maker->DRU_finish_render();
+  EXPECT_EQ(maker->get_DRU_view(), view);
+  EXPECT_EQ(maker->get_DRU_graph(), graph);
+  HK_Graphic_List *list = series_of(maker.get());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->get_HK_graphic_count(), 1u);
+  auto *source = dynamic_cast<HK_Polygon_Source *>(
+      static_cast<KOT_Graphic_Master *>(list->get_HK_graphic_array()->elements[0])->source_part);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->get_HK_points()->count, 3u);
+  // Another graph type loads its own book.
+  serve(request.get(), maker.get(), "data_1=1%201%202%204", 1);
+  maker->DRU_finish_render();
+  EXPECT_NE(maker->get_DRU_view(), view);
+  EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), "DRUT_Y_Log_Line_Graph");
+  // Over a socket every request ends, and the next loads the book anew.
+  maker->DRU_end_request();
+  EXPECT_EQ(maker->get_DRU_view(), nullptr);
+  EXPECT_EQ(maker->get_DRU_graph(), nullptr);
+  const std::string anew = serve(request.get(), maker.get(), "data_1=1%201%202%204", 1);
+  EXPECT_NE(maker->get_DRU_view(), nullptr);
+  EXPECT_NE(dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph()), nullptr);
+  EXPECT_EQ(anew.find("DRU_graph not found."), std::string::npos) << anew;
 }
 
 TEST_F(Books_Test, ColourTablesReadBackAsTheTenColours) {
