@@ -1,7 +1,8 @@
 // Makes the program's installation data under the resources root given
 // (the build runs it into the program's resources): the default server
 // preferences in the program's bundle, the default desktop book and the
-// graph and panel template books and the table parts book in the engine's.
+// graph and panel template books and the table parts book in the engine's,
+// and the chart makers' template books in the page-view library's.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,10 @@
 #include "engine/panels/hk_panel_template_books.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_chart_template_books.h"
+#include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/core/dru_image_maker.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -52,6 +57,15 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> panel_folder(KOF_new_string(panels.c_str()));
   if (!HK_write_panel_template_books(panel_folder.get())) {
     fprintf(stderr, "cannot write the panel templates in %s\n", panels.c_str());
+    return 1;
+  }
+  // The chart makers' template books, colour tables and attributes, in the
+  // page-view library's bundle.
+  const std::string charts = root + "/" + KOT_bundle_name_of_class(DRU_Line_Graph_Maker::KOF_class_record()) +
+                             "/Resources/" + DRU_TEMPLATES_SUBFOLDER;
+  ZQ_Ref<KOF_String> charts_folder(KOF_new_string(charts.c_str()));
+  if (!DRU_write_chart_template_books(charts_folder.get())) {
+    fprintf(stderr, "cannot write the chart templates in %s\n", charts.c_str());
     return 1;
   }
   return 0;

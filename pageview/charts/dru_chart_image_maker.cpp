@@ -180,6 +180,11 @@ void DRU_Chart_Image_Maker::DRU_end_request() {
   DRU_Image_Maker::DRU_end_request();
 }
 
+void DRU_Chart_Image_Maker::set_DRU_event_qualifier(ZQ_Root *qualifier) {
+  event_qualifier = qualifier;
+  if (auto *graph_maker = dynamic_cast<DRU_Graph_Image_Maker *>(sub_maker)) graph_maker->set_DRU_event_qualifier(qualifier);
+}
+
 void DRU_Chart_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
   if (qualifier) qualifier->KOF_retain();
   ZQ_RELEASE(attribute_qualifier);

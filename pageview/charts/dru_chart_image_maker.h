@@ -38,6 +38,7 @@ class DRU_Chart_Image_Maker : public DRU_Image_Maker {
   KOF_String *chart_keys[3] = {};
   // Kept for the sub-makers (retained).
   ZQ_Root *attribute_qualifier = nullptr;
+  ZQ_Root *event_qualifier = nullptr;  // not owned
   // Chart types whose missing class was reported.
   uint32_t reported_types = 0;
 
@@ -58,6 +59,9 @@ class DRU_Chart_Image_Maker : public DRU_Image_Maker {
   void DRU_end_request() override;
   void set_DRU_attribute_qualifier(ZQ_Root *qualifier);
   ZQ_Root *get_DRU_attribute_qualifier() const { return attribute_qualifier; }
+  // Kept (not owned) and passed on to the current sub-maker.
+  void set_DRU_event_qualifier(ZQ_Root *qualifier);
+  ZQ_Root *get_DRU_event_qualifier() const { return event_qualifier; }
 
   uint32_t get_DRU_chart_type() const { return chart_type; }
   void set_DRU_chart_type(uint32_t value) { chart_type = value; }

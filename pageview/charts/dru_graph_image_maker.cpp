@@ -1,6 +1,12 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 
 #include "engine/documents/hk_graphic_document.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "engine/graphs/hk_graph_edit.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
@@ -113,6 +119,7 @@ DRU_Graph_Image_Maker::~DRU_Graph_Image_Maker() {
   ZQ_RELEASE(graph_type_names);
   ZQ_RELEASE(color_table_names);
   ZQ_RELEASE(attribute_qualifier);
+  ZQ_RELEASE(null_event_qualifier);
 }
 
 void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
@@ -121,6 +128,47 @@ void DRU_Graph_Image_Maker::set_DRU_attribute_qualifier(ZQ_Root *qualifier) {
   if (qualifier) qualifier->KOF_retain();
   ZQ_RELEASE(attribute_qualifier);
   attribute_qualifier = qualifier;
+}
+
+namespace {
+
+// A one-object operation sent by name to a receiver whose class may be
+// built elsewhere; nothing happens when it does not answer it.
+void send_with_object(ZQ_Root *receiver, const char *name, ZQ_Root *object) {
+  if (!receiver) return;
+  const ZQ_Method_Entry *entry = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
+  if (!entry || entry->argument_count() != 1 || entry->argument_type(0) != '@') return;
+  void *arguments[] = {&object};
+  entry->invoke(receiver, arguments, nullptr);
+}
+
+}  // namespace
+
+void DRU_Graph_Image_Maker::set_DRU_event_qualifier(ZQ_Root *qualifier) {
+  event_qualifier = qualifier;
+  if (!qualifier) return;
+  send_with_object(qualifier, "QC_associate_with_image_maker:", this);
+  if (!null_event_qualifier) null_event_qualifier = (new DRU_Null_Event_Qualifier)->KOF_init();
+  auto *shown = dynamic_cast<HK_Graph *>(graph);
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  if (!foreground || !page) return;
+  ZQ_Root *selectors = nullptr;
+  if (KOT_send_for(qualifier, "get_QC_selector_manager", '@', &selectors))
+    page->set_KOT_selector_manager(dynamic_cast<KOT_Selector_Manager *>(selectors));
+  // The layer holding the graph records the foreground layer as its
+  // active one, and the foreground layer the graph as its enclosing graph.
+  KOT_Graphic_Master *owner = shown->get_KOT_owner_graphic();
+  if (auto *owner_edit = owner ? dynamic_cast<HK_Layer_Edit *>(owner->edit_part) : nullptr)
+    owner_edit->set_HK_active_layer(foreground);
+  if (auto *page_layer = dynamic_cast<HK_Page_Layer *>(page)) page_layer->set_HK_root_layer(foreground);
+  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(foreground->edit_part)) {
+    layer_edit->set_HK_enclosing_graph(shown);
+    layer_edit->set_HK_event_qualifier(qualifier);
+    layer_edit->set_HK_interaction_mode(0);
+  }
+  if (auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(shown->edit_part))
+    graph_edit->set_HK_event_qualifier(null_event_qualifier);
 }
 
 // Makers are made by the request with this initialiser alone (KOF_init
@@ -257,16 +305,14 @@ void DRU_Graph_Image_Maker::DRU_load_color_table_index(KOF_String *name, uint32_
 }
 
 KOF_Object_Array *DRU_Graph_Image_Maker::colors_of_book(KOF_String *path) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(KOF_text(path).c_str());
-  ZQ_Ref<KOT_Document> opened(
-      KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
-  auto *document = dynamic_cast<HK_Graphic_Document *>(opened.get());
-  if (!document) return nullptr;
-  if (!document->get_HK_page_view()) document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_VIEW, 0);
-  HK_Graphic_View *page = document->get_HK_page_view();
-  KOT_View_Master *master = page ? page->get_KOT_view_master() : nullptr;
-  auto *root = master ? dynamic_cast<HK_Graphic_List_Holder_Interface *>(master->get_KOT_root_layer()) : nullptr;
+  // Opened as the templates are: a graphic document under the view host's
+  // controls holder, mode 1; its page widget's root layer is the page's
+  // drawing layer.
+  DRU_View_Host *host = get_DRU_view_host();
+  ZQ_Ref<HK_Graphic_View_Master> master(
+      DRU_open_book_view_with_facility(path, host ? static_cast<ZQ_Root *>(host->get_DRU_controls_holder()) : nullptr));
+  if (!master) return nullptr;
+  auto *root = dynamic_cast<HK_Graphic_List_Holder_Interface *>(master->get_KOT_root_layer());
   HK_Graphic_List *graphics = root ? root->get_HK_graphic_list() : nullptr;
   KOF_Object_Array *colors = (new KOF_Object_Array)->KOF_init();
   if (!graphics || graphics->get_HK_graphic_count() == 0) return colors;

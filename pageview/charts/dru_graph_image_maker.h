@@ -65,6 +65,10 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   KOF_String *graph_keys[13] = {};
   // The in-process attribute qualifier (retained; nil over a socket).
   ZQ_Root *attribute_qualifier = nullptr;
+  // The in-process event qualifier (not owned), and the qualifier the
+  // graph itself answers to, made on first use (owned).
+  ZQ_Root *event_qualifier = nullptr;
+  ZQ_Root *null_event_qualifier = nullptr;
 
   DRU_Graph_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // The components at the request's form index and the two following as
@@ -89,6 +93,15 @@ class DRU_Graph_Image_Maker : public DRU_Image_Maker {
   // the qualifier.
   virtual void set_DRU_attribute_qualifier(ZQ_Root *qualifier);
   ZQ_Root *get_DRU_attribute_qualifier() const { return attribute_qualifier; }
+  // In-process event routing: the qualifier is told the maker
+  // ("QC_associate_with_image_maker:"); the page layer takes its selector
+  // manager and the graph's data foreground layer as root layer; that
+  // layer's edit part sends its events to the qualifier (interaction mode
+  // 0), while the graph's own edit part answers to the null qualifier, so
+  // the graph never starts an edit.
+  virtual void set_DRU_event_qualifier(ZQ_Root *qualifier);
+  ZQ_Root *get_DRU_event_qualifier() const { return event_qualifier; }
+  ZQ_Root *get_DRU_null_event_qualifier() const { return null_event_qualifier; }
   void DRU_finish_render() override;
   void DRU_end_request() override;
 

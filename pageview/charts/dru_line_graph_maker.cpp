@@ -10,6 +10,7 @@
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
@@ -113,6 +114,20 @@ KOT_Graphic_Master *named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
 }
 
 HK_Graphic_List *list_of(KOT_Graphic_Master *layer) { return layer ? HK_graphic_list_of(layer) : nullptr; }
+
+// A graph of several coordinates read from a book: its data foreground
+// layer maps through every coordinate of the graph (as when the graph was
+// assembled), so that a series drawn on the second coordinate follows the
+// second y axis.
+void share_graph_coordinates(HK_Graph *graph, KOT_Graphic_Master *foreground) {
+  auto *graph_draw = graph ? dynamic_cast<HK_Multiple_Coordinate_Graph_Draw *>(graph->draw_part) : nullptr;
+  auto *layer_draw = foreground ? dynamic_cast<HK_Layer_Draw *>(foreground->draw_part) : nullptr;
+  KOF_Object_Array *mappings = graph_draw ? graph_draw->get_HK_subcoordinates() : nullptr;
+  if (!layer_draw || !mappings || !layer_draw->subcoordinates) return;
+  if (layer_draw->subcoordinates->length >= mappings->length) return;
+  layer_draw->subcoordinates->length = 0;
+  for (uint32_t i = 0; i < mappings->length; ++i) KOF_object_array_append(layer_draw->subcoordinates, mappings->elements[i]);
+}
 
 bool has_widget_name(KOT_Graphic_Master *graphic) {
   KOT_Graphic_Name_Part *names = graphic ? graphic->get_KOT_name_part() : nullptr;
@@ -221,6 +236,7 @@ void DRU_Line_Graph_Maker::DRU_find_template_graphics() {
   }
   auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
   KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  share_graph_coordinates(shown, foreground);
   struct Prototype {
     KOT_Graphic_Master **slot;
     KOF_Widestring *name;
@@ -437,9 +453,15 @@ void DRU_Line_Graph_Maker::DRU_fill_data() {
         appended = true;
       }
       if (graphic->draw_part) graphic->draw_part->set_KOT_does_draw(1);
-      if (auto *layer_draw_part = dynamic_cast<HK_Graphic_Draw *>(foreground->draw_part))
-        if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part))
+      // The series maps through the pass's coordinate of the layer.
+      if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part)) {
+        if (auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(foreground->draw_part);
+            layer_draw && layer_draw->subcoordinates &&
+            layer_draw->current_subcoordinate_index < layer_draw->subcoordinates->length)
+          draw->coordinate_mapping = layer_draw->HK_subcoordinate_at_index(int32_t(layer_draw->current_subcoordinate_index));
+        else if (auto *layer_draw_part = dynamic_cast<HK_Graphic_Draw *>(foreground->draw_part))
           draw->coordinate_mapping = layer_draw_part->coordinate_mapping;
+      }
       if (auto *source = dynamic_cast<HK_Polygon_Source *>(graphic->source_part))
         if (source->get_HK_points()) source->get_HK_points()->KOG_assign_point_array(points);
       if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;

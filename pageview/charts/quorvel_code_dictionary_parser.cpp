@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "net/client/qc_dictionary_constructor.h"
 #include "pageview/charts/dru_chart_image_maker.h"
 #include "pageview/charts/dru_graph_image_maker.h"
@@ -51,5 +52,13 @@ void QuorvelCodeDictionaryParser::QC_update_using_dictionary_constructor(Quorvel
   maker->DRU_read_request();
   maker->DRU_take_client_record(nullptr);
   maker->DRU_render();
+  if (auto *chart = dynamic_cast<DRU_Chart_Image_Maker *>(object)) chart->set_DRU_event_qualifier(event_qualifier);
+  else if (auto *graph = dynamic_cast<DRU_Graph_Image_Maker *>(object)) graph->set_DRU_event_qualifier(event_qualifier);
   maker->DRU_finish_render();
+}
+
+uint8_t QuorvelCodeDictionaryParser::QC_export_to_quorvel_builder() {
+  ZQ_Autorelease_Scope scope;
+  DRU_Maker_Protocol *maker = request ? request->DRU_chosen_maker() : nullptr;
+  return maker ? maker->DRU_export_to_builder() : 0;
 }

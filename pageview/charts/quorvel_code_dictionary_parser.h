@@ -32,6 +32,10 @@ class QuorvelCodeDictionaryParser : public ZQ_Root {
   void QC_associate_with_attribute_qualifier(ZQ_Root *qualifier);
   // One request from the constructor's dictionary bytes.
   void QC_update_using_dictionary_constructor(QuorvelCodeDictionaryConstructor *constructor);
+  // YES when the current maker's graphics were handed to the builder
+  // application (the maker's builder export), NO otherwise or without a
+  // maker. Runs in an autorelease scope of its own.
+  uint8_t QC_export_to_quorvel_builder();
 
   DRU_Page_View_Request *get_QC_request() const { return request; }
   DRU_In_Process_View_Host *get_QC_view_host() const { return view_host; }

@@ -7,6 +7,7 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_method.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -64,9 +65,11 @@ std::string image_maker_configuration_folder() {
   return value && value->length ? KOF_text(value) : std::string(DRU_DEFAULT_CONFIGURATION_FOLDER);
 }
 
-bool image_maker_is_regular_file(const std::string &path) {
+// A file to read, or a book: a book is a folder of its own files.
+bool image_maker_is_file_or_book(const std::string &path, bool book) {
   struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return !path.empty() && stat(path.c_str(), &info) == 0 &&
+         (S_ISREG(info.st_mode) || (book && S_ISDIR(info.st_mode)));
 }
 
 
@@ -206,11 +209,14 @@ void DRU_Image_Maker::DRU_locate_file_folder_name_extension(KOF_File *file, KOF_
   if (!refused) {
     std::string candidate;
     if (!sub.empty()) candidate = KOF_confined_path(configuration, sub + "/" + leaf);
-    if (!image_maker_is_regular_file(candidate))
+    const bool book = KOF_view(extension) == DRU_TEMPLATE_EXTENSION;
+    if (!image_maker_is_file_or_book(candidate, book))
       candidate = KOF_confined_path(configuration + "/" + DRU_TEMPLATES_SUBFOLDER, leaf);
-    if (image_maker_is_regular_file(candidate)) found = candidate;
+    if (image_maker_is_file_or_book(candidate, book)) found = candidate;
   }
-  if (found.empty() && !refused && KOF_confined_path(configuration, leaf).size()) {
+  // The library's bundle holds the installed books: looked up by a single
+  // name only, whether or not the configuration folder exists.
+  if (found.empty() && !leaf.empty() && KOF_is_confined_name(leaf) && (sub.empty() || sub[0] != '/')) {
     ZQ_Ref<KOT_Bundle_Loader> bundle((new KOT_Bundle_Loader)->KOT_init_for_class(get_KOF_class()));
     ZQ_Ref<KOF_String> subdirectory(KOF_new_string(DRU_TEMPLATES_SUBFOLDER));
     if (bundle.get() && bundle->get_KOT_bundle_path() && bundle->get_KOT_bundle_path()->length) {
@@ -223,8 +229,17 @@ void DRU_Image_Maker::DRU_locate_file_folder_name_extension(KOF_File *file, KOF_
   if (found.empty()) file->set_KOF_exists(0);
 }
 
-HK_Graphic_View_Master *DRU_Image_Maker::DRU_open_book_view_with_facility(KOF_String *, ZQ_Root *) {
-  DRU_report_need_to_overload("DRU_open_book_view:with_facility:");
+// The book (or flat document file) opened as a graphic document under the
+// controls holder, showing its background; its page widget is answered,
+// the caller's to release. Nil when the file holds no page widget.
+HK_Graphic_View_Master *DRU_Image_Maker::DRU_open_book_view_with_facility(KOF_String *path, ZQ_Root *facility) {
+  if (!path || path->length == 0) return nullptr;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(KOF_text(path).c_str());
+  ZQ_Root *widget = HK_Graphic_Document::KOTN_load_widget_from_file_holder_mode(
+      file.get(), dynamic_cast<KOT_Controls_Holder *>(facility), 1);
+  if (auto *master = dynamic_cast<HK_Graphic_View_Master *>(widget)) return master;
+  if (widget) widget->KOF_release();
   return nullptr;
 }
 

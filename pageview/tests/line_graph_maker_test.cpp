@@ -1,7 +1,8 @@
 // The line graph makers: the template by graph type, series colours from
 // the colour list (repeating the last colour or wrapping), the line colour
 // key, two-axis passes, area alphas, x tick labels, and the default linear
-// graph that stands in when no template book holds "DRU_graph".
+// graph that stands in when no template book holds "DRU_graph", and the
+// in-process event routing to the chart tasks' event qualifier.
 #include "dru_test_support.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -11,6 +12,9 @@
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/canvas/hk_layer_commands.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/graphs/hk_graph_edit.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -34,6 +38,11 @@
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "foundation/core/zq_method.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +50,23 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// An event qualifier of the chart tasks as the maker sees it: it is told
+// the maker and offers its selector manager.
+class lgm_Event_Qualifier : public ZQ_Root {
+  ZQ_DECLARE_CLASS(lgm_Event_Qualifier)
+ public:
+  ZQ_Root *associated = nullptr;
+  ZQ_Ref<KOT_Selector_Manager> selectors{(new KOT_Selector_Manager)->KOF_init()};
+  void QC_associate_with_image_maker(ZQ_Root *maker) { associated = maker; }
+  ZQ_Root *get_QC_selector_manager() { return selectors.get(); }
+};
+namespace {
+const ZQ_Method_Entry k_event_qualifier_methods[] = {
+    ZQ_METHOD("QC_associate_with_image_maker:", &lgm_Event_Qualifier::QC_associate_with_image_maker),
+    ZQ_METHOD("get_QC_selector_manager", &lgm_Event_Qualifier::get_QC_selector_manager)};
+}  // namespace
+ZQ_DEFINE_CLASS(lgm_Event_Qualifier, ZQ_Root, k_event_qualifier_methods, {})
 
 namespace line_graph_maker_test {
 
@@ -128,6 +154,42 @@ TEST_F(Line_Maker_Test, WithoutATemplateTheDefaultLinearGraphHoldsTheSeriesPoint
   EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), "DRUT_Line_Graph");
   // A second request replaces the series graphics.
   EXPECT_EQ(serve("data_1=0%201&data_2=0%202").size(), 2u);
+}
+
+TEST_F(Line_Maker_Test, TheEventQualifierTakesTheDataLayersEventsAndTheGraphNone) {
+  // In process the graphics have edit parts (an editing run mode); the
+  // process's mode is put back at the end.
+  struct Run_Mode {
+    int32_t saved = KOT_run_mode();
+    Run_Mode() { KOT_set_run_mode(1); }
+    ~Run_Mode() { KOT_set_run_mode(saved); }
+  } editing;
+  serve("data_1=0%201%201%204");
+  auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(foreground->edit_part);
+  auto *graph_edit = dynamic_cast<HK_Graph_Edit *>(graph->edit_part);
+  ASSERT_TRUE(layer_edit && graph_edit);
+  // Without a qualifier nothing is routed.
+  maker->set_DRU_event_qualifier(nullptr);
+  EXPECT_EQ(layer_edit->get_HK_event_qualifier(), nullptr);
+  EXPECT_EQ(maker->get_DRU_null_event_qualifier(), nullptr);
+
+  ZQ_Ref<lgm_Event_Qualifier> qualifier(static_cast<lgm_Event_Qualifier *>((new lgm_Event_Qualifier)->KOF_init()));
+  layer_edit->set_HK_interaction_mode(3);
+  maker->set_DRU_event_qualifier(qualifier.get());
+  EXPECT_EQ(maker->get_DRU_event_qualifier(), qualifier.get());
+  EXPECT_EQ(qualifier->associated, maker.get());
+  EXPECT_EQ(layer_edit->get_HK_event_qualifier(), qualifier.get());
+  EXPECT_EQ(layer_edit->get_HK_interaction_mode(), 0u);
+  EXPECT_EQ(layer_edit->get_HK_enclosing_graph(), graph);
+  ASSERT_NE(dynamic_cast<DRU_Null_Event_Qualifier *>(maker->get_DRU_null_event_qualifier()), nullptr);
+  EXPECT_EQ(graph_edit->get_HK_event_qualifier(), maker->get_DRU_null_event_qualifier());
+  auto *page = dynamic_cast<HK_Page_Layer *>(maker->get_DRU_view()->get_KOT_page_layer());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->get_KOT_selector_manager_if_any(), qualifier->selectors.get());
+  EXPECT_EQ(page->get_HK_root_layer(), foreground);
 }
 
 TEST_F(Line_Maker_Test, MoreSeriesThanColoursRepeatTheLastOrWrapAround) {

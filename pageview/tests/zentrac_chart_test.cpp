@@ -1,8 +1,11 @@
 // The real program answers chart requests: Zentrac started on a free
 // loopback port in a run root of the test's own; libcurl sends line chart
 // requests to the direct endpoint and reads PNG images of the asked size
-// whose pixels depend on the data.
+// whose pixels depend on the data. The line chart drawn from the installed
+// template book matches the reference image within tolerance, and the
+// chart without its series does not.
 #include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -80,6 +86,27 @@ uint32_t big_endian(const std::string &bytes, size_t at) {
          uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
 }
 
+// Pixels where either image is painted and a channel differs by more
+// than 64; -1 when an image does not decode or the sizes differ.
+long differing_pixels(const std::string &png, const std::string &reference_png) {
+  ZQP_Bitmap got, reference;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &got) ||
+      !ZQP_image_read(reinterpret_cast<const uint8_t *>(reference_png.data()), reference_png.size(), ZQP_IMAGE_PNG,
+                      &reference) ||
+      got.width != reference.width || got.height != reference.height || got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4) {
+    if (got.pixels[i + 3] <= 128 && reference.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
 TEST(Zentrac_Chart, LineChartRequestsAnswerPngImagesOfTheirData) {
   ZQ_Temporary_Folder run_root{"zentrac_chart_run"};
   const uint16_t port = free_port();
@@ -117,6 +144,18 @@ TEST(Zentrac_Chart, LineChartRequestsAnswerPngImagesOfTheirData) {
   ASSERT_EQ(empty.status, 200);
   EXPECT_NE(rising.body, falling.body);
   EXPECT_NE(rising.body, empty.body);
+  // Against the reference: the chart within 1 in 500 pixels; the chart of
+  // other data, and the one without the series, well beyond it.
+  std::ifstream in(ZQ_LINE_CHART_REFERENCE, std::ios::binary);
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const long allowed = 640 * 480 / 500;
+  const long same = differing_pixels(rising.body, reference);
+  ASSERT_GE(same, 0);
+  EXPECT_LT(same, allowed);
+  EXPECT_GT(differing_pixels(falling.body, reference), allowed);
+  EXPECT_GT(differing_pixels(empty.body, reference), allowed);
+  printf("line chart: %ld pixels differ from the reference, other data %ld, no series %ld (fewer than %ld allowed)\n",
+         same, differing_pixels(falling.body, reference), differing_pixels(empty.body, reference), allowed);
 }
 
 }  // namespace zentrac_chart_test

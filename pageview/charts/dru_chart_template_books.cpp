@@ -1,0 +1,285 @@
+#include "pageview/charts/dru_chart_template_books.h"
+
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_draw_bases.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_color.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/core/dru_image_maker.h"
+#include "pageview/core/dru_maker_attributes.h"
+#include "toolkit/coding/kot_coder_files.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <filesystem>
+#include <string>
+
+const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
+    "DRU_color_table", "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table"};
+const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
+    "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes"};
+
+namespace {
+
+// The graph's frame: inset from the page as the default linear graph is
+// (60 left, 50 bottom, 30 right, 30 top), and resized with the page.
+constexpr KOT_Rectangle k_template_graph_frame = {
+    {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+constexpr uint64_t k_template_graph_resize_flags = 0x100000100ull;  // flexible width and height
+
+// The single-coordinate graph kind of each graph type below two-axis mode.
+constexpr uint32_t k_template_graph_kinds[DRU_TWO_AXIS_GRAPH_TYPE] = {
+    HK_GRAPH_KIND_LINEAR, HK_GRAPH_KIND_Y_LOG, HK_GRAPH_KIND_X_LOG, HK_GRAPH_KIND_LOG_LOG,
+    HK_GRAPH_KIND_DATE,   HK_GRAPH_KIND_POLAR, HK_GRAPH_KIND_R_LOG};
+
+enum Series_Style : uint32_t { SERIES_LINE, SERIES_AREA, SERIES_SCATTER };
+
+struct Book_Family {
+  const char *const *names;
+  Series_Style style;
+};
+
+void books_print(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
+}
+
+HK_Graphic_Attributes *books_attributes_of(KOT_Graphic_Master *graphic) {
+  auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
+  return draw ? draw->attributes : nullptr;
+}
+
+KOT_Color_Record books_color_record(uint32_t packed) {
+  auto byte = [packed](int shift) { return float((packed >> shift) & 0xFF) / 255.0f; };
+  return KOT_Color_Record{KOT_COLOR_MODEL_RGB, byte(0), byte(8), byte(16), byte(24), 0, 0, -1};
+}
+
+void books_name(KOT_Graphic_Master *graphic, const char *name) {
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(name));
+  if (graphic && graphic->name_part) graphic->name_part->set_KOT_widget_name(text.get());
+}
+
+// Tick labels in the pool's default font, axis titles and the graph title
+// in its large one.
+void books_fonts(HK_Single_Coordinate_Graph *graph) {
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  if (!graph || !cover) return;
+  for (KOT_Graphic_Master *axis : {graph->x_axis, graph->y_axis}) {
+    HK_Axis_Draw *draw = HK_axis_draw_of(axis);
+    if (!draw) continue;
+    if (HK_Tick_Label_Formatter *formatter = draw->get_HK_tick_label_formatter()) {
+      formatter->set_HK_label_font(cover->get_KOT_default_font());
+      formatter->HK_restyle_tick_labels();
+    }
+    KOT_Graphic_Master *title = draw->get_HK_axis_title_graphic();
+    if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
+      source->set_HK_font(cover->get_KOT_large_font());
+  }
+  KOT_Graphic_Master *title = graph->graph_template ? graph->graph_template->get_HK_title_graphic() : nullptr;
+  if (auto *source = title ? dynamic_cast<HK_Label_Source *>(title->source_part) : nullptr)
+    source->set_HK_font(cover->get_KOT_large_font());
+}
+
+// The series prototype of the line and area books: a function graphic
+// stroked in view points, or filled to its base line without a stroke. The
+// scatter books hold none: the maker's own scatter graphic with its marker
+// serves.
+void books_add_prototype(HK_Graph *graph, Series_Style style) {
+  KOT_Graphic_Master *layer = graph ? graph->get_HK_data_foreground_layer() : nullptr;
+  if (!layer || style == SERIES_SCATTER) return;
+  KOT_Graphic_Master *prototype = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
+  if (!prototype) return;
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(prototype)) {
+    if (style == SERIES_AREA) {
+      if (auto *draw = dynamic_cast<HK_Function_Draw *>(prototype->draw_part)) draw->set_HK_representation_type(2);
+      attributes->stroke_mode = 0;
+      attributes->line_width = 0;
+      attributes->fill_mode = HK_FILL_WINDING;
+    } else {
+      attributes->stroke_mode = 2;
+      attributes->line_width = 1;
+      attributes->line_join = 1;
+      attributes->line_cap = 1;
+    }
+  }
+  if (prototype->edit_part) prototype->edit_part->does_draw_through_edit_part = 0;
+  books_name(prototype, "DRU_graphic_prototype");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(prototype);  // the layer's list takes the new graphic
+}
+
+// The axis titles are the request's: none until it gives them.
+void books_clear_axis_titles(HK_Graph_Template *graph_template) {
+  ZQ_Ref<KOF_Widestring> none((new KOF_Widestring)->KOF_init_from_utf8(""));
+  if (auto *single = dynamic_cast<HK_Single_Coordinate_Graph_Template *>(graph_template)) {
+    single->set_HK_x_axis_title(none.get());
+    single->set_HK_y_axis_title(none.get());
+  } else if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template)) {
+    multiple->HK_set_x_axis_title_at(none.get(), 0);
+    multiple->HK_set_y_axis_title_at(none.get(), 0);
+    multiple->HK_set_y_axis_title_at(none.get(), 1);
+  }
+}
+
+KOT_Graphic_Master *books_make_graph(uint32_t type, KOT_Graphic_Master *layer) {
+  if (type == DRU_TWO_AXIS_GRAPH_TYPE) {
+    ZQ_Ref<HK_Multiple_Coordinate_Graph_Assembler> assembler((new HK_Multiple_Coordinate_Graph_Assembler)->KOF_init());
+    assembler->set_HK_shows_title(1);
+    return assembler->HK_assemble_graph_variant_parent(HK_MULTIPLE_GRAPH_MIXED, layer);
+  }
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(1);
+  return assembler->HK_assemble_graph_of_kind_parent(k_template_graph_kinds[type], layer);
+}
+
+// A new document of one page; its active layer through `layer`, its root
+// layer (the background's layer first, then the active one) through `root`.
+HK_Graphic_Document *books_new_document(KOT_Graphic_Master **layer, KOT_Graphic_Master **root = nullptr) {
+  HK_Graphic_Document *document = HK_new_white_page_document(DRU_TEMPLATE_PAGE_WIDTH, DRU_TEMPLATE_PAGE_HEIGHT);
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (root) *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
+  return document;
+}
+
+uint8_t books_write(HK_Graphic_Document *document, const std::string &path) {
+  document->KOTN_mark_all_pages_changed(0);
+  document->KOTN_mark_changed();
+  ZQ_Ref<KOF_String> target(KOF_new_string(path));
+  if (document->KOTN_write_document_to(target.get())) return 1;
+  books_print("Template book could not be written at path: " + path + "\n");
+  return 0;
+}
+
+uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style) {
+  KOT_Graphic_Master *layer = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
+  auto *graph = layer ? dynamic_cast<HK_Graph *>(books_make_graph(type, layer)) : nullptr;
+  if (!graph) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  if (graph->edit_part) graph->edit_part->does_draw_through_edit_part = 0;
+  books_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(graph));
+  graph->source_part->HK_set_frame(k_template_graph_frame);
+  if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+  if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
+    graph_template->HK_show_title();
+    books_clear_axis_titles(graph_template);
+  }
+  books_add_prototype(graph, style);
+  graph->draw_part->HK_pull_source_data();
+  books_name(graph, "DRU_graph");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(graph);  // the layer keeps the assembler's reference
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
+// A colour table: the children of the first graphic of the page widget's
+// root layer (the background's layer) give the table, in order, by their
+// fill colours. The page's standard background is taken out of that layer:
+// it is no entry of the table.
+uint8_t books_write_color_table(const std::string &folder, const char *name) {
+  KOT_Graphic_Master *layer = nullptr, *root = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer, &root));
+  HK_Graphic_List *top = root ? HK_graphic_list_of(root) : nullptr;
+  auto *group = top && top->get_HK_graphic_count()
+                    ? static_cast<KOT_Graphic_Master *>(top->get_HK_graphic_array()->elements[0])
+                    : nullptr;
+  HK_Graphic_List *children = group ? HK_graphic_list_of(group) : nullptr;
+  if (!children) {
+    books_print(std::string("Color table book ") + name + " could not be made.\n");
+    return 0;
+  }
+  children->HK_release_all_graphics();
+  for (uint32_t i = 0; i < DRU_BUILT_IN_COLOR_COUNT; ++i) {
+    KOT_Graphic_Master *swatch = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(group);
+    if (!swatch) continue;
+    const double left = 20 + 40.0 * i;
+    const KOT_Rectangle frame = {{left, 400}, {left + 30, 430}};
+    if (swatch->bounds_part) swatch->bounds_part->bounds.reference = frame;
+    if (swatch->source_part) {
+      swatch->source_part->HK_set_frame(frame);
+      swatch->source_part->HK_update_geometry();
+    }
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(swatch)) {
+      attributes->fill_mode = HK_FILL_WINDING;
+      attributes->stroke_mode = 0;
+      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(DRU_BUILT_IN_COLORS[i]));
+    }
+    if (swatch->draw_part) swatch->draw_part->HK_pull_source_data();
+    children->HK_add_graphic(swatch);  // the group's list takes the new swatch
+  }
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(group)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
+// The makers' attributes: the default record (the last colour repeats).
+uint8_t books_write_attributes(const std::string &folder, const char *name) {
+  ZQ_Ref<DRU_Maker_Attributes> record(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+  const std::string path = folder + "/" + name + "." + DRU_ATTRIBUTES_EXTENSION;
+  ZQ_Ref<KOF_String> target(KOF_new_string(path));
+  if (KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record.get(), target.get(), nullptr,
+                                     KOT_encoding_options_record_for(KOT_ENCODING_TEXT)))
+    return 1;
+  books_print("Attributes definition could not be written at path: " + path + "\n");
+  return 0;
+}
+
+}  // namespace
+
+uint8_t DRU_write_chart_template_books(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  HK_ensure_font_pool();
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  uint8_t written = 1;
+  const Book_Family families[] = {{DRU_LINE_TEMPLATE_NAMES, SERIES_LINE},
+                                  {DRU_AREA_TEMPLATE_NAMES, SERIES_AREA},
+                                  {DRU_SCATTER_TEMPLATE_NAMES, SERIES_SCATTER}};
+  for (const Book_Family &family : families)
+    for (uint32_t type = 0; type < DRU_LINE_TEMPLATE_COUNT; ++type)
+      written &= books_write_graph(root, family.names[type], type, family.style);
+  for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
+  for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
+  KOT_set_run_mode(saved_mode);
+  return written;
+}
