@@ -83,16 +83,11 @@ std::atomic<uint32_t> g_table_formula_row_limit{1000000};
 uint32_t HK_table_formula_row_limit() { return g_table_formula_row_limit.load(); }
 void HK_set_table_formula_row_limit(uint32_t rows) { g_table_formula_row_limit.store(rows ? rows : 1000000); }
 
-void HK_table_formula_send(ZQ_Root *table, const char *selector, uint32_t argument) {
+// A table edit of one column begins.
+void HK_table_formula_begin(HK_Table_Data_Source *table, uint32_t column) {
   if (!table) return;
-  ZQ_Selector sel = KOF_selector_from_name(selector);
-  if (!table->KOF_responds_to_selector(sel)) return;
-  if (selector[std::strlen(selector) - 1] == ':') {
-    void *args[] = {&argument};
-    table->KOF_perform_selector_with_arguments(sel, "vI", args, nullptr);
-  } else {
-    table->KOF_perform_selector(sel);
-  }
+  table->HK_begin_table_change(HK_TABLE_ACCESS_EDIT);
+  table->HK_note_changed_column(column);
 }
 
 HK_Table_Formula *HK_Table_Formula::HK_init_with_user_facility(ZQ_Root *facility) {
@@ -153,16 +148,16 @@ void HK_Table_Formula::HK_evaluate() {
       status = HK_FORMULA_NOT_RUN;
       return;
     }
-    HK_table_formula_send(table_data, "HK_begin_table_change:", 3);
-    HK_table_formula_send(table_data, "HK_note_changed_column:", column_index);
+    HK_table_formula_begin(table_data, column_index);
     if (!HK_run_program()) status = HK_FORMULA_NOT_RUN;
   } else {
-    HK_table_formula_send(table_data, "HK_begin_table_change:", 3);
-    HK_table_formula_send(table_data, "HK_note_changed_column:", column_index);
+    HK_table_formula_begin(table_data, column_index);
     if (table_data) table_data->HK_clear_column_at_index(HK_TABLE_CHANGE_EMPTY, column_index);
   }
-  HK_table_formula_send(table_data, "HK_rearrange_changed_column", 0);
-  HK_table_formula_send(table_data, "HK_end_table_change:", 3);
+  if (table_data) {
+    table_data->HK_rearrange_changed_column();
+    table_data->HK_end_table_change(HK_TABLE_ACCESS_EDIT);
+  }
 }
 
 uint8_t HK_Table_Formula::HK_run_program() {
@@ -175,7 +170,7 @@ uint8_t HK_Table_Formula::HK_run_program() {
   }
   if (uses_current_values && table_data) {
     current_values = static_cast<KOF_Double_Array *>((new KOF_Double_Array)->KOF_init_with_capacity(number_of_rows));
-    table_data->HK_copy_column_double_values_into_at_index(current_values, column_index);
+    table_data->HK_fill_column_values_at_index(current_values, column_index);
     if (current_values->get_KOF_length() != number_of_rows) ZQ_RELEASE(current_values);
   }
   if (table_data && table_data->HK_column_type_at_index(column_index) == HK_COLUMN_TYPE_TABLE_EDIT_CELL) {

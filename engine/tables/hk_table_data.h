@@ -127,6 +127,12 @@ class HK_Table_Data_Source : public ZQ_Root {
   virtual void HK_end_column_select();
   virtual void HK_start_column_edit_at_index(uint32_t column);
   virtual void HK_end_column_edit();
+  // The brackets under the names the panels change a table by: a change of
+  // a kind (3 a table edit) around the edit of one column.
+  void HK_begin_table_change(uint32_t access) { HK_start_access(access); }
+  void HK_note_changed_column(uint32_t column) { HK_start_column_edit_at_index(column); }
+  void HK_rearrange_changed_column() { HK_end_column_edit(); }
+  void HK_end_table_change(uint32_t access) { HK_end_access(access); }
 
   // ---- Shape (abstract) ----
   virtual uint32_t HK_column_type_at_index(uint32_t column);
@@ -142,6 +148,9 @@ class HK_Table_Data_Source : public ZQ_Root {
   virtual void HK_copy_element_edit_widestring(KOF_Widestring *text, uint64_t index);
   virtual void HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Array *values, uint32_t column);
   virtual void HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column);
+  void HK_fill_column_values_at_index(KOF_Double_Array *values, uint32_t column) {
+    HK_copy_column_double_values_into_at_index(values, column);
+  }
   // A column of HK_TABLE_NO_INDEX stands for the row number counted from 1.
   virtual void HK_copy_points_into_x_column_y_column(KOG_Point_Array *points, uint32_t x_column,
                                                      uint32_t y_column);

@@ -298,9 +298,10 @@ class ZQT_Formula_Table : public HK_Table_Data {
     for (uint32_t r = 0; r < columns[column]->get_KOF_length(); ++r)
       columns[column]->get_KOF_widestring_list_elements()[r]->set_KOF_length(0);
   }
-  void begin(uint32_t) { ++begins; }
-  void end(uint32_t) { ++ends; }
-  void note(uint32_t) { ++notes; }
+  void HK_start_access(uint32_t) override { ++begins; }
+  void HK_end_access(uint32_t) override { ++ends; }
+  void HK_start_column_edit_at_index(uint32_t) override { ++notes; }
+  void HK_end_column_edit() override {}
   std::vector<std::string> texts(uint32_t column) {
     std::vector<std::string> out;
     for (uint32_t r = 0; r < columns[column]->get_KOF_length(); ++r)
@@ -308,12 +309,7 @@ class ZQT_Formula_Table : public HK_Table_Data {
     return out;
   }
 };
-const ZQ_Method_Entry k_formula_table_methods[] = {
-    ZQ_METHOD("HK_begin_table_change:", &ZQT_Formula_Table::begin),
-    ZQ_METHOD("HK_end_table_change:", &ZQT_Formula_Table::end),
-    ZQ_METHOD("HK_note_changed_column:", &ZQT_Formula_Table::note),
-};
-ZQ_DEFINE_CLASS(ZQT_Formula_Table, HK_Table_Data, k_formula_table_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Formula_Table, HK_Table_Data, {}, {})
 
 std::string fault_texts(HK_Formula *f) {
   KOM_Global *s = f->get_HK_script_session();
