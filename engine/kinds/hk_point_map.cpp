@@ -503,16 +503,17 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
       const KOT_Color_Record color{0, float(r.c0), float(r.c1), float(r.c2), float(r.c3), 0, 0, -1};
       c->HK_set_fill_color_value(&color);
       if (seams) c->HK_set_stroke_color_value(&color);
+      if (seams) {
+        c->HK_fill_and_stroke_quad(p);
+        continue;
+      }
       c->HK_begin_path();
       c->HK_move_to(p[0]);
       c->HK_line_to(p[1]);
       c->HK_line_to(p[2]);
       c->HK_line_to(p[3]);
       c->HK_close_path();
-      if (seams)
-        c->HK_fill_and_stroke_path();
-      else
-        c->HK_fill_path();
+      c->HK_fill_path();
     }
     if (seams) c->HK_set_antialiasing(c->default_antialiasing);
   }

@@ -194,6 +194,9 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_eo_fill_path();
   virtual void HK_fill_and_stroke_path();
   virtual void HK_eo_fill_and_stroke_path();
+  // Fills and strokes the closed path through four corners (a map's cell)
+  // as a new path: begin, move to the first, lines to the others, close.
+  virtual void HK_fill_and_stroke_quad(const KOG_Float_Point *corners);
   virtual void HK_clip_to_path();
   virtual void HK_eo_clip_to_path();
   virtual void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(
