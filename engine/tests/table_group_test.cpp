@@ -146,6 +146,17 @@ TEST(TableGroup, FlatLastCellsAndOutsideAnchorsAreSound) {
   ASSERT_NE(s.grid, nullptr);
   s.widen(40);  // no division by a zero width: the count stays
   EXPECT_EQ(s.grid->get_HK_column_count(), 3u);
+  // A hair-thin last cell would ask for millions of columns: refused with a
+  // report, the counts kept.
+  Table_Scene thin(HK_TABLE_RESIZE_ROWS_AND_COLUMNS, 2, 2, 1e-4);
+  ASSERT_NE(thin.grid, nullptr);
+  {
+    Console_Reports too_many;
+    thin.widen(40);
+    EXPECT_EQ(too_many.count(), 1u);
+  }
+  EXPECT_EQ(thin.grid->get_HK_column_count(), 2u);
+  EXPECT_EQ(thin.cells()->get_HK_graphic_count(), 4u);
   Table_Scene t(HK_TABLE_RESIZE_COLUMNS, 3, 1);
   ASSERT_NE(t.grid, nullptr);
   t.grid->set_HK_cell_anchor({7, 7});
