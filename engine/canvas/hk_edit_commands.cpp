@@ -4,6 +4,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -40,6 +41,73 @@ KOT_Page_Layer *edit_commands_page_of(KOT_Graphic_Master *layer) {
 HK_Layer_Content_Index *edit_commands_index_of(HK_Layer_Edit *edit) {
   edit->HK_ensure_edit_helpers();
   return static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
+}
+
+// The book of ready-made table parts, its two header cells, and the cell
+// grid's arrangement of a table grouped from a selection.
+constexpr char k_edit_commands_table_parts[] = "HKB_Table_parts";
+constexpr char k_edit_commands_column_header[] = "table_column_header";
+constexpr char k_edit_commands_row_header[] = "table_row_header";
+constexpr uint32_t k_edit_commands_table_layout_mode = 3;
+
+// The template loader lives above the layer commands: it is made and asked
+// by name. Nil when its class is not loaded.
+ZQ_Root *edit_commands_new_template_loader(KOT_Controls_Holder *holder) {
+  ZQ_Class *cls = KOF_class_from_name("HK_Graph_Template_Loader");
+  ZQ_Root *loader = cls ? cls->KOF_alloc() : nullptr;
+  if (!loader) return nullptr;
+  ZQ_Root *holder_object = holder;
+  void *args[] = {&holder_object};
+  ZQ_Root *made = nullptr;
+  if (!loader->KOF_perform_selector_with_arguments(ZQ_SEL("HK_init_with_controls_holder:"), "@@", args, &made) ||
+      !made) {
+    loader->KOF_release();
+    return nullptr;
+  }
+  return made;
+}
+
+// Takes the book's graphic of the name into the owner and appends it to the
+// list; a name the book lacks adds nothing.
+void edit_commands_take_header(ZQ_Root *loader, KOT_Graphic_Master *owner, const char *name, uint32_t length,
+                               HK_Graphic_List *list) {
+  if (!list) return;
+  ZQ_Root *owner_object = owner;
+  void *args[] = {&owner_object, &name, &length};
+  ZQ_Root *taken = nullptr;
+  if (!loader->KOF_perform_selector_with_arguments(ZQ_SEL("HK_take_template_graphic_for:named:length:"), "@@*I", args,
+                                                   &taken) ||
+      !taken)
+    return;
+  // The list takes the reference the taker hands over.
+  list->HK_add_graphic(taken);
+}
+
+// A table grouped from the selection: its header cells come from the table
+// parts book and its cells are arranged by the grid.
+void edit_commands_prepare_table(KOT_Graphic_Master *group, KOT_Graphic_Master *layer, KOT_Controls_Holder *holder) {
+  auto *draw = dynamic_cast<HK_Table_Group_Draw *>(group->draw_part);
+  if (!draw) return;
+  if (ZQ_Root *loader = edit_commands_new_template_loader(holder)) {
+    const char *book = k_edit_commands_table_parts;
+    uint32_t length = sizeof(k_edit_commands_table_parts) - 1;
+    void *args[] = {&book, &length};
+    loader->KOF_perform_selector_with_arguments(ZQ_SEL("HK_load_template_named:length:"), "v*I", args, nullptr);
+    edit_commands_take_header(loader, layer, k_edit_commands_column_header,
+                              sizeof(k_edit_commands_column_header) - 1, draw->get_HK_column_header_list());
+    edit_commands_take_header(loader, layer, k_edit_commands_row_header, sizeof(k_edit_commands_row_header) - 1,
+                              draw->get_HK_row_header_list());
+    loader->KOF_release();
+  }
+  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part))
+    grid->set_HK_layout_mode(k_edit_commands_table_layout_mode);
+}
+
+// The groupings whose parts hold header lists: the table group and the
+// data table built on it.
+bool edit_commands_is_table_class(ZQ_Class *cls) {
+  return cls && (cls->KOF_is_subclass_of_class(HK_Table_Group::KOF_class_record()) ||
+                 cls == KOF_class_from_name("HK_Data_Table"));
 }
 
 }  // namespace
@@ -249,6 +317,7 @@ void HK_Edit_Commands::HK_group_with(ZQ_Class *master_class) {
   // The content index takes the new group's reference.
   edit_commands_index_of(edit)->HK_copy_selection_into_group(children ? children->get_HK_graphic_array() : nullptr,
                                                              group);
+  if (edit_commands_is_table_class(master_class)) edit_commands_prepare_table(group, graphic, document());
   if (group->source_part) group->source_part->HK_update_geometry();
   if (group->draw_part) group->draw_part->HK_pull_source_data();
   edit->set_HK_focused_graphic(group);

@@ -125,7 +125,7 @@ ZQ_Root *HK_Graph_Template_Loader::HK_take_graphic_into_named_length(ZQ_Root *ow
   if (!graphic) return nullptr;
   // Its names belong to the book.
   if (graphic->name_part)
-    if (KOT_Key_Name_Manager *names = graphic->name_part->get_KOT_name_table()) names->KOT_remove_all_objects();
+    if (KOT_Key_Name_Manager *names = graphic->name_part->get_KOT_name_table()) names->KOT_remove_all_names();
   if (KOT_Graphic_Master *old_owner = graphic->get_KOT_owner_graphic()) {
     // The owner's lists let it go without releasing it: the caller now
     // holds the reference the book held.

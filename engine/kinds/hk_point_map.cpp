@@ -102,8 +102,8 @@ uint32_t point_map_nearest(double v, uint32_t n, double minimum, double maximum)
 }
 
 // The units of measure as the coder's {dimension, unit} pair.
-KOT_Unsigned_Pair point_map_pair(HK_Dimension_Unit u) { return KOT_Unsigned_Pair{u.dimension, u.unit}; }
-HK_Dimension_Unit point_map_units(KOT_Unsigned_Pair p) { return HK_Dimension_Unit{p.dimension, p.unit}; }
+KOF_Dimension_Unit point_map_pair(HK_Dimension_Unit u) { return KOF_Dimension_Unit{u.dimension, u.unit}; }
+HK_Dimension_Unit point_map_units(KOF_Dimension_Unit p) { return HK_Dimension_Unit{p.kind, p.code}; }
 
 KOG_Point_Array *new_points() { return static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()); }
 KOG_Float_Point_Array *new_float_points() {
@@ -326,9 +326,9 @@ void HK_Point_Map_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_double_for_key_default(map_y_minimum, k[7], 0);
   coder->KOF_encode_double_for_key_default(map_y_maximum, k[8], 0);
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder)) {
-    c->KOT_encode_unsigned_pair_for_key_default(point_map_pair(amplitude_units), k[9], KOT_Unsigned_Pair{0, 0});
-    c->KOT_encode_unsigned_pair_for_key_default(point_map_pair(angle_units), k[10],
-                                                point_map_pair(HK_POINT_MAP_ANGLE_UNITS));
+    c->KOT_encode_dimension_unit_for_key_default(point_map_pair(amplitude_units), k[9], KOF_Dimension_Unit{0, 0});
+    c->KOT_encode_dimension_unit_for_key_default(point_map_pair(angle_units), k[10],
+                                                 point_map_pair(HK_POINT_MAP_ANGLE_UNITS));
   }
   if (data_operation) coder->KOF_encode_object_for_key(data_operation, k[11]);
   coder->KOF_encode_bool_for_key_default(clips_values, k[12], 0);
@@ -354,9 +354,9 @@ void HK_Point_Map_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   map_y_length = c->KOF_decode_unsigned_for_key_status(0, k[6], &s);
   map_y_minimum = c->KOF_decode_double_for_key_status(0, k[7], &s);
   map_y_maximum = c->KOF_decode_double_for_key_status(0, k[8], &s);
-  amplitude_units = point_map_units(c->KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair{0, 0}, k[9], &s));
+  amplitude_units = point_map_units(c->KOT_decode_dimension_unit_for_key_status(KOF_Dimension_Unit{0, 0}, k[9], &s));
   angle_units =
-      point_map_units(c->KOT_decode_unsigned_pair_for_key_status(point_map_pair(HK_POINT_MAP_ANGLE_UNITS), k[10], &s));
+      point_map_units(c->KOT_decode_dimension_unit_for_key_status(point_map_pair(HK_POINT_MAP_ANGLE_UNITS), k[10], &s));
   data_operation = c->KOF_decode_object_for_key_status(data_operation, k[11], &s);
   clips_values = c->KOF_decode_bool_for_key_status(0, k[12], &s);
   clip_minimum = c->KOF_decode_double_for_key_status(0, k[13], &s);
@@ -503,16 +503,17 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
       const KOT_Color_Record color{0, float(r.c0), float(r.c1), float(r.c2), float(r.c3), 0, 0, -1};
       c->HK_set_fill_color_value(&color);
       if (seams) c->HK_set_stroke_color_value(&color);
+      if (seams) {
+        c->HK_fill_and_stroke_quad(p);
+        continue;
+      }
       c->HK_begin_path();
       c->HK_move_to(p[0]);
       c->HK_line_to(p[1]);
       c->HK_line_to(p[2]);
       c->HK_line_to(p[3]);
       c->HK_close_path();
-      if (seams)
-        c->HK_fill_and_stroke_path();
-      else
-        c->HK_fill_path();
+      c->HK_fill_path();
     }
     if (seams) c->HK_set_antialiasing(c->default_antialiasing);
   }
@@ -523,7 +524,7 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
     if (source->points_status == HK_POINTS_STATUS_ALL_FINITE)
       c->HK_add_segments_between_and(view_points, view_vector_tips);
     else
-      c->HK_add_finite_segments_between_and(view_points, view_vector_tips);
+      c->HK_add_segments_between_culled_and(view_points, view_vector_tips);
     c->HK_stroke_path();
   }
 }
@@ -709,7 +710,7 @@ KOT_Point HK_Point_Map_Edit::KOT_frame_center(ZQ_Root *object) {
   HK_Point_Map_Source::cell_span(center_row, source->map_y_length, source->map_y_minimum, source->map_y_maximum,
                                  &low, &high, &p.y);
   if (HK_Coordinate_Mapping *mapping = draw->coordinate_mapping) {
-    if (point_map_warps(mapping)) mapping->HK_warp_point_mode(&p, 0);
+    if (point_map_warps(mapping)) mapping->HK_convert_warped_point_inverse(&p, 0);
     mapping->HK_point_to_view(&p);
   }
   return KOT_Point{p.x, p.y};

@@ -122,6 +122,13 @@ void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
     if ((policy == HK_TABLE_RESIZE_ROWS || policy == HK_TABLE_RESIZE_ROWS_AND_COLUMNS) &&
         std::fabs(h0 - h) > HK_TABLE_GROUP_RESIZE_EPSILON)
       new_rows = grown(rows, h0, h, ch);
+    if (uint64_t(new_rows) * columns > HK_TABLE_GROUP_MOST_CELLS &&
+        uint64_t(new_rows) * columns > uint64_t(rows) * layout_cells->get_HK_column_count()) {
+      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+          ZQ_SEL("HK_set_frame:"), this, KOF_note("The frame asks for too many cells: the counts stay."));
+      new_rows = rows;
+      columns = layout_cells->get_HK_column_count();
+    }
     // The anchor follows the frame's left and top edges.
     const KOT_Unsigned_Pair anchor = layout_cells->get_HK_anchor();
     const uint64_t index = uint64_t(rows) * anchor.unit + anchor.dimension;

@@ -17,6 +17,9 @@ inline constexpr double HK_TABLE_GROUP_RESIZE_EPSILON = 1e-12;
 // The grid's layout kind of a table group.
 inline constexpr uint32_t HK_TABLE_GROUP_LAYOUT_KIND = 2;
 inline constexpr uint32_t HK_TABLE_GROUP_CELL_CAPACITY = 64;
+// The most cells a frame change may give a table: a last cell far narrower
+// (flatter) than the change would otherwise ask for millions of copies.
+inline constexpr uint64_t HK_TABLE_GROUP_MOST_CELLS = 65536;
 
 enum HK_Table_Resize_Policy : uint32_t {
   HK_TABLE_RESIZE_SCALE = 0,

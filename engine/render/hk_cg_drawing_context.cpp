@@ -773,6 +773,69 @@ void HK_CG_Drawing_Context::HK_fill_and_stroke_path() {
   HK_device_stroke(device, this, "HK_stroke_path");
 }
 
+namespace {
+
+// The box of four corners whose sides run along the axes (either way
+// round), with width and height; false for any other quadrilateral.
+bool cg_context_upright_box(const KOG_Float_Point *p, double *x0, double *y0, double *x1, double *y1) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
+  const bool across_first = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool up_first = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across_first && !up_first) return false;
+  *x0 = std::min(p[0].x, p[2].x);
+  *x1 = std::max(p[0].x, p[2].x);
+  *y0 = std::min(p[0].y, p[2].y);
+  *y1 = std::max(p[0].y, p[2].y);
+  return *x1 > *x0 && *y1 > *y0;
+}
+
+}  // namespace
+
+void HK_CG_Drawing_Context::HK_fill_and_stroke_quad(const KOG_Float_Point *corners) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!corners || !device || cairo_status(device) != CAIRO_STATUS_SUCCESS || stroke_in_device_space ||
+      !cg_context_upright_box(corners, &x0, &y0, &x1, &y1)) {
+    HK_Drawing_Context::HK_fill_and_stroke_quad(corners);
+    return;
+  }
+  const HK_Device_Color &f = device_state->fill, &s = device_state->stroke;
+  cairo_matrix_t m;
+  cairo_get_matrix(device, &m);
+  cairo_surface_t *target = cairo_get_group_target(device);
+  const cairo_operator_t op = cairo_get_operator(device);
+  const double half = cairo_get_line_width(device) / 2;
+  const bool whole_pixels = target && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+                            cairo_get_antialias(device) == CAIRO_ANTIALIAS_NONE &&
+                            cairo_get_fill_rule(device) == CAIRO_FILL_RULE_WINDING &&
+                            (op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_SOURCE);
+  const bool mitred_solid = cairo_get_line_join(device) == CAIRO_LINE_JOIN_MITER &&
+                            cairo_get_miter_limit(device) >= M_SQRT2 && cairo_get_dash_count(device) == 0 &&
+                            std::isfinite(half) && half >= 0;
+  const bool one_opaque_colour =
+      f.alpha == 1.0 && s.alpha == 1.0 && f.red == s.red && f.green == s.green && f.blue == s.blue;
+  // The grown box must stay where the device draws it as given.
+  const double limit = HK_get_device_coordinate_limit();
+  double dx[2] = {x0 - half, x1 + half}, dy[2] = {y0 - half, y1 + half};
+  bool near = true;
+  for (double &x : dx)
+    for (double &y : dy) {
+      double ux = x, uy = y;
+      cairo_user_to_device(device, &ux, &uy);
+      near = near && std::isfinite(ux) && std::isfinite(uy) && std::fabs(ux) <= limit && std::fabs(uy) <= limit;
+    }
+  if (!whole_pixels || !mitred_solid || !one_opaque_colour || m.xy != 0 || m.yx != 0 || !near) {
+    HK_Drawing_Context::HK_fill_and_stroke_quad(corners);
+    return;
+  }
+  HK_device_new_path(device);
+  cairo_rectangle(device, x0 - half, y0 - half, (x1 - x0) + 2 * half, (y1 - y0) + 2 * half);
+  path_element_count = 0;
+  HK_use_fill_source();
+  HK_device_check_before_paint(device, this, "HK_fill_path", false);
+  cairo_fill(device);
+}
+
 void HK_CG_Drawing_Context::HK_eo_fill_and_stroke_path() {
   if (path_element_count == 0) return;
   path_element_count = 0;

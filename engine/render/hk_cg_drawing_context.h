@@ -119,6 +119,11 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   void HK_fill_path() override;
   void HK_eo_fill_path() override;
   void HK_fill_and_stroke_path() override;
+  // An upright box painted whole into a pixel image in one opaque colour
+  // (no antialiasing, mitred corners, no dash, fill and stroke alike) is
+  // the box grown by half the line width: filled as that, it covers the
+  // pixels its fill and stroke cover, at the cost of one fill.
+  void HK_fill_and_stroke_quad(const KOG_Float_Point *corners) override;
   void HK_eo_fill_and_stroke_path() override;
   void HK_clip_to_path() override;
   void HK_eo_clip_to_path() override;

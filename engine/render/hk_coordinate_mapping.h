@@ -168,6 +168,8 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   virtual void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output);
   virtual void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output);
   virtual void HK_warp_point_mode(KOG_Point *point, uint32_t mode);
+  // One point from data to warped coordinates (inverse 0) or back (1).
+  void HK_convert_warped_point_inverse(KOG_Point *point, uint32_t inverse) { HK_warp_point_mode(point, inverse); }
   virtual void HK_unwarp_rect(KOG_Rect *rect);
 
   // ---- Archive: x_unit, y_unit ----

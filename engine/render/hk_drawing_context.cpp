@@ -294,6 +294,16 @@ void HK_Drawing_Context::HK_stroke_path() {}
 void HK_Drawing_Context::HK_fill_path() {}
 void HK_Drawing_Context::HK_eo_fill_path() {}
 void HK_Drawing_Context::HK_fill_and_stroke_path() {}
+void HK_Drawing_Context::HK_fill_and_stroke_quad(const KOG_Float_Point *corners) {
+  if (!corners) return;
+  HK_begin_path();
+  HK_move_to(corners[0]);
+  HK_line_to(corners[1]);
+  HK_line_to(corners[2]);
+  HK_line_to(corners[3]);
+  HK_close_path();
+  HK_fill_and_stroke_path();
+}
 void HK_Drawing_Context::HK_eo_fill_and_stroke_path() {}
 void HK_Drawing_Context::HK_clip_to_path() {}
 void HK_Drawing_Context::HK_eo_clip_to_path() {}

@@ -179,6 +179,11 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_add_segments_between_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second);
   virtual void HK_add_finite_segments_between_and(KOG_Float_Point_Array *first,
                                                   KOG_Float_Point_Array *second);
+  // Segments of points whose culling left gaps: only the pairs of finite
+  // ends (the finite segments).
+  void HK_add_segments_between_culled_and(KOG_Float_Point_Array *first, KOG_Float_Point_Array *second) {
+    HK_add_finite_segments_between_and(first, second);
+  }
   virtual void HK_add_polyline_culled(KOG_Float_Point_Array *points);
   virtual void HK_begin_path();
   virtual void HK_close_path();
@@ -189,6 +194,9 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_eo_fill_path();
   virtual void HK_fill_and_stroke_path();
   virtual void HK_eo_fill_and_stroke_path();
+  // Fills and strokes the closed path through four corners (a map's cell)
+  // as a new path: begin, move to the first, lines to the others, close.
+  virtual void HK_fill_and_stroke_quad(const KOG_Float_Point *corners);
   virtual void HK_clip_to_path();
   virtual void HK_eo_clip_to_path();
   virtual void HK_fill_linear_gradient_end_color_rule_kind_start_end_period(

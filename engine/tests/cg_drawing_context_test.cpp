@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -471,4 +474,58 @@ TEST(CGDrawingContext, DeviceInErrorStateIsReplacedBeforeThePaint) {
   EXPECT_EQ(cairo_status(p.c->get_HK_cg_context()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(reports.count(), 1u);
   EXPECT_EQ(p.c->HK_recover_device(), 0);
+}
+
+// An upright cell filled and stroked in one opaque colour without
+// antialiasing is painted as its box grown by half the line width: the
+// same pixels as filling and stroking its path, on fractional, thin and
+// flipped boxes, under a scaled and flipped transform too; a translucent
+// colour, antialiasing or a slanted cell take the path way.
+TEST(CGDrawingContext, UprightCellsPaintTheirFillAndStrokePixels) {
+  const struct {
+    KOG_Float_Point corners[4];
+    float width;
+    bool flipped;
+  } cases[] = {
+      {{{2, 3}, {9, 3}, {9, 8}, {2, 8}}, 1, false},
+      {{{1.25f, 2.5f}, {1.25f, 7.75f}, {6.6f, 7.75f}, {6.6f, 2.5f}}, 1, false},
+      {{{3.5f, 3.5f}, {3.9f, 3.5f}, {3.9f, 9.1f}, {3.5f, 9.1f}}, 1, false},
+      {{{10.3f, 4.1f}, {4.2f, 4.1f}, {4.2f, 12.5f}, {10.3f, 12.5f}}, 2.5f, false},
+      {{{2.02f, 2.98f}, {7.51f, 2.98f}, {7.51f, 5.49f}, {2.02f, 5.49f}}, 0.7f, true},
+      {{{0.5f, 0.5f}, {3.5f, 0.5f}, {3.5f, 3.5f}, {0.5f, 3.5f}}, 1, true},
+  };
+  auto paint = [](const KOG_Float_Point *corners, float width, bool flipped, bool shortcut, float alpha,
+                  uint8_t antialias) {
+    auto p = std::make_unique<Pixel_Context>(32, 32);
+    if (flipped) {
+      p->c->HK_translate({0, 30});
+      p->c->HK_scale({1.5, -1.25});
+    }
+    p->c->HK_set_antialiasing(antialias);
+    p->c->HK_set_line_join(0);
+    p->c->HK_set_miter_limit(2.0f);
+    p->c->HK_set_line_width(width);
+    const KOT_Color_Record color{0, 0.2f, 0.6f, 0.4f, alpha, 0, 0, -1};
+    p->c->HK_set_fill_color_value(&color);
+    p->c->HK_set_stroke_color_value(&color);
+    if (shortcut)
+      p->c->HK_fill_and_stroke_quad(corners);
+    else
+      p->c->HK_Drawing_Context::HK_fill_and_stroke_quad(corners);
+    std::vector<uint32_t> pixels;
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x) pixels.push_back(p->rgba(x, y));
+    return pixels;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.corners[0].x);
+    const std::vector<uint32_t> path = paint(c.corners, c.width, c.flipped, false, 1, 0);
+    EXPECT_EQ(paint(c.corners, c.width, c.flipped, true, 1, 0), path);
+    EXPECT_GT(std::count_if(path.begin(), path.end(), [](uint32_t v) { return v != 0; }), 0);
+    EXPECT_EQ(paint(c.corners, c.width, c.flipped, true, 0.5f, 0),
+              paint(c.corners, c.width, c.flipped, false, 0.5f, 0));
+    EXPECT_EQ(paint(c.corners, c.width, c.flipped, true, 1, 1), paint(c.corners, c.width, c.flipped, false, 1, 1));
+  }
+  const KOG_Float_Point slanted[4] = {{2, 2}, {9, 3}, {9, 8}, {2, 8}};
+  EXPECT_EQ(paint(slanted, 1, false, true, 1, 0), paint(slanted, 1, false, false, 1, 0));
 }

@@ -14,6 +14,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/canvas/hk_undo_manager.h"
+#include "engine/documents/hk_graph_template_loader.h"
 #include "engine/export/hk_representations.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -44,6 +45,7 @@
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -54,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,42 @@ class ZQT_Paste_Qualifier : public HK_Event_Qualifier_Interface {
   }
 };
 ZQ_DEFINE_CLASS(ZQT_Paste_Qualifier, HK_Event_Qualifier_Interface, {}, {})
+
+// A bundle root of the test's own while it lives, with the table parts book
+// in the engine's bundle when asked.
+struct Table_Parts_Bundle {
+  Shared_Facility_Scope shared;
+  ZQ_Temporary_Folder folder{"table_parts_bundle"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  explicit Table_Parts_Bundle(bool with_book) {
+    const int32_t mode = KOT_run_mode();
+    ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources/initialization")));
+    std::filesystem::create_directories(KOF_text(books.get()));
+    if (with_book) stderr_of([&] { EXPECT_EQ(HK_write_table_parts_book(books.get()), 1); });
+    KOT_set_run_mode(mode);
+    ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  }
+  ~Table_Parts_Bundle() { KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get()); }
+};
+
+// A pixel context that notes the graphics drawn as groups of their own, in
+// order.
+class ZQT_Order_Context : public HK_CG_Drawing_Context {
+  ZQ_DECLARE_CLASS(ZQT_Order_Context)
+ public:
+  std::vector<ZQ_Root *> begun;
+  uint8_t get_KOT_does_group_graphics() { return 1; }
+  void KOT_begin_graphic(ZQ_Root *graphic) { begun.push_back(graphic); }
+  void KOT_end_graphic() {}
+};
+const ZQ_Method_Entry k_order_context_methods[] = {
+    ZQ_METHOD("get_KOT_does_group_graphics", &ZQT_Order_Context::get_KOT_does_group_graphics),
+    ZQ_METHOD("KOT_begin_graphic:", &ZQT_Order_Context::KOT_begin_graphic),
+    ZQ_METHOD("KOT_end_graphic", &ZQT_Order_Context::KOT_end_graphic),
+};
+ZQ_DEFINE_CLASS(ZQT_Order_Context, HK_CG_Drawing_Context, k_order_context_methods, {})
 
 std::string text_of(KOF_Widestring *text) { return text ? text->KOF_utf8_value() : "nil"; }
 
@@ -532,8 +571,10 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
 }
 
 // Grouped as "Table" the copies become the cells of a table group that draws
-// them and answers hits on them.
+// them and answers hits on them; its header cells come from the table parts
+// book, one per column and row of the cell grid.
 TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
+  Table_Parts_Bundle bundle(true);
   Paste_Scene s("table grouping");
   KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
   KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
@@ -550,13 +591,53 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   EXPECT_EQ(s.history(), (std::vector<std::string>{"Group"}));
   HK_Graphic_List *cells = HK_graphic_list_of(table->source_part);
   ASSERT_EQ(cells->get_HK_graphic_count(), 2u);
-  EXPECT_NE(dynamic_cast<HK_Table_Group_Draw *>(table->draw_part), nullptr);
+  auto *grid = dynamic_cast<HK_Cell_Grid *>(HK_layout_cells_of(table->source_part));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->get_HK_layout_kind(), 3u);
+  auto *draw = dynamic_cast<HK_Table_Group_Draw *>(table->draw_part);
+  ASSERT_NE(draw, nullptr);
+  // One header cell of each kind for the grid of one row and one column,
+  // taken out of the book into the layer.
+  HK_Graphic_List *columns = draw->get_HK_column_header_list();
+  HK_Graphic_List *rows = draw->get_HK_row_header_list();
+  ASSERT_EQ(columns->get_HK_graphic_count(), 1u);
+  ASSERT_EQ(rows->get_HK_graphic_count(), 1u);
+  EXPECT_NE(dynamic_cast<HK_Rectangle *>(columns->HK_graphic_at_index(0)), nullptr);
+  EXPECT_EQ(columns->HK_graphic_at_index(0)->owner_graphic, s.layer.get());
+  // Two columns: the column header is copied once more.
+  grid->set_HK_cell_dimensions({1, 2});
+  table->source_part->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  ASSERT_EQ(columns->get_HK_graphic_count(), 2u);
+  ASSERT_EQ(rows->get_HK_graphic_count(), 1u);
   const KOT_Rectangle r = table->bounds_part->bounds.reference;
+  // The grid packs the two columns from the first cell's place.
   EXPECT_DOUBLE_EQ(r.minimum.x, 0);
-  EXPECT_DOUBLE_EQ(r.maximum.x, 30);
+  EXPECT_DOUBLE_EQ(r.maximum.x, 20);
+  // Column headers above the cells, the row header left of them.
+  cells->HK_recompute_reference_bounds();
+  const KOT_Rectangle u = cells->get_HK_union_reference_rect();
+  EXPECT_DOUBLE_EQ(columns->HK_graphic_at_index(0)->bounds_part->bounds.reference.minimum.y, u.maximum.y);
+  EXPECT_DOUBLE_EQ(rows->HK_graphic_at_index(0)->bounds_part->bounds.reference.maximum.x, u.minimum.x);
+
+  // Drawn column headers first, then row headers, then the cells.
+  {
+    cairo_surface_t *surface = ZQP_pixel_surface_create(40, 30);
+    ZQ_Ref<ZQT_Order_Context> order(static_cast<ZQT_Order_Context *>(
+        (new ZQT_Order_Context)->HK_init_with_surface_width_height(surface, 40, 30)));
+    order->set_KOT_culling(0);
+    table->draw_part->HK_draw_in_context(order.get());
+    const std::vector<ZQ_Root *> expected = {columns->HK_graphic_at_index(0), columns->HK_graphic_at_index(1),
+                                             rows->HK_graphic_at_index(0), cells->HK_graphic_at_index(0),
+                                             cells->HK_graphic_at_index(1)};
+    EXPECT_EQ(order->begun, expected);
+    order.reset();
+    ZQP_surface_destroy(surface);
+  }
   // The cells are painted through the table; nothing once it does not draw.
   auto painted = [&] {
     Pixel_Context p(40, 30);
+    p.c->set_KOT_culling(0);
     s.layer->draw_part->HK_draw_in_context(p.c.get());
     uint32_t n = 0;
     for (uint32_t y = 0; y < 30; ++y)
@@ -569,21 +650,22 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   table->draw_part->does_draw = 1;
   auto *edit = dynamic_cast<HK_Table_Group_Edit *>(table->edit_part);
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->HK_hit_test_point({{25, 5}, {25, 5}}, nullptr), 1);
+  EXPECT_EQ(edit->HK_hit_test_point({{15, 5}, {15, 5}}, nullptr), 1);
   EXPECT_EQ(edit->get_HK_hit_region(), uint32_t(HK_TABLE_HIT_CELLS));
   EXPECT_EQ(edit->get_HK_hit_index(), 1);
 
-  // The header lists go into the archive after the base draw keys and come
-  // back with their graphics.
-  auto *draw = static_cast<HK_Table_Group_Draw *>(table->draw_part);
-  draw->get_HK_column_header_graphics()->HK_add_graphic(
-      HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(s.layer.get()));
+  // The header lists and their grids go into the archive after the base
+  // draw keys and come back with their cells.
   KOT_Encoding_Options_Record o = {};
   o.does_decode_class = 1;
   o.security_type = 2;
   ZQ_Ref<KOT_Dictionary_Coder> w(static_cast<KOT_Dictionary_Coder *>(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
   w->KOT_encode_root_object(table);
+  const std::string encoded = KOF_text(w->get_KOT_encoding());
+  for (const char *key : {"column_header_graphics", "row_header_graphics", "column_header_grid", "row_header_grid"})
+    EXPECT_NE(encoded.find(key), std::string::npos) << key;
+  EXPECT_LT(encoded.find("column_header_graphics"), encoded.find("row_header_grid"));
   ZQ_Ref<KOT_Dictionary_Coder> reader(static_cast<KOT_Dictionary_Coder *>(
       (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, s.layer.get(), o)));
   ZQ_Ref<ZQ_Root> back;
@@ -594,8 +676,33 @@ TEST(LayerGrouping, TableGroupingMakesATableGroupThatDrawsItsCells) {
   ASSERT_NE(decoded, nullptr);
   auto *decoded_draw = dynamic_cast<HK_Table_Group_Draw *>(decoded->draw_part);
   ASSERT_NE(decoded_draw, nullptr);
-  EXPECT_EQ(decoded_draw->get_HK_column_header_graphics()->get_HK_graphic_count(), 1u);
-  EXPECT_EQ(decoded_draw->get_HK_row_header_graphics()->get_HK_graphic_count(), 0u);
+  EXPECT_EQ(decoded_draw->get_HK_column_header_graphics()->get_HK_graphic_count(), 2u);
+  EXPECT_EQ(decoded_draw->get_HK_row_header_graphics()->get_HK_graphic_count(), 1u);
+  auto *decoded_grid = dynamic_cast<HK_Cell_Grid *>(decoded_draw->get_HK_column_header_grid());
+  ASSERT_NE(decoded_grid, nullptr);
+  EXPECT_EQ(decoded_grid->get_HK_graphic_list(), decoded_draw->get_HK_column_header_graphics());
+  EXPECT_EQ(decoded_grid->get_HK_column_count(), 2u);
+  auto *decoded_rows = dynamic_cast<HK_Cell_Grid *>(decoded_draw->get_HK_row_header_grid());
+  ASSERT_NE(decoded_rows, nullptr);
+  EXPECT_EQ(decoded_rows->get_HK_graphic_list(), decoded_draw->get_HK_row_header_graphics());
+}
+
+// Without the table parts book the table is grouped all the same, with no
+// header cells to copy.
+TEST(LayerGrouping, TableGroupingWithoutThePartsBookHasNoHeaders) {
+  Table_Parts_Bundle bundle(false);
+  Paste_Scene s("table grouping without parts");
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  s.select_only({a});
+  const std::string said = stderr_of([&] { s.commands()->HK_group_with(HK_Table_Group::KOF_class_record()); });
+  EXPECT_NE(said.find("Template named: HKB_Table_parts does not exist.\n"), std::string::npos) << said;
+  ASSERT_EQ(s.drawn(), 1u);
+  auto *table = dynamic_cast<HK_Table_Group *>(HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0));
+  ASSERT_NE(table, nullptr);
+  auto *draw = static_cast<HK_Table_Group_Draw *>(table->draw_part);
+  EXPECT_EQ(draw->get_HK_column_header_list()->get_HK_graphic_count(), 0u);
+  EXPECT_EQ(draw->get_HK_row_header_list()->get_HK_graphic_count(), 0u);
+  EXPECT_EQ(HK_layout_cells_of(table->source_part)->get_HK_layout_kind(), 3u);
 }
 
 TEST(LayerEditing, FontStepsAndTheCanNotEditNoticeFollowTheSelection) {

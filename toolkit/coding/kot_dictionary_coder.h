@@ -363,6 +363,16 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
                                        KOF_Dimension_Unit default_value) override;
   KOF_Dimension_Unit KOF_decode_unit_for_key_status(KOF_Dimension_Unit default_value, KOF_String *key,
                                                     uint32_t *status) override;
+  // The units-of-measure put and get under the names graphics archive
+  // their units by (the same unit pairs).
+  void KOT_encode_dimension_unit_for_key_default(KOF_Dimension_Unit value, KOF_String *key,
+                                                 KOF_Dimension_Unit default_value) {
+    KOF_encode_unit_for_key_default(value, key, default_value);
+  }
+  KOF_Dimension_Unit KOT_decode_dimension_unit_for_key_status(KOF_Dimension_Unit default_value, KOF_String *key,
+                                                              uint32_t *status) {
+    return KOF_decode_unit_for_key_status(default_value, key, status);
+  }
   virtual void KOT_encode_unsigned_pair_for_key_default(KOT_Unsigned_Pair value, KOF_String *key, KOT_Unsigned_Pair default_value);
   virtual KOT_Unsigned_Pair KOT_decode_unsigned_pair_for_key_status(KOT_Unsigned_Pair default_value, KOF_String *key, uint32_t *status);
   virtual void KOT_encode_unsigned_long_pair_for_key_default(KOT_Unsigned_Long_Pair value, KOF_String *key, KOT_Unsigned_Long_Pair default_value);

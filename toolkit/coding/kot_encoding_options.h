@@ -70,6 +70,11 @@ class KOT_Encoding_Options : public ZQ_Root {
   // archive, ready for decoding; the caller releases it.
   KOT_Binary_Dictionary_Coder *KOT_new_coder_holding_object_document_owner(ZQ_Root *object, ZQ_Root *document,
                                                                           ZQ_Root *owner);
+  // The same coder under the name a prototype keeper asks for it by.
+  KOT_Binary_Dictionary_Coder *KOT_make_copy_coder_for_document_owner(ZQ_Root *object, ZQ_Root *document,
+                                                                     ZQ_Root *owner) {
+    return KOT_new_coder_holding_object_document_owner(object, document, owner);
+  }
   uint8_t KOT_send_object_to_application_document(ZQ_Root *object, ZQ_Root *document);
   // Exported graphics (a graphic list) of a document are encoded as a
   // definition and passed on as any copied object is: a new graphic

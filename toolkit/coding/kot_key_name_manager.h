@@ -42,6 +42,9 @@ class KOT_Key_Name_Manager : public ZQ_Root {
   void KOT_set_object_for_name(ZQ_Root *object, KOF_Widestring *name);
   void KOT_remove_object_for_identifier(uint32_t identifier);
   void KOT_remove_all_objects();
+  // Every stored name released and the table emptied (a graphic leaving the
+  // book that named it).
+  void KOT_remove_all_names() { KOT_remove_all_objects(); }
   ZQ_Root *KOT_object_for_identifier(uint32_t identifier) const;
   KOF_String *KOT_string_for_identifier(uint32_t identifier) const;
   KOF_Widestring *KOT_widestring_for_identifier(uint32_t identifier) const;
