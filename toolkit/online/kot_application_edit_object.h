@@ -215,6 +215,12 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   uint32_t get_KOT_login_host_type() { return login_host_type; }
   uint32_t get_KOT_number_selector_type() { return number_selector_type; }
   void set_KOT_number_selector_type(uint32_t value) { number_selector_type = value; }
+  // The number selector type under the names value controls ask by: how a
+  // control takes typed numbers (1 the stepper, with the calculator when
+  // Option is held; 2 the basic, 3 the scientific calculator).
+  uint32_t get_KOT_number_entry_kind() { return number_selector_type; }
+  void set_KOT_number_entry_kind(uint32_t value) { number_selector_type = value; }
+  uint32_t get_KOT_calculator_preference() { return number_selector_type; }
   ZQ_Root *get_KOT_text_formatter() { return text_formatter; }
   ZQ_Root *get_KOT_number_formatter() { return number_formatter; }
   ZQ_Root *get_KOT_number_formatter_kind_9() { return number_formatter_kind_9; }
