@@ -407,9 +407,8 @@ void HK_Data_Graph_Presenter::HK_update_axis_kinds() {
       graph = t->template_graph;
       t->template_widget = nullptr;
       if (graph) frame_adapter->HK_bind_to_graphic(graph);
-      send_unsigned(graph ? dynamic_cast<HK_Graph *>(graph) ? static_cast<HK_Graph *>(graph)->graph_template : nullptr
-                          : nullptr,
-                    "set_HK_template_mode:", 1);
+      auto *built = dynamic_cast<HK_Graph *>(graph);
+      send_unsigned(built ? built->graph_template : nullptr, "set_HK_template_mode:", 1);
       send_object(host_view, "set_HKDN_widget:", widget);
       if (first_event_qualifier) HK_attach_to_view();
       rebuilt = true;
