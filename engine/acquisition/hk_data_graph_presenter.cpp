@@ -24,6 +24,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -46,12 +47,6 @@ void send_object(ZQ_Root *receiver, const char *name, ZQ_Root *object) {
   if (!answers(receiver, name)) return;
   void *args[] = {&object};
   receiver->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "v@", args, nullptr);
-}
-
-void send_signed(ZQ_Root *receiver, const char *name, int32_t value) {
-  if (!answers(receiver, name)) return;
-  void *args[] = {&value};
-  receiver->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "vi", args, nullptr);
 }
 
 void send_unsigned(ZQ_Root *receiver, const char *name, uint32_t value) {
@@ -359,8 +354,8 @@ void HK_Data_Graph_Presenter::HK_attach_to_view() {
   KOT_Graphic_Master *layer = g ? g->get_HK_data_foreground_layer() : nullptr;
   ZQ_Root *page = get_object(widget, "get_KOT_page_layer");
   send_object(page, "set_HK_root_layer:", layer);
-  send_signed(page, "set_KOT_event_mode:", 0);
-  send_signed(get_object(widget, "get_KOT_control_layer"), "set_KOT_event_mode:", 1);
+  send_unsigned(page, "set_KOT_event_mode:", 0);
+  send_unsigned(get_object(widget, "get_KOT_control_layer"), "set_KOT_event_mode:", 1);
   if (graph && graph->owner_graphic) send_object(graph->owner_graphic->edit_part, "set_HK_target_layer:", layer);
   if (layer) {
     send_object(layer->edit_part, "set_HK_owner_graph:", graph);
@@ -373,8 +368,8 @@ void HK_Data_Graph_Presenter::HK_attach_to_view() {
 
 void HK_Data_Graph_Presenter::HK_detach_from_view() {
   ZQ_Root *page = get_object(widget, "get_KOT_page_layer");
-  send_signed(page, "set_KOT_event_mode:", 1);
-  send_signed(get_object(widget, "get_KOT_control_layer"), "set_KOT_event_mode:", 1);
+  send_unsigned(page, "set_KOT_event_mode:", 1);
+  send_unsigned(get_object(widget, "get_KOT_control_layer"), "set_KOT_event_mode:", 1);
   auto *g = dynamic_cast<HK_Graph *>(graph);
   KOT_Graphic_Master *layer = g ? g->get_HK_data_foreground_layer() : nullptr;
   if (first_event_qualifier && layer) send_object(layer->edit_part, "set_HK_event_qualifier:", nullptr);
@@ -478,10 +473,11 @@ void HK_Data_Graph_Presenter::HK_build_channel_graphics() {
   // Segment-wise stroking on, except for the documents of page-view
   // server users (facility kind 2).
   uint8_t segmentwise = 1;
-  ZQ_Root *document = get_object(widget, "get_KOT_document");
+  ZQ_Root *document = get_object(widget, "KOT_page_layer_document");
   ZQ_Root *facility = get_object(document, "get_KOT_user_facility");
   uint32_t facility_kind = 0;
-  if (KOT_send_for(facility, "get_KOT_facility_kind", 'I', &facility_kind) && facility_kind == 2) segmentwise = 0;
+  if (KOT_send_for(facility, "get_KOT_type_code", 'I', &facility_kind) && facility_kind == KOT_FACILITY_REMOTE)
+    segmentwise = 0;
 
   hk_acquisition::Lock_Hold hold(data_repository->flush_lock);
   const uint32_t n = data_repository->channel_count;

@@ -10,10 +10,13 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/acquisition/hk_data_source.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_strip_chart_book.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -204,4 +207,24 @@ TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollO
   controller->HK_update(nullptr);
   EXPECT_EQ(presenter->relayouts, relayouts);
   EXPECT_EQ(presenter->quick, quick + 1);
+
+  // Shown: the page edits the data foreground layer through the first
+  // event qualifier; hidden again, the page takes no events.
+  auto *page = dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer());
+  ASSERT_NE(page, nullptr);
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(graph->data_foreground_layer->edit_part);
+  ASSERT_NE(layer_edit, nullptr);
+  ZQ_Ref<ZQ_Root> qualifier((new HK_Null_Event_Qualifier)->KOF_init());
+  presenter->set_HK_first_event_qualifier(qualifier.get());
+  presenter->HK_attach_to_view();
+  EXPECT_EQ(page->get_HK_root_layer(), graph->data_foreground_layer);
+  EXPECT_EQ(page->get_KOT_event_mode(), 0u);
+  EXPECT_EQ(layer_edit->get_HK_event_qualifier(), qualifier.get());
+  EXPECT_EQ(layer_edit->get_HK_interaction_mode(), 0u);
+  presenter->HK_detach_from_view();
+  EXPECT_EQ(page->get_KOT_event_mode(), 1u);
+  EXPECT_EQ(layer_edit->get_HK_event_qualifier(), nullptr);
+  // The documents of a local facility keep segment-wise stroking.
+  auto *g = static_cast<KOT_Graphic_Master *>(presenter->get_HK_data_graphics()->elements[0]);
+  EXPECT_EQ(static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->get_HK_does_segmentation_stroke(), 1);
 }
