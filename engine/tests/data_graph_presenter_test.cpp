@@ -8,7 +8,11 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/acquisition/hk_data_source.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/documents/hk_graph_templates.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -17,6 +21,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -212,4 +217,73 @@ TEST(DataGraphPresenter, ASpectrumPresenterWithAnAllOnesRangeUsesTheWholeStore) 
   // A range of its own is used as it stands.
   p->set_HK_row_range(KOF_make_range(0, 9));
   EXPECT_EQ(b->HK_spectrum_row_range(), KOF_make_range(0, 9));
+}
+
+namespace presenter_test {
+
+// The eight template books in a bundle root of their own while it lives.
+struct Template_Books {
+  Shared_Facility_Scope shared;
+  Run_Mode_Scope mode;
+  Quiet_Log quiet;
+  Console_Reports reports;
+  ZQ_Temporary_Folder folder{"presenter_templates"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  Template_Books() {
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> path(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources/MXT_templates")));
+    stderr_of([&] { EXPECT_EQ(HK_write_graph_template_books(path.get()), 1); });
+    ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  }
+  ~Template_Books() { KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get()); }
+};
+
+}  // namespace presenter_test
+
+TEST(DataGraphPresenter, WithGraphTemplatesTheGraphIsRebuiltOnlyWhenTheKindsChangeOrInLayoutTwo) {
+  Template_Books books;
+  ZQ_Ref<HK_Data_Graph_Presenter> p((new HK_Data_Graph_Presenter_A)->KOF_init());
+  ASSERT_NE(p->get_HK_graph_templates(), nullptr);
+  EXPECT_NE(p->get_HK_second_event_qualifier(), nullptr);
+  EXPECT_EQ(p->get_HK_graph(), nullptr);
+  ZQ_Ref<KOF_Unsigned_Array> slots(unsigned_array({0, 0}));
+  p->set_HK_slot_y_axes(slots.get());
+  struct Step {
+    const char *name;
+    int32_t x_kind;
+    std::vector<uint32_t> y_axes;
+    bool rebuilt;
+    const char *graph_class;
+  };
+  const std::vector<Step> steps = {
+      {"first: the date template", 3, {0, 0}, true, "HK_Single_Coordinate_Graph"},
+      {"nothing changed in layout 1", 3, {0, 0}, false, "HK_Single_Coordinate_Graph"},
+      {"a linear x", 1, {0, 0}, true, "HK_Single_Coordinate_Graph"},
+      {"two y axes", 1, {0, 1}, true, "HK_Multiple_Coordinate_Graph"},
+      {"layout 2 always rebuilds", 1, {0, 1}, true, "HK_Multiple_Coordinate_Graph"},
+  };
+  KOT_Graphic_Master *previous = nullptr;
+  for (const Step &step : steps) {
+    p->set_HK_x_kind(step.x_kind);
+    ZQ_Ref<KOF_Unsigned_Array> y(unsigned_array(step.y_axes));
+    p->set_HK_slot_y_axes(y.get());
+    p->HK_update_axis_kinds();
+    EXPECT_EQ(p->get_HK_graph_templates()->get_HK_template_was_loaded(), step.rebuilt ? 1 : 0) << step.name;
+    ASSERT_NE(p->get_HK_graph(), nullptr) << step.name;
+    EXPECT_STREQ(p->get_HK_graph()->get_KOF_class()->name, step.graph_class) << step.name;
+    EXPECT_NE(p->get_HK_widget(), nullptr) << step.name;
+    if (!step.rebuilt) {
+      EXPECT_EQ(p->get_HK_graph(), previous) << step.name;
+    }
+    EXPECT_EQ(p->get_HK_frame_adapter()->graphic, p->get_HK_graph()) << step.name;
+    previous = p->get_HK_graph();
+    if (step.rebuilt && step.x_kind == 3) {
+      // The signal presenter's time axis autoscales in mode 5.
+      HK_Axis_Draw *draw = HK_axis_draw_of(p->get_HK_graph_templates()->get_HK_template_x_axis());
+      ASSERT_NE(draw, nullptr);
+      EXPECT_EQ(draw->get_HK_axis_autoscaler()->get_HK_autoscale_mode(), HK_SIGNAL_TIME_AUTOSCALE_MODE);
+    }
+  }
 }
