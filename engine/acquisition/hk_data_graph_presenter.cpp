@@ -10,6 +10,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
@@ -97,10 +98,25 @@ Axis_Classes y_axis_classes(uint32_t action, uint32_t index) {
           "HK_Linear_Axis_Autoscaler"};
 }
 
-// Installs an axis through the graph template by name: the class names as
-// strings (nil grid: none), then the kind (and the index for a y axis).
+ZQ_Class *class_named(const char *name) { return name ? KOF_class_from_name(name) : nullptr; }
+
+// Installs an axis through the graph template: the multiple-coordinate
+// template's own installers (classes by name; nil grid: none; y axes past
+// the graph's 16 are not there to configure), else by name with the class
+// names as strings, then the kind (and the index for a y axis).
 void install_axis(ZQ_Root *graph_template, const char *name, const Axis_Classes &c, int32_t kind, uint32_t index,
                   bool is_y) {
+  if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template)) {
+    if (is_y && index >= HK_PRESENTER_Y_AXIS_COUNT) return;
+    if (is_y)
+      multiple->HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
+          index, class_named(c.axis), class_named(c.grid), class_named(c.formatter), class_named(c.autoscaler),
+          uint32_t(kind));
+    else
+      multiple->HK_set_x_axis_class_grid_class_formatter_class_autoscaler_class_kind(
+          class_named(c.axis), class_named(c.grid), class_named(c.formatter), class_named(c.autoscaler), uint32_t(kind));
+    return;
+  }
   if (!answers(graph_template, name)) return;
   ZQ_Ref<KOF_String> axis(KOF_new_string(c.axis));
   ZQ_Ref<KOF_String> grid(c.grid ? KOF_new_string(c.grid) : nullptr);
@@ -422,7 +438,11 @@ void HK_Data_Graph_Presenter::HK_update_axis_kinds() {
     HK_y_axis_actions(slot_y_axes, y_axis_kinds, actions);
     for (uint32_t i = 0; i <= HK_PRESENTER_Y_AXIS_COUNT; ++i) {
       if (actions[i] == HK_Y_AXIS_REMOVE) {
-        send_unsigned(graph_template, "HK_remove_y_axis_at:", i);
+        if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph_template)) {
+          if (i < HK_PRESENTER_Y_AXIS_COUNT) multiple->HK_remove_y_axis_at(i);
+        } else {
+          send_unsigned(graph_template, "HK_remove_y_axis_at:", i);
+        }
       } else if (actions[i] != HK_Y_AXIS_UNTOUCHED) {
         const int32_t kind = int32_t(actions[i]);
         install_axis(graph_template, "HK_set_y_axis_at:classes:grid:formatter:autoscaler:kind:",

@@ -228,3 +228,54 @@ TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollO
   auto *g = static_cast<KOT_Graphic_Master *>(presenter->get_HK_data_graphics()->elements[0]);
   EXPECT_EQ(static_cast<HK_Graphic_Draw *>(g->draw_part)->attributes->get_HK_does_segmentation_stroke(), 1);
 }
+
+TEST(AcquiredSignalGraph, SlotsOnSeveralYAxesConfigureTheGraphsAxesByKindAndRemoveTheRest) {
+  Shared_Facility_Scope shared;
+  struct Run_Mode_Back {
+    int32_t mode = KOT_run_mode();
+    ~Run_Mode_Back() { KOT_set_run_mode(mode); }
+  } run_mode_back;
+  Quiet_Log quiet;
+  Console_Reports reports;
+  ZQ_Temporary_Folder folder{"acquired_signal_axes"};
+  KOT_set_run_mode(1);
+  Backstore_Folder backstore(folder.path());
+  const std::string book = folder.file("sample_strip_chart.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ASSERT_EQ(HK_write_sample_strip_chart_book(path.get()), 1);
+  ZQ_Ref<HK_Graphic_Document> document(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ASSERT_NE(document.get(), nullptr);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  auto *overlay = dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  auto *graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(0));
+  ASSERT_NE(graph, nullptr);
+  ZQ_Ref<HK_Data_Graph_Presenter> p((new HK_Data_Graph_Presenter_A)->HK_init_with_graph(graph));
+  auto axis_class = [&](uint32_t i) -> std::string {
+    if (i >= graph->y_axes->length || !graph->y_axes->elements[i]) return "(none)";
+    return graph->y_axes->elements[i]->get_KOF_class()->name;
+  };
+  struct Step {
+    const char *name;
+    std::initializer_list<uint32_t> slots;
+    uint32_t kind_2;
+    std::vector<std::string> axes;  // y axes 0..3
+  };
+  const std::vector<Step> steps = {
+      {"axes 0 and 2, the third logarithmic", {0, 2}, HK_Y_KIND_LOG,
+       {"HK_Y_Axis", "HK_Y_Axis", "HK_Y_Log_Axis", "(none)"}},
+      {"one y axis: layout 1 leaves the axes alone", {0, 0}, HK_Y_KIND_LINEAR,
+       {"HK_Y_Axis", "HK_Y_Axis", "HK_Y_Log_Axis", "(none)"}},
+      {"axes 0 and 1: the third removed", {1, 0}, HK_Y_KIND_LINEAR, {"HK_Y_Axis", "HK_Y_Axis", "(none)", "(none)"}},
+      {"another kind removes the axis", {2}, 9, {"HK_Y_Axis", "HK_Y_Axis", "(none)", "(none)"}},
+  };
+  for (const Step &step : steps) {
+    ZQ_Ref<KOF_Unsigned_Array> slots(unsigned_array(step.slots));
+    p->set_HK_slot_y_axes(slots.get());
+    p->get_HK_y_axis_kinds()->elements[2] = step.kind_2;
+    p->HK_update_axis_kinds();
+    for (uint32_t i = 0; i < step.axes.size(); ++i) EXPECT_EQ(axis_class(i), step.axes[i]) << step.name << " axis " << i;
+  }
+}
