@@ -659,6 +659,10 @@ void HK_Data_Graph_Presenter::HK_redraw() {
     for (uint32_t i = 0; data_graphics && i < data_graphics->length; ++i)
       if (KOT_Graphic_Master *made = array_graphic(data_graphics, i); made && made->draw_part)
         made->draw_part->HK_pull_source_data();
+    // The device's bounds limit the x-ordered polylines to the plot area.
+    if (drawing_device)
+      drawing_device->bounds = {{float(visible_data_rect.minimum.x), float(visible_data_rect.minimum.y)},
+                                {float(visible_data_rect.maximum.x), float(visible_data_rect.maximum.y)}};
     send_object(get_object(widget, "get_KOT_display_layer"), "KOT_draw_with_focus_lock:", drawing_device);
   }
   window_start = window_end;

@@ -13,6 +13,7 @@
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/render/hk_pdf_device.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -192,6 +193,12 @@ TEST(DataGraphPresenter, SignalRescaleLoadsTheTimeWindowAndAScrollOnlyTickTakesT
   auto *source = static_cast<HK_Acquired_Data_Curve_Source *>(curve->source_part);
   EXPECT_EQ(source->points->count, 40u);
   EXPECT_EQ(source->points->elements[39].y, 39);
+  // A redraw on the quick path hands the visible rectangle to the device.
+  p->HK_redraw();
+  const KOT_Float_Box bounds = p->get_HK_drawing_device()->bounds;
+  EXPECT_EQ(bounds.minimum.x, float(p->get_HK_visible_data_rect().minimum.x));
+  EXPECT_EQ(bounds.maximum.x, float(p->get_HK_visible_data_rect().maximum.x));
+  EXPECT_EQ(bounds.maximum.x, 1039.0f);
   // A linear x always lays the graph out again.
   p->set_HK_x_kind(1);
   EXPECT_EQ(p->HK_rescale_single_coordinate(), 1);
