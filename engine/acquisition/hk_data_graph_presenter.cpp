@@ -30,6 +30,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -654,6 +655,13 @@ void HK_Data_Graph_Presenter::HK_redraw() {
       coordinate_layout == HK_LAYOUT_MULTIPLE ? HK_rescale_multiple_coordinates() : HK_rescale_single_coordinate();
   ZQ_Root *page = get_object(widget, "get_KOT_page_layer");
   if (redraws_whole_graph() || handled || x_kind != HK_X_KIND_TIME || relaid) {
+    // The whole view: the device's bounds become the coordinate layer's
+    // view rectangle.
+    auto *coordinate_layer = dynamic_cast<KOT_Coordinate_Layer *>(get_object(widget, "get_KOT_coordinate_layer"));
+    if (coordinate_layer && drawing_device) {
+      const KOT_Rectangle v = coordinate_layer->get_KOT_view_rectangle();
+      drawing_device->bounds = {{float(v.minimum.x), float(v.minimum.y)}, {float(v.maximum.x), float(v.maximum.y)}};
+    }
     send_object(page, "HK_display_graphic:", graph);
   } else {
     for (uint32_t i = 0; data_graphics && i < data_graphics->length; ++i)
