@@ -473,9 +473,7 @@ KOT_Graphic_Master *HK_Data_Graph_Presenter::HK_new_data_graphic_with_parent(KOT
   KOT_Graphic_Master *g = record->HK_new_graphic_with_parent(layer);
   if (!g) return nullptr;
   if (KOT_Graphic_Edit *edit = g->edit_part) {
-    // Hit testing without the bounding-rectangle pre-check where the edit
-    // part offers it; fixed size; locked in place.
-    send_unsigned(edit, "set_HK_hits_bounds_first:", 0);
+    // Fixed size, locked in place, inspectable.
     edit->size_state = 2;
     edit->is_inspectable = 1;
     edit->is_selected = 0;
