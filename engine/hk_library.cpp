@@ -3,9 +3,11 @@
 #include "engine/documents/hk_sample_book.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
+#include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_backstore_file_set.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_cpu_data_source.h"
+#include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/acquisition/hk_data_source.h"
 #include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
@@ -309,6 +311,8 @@ const Setup k_setups[] = {
     {HK_backstore_row_store_class_setup},
     {HK_backstore_file_set_class_setup},
     {HK_cpu_data_source_class_setup},
+    {HK_acquired_data_kinds_class_setup},
+    {HK_data_graph_presenter_class_setup},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev libgif-dev libpoppler-glib-dev
   librsvg2-dev
   libsodium-dev
+  libfftw3-dev
   poppler-utils iproute2
   clang
   nodejs chromium

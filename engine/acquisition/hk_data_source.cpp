@@ -44,7 +44,6 @@ void post_held(HK_Data_Source *source, int32_t kind) {
 }  // namespace
 
 ZQ_DEFINE_CLASS(HK_Data_Source, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Data_Graph_Presenter, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Controller, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Data_Placeholder, ZQ_Root, {}, {})
 
@@ -141,36 +140,6 @@ void HK_Data_Source::set_HK_message(KOF_Widestring *value) {
   if (value) value->KOF_retain();
   ZQ_RELEASE(message);
   message = value ? value : new_message();
-}
-
-// ---- HK_Data_Graph_Presenter (the interface the controller drives)
-
-namespace {
-void presenter_report(ZQ_Selector selector, ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("A data-to-graph presenter must overload this."));
-}
-}  // namespace
-
-HK_Data_Graph_Presenter *HK_Data_Graph_Presenter::HK_init_with_graph(ZQ_Root *) {
-  ZQ_Root::KOF_init();
-  presenter_report(ZQ_SEL("HK_init_with_graph:"), this);
-  return this;
-}
-void HK_Data_Graph_Presenter::HK_redraw() { presenter_report(ZQ_SEL("HK_redraw"), this); }
-uint64_t HK_Data_Graph_Presenter::get_HK_row_range() {
-  presenter_report(ZQ_SEL("get_HK_row_range"), this);
-  return HK_NO_ROW_RANGE;
-}
-void HK_Data_Graph_Presenter::set_HK_row_range(uint64_t) { presenter_report(ZQ_SEL("set_HK_row_range:"), this); }
-void HK_Data_Graph_Presenter::set_HK_channels_changed(uint8_t) {
-  presenter_report(ZQ_SEL("set_HK_channels_changed:"), this);
-}
-void HK_Data_Graph_Presenter::set_HK_host_view(ZQ_Root *) { presenter_report(ZQ_SEL("set_HK_host_view:"), this); }
-void HK_Data_Graph_Presenter::HK_detach_from_view() { presenter_report(ZQ_SEL("HK_detach_from_view"), this); }
-void HK_Data_Graph_Presenter::set_HK_controller(ZQ_Root *) { presenter_report(ZQ_SEL("set_HK_controller:"), this); }
-void HK_Data_Graph_Presenter::set_HK_data_repository(ZQ_Root *) {
-  presenter_report(ZQ_SEL("set_HK_data_repository:"), this);
 }
 
 // ---- HK_Data_Controller

@@ -17,6 +17,7 @@
 // first; no path takes the controller lock and then the source lock.
 #pragma once
 
+#include "engine/acquisition/hk_data_graph_presenter.h"
 #include "foundation/core/zq_root.h"
 
 class HK_Backstore_Row_Store;
@@ -149,25 +150,8 @@ class HK_Data_Source : public ZQ_Root {
   ~HK_Data_Source() override;
 };
 
-// What the controller asks of a data-to-graph presenter. The presenters
-// themselves (signal and spectrum variants) come with the graph side of
-// acquisition; this base only reports that a subclass must overload.
-class HK_Data_Graph_Presenter : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Data_Graph_Presenter)
-
-  virtual HK_Data_Graph_Presenter *HK_init_with_graph(ZQ_Root *graph);
-  virtual void HK_redraw();
-  virtual uint64_t get_HK_row_range();
-  virtual void set_HK_row_range(uint64_t range);
-  virtual void set_HK_channels_changed(uint8_t changed);
-  virtual void set_HK_host_view(ZQ_Root *view);
-  virtual void HK_detach_from_view();
-  virtual void set_HK_controller(ZQ_Root *controller);
-  virtual void set_HK_data_repository(ZQ_Root *repository);
-};
-
-// The names of the two presenter variants; their classes join when the
-// graph side of acquisition is loaded (until then the slots stay empty).
+// The names of the two presenter variants (hk_data_graph_presenter.h); the
+// controller makes them by name.
 inline constexpr const char *HK_SIGNAL_PRESENTER_CLASS_NAME = "HK_Data_Graph_Presenter_A";
 inline constexpr const char *HK_SPECTRUM_PRESENTER_CLASS_NAME = "HK_Data_Graph_Presenter_B";
 

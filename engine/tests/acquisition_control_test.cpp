@@ -264,14 +264,18 @@ TEST(DataController, TheTickDrainsTheStorePushesSettingsAndDrivesThePresenters) 
   EXPECT_EQ(t.source->get_HK_settings_changed(), 1);
   EXPECT_GE(spectrum->channels_changed, 2u);
   EXPECT_EQ(stored_rows(t.store), 1u);
-  // Presenter classes not loaded: the slots stay empty.
-  t.controller->set_HK_signal_view(t.store);
+  // The presenters are made by their class names: the signal variant for
+  // a signal view, the spectrum variant for a spectrum graph.
   t.controller->HK_release_presenters();
   t.controller->set_HK_signal_view(t.store);
   t.controller->HK_make_presenters();
   t.controller->HK_attach_spectrum_graph(nullptr);
-  EXPECT_EQ(t.controller->get_HK_signal_presenter(), nullptr);
-  EXPECT_EQ(t.controller->get_HK_spectrum_presenter(), nullptr);
+  ASSERT_NE(t.controller->get_HK_signal_presenter(), nullptr);
+  ASSERT_NE(t.controller->get_HK_spectrum_presenter(), nullptr);
+  EXPECT_STREQ(t.controller->get_HK_signal_presenter()->get_KOF_class()->name, "HK_Data_Graph_Presenter_A");
+  EXPECT_STREQ(t.controller->get_HK_spectrum_presenter()->get_KOF_class()->name, "HK_Data_Graph_Presenter_B");
+  EXPECT_EQ(t.controller->get_HK_signal_presenter()->get_HK_host_view(), t.store);
+  EXPECT_EQ(t.controller->get_HK_spectrum_presenter()->get_HK_data_repository(), t.store);
 }
 
 TEST(DataController, TheUpdateTimerIsOnlyForALocalFacilityAndANonZeroInterval) {
