@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -15,9 +16,12 @@
 #include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_request_key_reader.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
 #include "pageview/web/dru_web_script.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -27,6 +31,9 @@
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_coder_files.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
+#include "foundation/core/zq_method.h"
 #include "toolkit/online/kot_account_records.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +41,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace web_maker_test {
@@ -657,6 +666,162 @@ TEST(Web_Events, CommittedTextsTurnLineMarkupAndEntitiesBack) {
   EXPECT_EQ(DRU_web_committed_text("x<br>&quot;y&quot;"), "x\n\"y\"");
   // An escaped entity stays one level escaped.
   EXPECT_EQ(DRU_web_committed_text("&amp;lt;"), "&lt;");
+}
+
+// The controller a served form's texts go to: found by any name, it hands
+// every text to its one field and notes what it was given.
+class Web_Text_Controller : public KOT_Selector_Manager {
+  ZQ_DECLARE_CLASS(Web_Text_Controller)
+ public:
+  ZQ_Ref<KOI_Text_Field> field{static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init())};
+  std::vector<std::tuple<std::string, std::string, uint32_t>> taken;
+  bool answers = true;
+  ZQ_Root *KOT_find_responder_named(KOF_String *) override { return this; }
+  ZQ_Root *KOT_take_text_registration_name_enter_type(KOF_Widestring *text, KOF_String *name, uint32_t enter_type) {
+    taken.emplace_back(text ? text->KOF_utf8_value() : "", name ? KOF_text(name) : "", enter_type);
+    return answers ? field.get() : nullptr;
+  }
+};
+const ZQ_Method_Entry k_text_controller_methods[] = {
+    ZQ_METHOD("KOT_take_text:registration_name:enter_type:",
+              &Web_Text_Controller::KOT_take_text_registration_name_enter_type),
+};
+ZQ_DEFINE_CLASS(Web_Text_Controller, KOT_Selector_Manager, k_text_controller_methods, {})
+
+// A hosting view that counts the pointer's exits.
+class Web_Exit_View : public KOT_Widget_Host_View {
+  ZQ_DECLARE_CLASS(Web_Exit_View)
+ public:
+  KOF_String *name = nullptr;
+  int exits = 0;
+  KOF_String *KOI_registration_name() override { return name; }
+  KOI_View *KOI_view_with_registration_name(KOF_String *wanted) override {
+    return name && wanted && KOF_view(name) == KOF_view(wanted) ? this : nullptr;
+  }
+  void KOT_window_mouse_exited_using_record(KOT_Event_Record *) override { ++exits; }
+  ~Web_Exit_View() override { ZQ_RELEASE(name); }
+};
+ZQ_DEFINE_CLASS(Web_Exit_View, KOT_Widget_Host_View, {}, {})
+
+// The bench with a parsed request of the text operations and a document
+// whose responder list is the controller.
+struct Web_Text_Bench : Web_Event_Bench {
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<Web_Text_Controller> controller{static_cast<Web_Text_Controller *>((new Web_Text_Controller)->KOF_init())};
+  std::unique_ptr<Parsed> parsed;
+  Web_Text_Bench() { document->set_KOT_attachment_list(controller.get()); }
+  ~Web_Text_Bench() {
+    document->set_KOT_attachment_list(nullptr);
+    if (parsed) parsed->maker->session = nullptr;
+  }
+  // Runs the operation's handler on a request of the fields; the page kind.
+  uint32_t run(const std::string &operation, const Fields &fields) {
+    std::string text = "operation=" + operation;
+    for (const auto &field : fields) text += "&" + field.first + "=" + test_form_escape(field.second);
+    parsed = std::make_unique<Parsed>(text);
+    DRU_Web_Image_Maker *m = parsed->maker;
+    DRU_Request_Key_Reader *reader = m->get_DRU_key_reader();
+    m->session = session.get();
+    m->window = window.get();
+    m->current_document = document.get();
+    m->controller_name = reader->DRU_value_for_key(m->controller_name_key);
+    m->registration_name = reader->DRU_value_for_key(m->registration_name_key);
+    m->text_value = reader->DRU_value_for_key(m->text_value_key);
+    m->key_value = reader->DRU_value_for_key(m->key_key);
+    m->ts = reader->DRU_value_for_key(m->ts_key);
+    m->page_kind = DRU_PAGE_NOTHING;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    if (operation == "committext") m->DRU_commit_text();
+    else m->DRU_text_field_entry();
+    console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    const uint32_t kind = m->page_kind;
+    m->window = nullptr;
+    m->current_document = nullptr;
+    return kind;
+  }
+};
+
+TEST(Web_Text_Entry, ACommittedTextReachesTheControllerWithItsMarkupTurnedBack) {
+  Web_Text_Bench bench;
+  const uint32_t kind = bench.run("committext", {{"controller_name", "inspector"}, {"registration_name", "notes"},
+                                                {"text_value", "a<div>b</div>&lt;c&gt;&amp;"}, {"ts", "1000"}});
+  ASSERT_EQ(bench.controller->taken.size(), 1u) << bench.console;
+  EXPECT_EQ(bench.controller->taken[0], std::make_tuple(std::string("a\nb<c>&"), std::string("notes"), 0u));
+  EXPECT_EQ(kind, uint32_t(DRU_PAGE_BODY_UPDATE));
+  // A commit on focus-in answers nothing; an unknown controller is reported.
+  EXPECT_EQ(bench.run("committext", {{"controller_name", "c"}, {"text_value", "x"}, {"enter_type", "2"}}),
+            uint32_t(DRU_PAGE_NOTHING));
+  bench.document->set_KOT_attachment_list(nullptr);
+  EXPECT_EQ(bench.run("committext", {{"controller_name", "gone"}, {"text_value", "x"}}), uint32_t(DRU_PAGE_NO_COORDINATES));
+  EXPECT_NE(bench.console.find("Can not commit text; controller: \"gone\" registration name: \"\" entry value: \"x\""
+                               " because controller can not be found.\n"),
+            std::string::npos)
+      << bench.console;
+}
+
+TEST(Web_Text_Entry, PageKindsFollowTheEnterTypeAndTheFieldsActionType) {
+  struct Case {
+    const char *enter_type;
+    uint32_t action_type;
+    uint32_t kind;
+    uint8_t commit_pending;
+  } cases[] = {
+      {"0", KOI_TEXT_ACTION_CONTINUOUS, DRU_PAGE_BODY_UPDATE, 0},
+      {"0", KOI_TEXT_ACTION_NONE, DRU_PAGE_NOTHING, 0},
+      {"1", KOI_TEXT_ACTION_END_EXCEPT_RETURN, DRU_PAGE_NOTHING, 1},
+      {"1", KOI_TEXT_ACTION_SUBMIT, DRU_PAGE_NOTHING, 0},
+      {"3", KOI_TEXT_ACTION_NONE, DRU_PAGE_BODY_UPDATE, 0},
+  };
+  for (const Case &c : cases) {
+    Web_Text_Bench bench;
+    bench.controller->field->KOI_text_action_type = c.action_type;
+    EXPECT_EQ(bench.run("form", {{"controller_name", "c"}, {"registration_name", "f"}, {"text_value", "7"},
+                                 {"enter_type", c.enter_type}, {"ts", "1000"}}),
+              c.kind)
+        << c.enter_type << " " << c.action_type << bench.console;
+    EXPECT_EQ(bench.session->commit_pending, c.commit_pending) << c.enter_type;
+  }
+  // Tab and Return answer nothing and hand nothing; a field the controller
+  // did not change answers nothing.
+  Web_Text_Bench bench;
+  EXPECT_EQ(bench.run("form", {{"controller_name", "c"}, {"text_value", "7"}, {"key", "00000013"}, {"ts", "1"}}),
+            uint32_t(DRU_PAGE_NOTHING));
+  EXPECT_TRUE(bench.controller->taken.empty());
+  bench.controller->answers = false;
+  EXPECT_EQ(bench.run("form", {{"controller_name", "c"}, {"text_value", "7"}, {"enter_type", "3"}, {"ts", "1"}}),
+            uint32_t(DRU_PAGE_NOTHING));
+}
+
+TEST(Web_Text_Entry, FocusingAFieldEndsTrackingClosesReadyPanelsAndMakesItFirstResponder) {
+  Web_Text_Bench bench;
+  auto *content = bench.window->get_KOI_content_view();
+  auto *tracked = static_cast<Web_Exit_View *>((new Web_Exit_View)->KOI_init_with_frame({{0, 0}, {50, 50}}));
+  tracked->name = KOF_new_string("t");
+  content->KOI_add_subview(tracked);
+  tracked->KOF_release();
+  const Fields focus = {{"controller_name", "c"}, {"registration_name", "f"}, {"text_value", ""},
+                        {"enter_type", "2"}, {"ts", "2000"}};
+  // The pointer was over "t": it is told the pointer left, and the page
+  // changed.
+  bench.session->set_DRU_tracked_view(tracked);
+  bench.session->get_DRU_tracked_view_name()->KOF_copy_c_string(KOF_C_String{"t", 1});
+  bench.session->commit_pending = 0;
+  EXPECT_EQ(bench.run("form", focus), uint32_t(DRU_PAGE_BODY_UPDATE)) << bench.console;
+  EXPECT_EQ(tracked->exits, 1);
+  EXPECT_EQ(bench.session->get_DRU_tracked_view(), nullptr);
+  EXPECT_EQ(bench.session->get_DRU_tracked_view_name()->length, 0u);
+  EXPECT_EQ(bench.window->get_KOI_first_responder(), bench.controller->field.get());
+  // Nothing tracked, nothing closed, nothing pending: the page stands.
+  EXPECT_EQ(bench.run("form", focus), uint32_t(DRU_PAGE_NOTHING));
+  // The selector manager closed a panel: the page changed.
+  bench.controller->dismissal_count = 1;
+  EXPECT_EQ(bench.run("form", focus), uint32_t(DRU_PAGE_BODY_UPDATE));
+  // A pending commit changes the page once and is cleared.
+  bench.session->commit_pending = 1;
+  EXPECT_EQ(bench.run("form", focus), uint32_t(DRU_PAGE_BODY_UPDATE));
+  EXPECT_EQ(bench.session->commit_pending, 0);
+  EXPECT_EQ(tracked->exits, 1);
 }
 
 // ---- Pages ----

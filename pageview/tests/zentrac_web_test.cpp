@@ -270,8 +270,8 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
   const std::string log = home.path() + "/out.txt";
   const pid_t pid = zentrac_start(home.path(), data, config, log, port);
   ASSERT_GE(pid, 0);
-  std::string title, svg_count, label_seen, typed;
-  bool logged_in = false;
+  std::string title, svg_count, label_seen, typed, canvas_at, sent, after_click;
+  bool logged_in = false, clicked = false;
   if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -293,11 +293,46 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
     // The page keeps polling the server without breaking itself.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     label_seen = browser.evaluate("document.body.innerHTML.indexOf('<div') >= 0");
+    // A press and release of the primary button over the page's canvas:
+    // the script posts "mousedown" and "mouseup" and the program answers
+    // each (the requests and their statuses are noted in the page).
+    browser.evaluate(
+        "window.zqt_sent = [];"
+        "(function() { var send = XMLHttpRequest.prototype.send;"
+        "  XMLHttpRequest.prototype.send = function(body) { var r = this, text = String(body);"
+        "    r.addEventListener('loadend', function() { var m = /operation=(\\w+)/.exec(text);"
+        "      window.zqt_sent.push((m ? m[1] : '?') + ' ' + r.status); });"
+        "    return send.call(this, body); }; })(); 'hooked'");
+    const std::string at = browser.evaluate(
+        "(function() { var all = document.querySelectorAll('svg[onmousedown], svg g[onmousedown]');"
+        "  for (var i = 0; i < all.length; ++i) { var b = all[i].getBoundingClientRect();"
+        "    var x = Math.max(b.left, 0) + 20, y = Math.max(b.top, 0) + 20;"
+        "    if (b.width > 40 && b.height > 40 && x < Math.min(b.right, window.innerWidth) &&"
+        "        y < Math.min(b.bottom, window.innerHeight))"
+        "      return Math.round(x) + 'x' + Math.round(y); }"
+        "  return ''; })()");
+    const size_t comma = at.find('x');
+    if (comma != std::string::npos && at.size() > 2) {
+      const std::string x = at.substr(1, comma - 1), y = at.substr(comma + 1, at.size() - comma - 2);
+      for (const char *type : {"mousePressed", "mouseReleased"})
+        browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + x + ",\"y\":" + y +
+                                                    ",\"button\":\"left\",\"clickCount\":1}");
+      clicked = browser.wait_for(
+          "window.zqt_sent.some(function(s) { return /^mousedown (200|204)$/.test(s); }) &&"
+          " window.zqt_sent.some(function(s) { return /^mouseup (200|204)$/.test(s); })",
+          5);
+      sent = browser.evaluate("window.zqt_sent.join(' ; ')");
+      after_click = browser.evaluate("document.querySelectorAll('svg').length > 0");
+    }
+    canvas_at = at;
   }
   const std::string output = zentrac_stop(pid, log).output;
   EXPECT_EQ(typed, "\"typed\"") << output;
   EXPECT_TRUE(logged_in) << title << " " << svg_count << "\n" << output;
   EXPECT_EQ(label_seen, "true") << output;
+  EXPECT_NE(canvas_at, "\"\"") << "no view of the page takes pointer events";
+  EXPECT_TRUE(clicked) << canvas_at << ": " << sent << "\n" << output;
+  EXPECT_EQ(after_click, "true") << sent;
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
 }
 

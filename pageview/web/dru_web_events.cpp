@@ -20,10 +20,14 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_scroll_view.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_scrolling_image_helper.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <cmath>
@@ -761,12 +765,40 @@ void DRU_Web_Image_Maker::DRU_take_pending_kind() {
   if (action >= 1 && action <= 3) page_kind = action;
 }
 
+bool DRU_Web_Image_Maker::focus_text_field(ZQ_Root *field, KOF_Time_Value time) {
+  bool changed = false;
+  // The pointer's view no longer tracks: it is told the pointer left.
+  if (session->get_DRU_tracked_view()) {
+    if (ZQ_Root *tracked = events_view_named(window, session->get_DRU_tracked_view_name())) {
+      ZQ_Ref<KOT_Event_Record> exited(events_record(9, 0, 0, time, window,
+                                                    tracked, KOT_Point{0, 0}, session->modifier_flags,
+                                                    session->button_mask, 0));
+      events_deliver(tracked, exited.get());
+      changed = true;
+    }
+    session->set_DRU_tracked_view(nullptr);
+    session->get_DRU_tracked_view_name()->KOF_remove_all_elements();
+  }
+  // The field's page dismisses its selectors.
+  auto *view = dynamic_cast<KOI_View *>(field);
+  auto *host = dynamic_cast<KOT_Widget_Host_View *>(view ? view->get_KOI_superview() : nullptr);
+  KOT_View_Master *view_master = host ? host->get_KOT_view_master() : nullptr;
+  if (KOT_Page_Layer *page = view_master ? view_master->get_KOT_page_layer() : nullptr)
+    if (page->KOT_dismiss_selectors()) changed = true;
+  // The document's selector manager closes the panels ready to close.
+  auto *document = dynamic_cast<KOT_Document *>(current_document);
+  if (auto *manager = dynamic_cast<KOT_Selector_Manager *>(document ? document->get_KOT_attachment_list() : nullptr))
+    if (manager->KOT_close_ready_panels() == 1) changed = true;
+  if (auto *w = dynamic_cast<KOI_Window *>(window)) w->KOI_update_to_first_responder(field);
+  return changed || session->commit_pending;
+}
+
 void DRU_Web_Image_Maker::DRU_text_field_entry() {
   if (!session) return;
   ZQ_Root *controller = DRU_text_controller("Can not process text field entry; ");
   if (!controller) return;
   DRU_run_check();
-  events_time(ts, "DRU_text_field_entry", this);
+  const KOF_Time_Value time = events_time(ts, "DRU_text_field_entry", this);
   KOF_String *enter = key_reader ? key_reader->DRU_value_for_key(enter_type_key) : nullptr;
   uint32_t enter_type = uint32_t(events_decimal(enter, 16, 0));
   if (events_present(key_value)) {
@@ -793,16 +825,32 @@ void DRU_Web_Image_Maker::DRU_text_field_entry() {
     page_kind = DRU_PAGE_NOTHING;
     return;
   }
+  auto *text_field = dynamic_cast<KOI_Text_Field *>(field);
+  const uint32_t action_type = text_field ? text_field->get_KOI_text_action_type() : 0;
+  const bool live_action = action_type == 3 || action_type == 4 || action_type == 5;
   switch (enter_type) {
-    case 0: page_kind = DRU_PAGE_BODY_UPDATE; break;
-    case 1: page_kind = DRU_PAGE_NOTHING; break;
+    case 0: page_kind = live_action ? DRU_PAGE_BODY_UPDATE : DRU_PAGE_NOTHING; break;
+    case 1:
+      page_kind = DRU_PAGE_NOTHING;
+      if (action_type == 1) session->commit_pending = 1;
+      break;
     case 2:
-      if (auto *w = dynamic_cast<KOI_Window *>(window)) w->KOI_update_to_first_responder(field);
-      page_kind = DRU_PAGE_BODY_UPDATE;
-      DRU_check_changed_views();
+      if (focus_text_field(field, time)) {
+        page_kind = DRU_PAGE_BODY_UPDATE;
+        DRU_check_changed_views();
+      } else {
+        page_kind = DRU_PAGE_NOTHING;
+      }
       session->commit_pending = 0;
       break;
-    case 4:
+    case 3: page_kind = DRU_PAGE_BODY_UPDATE; break;
+    case 4: {
+      page_kind = DRU_PAGE_BODY_UPDATE;
+      auto *view = dynamic_cast<KOI_View *>(field);
+      if (action_type == 4 || action_type == 5 || !view || !view->get_KOI_does_need_displayed())
+        DRU_check_changed_views();
+      break;
+    }
     case 1001: page_kind = DRU_PAGE_BODY_UPDATE; DRU_check_changed_views(); break;
     default: page_kind = DRU_PAGE_BODY_UPDATE; break;
   }

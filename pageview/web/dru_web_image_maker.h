@@ -15,6 +15,7 @@
 // answer the need-to-overload report until the browser pages exist.
 #pragma once
 
+#include "foundation/base/zq_types.h"
 #include "foundation/core/zq_root.h"
 #include "pageview/core/dru_maker_protocol.h"
 
@@ -332,6 +333,12 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   ZQ_Root *DRU_text_controller(const char *opening);
   ZQ_Root *DRU_hand_text(ZQ_Root *controller, const std::string &text, uint32_t enter_type);
   void DRU_take_pending_kind();
+  // A text field entered by the browser's focus: the pointer's tracked
+  // view is told the pointer left, the field's page dismisses its
+  // selectors, the document's selector manager closes its ready panels
+  // and the field becomes first responder. True when any of that changed
+  // what the page shows (or a commit was pending).
+  bool focus_text_field(ZQ_Root *field, KOF_Time_Value time);
 };
 
 extern "C" {
