@@ -16,6 +16,7 @@
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/export/hk_representations.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -799,6 +800,68 @@ TEST(Legend, EntriesDescribeTheDataLayerAndSitInTheCornerOverTheirBackground) {
     entries->HK_release_all_graphics();  // the stand-in group does not own its entries
     legend->HK_unregister_from_layer();
   }
+}
+
+// What chart makers ask: swatches of each painted, described graphic at the
+// corner they set, rebuilt in place, and taken out of the layer again.
+TEST(Legend, ChartMakersPlaceSwatchesAtTheirCornerAndRemoveTheLegend) {
+  Paste_Scene s("legend");
+  Legend_Group_Class group_class;
+  Console_Reports quiet_reports;
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8("A"));
+  a->name_part->set_KOT_widget_description(name.get());
+  legend_attributes(a)->fill_color->set_KOT_RGB(0xFF0000FFu);
+  ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
+  // Undescribed graphics get no entry; once described, the second one does
+  // (the legend's own background in the same layer stays undescribed).
+  struct Case {
+    uint8_t undescribed, reversed;
+    uint32_t corner;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {{0, 0, HK_LEGEND_CORNER_MIN_MIN, {"A"}}, {0, 1, HK_LEGEND_CORNER_MAX_MAX, {"B", "A"}}};
+  KOT_Graphic_Master *group = nullptr;
+  for (const Case &c : cases) {
+    if (c.reversed) {
+      ZQ_Ref<KOF_Widestring> second((new KOF_Widestring)->KOF_init_from_utf8("B"));
+      b->name_part->set_KOT_widget_description(second.get());
+    }
+    legend->set_HK_includes_undescribed(c.undescribed);
+    legend->set_HK_reverses_entries(c.reversed);
+    legend->HK_set_legend_position(c.corner);
+    legend->HK_place_legend_in_data_layer_frame(s.layer.get(), s.layer.get(), {{0, 0}, {200, 100}});
+    ASSERT_NE(legend->get_KOT_master(), nullptr);
+    if (!group) group = legend->get_KOT_master();
+    EXPECT_EQ(legend->get_KOT_master(), group);  // rebuilt in place
+    HK_Graphic_List *entries = legend->get_HK_entry_list();
+    const uint32_t n = c.labels.size();
+    ASSERT_EQ(entries->get_HK_graphic_count(), 2 * n);
+    for (uint32_t k = 0; k < n; ++k) {
+      KOT_Graphic_Master *swatch = entries->HK_graphic_at_index(k);
+      EXPECT_TRUE(swatch->KOF_is_kind_of_class(HK_Circle::KOF_class_record())) << k;
+      EXPECT_EQ(label_text(entries->HK_graphic_at_index(n + k)), c.labels[k]);
+    }
+    const uint32_t red_at = c.reversed ? n - 1 : 0;
+    EXPECT_EQ(KOT_color_record_pack_rgba(&legend_attributes(entries->HK_graphic_at_index(red_at))->fill_color->color),
+              0xFF0000FFu);
+    entries->HK_recompute_bounds();
+    const KOT_Rectangle placed = entries->get_HK_union_reference_rect();
+    if (c.corner == HK_LEGEND_CORNER_MIN_MIN) {
+      EXPECT_DOUBLE_EQ(placed.minimum.x, 10);
+      EXPECT_DOUBLE_EQ(placed.minimum.y, 10);
+    } else {
+      EXPECT_DOUBLE_EQ(placed.maximum.x, 190);
+      EXPECT_DOUBLE_EQ(placed.maximum.y, 90);
+    }
+    EXPECT_EQ(s.drawn(), 4u);  // the two graphics, the background, the group
+  }
+  legend->get_HK_entry_list()->HK_release_all_graphics();  // the stand-in group does not own its entries
+  legend->HK_remove_legend();
+  EXPECT_EQ(legend->get_KOT_master(), nullptr);
+  EXPECT_EQ(legend->get_HK_background(), nullptr);
+  EXPECT_EQ(s.drawn(), 2u);
 }
 
 TEST(Legend, NothingDescribedMakesNoLegendAndTheCommandSaysSo) {

@@ -99,6 +99,15 @@ TEST_F(Chart_Maker_Test, SizeAndExpirationAreTheSubMakers) {
 #include "foundation/collections/kof_string.h"
 #include "net/client/qc_dictionary_constructor.h"
 #include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/tables/listings/hk_legend.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "foundation/collections/kof_widestring.h"
+#include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/quorvel_code_attribute_qualifier.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 namespace chart_image_maker_test {
 
@@ -131,6 +140,55 @@ TEST(Dictionary_Parser, AnUpdateRunsTheChosenMakerWithTheAssociatedQualifier) {
   ASSERT_NE(chart->get_DRU_chart_sub_maker(), nullptr);
   EXPECT_NE(chart->get_DRU_view(), nullptr);
   EXPECT_EQ(chart->get_DRU_view(), chart->get_DRU_chart_sub_maker()->get_DRU_view());
+}
+
+// A chart task's qualifier that wants its legend at corner 1.
+struct Cim_Legend_Qualifier : QuorvelCodeAttributeQualifier {
+  uint32_t QC_legend_position_type() override { return 1; }
+};
+
+TEST(Dictionary_Parser, AChartCodeQueryWithALegendCornerShowsALegendOfItsSeries) {
+  ZQ_Ref<QuorvelCodeDictionaryParser> parser((new QuorvelCodeDictionaryParser)->KOF_init());
+  ZQ_Ref<QuorvelCodeAttributeQualifier> qualifier(
+      static_cast<QuorvelCodeAttributeQualifier *>((new Cim_Legend_Qualifier)->KOF_init()));
+  parser->QC_associate_with_attribute_qualifier(qualifier.get());
+  ZQ_Ref<QuorvelCodeDictionaryConstructor> dictionary((new QuorvelCodeDictionaryConstructor)->KOF_init());
+  auto text = [&](const char *key, const char *value) {
+    ZQ_Ref<KOF_String> held(KOF_new_string(value));
+    dictionary->QC_append_key_string_value(key, held.get());
+  };
+  text("dru_version", "1");
+  text("image_maker", "chart");
+  dictionary->QC_append_key_unsigned_value("image_width", 640);
+  dictionary->QC_append_key_unsigned_value("image_height", 480);
+  dictionary->QC_append_key_unsigned_value("image_output_type", 1);
+  text("chart_type", "line");
+  text("data_1", "0 1 1 4 2 9");
+  text("data_2", "0 2 1 3 2 1");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  parser->QC_update_using_dictionary_constructor(dictionary.get());
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  auto *chart = dynamic_cast<DRU_Chart_Image_Maker *>(parser->get_QC_request()->get_DRU_image_maker());
+  ASSERT_NE(chart, nullptr);
+  auto *line = dynamic_cast<DRU_Data_Graph_Image_Maker *>(chart->get_DRU_chart_sub_maker());
+  ASSERT_NE(line, nullptr);
+  auto *legend = dynamic_cast<HK_Legend *>(line->get_DRU_legend_builder());
+  ASSERT_NE(legend, nullptr);
+  ASSERT_NE(legend->get_KOT_master(), nullptr);
+  HK_Graphic_List *entries = legend->get_HK_entry_list();
+  ASSERT_EQ(entries->get_HK_graphic_count(), 4u);  // two swatches, two labels
+  auto *label = dynamic_cast<HK_Label_Source *>(entries->HK_graphic_at_index(3)->source_part);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get_HK_text()->KOF_utf8_value(), "Graphic 2");
+  // The legend's group is a graphic of the shown view's root layer.
+  auto *view = dynamic_cast<KOT_View_Master *>(line->get_DRU_view());
+  ASSERT_NE(view, nullptr);
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
+  HK_Graphic_List *graphics = root ? HK_graphic_list_of(root) : nullptr;
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_NE(graphics->HK_index_of_graphic(legend->get_KOT_master()), KOF_NOT_FOUND);
 }
 
 }  // namespace chart_image_maker_test

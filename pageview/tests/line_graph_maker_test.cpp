@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -418,6 +419,156 @@ TEST_F(Scatter_Maker_Test, MarkersTakeTheFillColourOrTheColourList) {
   EXPECT_FALSE(maker->get_DRU_has_fill_color());
   EXPECT_EQ(maker->get_DRU_fill_color(), DRU_DEFAULT_FILL_COLOR);
   for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(marker_fill(series[i]), packed(DRU_BUILT_IN_COLORS[i])) << i;
+}
+
+}  // namespace line_graph_maker_test
+
+#include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/tables/listings/hk_legend.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "pageview/server/dru_page_view_server.h"
+#include "platform/images/zqp_images.h"
+
+namespace line_graph_maker_test {
+
+// A qualifier whose legend corner the test sets.
+struct Legend_Qualifier : QuorvelCodeAttributeQualifier {
+  uint32_t position = 1;
+  uint32_t QC_legend_position_type() override { return position; }
+};
+
+struct Line_Legend_Test : Line_Maker_Test {
+  Legend_Qualifier *qualifier = static_cast<Legend_Qualifier *>((new Legend_Qualifier)->KOF_init());
+  ZQ_Ref<QuorvelCodeAttributeQualifier> held{qualifier};
+
+  void TearDown() override { maker->set_DRU_attribute_qualifier(nullptr); }
+  HK_Legend *legend() { return dynamic_cast<HK_Legend *>(maker->get_DRU_legend_builder()); }
+  HK_Graphic_List *root_list() {
+    auto *view = dynamic_cast<KOT_View_Master *>(maker->get_DRU_view());
+    auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
+    return root ? HK_graphic_list_of(root) : nullptr;
+  }
+  bool root_holds(KOT_Graphic_Master *graphic) {
+    HK_Graphic_List *list = root_list();
+    return list && graphic && list->HK_index_of_graphic(graphic) != KOF_NOT_FOUND;
+  }
+  static std::string text_of(KOT_Graphic_Master *label) {
+    auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+    KOF_Widestring *text = source ? source->get_HK_text() : nullptr;
+    return text ? text->KOF_utf8_value() : std::string("<none>");
+  }
+};
+
+TEST_F(Line_Legend_Test, AQualifiersCornerBuildsOneLegendOfTheSeriesAndKeepsItAcrossUpdates) {
+  maker->set_DRU_attribute_qualifier(qualifier);
+  std::vector<KOT_Graphic_Master *> series = serve(numbered("data_", 3));
+  ASSERT_EQ(series.size(), 3u);
+  HK_Legend *made = legend();
+  ASSERT_NE(made, nullptr);
+  KOT_Graphic_Master *group = made->get_KOT_master();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(root_holds(group));
+  EXPECT_TRUE(root_holds(made->get_HK_background()));
+  // Background first, so that it lies behind the group.
+  EXPECT_LT(root_list()->HK_index_of_graphic(made->get_HK_background()), root_list()->HK_index_of_graphic(group));
+  HK_Graphic_List *entries = made->get_HK_entry_list();
+  ASSERT_EQ(entries->get_HK_graphic_count(), 6u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(text_of(entries->HK_graphic_at_index(3 + i)), "Graphic " + std::to_string(i + 1));
+    // A swatch filled in its series' line colour.
+    HK_Graphic_Attributes *symbol = attributes(entries->HK_graphic_at_index(i));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(bytes_of(symbol->fill_color), bytes_of(attributes(series[i])->stroke_color)) << i;
+  }
+  // Corner 1: the group's maximum corner 10 inside the graph's frame.
+  auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
+  const KOT_Rectangle frame = graph->bounds_part->get_KOT_frame_rectangle();
+  const KOT_Rectangle placed = group->bounds_part->bounds.reference;
+  EXPECT_NEAR(placed.maximum.x, frame.maximum.x - 10, 0.5);
+  EXPECT_NEAR(placed.maximum.y, frame.maximum.y - 10, 0.5);
+
+  // The next update rebuilds the same legend in place at the new corner.
+  const uint32_t graphics_before = root_list()->get_HK_graphic_count();
+  qualifier->position = 4;
+  serve(numbered("data_", 2));
+  ASSERT_EQ(legend(), made);
+  EXPECT_EQ(made->get_KOT_master(), group);
+  EXPECT_EQ(made->get_HK_legend_corner(), 4u);
+  EXPECT_EQ(made->get_HK_entry_list()->get_HK_graphic_count(), 4u);
+  EXPECT_EQ(root_list()->get_HK_graphic_count(), graphics_before);
+  const KOT_Rectangle moved = group->bounds_part->bounds.reference;
+  EXPECT_NEAR(moved.minimum.x, frame.minimum.x + 10, 0.5);
+  EXPECT_NEAR(moved.minimum.y, frame.minimum.y + 10, 0.5);
+}
+
+TEST_F(Line_Legend_Test, CornerZeroOrNoQualifierTakesTheLegendOutOfTheLayer) {
+  for (bool by_corner : {true, false}) {
+    SCOPED_TRACE(by_corner ? "corner 0" : "no qualifier");
+    qualifier->position = 1;
+    maker->set_DRU_attribute_qualifier(qualifier);
+    serve(numbered("data_", 2));
+    ASSERT_NE(legend(), nullptr);
+    const uint32_t with = root_list()->get_HK_graphic_count();
+    if (by_corner) qualifier->position = 0;
+    else maker->set_DRU_attribute_qualifier(nullptr);
+    serve(numbered("data_", 2));
+    EXPECT_EQ(legend(), nullptr);
+    EXPECT_EQ(root_list()->get_HK_graphic_count(), with - 2);  // group and background
+  }
+}
+
+TEST_F(Line_Legend_Test, SeriesWithoutGraphicsLeaveNoLegend) {
+  maker->set_DRU_attribute_qualifier(qualifier);
+  serve(numbered("data_", 2));
+  const uint32_t with = root_list()->get_HK_graphic_count();
+  ASSERT_NE(legend()->get_KOT_master(), nullptr);
+  serve("title=none");
+  ASSERT_NE(legend(), nullptr);
+  EXPECT_EQ(legend()->get_KOT_master(), nullptr);
+  EXPECT_EQ(legend()->get_HK_background(), nullptr);
+  EXPECT_EQ(root_list()->get_HK_graphic_count(), with - 2);
+  // And it comes back with data.
+  serve(numbered("data_", 1));
+  ASSERT_NE(legend()->get_KOT_master(), nullptr);
+  EXPECT_TRUE(root_holds(legend()->get_KOT_master()));
+}
+
+// Drawn: the legend's pixels appear in its corner of the image only.
+TEST_F(Line_Legend_Test, TheLegendIsDrawnInItsCorner) {
+  ZQ_Ref<DRU_Server_View_Host> host((new DRU_Server_View_Host)->KOF_init());
+  request->set_DRU_view_host(host.get());
+  ZQ_Ref<DRU_Image_Renderer> renderer(static_cast<DRU_Image_Renderer *>((new DRU_Image_Renderer)->KOF_init()));
+  auto render = [&](bool with_legend) {
+    maker->set_DRU_attribute_qualifier(with_legend ? qualifier : nullptr);
+    serve(numbered("data_", 3));
+    host->DRU_show_view_width_height(maker->get_DRU_view(), 640, 480);
+    const uint8_t *bytes = nullptr;
+    uint32_t length = 0;
+    // Without a font pool the labels report their missing font and draw no
+    // text; the swatches and the background are drawn all the same.
+    ::testing::internal::CaptureStdout();
+    renderer->DRU_render_view_of_output_type_bytes_length(host.get(), 1, &bytes, &length);
+    ::testing::internal::GetCapturedStdout();
+    ZQP_Bitmap bitmap;
+    EXPECT_TRUE(ZQP_image_read(bytes, length, ZQP_IMAGE_PNG, &bitmap));
+    return bitmap;
+  };
+  const ZQP_Bitmap plain = render(false), with = render(true);
+  ASSERT_EQ(plain.width, 640u);
+  ASSERT_EQ(with.pixels.size(), plain.pixels.size());
+  uint32_t changed = 0, left_half = 0;
+  for (uint32_t y = 0; y < plain.height; ++y)
+    for (uint32_t x = 0; x < plain.width; ++x) {
+      const size_t at = size_t(y) * plain.bytes_per_row() + size_t(x) * 4;
+      if (!std::equal(&plain.pixels[at], &plain.pixels[at] + 4, &with.pixels[at])) {
+        ++changed;
+        if (x < plain.width / 2) ++left_half;
+      }
+    }
+  EXPECT_GT(changed, 300u);
+  EXPECT_EQ(left_half, 0u);
+  request->set_DRU_view_host(nullptr);
 }
 
 }  // namespace line_graph_maker_test

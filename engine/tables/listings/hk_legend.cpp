@@ -9,6 +9,7 @@
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -105,11 +106,26 @@ bool legend_description_of(KOT_Graphic_Master *g, KOF_Widestring *into) {
   return true;
 }
 
-HK_Layer_Content_Index *legend_index_of(KOT_Graphic_Master *layer) {
-  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
-  if (!edit) return nullptr;
-  edit->HK_ensure_edit_helpers();
-  return static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
+// The content index that owns a layer's graphics: the layer's editing
+// index, or (a layer made without edit parts) a plain index over it.
+struct HK_Legend_Layer_Index {
+  ZQ_Ref<HK_Simple_Content_Index> plain;
+  HK_Content_Index_Interface *index = nullptr;
+  HK_Content_Index_Interface *operator->() const { return index; }
+  explicit operator bool() const { return index != nullptr; }
+};
+
+HK_Legend_Layer_Index legend_index_of(KOT_Graphic_Master *layer) {
+  HK_Legend_Layer_Index found;
+  if (!layer) return found;
+  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->edit_part)) {
+    edit->HK_ensure_edit_helpers();
+    found.index = static_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
+    if (found.index) return found;
+  }
+  found.plain.reset((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  found.index = found.plain.get();
+  return found;
 }
 
 }  // namespace
@@ -439,18 +455,18 @@ void HK_Legend::HK_place_in_rect(KOT_Rectangle rect) {
   }
   if (master->edit_part) master->edit_part->HK_end_change(1);
   if (background && background->edit_part) background->edit_part->HK_end_change(1);
-  if (HK_Layer_Content_Index *index = legend_index_of(master->owner_graphic)) index->HK_recompute_all_bounds();
+  if (HK_Legend_Layer_Index index = legend_index_of(master->owner_graphic)) index->HK_recompute_all_bounds();
 }
 
 void HK_Legend::HK_register_in_layer() {
-  HK_Layer_Content_Index *index = legend_index_of(parent_layer);
+  HK_Legend_Layer_Index index = legend_index_of(parent_layer);
   if (!index) return;
   if (background) index->HK_register_graphic(background);
   if (master) index->HK_register_graphic(master);
 }
 
 void HK_Legend::HK_unregister_from_layer() {
-  HK_Layer_Content_Index *index = legend_index_of(parent_layer);
+  HK_Legend_Layer_Index index = legend_index_of(parent_layer);
   if (!index) return;
   if (background) index->HK_unregister_graphic(background);
   if (master) index->HK_unregister_graphic(master);
@@ -460,12 +476,19 @@ void HK_Legend::HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *parent, ZQ_R
   const bool new_group = master == nullptr;
   if (new_group) HK_make_group_in_layer(parent);
   if (!master) return;
-  HK_Layer_Content_Index *index = legend_index_of(parent_layer);
   const bool new_background = background == nullptr;
   if (new_background) HK_make_background();
   HK_prepare_entries();
   HK_collect_entries_from_layer(data_layer);
   HK_finish_entries();
+  settle_built_entries(new_group, new_background, rect);
+}
+
+// After the entries: an empty legend lets go of its graphics (made ones
+// released, older ones out of the layer); otherwise it is laid out, placed,
+// and what was made now registered, the background first.
+void HK_Legend::settle_built_entries(bool new_group, bool new_background, KOT_Rectangle rect) {
+  HK_Legend_Layer_Index index = legend_index_of(parent_layer);
   HK_Graphic_List *entries = get_HK_entry_list();
   if (!entries || entries->get_HK_graphic_count() < 2) {
     if (background) {
@@ -485,6 +508,49 @@ void HK_Legend::HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *parent, ZQ_R
     if (new_background && background) index->HK_register_graphic(background);
     if (new_group) index->HK_register_graphic(master);
   }
+}
+
+void HK_Legend::HK_set_legend_position(uint32_t code) { legend_corner = code; }
+
+// One swatch entry per graphic of the data layer, built from the graphics'
+// own attributes and descriptions (the entries do not need edit parts, so
+// graphics made without them are listed too).
+void HK_Legend::HK_place_legend_in_data_layer_frame(ZQ_Root *root_layer, ZQ_Root *data_layer, KOT_Rectangle frame) {
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  if (!root) return;
+  if (master && parent_layer != root) HK_remove_legend();
+  const bool new_group = master == nullptr;
+  if (new_group) HK_make_group_in_layer(root);
+  if (!master) return;
+  const bool new_background = background == nullptr;
+  if (new_background) HK_make_background();
+  HK_prepare_entries();
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(data_layer);
+  HK_Graphic_List *graphics = layer ? HK_graphic_list_of(layer->draw_part) : nullptr;
+  const uint32_t m = graphics ? graphics->get_HK_graphic_count() : 0;
+  for (uint32_t p = 0; p < m; ++p) {
+    const uint32_t i = reverses_entries ? m - 1 - p : p;
+    KOT_Graphic_Master *g = graphics->HK_graphic_at_index(i);
+    HK_Graphic_Attributes *a = legend_attributes_of(g);
+    if (!a || (a->fill_mode == 0 && a->stroke_mode == 0)) continue;  // nothing painted
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+    if (!legend_description_of(g, text.get())) {
+      if (!includes_undescribed) continue;
+      text->KOF_set_from_utf8(("Data " + std::to_string(i + 1)).c_str());
+    }
+    HK_add_entry_with_color_text(a->fill_mode != 0 ? a->fill_color : a->stroke_color, text.get());
+  }
+  HK_finish_entries();
+  HK_interleave_entries();
+  settle_built_entries(new_group, new_background, frame);
+}
+
+void HK_Legend::HK_remove_legend() {
+  HK_unregister_from_layer();
+  // Unregistering released both graphics (the group let go of this arranger).
+  background = nullptr;
+  master = nullptr;
+  parent_layer = nullptr;
 }
 
 extern "C" void HK_legend_class_setup(int32_t) { legend_keys(); }

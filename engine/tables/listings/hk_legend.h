@@ -148,6 +148,19 @@ class HK_Legend : public HK_Legend_Base {
   void HK_unregister_from_layer();
   void HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *parent, ZQ_Root *data_layer, KOT_Rectangle rect) override;
 
+  // What chart makers ask of a legend they keep across updates.
+  // The corner code (1 to 4; other values act as 1), applied at the next
+  // placement.
+  void HK_set_legend_position(uint32_t code);
+  // Builds (or rebuilds in place) in the root layer a swatch entry (fill
+  // colour, else stroke colour) and label for each painted, described graphic
+  // of the data layer, at a corner of the frame; a legend shown in another
+  // layer leaves it first. The master stays nil when no entry was made.
+  void HK_place_legend_in_data_layer_frame(ZQ_Root *root_layer, ZQ_Root *data_layer, KOT_Rectangle frame);
+  // Takes the group and the background out of the layer (which releases
+  // them); the legend can be placed again afterwards.
+  void HK_remove_legend();
+
   // The class of the group a legend makes ("HK_Group" by name; tests name another).
   static void HK_set_group_class(ZQ_Class *cls);
 
@@ -161,6 +174,7 @@ class HK_Legend : public HK_Legend_Base {
   KOT_Graphic_Master *new_symbol(uint32_t kind, KOT_Graphic_Master *sample, KOT_Color_Value *color);
   KOT_Graphic_Master *new_label(KOF_Widestring *text);
   void settle_entry(KOT_Graphic_Master *entry);
+  void settle_built_entries(bool new_group, bool new_background, KOT_Rectangle rect);
 };
 
 // The do-nothing answerer of the attribute-qualifier protocol.
