@@ -135,6 +135,7 @@
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_canvas_view.h"
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hkfn_document_status_bar.h"
 
 #include <mutex>
 
@@ -293,6 +294,7 @@ const Setup k_setups[] = {
     {HK_backstore_row_store_class_setup},
     {HK_backstore_file_set_class_setup},
     {HK_cpu_data_source_class_setup},
+    {HKFN_document_status_bar_class_setup},
 };
 
 }  // namespace

@@ -1,0 +1,309 @@
+// The document status bar: its rules (layout, background colours,
+// magnification texts, page stepper, crosshairs, pane widths and fitting)
+// and its controls, driven through behaviours on public-object doubles.
+
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace document_status_bar_test {
+
+// The public object of a control graphic: it only holds the behaviour.
+class ZQT_Bar_Public : public ZQ_Root, public HK_Public_Graphic_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Bar_Public)
+ public:
+  ZQ_Ref<ZQ_Root> behaviour;
+  KOT_Graphic_Master *get_KOT_graphic_master() override { return nullptr; }
+  ZQ_Root *get_HK_control_behavior() override { return behaviour.get(); }
+  void set_HK_control_behavior(ZQ_Root *b) override { behaviour = ZQ_Ref<ZQ_Root>::retaining(b); }
+  void resetHitParameters() override {}
+  void retrieveHitParameters() override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Bar_Public, ZQ_Root, {}, {})
+
+template <class B>
+ZQ_Ref<ZQT_Bar_Public> control_with() {
+  ZQ_Ref<ZQT_Bar_Public> graphic(static_cast<ZQT_Bar_Public *>((new ZQT_Bar_Public)->KOF_init()));
+  ZQ_Ref<B> behaviour(static_cast<B *>((new B)->HK_init_with_public_graphic(graphic.get())));
+  graphic->behaviour = ZQ_Ref<ZQ_Root>::retaining(behaviour.get());
+  return graphic;
+}
+template <class B>
+B *behaviour_of(ZQT_Bar_Public *graphic) {
+  return dynamic_cast<B *>(graphic->behaviour.get());
+}
+
+std::u16string units_of(KOF_Widestring *text) {
+  std::u16string units;
+  for (uint32_t i = 0; text && i < text->length; ++i) units.push_back(static_cast<char16_t>(text->characters[i]));
+  return units;
+}
+std::u16string u16(const char *ascii) {
+  std::u16string units;
+  for (; *ascii; ++ascii) units.push_back(static_cast<char16_t>(*ascii));
+  return units;
+}
+std::u16string item_title(HK_Popup_Button_Qualifier *popup, uint32_t index) {
+  HK_Control_Item *item = popup->HK_item_at_index(index);
+  return item ? units_of(item->get_HK_title()) : u"<none>";
+}
+
+ZQ_Ref<HKFN_Document_Status_Bar> new_bar() {
+  return ZQ_Ref<HKFN_Document_Status_Bar>(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+}
+
+// ---- Rules ----
+
+TEST(DocumentStatusBarRules, MagnificationTextsAndItemFactors) {
+  const struct {
+    double factor;
+    const char *text;
+  } texts[] = {{0.5, "50%"}, {1.234, "123.4%"}, {2.5, "250%"}, {0.333, "33.3%"}, {150, "15000%"}, {1.0, "100%"},
+               {0.12345, "12.35%"}};
+  for (const auto &c : texts) EXPECT_EQ(HK_status_magnification_text(c.factor), c.text) << c.factor;
+  // Items count after the title: 7 is "300%"; 0 keeps the current factor.
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_factor_for_item_current(7, 9), 3.0);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_factor_for_item_current(0, 1.7), 1.7);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_factor_for_item_current(10, 1.7), 10.0);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_factor_for_item_current(HK_NO_INDEX, 1.7), 1.0);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_factor_for_item_current(11, 1.7), 1.0);
+}
+
+TEST(DocumentStatusBarRules, PageStepperValues) {
+  const char *positive = "Page number must be positive (0 is the background page).\n";
+  const char *limit = "Page number must less than or equal to 25000.\n";
+  const struct {
+    double value;
+    uint8_t accepted;
+    uint32_t page;
+    const char *message;
+  } cases[] = {{2.4, 1, 2, nullptr},
+               {2.5, 1, 3, nullptr},
+               {0, 1, 0, nullptr},
+               {25000, 1, 25000, nullptr},
+               {25000.4, 1, 25000, nullptr},
+               {25000.5, 0, 0, limit},
+               {25001, 0, 0, limit},
+               {-0.1, 0, 0, positive},
+               {std::numeric_limits<double>::quiet_NaN(), 0, 0, positive},
+               {std::numeric_limits<double>::infinity(), 0, 0, positive}};
+  for (const auto &c : cases) {
+    const HK_Status_Page_Choice choice = HK_status_page_for_value(c.value);
+    EXPECT_EQ(choice.accepted, c.accepted) << c.value;
+    if (c.accepted) {
+      EXPECT_EQ(choice.page, c.page) << c.value;
+    }
+    EXPECT_STREQ(choice.message, c.message) << c.value;
+  }
+}
+
+TEST(DocumentStatusBarRules, CrosshairTypesAndLights) {
+  const struct {
+    uint8_t b1, b2, b3;
+    uint32_t type;
+  } buttons[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 2}, {0, 0, 1, 3}, {1, 0, 1, 3},
+                 {0, 1, 1, 4}, {1, 1, 1, 4}, {0, 1, 0, 0}};
+  for (const auto &c : buttons)
+    EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_crosshair_type_for_first_second_third(c.b1, c.b2, c.b3), c.type)
+        << int(c.b1) << int(c.b2) << int(c.b3);
+  const struct {
+    uint32_t type;
+    uint8_t lit[3];
+  } lights[] = {{0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {1, 1, 0}}, {3, {0, 0, 1}}, {4, {0, 1, 1}}, {5, {0, 0, 0}}};
+  for (const auto &c : lights)
+    for (uint32_t button = 1; button <= 3; ++button)
+      EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_crosshair_button_type(button, c.type), c.lit[button - 1])
+          << "type " << c.type << " button " << button;
+}
+
+TEST(DocumentStatusBarRules, LayoutByFacilityDeviceAndSplitView) {
+  const struct {
+    uint32_t kind, device;
+    uint8_t split;
+    const char *name;
+  } cases[] = {{1, 1, 1, "HKF_Document_Status_Bar_desktop"}, {1, 0, 1, "HKF_Document_Status_Bar_desktop"},
+               {1, 1, 0, "HKF_Document_Status_Bar_tablet"},  {1, 2, 1, "HKF_Document_Status_Bar_tablet"},
+               {1, 3, 1, "HKF_Document_Status_Bar_tablet"},  {2, 1, 1, "HKF_Document_Status_Bar_web"},
+               {2, 2, 0, "HKF_Document_Status_Bar_web"},     {3, 1, 1, "HKF_Document_Status_Bar_web"}};
+  for (const auto &c : cases)
+    EXPECT_STREQ(HK_status_template_name(HKFN_Document_Status_Bar::HKFN_layout_for_kind_device_split(c.kind, c.device, c.split)),
+                 c.name)
+        << c.kind << "/" << c.device << "/" << int(c.split);
+}
+
+TEST(DocumentStatusBarRules, BackgroundStatesAndColours) {
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_background_state_for_changed_kind_links(0, 1, 0), 0u);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_background_state_for_changed_kind_links(0, 0, 1), 0u);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_background_state_for_changed_kind_links(1, 0, 1), 1u);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_background_state_for_changed_kind_links(1, 1, 1), 2u);
+  EXPECT_EQ(HKFN_Document_Status_Bar::HKFN_background_state_for_changed_kind_links(1, 1, 0), 3u);
+  const struct {
+    uint32_t state, theme;
+    uint8_t coloured;
+    double rgb[3];
+  } cases[] = {{0, 1, 0, {0, 0, 0}},           {0, 4, 1, {0, 0, 0}},      {1, 1, 1, {0.9804, 0.5020, 0.4471}},
+               {2, 0, 1, {1.0, 0.6471, 0.0}}, {3, 2, 1, {1.0, 0.0, 1.0}}, {1, 4, 1, {0.8, 0, 0}},
+               {3, 4, 1, {0.8, 0, 0}}};
+  for (const auto &c : cases) {
+    double rgb[3] = {-1, -1, -1};
+    EXPECT_EQ(HK_status_background_color(c.state, c.theme, rgb), c.coloured) << c.state << "/" << c.theme;
+    if (!c.coloured) continue;
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(rgb[i], c.rgb[i]) << c.state << "/" << c.theme << " #" << i;
+  }
+}
+
+TEST(DocumentStatusBarRules, NavigatorWidths) {
+  const KOT_Rectangle pane{{0, 35}, {100, 400}};
+  const KOT_Rectangle center{{100, 35}, {700, 400}};
+  // 60 shows the pane at its least width of 100.
+  HK_Status_Pane_Change shown = HK_status_navigator_change(60, pane, center, 0);
+  EXPECT_EQ(shown.changed, 1);
+  EXPECT_EQ(shown.width, 100);
+  EXPECT_EQ(shown.collapsed, 0);
+  EXPECT_EQ(shown.pane_x1, 100);
+  EXPECT_EQ(shown.center_x0, 100);
+  EXPECT_EQ(shown.center_x1, 700);
+  // 20 hides it, parked left of the window; the centre takes the room.
+  HK_Status_Pane_Change hidden = HK_status_navigator_change(20, pane, center, 0);
+  EXPECT_EQ(hidden.width, 0);
+  EXPECT_EQ(hidden.collapsed, 1);
+  EXPECT_EQ(hidden.pane_x0, -100);
+  EXPECT_EQ(hidden.pane_x1, 0);
+  EXPECT_EQ(hidden.center_x0, 0);
+  EXPECT_EQ(hidden.center_x1, 700);
+  // A pane that would leave the centre under 100 points changes nothing.
+  HK_Status_Pane_Change refused = HK_status_navigator_change(650, pane, center, 0);
+  EXPECT_EQ(refused.changed, 0);
+  EXPECT_EQ(refused.width, 100);
+}
+
+TEST(DocumentStatusBarRules, InspectorWidthsAndFitting) {
+  const KOT_Rectangle pane{{480, 35}, {800, 400}};
+  const KOT_Rectangle center{{100, 35}, {480, 400}};
+  HK_Status_Pane_Change shown = HK_status_inspector_change(200, pane, center, 0, 800);
+  EXPECT_EQ(shown.changed, 1);
+  EXPECT_EQ(shown.width, 320);
+  EXPECT_EQ(shown.pane_x0, 480);
+  EXPECT_EQ(shown.pane_x1, 800);
+  HK_Status_Pane_Change hidden = HK_status_inspector_change(10, pane, center, 0, 800);
+  EXPECT_EQ(hidden.collapsed, 1);
+  EXPECT_EQ(hidden.pane_x0, 800);
+  EXPECT_EQ(hidden.pane_x1, 1120);
+  EXPECT_EQ(hidden.center_x0, 100);
+  EXPECT_EQ(hidden.center_x1, 800);
+  // A 500-point window with a 100-point navigator and a 320-point
+  // inspector: only the navigator has to go.
+  EXPECT_EQ(HK_status_panes_fitting(500, 100, 320), 2u);
+  EXPECT_EQ(HK_status_panes_fitting(520, 100, 320), 3u);
+  EXPECT_EQ(HK_status_panes_fitting(419, 100, 320), 0u);
+}
+
+// ---- The bar's controls ----
+
+struct Bar_Fixture : testing::Test {
+  ZQ_Ref<HKFN_Document_Status_Bar> bar = new_bar();
+  ZQ_Ref<ZQT_Bar_Public> magnification = control_with<HK_Popup_Button_Qualifier>();
+  ZQ_Ref<ZQT_Bar_Public> tabs = control_with<HK_Popup_Button_Qualifier>();
+  ZQ_Ref<ZQT_Bar_Public> exports = control_with<HK_Popup_Button_Qualifier>();
+  ZQ_Ref<ZQT_Bar_Public> pages = control_with<HK_Stepper_Behavior>();
+  ZQ_Ref<ZQT_Bar_Public> navigator = control_with<HK_Stepper_Behavior>();
+  ZQ_Ref<ZQT_Bar_Public> inspector = control_with<HK_Stepper_Behavior>();
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+
+  void SetUp() override {
+    bar->magnification_pub = magnification.get();
+    bar->tabs_pub = tabs.get();
+    bar->export_pub = exports.get();
+    bar->page_index_stepper = pages.get();
+    bar->navigator_stepper = navigator.get();
+    bar->inspector_stepper = inspector.get();
+  }
+};
+
+TEST_F(Bar_Fixture, ConnectingControlsFillsMenusAndSteppers) {
+  bar->KOTN_connect_controls();
+  auto *menu = behaviour_of<HK_Popup_Button_Qualifier>(magnification.get());
+  const char *titles[] = {"Current", "25%", "50%", "75%", "100%", "150%", "200%", "300%", "400%", "500%", "1000%"};
+  ASSERT_EQ(menu->get_HK_items()->get_KOF_length(), 11u);
+  for (uint32_t i = 0; i < 11; ++i) EXPECT_EQ(item_title(menu, i), u16(titles[i])) << i;
+  auto *tab_menu = behaviour_of<HK_Popup_Button_Qualifier>(tabs.get());
+  ASSERT_EQ(tab_menu->get_HK_items()->get_KOF_length(), 1u);
+  EXPECT_EQ(item_title(tab_menu, 0), (std::u16string{0xD83D, 0xDCD6}));
+  auto *page_stepper = behaviour_of<HK_Stepper_Behavior>(pages.get());
+  EXPECT_EQ(page_stepper->get_HK_control_maximum(), 25000.0);
+  EXPECT_EQ(page_stepper->get_HK_is_integer(), 1);
+  EXPECT_EQ(page_stepper->get_HK_delegate(), bar.get());
+  EXPECT_EQ(behaviour_of<HK_Stepper_Behavior>(inspector.get())->get_HK_is_reversed(), 1);
+  EXPECT_EQ(behaviour_of<HK_Stepper_Behavior>(navigator.get())->get_HK_is_reversed(), 0);
+
+  // The read-out writes item 0 and selects it.
+  bar->HKFN_show_magnification(2.5);
+  EXPECT_EQ(item_title(menu, 0), u"250%");
+  EXPECT_EQ(menu->get_HK_selected_index(), 0u);
+}
+
+TEST_F(Bar_Fixture, ExportAndTabsMenusAreBuiltWhenTheyOpen) {
+  bar->KOTN_connect_controls();
+  auto *export_menu = behaviour_of<HK_Popup_Button_Qualifier>(exports.get());
+  bar->HK_control_did_begin_panel(export_menu);
+  ASSERT_EQ(export_menu->get_HK_items()->get_KOF_length(), 4u);
+  EXPECT_EQ(item_title(export_menu, 0), u"Export");
+  EXPECT_EQ(item_title(export_menu, 1), u"Print\u2026");
+  EXPECT_EQ(item_title(export_menu, 2), u"Export To\u2026");
+  EXPECT_EQ(item_title(export_menu, 3), u"Paste Board\u2026");
+  // Without a document manager there is nothing to list: the pop-up is
+  // disabled and keeps its title item only.
+  auto *tab_menu = behaviour_of<HK_Popup_Button_Qualifier>(tabs.get());
+  bar->set_HK_document(document.get());
+  bar->HK_control_did_begin_panel(tab_menu);
+  EXPECT_EQ(tab_menu->get_HK_items()->get_KOF_length(), 1u);
+  EXPECT_EQ(tab_menu->get_HK_is_enabled(), 0);
+}
+
+TEST_F(Bar_Fixture, PageStepperRefusesPastTheLimitAndReturnsToTheCurrentPage) {
+  bar->set_HK_document(document.get());
+  auto *stepper = behaviour_of<HK_Stepper_Behavior>(pages.get());
+  stepper->set_HK_control_value(25001);
+  const std::string err = stderr_of([&] { bar->HKFN_page_index_changed(pages.get()); });
+  EXPECT_NE(err.find("Page number must less than or equal to 25000.\n"), std::string::npos) << err;
+  EXPECT_EQ(stepper->get_HK_control_value(), document->KOTN_current_page_number());
+  stepper->set_HK_control_value(-3);
+  const std::string negative = stderr_of([&] { bar->HKFN_page_index_changed(pages.get()); });
+  EXPECT_NE(negative.find("Page number must be positive (0 is the background page).\n"), std::string::npos);
+}
+
+TEST_F(Bar_Fixture, BackgroundStateFollowsTheDocumentsChanges) {
+  bar->set_HK_document(document.get());
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 0u);
+  document->set_KOTN_is_changed(1);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 1u);
+  document->set_KOTN_is_changed(0);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 0u);
+}
+
+TEST_F(Bar_Fixture, PaneSettersWithoutPanesLeaveTheStoredWidths) {
+  // No window: no navigator (answer 0) and the widths stay as made.
+  EXPECT_EQ(bar->HKFN_set_navigator_width(200), 0.0);
+  EXPECT_EQ(bar->get_HKFN_navigator_width(), 100.0);
+  EXPECT_EQ(bar->get_HKFN_inspector_width(), 320.0);
+  // The registry name is the binder's; a bar not loaded answers nil.
+  EXPECT_EQ(bar->KOT_selector_with_registry_name(nullptr), nullptr);
+}
+
+}  // namespace document_status_bar_test
