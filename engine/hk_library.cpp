@@ -135,6 +135,9 @@
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_canvas_view.h"
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hk_online_help_seams.h"
+#include "engine/panels/hk_shortcuts_menu.h"
+#include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 
 #include <mutex>
@@ -294,6 +297,9 @@ const Setup k_setups[] = {
     {HK_backstore_row_store_class_setup},
     {HK_backstore_file_set_class_setup},
     {HK_cpu_data_source_class_setup},
+    {HK_online_help_seams_class_setup},
+    {HK_tools_menu_class_setup},
+    {HK_shortcuts_menu_class_setup},
     {HKFN_document_status_bar_class_setup},
 };
 

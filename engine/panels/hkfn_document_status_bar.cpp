@@ -6,7 +6,16 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_online_help_seams.h"
+#include "engine/panels/hk_panel_sends.h"
+#include "engine/panels/hk_shortcuts_menu.h"
+#include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
@@ -15,7 +24,6 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
-#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_document.h"
@@ -41,100 +49,68 @@
 
 namespace {
 
-// ---- Sending by name to objects whose classes may come later ----
-
-template <class R, class... A>
-bool bar_send(ZQ_Root *receiver, const char *name, R *result, A... args) {
-  if (!receiver) return false;
-  ZQ_Selector selector = KOF_selector_from_name(name);
-  if (!receiver->get_KOF_class()->KOF_instance_method_for_selector(selector)) return false;
-  const char types[] = {zq_type_code<R>(), zq_type_code<A>()..., 0};
-  void *argv[] = {static_cast<void *>(&args)..., nullptr};
-  return receiver->KOF_perform_selector_with_arguments(selector, types, argv, result);
-}
-template <class... A>
-bool bar_do(ZQ_Root *receiver, const char *name, A... args) {
-  return bar_send<void>(receiver, name, static_cast<void *>(nullptr), args...);
-}
-ZQ_Root *bar_object(ZQ_Root *receiver, const char *name) {
-  ZQ_Root *answer = nullptr;
-  return KOT_send_for(receiver, name, '@', &answer) ? answer : nullptr;
-}
-uint32_t bar_unsigned(ZQ_Root *receiver, const char *name) {
-  uint32_t answer = 0;
-  return KOT_send_for(receiver, name, 'I', &answer) ? answer : 0;
-}
-uint8_t bar_flag(ZQ_Root *receiver, const char *name) {
-  uint8_t answer = 0;
-  return KOT_send_for(receiver, name, 'C', &answer) ? answer : 0;
-}
-double bar_double(ZQ_Root *receiver, const char *name, double fallback) {
-  double answer = 0;
-  return KOT_send_for(receiver, name, 'd', &answer) ? answer : fallback;
-}
-
 // ---- The controls of the template page ----
 
-HK_Control_Qualifier *behaviour_of(ZQ_Root *outlet) {
+HK_Control_Qualifier *status_behaviour_of(ZQ_Root *outlet) {
   auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
   return graphic ? dynamic_cast<HK_Control_Qualifier *>(graphic->get_HK_control_behavior()) : nullptr;
 }
-HK_Stepper_Behavior *stepper_of(ZQ_Root *outlet) { return dynamic_cast<HK_Stepper_Behavior *>(behaviour_of(outlet)); }
-HK_Button_Behavior *button_of(ZQ_Root *outlet) { return dynamic_cast<HK_Button_Behavior *>(behaviour_of(outlet)); }
-HK_Popup_Button_Qualifier *popup_of(ZQ_Root *outlet) {
-  return dynamic_cast<HK_Popup_Button_Qualifier *>(behaviour_of(outlet));
+HK_Stepper_Behavior *status_stepper_of(ZQ_Root *outlet) { return dynamic_cast<HK_Stepper_Behavior *>(status_behaviour_of(outlet)); }
+HK_Button_Behavior *status_button_of(ZQ_Root *outlet) { return dynamic_cast<HK_Button_Behavior *>(status_behaviour_of(outlet)); }
+HK_Popup_Button_Qualifier *status_popup_of(ZQ_Root *outlet) {
+  return dynamic_cast<HK_Popup_Button_Qualifier *>(status_behaviour_of(outlet));
 }
 // A control behaviour that was sent an action: the sender itself or the
 // behaviour of the public graphic sent.
-HK_Control_Qualifier *sender_behaviour(ZQ_Root *sender) {
+HK_Control_Qualifier *status_sender_behaviour(ZQ_Root *sender) {
   if (auto *behaviour = dynamic_cast<HK_Control_Qualifier *>(sender)) return behaviour;
-  return behaviour_of(sender);
+  return status_behaviour_of(sender);
 }
-uint8_t enabled(HK_Control_Qualifier *behaviour) { return behaviour && behaviour->get_HK_is_enabled(); }
-uint8_t button_state(ZQ_Root *outlet) {
-  HK_Button_Behavior *button = button_of(outlet);
+uint8_t status_enabled(HK_Control_Qualifier *behaviour) { return behaviour && behaviour->get_HK_is_enabled(); }
+uint8_t status_button_state(ZQ_Root *outlet) {
+  HK_Button_Behavior *button = status_button_of(outlet);
   return button ? button->get_HK_state() : 0;
 }
 
-ZQ_Ref<KOF_Widestring> wide_from_units(const std::u16string &units) {
+ZQ_Ref<KOF_Widestring> status_wide_from_units(const std::u16string &units) {
   return ZQ_Ref<KOF_Widestring>(
       (new KOF_Widestring)->KOF_init_from_utf16_units_count(units.data(), static_cast<uint32_t>(units.size())));
 }
-ZQ_Ref<KOF_Widestring> wide_from_utf8(const std::string &text) {
+ZQ_Ref<KOF_Widestring> status_wide_from_utf8(const std::string &text) {
   return ZQ_Ref<KOF_Widestring>((new KOF_Widestring)->KOF_init_from_utf8(text.c_str()));
 }
 // UTF-8 text as UTF-16 units (code points above the basic plane as pairs).
-std::u16string units_from_utf8(const std::string &text) {
-  ZQ_Ref<KOF_Widestring> wide = wide_from_utf8(text);
+std::u16string status_units_from_utf8(const std::string &text) {
+  ZQ_Ref<KOF_Widestring> wide = status_wide_from_utf8(text);
   std::u16string units;
   for (uint32_t i = 0; wide && i < wide->length; ++i) units.push_back(static_cast<char16_t>(wide->characters[i]));
   return units;
 }
 
-const char16_t k_open_book[] = {0xD83D, 0xDCD6, 0};
-const char16_t k_page_sign[] = {0xD83D, 0xDCC4, 0};
-const char16_t k_ellipsis[] = {0x2026, 0};
+const char16_t k_status_open_book[] = {0xD83D, 0xDCD6, 0};
+const char16_t k_status_page_sign[] = {0xD83D, 0xDCC4, 0};
+const char16_t k_status_ellipsis[] = {0x2026, 0};
 
-void add_titled_item(HK_Popup_Button_Qualifier *popup, const std::u16string &title, uint8_t state = 0) {
-  HK_Control_Item *item = popup->HK_add_item_with_title(wide_from_units(title).get());
+void status_add_item(HK_Popup_Button_Qualifier *popup, const std::u16string &title, uint8_t state = 0) {
+  HK_Control_Item *item = popup->HK_add_item_with_title(status_wide_from_units(title).get());
   if (item) item->set_HK_state(state);
 }
 
-void report_at_control(ZQ_Root *facility, const char *message, ZQ_Root *control) {
-  ZQ_Root *companion = bar_object(facility, "get_KOT_application_companion");
-  ZQ_Root *edit = bar_object(companion, "get_KOT_application_edit_object");
+void status_report_at_control(ZQ_Root *facility, const char *message, ZQ_Root *control) {
+  ZQ_Root *companion = HK_panel_object(facility, "get_KOT_application_companion");
+  ZQ_Root *edit = HK_panel_object(companion, "get_KOT_application_edit_object");
   ZQ_Ref<KOF_String> text(KOF_new_string(message));
-  if (!bar_do(edit, "KOT_report_message:at_control:", text.get(), control))
+  if (!HK_panel_do(edit, "KOT_report_message:at_control:", text.get(), control))
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(
         KOF_C_String{message, static_cast<uint32_t>(std::strlen(message))});
 }
 
-KOT_Rectangle frame_of(ZQ_Root *view) {
+KOT_Rectangle status_frame_of(ZQ_Root *view) {
   auto *kit_view = dynamic_cast<KOI_View *>(view);
   return kit_view ? kit_view->get_KOI_frame() : KOT_Rectangle{};
 }
-double width_of(KOT_Rectangle frame) { return frame.maximum.x - frame.minimum.x; }
-void set_x_range(ZQ_Root *view, double x0, double x1) {
+double status_width_of(KOT_Rectangle frame) { return frame.maximum.x - frame.minimum.x; }
+void status_set_x_range(ZQ_Root *view, double x0, double x1) {
   auto *kit_view = dynamic_cast<KOI_View *>(view);
   if (!kit_view) return;
   KOT_Rectangle frame = kit_view->get_KOI_frame();
@@ -250,10 +226,10 @@ HK_Status_Pane_Change HK_status_navigator_change(double value, KOT_Rectangle pan
   HK_Status_Pane_Change change;
   const double target =
       value < HK_STATUS_PANE_HIDE_BELOW ? 0 : std::max(value, HK_STATUS_NAVIGATOR_MIN_WIDTH);
-  const double total = width_of(center) + (collapsed ? 0 : width_of(pane));
+  const double total = status_width_of(center) + (collapsed ? 0 : status_width_of(pane));
   const double rest = total - target;
   if (rest < HK_STATUS_CENTER_MIN_WIDTH) {
-    change.width = width_of(pane);
+    change.width = status_width_of(pane);
     change.collapsed = collapsed;
     return change;
   }
@@ -279,10 +255,10 @@ HK_Status_Pane_Change HK_status_inspector_change(double value, KOT_Rectangle pan
   HK_Status_Pane_Change change;
   const double target =
       value < HK_STATUS_PANE_HIDE_BELOW ? 0 : std::max(value, HK_STATUS_INSPECTOR_MIN_WIDTH);
-  const double total = width_of(center) + (collapsed ? 0 : width_of(pane));
+  const double total = status_width_of(center) + (collapsed ? 0 : status_width_of(pane));
   const double rest = total - target;
   if (rest < HK_STATUS_CENTER_MIN_WIDTH) {
-    change.width = width_of(pane);
+    change.width = status_width_of(pane);
     change.collapsed = collapsed;
     return change;
   }
@@ -353,7 +329,7 @@ ZQ_Root *HKFN_Document_Status_Bar::page_layer() {
 }
 
 ZQ_Root *HKFN_Document_Status_Bar::root_edit_part() {
-  return bar_object(window_controller(), "get_HKFN_root_edit_part");
+  return HK_panel_object(window_controller(), "get_HKFN_root_edit_part");
 }
 
 void HKFN_Document_Status_Bar::mark_changed_and_inspect() {
@@ -416,7 +392,7 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   const uint32_t kind = facility ? facility->get_KOT_type_code() : 0;
   const uint32_t device = facility ? facility->get_KOT_agent_style_type() : 0;
-  const uint8_t split = bar_object(window_controller(), "get_HKFN_splitview_delegate") ? 1 : 0;
+  const uint8_t split = HK_panel_object(window_controller(), "get_HKFN_splitview_delegate") ? 1 : 0;
   const char *name = HK_status_template_name(HKFN_layout_for_kind_device_split(kind, device, split));
   KOF_String *path = HK_panel_template_path(facility, name);
   if (!path) {
@@ -466,9 +442,9 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
     engine_document->set_KOT_image_helper_field(image_helper);
   }
   if (export_pub && print_export_panel) {
-    bar_do(print_export_panel, "set_KOTN_document:", document);
-    bar_do(print_export_panel, "set_HK_export_pop_up:", export_pub);
-    bar_do(print_export_panel, "HK_bind_export_pop_up");
+    HK_panel_do(print_export_panel, "set_KOTN_document:", document);
+    HK_panel_do(print_export_panel, "set_HK_export_pop_up:", export_pub);
+    HK_panel_do(print_export_panel, "HK_bind_export_pop_up");
   }
 }
 
@@ -506,10 +482,10 @@ void HKFN_Document_Status_Bar::KOT_remember_visibility(uint8_t visible) {
 // ---- Controls ----
 
 void HKFN_Document_Status_Bar::KOTN_connect_controls() {
-  ZQ_Root *companion = bar_object(user_facility(), "get_KOT_application_companion");
-  ZQ_Root *formatter = bar_object(bar_object(companion, "get_KOT_application_edit_object"), "get_KOT_integer_formatter");
+  ZQ_Root *companion = HK_panel_object(user_facility(), "get_KOT_application_companion");
+  ZQ_Root *formatter = HK_panel_object(HK_panel_object(companion, "get_KOT_application_edit_object"), "get_KOT_integer_formatter");
   auto set_up_stepper = [&](ZQ_Root *outlet, KOF_Unit unit, bool reversed) {
-    HK_Stepper_Behavior *stepper = stepper_of(outlet);
+    HK_Stepper_Behavior *stepper = status_stepper_of(outlet);
     if (!stepper) return stepper;
     stepper->set_HK_formatter(formatter);
     stepper->set_HK_value_type(unit);
@@ -520,47 +496,49 @@ void HKFN_Document_Status_Bar::KOTN_connect_controls() {
   };
   set_up_stepper(inspector_stepper, KOF_make_unit(1, 101), true);
   set_up_stepper(navigator_stepper, KOF_make_unit(1, 101), false);
-  if (HK_Stepper_Behavior *pages = stepper_of(page_index_stepper)) {
+  if (HK_Stepper_Behavior *pages = status_stepper_of(page_index_stepper)) {
     pages->set_HK_disabled_look(1);
     set_up_stepper(page_index_stepper, KOF_make_unit(10001, 5), false);
     pages->set_HK_control_minimum(0.0);
     pages->set_HK_control_maximum(HK_STATUS_PAGE_LIMIT);
   }
-  if (HK_Popup_Button_Qualifier *tabs = popup_of(tabs_pub)) {
+  if (HK_Popup_Button_Qualifier *tabs = status_popup_of(tabs_pub)) {
     tabs->set_HK_disabled_look(1);
     tabs->set_HK_delegate(this);
-    tabs->set_HK_title(wide_from_units(k_open_book).get());
+    tabs->set_HK_title(status_wide_from_units(k_status_open_book).get());
     tabs->HK_remove_all_items();
-    add_titled_item(tabs, k_open_book);
+    status_add_item(tabs, k_status_open_book);
   }
   for (ZQ_Root *outlet : {tools_pub, export_pub, inspector_shortcuts_pub})
-    if (HK_Control_Qualifier *behaviour = behaviour_of(outlet)) {
+    if (HK_Control_Qualifier *behaviour = status_behaviour_of(outlet)) {
       behaviour->set_HK_disabled_look(1);
       behaviour->set_HK_delegate(this);
     }
   for (ZQ_Root *outlet : {display_grid_button, snap_to_grid_button})
-    if (HK_Control_Qualifier *behaviour = behaviour_of(outlet)) behaviour->set_HK_disabled_look(1);
-  if (HK_Popup_Button_Qualifier *magnification = popup_of(magnification_pub)) {
+    if (HK_Control_Qualifier *behaviour = status_behaviour_of(outlet)) behaviour->set_HK_disabled_look(1);
+  if (HK_Popup_Button_Qualifier *magnification = status_popup_of(magnification_pub)) {
     magnification->set_HK_disabled_look(1);
     magnification->HK_remove_all_items();
     for (const char *title : {"Current", "25%", "50%", "75%", "100%", "150%", "200%", "300%", "400%", "500%", "1000%"})
-      add_titled_item(magnification, units_from_utf8(title));
+      status_add_item(magnification, status_units_from_utf8(title));
   }
 }
 
 void HKFN_Document_Status_Bar::recolour_background(uint32_t state) {
   KOT_View_Master *master = HK_panel_view_master(status_view);
-  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-  const uint32_t theme = page ? page->get_KOT_interface_theme_type() : 0;
-  ZQ_Root *background = bar_object(page, "get_KOT_standard_background");
+  auto *page = master ? dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer()) : nullptr;
+  if (!page) return;
+  const uint32_t theme = page->get_KOT_interface_theme_type();
+  KOT_Graphic_Master *background = page->get_HK_standard_background();
   double rgb[3] = {0, 0, 0};
   if (!HK_status_background_color(state, theme, rgb)) {
-    ZQ_Root *edit = bar_object(background, "get_KOT_edit_part");
-    bar_do(edit, "HK_set_highlight:", theme);
-  } else {
-    bar_do(background, "HK_set_fill_red:green:blue:", rgb[0], rgb[1], rgb[2]);
+    HK_panel_do(background ? background->get_KOT_edit_part() : nullptr, "HK_set_highlight:", theme);
+  } else if (auto *draw = background ? dynamic_cast<HK_Graphic_Draw *>(background->draw_part) : nullptr) {
+    KOT_Color_Value *fill = draw->attributes ? draw->attributes->fill_color : nullptr;
+    if (fill)
+      fill->color = KOT_Color_Record{0, float(rgb[0]), float(rgb[1]), float(rgb[2]), 1.0f, 0, 0, -1};
   }
-  if (KOT_Display_Layer *display = master ? master->get_KOT_display_layer() : nullptr) display->KOT_set_needs_display();
+  if (KOT_Display_Layer *display = master->get_KOT_display_layer()) display->KOT_set_needs_display();
 }
 
 void HKFN_Document_Status_Bar::KOTN_update_status() {
@@ -568,51 +546,51 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
   if (!doc) return;
   ZQ_Root *page = page_layer();
   const uint32_t state = HKFN_background_state_for_changed_kind_links(
-      doc->get_KOTN_is_changed(), bar_unsigned(page, "get_KOT_template_kind"),
-      bar_flag(document, "get_HK_keeps_file_links"));
+      doc->get_KOTN_is_changed(), HK_panel_unsigned(page, "get_KOT_template_kind"),
+      HK_panel_flag(document, "get_HK_keeps_file_links"));
   if (state != background_state) {
     recolour_background(state);
     background_state = state;
   }
-  if (HK_Stepper_Behavior *pages = stepper_of(page_index_stepper); enabled(pages)) {
+  if (HK_Stepper_Behavior *pages = status_stepper_of(page_index_stepper); status_enabled(pages)) {
     const uint32_t index = doc->KOTN_current_page_number();
     pages->set_HK_control_value(index);
     pages->set_HK_control_maximum(doc->get_KOTN_page_count());
-    std::u16string title(k_page_sign);
+    std::u16string title(k_status_page_sign);
     title += u' ';
-    KOF_String *page_title = static_cast<KOF_String *>(bar_object(doc->get_KOTN_current_page(), "get_KOT_title"));
-    if (page_title && page_title->length) title += units_from_utf8(KOF_text(page_title));
-    else if (index != 0) title += units_from_utf8("Page #" + std::to_string(index));
-    else title += units_from_utf8("Background Page");
-    if (KOF_String *name = doc->get_KOTN_name(); name && name->length) title += units_from_utf8(" of " + KOF_text(name));
-    pages->set_HK_title(wide_from_units(title).get());
+    KOF_String *page_title = static_cast<KOF_String *>(HK_panel_object(doc->get_KOTN_current_page(), "get_KOT_title"));
+    if (page_title && page_title->length) title += status_units_from_utf8(KOF_text(page_title));
+    else if (index != 0) title += status_units_from_utf8("Page #" + std::to_string(index));
+    else title += status_units_from_utf8("Background Page");
+    if (KOF_String *name = doc->get_KOTN_name(); name && name->length) title += status_units_from_utf8(" of " + KOF_text(name));
+    pages->set_HK_title(status_wide_from_units(title).get());
   }
   ZQ_Root *edit = root_edit_part();
-  if (HK_Button_Behavior *palette = button_of(is_palette_button); enabled(palette))
-    palette->HK_update_state(bar_unsigned(edit, "get_HK_interaction_mode") == 2 ? 1 : 0);
-  ZQ_Root *graph = bar_object(edit, "get_HK_enclosing_graph");
-  if (HK_Button_Behavior *grid = button_of(display_grid_button); enabled(grid)) {
+  if (HK_Button_Behavior *palette = status_button_of(is_palette_button); status_enabled(palette))
+    palette->HK_update_state(HK_panel_unsigned(edit, "get_HK_interaction_mode") == 2 ? 1 : 0);
+  ZQ_Root *graph = HK_panel_object(edit, "get_HK_enclosing_graph");
+  if (HK_Button_Behavior *grid = status_button_of(display_grid_button); status_enabled(grid)) {
     uint8_t drawn = 0;
-    if (graph) drawn = bar_flag(bar_object(graph, "get_KOT_draw_part"), "get_HK_does_draw_grid");
-    else if (ZQ_Root *grid_graph = bar_object(page, "get_HK_grid_graph"))
-      drawn = bar_flag(bar_object(grid_graph, "get_KOT_draw_part"), "get_KOT_does_draw");
+    if (graph) drawn = HK_panel_flag(HK_panel_object(graph, "get_KOT_draw_part"), "get_HK_does_draw_grid");
+    else if (ZQ_Root *grid_graph = HK_panel_object(page, "get_HK_grid_graph"))
+      drawn = HK_panel_flag(HK_panel_object(grid_graph, "get_KOT_draw_part"), "get_KOT_does_draw");
     grid->HK_update_state(drawn);
   }
-  if (HK_Button_Behavior *snap = button_of(snap_to_grid_button); enabled(snap)) {
-    ZQ_Root *scale = bar_object(edit, "get_HK_unit_scale");
-    snap->HK_update_state(bar_flag(scale, "get_HK_snaps_horizontally") || bar_flag(scale, "get_HK_snaps_vertically"));
+  if (HK_Button_Behavior *snap = status_button_of(snap_to_grid_button); status_enabled(snap)) {
+    ZQ_Root *scale = HK_panel_object(edit, "get_HK_unit_scale");
+    snap->HK_update_state(HK_panel_flag(scale, "get_HK_snaps_horizontally") || HK_panel_flag(scale, "get_HK_snaps_vertically"));
   }
-  const uint32_t type = graph ? bar_unsigned(bar_object(graph, "get_KOT_edit_part"), "get_HK_crosshair_type") : 0;
+  const uint32_t type = graph ? HK_panel_unsigned(HK_panel_object(graph, "get_KOT_edit_part"), "get_HK_crosshair_type") : 0;
   uint32_t button = 1;
   for (ZQ_Root *outlet : {crosshair_type_1_button, crosshair_type_2_button, crosshair_type_3_button}) {
-    if (HK_Button_Behavior *cross = button_of(outlet); enabled(cross))
+    if (HK_Button_Behavior *cross = status_button_of(outlet); status_enabled(cross))
       cross->HK_update_state(HKFN_crosshair_button_type(button, type));
     ++button;
   }
-  if (HK_Popup_Button_Qualifier *magnification = popup_of(magnification_pub); enabled(magnification)) {
-    ZQ_Root *magnifier = bar_object(page, "get_HK_magnification");
-    if (magnifier && bar_flag(magnifier, "get_HK_magnification_is_enabled"))
-      HKFN_show_magnification(bar_double(magnifier, "get_HK_magnification_factor", 1.0));
+  if (HK_Popup_Button_Qualifier *magnification = status_popup_of(magnification_pub); status_enabled(magnification)) {
+    ZQ_Root *magnifier = HK_panel_object(page, "get_HK_magnification");
+    if (magnifier && HK_panel_flag(magnifier, "get_HK_magnification_is_enabled"))
+      HKFN_show_magnification(HK_panel_double(magnifier, "get_HK_magnification_factor", 1.0));
     else
       magnification->set_HK_control_enabled(0);
   }
@@ -625,69 +603,70 @@ void HKFN_Document_Status_Bar::KOT_broadcast_interface_theme() {
 }
 
 void HKFN_Document_Status_Bar::HKFN_show_magnification(double factor) {
-  HK_Popup_Button_Qualifier *popup = popup_of(magnification_pub);
+  HK_Popup_Button_Qualifier *popup = status_popup_of(magnification_pub);
   if (!popup) return;
   if (HK_Control_Item *item = popup->HK_item_at_index(0))
-    ZQ_assign_retained(item->title, wide_from_utf8(HK_status_magnification_text(factor)).get());
+    ZQ_assign_retained(item->title, status_wide_from_utf8(HK_status_magnification_text(factor)).get());
   popup->HK_select_item_at_index(0);
 }
 
 void HKFN_Document_Status_Bar::HKFN_rebuild_tabs_menu() {
-  HK_Popup_Button_Qualifier *tabs = popup_of(tabs_pub);
+  HK_Popup_Button_Qualifier *tabs = status_popup_of(tabs_pub);
   if (!tabs) return;
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   auto *manager = holder ? dynamic_cast<KOT_Document_Manager *>(holder->get_KOTN_document_manager()) : nullptr;
   KOF_Object_Array *documents = manager ? manager->get_KOTN_documents() : nullptr;
   const uint32_t count = documents ? documents->get_KOF_length() : 0;
   tabs->HK_remove_all_items();
-  add_titled_item(tabs, k_open_book);
+  status_add_item(tabs, k_status_open_book);
   tabs->set_HK_control_enabled(count > 0);
   if (count == 0) return;
   for (uint32_t i = 0; i < count; ++i) {
     auto *each = dynamic_cast<KOT_Document *>(documents->elements[i]);
     if (!each) continue;
-    std::u16string title = units_from_utf8(each->get_KOTN_name() ? KOF_text(each->get_KOTN_name()) : "");
+    std::u16string title = status_units_from_utf8(each->get_KOTN_name() ? KOF_text(each->get_KOTN_name()) : "");
     if (each->get_KOTN_is_changed()) {
       title += u' ';
       const uint32_t state = HKFN_background_state_for_changed_kind_links(
-          1, each->KOTN_template_mode(), bar_flag(each, "get_HK_keeps_file_links"));
+          1, each->KOTN_template_mode(), HK_panel_flag(each, "get_HK_keeps_file_links"));
       static const char16_t k_markers[3][3] = {{0xD83C, 0xDD3D, 0}, {0xD83C, 0xDD43, 0}, {0xD83C, 0xDD35, 0}};
       title += k_markers[state - 1];
     }
-    add_titled_item(tabs, title, each == document ? 1 : 0);
+    status_add_item(tabs, title, each == document ? 1 : 0);
   }
-  if (count > 1) add_titled_item(tabs, units_from_utf8("Close Current Document"));
-  add_titled_item(tabs, units_from_utf8("Make New Document"));
+  if (count > 1) status_add_item(tabs, status_units_from_utf8("Close Current Document"));
+  status_add_item(tabs, status_units_from_utf8("Make New Document"));
 }
 
 void HKFN_Document_Status_Bar::HK_rebuild_export_menu() {
-  HK_Popup_Button_Qualifier *popup = popup_of(export_pub);
+  HK_Popup_Button_Qualifier *popup = status_popup_of(export_pub);
   if (!popup) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   const bool remote = facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE;
   popup->HK_remove_all_items();
-  add_titled_item(popup, units_from_utf8("Export"));
-  add_titled_item(popup, units_from_utf8("Print") + k_ellipsis + (remote ? u" (^p)" : u""));
-  add_titled_item(popup, units_from_utf8(remote ? "Clip Board" : "Export To") + k_ellipsis);
-  add_titled_item(popup, units_from_utf8(remote ? "Export SVG" : "Paste Board") + k_ellipsis);
+  status_add_item(popup, status_units_from_utf8("Export"));
+  status_add_item(popup, status_units_from_utf8("Print") + k_status_ellipsis + (remote ? u" (^p)" : u""));
+  status_add_item(popup, status_units_from_utf8(remote ? "Clip Board" : "Export To") + k_status_ellipsis);
+  status_add_item(popup, status_units_from_utf8(remote ? "Export SVG" : "Paste Board") + k_status_ellipsis);
 }
 
 void HKFN_Document_Status_Bar::HK_control_did_begin_panel(ZQ_Root *behaviour) {
-  auto owned_by = [behaviour](ZQ_Root *outlet) { return outlet && behaviour_of(outlet) == behaviour; };
-  auto notify_menu = [&](ZQ_Root *&menu, const char *class_name) {
-    if (!menu)
-      if (ZQ_Class *cls = KOF_class_from_name(class_name)) {
-        ZQ_Root *made = cls->KOF_alloc();
-        if (made && !bar_send(made, "init_HK_with_document:", &menu, document)) made->KOF_release();
-      }
-    bar_do(menu, "HK_control_did_begin_panel:", behaviour);
-  };
-  if (owned_by(tools_pub)) notify_menu(tools_menu, "HK_Tools_Menu");
-  else if (owned_by(inspector_shortcuts_pub)) notify_menu(shortcuts_menu, "HK_Shortcuts_Menu");
-  else if (owned_by(export_pub)) HK_rebuild_export_menu();
-  else if (owned_by(navigator_stepper)) HKFN_update_navigator_stepper();
-  else if (owned_by(inspector_stepper)) HKFN_update_inspector_stepper();
-  else if (owned_by(tabs_pub)) HKFN_rebuild_tabs_menu();
+  auto owned_by = [behaviour](ZQ_Root *outlet) { return outlet && status_behaviour_of(outlet) == behaviour; };
+  if (owned_by(tools_pub)) {
+    if (!tools_menu) tools_menu = (new HK_Tools_Menu)->init_HK_with_document(document);
+    static_cast<HK_Tools_Menu *>(tools_menu)->HK_control_did_begin_panel(behaviour);
+  } else if (owned_by(inspector_shortcuts_pub)) {
+    if (!shortcuts_menu) shortcuts_menu = (new HK_Shortcuts_Menu)->init_HK_with_document(document);
+    static_cast<HK_Shortcuts_Menu *>(shortcuts_menu)->HK_control_did_begin_panel(behaviour);
+  } else if (owned_by(export_pub)) {
+    HK_rebuild_export_menu();
+  } else if (owned_by(navigator_stepper)) {
+    HKFN_update_navigator_stepper();
+  } else if (owned_by(inspector_stepper)) {
+    HKFN_update_inspector_stepper();
+  } else if (owned_by(tabs_pub)) {
+    HKFN_rebuild_tabs_menu();
+  }
 }
 
 void HKFN_Document_Status_Bar::HK_control_did_end_panel(ZQ_Root *) {}
@@ -696,13 +675,13 @@ void HKFN_Document_Status_Bar::HK_control_did_end_panel(ZQ_Root *) {}
 
 void HKFN_Document_Status_Bar::HKFN_page_index_changed(ZQ_Root *sender) {
   auto *doc = dynamic_cast<KOT_Document *>(document);
-  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(sender_behaviour(sender));
+  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(status_sender_behaviour(sender));
   if (!doc || !stepper) return;
   const uint32_t current = doc->KOTN_current_page_number();
   const HK_Status_Page_Choice choice = HK_status_page_for_value(stepper->get_HK_control_value());
   if (!choice.accepted) {
     stepper->set_HK_control_value(current);
-    report_at_control(user_facility(), choice.message, sender);
+    status_report_at_control(user_facility(), choice.message, sender);
     return;
   }
   if (doc->get_KOTN_page_count() < choice.page) {
@@ -711,143 +690,130 @@ void HKFN_Document_Status_Bar::HKFN_page_index_changed(ZQ_Root *sender) {
   }
   if (choice.page == current) return;
   doc->KOTN_page_at(choice.page);
-  bar_do(doc->get_KOTN_server_transfer(), "KOT_end_transfer_session");
+  HK_panel_do(doc->get_KOTN_server_transfer(), "KOT_end_transfer_session");
   doc->KOTN_show_page(choice.page);
-  bar_do(doc, "KOTN_refresh_after_change");
+  HK_panel_do(doc, "KOTN_refresh_after_change");
 }
 
 void HKFN_Document_Status_Bar::HKFN_magnify_selected(ZQ_Root *sender) {
   ZQ_Root *page = page_layer();
-  ZQ_Root *magnifier = bar_object(page, "get_HK_magnification");
+  ZQ_Root *magnifier = HK_panel_object(page, "get_HK_magnification");
   if (!magnifier) return;
-  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(sender_behaviour(sender));
+  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(status_sender_behaviour(sender));
   const uint32_t index = popup ? popup->get_HK_selected_index() : HK_NO_INDEX;
   const double factor =
-      HKFN_factor_for_item_current(index, bar_double(magnifier, "get_HK_magnification_factor", 1.0));
+      HKFN_factor_for_item_current(index, HK_panel_double(magnifier, "get_HK_magnification_factor", 1.0));
   KOT_Rectangle rectangle{};
-  bar_send(bar_object(page, "get_KOT_coordinate_layer"), "get_KOT_view_rectangle", &rectangle);
+  HK_panel_send(HK_panel_object(page, "get_KOT_coordinate_layer"), "get_KOT_view_rectangle", &rectangle);
   const KOT_Point centre{(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2};
-  bar_do(magnifier, "HK_set_magnification:remember:", factor, uint8_t(1));
-  bar_do(page, "KOT_center_on_point:", centre);
+  HK_panel_do(magnifier, "HK_set_magnification:remember:", factor, uint8_t(1));
+  HK_panel_do(page, "KOT_center_on_point:", centre);
   mark_changed_and_inspect();
 }
 
 void HKFN_Document_Status_Bar::HKFN_does_draw_grid_changed(ZQ_Root *sender) {
-  auto *button = dynamic_cast<HK_Button_Behavior *>(sender_behaviour(sender));
+  auto *button = dynamic_cast<HK_Button_Behavior *>(status_sender_behaviour(sender));
   const uint8_t state = button ? button->get_HK_state() : 0;
   ZQ_Root *page = page_layer();
-  ZQ_Root *graph = bar_object(root_edit_part(), "get_HK_enclosing_graph");
+  ZQ_Root *graph = HK_panel_object(root_edit_part(), "get_HK_enclosing_graph");
   ZQ_Root *shown = graph;
   if (graph) {
-    bar_do(bar_object(graph, "get_KOT_draw_part"), "set_HK_does_draw_grid:", state);
-    bar_do(bar_object(graph, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
+    HK_panel_do(HK_panel_object(graph, "get_KOT_draw_part"), "set_HK_does_draw_grid:", state);
+    HK_panel_do(HK_panel_object(graph, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
   } else {
-    ZQ_Root *grid = bar_object(page, "get_HK_grid_graph");
+    ZQ_Root *grid = HK_panel_object(page, "get_HK_grid_graph");
     if (!grid && state) {
-      bar_do(page, "HK_make_grid");
-      grid = bar_object(page, "get_HK_grid_graph");
+      HK_panel_do(page, "HK_make_grid");
+      grid = HK_panel_object(page, "get_HK_grid_graph");
     }
     if (grid) {
-      ZQ_Root *draw = bar_object(grid, "get_KOT_draw_part");
-      bar_do(draw, "set_KOT_does_draw:", state);
-      bar_do(draw, "set_KOT_does_draw_locally:", state);
-      bar_do(bar_object(grid, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
-      if (state) bar_do(page, "HK_update_grid_graph:for_context:", grid, static_cast<ZQ_Root *>(nullptr));
+      ZQ_Root *draw = HK_panel_object(grid, "get_KOT_draw_part");
+      HK_panel_do(draw, "set_KOT_does_draw:", state);
+      HK_panel_do(draw, "set_KOT_does_draw_locally:", state);
+      HK_panel_do(HK_panel_object(grid, "get_KOT_edit_part"), "HK_end_change:", uint8_t(1));
+      if (state) HK_panel_do(page, "HK_update_grid_graph:for_context:", grid, static_cast<ZQ_Root *>(nullptr));
     }
     shown = grid;
   }
-  if (shown) bar_do(page, "HK_display_graphic:", shown);
+  if (shown) HK_panel_do(page, "HK_display_graphic:", shown);
   auto *doc = dynamic_cast<KOT_Document *>(document);
   if (doc && doc->KOTN_current_page_number() != 0)
-    if (KOT_Layer_Manager *background = doc->get_KOTN_loaded_page(0)) bar_do(background, "set_KOTN_is_changed:", uint8_t(1));
+    if (KOT_Layer_Manager *background = doc->get_KOTN_loaded_page(0)) HK_panel_do(background, "set_KOTN_is_changed:", uint8_t(1));
   mark_changed_and_inspect();
 }
 
 void HKFN_Document_Status_Bar::HKFN_grid_enabled_changed(ZQ_Root *sender) {
-  auto *button = dynamic_cast<HK_Button_Behavior *>(sender_behaviour(sender));
+  auto *button = dynamic_cast<HK_Button_Behavior *>(status_sender_behaviour(sender));
   const uint8_t state = button ? button->get_HK_state() : 0;
-  ZQ_Root *scale = bar_object(root_edit_part(), "get_HK_unit_scale");
-  bar_do(scale, "set_HK_snaps_horizontally:", state);
-  bar_do(scale, "set_HK_snaps_vertically:", state);
+  ZQ_Root *scale = HK_panel_object(root_edit_part(), "get_HK_unit_scale");
+  HK_panel_do(scale, "set_HK_snaps_horizontally:", state);
+  HK_panel_do(scale, "set_HK_snaps_vertically:", state);
   mark_changed_and_inspect();
 }
 
 void HKFN_Document_Status_Bar::HKFN_crosshair_changed(ZQ_Root *) {
-  const uint32_t type = HKFN_crosshair_type_for_first_second_third(button_state(crosshair_type_1_button),
-                                                        button_state(crosshair_type_2_button),
-                                                        button_state(crosshair_type_3_button));
+  const uint32_t type = HKFN_crosshair_type_for_first_second_third(status_button_state(crosshair_type_1_button),
+                                                        status_button_state(crosshair_type_2_button),
+                                                        status_button_state(crosshair_type_3_button));
   auto *doc = dynamic_cast<KOT_Document *>(document);
-  if (ZQ_Root *graph = bar_object(root_edit_part(), "get_HK_enclosing_graph")) {
-    bar_do(bar_object(graph, "get_KOT_edit_part"), "set_HK_crosshair_type:", type);
+  if (ZQ_Root *graph = HK_panel_object(root_edit_part(), "get_HK_enclosing_graph")) {
+    HK_panel_do(HK_panel_object(graph, "get_KOT_edit_part"), "set_HK_crosshair_type:", type);
     if (doc) doc->KOTN_mark_changed();
   }
   if (doc && doc->KOTN_inspector_controller(nullptr)) doc->KOTN_inspect_selection();
 }
 
 void HKFN_Document_Status_Bar::HKFN_is_palette_changed(ZQ_Root *sender) {
-  auto *button = dynamic_cast<HK_Button_Behavior *>(sender_behaviour(sender));
+  auto *button = dynamic_cast<HK_Button_Behavior *>(status_sender_behaviour(sender));
   const uint8_t state = button ? button->get_HK_state() : 0;
   ZQ_Root *edit = root_edit_part();
-  bar_do(edit, "set_HK_interaction_mode:", uint32_t(state == 1 ? 2 : 1));
-  ZQ_Root *manager = bar_object(page_layer(), "get_KOT_selector_manager");
+  HK_panel_do(edit, "set_HK_interaction_mode:", uint32_t(state == 1 ? 2 : 1));
+  ZQ_Root *manager = HK_panel_object(page_layer(), "get_KOT_selector_manager");
   ZQ_Class *cursor_class = KOF_class_from_name("KOT_Cursor_Selector");
   ZQ_Root *panel = nullptr;
   if (cursor_class)
-    bar_send(manager, "KOT_selector_of_class:variant:", &panel, KOT_selector_panel_implementation_of(cursor_class),
+    HK_panel_send(manager, "KOT_selector_of_class:variant:", &panel, KOT_selector_panel_implementation_of(cursor_class),
              uint32_t(state == 1 ? 102 : 1));
-  bar_do(edit, "set_HK_message_selector:", panel);
+  HK_panel_do(edit, "set_HK_message_selector:", panel);
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
-  bar_do(holder ? holder->get_KOTN_window() : nullptr, "KOI_reset_cursor_rectangles");
+  HK_panel_do(holder ? holder->get_KOTN_window() : nullptr, "KOI_reset_cursor_rectangles");
 }
 
 void HKFN_Document_Status_Bar::HKFN_tool_selected(ZQ_Root *sender) {
-  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(sender_behaviour(sender));
+  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(status_sender_behaviour(sender));
   if (!popup || popup->get_HK_selected_index() == HK_NO_INDEX) return;
-  if (!tools_menu)
-    if (ZQ_Class *cls = KOF_class_from_name("HK_Tools_Menu")) {
-      ZQ_Root *made = cls->KOF_alloc();
-      if (made && !bar_send(made, "init_HK_with_document:", &tools_menu, document)) made->KOF_release();
-    }
-  bar_do(tools_menu, "HK_perform_tool_at_index:", popup->get_HK_selected_index());
+  if (!tools_menu) tools_menu = (new HK_Tools_Menu)->init_HK_with_document(document);
+  static_cast<HK_Tools_Menu *>(tools_menu)->HK_perform_tool_at_index(popup->get_HK_selected_index());
 }
 
 void HKFN_Document_Status_Bar::HK_shortcut_selected(ZQ_Root *sender) {
-  if (!shortcuts_menu)
-    if (ZQ_Class *cls = KOF_class_from_name("HK_Shortcuts_Menu")) {
-      ZQ_Root *made = cls->KOF_alloc();
-      if (made && !bar_send(made, "init_HK_with_document:", &shortcuts_menu, document)) made->KOF_release();
-    }
-  bar_do(shortcuts_menu, "HK_shortcut_selected:", sender);
+  if (!shortcuts_menu) shortcuts_menu = (new HK_Shortcuts_Menu)->init_HK_with_document(document);
+  static_cast<HK_Shortcuts_Menu *>(shortcuts_menu)->HK_shortcut_selected(sender);
 }
 
 void HKFN_Document_Status_Bar::HKFN_show_manual(ZQ_Root *) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) {
-    ZQ_Ref<KOF_String> address(KOF_new_string(HK_status_bar_manual_address()));
+    ZQ_Ref<KOF_String> address(KOF_new_string(HK_online_manual_address()));
     facility->KOT_open_url(address.get());
+    facility->set_KOT_response_kind(HK_STATUS_REPLY_RELOAD);
     return;
   }
-  if (!manual_page_locator)
-    if (ZQ_Class *cls = KOF_class_from_name("HK_Manual_Page_Locator")) {
-      ZQ_Root *made = cls->KOF_alloc();
-      ZQ_Ref<KOF_String> manual(KOF_new_string("Zentrac"));
-      if (made && !bar_send(made, "KOT_init_with_user_facility:manual_name:", &manual_page_locator,
-                            static_cast<ZQ_Root *>(facility), manual.get()))
-        made->KOF_release();
-    }
-  if (!manual_page_locator) return;
+  if (!manual_page_locator) manual_page_locator = HK_Manual_Page_Locator_Interface::HK_new_locator_for_manual(facility, "Zentrac");
+  auto *locator = dynamic_cast<HK_Manual_Page_Locator_Interface *>(manual_page_locator);
+  if (!locator) return;
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   ZQ_Root *window = holder ? holder->get_KOTN_window() : nullptr;
-  if (ZQ_Root *focused = bar_object(root_edit_part(), "get_HK_focused_graphic")) {
-    ZQ_Root *edit = bar_object(focused, "get_KOT_edit_part");
-    bar_do(manual_page_locator, "KOT_show_help_page_for:window:", edit ? edit->get_KOF_class() : nullptr, window);
+  if (ZQ_Root *focused = HK_panel_object(root_edit_part(), "get_HK_focused_graphic")) {
+    ZQ_Root *edit = HK_panel_object(focused, "get_KOT_edit_part");
+    locator->KOT_show_help_page_for_window(edit ? edit->get_KOF_class() : nullptr, window);
   } else {
-    bar_do(manual_page_locator, "KOT_show_manual_home:", window);
+    locator->KOT_show_manual_home(window);
   }
 }
 
 void HKFN_Document_Status_Bar::HKFN_tab_selected(ZQ_Root *sender) {
-  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(sender_behaviour(sender));
+  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(status_sender_behaviour(sender));
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   auto *manager = holder ? dynamic_cast<KOT_Document_Manager *>(holder->get_KOTN_document_manager()) : nullptr;
   KOF_Object_Array *documents = manager ? manager->get_KOTN_documents() : nullptr;
@@ -886,7 +852,7 @@ void HKFN_Document_Status_Bar::HKFN_tab_selected(ZQ_Root *sender) {
   if (!chosen) return;
   manager->set_KOTN_current_document(chosen);
   if (remote) facility->set_KOT_response_kind(HK_STATUS_REPLY_RELOAD);
-  else bar_do(chosen, "KOTN_present_window:", uint8_t(1));
+  else HK_panel_do(chosen, "KOTN_present_window:", uint8_t(1));
   if (chosen->KOTN_inspector_controller(nullptr)) chosen->KOTN_inspect_selection();
 }
 
@@ -916,45 +882,45 @@ void HKFN_Document_Status_Bar::HKFN_close_current_document(ZQ_Root *answer) {
 // ---- Panes ----
 
 void HKFN_Document_Status_Bar::HKFN_navigator_width_changed(ZQ_Root *sender) {
-  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(sender_behaviour(sender));
+  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(status_sender_behaviour(sender));
   if (stepper) navigator_width = HKFN_set_navigator_width(stepper->get_HK_control_value());
 }
 
 void HKFN_Document_Status_Bar::HKFN_inspector_width_changed(ZQ_Root *sender) {
-  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(sender_behaviour(sender));
+  auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(status_sender_behaviour(sender));
   if (stepper) inspector_width = HKFN_set_inspector_width(stepper->get_HK_control_value());
 }
 
 double HKFN_Document_Status_Bar::HKFN_set_navigator_width(double value) {
   ZQ_Root *controller = window_controller();
-  ZQ_Root *navigator = bar_object(controller, "get_HKFN_graphic_navigator");
+  ZQ_Root *navigator = HK_panel_object(controller, "get_HKFN_graphic_navigator");
   if (!navigator) return 0;
-  ZQ_Root *scroll = bar_object(navigator, "get_HKFN_scroll_view");
-  ZQ_Root *center = bar_object(controller, "get_HKFN_center_view");
+  ZQ_Root *scroll = HK_panel_object(navigator, "get_HKFN_scroll_view");
+  ZQ_Root *center = HK_panel_object(controller, "get_HKFN_center_view");
   const HK_Status_Pane_Change change =
-      HK_status_navigator_change(value, frame_of(scroll), frame_of(center), navigator_collapsed);
+      HK_status_navigator_change(value, status_frame_of(scroll), status_frame_of(center), navigator_collapsed);
   if (!change.changed) return change.width;
   navigator_collapsed = change.collapsed;
   const uint8_t show = change.width >= HK_STATUS_NAVIGATOR_MIN_WIDTH;
   auto *panel = dynamic_cast<HK_Document_Panel_Interface *>(navigator);
   if (panel && panel->get_HK_is_showing() != show) panel->set_HK_is_showing(show);
-  set_x_range(scroll, change.pane_x0, change.pane_x1);
-  set_x_range(center, change.center_x0, change.center_x1);
+  status_set_x_range(scroll, change.pane_x0, change.pane_x1);
+  status_set_x_range(center, change.center_x0, change.center_x1);
   return change.width;
 }
 
 double HKFN_Document_Status_Bar::HKFN_set_inspector_width(double value) {
   auto *doc = dynamic_cast<KOT_Document *>(document);
   ZQ_Root *inspector = doc ? doc->KOTN_inspector_controller(nullptr) : nullptr;
-  ZQ_Root *pane = bar_object(inspector, "get_KOT_inspector_view");
-  ZQ_Root *center = bar_object(window_controller(), "get_HKFN_center_view");
-  const double bar_width = width_of(frame_of(status_view));
+  ZQ_Root *pane = HK_panel_object(inspector, "get_KOT_inspector_view");
+  ZQ_Root *center = HK_panel_object(window_controller(), "get_HKFN_center_view");
+  const double bar_width = status_width_of(status_frame_of(status_view));
   const HK_Status_Pane_Change change =
-      HK_status_inspector_change(value, frame_of(pane), frame_of(center), inspector_collapsed, bar_width);
+      HK_status_inspector_change(value, status_frame_of(pane), status_frame_of(center), inspector_collapsed, bar_width);
   if (!change.changed) return change.width;
-  const uint8_t follows = bar_flag(inspector, "get_KOT_does_follow_selection");
+  const uint8_t follows = HK_panel_flag(inspector, "get_KOT_does_follow_selection");
   if (change.collapsed) {
-    if (follows == 1) bar_do(inspector, "set_HK_is_showing:", uint8_t(0));
+    if (follows == 1) HK_panel_do(inspector, "set_HK_is_showing:", uint8_t(0));
     // Editing inside the pane ends before it is parked.
     auto *pane_view = dynamic_cast<KOI_View *>(pane);
     auto *window = dynamic_cast<KOI_Window *>(pane_view ? pane_view->get_KOI_window() : nullptr);
@@ -962,24 +928,24 @@ double HKFN_Document_Status_Bar::HKFN_set_inspector_width(double value) {
     if (!inspector_collapsed && responder) {
       for (KOI_View *each = responder; each; each = each->get_KOI_superview())
         if (each == pane_view) {
-          bar_do(window, "KOI_resign_first_responder:", static_cast<ZQ_Root *>(responder));
+          HK_panel_do(window, "KOI_resign_first_responder:", static_cast<ZQ_Root *>(responder));
           break;
         }
     }
   }
-  set_x_range(pane, change.pane_x0, change.pane_x1);
-  set_x_range(center, change.center_x0, change.center_x1);
-  if (!change.collapsed && follows != 1) bar_do(inspector, "set_HK_is_showing:", uint8_t(1));
+  status_set_x_range(pane, change.pane_x0, change.pane_x1);
+  status_set_x_range(center, change.center_x0, change.center_x1);
+  if (!change.collapsed && follows != 1) HK_panel_do(inspector, "set_HK_is_showing:", uint8_t(1));
   inspector_collapsed = change.collapsed;
   return change.width;
 }
 
 void HKFN_Document_Status_Bar::HKFN_update_navigator_stepper() {
   ZQ_Root *controller = window_controller();
-  ZQ_Root *navigator = bar_object(controller, "get_HKFN_graphic_navigator");
-  HK_Stepper_Behavior *stepper = stepper_of(navigator_stepper);
+  ZQ_Root *navigator = HK_panel_object(controller, "get_HKFN_graphic_navigator");
+  HK_Stepper_Behavior *stepper = status_stepper_of(navigator_stepper);
   if (!navigator || !stepper) return;
-  const double centre = width_of(frame_of(bar_object(controller, "get_HKFN_center_view")));
+  const double centre = status_width_of(status_frame_of(HK_panel_object(controller, "get_HKFN_center_view")));
   double maximum = centre + (navigator_collapsed ? 0 : navigator_width) - HK_STATUS_CENTER_MIN_WIDTH;
   maximum = std::min(std::max(maximum, 0.0), 500.0);
   stepper->set_HK_control_minimum(0);
@@ -988,9 +954,9 @@ void HKFN_Document_Status_Bar::HKFN_update_navigator_stepper() {
 }
 
 void HKFN_Document_Status_Bar::HKFN_update_inspector_stepper() {
-  HK_Stepper_Behavior *stepper = stepper_of(inspector_stepper);
+  HK_Stepper_Behavior *stepper = status_stepper_of(inspector_stepper);
   if (!stepper) return;
-  const double centre = width_of(frame_of(bar_object(window_controller(), "get_HKFN_center_view")));
+  const double centre = status_width_of(status_frame_of(HK_panel_object(window_controller(), "get_HKFN_center_view")));
   const double maximum = centre + (inspector_collapsed ? 0 : inspector_width) - HK_STATUS_CENTER_MIN_WIDTH;
   stepper->set_HK_control_minimum(0);
   stepper->set_HK_control_maximum(std::max(maximum, 0.0));
@@ -998,12 +964,12 @@ void HKFN_Document_Status_Bar::HKFN_update_inspector_stepper() {
 }
 
 void HKFN_Document_Status_Bar::disable_control(ZQ_Root *outlet) {
-  HK_Control_Qualifier *behaviour = behaviour_of(outlet);
+  HK_Control_Qualifier *behaviour = status_behaviour_of(outlet);
   if (!behaviour) return;
   if (behaviour->get_HK_panel_session_state() == HK_PANEL_SESSION_OPEN) {
     KOT_View_Master *master = HK_panel_view_master(status_view);
     KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-    bar_do(page ? page->get_KOT_selector_manager_if_any() : nullptr, "KOT_dismiss_selector:",
+    HK_panel_do(page ? page->get_KOT_selector_manager_if_any() : nullptr, "KOT_dismiss_selector:",
            behaviour->get_HK_pending_selector());
   }
   behaviour->HK_set_tracking(0);
@@ -1013,10 +979,10 @@ void HKFN_Document_Status_Bar::KOTN_window_did_resize() {
   bool changed = false;
   if (tools_pub) {
     auto x_range = [](ZQ_Root *outlet, double *x0, double *x1) {
-      HK_Control_Qualifier *behaviour = behaviour_of(outlet);
+      HK_Control_Qualifier *behaviour = status_behaviour_of(outlet);
       KOT_Graphic_Master *graphic = behaviour ? behaviour->get_HK_control_graphic() : nullptr;
       KOT_Rectangle bounds{};
-      if (!graphic || !bar_send(graphic, "get_HK_graphic_rectangle", &bounds)) return false;
+      if (!graphic || !HK_panel_send(graphic, "get_HK_graphic_rectangle", &bounds)) return false;
       *x0 = bounds.minimum.x;
       *x1 = bounds.maximum.x;
       return true;
@@ -1030,7 +996,7 @@ void HKFN_Document_Status_Bar::KOTN_window_did_resize() {
     // is compared depends on the side the first is placed from.
     const bool from_left[] = {true, false, true, false, true, false, true, false};
     for (size_t i = 0; i < std::size(pairs); ++i) {
-      HK_Control_Qualifier *behaviour = behaviour_of(pairs[i].first);
+      HK_Control_Qualifier *behaviour = status_behaviour_of(pairs[i].first);
       double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
       if (!behaviour || !x_range(pairs[i].first, &a0, &a1) || !x_range(pairs[i].second, &b0, &b1)) continue;
       // Left-placed first control: the right-placed second starts after its
@@ -1042,12 +1008,12 @@ void HKFN_Document_Status_Bar::KOTN_window_did_resize() {
     }
   }
   ZQ_Root *controller = window_controller();
-  ZQ_Root *navigator = bar_object(controller, "get_HKFN_graphic_navigator");
+  ZQ_Root *navigator = HK_panel_object(controller, "get_HKFN_graphic_navigator");
   auto *doc = dynamic_cast<KOT_Document *>(document);
   ZQ_Root *inspector = doc ? doc->KOTN_inspector_controller(nullptr) : nullptr;
-  const double W = width_of(frame_of(status_view));
-  const double N = navigator ? width_of(frame_of(bar_object(navigator, "get_HKFN_scroll_view"))) : 0;
-  const double I = inspector ? width_of(frame_of(bar_object(inspector, "get_KOT_inspector_view"))) : 0;
+  const double W = status_width_of(status_frame_of(status_view));
+  const double N = navigator ? status_width_of(status_frame_of(HK_panel_object(navigator, "get_HKFN_scroll_view"))) : 0;
+  const double I = inspector ? status_width_of(status_frame_of(HK_panel_object(inspector, "get_KOT_inspector_view"))) : 0;
   const uint32_t fits = HK_status_panes_fitting(W, N, I);
   auto follow = [&](bool fit, uint8_t collapsed, double stored, bool navigator_pane) {
     if ((!fit) != (collapsed != 0)) {
@@ -1055,14 +1021,14 @@ void HKFN_Document_Status_Bar::KOTN_window_did_resize() {
       else HKFN_set_inspector_width(fit ? stored : 0);
     }
     ZQ_Root *outlet = navigator_pane ? navigator_stepper : inspector_stepper;
-    HK_Control_Qualifier *behaviour = behaviour_of(outlet);
+    HK_Control_Qualifier *behaviour = status_behaviour_of(outlet);
     if (!behaviour) return;
     if (!fit) {
       disable_control(outlet);
     } else if (behaviour->get_HK_panel_session_state() == HK_PANEL_SESSION_OPEN) {
       if (navigator_pane) HKFN_update_navigator_stepper();
       else HKFN_update_inspector_stepper();
-      bar_do(behaviour->get_HK_pending_selector(), "KOT_update_labels");
+      HK_panel_do(behaviour->get_HK_pending_selector(), "KOT_update_labels");
     }
     behaviour->set_HK_control_enabled(fit ? 1 : 0);
   };
@@ -1072,21 +1038,9 @@ void HKFN_Document_Status_Bar::KOTN_window_did_resize() {
     KOT_View_Master *master = HK_panel_view_master(status_view);
     KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
     ZQ_Root *layer = page ? page->get_KOT_active_layer() : nullptr;
-    ZQ_Root *index = bar_object(bar_object(layer, "get_KOT_edit_part"), "get_HK_content_index");
-    bar_do(index, "HK_rebuild_part_lists");
-    bar_do(index, "HK_recompute_all_bounds");
+    ZQ_Root *index = HK_panel_object(HK_panel_object(layer, "get_KOT_edit_part"), "get_HK_content_index");
+    HK_panel_do(index, "HK_rebuild_part_lists");
+    HK_panel_do(index, "HK_recompute_all_bounds");
   }
   if (auto *view = dynamic_cast<KOI_View *>(status_view)) view->KOI_display();
 }
-
-// ---- Settings ----
-
-namespace {
-std::string &manual_address() {
-  static std::string address = "https://manual.example.invalid/zentrac/";
-  return address;
-}
-}  // namespace
-
-const char *HK_status_bar_manual_address() { return manual_address().c_str(); }
-void HK_set_status_bar_manual_address(const char *address) { manual_address() = address ? address : ""; }

@@ -215,9 +215,4 @@ HK_Status_Pane_Change HK_status_inspector_change(double value, KOT_Rectangle pan
 // inspector I wide (bit 0 the navigator, bit 1 the inspector).
 uint32_t HK_status_panes_fitting(double bar_width, double navigator, double inspector);
 
-// The web address of the online manual a remote user is sent to (a
-// setting; a neutral placeholder until the application sets it).
-const char *HK_status_bar_manual_address();
-void HK_set_status_bar_manual_address(const char *address);
-
 extern "C" void HKFN_document_status_bar_class_setup(int32_t phase);

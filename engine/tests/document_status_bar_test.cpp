@@ -3,21 +3,33 @@
 // and its controls, driven through behaviours on public-object doubles.
 
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "engine/controls/hk_control_seams.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hk_shortcuts_menu.h"
+#include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace document_status_bar_test {
 
@@ -213,7 +225,7 @@ TEST(DocumentStatusBarRules, InspectorWidthsAndFitting) {
 
 // ---- The bar's controls ----
 
-struct Bar_Fixture : testing::Test {
+struct Status_Bar_Fixture : testing::Test {
   ZQ_Ref<HKFN_Document_Status_Bar> bar = new_bar();
   ZQ_Ref<ZQT_Bar_Public> magnification = control_with<HK_Popup_Button_Qualifier>();
   ZQ_Ref<ZQT_Bar_Public> tabs = control_with<HK_Popup_Button_Qualifier>();
@@ -233,7 +245,7 @@ struct Bar_Fixture : testing::Test {
   }
 };
 
-TEST_F(Bar_Fixture, ConnectingControlsFillsMenusAndSteppers) {
+TEST_F(Status_Bar_Fixture, ConnectingControlsFillsMenusAndSteppers) {
   bar->KOTN_connect_controls();
   auto *menu = behaviour_of<HK_Popup_Button_Qualifier>(magnification.get());
   const char *titles[] = {"Current", "25%", "50%", "75%", "100%", "150%", "200%", "300%", "400%", "500%", "1000%"};
@@ -255,7 +267,7 @@ TEST_F(Bar_Fixture, ConnectingControlsFillsMenusAndSteppers) {
   EXPECT_EQ(menu->get_HK_selected_index(), 0u);
 }
 
-TEST_F(Bar_Fixture, ExportAndTabsMenusAreBuiltWhenTheyOpen) {
+TEST_F(Status_Bar_Fixture, ExportAndTabsMenusAreBuiltWhenTheyOpen) {
   bar->KOTN_connect_controls();
   auto *export_menu = behaviour_of<HK_Popup_Button_Qualifier>(exports.get());
   bar->HK_control_did_begin_panel(export_menu);
@@ -273,7 +285,7 @@ TEST_F(Bar_Fixture, ExportAndTabsMenusAreBuiltWhenTheyOpen) {
   EXPECT_EQ(tab_menu->get_HK_is_enabled(), 0);
 }
 
-TEST_F(Bar_Fixture, PageStepperRefusesPastTheLimitAndReturnsToTheCurrentPage) {
+TEST_F(Status_Bar_Fixture, PageStepperRefusesPastTheLimitAndReturnsToTheCurrentPage) {
   bar->set_HK_document(document.get());
   auto *stepper = behaviour_of<HK_Stepper_Behavior>(pages.get());
   stepper->set_HK_control_value(25001);
@@ -285,7 +297,7 @@ TEST_F(Bar_Fixture, PageStepperRefusesPastTheLimitAndReturnsToTheCurrentPage) {
   EXPECT_NE(negative.find("Page number must be positive (0 is the background page).\n"), std::string::npos);
 }
 
-TEST_F(Bar_Fixture, BackgroundStateFollowsTheDocumentsChanges) {
+TEST_F(Status_Bar_Fixture, BackgroundStateFollowsTheDocumentsChanges) {
   bar->set_HK_document(document.get());
   bar->KOTN_update_status();
   EXPECT_EQ(bar->get_HK_background_state(), 0u);
@@ -297,13 +309,107 @@ TEST_F(Bar_Fixture, BackgroundStateFollowsTheDocumentsChanges) {
   EXPECT_EQ(bar->get_HK_background_state(), 0u);
 }
 
-TEST_F(Bar_Fixture, PaneSettersWithoutPanesLeaveTheStoredWidths) {
+TEST_F(Status_Bar_Fixture, PaneSettersWithoutPanesLeaveTheStoredWidths) {
   // No window: no navigator (answer 0) and the widths stay as made.
   EXPECT_EQ(bar->HKFN_set_navigator_width(200), 0.0);
   EXPECT_EQ(bar->get_HKFN_navigator_width(), 100.0);
   EXPECT_EQ(bar->get_HKFN_inspector_width(), 320.0);
   // The registry name is the binder's; a bar not loaded answers nil.
   EXPECT_EQ(bar->KOT_selector_with_registry_name(nullptr), nullptr);
+}
+
+}  // namespace document_status_bar_test
+
+// ---- The tools and shortcuts menus ----
+
+namespace document_status_bar_test {
+
+struct Menu_Fixture : testing::Test {
+  Shared_Facility_Scope facility_scope;
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<HK_Graphic_Document> document;
+  ZQ_Ref<ZQT_Bar_Public> popup_graphic = control_with<HK_Popup_Button_Qualifier>();
+  HK_Popup_Button_Qualifier *popup = nullptr;
+
+  void SetUp() override {
+    KOT_set_run_mode(1);
+    {
+      Quiet_Log quiet;
+      document.reset(HK_new_white_page_document(200, 100));
+    }
+    ASSERT_NE(document.get(), nullptr);
+    popup = behaviour_of<HK_Popup_Button_Qualifier>(popup_graphic.get());
+  }
+  void TearDown() override { KOT_set_run_mode(saved_mode); }
+  std::vector<uint8_t> enabled_items() {
+    std::vector<uint8_t> flags;
+    for (uint32_t i = 0; i < popup->get_HK_items()->get_KOF_length(); ++i)
+      flags.push_back(popup->HK_item_at_index(i)->get_HK_is_enabled());
+    return flags;
+  }
+  KOT_Page_Layer *page() {
+    return static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer();
+  }
+};
+
+TEST_F(Menu_Fixture, ToolsOnAnAuxiliaryDocumentAreAllDisabled) {
+  document->set_KOTN_is_auxiliary(1);
+  ZQ_Ref<HK_Tools_Menu> tools((new HK_Tools_Menu)->init_HK_with_document(document.get()));
+  tools->HK_control_did_begin_panel(popup_graphic.get());
+  EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(item_title(popup, 0), u"Tools");
+  EXPECT_EQ(item_title(popup, 3), u"Enable Event Qualifiers");
+  EXPECT_EQ(item_title(popup, 5), u"Start Animation");
+}
+
+TEST_F(Menu_Fixture, ToolsOnAnEmptyPageAndTheQualifierToggle) {
+  document->set_KOTN_is_auxiliary(0);
+  ZQ_Ref<HK_Tools_Menu> tools((new HK_Tools_Menu)->init_HK_with_document(document.get()));
+  tools->HK_control_did_begin_panel(popup_graphic.get());
+  EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1}));
+  // Nothing on the root layer: no legend, no trends.
+  auto *root = static_cast<KOT_Graphic_Master *>(
+      static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_root_layer());
+  HK_Graphic_List *children = HK_children_of(root);
+  ASSERT_NE(children, nullptr);
+  std::vector<KOT_Graphic_Master *> taken;
+  for (uint32_t i = 0; i < children->get_HK_graphic_count(); ++i) taken.push_back(children->HK_graphic_at_index(i));
+  children->HK_remove_all_graphics();
+  tools->HK_control_did_begin_panel(popup_graphic.get());
+  EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 0, 0, 1, 1, 1}));
+  for (KOT_Graphic_Master *graphic : taken) children->HK_add_graphic(graphic);
+  const uint8_t first = page()->get_KOT_does_use_event_qualifiers();
+  document->set_KOTN_is_changed(0);
+  tools->HK_perform_tool_at_index(HK_TOOLS_EVENT_QUALIFIERS);
+  EXPECT_NE(page()->get_KOT_does_use_event_qualifiers(), first);
+  EXPECT_EQ(document->get_KOTN_is_changed(), 1);
+  tools->HK_control_did_begin_panel(popup_graphic.get());
+  EXPECT_EQ(item_title(popup, 3), first ? u"Enable Event Qualifiers" : u"Disable Event Qualifiers");
+  tools->HK_perform_tool_at_index(HK_TOOLS_EVENT_QUALIFIERS);
+  EXPECT_EQ(page()->get_KOT_does_use_event_qualifiers(), first);
+  // Past the last item nothing happens.
+  document->set_KOTN_is_changed(0);
+  tools->HK_perform_tool_at_index(5);
+  EXPECT_EQ(page()->get_KOT_does_use_event_qualifiers(), first);
+  EXPECT_EQ(document->get_KOTN_is_changed(), 0);
+}
+
+TEST_F(Menu_Fixture, ShortcutsWithoutInspectorKeepOnlyTheManualAndHintsFollowTheFacility) {
+  ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document.get()));
+  // A selection before the first opening does nothing.
+  popup->set_HK_stored_selected_index(HK_SHORTCUT_MANUAL);
+  shortcuts->HK_shortcut_selected(popup_graphic.get());
+  EXPECT_EQ(shortcuts->get_HK_shortcuts_mode(), 0u);
+  shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+  EXPECT_EQ(shortcuts->get_HK_shortcuts_mode(), HK_SHORTCUTS_BUILT);
+  // No inspector controller: only the title and the manual item.
+  EXPECT_EQ(enabled_items(), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(item_title(popup, 0), u"Shortcuts");
+  EXPECT_EQ(item_title(popup, 6), std::u16string(u"Login (") + char16_t(0x2318) + u"l)");
+  EXPECT_EQ(item_title(popup, 7), u"Cloud Documents");
+  EXPECT_EQ(item_title(popup, 9), u"Manual \u2026");
+  EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_LOCAL, u','), std::u16string(u" (") + char16_t(0x2318) + u",)");
+  EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_REMOTE, u'o'), u" (^o)");
 }
 
 }  // namespace document_status_bar_test
