@@ -6,6 +6,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -14,6 +15,7 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_online_help_seams.h"
 #include "engine/panels/hk_panel_sends.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_shortcuts_menu.h"
 #include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hk_template_outlet_binder.h"
@@ -294,11 +296,7 @@ HKFN_Document_Status_Bar *HKFN_Document_Status_Bar::KOF_init() {
   HK_Status_Bar_Base::KOF_init();
   navigator_width = HK_STATUS_NAVIGATOR_MIN_WIDTH;
   inspector_width = HK_STATUS_INSPECTOR_MIN_WIDTH;
-  // The print and export panel, when its class is loaded.
-  if (ZQ_Class *cls = KOF_class_from_name("HK_Print_Export_Panel")) {
-    ZQ_Root *panel = cls->KOF_alloc();
-    print_export_panel = panel ? panel->KOF_init() : nullptr;
-  }
+  print_export_panel = (new HK_Print_Export_Panel)->KOF_init();
   return this;
 }
 
@@ -442,9 +440,10 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
     engine_document->set_KOT_image_helper_field(image_helper);
   }
   if (export_pub && print_export_panel) {
-    HK_panel_do(print_export_panel, "set_KOTN_document:", document);
-    HK_panel_do(print_export_panel, "set_HK_export_pop_up:", export_pub);
-    HK_panel_do(print_export_panel, "HK_bind_export_pop_up");
+    auto *panel = static_cast<HK_Print_Export_Panel *>(print_export_panel);
+    panel->set_KOTN_document(document);
+    panel->set_HK_export_pop_up(export_pub);
+    panel->HK_bind_export_pop_up();
   }
 }
 
@@ -588,9 +587,10 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
     ++button;
   }
   if (HK_Popup_Button_Qualifier *magnification = status_popup_of(magnification_pub); status_enabled(magnification)) {
-    ZQ_Root *magnifier = HK_panel_object(page, "get_HK_magnification");
-    if (magnifier && HK_panel_flag(magnifier, "get_HK_magnification_is_enabled"))
-      HKFN_show_magnification(HK_panel_double(magnifier, "get_HK_magnification_factor", 1.0));
+    auto *page_layer_of = dynamic_cast<HK_Page_Layer *>(page);
+    HK_Magnification *magnifier = page_layer_of ? page_layer_of->get_HK_magnification() : nullptr;
+    if (magnifier && magnifier->get_HK_magnification_is_enabled())
+      HKFN_show_magnification(magnifier->get_HK_magnification_factor());
     else
       magnification->set_HK_control_enabled(0);
   }
@@ -697,17 +697,20 @@ void HKFN_Document_Status_Bar::HKFN_page_index_changed(ZQ_Root *sender) {
 
 void HKFN_Document_Status_Bar::HKFN_magnify_selected(ZQ_Root *sender) {
   ZQ_Root *page = page_layer();
-  ZQ_Root *magnifier = HK_panel_object(page, "get_HK_magnification");
+  auto *page_layer_of = dynamic_cast<HK_Page_Layer *>(page);
+  HK_Magnification *magnifier = page_layer_of ? page_layer_of->get_HK_magnification() : nullptr;
   if (!magnifier) return;
   auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(status_sender_behaviour(sender));
   const uint32_t index = popup ? popup->get_HK_selected_index() : HK_NO_INDEX;
   const double factor =
-      HKFN_factor_for_item_current(index, HK_panel_double(magnifier, "get_HK_magnification_factor", 1.0));
-  KOT_Rectangle rectangle{};
-  HK_panel_send(HK_panel_object(page, "get_KOT_coordinate_layer"), "get_KOT_view_rectangle", &rectangle);
+      HKFN_factor_for_item_current(index, magnifier->get_HK_magnification_factor());
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+  const KOT_Rectangle rectangle = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
   const KOT_Point centre{(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2};
-  HK_panel_do(magnifier, "HK_set_magnification:remember:", factor, uint8_t(1));
-  HK_panel_do(page, "KOT_center_on_point:", centre);
+  magnifier->HK_set_magnification_remember(factor, 1);
+  page_layer_of->KOT_center_on_point(centre);
   mark_changed_and_inspect();
 }
 

@@ -10,7 +10,21 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/panels/hk_shortcuts_menu.h"
+#include "platform/pdf/zqp_pdf.h"
+#include "platform/ui/print/zqp_print_runner.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "foundation/collections/kof_string.h"
 #include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -27,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -410,6 +425,95 @@ TEST_F(Menu_Fixture, ShortcutsWithoutInspectorKeepOnlyTheManualAndHintsFollowThe
   EXPECT_EQ(item_title(popup, 9), u"Manual \u2026");
   EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_LOCAL, u','), std::u16string(u" (") + char16_t(0x2318) + u",)");
   EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_REMOTE, u'o'), u" (^o)");
+}
+
+}  // namespace document_status_bar_test
+
+// ---- Printing from the export pop-up ----
+
+namespace document_status_bar_test {
+
+TEST_F(Menu_Fixture, PrintingFromTheExportPopUpHonoursTheMagnification) {
+  ZQ_Temporary_Folder folder("hk_status_print");
+  ZQ_Ref<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+      (new KOT_Platform_Window)
+          ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{10, 20}, {410, 320}}, 15, 2, 0)));
+  window->set_KOI_will_release_when_closed(0);
+  document->set_KOTN_window(window.get());
+  auto *info = dynamic_cast<KOT_Print_Info *>(document->get_KOTN_print_info());
+  if (!info) {
+    info = static_cast<KOT_Print_Info *>((new KOT_Print_Info)->KOF_init());
+    document->set_KOTN_print_info(info);  // owned by the document
+  }
+  info->set_KOT_variant(1);
+  info->set_KOT_page_selection_mode(1);
+  ZQ_Ref<KOF_String> out(KOF_new_string(folder.path().c_str()));
+  KOT_Printing::set_KOT_output_folder(out.get());
+  ZQP_print_clear_answers();
+
+  ZQ_Ref<HK_Print_Export_Panel> panel(static_cast<HK_Print_Export_Panel *>((new HK_Print_Export_Panel)->KOF_init()));
+  panel->set_KOTN_document(document.get());
+  panel->set_HK_export_pop_up(popup_graphic.get());
+  panel->HK_bind_export_pop_up();
+  panel->HK_control_did_begin_panel(popup);
+  ASSERT_EQ(popup->get_HK_items()->get_KOF_length(), 4u);
+  popup->set_HK_stored_selected_index(0);
+
+  // One rectangle on the page, so that there is something to print.
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ASSERT_NE(box, nullptr);
+  box->source_part->HK_set_frame({{20, 20}, {80, 60}});
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(box);
+
+  // At actual size the page is printed.
+  HK_Magnification *zoom = static_cast<HK_Page_Layer *>(page())->get_HK_magnification();
+  ASSERT_NE(zoom, nullptr);
+  zoom->set_HK_magnification_factor(1.0);
+  panel->HK_export_selected(popup_graphic.get());
+  auto *helper = dynamic_cast<HK_Print_Helper *>(document->get_KOTN_printing());
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->get_KOT_run_state(), KOT_PRINT_PRINTED);
+  const std::string pdf = helper->KOT_last_output_path();
+  EXPECT_GE(ZQP_pdf_file_page_count(pdf), 1);
+  std::filesystem::remove(pdf);
+
+  // Magnified, nothing is printed and the report offers to demagnify.
+  zoom->set_HK_magnification_factor(1.5);
+  const std::string magnified = stderr_of([&] { panel->HK_export_selected(popup_graphic.get()); });
+  EXPECT_EQ(helper->get_KOT_run_state(), KOT_PRINT_MAGNIFIED);
+  EXPECT_NE(magnified.find("Printing only makes sense if there is no magnification."), std::string::npos) << magnified;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(1);
+  panel->HK_print_error_answered(answer.get());
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 1.5);  // "OK" leaves it
+  answer->set_KOT_result_code(HK_PRINT_ANSWER_DEMAGNIFY);
+  panel->HK_print_error_answered(answer.get());
+  EXPECT_EQ(zoom->get_HK_magnification_factor(), 1.0);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+
+  // A cancelled dialog says so.
+  ZQP_print_queue_answer(0);
+  const std::string cancelled = stderr_of([&] { panel->HK_export_selected(popup_graphic.get()); });
+  EXPECT_EQ(helper->get_KOT_run_state(), KOT_PRINT_CANCELLED);
+  EXPECT_NE(cancelled.find("Printing Cancelled."), std::string::npos) << cancelled;
+
+  ZQP_print_clear_answers();
+  KOT_Printing::set_KOT_output_folder(nullptr);
+  document->set_KOTN_window(nullptr);
+}
+
+TEST(DocumentStatusBarRules, PrintErrorMessages) {
+  EXPECT_EQ(HK_print_error_message(1), nullptr);
+  EXPECT_STREQ(HK_print_error_message(2), "Printing Cancelled.");
+  EXPECT_STREQ(HK_print_error_message(7), "The print helper is not assigned thus printing can not occur.");
+  EXPECT_STREQ(HK_print_error_message(8), "The print information type has not been set.");
+  EXPECT_STREQ(HK_print_error_message(101), "Printing encountered a system error.");
+  EXPECT_STREQ(HK_print_error_message(4), "Unknown printer error.");
 }
 
 }  // namespace document_status_bar_test
