@@ -135,6 +135,7 @@
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_canvas_view.h"
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hk_cursor_selector.h"
 #include "engine/panels/hk_online_help_seams.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_shortcuts_menu.h"
@@ -302,6 +303,7 @@ const Setup k_setups[] = {
     {HK_tools_menu_class_setup},
     {HK_shortcuts_menu_class_setup},
     {HK_print_export_panel_class_setup},
+    {HK_cursor_selector_class_setup},
     {HKFN_document_status_bar_class_setup},
 };
 

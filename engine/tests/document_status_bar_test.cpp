@@ -14,7 +14,12 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/panels/hk_cursor_selector.h"
 #include "engine/panels/hk_print_export_panel.h"
+#include "toolkit/kit/koi_text.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "engine/parts/hk_class_information.h"
@@ -514,6 +519,114 @@ TEST(DocumentStatusBarRules, PrintErrorMessages) {
   EXPECT_STREQ(HK_print_error_message(8), "The print information type has not been set.");
   EXPECT_STREQ(HK_print_error_message(101), "Printing encountered a system error.");
   EXPECT_STREQ(HK_print_error_message(4), "Unknown printer error.");
+}
+
+}  // namespace document_status_bar_test
+
+// ---- The pointer read-out ----
+
+namespace document_status_bar_test {
+
+TEST(PointerReadout, TileIndexes) {
+  ZQ_Ref<KOT_Print_Info> info(static_cast<KOT_Print_Info *>((new KOT_Print_Info)->KOF_init()));
+  info->set_KOT_variant(2);
+  info->set_KOT_tile_size({100, 100});
+  info->set_KOT_tile_columns(3);
+  info->set_KOT_tile_rows(2);
+  const struct {
+    double x, y;
+    uint8_t reverse;
+    uint32_t index;
+  } cases[] = {{250, 150, 0, 2}, {50, 50, 0, 3}, {250, 150, 1, 3}, {50, 50, 1, 2},
+               {300, 50, 0, UINT32_MAX}, {-1, 50, 0, UINT32_MAX}, {50, -1, 0, UINT32_MAX}};
+  for (const auto &c : cases) {
+    info->reverses_page_order = c.reverse;
+    KOT_Point point{c.x, c.y};
+    EXPECT_EQ(HK_tile_index_of_point(&point, info.get()), c.index) << c.x << "," << c.y << " reverse " << int(c.reverse);
+    EXPECT_EQ(point.x, c.x);  // border style 0 leaves the point alone
+  }
+  // Border style 2: the point becomes tile-relative.
+  info->reverses_page_order = 0;
+  info->tile_mapping_mode = KOT_TILE_MAPPING_INTO_TILE;
+  KOT_Point point{250, 150};
+  EXPECT_EQ(HK_tile_index_of_point(&point, info.get()), 2u);
+  EXPECT_EQ(point.x, 50);
+  EXPECT_EQ(point.y, 50);
+  // Layout 11 (and every layout but 2 and 3) has no tiles.
+  info->set_KOT_variant(11);
+  KOT_Point other{50, 50};
+  EXPECT_EQ(HK_tile_index_of_point(&other, info.get()), UINT32_MAX);
+  EXPECT_EQ(HK_tile_index_of_point(&other, nullptr), UINT32_MAX);
+}
+
+TEST(PointerReadout, BackgroundEdgesAndPlacement) {
+  const struct {
+    uint8_t override_message, subject;
+    float r, g, b;
+  } colours[] = {{0, 1, 1.0f, 1.0f, 0.8f}, {1, 1, 1.0f, 0.8f, 1.0f}, {1, 0, 1.0f, 0.8f, 1.0f}, {0, 0, 0.8f, 1.0f, 1.0f}};
+  for (const auto &c : colours) {
+    const KOT_Color_Record colour = HK_readout_background(c.override_message, c.subject);
+    EXPECT_EQ(colour.type, 0);
+    EXPECT_FLOAT_EQ(colour.component_1, c.r);
+    EXPECT_FLOAT_EQ(colour.component_2, c.g);
+    EXPECT_FLOAT_EQ(colour.component_3, c.b);
+    EXPECT_FLOAT_EQ(colour.component_4, 0.7f);
+    EXPECT_EQ(colour.index, -1);
+  }
+  const KOT_Rectangle visible{{0, 0}, {200, 100}};
+  EXPECT_EQ(HK_readout_point_is_inside(visible, {200, 100}), 1);
+  EXPECT_EQ(HK_readout_point_is_inside(visible, {0, 0}), 1);
+  EXPECT_EQ(HK_readout_point_is_inside(visible, {200.001, 50}), 0);
+  EXPECT_EQ(HK_readout_point_is_inside(visible, {50, -0.001}), 0);
+  // A mouse puts the panel lower right of the point, a touch upper left.
+  const KOT_Rectangle mouse = HK_readout_frame({100, 100}, {15, 15}, 40, 20, 0);
+  EXPECT_EQ(mouse.minimum.x, 115);
+  EXPECT_EQ(mouse.maximum.y, 85);
+  EXPECT_EQ(mouse.minimum.y, 65);
+  const KOT_Rectangle finger = HK_readout_frame({100, 100}, {15, 15}, 40, 20, 1);
+  EXPECT_EQ(finger.maximum.x, 85);
+  EXPECT_EQ(finger.minimum.x, 45);
+  EXPECT_EQ(finger.minimum.y, 115);
+}
+
+TEST(PointerReadout, ComposedTextsAndTheLeastWidth) {
+  Shared_Facility_Scope facility_scope;
+  if (!KOT_User_Facility::get_KOT_shared_user_facility()) {
+    Quiet_Log quiet;
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  }
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  KOT_Font *font = cover ? cover->KOT_font_named_utf8_size("HelveticaNeue", 10) : nullptr;
+  ASSERT_NE(font, nullptr);
+  ZQ_Ref<HK_Cursor_Selector> panel(static_cast<HK_Cursor_Selector *>(
+      (new HK_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, 103)));
+  ZQ_Ref<KOI_View> content(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {100, 40}})));
+  ZQ_Ref<KOI_Label> label(static_cast<KOI_Label *>((new KOI_Label)->KOI_init_with_frame({{0, 0}, {100, 20}})));
+  label->set_KOI_content_text_font(font);
+  ZQ_Ref<ZQ_Root> edit((new ZQ_Root)->KOF_init());
+  panel->panel_view = content.get();
+  panel->message_label = label.get();
+  panel->edit_part = edit.get();
+  // Variant 103 shows the action text; one character still makes a panel
+  // 15 points wide.
+  panel->get_KOT_title_line()->KOF_set_from_utf8("x");
+  panel->HK_compose_readout();
+  EXPECT_EQ(panel->KOT_is_panel_visible(), 1);
+  EXPECT_EQ(units_of(panel->get_HK_display_text()), u"x");
+  const KOT_Rectangle frame = content->get_KOI_frame();
+  EXPECT_EQ(frame.maximum.x - frame.minimum.x, 15.0);
+  // Variant 0 composes nothing and never shows.
+  ZQ_Ref<HK_Cursor_Selector> silent(static_cast<HK_Cursor_Selector *>(
+      (new HK_Cursor_Selector)->KOT_init_with_selector_manager_variant(nullptr, 0)));
+  silent->edit_part = edit.get();
+  silent->get_KOT_title_line()->KOF_set_from_utf8("x");
+  silent->HK_compose_readout();
+  EXPECT_EQ(silent->KOT_is_panel_visible(), 0);
+  EXPECT_EQ(silent->get_HK_display_text()->length, 0u);
+  // A nil event record forgets the graphic.
+  panel->HK_forget_graphic(nullptr);
+  panel->KOT_show_cursor_readout_graphic(nullptr, nullptr);
+  EXPECT_EQ(panel->edit_part, nullptr);
 }
 
 }  // namespace document_status_bar_test
