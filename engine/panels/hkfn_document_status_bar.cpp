@@ -35,7 +35,10 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
+#include "platform/ui/window/zqp_main_thread.h"
+#include <functional>
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
@@ -434,6 +437,7 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
     old_document->KOF_release();
   }
   background_state = HK_STATUS_CLEAN;
+  outlet_binder->KOT_configure_controls();
   if (KOT_Controls_Holder *engine_document = loaded_document->get_HK_graphic_document()) {
     engine_document->set_KOT_cursor_set(cursor_set);
     engine_document->set_KOT_event_loop(event_loop);
@@ -467,6 +471,45 @@ ZQ_Root *HKFN_Document_Status_Bar::KOT_selector_with_registry_name(KOF_String *n
   KOF_String *own = outlet_binder ? outlet_binder->get_KOT_registry_name() : nullptr;
   if (!own || !name || own->length != name->length) return nullptr;
   return std::memcmp(own->characters, name->characters, name->length) == 0 ? this : nullptr;
+}
+
+ZQ_Root *HKFN_Document_Status_Bar::KOT_apply_text_to_field_named_action(KOF_Widestring *text, KOF_String *name,
+                                                                       uint32_t action) {
+  ZQ_Root *component = outlet_binder && name ? outlet_binder->KOI_final_component_named(name) : nullptr;
+  if (!component) return nullptr;
+  ZQ_Class *cls = component->get_KOF_class();
+  if (cls != KOI_Text_Field::KOI_exposed_class() && cls != KOI_Secure_Text_Field::KOI_exposed_class()) return nullptr;
+  auto *field = static_cast<KOI_Text_Field *>(component);
+  std::function<void()> work;
+  switch (action) {
+    case 0:
+    case 3: work = [field, text] { field->KOI_perform_default_action_with_widestring(text); }; break;
+    case 1: work = [field, text] { field->KOI_update_to_widestring_value(text); }; break;
+    case 2:
+      work = [field] {
+        if (auto *window = dynamic_cast<KOI_Window *>(field->get_KOI_window())) window->KOI_update_to_first_responder(field);
+      };
+      break;
+    default: return field;
+  }
+  ZQP_perform_on_main_thread_and_wait(work, 10.0, "KOT_apply_text:to_field_named:action:");
+  return field;
+}
+
+void HKFN_Document_Status_Bar::KOI_connect_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context) {
+  if (outlet_binder) outlet_binder->KOI_connect_control_named_context(graphic, name, context);
+}
+
+void HKFN_Document_Status_Bar::KOI_connect_widget_named_tag(ZQ_Root *graphic, KOF_String *name, uint32_t tag) {
+  if (outlet_binder) outlet_binder->KOI_connect_widget_named_tag(graphic, name, tag);
+}
+
+void HKFN_Document_Status_Bar::KOI_connect_control_widget_named_tag(ZQ_Root *graphic, KOF_String *name, uint32_t tag) {
+  if (outlet_binder) outlet_binder->KOI_connect_control_widget_named_tag(graphic, name, tag);
+}
+
+void HKFN_Document_Status_Bar::KOI_connect_view_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context) {
+  if (outlet_binder) outlet_binder->KOI_connect_view_named_context(graphic, name, context);
 }
 
 void HKFN_Document_Status_Bar::KOT_remember_visibility(uint8_t visible) {

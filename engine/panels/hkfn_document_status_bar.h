@@ -131,6 +131,17 @@ class HKFN_Document_Status_Bar : public HK_Status_Bar_Base {
   virtual void KOT_remember_visibility(uint8_t visible);
   void KOT_refresh_for_selection() override;
   ZQ_Root *KOT_selector_with_registry_name(KOF_String *name) override;
+  // Text into the loaded text field of the name (action 1 sets it, 2 makes
+  // it first responder, 0 and 3 perform its default action with the text)
+  // on the main thread, waiting; the field, or nil when the name is no
+  // text field.
+  virtual ZQ_Root *KOT_apply_text_to_field_named_action(KOF_Widestring *text, KOF_String *name, uint32_t action);
+  // The template page's connections while it loads, passed on to the
+  // outlet binder.
+  virtual void KOI_connect_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
+  virtual void KOI_connect_widget_named_tag(ZQ_Root *graphic, KOF_String *name, uint32_t tag);
+  virtual void KOI_connect_control_widget_named_tag(ZQ_Root *graphic, KOF_String *name, uint32_t tag);
+  virtual void KOI_connect_view_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
 
   // ---- Control actions ----
   virtual void HKFN_page_index_changed(ZQ_Root *sender);

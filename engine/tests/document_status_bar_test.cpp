@@ -334,8 +334,12 @@ TEST_F(Status_Bar_Fixture, PaneSettersWithoutPanesLeaveTheStoredWidths) {
   EXPECT_EQ(bar->HKFN_set_navigator_width(200), 0.0);
   EXPECT_EQ(bar->get_HKFN_navigator_width(), 100.0);
   EXPECT_EQ(bar->get_HKFN_inspector_width(), 320.0);
-  // The registry name is the binder's; a bar not loaded answers nil.
+  // The registry name is the binder's; a bar not loaded answers nil, and
+  // has no field to take a text.
   EXPECT_EQ(bar->KOT_selector_with_registry_name(nullptr), nullptr);
+  ZQ_Ref<KOF_String> name(KOF_new_string("data_text_field"));
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("12"));
+  EXPECT_EQ(bar->KOT_apply_text_to_field_named_action(text.get(), name.get(), 1), nullptr);
 }
 
 }  // namespace document_status_bar_test
