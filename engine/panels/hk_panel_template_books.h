@@ -2,18 +2,20 @@
 // into the engine bundle's resources: the inspector background (a path
 // graphic "background_graphic"), the alert and its busy form, the menu
 // items list (one "item_button"), the data-entry and data-modify panels
-// and the information panel. Each page holds exactly the registration
-// names its panel binds; the looks are plain rectangles and a path.
+// and the information panel, the document status bar in its desktop,
+// tablet and web layouts, and the pointer read-out. Each page holds
+// exactly the registration names its panel binds; the looks are plain
+// rectangles and a path.
 #pragma once
 
 #include <cstdint>
 
 class KOF_String;
 
-// The seven template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 7;
+// The template names, in the order they are written.
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 11;
 const char *HK_panel_template_name_at(uint32_t index);
 
-// Writes the seven books "<name>.zqibook" into the folder (made when
+// Writes the books "<name>.zqibook" into the folder (made when
 // absent); 1 when all were written.
 uint8_t HK_write_panel_template_books(KOF_String *folder);

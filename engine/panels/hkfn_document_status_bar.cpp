@@ -315,7 +315,9 @@ HKFN_Document_Status_Bar::~HKFN_Document_Status_Bar() {
 
 ZQ_Root *HKFN_Document_Status_Bar::user_facility() {
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
-  return holder ? holder->get_KOT_user_facility() : nullptr;
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  // A document made outside a facility (a sample page) uses the shared one.
+  return facility ? facility : (holder ? KOT_User_Facility::get_KOT_shared_user_facility() : nullptr);
 }
 
 ZQ_Root *HKFN_Document_Status_Bar::window_controller() {

@@ -6,6 +6,9 @@
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "toolkit/kit/koi_view.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -33,7 +36,7 @@
 
 namespace panel_template_books_test {
 
-// The seven books written into a bundle root of their own, which the
+// The template books written into a bundle root of their own, which the
 // bundle loader looks in while a test runs.
 struct Books_Scene {
   Shared_Facility_Scope shared;
@@ -244,4 +247,64 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
     panel->HKF_present_items_of_in_view_at_point(popup.get(), window->get_KOI_content_view(), {10, 10});
   });
   EXPECT_EQ(panel->get_HKF_item_buttons()->length, 4u);
+}
+
+TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
+  Books_Scene scene;
+  if (!KOT_User_Facility::get_KOT_shared_user_facility()) {
+    Quiet_Log quiet;
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  }
+  ZQ_Ref<HK_Graphic_Document> document;
+  {
+    Quiet_Log quiet;
+    document.reset(HK_new_white_page_document(400, 300));
+  }
+  ASSERT_NE(document.get(), nullptr);
+  ZQ_Ref<HKFN_Document_Status_Bar> bar(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+  bar->set_HK_document(document.get());
+  // A local user without a split-view delegate gets the tablet strip.
+  const std::string said = stderr_of([&] { bar->HKFN_setup_on_board_for(document.get()); });
+  EXPECT_EQ(said.find("tabloid not found"), std::string::npos) << said;
+  ASSERT_NE(bar->get_HKFN_status_view(), nullptr);
+  for (ZQ_Root *outlet : {bar->page_index_stepper, bar->magnification_pub, bar->tools_pub, bar->export_pub,
+                          bar->navigator_stepper, bar->inspector_stepper, bar->tabs_pub, bar->inspector_shortcuts_pub,
+                          bar->snap_to_grid_button, bar->display_grid_button, bar->crosshair_type_1_button,
+                          bar->crosshair_type_2_button, bar->crosshair_type_3_button, bar->is_palette_button,
+                          bar->show_manual_button})
+    EXPECT_TRUE(is_public_graphic(outlet));
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->get_KOI_frame().maximum.x - view->get_KOI_frame().minimum.x, 700);
+  // The registry name is the bar's own; the export pop-up went to the panel.
+  EXPECT_EQ(bar->KOT_selector_with_registry_name(bar->get_HK_outlet_binder()->get_KOT_registry_name()), bar.get());
+  auto *panel = static_cast<HK_Print_Export_Panel *>(bar->get_HK_print_export_panel());
+  EXPECT_EQ(panel->get_HK_export_pop_up(), bar->export_pub);
+  // A reload keeps the outlets bound.
+  bar->HKFN_reload_with_variant(1);
+  EXPECT_TRUE(is_public_graphic(bar->tools_pub));
+}
+
+TEST(PanelTemplateBooks, AStatusBarWithoutItsBookSaysSoAndKeepsWhatItHad) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Temporary_Folder empty("no_status_books");
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(empty.path()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    ZQ_Ref<HK_Graphic_Document> document;
+    {
+      Quiet_Log quiet;
+      document.reset(HK_new_white_page_document(400, 300));
+    }
+    ZQ_Ref<HKFN_Document_Status_Bar> bar(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+    const std::string said = stderr_of([&] { bar->HKFN_setup_on_board_for(document.get()); });
+    EXPECT_NE(said.find("Document status bar tabloid not found."), std::string::npos) << said;
+    EXPECT_EQ(bar->get_HKFN_status_view(), nullptr);
+    EXPECT_EQ(bar->tools_pub, nullptr);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(saved_mode);
 }
