@@ -251,16 +251,16 @@ TEST(PanelTemplateBooks, TheMenuItemButtonRepeatsOncePerItem) {
 
 TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
   Books_Scene scene;
-  if (!KOT_User_Facility::get_KOT_shared_user_facility()) {
-    Quiet_Log quiet;
-    KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
-  }
+  // A facility of its own, whose bundle loader looks in the scene's root.
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
   ZQ_Ref<HK_Graphic_Document> document;
   {
     Quiet_Log quiet;
     document.reset(HK_new_white_page_document(400, 300));
   }
   ASSERT_NE(document.get(), nullptr);
+  KOT_User_Facility *saved_facility = document->user_facility;
+  document->user_facility = facility.get();
   ZQ_Ref<HKFN_Document_Status_Bar> bar(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
   bar->set_HK_document(document.get());
   // A local user without a split-view delegate gets the tablet strip.
@@ -283,6 +283,8 @@ TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
   // A reload keeps the outlets bound.
   bar->HKFN_reload_with_variant(1);
   EXPECT_TRUE(is_public_graphic(bar->tools_pub));
+  bar.reset();
+  document->user_facility = saved_facility;
 }
 
 TEST(PanelTemplateBooks, AStatusBarWithoutItsBookSaysSoAndKeepsWhatItHad) {
