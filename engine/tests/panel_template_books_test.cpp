@@ -8,6 +8,8 @@
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_document_window_layout.h"
 #include "toolkit/kit/koi_view.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
@@ -309,4 +311,36 @@ TEST(PanelTemplateBooks, AStatusBarWithoutItsBookSaysSoAndKeepsWhatItHad) {
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   KOT_set_run_mode(saved_mode);
+}
+
+TEST(PanelTemplateBooks, AFullDocumentWindowGetsTheStatusBarWithItsCollapseFlags) {
+  Books_Scene scene;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->user_facility = facility.get();
+  ZQ_Ref<HK_Document_Window_Layout> layout(
+      static_cast<HK_Document_Window_Layout *>((new HK_Document_Window_Layout)->KOT_init_with_document(document.get())));
+  layout->set_KOTN_window_frame({{0, 0}, {500, 600}});
+  layout->set_KOTN_page_frame({{0, 0}, {612, 792}});
+  {
+    Quiet_Log quiet;
+    layout->KOTN_build_window_for_type(1008);
+  }
+  auto *ui = static_cast<HKFN_Graphic_Document_UI *>(layout->get_KOTN_window_controller());
+  ASSERT_NE(ui, nullptr);
+  auto *bar = dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar());
+  ASSERT_NE(bar, nullptr);
+  // 500 points of content: the navigator (520) collapses, the inspector
+  // (420) does not.
+  EXPECT_EQ(bar->get_HKFN_is_navigator_collapsed(), 1);
+  EXPECT_EQ(bar->get_HKFN_is_inspector_collapsed(), 0);
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  ASSERT_NE(view, nullptr);
+  const KOT_Rectangle frame = view->get_KOI_frame();
+  EXPECT_EQ(frame.minimum.x, 0);
+  EXPECT_EQ(frame.minimum.y, 0);
+  EXPECT_EQ(frame.maximum.x, 500);
+  EXPECT_EQ(frame.maximum.y, 35);
+  if (auto *window = dynamic_cast<KOI_Window *>(ui->get_KOTN_window())) window->KOI_close();
+  document->user_facility = nullptr;
 }
