@@ -590,7 +590,7 @@ void HKFN_Document_Status_Bar::KOTN_update_status() {
   if (!doc) return;
   ZQ_Root *page = page_layer();
   const uint32_t state = HKFN_background_state_for_changed_kind_links(
-      doc->get_KOTN_is_changed(), HK_panel_unsigned(page, "get_KOT_template_kind"),
+      doc->get_KOTN_is_changed(), doc->KOTN_template_mode(),
       HK_panel_flag(document, "get_HK_keeps_file_links"));
   if (state != background_state) {
     recolour_background(state);

@@ -10,6 +10,10 @@
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_document_window_layout.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/kit/koi_view.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
@@ -282,6 +286,23 @@ TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
   EXPECT_EQ(bar->KOT_selector_with_registry_name(bar->get_HK_outlet_binder()->get_KOT_registry_name()), bar.get());
   auto *panel = static_cast<HK_Print_Export_Panel *>(bar->get_HK_print_export_panel());
   EXPECT_EQ(panel->get_HK_export_pop_up(), bar->export_pub);
+  // A changed document recolours the background once.
+  auto *master = dynamic_cast<KOT_View_Master *>(HK_panel_view_master(bar->get_HKFN_status_view()));
+  ASSERT_NE(master, nullptr);
+  auto *page = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+  auto *draw = static_cast<HK_Graphic_Draw *>(page->get_HK_standard_background()->draw_part);
+  ASSERT_NE(draw->attributes->fill_color, nullptr);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 0u);
+  document->set_KOTN_is_changed(1);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 1u);
+  EXPECT_NEAR(draw->attributes->fill_color->color.component_1, 0.9804, 1e-4);
+  EXPECT_NEAR(draw->attributes->fill_color->color.component_3, 0.4471, 1e-4);
+  draw->attributes->fill_color->color.component_1 = 0.25f;
+  bar->KOTN_update_status();  // no change: no recolouring
+  EXPECT_FLOAT_EQ(draw->attributes->fill_color->color.component_1, 0.25f);
+  document->set_KOTN_is_changed(0);
   // A reload keeps the outlets bound.
   bar->HKFN_reload_with_variant(1);
   EXPECT_TRUE(is_public_graphic(bar->tools_pub));
