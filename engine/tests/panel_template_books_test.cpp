@@ -365,3 +365,35 @@ TEST(PanelTemplateBooks, AFullDocumentWindowGetsTheStatusBarWithItsCollapseFlags
   if (auto *window = dynamic_cast<KOI_Window *>(ui->get_KOTN_window())) window->KOI_close();
   document->user_facility = nullptr;
 }
+
+// The desktop strip of the status bar as a full window shows it, drawn
+// headlessly, against its reference.
+TEST(PanelTemplateBooks, TheDesktopStatusBarPageMatchesItsReference) {
+  Books_Scene scene;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  KOF_String *path = HK_panel_template_path(facility.get(), "HKF_Document_Status_Bar_desktop");
+  ASSERT_NE(path, nullptr);
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> controls(static_cast<ZQPUBLIC_GraphicDocument *>(
+      (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(facility.get())));
+  ASSERT_NE(controls->KOTN_load_from_data_controller_type_option(path, nullptr, ZQPUBLIC_DOCUMENT_TYPE_PANEL, 1), nullptr);
+  HK_Graphic_Document *document = controls->get_HK_graphic_document();
+  ASSERT_NE(document, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, 800, 35, out.get()), 1);
+  const std::string png = KOF_text(out.get());
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/status_bar_desktop_reference.png";
+  if (std::getenv("ZQ_WRITE_PANEL_REFERENCE")) std::ofstream(reference_path, std::ios::binary) << png;
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap drawn = png_bitmap(png), reference = png_bitmap(stored);
+  // The reference shows the controls: something besides the background.
+  uint32_t drawn_pixels = 0;
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(reference.pixels[i + k]) - int(reference.pixels[k])) > 64) {
+        ++drawn_pixels;
+        break;
+      }
+  EXPECT_GT(drawn_pixels, 500u);
+  EXPECT_LT(mismatches(drawn, reference), 800u * 35u / 100u);
+}
