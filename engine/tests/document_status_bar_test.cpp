@@ -14,7 +14,9 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/documents/hk_document_window_controller.h"
 #include "engine/panels/hk_cursor_selector.h"
+#include "foundation/core/zq_method.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/kot_font.h"
@@ -631,6 +633,69 @@ TEST(PointerReadout, ComposedTextsAndTheLeastWidth) {
   panel->HK_forget_graphic(nullptr);
   panel->KOT_show_cursor_readout_graphic(nullptr, nullptr);
   EXPECT_EQ(panel->edit_part, nullptr);
+}
+
+}  // namespace document_status_bar_test
+
+// ---- The panes, through a navigator double ----
+
+namespace document_status_bar_test {
+
+// The navigator pane as the bar reaches it: shown flag and scroll view.
+class ZQT_Navigator_Double : public ZQ_Root, public HK_Document_Panel_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Navigator_Double)
+ public:
+  uint8_t showing = 1;
+  ZQ_Root *scroll = nullptr;  // not owned
+  uint8_t get_HK_is_showing() override { return showing; }
+  void set_HK_is_showing(uint8_t value) override { showing = value; }
+  ZQ_Root *get_HKFN_scroll_view() { return scroll; }
+};
+const ZQ_Method_Entry k_navigator_double_methods[] = {
+    ZQ_METHOD("get_HKFN_scroll_view", &ZQT_Navigator_Double::get_HKFN_scroll_view),
+};
+ZQ_DEFINE_CLASS(ZQT_Navigator_Double, ZQ_Root, k_navigator_double_methods, {})
+
+TEST(DocumentStatusBarPanes, NavigatorStepperWidthsAndTheFittingPass) {
+  ZQ_Ref<KOT_Document> document{(new KOT_Document)->KOF_init()};
+  ZQ_Ref<HKFN_Graphic_Document_UI> ui(static_cast<HKFN_Graphic_Document_UI *>((new HKFN_Graphic_Document_UI)->KOF_init()));
+  ZQ_Ref<KOI_View> scroll(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 35}, {100, 600}})));
+  ZQ_Ref<KOI_View> centre(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{100, 35}, {700, 600}})));
+  ZQ_Ref<ZQT_Navigator_Double> navigator(static_cast<ZQT_Navigator_Double *>((new ZQT_Navigator_Double)->KOF_init()));
+  navigator->scroll = scroll.get();
+  ui->set_HKFN_graphic_navigator(navigator.get());
+  ui->set_HKFN_center_view(centre.get());
+  document->KOTN_controls = ui.get();
+  ZQ_Ref<KOI_View> strip(static_cast<KOI_View *>((new KOI_View)->KOI_init_with_frame({{0, 0}, {700, 35}})));
+  ZQ_Ref<HKFN_Document_Status_Bar> bar = new_bar();
+  bar->set_HK_document(document.get());
+  bar->set_HKFN_status_view(strip.get());
+  ZQ_Ref<ZQT_Bar_Public> stepper = control_with<HK_Stepper_Behavior>();
+  bar->navigator_stepper = stepper.get();
+  auto *behaviour = behaviour_of<HK_Stepper_Behavior>(stepper.get());
+
+  // 60 shows the pane 100 wide.
+  behaviour->set_HK_control_value(60);
+  bar->HKFN_navigator_width_changed(stepper.get());
+  EXPECT_EQ(bar->get_HKFN_navigator_width(), 100.0);
+  EXPECT_EQ(scroll->get_KOI_frame().maximum.x, 100);
+  EXPECT_EQ(centre->get_KOI_frame().minimum.x, 100);
+  // 20 hides it (parked left of the window) and stores 0.
+  behaviour->set_HK_control_value(20);
+  bar->HKFN_navigator_width_changed(stepper.get());
+  EXPECT_EQ(bar->get_HKFN_navigator_width(), 0.0);
+  EXPECT_EQ(bar->get_HKFN_is_navigator_collapsed(), 1);
+  EXPECT_EQ(navigator->showing, 0);
+  EXPECT_EQ(scroll->get_KOI_frame().minimum.x, -100);
+  EXPECT_EQ(centre->get_KOI_frame().minimum.x, 0);
+  EXPECT_EQ(centre->get_KOI_frame().maximum.x, 700);
+  // A wider window does not bring it back: the stored width is 0.
+  strip->KOI_update_to_frame({{0, 0}, {1200, 35}});
+  bar->KOTN_window_did_resize();
+  EXPECT_EQ(bar->get_HKFN_is_navigator_collapsed(), 1);
+  EXPECT_EQ(navigator->showing, 0);
+  document->KOTN_controls = nullptr;
+  ui->set_HKFN_graphic_navigator(nullptr);
 }
 
 }  // namespace document_status_bar_test
