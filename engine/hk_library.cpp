@@ -145,6 +145,12 @@
 #include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_canvas_view.h"
 #include "engine/documents/hk_document_window_controller.h"
+#include "engine/panels/hk_cursor_selector.h"
+#include "engine/panels/hk_online_help_seams.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "engine/panels/hk_shortcuts_menu.h"
+#include "engine/panels/hk_tools_menu.h"
+#include "engine/panels/hkfn_document_status_bar.h"
 
 #include <mutex>
 
@@ -313,6 +319,12 @@ const Setup k_setups[] = {
     {HK_cpu_data_source_class_setup},
     {HK_acquired_data_kinds_class_setup},
     {HK_data_graph_presenter_class_setup},
+    {HK_online_help_seams_class_setup},
+    {HK_tools_menu_class_setup},
+    {HK_shortcuts_menu_class_setup},
+    {HK_print_export_panel_class_setup},
+    {HK_cursor_selector_class_setup},
+    {HKFN_document_status_bar_class_setup},
 };
 
 }  // namespace

@@ -34,6 +34,8 @@ class HK_Control_Item : public ZQ_Root {
   uint32_t get_HK_tag() const { return tag; }
   void set_HK_tag(uint32_t value) { tag = value; }
   KOF_Widestring *get_HK_title() const { return title; }
+  uint8_t get_HK_is_enabled() const { return enabled; }
+  void set_HK_qualifier_enabled(uint8_t value) { enabled = value; }
 
  protected:
   ~HK_Control_Item() override;

@@ -72,6 +72,49 @@ KOI_View *layout_add_view(KOI_View *super, KOI_View *made, KOT_Rectangle frame, 
   return made;
 }
 
+// The window's status bar: the bar class of the panels (made by name, it
+// comes later in the library) when its template books are installed,
+// loaded for the document with its collapse flags and framed along the
+// bottom; else a plain strip keeps its place. One reference for the caller.
+ZQ_Root *layout_status_bar(ZQ_Root *document, KOI_View *content, double W, double height, bool narrow,
+                           bool no_inspector) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HK"));
+  KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr;
+  ZQ_Ref<KOF_String> probe(KOF_new_string("HKF_Document_Status_Bar_desktop"));
+  ZQ_Class *cls = KOF_class_from_name("HKFN_Document_Status_Bar");
+  if (cls && loader && loader->KOT_path_for_book_resource_in_directory(probe.get(), nullptr)) {
+    ZQ_Root *bar = cls->KOF_alloc()->KOF_init();
+    const auto send = [bar](const char *name, const char *types, void **argv) {
+      ZQ_Selector selector = KOF_selector_from_name(name);
+      if (bar->get_KOF_class()->KOF_instance_method_for_selector(selector))
+        bar->KOF_perform_selector_with_arguments(selector, types, argv, nullptr);
+    };
+    void *with_document[] = {&document, nullptr};
+    send("set_HK_document:", "v@", with_document);
+    send("HKFN_setup_on_board_for:", "v@", with_document);
+    ZQ_Root *view_object = nullptr;
+    KOT_send_for(bar, "get_HKFN_status_view", '@', &view_object);
+    if (auto *view = dynamic_cast<KOI_View *>(view_object)) {
+      uint8_t navigator_collapsed = narrow ? 1 : 0, inspector_collapsed = no_inspector ? 1 : 0;
+      void *navigator[] = {&navigator_collapsed, nullptr};
+      void *inspector[] = {&inspector_collapsed, nullptr};
+      send("set_HKFN_navigator_is_collapsed:", "vC", navigator);
+      send("set_HKFN_inspector_is_collapsed:", "vC", inspector);
+      view->KOI_update_to_frame({{0, 0}, {W, height}});
+      if (content) content->KOI_add_subview(view);
+      return bar;
+    }
+    bar->KOF_release();
+  }
+  KOI_View *strip = layout_add_view(content, new KOI_View, {{0, 0}, {W, height}}, 0, 1);
+  // The content view keeps the strip it was given; the caller gets one more.
+  if (content) strip->KOF_retain();
+  return strip;
+}
+
 KOI_Scroll_View *layout_scroll_view(KOI_View *super, KOT_Rectangle frame, uint32_t mask, uint8_t horizontal,
                                     KOT_Color_Value *background) {
   auto *view = static_cast<KOI_Scroll_View *>(layout_add_view(super, new KOI_Scroll_View, frame, mask, 1));
@@ -272,9 +315,10 @@ void HK_Document_Window_Layout::HK_build_full_window() {
   const bool no_inspector = W < HK_FULL_WINDOW_INSPECTOR_WIDTH;
   const double top = k_layout_status_height;
 
-  // Status bar along the bottom (its panel comes later).
-  KOI_View *status = layout_add_view(content, new KOI_View, {{0, 0}, {W, top}}, 0, 1);
+  // Status bar along the bottom.
+  ZQ_Root *status = layout_status_bar(document, content, W, top, narrow, no_inspector);
   ui->set_HKFN_status_bar(status);
+  status->KOF_release();
   // Navigator column, out of sight on narrow windows.
   KOI_Scroll_View *column = layout_scroll_view(
       content, narrow ? KOT_Rectangle{{-k_layout_navigator_width, top}, {0, H}} : KOT_Rectangle{{0, top}, {k_layout_navigator_width, H}},

@@ -43,6 +43,9 @@ class HK_Layer_Manager : public KOT_Layer_Manager {
   // Graphics over all overlays; printable ones over the visible overlays.
   uint32_t get_KOTN_graphic_count();
   uint32_t get_KOTN_printable_graphic_count();
+  // What printing counts a page by: its printable graphics over the
+  // visible overlays (a page without any prints nothing).
+  uint32_t KOTN_visible_nested_graphic_count() override { return get_KOTN_printable_graphic_count(); }
   // The request to every overlay's edit part; the sum of the answers.
   uint32_t KOT_history_command_count(uint32_t command, uint32_t count) override;
 

@@ -301,6 +301,34 @@ const Panel_Graphic k_number_formatter[] = {
     {"offset_text_field", k_shape_rectangle, 150, 180, 280, 204},
     {"quantity_type_label", k_shape_rectangle, 10, 210, 280, 230},
 };
+// The document status bar, one strip per layout: from the left the page
+// stepper, magnification, tools, export and navigator stepper; from the
+// right the inspector stepper, tabs, shortcuts, snap and grid; the
+// crosshair, palette and manual buttons between the groups.
+#define HK_STATUS_BAR_CONTROLS(W)                                              \
+  {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30},                     \
+      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30},                \
+      {"tools_pub", k_shape_rectangle, 152, 5, 202, 30},                       \
+      {"export_pub", k_shape_rectangle, 206, 5, 256, 30},                      \
+      {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30},               \
+      {"crosshair_type_1_button", k_shape_rectangle, 304, 5, 329, 30},         \
+      {"crosshair_type_2_button", k_shape_rectangle, 331, 5, 356, 30},         \
+      {"crosshair_type_3_button", k_shape_rectangle, 358, 5, 383, 30},         \
+      {"is_palette_button", k_shape_rectangle, 387, 5, 412, 30},               \
+      {"show_manual_button", k_shape_rectangle, 416, 5, 441, 30},              \
+      {"inspector_stepper", k_shape_rectangle, (W) - 44, 5, (W) - 4, 30},      \
+      {"tabs_pub", k_shape_rectangle, (W) - 94, 5, (W) - 48, 30},              \
+      {"inspector_shortcuts_pub", k_shape_rectangle, (W) - 154, 5, (W) - 98, 30}, \
+      {"snap_to_grid_button", k_shape_rectangle, (W) - 183, 5, (W) - 158, 30}, \
+      {"display_grid_button", k_shape_rectangle, (W) - 212, 5, (W) - 187, 30}
+
+const Panel_Graphic k_status_bar_desktop[] = {HK_STATUS_BAR_CONTROLS(800)};
+const Panel_Graphic k_status_bar_tablet[] = {HK_STATUS_BAR_CONTROLS(700)};
+const Panel_Graphic k_status_bar_web[] = {HK_STATUS_BAR_CONTROLS(800)};
+#undef HK_STATUS_BAR_CONTROLS
+
+// The pointer read-out: the message label on the page's background.
+const Panel_Graphic k_cursor_selector[] = {{"message_label", k_shape_rectangle, 2, 2, 118, 38}};
 
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
@@ -323,6 +351,10 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKF_Widestring_Formatter_Selector", 290, 144, k_widestring_formatter),
     book("HKF_Date_Formatter_Selector", 290, 214, k_date_formatter),
     book("HKF_Number_Formatter_Selector", 290, 240, k_number_formatter),
+    book("HKF_Document_Status_Bar_desktop", 800, 35, k_status_bar_desktop),
+    book("HKF_Document_Status_Bar_tablet", 700, 35, k_status_bar_tablet),
+    book("HKF_Document_Status_Bar_web", 800, 35, k_status_bar_web),
+    book("HKF_Cursor_Selector", 120, 40, k_cursor_selector),
 };
 
 void panel_books_print(const std::string &text) {

@@ -9,6 +9,15 @@
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_document_window_layout.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/kit/koi_view.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -36,7 +45,7 @@
 
 namespace panel_template_books_test {
 
-// The seven books written into a bundle root of their own, which the
+// The template books written into a bundle root of their own, which the
 // bundle loader looks in while a test runs.
 struct Books_Scene {
   Shared_Facility_Scope shared;
@@ -283,4 +292,145 @@ TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports)
   console->printing_enabled = printing;
   EXPECT_NE((said + err).find("Number selector editor tabloid not found."), std::string::npos) << said << err;
   EXPECT_EQ(lost->get_KOT_panel_view(), nullptr);
+TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
+  Books_Scene scene;
+  // A facility of its own, whose bundle loader looks in the scene's root.
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HK_Graphic_Document> document;
+  {
+    Quiet_Log quiet;
+    document.reset(HK_new_white_page_document(400, 300));
+  }
+  ASSERT_NE(document.get(), nullptr);
+  KOT_User_Facility *saved_facility = document->user_facility;
+  document->user_facility = facility.get();
+  ZQ_Ref<HKFN_Document_Status_Bar> bar(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+  bar->set_HK_document(document.get());
+  // A local user without a split-view delegate gets the tablet strip.
+  const std::string said = stderr_of([&] { bar->HKFN_setup_on_board_for(document.get()); });
+  EXPECT_EQ(said.find("tabloid not found"), std::string::npos) << said;
+  ASSERT_NE(bar->get_HKFN_status_view(), nullptr);
+  for (ZQ_Root *outlet : {bar->page_index_stepper, bar->magnification_pub, bar->tools_pub, bar->export_pub,
+                          bar->navigator_stepper, bar->inspector_stepper, bar->tabs_pub, bar->inspector_shortcuts_pub,
+                          bar->snap_to_grid_button, bar->display_grid_button, bar->crosshair_type_1_button,
+                          bar->crosshair_type_2_button, bar->crosshair_type_3_button, bar->is_palette_button,
+                          bar->show_manual_button})
+    EXPECT_TRUE(is_public_graphic(outlet));
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->get_KOI_frame().maximum.x - view->get_KOI_frame().minimum.x, 700);
+  // The registry name is the bar's own; the export pop-up went to the panel.
+  EXPECT_EQ(bar->KOT_selector_with_registry_name(bar->get_HK_outlet_binder()->get_KOT_registry_name()), bar.get());
+  auto *panel = static_cast<HK_Print_Export_Panel *>(bar->get_HK_print_export_panel());
+  EXPECT_EQ(panel->get_HK_export_pop_up(), bar->export_pub);
+  // A changed document recolours the background once.
+  auto *master = dynamic_cast<KOT_View_Master *>(HK_panel_view_master(bar->get_HKFN_status_view()));
+  ASSERT_NE(master, nullptr);
+  auto *page = static_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+  auto *draw = static_cast<HK_Graphic_Draw *>(page->get_HK_standard_background()->draw_part);
+  ASSERT_NE(draw->attributes->fill_color, nullptr);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 0u);
+  document->set_KOTN_is_changed(1);
+  bar->KOTN_update_status();
+  EXPECT_EQ(bar->get_HK_background_state(), 1u);
+  EXPECT_NEAR(draw->attributes->fill_color->color.component_1, 0.9804, 1e-4);
+  EXPECT_NEAR(draw->attributes->fill_color->color.component_3, 0.4471, 1e-4);
+  draw->attributes->fill_color->color.component_1 = 0.25f;
+  bar->KOTN_update_status();  // no change: no recolouring
+  EXPECT_FLOAT_EQ(draw->attributes->fill_color->color.component_1, 0.25f);
+  document->set_KOTN_is_changed(0);
+  // A reload keeps the outlets bound.
+  bar->HKFN_reload_with_variant(1);
+  EXPECT_TRUE(is_public_graphic(bar->tools_pub));
+  bar.reset();
+  document->user_facility = saved_facility;
+}
+
+TEST(PanelTemplateBooks, AStatusBarWithoutItsBookSaysSoAndKeepsWhatItHad) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Temporary_Folder empty("no_status_books");
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(empty.path()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    ZQ_Ref<HK_Graphic_Document> document;
+    {
+      Quiet_Log quiet;
+      document.reset(HK_new_white_page_document(400, 300));
+    }
+    ZQ_Ref<HKFN_Document_Status_Bar> bar(static_cast<HKFN_Document_Status_Bar *>((new HKFN_Document_Status_Bar)->KOF_init()));
+    const std::string said = stderr_of([&] { bar->HKFN_setup_on_board_for(document.get()); });
+    EXPECT_NE(said.find("Document status bar tabloid not found."), std::string::npos) << said;
+    EXPECT_EQ(bar->get_HKFN_status_view(), nullptr);
+    EXPECT_EQ(bar->tools_pub, nullptr);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(saved_mode);
+}
+
+TEST(PanelTemplateBooks, AFullDocumentWindowGetsTheStatusBarWithItsCollapseFlags) {
+  Books_Scene scene;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->user_facility = facility.get();
+  ZQ_Ref<HK_Document_Window_Layout> layout(
+      static_cast<HK_Document_Window_Layout *>((new HK_Document_Window_Layout)->KOT_init_with_document(document.get())));
+  layout->set_KOTN_window_frame({{0, 0}, {500, 600}});
+  layout->set_KOTN_page_frame({{0, 0}, {612, 792}});
+  {
+    Quiet_Log quiet;
+    layout->KOTN_build_window_for_type(1008);
+  }
+  auto *ui = static_cast<HKFN_Graphic_Document_UI *>(layout->get_KOTN_window_controller());
+  ASSERT_NE(ui, nullptr);
+  auto *bar = dynamic_cast<HKFN_Document_Status_Bar *>(ui->get_HKFN_status_bar());
+  ASSERT_NE(bar, nullptr);
+  // 500 points of content: the navigator (520) collapses, the inspector
+  // (420) does not.
+  EXPECT_EQ(bar->get_HKFN_is_navigator_collapsed(), 1);
+  EXPECT_EQ(bar->get_HKFN_is_inspector_collapsed(), 0);
+  auto *view = dynamic_cast<KOI_View *>(bar->get_HKFN_status_view());
+  ASSERT_NE(view, nullptr);
+  const KOT_Rectangle frame = view->get_KOI_frame();
+  EXPECT_EQ(frame.minimum.x, 0);
+  EXPECT_EQ(frame.minimum.y, 0);
+  EXPECT_EQ(frame.maximum.x, 500);
+  EXPECT_EQ(frame.maximum.y, 35);
+  if (auto *window = dynamic_cast<KOI_Window *>(ui->get_KOTN_window())) window->KOI_close();
+  document->user_facility = nullptr;
+}
+
+// The desktop strip of the status bar as a full window shows it, drawn
+// headlessly, against its reference.
+TEST(PanelTemplateBooks, TheDesktopStatusBarPageMatchesItsReference) {
+  Books_Scene scene;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  KOF_String *path = HK_panel_template_path(facility.get(), "HKF_Document_Status_Bar_desktop");
+  ASSERT_NE(path, nullptr);
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> controls(static_cast<ZQPUBLIC_GraphicDocument *>(
+      (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(facility.get())));
+  ASSERT_NE(controls->KOTN_load_from_data_controller_type_option(path, nullptr, ZQPUBLIC_DOCUMENT_TYPE_PANEL, 1), nullptr);
+  HK_Graphic_Document *document = controls->get_HK_graphic_document();
+  ASSERT_NE(document, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, 800, 35, out.get()), 1);
+  const std::string png = KOF_text(out.get());
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/status_bar_desktop_reference.png";
+  if (std::getenv("ZQ_WRITE_PANEL_REFERENCE")) std::ofstream(reference_path, std::ios::binary) << png;
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap drawn = png_bitmap(png), reference = png_bitmap(stored);
+  // The reference shows the controls: something besides the background.
+  uint32_t drawn_pixels = 0;
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(reference.pixels[i + k]) - int(reference.pixels[k])) > 64) {
+        ++drawn_pixels;
+        break;
+      }
+  EXPECT_GT(drawn_pixels, 500u);
+  EXPECT_LT(mismatches(drawn, reference), 800u * 35u / 100u);
 }

@@ -1,0 +1,247 @@
+#include "engine/panels/hk_print_export_panel.h"
+
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/panels/hk_panel_sends.h"
+#include "engine/render/hk_view_drawing_context.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <string>
+
+namespace {
+
+KOT_Page_Layer *print_page_layer(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  return view ? view->get_KOT_page_layer() : nullptr;
+}
+// The page layer's magnification when it has one.
+HK_Magnification *print_magnification(ZQ_Root *document) {
+  auto *page = dynamic_cast<HK_Page_Layer *>(print_page_layer(document));
+  return page ? page->get_HK_magnification() : nullptr;
+}
+uint8_t print_remote(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  return facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE;
+}
+void print_add_item(HK_Popup_Button_Qualifier *popup, const std::u16string &title) {
+  ZQ_Ref<KOF_Widestring> text(
+      (new KOF_Widestring)->KOF_init_from_utf16_units_count(title.data(), static_cast<uint32_t>(title.size())));
+  if (HK_Control_Item *item = popup->HK_add_item_with_title(text.get())) item->set_HK_qualifier_enabled(1);
+}
+void print_set_text(KOF_Widestring **field, const char *text) {
+  ZQ_RELEASE(*field);
+  *field = text ? (new KOF_Widestring)->KOF_init_from_utf8(text) : nullptr;
+}
+
+}  // namespace
+
+const char *HK_print_error_message(uint32_t state) {
+  switch (state) {
+    case KOT_PRINT_PRINTED: return nullptr;
+    case KOT_PRINT_CANCELLED: return "Printing Cancelled.";
+    case KOT_PRINT_NOT_CONFIGURED: return "Printer not configured.";
+    case KOT_PRINT_NOTHING_PRINTABLE:
+      return "There are no printable graphics. If you wish to print a blank page then at least make the background "
+             "printable.";
+    case KOT_PRINT_MAGNIFIED:
+      return "Printing only makes sense if there is no magnification. Turn off magnification before printing.";
+    case KOT_PRINT_NO_PRINTING_OBJECT: return "The print helper is not assigned thus printing can not occur.";
+    case KOT_PRINT_VARIANT_UNSET: return "The print information type has not been set.";
+    case KOT_PRINT_SYSTEM_ERROR: return "Printing encountered a system error.";
+    default: return "Unknown printer error.";
+  }
+}
+
+ZQ_DEFINE_CLASS(HK_Print_Helper, KOT_Printing, {}, {})
+ZQ_DEFINE_CLASS(HK_Print_Export_Panel, KOT_Print_Configuration, {}, {})
+
+extern "C" void HK_print_export_panel_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  (void)HK_Print_Helper::KOF_class_record();
+  (void)HK_Print_Export_Panel::KOF_class_record();
+}
+
+// ---- The printing object ----
+
+// The graphic view may be gone by now: a run releases its context itself.
+HK_Print_Helper::~HK_Print_Helper() = default;
+
+void HK_Print_Helper::KOT_make_print_drawing_context() {
+  auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
+  if (!view) return;
+  KOT_release_print_drawing_context();
+  auto *context = static_cast<HK_View_Drawing_Context *>((new HK_View_Drawing_Context)->KOF_init());
+  // The view takes the made reference.
+  view->set_HK_drawing_context(context);
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(static_cast<ZQ_Root *>(document));
+  context->HK_set_print_info(holder ? holder->get_KOTN_print_info() : nullptr);
+}
+
+void HK_Print_Helper::KOT_release_print_drawing_context() {
+  auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
+  ZQ_Root *context = view ? view->get_HK_drawing_context() : nullptr;
+  if (!context) return;
+  view->set_HK_drawing_context(nullptr);
+  context->KOF_release();
+}
+
+uint8_t HK_Print_Helper::KOT_prepare_print_page(uint32_t index) {
+  KOT_make_print_drawing_context();
+  return KOT_Printing::KOT_prepare_print_page(index);
+}
+
+void HK_Print_Helper::KOT_print_document() {
+  HK_Magnification *magnification = print_magnification(document);
+  if (magnification && magnification->get_HK_magnification_factor() != 1.0) {
+    run_state = KOT_PRINT_MAGNIFIED;
+    ZQ_Root *run_delegate = get_KOT_delegate();
+    if (!(run_delegate && HK_panel_do(run_delegate, "KOT_print_run_did_end"))) KOT_report_print_result();
+    return;
+  }
+  KOT_print();
+  KOT_release_print_drawing_context();
+}
+
+// ---- The print configuration of the export pop-up ----
+
+HK_Print_Export_Panel *HK_Print_Export_Panel::KOF_init() {
+  KOT_Print_Configuration::KOF_init();
+  export_pop_up = nullptr;
+  return this;
+}
+
+void HK_Print_Export_Panel::set_KOTN_document(ZQ_Root *value) {
+  KOT_Print_Configuration::set_KOTN_document(dynamic_cast<KOT_Document *>(value));
+}
+
+void HK_Print_Export_Panel::HK_bind_export_pop_up() {
+  HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(export_pop_up);
+  if (!behaviour) return;
+  behaviour->set_HK_delegate(this);
+  behaviour->set_HK_control_enabled(1);
+}
+
+void HK_Print_Export_Panel::HK_control_did_begin_panel(ZQ_Root *behaviour) {
+  if (behaviour && HK_panel_control_behaviour(export_pop_up) == behaviour) HK_rebuild_export_menu();
+}
+
+void HK_Print_Export_Panel::HK_control_did_end_panel(ZQ_Root *) {}
+
+void HK_Print_Export_Panel::HK_rebuild_export_menu() {
+  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HK_panel_control_behaviour(export_pop_up));
+  if (!popup) return;
+  const bool remote = print_remote(document);
+  popup->HK_remove_all_items();
+  print_add_item(popup, u"Export");
+  print_add_item(popup, remote ? u"Print\u2026 (^p)" : u"Print\u2026");
+  print_add_item(popup, remote ? u"Clip Board\u2026" : u"Export To\u2026");
+  print_add_item(popup, remote ? u"Export SVG\u2026" : u"Paste Board\u2026");
+}
+
+void HK_Print_Export_Panel::HK_export_selected(ZQ_Root *sender) {
+  auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HK_panel_control_behaviour(sender));
+  if (!popup) popup = dynamic_cast<HK_Popup_Button_Qualifier *>(HK_panel_control_behaviour(export_pop_up));
+  const uint32_t choice = popup ? popup->get_HK_selected_index() : HK_NO_INDEX;
+  if (choice == HK_NO_INDEX || !document) return;
+  if (print_remote(document)) {
+    static const uint32_t k_remote_codes[] = {0, KOT_PRINT_ACTION_SETTINGS, HK_OUTPUT_EXPORT_SVG};
+    if (choice == 0) {
+      HK_panel_do(document->get_KOT_user_facility(), "set_KOT_pending_action:", HK_BROWSER_COMMAND_PRINT);
+      return;
+    }
+    if (choice < 3) KOT_run_output_for_document_code(document, k_remote_codes[choice]);
+    return;
+  }
+  switch (choice) {
+    case 0: {
+      auto *printing = dynamic_cast<KOT_Printing *>(document->get_KOTN_printing());
+      if (!printing) {
+        printing = (new HK_Print_Helper)->KOT_init_with_document(document);
+        // The document keeps its printing object.
+        document->set_KOTN_printing(printing);
+      }
+      printing->set_KOT_delegate(this);
+      KOT_run_output_for_document_code(document, KOT_PRINT_ACTION_PRINT);
+      break;
+    }
+    case 1: KOT_run_output_for_document_code(document, KOT_PRINT_ACTION_EXPORT); break;
+    case 2: KOT_run_output_for_document_code(document, KOT_PRINT_ACTION_SETTINGS); break;
+    default: break;
+  }
+}
+
+void HK_Print_Export_Panel::KOT_run_output_for_document_code(ZQ_Root *for_document, uint32_t code) {
+  if (code == HK_OUTPUT_EXPORT_SVG) {
+    // Nothing is settled for this output: the document is recorded and
+    // the missing behaviour reported.
+    KOT_Print_Configuration::set_KOTN_document(dynamic_cast<KOT_Document *>(for_document));
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
+        ZQ_SEL("KOT_run_output_for_document:code:"), this, KOF_note("The scalable-graphics export of a page-view user."));
+    return;
+  }
+  if (code == KOT_PRINT_ACTION_PRINT) {
+    // The engine's printing object applies the magnification rule.
+    KOT_Print_Configuration::set_KOTN_document(dynamic_cast<KOT_Document *>(for_document));
+    if (auto *helper = dynamic_cast<HK_Print_Helper *>(document ? document->get_KOTN_printing() : nullptr)) {
+      helper->KOT_print_document();
+      return;
+    }
+  }
+  KOT_perform_print_action_for_holder(for_document, code);
+}
+
+void HK_Print_Export_Panel::KOT_print_run_did_finish() { KOT_print_run_did_end(); }
+
+void HK_Print_Export_Panel::KOT_print_run_did_end() {
+  auto *printing = dynamic_cast<KOT_Printing *>(document ? document->get_KOTN_printing() : nullptr);
+  const uint32_t state = printing ? printing->get_KOT_run_state() : KOT_PRINT_NO_PRINTING_OBJECT;
+  if (printing) printing->set_KOT_delegate(nullptr);
+  if (state == KOT_PRINT_PRINTED) return;
+  HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(export_pop_up);
+  auto *alert = behaviour ? dynamic_cast<KOT_Alert_Selector *>(behaviour->HK_alert_selector_with_kind(1)) : nullptr;
+  if (!alert) {
+    // Without the pop-up's alert the report goes to the console.
+    const std::string line = std::string("Print Error: ") + HK_print_error_message(state) + "\n";
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+    return;
+  }
+  alert->KOT_prepare_alert_with_target_action(this, ZQ_SEL("HK_print_error_answered:"));
+  print_set_text(&alert->title_string, "Print Error");
+  print_set_text(&alert->message_string, HK_print_error_message(state));
+  print_set_text(&alert->first_button_title, "OK");
+  if (state == KOT_PRINT_MAGNIFIED) print_set_text(&alert->second_button_title, "Demagnify");
+  alert->HK_run_for_control(behaviour);
+}
+
+void HK_Print_Export_Panel::HK_print_error_answered(ZQ_Root *answer) {
+  auto *callback = dynamic_cast<KOT_Answer_Callback *>(answer);
+  const uint32_t code = callback ? callback->get_KOT_result_code() : 1;
+  auto *printing = dynamic_cast<KOT_Printing *>(document ? document->get_KOTN_printing() : nullptr);
+  if (!printing) return;
+  if (printing->get_KOT_run_state() != KOT_PRINT_MAGNIFIED || code != HK_PRINT_ANSWER_DEMAGNIFY) return;
+  KOT_Page_Layer *page = print_page_layer(document);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+  const KOT_Rectangle rectangle = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
+  const KOT_Point centre{(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2};
+  if (HK_Magnification *magnification = print_magnification(document))
+    magnification->HK_set_magnification_remember(1.0, 1);
+  HK_panel_do(document->get_KOTN_controls(), "HKFN_show_magnification:", 1.0);
+  if (page) page->KOT_center_on_point(centre);
+}

@@ -1,0 +1,62 @@
+// The engine's printing object of a document and the print configuration
+// behind the status bar's export pop-up. HK_Print_Helper adds to the
+// toolkit's printing what only the engine knows: the view drawing context
+// that renders the graphic view onto the sheets, and the rule that a
+// magnified view is not printed. HK_Print_Export_Panel fills the export
+// pop-up, turns its choices into print and export runs and reports a
+// failed print run in an alert attached to the pop-up.
+#pragma once
+
+#include "toolkit/documents/kot_printing.h"
+
+// The page-view browser's pending command that asks it to print.
+inline constexpr uint32_t HK_BROWSER_COMMAND_PRINT = 5;
+// The output code of the remote "Export SVG" choice (no effect is settled
+// for it).
+inline constexpr uint32_t HK_OUTPUT_EXPORT_SVG = 9;
+// The answer of the magnification report that resets the view.
+inline constexpr uint32_t HK_PRINT_ANSWER_DEMAGNIFY = 2;
+
+class HK_Print_Helper : public KOT_Printing {
+  ZQ_DECLARE_CLASS(HK_Print_Helper)
+
+  // A new view drawing context for the graphic view (the one it held is
+  // released) with the document's print information.
+  virtual void KOT_make_print_drawing_context();
+  virtual void KOT_release_print_drawing_context();
+  // Prints unless the view is magnified (run state 6, reported at once).
+  virtual void KOT_print_document();
+  uint8_t KOT_prepare_print_page(uint32_t index) override;
+  ZQ_Root *get_KOT_run_delegate() { return get_KOT_delegate(); }
+  void set_KOT_run_delegate(ZQ_Root *value) { set_KOT_delegate(value); }
+
+ protected:
+  ~HK_Print_Helper() override;
+};
+
+class HK_Print_Export_Panel : public KOT_Print_Configuration {
+  ZQ_DECLARE_CLASS(HK_Print_Export_Panel)
+
+  ZQ_Root *export_pop_up = nullptr;  // not retained
+
+  HK_Print_Export_Panel *KOF_init() override;
+  ZQ_Root *get_HK_export_pop_up() { return export_pop_up; }
+  void set_HK_export_pop_up(ZQ_Root *value) { export_pop_up = value; }
+  void set_KOTN_document(ZQ_Root *value);
+  virtual void HK_bind_export_pop_up();
+  virtual void HK_control_did_begin_panel(ZQ_Root *behaviour);
+  virtual void HK_control_did_end_panel(ZQ_Root *behaviour);
+  virtual void HK_rebuild_export_menu();
+  virtual void HK_export_selected(ZQ_Root *sender);
+  // Records the document and its view, then runs the output code.
+  virtual void KOT_run_output_for_document_code(ZQ_Root *document, uint32_t code);
+  // The printing object's report of a finished run.
+  virtual void KOT_print_run_did_end();
+  void KOT_print_run_did_finish() override;
+  virtual void HK_print_error_answered(ZQ_Root *answer);
+};
+
+// The report of a print run state ("Printing Cancelled.", …; nil for 1).
+const char *HK_print_error_message(uint32_t state);
+
+extern "C" void HK_print_export_panel_class_setup(int32_t phase);
