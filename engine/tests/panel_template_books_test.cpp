@@ -292,6 +292,8 @@ TEST(PanelTemplateBooks, ValueEntryPanelsBindTheirOutletsAndAMissingBookReports)
   console->printing_enabled = printing;
   EXPECT_NE((said + err).find("Number selector editor tabloid not found."), std::string::npos) << said << err;
   EXPECT_EQ(lost->get_KOT_panel_view(), nullptr);
+}
+
 TEST(PanelTemplateBooks, TheStatusBarLoadsItsLayoutAndBindsItsControls) {
   Books_Scene scene;
   // A facility of its own, whose bundle loader looks in the scene's root.
