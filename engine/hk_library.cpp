@@ -128,6 +128,8 @@
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_edit.h"
+#include "engine/tables/hk_table_group_cells.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -255,6 +257,8 @@ const Setup k_setups[] = {
     {HK_point_map_class_setup},
     {HK_table_group_class_setup},
     {HK_cell_grid_class_setup},
+    {HK_table_group_cells_class_setup},
+    {HK_data_table_class_setup},
     {HK_group_class_setup},
     {HK_cubic_bezier_class_setup},
     {HK_bezier_data_text_class_setup},
