@@ -130,6 +130,7 @@
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -259,6 +260,7 @@ const Setup k_setups[] = {
     {HK_cell_grid_class_setup},
     {HK_table_group_cells_class_setup},
     {HK_data_table_class_setup},
+    {HK_table_event_qualifier_class_setup},
     {HK_group_class_setup},
     {HK_cubic_bezier_class_setup},
     {HK_bezier_data_text_class_setup},
