@@ -348,3 +348,110 @@ TEST(TableEventQualifier, TrapEntriesAnswerAsTheProtocolSays) {
   EXPECT_EQ(s.q->HK_handle_graph_event_edit_event(7, nullptr, nullptr), 1);
   EXPECT_TRUE(s.q->KOF_responds_to_selector(ZQ_SEL("HK_scroll_by_rows:columns:moving_selection:")));
 }
+
+// ---- Clicks through a layer edit part's hit test ----
+
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+
+namespace table_event_qualifier_test {
+
+void zqt_map_all(KOT_Graphic_Master *g, HK_Coordinate_Mapping *mapping) {
+  if (!g) return;
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part)) draw->coordinate_mapping = mapping;
+  if (HK_Graphic_List *children = HK_graphic_list_of(g->source_part))
+    for (uint32_t i = 0; i < children->get_HK_graphic_count(); ++i) zqt_map_all(children->HK_graphic_at_index(i), mapping);
+}
+
+struct Click_Scene : Qualifier_Scene {
+  ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
+  ZQ_Ref<HK_Layer> layer;
+  Click_Scene() : Qualifier_Scene(10, 2) {
+    mapping->HK_set_data_rect({{-100, -200}, {300, 300}});
+    mapping->HK_set_view_rect({{0, 0}, {400, 500}});
+    mapping->HK_update_maps();
+    layer.reset(zqt_new_layer());
+    KOT_set_run_mode(1);
+    auto *made = (new HK_Layer_Edit)->KOT_init_with_master(layer.get());
+    made->is_owned = 1;
+    if (layer->edit_part && layer->edit_part->is_owned) layer->edit_part->KOF_release();
+    layer->set_KOT_edit_part(made);
+    KOT_set_run_mode(0);
+    auto *layer_draw = static_cast<HK_Layer_Draw *>(layer->draw_part);
+    layer_draw->HK_add_subcoordinate(mapping.get());
+    layer_draw->set_HK_current_subcoordinate_index(layer_draw->get_HK_subcoordinates()->length - 1);
+    layer_edit()->HK_ensure_edit_helpers();
+    table->owner_graphic = layer.get();
+    table->KOF_retain();  // the content index releases what it holds
+    zqt_map_all(table.get(), mapping.get());
+    auto *draw = static_cast<HK_Data_Table_Draw *>(table->draw_part);
+    for (HK_Graphic_List *list : {draw->get_HK_column_header_list(), draw->get_HK_row_header_list()})
+      for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) zqt_map_all(list->HK_graphic_at_index(i), mapping.get());
+    table->draw_part->HK_pull_source_data();
+    auto *index = static_cast<HK_Layer_Content_Index *>(layer_edit()->get_HK_content_index());
+    index->HK_register_graphic(table.get());
+    index->HK_rebuild_part_lists();
+  }
+  HK_Layer_Edit *layer_edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
+  // A click in the middle of a body cell or a row header.
+  void click(KOT_Graphic_Master *cell, uint32_t flags = 0) {
+    const KOT_Rectangle r = cell->bounds_part->bounds.reference;
+    KOG_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+    mapping->HK_point_to_view(&p);
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+    e->location = KOT_Point{p.x, p.y};
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, layer_edit(), e.get());
+  }
+  KOT_Graphic_Master *body(uint32_t i) const { return source->get_HK_graphic_list()->HK_graphic_at_index(i); }
+  KOT_Graphic_Master *row_header(uint32_t i) const {
+    return static_cast<HK_Data_Table_Draw *>(table->draw_part)->get_HK_row_header_list()->HK_graphic_at_index(i);
+  }
+};
+
+}  // namespace table_event_qualifier_test
+
+TEST(TableEventQualifierClicks, CellClicksSelectAndShiftClicksMakeBlocks) {
+  Click_Scene s;
+  s.click(s.body(5));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_CELL));
+  EXPECT_EQ(s.q->get_HK_selected_cell().index_1, 5u);
+  EXPECT_EQ(s.q->get_HK_selected_cell().index_2, 0u);
+  s.click(s.body(8), HK_TABLE_MODIFIER_SHIFT);
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_BLOCK));
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 5u);
+  EXPECT_EQ(s.q->get_HK_block_end().index_1, 8u);
+  // Beyond the anchor away from the end: the anchor moves; inside: the end.
+  s.click(s.body(2), HK_TABLE_MODIFIER_SHIFT);
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 2u);
+  EXPECT_EQ(s.q->get_HK_block_end().index_1, 8u);
+  s.q->block_anchor = {5, 0};
+  s.q->block_end = {8, 0};
+  s.click(s.body(6), HK_TABLE_MODIFIER_SHIFT);
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 5u);
+  EXPECT_EQ(s.q->get_HK_block_end().index_1, 6u);
+  EXPECT_EQ(s.edit()->get_HK_saved_hit_region(), HK_TABLE_HIT_BLOCK);
+}
+
+TEST(TableEventQualifierClicks, ClicksBeyondTheMaximumAndOnRowHeaders) {
+  Click_Scene s;
+  s.data->max_rows = 3;
+  s.click(s.body(4));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
+  EXPECT_EQ(s.q->get_HK_selected_cell().index_1, HK_TABLE_NO_INDEX);
+  s.data->max_rows = 25;
+  s.click(s.row_header(2));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_ROW));
+  EXPECT_EQ(s.q->get_HK_selected_row(), 2u);
+  // A left click on the selected row deselects it.
+  s.click(s.row_header(2));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
+}
