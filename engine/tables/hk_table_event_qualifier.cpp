@@ -226,7 +226,9 @@ void HK_Table_Event_Qualifier::clear_picks() {
 
 void HK_Table_Event_Qualifier::HK_select_index(uint32_t index) {
   if (index_selection_kind == 0) return;
-  if (index == k_qualifier_none) {
+  // A row (cell) past the table's maximum length selects nothing.
+  const KOT_Index_Pair m = maximum_length();
+  if (index == k_qualifier_none || index >= m.index_1 || m.index_2 == 0) {
     HK_clear_selection();
   } else {
     clear_picks();
@@ -244,7 +246,8 @@ void HK_Table_Event_Qualifier::HK_select_index(uint32_t index) {
 }
 
 void HK_Table_Event_Qualifier::HK_select_table_index(KOT_Index_Pair index) {
-  if (qualifier_pair_is_set(index)) {
+  const KOT_Index_Pair m = maximum_length();
+  if (qualifier_pair_is_set(index) && index.index_1 < m.index_1 && index.index_2 < m.index_2) {
     selected_cell = index;
     clear_picks();
     HK_show_selection_in_edit_part();

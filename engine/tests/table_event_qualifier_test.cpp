@@ -316,6 +316,12 @@ TEST(TableEventQualifier, SelectionShowsInTheEditPartAndHeaderMarks) {
   s.q->HK_clear_selection();
   EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
   EXPECT_EQ(s.edit()->get_HK_saved_hit_region(), HK_TABLE_HIT_NONE);
+  // Past the maximum length nothing is selected.
+  s.q->HK_select_table_index({25, 1});
+  EXPECT_EQ(s.q->get_HK_selected_cell().index_1, HK_TABLE_NO_INDEX);
+  s.q->HK_select_index(30);
+  EXPECT_EQ(s.q->get_HK_selected_row(), HK_TABLE_NO_INDEX);
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
 }
 
 TEST(TableEventQualifier, CommandsAndKeyEquivalents) {
