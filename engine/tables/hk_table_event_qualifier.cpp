@@ -3,6 +3,8 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_later_kinds.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_group_cells.h"
@@ -12,12 +14,14 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -464,6 +468,10 @@ uint8_t HK_Table_Event_Qualifier::HK_handle_event_edit_event(uint32_t kind, ZQ_R
     case HK_QUALIFIER_MOUSE_UP:
       if (record) HK_mouse_up_with_edit_event(edit, record);
       break;
+    case HK_QUALIFIER_MOUSE_DRAGGED:
+      if (record) HK_mouse_dragged_with_edit_event(edit, record);
+      break;
+    case HK_QUALIFIER_MOUSE_MOVED: HK_mouse_moved_with_edit_event(edit, record); break;
     case HK_QUALIFIER_SCROLL_WHEEL:
       if (record) HK_scroll_wheel(record);
       break;
@@ -688,6 +696,131 @@ void HK_Table_Event_Qualifier::HK_mouse_up_with_edit_event(ZQ_Root *, KOT_Event_
     }
     HK_show_selection_in_edit_part();
     HK_selection_description();
+  }
+}
+
+void HK_Table_Event_Qualifier::HK_mouse_dragged_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {
+  if (!(index_selection_kind & HK_TABLE_SELECTS_BLOCKS)) return;
+  event->set_KOT_is_handled(1);
+  const KOT_Point p = event->get_KOT_location();
+  if (!is_dragging && std::abs(p.x - down_location.x) < 1.0 && std::abs(p.y - down_location.y) < 1.0) return;
+  is_dragging = 1;
+  HK_stop_auto_scroll();
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit);
+  HK_Data_Table *t = table();
+  HK_Data_Table_Edit *e = edit_part();
+  if (!layer_edit || !t || !e) return;
+  if (!layer_edit->HK_hit_test_event(event)) {
+    // Outside the table: scroll towards the pointer (rows grow downwards).
+    const KOT_Rectangle frame = t->bounds_part ? t->bounds_part->bounds.frame : KOT_Rectangle{};
+    KOG_Point lo{frame.minimum.x, frame.minimum.y}, hi{frame.maximum.x, frame.maximum.y};
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(t->draw_part);
+    if (draw && draw->coordinate_mapping) {
+      draw->coordinate_mapping->HK_point_to_view(&lo);
+      draw->coordinate_mapping->HK_point_to_view(&hi);
+    }
+    const double left = std::min(lo.x, hi.x), right = std::max(lo.x, hi.x);
+    const double top = std::min(lo.y, hi.y), bottom = std::max(lo.y, hi.y);
+    const int32_t columns = p.x < left ? -1 : p.x > right ? 1 : 0;
+    const int32_t rows = p.y > bottom ? 1 : p.y < top ? -1 : 0;
+    HK_start_auto_scroll_rows_columns(rows, columns);
+    return;
+  }
+  if (layer_edit->get_HK_hit_graphic() != t) return;
+  layer_edit->KOT_save_hit_results();
+  const int32_t index = e->get_HK_saved_hit_index();
+  if (!qualifier_pair_is_set(block_end) && index >= 0 && e->get_HK_saved_hit_region() == HK_TABLE_HIT_CELLS) {
+    selected_cell = k_qualifier_no_pair;
+    block_anchor = block_end = HK_table_index_for_cell(static_cast<uint32_t>(index));
+    cell_edit_armed = 0;
+  }
+  switch (e->get_HK_saved_hit_region()) {
+    case HK_TABLE_HIT_CELLS:
+    case HK_TABLE_HIT_BLOCK: {
+      if (index < 0) break;
+      const KOT_Index_Pair p_cell = HK_table_index_for_cell(static_cast<uint32_t>(index));
+      const KOT_Index_Pair m = maximum_length();
+      if (p_cell.index_1 >= m.index_1 || p_cell.index_2 >= m.index_2) break;
+      if (!qualifier_pairs_equal(block_end, p_cell)) block_end = p_cell;
+      selection_state = HK_TABLE_SELECTION_BLOCK;
+      HK_show_selection_in_edit_part();
+      HK_selection_description();
+      if (table_controller) table_controller->HK_display_table();
+      break;
+    }
+    case HK_TABLE_HIT_ROW_HEADERS: HK_start_auto_scroll_rows_columns(-1, 0); break;
+    case HK_TABLE_HIT_COLUMN_HEADERS: HK_start_auto_scroll_rows_columns(0, -1); break;
+    default: break;
+  }
+}
+
+uint32_t HK_Table_Event_Qualifier::HK_hover_kind_for(ZQ_Root *edit) {
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit);
+  HK_Data_Table *t = table();
+  HK_Data_Table_Edit *e = edit_part();
+  if (index_selection_kind == 0 || !layer_edit || !t || !e || layer_edit->get_HK_hit_graphic() != t) return 0;
+  const KOT_Index_Pair m = maximum_length();
+  const int32_t index = e->get_HK_hit_index();
+  switch (const uint32_t kind = e->get_HK_hit_region()) {
+    case HK_TABLE_HIT_CELLS:
+    case HK_TABLE_HIT_BLOCK: {
+      if (!(index_selection_kind & HK_TABLE_SELECTS_CELLS) || index < 0) return 0;
+      const KOT_Index_Pair p = HK_table_index_for_cell(static_cast<uint32_t>(index));
+      return p.index_1 < m.index_1 && p.index_2 < m.index_2 ? kind : 0;
+    }
+    case HK_TABLE_HIT_WHOLE_TABLE: return kind;
+    case HK_TABLE_HIT_ROW_HEADERS:
+      return (index_selection_kind & HK_TABLE_SELECTS_ROWS) && index >= 0 &&
+                     first_row() + uint64_t(index) < m.index_1
+                 ? kind
+                 : 0;
+    case HK_TABLE_HIT_COLUMN_HEADERS:
+      return (index_selection_kind & HK_TABLE_SELECTS_COLUMNS) && index >= 0 &&
+                     first_column() + uint64_t(index) < m.index_2
+                 ? kind
+                 : 0;
+    default: return 0;
+  }
+}
+
+void HK_Table_Event_Qualifier::HK_reset_pointer_state(KOT_Event_Record *) {
+  if (table_controller) table_controller->HK_attach_layer_event_qualifier();
+  cursor_set = nullptr;
+  is_dragging = 0;
+  HK_stop_auto_scroll();
+}
+
+void HK_Table_Event_Qualifier::HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit);
+  HK_Data_Table *t = table();
+  HK_Data_Table_Edit *e = edit_part();
+  if (event) event->set_KOT_is_handled(1);
+  const bool hit = event && layer_edit && t && e && layer_edit->HK_hit_test_event(event) &&
+                   layer_edit->get_HK_hit_graphic() == t;
+  auto set_current = [&](KOT_Index_Pair cell) {
+    if (qualifier_pairs_equal(cell, current_cell)) return;
+    current_cell = cell;
+    if (table_controller) table_controller->HK_display_table();
+    if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner)) helper->HK_table_current_cell_did_change(this);
+  };
+  if (!hit) {
+    if (qualifier_pair_is_set(current_cell)) set_current(k_qualifier_no_pair);
+    HK_reset_pointer_state(event);
+    return;
+  }
+  if (!(shows_current_cell & 1)) return;
+  const int32_t index = e->get_HK_hit_index();
+  if (e->get_HK_hit_region() == HK_TABLE_HIT_CELLS && index >= 0) {
+    const KOT_Index_Pair p = HK_table_index_for_cell(static_cast<uint32_t>(index));
+    const KOT_Index_Pair m = maximum_length();
+    if (p.index_1 < m.index_1 && p.index_2 < m.index_2) {
+      set_current(p);
+    } else {
+      e->set_HK_hit_index(-1);
+      set_current(k_qualifier_no_pair);
+    }
+  } else if (qualifier_pair_is_set(current_cell)) {
+    set_current(k_qualifier_no_pair);
   }
 }
 

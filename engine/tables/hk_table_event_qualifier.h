@@ -168,6 +168,15 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   // ---- Events ----
   void HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event);
   void HK_mouse_up_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event);
+  // A drag with blocks allowed moves the block's end over body cells and
+  // starts auto-scrolling outside the table or over its headers.
+  void HK_mouse_dragged_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event);
+  // Tracks the cell under the pointer when the current cell is shown.
+  void HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event);
+  // The part a hover panel would describe (1, 3, 5, 6, 7) or 0.
+  uint32_t HK_hover_kind_for(ZQ_Root *edit);
+  // The layer's own qualifier takes the slot back; timers and drags end.
+  void HK_reset_pointer_state(KOT_Event_Record *event);
   void HK_scroll_wheel(KOT_Event_Record *event);
   void HK_key_down(KOT_Event_Record *event);
   void HK_key_up(KOT_Event_Record *event);

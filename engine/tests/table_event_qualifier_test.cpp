@@ -77,6 +77,8 @@ class ZQT_Table_Controller : public HK_Table_Controller_Interface {
     graphic->draw_part->HK_pull_source_data();
   }
   void HK_display_table() override { ++displays; }
+  int attaches = 0;
+  void HK_attach_layer_event_qualifier() override { ++attaches; }
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };
@@ -406,16 +408,19 @@ struct Click_Scene : Qualifier_Scene {
   }
   HK_Layer_Edit *layer_edit() const { return static_cast<HK_Layer_Edit *>(layer->edit_part); }
   // A click in the middle of a body cell or a row header.
-  void click(KOT_Graphic_Master *cell, uint32_t flags = 0) {
+  void click(KOT_Graphic_Master *cell, uint32_t flags = 0, uint32_t kind = HK_QUALIFIER_MOUSE_DOWN) {
     const KOT_Rectangle r = cell->bounds_part->bounds.reference;
     KOG_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
     mapping->HK_point_to_view(&p);
+    send_at(KOT_Point{p.x, p.y}, flags, kind);
+  }
+  void send_at(KOT_Point at, uint32_t flags, uint32_t kind) {
     ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
-    e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
-    e->location = KOT_Point{p.x, p.y};
+    e->type = kind == HK_QUALIFIER_MOUSE_DOWN ? KOT_EVENT_LEFT_MOUSE_DOWN : KOT_EVENT_LEFT_MOUSE_DRAGGED;
+    e->location = at;
     e->modifier_flags = flags;
     e->click_count = 1;
-    q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, layer_edit(), e.get());
+    q->HK_handle_event_edit_event(kind, layer_edit(), e.get());
   }
   KOT_Graphic_Master *body(uint32_t i) const { return source->get_HK_graphic_list()->HK_graphic_at_index(i); }
   KOT_Graphic_Master *row_header(uint32_t i) const {
@@ -460,4 +465,61 @@ TEST(TableEventQualifierClicks, ClicksBeyondTheMaximumAndOnRowHeaders) {
   // A left click on the selected row deselects it.
   s.click(s.row_header(2));
   EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
+}
+
+namespace table_event_qualifier_test {
+class ZQT_Table_Owner : public HK_Data_Table_Helper {
+  ZQ_DECLARE_CLASS(ZQT_Table_Owner)
+ public:
+  int selections = 0, current_cells = 0;
+  void HK_table_selection_did_change(ZQ_Root *) override { ++selections; }
+  void HK_table_current_cell_did_change(ZQ_Root *) override { ++current_cells; }
+};
+ZQ_DEFINE_CLASS(ZQT_Table_Owner, HK_Data_Table_Helper, {}, {})
+}  // namespace table_event_qualifier_test
+
+TEST(TableEventQualifierClicks, DraggingOverCellsMakesABlock) {
+  Click_Scene s;
+  s.click(s.body(2));
+  // The first drag event at least a point away anchors the block on the
+  // cell under the pointer.
+  const KOT_Rectangle r = s.body(2)->bounds_part->bounds.reference;
+  KOG_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+  s.mapping->HK_point_to_view(&p);
+  s.send_at(KOT_Point{p.x + 0.5, p.y}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, HK_TABLE_NO_INDEX);
+  s.send_at(KOT_Point{p.x + 2, p.y + 1}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 2u);
+  s.click(s.body(5), 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_BLOCK));
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 2u);
+  EXPECT_EQ(s.q->get_HK_block_end().index_1, 5u);
+  s.q->HK_selection_description();
+  EXPECT_EQ(s.q->HK_selection_title(), "Cells 3, 1 - 6, 1");
+  // Dragged far outside the table: auto-scrolling starts.
+  s.send_at(KOT_Point{2000, 2000}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  const uint32_t before = s.first_row();
+  s.q->HK_auto_scroll_tick(nullptr);
+  EXPECT_NE(s.first_row(), before);
+}
+
+TEST(TableEventQualifierClicks, MovingThePointerTracksTheCurrentCell) {
+  Click_Scene s;
+  ZQ_Ref<ZQT_Table_Owner> owner(static_cast<ZQT_Table_Owner *>((new ZQT_Table_Owner)->KOF_init()));
+  s.q->set_HK_owner(owner.get());
+  s.q->set_HK_shows_current_cell(1);
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->get_HK_current_cell().index_1, 3u);
+  EXPECT_EQ(owner->current_cells, 1);
+  EXPECT_EQ(s.q->HK_hover_kind_for(s.layer_edit()), HK_TABLE_HIT_CELLS);
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(owner->current_cells, 1);
+  // Off the table: the current cell goes and the layer takes its slot back.
+  s.send_at(KOT_Point{2000, 2000}, 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->get_HK_current_cell().index_1, HK_TABLE_NO_INDEX);
+  EXPECT_EQ(owner->current_cells, 2);
+  EXPECT_EQ(s.controller->attaches, 1);
+  // A click tells the owner of the selection.
+  s.click(s.body(1));
+  EXPECT_EQ(owner->selections, 1);
 }
