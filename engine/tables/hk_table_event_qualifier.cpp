@@ -101,6 +101,29 @@ void HK_Table_Controller_Interface::HK_attach_layer_event_qualifier() {
   qualifier_report("HK_attach_layer_event_qualifier", this, "Table controller method called.");
 }
 
+HK_Table_Data_Source *HK_Table_Controller_Interface::get_HK_table_data() {
+  HK_Data_Table *t = get_HK_table_graphic();
+  auto *s = t ? dynamic_cast<HK_Data_Table_Source *>(t->source_part) : nullptr;
+  return s ? s->get_HK_table_data() : nullptr;
+}
+uint32_t HK_Table_Controller_Interface::HK_column_type_for_index(uint32_t column) {
+  HK_Table_Data_Source *d = get_HK_table_data();
+  return d ? d->HK_column_type_at_index(column) : HK_COLUMN_TYPE_NONE;
+}
+ZQ_Root *HK_Table_Controller_Interface::get_HK_control_behavior() {
+  qualifier_report("get_HK_control_behavior", this, "Table controller method called.");
+  return nullptr;
+}
+void HK_Table_Controller_Interface::set_HK_data_cell_editor(ZQ_Root *) {
+  qualifier_report("set_HK_data_cell_editor:", this, "Table controller method called.");
+}
+void HK_Table_Controller_Interface::set_HK_header_cell_editor(ZQ_Root *) {
+  qualifier_report("set_HK_header_cell_editor:", this, "Table controller method called.");
+}
+void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
+  qualifier_report("HK_show_table_help:", this, "Table controller method called.");
+}
+
 // ---- Qualifier: parts and sizes ----
 
 HK_Table_Event_Qualifier *HK_Table_Event_Qualifier::HK_init_with_public_graphic(

@@ -80,6 +80,15 @@ class HK_Table_Controller_Interface : public ZQ_Root {
   virtual ZQ_Root *get_HK_header_cell_editor();
   // The layer's own event qualifier takes the slot back.
   virtual void HK_attach_layer_event_qualifier();
+  // What the cell edit panels ask: the bound table (the graphic's source's
+  // when not overridden), a column's type (the table's), the qualifier and
+  // the cached editors.
+  virtual HK_Table_Data_Source *get_HK_table_data();
+  virtual uint32_t HK_column_type_for_index(uint32_t column);
+  virtual ZQ_Root *get_HK_control_behavior();
+  virtual void set_HK_data_cell_editor(ZQ_Root *editor);
+  virtual void set_HK_header_cell_editor(ZQ_Root *editor);
+  virtual void HK_show_table_help(ZQ_Root *sender);
 };
 
 class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
