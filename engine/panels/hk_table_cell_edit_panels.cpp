@@ -6,17 +6,20 @@
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_group_cells.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -160,6 +163,21 @@ void HKDN_Table_Cell_Edit_UI::KOT_close_panel() {
 }
 
 void HKDN_Table_Cell_Edit_UI::KOT_hide_panel() { is_shown = 0; }
+
+ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_panel_with_registry_name(KOF_String *name) {
+  auto *registry = dynamic_cast<KOT_Component_Registry *>(component_registry);
+  KOF_String *own = registry ? registry->get_KOT_registry_name() : nullptr;
+  if (!name || !own || own->length != name->length) return nullptr;
+  return std::memcmp(own->characters, name->characters, name->length) == 0 ? this : nullptr;
+}
+
+ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_apply_text_to_field_named_operation(KOF_Widestring *text, KOF_String *name,
+                                                                         uint32_t operation) {
+  // Operation 0 answers the field without acting (the delivery's mode 0
+  // would perform the default action).
+  constexpr uint32_t k_answer_only = 0xFFFFFFFFu;
+  return KOT_deliver_text_to_field_named_mode(text, name, operation >= 1 && operation <= 3 ? operation : k_answer_only);
+}
 
 bool HKDN_Table_Cell_Edit_UI::entry_is_accepted() {
   KOI_Text_Field *field = HKDN_edit_text_field;

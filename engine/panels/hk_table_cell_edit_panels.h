@@ -16,6 +16,7 @@
 class HK_Data_Table;
 class HK_Table_Controller_Interface;
 class HK_Table_Data_Source;
+class KOF_String;
 class KOF_Widestring;
 class KOI_Text_Field;
 class KOT_Graphic_Master;
@@ -103,6 +104,14 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
   void KOT_close_panel() override;
   void KOT_hide_panel() override;
   virtual uint32_t KOT_take_close_count() { return 0; }
+  // The panel when the name is its component registry's, else nil.
+  virtual ZQ_Root *KOT_panel_with_registry_name(KOF_String *name);
+  // The registered text field of the name: 1 sets its text, 2 makes it
+  // first responder, 3 performs its default action with the text (each on
+  // the main thread, inline when already there); other operations only
+  // answer the field.
+  virtual ZQ_Root *KOT_apply_text_to_field_named_operation(KOF_Widestring *text, KOF_String *name,
+                                                           uint32_t operation);
 
   // ---- Accessors ----
   HK_Table_Controller_Interface *get_HK_table_interface() const { return table_interface; }
