@@ -7,6 +7,7 @@
 // public data table or a table view) holds them.
 #pragma once
 
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 
@@ -30,7 +31,7 @@ inline constexpr uint32_t HKDN_TEXT_MOVEMENT_BACK_TAB = 18;
 // system's own name for it).
 inline constexpr const char *HKDN_TEXT_MOVEMENT_KEY = "ZQTextMovement";
 
-class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
+class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel, public HK_Table_Cell_Editor_Interface {
   ZQ_DECLARE_CLASS(HKDN_Table_Cell_Edit_UI)
 
   ZQ_Root *HKDN_accessory_view = nullptr;
@@ -85,8 +86,8 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
   static double HK_panel_width_for_cell_width(double width);
   virtual uint8_t HK_show_at_cell_rect(KOT_Rectangle rect);
   virtual uint8_t HK_show_at_edited_cell();
-  virtual void HK_will_begin_cell_editing();
-  virtual void HK_load_edited_cell();
+  void HK_will_begin_cell_editing() override;
+  void HK_load_edited_cell() override;
   virtual void HK_commit_cell();
   virtual void HK_move_to_next_row();
   virtual void HK_move_to_previous_row();
@@ -96,7 +97,7 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
   virtual void HK_refresh_table_editor();
   virtual void HK_redisplay_edited_cell();
   virtual void HK_end_cell_editing();
-  virtual void HK_dismiss_if_shown();
+  void HK_dismiss_if_shown() override;
   // Tab and back tab at the end of editing move by rows.
   virtual void HK_text_did_end_editing_with_movement(uint32_t movement);
   uint8_t KOT_commit_editing() override;
@@ -117,7 +118,7 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
   HK_Table_Controller_Interface *get_HK_table_interface() const { return table_interface; }
   void set_HK_table_interface(HK_Table_Controller_Interface *value) { table_interface = value; }
   uint32_t get_HK_edited_cell_index() const { return edited_cell_index; }
-  void set_HK_edited_cell_index(uint32_t value) { edited_cell_index = value; }
+  void set_HK_edited_cell_index(uint32_t value) override { edited_cell_index = value; }
   KOF_Widestring *get_HK_edited_cell_text() const { return edited_cell_text; }
   void set_HK_edited_cell_text(KOF_Widestring *value) { edited_cell_text = value; }
   KOT_Graphic_Master *get_HK_edited_cell() const { return edited_cell; }
@@ -128,7 +129,7 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel {
   void set_HK_edited_table_index(KOT_Index_Pair value) { edited_table_index = value; }
   KOF_Widestring *get_HK_saved_cell_text() const { return saved_cell_text; }
   void set_HK_saved_cell_text(KOF_Widestring *value);
-  uint8_t get_HK_is_shown() const { return is_shown; }
+  uint8_t get_HK_is_shown() const override { return is_shown; }
 
  protected:
   ~HKDN_Table_Cell_Edit_UI() override;

@@ -101,6 +101,23 @@ void HK_Table_Controller_Interface::HK_attach_layer_event_qualifier() {
   qualifier_report("HK_attach_layer_event_qualifier", this, "Table controller method called.");
 }
 
+void HK_Table_Cell_Editor_Interface::set_HK_edited_cell_index(uint32_t) {
+  qualifier_report("set_HK_edited_cell_index:", nullptr, "Cell editor method called.");
+}
+void HK_Table_Cell_Editor_Interface::HK_will_begin_cell_editing() {
+  qualifier_report("HK_will_begin_cell_editing", nullptr, "Cell editor method called.");
+}
+void HK_Table_Cell_Editor_Interface::HK_load_edited_cell() {
+  qualifier_report("HK_load_edited_cell", nullptr, "Cell editor method called.");
+}
+uint8_t HK_Table_Cell_Editor_Interface::get_HK_is_shown() const {
+  qualifier_report("get_HK_is_shown", nullptr, "Cell editor method called.");
+  return 0;
+}
+void HK_Table_Cell_Editor_Interface::HK_dismiss_if_shown() {
+  qualifier_report("HK_dismiss_if_shown", nullptr, "Cell editor method called.");
+}
+
 HK_Table_Data_Source *HK_Table_Controller_Interface::get_HK_table_data() {
   HK_Data_Table *t = get_HK_table_graphic();
   auto *s = t ? dynamic_cast<HK_Data_Table_Source *>(t->source_part) : nullptr;
@@ -720,6 +737,35 @@ void HK_Table_Event_Qualifier::HK_mouse_up_with_edit_event(ZQ_Root *, KOT_Event_
     HK_show_selection_in_edit_part();
     HK_selection_description();
   }
+  HK_Data_Table_Edit *e = edit_part();
+  if (!cell_edit_armed || !e || !table_controller) return;
+  const uint32_t kind = e->get_HK_saved_hit_region();
+  uint32_t cell = e->get_HK_saved_hit_index() >= 0 ? static_cast<uint32_t>(e->get_HK_saved_hit_index()) : k_qualifier_none;
+  if (kind == HK_TABLE_HIT_BLOCK || qualifier_pair_is_set(block_end)) {
+    // A remaining block collapses into its end cell.
+    if (qualifier_pair_is_set(block_end)) {
+      selected_cell = block_end;
+      block_anchor = block_end = k_qualifier_no_pair;
+      selection_state = HK_TABLE_SELECTION_CELL;
+    }
+    cell = HK_selected_cell_number();
+    e->set_HK_range_start(k_qualifier_no_pair);
+    e->set_HK_range_end(k_qualifier_no_pair);
+    e->set_HK_saved_hit_region(HK_TABLE_HIT_CELLS);
+    e->set_HK_saved_hit_index(cell == k_qualifier_none ? -1 : static_cast<int32_t>(cell));
+    if (HK_Table_Group_Cells *cells = header_cells()) cells->HK_color_all_cells(e->get_HK_cell_color());
+    table_controller->HK_display_table();
+  } else if (kind != HK_TABLE_HIT_CELLS) {
+    return;
+  }
+  if (cell == k_qualifier_none) return;
+  const KOT_Index_Pair p = HK_table_index_for_cell(cell), m = maximum_length();
+  if (p.index_1 >= m.index_1 || p.index_2 >= m.index_2) return;
+  auto *editor = dynamic_cast<HK_Table_Cell_Editor_Interface *>(table_controller->HK_acquire_data_cell_editor());
+  if (!editor) return;
+  editor->set_HK_edited_cell_index(cell);
+  editor->HK_will_begin_cell_editing();
+  editor->HK_load_edited_cell();
 }
 
 void HK_Table_Event_Qualifier::HK_mouse_dragged_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {

@@ -65,6 +65,21 @@ inline constexpr uint32_t HK_TABLE_MODIFIER_OPTION = 1u << 19;
 inline constexpr double HK_TABLE_PRESS_AND_HOLD_SECONDS = 0.8;
 inline constexpr double HK_TABLE_AUTO_SCROLL_SECONDS = 0.01;
 
+// What the qualifier asks of a cell editor it opens (the data cell edit
+// panel takes it on); each operation here sends the need-to-overload
+// report.
+class HK_Table_Cell_Editor_Interface {
+ public:
+  virtual void set_HK_edited_cell_index(uint32_t cell);
+  virtual void HK_will_begin_cell_editing();
+  virtual void HK_load_edited_cell();
+  virtual uint8_t get_HK_is_shown() const;
+  virtual void HK_dismiss_if_shown();
+
+ protected:
+  virtual ~HK_Table_Cell_Editor_Interface() = default;
+};
+
 // What a qualifier asks of the object that made it (a public data table or
 // a table view): its table graphic, the cell editors and the redisplay of
 // the table. Each operation here sends the need-to-overload report.

@@ -79,6 +79,8 @@ class ZQT_Table_Controller : public HK_Table_Controller_Interface {
   void HK_display_table() override { ++displays; }
   int attaches = 0;
   void HK_attach_layer_event_qualifier() override { ++attaches; }
+  ZQ_Root *editor = nullptr;
+  ZQ_Root *HK_acquire_data_cell_editor() override { return editor; }
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };
@@ -522,4 +524,37 @@ TEST(TableEventQualifierClicks, MovingThePointerTracksTheCurrentCell) {
   // A click tells the owner of the selection.
   s.click(s.body(1));
   EXPECT_EQ(owner->selections, 1);
+}
+
+namespace table_event_qualifier_test {
+class ZQT_Cell_Editor : public ZQ_Root, public HK_Table_Cell_Editor_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Cell_Editor)
+ public:
+  uint32_t cell = HK_TABLE_NO_INDEX;
+  std::string calls;
+  void set_HK_edited_cell_index(uint32_t value) override { cell = value; }
+  void HK_will_begin_cell_editing() override { calls += "begin;"; }
+  void HK_load_edited_cell() override { calls += "load;"; }
+  uint8_t get_HK_is_shown() const override { return 0; }
+  void HK_dismiss_if_shown() override {}
+};
+ZQ_DEFINE_CLASS(ZQT_Cell_Editor, ZQ_Root, {}, {})
+}  // namespace table_event_qualifier_test
+
+TEST(TableEventQualifierClicks, MouseUpOnAClickedCellOpensTheCellEditor) {
+  Click_Scene s;
+  ZQ_Ref<ZQT_Cell_Editor> editor(static_cast<ZQT_Cell_Editor *>((new ZQT_Cell_Editor)->KOF_init()));
+  s.controller->editor = editor.get();
+  s.click(s.body(4));
+  ZQ_Ref<KOT_Event_Record> up((new KOT_Event_Record)->KOF_init());
+  s.q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, s.layer_edit(), up.get());
+  EXPECT_EQ(editor->cell, 4u);
+  EXPECT_EQ(editor->calls, "begin;load;");
+  // Without in-place editing nothing opens.
+  ZQ_Ref<ZQT_Cell_Editor> other(static_cast<ZQT_Cell_Editor *>((new ZQT_Cell_Editor)->KOF_init()));
+  s.controller->editor = other.get();
+  s.q->set_HK_menu_option_flags(0);
+  s.click(s.body(6));
+  s.q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, s.layer_edit(), up.get());
+  EXPECT_EQ(other->calls, "");
 }
