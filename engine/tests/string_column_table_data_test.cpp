@@ -159,3 +159,40 @@ TEST(StringColumnTableData, OwnedByADataTableItTravelsWithIt) {
   EXPECT_EQ(bare_source->get_HK_owns_table_data(), 1);
   EXPECT_EQ(bare_source->get_HK_table_data(), nullptr);
 }
+
+// ---- The sample table page ----
+
+#include "engine/documents/hk_sample_table_book.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/tables/hk_table_edit.h"
+#include "engine/tables/hk_table_group_cells.h"
+#include "engine/tests/support/hk_layer_test_support.h"
+
+TEST(SampleTablePage, TheDataTableKeepsItsTableDataThroughAnArchive) {
+  Quiet_Log quiet;
+  Shared_Facility_Scope facility;
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  KOT_Graphic_Master *made = HK_fill_sample_table_page(layer.get());
+  KOT_set_run_mode(mode);
+  auto *table = dynamic_cast<HK_Data_Table *>(made);
+  ASSERT_NE(table, nullptr);
+  auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  EXPECT_EQ(HK_table_cell_text(source->get_HK_graphic_list()->HK_graphic_at_index(0))->KOF_utf8_value(), "Alpha");
+  EXPECT_EQ(HK_table_cell_text(source->get_HK_graphic_list()->HK_graphic_at_index(5))->KOF_utf8_value(), "12.50");
+  ZQ_Ref<ZQ_Root> decoded(zqt_string_column_round_trip(table));
+  auto *back = dynamic_cast<HK_Data_Table *>(decoded.get());
+  ASSERT_NE(back, nullptr);
+  auto *back_source = static_cast<HK_Data_Table_Source *>(back->source_part);
+  auto *edit = dynamic_cast<HK_Table_Edit *>(back_source->get_HK_table_data());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->get_HK_number_of_columns(), 3u);
+  EXPECT_EQ(edit->HK_number_of_elements_in_column(0), 6u);
+  ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init());
+  edit->HK_copy_element_widestring(t.get(), HK_table_index(2, 5));
+  EXPECT_EQ(t->KOF_utf8_value(), "06/15/2026");
+  // Its cells refill from the decoded data on the first geometry update.
+  back_source->HK_update_geometry();
+  EXPECT_EQ(HK_table_cell_text(back_source->get_HK_graphic_list()->HK_graphic_at_index(1))->KOF_utf8_value(), "Beta");
+}
