@@ -302,6 +302,20 @@ const Panel_Graphic k_number_formatter[] = {
     {"quantity_type_label", k_shape_rectangle, 10, 210, 280, 230},
 };
 
+// The table cell edit panels: the text field and the Enter, Revert and
+// Insert buttons in a row, the four move buttons under them.
+const Panel_Graphic k_table_cell_edit[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 185, 56},
+    {"edit_text_field", k_shape_rectangle, 2, 30, 113, 54},
+    {"enter_button", k_shape_rectangle, 115, 30, 137, 54},
+    {"revert_button", k_shape_rectangle, 139, 30, 161, 54},
+    {"insert_button", k_shape_rectangle, 163, 30, 183, 54},
+    {"previous_column_button", k_shape_rectangle, 2, 2, 45, 26},
+    {"previous_row_button", k_shape_rectangle, 47, 2, 90, 26},
+    {"next_row_button", k_shape_rectangle, 92, 2, 135, 26},
+    {"next_column_button", k_shape_rectangle, 137, 2, 183, 26},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -323,6 +337,9 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKF_Widestring_Formatter_Selector", 290, 144, k_widestring_formatter),
     book("HKF_Date_Formatter_Selector", 290, 214, k_date_formatter),
     book("HKF_Number_Formatter_Selector", 290, 240, k_number_formatter),
+    book("HKD_Table_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
 };
 
 void panel_books_print(const std::string &text) {

@@ -3,9 +3,9 @@
 // graphic "background_graphic"), the alert and its busy form, the menu
 // items list (one "item_button"), the data-entry and data-modify panels,
 // the information panel, the number and date steppers, the two
-// calculators and the four formatter selectors. Each page holds exactly
-// the registration names its panel binds; the looks are plain rectangles
-// and a path.
+// calculators, the four formatter selectors and the three table cell edit
+// panels. Each page holds exactly the registration names its panel binds;
+// the looks are plain rectangles and a path.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 class KOF_String;
 
 // The template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 15;
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 18;
 const char *HK_panel_template_name_at(uint32_t index);
 
 // Writes the books "<name>.zqibook" into the folder (made when
