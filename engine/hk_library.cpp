@@ -130,6 +130,11 @@
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_edit.h"
+#include "engine/tables/hk_table_group_cells.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
+#include "engine/tables/hk_string_column_table_data.h"
+#include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -263,6 +268,11 @@ const Setup k_setups[] = {
     {HK_point_map_class_setup},
     {HK_table_group_class_setup},
     {HK_cell_grid_class_setup},
+    {HK_table_group_cells_class_setup},
+    {HK_data_table_class_setup},
+    {HK_table_event_qualifier_class_setup},
+    {HK_string_column_table_data_class_setup},
+    {HK_table_cell_edit_panels_class_setup},
     {HK_group_class_setup},
     {HK_cubic_bezier_class_setup},
     {HK_bezier_data_text_class_setup},

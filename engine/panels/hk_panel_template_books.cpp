@@ -330,6 +330,20 @@ const Panel_Graphic k_status_bar_web[] = {HK_STATUS_BAR_CONTROLS(800)};
 // The pointer read-out: the message label on the page's background.
 const Panel_Graphic k_cursor_selector[] = {{"message_label", k_shape_rectangle, 2, 2, 118, 38}};
 
+// The table cell edit panels: the text field and the Enter, Revert and
+// Insert buttons in a row, the four move buttons under them.
+const Panel_Graphic k_table_cell_edit[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 185, 56},
+    {"edit_text_field", k_shape_rectangle, 2, 30, 113, 54},
+    {"enter_button", k_shape_rectangle, 115, 30, 137, 54},
+    {"revert_button", k_shape_rectangle, 139, 30, 161, 54},
+    {"insert_button", k_shape_rectangle, 163, 30, 183, 54},
+    {"previous_column_button", k_shape_rectangle, 2, 2, 45, 26},
+    {"previous_row_button", k_shape_rectangle, 47, 2, 90, 26},
+    {"next_row_button", k_shape_rectangle, 92, 2, 135, 26},
+    {"next_column_button", k_shape_rectangle, 137, 2, 183, 26},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -355,6 +369,9 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKF_Document_Status_Bar_tablet", 700, 35, k_status_bar_tablet),
     book("HKF_Document_Status_Bar_web", 800, 35, k_status_bar_web),
     book("HKF_Cursor_Selector", 120, 40, k_cursor_selector),
+    book("HKD_Table_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
 };
 
 void panel_books_print(const std::string &text) {

@@ -24,6 +24,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_table_group.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tables/listings/hk_legend.h"
@@ -546,18 +547,12 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
   s.select_only({a, b});
   ZQ_Ref<ZQT_Paste_Qualifier> q(static_cast<ZQT_Paste_Qualifier *>((new ZQT_Paste_Qualifier)->KOF_init()));
   s.edit()->set_HK_event_qualifier(q.get());
-  // A grouping class that is not loaded (the spreadsheet) groups nothing; the
-  // qualifier still hears.
+  // Declining the dialog groups nothing; the qualifier still hears.
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
-  answer->set_KOT_result_code(3);
-  std::string said = stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
-  EXPECT_EQ(q->calls, "d7;");
-  EXPECT_EQ(s.drawn(), 2u);
-  EXPECT_TRUE(s.history().empty());
-  // Declining the dialog groups nothing either.
   answer->set_KOT_result_code(0);
   s.layer_commands()->HK_group_with_chosen_type(answer.get());
   EXPECT_EQ(s.drawn(), 2u);
+  EXPECT_TRUE(s.history().empty());
   // With a class that makes a container the copies go into it.
   s.commands()->HK_group_with(HK_Layer::KOF_class_record());
   ASSERT_EQ(s.drawn(), 1u);
@@ -569,6 +564,22 @@ TEST(LayerGrouping, GroupingCopiesTheSelectionIntoANewFocusedGroup) {
   // The stand-in's source list does not own the copies a group would.
   HK_graphic_list_of(group->source_part)->HK_release_all_graphics();
   s.edit()->set_HK_event_qualifier(nullptr);
+}
+
+// Grouped as "Spreadsheet" the copies become the cells of a data table.
+TEST(LayerGrouping, SpreadsheetGroupingMakesADataTable) {
+  Paste_Scene s("spreadsheet grouping");
+  KOT_Graphic_Master *a = s.add(0, 0, 10, 10);
+  KOT_Graphic_Master *b = s.add(20, 0, 30, 10);
+  s.select_only({a, b});
+  ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(3);
+  stderr_of([&] { s.layer_commands()->HK_group_with_chosen_type(answer.get()); });
+  ASSERT_EQ(s.drawn(), 1u);
+  KOT_Graphic_Master *table = HK_graphic_list_of(s.layer->draw_part)->HK_graphic_at_index(0);
+  EXPECT_NE(dynamic_cast<HK_Data_Table *>(table), nullptr);
+  EXPECT_EQ(s.history(), (std::vector<std::string>{"Group"}));
+  EXPECT_EQ(HK_graphic_list_of(table->source_part)->get_HK_graphic_count(), 2u);
 }
 
 // Grouped as "Table" the copies become the cells of a table group that draws

@@ -1,0 +1,147 @@
+#include "engine/documents/hk_sample_table_book.h"
+
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_edit.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <string>
+
+namespace {
+
+KOT_Graphic_Master *sample_table_new(HK_Class_Information *kind, KOT_Graphic_Master *layer) {
+  KOT_Graphic_Master *graphic = kind->HK_new_graphic_with_parent(layer);
+  if (!graphic) return nullptr;
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part))
+    if (auto *layer_draw = layer ? dynamic_cast<HK_Graphic_Draw *>(layer->draw_part) : nullptr)
+      draw->coordinate_mapping = layer_draw->coordinate_mapping;
+  if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
+  return graphic;
+}
+
+// A cell: a white box with a thin grey line and a label of the font.
+KOT_Graphic_Master *sample_table_cell(KOT_Graphic_Master *layer, KOT_Font *font) {
+  KOT_Graphic_Master *cell = sample_table_new(HK_Group::HK_class_information(), layer);
+  KOT_Graphic_Master *back = sample_table_new(HK_Rectangle::HK_class_information(), layer);
+  KOT_Graphic_Master *label = sample_table_new(HK_Label::HK_class_information(), layer);
+  if (!cell || !back || !label) return cell;
+  back->source_part->HK_set_frame({{0, 0}, {110, 20}});
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(back->draw_part); draw && draw->attributes) {
+    HK_Graphic_Attributes *a = draw->attributes;
+    a->line_width = 0.5f;
+    a->stroke_mode = 1;
+    a->fill_mode = HK_FILL_WINDING;
+    if (a->stroke_color) a->stroke_color->color = KOT_Color_Record{0, 0.6f, 0.6f, 0.6f, 1, 0, 0, -1};
+    if (a->fill_color) a->fill_color->color = KOT_Color_Record{0, 1, 1, 1, 1, 0, 0, -1};
+  }
+  back->draw_part->HK_pull_source_data();
+  if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+    source->font = font;
+    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
+    source->HK_set_text(empty.get());
+    source->HK_set_frame({{4, 4}, {106, 16}});
+  }
+  label->draw_part->HK_pull_source_data();
+  HK_Graphic_List *children = HK_graphic_list_of(cell->source_part);
+  back->set_KOT_owning_graph(cell);
+  label->set_KOT_owning_graph(cell);
+  children->HK_add_graphic(back);
+  children->HK_add_graphic(label);
+  cell->source_part->HK_update_geometry();
+  cell->draw_part->HK_pull_source_data();
+  return cell;
+}
+
+}  // namespace
+
+KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
+  if (!layer) return nullptr;
+  KOT_Font *font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
+      "Helvetica", 12);
+  auto *table = static_cast<HK_Data_Table *>(sample_table_new(HK_Data_Table::HK_class_information(), layer));
+  if (!table) return nullptr;
+  auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  auto *edit = static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init());
+  const char *names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  for (uint32_t row = 0; row < 6; ++row) {
+    const std::string cells[] = {names[row], std::to_string(12.5 * (row + 1)).substr(0, 5),
+                                 "0" + std::to_string(row + 1) + "/15/2026"};
+    for (uint32_t column = 0; column < 3; ++column) {
+      text->KOF_set_from_utf8(cells[column]);
+      edit->HK_replace_element_at_with_edit_string(HK_table_index(column, row), text.get());
+    }
+  }
+  const char *titles[] = {"Name", "Amount", "Date"};
+  for (uint32_t column = 0; column < 3; ++column) {
+    text->KOF_set_from_utf8(titles[column]);
+    edit->HK_replace_column_title_at_index_with(column, text.get());
+  }
+  source->set_HK_table_data_reference(edit);
+  source->set_HK_owns_table_data(1);
+  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
+    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
+    grid->set_HK_cell_adjust_count(1);
+    grid->HK_set_rows_columns(5, 3);
+    grid->HK_adjust_cell_count();
+    grid->set_HK_cell_adjust_count(0);
+  }
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  source->HK_set_frame({{190, 500}, {190 + 330, 600}});
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(table);
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return table;
+}
+
+uint8_t HK_write_sample_table_book(KOF_String *path) {
+  if (!path || path->length == 0) return 0;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  HK_ensure_font_pool();
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto report = [](const std::string &line) {
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+        KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
+  };
+  if (!document) {
+    KOT_set_run_mode(saved_mode);
+    report("Sample table book could not be made.\n");
+    return 0;
+  }
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
+  HK_fill_sample_table_page(page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr);
+  document->KOTN_mark_all_pages_changed(0);
+  document->KOTN_mark_changed();
+  const uint8_t written = document->KOTN_write_document_to(path);
+  KOT_set_run_mode(saved_mode);
+  if (!written) report("Sample table book could not be written at path: " + KOF_text(path) + "\n");
+  return written;
+}

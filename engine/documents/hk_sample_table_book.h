@@ -1,0 +1,15 @@
+// The sample table book, made by code in the build: one page holding a data
+// table that owns a three-column table edit (names, amounts and dates), its
+// headers titled by the table and its first cell selected.
+#pragma once
+
+#include <cstdint>
+
+class KOF_String;
+class KOT_Graphic_Master;
+
+// Fills the layer with the page's data table; answers the table.
+KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
+// Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a
+// console report otherwise.
+uint8_t HK_write_sample_table_book(KOF_String *path);

@@ -1,0 +1,518 @@
+#include "engine/panels/hk_table_cell_edit_panels.h"
+
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_later_kinds.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_event_qualifier.h"
+#include "engine/tables/hk_table_group_cells.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_validator.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_component_registry.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr uint32_t k_cell_panel_none = 0xFFFFFFFFu;
+
+KOF_Widestring *cell_panel_new_text() { return (new KOF_Widestring)->KOF_init(); }
+
+void cell_panel_copy(KOF_Widestring *to, KOF_Widestring *from) {
+  if (!to) return;
+  to->KOF_remove_all_elements();
+  if (from) to->KOF_widestring_append_array(from);
+}
+
+// Up to n doubles scanned from the text; missing ones keep `missing`.
+void cell_panel_scan(const std::string &text, double *values, int n, double missing) {
+  for (int i = 0; i < n; ++i) values[i] = missing;
+  const char *p = text.c_str();
+  for (int i = 0; i < n; ++i) {
+    char *end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) break;
+    values[i] = v;
+    p = end;
+  }
+}
+
+// Seconds since 1970 of "%m/%d/%Y %H:%M:%S" in local time; NaN when the
+// text does not parse.
+double cell_panel_date_seconds(const std::string &text) {
+  std::tm t{};
+  const char *end = strptime(text.c_str(), "%m/%d/%Y %H:%M:%S", &t);
+  if (!end) return std::numeric_limits<double>::quiet_NaN();
+  t.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&t);
+  return seconds == static_cast<std::time_t>(-1) ? std::numeric_limits<double>::quiet_NaN() : double(seconds);
+}
+
+}  // namespace
+
+// ---- Common panel ----
+
+HKDN_Table_Cell_Edit_UI *HKDN_Table_Cell_Edit_UI::KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
+                                                                                         uint32_t code) {
+  if (!KOT_Selector_Panel::KOT_init_with_selector_manager_variant(manager, code)) return nullptr;
+  if (!saved_cell_text) saved_cell_text = cell_panel_new_text();
+  return HK_load_cell_edit_interface();
+}
+
+HKDN_Table_Cell_Edit_UI::~HKDN_Table_Cell_Edit_UI() { ZQ_RELEASE(saved_cell_text); }
+
+HKDN_Table_Cell_Edit_UI *HKDN_Table_Cell_Edit_UI::HK_load_cell_edit_interface() {
+  // The components are registered by name; the template view comes with
+  // the templates of the panel books.
+  HK_register_panel_components();
+  return this;
+}
+
+void HKDN_Table_Cell_Edit_UI::HK_register_panel_components() {}
+
+void HKDN_Table_Cell_Edit_UI::set_HK_saved_cell_text(KOF_Widestring *value) {
+  if (value == saved_cell_text) return;
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(saved_cell_text);
+  saved_cell_text = value;
+}
+
+HK_Data_Table *HKDN_Table_Cell_Edit_UI::table_graphic() const {
+  return table_interface ? table_interface->get_HK_table_graphic() : nullptr;
+}
+
+HK_Table_Data_Source *HKDN_Table_Cell_Edit_UI::table_data() const {
+  return table_interface ? table_interface->get_HK_table_data() : nullptr;
+}
+
+double HKDN_Table_Cell_Edit_UI::HK_panel_width_for_cell_width(double width) {
+  return std::max(HKDN_TABLE_CELL_PANEL_MINIMUM_WIDTH, std::ceil(width));
+}
+
+uint8_t HKDN_Table_Cell_Edit_UI::HK_show_at_cell_rect(KOT_Rectangle rect) {
+  shown_width = HK_panel_width_for_cell_width(rect.maximum.x - rect.minimum.x);
+  HK_redisplay_edited_cell();
+  is_shown = 1;
+  return 1;
+}
+
+uint8_t HKDN_Table_Cell_Edit_UI::HK_show_at_edited_cell() { return 0; }
+void HKDN_Table_Cell_Edit_UI::HK_will_begin_cell_editing() {}
+void HKDN_Table_Cell_Edit_UI::HK_load_edited_cell() {}
+void HKDN_Table_Cell_Edit_UI::HK_commit_cell() {}
+void HKDN_Table_Cell_Edit_UI::HK_move_to_next_row() {}
+void HKDN_Table_Cell_Edit_UI::HK_move_to_previous_row() {}
+void HKDN_Table_Cell_Edit_UI::HK_move_to_next_column() {}
+void HKDN_Table_Cell_Edit_UI::HK_move_to_previous_column() {}
+void HKDN_Table_Cell_Edit_UI::HK_update_navigation_buttons() {}
+
+void HKDN_Table_Cell_Edit_UI::HK_refresh_table_editor() {
+  HK_Data_Table *t = table_graphic();
+  if (t && t->edit_part) t->edit_part->KOT_update_editor();
+}
+
+void HKDN_Table_Cell_Edit_UI::HK_redisplay_edited_cell() {
+  if (edited_cell && table_interface) table_interface->HK_display_table();
+}
+
+void HKDN_Table_Cell_Edit_UI::close_presentation() {
+  if (auto *m = selector_manager) m->KOT_dismiss_selector(this);
+  is_shown = 0;
+}
+
+void HKDN_Table_Cell_Edit_UI::HK_end_cell_editing() {
+  cell_panel_copy(edited_cell_text, saved_cell_text);
+  HK_redisplay_edited_cell();
+  edited_cell_text = nullptr;
+  edited_cell = nullptr;
+  close_presentation();
+}
+
+void HKDN_Table_Cell_Edit_UI::HK_dismiss_if_shown() {
+  if (is_shown) close_presentation();
+}
+
+void HKDN_Table_Cell_Edit_UI::HK_text_did_end_editing_with_movement(uint32_t movement) {
+  if (edited_cell_index == k_cell_panel_none) return;
+  if (movement == HKDN_TEXT_MOVEMENT_TAB) HKDN_change_next_row_cell(nullptr);
+  else if (movement == HKDN_TEXT_MOVEMENT_BACK_TAB) HKDN_change_previous_row_cell(nullptr);
+}
+
+uint8_t HKDN_Table_Cell_Edit_UI::KOT_commit_editing() { return HK_show_at_edited_cell(); }
+
+void HKDN_Table_Cell_Edit_UI::KOT_close_panel() {
+  edited_cell_text = nullptr;
+  edited_cell = nullptr;
+  if (table_interface) {
+    table_interface->set_HK_data_cell_editor(nullptr);
+    table_interface->set_HK_header_cell_editor(nullptr);
+  }
+  is_shown = 0;
+}
+
+void HKDN_Table_Cell_Edit_UI::KOT_hide_panel() { is_shown = 0; }
+
+ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_panel_with_registry_name(KOF_String *name) {
+  auto *registry = dynamic_cast<KOT_Component_Registry *>(component_registry);
+  KOF_String *own = registry ? registry->get_KOT_registry_name() : nullptr;
+  if (!name || !own || own->length != name->length) return nullptr;
+  return std::memcmp(own->characters, name->characters, name->length) == 0 ? this : nullptr;
+}
+
+ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_apply_text_to_field_named_operation(KOF_Widestring *text, KOF_String *name,
+                                                                         uint32_t operation) {
+  // Operation 0 answers the field without acting (the delivery's mode 0
+  // would perform the default action).
+  constexpr uint32_t k_answer_only = 0xFFFFFFFFu;
+  return KOT_deliver_text_to_field_named_mode(text, name, operation >= 1 && operation <= 3 ? operation : k_answer_only);
+}
+
+bool HKDN_Table_Cell_Edit_UI::entry_is_accepted() {
+  KOI_Text_Field *field = HKDN_edit_text_field;
+  auto *validator = field ? dynamic_cast<KOT_Validator *>(field->get_KOI_formatter()) : nullptr;
+  if (!validator) return true;
+  KOF_Widestring *text = field->KOI_widestring_value();
+  if (!text || text->KOF_is_empty()) return true;  // an empty field clears the cell
+  if (validator->KOT_validate_input_context(text, nullptr) == KOT_VALIDATION_VALID) return true;
+  ZQ_Ref<KOF_Widestring> advice(cell_panel_new_text());
+  validator->KOT_write_input_advice_into_context(advice.get(), nullptr);
+  advice->KOF_widestring_append_element('\n');
+  refusal_message = advice->KOF_utf8_value();
+  KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+      ZQ_SEL("HKDN_change_cell_text:"), this, KOF_note(refusal_message.c_str()));
+  field->KOI_update_to_widestring_value(saved_cell_text);
+  return false;
+}
+
+void HKDN_Table_Cell_Edit_UI::tell_table_changed() {
+  if (table_interface) {
+    table_interface->HK_update_table();
+    table_interface->HK_display_table();
+  }
+  HK_redisplay_edited_cell();
+}
+
+void HKDN_Table_Cell_Edit_UI::HKDN_change_cell_text(ZQ_Root *) {
+  // Return and the Enter button alike: a refused entry stores nothing.
+  if (!entry_is_accepted()) return;
+  HK_commit_cell();
+  HK_refresh_table_editor();
+  edited_cell_text = nullptr;
+  edited_cell = nullptr;
+  is_shown = 0;
+}
+
+void HKDN_Table_Cell_Edit_UI::move_after_commit(ZQ_Root *button, uint8_t enabled, void (HKDN_Table_Cell_Edit_UI::*move)()) {
+  if (!entry_is_accepted()) return;
+  HK_commit_cell();
+  if (button && !enabled) return;
+  (this->*move)();
+  HK_refresh_table_editor();
+}
+
+void HKDN_Table_Cell_Edit_UI::HKDN_change_next_row_cell(ZQ_Root *) {
+  move_after_commit(next_row_button, next_row_enabled, &HKDN_Table_Cell_Edit_UI::HK_move_to_next_row);
+}
+void HKDN_Table_Cell_Edit_UI::HKDN_change_previous_row_cell(ZQ_Root *) {
+  move_after_commit(previous_row_button, previous_row_enabled, &HKDN_Table_Cell_Edit_UI::HK_move_to_previous_row);
+}
+void HKDN_Table_Cell_Edit_UI::HKDN_change_next_column_cell(ZQ_Root *) {
+  move_after_commit(next_column_button, next_column_enabled, &HKDN_Table_Cell_Edit_UI::HK_move_to_next_column);
+}
+void HKDN_Table_Cell_Edit_UI::HKDN_change_previous_column_cell(ZQ_Root *) {
+  move_after_commit(previous_column_button, previous_column_enabled,
+                    &HKDN_Table_Cell_Edit_UI::HK_move_to_previous_column);
+}
+
+void HKDN_Table_Cell_Edit_UI::HKDN_change_revert_cell(ZQ_Root *) {
+  cell_panel_copy(edited_cell_text, saved_cell_text);
+  HK_load_edited_cell();
+  HK_refresh_table_editor();
+}
+
+void HKDN_Table_Cell_Edit_UI::HKDN_change_insert_cell(ZQ_Root *) {
+  if (!entry_is_accepted()) return;
+  insert_count = 1;
+  HK_commit_cell();
+  insert_count = 0;
+  HK_move_to_next_row();
+  HK_refresh_table_editor();
+}
+
+void HKDN_Table_Cell_Edit_UI::HKDN_change_done(ZQ_Root *) { close_presentation(); }
+
+void HKDN_Table_Cell_Edit_UI::HKDN_show_table_help(ZQ_Root *) {
+  if (table_interface) table_interface->HK_show_table_help(nullptr);
+}
+
+// ---- Data cell editor ----
+
+uint32_t HKDN_Table_Data_Cell_Edit_UI::HK_previous_column_cell_rows_cells(uint32_t cell, uint32_t rows, uint32_t cells) {
+  if (rows == 0 || cells == 0) return cell;
+  return cell < rows ? cell + cells - rows : cell - rows;
+}
+
+uint32_t HKDN_Table_Data_Cell_Edit_UI::HK_next_column_cell_rows_cells(uint32_t cell, uint32_t rows, uint32_t cells) {
+  if (rows == 0 || cells == 0) return cell;
+  const uint64_t next = uint64_t(cell) + rows;
+  return next >= cells ? static_cast<uint32_t>(next % rows) : static_cast<uint32_t>(next);
+}
+
+uint8_t HKDN_Table_Data_Cell_Edit_UI::HK_show_at_edited_cell() {
+  if (edited_cell_index == k_cell_panel_none || !edited_cell || !edited_cell->bounds_part) return 0;
+  return HK_show_at_cell_rect(edited_cell->bounds_part->bounds.reference);
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_load_edited_cell() {
+  HK_Data_Table *t = table_graphic();
+  auto *source = t ? dynamic_cast<HK_Data_Table_Source *>(t->source_part) : nullptr;
+  HK_Graphic_List *cells = source ? source->get_HK_graphic_list() : nullptr;
+  if (!cells || edited_cell_index >= cells->get_HK_graphic_count()) return;
+  edited_cell = cells->HK_graphic_at_index(edited_cell_index);
+  edited_cell_text = HK_table_cell_text(edited_cell);
+  HK_Cell_Grid_Interface *grid = source->get_HK_layout_cells();
+  shown_grid_size = grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
+  if (shown_grid_size.index_1 == 0) return;
+  edited_table_index = {source->get_HK_first_shown_row() + edited_cell_index % shown_grid_size.index_1,
+                        source->get_HK_first_shown_column() + edited_cell_index / shown_grid_size.index_1};
+  if (HKDN_info_text_field) {
+    ZQ_Ref<KOF_Widestring> info(cell_panel_new_text());
+    info->KOF_set_from_utf8("Row: " + std::to_string(uint64_t(edited_table_index.index_1) + 1) + " ; Column: " +
+                            std::to_string(uint64_t(edited_table_index.index_2) + 1));
+    HKDN_info_text_field->KOI_update_to_widestring_value(info.get());
+  }
+  const uint32_t type = table_interface->HK_column_type_for_index(edited_table_index.index_2);
+  HK_Table_Data_Source *data = table_data();
+  if ((type == HK_COLUMN_TYPE_ELEMENTAL_STRING || type == HK_COLUMN_TYPE_TABLE_EDIT_CELL) && data) {
+    data->HK_start_column_select_at_index(edited_table_index.index_2);
+    data->HK_copy_element_edit_widestring(saved_cell_text,
+                                          HK_table_index(edited_table_index.index_2, edited_table_index.index_1));
+    data->HK_end_column_select();
+  } else {
+    cell_panel_copy(saved_cell_text, edited_cell_text);
+  }
+  if (HKDN_edit_text_field) HKDN_edit_text_field->KOI_update_to_widestring_value(saved_cell_text);
+  HK_update_navigation_buttons();
+  HK_show_at_edited_cell();
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_commit_cell() {
+  HK_Table_Data_Source *data = table_data();
+  if (!edited_cell_text || !data || !table_interface) return;
+  const uint32_t row = edited_table_index.index_1, column = edited_table_index.index_2;
+  const uint64_t index = HK_table_index(column, row);
+  const uint32_t type = table_interface->HK_column_type_for_index(column);
+  ZQ_Ref<KOF_Widestring> text(cell_panel_new_text());
+  if (HKDN_edit_text_field) cell_panel_copy(text.get(), HKDN_edit_text_field->KOI_widestring_value());
+  const std::string utf8 = text->KOF_utf8_value();
+  edited_cell_text->KOF_remove_all_elements();
+  saved_cell_text->KOF_remove_all_elements();
+  data->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  data->HK_start_column_edit_at_index(column);
+  auto close = [&] {
+    data->HK_end_column_edit();
+    data->HK_end_access(HK_TABLE_ACCESS_EDIT);
+    tell_table_changed();
+  };
+  if (text->KOF_is_empty()) {
+    data->HK_clear_element_at(HK_TABLE_CHANGE_EMPTY, index);
+    close();
+    return;
+  }
+  auto *validator = HKDN_edit_text_field ? dynamic_cast<KOT_Validator *>(HKDN_edit_text_field->get_KOI_formatter())
+                                         : nullptr;
+  switch (type) {
+    case HK_COLUMN_TYPE_UNSIGNED: {
+      uint32_t value = 0xFFFFFFFFu;
+      if (validator) {
+        value = validator->KOT_unsigned_value_of_input(text.get());
+      } else {
+        char *end = nullptr;
+        const unsigned long long v = std::strtoull(utf8.c_str(), &end, 10);
+        if (end != utf8.c_str() && v <= 0xFFFFFFFFull) value = static_cast<uint32_t>(v);
+      }
+      data->HK_replace_element_at_with_unsigned(index, value);
+      break;
+    }
+    case HK_COLUMN_TYPE_NUMBER: {
+      double value = std::numeric_limits<double>::quiet_NaN();
+      if (validator) {
+        value = validator->KOT_double_value_of_input(text.get());
+      } else {
+        cell_panel_scan(utf8, &value, 1, std::numeric_limits<double>::quiet_NaN());
+      }
+      data->HK_replace_element_at_with_double(index, value);
+      break;
+    }
+    case HK_COLUMN_TYPE_STRING:
+    case HK_COLUMN_TYPE_ELEMENTAL_TEXT:
+    case HK_COLUMN_TYPE_ELEMENTAL_NUMBER:
+    case HK_COLUMN_TYPE_ELEMENTAL_TEXT_2:
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT:
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT3D:
+    case HK_COLUMN_TYPE_ELEMENTAL_BOUNDS: {
+      ZQ_Ref<KOF_String> bytes(KOF_new_string(utf8.c_str()));
+      data->HK_replace_element_at_with_cstring(index, bytes.get());
+      break;
+    }
+    case HK_COLUMN_TYPE_WIDESTRING: data->HK_replace_element_at_with_string(index, text.get()); break;
+    case HK_COLUMN_TYPE_POINT: {
+      double v[2];
+      cell_panel_scan(utf8, v, 2, std::numeric_limits<double>::quiet_NaN());
+      data->HK_replace_element_at_with_point(index, KOT_Point{v[0], v[1]});
+      break;
+    }
+    case HK_COLUMN_TYPE_POINT3D: {
+      double v[3];
+      cell_panel_scan(utf8, v, 3, std::numeric_limits<double>::quiet_NaN());
+      data->HK_replace_element_at_with_point3d(index, KOT_Point_3D{v[0], v[1], v[2]});
+      break;
+    }
+    case HK_COLUMN_TYPE_DATE: data->HK_replace_element_at_with_double(index, cell_panel_date_seconds(utf8)); break;
+    case HK_COLUMN_TYPE_COLOR: {
+      double v[4];
+      cell_panel_scan(utf8, v, 4, 0);
+      const KOT_Double_Color_Record color{0, v[0], v[1], v[2], v[3], 0, -1};
+      data->HK_replace_element_at_with_color(index, &color);
+      break;
+    }
+    case HK_COLUMN_TYPE_ELEMENTAL_STRING:
+    case HK_COLUMN_TYPE_TABLE_EDIT_CELL: data->HK_replace_element_at_with_edit_string(index, text.get()); break;
+    default: break;
+  }
+  if (insert_count) data->HK_insert_elements_at(insert_count, HK_table_index(column, row + 1));
+  close();
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::move_rows(int32_t rows) {
+  auto *q = table_interface ? dynamic_cast<HK_Table_Event_Qualifier *>(table_interface->get_HK_control_behavior())
+                            : nullptr;
+  if (!q) return;
+  q->HK_scroll_by_rows_columns_moving_selection(rows, 0, 1);
+  const uint32_t cell = q->HK_selected_cell_number();
+  if (cell == k_cell_panel_none) {
+    close_presentation();
+    return;
+  }
+  edited_cell_index = cell;
+  HK_load_edited_cell();
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::move_to_cell(uint32_t cell) {
+  if (auto *q = table_interface ? dynamic_cast<HK_Table_Event_Qualifier *>(table_interface->get_HK_control_behavior())
+                                : nullptr)
+    q->HK_select_cell_number(cell);
+  edited_cell_index = cell;
+  HK_load_edited_cell();
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_move_to_next_row() { move_rows(1); }
+void HKDN_Table_Data_Cell_Edit_UI::HK_move_to_previous_row() { move_rows(-1); }
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_move_to_next_column() {
+  move_to_cell(HK_next_column_cell_rows_cells(edited_cell_index, shown_grid_size.index_1,
+                                   shown_grid_size.index_1 * shown_grid_size.index_2));
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_move_to_previous_column() {
+  move_to_cell(HK_previous_column_cell_rows_cells(edited_cell_index, shown_grid_size.index_1,
+                                       shown_grid_size.index_1 * shown_grid_size.index_2));
+}
+
+void HKDN_Table_Data_Cell_Edit_UI::HK_update_navigation_buttons() {
+  HK_Table_Data_Source *data = table_data();
+  const uint64_t m = data ? data->get_HK_maximum_table_length() : 0;
+  const uint32_t rows = HK_table_index_row(m), columns = HK_table_index_column(m);
+  const uint32_t row = edited_table_index.index_1, column = edited_table_index.index_2;
+  previous_row_enabled = rows > 1 && row != 0;
+  next_row_enabled = rows > 1 && uint64_t(row) + 1 < rows;
+  previous_column_enabled = columns > 1 && column != 0;
+  next_column_enabled = columns > 1 && uint64_t(column) + 1 < columns;
+}
+
+// ---- Header cell editor ----
+
+uint8_t HKDN_Table_Header_Cell_Edit_UI::HK_show_at_edited_cell() {
+  if (edited_cell_index == k_cell_panel_none || !edited_cell || !edited_cell->bounds_part) return 0;
+  return HK_show_at_cell_rect(edited_cell->bounds_part->bounds.reference);
+}
+
+void HKDN_Table_Header_Cell_Edit_UI::HK_load_edited_cell() {
+  HK_Data_Table *t = table_graphic();
+  auto *source = t ? dynamic_cast<HK_Data_Table_Source *>(t->source_part) : nullptr;
+  auto *draw = t ? dynamic_cast<HK_Data_Table_Draw *>(t->draw_part) : nullptr;
+  HK_Graphic_List *headers = draw ? draw->get_HK_column_header_list() : nullptr;
+  if (!source || !headers || edited_cell_index >= headers->get_HK_graphic_count()) return;
+  edited_cell = headers->HK_graphic_at_index(edited_cell_index);
+  edited_cell_text = nullptr;
+  HK_Cell_Grid_Interface *grid = source->get_HK_layout_cells();
+  shown_grid_size = grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
+  edited_table_index = {0, source->get_HK_first_shown_column() + edited_cell_index};
+  if (HK_Table_Data_Source *data = table_data())
+    data->HK_copy_column_description_into_at_index(saved_cell_text, edited_table_index.index_2);
+  if (HKDN_info_text_field) {
+    ZQ_Ref<KOF_Widestring> info(cell_panel_new_text());
+    info->KOF_set_from_utf8("Column: " + std::to_string(uint64_t(edited_table_index.index_2) + 1));
+    HKDN_info_text_field->KOI_update_to_widestring_value(info.get());
+  }
+  if (HKDN_edit_text_field) HKDN_edit_text_field->KOI_update_to_widestring_value(saved_cell_text);
+  HK_update_navigation_buttons();
+  HK_show_at_edited_cell();
+}
+
+void HKDN_Table_Header_Cell_Edit_UI::HK_commit_cell() {
+  HK_Table_Data_Source *data = table_data();
+  if (!data || edited_cell_index == k_cell_panel_none) return;
+  if (HKDN_edit_text_field) cell_panel_copy(saved_cell_text, HKDN_edit_text_field->KOI_widestring_value());
+  data->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  data->HK_replace_column_description_at_index_with(edited_table_index.index_2, saved_cell_text);
+  data->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  HK_Data_Table *t = table_graphic();
+  if (auto *draw = t ? dynamic_cast<HK_Data_Table_Draw *>(t->draw_part) : nullptr)
+    if (HK_Table_Group_Cells *cells = draw->get_HK_header_cells()) cells->HK_refresh_header_texts();
+  if (table_interface) table_interface->HK_display_table();
+}
+
+void HKDN_Table_Header_Cell_Edit_UI::HK_move_to_next_column() {
+  const uint32_t columns = shown_grid_size.index_2;
+  if (columns == 0) return;
+  edited_cell_index = edited_cell_index + 1 >= columns ? 0 : edited_cell_index + 1;
+  HK_load_edited_cell();
+}
+
+void HKDN_Table_Header_Cell_Edit_UI::HK_move_to_previous_column() {
+  const uint32_t columns = shown_grid_size.index_2;
+  if (columns == 0) return;
+  edited_cell_index = edited_cell_index == 0 || edited_cell_index > columns ? columns - 1 : edited_cell_index - 1;
+  HK_load_edited_cell();
+}
+
+void HKDN_Table_Header_Cell_Edit_UI::HK_update_navigation_buttons() {
+  HK_Table_Data_Source *data = table_data();
+  const uint64_t m = data ? data->get_HK_maximum_table_length() : 0;
+  const uint32_t columns = HK_table_index_column(m), column = edited_table_index.index_2;
+  previous_row_enabled = next_row_enabled = 0;
+  previous_column_enabled = columns > 1 && column != 0;
+  next_column_enabled = columns > 1 && uint64_t(column) + 1 < columns;
+}
+
+extern "C" void HK_table_cell_edit_panels_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  HKDN_Table_Cell_Edit_UI::KOF_class_record();
+}
+
+ZQ_DEFINE_CLASS(HKDN_Table_Cell_Edit_UI, KOT_Selector_Panel, {}, {})
+ZQ_DEFINE_CLASS(HKDN_Table_Data_Cell_Edit_UI, HKDN_Table_Cell_Edit_UI, {}, {})
+ZQ_DEFINE_CLASS(HKDN_Table_Header_Cell_Edit_UI, HKDN_Table_Cell_Edit_UI, {}, {})
