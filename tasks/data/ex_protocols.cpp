@@ -11,7 +11,6 @@ void overload(const char *selector, const ZQ_Root *object) {
       KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
 }
 EX_Root_Directory_Preferences *g_shared_root = nullptr;
-EX_Configuration *g_shared_configuration = nullptr;
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
@@ -95,17 +94,3 @@ void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", t
 EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
 
 ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})
-
-EX_Configuration *EX_Configuration::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-EX_Configuration *EX_Configuration::EX_shared() { return g_shared_configuration; }
-void EX_Configuration::EX_set_shared(EX_Configuration *configuration) {
-  if (configuration) configuration->KOF_retain();
-  if (g_shared_configuration) g_shared_configuration->KOF_release();
-  g_shared_configuration = configuration;
-}
-uint32_t EX_Configuration::get_EX_configuration_type() { return overload("get_EX_configuration_type", this), 0; }
-
-ZQ_DEFINE_CLASS(EX_Configuration, ZQ_Root, {}, {})

@@ -1,11 +1,12 @@
 // What the chart-task data sets expect of the task windows and graphs: the
 // task controller, the fetch controller, the root-folder preferences, the
-// graph preferences, the graph view controller and the configuration. Each is an abstract
+// graph preferences, and the graph view controller. Each is an abstract
 // base whose operations send the console's need-to-overload report and
 // answer 0/NO/nil; the task windows and graphs derive their classes from them.
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "tasks/data/ex_configuration.h"
 
 #include <cstdint>
 
@@ -41,16 +42,6 @@ class EX_Graph_View_Controller : public ZQ_Root {
   virtual void EX_update_graph();
   // The task controller the graph belongs to.
   virtual EX_Chart_Task_View_Controller *EX_manager();
-};
-
-// The chart tasks' configuration record. The task windows install the
-// shared instance (EX_set_shared); none installed reads as type 0.
-class EX_Configuration : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Configuration)
-  EX_Configuration *KOF_init() override;
-  static EX_Configuration *EX_shared();
-  static void EX_set_shared(EX_Configuration *configuration);
-  virtual uint32_t get_EX_configuration_type();
 };
 
 // The tool that started a fetch and shows its log.
