@@ -29,6 +29,7 @@
 #include "platform/ui/app/zqp_application_main.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_configuration.h"
+#include "tasks/data/ex_root_directory_preferences.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -346,6 +347,12 @@ void EX_Zentrac_App::EX_finish_launching() {
   EX_Configuration *configuration = EX_Configuration::EX_shared();
   configuration->set_EX_distribution_type(ZENTRAC_DISTRIBUTION_TYPE);
   const uint32_t configuration_type = configuration->get_EX_configuration_type();
+  // The chart tasks keep their root folder in the run root's library folder.
+  const std::string run_root = EX_run_root();
+  if (!run_root.empty() && !EX_Root_Directory_Preferences::EX_library_directory()) {
+    ZQ_Ref<KOF_String> library(EX_new_path_under(run_root, "/Library"));
+    EX_Root_Directory_Preferences::EX_set_library_directory(library.get());
+  }
   zentrac_step(configuration_type ? "boot-strap(101,2)" : "boot-strap(101,1)");
   EX_Boot_Strap::EX_shared()->EX_setup_for_type_edition_type(ZENTRAC_APPLICATION_TYPE, configuration_type ? 2 : 1);
   zentrac_step("manager UI");

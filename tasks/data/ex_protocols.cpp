@@ -10,7 +10,6 @@ void overload(const char *selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
 }
-EX_Root_Directory_Preferences *g_shared_root = nullptr;
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
@@ -47,23 +46,6 @@ void EX_Fetch_View_Controller::EX_append_log_string(KOF_String *) { overload("EX
 void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", this); }
 
 ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
-
-EX_Root_Directory_Preferences *EX_Root_Directory_Preferences::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-EX_Root_Directory_Preferences *EX_Root_Directory_Preferences::EX_shared() { return g_shared_root; }
-void EX_Root_Directory_Preferences::EX_set_shared(EX_Root_Directory_Preferences *preferences) {
-  if (preferences) preferences->KOF_retain();
-  if (g_shared_root) g_shared_root->KOF_release();
-  g_shared_root = preferences;
-}
-KOF_String *EX_Root_Directory_Preferences::EX_root_data_directory() {
-  overload("EX_root_data_directory", this);
-  return nullptr;
-}
-
-ZQ_DEFINE_CLASS(EX_Root_Directory_Preferences, ZQ_Root, {}, {})
 
 EX_Graph_Preferences *EX_Graph_Preferences::KOF_init() {
   ZQ_Root::KOF_init();

@@ -1,12 +1,14 @@
 // What the chart-task data sets expect of the task windows and graphs: the
-// task controller, the fetch controller, the root-folder preferences, the
-// graph preferences, and the graph view controller. Each is an abstract
-// base whose operations send the console's need-to-overload report and
-// answer 0/NO/nil; the task windows and graphs derive their classes from them.
+// task controller, the fetch controller, the graph preferences and the
+// graph view controller. Each is an abstract base whose operations send
+// the console's need-to-overload report and answer 0/NO/nil; the task
+// windows and graphs derive their classes from them. The configuration
+// record and the root-folder preferences are built in their own files.
 #pragma once
 
 #include "foundation/core/zq_root.h"
 #include "tasks/data/ex_configuration.h"
+#include "tasks/data/ex_root_directory_preferences.h"
 
 #include <cstdint>
 
@@ -50,17 +52,6 @@ class EX_Fetch_View_Controller : public ZQ_Root {
   EX_Fetch_View_Controller *KOF_init() override;
   virtual void EX_append_log_string(KOF_String *line);
   virtual void EX_fetch_ended();
-};
-
-// Where the chart tasks keep their folders. The task windows install the
-// shared instance (EX_set_shared); none installed means no folder.
-class EX_Root_Directory_Preferences : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Root_Directory_Preferences)
-  EX_Root_Directory_Preferences *KOF_init() override;
-  static EX_Root_Directory_Preferences *EX_shared();
-  static void EX_set_shared(EX_Root_Directory_Preferences *preferences);
-  // The "Data" folder inside the chart tasks' root folder, or nil.
-  virtual KOF_String *EX_root_data_directory();
 };
 
 // A task's graph preferences, as far as the data sets read them.
