@@ -55,7 +55,7 @@ LIBRARIES = {
     # sources and attribute qualifiers over the engine's tables, the project.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
                                       "Quorvel_Platform"],
-              ["internal", "data", "tables", "project"]),
+              ["internal", "data", "preferences", "tables", "project"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),
