@@ -74,5 +74,6 @@ EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
 }
 void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
 EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
+void EX_Graph_View_Controller::setEX_template_did_change(uint8_t) { overload("setEX_template_did_change:", this); }
 
 ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})

@@ -44,6 +44,8 @@ class EX_Graph_View_Controller : public ZQ_Root {
   virtual void EX_update_graph();
   // The task controller the graph belongs to.
   virtual EX_Chart_Task_View_Controller *EX_manager();
+  // The skin's template file was written or removed.
+  virtual void setEX_template_did_change(uint8_t flag);
 };
 
 // The tool that started a fetch and shows its log.

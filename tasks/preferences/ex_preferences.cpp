@@ -14,6 +14,7 @@
 #include "tasks/data/ex_project_reference.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/preferences/ex_skin.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -139,7 +140,8 @@ ZQ_Root *EX_Preferences_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
     if (text.find('\0') == std::string::npos) cls = KOF_class_from_name(text.c_str());
   }
   if (!cls || !(cls->KOF_is_subclass_of_class(EX_Preferences::KOF_class_record()) ||
-                cls->KOF_is_subclass_of_class(EX_Project_Reference::KOF_class_record()))) {
+                cls->KOF_is_subclass_of_class(EX_Project_Reference::KOF_class_record()) ||
+                cls->KOF_is_subclass_of_class(EX_Skin::KOF_class_record()))) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("KOT_decode_root_object_from_lists:"), this,
         KOF_note("Archived class is not of the chart-task preferences, object not read."));

@@ -18,7 +18,7 @@ class KOF_String;
 class KOF_Keyed_Coder;
 class EX_Project_Reference;
 
-// The coder of preferences archives.
+// The coder of preferences and skin archives.
 class EX_Preferences_Coder : public KOT_Binary_Dictionary_Coder {
   ZQ_DECLARE_CLASS(EX_Preferences_Coder)
   static EX_Preferences_Coder *EX_new_root_coder();
