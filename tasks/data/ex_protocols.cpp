@@ -47,27 +47,6 @@ void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", thi
 
 ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
 
-EX_Graph_Preferences *EX_Graph_Preferences::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-uint8_t EX_Graph_Preferences::EX_should_sort_x_values() { return overload("EX_should_sort_x_values", this), 0; }
-uint8_t EX_Graph_Preferences::EX_update_bin_parameters_from_data() {
-  return overload("EX_update_bin_parameters_from_data", this), 0;
-}
-double EX_Graph_Preferences::EX_bin_minimum() { return overload("EX_bin_minimum", this), 0; }
-double EX_Graph_Preferences::EX_bin_maximum() { return overload("EX_bin_maximum", this), 0; }
-double EX_Graph_Preferences::EX_bin_width() { return overload("EX_bin_width", this), 0; }
-void EX_Graph_Preferences::setEX_bin_minimum(double) { overload("setEX_bin_minimum:", this); }
-void EX_Graph_Preferences::setEX_bin_maximum(double) { overload("setEX_bin_maximum:", this); }
-void EX_Graph_Preferences::setEX_bin_width(double) { overload("setEX_bin_width:", this); }
-uint32_t EX_Graph_Preferences::EX_legend_position_type() { return overload("EX_legend_position_type", this), 0; }
-uint32_t EX_Graph_Preferences::EX_trend_type() { return overload("EX_trend_type", this), 0; }
-uint32_t EX_Graph_Preferences::EX_bubble_label_type() { return overload("EX_bubble_label_type", this), 0; }
-double EX_Graph_Preferences::EX_bubble_scale_factor() { return overload("EX_bubble_scale_factor", this), 1.0; }
-
-ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, {}, {})
-
 EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
   ZQ_Root::KOF_init();
   return this;

@@ -14,7 +14,7 @@
 #include "tasks/data/ex_project_reference.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
-#include "tasks/preferences/ex_preferences.h"
+#include "tasks/data/ex_preferences.h"
 
 #include <cstdio>
 #include <ctime>

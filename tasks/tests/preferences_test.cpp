@@ -1,6 +1,6 @@
 // The preferences archives: the project list's rules, the project's own
 // preferences with their deferred save, and names from outside.
-#include "tasks/preferences/ex_preferences.h"
+#include "tasks/data/ex_preferences.h"
 
 #include "ex_test_support.h"
 #include "foundation/files/kof_user_defaults.h"

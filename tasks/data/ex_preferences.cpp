@@ -1,4 +1,4 @@
-#include "tasks/preferences/ex_preferences.h"
+#include "tasks/data/ex_preferences.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -14,7 +14,6 @@
 #include "tasks/data/ex_project_reference.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
-#include "tasks/preferences/ex_skin.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +128,14 @@ EX_Preferences_Coder *EX_Preferences_Coder::EX_new_root_coder() {
       (new EX_Preferences_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
 }
 
+namespace {
+// Skins (a layer above) are stored with this coder as well.
+bool ex_preferences_is_skin_class(ZQ_Class *cls) {
+  ZQ_Class *skin = KOF_class_from_name("EX_Skin");
+  return skin && cls->KOF_is_subclass_of_class(skin);
+}
+}  // namespace
+
 ZQ_Root *EX_Preferences_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object) {
   if (object) object->KOF_release();  // decoding always starts from a fresh object
   if (is_empty || get_KOT_key_count() == 0) return nullptr;
@@ -141,7 +148,7 @@ ZQ_Root *EX_Preferences_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
   }
   if (!cls || !(cls->KOF_is_subclass_of_class(EX_Preferences::KOF_class_record()) ||
                 cls->KOF_is_subclass_of_class(EX_Project_Reference::KOF_class_record()) ||
-                cls->KOF_is_subclass_of_class(EX_Skin::KOF_class_record()))) {
+                ex_preferences_is_skin_class(cls))) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("KOT_decode_root_object_from_lists:"), this,
         KOF_note("Archived class is not of the chart-task preferences, object not read."));
