@@ -593,7 +593,7 @@ void EX_Project_Preferences::EX_save_controller_names(ZQ_Root *) {
 }
 
 #define EX_PREFERENCES_STRING_SETTER(field) \
-  void EX_Project_Preferences::set_##field(KOF_String *value) { ex_preferences_assign(&field, value); }
+  void EX_Project_Preferences::set##field(KOF_String *value) { ex_preferences_assign(&field, value); }
 EX_PREFERENCES_STRING_SETTER(EX_short_name)
 EX_PREFERENCES_STRING_SETTER(EX_description)
 EX_PREFERENCES_STRING_SETTER(EX_notes)

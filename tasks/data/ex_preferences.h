@@ -118,21 +118,21 @@ class EX_Project_Preferences : public EX_Preferences {
   uint64_t EX_save_timer() { return save_timer; }
 
   KOF_String *get_EX_short_name() { return EX_short_name; }
-  void set_EX_short_name(KOF_String *value);
+  void setEX_short_name(KOF_String *value);
   KOF_String *get_EX_description() { return EX_description; }
-  void set_EX_description(KOF_String *value);
+  void setEX_description(KOF_String *value);
   KOF_String *get_EX_notes() { return EX_notes; }
-  void set_EX_notes(KOF_String *value);
+  void setEX_notes(KOF_String *value);
   KOF_String *get_EX_saved_project_controller_class_name() { return EX_saved_project_controller_class_name; }
-  void set_EX_saved_project_controller_class_name(KOF_String *value);
+  void setEX_saved_project_controller_class_name(KOF_String *value);
   KOF_String *get_EX_saved_task_controller_class_name() { return EX_saved_task_controller_class_name; }
-  void set_EX_saved_task_controller_class_name(KOF_String *value);
+  void setEX_saved_task_controller_class_name(KOF_String *value);
   KOF_String *get_EX_saved_project_controller_subname() { return EX_saved_project_controller_subname; }
-  void set_EX_saved_project_controller_subname(KOF_String *value);
+  void setEX_saved_project_controller_subname(KOF_String *value);
   KOF_String *get_EX_saved_task_controller_subname() { return EX_saved_task_controller_subname; }
-  void set_EX_saved_task_controller_subname(KOF_String *value);
+  void setEX_saved_task_controller_subname(KOF_String *value);
   uint8_t get_EX_does_have_new_saved_controllers() { return EX_does_have_new_saved_controllers; }
-  void set_EX_does_have_new_saved_controllers(uint8_t flag) { EX_does_have_new_saved_controllers = flag; }
+  void setEX_does_have_new_saved_controllers(uint8_t flag) { EX_does_have_new_saved_controllers = flag; }
 
   KOF_String *EX_short_name = nullptr;
   KOF_String *EX_description = nullptr;

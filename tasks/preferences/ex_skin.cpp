@@ -196,7 +196,7 @@ EX_Skin *EX_Skin::EX_archived_skin_with_file_name(KOF_String *name) {
     return nullptr;
   }
   auto *skin = static_cast<EX_Skin *>(object);
-  skin->set_EX_file_name(name);
+  skin->setEX_file_name(name);
   return skin;
 }
 
@@ -408,18 +408,18 @@ void EX_Skin::EX_finish_data_session() {
   }
 }
 
-void EX_Skin::set_EX_file_name(KOF_String *value) { ex_skin_assign_text(&EX_file_name, value ? KOF_text(value) : ""); }
-void EX_Skin::set_EX_primary_template_name(KOF_String *value) { ex_skin_assign(&EX_primary_template_name, value); }
-void EX_Skin::set_EX_color_table_template_name(KOF_String *value) {
+void EX_Skin::setEX_file_name(KOF_String *value) { ex_skin_assign_text(&EX_file_name, value ? KOF_text(value) : ""); }
+void EX_Skin::setEX_primary_template_name(KOF_String *value) { ex_skin_assign(&EX_primary_template_name, value); }
+void EX_Skin::setEX_color_table_template_name(KOF_String *value) {
   ex_skin_assign(&EX_color_table_template_name, value);
 }
-void EX_Skin::set_EX_primary_url_string(KOF_String *value) {
+void EX_Skin::setEX_primary_url_string(KOF_String *value) {
   ex_skin_assign_text(&EX_primary_url_string, value ? KOF_text(value) : "");
 }
-void EX_Skin::set_EX_color_table_url_string(KOF_String *value) {
+void EX_Skin::setEX_color_table_url_string(KOF_String *value) {
   ex_skin_assign_text(&EX_color_table_url_string, value ? KOF_text(value) : "");
 }
-void EX_Skin::set_EX_fetch_controller(EX_Fetch_View_Controller *controller) {
+void EX_Skin::setEX_fetch_controller(EX_Fetch_View_Controller *controller) {
   if (controller) controller->KOF_retain();
   if (EX_fetch_controller) EX_fetch_controller->KOF_release();
   EX_fetch_controller = controller;

@@ -61,26 +61,26 @@ class EX_Skin : public ZQ_Root {
   uint8_t EX_is_fetching() const { return fetch_ != nullptr; }
 
   KOF_String *get_EX_file_name() { return EX_file_name; }
-  void set_EX_file_name(KOF_String *value);
+  void setEX_file_name(KOF_String *value);
   EX_Graph_View_Controller *get_EX_manager() { return EX_manager; }
-  void set_EX_manager(EX_Graph_View_Controller *manager) { EX_manager = manager; }
+  void setEX_manager(EX_Graph_View_Controller *manager) { EX_manager = manager; }
   KOF_String *get_EX_primary_template_name() { return EX_primary_template_name; }
-  void set_EX_primary_template_name(KOF_String *value);
+  void setEX_primary_template_name(KOF_String *value);
   KOF_String *get_EX_color_table_template_name() { return EX_color_table_template_name; }
-  void set_EX_color_table_template_name(KOF_String *value);
+  void setEX_color_table_template_name(KOF_String *value);
   KOF_String *get_EX_primary_url_string() { return EX_primary_url_string; }
-  void set_EX_primary_url_string(KOF_String *value);
+  void setEX_primary_url_string(KOF_String *value);
   KOF_String *get_EX_color_table_url_string() { return EX_color_table_url_string; }
-  void set_EX_color_table_url_string(KOF_String *value);
+  void setEX_color_table_url_string(KOF_String *value);
   EX_Fetch_View_Controller *get_EX_fetch_controller() { return EX_fetch_controller; }
-  void set_EX_fetch_controller(EX_Fetch_View_Controller *controller);
+  void setEX_fetch_controller(EX_Fetch_View_Controller *controller);
   uint32_t get_EX_fetch_type() { return EX_fetch_type; }
-  void set_EX_fetch_type(uint32_t type) { EX_fetch_type = type; }
+  void setEX_fetch_type(uint32_t type) { EX_fetch_type = type; }
   KOF_String *get_EX_fetch_mime_type() { return EX_fetch_mime_type; }
   KOF_String *get_EX_fetch_text_encoding_name() { return EX_fetch_text_encoding_name; }
   KOF_String *get_EX_fetch_base_url() { return EX_fetch_base_url; }
   int64_t get_EX_fetch_status_code() { return EX_fetch_status_code; }
-  void set_EX_fetch_status_code(int64_t code) { EX_fetch_status_code = code; }
+  void setEX_fetch_status_code(int64_t code) { EX_fetch_status_code = code; }
 
   KOF_String *EX_file_name = nullptr;                      // owned, "Default"
   EX_Graph_View_Controller *EX_manager = nullptr;          // not owned: it owns the skin

@@ -179,8 +179,8 @@ TEST_F(Preferences_Archive_Test, ProjectPreferencesArchiveTheirTextsAndSavedName
   ZQ_Ref<EX_Project_Preferences> plain(static_cast<EX_Project_Preferences *>((new EX_Project_Preferences)->KOF_init()));
   EXPECT_EQ("Default", ex_preferences_test_text(plain->get_EX_short_name()));
   EXPECT_EQ("Place project notes here", ex_preferences_test_text(plain->get_EX_notes()));
-  plain->set_EX_description(str("numbers"));
-  plain->set_EX_saved_task_controller_class_name(str("EX_Bar_Task"));
+  plain->setEX_description(str("numbers"));
+  plain->setEX_saved_task_controller_class_name(str("EX_Bar_Task"));
   ZQ_Ref<KOF_String> archive(EX_Preferences::EX_new_archive_of(plain.get()));
   ZQ_Ref<EX_Preferences> back(EX_Preferences::EX_new_preferences_from_archive(archive.get()));
   ASSERT_NE(nullptr, back.get());

@@ -45,8 +45,8 @@ class Skin_Test : public ::testing::Test {
     ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
     reference->set_EX_file_name(str("Project_0"));
     EX_Skin::EX_update_to_project_reference(reference.get());
-    skin->set_EX_manager(&graph);
-    skin->set_EX_fetch_controller(tool.get());
+    skin->setEX_manager(&graph);
+    skin->setEX_fetch_controller(tool.get());
   }
   void TearDown() override {
     EX_Skin::EX_update_to_project_reference(nullptr);
@@ -79,7 +79,7 @@ class Skin_Test : public ::testing::Test {
 
 TEST_F(Skin_Test, AFetchedPrimaryTemplateIsStoredUnderTheTimeAndRefetchedInPlace) {
   server.reply_with("book bytes", 200, "application/octet-stream");
-  skin->set_EX_primary_url_string(str(server.url("/skin.zqibook")));
+  skin->setEX_primary_url_string(str(server.url("/skin.zqibook")));
   const uint32_t before = static_cast<uint32_t>(std::time(nullptr));
   skin->EX_perform_fetch();
   ASSERT_TRUE(wait_for_end());
@@ -105,7 +105,7 @@ TEST_F(Skin_Test, AFetchedPrimaryTemplateIsStoredUnderTheTimeAndRefetchedInPlace
 
   // A refetch overwrites the same file.
   server.reply_with("second", 200);
-  skin->set_EX_fetch_controller(tool.get());
+  skin->setEX_fetch_controller(tool.get());
   skin->EX_perform_fetch();
   ASSERT_TRUE(wait_for_end());
   EXPECT_EQ(name, KOF_text(skin->get_EX_primary_template_name()));
@@ -127,11 +127,11 @@ TEST_F(Skin_Test, FailedRepliesStoreNothingAndReportStatusOne) {
       {500, "error page", "Skin fetch problem (internal server error)."},
       {200, "", "Skin fetch problem (no content)."},
   };
-  skin->set_EX_primary_url_string(str(server.url("/skin")));
+  skin->setEX_primary_url_string(str(server.url("/skin")));
   for (const Case &c : cases) {
     server.reply_with(c.body, c.status);
     tool->log.clear();
-    skin->set_EX_fetch_controller(tool.get());
+    skin->setEX_fetch_controller(tool.get());
     skin->EX_perform_fetch();
     ASSERT_TRUE(wait_for_end()) << c.status;
     EXPECT_EQ(1, skin->get_EX_fetch_status_code()) << c.status;
@@ -144,8 +144,8 @@ TEST_F(Skin_Test, FailedRepliesStoreNothingAndReportStatusOne) {
 }
 
 TEST_F(Skin_Test, OnlyKnownFetchTypesAndOneFetchAtATime) {
-  skin->set_EX_fetch_type(3);
-  skin->set_EX_primary_url_string(str(server.url("/skin")));
+  skin->setEX_fetch_type(3);
+  skin->setEX_primary_url_string(str(server.url("/skin")));
   skin->EX_perform_fetch();
   EXPECT_FALSE(skin->EX_is_fetching());
   EXPECT_EQ(1, skin->get_EX_fetch_status_code());
@@ -153,18 +153,18 @@ TEST_F(Skin_Test, OnlyKnownFetchTypesAndOneFetchAtATime) {
   EXPECT_TRUE(server.requests().empty());
 
   // Addresses that are not http or https end at once.
-  skin->set_EX_fetch_type(EX_SKIN_FETCH_PRIMARY);
-  skin->set_EX_fetch_controller(tool.get());
-  skin->set_EX_primary_url_string(str("file:///etc/passwd"));
+  skin->setEX_fetch_type(EX_SKIN_FETCH_PRIMARY);
+  skin->setEX_fetch_controller(tool.get());
+  skin->setEX_primary_url_string(str("file:///etc/passwd"));
   skin->EX_perform_fetch();
   EXPECT_FALSE(skin->EX_is_fetching());
   EXPECT_EQ(2, tool->ended);
 
   // A second fetch while one runs does nothing.
   server.stay_silent();
-  skin->set_EX_fetch_controller(tool.get());
-  skin->set_EX_fetch_type(EX_SKIN_FETCH_COLOR_TABLE);
-  skin->set_EX_color_table_url_string(str(server.url("/table")));
+  skin->setEX_fetch_controller(tool.get());
+  skin->setEX_fetch_type(EX_SKIN_FETCH_COLOR_TABLE);
+  skin->setEX_color_table_url_string(str(server.url("/table")));
   skin->EX_perform_fetch();
   ASSERT_TRUE(skin->EX_is_fetching());
   skin->EX_perform_fetch();
@@ -175,7 +175,7 @@ TEST_F(Skin_Test, OnlyKnownFetchTypesAndOneFetchAtATime) {
   EXPECT_EQ(1u, server.requests().size());
   EXPECT_EQ(2, tool->ended);
   // A connection error keeps the templates already there.
-  skin->set_EX_primary_template_name(str("Primary_1"));
+  skin->setEX_primary_template_name(str("Primary_1"));
   ZQ_Ref<KOF_String> error(KOF_new_string("refused"));
   skin->EX_finish_data_session_with_error(error.get());
   EXPECT_FALSE(skin->EX_is_fetching());
@@ -188,10 +188,10 @@ TEST_F(Skin_Test, OnlyKnownFetchTypesAndOneFetchAtATime) {
 }
 
 TEST_F(Skin_Test, TheSkinArchiveKeepsItsAddressesAndTemplateNames) {
-  skin->set_EX_file_name(str("Bars"));
-  skin->set_EX_primary_url_string(str("http://example.invalid/a"));
-  skin->set_EX_color_table_template_name(str("Color_Table_7"));
-  skin->set_EX_fetch_type(EX_SKIN_FETCH_COLOR_TABLE);
+  skin->setEX_file_name(str("Bars"));
+  skin->setEX_primary_url_string(str("http://example.invalid/a"));
+  skin->setEX_color_table_template_name(str("Color_Table_7"));
+  skin->setEX_fetch_type(EX_SKIN_FETCH_COLOR_TABLE);
   skin->EX_save_to_file();
   ASSERT_TRUE(fs::is_regular_file(folder.file("Library/ZQI/Graph/Skins/Project_0/Bars.skin")));
   ZQ_Ref<EX_Skin> back(EX_Skin::EX_new_skin_with_file_name(str("Bars")));
