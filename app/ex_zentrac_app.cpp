@@ -28,6 +28,8 @@
 #include "net/server/nev_socket_server.h"
 #include "platform/ui/app/zqp_application_main.h"
 #include "platform/ui/layout/zqp_bundle.h"
+#include "tasks/data/ex_configuration.h"
+#include "tasks/data/ex_root_directory_preferences.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -46,6 +48,8 @@ ZQ_DEFINE_CLASS(EX_Zentrac_App, ZQ_Root, {}, {})
 namespace {
 
 constexpr uint32_t ZENTRAC_APPLICATION_TYPE = 101;
+// The kind of distribution this application records in the configuration.
+constexpr uint32_t ZENTRAC_DISTRIBUTION_TYPE = 1;
 constexpr int32_t ZENTRAC_RUN_MODE_WITH_EDITING = 2;
 constexpr uint32_t ZENTRAC_LOCAL_FACILITY_KIND = 1;
 constexpr uint32_t ZENTRAC_UTF8 = 4;
@@ -336,11 +340,19 @@ EX_Zentrac_App::~EX_Zentrac_App() {
 void EX_Zentrac_App::set_EX_launch_observer(void (*observer)(const char *)) { zentrac_launch_observer.store(observer); }
 
 void EX_Zentrac_App::EX_finish_launching() {
-  // The chart tasks configuration is not part of this application yet:
-  // its configuration type reads 0.
+  // The configuration record is read from this application's bundle (the
+  // main function names it; a launch without it reads "Zentrac").
   zentrac_step("configuration");
-  zentrac_declared("set_EX_distribution_type:", this);
-  const uint32_t configuration_type = 0;
+  if (ZQP_main_bundle_name().empty()) ZQP_bundle_set_main_bundle_name("Zentrac");
+  EX_Configuration *configuration = EX_Configuration::EX_shared();
+  configuration->set_EX_distribution_type(ZENTRAC_DISTRIBUTION_TYPE);
+  const uint32_t configuration_type = configuration->get_EX_configuration_type();
+  // The chart tasks keep their root folder in the run root's library folder.
+  const std::string run_root = EX_run_root();
+  if (!run_root.empty() && !EX_Root_Directory_Preferences::EX_library_directory()) {
+    ZQ_Ref<KOF_String> library(EX_new_path_under(run_root, "/Library"));
+    EX_Root_Directory_Preferences::EX_set_library_directory(library.get());
+  }
   zentrac_step(configuration_type ? "boot-strap(101,2)" : "boot-strap(101,1)");
   EX_Boot_Strap::EX_shared()->EX_setup_for_type_edition_type(ZENTRAC_APPLICATION_TYPE, configuration_type ? 2 : 1);
   zentrac_step("manager UI");

@@ -55,7 +55,7 @@ LIBRARIES = {
     # sources and attribute qualifiers over the engine's tables, the project.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
                                       "Quorvel_Platform"],
-              ["internal", "data", "tables", "project"]),
+              ["internal", "data", "preferences", "tables", "project"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),
@@ -74,7 +74,7 @@ LIBRARIES = {
     # each library's start-up, and the program links them all.
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                                 "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
-                                "Quorvel_RP", "Quorvel_LUB", "Quorvel_Platform"], ["internal"]),
+                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_Platform"], ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

@@ -13,6 +13,7 @@
 #include "net/server/nev_socket_server.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
+#include "tasks/data/ex_configuration.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_windows.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,36 @@ TEST_F(Launch_Test, DocumentActionsReachTheCurrentDocument) {
   ui->HKFN_print_current_document(nullptr);
   EXPECT_EQ(reports + 1, console->get_KOF_message_count());
   document->set_KOTN_controls(nullptr);
+}
+
+// The configuration record comes from the application's own bundle: a
+// "Type" of "Full" asks the boot-strap for variant 2, none for variant 1,
+// and the launch records distribution type 1 either way.
+TEST_F(Launch_Test, TheBundlesConfigurationChoosesTheBootStrapVariant) {
+  for (const bool full : {true, false}) {
+    ZQ_run_in_fresh_process([&] {
+      ZQ_Temporary_Folder resources("zq_launch_bundle");
+      std::filesystem::create_directories(resources.file("Zentrac/Resources"));
+      if (full)
+        std::ofstream(resources.file("Zentrac/Resources/EX_configuration.plist"))
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Type</key><string>Full</string>"
+               "<key>Export</key><string>No</string></dict></plist>";
+      ZQP_bundle_set_resources_root(resources.path());
+      ZQP_bundle_set_main_bundle_name("Zentrac");
+      const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+      EX_set_process_arguments(2, arguments);
+      ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
+      app->EX_finish_launching();
+      ASSERT_GE(launch_steps.size(), 2u);
+      EXPECT_EQ("configuration", launch_steps[0]);
+      EXPECT_EQ(full ? "boot-strap(101,2)" : "boot-strap(101,1)", launch_steps[1]);
+      EXPECT_EQ(full ? 2u : 1u, EX_Boot_Strap::EX_shared()->get_EX_edition_type());
+      EX_Configuration *configuration = EX_Configuration::EX_shared();
+      EXPECT_EQ(full ? 1u : 0u, configuration->get_EX_configuration_type());
+      EXPECT_EQ(full ? 0u : 1u, configuration->get_EX_export_tool_type());
+      EXPECT_EQ(1u, configuration->get_EX_distribution_type());
+    });
+  }
 }
 
 }  // namespace launch_test

@@ -77,29 +77,6 @@ bool read_file(const std::string &path, std::string *bytes, uint64_t cap) {
   return true;
 }
 
-// The standard reason phrase of an HTTP status, lower case.
-const char *http_status_text(int64_t code) {
-  switch (code) {
-    case 201: return "created";
-    case 204: return "no content";
-    case 301: return "moved permanently";
-    case 302: return "found";
-    case 400: return "bad request";
-    case 401: return "unauthorized";
-    case 403: return "forbidden";
-    case 404: return "not found";
-    case 408: return "request timed out";
-    case 500: return "internal server error";
-    case 502: return "bad gateway";
-    case 503: return "service unavailable";
-    default:
-      if (code >= 200 && code < 300) return "success";
-      if (code >= 300 && code < 400) return "redirected";
-      if (code >= 400 && code < 500) return "client error";
-      return "server error";
-  }
-}
-
 }  // namespace
 
 // The fetch in progress: the received bytes and the response fields.
@@ -591,7 +568,7 @@ void EX_Data::EX_finish_data_session() {
       line = "The URL was not found on the server.";
       EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     } else {
-      line = "Got " + std::string(KOF_view(EX_fetch_result_string())) + ". (" + http_status_text(code) + ").";
+      line = "Got " + std::string(KOF_view(EX_fetch_result_string())) + ". (" + ex_http_status_text(code) + ").";
       EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     }
     EX_log_to_fetch_controller(line);

@@ -23,6 +23,9 @@ EX_Fetch_Dictionary *EX_Fetch_Dictionary::EX_init_with_plist(std::unique_ptr<ZQP
   return this;
 }
 
+const ZQP_Plist_Value *EX_Fetch_Dictionary::EX_value_for_key(const char *key) const {
+  return root_ && key ? root_->find(key) : nullptr;
+}
 bool EX_Fetch_Dictionary::EX_has_key(const char *key) const { return root_ && root_->find(key); }
 
 bool EX_Fetch_Dictionary::EX_string_for_key(const char *key, std::string *text) const {

@@ -16,6 +16,8 @@ class EX_Fetch_Dictionary : public ZQ_Root {
   EX_Fetch_Dictionary *KOF_init() override;
   // Takes the parsed list; nil unless its root is a dictionary.
   EX_Fetch_Dictionary *EX_init_with_plist(std::unique_ptr<ZQP_Plist_Value> root);
+  // The value under the key, or nil.
+  const ZQP_Plist_Value *EX_value_for_key(const char *key) const;
   // Whether the key holds any value.
   bool EX_has_key(const char *key) const;
   // The string under the key (false when missing or not a string).

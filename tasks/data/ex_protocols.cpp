@@ -10,8 +10,6 @@ void overload(const char *selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
 }
-EX_Root_Directory_Preferences *g_shared_root = nullptr;
-EX_Configuration *g_shared_configuration = nullptr;
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
@@ -49,63 +47,12 @@ void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", thi
 
 ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
 
-EX_Root_Directory_Preferences *EX_Root_Directory_Preferences::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-EX_Root_Directory_Preferences *EX_Root_Directory_Preferences::EX_shared() { return g_shared_root; }
-void EX_Root_Directory_Preferences::EX_set_shared(EX_Root_Directory_Preferences *preferences) {
-  if (preferences) preferences->KOF_retain();
-  if (g_shared_root) g_shared_root->KOF_release();
-  g_shared_root = preferences;
-}
-KOF_String *EX_Root_Directory_Preferences::EX_root_data_directory() {
-  overload("EX_root_data_directory", this);
-  return nullptr;
-}
-
-ZQ_DEFINE_CLASS(EX_Root_Directory_Preferences, ZQ_Root, {}, {})
-
-EX_Graph_Preferences *EX_Graph_Preferences::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-uint8_t EX_Graph_Preferences::EX_should_sort_x_values() { return overload("EX_should_sort_x_values", this), 0; }
-uint8_t EX_Graph_Preferences::EX_update_bin_parameters_from_data() {
-  return overload("EX_update_bin_parameters_from_data", this), 0;
-}
-double EX_Graph_Preferences::EX_bin_minimum() { return overload("EX_bin_minimum", this), 0; }
-double EX_Graph_Preferences::EX_bin_maximum() { return overload("EX_bin_maximum", this), 0; }
-double EX_Graph_Preferences::EX_bin_width() { return overload("EX_bin_width", this), 0; }
-void EX_Graph_Preferences::setEX_bin_minimum(double) { overload("setEX_bin_minimum:", this); }
-void EX_Graph_Preferences::setEX_bin_maximum(double) { overload("setEX_bin_maximum:", this); }
-void EX_Graph_Preferences::setEX_bin_width(double) { overload("setEX_bin_width:", this); }
-uint32_t EX_Graph_Preferences::EX_legend_position_type() { return overload("EX_legend_position_type", this), 0; }
-uint32_t EX_Graph_Preferences::EX_trend_type() { return overload("EX_trend_type", this), 0; }
-uint32_t EX_Graph_Preferences::EX_bubble_label_type() { return overload("EX_bubble_label_type", this), 0; }
-double EX_Graph_Preferences::EX_bubble_scale_factor() { return overload("EX_bubble_scale_factor", this), 1.0; }
-
-ZQ_DEFINE_CLASS(EX_Graph_Preferences, ZQ_Root, {}, {})
-
 EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
   ZQ_Root::KOF_init();
   return this;
 }
 void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
 EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
+void EX_Graph_View_Controller::setEX_template_did_change(uint8_t) { overload("setEX_template_did_change:", this); }
 
 ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})
-
-EX_Configuration *EX_Configuration::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
-}
-EX_Configuration *EX_Configuration::EX_shared() { return g_shared_configuration; }
-void EX_Configuration::EX_set_shared(EX_Configuration *configuration) {
-  if (configuration) configuration->KOF_retain();
-  if (g_shared_configuration) g_shared_configuration->KOF_release();
-  g_shared_configuration = configuration;
-}
-uint32_t EX_Configuration::get_EX_configuration_type() { return overload("get_EX_configuration_type", this), 0; }
-
-ZQ_DEFINE_CLASS(EX_Configuration, ZQ_Root, {}, {})

@@ -1,11 +1,16 @@
 // What the chart-task data sets expect of the task windows and graphs: the
-// task controller, the fetch controller, the root-folder preferences, the
-// graph preferences, the graph view controller and the configuration. Each is an abstract
-// base whose operations send the console's need-to-overload report and
-// answer 0/NO/nil; the task windows and graphs derive their classes from them.
+// task controller, the fetch controller and the graph view controller. Each
+// is an abstract base whose operations send the console's need-to-overload
+// report and answer 0/NO/nil; the task windows and graphs derive their
+// classes from them. The configuration
+// record, the root-folder preferences and the graph preferences are built in
+// their own files.
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "tasks/data/ex_configuration.h"
+#include "tasks/data/ex_graph_preferences.h"
+#include "tasks/data/ex_root_directory_preferences.h"
 
 #include <cstdint>
 
@@ -41,16 +46,8 @@ class EX_Graph_View_Controller : public ZQ_Root {
   virtual void EX_update_graph();
   // The task controller the graph belongs to.
   virtual EX_Chart_Task_View_Controller *EX_manager();
-};
-
-// The chart tasks' configuration record. The task windows install the
-// shared instance (EX_set_shared); none installed reads as type 0.
-class EX_Configuration : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Configuration)
-  EX_Configuration *KOF_init() override;
-  static EX_Configuration *EX_shared();
-  static void EX_set_shared(EX_Configuration *configuration);
-  virtual uint32_t get_EX_configuration_type();
+  // The skin's template file was written or removed.
+  virtual void setEX_template_did_change(uint8_t flag);
 };
 
 // The tool that started a fetch and shows its log.
@@ -59,35 +56,5 @@ class EX_Fetch_View_Controller : public ZQ_Root {
   EX_Fetch_View_Controller *KOF_init() override;
   virtual void EX_append_log_string(KOF_String *line);
   virtual void EX_fetch_ended();
-};
-
-// Where the chart tasks keep their folders. The task windows install the
-// shared instance (EX_set_shared); none installed means no folder.
-class EX_Root_Directory_Preferences : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Root_Directory_Preferences)
-  EX_Root_Directory_Preferences *KOF_init() override;
-  static EX_Root_Directory_Preferences *EX_shared();
-  static void EX_set_shared(EX_Root_Directory_Preferences *preferences);
-  // The "Data" folder inside the chart tasks' root folder, or nil.
-  virtual KOF_String *EX_root_data_directory();
-};
-
-// A task's graph preferences, as far as the data sets read them.
-class EX_Graph_Preferences : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Graph_Preferences)
-  EX_Graph_Preferences *KOF_init() override;
-  virtual uint8_t EX_should_sort_x_values();
-  virtual uint8_t EX_update_bin_parameters_from_data();
-  virtual double EX_bin_minimum();
-  virtual double EX_bin_maximum();
-  virtual double EX_bin_width();
-  virtual void setEX_bin_minimum(double value);
-  virtual void setEX_bin_maximum(double value);
-  virtual void setEX_bin_width(double value);
-  virtual uint32_t EX_legend_position_type();
-  virtual uint32_t EX_trend_type();
-  // 1 label values, 2 label texts, other no labels.
-  virtual uint32_t EX_bubble_label_type();
-  virtual double EX_bubble_scale_factor();
 };
 

@@ -108,3 +108,26 @@ bool ex_is_ascii(std::string_view text) {
     if (c >= 0x80) return false;
   return true;
 }
+
+// The standard reason phrase of an HTTP status, lower case.
+const char *ex_http_status_text(int64_t code) {
+  switch (code) {
+    case 201: return "created";
+    case 204: return "no content";
+    case 301: return "moved permanently";
+    case 302: return "found";
+    case 400: return "bad request";
+    case 401: return "unauthorized";
+    case 403: return "forbidden";
+    case 404: return "not found";
+    case 408: return "request timed out";
+    case 500: return "internal server error";
+    case 502: return "bad gateway";
+    case 503: return "service unavailable";
+    default:
+      if (code >= 200 && code < 300) return "success";
+      if (code >= 300 && code < 400) return "redirected";
+      if (code >= 400 && code < 500) return "client error";
+      return "server error";
+  }
+}

@@ -34,3 +34,6 @@ std::string ex_date_text(double seconds);
 // "%-20.10g " cut right after the number, then one blank.
 void ex_append_chart_number(std::string &text, double value);
 bool ex_is_ascii(std::string_view text);
+
+// The standard reason phrase of an HTTP status, lower case.
+const char *ex_http_status_text(int64_t code);

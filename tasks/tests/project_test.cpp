@@ -114,12 +114,8 @@ TEST(Protocols, AbstractBasesReportNeedToOverloadAndAnswerNothing) {
   Quiet_Console quiet;
   ZQ_Ref<EX_Fetch_View_Controller> tool((new EX_Fetch_View_Controller)->KOF_init());
   tool->EX_fetch_ended();
+  // Graph preferences without bins answer none, silently.
   ZQ_Ref<EX_Graph_Preferences> preferences((new EX_Graph_Preferences)->KOF_init());
   EXPECT_EQ(preferences->EX_bin_width(), 0);
-  ZQ_Ref<EX_Root_Directory_Preferences> root((new EX_Root_Directory_Preferences)->KOF_init());
-  EXPECT_EQ(root->EX_root_data_directory(), nullptr);
-  EXPECT_EQ(quiet.reports(), 3u);
-  // Without a shared root-folder object there is no data folder.
-  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
-  EXPECT_EQ(EX_Data::EX_current_project_data_directory(), nullptr);
+  EXPECT_EQ(quiet.reports(), 1u);
 }

@@ -115,6 +115,7 @@ int ZQP_application_main(int argc, char **argv) {
     fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }
+  ZQP_bundle_set_main_bundle_name(bundle_name);
   void *application = zqp_app_main_bridge.make_principal(record.principal_class.c_str());
   if (application == nullptr) {
     fprintf(stderr, "%s: cannot make the principal class \"%s\"\n", program,

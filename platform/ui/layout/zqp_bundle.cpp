@@ -10,6 +10,7 @@ namespace {
 
 std::mutex root_lock;
 std::string resources_root;
+std::string main_bundle_name;
 
 bool is_directory(const std::string &path) {
   struct stat st;
@@ -47,6 +48,21 @@ void ZQP_bundle_set_resources_root(const std::string &root) {
 std::string ZQP_bundle_resources_root() {
   std::lock_guard<std::mutex> hold(root_lock);
   return resources_root;
+}
+
+void ZQP_bundle_set_main_bundle_name(const std::string &name) {
+  std::lock_guard<std::mutex> hold(root_lock);
+  main_bundle_name = name;
+}
+
+std::string ZQP_main_bundle_name() {
+  std::lock_guard<std::mutex> hold(root_lock);
+  return main_bundle_name;
+}
+
+std::string ZQP_main_bundle_path() {
+  const std::string name = ZQP_main_bundle_name();
+  return name.empty() ? std::string() : ZQP_bundle_path(name);
 }
 
 std::vector<std::string> ZQP_preferred_localizations() {

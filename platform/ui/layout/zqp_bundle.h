@@ -14,6 +14,13 @@
 void ZQP_bundle_set_resources_root(const std::string &root);
 std::string ZQP_bundle_resources_root();
 
+// The application's own bundle (its name under the resources root): the
+// program's main function names it; "" until named.
+void ZQP_bundle_set_main_bundle_name(const std::string &name);
+std::string ZQP_main_bundle_name();
+// The main bundle's folder, or "" when none is named or it does not exist.
+std::string ZQP_main_bundle_path();
+
 // The preferred localisations: the language of LC_ALL, LC_MESSAGES or
 // LANG ("de_DE.UTF-8" gives "de"), then "en"; "Base" is always tried last.
 std::vector<std::string> ZQP_preferred_localizations();
