@@ -37,7 +37,7 @@ extern "C" void RP_start_library(uint32_t code, uint32_t run_mode) {
     RP_data_operation3d_class_setup(1);
     RP_scatter3d_class_setup(1, run_mode);
     RP_scatter3d_draw_class_setup(1);
-    RP_point_map3d_class_setup(1);
+    RP_point_map3d_class_setup(1, run_mode);
   });
 }
 

@@ -345,14 +345,5 @@ void RP_Point_Map3D_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder)
   }
 }
 
-extern "C" void RP_point_map3d_class_setup(int32_t phase) {
-  if (phase != 1) return;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    point_map_keys(0);
-    point_map_record();
-  });
-}
-
 ZQ_DEFINE_CLASS(RP_Point_Map3D, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(RP_Point_Map3D_Source, HK_Graphic_Source, {}, {})

@@ -9,14 +9,21 @@
 #include "depthgraphs/graph/rp_depth_graph_template.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/kinds/hk_point_data_text.h"
+#include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_graphic_parts.h"
+#include "toolkit/kit/kot_color_value.h"
 
 #include <vector>
 
 class HK_Class_Information;
+class HK_Hit_Test_Context;
+class HK_Kind_Descriptor;
 class HK_Point_Tag;
 class KOF_Double_Array;
+class KOF_String;
 class KOF_String_List;
+class KOF_Widestring;
 class KOG_Float_Point_Array;
 class KOG_Hepta_Array;
 class KOG_Point3D_Array;
@@ -198,6 +205,10 @@ class RP_Point_Map3D_Draw : public HK_Graphic_Draw {
   // The facets of the source in painting order (empty when the source's
   // data do not match its facets).
   void RP_facet_order(std::vector<uint32_t> *order);
+  // The fill colour of facet `f` by the colour mode; false when the facet
+  // is not filled (no finite colour value, an index past the table, a
+  // transparent entry).
+  bool RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Record *color);
 
   // color_mode, point_tags, palette_colors, draw_style, is_opaque,
   // segment_colors.
@@ -209,4 +220,58 @@ class RP_Point_Map3D_Draw : public HK_Graphic_Draw {
   ~RP_Point_Map3D_Draw() override;
 };
 
-extern "C" void RP_point_map3d_class_setup(int32_t phase);
+class RP_Point_Map3D_Edit : public HK_Polygon_Edit {
+  ZQ_DECLARE_CLASS(RP_Point_Map3D_Edit)
+
+  KOG_Point3D hit_point3d = {0, 0, 0};
+  uint32_t hit_facet_index = 0xFFFFFFFFu;
+  uint32_t hit_value_index = 0xFFFFFFFFu;
+  uint32_t center_facet_index = 0xFFFFFFFFu;
+
+  RP_Point_Map3D_Edit *KOT_init_with_master(ZQ_Root *master) override;
+  static HK_Kind_Descriptor *HK_kind_descriptor();
+  static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+  // A point map with the example cosine wave in a layer of a perspective
+  // graph.
+  static ZQ_Root *RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *kind, uint32_t variant, ZQ_Root *layer);
+  // A new perspective graph holding a new point map; answers the graph.
+  static ZQ_Root *RP_new_graph_with_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+  // A layer's drag never moves a point map.
+  static uint32_t KOT_layer_edit_capabilities(ZQ_Root *graphic);
+
+  // The centroid of the last hit facet's view points, once one was hit.
+  KOT_Point KOT_frame_center(ZQ_Root *object) override;
+  // The facets in the reverse of the painting order; 1 at the first hit.
+  uint8_t RP_hit_test_facets(HK_Hit_Test_Context *context);
+  uint8_t KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) override;
+  uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
+  void HK_draw_in_context(ZQ_Root *context) override;
+  void KOT_clear_cached_image(ZQ_Root *object) override;
+
+  KOG_Point3D get_RP_hit_point() const { return hit_point3d; }
+  uint32_t get_RP_hit_facet_index() const { return hit_facet_index; }
+  uint32_t get_RP_hit_value_index() const { return hit_value_index; }
+
+  static KOF_String_List *get_KOF_key_table();
+  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
+  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+
+ private:
+  void fill_color_table();
+};
+
+// The point map's value text: one number a line.
+class RP_Point_Map3D_Data : public HK_Point_Data_Text {
+  ZQ_DECLARE_CLASS(RP_Point_Map3D_Data)
+
+  void HK_write_data_text(KOF_String *text) override;
+  // Replaces the values and recomputes the source; the caller pulls the
+  // draw part.
+  void HK_read_data_text(KOF_String *text) override;
+};
+
+// The example surface of a new point map: 64 x 64 nodes over 0 ... 10 on
+// both axes, a cosine wave along x between 0 and 10.
+void RP_fill_example_point_map(RP_Point_Map3D_Source *source);
+
+extern "C" void RP_point_map3d_class_setup(int32_t phase, uint32_t run_mode);

@@ -254,10 +254,6 @@ void RP_Point_Map3D_Draw::HK_draw_in_context(ZQ_Root *context) {
     corners->KOF_resize_to_length(k);
     outline->KOF_resize_to_length(k + 1);
     edge_colors->KOF_resize_to_length(k);
-    KOG_Hepta_Array *table = color_mode == RP_MAP_COLOR_PALETTE ? palette_colors : color_table;
-    const uint32_t n = table ? table->count : 0;
-    const KOG_Color_Record white{0, 1, 1, 1, 1, 0, 0};
-    const KOG_Color_Record fallback = n ? table->elements[n - 1] : white;
     auto stroke_facet = [&](uint32_t f) {
       attributes->HK_apply_stroke_attributes_to(c);
       if (segment_colors && uint64_t(f + 1) * k <= segment_colors->count) {
@@ -276,26 +272,8 @@ void RP_Point_Map3D_Draw::HK_draw_in_context(ZQ_Root *context) {
       for (uint32_t i = 0; i < k; ++i) corners->elements[i] = outline->elements[i] = view_points->elements[f * k + i];
       outline->elements[k] = corners->elements[0];
       if (fills) {
-        KOT_Color_Record color{0, 0, 0, 0, 0, 0, 0, -1};
-        if (color_mode == RP_MAP_COLOR_NONE) {
-          color = KOT_Color_Record{};
-        } else if (color_mode == RP_MAP_COLOR_PALETTE) {
-          const KOG_Color_Record &entry = f < n ? table->elements[f] : fallback;
-          if (entry.c3 == 0) continue;
-          color = point_map_color(entry);
-        } else {
-          const double v = f < color_values->length ? color_values->elements[f] : NAN;
-          if (!std::isfinite(v)) continue;
-          if (n == 0) {
-            color = KOT_Color_Record{0, float(v), float(v), float(v), 1, 0, 0, -1};
-          } else {
-            const double at = std::floor(v * (n - 1) + 0.5);
-            if (at < 0 || at >= n) continue;
-            const KOG_Color_Record &entry = table->elements[uint32_t(at)];
-            if (entry.c3 == 0) continue;
-            color = point_map_color(entry);
-          }
-        }
+        KOT_Color_Record color;
+        if (!RP_fill_color_of_facet_into(f, &color)) continue;
         c->HK_set_fill_color_value(&color);
         c->HK_begin_path();
         c->HK_add_polyline(corners.get());
@@ -311,6 +289,34 @@ void RP_Point_Map3D_Draw::HK_draw_in_context(ZQ_Root *context) {
     }
   }
   if (point_tags) point_tags->HK_draw_tags_in_context(c);
+}
+
+bool RP_Point_Map3D_Draw::RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Record *color) {
+  KOG_Hepta_Array *table = color_mode == RP_MAP_COLOR_PALETTE ? palette_colors : color_table;
+  const uint32_t n = table ? table->count : 0;
+  if (color_mode == RP_MAP_COLOR_NONE) {
+    *color = KOT_Color_Record{};
+    return true;
+  }
+  if (color_mode == RP_MAP_COLOR_PALETTE) {
+    const KOG_Color_Record white{0, 1, 1, 1, 1, 0, 0};
+    const KOG_Color_Record &entry = f < n ? table->elements[f] : n ? table->elements[n - 1] : white;
+    if (entry.c3 == 0) return false;
+    *color = point_map_color(entry);
+    return true;
+  }
+  const double v = color_values && f < color_values->length ? color_values->elements[f] : NAN;
+  if (!std::isfinite(v)) return false;
+  if (n == 0) {
+    *color = KOT_Color_Record{0, float(v), float(v), float(v), 1, 0, 0, -1};
+    return true;
+  }
+  const double at = std::floor(v * (n - 1) + 0.5);
+  if (at < 0 || at >= n) return false;
+  const KOG_Color_Record &entry = table->elements[uint32_t(at)];
+  if (entry.c3 == 0) return false;
+  *color = point_map_color(entry);
+  return true;
 }
 
 KOF_String_List *RP_Point_Map3D_Draw::get_KOF_key_table() { return point_map_draw_keys(); }
