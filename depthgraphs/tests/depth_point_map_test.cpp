@@ -13,11 +13,16 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_seams.h"
+#include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -394,4 +399,116 @@ TEST(PointMap3DDraw, TileMeshesPaintTheirOwnTiles) {
     EXPECT_EQ(painted->fills.size(), 6u);
     EXPECT_EQ(painted->polylines, std::vector<uint32_t>(6, 4));
   }
+}
+
+// ---- Editing and the data companion ----
+
+TEST(PointMap3DKind, NewPointMapsInAndOutsideAGraph) {
+  Point_Map_Scene scene;
+  ZQ_Ref<KOT_Graphic_Master> inside(static_cast<KOT_Graphic_Master *>(RP_Point_Map3D_Edit::HK_new_graphic_of_kind_variant_parent(
+      RP_Point_Map3D::KOF_class_record(), 0, scene.layer())));
+  auto *map = dynamic_cast<RP_Point_Map3D *>(inside.get());
+  ASSERT_NE(map, nullptr);
+  RP_Point_Map3D_Source *s = pm_source_of(map);
+  EXPECT_EQ(s->x_length, 64u);
+  EXPECT_EQ(s->y_length, 64u);
+  EXPECT_EQ(s->x_maximum, 10);
+  EXPECT_EQ(s->y_maximum, 10);
+  ASSERT_EQ(s->values->length, 4096u);
+  const double row0[3] = {10, 9.903926402016152, 9.619397662556434};
+  for (uint32_t c = 0; c < 3; ++c) {
+    EXPECT_DOUBLE_EQ(s->values->elements[c], row0[c]);
+    EXPECT_EQ(s->values->elements[63 * 64 + c], s->values->elements[c]);
+  }
+  EXPECT_EQ(s->points->count, 6u * 63 * 63);
+  EXPECT_TRUE(map->edit_part->is_selected);
+  EXPECT_EQ(pm_draw_of(map)->attributes->fill_mode, static_cast<uint32_t>(HK_FILL_WINDING));
+  EXPECT_EQ(pm_draw_of(map)->attributes->stroke_mode, 0u);
+
+  // Outside a perspective graph the call answers a new graph holding the
+  // map in its data foreground layer, not selected.
+  ZQ_Ref<ZQ_Root> made(RP_Point_Map3D_Edit::HK_new_graphic_of_kind_variant_parent(RP_Point_Map3D::KOF_class_record(), 0,
+                                                                                    scene.root.get()));
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(made.get());
+  ASSERT_NE(graph, nullptr);
+  KOF_Object_Array *all = HK_graphic_list_of(graph->data_foreground_layer)->get_HK_graphic_array();
+  RP_Point_Map3D *found = nullptr;
+  for (uint32_t i = 0; all && i < all->length; ++i)
+    if (auto *g = dynamic_cast<RP_Point_Map3D *>(static_cast<ZQ_Root *>(all->elements[i]))) found = g;
+  ASSERT_NE(found, nullptr);
+  EXPECT_FALSE(found->edit_part->is_selected);
+  EXPECT_FALSE(found->edit_part->is_being_edited);
+  EXPECT_EQ(pm_draw_of(found)->view_points->count, 6u * 63 * 63);
+}
+
+TEST(PointMap3DKind, HitsTheLastPaintedFacetAndCentresOnIt) {
+  Point_Map_Scene scene;
+  KOT_Graphic_Master *g = scene.new_map();
+  RP_Point_Map3D_Source *s = pm_source_of(g);
+  RP_Point_Map3D_Draw *d = pm_draw_of(g);
+  d->attributes->fill_mode = 1;
+  d->attributes->stroke_mode = 0;
+  d->color_mode = RP_MAP_COLOR_HEIGHT;
+  pm_set_grid(s, 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 10, 0, 10);
+  d->HK_pull_source_data();
+  auto *edit = dynamic_cast<RP_Point_Map3D_Edit *>(g->edit_part);
+  ASSERT_NE(edit, nullptr);
+  const KOT_Point base_centre = edit->KOT_frame_center(g);
+
+  std::vector<uint32_t> order;
+  d->RP_facet_order(&order);
+  ASSERT_EQ(order.size(), 8u);
+  const uint32_t last = order.back();
+  const KOG_Float_Point *p = d->view_points->elements + 3 * last;
+  ZQ_Ref<HK_Hit_Test_Context> c((new HK_Hit_Test_Context)->KOF_init());
+  c->hit_point = {(double(p[0].x) + p[1].x + p[2].x) / 3, (double(p[0].y) + p[1].y + p[2].y) / 3};
+  ASSERT_EQ(edit->KOT_hit_test(c.get()), 1);
+  EXPECT_EQ(edit->get_RP_hit_facet_index(), last);
+  // The hit point is the facet's 3-D centroid.
+  const KOG_Point3D *q = s->points->elements + 3 * last;
+  EXPECT_NEAR(edit->get_RP_hit_point().z, (q[0].z + q[1].z + q[2].z) / 3, 1e-3);
+  EXPECT_LT(edit->get_RP_hit_value_index(), 9u);
+  const KOT_Point centre = edit->KOT_frame_center(g);
+  EXPECT_NEAR(centre.x, c->hit_point.x, 1e-3);
+  EXPECT_NEAR(centre.y, c->hit_point.y, 1e-3);
+
+  // A miss keeps the centre; draw style 0 never hits.
+  c->hit_point = {-1000, -1000};
+  EXPECT_EQ(edit->KOT_hit_test(c.get()), 0);
+  EXPECT_EQ(edit->get_RP_hit_facet_index(), 0xFFFFFFFFu);
+  EXPECT_NEAR(edit->KOT_frame_center(g).x, centre.x, 1e-9);
+  EXPECT_NE(edit->KOT_frame_center(g).x, base_centre.x);
+  d->draw_style = 0;
+  c->hit_point = {centre.x, centre.y};
+  EXPECT_EQ(edit->KOT_hit_test(c.get()), 0);
+}
+
+TEST(PointMap3DKind, RefusalsDescriptorAndValueText) {
+  Point_Map_Scene scene;
+  KOT_Graphic_Master *g = scene.new_map();
+  auto *edit = dynamic_cast<RP_Point_Map3D_Edit *>(g->edit_part);
+  ASSERT_NE(edit, nullptr);
+  ZQ_Ref<KOF_Widestring> why((new KOF_Widestring)->KOF_init());
+  EXPECT_EQ(edit->KOT_describe_missing_edit_capability_event(why.get(), nullptr), 0);
+  EXPECT_EQ(why->KOF_utf8_value(), "3D graphics do not have direct edit capability.");
+  EXPECT_EQ(RP_Point_Map3D_Edit::KOT_layer_edit_capabilities(g), 0u);
+  HK_Kind_Descriptor *d = RP_Point_Map3D_Edit::HK_kind_descriptor();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->titles->elements[0]->KOF_utf8_value(), "3D Point Map");
+  EXPECT_EQ(d->identifiers->elements[0]->KOF_utf8_value(), "RPD_Point_Map");
+
+  RP_Point_Map3D_Source *s = pm_source_of(g);
+  pm_set_grid(s, 3, 1, {7, 8, 9});
+  ZQ_Ref<RP_Point_Map3D_Data> data(static_cast<RP_Point_Map3D_Data *>((new RP_Point_Map3D_Data)->KOF_init()));
+  data->HK_bind_to_graphic(g);
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+  data->HK_write_data_text(text.get());
+  EXPECT_EQ(std::string(text->characters, text->length).substr(0, 1), "7");
+  const char *in = "1 2 3";
+  ZQ_Ref<KOF_String> read((new KOF_String)->KOF_init());
+  read->KOF_append_characters_length(in, 5);
+  data->HK_read_data_text(read.get());
+  ASSERT_EQ(s->values->length, 3u);
+  EXPECT_EQ(s->values->elements[2], 3);
+  EXPECT_EQ(s->value_maximum, 3);
 }
