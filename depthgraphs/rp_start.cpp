@@ -12,6 +12,7 @@
 #include "depthgraphs/graph/rp_depth_polygons.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
+#include "depthgraphs/graph/rp_depth_volume.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ extern "C" void RP_start_library(uint32_t code, uint32_t run_mode) {
     RP_scatter3d_draw_class_setup(1);
     RP_point_map3d_class_setup(1, run_mode);
     RP_polygons3d_class_setup(1, run_mode);
+    RP_volume3d_class_setup(1, run_mode);
   });
 }
 
