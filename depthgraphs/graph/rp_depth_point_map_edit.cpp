@@ -339,6 +339,11 @@ void RP_Point_Map3D_Edit::HK_draw_in_context(ZQ_Root *context) {
   KOG_Float_Point_Array *view = draw->view_points;
   HK_Graphic_Attributes *a = draw->attributes;
   if (a && view->count >= 2) {
+    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
+    if (!is_tracking && style && style->shadow_type != 0) {
+      ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+      if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    }
     if (!is_tracking && a->clip_mode != 0) {
       a->HK_apply_clip_attributes_to(c);
       c->HK_begin_path();
