@@ -1,7 +1,9 @@
-// The 3-D point map's source: facets of the three meshes over a value
-// grid, scatter-point grids and given facets, the value range, the bounds
-// and their projection, short or degenerate grids, and decoding only under
-// the perspective mapping.
+// The 3-D point map: facets of the three meshes over a value grid,
+// scatter-point grids and given facets, the value range, the bounds and
+// their projection, short or degenerate grids, decoding only under the
+// perspective mapping; the facet walk and fill colours; creation, the
+// facet hit test and frame centre, refusals and the value text; the
+// declared later classes.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
