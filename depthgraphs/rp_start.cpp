@@ -8,8 +8,11 @@
 #include "depthgraphs/graph/rp_depth_graph_edit.h"
 #include "depthgraphs/graph/rp_depth_graph_template.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
+#include "depthgraphs/graph/rp_depth_point_map.h"
+#include "depthgraphs/graph/rp_depth_polygons.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
+#include "depthgraphs/graph/rp_depth_volume.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 
 #include <atomic>
@@ -36,6 +39,9 @@ extern "C" void RP_start_library(uint32_t code, uint32_t run_mode) {
     RP_data_operation3d_class_setup(1);
     RP_scatter3d_class_setup(1, run_mode);
     RP_scatter3d_draw_class_setup(1);
+    RP_point_map3d_class_setup(1, run_mode);
+    RP_polygons3d_class_setup(1, run_mode);
+    RP_volume3d_class_setup(1, run_mode);
   });
 }
 

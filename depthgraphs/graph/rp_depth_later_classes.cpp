@@ -30,5 +30,25 @@ void RP_Perspective_Scatter_Public_Interface::HK_write_hit_message(KOF_Widestrin
   later_report(this, "HK_write_hit_message:");
 }
 
+void RP_Surface3D_Table_Interface::HK_update_listing() { later_report(this, "HK_update_listing"); }
+void RP_Surface3D_Table_Interface::HK_reload_from_table() { later_report(this, "HK_reload_from_table"); }
+void RP_Surface3D_Table_Interface::RP_detach_from_table() { later_report(this, "RP_detach_from_table"); }
+
+RP_Perspective_Surface_Public_Interface *RP_Perspective_Surface_Public_Interface::init_HK_with_master(ZQ_Root *) {
+  later_report(this, "init_HK_with_master:");
+  return nullptr;
+}
+void RP_Perspective_Surface_Public_Interface::HK_write_hit_message(KOF_Widestring *) {
+  later_report(this, "HK_write_hit_message:");
+}
+
+RP_Perspective_Volume_Public_Interface *RP_Perspective_Volume_Public_Interface::init_HK_with_master(ZQ_Root *) {
+  later_report(this, "init_HK_with_master:");
+  return nullptr;
+}
+
 ZQ_DEFINE_CLASS(RP_Scatter3D_Table_Interface, KOT_Arranger, {}, {})
+ZQ_DEFINE_CLASS(RP_Surface3D_Table_Interface, KOT_Arranger, {}, {})
+ZQ_DEFINE_CLASS(RP_Perspective_Surface_Public_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(RP_Perspective_Volume_Public_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(RP_Perspective_Scatter_Public_Interface, ZQ_Root, {}, {})

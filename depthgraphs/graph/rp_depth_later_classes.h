@@ -38,3 +38,27 @@ class RP_Perspective_Scatter_Public_Interface : public ZQ_Root {
   // The message of the last hit: graphic, point or segment, x, y and z.
   virtual void HK_write_hit_message(KOF_Widestring *text);
 };
+
+// The table listing of a 3-D point map ("RP_Surface3D_Table"): the source
+// part's arranger, which fills the grid from a table and decides the data
+// type; told at every geometry update of a listed point map.
+class RP_Surface3D_Table_Interface : public KOT_Arranger {
+  ZQ_DECLARE_CLASS(RP_Surface3D_Table_Interface)
+  virtual void HK_update_listing();
+  virtual void HK_reload_from_table();
+  virtual void RP_detach_from_table();
+};
+
+// The public programming classes of the point map ("Perspective Surface")
+// and the volume ("Perspective Volume").
+class RP_Perspective_Surface_Public_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(RP_Perspective_Surface_Public_Interface)
+  virtual RP_Perspective_Surface_Public_Interface *init_HK_with_master(ZQ_Root *master);
+  // The message of the last hit: facet, x, y and z.
+  virtual void HK_write_hit_message(KOF_Widestring *text);
+};
+
+class RP_Perspective_Volume_Public_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(RP_Perspective_Volume_Public_Interface)
+  virtual RP_Perspective_Volume_Public_Interface *init_HK_with_master(ZQ_Root *master);
+};

@@ -4,7 +4,9 @@
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_graph_template.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
+#include "depthgraphs/graph/rp_depth_point_map.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
+#include "depthgraphs/graph/rp_depth_volume.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -86,9 +88,37 @@ void sample_depth_scatter(RP_Perspective_Graph *graph) {
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
 }
 
+// The example point map (coloured by height) or the example volume in the
+// data layer, as the creation tool makes them, not selected.
+void sample_depth_solid(RP_Perspective_Graph *graph, uint32_t kind) {
+  KOT_Graphic_Master *layer = graph->data_foreground_layer;
+  if (!layer) return;
+  graph->draw_part->HK_pull_source_data();
+  ZQ_Ref<KOT_Graphic_Master> made(static_cast<KOT_Graphic_Master *>(
+      kind == RP_SAMPLE_SURFACE
+          ? RP_Point_Map3D_Edit::RP_new_graphic_of_kind_variant_in_graph(RP_Point_Map3D::KOF_class_record(), 0, layer)
+          : RP_Volume3D_Edit::RP_new_graphic_of_kind_variant_in_graph(RP_Volume3D::KOF_class_record(), 0, layer)));
+  if (!made) return;
+  if (made->edit_part) {
+    made->edit_part->is_being_edited = 0;
+    made->edit_part->is_selected = 0;
+    made->edit_part->does_draw_through_edit_part = 0;
+  }
+  if (auto *map = dynamic_cast<RP_Point_Map3D_Draw *>(made->draw_part)) map->set_RP_color_mode(RP_MAP_COLOR_HEIGHT);
+  made->source_part->HK_update_geometry();
+  made->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(made.take());
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+}
+
 }  // namespace
 
 KOT_Graphic_Master *RP_fill_sample_perspective_page(KOT_Graphic_Master *layer) {
+  return RP_fill_sample_perspective_page_kind(layer, RP_SAMPLE_SCATTER);
+}
+
+KOT_Graphic_Master *RP_fill_sample_perspective_page_kind(KOT_Graphic_Master *layer, uint32_t kind) {
   if (!layer) return nullptr;
   ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
   ZQ_Ref<KOT_Graphic_Master> made(planes->RP_make_perspective_graph(layer));
@@ -111,7 +141,8 @@ KOT_Graphic_Master *RP_fill_sample_perspective_page(KOT_Graphic_Master *layer) {
     graph_template->RP_apply_limits_increments(KOG_Box3D{{0, 0, 0}, {10, 10, 10}}, KOG_Point3D{2, 2, 2});
   }
   sample_depth_fonts(graph);
-  sample_depth_scatter(graph);
+  if (kind == RP_SAMPLE_SCATTER) sample_depth_scatter(graph);
+  else sample_depth_solid(graph, kind);
   graph->draw_part->HK_pull_source_data();
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   // The layer takes over the creation reference.
@@ -121,6 +152,10 @@ KOT_Graphic_Master *RP_fill_sample_perspective_page(KOT_Graphic_Master *layer) {
 }
 
 uint8_t RP_write_sample_perspective_book(KOF_String *path) {
+  return RP_write_sample_perspective_book_kind(path, RP_SAMPLE_SCATTER);
+}
+
+uint8_t RP_write_sample_perspective_book_kind(KOF_String *path, uint32_t kind) {
   if (!path || path->length == 0) return 0;
   HK_ensure_font_pool();
   const int32_t saved_mode = KOT_run_mode();
@@ -138,7 +173,7 @@ uint8_t RP_write_sample_perspective_book(KOF_String *path) {
   auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
   KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
   KOT_Graphic_Master *graph =
-      RP_fill_sample_perspective_page(page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr);
+      RP_fill_sample_perspective_page_kind(page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr, kind);
   if (!graph) {
     KOT_set_run_mode(saved_mode);
     report("Sample perspective book could not be made.\n");
