@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_graph_edit.h"
 
 #include "depthgraphs/graph/rp_depth_graph.h"
@@ -39,6 +40,7 @@ constexpr const char *k_kind_inspector = "RPE_Perspective_Graph_Inspector";
 constexpr uint32_t k_editor_run_mode = 2;
 
 std::atomic<HK_Kind_Descriptor *> depth_edit_descriptor{nullptr};
+const RP_Depth_Kind_Texts k_kind_texts = {k_kind_bundle, k_kind_title, k_kind_identifier, k_kind_help_page, k_kind_inspector, k_editor_run_mode};
 std::once_flag depth_edit_setup_once;
 
 KOF_String_List *depth_edit_keys() {
@@ -48,37 +50,19 @@ KOF_String_List *depth_edit_keys() {
   return keys;
 }
 
-void depth_edit_set_string(KOF_String *target, const char *text) {
-  if (!target) return;
-  target->length = 0;
-  target->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
-}
-
 HK_Graphic_Edit *depth_edit_of(KOT_Graphic_Master *g) { return g ? dynamic_cast<HK_Graphic_Edit *>(g->edit_part) : nullptr; }
 
 }  // namespace
 
 HK_Kind_Descriptor *RP_describe_perspective_graph_kind(int32_t phase, uint32_t run_mode) {
-  auto *d = (new HK_Kind_Descriptor)
-                ->HK_init_with_bundle_name_length_variant_count(k_kind_bundle,
-                                                                static_cast<uint32_t>(std::strlen(k_kind_bundle)), 1);
-  if (!d) return nullptr;
-  d->titles->elements[0]->KOF_set_from_utf8(k_kind_title);
-  d->identifiers->elements[0]->KOF_set_from_utf8(k_kind_identifier);
-  depth_edit_set_string(d->help_page_path, k_kind_help_page);
-  if (run_mode == k_editor_run_mode) depth_edit_set_string(d->editor_class_names->elements[0], k_kind_inspector);
-  if (phase == 1) d->HK_finish_descriptor(run_mode);
-  return d;
+  return rp_depth_describe_kind(k_kind_texts, phase, run_mode);
 }
 
 namespace {
 
 // The class's descriptor: the first one made is kept for the process.
 HK_Kind_Descriptor *depth_edit_install(HK_Kind_Descriptor *made) {
-  HK_Kind_Descriptor *expected = nullptr;
-  if (depth_edit_descriptor.compare_exchange_strong(expected, made)) return made;
-  if (made) made->KOF_release();
-  return expected;
+  return rp_depth_install_descriptor(depth_edit_descriptor, made);
 }
 
 }  // namespace
@@ -89,7 +73,7 @@ extern "C" void RP_setup_graph_edit_class(int32_t phase, uint32_t run_mode) {
     depth_edit_keys();
     if (HK_Kind_Descriptor *early = depth_edit_descriptor.load()) {
       // Asked for before the start-up: finished in place.
-      if (run_mode == k_editor_run_mode) depth_edit_set_string(early->editor_class_names->elements[0], k_kind_inspector);
+      if (run_mode == k_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_kind_inspector);
       early->HK_finish_descriptor(run_mode);
       return;
     }

@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -58,32 +59,15 @@ KOF_String_List *point_map_edit_keys() {
 }
 
 std::atomic<HK_Kind_Descriptor *> point_map_descriptor{nullptr};
+const RP_Depth_Kind_Texts k_point_map_texts = {k_point_map_edit_bundle, k_point_map_title, k_point_map_identifier, k_point_map_help_page, k_point_map_inspector, k_point_map_editor_run_mode};
 std::once_flag point_map_setup_once;
 
-void point_map_set_string(KOF_String *target, const char *text) {
-  if (!target) return;
-  target->length = 0;
-  target->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
-}
-
 HK_Kind_Descriptor *point_map_describe(int32_t phase, uint32_t run_mode) {
-  auto *d = (new HK_Kind_Descriptor)
-                ->HK_init_with_bundle_name_length_variant_count(
-                    k_point_map_edit_bundle, static_cast<uint32_t>(std::strlen(k_point_map_edit_bundle)), 1);
-  if (!d) return nullptr;
-  d->titles->elements[0]->KOF_set_from_utf8(k_point_map_title);
-  d->identifiers->elements[0]->KOF_set_from_utf8(k_point_map_identifier);
-  point_map_set_string(d->help_page_path, k_point_map_help_page);
-  if (run_mode == k_point_map_editor_run_mode) point_map_set_string(d->editor_class_names->elements[0], k_point_map_inspector);
-  if (phase == 1) d->HK_finish_descriptor(run_mode);
-  return d;
+  return rp_depth_describe_kind(k_point_map_texts, phase, run_mode);
 }
 
 HK_Kind_Descriptor *point_map_install(HK_Kind_Descriptor *made) {
-  HK_Kind_Descriptor *expected = nullptr;
-  if (point_map_descriptor.compare_exchange_strong(expected, made)) return made;
-  if (made) made->KOF_release();
-  return expected;
+  return rp_depth_install_descriptor(point_map_descriptor, made);
 }
 
 RP_Point_Map3D_Source *point_map_edit_source(ZQ_Root *master) {
@@ -152,7 +136,7 @@ extern "C" void RP_point_map3d_class_setup(int32_t phase, uint32_t run_mode) {
     point_map_edit_keys();
     if (HK_Kind_Descriptor *early = point_map_descriptor.load()) {
       if (run_mode == k_point_map_editor_run_mode)
-        point_map_set_string(early->editor_class_names->elements[0], k_point_map_inspector);
+        rp_depth_set_string(early->editor_class_names->elements[0], k_point_map_inspector);
       early->HK_finish_descriptor(run_mode);
       return;
     }

@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_polygons.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -80,26 +81,14 @@ HK_Class_Information *poly_record() {
 }
 
 std::atomic<HK_Kind_Descriptor *> poly_descriptor{nullptr};
+const RP_Depth_Kind_Texts k_poly_texts = {k_poly_bundle, k_poly_title, k_poly_identifier, k_poly_help_page, nullptr, 0};
 
 HK_Kind_Descriptor *poly_install(HK_Kind_Descriptor *made) {
-  HK_Kind_Descriptor *expected = nullptr;
-  if (poly_descriptor.compare_exchange_strong(expected, made)) return made;
-  if (made) made->KOF_release();
-  return expected;
+  return rp_depth_install_descriptor(poly_descriptor, made);
 }
 
 HK_Kind_Descriptor *poly_describe(int32_t phase, uint32_t run_mode) {
-  auto *d = (new HK_Kind_Descriptor)
-                ->HK_init_with_bundle_name_length_variant_count(k_poly_bundle, static_cast<uint32_t>(std::strlen(k_poly_bundle)), 1);
-  if (!d) return nullptr;
-  d->titles->elements[0]->KOF_set_from_utf8(k_poly_title);
-  d->identifiers->elements[0]->KOF_set_from_utf8(k_poly_identifier);
-  if (d->help_page_path) {
-    d->help_page_path->length = 0;
-    d->help_page_path->KOF_append_characters_length(k_poly_help_page, static_cast<uint32_t>(std::strlen(k_poly_help_page)));
-  }
-  if (phase == 1) d->HK_finish_descriptor(run_mode);
-  return d;
+  return rp_depth_describe_kind(k_poly_texts, phase, run_mode);
 }
 
 RP_Polygons3D_Source *poly_source_of(ZQ_Root *master) {

@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -83,32 +84,15 @@ HK_Class_Information *scatter_record() {
 }
 
 std::atomic<HK_Kind_Descriptor *> scatter_descriptor{nullptr};
+const RP_Depth_Kind_Texts k_scatter_texts = {k_scatter_bundle, k_scatter_title, k_scatter_identifier, k_scatter_help_page, k_scatter_inspector, k_scatter_editor_run_mode};
 std::once_flag scatter_setup_once;
 
-void scatter_set_string(KOF_String *target, const char *text) {
-  if (!target) return;
-  target->length = 0;
-  target->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
-}
-
 HK_Kind_Descriptor *scatter_describe(int32_t phase, uint32_t run_mode) {
-  auto *d = (new HK_Kind_Descriptor)
-                ->HK_init_with_bundle_name_length_variant_count(
-                    k_scatter_bundle, static_cast<uint32_t>(std::strlen(k_scatter_bundle)), 1);
-  if (!d) return nullptr;
-  d->titles->elements[0]->KOF_set_from_utf8(k_scatter_title);
-  d->identifiers->elements[0]->KOF_set_from_utf8(k_scatter_identifier);
-  scatter_set_string(d->help_page_path, k_scatter_help_page);
-  if (run_mode == k_scatter_editor_run_mode) scatter_set_string(d->editor_class_names->elements[0], k_scatter_inspector);
-  if (phase == 1) d->HK_finish_descriptor(run_mode);
-  return d;
+  return rp_depth_describe_kind(k_scatter_texts, phase, run_mode);
 }
 
 HK_Kind_Descriptor *scatter_install(HK_Kind_Descriptor *made) {
-  HK_Kind_Descriptor *expected = nullptr;
-  if (scatter_descriptor.compare_exchange_strong(expected, made)) return made;
-  if (made) made->KOF_release();
-  return expected;
+  return rp_depth_install_descriptor(scatter_descriptor, made);
 }
 
 RP_Scatter3D_Source *scatter_source_of(ZQ_Root *master) {
@@ -325,7 +309,7 @@ extern "C" void RP_scatter3d_class_setup(int32_t phase, uint32_t run_mode) {
     scatter_keys(0);
     scatter_record();
     if (HK_Kind_Descriptor *early = scatter_descriptor.load()) {
-      if (run_mode == k_scatter_editor_run_mode) scatter_set_string(early->editor_class_names->elements[0], k_scatter_inspector);
+      if (run_mode == k_scatter_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_scatter_inspector);
       early->HK_finish_descriptor(run_mode);
       return;
     }

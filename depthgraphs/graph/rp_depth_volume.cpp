@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_volume.h"
 
 #include "arrays/families/kog_hepta_array.h"
@@ -83,30 +84,14 @@ HK_Class_Information *volume_record() {
 }
 
 std::atomic<HK_Kind_Descriptor *> volume_descriptor{nullptr};
+const RP_Depth_Kind_Texts k_volume_texts = {k_volume_bundle, k_volume_title, k_volume_identifier, k_volume_help_page, k_volume_inspector, k_volume_editor_run_mode};
 
 HK_Kind_Descriptor *volume_install(HK_Kind_Descriptor *made) {
-  HK_Kind_Descriptor *expected = nullptr;
-  if (volume_descriptor.compare_exchange_strong(expected, made)) return made;
-  if (made) made->KOF_release();
-  return expected;
-}
-
-void volume_set_string(KOF_String *target, const char *text) {
-  if (!target) return;
-  target->length = 0;
-  target->KOF_append_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+  return rp_depth_install_descriptor(volume_descriptor, made);
 }
 
 HK_Kind_Descriptor *volume_describe(int32_t phase, uint32_t run_mode) {
-  auto *d = (new HK_Kind_Descriptor)
-                ->HK_init_with_bundle_name_length_variant_count(k_volume_bundle, static_cast<uint32_t>(std::strlen(k_volume_bundle)), 1);
-  if (!d) return nullptr;
-  d->titles->elements[0]->KOF_set_from_utf8(k_volume_title);
-  d->identifiers->elements[0]->KOF_set_from_utf8(k_volume_identifier);
-  volume_set_string(d->help_page_path, k_volume_help_page);
-  if (run_mode == k_volume_editor_run_mode) volume_set_string(d->editor_class_names->elements[0], k_volume_inspector);
-  if (phase == 1) d->HK_finish_descriptor(run_mode);
-  return d;
+  return rp_depth_describe_kind(k_volume_texts, phase, run_mode);
 }
 
 RP_Volume3D *volume_of(ZQ_Root *master) { return dynamic_cast<RP_Volume3D *>(master); }
@@ -432,7 +417,7 @@ extern "C" void RP_volume3d_class_setup(int32_t phase, uint32_t run_mode) {
     volume_keys(VOL_KEYS_MASTER);
     volume_record();
     if (HK_Kind_Descriptor *early = volume_descriptor.load()) {
-      if (run_mode == k_volume_editor_run_mode) volume_set_string(early->editor_class_names->elements[0], k_volume_inspector);
+      if (run_mode == k_volume_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_volume_inspector);
       early->HK_finish_descriptor(run_mode);
       return;
     }
