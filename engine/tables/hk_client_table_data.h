@@ -136,8 +136,8 @@ class QuorvelCodeTableData : public HK_Table_Data {
   void HK_copy_data_string(uint64_t index, KOF_String *text) override;
   void HK_copy_column_string_at_index_into(uint32_t column, KOF_String *text) override;
   // Always 0; the set is ignored.
-  uint32_t get_HK_element_presentation() const { return HK_ELEMENT_PRESENTATION_NOT_APPLICABLE; }
-  void set_HK_element_presentation(uint32_t) {}
+  uint32_t get_HK_element_presentation() const override { return HK_ELEMENT_PRESENTATION_NOT_APPLICABLE; }
+  void set_HK_element_presentation(uint32_t) override {}
 
   // table_data_reserved_key; nothing is written or read.
   static KOF_String_List *get_KOF_key_table();

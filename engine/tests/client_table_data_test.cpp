@@ -163,8 +163,10 @@ TEST(ClientTableData, BracketsClearModesAndPresentation) {
   EXPECT_EQ(code->clears, 0u);
   code->HK_clear_data(HK_TABLE_CHANGE_EMPTY);
   EXPECT_EQ(code->clears, 1u);
-  code->set_HK_element_presentation(2);
-  EXPECT_EQ(code->get_HK_element_presentation(), 0u);
+  // Set and read through the contract's base, as the cell editors do.
+  HK_Table_Data_Source *as_source = code.get();
+  as_source->set_HK_element_presentation(2);
+  EXPECT_EQ(as_source->get_HK_element_presentation(), 0u);
 
   auto plain = zqt_client_table<ZQT_Public_Counts>();
   plain->HK_clear_data(HK_TABLE_CHANGE_INSERT);
