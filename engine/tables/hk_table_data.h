@@ -189,8 +189,9 @@ class HK_Table_Data_Source : public ZQ_Root {
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
-  uint32_t get_HK_element_presentation() const { return element_presentation; }
-  void set_HK_element_presentation(uint32_t value) { element_presentation = value; }
+  // Virtual: a table that has no presentation of its own answers 0 whoever asks.
+  virtual uint32_t get_HK_element_presentation() const { return element_presentation; }
+  virtual void set_HK_element_presentation(uint32_t value) { element_presentation = value; }
 
   // The prompt shown in an empty cell, "Click To Enter Data" (kept).
   static KOF_Widestring *HK_instruction_prompt();
