@@ -8,6 +8,8 @@
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -181,6 +183,15 @@ uint32_t ZQPUBLIC_Control::KOT_auto_resize_from_container_bounds_to_container_bo
   if (auto *behaviour = dynamic_cast<HK_Owned_Qualifier *>(control_behavior))
     return behaviour->KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
   return ZQPUBLIC_Graphic::KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
+}
+
+KOT_Graphic_Master *ZQPUBLIC_Control::HK_copy_engine_graphic() {
+  if (!graphic_master) return nullptr;
+  KOT_Graphic_Master *copy = HK_copy_control_for_owner(graphic_master, graphic_master->get_KOT_owner_graphic());
+  KOT_Page_Layer *page = HK_page_layer();
+  auto *edit = copy ? dynamic_cast<HK_Graphic_Edit *>(copy->get_KOT_edit_part()) : nullptr;
+  if (edit && page) edit->HK_set_highlight(page->get_KOT_interface_theme_type());
+  return copy;
 }
 
 void ZQPUBLIC_Control::performHover() {

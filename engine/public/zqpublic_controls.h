@@ -38,6 +38,8 @@ class ZQPUBLIC_Control : public ZQPUBLIC_Graphic {
   virtual void HK_connect_control_to_registry_name(ZQ_Root *registry, KOF_String *name);
   // The behaviour's answer; without one, the public object's own.
   uint32_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;
+  // A copy made through the control copy coder, in the page's theme.
+  KOT_Graphic_Master *HK_copy_engine_graphic() override;
   // No information panel on hover or unhover.
   void performHover() override;
   void performUnhover() override;

@@ -285,4 +285,13 @@ TEST(PublicControl, AButtonOnAPageClickedThroughThePublicLayerActsOnce) {
   EXPECT_EQ(button->state(), 1);
 }
 
+TEST(PublicControl, RecurCopiesTheControlWithItsPublicClass) {
+  Control_Page p;
+  auto *button = p.wrap<ZQPUBLIC_Button>();
+  ZQ_Ref<KOT_Graphic_Master> copy(button->HK_copy_engine_graphic());
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_NE(copy.get(), p.graphic);
+  EXPECT_EQ(copy->get_KOF_class(), p.graphic->get_KOF_class());
+}
+
 }  // namespace public_controls_test
