@@ -1,6 +1,9 @@
 #include "engine/public/zqpublic_data_table.h"
 
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/tables/hk_table_data.h"
 #include "foundation/collections/kof_string.h"
@@ -11,6 +14,10 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -27,6 +34,15 @@ constexpr uint32_t k_data_table_no_number = 0xFFFFFFFFu;
 constexpr uint32_t k_data_table_update_edit = 1;
 constexpr uint32_t k_data_table_clear_edit = 3;
 constexpr uint32_t k_data_table_clear_mode = 2;
+// Quantity kind and units of the row and column values, the text fields'
+// format type and action type.
+constexpr uint32_t k_data_table_offset_quantity = 10001;
+constexpr uint32_t k_data_table_row_unit = 3;
+constexpr uint32_t k_data_table_column_unit = 1;
+constexpr uint32_t k_data_table_field_format = 2;
+constexpr uint32_t k_data_table_field_action_type = 1;
+constexpr uint32_t k_data_table_fits_columns = 2;
+constexpr double k_data_table_initial_maximum = 20;
 // The selection kind that makes the qualifier re-read the selection.
 constexpr uint32_t k_data_table_reread_selection = 8;
 
@@ -37,6 +53,11 @@ const ZQ_Method_Entry k_data_table_methods[] = {
     ZQ_METHOD("setColumnOffsetTextField:", &ZQPUBLIC_DataTable::setColumnOffsetTextField),
     ZQ_METHOD("clearData", &ZQPUBLIC_DataTable::clearData),
     ZQ_METHOD("update", &ZQPUBLIC_DataTable::update),
+    ZQ_METHOD("display", &ZQPUBLIC_DataTable::display),
+    ZQ_METHOD("initializeWithTableData:", &ZQPUBLIC_DataTable::initializeWithTableData),
+    ZQ_METHOD("applyTableType:", &ZQPUBLIC_DataTable::applyTableType),
+    ZQ_METHOD("changeTableSelection:", &ZQPUBLIC_DataTable::changeTableSelection),
+    ZQ_METHOD("registerWidgetWithName:", &ZQPUBLIC_DataTable::registerWidgetWithName),
 };
 
 void data_table_need_to_overload(const char *selector) {
@@ -121,6 +142,9 @@ void HK_Data_Table_Source_Interface::HK_refresh_table_cells() {
   data_table_need_to_overload("HK_refresh_table_cells");
 }
 void HK_Data_Table_Source_Interface::HK_pull_table_data() { data_table_need_to_overload("HK_pull_table_data"); }
+void HK_Data_Table_Source_Interface::set_HK_table_type_flag(uint8_t) {
+  data_table_need_to_overload("set_HK_table_type_flag:");
+}
 
 uint32_t HK_Table_Event_Qualifier_Interface::get_HK_edit_command_flags() {
   data_table_need_to_overload("get_HK_edit_command_flags");
@@ -416,4 +440,119 @@ void ZQPUBLIC_DataTable::HK_disconnect_controls() {
 
 void ZQPUBLIC_DataTable::HK_display_table() {
   if (KOT_Page_Layer *page = HK_page_layer()) page->KOT_display_all();
+}
+
+// ---- Wiring ----
+
+void ZQPUBLIC_DataTable::set_HK_table_data(ZQ_Root *data) {
+  auto fit_of = [](ZQ_Root *d) -> uint32_t {
+    auto *t = dynamic_cast<HK_Table_Data *>(d);
+    return t ? t->get_HK_columns_fit_type() : 0;
+  };
+  const uint32_t before = fit_of(table_data), after = fit_of(data);
+  table_data = data;
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  KOT_Font *font = cover ? cover->get_KOT_default_font() : nullptr;
+  auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(HK_application_companion());
+  auto *edit = companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                         : nullptr;
+  ZQ_Root *formatter = edit ? edit->get_KOT_integer_formatter() : nullptr;
+  for (bool rows : {true, false}) {
+    const KOF_Unit unit =
+        KOF_make_unit(k_data_table_offset_quantity, rows ? k_data_table_row_unit : k_data_table_column_unit);
+    ZQ_Selector action = KOF_selector_from_name(rows ? "HK_row_offset_changed:" : "HK_column_offset_changed:");
+    if (HK_Slider_Behavior *s = data_table_slider(rows ? row_offset_slider : column_offset_slider)) {
+      s->set_HK_formatter(formatter);
+      s->set_HK_value_type(unit);
+      s->set_HK_is_reversed(rows ? 1 : 0);
+      s->set_HK_rounds_values(1);
+      s->set_HK_control_minimum(1);
+      s->set_HK_control_maximum(k_data_table_initial_maximum);
+      s->set_HK_target(this);
+      s->set_HK_action(action);
+    }
+    if (KOI_Control *f = data_table_field(rows ? row_offset_text_field : column_offset_text_field)) {
+      if (auto *field = dynamic_cast<KOI_Text_Field *>(f))
+        field->KOI_update_to_format_type_font_formatter(k_data_table_field_format, font, formatter);
+      f->KOI_append_target_action_type(this, action, k_data_table_field_action_type);
+    }
+    if (HK_Stepper_Behavior *s = data_table_stepper(rows ? row_offset_stepper : column_offset_stepper)) {
+      s->set_HK_formatter(formatter);
+      s->set_HK_value_type(unit);
+      s->set_HK_value_wraps(1);
+      s->set_HK_is_integer(1);
+      s->set_HK_increment(1);
+      s->set_HK_control_minimum(1);
+      s->set_HK_control_maximum(k_data_table_initial_maximum);
+      s->set_HK_target(this);
+      s->set_HK_action(action);
+    }
+  }
+  HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier();
+  if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(data_table_behaviour(edit_menu))) {
+    popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
+    popup->set_HK_stored_selected_index(UINT32_MAX);
+    popup->set_HK_popup_option(0);
+    popup->set_HK_target(control_behavior);
+    popup->set_HK_delegate(control_behavior);
+    if (qualifier) qualifier->set_HK_selection_menu(edit_menu);
+  }
+  if (before != k_data_table_fits_columns && after == k_data_table_fits_columns) {
+    if (auto *b = dynamic_cast<HK_Control_Qualifier *>(data_table_behaviour(column_offset_slider)))
+      b->set_HK_qualifier_enabled(0);
+    if (KOI_Control *f = data_table_field(column_offset_text_field)) f->set_KOI_is_enabled(0);
+  }
+  if (HK_Data_Table_Source_Interface *source = HK_table_source()) {
+    source->set_HK_table_data_object(data);
+    source->HK_refresh_table_columns();
+  }
+}
+
+void ZQPUBLIC_DataTable::applyTableType(uint32_t type) {
+  HK_Data_Table_Source_Interface *source = HK_table_source();
+  if (!source) return;
+  source->set_HK_table_type_flag(type == 1 ? 1 : 0);
+  source->HK_update_geometry();
+  source->HK_pull_table_data();
+}
+
+void ZQPUBLIC_DataTable::HK_selection_control_changed(ZQ_Root *control) {
+  auto *button = dynamic_cast<HK_Button_Behavior *>(data_table_behaviour(control));
+  if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) {
+    if (button && button->get_HK_state() == 1)
+      qualifier->HK_select_table();
+    else
+      qualifier->HK_select_none();
+  }
+  HK_display_table();
+}
+
+void ZQPUBLIC_DataTable::registerWidgetWithName(const char *name) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("registerWidgetWithName:"), this, KOF_note("Method not being mapped."));
+  if (!name) return;
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{name, uint32_t(std::strlen(name))}));
+  HK_register_widget_name(text.get());
+}
+
+static uint32_t data_table_recursion_count(KOT_Graphic_Master *master) {
+  KOT_Graphic_Script *script = master ? master->get_KOT_script_part() : nullptr;
+  return script ? script->get_KOT_recursion_count() : 0;
+}
+
+void ZQPUBLIC_DataTable::HK_register_widget_name(KOF_String *name) {
+  KOT_Page_Layer *page = HK_page_layer();
+  if (auto *registry = dynamic_cast<HK_Name_Registry *>(page ? page->get_KOT_controller() : nullptr))
+    registry->KOI_connect_view_named_context(graphic_master, name, data_table_recursion_count(graphic_master));
+}
+
+void ZQPUBLIC_DataTable::HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name) {
+  if (auto *names = dynamic_cast<HK_Name_Registry *>(registry))
+    names->KOI_connect_view_named_context(graphic_master, name, data_table_recursion_count(graphic_master));
+}
+
+void ZQPUBLIC_DataTable::HK_select_index(uint64_t index) {
+  HK_scroll_to_row(uint32_t(index));
+  if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
 }

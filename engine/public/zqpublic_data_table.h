@@ -34,6 +34,8 @@ class HK_Data_Table_Source_Interface {
   // The draw part's cell area repaints, then the draw part pulls its data.
   virtual void HK_refresh_table_cells();
   virtual void HK_pull_table_data();
+  // The table-type flag of the layout grid and of both draw grids.
+  virtual void set_HK_table_type_flag(uint8_t flag);
 
  protected:
   virtual ~HK_Data_Table_Source_Interface() = default;
@@ -126,6 +128,24 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   virtual void setColumnOffsetTextField(ZQ_Root *field) { column_offset_text_field = field; }
   virtual void clearData();
   virtual void update();
+  virtual void display() { HK_display_table(); }
+  virtual void initializeWithTableData(ZQ_Root *data) { set_HK_table_data(data); }
+  // Type 1 sets the table-type flag, any other clears it.
+  virtual void applyTableType(uint32_t type);
+  // The control's state 1 selects the whole table, else nothing.
+  virtual void changeTableSelection(ZQ_Root *control) { HK_selection_control_changed(control); }
+  // Reports that the name is not mapped, then registers it as a view.
+  virtual void registerWidgetWithName(const char *name);
+
+  // ---- Wiring ----
+  // The data shown; wires the scrolling controls and the edit menu to
+  // this object and the table event qualifier.
+  virtual void set_HK_table_data(ZQ_Root *data);
+  virtual void HK_selection_control_changed(ZQ_Root *control);
+  virtual void HK_register_widget_name(KOF_String *name);
+  virtual void HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name);
+  // Scrolls the index's row into view, then selects it.
+  virtual void HK_select_index(uint64_t index);
 
   // ---- Table view ----
   // The limits and the offset controls; 1 when a slider or stepper changed.

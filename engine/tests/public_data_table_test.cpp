@@ -240,3 +240,70 @@ TEST_F(PublicDataTable, ClearingResetsTheSlidersAndLeavesTheSteppers) {
 }
 
 }  // namespace public_data_table_test
+
+namespace public_data_table_test {
+
+class ZQT_Fit_Table_Data : public HK_Table_Data {
+  ZQ_DECLARE_CLASS(ZQT_Fit_Table_Data)
+ public:
+  uint32_t fit = 0;
+  uint32_t get_HK_columns_fit_type() override { return fit; }
+};
+ZQ_DEFINE_CLASS(ZQT_Fit_Table_Data, HK_Table_Data, {}, {})
+
+class ZQT_View_Registry : public HK_Name_Registry {
+  ZQ_DECLARE_CLASS(ZQT_View_Registry)
+ public:
+  std::vector<std::string> views, controls;
+  void KOI_connect_view_named_context(ZQ_Root *, KOF_String *name, uint32_t) override {
+    views.push_back(KOF_text(name));
+  }
+  void KOI_connect_public_control_named_context(ZQ_Root *, KOF_String *name, uint32_t) override {
+    controls.push_back(KOF_text(name));
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_View_Registry, HK_Name_Registry, {}, {})
+
+TEST_F(PublicDataTable, NewDataWiresTheControlsAndFittingColumnsDisablesThem) {
+  struct Case {
+    uint32_t before, after;
+    uint8_t enabled;
+  };
+  for (Case c : {Case{1, 2, 0}, Case{2, 2, 1}, Case{0, 1, 1}}) {
+    ZQ_Ref<ZQT_Fit_Table_Data> first(static_cast<ZQT_Fit_Table_Data *>((new ZQT_Fit_Table_Data)->KOF_init()));
+    ZQ_Ref<ZQT_Fit_Table_Data> second(static_cast<ZQT_Fit_Table_Data *>((new ZQT_Fit_Table_Data)->KOF_init()));
+    first->fit = c.before;
+    second->fit = c.after;
+    table->set_HK_table_data_object(first.get());
+    slider(column_slider.get())->set_HK_qualifier_enabled(1);
+    column_field->set_KOI_is_enabled(1);
+    table->set_HK_table_data(second.get());
+    EXPECT_EQ(table->get_HK_table_data(), second.get());
+    EXPECT_EQ(slider(column_slider.get())->get_HK_is_enabled(), c.enabled) << c.before << "->" << c.after;
+    EXPECT_EQ(column_field->KOI_is_enabled, c.enabled) << c.before << "->" << c.after;
+  }
+  HK_Slider_Behavior *rows = slider(row_slider.get());
+  EXPECT_EQ(rows->get_HK_target(), table.get());
+  EXPECT_EQ(rows->get_HK_action(), KOF_selector_from_name("HK_row_offset_changed:"));
+  EXPECT_EQ(rows->get_HK_is_reversed(), 1);
+  EXPECT_EQ(slider(column_slider.get())->get_HK_is_reversed(), 0);
+  EXPECT_EQ(rows->get_HK_control_maximum(), 20);
+  EXPECT_EQ(stepper(row_stepper.get())->get_HK_value_wraps(), 1);
+  EXPECT_EQ(stepper(column_stepper.get())->get_HK_action(), KOF_selector_from_name("HK_column_offset_changed:"));
+  table->set_HK_table_data_object(data.get());
+}
+
+TEST_F(PublicDataTable, RegistersAsAViewNotAsAControl) {
+  ZQ_Ref<ZQT_View_Registry> registry(static_cast<ZQT_View_Registry *>((new ZQT_View_Registry)->KOF_init()));
+  ZQ_Ref<KOF_String> name(KOF_new_string("table"));
+  table->HK_connect_to_registry_name(registry.get(), name.get());
+  EXPECT_EQ(registry->views, std::vector<std::string>{"table"});
+  EXPECT_TRUE(registry->controls.empty());
+  // Without a page nothing is connected; the report is made.
+  const uint32_t before = quiet.count();
+  table->registerWidgetWithName("table");
+  EXPECT_EQ(quiet.count(), before + 1);
+  EXPECT_EQ(registry->views.size(), 1u);
+}
+
+}  // namespace public_data_table_test
