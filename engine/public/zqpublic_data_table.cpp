@@ -1,6 +1,7 @@
 #include "engine/public/zqpublic_data_table.h"
 
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -21,6 +22,8 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <cmath>
 #include <cstring>
@@ -145,6 +148,17 @@ void HK_Data_Table_Source_Interface::HK_pull_table_data() { data_table_need_to_o
 void HK_Data_Table_Source_Interface::set_HK_table_type_flag(uint8_t) {
   data_table_need_to_overload("set_HK_table_type_flag:");
 }
+
+void HK_Data_Table_Source_Interface::set_HK_displayed_column_count(uint32_t) {
+  data_table_need_to_overload("set_HK_displayed_column_count:");
+}
+
+uint8_t HK_Cell_Editor_Interface::get_HK_is_editing() {
+  data_table_need_to_overload("get_HK_is_editing");
+  return 0;
+}
+void HK_Cell_Editor_Interface::HK_end_cell_editing() { data_table_need_to_overload("HK_end_cell_editing"); }
+void HK_Cell_Editor_Interface::set_HK_table_view(ZQ_Root *) { data_table_need_to_overload("set_HK_table_view:"); }
 
 uint32_t HK_Table_Event_Qualifier_Interface::get_HK_edit_command_flags() {
   data_table_need_to_overload("get_HK_edit_command_flags");
@@ -555,4 +569,68 @@ void ZQPUBLIC_DataTable::HK_connect_to_registry_name(ZQ_Root *registry, KOF_Stri
 void ZQPUBLIC_DataTable::HK_select_index(uint64_t index) {
   HK_scroll_to_row(uint32_t(index));
   if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
+}
+
+// ---- Cell editing and columns ----
+
+void ZQPUBLIC_DataTable::set_HK_table_text(ZQ_Root *value) {
+  if (value == table_text) return;
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(table_text);
+  table_text = value;
+}
+
+void ZQPUBLIC_DataTable::set_HK_file_transfer(ZQ_Root *value) {
+  if (value == file_transfer) return;
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(file_transfer);
+  file_transfer = value;
+}
+
+ZQ_Root *ZQPUBLIC_DataTable::make_cell_editor(const char *class_name, ZQ_Root **field) {
+  *field = nullptr;
+  if (edit_flags() == 0) return nullptr;
+  KOT_Page_Layer *page = HK_page_layer();
+  ZQ_Class *cls = KOF_class_from_name(class_name);
+  KOT_Selector_Manager *manager = page && cls ? page->get_KOT_selector_manager() : nullptr;
+  ZQ_Root *panel = manager ? manager->KOT_selector_of_class_variant(cls, 1) : nullptr;
+  *field = panel;
+  if (auto *editor = dynamic_cast<HK_Cell_Editor_Interface *>(panel)) editor->set_HK_table_view(this);
+  return panel;
+}
+
+ZQ_Root *ZQPUBLIC_DataTable::HK_make_data_cell_editor() {
+  return make_cell_editor("HKDN_Table_Data_Cell_Edit_UI", &data_cell_editor);
+}
+
+ZQ_Root *ZQPUBLIC_DataTable::HK_make_header_cell_editor() {
+  return make_cell_editor("HKDN_Table_Header_Cell_Edit_UI", &header_cell_editor);
+}
+
+void ZQPUBLIC_DataTable::HK_end_cell_editing() {
+  for (ZQ_Root *panel : {data_cell_editor, header_cell_editor}) {
+    auto *editor = dynamic_cast<HK_Cell_Editor_Interface *>(panel);
+    if (editor && editor->get_HK_is_editing()) editor->HK_end_cell_editing();
+  }
+  data_cell_editor = header_cell_editor = nullptr;
+}
+
+void ZQPUBLIC_DataTable::HK_restore_owner_qualifier() {
+  KOT_Graphic_Master *owner = graphic_master ? graphic_master->get_KOT_owner_graphic() : nullptr;
+  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(owner ? owner->get_KOT_edit_part() : nullptr))
+    edit->set_HK_event_qualifier(HK_owner_public_object());
+}
+
+void ZQPUBLIC_DataTable::set_HK_displayed_column_count(uint32_t count) {
+  if (HK_Data_Table_Source_Interface *source = HK_table_source()) source->set_HK_displayed_column_count(count);
+}
+
+uint32_t ZQPUBLIC_DataTable::HK_column_type_at_index(uint32_t column) {
+  HK_Data_Table_Source_Interface *source = HK_table_source();
+  return HK_delegate_column_type_at_index(column + (source ? source->get_HK_column_offset() : 0));
+}
+
+uint32_t ZQPUBLIC_DataTable::HK_delegate_column_type_at_index(uint32_t column) {
+  auto *data = dynamic_cast<HK_Table_Data *>(table_data);
+  return data ? data->HK_column_type_at_index(column) : 0;
 }

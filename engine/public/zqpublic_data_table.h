@@ -36,6 +36,9 @@ class HK_Data_Table_Source_Interface {
   virtual void HK_pull_table_data();
   // The table-type flag of the layout grid and of both draw grids.
   virtual void set_HK_table_type_flag(uint8_t flag);
+  // The displayed column count of the layout grid; the source then
+  // recomputes its geometry and takes its reference rectangle again.
+  virtual void set_HK_displayed_column_count(uint32_t count);
 
  protected:
   virtual ~HK_Data_Table_Source_Interface() = default;
@@ -55,6 +58,17 @@ class HK_Table_Event_Qualifier_Interface {
 
  protected:
   virtual ~HK_Table_Event_Qualifier_Interface() = default;
+};
+
+// A cell editing panel as the table view drives it.
+class HK_Cell_Editor_Interface {
+ public:
+  virtual uint8_t get_HK_is_editing();
+  virtual void HK_end_cell_editing();
+  virtual void set_HK_table_view(ZQ_Root *view);
+
+ protected:
+  virtual ~HK_Cell_Editor_Interface() = default;
 };
 
 // Editing flags that let the offsets run past the data while refreshing.
@@ -112,6 +126,11 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   void set_HK_data_cell_editor(ZQ_Root *value) { data_cell_editor = value; }
   ZQ_Root *get_HK_header_cell_editor() const { return header_cell_editor; }
   void set_HK_header_cell_editor(ZQ_Root *value) { header_cell_editor = value; }
+  ZQ_Root *get_HK_table_text() const { return table_text; }
+  // Retains the coder, releasing the one before.
+  void set_HK_table_text(ZQ_Root *value);
+  ZQ_Root *get_HK_file_transfer() const { return file_transfer; }
+  void set_HK_file_transfer(ZQ_Root *value);
   ZQ_Root *get_HK_table_graphic() const { return table_graphic; }
   void set_HK_table_graphic(ZQ_Root *value) { table_graphic = value; }
   ZQ_Root *get_HKDN_table_view() const { return HKDN_table_view; }
@@ -159,6 +178,20 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   // action, the edit menu its target and delegate; all control fields nil.
   virtual void HK_disconnect_controls();
   virtual void HK_display_table();
+  // Cell editing panels of the page's selector manager (variant 1), nil
+  // while the qualifier allows no editing or no such panel is loaded.
+  virtual ZQ_Root *HK_make_data_cell_editor();
+  virtual ZQ_Root *HK_make_header_cell_editor();
+  // Ends the editing of each editor that is editing; both fields nil.
+  virtual void HK_end_cell_editing();
+  // The owner's edit part takes the owner's public object back as its
+  // event qualifier.
+  virtual void HK_restore_owner_qualifier();
+  virtual void set_HK_displayed_column_count(uint32_t count);
+  // The element type of a visible column (the first visible column added)
+  // and of a column, asked of the table data.
+  virtual uint32_t HK_column_type_at_index(uint32_t column);
+  virtual uint32_t HK_delegate_column_type_at_index(uint32_t column);
 
   // The engine side; nil while the graphic has none of the kind.
   virtual HK_Data_Table_Source_Interface *HK_table_source();
@@ -174,6 +207,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   void compute_limits(uint32_t room_mask);
   void refuse(const char *message, bool rows);
   void offset_changed(ZQ_Root *sender, bool rows);
+  ZQ_Root *make_cell_editor(const char *class_name, ZQ_Root **field);
 };
 
 extern "C" void ZQPUBLIC_data_table_class_setup(int32_t phase);

@@ -28,6 +28,7 @@ class ZQT_Sized_Table_Data : public HK_Table_Data {
   int clears = 0;
   uint64_t get_HK_minimum_table_length() override { return (uint64_t(columns) << 32) | rows; }
   void HK_clear_data(uint32_t) override { ++clears; }
+  uint32_t HK_column_type_at_index(uint32_t column) override { return column * 10; }
 };
 ZQ_DEFINE_CLASS(ZQT_Sized_Table_Data, HK_Table_Data, {}, {})
 
@@ -304,6 +305,16 @@ TEST_F(PublicDataTable, RegistersAsAViewNotAsAControl) {
   table->registerWidgetWithName("table");
   EXPECT_EQ(quiet.count(), before + 1);
   EXPECT_EQ(registry->views.size(), 1u);
+}
+
+TEST_F(PublicDataTable, ColumnTypesCountFromTheFirstVisibleColumnAndEditorsNeedEditing) {
+  table->source.first_column = 2;
+  EXPECT_EQ(table->HK_column_type_at_index(1), 30u);
+  EXPECT_EQ(table->HK_delegate_column_type_at_index(1), 10u);
+  ZQ_Ref<ZQT_Number_Field> stale(static_cast<ZQT_Number_Field *>((new ZQT_Number_Field)->KOF_init()));
+  table->set_HK_data_cell_editor(stale.get());
+  EXPECT_EQ(table->HK_make_data_cell_editor(), nullptr);
+  EXPECT_EQ(table->get_HK_data_cell_editor(), nullptr);
 }
 
 }  // namespace public_data_table_test
