@@ -7,6 +7,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -110,6 +111,22 @@ bool data_table_wanted(ZQ_Root *sender, ZQ_Root *slider, ZQ_Root *field, ZQ_Root
   return false;
 }
 
+// A new initialised object of the class named, nil while no loaded class
+// has the name.
+ZQ_Root *data_table_new_by_name(const char *name) {
+  ZQ_Class *cls = KOF_class_from_name(name);
+  if (!cls || !cls->factory) return nullptr;
+  ZQ_Root *made = cls->KOF_alloc();
+  return made ? made->KOF_init() : nullptr;
+}
+
+// The one empty string-column table data the public tables start with
+// (nil while that class is not loaded).
+ZQ_Root *data_table_shared_empty_data() {
+  static ZQ_Root *shared = data_table_new_by_name("HK_String_Column_Table_Data");
+  return shared;
+}
+
 }  // namespace
 
 // ---- Declared interfaces ----
@@ -196,6 +213,17 @@ ZQPUBLIC_DataTable *ZQPUBLIC_DataTable::init_HK_with_master(ZQ_Root *master) {
   table_graphic = master;
   row_offset_limit = HK_TABLE_EDIT_ROOM;
   column_offset_limit = HK_TABLE_EDIT_ROOM;
+  table_data = data_table_shared_empty_data();
+  if (!table_text) {
+    auto *text = (new HK_Table_Data_Text)->KOF_init();
+    if (graphic_master) text->HK_bind_to_graphic(graphic_master);
+    table_text = text;
+  }
+  if (!file_transfer) file_transfer = data_table_new_by_name("HK_Table_File_Transfer");
+  if (HK_Data_Table_Source_Interface *source = HK_table_source()) {
+    source->set_HK_table_data_object(table_data);
+    source->HK_refresh_table_columns();
+  }
   return this;
 }
 
@@ -207,6 +235,13 @@ void ZQPUBLIC_DataTable::HK_ensure_event_qualifier() {
   auto *qualifier = dynamic_cast<HK_Owned_Qualifier *>(made.get());
   if (!qualifier || !qualifier->HK_init_with_public_graphic(this)) return;
   set_HK_control_behavior(qualifier);
+}
+
+uint32_t ZQPUBLIC_DataTable::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from,
+                                                                                       KOT_Rectangle to) {
+  if (auto *qualifier = dynamic_cast<HK_Owned_Qualifier *>(control_behavior))
+    return qualifier->KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
+  return ZQPUBLIC_Group::KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
 }
 
 ZQPUBLIC_DataTable::~ZQPUBLIC_DataTable() {

@@ -104,6 +104,8 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   // The data tables' event qualifier (made by class name, so nothing while
   // no loaded class has it) when there is no behaviour yet.
   void HK_ensure_event_qualifier() override;
+  // The table event qualifier's answer; without one, the public object's own.
+  uint32_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;
 
   // ---- Plain accessors (storing a control does not wire it) ----
   ZQ_Root *get_HK_row_offset_slider() const { return row_offset_slider; }

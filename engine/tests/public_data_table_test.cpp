@@ -8,6 +8,7 @@
 #include "engine/public/zqpublic_controls.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
@@ -312,6 +313,9 @@ TEST_F(PublicDataTable, ColumnTypesCountFromTheFirstVisibleColumnAndEditorsNeedE
   EXPECT_EQ(table->HK_column_type_at_index(1), 30u);
   EXPECT_EQ(table->HK_delegate_column_type_at_index(1), 10u);
   ZQ_Ref<ZQT_Number_Field> stale(static_cast<ZQT_Number_Field *>((new ZQT_Number_Field)->KOF_init()));
+  // The table text is the table's own; no file transfer class is loaded.
+  EXPECT_NE(dynamic_cast<HK_Table_Data_Text *>(table->get_HK_table_text()), nullptr);
+  EXPECT_EQ(table->get_HK_file_transfer(), nullptr);
   table->set_HK_data_cell_editor(stale.get());
   EXPECT_EQ(table->HK_make_data_cell_editor(), nullptr);
   EXPECT_EQ(table->get_HK_data_cell_editor(), nullptr);
