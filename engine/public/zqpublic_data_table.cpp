@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -123,7 +124,11 @@ ZQ_Root *data_table_new_by_name(const char *name) {
 // The one empty string-column table data the public tables start with
 // (nil while that class is not loaded).
 ZQ_Root *data_table_shared_empty_data() {
-  static ZQ_Root *shared = data_table_new_by_name("HK_String_Column_Table_Data");
+  static std::once_flag once;
+  static ZQ_Root *shared = nullptr;
+  // Made once the class is loaded; asked again until then.
+  if (KOF_class_from_name("HK_String_Column_Table_Data"))
+    std::call_once(once, [] { shared = data_table_new_by_name("HK_String_Column_Table_Data"); });
   return shared;
 }
 
