@@ -44,6 +44,8 @@
 #include "engine/public/hk_script_parts.h"
 #include "engine/public/zqpublic_data.h"
 #include "engine/public/zqpublic_graphic.h"
+#include "engine/public/zqpublic_controls.h"
+#include "engine/public/zqpublic_data_table.h"
 #include "engine/public/zqpublic_graphs.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
@@ -310,6 +312,8 @@ const Setup k_setups[] = {
     {ZQPUBLIC_graphic_class_setup},
     {ZQPUBLIC_data_class_setup},
     {ZQPUBLIC_graphs_class_setup},
+    {ZQPUBLIC_controls_class_setup},
+    {ZQPUBLIC_data_table_class_setup},
     {nullptr, HK_magnifier_tool_class_setup},
     {HK_template_outlet_binder_class_setup},
     {ZQPUBLIC_graphic_document_class_setup},

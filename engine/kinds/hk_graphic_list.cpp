@@ -122,7 +122,10 @@ struct Graphic_List_Copier {
 
 }  // namespace
 
-KOT_Graphic_Master *HK_copy_graphic_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner) {
+namespace {
+
+KOT_Graphic_Master *graphic_list_copy_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner,
+                                                bool control) {
   if (!graphic) return nullptr;
   ZQ_Root *document = nullptr;
   KOT_Encoding_Options *options = graphic_list_document_options(graphic, &document);
@@ -131,10 +134,23 @@ KOT_Graphic_Master *HK_copy_graphic_for_owner(KOT_Graphic_Master *graphic, KOT_G
     own = ZQ_Ref<KOT_Encoding_Options>((new KOT_Encoding_Options)->KOF_init());
     options = own.get();
   }
-  ZQ_Root *made = options ? options->KOT_copy_object_document_owner(graphic, document, owner) : nullptr;
+  ZQ_Root *made = nullptr;
+  if (options)
+    made = control ? options->KOT_copy_control_by_coding_document_owner(graphic, document, owner)
+                   : options->KOT_copy_object_document_owner(graphic, document, owner);
   KOT_Graphic_Master *copy = HK_graphic_master_of(made);
   if (!copy && made) made->KOF_release();
   return copy;
+}
+
+}  // namespace
+
+KOT_Graphic_Master *HK_copy_graphic_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner) {
+  return graphic_list_copy_for_owner(graphic, owner, false);
+}
+
+KOT_Graphic_Master *HK_copy_control_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner) {
+  return graphic_list_copy_for_owner(graphic, owner, true);
 }
 
 KOT_Graphic_Master *HK_graphic_master_of(ZQ_Root *object) { return dynamic_cast<KOT_Graphic_Master *>(object); }

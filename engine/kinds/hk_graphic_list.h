@@ -150,6 +150,8 @@ class HK_Graphic_List : public ZQ_Root {
 // facility), or of plain options when the graphic has no document; the
 // copy is decoded for `owner`. Nil when it cannot be made.
 KOT_Graphic_Master *HK_copy_graphic_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner);
+// The same through the options' control copy coder (engine-drawn controls).
+KOT_Graphic_Master *HK_copy_control_for_owner(KOT_Graphic_Master *graphic, KOT_Graphic_Master *owner);
 
 // The graphic of a list slot as a master (nil for anything else).
 KOT_Graphic_Master *HK_graphic_master_of(ZQ_Root *object);

@@ -71,6 +71,7 @@ KOT_Encoding_Options::~KOT_Encoding_Options() {
   ZQ_RELEASE(replica_coder);
   ZQ_RELEASE(copy_coder);
   ZQ_RELEASE(history_coder);
+  ZQ_RELEASE(control_copy_coder);
 }
 
 ZQ_Root *KOT_Encoding_Options::KOT_decode_text_document_parent(KOF_String *data, ZQ_Root *document,
@@ -106,6 +107,12 @@ ZQ_Root *KOT_Encoding_Options::KOT_replicate_object_document_owner(ZQ_Root *obje
 
 ZQ_Root *KOT_Encoding_Options::KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner) {
   return duplicate(copy_coder, object, document, owner);
+}
+
+ZQ_Root *KOT_Encoding_Options::KOT_copy_control_by_coding_document_owner(ZQ_Root *object, ZQ_Root *document,
+                                                                         ZQ_Root *owner) {
+  if (!control_copy_coder) control_copy_coder = new_binary_coder(records[KOT_ENCODING_COPY], nullptr, nullptr);
+  return duplicate(control_copy_coder, object, document, owner);
 }
 
 ZQ_Root *KOT_Encoding_Options::KOT_copy_object_document_context(ZQ_Root *object, ZQ_Root *document,

@@ -34,6 +34,7 @@ class KOT_Encoding_Options : public ZQ_Root {
   KOT_Binary_Dictionary_Coder *replica_coder = nullptr;  // owned
   KOT_Binary_Dictionary_Coder *copy_coder = nullptr;     // owned
   KOT_Binary_Dictionary_Coder *history_coder = nullptr;  // owned; facilities of type 1 or 2 only
+  KOT_Binary_Dictionary_Coder *control_copy_coder = nullptr;  // owned; made on first use
 
   KOT_Encoding_Options *KOF_init() override;
   KOT_Encoding_Options *KOT_init_with_user_facility(ZQ_Root *facility);
@@ -65,6 +66,9 @@ class KOT_Encoding_Options : public ZQ_Root {
   // A new object decoded from the object's archive (the caller owns it).
   ZQ_Root *KOT_replicate_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
   ZQ_Root *KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
+  // The same with a coder of its own for engine-drawn controls, so a
+  // control copied while the shared copy coder is busy does not disturb it.
+  ZQ_Root *KOT_copy_control_by_coding_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
   ZQ_Root *KOT_copy_object_document_context(ZQ_Root *object, ZQ_Root *document, ZQ_Root *context);
   // A new level-0 binary coder with the copy options holding the object's
   // archive, ready for decoding; the caller releases it.
