@@ -101,7 +101,7 @@ TEST(DataListing, PickDescriptionHeadings) {
     listing->set_HK_edit_row(4);
     listing->set_HK_edit_column(2);
     ZQ_Ref<KOF_Widestring> text = zqt_wide("old text");
-    listing->HK_listing_description_into(text.get());
+    listing->HK_copy_pick_description_into(text.get());
     EXPECT_EQ(text->KOF_utf8_value(), c.expected) << c.name << "/" << c.key_title << "/" << c.value_title;
     EXPECT_EQ(listing->get_HK_edit_index(), HK_table_index(2, 4));
   }

@@ -181,10 +181,6 @@ void HK_Data_Listing::HK_write_pick_heading_for_value_key(KOF_Widestring *descri
   data_listing_append_text(description, "\n");
 }
 
-void HK_Data_Listing::HK_listing_click(KOT_Event_Record *event) { HK_begin_value_entry_for_event(event); }
-void HK_Data_Listing::HK_listing_description_into(KOF_Widestring *text) { HK_copy_pick_description_into(text); }
-void HK_Data_Listing::HK_listing_title_into(KOF_Widestring *text) { HK_copy_arranger_title_into(text); }
-
 KOF_String_List *HK_Data_Listing::get_KOF_key_table() { return data_listing_keys(); }
 
 void HK_Data_Listing::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {

@@ -8,7 +8,6 @@
 // of the pick description. Drawing and the texts are hooks for subclasses.
 #pragma once
 
-#include "engine/controls/hk_control_seams.h"
 #include "engine/tables/hk_table_edit.h"
 #include "toolkit/model/parts/kot_arranger.h"
 
@@ -26,7 +25,7 @@ enum HK_Listing_Data_Update : uint32_t {
   HK_LISTING_UPDATE_REARRANGE = 3,    // as 2, then arrange
 };
 
-class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface, public HK_Listing_Interface {
+class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface {
   ZQ_DECLARE_CLASS(HK_Data_Listing)
 
   HK_Table_Edit *listed_table = nullptr;          // not retained
@@ -82,11 +81,6 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   // table has a name) and the column line of the value column, with the
   // key column first when there is one (HK_LISTING_NO_INDEX: none).
   void HK_write_pick_heading_for_value_key(KOF_Widestring *description, uint32_t value_column, uint32_t key_column);
-
-  // The trap qualifier's view of a listing.
-  void HK_listing_click(KOT_Event_Record *event) override;
-  void HK_listing_description_into(KOF_Widestring *text) override;
-  void HK_listing_title_into(KOF_Widestring *text) override;
 
   // listed_table_identifier, after the arranger's own key.
   static KOF_String_List *get_KOF_key_table();
