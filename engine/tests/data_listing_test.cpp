@@ -12,6 +12,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/tests/support/kot_part_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,24 @@ TEST(DataListing, ResolvingFindsTheTableGraphicButNotTheMaster) {
 
   own_source->set_HK_table_data_reference(nullptr);
   other_source->set_HK_table_data_reference(nullptr);
+}
+
+TEST(DataListing, ArchiveKeepsTheTableIdentifierNotTheTable) {
+  for (uint32_t format : {part_test::TEXT, part_test::BINARY}) {
+    ZQ_Ref<HK_Table_Edit> t = zqt_table(0xABCDEF0123ull);
+    ZQ_Ref<HK_Data_Listing> listing((new HK_Data_Listing)->KOF_init());
+    listing->set_HK_listed_table(t.get());
+    part_test::Archive a = part_test::encode(listing.get(), format, -1, 0);
+    EXPECT_TRUE(a.has("arranger_identifier"));
+    EXPECT_TRUE(a.has("listed_table_identifier"));
+    if (format == part_test::TEXT) {
+      EXPECT_NE(a.bytes.find("abcdef0123"), std::string::npos) << a.bytes;
+    }
+    ZQ_Ref<ZQ_Root> back(part_test::decode(a.bytes, format, nullptr, nullptr, 0));
+    auto *decoded = dynamic_cast<HK_Data_Listing *>(back.get());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->get_HK_listed_table_identifier(), 0xABCDEF0123ull);
+    EXPECT_EQ(decoded->get_HK_listed_table(), nullptr);
+    EXPECT_EQ(decoded->get_HK_edit_row(), HK_LISTING_NO_INDEX);
+  }
 }
