@@ -2,7 +2,9 @@
 // data-update kinds, detaching with dependents, resolving the table from the
 // graphics after decoding, and the pick description's heading lines.
 #include "engine/parts/hk_class_information.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "foundation/collections/kof_object_array.h"
@@ -11,6 +13,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
 
@@ -70,6 +73,24 @@ ZQ_Ref<HK_Table_Edit> zqt_table(uint64_t identifier) {
   t->set_HK_table_identifier(identifier);
   return t;
 }
+
+// The public data table as the listing reaches it: its qualifier by name
+// and the redisplays it is asked for.
+class ZQT_Listing_Table_Controller : public HK_Table_Controller_Interface {
+  ZQ_DECLARE_CLASS(ZQT_Listing_Table_Controller)
+ public:
+  HK_Data_Table *graphic = nullptr;
+  ZQ_Root *behaviour = nullptr;
+  int displays = 0;
+  HK_Data_Table *get_HK_table_graphic() override { return graphic; }
+  void HK_display_table() override { ++displays; }
+  void HK_update_table() override {}
+  ZQ_Root *control_behaviour() { return behaviour; }
+};
+const ZQ_Method_Entry k_listing_table_controller_methods[] = {
+    ZQ_METHOD("get_HK_control_behavior", &ZQT_Listing_Table_Controller::control_behaviour),
+};
+ZQ_DEFINE_CLASS(ZQT_Listing_Table_Controller, HK_Table_Controller_Interface, k_listing_table_controller_methods, {})
 
 }  // namespace data_listing_test
 
@@ -217,5 +238,52 @@ TEST(DataListing, ArchiveKeepsTheTableIdentifierNotTheTable) {
     EXPECT_EQ(decoded->get_HK_listed_table_identifier(), 0xABCDEF0123ull);
     EXPECT_EQ(decoded->get_HK_listed_table(), nullptr);
     EXPECT_EQ(decoded->get_HK_edit_row(), HK_LISTING_NO_INDEX);
+  }
+}
+
+TEST(DataListing, RevealingTheEditCellCentresAndSelectsItsRow) {
+  struct Case {
+    uint32_t edit_row;
+    uint32_t first_row_after;
+    int displays;
+  } cases[] = {{12, 7, 1}, {5, 0, 0}, {1, 0, 1}};  // 10 rows shown from row 0: centre 5
+  for (const Case &c : cases) {
+    const int32_t mode = KOT_run_mode();
+    KOT_set_run_mode(1);
+    ZQ_Ref<HK_Data_Table> graphic(
+        static_cast<HK_Data_Table *>(HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+    KOT_set_run_mode(mode);
+    auto *source = static_cast<HK_Data_Table_Source *>(graphic->source_part);
+    static_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())->HK_set_rows_columns(10, 2);
+    ZQ_Ref<HK_Table_Edit> t = zqt_table(0x61);
+    zqt_put_cell(t.get(), 0, 24, "1");
+    t->set_HK_table_graphic(graphic.get());
+    source->set_HK_table_data_reference(t.get());
+
+    auto *controller = static_cast<ZQT_Listing_Table_Controller *>((new ZQT_Listing_Table_Controller)->KOF_init());
+    controller->graphic = graphic.get();
+    ZQ_Ref<HK_Table_Event_Qualifier> q((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller));
+    controller->behaviour = q.get();
+    ZQ_Ref<KOT_Graphic_Script> script(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(graphic.get())));
+    graphic->set_KOT_script_part(script.get());
+    script->set_KOT_public_object(controller);  // taken over
+
+    auto listing = zqt_new_listing();
+    listing->set_HK_listed_table(t.get());
+    listing->set_HK_edit_row(c.edit_row);
+    listing->set_HK_edit_column(0);
+    listing->HK_reveal_edit_cell();
+    EXPECT_EQ(source->get_HK_first_shown_row(), c.first_row_after) << c.edit_row;
+    if (c.displays) {
+      EXPECT_GE(controller->displays, 1) << c.edit_row;
+      EXPECT_EQ(q->get_HK_selected_row(), c.edit_row);
+    } else {
+      EXPECT_EQ(controller->displays, 0) << c.edit_row;
+      EXPECT_EQ(q->get_HK_selected_row(), HK_LISTING_NO_INDEX);
+    }
+
+    graphic->set_KOT_script_part(nullptr);
+    t->set_HK_table_graphic(nullptr);
+    source->set_HK_table_data_reference(nullptr);
   }
 }

@@ -1,15 +1,21 @@
 #include "engine/tables/listings/hk_data_listing.h"
 
 #include "engine/parts/hk_part_helpers.h"
+#include "engine/kinds/hk_later_kinds.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 
 #include <mutex>
 #include <string>
@@ -129,6 +135,35 @@ void HK_Data_Listing::HK_arrange() {
   for (uint32_t i = 0; i < dependent_listings->get_KOF_length(); ++i)
     if (auto *dependent = dynamic_cast<HK_Column_Arranger_Interface *>(dependent_listings->elements[i]))
       dependent->HK_arrange();
+}
+
+void HK_Data_Listing::HK_reveal_edit_cell() {
+  KOT_Graphic_Master *graphic = listed_table ? listed_table->get_HK_table_graphic() : nullptr;
+  if (!graphic) return;
+  auto *source = dynamic_cast<HK_Data_Table_Source *>(graphic->source_part);
+  ZQ_Root *public_object = graphic->get_KOT_script_part() ? graphic->get_KOT_script_part()->get_KOT_public_object() : nullptr;
+  auto *controller = dynamic_cast<HK_Table_Controller_Interface *>(public_object);
+  if (!source || !controller) return;
+  ZQ_Root *behaviour = nullptr;
+  KOT_send_for(public_object, "get_HK_control_behavior", '@', &behaviour);
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behaviour);
+  HK_Cell_Grid_Interface *cells = source->get_HK_layout_cells();
+  const uint32_t visible = cells ? cells->get_HK_row_count() : 0;
+  const uint32_t centre = source->get_HK_first_shown_row() + visible / 2;
+  if (qualifier && edit_row != centre) {
+    qualifier->HK_scroll_by_rows_columns_moving_selection(
+        static_cast<int32_t>(int64_t(edit_row) - int64_t(centre)), 0, 0);
+    qualifier->HK_select_index(edit_row);
+    controller->HK_display_table();
+  }
+  KOT_Graphic_Master *layer = graphic->owner_graphic;
+  auto *layer_edit = layer ? dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part) : nullptr;
+  if (!layer_edit || layer_edit->get_HK_focused_graphic() != graphic) return;
+  auto *view = dynamic_cast<KOT_Widget_Interface *>(graphic->widget);
+  ZQ_Root *document = view ? view->KOT_page_layer_document() : nullptr;
+  ZQ_Root *inspector = nullptr;
+  if (document && KOT_send_for(document, "get_KOTN_inspector_controller_field", '@', &inspector) && inspector)
+    layer->edit_part->KOT_show_in_inspector(inspector);
 }
 
 void HK_Data_Listing::HK_copy_arranger_title_into(KOF_Widestring *title) {

@@ -66,6 +66,10 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   void HK_update_listing() override;
   void HK_arrange() override;
 
+  // Scrolls the table graphic so the edit row sits in the middle of its
+  // shown rows and selects it, then shows the table in the inspector when
+  // it is its layer's focused graphic.
+  virtual void HK_reveal_edit_cell();
   // The master's edit part writes its title; subclasses write a fixed one.
   virtual void HK_copy_arranger_title_into(KOF_Widestring *title);
   // Hooks.
