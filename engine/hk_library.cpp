@@ -137,6 +137,7 @@
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_string_column_table_data.h"
 #include "engine/tables/hk_client_table_data.h"
+#include "engine/tables/listings/hk_data_listing.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
 #include "engine/kinds/hk_path.h"
@@ -341,6 +342,7 @@ const Setup k_setups[] = {
     {HK_print_export_panel_class_setup},
     {HK_cursor_selector_class_setup},
     {HKFN_document_status_bar_class_setup},
+    {HK_data_listing_class_setup},
 };
 
 }  // namespace

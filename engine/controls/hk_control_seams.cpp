@@ -29,15 +29,6 @@ void HK_Public_Graphic_Interface::retrieveHitParameters() {
   control_seams_need_to_overload("retrieveHitParameters", nullptr);
 }
 
-void HK_Listing_Interface::HK_listing_click(KOT_Event_Record *) {
-  control_seams_need_to_overload("HK_listing_click:", nullptr);
-}
-void HK_Listing_Interface::HK_listing_description_into(KOF_Widestring *) {
-  control_seams_need_to_overload("HK_listing_description_into:", nullptr);
-}
-void HK_Listing_Interface::HK_listing_title_into(KOF_Widestring *) {
-  control_seams_need_to_overload("HK_listing_title_into:", nullptr);
-}
 
 void HK_Color_Panel_Interface::KOT_attach_color_well(ZQ_Root *) {
   control_seams_need_to_overload("KOT_attach_color_well:", nullptr);

@@ -30,19 +30,6 @@ class HK_Public_Graphic_Interface {
   virtual ~HK_Public_Graphic_Interface() = default;
 };
 
-// A listing arranger (bar and column charts and their kin): the title, the
-// description of the item under the pointer, and the click that opens the
-// enter-data panel for it.
-class HK_Listing_Interface {
- public:
-  virtual void HK_listing_click(KOT_Event_Record *event);
-  virtual void HK_listing_description_into(KOF_Widestring *text);
-  virtual void HK_listing_title_into(KOF_Widestring *text);
-
- protected:
-  virtual ~HK_Listing_Interface() = default;
-};
-
 // The colour panel as a colour well opens it: the panel takes the well,
 // reads its colour and edits it from then on.
 class HK_Color_Panel_Interface {

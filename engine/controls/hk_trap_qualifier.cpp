@@ -14,6 +14,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/view/kot_page_layer.h"
+#include "engine/tables/listings/hk_data_listing.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -260,7 +261,7 @@ void HK_Trap_Qualifier::HK_mouse_up(KOT_Event_Record *event) {
   KOT_Arranger *arranger = control_graphic && control_graphic->source_part
                                ? control_graphic->source_part->get_KOT_arranger()
                                : nullptr;
-  if (auto *listing = dynamic_cast<HK_Listing_Interface *>(arranger)) listing->HK_listing_click(event);
+  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) listing->HK_begin_value_entry_for_event(event);
 }
 
 void HK_Trap_Qualifier::show_selection_cursor() const {
@@ -277,14 +278,14 @@ void HK_Trap_Qualifier::HK_mouse_moved(KOT_Event_Record *event) {
     auto *panel = dynamic_cast<KOT_Information_Selector *>(
         HK_selector_of_class_kind(KOT_Information_Selector::KOF_class_record(), 1));
     KOT_Arranger *arranger = control_graphic->source_part ? control_graphic->source_part->get_KOT_arranger() : nullptr;
-    auto *listing = dynamic_cast<HK_Listing_Interface *>(arranger);
+    auto *listing = dynamic_cast<HK_Data_Listing *>(arranger);
     if (panel && panel->get_KOT_dismiss_kind() != 0) {
       KOF_Widestring *title = panel->get_KOT_title_string();
       KOF_Widestring *message = panel->get_KOT_message_string();
       if (title) title->length = 0;
       if (message) message->length = 0;
-      if (listing && title) listing->HK_listing_title_into(title);
-      if (listing && message) listing->HK_listing_description_into(message);
+      if (listing && title) listing->HK_copy_arranger_title_into(title);
+      if (listing && message) listing->HK_copy_pick_description_into(message);
       if (KOT_Page_Layer *page = owner_page()) page->set_KOT_hit_selector(panel);
       panel->KOT_present_at_event(event);
     }

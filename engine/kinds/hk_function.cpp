@@ -100,6 +100,7 @@ void HK_Function_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::
 
 void HK_Function_Source::HK_update_geometry() {
   hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  hk_data_kinds::update_arranger_listing(this);
   HK_Polygon_Source::HK_update_geometry();
 }
 

@@ -190,6 +190,7 @@ void HK_Point_Map_Source::clear_geometry() {
 
 void HK_Point_Map_Source::HK_update_geometry() {
   hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  hk_data_kinds::update_arranger_listing(this);
   const uint64_t cells = uint64_t(map_x_length) * map_y_length;
   uint32_t finite = 0;
   double lo = 0, hi = 0;

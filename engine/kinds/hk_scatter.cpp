@@ -79,6 +79,7 @@ void HK_Scatter_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::r
 
 void HK_Scatter_Source::HK_update_geometry() {
   hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  hk_data_kinds::update_arranger_listing(this);
   HK_Polygon_Source::HK_update_geometry();
   if (points_status != HK_POINTS_STATUS_ALL_FINITE && points_status != HK_POINTS_STATUS_SOME_SKIPPED) {
     center_point = {NAN, NAN};

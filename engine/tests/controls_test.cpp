@@ -25,6 +25,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "engine/tables/listings/hk_data_listing.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
@@ -69,15 +70,13 @@ ZQ_DEFINE_CLASS(ZQT_Public, HK_Event_Qualifier_Interface, {}, {})
 
 // A listing arranger that counts the clicks that would open the enter-data
 // panel.
-class ZQT_Listing : public KOT_Arranger, public HK_Listing_Interface {
+class ZQT_Listing : public HK_Data_Listing {
   ZQ_DECLARE_CLASS(ZQT_Listing)
  public:
   int clicks = 0;
-  void HK_listing_click(KOT_Event_Record *) override { ++clicks; }
-  void HK_listing_description_into(KOF_Widestring *) override {}
-  void HK_listing_title_into(KOF_Widestring *) override {}
+  void HK_begin_value_entry_for_event(KOT_Event_Record *) override { ++clicks; }
 };
-ZQ_DEFINE_CLASS(ZQT_Listing, KOT_Arranger, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Listing, HK_Data_Listing, {}, {})
 
 // A root layer in a view with a document, one rectangle at (0,0)-(40,40)
 // carrying a listing, the graphic's and the layer's public objects.

@@ -26,6 +26,9 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
 
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -548,4 +551,32 @@ TEST(FunctionKind, AStackedFillClosesOnThePreviousCurve) {
   above.refresh();
   EXPECT_EQ(d->fill_reference_graphic, nullptr);
   EXPECT_FLOAT_EQ(d->view_points->elements[d->view_points->count - 2].y, 0);
+}
+
+namespace data_kinds_listing_test {
+
+class ZQT_Listing_Counter : public KOT_Arranger {
+  ZQ_DECLARE_CLASS(ZQT_Listing_Counter)
+ public:
+  int updates = 0;
+  void HK_update_listing() override { ++updates; }
+};
+ZQ_DEFINE_CLASS(ZQT_Listing_Counter, KOT_Arranger, {}, {})
+
+}  // namespace data_kinds_listing_test
+
+TEST(DataKinds, GeometryUpdatesTellTheArrangerWhenTheGraphicIsListed) {
+  using data_kinds_listing_test::ZQT_Listing_Counter;
+  for (Kind_Scene (*scene)() : {&function_scene, &scatter_scene}) {
+    Kind_Scene s = scene();
+    ZQ_Ref<ZQT_Listing_Counter> counter(static_cast<ZQT_Listing_Counter *>((new ZQT_Listing_Counter)->KOF_init()));
+    s.g->source_part->set_KOT_arranger(counter.get());
+    s.g->source_part->set_KOT_list_index(0xFFFFFFFFu);
+    s.refresh();
+    EXPECT_EQ(counter->updates, 0) << "not in a parent list";
+    s.g->source_part->set_KOT_list_index(3);
+    s.refresh();
+    EXPECT_EQ(counter->updates, 1);
+    s.g->source_part->set_KOT_arranger(nullptr);
+  }
 }

@@ -16,8 +16,10 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <algorithm>
 #include <vector>
@@ -85,6 +87,12 @@ inline void send_plain(ZQ_Root *receiver, const char *name) {
   if (!receiver) return;
   const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
   if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
+}
+
+// A data kind whose data changed tells the arranger of its source (when its
+// master sits in a parent list), so a listing follows edits on the graphic.
+inline void update_arranger_listing(KOT_Graphic_Source *source) {
+  if (source && source->arranger && source->list_index != 0xFFFFFFFFu) source->arranger->HK_update_listing();
 }
 
 inline bool send_flag(ZQ_Root *receiver, const char *name) {
