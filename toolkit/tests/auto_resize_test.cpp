@@ -10,6 +10,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 

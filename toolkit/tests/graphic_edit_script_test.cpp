@@ -25,6 +25,7 @@
 #include "toolkit/model/public/zqpublic_state.h"
 #include "toolkit/model/public/zqpublic_values.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 

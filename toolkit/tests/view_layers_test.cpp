@@ -20,6 +20,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/tests/support/kot_part_test_support.h"
+#include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
-#include "toolkit/tests/support/kot_test_support.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <algorithm>
 #include <string>
@@ -55,7 +55,8 @@ inline ZQ_Root *decode(const std::string &bytes, uint32_t format, ZQ_Root *owner
                        ZQ_Root *context = nullptr, uint32_t security = 2) {
   ZQ_Ref<KOT_Dictionary_Coder> c(new_coder(format, owner, security));
   c->set_KOT_context(context);
-  ZQ_Ref<KOF_String> s(owned(bytes));
+  ZQ_Ref<KOF_String> s((new KOF_String)->KOF_init_with_capacity(16));
+  if (!bytes.empty()) s->KOF_append_characters_length(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return c->KOT_decode_root_object_from_string(nullptr, s.get());
 }
 
