@@ -7,6 +7,7 @@
 #include "pageview/accounts/dru_service_image_maker.h"
 #include "pageview/admin/dru_admin_image_maker.h"
 #include "pageview/books/dru_document_book_maker.h"
+#include "pageview/charts/dru_sun_times.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/later/dru_later_makers.h"
@@ -21,6 +22,7 @@ static void dru_run_library_start(int32_t mode);
 extern "C" void DRU_set_up_library(int32_t mode) {
   if (mode != 1) return;
   DRU_set_up_attributes_records(mode);
+  DRU_set_up_sun_times(mode);
   DRU_Admin_Image_Maker::DRU_set_up_class();
   DRU_init_service_image_maker(mode);
   DRU_init_execute_image_maker(mode);
