@@ -422,6 +422,16 @@ void HK_Graphic_Document::make_view_master(uint32_t type) {
   KOTN_show_page(1);
 }
 
+void HK_Graphic_Document::KOTN_sync_folder_overlay() {
+  auto *folder = dynamic_cast<KOT_Document_Folder *>(document_folder);
+  if (!folder) return;
+  auto *layers = dynamic_cast<HK_Layer_Manager *>(get_KOTN_current_page());
+  const uint32_t active = layers ? layers->get_HK_active_layer_index() : 0;
+  // An index of -1 (no active layer yet) or 0 is not an overlay.
+  const uint32_t overlay = active == 0 || active == UINT32_MAX ? 1 : active;
+  folder->KOTN_set_page_overlay(KOTN_current_page_number(), overlay);
+}
+
 // ---- Files ----
 
 uint8_t HK_Graphic_Document::KOTN_write_format_file() {
