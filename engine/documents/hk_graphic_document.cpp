@@ -7,6 +7,7 @@
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/export/hk_representations.h"
@@ -508,6 +509,13 @@ uint8_t HK_Graphic_Document::HK_export_to_path_kind(KOF_String *path, int32_t ki
   }
   representation->HK_bind_graphic_output(nullptr, nullptr);
   return written;
+}
+
+void HK_Graphic_Document::KOTN_export_document() {
+  auto *manager = dynamic_cast<HK_Graphic_Document_Manager *>(document_manager);
+  if (!manager) return;
+  manager->set_KOTN_current_document(this);
+  manager->KOTN_run_save_to_panel();
 }
 
 void HK_Graphic_Document::HK_save_panel_did_end(ZQ_Root *object) {

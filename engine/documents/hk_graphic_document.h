@@ -125,6 +125,9 @@ class HK_Graphic_Document : public KOT_Document,
   // to all its graphics when nothing is selected; nil without an active
   // layer.
   HK_PDF_Representation *get_HK_bound_pdf_representation();
+  // Export To: this document becomes its manager's current document and
+  // the manager runs its Save To panel for it (nothing without a manager).
+  void KOTN_export_document() override;
   // Writes the export of the kind to the path; NO when nothing was written.
   virtual uint8_t HK_export_to_path_kind(KOF_String *path, int32_t kind);
   // Save To completion: the kind by the manager's choice, else the path's

@@ -275,6 +275,15 @@ void HK_Graphic_Document_Manager::HK_build_palettes_menu() {
     KOTN_add_folder_items_to_menu_target_menu_action(palettes_folder_path, this, submenu, action);
 }
 
+void HK_Graphic_Document_Manager::KOTN_run_save_to_panel() {
+  KOT_Document *document = current_document;
+  auto *panel = dynamic_cast<KOT_Save_Panel *>(document ? KOTN_prepare_save_to_panel() : nullptr);
+  if (!panel) return;
+  panel->set_KOT_completion_target(document);
+  panel->set_KOT_completion_action(ZQ_SEL("HK_save_panel_did_end:"));
+  panel->KOT_run_save_panel_for_window(document->get_KOTN_window());
+}
+
 void HK_Graphic_Document_Manager::KOTN_add_folder_items_to_menu_target_menu_action(KOF_String *path, ZQ_Root *target,
                                                                                   ZQ_Root *menu, ZQ_Selector action) {
   auto *into = dynamic_cast<KOI_Menu *>(menu);

@@ -73,6 +73,10 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
   ZQ_Root *HK_new_spreadsheet_document_with(KOF_File *file, uint32_t delimiter_kind) {
     return HK_new_spreadsheet_document_with_delimiter(file, delimiter_kind);
   }
+  // The Save To panel for the current document: its end is the document's
+  // HK_save_panel_did_end: (a sheet on the document's window, else
+  // application-modal); nothing without a current document.
+  virtual void KOTN_run_save_to_panel();
   // The shared PDF representation, made on first use.
   ZQ_Root *get_HK_pdf_representation() override;
   // The shared graphic selector, made on first use once the base's
