@@ -7,6 +7,7 @@
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/export/hk_representations.h"
@@ -422,6 +423,16 @@ void HK_Graphic_Document::make_view_master(uint32_t type) {
   KOTN_show_page(1);
 }
 
+void HK_Graphic_Document::KOTN_sync_folder_overlay() {
+  auto *folder = dynamic_cast<KOT_Document_Folder *>(document_folder);
+  if (!folder) return;
+  auto *layers = dynamic_cast<HK_Layer_Manager *>(get_KOTN_current_page());
+  const uint32_t active = layers ? layers->get_HK_active_layer_index() : 0;
+  // An index of -1 (no active layer yet) or 0 is not an overlay.
+  const uint32_t overlay = active == 0 || active == UINT32_MAX ? 1 : active;
+  folder->KOTN_set_page_overlay(KOTN_current_page_number(), overlay);
+}
+
 // ---- Files ----
 
 uint8_t HK_Graphic_Document::KOTN_write_format_file() {
@@ -498,6 +509,13 @@ uint8_t HK_Graphic_Document::HK_export_to_path_kind(KOF_String *path, int32_t ki
   }
   representation->HK_bind_graphic_output(nullptr, nullptr);
   return written;
+}
+
+void HK_Graphic_Document::KOTN_export_document() {
+  auto *manager = dynamic_cast<HK_Graphic_Document_Manager *>(document_manager);
+  if (!manager) return;
+  manager->set_KOTN_current_document(this);
+  manager->KOTN_run_save_to_panel();
 }
 
 void HK_Graphic_Document::HK_save_panel_did_end(ZQ_Root *object) {

@@ -66,6 +66,17 @@ class HK_Graphic_Document : public KOT_Document,
   // points at page 1, overlay 1.
   HK_Graphic_Document *KOT_init_with_document_manager_is_managed(KOT_Document_Manager_Interface *manager,
                                                                 uint8_t managed) override;
+  // The same initialiser under the name the document manager sends.
+  HK_Graphic_Document *KOTN_init_with_document_manager_option(KOT_Document_Manager_Interface *manager,
+                                                             uint8_t option) {
+    return KOT_init_with_document_manager_is_managed(manager, option);
+  }
+  // The base's window placement: 1 front, 2 centred and front, 3 at the
+  // top right of the main screen.
+  void KOTN_present_window(uint32_t mode) { KOTN_place_window(mode); }
+  // The folder points at the shown page and at its layer manager's active
+  // layer (overlay 1 while the page has none).
+  void KOTN_sync_folder_overlay();
   // The base's; a book's page view is read into the view master this
   // document made.
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
@@ -114,6 +125,9 @@ class HK_Graphic_Document : public KOT_Document,
   // to all its graphics when nothing is selected; nil without an active
   // layer.
   HK_PDF_Representation *get_HK_bound_pdf_representation();
+  // Export To: this document becomes its manager's current document and
+  // the manager runs its Save To panel for it (nothing without a manager).
+  void KOTN_export_document() override;
   // Writes the export of the kind to the path; NO when nothing was written.
   virtual uint8_t HK_export_to_path_kind(KOF_String *path, int32_t kind);
   // Save To completion: the kind by the manager's choice, else the path's

@@ -59,16 +59,6 @@ HK_Layer_Commands_Interface *manager_focus_commands(ZQ_Root *document) {
   return edit->get_HK_layer_commands();
 }
 
-// The books of a folder as items of the menu (sub-folders as submenus),
-// their paths appended to the list; each item's tag is its path's index.
-void manager_add_palette_folder(KOT_Document_Manager *manager, KOF_String *path, KOI_Menu *menu,
-                                KOF_String_List *paths, ZQ_Selector action) {
-  ZQ_Ref<KOT_Path_Access> access(static_cast<KOT_Path_Access *>((new KOT_Path_Access)->KOF_init()));
-  access->set_KOF_path(path);
-  access->KOF_refresh_attributes();
-  access->KOT_list_books_for_into_menu_paths_action_target(manager, menu, paths, action, manager);
-}
-
 }  // namespace
 
 extern "C" void HK_graphic_document_manager_class_setup(int32_t) {}
@@ -277,12 +267,31 @@ void HK_Graphic_Document_Manager::HK_build_palettes_menu() {
     loader->KOT_get_resource_file_named(folder.get(), resource.get());
     folder->KOF_refresh_attributes();
     if (folder->get_KOF_exists() && folder->get_KOF_file_type() == KOF_FILE_TYPE_DIRECTORY)
-      manager_add_palette_folder(this, folder->get_KOF_path(), submenu, palette_paths, action);
+      KOTN_add_folder_items_to_menu_target_menu_action(folder->get_KOF_path(), this, submenu, action);
   }
   folder->set_KOF_path(palettes_folder_path);
   folder->KOF_refresh_attributes();
   if (folder->get_KOF_exists() && folder->get_KOF_file_type() == KOF_FILE_TYPE_DIRECTORY)
-    manager_add_palette_folder(this, palettes_folder_path, submenu, palette_paths, action);
+    KOTN_add_folder_items_to_menu_target_menu_action(palettes_folder_path, this, submenu, action);
+}
+
+void HK_Graphic_Document_Manager::KOTN_run_save_to_panel() {
+  KOT_Document *document = current_document;
+  auto *panel = dynamic_cast<KOT_Save_Panel *>(document ? KOTN_prepare_save_to_panel() : nullptr);
+  if (!panel) return;
+  panel->set_KOT_completion_target(document);
+  panel->set_KOT_completion_action(ZQ_SEL("HK_save_panel_did_end:"));
+  panel->KOT_run_save_panel_for_window(document->get_KOTN_window());
+}
+
+void HK_Graphic_Document_Manager::KOTN_add_folder_items_to_menu_target_menu_action(KOF_String *path, ZQ_Root *target,
+                                                                                  ZQ_Root *menu, ZQ_Selector action) {
+  auto *into = dynamic_cast<KOI_Menu *>(menu);
+  if (!path || !into || !palette_paths) return;
+  ZQ_Ref<KOT_Path_Access> access(static_cast<KOT_Path_Access *>((new KOT_Path_Access)->KOF_init()));
+  access->set_KOF_path(path);
+  access->KOF_refresh_attributes();
+  access->KOT_list_books_for_into_menu_paths_action_target(this, into, palette_paths, action, target);
 }
 
 void HK_Graphic_Document_Manager::HK_open_palette(ZQ_Root *sender) {

@@ -70,6 +70,13 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
   // A table file opened as a spreadsheet document: reported as not
   // available until the data tables exist, answering none.
   virtual ZQ_Root *HK_new_spreadsheet_document_with_delimiter(KOF_File *file, uint32_t delimiter_kind);
+  ZQ_Root *HK_new_spreadsheet_document_with(KOF_File *file, uint32_t delimiter_kind) {
+    return HK_new_spreadsheet_document_with_delimiter(file, delimiter_kind);
+  }
+  // The Save To panel for the current document: its end is the document's
+  // HK_save_panel_did_end: (a sheet on the document's window, else
+  // application-modal); nothing without a current document.
+  virtual void KOTN_run_save_to_panel();
   // The shared PDF representation, made on first use.
   ZQ_Root *get_HK_pdf_representation() override;
   // The shared graphic selector, made on first use once the base's
@@ -91,6 +98,11 @@ class HK_Graphic_Document_Manager : public KOT_Document_Manager, public KOT_Defi
   // The Palettes menu of the main menu: the bundle's palettes, then the
   // user's; each item's tag indexes the palette paths.
   virtual void HK_build_palettes_menu();
+  // The books below the folder as items of the menu sending the action to
+  // the target (sub-folders as submenus); each item's tag is the index of
+  // its path, appended to the palette paths.
+  virtual void KOTN_add_folder_items_to_menu_target_menu_action(KOF_String *path, ZQ_Root *target, ZQ_Root *menu,
+                                                                ZQ_Selector action);
   // Opens the item's palette book as an auxiliary palette document
   // (nothing when it is open already); closes it again.
   virtual void HK_open_palette(ZQ_Root *item);

@@ -37,6 +37,8 @@ class HK_Simple_Content_Index : public ZQ_Root, public HK_Content_Index_Interfac
   void HK_adopt_owner_mapping() { HK_adopt_owner_coordinate_mapping(); }
   // Follows the active sub-layers of the edit parts inward.
   KOT_Graphic_Master *get_HK_innermost_active_graphic();
+  // The document manager's name for the same walk.
+  KOT_Graphic_Master *HK_deepest_active_layer() { return get_HK_innermost_active_graphic(); }
   // The layer's rebuild without the bounds.
   void HK_rebuild_part_lists() override;
   void HK_recompute_all_bounds() override;

@@ -79,6 +79,9 @@ class ZQPUBLIC_FormulaContext : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_FormulaContext)
   // The stored object of the session that runs the program.
   static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *session);
+  // The scripting language's "init": the receiver, plainly initialised
+  // (the context is not used).
+  ZQ_Root *ZQPUBLIC_init(ZQ_Root *) { return KOF_init(); }
 };
 
 // The three fixed texts of the program, in their exact bytes.

@@ -1,4 +1,5 @@
 #include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_sample_book.h"
 #include "foundation/collections/kof_string.h"
@@ -9,6 +10,7 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_resource_directory.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "platform/ui/panels/zqp_file_panel.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -291,6 +293,39 @@ TEST_F(Manager, CopyServiceContentsFilePastesIntoANewStandardDocument) {
   stderr_of([&] { opened = manager->KOTN_open_path(contents); });
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
+}
+
+}  // namespace graphic_document_manager_test
+
+namespace graphic_document_manager_test {
+
+// Export To runs the manager's Save To panel for the document; the path
+// chosen receives the export of the kind the Save To matrix chose, and a
+// cancelled panel writes nothing.
+TEST_F(Manager, ExportToRunsTheSaveToPanelAndWritesTheChosenPath) {
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.file("sample.zqibook")));
+  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  uint8_t opened = 0;
+  stderr_of([&] { opened = manager->KOTN_open_path(path.get()); });
+  ASSERT_EQ(opened, 1);
+  auto *document = dynamic_cast<HK_Graphic_Document *>(manager->get_KOTN_documents()->elements[0]);
+  ASSERT_NE(document, nullptr);
+  manager->set_KOTN_current_document(nullptr);
+  manager->set_HK_export_kind(HK_SAVE_TO_PDF);
+  ZQP_file_panel_clear_answers();
+  ZQP_file_panel_queue_cancel();
+  stderr_of([&] { document->KOF_perform_selector(ZQ_SEL("KOTN_export_document")); });
+  EXPECT_EQ(manager->get_KOTN_current_document(), document);
+  const std::string out = folder.file("exported.pdf");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ZQP_file_panel_queue_paths({out});
+  stderr_of([&] { manager->KOF_perform_selector(ZQ_SEL("KOTN_run_save_to_panel")); });
+  ASSERT_TRUE(std::filesystem::exists(out));
+  std::ifstream in(out, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  ZQP_file_panel_clear_answers();
 }
 
 }  // namespace graphic_document_manager_test

@@ -11,6 +11,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/export/hk_representations.h"
 #include "engine/kinds/hk_circle.h"
@@ -442,6 +443,36 @@ TEST_F(Graphic_Documents, MenuItemsAreValidatedByTheDocumentsState) {
     document->is_auxiliary = c.auxiliary;
     EXPECT_EQ(document->KOTN_validate_menu_item(item.get()), c.enabled) << c.action << c.changed << c.auxiliary;
   }
+}
+
+}  // namespace graphic_document_test
+
+namespace graphic_document_test {
+
+// The folder follows the shown page and its active layer, by the names the
+// document manager and the page swap send.
+TEST_F(Graphic_Documents, TheFolderSyncsToTheShownPageAndItsActiveLayer) {
+  ZQ_Ref<HK_Graphic_Document> document(open(5));
+  ASSERT_NE(document.get(), nullptr);
+  for (const char *name : {"KOTN_sync_folder_overlay", "KOTN_present_window:", "KOTN_init_with_document_manager:option:"})
+    EXPECT_TRUE(document->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  auto *layers = dynamic_cast<HK_Layer_Manager *>(document->get_KOTN_current_page());
+  ASSERT_NE(layers, nullptr);
+  auto *folder = dynamic_cast<KOT_Document_Folder *>(document->get_KOTN_document_folder());
+  ASSERT_NE(folder, nullptr);
+  const uint32_t saved = layers->get_HK_active_layer_index();
+  struct Case {
+    uint32_t active, overlay;
+  } cases[] = {{2, 2}, {1, 1}, {UINT32_MAX, 1}, {0, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.active);
+    folder->KOTN_set_page_overlay(7, 9);
+    layers->set_HK_active_layer_index(c.active);
+    document->KOF_perform_selector(ZQ_SEL("KOTN_sync_folder_overlay"));
+    EXPECT_EQ(folder->get_KOTN_page_number(), static_cast<int32_t>(document->KOTN_current_page_number()));
+    EXPECT_EQ(folder->get_KOTN_overlay_number(), c.overlay);
+  }
+  layers->set_HK_active_layer_index(saved);
 }
 
 }  // namespace graphic_document_test

@@ -2,6 +2,7 @@
 // derived lists and their indexes, forwarding to the children, the
 // archive (data_updated), ownership of the children, the leaf walk, and
 // registering, grouping and ungrouping through the simple index.
+#include "toolkit/coding/kot_send_by_name.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_object_array.h"
@@ -278,6 +279,9 @@ TEST(SimpleContentIndex, AnInnerLayerAdoptsItsOwnersMapping) {
   KOF_Object_Array *mappings = draw->get_HK_subcoordinates();
   EXPECT_EQ(mappings->elements[mappings->length - 1], mapping.get());
   EXPECT_EQ(index->get_HK_innermost_active_graphic(), inner.get());  // no edit part: the layer itself
+  ZQ_Root *deepest = nullptr;
+  ASSERT_TRUE(KOT_send_for(index.get(), "HK_deepest_active_layer", '@', &deepest));
+  EXPECT_EQ(deepest, inner.get());
 }
 
 TEST(SimpleContentIndex, UnregisterReleasesOnceAndTransferReleasesNothing) {

@@ -100,6 +100,10 @@ class KOF_File : public ZQ_Root {
   uint8_t KOF_may_write_read(uint8_t write, uint8_t read);
   void KOF_resolve_link_target();
   void KOF_make_unique_path_extension(KOF_String *name, KOF_String *extension);
+  // The document manager's name for the same search.
+  void KOF_make_unique_path_tries(KOF_String *name, KOF_String *extension) {
+    KOF_make_unique_path_extension(name, extension);
+  }
 
   // ---- File-system operations ----
   // Creation results: 0 failed (or switched off), 1 created, 2 already there.

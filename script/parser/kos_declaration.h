@@ -59,6 +59,8 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOF_Object_Array *get_KOS_symbols() const { return KOS_symbols; }
+  // Takes the list over (retained; the one before is released).
+  void set_KOS_symbols(KOF_Object_Array *symbols) { ZQ_assign_retained(KOS_symbols, symbols); }
   RTK_Type *get_KOS_base_type() const { return KOS_base_type; }
   RTK_Type *get_KOS_first_declared_type();
   uint32_t get_KOS_storage_class() const { return storage_kind; }
@@ -105,6 +107,7 @@ class KOS_Struct_Declaration : public KOS_Form {
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
   RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
   KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+  void set_KOS_tag_node(KOS_Node *tag) { KOS_tag = tag; }
 };
 
 // "union tag { members };": like a structure, a composite type named by the
@@ -121,6 +124,7 @@ class KOS_Union_Declaration : public KOS_Form {
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
   RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
   KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+  void set_KOS_tag_node(KOS_Node *tag) { KOS_tag = tag; }
 };
 
 // "enum tag { names };": an enumeration type named by the tag, entered in
@@ -138,6 +142,7 @@ class KOS_Enum_Declaration : public KOS_Form {
   uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
   RTK_Type *get_KOS_defined_type() override { return KOS_defined_type; }
   KOS_Node *get_KOS_tag_node() const { return KOS_tag; }
+  void set_KOS_tag_node(KOS_Node *tag) { KOS_tag = tag; }
 };
 
 // "name[...]" as a declarator: the name declares itself as a pointer.

@@ -166,6 +166,15 @@ TEST(Declarations, DeclaredTypesAndNames) {
   ASSERT_EQ(both->get_KOS_symbols()->length, 2u);
   EXPECT_EQ(both->get_KOS_storage_class(), uint32_t(KOS_STORAGE_STATIC));
   EXPECT_EQ(dynamic_cast<KOS_Node *>(both->get_KOS_symbols()->elements[1])->KOS_type, RTK_type_pointer);
+  // The symbols list is taken over by name; the names it holds are found.
+  KOF_Object_Array *symbols = both->get_KOS_symbols();
+  symbols->KOF_retain();
+  ASSERT_TRUE(both->KOF_responds_to_selector(ZQ_SEL("set_KOS_symbols:")));
+  both->set_KOS_symbols(symbols);
+  symbols->KOF_release();
+  EXPECT_EQ(both->get_KOS_symbols(), symbols);
+  ZQ_Ref<KOF_String> a_name(KOF_new_string("a"));
+  EXPECT_EQ(both->KOS_symbol_named(a_name.get()), dynamic_cast<KOS_Node_Protocol *>(symbols->elements[0]));
   RTK_Register r{};
   ASSERT_TRUE(s.run(&r));
   EXPECT_EQ(r.RTK_register_type, uint32_t(RTK_R_ULONGLONG));

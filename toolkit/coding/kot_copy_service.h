@@ -226,6 +226,9 @@ class KOT_Copy_Service_Contents_File : public ZQ_Root {
   void set_KOT_notification_observer(ZQ_Root *observer);
   // Power-off is never announced here: nothing to observe or delay.
   void KOT_observe_power_off_with_selector(ZQ_Root *observer, ZQ_Selector selector);
+  void KOT_observe_power_off_selector(ZQ_Root *observer, ZQ_Selector selector) {
+    KOT_observe_power_off_with_selector(observer, selector);
+  }
   int32_t KOT_extend_power_off_by(int32_t milliseconds);
   uint8_t KOT_open_file_with_default_application(KOF_String *path);
   uint8_t KOT_open_url(KOF_String *url);

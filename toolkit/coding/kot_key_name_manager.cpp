@@ -343,6 +343,10 @@ KOF_Widestring *KOT_Key_Name_Manager::KOT_widestring_for_identifier(uint32_t id)
 ZQ_Root *KOT_Key_Name_Manager::KOT_object_for_name(KOF_Widestring *name) const {
   return name && name->table_index != KOF_NOT_FOUND ? object_for(this, name->table_index) : nullptr;
 }
+void KOT_Key_Name_Manager::KOT_set_name_for_key(KOF_Widestring *name, uint32_t key) {
+  KOT_set_borrowed_object_for_identifier(name, key);
+}
+
 void KOT_Key_Name_Manager::KOT_intern_value_for_identifier_in_table(uint32_t id, KOF_Name_Table *table) {
   intern_value<Wide_Names>(this, id, table);
 }

@@ -52,6 +52,11 @@ class KOT_Key_Name_Manager : public ZQ_Root {
   // A wide-string entry becomes the table's stored name (borrowed); an
   // empty one is removed.
   void KOT_intern_value_for_identifier_in_table(uint32_t identifier, KOF_Name_Table *table);
+  // The layer name part's names for storing and re-interning a name.
+  void KOT_intern_name_for_key_in_table(uint32_t key, KOF_Name_Table *table) {
+    KOT_intern_value_for_identifier_in_table(key, table);
+  }
+  void KOT_set_name_for_key(KOF_Widestring *name, uint32_t key);
   KOF_Name_Table *get_KOT_identifier_table() const { return name_table; }
   void set_KOT_identifier_table(KOF_Name_Table *table) { name_table = table; }
   KOF_Object_Array *get_KOT_objects() const { return objects; }

@@ -13,6 +13,7 @@
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_resource_directory.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
@@ -210,6 +211,9 @@ void KOT_Document_Manager::KOTN_load_preferences() {
   bookmark_paths = static_cast<KOF_String_List *>((new KOF_String_List)->KOF_init_with_capacity(64));
   ZQ_RELEASE(bookmark_data);
   bookmark_data = static_cast<KOF_Bytes_List *>((new KOF_Bytes_List)->KOF_init_with_capacity(64));
+  if (user_facility && user_facility->get_KOF_kind() == KOT_FACILITY_LOCAL)
+    KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_observe_power_off_selector(
+        this, ZQ_SEL("KOTN_review_for_power_off:"));
   bookmarks_changed = 1;
   recent_document_limit = 20;
   get_HK_pdf_representation();
@@ -780,6 +784,62 @@ uint8_t KOT_Document_Manager::KOTN_review_unsaved_documents() {
   for (uint32_t i = documents->length; i-- > 0;)
     if (!documents->elements[i]) documents->KOF_remove_element_at_index(i);
   return may_quit;
+}
+
+namespace {
+
+// How long each step of the power-off review asks the system to wait.
+constexpr int32_t k_manager_power_off_postponement = 20000;
+
+void manager_postpone_power_off() {
+  KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_extend_power_off_by(
+      k_manager_power_off_postponement);
+}
+
+}  // namespace
+
+void KOT_Document_Manager::KOTN_review_for_power_off(ZQ_Root *) {
+  if (!documents || !documents->length) return;
+  bool any_changed = false;
+  for (uint32_t i = documents->length; i-- > 0 && !any_changed;) {
+    KOT_Document *document = document_at(i);
+    any_changed = document && document->KOTN_has_unsaved_changes();
+  }
+  // Every book goes, each after one more postponement.
+  auto release_postponing = [this] {
+    current_document = nullptr;
+    while (documents->length) {
+      ZQ_Root *document = documents->elements[documents->length - 1];
+      documents->KOF_remove_element_at_index(documents->length - 1);
+      manager_postpone_power_off();
+      if (document) document->KOF_release();
+    }
+  };
+  manager_postpone_power_off();
+  if (!any_changed) {
+    release_postponing();
+    return;
+  }
+  ZQ_Ref<KOF_String> title(manager_new_text("Quit"));
+  ZQ_Ref<KOF_String> message(manager_new_text("You have unsaved documents."));
+  ZQ_Ref<KOF_String> review(manager_new_text("Review Unsaved"));
+  ZQ_Ref<KOF_String> anyway(manager_new_text("Quit Anyway"));
+  // Nobody can answer: every changed book is asked, which saves those that
+  // have a path.
+  const bool unattended = KOI_Alert::KOI_is_unattended();
+  uint32_t answer =
+      KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+          title.get(), message.get(), review.get(), anyway.get(), nullptr);
+  if (unattended) answer = KOT_QUIT_REVIEW_UNSAVED;
+  if (answer == KOT_QUIT_REVIEW_UNSAVED) {
+    for (uint32_t i = documents->length; i-- > 0;) {
+      KOT_Document *document = document_at(i);
+      if (!document || !document->KOTN_has_unsaved_changes()) continue;
+      manager_postpone_power_off();
+      document->KOTN_review_before_logout();
+    }
+  }
+  release_postponing();
 }
 
 void KOT_Document_Manager::KOTN_save_all_documents(ZQ_Root *) {

@@ -97,6 +97,11 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   KOT_Document *KOTN_open_book_display(KOF_File *file, uint8_t display);
   virtual KOT_Document *KOTN_open_book_placement_window_type_display(KOF_File *file, uint32_t placement,
                                                                      uint32_t window_type, uint8_t display);
+  // The same open under the name the palettes use (the kind is the
+  // window placement).
+  KOT_Document *KOTN_open_book_kind_type_display(KOF_File *file, uint32_t kind, uint32_t type, uint8_t display) {
+    return KOTN_open_book_placement_window_type_display(file, kind, type, display);
+  }
   // The File menu's open panel (several books, starting in the last
   // opened folder) and its completion.
   void KOTN_run_open_panel(ZQ_Root *sender);
@@ -122,12 +127,19 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void KOTN_standard_document_path();
   KOT_Document *KOTN_open_standard_document();
   KOT_Document *KOTN_open_standard_document_named(KOF_String *name);
+  // A new untitled document from the named template among the standard
+  // documents (the template itself stays as it is).
+  KOT_Document *KOTN_open_template_named(KOF_String *name) { return KOTN_open_standard_document_named(name); }
   KOT_Document *KOTN_make_standard_document_placement(KOF_File *file, uint32_t placement);
   ZQ_Root *KOTN_revert_document(ZQ_Root *document) override;
 
   // ---- Closing and quitting ----
   // Whether the application may quit.
   virtual uint8_t KOTN_review_unsaved_documents();
+  // The system is about to power off: books without changes go at once;
+  // with changed books the user may review them (each is asked its log-out
+  // question) or quit anyway. Every step postpones the power-off.
+  virtual void KOTN_review_for_power_off(ZQ_Root *notification);
   void KOTN_save_all_documents(ZQ_Root *sender);
 
   // ---- Directories and bookmarks ----

@@ -48,6 +48,7 @@ class KOT_Bundle_Loader : public ZQ_Root {
   void KOT_get_path_for_resource_of_type_in_directory(KOF_File *file, KOF_String *name, KOF_String *type,
                                                       KOF_String *subdirectory);
   void KOT_get_resource_file_named(KOF_File *file, KOF_String *name);
+  void KOT_set_file_to_resource_named(KOF_File *file, KOF_String *name) { KOT_get_resource_file_named(file, name); }
   KOF_String_List *get_KOT_preferred_localizations();
   // YES when the layout loaded; otherwise "Could not load nib named: ..."
   // on the console and NO.

@@ -19,6 +19,8 @@ class ZQPUBLIC_File : public ZQ_Root {
 
   ZQPUBLIC_File *KOF_init() override;
   ZQPUBLIC_File *KOT_init_public_file() { return KOF_init(); }
+  // The scripting language's "init" (the context is not used).
+  ZQPUBLIC_File *ZQPUBLIC_init(ZQ_Root *) { return KOF_init(); }
 
   // Checks the account's password, then points at
   // users folder / user / book ".zqibook" / path. A user or book that is

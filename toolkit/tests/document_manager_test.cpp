@@ -560,6 +560,63 @@ TEST_F(Managed_Books, TheQuitReviewAsksAndKeepsWhatTheUserKeeps) {
   }
 }
 
+// The system powers off: every book goes in the end; changed books are
+// asked their log-out question only when the user chooses to review them.
+TEST_F(Managed_Books, ThePowerOffReviewAsksOnlyWhenTheUserReviewsAndReleasesEveryBook) {
+  struct Case {
+    const char *what;
+    bool changed;
+    std::vector<uint32_t> answers;
+    size_t alerts;
+    bool still_changed;
+  } cases[] = {
+      {"nothing changed", false, {}, 0, false},
+      {"quit anyway", true, {2}, 1, true},
+      {"review, log out without saving", true, {1, 2}, 2, true},
+      {"review, save", true, {1, 1}, 2, false},
+  };
+  write_book(root / "Kept.zqibook", "Kept");
+  write_book(root / "Edited.zqibook", "Edited");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQP_alert_clear_history();
+    ASSERT_TRUE(open(root / "Kept.zqibook"));
+    ASSERT_TRUE(open(root / "Edited.zqibook"));
+    ZQ_Ref<KOT_Document> edited(document_at(1));
+    edited->KOF_retain();
+    ZQ_Ref<KOT_Platform_Window> window(new_window(400, 300));
+    edited->set_KOTN_window(window.get());
+    if (c.changed) edited->KOTN_mark_changed();
+    for (uint32_t answer : c.answers) ZQP_alert_queue_answer(answer);
+    const ZQ_Method_Entry *review =
+        manager->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOTN_review_for_power_off:"));
+    ASSERT_NE(review, nullptr);
+    ZQ_Root *notification = nullptr;
+    void *args[1] = {&notification};
+    stderr_of([&] { review->invoke(manager, args, nullptr); });
+    EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
+    EXPECT_EQ(manager->get_KOTN_current_document(), nullptr);
+    EXPECT_EQ(edited->get_KOTN_is_changed() != 0, c.still_changed);
+    auto shown = ZQP_alert_history();
+    ASSERT_EQ(shown.size(), c.alerts);
+    if (c.alerts) {
+      EXPECT_EQ(shown[0].alert.message_text, "Quit");
+      EXPECT_EQ(shown[0].alert.informative_text, "You have unsaved documents.");
+      EXPECT_EQ(shown[0].alert.buttons, (std::vector<std::string>{"Review Unsaved", "Quit Anyway"}));
+    }
+    if (c.alerts > 1) {
+      EXPECT_EQ(shown[1].alert.message_text, "Prepare For Log Out");
+      EXPECT_EQ(shown[1].alert.buttons, (std::vector<std::string>{"Save", "Log Out Without Saving"}));
+    }
+    edited->set_KOTN_window(nullptr);
+    ZQP_alert_clear_answers();
+  }
+  // An empty list asks nothing.
+  ZQP_alert_clear_history();
+  manager->KOTN_review_for_power_off(nullptr);
+  EXPECT_TRUE(ZQP_alert_history().empty());
+}
+
 // Nobody answers (a headless run ended by a signal): the quit review takes
 // the choices that keep the user's data and logs what it would have asked.
 TEST_F(Managed_Books, AnUnansweredQuitSavesBooksWithAPathAndLeavesTheOthers) {

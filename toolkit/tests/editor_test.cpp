@@ -4,7 +4,10 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/editors/kot_editor.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_edit_part.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -44,6 +47,18 @@ const ZQ_Method_Entry k_owner_methods[] = {
     ZQ_METHOD("KOT_attach_editor:to_object:sender:", &ZQT_Inspector_Owner::KOT_attach_editor_to_object_sender),
 };
 ZQ_DEFINE_CLASS(ZQT_Inspector_Owner, ZQ_Root, k_owner_methods, {})
+
+// An object whose target title names an item of the expert selector.
+class ZQT_Titled_Object : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Titled_Object)
+ public:
+  KOF_String *title = nullptr;
+  ZQ_Root *target_title() { return title; }
+};
+const ZQ_Method_Entry k_titled_methods[] = {
+    ZQ_METHOD("get_KOT_target_title", &ZQT_Titled_Object::target_title),
+};
+ZQ_DEFINE_CLASS(ZQT_Titled_Object, ZQ_Root, k_titled_methods, {})
 
 template <class T>
 T *made() {
@@ -173,6 +188,76 @@ TEST(Editor, TheInspectorInterfaceIsUsedAndReportsWhatItLacks) {
   editor->set_KOT_owner(bare.get());
   const std::string err = stderr_of([&] { editor->KOT_show_for_object_sender(master.get(), nullptr); });
   EXPECT_NE(err.find("KOT_attach_editor:to_object:sender:"), std::string::npos) << err;
+}
+
+}  // namespace editor_test
+
+namespace editor_test {
+
+// The inspector controller reaches these by name only: each must be in the
+// receiving class's table and do what the inspector expects of it.
+TEST(Editor, TheInspectorsNamesReachTheEditorTheFallbackPartAndTheAttachmentList) {
+  ZQ_Ref<ZQT_Master_Editor> editor(made<ZQT_Master_Editor>());
+  for (const char *name : {"KOT_editor_did_appear", "KOT_editor_did_refresh", "get_KOT_is_strip_editor",
+                           "get_KOT_main_selector", "get_KOT_expert_selector", "KOT_update_expert_choice_for:editor:"})
+    EXPECT_TRUE(editor->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  auto *tabs = static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init());
+  auto *targets = static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init());
+  editor->set_KOT_tab_popup(tabs);
+  editor->set_KOT_target_popup(targets);
+  tabs->KOF_release();
+  targets->KOF_release();
+  ZQ_Root *answer = nullptr;
+  ASSERT_TRUE(KOT_send_for(editor.get(), "get_KOT_main_selector", '@', &answer));
+  EXPECT_EQ(answer, tabs);
+  ASSERT_TRUE(KOT_send_for(editor.get(), "get_KOT_expert_selector", '@', &answer));
+  EXPECT_EQ(answer, targets);
+  uint8_t strip = 9;
+  ASSERT_TRUE(KOT_send_for(editor.get(), "get_KOT_is_strip_editor", 'C', &strip));
+  EXPECT_EQ(strip, 0);
+
+  // The expert choice follows the object's title; an unknown title or an
+  // object without one leaves the choice alone.
+  ZQ_Ref<KOF_String> basic(owned("Basic")), expert(owned("Expert")), other(owned("Other"));
+  targets->KOI_append_item_with_title_string(basic.get());
+  targets->KOI_append_item_with_title_string(expert.get());
+  targets->KOI_select_item_at_index(0);
+  ZQ_Ref<ZQT_Titled_Object> object(made<ZQT_Titled_Object>());
+  const ZQ_Method_Entry *update =
+      editor->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_update_expert_choice_for:editor:"));
+  ASSERT_NE(update, nullptr);
+  auto send_update = [&](ZQ_Root *target) {
+    ZQ_Root *self = editor.get();
+    void *args[2] = {&target, &self};
+    update->invoke(editor.get(), args, nullptr);
+  };
+  object->title = other.get();
+  send_update(object.get());
+  EXPECT_EQ(targets->KOI_index_of_selected_item(), 0u);
+  object->title = expert.get();
+  send_update(object.get());
+  EXPECT_EQ(targets->KOI_index_of_selected_item(), 1u);
+  object->title = nullptr;
+  send_update(object.get());
+  send_update(nullptr);
+  EXPECT_EQ(targets->KOI_index_of_selected_item(), 1u);
+
+  // The fallback object's edit part takes the selection state as its kind.
+  ZQ_Ref<KOT_Graphic_With_Editor> part(made<KOT_Graphic_With_Editor>());
+  const ZQ_Method_Entry *state =
+      part->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("set_KOT_selection_state:"));
+  ASSERT_NE(state, nullptr);
+  for (uint32_t value : {2u, 1u}) {
+    void *args[1] = {&value};
+    state->invoke(part.get(), args, nullptr);
+    EXPECT_EQ(part->get_KOT_error_kind(), value);
+  }
+
+  // An attachment list with nothing presented has nothing to hide.
+  ZQ_Ref<KOT_Selector_Manager> list(made<KOT_Selector_Manager>());
+  uint8_t hidden = 9;
+  ASSERT_TRUE(KOT_send_for(list.get(), "KOT_hide_presented_panels", 'C', &hidden));
+  EXPECT_EQ(hidden, 0);
 }
 
 }  // namespace editor_test

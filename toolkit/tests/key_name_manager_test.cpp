@@ -1,6 +1,7 @@
 // Key-name managers: ownership of entries, names and identifiers, and their
 // archives with and without a name table.
 #include "foundation/tables/kof_name_table.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tables/kof_string_index.h"
@@ -218,4 +219,33 @@ TEST(KeyNameManager, ArraysOfDifferentLengthsAreCutToTheShortest) {
   EXPECT_EQ(back->ownership_flags->elements[0], 0u);  // made by the decoding: owned
   EXPECT_EQ(KOF_text(back->KOT_string_for_identifier(1)), "a");
   EXPECT_EQ(back->KOT_object_for_identifier(2), nullptr);
+}
+
+// The layer's name part stores a name and re-interns it after decoding by
+// its own spellings, sent by name.
+TEST(KeyNameManager, TheLayerNamesSpellingsStoreAndReinternTheName) {
+  ZQ_Ref<KOF_Name_Table> table((new KOF_Name_Table)->KOF_init());
+  ZQ_Ref<KOT_Key_Name_Manager> m((new KOT_Key_Name_Manager)->KOF_init());
+  m->set_KOT_identifier_table(table.get());
+  const ZQ_Method_Entry *set_name =
+      m->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_set_name:for_key:"));
+  const ZQ_Method_Entry *intern =
+      m->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_intern_name_for_key:in_table:"));
+  ASSERT_NE(set_name, nullptr);
+  ASSERT_NE(intern, nullptr);
+  ZQ_Ref<KOF_Widestring> name(wide("Layer A"));
+  KOF_Widestring *argument = name.get();
+  uint32_t key = 5;
+  void *set_args[2] = {&argument, &key};
+  set_name->invoke(m.get(), set_args, nullptr);
+  EXPECT_EQ(m->KOT_widestring_for_identifier(5), name.get());
+  EXPECT_EQ(m->ownership_flags->elements[0], 1u);  // borrowed: the caller keeps it
+  KOF_Name_Table *in = table.get();
+  void *intern_args[2] = {&key, &in};
+  intern->invoke(m.get(), intern_args, nullptr);
+  KOF_Widestring *entry = m->KOT_widestring_for_identifier(5);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry, table->get_KOF_list()->elements[entry->table_index]);
+  ZQ_Ref<KOF_Widestring> probe(wide("Layer A"));
+  EXPECT_EQ(table->KOF_intern_name(probe.get()), entry);
 }

@@ -327,3 +327,34 @@ TEST(PublicContainerView, AMissingBookIsExplainedUnlessLoadingIsDeferred) {
 }
 
 }  // namespace public_objects_test
+
+namespace public_objects_test {
+
+// The scripting language sends "init" as ZQPUBLIC_init: to a new instance:
+// the value classes answer the receiver, emptied; the state's other script
+// names are in its tables.
+TEST(PublicValues, TheScriptsInitAnswersTheReceiverEmptyAndTheStatesNamesAreSendable) {
+  struct Case {
+    ZQ_Class *cls;
+  } cases[] = {{ZQPUBLIC_String::KOF_class_record()},
+               {ZQPUBLIC_Widestring::KOF_class_record()},
+               {ZQPUBLIC_Bytes::KOF_class_record()}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.cls->name);
+    ZQ_Root *object = c.cls->KOF_alloc();
+    const ZQ_Method_Entry *init = c.cls->KOF_instance_method_for_selector(ZQ_SEL("ZQPUBLIC_init:"));
+    ASSERT_NE(init, nullptr);
+    ZQ_Root *context = nullptr;
+    void *args[1] = {&context};
+    ZQ_Root *answer = nullptr;
+    init->invoke(object, args, &answer);
+    EXPECT_EQ(answer, object);
+    object->KOF_release();
+  }
+  ZQ_Class *state = ZQPUBLIC_State::KOF_class_record();
+  for (const char *name : {"ZQPUBLIC_init:", "ZQPUBLIC_register:with_name:", "ZQPUBLIC_register_widget_with_name:"})
+    EXPECT_NE(state->KOF_instance_method_for_selector(KOF_selector_from_name(name)), nullptr) << name;
+  EXPECT_NE(state->KOF_class_method_for_selector(ZQ_SEL("ZQPUBLIC_user_facilities:")), nullptr);
+}
+
+}  // namespace public_objects_test

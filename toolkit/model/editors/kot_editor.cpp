@@ -264,6 +264,10 @@ void KOT_Editor::KOT_sync_target_menu_object(ZQ_Root *, ZQ_Root *object) {
   if (index < target_popup->KOI_number_of_items()) target_popup->KOI_select_item_at_index(index);
 }
 
+void KOT_Editor::KOT_update_expert_choice_for_editor(ZQ_Root *object, ZQ_Root *editor) {
+  KOT_sync_target_menu_object(editor, object);
+}
+
 // ---- Kind change and main tabs ----
 
 uint8_t KOT_Editor::KOT_handle_kind_change(ZQ_Root *) {

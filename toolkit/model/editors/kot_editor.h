@@ -59,6 +59,8 @@ class KOT_Editor : public ZQ_Root {
   uint32_t editor_index = 0;
   KOT_Editor_Information *editor_information = nullptr;  // the class's record; not retained
   uint8_t kind_change_in_progress = 0;
+  // 1 when the main selector belongs into the inspector's selector strip.
+  uint8_t is_strip_editor = 0;
 
   // The designated initialiser.
   virtual KOT_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index);
@@ -97,6 +99,9 @@ class KOT_Editor : public ZQ_Root {
   virtual ZQ_Root *KOT_add_tab(ZQ_Root *tab);
   virtual void KOT_update_target_choice_title(ZQ_Root *object, KOF_String *title);
   virtual void KOT_sync_target_menu_object(ZQ_Root *ignored, ZQ_Root *object);
+  // The inspector's name for the target pop-up sync: the item titled like
+  // the object's target title becomes the expert selector's choice.
+  virtual void KOT_update_expert_choice_for_editor(ZQ_Root *object, ZQ_Root *editor);
 
   // ---- Kind change and main tabs ----
   virtual uint8_t KOT_handle_kind_change(ZQ_Root *sender);
@@ -105,6 +110,8 @@ class KOT_Editor : public ZQ_Root {
 
   // ---- Hooks (empty here) ----
   virtual void KOTN_load_preferences() {}
+  virtual void KOT_editor_did_appear() {}
+  virtual void KOT_editor_did_refresh() {}
   virtual void KOT_will_deactivate() {}
   virtual void KOT_will_update_controls() {}
   virtual void KOT_update_controls() {}
@@ -124,6 +131,12 @@ class KOT_Editor : public ZQ_Root {
   void set_KOT_tab_popup(KOI_Pop_Up_Button *value);
   KOI_Pop_Up_Button *get_KOT_target_popup() { return target_popup; }
   void set_KOT_target_popup(KOI_Pop_Up_Button *value);
+  // The inspector's names for the two owned pop-ups: the main selector
+  // is the tab pop-up, the expert selector the target pop-up.
+  virtual KOI_Pop_Up_Button *get_KOT_main_selector() { return tab_popup; }
+  virtual KOI_Pop_Up_Button *get_KOT_expert_selector() { return target_popup; }
+  uint8_t get_KOT_is_strip_editor() { return is_strip_editor; }
+  void set_KOT_is_strip_editor(uint8_t value) { is_strip_editor = value; }
   KOI_Pop_Up_Button *get_KOT_tab_menu() { return tab_menu; }
   void set_KOT_tab_menu(KOI_Pop_Up_Button *value) { tab_menu = value; }
   KOI_Pop_Up_Button *get_KOT_page_menu() { return page_menu; }

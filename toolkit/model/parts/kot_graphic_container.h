@@ -58,6 +58,8 @@ class KOT_Graphic_Container : public KOT_Edit_Object {
                                                                            KOT_Rectangle to);
   // Hook sent when a live resize of the view ends; empty in the base.
   virtual void KOT_container_resize_did_end();
+  // The layer's name for the same hook.
+  void KOT_container_did_resize() { KOT_container_resize_did_end(); }
 
   uint8_t get_KOT_flexible_min_x_margin() const { return flexible_min_x_margin; }
   void set_KOT_flexible_min_x_margin(uint8_t value) { flexible_min_x_margin = value; }

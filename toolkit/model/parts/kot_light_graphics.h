@@ -43,6 +43,9 @@ class KOT_Graphic_With_Editor : public KOT_Graphic_Edit {
   static ZQ_Class *get_KOT_error_editor_class();
   uint32_t get_KOT_error_kind() { return error_kind; }
   void set_KOT_error_kind(uint32_t value) { error_kind = value; }
+  // The inspector's name for the kind: 1 nothing is selected, 2 an object
+  // without an editor of its own is selected.
+  void set_KOT_selection_state(uint32_t value) { set_KOT_error_kind(value); }
 };
 
 // A graphic master with only a bounds part and a light edit part.

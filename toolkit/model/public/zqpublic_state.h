@@ -37,6 +37,13 @@ class ZQPUBLIC_State : public ZQ_Root, public KOT_Public_Resize_Handler {
   virtual ZQPUBLIC_State *init_HK_with_master(ZQ_Root *master);
   virtual ZQPUBLIC_State *KOT_init_with_context(ZQ_Root *context);
 
+  // ---- The names the scripting language sends ("init",
+  // "userFacilities", "register:withName:", "registerWidgetWithName:") ----
+  ZQPUBLIC_State *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
+  static ZQ_Root *ZQPUBLIC_user_facilities(ZQ_Root *context) { return KOT_user_facility_for_context(context); }
+  void ZQPUBLIC_register_with_name(ZQ_Root *object, KOF_String *name) { KOT_public_register_object_name(object, name); }
+  void ZQPUBLIC_register_widget_with_name(KOF_String *name) { KOT_register_widget_named(name); }
+
   // ---- What programs send ----
   // The script part's recursion count plus 1.
   virtual uint32_t recursionCount();

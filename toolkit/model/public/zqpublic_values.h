@@ -18,6 +18,8 @@ class ZQPUBLIC_String : public ZQ_Root {
   ZQPUBLIC_String *KOF_init() override;
   // As KOF_init (the context is not used).
   virtual ZQPUBLIC_String *KOT_init_with_context(ZQ_Root *context);
+  // The scripting language's "init".
+  ZQPUBLIC_String *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
   KOF_String *get_KOT_string_value() const { return value; }
   void set_KOT_string_value(KOF_String *string);
   // The string itself.
@@ -47,6 +49,7 @@ class ZQPUBLIC_Widestring : public ZQ_Root {
 
   ZQPUBLIC_Widestring *KOF_init() override;
   virtual ZQPUBLIC_Widestring *KOT_init_with_context(ZQ_Root *context);
+  ZQPUBLIC_Widestring *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
   KOF_Widestring *get_KOT_widestring_value() const { return value; }
   void set_KOT_widestring_value(KOF_Widestring *string);
   ZQ_Root *value_object() { return value; }
@@ -70,6 +73,7 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
   KOF_Bytes *value = nullptr;  // owned; nil at creation
 
   virtual ZQPUBLIC_Bytes *KOT_init_with_context(ZQ_Root *context);
+  ZQPUBLIC_Bytes *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
   KOF_Bytes *get_KOT_bytes_value() const { return value; }
   void set_KOT_bytes_value(KOF_Bytes *bytes);
   ZQ_Root *value_object() { return value; }

@@ -55,6 +55,8 @@ class KOT_Selector_Manager : public ZQ_Root {
   virtual uint8_t KOT_close_ready_panels();
   virtual uint8_t KOT_close_secondary_selectors();
   virtual uint8_t KOT_hide_all_selectors();
+  // The window's name for hiding every presented panel (miniaturizing).
+  uint8_t KOT_hide_presented_panels() { return KOT_hide_all_selectors(); }
   virtual uint8_t KOT_end_editing_all_selectors();
   // NO for nil or a panel not presented; else counts, closes, YES.
   virtual uint8_t KOT_dismiss_selector(KOT_Selector_Panel *panel);
