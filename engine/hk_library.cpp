@@ -76,6 +76,7 @@
 #include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_graphic_selector.h"
 #include "engine/documents/hk_offscreen_layer.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -335,6 +336,7 @@ const Setup k_setups[] = {
     {HK_print_export_panel_class_setup},
     {HK_cursor_selector_class_setup},
     {HKFN_document_status_bar_class_setup},
+    {HK_graphic_selector_class_setup},
 };
 
 }  // namespace
