@@ -78,6 +78,7 @@
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_graphic_selector.h"
 #include "engine/documents/hk_split_view_delegate.h"
+#include "engine/kinds/hk_group_container.h"
 #include "engine/documents/hk_offscreen_layer.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -339,6 +340,7 @@ const Setup k_setups[] = {
     {HKFN_document_status_bar_class_setup},
     {HK_graphic_selector_class_setup},
     {HK_split_view_delegate_class_setup},
+    {HK_group_container_class_setup},
 };
 
 }  // namespace
