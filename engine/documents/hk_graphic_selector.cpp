@@ -152,7 +152,7 @@ void HKFN_Graphic_Selector::HKFN_inspect_tool_prototype() {
       facility->KOT_prototype_for_class_variant(current_class, current_variant));
   KOT_Graphic_Edit *edit = prototype ? prototype->get_KOT_edit_part() : nullptr;
   if (!edit) return;
-  graphic_selector_send_object(edit, "set_HK_creating_selector:", this);
+  graphic_selector_send_object(edit, "set_HK_graphic_selector:", this);
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(acting_document());
   if (ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(nullptr) : nullptr)
     edit->KOT_show_in_inspector(inspector);

@@ -12,6 +12,8 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,19 @@
 namespace group_container_test {
 
 namespace {
+
+// A public object with a fixed answer to every auto-resize.
+class ZQT_Resize_Answer : public ZQ_Root, public KOT_Public_Resize_Handler {
+  ZQ_DECLARE_CLASS(ZQT_Resize_Answer)
+ public:
+  uint32_t answer = 0;
+  int asked = 0;
+  uint32_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle, KOT_Rectangle) override {
+    ++asked;
+    return answer;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Resize_Answer, ZQ_Root, {}, {})
 
 struct Grouped_Pair {
   Quiet_Log quiet;
@@ -89,6 +104,30 @@ TEST(GroupContainer, AnEmptyGroupWithTheFlagAnswersNothingChanged) {
   EXPECT_EQ(p.container()->KOT_auto_resize_from_container_bounds_to_container_bounds({{0, 0}, {10, 10}},
                                                                                     {{0, 0}, {20, 20}}),
             0);
+}
+
+TEST(GroupContainer, ThePublicObjectDecidesFirst) {
+  const struct {
+    uint32_t answer;
+    uint8_t result;
+  } cases[] = {{KOT_PUBLIC_RESIZE_REFUSED, 0}, {KOT_PUBLIC_RESIZE_HANDLED, 1}};
+  for (const auto &c : cases) {
+    Grouped_Pair p;
+    ASSERT_NE(p.container(), nullptr);
+    ASSERT_NE(p.group->script_part, nullptr);
+    auto *object = static_cast<ZQT_Resize_Answer *>((new ZQT_Resize_Answer)->KOF_init());
+    object->answer = c.answer;
+    p.group->script_part->set_KOT_public_object(object);  // the script part owns it
+    p.container()->set_HK_does_auto_resize_graphics(1);
+    p.children[0]->container_part->set_KOT_flexible_width(1);
+    p.container()->KOT_capture_auto_resize_reference({{0, 0}, {200, 100}});
+    EXPECT_EQ(p.container()->KOT_auto_resize_from_container_bounds_to_container_bounds({{0, 0}, {200, 100}},
+                                                                                      {{0, 0}, {400, 100}}),
+              c.result);
+    EXPECT_EQ(object->asked, 1);
+    // Neither answer lets the graphics move.
+    EXPECT_DOUBLE_EQ(Grouped_Pair::ref(p.children[0]).maximum.x, 50);
+  }
 }
 
 }  // namespace group_container_test
