@@ -58,7 +58,21 @@ HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_init_with_host_attachment_list
   return this;
 }
 
-HKFN_Graphic_Selector::~HKFN_Graphic_Selector() { ZQ_RELEASE(registry_name); }
+HKFN_Graphic_Selector::~HKFN_Graphic_Selector() {
+  ZQ_RELEASE(registry_name);
+  // A panel window of its own goes with the selector.
+  if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW && owner) {
+    ZQ_Selector release_when_closed = KOF_selector_from_name("set_KOI_will_release_when_closed:");
+    if (owner->KOF_responds_to_selector(release_when_closed)) {
+      uint8_t flag = 1;
+      void *args[] = {&flag};
+      owner->KOF_perform_selector_with_arguments(release_when_closed, "vC", args, nullptr);
+    }
+    graphic_selector_send(owner, "KOI_close");
+  }
+  owner = nullptr;
+  content_view = nullptr;
+}
 
 // ---- Tool choice ----
 

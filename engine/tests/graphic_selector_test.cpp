@@ -42,6 +42,21 @@ const ZQ_Method_Entry k_selector_host_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Selector_Host, ZQ_Root, k_selector_host_methods, {})
 
+// A panel window: counts closes and remembers the release flag.
+class ZQT_Palette_Window : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Palette_Window)
+ public:
+  int closes = 0;
+  uint8_t releases_when_closed = 0;
+  void KOI_close() { ++closes; }
+  void set_KOI_will_release_when_closed(uint8_t flag) { releases_when_closed = flag; }
+};
+const ZQ_Method_Entry k_palette_window_methods[] = {
+    ZQ_METHOD("KOI_close", &ZQT_Palette_Window::KOI_close),
+    ZQ_METHOD("set_KOI_will_release_when_closed:", &ZQT_Palette_Window::set_KOI_will_release_when_closed),
+};
+ZQ_DEFINE_CLASS(ZQT_Palette_Window, ZQ_Root, k_palette_window_methods, {})
+
 struct Palette_Fixture {
   Shared_Facility_Scope scope;
   ZQ_Ref<ZQT_Prototype_Counter> facility{static_cast<ZQT_Prototype_Counter *>((new ZQT_Prototype_Counter)->KOF_init())};
@@ -165,6 +180,26 @@ TEST(GraphicSelector, APopoverIsDismissedOnAChoiceWithoutShowingThePrototype) {
   f.selector->set_KOT_panel_session(session.get());
   f.selector->HK_panel_session_did_end(session.get());
   EXPECT_EQ(f.host->dismissals, 3);
+}
+
+TEST(GraphicSelector, APanelWindowClosesOnAChoiceAndGoesWithTheSelector) {
+  ZQ_Ref<ZQT_Palette_Window> window{static_cast<ZQT_Palette_Window *>((new ZQT_Palette_Window)->KOF_init())};
+  {
+    Palette_Fixture f;
+    f.selector->set_HKFN_presentation_type(HKFN_REQUEST_PANEL_WINDOW);
+    f.selector->set_HK_presentation(HK_SELECTOR_PANEL_WINDOW);
+    f.selector->set_KOT_owner(window.get());
+    f.selector->set_HKFN_dismisses_on_choice(1);
+    f.selector->HK_select_tool_index(3);
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_EQ(f.host->dismissals, 0);
+    f.selector->set_HKFN_dismisses_on_choice(0);
+    f.selector->HK_select_tool_index(4);
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_EQ(window->releases_when_closed, 0);
+  }
+  EXPECT_EQ(window->closes, 2);
+  EXPECT_EQ(window->releases_when_closed, 1);
 }
 
 TEST(GraphicSelector, IsFoundByItsRegistryNameOnlyWithTheSameBytes) {
