@@ -78,6 +78,9 @@
 #include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_graphic_selector.h"
+#include "engine/documents/hk_split_view_delegate.h"
+#include "engine/kinds/hk_group_container.h"
 #include "engine/documents/hk_offscreen_layer.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -343,6 +346,9 @@ const Setup k_setups[] = {
     {HK_cursor_selector_class_setup},
     {HKFN_document_status_bar_class_setup},
     {HK_data_listing_class_setup},
+    {HK_graphic_selector_class_setup},
+    {HK_split_view_delegate_class_setup},
+    {HK_group_container_class_setup},
 };
 
 }  // namespace

@@ -45,7 +45,7 @@ class KOT_Graphic_Container : public KOT_Edit_Object {
 
   // The reference becomes the bounds part's reference rectangle and its
   // distances to the container rectangle.
-  void KOT_capture_auto_resize_reference(KOT_Rectangle container);
+  virtual void KOT_capture_auto_resize_reference(KOT_Rectangle container);
   // The graphic's new rectangle in `out` for a container that goes from
   // `from` to `to` (YES), or NO with `out` untouched. An axis along which
   // the new container is empty or inverted, or along which the rule would

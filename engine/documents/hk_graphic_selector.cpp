@@ -1,0 +1,365 @@
+#include "engine/documents/hk_graphic_selector.h"
+
+#include "engine/parts/hk_part_helpers.h"
+#include "foundation/collections/kof_pointer_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char k_graphic_selector_registry_name[] = "popover_graphic_selector";
+
+// Sends a no-argument operation by name when the receiver answers it.
+void graphic_selector_send(ZQ_Root *receiver, const char *name) {
+  if (!receiver) return;
+  ZQ_Selector selector = KOF_selector_from_name(name);
+  if (receiver->KOF_responds_to_selector(selector))
+    receiver->KOF_perform_selector_with_arguments(selector, "v", nullptr, nullptr);
+}
+
+// Sends a one-object operation by name when the receiver answers it.
+void graphic_selector_send_object(ZQ_Root *receiver, const char *name, ZQ_Root *object) {
+  if (!receiver) return;
+  ZQ_Selector selector = KOF_selector_from_name(name);
+  if (!receiver->KOF_responds_to_selector(selector)) return;
+  void *args[] = {&object};
+  receiver->KOF_perform_selector_with_arguments(selector, "v@", args, nullptr);
+}
+
+}  // namespace
+
+extern "C" void HK_graphic_selector_class_setup(int32_t) {}
+
+ZQ_DEFINE_CLASS(HKFN_Graphic_Selector, HK_Graphic_Selector_Base, {}, {})
+
+HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_init_with_host_attachment_list_variant(ZQ_Root *list,
+                                                                                       uint32_t variant) {
+  if (!HK_Graphic_Selector_Base::KOT_init_with_host_attachment_list_variant(list, variant)) return nullptr;
+  host_attachment_list = list;
+  ZQ_RELEASE(registry_name);
+  registry_name = (new KOF_String)->KOF_init_with_capacity(sizeof k_graphic_selector_registry_name);
+  registry_name->KOF_append_characters_length(k_graphic_selector_registry_name,
+                                              uint32_t(sizeof k_graphic_selector_registry_name - 1));
+  shown = 0;
+  dismisses_on_choice = 0;
+  redraw_reason = HKFN_REDRAW_NONE;
+  presentation_type = HKFN_REQUEST_NONE;
+  theme_type = 0;
+  return this;
+}
+
+HKFN_Graphic_Selector::~HKFN_Graphic_Selector() {
+  ZQ_RELEASE(registry_name);
+  // A panel window of its own goes with the selector.
+  if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW && owner) {
+    ZQ_Selector release_when_closed = KOF_selector_from_name("set_KOI_will_release_when_closed:");
+    if (owner->KOF_responds_to_selector(release_when_closed)) {
+      uint8_t flag = 1;
+      void *args[] = {&flag};
+      owner->KOF_perform_selector_with_arguments(release_when_closed, "vC", args, nullptr);
+    }
+    graphic_selector_send(owner, "KOI_close");
+  }
+  owner = nullptr;
+  content_view = nullptr;
+}
+
+// ---- Tool choice ----
+
+void HKFN_Graphic_Selector::HK_select_tool_index(uint32_t index) {
+  if (index == UINT32_MAX) index = HK_TOOL_SELECTION;
+  if (index >= HKFN_SELECTOR_CELL_LIMIT) {
+    hk_parts::fix_algorithm(ZQ_SEL("HK_select_tool_index:"), this, "Graphic selection out of bounds.");
+    return;
+  }
+  current_tool_index = index;
+  if (index < HK_TOOL_FIRST_SLOT) HKFN_select_built_in_tool(index);
+  else HKFN_select_tool_slot(index - HK_TOOL_FIRST_SLOT);
+  saved_index = index;
+  if (!dismisses_on_choice) return;
+  if (presentation_type == HKFN_REQUEST_POPOVER) dismiss_through_host();
+  else if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW)
+    graphic_selector_send(owner, "KOI_close");
+}
+
+ZQ_Root *HKFN_Graphic_Selector::acting_facility() {
+  ZQ_Root *facility = nullptr;
+  KOT_send_for(host_attachment_list, "get_KOT_user_facility", '@', &facility);
+  if (!facility) KOT_send_for(on_board_document, "get_KOT_user_facility", '@', &facility);
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  return facility;
+}
+
+ZQ_Root *HKFN_Graphic_Selector::acting_document() {
+  if (on_board_document) return on_board_document;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(acting_facility());
+  auto *manager = facility ? dynamic_cast<KOT_Document_Manager_Interface *>(facility->get_KOT_document_manager())
+                           : nullptr;
+  return manager ? manager->get_KOTN_current_document() : nullptr;
+}
+
+void HKFN_Graphic_Selector::HKFN_select_built_in_tool(uint32_t index) {
+  current_class = nullptr;
+  current_variant = 0;
+  ZQ_Root *document = acting_document();
+  ZQ_Root *page_widget = nullptr;
+  KOT_send_for(document, "get_KOTN_page_widget", '@', &page_widget);
+  ZQ_Root *page_layer = nullptr;
+  KOT_send_for(page_widget, "get_KOT_page_layer", '@', &page_layer);
+  ZQ_Root *root_layer = nullptr;
+  KOT_send_for(page_layer, "get_KOT_root_layer", '@', &root_layer);
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  KOT_Graphic_Edit *root_edit = root ? root->get_KOT_edit_part() : nullptr;
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(nullptr) : nullptr;
+  if (index == HK_TOOL_MAGNIFIER) {
+    ZQ_Root *magnifier = nullptr;
+    KOT_send_for(root_edit, "get_HK_graph_magnifier", '@', &magnifier);
+    ZQ_Root *magnifier_owner = nullptr;
+    KOT_send_for(magnifier, "get_HK_owner", '@', &magnifier_owner);
+    auto *owner = dynamic_cast<KOT_Graphic_Master *>(magnifier_owner);
+    if (KOT_Graphic_Edit *edit = owner ? owner->get_KOT_edit_part() : nullptr) {
+      edit->set_KOT_inspector_page(101);
+      if (inspector) edit->KOT_show_in_inspector(inspector);
+    }
+  } else {
+    temporary_selection = 0;
+    auto *widget = dynamic_cast<KOT_Graphic_Master *>(page_widget);
+    if (KOT_Graphic_Edit *edit = widget ? widget->get_KOT_edit_part() : nullptr) edit->set_KOT_inspector_page(1);
+    graphic_selector_send(document, "KOTN_inspect_selection");
+  }
+  HK_reset_document_responder();
+}
+
+void HKFN_Graphic_Selector::HKFN_select_tool_slot(uint32_t slot) {
+  if (slot >= HK_GRAPHIC_SELECTOR_SLOTS || slot >= tool_classes->length) {
+    hk_parts::fix_algorithm(ZQ_SEL("HKFN_select_tool_slot:"), this, "Graphic selection out of bounds.");
+    return;
+  }
+  auto *cls = static_cast<ZQ_Class *>(tool_classes->elements[slot]);
+  if (!cls) {
+    cls = KOF_class_from_name(KOF_text(tool_class_names->elements[slot]).c_str());
+    if (cls) tool_classes->elements[slot] = cls;
+    else cls = KOF_class_from_name("HK_Dynamic");
+  }
+  current_class = cls;
+  current_variant = tool_variants->elements[slot];
+  HK_reset_document_responder();
+  if (!dismisses_on_choice) HKFN_inspect_tool_prototype();
+}
+
+void HKFN_Graphic_Selector::HKFN_inspect_tool_prototype() {
+  if (!current_class || current_variant >= HKFN_SELECTOR_PROTOTYPE_VARIANTS) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(acting_facility());
+  if (!facility) return;
+  auto *prototype = dynamic_cast<KOT_Graphic_Master *>(
+      facility->KOT_prototype_for_class_variant(current_class, current_variant));
+  KOT_Graphic_Edit *edit = prototype ? prototype->get_KOT_edit_part() : nullptr;
+  if (!edit) return;
+  graphic_selector_send_object(edit, "set_HK_graphic_selector:", this);
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(acting_document());
+  if (ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(nullptr) : nullptr)
+    edit->KOT_show_in_inspector(inspector);
+}
+
+void HKFN_Graphic_Selector::HK_set_class_of_current_tool(ZQ_Class *cls) {
+  const uint32_t before = current_tool_index;
+  if (before < HK_TOOL_FIRST_SLOT || before - HK_TOOL_FIRST_SLOT >= tool_classes->length) {
+    HK_Graphic_Selector_Base::HK_set_class_of_current_tool(cls);  // reports
+    return;
+  }
+  HK_Graphic_Selector_Base::HK_set_class_of_current_tool(cls);
+  redraw_with_reason(HKFN_REDRAW_TOOL_CLASS);
+  if (!dismisses_on_choice) HKFN_inspect_tool_prototype();
+}
+
+void HKFN_Graphic_Selector::HK_select_selection_tool() {
+  HK_Graphic_Selector_Base::HK_select_selection_tool();
+  redraw_with_reason(HKFN_REDRAW_SELECTION);
+}
+
+void HKFN_Graphic_Selector::HK_tool_was_used() {
+  const uint32_t before = current_tool_index;
+  if (!tool_locked) HK_Graphic_Selector_Base::HK_select_selection_tool();
+  if (current_tool_index != before) redraw_with_reason(HKFN_REDRAW_SELECTION);
+}
+
+void HKFN_Graphic_Selector::HK_modifier_flags_changed_event(ZQ_Root *sender, KOT_Event_Record *record) {
+  const uint32_t before = current_tool_index;
+  HK_Graphic_Selector_Base::HK_modifier_flags_changed_event(sender, record);
+  if (current_tool_index != before) redraw_with_reason(HKFN_REDRAW_SELECTION);
+}
+
+void HKFN_Graphic_Selector::HK_reset_document_responder() {
+  graphic_selector_send(acting_document(), "KOTN_reset_first_responder");
+}
+
+uint32_t HKFN_Graphic_Selector::HKFN_tool_availability() {
+  ZQ_Root *document = acting_document();
+  if (!document) return HKFN_REDRAW_TOOLS_UNUSABLE;
+  uint8_t palette = 0;
+  if (KOT_send_for(document, "get_KOTN_is_palette", 'C', &palette) && palette) return HKFN_REDRAW_TOOLS_UNUSABLE;
+  ZQ_Root *page_widget = nullptr, *page_layer = nullptr, *root_layer = nullptr;
+  KOT_send_for(document, "get_KOTN_page_widget", '@', &page_widget);
+  KOT_send_for(page_widget, "get_KOT_page_layer", '@', &page_layer);
+  KOT_send_for(page_layer, "get_KOT_root_layer", '@', &root_layer);
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  KOT_Graphic_Edit *root_edit = root ? root->get_KOT_edit_part() : nullptr;
+  ZQ_Root *magnifier = nullptr;
+  KOT_send_for(root_edit, "get_HK_graph_magnifier", '@', &magnifier);
+  graph_magnifier = magnifier;
+  ZQ_Root *commands = nullptr;
+  KOT_send_for(root_edit, "get_HK_edit_commands", '@', &commands);
+  uint32_t lock_state = 0;
+  KOT_send_for(commands, "HK_command_lock_state", 'I', &lock_state);
+  return lock_state ? HKFN_REDRAW_TOOLS_UNUSABLE : HKFN_REDRAW_TOOLS_USABLE;
+}
+
+// ---- Refresh and bookkeeping ----
+
+void HKFN_Graphic_Selector::redraw_with_reason(uint8_t reason) {
+  redraw_reason = reason;
+  ZQ_Root *animation = nullptr, *page_layer = nullptr;
+  KOT_send_for(content_view, "get_KOT_animation_layer", '@', &animation);
+  graphic_selector_send(animation, "KOT_perform_animation_step");
+  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  graphic_selector_send(page_layer, "KOT_display_all");
+  redraw_reason = HKFN_REDRAW_NONE;
+}
+
+void HKFN_Graphic_Selector::HK_clear_bounds() { redraw_with_reason(uint8_t(HKFN_tool_availability())); }
+
+void HKFN_Graphic_Selector::KOT_broadcast_interface_theme() {
+  ZQ_Root *page_layer = nullptr;
+  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  if (!page_layer) return;
+  graphic_selector_send(page_layer, "KOT_update_interface_theme");
+  uint32_t theme = 0;
+  KOT_send_for(page_layer, "get_KOT_interface_theme_type", 'I', &theme);
+  if (theme == theme_type) return;
+  HK_clear_bounds();
+  theme_type = theme;
+}
+
+void HKFN_Graphic_Selector::KOT_remember_visibility(uint8_t flag) {
+  if (flag != 1) return;
+  ZQ_Root *page_layer = nullptr, *list = nullptr;
+  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  KOT_send_for(on_board_document, "get_KOT_attachment_list", '@', &list);
+  if (page_layer && list) graphic_selector_send_object(page_layer, "set_KOT_selector_manager:", list);
+}
+
+void HKFN_Graphic_Selector::KOT_end_editing() {
+  ZQ_Root *page_layer = nullptr;
+  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  graphic_selector_send(page_layer, "KOT_end_input_editing");
+}
+
+KOF_String *HKFN_Graphic_Selector::get_KOT_registry_name() { return registry_name; }
+
+HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_selector_with_registry_name(KOF_String *name) {
+  if (!name || !registry_name || name->length != registry_name->length) return nullptr;
+  if (name->length && std::memcmp(name->characters, registry_name->characters, name->length) != 0) return nullptr;
+  return this;
+}
+
+void HKFN_Graphic_Selector::KOT_prepare_for_reuse() {}
+
+uint32_t HKFN_Graphic_Selector::KOT_take_dismissal_count() { return 0; }
+
+void HKFN_Graphic_Selector::KOT_forget_panel_client() {
+  ZQ_Root *forgetter = panel_client;
+  if (!forgetter) KOT_send_for(panel_subject, "get_KOT_page_layer", '@', &forgetter);
+  graphic_selector_send_object(forgetter, "HK_forget_selector:", this);
+  panel_client = panel_subject = nullptr;
+}
+
+ZQ_Root *HKFN_Graphic_Selector::KOT_apply_text_to_field_named_action(KOF_String *, KOF_String *, int32_t action) {
+  if (action == HKFN_SELECTOR_DISMISS_ACTION) dismiss_through_host();
+  return nullptr;
+}
+
+void HKFN_Graphic_Selector::HK_panel_session_did_end(ZQ_Root *behavior) {
+  if (behavior && behavior == panel_session) dismiss_through_host();
+}
+
+void HKFN_Graphic_Selector::dismiss_through_host() {
+  graphic_selector_send_object(host_attachment_list, "KOT_dismiss_selector:", this);
+}
+
+void HKFN_Graphic_Selector::HKFN_detach_content_view() {
+  graphic_selector_send(content_view, "KOI_remove_from_superview");
+  content_view = nullptr;
+}
+
+void HKFN_Graphic_Selector::end_panel_session() {
+  if (!panel_session) return;
+  ZQ_Root *session = panel_session;
+  panel_session = nullptr;
+  graphic_selector_send(session, "HK_end_panel_session");
+}
+
+uint8_t HKFN_Graphic_Selector::KOT_is_panel_visible() {
+  uint8_t visible = 1;
+  if (presentation == HK_SELECTOR_POPOVER) KOT_send_for(owner, "get_KOT_is_presented", 'C', &visible);
+  else if (presentation == HK_SELECTOR_PANEL_WINDOW) KOT_send_for(owner, "get_KOI_is_visible", 'C', &visible);
+  return visible;
+}
+
+void HKFN_Graphic_Selector::KOT_close_panel() {
+  end_panel_session();
+  if (presentation == HK_SELECTOR_POPOVER) graphic_selector_send(owner, "KOT_dismiss");
+  else graphic_selector_send(owner, "KOI_close");
+}
+
+void HKFN_Graphic_Selector::KOT_hide_panel() {
+  end_panel_session();
+  if (presentation == HK_SELECTOR_POPOVER) graphic_selector_send(owner, "KOT_dismiss");
+  else graphic_selector_send(owner, "KOI_order_out");
+}
+
+// ---- Cell grid ----
+
+namespace {
+
+// Columns and rows of a page: its sides in whole cells, rounded.
+void graphic_selector_grid_of(double width, double height, uint32_t &columns, uint32_t &rows) {
+  const double w = width > 0 ? width : 0, h = height > 0 ? height : 0;
+  columns = uint32_t(std::floor(w / HKFN_SELECTOR_CELL_SIDE + 0.5));
+  rows = uint32_t(std::floor(h / HKFN_SELECTOR_CELL_SIDE + 0.5));
+}
+
+}  // namespace
+
+KOT_Point HKFN_Graphic_Selector::HKFN_cell_center_for_number_width_height(uint32_t number, double width,
+                                                                          double height) {
+  uint32_t columns = 0, rows = 0;
+  graphic_selector_grid_of(width, height, columns, rows);
+  const uint32_t n = number ? number - 1 : 0;
+  uint32_t x_index = 0, y_index = 0;
+  if (height >= width) {
+    if (columns) { x_index = n % columns; y_index = n / columns; }
+  } else if (rows) {
+    x_index = n / rows;
+    y_index = n % rows;
+  }
+  const double half = HKFN_SELECTOR_CELL_SIDE / 2;
+  return KOT_Point{half + HKFN_SELECTOR_CELL_SIDE * x_index, height - half - HKFN_SELECTOR_CELL_SIDE * y_index};
+}
+
+uint32_t HKFN_Graphic_Selector::HKFN_cell_count_for_width_height(double width, double height) {
+  uint32_t columns = 0, rows = 0;
+  graphic_selector_grid_of(width, height, columns, rows);
+  const uint64_t cells = uint64_t(columns) * rows;
+  return cells < HKFN_SELECTOR_CELL_LIMIT ? uint32_t(cells) : HKFN_SELECTOR_CELL_LIMIT;
+}
