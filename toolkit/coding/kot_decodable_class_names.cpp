@@ -495,6 +495,8 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("RP_Volume3D_Source"),
     ZQ_NAME("ZDAQ_DAQ_Acquisition_Document_Controller"),
     ZQ_NAME("ZDAQ_DAQ_Acquisition_Document_Controller_F"),
+    ZQ_NAME("ZDAQ_DAQ_Channel_Derivation_Preferences"),
+    ZQ_NAME("ZDAQ_DAQ_Channel_Mapping_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Device_Attribute_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Device_Attributes_O"),
     ZQ_NAME("ZDAQ_DAQ_Device_Attributes_Q"),
@@ -509,6 +511,9 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("ZDAQ_DAQ_Generic_Device_Attributes"),
     ZQ_NAME("ZDAQ_DAQ_Graph_Image_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Graph_Output_Preferences"),
+    ZQ_NAME("ZDAQ_DAQ_Main_Preferences"),
+    ZQ_NAME("ZDAQ_DAQ_Network_Unit_Entry"),
+    ZQ_NAME("ZDAQ_DAQ_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Preference_Record"),
     ZQ_NAME("ZDAQ_DAQ_Preference_Record_C"),
     ZQ_NAME("ZDAQ_DAQ_Preference_Record_D"),
@@ -519,6 +524,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("ZDAQ_DAQ_Signal_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Spectrum_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_URL_Configuration"),
+    ZQ_NAME("ZDAQ_DAQ_Unit_Entry"),
     ZQ_NAME("ZQPUBLIC_TableData"),
 };
 

@@ -1,0 +1,25 @@
+#include "daq/zdaq_start.h"
+
+#include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_preference_record.h"
+#include "daq/records/zdaq_unit_entries.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::atomic<uint32_t> zdaq_library_starts{0};
+std::once_flag zdaq_setup_once;
+}  // namespace
+
+extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
+  if (code != 1) return;
+  zdaq_library_starts++;
+  std::call_once(zdaq_setup_once, [] {
+    ZDAQ_preference_record_class_setup(1);
+    ZDAQ_unit_entries_class_setup(1);
+    ZDAQ_acquisition_records_class_setup(1);
+  });
+}
+
+extern "C" uint32_t ZDAQ_start_library_count(void) { return zdaq_library_starts; }
