@@ -3,6 +3,7 @@
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_preference_record.h"
+#include "daq/records/zdaq_serial_configurations.h"
 #include "daq/records/zdaq_unit_entries.h"
 
 #include <atomic>
@@ -21,6 +22,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_unit_entries_class_setup(1);
     ZDAQ_acquisition_records_class_setup(1);
     ZDAQ_device_configurations_class_setup(1);
+    ZDAQ_serial_configurations_class_setup(1);
   });
 }
 
