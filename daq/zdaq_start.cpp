@@ -1,6 +1,7 @@
 #include "daq/zdaq_start.h"
 
 #include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_device_attributes.h"
 #include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_preference_record.h"
 #include "daq/records/zdaq_serial_configurations.h"
@@ -23,6 +24,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_acquisition_records_class_setup(1);
     ZDAQ_device_configurations_class_setup(1);
     ZDAQ_serial_configurations_class_setup(1);
+    ZDAQ_device_attributes_class_setup(1);
   });
 }
 

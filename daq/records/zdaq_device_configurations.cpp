@@ -146,7 +146,7 @@ double ZDAQ_signal_value(const ZDAQ_Signal_Parameters &p, uint32_t channel, doub
   }
   if (p.channel_index_amplitude != 0) value += channel_scale * i * p.channel_index_amplitude;
   if (p.seconds_amplitude != 0) value += p.seconds_amplitude * t;
-  if (p.user_amplitude != 0) value += p.user_amplitude;
+  if (p.user_amplitude != 0) value += term_scale * p.user_amplitude;
   return value;
 }
 

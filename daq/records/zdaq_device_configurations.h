@@ -38,7 +38,8 @@ void ZDAQ_encode_signal_parameters(KOF_Keyed_Coder *coder, const ZDAQ_Signal_Par
 void ZDAQ_decode_signal_parameters(KOF_Keyed_Coder *coder, ZDAQ_Signal_Parameters &values, KOF_String *const *keys);
 // Channel i's value at t seconds: noise, sine, harmonic and step terms
 // scaled by `term_scale`, the channel term by `channel_scale`, plus the
-// seconds and user terms; a term whose amplitude is 0 is left out. The
+// seconds term, and the user term scaled by `term_scale`; a term whose
+// amplitude is 0 is left out. The
 // noise draws from `random_value` (0 … 2147483647).
 double ZDAQ_signal_value(const ZDAQ_Signal_Parameters &p, uint32_t channel, double t, double term_scale,
                          double channel_scale, uint32_t random_value);
