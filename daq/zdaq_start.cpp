@@ -1,8 +1,10 @@
 #include "daq/zdaq_start.h"
 
 #include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_axis_preferences.h"
 #include "daq/records/zdaq_device_attributes.h"
 #include "daq/records/zdaq_device_configurations.h"
+#include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preference_record.h"
 #include "daq/records/zdaq_serial_configurations.h"
 #include "daq/records/zdaq_unit_entries.h"
@@ -25,6 +27,8 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_device_configurations_class_setup(1);
     ZDAQ_serial_configurations_class_setup(1);
     ZDAQ_device_attributes_class_setup(1);
+    ZDAQ_axis_preferences_class_setup(1);
+    ZDAQ_graph_output_records_class_setup(1);
   });
 }
 

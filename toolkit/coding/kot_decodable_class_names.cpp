@@ -496,6 +496,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("ZDAQ_DAQ_Acquisition_Document_Controller"),
     ZQ_NAME("ZDAQ_DAQ_Acquisition_Document_Controller_F"),
     ZQ_NAME("ZDAQ_DAQ_Audio_Configuration"),
+    ZQ_NAME("ZDAQ_DAQ_Axis_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Channel_Derivation_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Channel_Mapping_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Device_Attribute_Preferences"),
