@@ -6,6 +6,7 @@
 #include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preference_record.h"
+#include "daq/records/zdaq_preferences_archive.h"
 #include "daq/records/zdaq_serial_configurations.h"
 #include "daq/records/zdaq_unit_entries.h"
 
@@ -29,6 +30,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_device_attributes_class_setup(1);
     ZDAQ_axis_preferences_class_setup(1);
     ZDAQ_graph_output_records_class_setup(1);
+    ZDAQ_preferences_archive_class_setup(1);
   });
 }
 
