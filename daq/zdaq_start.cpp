@@ -1,0 +1,37 @@
+#include "daq/zdaq_start.h"
+
+#include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_axis_preferences.h"
+#include "daq/records/zdaq_device_attributes.h"
+#include "daq/records/zdaq_device_configurations.h"
+#include "daq/records/zdaq_graph_output_records.h"
+#include "daq/records/zdaq_preference_record.h"
+#include "daq/records/zdaq_preferences_archive.h"
+#include "daq/records/zdaq_serial_configurations.h"
+#include "daq/records/zdaq_unit_entries.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+std::atomic<uint32_t> zdaq_library_starts{0};
+std::once_flag zdaq_setup_once;
+}  // namespace
+
+extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
+  if (code != 1) return;
+  zdaq_library_starts++;
+  std::call_once(zdaq_setup_once, [] {
+    ZDAQ_preference_record_class_setup(1);
+    ZDAQ_unit_entries_class_setup(1);
+    ZDAQ_acquisition_records_class_setup(1);
+    ZDAQ_device_configurations_class_setup(1);
+    ZDAQ_serial_configurations_class_setup(1);
+    ZDAQ_device_attributes_class_setup(1);
+    ZDAQ_axis_preferences_class_setup(1);
+    ZDAQ_graph_output_records_class_setup(1);
+    ZDAQ_preferences_archive_class_setup(1);
+  });
+}
+
+extern "C" uint32_t ZDAQ_start_library_count(void) { return zdaq_library_starts; }
