@@ -97,7 +97,7 @@ struct Time_Zone_Scope {
   }
 };
 
-KOF_Unsigned_Array *unsigned_array(std::initializer_list<uint32_t> values) {
+KOF_Unsigned_Array *unsigned_array(const std::vector<uint32_t> &values) {
   auto *a = static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init_with_capacity(128));
   for (uint32_t v : values) KOF_unsigned_array_append(a, v);
   return a;
@@ -259,7 +259,7 @@ TEST(AcquiredSignalGraph, SlotsOnSeveralYAxesConfigureTheGraphsAxesByKindAndRemo
   };
   struct Step {
     const char *name;
-    std::initializer_list<uint32_t> slots;
+    std::vector<uint32_t> slots;  // owned: a list's array would not outlive the table
     uint32_t kind_2;
     std::vector<std::string> axes;  // y axes 0..3
   };

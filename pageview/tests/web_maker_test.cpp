@@ -712,7 +712,6 @@ struct Web_Text_Bench : Web_Event_Bench {
   Web_Text_Bench() { document->set_KOT_attachment_list(controller.get()); }
   ~Web_Text_Bench() {
     document->set_KOT_attachment_list(nullptr);
-    if (parsed) parsed->maker->session = nullptr;
   }
   // Runs the operation's handler on a request of the fields; the page kind.
   uint32_t run(const std::string &operation, const Fields &fields) {
@@ -721,6 +720,7 @@ struct Web_Text_Bench : Web_Event_Bench {
     parsed = std::make_unique<Parsed>(text);
     DRU_Web_Image_Maker *m = parsed->maker;
     DRU_Request_Key_Reader *reader = m->get_DRU_key_reader();
+    session->KOF_retain();  // the maker's own reference, given back when it ends
     m->session = session.get();
     m->window = window.get();
     m->current_document = document.get();
