@@ -97,7 +97,7 @@ struct Time_Zone_Scope {
   }
 };
 
-KOF_Unsigned_Array *unsigned_array(const std::vector<uint32_t> &values) {
+KOF_Unsigned_Array *render_unsigned_array(const std::vector<uint32_t> &values) {
   auto *a = static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init_with_capacity(128));
   for (uint32_t v : values) KOF_unsigned_array_append(a, v);
   return a;
@@ -146,7 +146,7 @@ TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollO
   auto *presenter = static_cast<HKT_Signal_Presenter *>((new HKT_Signal_Presenter)->HK_init_with_graph(graph));
   presenter->set_HK_controller(controller.get());
   presenter->set_HK_data_repository(store.get());
-  ZQ_Ref<KOF_Unsigned_Array> y_axes(unsigned_array({0, 1})), channels(unsigned_array({0, 1}));
+  ZQ_Ref<KOF_Unsigned_Array> y_axes(render_unsigned_array({0, 1})), channels(render_unsigned_array({0, 1}));
   presenter->set_HK_slot_y_axes(y_axes.get());
   presenter->set_HK_slot_channels(channels.get());
   controller->set_HK_signal_presenter(presenter);
@@ -272,7 +272,7 @@ TEST(AcquiredSignalGraph, SlotsOnSeveralYAxesConfigureTheGraphsAxesByKindAndRemo
       {"another kind removes the axis", {2}, 9, {"HK_Y_Axis", "HK_Y_Axis", "(none)", "(none)"}},
   };
   for (const Step &step : steps) {
-    ZQ_Ref<KOF_Unsigned_Array> slots(unsigned_array(step.slots));
+    ZQ_Ref<KOF_Unsigned_Array> slots(render_unsigned_array(step.slots));
     p->set_HK_slot_y_axes(slots.get());
     p->get_HK_y_axis_kinds()->elements[2] = step.kind_2;
     p->HK_update_axis_kinds();
