@@ -249,7 +249,8 @@ void DRU_Line_Graph_Maker::DRU_find_template_graphics() {
     KOT_Graphic_Master *prototype = named_in(foreground, p.name);
     HK_Graphic_List *list = list_of(foreground);
     if (!prototype || !list) continue;
-    prototype->KOF_retain();
+    // The list holds its graphics without counting them: taken out, the
+    // list's reference is the maker's.
     list->HK_remove_graphic(prototype);
     *p.slot = prototype;
     if (prototype->get_KOT_name_part()) prototype->get_KOT_name_part()->KOT_remove_widget_name();

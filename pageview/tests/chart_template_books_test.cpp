@@ -28,6 +28,8 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,23 @@
 
 namespace chart_template_books_test {
 
+// The books a maker opens make the shared user facility; it goes with
+// each test, so nothing it holds outlives the test.
+struct Books_Shared_Facility {
+  bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  ~Books_Shared_Facility() {
+    if (had) return;
+    KOT_User_Facility *made = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (!made) return;
+    KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+    KOT_Font_Cover::set_KOT_default_cover(cover);
+    made->KOF_release();
+  }
+};
+
 struct Books_Test : ::testing::Test {
+  Books_Shared_Facility facility_scope;
   ZQ_Temporary_Folder configuration{"dru_chart_books"};
   std::string console;
 
