@@ -265,6 +265,7 @@ TEST(DataListing, RevealingTheEditCellCentresAndSelectsItsRow) {
     ZQ_Ref<HK_Table_Event_Qualifier> q((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller));
     controller->behaviour = q.get();
     ZQ_Ref<KOT_Graphic_Script> script(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(graphic.get())));
+    KOT_Graphic_Script *kind_script = graphic->script_part;  // the graphic's own, put back below
     graphic->set_KOT_script_part(script.get());
     script->set_KOT_public_object(controller);  // taken over
 
@@ -282,7 +283,7 @@ TEST(DataListing, RevealingTheEditCellCentresAndSelectsItsRow) {
       EXPECT_EQ(q->get_HK_selected_row(), HK_LISTING_NO_INDEX);
     }
 
-    graphic->set_KOT_script_part(nullptr);
+    graphic->set_KOT_script_part(kind_script);
     t->set_HK_table_graphic(nullptr);
     source->set_HK_table_data_reference(nullptr);
   }
