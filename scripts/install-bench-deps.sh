@@ -14,6 +14,7 @@ packages=(
   rapidjson-dev libsimdjson-dev liburiparser-dev
   gnuplot-nox
   librsvg2-bin
+  gnumeric sqlite3
 )
 
 "$(dirname "$0")/apt-install.sh" "for the benchmarks" "${packages[@]}"

@@ -58,26 +58,11 @@ HK_Kind_Descriptor *RP_describe_perspective_graph_kind(int32_t phase, uint32_t r
   return rp_depth_describe_kind(k_kind_texts, phase, run_mode);
 }
 
-namespace {
-
-// The class's descriptor: the first one made is kept for the process.
-HK_Kind_Descriptor *depth_edit_install(HK_Kind_Descriptor *made) {
-  return rp_depth_install_descriptor(depth_edit_descriptor, made);
-}
-
-}  // namespace
-
 extern "C" void RP_setup_graph_edit_class(int32_t phase, uint32_t run_mode) {
   if (phase != 1) return;
   std::call_once(depth_edit_setup_once, [run_mode] {
     depth_edit_keys();
-    if (HK_Kind_Descriptor *early = depth_edit_descriptor.load()) {
-      // Asked for before the start-up: finished in place.
-      if (run_mode == k_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_kind_inspector);
-      early->HK_finish_descriptor(run_mode);
-      return;
-    }
-    depth_edit_install(RP_describe_perspective_graph_kind(1, run_mode));
+    rp_depth_finish_kind(depth_edit_descriptor, k_kind_texts, run_mode);
   });
 }
 
@@ -91,8 +76,7 @@ RP_Perspective_Graph_Edit *RP_Perspective_Graph_Edit::KOT_init_with_master(ZQ_Ro
 }
 
 HK_Kind_Descriptor *RP_Perspective_Graph_Edit::HK_kind_descriptor() {
-  if (HK_Kind_Descriptor *d = depth_edit_descriptor.load()) return d;
-  return depth_edit_install(RP_describe_perspective_graph_kind(0, static_cast<uint32_t>(KOT_run_mode())));
+  return rp_depth_kind_descriptor(depth_edit_descriptor, k_kind_texts);
 }
 
 ZQ_Root *RP_Perspective_Graph_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *, uint32_t variant, ZQ_Root *parent) {

@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <atomic>
 #include <cstdint>
@@ -54,4 +55,26 @@ inline HK_Kind_Descriptor *rp_depth_install_descriptor(std::atomic<HK_Kind_Descr
   if (slot.compare_exchange_strong(expected, made)) return made;
   if (made) made->KOF_release();
   return expected;
+}
+
+// At start-up: a descriptor asked for before the start-up is finished in
+// place (naming the inspector in the run mode of editors); otherwise the
+// finished one is made and kept.
+inline void rp_depth_finish_kind(std::atomic<HK_Kind_Descriptor *> &slot, const RP_Depth_Kind_Texts &texts,
+                                 uint32_t run_mode) {
+  if (HK_Kind_Descriptor *early = slot.load()) {
+    if (texts.inspector && run_mode == texts.editor_run_mode)
+      rp_depth_set_string(early->editor_class_names->elements[0], texts.inspector);
+    early->HK_finish_descriptor(run_mode);
+    return;
+  }
+  rp_depth_install_descriptor(slot, rp_depth_describe_kind(texts, 1, run_mode));
+}
+
+// The kind's descriptor, made (unfinished, for the run mode of the moment)
+// when asked for before the start-up.
+inline HK_Kind_Descriptor *rp_depth_kind_descriptor(std::atomic<HK_Kind_Descriptor *> &slot,
+                                                    const RP_Depth_Kind_Texts &texts) {
+  if (HK_Kind_Descriptor *d = slot.load()) return d;
+  return rp_depth_install_descriptor(slot, rp_depth_describe_kind(texts, 0, static_cast<uint32_t>(KOT_run_mode())));
 }

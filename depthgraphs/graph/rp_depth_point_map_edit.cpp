@@ -62,14 +62,6 @@ std::atomic<HK_Kind_Descriptor *> point_map_descriptor{nullptr};
 const RP_Depth_Kind_Texts k_point_map_texts = {k_point_map_edit_bundle, k_point_map_title, k_point_map_identifier, k_point_map_help_page, k_point_map_inspector, k_point_map_editor_run_mode};
 std::once_flag point_map_setup_once;
 
-HK_Kind_Descriptor *point_map_describe(int32_t phase, uint32_t run_mode) {
-  return rp_depth_describe_kind(k_point_map_texts, phase, run_mode);
-}
-
-HK_Kind_Descriptor *point_map_install(HK_Kind_Descriptor *made) {
-  return rp_depth_install_descriptor(point_map_descriptor, made);
-}
-
 RP_Point_Map3D_Source *point_map_edit_source(ZQ_Root *master) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   return m ? dynamic_cast<RP_Point_Map3D_Source *>(m->source_part) : nullptr;
@@ -134,13 +126,7 @@ extern "C" void RP_point_map3d_class_setup(int32_t phase, uint32_t run_mode) {
     RP_Point_Map3D_Source::get_KOF_key_table();
     RP_Point_Map3D_Draw::get_KOF_key_table();
     point_map_edit_keys();
-    if (HK_Kind_Descriptor *early = point_map_descriptor.load()) {
-      if (run_mode == k_point_map_editor_run_mode)
-        rp_depth_set_string(early->editor_class_names->elements[0], k_point_map_inspector);
-      early->HK_finish_descriptor(run_mode);
-      return;
-    }
-    point_map_install(point_map_describe(1, run_mode));
+    rp_depth_finish_kind(point_map_descriptor, k_point_map_texts, run_mode);
   });
 }
 
@@ -159,8 +145,7 @@ RP_Point_Map3D_Edit *RP_Point_Map3D_Edit::KOT_init_with_master(ZQ_Root *master_o
 }
 
 HK_Kind_Descriptor *RP_Point_Map3D_Edit::HK_kind_descriptor() {
-  if (HK_Kind_Descriptor *d = point_map_descriptor.load()) return d;
-  return point_map_install(point_map_describe(0, static_cast<uint32_t>(KOT_run_mode())));
+  return rp_depth_kind_descriptor(point_map_descriptor, k_point_map_texts);
 }
 
 ZQ_Root *RP_Point_Map3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {

@@ -533,11 +533,7 @@ extern "C" void RP_polygons3d_class_setup(int32_t phase, uint32_t run_mode) {
   std::call_once(once, [run_mode] {
     poly_keys(POLY_KEYS_MASTER);
     poly_record();
-    if (HK_Kind_Descriptor *early = poly_descriptor.load()) {
-      early->HK_finish_descriptor(run_mode);
-      return;
-    }
-    RP_describe_polygons_kind(1, run_mode);
+    rp_depth_finish_kind(poly_descriptor, k_poly_texts, run_mode);
   });
 }
 
@@ -551,8 +547,7 @@ RP_Polygons3D_Edit *RP_Polygons3D_Edit::KOT_init_with_master(ZQ_Root *master_obj
 }
 
 HK_Kind_Descriptor *RP_Polygons3D_Edit::HK_kind_descriptor() {
-  if (HK_Kind_Descriptor *d = poly_descriptor.load()) return d;
-  return poly_install(poly_describe(0, static_cast<uint32_t>(KOT_run_mode())));
+  return rp_depth_kind_descriptor(poly_descriptor, k_poly_texts);
 }
 
 ZQ_Root *RP_Polygons3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {

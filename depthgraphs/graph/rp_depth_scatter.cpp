@@ -87,14 +87,6 @@ std::atomic<HK_Kind_Descriptor *> scatter_descriptor{nullptr};
 const RP_Depth_Kind_Texts k_scatter_texts = {k_scatter_bundle, k_scatter_title, k_scatter_identifier, k_scatter_help_page, k_scatter_inspector, k_scatter_editor_run_mode};
 std::once_flag scatter_setup_once;
 
-HK_Kind_Descriptor *scatter_describe(int32_t phase, uint32_t run_mode) {
-  return rp_depth_describe_kind(k_scatter_texts, phase, run_mode);
-}
-
-HK_Kind_Descriptor *scatter_install(HK_Kind_Descriptor *made) {
-  return rp_depth_install_descriptor(scatter_descriptor, made);
-}
-
 RP_Scatter3D_Source *scatter_source_of(ZQ_Root *master) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   return m ? dynamic_cast<RP_Scatter3D_Source *>(m->source_part) : nullptr;
@@ -308,12 +300,7 @@ extern "C" void RP_scatter3d_class_setup(int32_t phase, uint32_t run_mode) {
   std::call_once(scatter_setup_once, [run_mode] {
     scatter_keys(0);
     scatter_record();
-    if (HK_Kind_Descriptor *early = scatter_descriptor.load()) {
-      if (run_mode == k_scatter_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_scatter_inspector);
-      early->HK_finish_descriptor(run_mode);
-      return;
-    }
-    scatter_install(scatter_describe(1, run_mode));
+    rp_depth_finish_kind(scatter_descriptor, k_scatter_texts, run_mode);
   });
 }
 
@@ -331,8 +318,7 @@ RP_Scatter3D_Edit *RP_Scatter3D_Edit::KOT_init_with_master(ZQ_Root *master_objec
 }
 
 HK_Kind_Descriptor *RP_Scatter3D_Edit::HK_kind_descriptor() {
-  if (HK_Kind_Descriptor *d = scatter_descriptor.load()) return d;
-  return scatter_install(scatter_describe(0, static_cast<uint32_t>(KOT_run_mode())));
+  return rp_depth_kind_descriptor(scatter_descriptor, k_scatter_texts);
 }
 
 ZQ_Root *RP_Scatter3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {

@@ -416,12 +416,7 @@ extern "C" void RP_volume3d_class_setup(int32_t phase, uint32_t run_mode) {
   std::call_once(once, [run_mode] {
     volume_keys(VOL_KEYS_MASTER);
     volume_record();
-    if (HK_Kind_Descriptor *early = volume_descriptor.load()) {
-      if (run_mode == k_volume_editor_run_mode) rp_depth_set_string(early->editor_class_names->elements[0], k_volume_inspector);
-      early->HK_finish_descriptor(run_mode);
-      return;
-    }
-    RP_describe_volume_kind(1, run_mode);
+    rp_depth_finish_kind(volume_descriptor, k_volume_texts, run_mode);
   });
 }
 
@@ -435,8 +430,7 @@ RP_Volume3D_Edit *RP_Volume3D_Edit::KOT_init_with_master(ZQ_Root *master_object)
 }
 
 HK_Kind_Descriptor *RP_Volume3D_Edit::HK_kind_descriptor() {
-  if (HK_Kind_Descriptor *d = volume_descriptor.load()) return d;
-  return volume_install(volume_describe(0, static_cast<uint32_t>(KOT_run_mode())));
+  return rp_depth_kind_descriptor(volume_descriptor, k_volume_texts);
 }
 
 ZQ_Root *RP_Volume3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
