@@ -80,7 +80,7 @@ class FZ_Data_Table_Numbers : public HK_Table_Data_Source {
 };
 ZQ_DEFINE_CLASS(FZ_Data_Table_Numbers, HK_Table_Data_Source, {}, {})
 
-class FZ_Data_Table_Controller : public HK_Table_Controller_Interface {
+class FZ_Data_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(FZ_Data_Table_Controller)
  public:
   HK_Data_Table *graphic = nullptr;
@@ -93,7 +93,7 @@ class FZ_Data_Table_Controller : public HK_Table_Controller_Interface {
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };
-ZQ_DEFINE_CLASS(FZ_Data_Table_Controller, HK_Table_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(FZ_Data_Table_Controller, ZQ_Root, {}, {})
 
 KOT_Graphic_Master *data_table_fuzz_cell() {
   KOT_Graphic_Master *cell = HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr);

@@ -38,7 +38,7 @@ namespace {
 
 using engine_bench::wall_seconds;
 
-class BN_Table_Controller : public HK_Table_Controller_Interface {
+class BN_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interface {
  public:
   HK_Data_Table *graphic = nullptr;
   HK_Data_Table *get_HK_table_graphic() override { return graphic; }

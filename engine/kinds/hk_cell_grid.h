@@ -54,6 +54,8 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   // How a table group's frame change resizes the grid (0 scale, 1 columns,
   // 2 rows, 3 both); kept for the owner, not archived.
   uint32_t resize_policy = 0;
+  // A table's grid (set by the table views that show one); not archived.
+  uint8_t table_type_flag = 0;
 
   HK_Cell_Grid *HK_init_with_graphic_list(HK_Graphic_List *list) override;
   HK_Cell_Grid *KOF_init() override;
@@ -88,6 +90,8 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   KOF_Unsigned_Array *get_HK_row_alignments() const { return row_alignments; }
   uint32_t get_HK_resize_policy() override { return resize_policy; }
   void set_HK_resize_policy(uint32_t value) { resize_policy = value; }
+  uint8_t get_HK_table_type_flag() const { return table_type_flag; }
+  void set_HK_table_type_flag(uint8_t value) { table_type_flag = value; }
 
   // ---- Arranging ----
   void HK_adjust_cell_count() override;

@@ -31,7 +31,9 @@ inline constexpr uint32_t HKDN_TEXT_MOVEMENT_BACK_TAB = 18;
 // system's own name for it).
 inline constexpr const char *HKDN_TEXT_MOVEMENT_KEY = "ZQTextMovement";
 
-class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel, public HK_Table_Cell_Editor_Interface {
+class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
+                                public HK_Table_Cell_Editor_Interface,
+                                public HK_Cell_Editor_Interface {
   ZQ_DECLARE_CLASS(HKDN_Table_Cell_Edit_UI)
 
   ZQ_Root *HKDN_accessory_view = nullptr;
@@ -96,7 +98,7 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel, public HK_Table_Cell_
   virtual void HK_update_navigation_buttons();
   virtual void HK_refresh_table_editor();
   virtual void HK_redisplay_edited_cell();
-  virtual void HK_end_cell_editing();
+  void HK_end_cell_editing() override;
   void HK_dismiss_if_shown() override;
   // Tab and back tab at the end of editing move by rows.
   virtual void HK_text_did_end_editing_with_movement(uint32_t movement);
@@ -130,6 +132,11 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel, public HK_Table_Cell_
   KOF_Widestring *get_HK_saved_cell_text() const { return saved_cell_text; }
   void set_HK_saved_cell_text(KOF_Widestring *value);
   uint8_t get_HK_is_shown() const override { return is_shown; }
+  // The table view's names of the is-shown flag and the table interface.
+  uint8_t get_HK_is_editing() override { return get_HK_is_shown(); }
+  void set_HK_table_view(ZQ_Root *view) override {
+    set_HK_table_interface(dynamic_cast<HK_Table_Controller_Interface *>(view));
+  }
 
  protected:
   ~HKDN_Table_Cell_Edit_UI() override;

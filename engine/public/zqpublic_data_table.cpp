@@ -65,11 +65,6 @@ const ZQ_Method_Entry k_data_table_methods[] = {
     ZQ_METHOD("registerWidgetWithName:", &ZQPUBLIC_DataTable::registerWidgetWithName),
 };
 
-void data_table_need_to_overload(const char *selector) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), nullptr, KOF_note("Provided by the data-table graphic."));
-}
-
 ZQ_Root *data_table_behaviour(ZQ_Root *control) {
   auto *object = dynamic_cast<HK_Public_Graphic_Interface *>(control);
   return object ? object->get_HK_control_behavior() : nullptr;
@@ -134,74 +129,6 @@ ZQ_Root *data_table_shared_empty_data() {
 
 }  // namespace
 
-// ---- Declared interfaces ----
-
-uint32_t HK_Data_Table_Source_Interface::get_HK_row_offset() {
-  data_table_need_to_overload("get_HK_row_offset");
-  return 0;
-}
-uint32_t HK_Data_Table_Source_Interface::get_HK_column_offset() {
-  data_table_need_to_overload("get_HK_column_offset");
-  return 0;
-}
-void HK_Data_Table_Source_Interface::set_HK_row_offset(uint32_t) { data_table_need_to_overload("set_HK_row_offset:"); }
-void HK_Data_Table_Source_Interface::set_HK_column_offset(uint32_t) {
-  data_table_need_to_overload("set_HK_column_offset:");
-}
-uint32_t HK_Data_Table_Source_Interface::HK_displayed_row_count() {
-  data_table_need_to_overload("HK_displayed_row_count");
-  return 0;
-}
-uint32_t HK_Data_Table_Source_Interface::HK_displayed_column_count() {
-  data_table_need_to_overload("HK_displayed_column_count");
-  return 0;
-}
-void HK_Data_Table_Source_Interface::set_HK_table_data_object(ZQ_Root *) {
-  data_table_need_to_overload("set_HK_table_data_object:");
-}
-void HK_Data_Table_Source_Interface::HK_refresh_table_columns() {
-  data_table_need_to_overload("HK_refresh_table_columns");
-}
-void HK_Data_Table_Source_Interface::HK_update_geometry() { data_table_need_to_overload("HK_update_geometry"); }
-void HK_Data_Table_Source_Interface::HK_refresh_table_cells() {
-  data_table_need_to_overload("HK_refresh_table_cells");
-}
-void HK_Data_Table_Source_Interface::HK_pull_table_data() { data_table_need_to_overload("HK_pull_table_data"); }
-void HK_Data_Table_Source_Interface::set_HK_table_type_flag(uint8_t) {
-  data_table_need_to_overload("set_HK_table_type_flag:");
-}
-
-void HK_Data_Table_Source_Interface::set_HK_displayed_column_count(uint32_t) {
-  data_table_need_to_overload("set_HK_displayed_column_count:");
-}
-
-uint8_t HK_Cell_Editor_Interface::get_HK_is_editing() {
-  data_table_need_to_overload("get_HK_is_editing");
-  return 0;
-}
-void HK_Cell_Editor_Interface::HK_end_cell_editing() { data_table_need_to_overload("HK_end_cell_editing"); }
-void HK_Cell_Editor_Interface::set_HK_table_view(ZQ_Root *) { data_table_need_to_overload("set_HK_table_view:"); }
-
-uint32_t HK_Table_Event_Qualifier_Interface::get_HK_edit_command_flags() {
-  data_table_need_to_overload("get_HK_edit_command_flags");
-  return 0;
-}
-void HK_Table_Event_Qualifier_Interface::HK_select_index(uint64_t) { data_table_need_to_overload("HK_select_index:"); }
-void HK_Table_Event_Qualifier_Interface::HK_select_table() { data_table_need_to_overload("HK_select_table"); }
-void HK_Table_Event_Qualifier_Interface::HK_select_none() { data_table_need_to_overload("HK_select_none"); }
-void HK_Table_Event_Qualifier_Interface::HK_selection_description() {
-  data_table_need_to_overload("HK_selection_description");
-}
-void HK_Table_Event_Qualifier_Interface::set_HK_selection_kind(uint32_t) {
-  data_table_need_to_overload("set_HK_selection_kind:");
-}
-void HK_Table_Event_Qualifier_Interface::HK_update_selection_display() {
-  data_table_need_to_overload("HK_update_selection_display");
-}
-void HK_Table_Event_Qualifier_Interface::set_HK_selection_menu(ZQ_Root *) {
-  data_table_need_to_overload("set_HK_selection_menu:");
-}
-
 extern "C" void ZQPUBLIC_data_table_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_register_public_operations(ZQPUBLIC_DataTable::KOF_class_record(), k_data_table_methods,
@@ -234,19 +161,44 @@ ZQPUBLIC_DataTable *ZQPUBLIC_DataTable::init_HK_with_master(ZQ_Root *master) {
 
 void ZQPUBLIC_DataTable::HK_ensure_event_qualifier() {
   if (control_behavior) return;
-  ZQ_Class *cls = KOF_class_from_name("HK_Table_Event_Qualifier");
-  if (!cls || !cls->factory) return;
-  ZQ_Ref<ZQ_Root> made(cls->KOF_alloc());
-  auto *qualifier = dynamic_cast<HK_Owned_Qualifier *>(made.get());
-  if (!qualifier || !qualifier->HK_init_with_public_graphic(this)) return;
-  set_HK_control_behavior(qualifier);
+  ZQ_Ref<HK_Table_Event_Qualifier> made((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(this));
+  if (made) set_HK_control_behavior(made.get());
 }
 
 uint32_t ZQPUBLIC_DataTable::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from,
                                                                                        KOT_Rectangle to) {
-  if (auto *qualifier = dynamic_cast<HK_Owned_Qualifier *>(control_behavior))
+  if (auto *qualifier = dynamic_cast<HK_Event_Qualifier_Interface *>(control_behavior))
     return qualifier->KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
   return ZQPUBLIC_Group::KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
+}
+
+void ZQPUBLIC_DataTable::performHit() {
+  didDrag = 0;
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(control_behavior);
+  if (!qualifier || !qualifier->get_HK_is_enabled()) return ZQPUBLIC_Group::performHit();
+  qualifier->HK_install_in_edit_part();
+  auto *layer = dynamic_cast<ZQPUBLIC_Layer *>(HK_owner_public_object());
+  KOT_Graphic_Master *owner = graphic_master ? graphic_master->get_KOT_owner_graphic() : nullptr;
+  qualifier->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DOWN, owner ? owner->get_KOT_edit_part() : nullptr,
+                                        layer ? layer->get_HK_current_event() : nullptr);
+}
+
+void ZQPUBLIC_DataTable::performHover() {
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(control_behavior);
+  if (!qualifier) return ZQPUBLIC_Group::performHover();
+  if (qualifier->get_HK_is_enabled()) qualifier->HK_install_in_edit_part();
+}
+
+HK_Data_Table *ZQPUBLIC_DataTable::get_HK_table_graphic() { return dynamic_cast<HK_Data_Table *>(table_graphic); }
+
+HK_Table_Data_Source *ZQPUBLIC_DataTable::get_HK_table_data() {
+  return dynamic_cast<HK_Table_Data_Source *>(table_data);
+}
+
+void ZQPUBLIC_DataTable::HK_show_table_help(ZQ_Root *) {
+  auto *text = dynamic_cast<HK_Table_Data_Text *>(table_text);
+  if (HK_Column_Type_Source_Interface *delegate = text ? text->get_HK_table_delegate() : nullptr)
+    delegate->HK_show_table_help(nullptr);
 }
 
 ZQPUBLIC_DataTable::~ZQPUBLIC_DataTable() {
@@ -312,7 +264,7 @@ static bool data_table_set_range(Behaviour *b, uint32_t offset, uint32_t limit, 
   return true;
 }
 
-void ZQPUBLIC_DataTable::update() {
+void ZQPUBLIC_DataTable::HK_update_table() {
   auto *data = dynamic_cast<HK_Table_Data *>(table_data);
   if (data) data->HK_start_access(k_data_table_update_edit);
   compute_limits(0xFFFFFFFFu);
@@ -606,8 +558,8 @@ void ZQPUBLIC_DataTable::HK_connect_to_registry_name(ZQ_Root *registry, KOF_Stri
     names->KOI_connect_view_named_context(graphic_master, name, data_table_recursion_count(graphic_master));
 }
 
-void ZQPUBLIC_DataTable::HK_select_index(uint64_t index) {
-  HK_scroll_to_row(uint32_t(index));
+void ZQPUBLIC_DataTable::HK_select_index(uint32_t index) {
+  HK_scroll_to_row(index);
   if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
 }
 
@@ -671,6 +623,10 @@ uint32_t ZQPUBLIC_DataTable::HK_column_type_at_index(uint32_t column) {
 }
 
 uint32_t ZQPUBLIC_DataTable::HK_delegate_column_type_at_index(uint32_t column) {
+  // The text's delegate answers first; 0 (a plain marker) reads the table.
+  auto *text = dynamic_cast<HK_Table_Data_Text *>(table_text);
+  if (HK_Column_Type_Source_Interface *delegate = text ? text->get_HK_table_delegate() : nullptr)
+    if (const uint32_t type = delegate->HK_column_type_for_index(column)) return type;
   auto *data = dynamic_cast<HK_Table_Data *>(table_data);
   return data ? data->HK_column_type_at_index(column) : 0;
 }

@@ -6,70 +6,18 @@
 // lives in the table source; this object mirrors it in the controls and
 // keeps the offset limits.
 //
-// The table graphic's source and its event qualifier are reached through
-// the declared interfaces below until the data-table graphic takes them on;
-// each of their operations sends the need-to-overload report until then.
+// The table graphic's source, its event qualifier and the cell editors are
+// reached through the interfaces they take on (the table view's names of
+// their operations); the qualifier reaches this object as its table
+// controller.
 #pragma once
 
 #include "engine/public/zqpublic_graphs.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 
 class HK_Table_Data;
 class KOF_String;
-
-// The data-table graphic's source as the public table drives it: the first
-// visible row and column (0-based), the displayed row and column counts of
-// its layout cell grid, the data shown and the repaint and geometry steps.
-class HK_Data_Table_Source_Interface {
- public:
-  virtual uint32_t get_HK_row_offset();
-  virtual uint32_t get_HK_column_offset();
-  virtual void set_HK_row_offset(uint32_t row);
-  virtual void set_HK_column_offset(uint32_t column);
-  // The layout cell grid's dimension pair: rows (index 1), columns (index 2).
-  virtual uint32_t HK_displayed_row_count();
-  virtual uint32_t HK_displayed_column_count();
-  virtual void set_HK_table_data_object(ZQ_Root *data);
-  virtual void HK_refresh_table_columns();
-  virtual void HK_update_geometry();
-  // The draw part's cell area repaints, then the draw part pulls its data.
-  virtual void HK_refresh_table_cells();
-  virtual void HK_pull_table_data();
-  // The table-type flag of the layout grid and of both draw grids.
-  virtual void set_HK_table_type_flag(uint8_t flag);
-  // The displayed column count of the layout grid; the source then
-  // recomputes its geometry and takes its reference rectangle again.
-  virtual void set_HK_displayed_column_count(uint32_t count);
-
- protected:
-  virtual ~HK_Data_Table_Source_Interface() = default;
-};
-
-// The data tables' event qualifier as the public table talks to it.
-class HK_Table_Event_Qualifier_Interface {
- public:
-  virtual uint32_t get_HK_edit_command_flags();
-  virtual void HK_select_index(uint64_t index);
-  virtual void HK_select_table();
-  virtual void HK_select_none();
-  virtual void HK_selection_description();
-  virtual void set_HK_selection_kind(uint32_t kind);
-  virtual void HK_update_selection_display();
-  virtual void set_HK_selection_menu(ZQ_Root *menu);
-
- protected:
-  virtual ~HK_Table_Event_Qualifier_Interface() = default;
-};
-
-// A cell editing panel as the table view drives it.
-class HK_Cell_Editor_Interface {
- public:
-  virtual uint8_t get_HK_is_editing();
-  virtual void HK_end_cell_editing();
-  virtual void set_HK_table_view(ZQ_Root *view);
-
- protected:
-  virtual ~HK_Cell_Editor_Interface() = default;
-};
 
 // Editing flags that let the offsets run past the data while refreshing.
 inline constexpr uint32_t HK_TABLE_REFRESH_EDIT_FLAGS = 0x101;
@@ -78,7 +26,7 @@ inline constexpr uint32_t HK_TABLE_EDIT_ROOM = 20;
 // The largest first visible column the column controls accept (1-based).
 inline constexpr uint32_t HK_TABLE_LARGEST_COLUMN = 1000000;
 
-class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
+class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQPUBLIC_DataTable)
 
   ZQ_Root *table_data = nullptr;                // not owned
@@ -122,18 +70,20 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   void set_HK_column_offset_stepper(ZQ_Root *value) { column_offset_stepper = value; }
   ZQ_Root *get_HK_edit_menu() const { return edit_menu; }
   void set_HK_edit_menu(ZQ_Root *value) { edit_menu = value; }
-  ZQ_Root *get_HK_table_data() const { return table_data; }
+  // The data shown as the table data contract (nil for other objects).
+  HK_Table_Data_Source *get_HK_table_data() override;
   void set_HK_table_data_object(ZQ_Root *value) { table_data = value; }
-  ZQ_Root *get_HK_data_cell_editor() const { return data_cell_editor; }
-  void set_HK_data_cell_editor(ZQ_Root *value) { data_cell_editor = value; }
-  ZQ_Root *get_HK_header_cell_editor() const { return header_cell_editor; }
-  void set_HK_header_cell_editor(ZQ_Root *value) { header_cell_editor = value; }
+  ZQ_Root *get_HK_data_cell_editor() override { return data_cell_editor; }
+  void set_HK_data_cell_editor(ZQ_Root *value) override { data_cell_editor = value; }
+  ZQ_Root *get_HK_header_cell_editor() override { return header_cell_editor; }
+  void set_HK_header_cell_editor(ZQ_Root *value) override { header_cell_editor = value; }
   ZQ_Root *get_HK_table_text() const { return table_text; }
   // Retains the coder, releasing the one before.
   void set_HK_table_text(ZQ_Root *value);
   ZQ_Root *get_HK_file_transfer() const { return file_transfer; }
   void set_HK_file_transfer(ZQ_Root *value);
-  ZQ_Root *get_HK_table_graphic() const { return table_graphic; }
+  // The data-table graphic shown (nil for a graphic of another kind).
+  HK_Data_Table *get_HK_table_graphic() override;
   void set_HK_table_graphic(ZQ_Root *value) { table_graphic = value; }
   ZQ_Root *get_HKDN_table_view() const { return HKDN_table_view; }
   void set_HKDN_table_view(ZQ_Root *value) { HKDN_table_view = value; }
@@ -148,7 +98,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   virtual void setColumnOffsetSlider(ZQ_Root *control) { column_offset_slider = control; }
   virtual void setColumnOffsetTextField(ZQ_Root *field) { column_offset_text_field = field; }
   virtual void clearData();
-  virtual void update();
+  virtual void update() { HK_update_table(); }
   virtual void display() { HK_display_table(); }
   virtual void initializeWithTableData(ZQ_Root *data) { set_HK_table_data(data); }
   // Type 1 sets the table-type flag, any other clears it.
@@ -166,7 +116,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   virtual void HK_register_widget_name(KOF_String *name);
   virtual void HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name);
   // Scrolls the index's row into view, then selects it.
-  virtual void HK_select_index(uint64_t index);
+  virtual void HK_select_index(uint32_t index);
 
   // ---- Table view ----
   // The limits and the offset controls; 1 when a slider or stepper changed.
@@ -179,11 +129,25 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group {
   // Sliders and steppers lose target and action, the text fields their
   // action, the edit menu its target and delegate; all control fields nil.
   virtual void HK_disconnect_controls();
-  virtual void HK_display_table();
+  void HK_display_table() override;
   // Cell editing panels of the page's selector manager (variant 1), nil
   // while the qualifier allows no editing or no such panel is loaded.
   virtual ZQ_Root *HK_make_data_cell_editor();
   virtual ZQ_Root *HK_make_header_cell_editor();
+  // ---- The table controller of the event qualifier and the cell
+  // editors (the qualifier's names of this object's operations) ----
+  void HK_update_table() override;
+  ZQ_Root *HK_acquire_data_cell_editor() override { return HK_make_data_cell_editor(); }
+  void HK_attach_layer_event_qualifier() override { HK_restore_owner_qualifier(); }
+  uint32_t HK_column_type_for_index(uint32_t column) override { return HK_delegate_column_type_at_index(column); }
+  ZQ_Root *get_HK_control_behavior() override { return control_behavior; }
+  // The table text's delegate shows the table help.
+  void HK_show_table_help(ZQ_Root *sender) override;
+  // The table event qualifier is installed in the owner's edit part and
+  // gets the hit's mouse-down (once per hit); hovering installs it.
+  void performHit() override;
+  void performHover() override;
+
   // Ends the editing of each editor that is editing; both fields nil.
   virtual void HK_end_cell_editing();
   // The owner's edit part takes the owner's public object back as its

@@ -14,8 +14,10 @@
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
@@ -61,6 +63,45 @@ void data_table_set_rgb(KOT_Color_Value **field, float red, float green, float b
 }
 
 }  // namespace
+
+// ---- The table view's names of the source's operations ----
+
+static void data_table_view_report(const char *selector) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), nullptr, KOF_note("Provided by the data table source."));
+}
+
+uint32_t HK_Data_Table_Source_Interface::get_HK_row_offset() {
+  data_table_view_report("get_HK_row_offset");
+  return 0;
+}
+uint32_t HK_Data_Table_Source_Interface::get_HK_column_offset() {
+  data_table_view_report("get_HK_column_offset");
+  return 0;
+}
+void HK_Data_Table_Source_Interface::set_HK_row_offset(uint32_t) { data_table_view_report("set_HK_row_offset:"); }
+void HK_Data_Table_Source_Interface::set_HK_column_offset(uint32_t) { data_table_view_report("set_HK_column_offset:"); }
+uint32_t HK_Data_Table_Source_Interface::HK_displayed_row_count() {
+  data_table_view_report("HK_displayed_row_count");
+  return 0;
+}
+uint32_t HK_Data_Table_Source_Interface::HK_displayed_column_count() {
+  data_table_view_report("HK_displayed_column_count");
+  return 0;
+}
+void HK_Data_Table_Source_Interface::set_HK_table_data_object(ZQ_Root *) {
+  data_table_view_report("set_HK_table_data_object:");
+}
+void HK_Data_Table_Source_Interface::HK_refresh_table_columns() { data_table_view_report("HK_refresh_table_columns"); }
+void HK_Data_Table_Source_Interface::HK_update_geometry() { data_table_view_report("HK_update_geometry"); }
+void HK_Data_Table_Source_Interface::HK_refresh_table_cells() { data_table_view_report("HK_refresh_table_cells"); }
+void HK_Data_Table_Source_Interface::HK_pull_table_data() { data_table_view_report("HK_pull_table_data"); }
+void HK_Data_Table_Source_Interface::set_HK_table_type_flag(uint8_t) {
+  data_table_view_report("set_HK_table_type_flag:");
+}
+void HK_Data_Table_Source_Interface::set_HK_displayed_column_count(uint32_t) {
+  data_table_view_report("set_HK_displayed_column_count:");
+}
 
 // ---- Source ----
 
@@ -129,6 +170,61 @@ void HK_Data_Table_Source::HK_fill_cells_from_table_data() {
 void HK_Data_Table_Source::HK_update_geometry() {
   HK_Table_Group_Source::HK_update_geometry();
   if (table_data) HK_fill_cells_from_table_data();
+}
+
+// ---- Source: the table view's operations ----
+
+uint32_t HK_Data_Table_Source::HK_displayed_row_count() { return layout_cells ? layout_cells->get_HK_row_count() : 0; }
+uint32_t HK_Data_Table_Source::HK_displayed_column_count() {
+  return layout_cells ? layout_cells->get_HK_column_count() : 0;
+}
+
+void HK_Data_Table_Source::set_HK_table_data_object(ZQ_Root *data) {
+  auto *table = dynamic_cast<HK_Table_Data_Source *>(data);
+  if (table == table_data) return;
+  if (owns_table_data) {
+    // The owned table goes; the new one is only shown.
+    ZQ_RELEASE(table_data);
+    owns_table_data = 0;
+  }
+  table_data = table;
+}
+
+static KOT_Graphic_Master *data_table_master_of(ZQ_Root *master) { return dynamic_cast<KOT_Graphic_Master *>(master); }
+static HK_Data_Table_Draw *data_table_draw_of(ZQ_Root *master) {
+  KOT_Graphic_Master *m = data_table_master_of(master);
+  return m ? dynamic_cast<HK_Data_Table_Draw *>(m->draw_part) : nullptr;
+}
+
+void HK_Data_Table_Source::HK_refresh_table_columns() {
+  HK_fill_cells_from_table_data();
+  auto *draw = data_table_draw_of(master);
+  if (HK_Table_Group_Cells *cells = draw ? draw->get_HK_header_cells() : nullptr) cells->HK_refresh_header_texts();
+}
+
+void HK_Data_Table_Source::HK_pull_table_data() {
+  KOT_Graphic_Master *m = data_table_master_of(master);
+  if (m && m->draw_part) m->draw_part->HK_pull_source_data();
+}
+
+void HK_Data_Table_Source::set_HK_table_type_flag(uint8_t flag) {
+  auto mark = [flag](HK_Cell_Grid_Interface *grid) {
+    if (auto *g = dynamic_cast<HK_Cell_Grid *>(grid)) g->set_HK_table_type_flag(flag);
+  };
+  mark(layout_cells);
+  if (auto *draw = data_table_draw_of(master)) {
+    mark(draw->get_HK_column_header_grid());
+    mark(draw->get_HK_row_header_grid());
+  }
+}
+
+void HK_Data_Table_Source::set_HK_displayed_column_count(uint32_t count) {
+  if (!layout_cells) return;
+  layout_cells->HK_set_rows_columns(layout_cells->get_HK_row_count(), count);
+  layout_cells->HK_adjust_cell_count();
+  HK_update_geometry();
+  KOT_Graphic_Master *m = data_table_master_of(master);
+  if (m && m->bounds_part) HK_set_frame(m->bounds_part->bounds.reference);
 }
 
 void HK_Data_Table_Source::refill_when_grid_changed() {

@@ -30,7 +30,39 @@ inline constexpr uint32_t HK_TABLE_SELECTS_CELLS = 0x1;
 inline constexpr uint32_t HK_TABLE_SELECTS_ROWS = 0x6;
 inline constexpr uint32_t HK_TABLE_SELECTS_COLUMNS = 0x18;
 
-class HK_Data_Table_Source : public HK_Table_Group_Source, public HK_Table_Text_Source_Interface {
+// The data table's source as a table view (the public data table) drives
+// it: the first visible row and column (0-based), the displayed row and
+// column counts of its layout cell grid, the data shown and the repaint
+// and geometry steps. The source answers each through its own operation;
+// here each sends the need-to-overload report.
+class HK_Data_Table_Source_Interface {
+ public:
+  virtual uint32_t get_HK_row_offset();
+  virtual uint32_t get_HK_column_offset();
+  virtual void set_HK_row_offset(uint32_t row);
+  virtual void set_HK_column_offset(uint32_t column);
+  // The layout cell grid's dimension pair: rows (index 1), columns (index 2).
+  virtual uint32_t HK_displayed_row_count();
+  virtual uint32_t HK_displayed_column_count();
+  virtual void set_HK_table_data_object(ZQ_Root *data);
+  virtual void HK_refresh_table_columns();
+  virtual void HK_update_geometry();
+  // The draw part's cell area repaints, then the draw part pulls its data.
+  virtual void HK_refresh_table_cells();
+  virtual void HK_pull_table_data();
+  // The table-type flag of the layout grid and of both draw grids.
+  virtual void set_HK_table_type_flag(uint8_t flag);
+  // The displayed column count of the layout grid; the source then
+  // recomputes its geometry and takes its reference rectangle again.
+  virtual void set_HK_displayed_column_count(uint32_t count);
+
+ protected:
+  virtual ~HK_Data_Table_Source_Interface() = default;
+};
+
+class HK_Data_Table_Source : public HK_Table_Group_Source,
+                             public HK_Table_Text_Source_Interface,
+                             public HK_Data_Table_Source_Interface {
   ZQ_DECLARE_CLASS(HK_Data_Table_Source)
 
   uint8_t owns_table_data = 0;
@@ -53,6 +85,22 @@ class HK_Data_Table_Source : public HK_Table_Group_Source, public HK_Table_Text_
   void set_HK_first_shown_row(uint32_t value) { first_shown_row = value; }
   HK_Cell_Grid_Interface *get_HK_layout_cells() override { return layout_cells; }
   KOT_Index_Pair get_HK_filled_grid_size() const { return filled_grid_size; }
+
+  // ---- The table view's names ----
+  uint32_t get_HK_row_offset() override { return get_HK_first_shown_row(); }
+  uint32_t get_HK_column_offset() override { return get_HK_first_shown_column(); }
+  void set_HK_row_offset(uint32_t row) override { set_HK_first_shown_row(row); }
+  void set_HK_column_offset(uint32_t column) override { set_HK_first_shown_column(column); }
+  uint32_t HK_displayed_row_count() override;
+  uint32_t HK_displayed_column_count() override;
+  // The data shown, not retained; an owned table is let go first.
+  void set_HK_table_data_object(ZQ_Root *data) override;
+  // Refills the cells and rewrites the header texts.
+  void HK_refresh_table_columns() override;
+  void HK_refresh_table_cells() override { HK_fill_cells_from_table_data(); }
+  void HK_pull_table_data() override;
+  void set_HK_table_type_flag(uint8_t flag) override;
+  void set_HK_displayed_column_count(uint32_t count) override;
 
   // Writes the shown window of the table into the body cells' labels.
   void HK_fill_cells_from_table_data();
@@ -140,6 +188,9 @@ class HK_Data_Table_Edit : public HK_Table_Group_Edit {
   void set_HK_hit_index(int32_t value) { hit_child_index = value; }
   void set_HK_saved_hit_index(int32_t value) { saved_child_index = value; }
   static KOF_String_List *get_KOF_key_table();
+  // The page layer of the table's view and its document (nil without).
+  KOT_Page_Layer *table_page_layer() const { return edit_page_layer(); }
+  KOT_Controls_Holder *table_document() const { return edit_document(); }
 
  protected:
   ~HK_Data_Table_Edit() override;

@@ -442,6 +442,9 @@ uint32_t HK_Column_Type_Source_Interface::HK_column_type_for_index(uint32_t) {
   report_text_overload("HK_column_type_for_index:", this, "");
   return 0;
 }
+void HK_Column_Type_Source_Interface::HK_show_table_help(ZQ_Root *) {
+  report_text_overload("HK_show_table_help:", this, "");
+}
 
 // ---- HK_Table_Data_Text ----
 

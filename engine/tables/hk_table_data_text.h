@@ -59,6 +59,8 @@ class HK_Table_Text_Source_Interface {
 class HK_Column_Type_Source_Interface {
  public:
   virtual uint32_t HK_column_type_for_index(uint32_t column);
+  // The owner of a shown table (a table view) shows the table's help.
+  virtual void HK_show_table_help(ZQ_Root *sender);
 
  protected:
   virtual ~HK_Column_Type_Source_Interface() = default;
@@ -117,6 +119,8 @@ class HK_Table_Data_Text : public HK_Data_Text {
   void set_HK_first_row_is_header(uint8_t flag) { first_row_is_header = flag; }
   HK_Column_Type_Source_Interface *get_HK_column_type_source() const { return column_type_source; }
   void set_HK_column_type_source(HK_Column_Type_Source_Interface *source) { column_type_source = source; }
+  // The table view's name of the column type source.
+  HK_Column_Type_Source_Interface *get_HK_table_delegate() const { return get_HK_column_type_source(); }
 
   // The columns one read may create (the setting; 0 restores the default).
   static uint32_t get_HK_import_column_limit();

@@ -13,11 +13,18 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
 
 #include <algorithm>
@@ -57,6 +64,21 @@ bool qualifier_pairs_equal(KOT_Index_Pair a, KOT_Index_Pair b) {
 }
 constexpr KOT_Index_Pair k_qualifier_no_pair{k_qualifier_none, k_qualifier_none};
 
+// The timers' intervals as run-loop time values.
+constexpr KOF_Time_Value k_qualifier_press_interval = {0, 800000000};
+constexpr KOF_Time_Value k_qualifier_scroll_interval = {0, 10000000};
+// The key codes of the two Shift keys.
+constexpr uint32_t k_qualifier_left_shift_code = 56;
+constexpr uint32_t k_qualifier_right_shift_code = 60;
+// The edit command flag of cells past the data.
+constexpr uint32_t k_qualifier_beyond_data = 0x100;
+
+void qualifier_drop_timer(KOT_Timer_Source *&timer) {
+  if (!timer) return;
+  timer->KOF_invalidate();
+  ZQ_RELEASE(timer);
+}
+
 uint32_t qualifier_first_character(KOT_Event_Record *event) {
   KOF_Widestring *chars = event ? event->characters : nullptr;
   return chars && chars->get_KOF_length() ? chars->KOF_widestring_element_at_index(0) : 0;
@@ -76,29 +98,29 @@ uint32_t qualifier_step(uint32_t value, int64_t step, uint32_t limit) {
 // ---- The controller interface ----
 
 HK_Data_Table *HK_Table_Controller_Interface::get_HK_table_graphic() {
-  qualifier_report("get_HK_table_graphic", this, "Table controller method called.");
+  qualifier_report("get_HK_table_graphic", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
 void HK_Table_Controller_Interface::HK_update_table() {
-  qualifier_report("HK_update_table", this, "Table controller method called.");
+  qualifier_report("HK_update_table", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 void HK_Table_Controller_Interface::HK_display_table() {
-  qualifier_report("HK_display_table", this, "Table controller method called.");
+  qualifier_report("HK_display_table", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 ZQ_Root *HK_Table_Controller_Interface::HK_acquire_data_cell_editor() {
-  qualifier_report("HK_acquire_data_cell_editor", this, "Table controller method called.");
+  qualifier_report("HK_acquire_data_cell_editor", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
 ZQ_Root *HK_Table_Controller_Interface::get_HK_data_cell_editor() {
-  qualifier_report("get_HK_data_cell_editor", this, "Table controller method called.");
+  qualifier_report("get_HK_data_cell_editor", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
 ZQ_Root *HK_Table_Controller_Interface::get_HK_header_cell_editor() {
-  qualifier_report("get_HK_header_cell_editor", this, "Table controller method called.");
+  qualifier_report("get_HK_header_cell_editor", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
 void HK_Table_Controller_Interface::HK_attach_layer_event_qualifier() {
-  qualifier_report("HK_attach_layer_event_qualifier", this, "Table controller method called.");
+  qualifier_report("HK_attach_layer_event_qualifier", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 
 void HK_Table_Cell_Editor_Interface::set_HK_edited_cell_index(uint32_t) {
@@ -118,6 +140,44 @@ void HK_Table_Cell_Editor_Interface::HK_dismiss_if_shown() {
   qualifier_report("HK_dismiss_if_shown", nullptr, "Cell editor method called.");
 }
 
+// The table view's names, until a qualifier takes them on.
+uint32_t HK_Table_Event_Qualifier_Interface::get_HK_edit_command_flags() {
+  qualifier_report("get_HK_edit_command_flags", nullptr, "Provided by the table event qualifier.");
+  return 0;
+}
+void HK_Table_Event_Qualifier_Interface::HK_select_index(uint32_t) {
+  qualifier_report("HK_select_index:", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::HK_select_table() {
+  qualifier_report("HK_select_table", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::HK_select_none() {
+  qualifier_report("HK_select_none", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::HK_selection_description() {
+  qualifier_report("HK_selection_description", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::set_HK_selection_kind(uint32_t) {
+  qualifier_report("set_HK_selection_kind:", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::HK_update_selection_display() {
+  qualifier_report("HK_update_selection_display", nullptr, "Provided by the table event qualifier.");
+}
+void HK_Table_Event_Qualifier_Interface::set_HK_selection_menu(ZQ_Root *) {
+  qualifier_report("set_HK_selection_menu:", nullptr, "Provided by the table event qualifier.");
+}
+
+uint8_t HK_Cell_Editor_Interface::get_HK_is_editing() {
+  qualifier_report("get_HK_is_editing", nullptr, "Cell editor method called.");
+  return 0;
+}
+void HK_Cell_Editor_Interface::HK_end_cell_editing() {
+  qualifier_report("HK_end_cell_editing", nullptr, "Cell editor method called.");
+}
+void HK_Cell_Editor_Interface::set_HK_table_view(ZQ_Root *) {
+  qualifier_report("set_HK_table_view:", nullptr, "Cell editor method called.");
+}
+
 HK_Table_Data_Source *HK_Table_Controller_Interface::get_HK_table_data() {
   HK_Data_Table *t = get_HK_table_graphic();
   auto *s = t ? dynamic_cast<HK_Data_Table_Source *>(t->source_part) : nullptr;
@@ -128,17 +188,17 @@ uint32_t HK_Table_Controller_Interface::HK_column_type_for_index(uint32_t column
   return d ? d->HK_column_type_at_index(column) : HK_COLUMN_TYPE_NONE;
 }
 ZQ_Root *HK_Table_Controller_Interface::get_HK_control_behavior() {
-  qualifier_report("get_HK_control_behavior", this, "Table controller method called.");
+  qualifier_report("get_HK_control_behavior", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
 void HK_Table_Controller_Interface::set_HK_data_cell_editor(ZQ_Root *) {
-  qualifier_report("set_HK_data_cell_editor:", this, "Table controller method called.");
+  qualifier_report("set_HK_data_cell_editor:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 void HK_Table_Controller_Interface::set_HK_header_cell_editor(ZQ_Root *) {
-  qualifier_report("set_HK_header_cell_editor:", this, "Table controller method called.");
+  qualifier_report("set_HK_header_cell_editor:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
-  qualifier_report("HK_show_table_help:", this, "Table controller method called.");
+  qualifier_report("HK_show_table_help:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 
 // ---- Qualifier: parts and sizes ----
@@ -150,7 +210,27 @@ HK_Table_Event_Qualifier *HK_Table_Event_Qualifier::HK_init_with_public_graphic(
   return this;
 }
 
-HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() = default;
+HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() {
+  HK_drop_timers();
+  ZQ_RELEASE(context_menu);
+  ZQ_RELEASE(own_driver);
+}
+
+KOT_Run_Loop_Driver *HK_Table_Event_Qualifier::timer_driver() {
+  HK_Data_Table_Edit *e = edit_part();
+  KOT_Controls_Holder *document = e ? e->table_document() : nullptr;
+  if (auto *driver = document ? dynamic_cast<KOT_Run_Loop_Driver *>(document->get_KOT_event_loop()) : nullptr)
+    return driver;
+  // A table shown without a document runs its timers on this thread's loop.
+  if (!own_driver) own_driver = (new KOT_Run_Loop_Driver)->KOF_init();
+  return own_driver;
+}
+
+ZQ_Root *HK_Table_Event_Qualifier::document_cursor_set() const {
+  HK_Data_Table_Edit *e = edit_part();
+  KOT_Controls_Holder *document = e ? e->table_document() : nullptr;
+  return document ? document->get_KOT_cursor_set() : nullptr;
+}
 
 HK_Data_Table *HK_Table_Event_Qualifier::table() const {
   return table_controller ? table_controller->get_HK_table_graphic() : nullptr;
@@ -202,6 +282,7 @@ void HK_Table_Event_Qualifier::HK_install_in_edit_part() {
   KOT_Graphic_Master *holder = t ? t->owner_graphic : nullptr;
   if (auto *layer_edit = holder ? dynamic_cast<HK_Layer_Edit *>(holder->edit_part) : nullptr)
     layer_edit->set_HK_event_qualifier(this);
+  cursor_set = document_cursor_set();
 }
 
 // ---- Conversions ----
@@ -477,15 +558,57 @@ void HK_Table_Event_Qualifier::HK_start_auto_scroll_rows_columns(int32_t rows, i
   scroll_row_direction = rows;
   scroll_column_direction = columns;
   scroll_ticks = 0;
+  if (!scroll_timer)
+    if (KOT_Run_Loop_Driver *driver = timer_driver())
+      scroll_timer = driver->KOT_add_timer_interval_target_action_argument_repeats(
+          k_qualifier_scroll_interval, this, ZQ_SEL("HK_auto_scroll_tick:"), nullptr, 1);
 }
 
 void HK_Table_Event_Qualifier::HK_stop_auto_scroll() {
   scroll_row_direction = scroll_column_direction = 0;
   scroll_ticks = 0;
+  qualifier_drop_timer(scroll_timer);
+  ZQ_RELEASE(drag_event);
+}
+
+void HK_Table_Event_Qualifier::HK_start_press_timer() {
+  if (press_timer) return;
+  if (KOT_Run_Loop_Driver *driver = timer_driver())
+    press_timer = driver->KOT_add_timer_interval_target_action_argument_repeats(
+        k_qualifier_press_interval, this, ZQ_SEL("HK_press_timer_fired:"), nullptr, 0);
+}
+
+void HK_Table_Event_Qualifier::HK_press_timer_fired(ZQ_Root *) {
+  // The one-shot timer ends with this firing; its field goes first.
+  qualifier_drop_timer(press_timer);
+  HK_pop_up_context_menu(nullptr);
+}
+
+void HK_Table_Event_Qualifier::HK_drop_timers() {
+  qualifier_drop_timer(press_timer);
+  HK_stop_auto_scroll();
+}
+
+void HK_Table_Event_Qualifier::HK_pop_up_context_menu(ZQ_Root *) {
+  cell_edit_armed = 0;
+  qualifier_report("HK_pop_up_context_menu:", this, "The table's context menu comes with the table commands.");
+}
+
+void HK_Table_Event_Qualifier::HK_close_context_menu() {
+  if (!context_menu) return;
+  qualifier_report("HK_close_context_menu", this, "The table's context menu comes with the table commands.");
+}
+
+uint8_t HK_Table_Event_Qualifier::HK_context_menu_is_open() {
+  if (!context_menu) return 0;
+  qualifier_report("HK_context_menu_is_open", this, "The table's context menu comes with the table commands.");
+  return 0;
 }
 
 void HK_Table_Event_Qualifier::HK_auto_scroll_tick(ZQ_Root *) {
-  if (scroll_row_direction == 0 && scroll_column_direction == 0) {
+  if (!drag_event || (scroll_row_direction == 0 && scroll_column_direction == 0)) {
+    // Without a drag to follow the timer stops.
+    qualifier_drop_timer(scroll_timer);
     scroll_ticks = 0;
     return;
   }
@@ -513,7 +636,12 @@ uint8_t HK_Table_Event_Qualifier::HK_handle_event_edit_event(uint32_t kind, ZQ_R
       break;
     case HK_QUALIFIER_MOUSE_MOVED: HK_mouse_moved_with_edit_event(edit, record); break;
     case HK_QUALIFIER_SCROLL_WHEEL:
-      if (record) HK_scroll_wheel(record);
+      if (record) {
+        // After a scroll the hover panel is offered again.
+        const uint32_t before = first_row();
+        HK_scroll_wheel(record);
+        if (first_row() != before && HK_hover_kind_for(edit)) HK_show_hover_information_event(edit, record);
+      }
       break;
     case HK_QUALIFIER_KEY_DOWN:
       if (record) HK_key_down(record);
@@ -525,8 +653,20 @@ uint8_t HK_Table_Event_Qualifier::HK_handle_event_edit_event(uint32_t kind, ZQ_R
       if (record && !record->get_KOT_is_repeat()) HK_key_equivalent(record);
       break;
     case HK_QUALIFIER_MOUSE_EXITED:
-    case HK_QUALIFIER_CURSOR_UPDATE:
       if (record) record->set_KOT_is_handled(1);
+      break;
+    case HK_QUALIFIER_CURSOR_UPDATE:
+      if (record) {
+        HK_update_cursor_for_event(record);
+        record->set_KOT_is_handled(1);
+      }
+      break;
+    case HK_QUALIFIER_VIEW_ACTIVATED: cursor_set = document_cursor_set(); break;
+    case HK_QUALIFIER_VIEW_DEACTIVATED: cursor_set = nullptr; break;
+    case HK_QUALIFIER_FLAGS_CHANGED:
+      if (record && !record->get_KOT_is_repeat() &&
+          (record->key_code == k_qualifier_left_shift_code || record->key_code == k_qualifier_right_shift_code))
+        HK_update_cursor_for_event(record);
       break;
     default: break;
   }
@@ -572,7 +712,7 @@ uint8_t HK_Table_Event_Qualifier::HK_should_perform_command_edit_number(uint32_t
       HK_clear_selection();
       HK_selection_description();
     }
-    HK_stop_auto_scroll();
+    HK_reset_pointer_state(nullptr);
   }
   return 0;
 }
@@ -586,19 +726,26 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
   event->set_KOT_is_handled(2);
   is_dragging = 0;
   down_location = event->get_KOT_location();
+  HK_dismiss_hover_panel();
   cell_edit_armed = 0;
   auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit);
   HK_Data_Table *t = table();
   HK_Data_Table_Edit *e = edit_part();
   const uint8_t hit = layer_edit ? layer_edit->HK_hit_test_event(event) : 0;
   if (e) e->KOT_save_hit_results();
+  const bool menu_was_open = HK_context_menu_is_open();
+  if (menu_was_open) HK_close_context_menu();
   if (!hit || !t || !e) {
     HK_clear_selection();
     HK_selection_description();
     return;
   }
-  if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE) {
+  if (!menu_was_open && selection_state == HK_TABLE_SELECTION_WHOLE_TABLE) {
+    // The whole table stays selected and its menu pops up at once.
+    qualifier_drop_timer(press_timer);
     HK_select_whole_table();
+    if (table_controller) table_controller->HK_display_table();
+    HK_pop_up_context_menu(nullptr);
     return;
   }
   if (layer_edit->get_HK_hit_graphic() != t) return;
@@ -715,8 +862,30 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
     }
     default: break;
   }
-  if ((menu_option_flags & 1) && selection_state == HK_TABLE_SELECTION_CELL) cell_edit_armed = 1;
+  // Cell editing: an open data cell editor goes; a cell click arms the
+  // editor for the mouse-up. Otherwise both editors go.
+  auto dismiss_editor = [](ZQ_Root *panel) {
+    if (auto *editor = dynamic_cast<HK_Table_Cell_Editor_Interface *>(panel))
+      if (editor->get_HK_is_shown()) editor->HK_dismiss_if_shown();
+  };
+  if (table_controller) {
+    if (menu_option_flags & 1) {
+      dismiss_editor(table_controller->get_HK_data_cell_editor());
+      if (selection_state == HK_TABLE_SELECTION_CELL) cell_edit_armed = 1;
+    }
+    if (!cell_edit_armed) {
+      dismiss_editor(table_controller->get_HK_data_cell_editor());
+      dismiss_editor(table_controller->get_HK_header_cell_editor());
+    }
+  }
   HK_selection_description();
+  // A selection's menu: at once for a right click, after a held press else.
+  if (selection_state != HK_TABLE_SELECTION_NONE) {
+    if (event->get_KOT_type() == KOT_EVENT_RIGHT_MOUSE_DOWN)
+      HK_pop_up_context_menu(nullptr);
+    else
+      HK_start_press_timer();
+  }
   tell_owner_selection_changed();
   if (table_controller) table_controller->HK_display_table();
 }
@@ -724,8 +893,8 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
 void HK_Table_Event_Qualifier::HK_mouse_up_with_edit_event(ZQ_Root *, KOT_Event_Record *event) {
   event->set_KOT_is_handled(1);
   is_dragging = 0;
-  HK_stop_auto_scroll();
-  if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE) return;
+  HK_drop_timers();
+  if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE || HK_context_menu_is_open()) return;
   if (qualifier_pair_is_set(block_anchor) && qualifier_pair_is_set(block_end)) {
     if (qualifier_pairs_equal(block_anchor, block_end)) {
       selected_cell = block_end;
@@ -774,7 +943,8 @@ void HK_Table_Event_Qualifier::HK_mouse_dragged_with_edit_event(ZQ_Root *edit, K
   const KOT_Point p = event->get_KOT_location();
   if (!is_dragging && std::abs(p.x - down_location.x) < 1.0 && std::abs(p.y - down_location.y) < 1.0) return;
   is_dragging = 1;
-  HK_stop_auto_scroll();
+  HK_close_context_menu();
+  HK_drop_timers();
   auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit);
   HK_Data_Table *t = table();
   HK_Data_Table_Edit *e = edit_part();
@@ -792,6 +962,7 @@ void HK_Table_Event_Qualifier::HK_mouse_dragged_with_edit_event(ZQ_Root *edit, K
     const double top = std::min(lo.y, hi.y), bottom = std::max(lo.y, hi.y);
     const int32_t columns = p.x < left ? -1 : p.x > right ? 1 : 0;
     const int32_t rows = p.y > bottom ? 1 : p.y < top ? -1 : 0;
+    drag_event = (new KOT_Event_Record)->KOT_init_with_record(event);
     HK_start_auto_scroll_rows_columns(rows, columns);
     return;
   }
@@ -817,8 +988,14 @@ void HK_Table_Event_Qualifier::HK_mouse_dragged_with_edit_event(ZQ_Root *edit, K
       if (table_controller) table_controller->HK_display_table();
       break;
     }
-    case HK_TABLE_HIT_ROW_HEADERS: HK_start_auto_scroll_rows_columns(-1, 0); break;
-    case HK_TABLE_HIT_COLUMN_HEADERS: HK_start_auto_scroll_rows_columns(0, -1); break;
+    case HK_TABLE_HIT_ROW_HEADERS:
+    case HK_TABLE_HIT_COLUMN_HEADERS:
+      drag_event = (new KOT_Event_Record)->KOT_init_with_record(event);
+      if (e->get_HK_saved_hit_region() == HK_TABLE_HIT_ROW_HEADERS)
+        HK_start_auto_scroll_rows_columns(-1, 0);
+      else
+        HK_start_auto_scroll_rows_columns(0, -1);
+      break;
     default: break;
   }
 }
@@ -854,9 +1031,10 @@ uint32_t HK_Table_Event_Qualifier::HK_hover_kind_for(ZQ_Root *edit) {
 
 void HK_Table_Event_Qualifier::HK_reset_pointer_state(KOT_Event_Record *) {
   if (table_controller) table_controller->HK_attach_layer_event_qualifier();
+  if (auto *cursors = dynamic_cast<KOT_Cursor_Set *>(cursor_set)) cursors->KOT_reset_cursor(nullptr);
   cursor_set = nullptr;
   is_dragging = 0;
-  HK_stop_auto_scroll();
+  HK_drop_timers();
 }
 
 void HK_Table_Event_Qualifier::HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {
@@ -872,6 +1050,12 @@ void HK_Table_Event_Qualifier::HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT
     if (table_controller) table_controller->HK_display_table();
     if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner)) helper->HK_table_current_cell_did_change(this);
   };
+  if (hit && HK_hover_kind_for(edit) != 0) {
+    if (!HK_show_hover_information_event(edit, event)) HK_dismiss_hover_panel();
+    HK_update_cursor_for_event(event);
+  } else {
+    HK_dismiss_hover_panel();
+  }
   if (!hit) {
     if (qualifier_pair_is_set(current_cell)) set_current(k_qualifier_no_pair);
     HK_reset_pointer_state(event);
@@ -1056,10 +1240,149 @@ void HK_Table_Event_Qualifier::HK_key_equivalent(KOT_Event_Record *event) {
   if (table_controller) table_controller->HK_display_table();
 }
 
+// ---- Hover panel and cursor ----
+
+void HK_Table_Event_Qualifier::HK_dismiss_hover_panel() {
+  HK_Data_Table_Edit *e = edit_part();
+  KOT_Page_Layer *page = e ? e->table_page_layer() : nullptr;
+  KOT_Selector_Panel *panel = page ? page->get_KOT_hit_selector() : nullptr;
+  if (!panel) return;
+  if (KOT_Selector_Manager *manager = page->get_KOT_selector_manager_if_any()) manager->KOT_dismiss_selector(panel);
+  page->set_KOT_hit_selector(nullptr);
+}
+
+uint8_t HK_Table_Event_Qualifier::HK_show_hover_information_event(ZQ_Root *edit, KOT_Event_Record *event) {
+  if (index_selection_kind == 0 || information_kinds == 0) return 0;
+  if (table_controller) {
+    for (ZQ_Root *panel : {table_controller->get_HK_data_cell_editor(), table_controller->get_HK_header_cell_editor()})
+      if (auto *editor = dynamic_cast<HK_Table_Cell_Editor_Interface *>(panel))
+        if (editor->get_HK_is_shown()) return 0;
+  }
+  HK_Data_Table_Edit *e = edit_part();
+  HK_Table_Data_Source *d = data();
+  const uint32_t kind = HK_hover_kind_for(edit);
+  if (!e || !d || kind == 0 || e->get_HK_hit_index() < 0) return 0;
+  const uint32_t index = static_cast<uint32_t>(e->get_HK_hit_index());
+  const KOT_Index_Pair m = maximum_length(), minimum = minimum_length();
+  auto number = [](uint64_t v) { return std::to_string(v + 1); };
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  std::string title;
+  if ((kind == HK_TABLE_HIT_CELLS || kind == HK_TABLE_HIT_BLOCK) && (index_selection_kind & information_kinds & 1)) {
+    const KOT_Index_Pair p = HK_table_index_for_cell(index);
+    // Cells past the data count only where the edit flags allow them.
+    const bool beyond = edit_command_flags & 1;
+    const uint32_t columns = beyond ? m.index_2 : minimum.index_2;
+    if (p.index_2 >= columns) return 0;
+    const uint32_t rows = beyond ? m.index_1 : d->HK_number_of_elements_in_column(p.index_2);
+    if (p.index_1 >= rows) return 0;
+    title = "Row: " + number(p.index_1);
+    if (m.index_2 > 1) title += " Column: " + number(p.index_2);
+    const uint64_t at = HK_table_index(p.index_2, p.index_1);
+    if (p.index_1 < d->HK_number_of_elements_in_column(p.index_2)) {
+      d->HK_start_access(HK_TABLE_ACCESS_SELECT);
+      d->HK_start_column_select_at_index(p.index_2);
+      d->HK_copy_element_widestring(text.get(), at);
+      d->HK_end_column_select();
+      d->HK_end_access(HK_TABLE_ACCESS_SELECT);
+    }
+    if (text->KOF_is_empty()) d->HK_copy_instruction_into_for_table_index(text.get(), at);
+  } else if (kind == HK_TABLE_HIT_ROW_HEADERS && (index_selection_kind & information_kinds & HK_TABLE_SELECTS_ROWS)) {
+    const uint64_t row = uint64_t(first_row()) + index;
+    if (row >= ((edit_command_flags & HK_TABLE_SELECTS_ROWS) ? m.index_1 : minimum.index_1)) return 0;
+    title = "Row: " + number(row);
+    d->HK_copy_row_title_into_at_index(text.get(), static_cast<uint32_t>(row));
+  } else if (kind == HK_TABLE_HIT_COLUMN_HEADERS &&
+             (index_selection_kind & information_kinds & HK_TABLE_SELECTS_COLUMNS)) {
+    const uint64_t column = uint64_t(first_column()) + index;
+    if (column >= ((edit_command_flags & HK_TABLE_SELECTS_COLUMNS) ? m.index_2 : minimum.index_2)) return 0;
+    title = "Column: " + number(column);
+    d->HK_copy_column_description_into_at_index(text.get(), static_cast<uint32_t>(column));
+    if (text->KOF_is_empty()) d->HK_copy_column_title_into_at_index(text.get(), static_cast<uint32_t>(column));
+  } else {
+    return 0;
+  }
+  hover_title = title;
+  hover_text = text->KOF_utf8_value();
+  // The page layer's information panel becomes its hover panel.
+  KOT_Page_Layer *page = e->table_page_layer();
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  auto *panel = manager ? dynamic_cast<KOT_Information_Selector *>(manager->KOT_selector_of_class_variant(
+                              KOT_Information_Selector::get_KOT_implementation_class(), 1))
+                        : nullptr;
+  if (panel) {
+    page->set_KOT_hit_selector(panel);
+    if (panel->title_string) panel->title_string->KOF_set_from_utf8(hover_title);
+    if (panel->message_string) panel->message_string->KOF_set_from_utf8(hover_text);
+    if (event) panel->KOT_present_at_event(event);
+  }
+  return 1;
+}
+
+uint32_t HK_Table_Event_Qualifier::HK_cursor_role_for_event(KOT_Event_Record *event) {
+  HK_Data_Table_Edit *e = edit_part();
+  HK_Table_Data_Source *d = data();
+  if (!e || !d) return KOT_CURSOR_ROLE_DEFAULT;
+  const uint32_t part = e->get_HK_hit_region();
+  const int32_t hit = e->get_HK_hit_index();
+  const KOT_Index_Pair m = maximum_length();
+  const bool over_cell = (part == HK_TABLE_HIT_CELLS || part == HK_TABLE_HIT_BLOCK) && hit >= 0;
+  const KOT_Index_Pair p = over_cell ? HK_table_index_for_cell(static_cast<uint32_t>(hit)) : k_qualifier_no_pair;
+  const bool in_table = over_cell && p.index_1 < m.index_1 && p.index_2 < m.index_2;
+  const bool in_data = in_table && p.index_1 < d->HK_number_of_elements_in_column(p.index_2);
+  if (selection_state == HK_TABLE_SELECTION_BLOCK && over_cell && (index_selection_kind & HK_TABLE_SELECTS_BLOCKS)) {
+    if (edit_command_flags & HK_TABLE_SELECTS_BLOCKS) {
+      const bool shift = event && (event->get_KOT_modifier_flags() & HK_TABLE_MODIFIER_SHIFT);
+      const bool inside = p.index_1 >= std::min(block_anchor.index_1, block_end.index_1) &&
+                          p.index_1 <= std::max(block_anchor.index_1, block_end.index_1) &&
+                          p.index_2 >= std::min(block_anchor.index_2, block_end.index_2) &&
+                          p.index_2 <= std::max(block_anchor.index_2, block_end.index_2);
+      return inside || shift ? KOT_CURSOR_ROLE_SELECTION : KOT_CURSOR_ROLE_INSERTION;
+    }
+    return in_data ? KOT_CURSOR_ROLE_SELECTION : KOT_CURSOR_ROLE_DEFAULT;
+  }
+  if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE && (index_selection_kind & HK_TABLE_SELECTS_ALL))
+    return KOT_CURSOR_ROLE_CONTEXTUAL_MENU;
+  if (over_cell && (index_selection_kind & HK_TABLE_SELECTS_CELLS) && in_table) {
+    if (!in_data && !(menu_option_flags & k_qualifier_beyond_data) && !(edit_command_flags & k_qualifier_beyond_data))
+      return KOT_CURSOR_ROLE_DEFAULT;
+    return (menu_option_flags & 1) ? KOT_CURSOR_ROLE_INSERTION : KOT_CURSOR_ROLE_SELECTION;
+  }
+  if (part == HK_TABLE_HIT_ROW_HEADERS && hit >= 0 && (index_selection_kind & HK_TABLE_SELECTS_ROWS) &&
+      uint64_t(first_row()) + uint32_t(hit) < m.index_1)
+    return KOT_CURSOR_ROLE_SELECTION;
+  if (part == HK_TABLE_HIT_COLUMN_HEADERS && hit >= 0 && (index_selection_kind & HK_TABLE_SELECTS_COLUMNS) &&
+      uint64_t(first_column()) + uint32_t(hit) < m.index_2)
+    return KOT_CURSOR_ROLE_SELECTION;
+  return KOT_CURSOR_ROLE_DEFAULT;
+}
+
+void HK_Table_Event_Qualifier::HK_update_cursor_for_event(KOT_Event_Record *event) {
+  auto *cursors = dynamic_cast<KOT_Cursor_Set *>(cursor_set);
+  if (!cursors) return;
+  cursors->KOT_set_cursor_or_arrow(cursors->KOT_cursor_for_role(HK_cursor_role_for_event(event)));
+}
+
+uint8_t HK_Table_Event_Qualifier::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from,
+                                                                                             KOT_Rectangle to) {
+  HK_Data_Table *t = table();
+  if (t && t->source_part && t->bounds_part) {
+    const KOT_Index_Pair before = grid_size();
+    t->source_part->HK_set_frame(t->bounds_part->bounds.reference);
+    if (t->draw_part) t->draw_part->HK_pull_source_data();
+    const KOT_Index_Pair after = grid_size();
+    if (!qualifier_pairs_equal(before, after)) HK_show_selection_in_edit_part();
+  }
+  if (table_controller) {
+    for (ZQ_Root *panel : {table_controller->get_HK_data_cell_editor(), table_controller->get_HK_header_cell_editor()})
+      if (auto *follower = dynamic_cast<KOT_Public_Resize_Handler *>(panel))
+        follower->KOT_auto_resize_from_container_bounds_to_container_bounds(from, to);
+  }
+  return KOT_PUBLIC_RESIZE_HANDLED;
+}
+
 extern "C" void HK_table_event_qualifier_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Table_Event_Qualifier::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Table_Controller_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Table_Event_Qualifier, HK_Event_Qualifier_Interface, {}, {})

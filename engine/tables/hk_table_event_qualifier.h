@@ -26,6 +26,8 @@ class HK_Table_Data_Source;
 class HK_Table_Group_Cells;
 class KOF_Widestring;
 class KOT_Event_Record;
+class KOT_Run_Loop_Driver;
+class KOT_Timer_Source;
 
 // Selection states.
 enum HK_Table_Selection_State : uint32_t {
@@ -83,9 +85,8 @@ class HK_Table_Cell_Editor_Interface {
 // What a qualifier asks of the object that made it (a public data table or
 // a table view): its table graphic, the cell editors and the redisplay of
 // the table. Each operation here sends the need-to-overload report.
-class HK_Table_Controller_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Table_Controller_Interface)
-
+class HK_Table_Controller_Interface {
+ public:
   virtual HK_Data_Table *get_HK_table_graphic();
   // The table's cells refilled and its geometry updated.
   virtual void HK_update_table();
@@ -104,9 +105,41 @@ class HK_Table_Controller_Interface : public ZQ_Root {
   virtual void set_HK_data_cell_editor(ZQ_Root *editor);
   virtual void set_HK_header_cell_editor(ZQ_Root *editor);
   virtual void HK_show_table_help(ZQ_Root *sender);
+
+ protected:
+  virtual ~HK_Table_Controller_Interface() = default;
 };
 
-class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
+// The qualifier as a table view (the public data table) drives it: the
+// operations under the names that view sends. The qualifier answers each
+// through its own operation; here each sends the need-to-overload report.
+class HK_Table_Event_Qualifier_Interface {
+ public:
+  virtual uint32_t get_HK_edit_command_flags();
+  virtual void HK_select_index(uint32_t index);
+  virtual void HK_select_table();
+  virtual void HK_select_none();
+  virtual void HK_selection_description();
+  virtual void set_HK_selection_kind(uint32_t kind);
+  virtual void HK_update_selection_display();
+  virtual void set_HK_selection_menu(ZQ_Root *menu);
+
+ protected:
+  virtual ~HK_Table_Event_Qualifier_Interface() = default;
+};
+
+// A cell editing panel as the table view drives it.
+class HK_Cell_Editor_Interface {
+ public:
+  virtual uint8_t get_HK_is_editing();
+  virtual void HK_end_cell_editing();
+  virtual void set_HK_table_view(ZQ_Root *view);
+
+ protected:
+  virtual ~HK_Cell_Editor_Interface() = default;
+};
+
+class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_Table_Event_Qualifier_Interface {
   ZQ_DECLARE_CLASS(HK_Table_Event_Qualifier)
 
   uint8_t is_enabled = 1;
@@ -127,7 +160,10 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   ZQ_Root *control_graphic = nullptr;
   HK_Table_Controller_Interface *table_controller = nullptr;  // not retained
   ZQ_Root *cursor_set = nullptr;
+  KOT_Timer_Source *press_timer = nullptr;   // owned
+  KOT_Timer_Source *scroll_timer = nullptr;  // owned
   uint8_t cell_edit_armed = 0;
+  KOT_Event_Record *drag_event = nullptr;    // owned copy
   uint32_t scroll_ticks = 0;
   int32_t scroll_column_direction = 0;
   int32_t scroll_row_direction = 0;
@@ -139,6 +175,12 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   uint8_t is_dragging = 0;
   KOT_Point down_location{0, 0};
   uint32_t last_key = 0;
+  // The open context menu (the table commands make it; owned).
+  ZQ_Root *context_menu = nullptr;
+  // The driver the timers run on when the table's document has none.
+  KOT_Run_Loop_Driver *own_driver = nullptr;  // owned
+  // The title and text the hover panel last showed.
+  std::string hover_title, hover_text;
   // The title the selection description last wrote (the selection
   // control's title when one is set).
   std::string selection_title = "None";
@@ -171,7 +213,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   uint8_t HK_block_is_shown();
 
   // ---- Selection ----
-  void HK_select_index(uint32_t index);
+  void HK_select_index(uint32_t index) override;
   void HK_select_table_index(KOT_Index_Pair index);
   void HK_select_cell_number(uint32_t cell);
   KOT_Index_Pair HK_edit_part_table_index();
@@ -179,15 +221,41 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void HK_select_whole_table();
   void HK_show_selection_in_edit_part();
   // Writes the selection's title ("Table", "Cell 2, 3", "Columns 3 - 4", …).
-  void HK_selection_description();
+  void HK_selection_description() override;
   // Scrolls the window, moving the selection too when asked; 1 when it moved.
   uint8_t HK_scroll_by_rows_columns_moving_selection(int32_t rows, int32_t columns, uint8_t moving);
   // One auto-scroll step: rows (and columns when the table lays columns
   // side by side) by one more every ten ticks.
   void HK_auto_scroll_tick(ZQ_Root *timer);
-  // Starts auto-scrolling in the directions given (the drag drives it).
+  // Starts auto-scrolling in the directions given: a copy of the drag
+  // event is held and a repeating 0.01 s timer ticks.
   void HK_start_auto_scroll_rows_columns(int32_t rows, int32_t columns);
   void HK_stop_auto_scroll();
+  // Press and hold: a one-shot 0.8 s timer that pops the context menu up.
+  void HK_start_press_timer();
+  void HK_press_timer_fired(ZQ_Root *timer);
+  // The press timer, the scroll timer and the drag copy go.
+  void HK_drop_timers();
+
+  // ---- Context menu (built by the table commands) ----
+  // Builds the menu and pops it up at the selection.
+  virtual void HK_pop_up_context_menu(ZQ_Root *sender);
+  virtual void HK_close_context_menu();
+  virtual uint8_t HK_context_menu_is_open();
+
+  // ---- Hover panel and cursor ----
+  // Offers the page layer's information panel for the hovered part; 1
+  // when it is shown (its title and text kept), 0 when it may not be.
+  uint8_t HK_show_hover_information_event(ZQ_Root *edit, KOT_Event_Record *event);
+  // The page layer's hover panel goes.
+  void HK_dismiss_hover_panel();
+  // The cursor role the pointer takes over the table (KOT cursor roles).
+  uint32_t HK_cursor_role_for_event(KOT_Event_Record *event);
+  // The cursor set shows the cursor of that role.
+  void HK_update_cursor_for_event(KOT_Event_Record *event);
+  // The container resized the table: new frame, data pulled, the selection
+  // shown again when the grid changed, the cell editors told. Answers 3.
+  uint8_t KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from, KOT_Rectangle to) override;
 
   // ---- Events ----
   void HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event);
@@ -213,7 +281,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void set_HK_action_kind(uint32_t value) { action_kind = value; }
   uint32_t get_HK_index_selection_kind() const { return index_selection_kind; }
   void set_HK_index_selection_kind(uint32_t value) { index_selection_kind = value; }
-  uint32_t get_HK_edit_command_flags() const { return edit_command_flags; }
+  uint32_t get_HK_edit_command_flags() override { return edit_command_flags; }
   void set_HK_edit_command_flags(uint32_t value) { edit_command_flags = value; }
   uint32_t get_HK_extra_menu_flags() const { return extra_menu_flags; }
   void set_HK_extra_menu_flags(uint32_t value) { extra_menu_flags = value; }
@@ -231,6 +299,12 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void set_HK_selection_control(ZQ_Root *value) { selection_control = value; }
   uint32_t get_HK_selection_state() const { return selection_state; }
   void set_HK_selection_state(uint32_t value) { selection_state = value; }
+  // The table view's names of the qualifier's own operations.
+  void HK_select_table() override { HK_select_whole_table(); }
+  void HK_select_none() override { HK_clear_selection(); }
+  void set_HK_selection_kind(uint32_t kind) override { set_HK_selection_state(kind); }
+  void HK_update_selection_display() override { HK_show_selection_in_edit_part(); }
+  void set_HK_selection_menu(ZQ_Root *menu) override { set_HK_selection_control(menu); }
   KOT_Index_Pair get_HK_selected_cell() const { return selected_cell; }
   KOT_Index_Pair get_HK_current_cell() const { return current_cell; }
   ZQ_Root *get_HK_formula_target() const { return formula_target; }
@@ -241,6 +315,12 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   uint32_t get_HK_selected_column() const { return selected_column; }
   uint32_t get_HK_scroll_ticks() const { return scroll_ticks; }
   uint32_t get_HK_last_key() const { return last_key; }
+  KOT_Timer_Source *get_HK_press_timer() const { return press_timer; }
+  KOT_Timer_Source *get_HK_scroll_timer() const { return scroll_timer; }
+  KOT_Event_Record *get_HK_drag_event() const { return drag_event; }
+  ZQ_Root *get_HK_cursor_set() const { return cursor_set; }
+  std::string HK_hover_title() const { return hover_title; }
+  std::string HK_hover_text() const { return hover_text; }
   std::string HK_selection_title() const { return selection_title; }
   uint8_t get_HK_selection_title_enabled() const { return selection_title_enabled; }
 
@@ -260,6 +340,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   KOT_Index_Pair minimum_length() const;
   void clear_picks();
   void update_and_display();
+  KOT_Run_Loop_Driver *timer_driver();
+  ZQ_Root *document_cursor_set() const;
   void tell_owner_selection_changed();
   bool move_selection_by_key(uint32_t key, uint32_t step);
 };

@@ -76,7 +76,7 @@ ZQ_Ref<HK_Table_Edit> zqt_table(uint64_t identifier) {
 
 // The public data table as the listing reaches it: its qualifier by name
 // and the redisplays it is asked for.
-class ZQT_Listing_Table_Controller : public HK_Table_Controller_Interface {
+class ZQT_Listing_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQT_Listing_Table_Controller)
  public:
   HK_Data_Table *graphic = nullptr;
@@ -90,7 +90,7 @@ class ZQT_Listing_Table_Controller : public HK_Table_Controller_Interface {
 const ZQ_Method_Entry k_listing_table_controller_methods[] = {
     ZQ_METHOD("get_HK_control_behavior", &ZQT_Listing_Table_Controller::control_behaviour),
 };
-ZQ_DEFINE_CLASS(ZQT_Listing_Table_Controller, HK_Table_Controller_Interface, k_listing_table_controller_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Listing_Table_Controller, ZQ_Root, k_listing_table_controller_methods, {})
 
 }  // namespace data_listing_test
 

@@ -51,7 +51,7 @@ struct ZQT_Table_Source : HK_Data_Table_Source_Interface {
 struct ZQT_Table_Qualifier : HK_Table_Event_Qualifier_Interface {
   uint32_t flags = 0;
   uint32_t get_HK_edit_command_flags() override { return flags; }
-  void HK_select_index(uint64_t) override {}
+  void HK_select_index(uint32_t) override {}
   void HK_select_table() override {}
   void HK_select_none() override {}
   void HK_selection_description() override {}

@@ -25,7 +25,7 @@
 
 namespace table_cell_edit_panels_test {
 
-class ZQT_Panel_Controller : public HK_Table_Controller_Interface {
+class ZQT_Panel_Controller : public ZQ_Root, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQT_Panel_Controller)
  public:
   HK_Data_Table *graphic = nullptr;
@@ -42,7 +42,7 @@ class ZQT_Panel_Controller : public HK_Table_Controller_Interface {
   void set_HK_data_cell_editor(ZQ_Root *) override {}
   void set_HK_header_cell_editor(ZQ_Root *) override {}
 };
-ZQ_DEFINE_CLASS(ZQT_Panel_Controller, HK_Table_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Panel_Controller, ZQ_Root, {}, {})
 
 KOT_Graphic_Master *zqt_panel_cell() {
   KOT_Graphic_Master *cell = HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr);

@@ -65,7 +65,7 @@ class ZQT_Grid_Table : public HK_Table_Data_Source {
 };
 ZQ_DEFINE_CLASS(ZQT_Grid_Table, HK_Table_Data_Source, {}, {})
 
-class ZQT_Table_Controller : public HK_Table_Controller_Interface {
+class ZQT_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interface {
   ZQ_DECLARE_CLASS(ZQT_Table_Controller)
  public:
   HK_Data_Table *graphic = nullptr;
@@ -84,7 +84,16 @@ class ZQT_Table_Controller : public HK_Table_Controller_Interface {
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };
-ZQ_DEFINE_CLASS(ZQT_Table_Controller, HK_Table_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Table_Controller, ZQ_Root, {}, {})
+
+// Counts the context menus it is asked to pop up.
+class ZQT_Counting_Qualifier : public HK_Table_Event_Qualifier {
+  ZQ_DECLARE_CLASS(ZQT_Counting_Qualifier)
+ public:
+  int popups = 0;
+  void HK_pop_up_context_menu(ZQ_Root *) override { ++popups; }
+};
+ZQ_DEFINE_CLASS(ZQT_Counting_Qualifier, HK_Table_Event_Qualifier, {}, {})
 
 KOT_Graphic_Master *zqt_qualifier_cell() {
   KOT_Graphic_Master *cell = HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr);
@@ -126,7 +135,7 @@ struct Qualifier_Scene {
     source->HK_update_geometry();
     table->draw_part->HK_pull_source_data();
     controller->graphic = table.get();
-    q.reset((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller.get()));
+    q.reset((new ZQT_Counting_Qualifier)->HK_init_with_public_graphic(controller.get()));
   }
   ~Qualifier_Scene() { source->set_HK_table_data_reference(nullptr); }
   HK_Data_Table_Edit *edit() const { return static_cast<HK_Data_Table_Edit *>(table->edit_part); }
@@ -147,6 +156,7 @@ struct Qualifier_Scene {
     key(HK_QUALIFIER_KEY_UP, character, flags);
   }
   uint32_t first_row() const { return source->get_HK_first_shown_row(); }
+  int popups() const { return static_cast<ZQT_Counting_Qualifier *>(q.get())->popups; }
 };
 
 }  // namespace table_event_qualifier_test
@@ -256,23 +266,11 @@ TEST(TableEventQualifier, ScrollWheelAndAutoScroll) {
   EXPECT_EQ(s.first_row(), 1u);
   EXPECT_EQ(e->get_KOT_is_handled(), 1u);
 
-  // Auto-scroll: one more row a tick every ten ticks.
-  ZQT_Grid_Table *data = s.data.get();
-  data->max_rows = 1000;
-  for (auto &c : data->columns)
-    while (c.size() < 1000) c.push_back(0);
-  s.source->set_HK_first_shown_row(0);
+  // A tick without a drag to follow stops and counts nothing.
   s.q->HK_start_auto_scroll_rows_columns(1, 0);
-  uint32_t before = 0;
-  for (int tick = 0; tick < 25; ++tick) {
-    before = s.first_row();
-    s.q->HK_auto_scroll_tick(nullptr);
-  }
-  EXPECT_EQ(s.first_row() - before, 3u);
-  EXPECT_EQ(s.q->get_HK_scroll_ticks(), 25u);
-  EXPECT_EQ(s.first_row(), 10u * 1 + 10u * 2 + 5u * 3);
-  s.q->HK_stop_auto_scroll();
   s.q->HK_auto_scroll_tick(nullptr);
+  EXPECT_EQ(s.first_row(), 1u);
+  EXPECT_EQ(s.q->get_HK_scroll_timer(), nullptr);
   EXPECT_EQ(s.q->get_HK_scroll_ticks(), 0u);
 }
 
@@ -368,9 +366,33 @@ TEST(TableEventQualifier, TrapEntriesAnswerAsTheProtocolSays) {
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
+#include "platform/ui/zqp_clock.h"
+#include "toolkit/kit/kot_cursor_set.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
+#include <cmath>
+
 namespace table_event_qualifier_test {
+
+// The window layer's clock made virtual for one test (and put back).
+struct Virtual_Clock {
+  double t0 = 1.0e9;
+  Virtual_Clock() { ZQP_clock_use_virtual_time(t0); }
+  ~Virtual_Clock() { ZQP_clock_use_real_time(); }
+  // To `seconds` after the start in steps, firing the timer on the way
+  // (the timer is asked for afresh at every step: it may go).
+  template <class Timer_Of>
+  void run_to(double seconds, double step, Timer_Of timer_of) {
+    while (ZQP_clock_now() + 1e-9 < t0 + seconds) {
+      ZQP_clock_advance(step);
+      const uint64_t ns = uint64_t(std::llround(ZQP_clock_now() * 1e9));
+      const KOF_Time_Value at{ns / 1000000000u, ns % 1000000000u};
+      ZQ_Autorelease_Scope scope;
+      if (KOT_Timer_Source *timer = timer_of()) timer->KOT_fire_if_due(at);
+    }
+  }
+};
 
 void zqt_map_all(KOT_Graphic_Master *g, HK_Coordinate_Mapping *mapping) {
   if (!g) return;
@@ -416,15 +438,28 @@ struct Click_Scene : Qualifier_Scene {
     mapping->HK_point_to_view(&p);
     send_at(KOT_Point{p.x, p.y}, flags, kind);
   }
-  void send_at(KOT_Point at, uint32_t flags, uint32_t kind) {
+  void send_at(KOT_Point at, uint32_t flags, uint32_t kind, uint32_t type = 0) {
     ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
-    e->type = kind == HK_QUALIFIER_MOUSE_DOWN ? KOT_EVENT_LEFT_MOUSE_DOWN : KOT_EVENT_LEFT_MOUSE_DRAGGED;
+    e->type = type ? type : kind == HK_QUALIFIER_MOUSE_DOWN ? KOT_EVENT_LEFT_MOUSE_DOWN : KOT_EVENT_LEFT_MOUSE_DRAGGED;
     e->location = at;
     e->modifier_flags = flags;
     e->click_count = 1;
     q->HK_handle_event_edit_event(kind, layer_edit(), e.get());
   }
+  KOT_Point centre_of(KOT_Graphic_Master *cell) const {
+    const KOT_Rectangle r = cell->bounds_part->bounds.reference;
+    KOG_Point p{(r.minimum.x + r.maximum.x) / 2, (r.minimum.y + r.maximum.y) / 2};
+    mapping->HK_point_to_view(&p);
+    return {p.x, p.y};
+  }
+  void mouse_up() {
+    ZQ_Ref<KOT_Event_Record> up((new KOT_Event_Record)->KOF_init());
+    q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, layer_edit(), up.get());
+  }
   KOT_Graphic_Master *body(uint32_t i) const { return source->get_HK_graphic_list()->HK_graphic_at_index(i); }
+  KOT_Graphic_Master *column_header(uint32_t i) const {
+    return static_cast<HK_Data_Table_Draw *>(table->draw_part)->get_HK_column_header_list()->HK_graphic_at_index(i);
+  }
   KOT_Graphic_Master *row_header(uint32_t i) const {
     return static_cast<HK_Data_Table_Draw *>(table->draw_part)->get_HK_row_header_list()->HK_graphic_at_index(i);
   }
@@ -557,4 +592,115 @@ TEST(TableEventQualifierClicks, MouseUpOnAClickedCellOpensTheCellEditor) {
   s.click(s.body(6));
   s.q->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_UP, s.layer_edit(), up.get());
   EXPECT_EQ(other->calls, "");
+}
+
+TEST(TableEventQualifierClicks, PressAndHoldOpensTheMenuAtPointEightSecondsADragNever) {
+  Virtual_Clock clock;
+  {
+    Click_Scene s;
+    s.click(s.body(3));
+    ASSERT_NE(s.q->get_HK_press_timer(), nullptr);
+    auto timer = [&] { return s.q->get_HK_press_timer(); };
+    clock.run_to(0.7, 0.1, timer);
+    EXPECT_EQ(s.popups(), 0);
+    clock.run_to(0.8, 0.1, timer);
+    EXPECT_EQ(s.popups(), 1);
+    EXPECT_EQ(s.q->get_HK_press_timer(), nullptr);
+    // Moving a point first drops the timer: the menu never opens.
+    const KOT_Point at = s.centre_of(s.body(5));
+    s.send_at(at, 0, HK_QUALIFIER_MOUSE_DOWN);
+    ASSERT_NE(s.q->get_HK_press_timer(), nullptr);
+    s.send_at(KOT_Point{at.x + 1.5, at.y}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+    EXPECT_EQ(s.q->get_HK_press_timer(), nullptr);
+    clock.run_to(2.0, 0.1, timer);
+    EXPECT_EQ(s.popups(), 1);
+    s.mouse_up();
+    // A right click on a cell opens it at once, with no timer.
+    s.send_at(s.centre_of(s.body(6)), 0, HK_QUALIFIER_MOUSE_DOWN, KOT_EVENT_RIGHT_MOUSE_DOWN);
+    EXPECT_EQ(s.popups(), 2);
+    EXPECT_EQ(s.q->get_HK_press_timer(), nullptr);
+  }
+}
+
+TEST(TableEventQualifierClicks, AutoScrollRunsOnItsTimerUntilTheMouseGoesUp) {
+  Virtual_Clock clock;
+  Click_Scene s;
+  for (auto &c : s.data->columns)
+    while (c.size() < 1000) c.push_back(0);
+  s.data->max_rows = 1000;
+  s.click(s.body(2));
+  const KOT_Point at = s.centre_of(s.body(2));
+  s.send_at(KOT_Point{at.x + 2, at.y}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  // Below the table: rows scroll downwards, one more a tick every ten ticks.
+  s.send_at(KOT_Point{at.x, 2000}, 0, HK_QUALIFIER_MOUSE_DRAGGED);
+  ASSERT_NE(s.q->get_HK_scroll_timer(), nullptr);
+  ASSERT_NE(s.q->get_HK_drag_event(), nullptr);
+  uint32_t before = 0, last_step = 0;
+  for (int tick = 0; tick < 25; ++tick) {
+    before = s.first_row();
+    clock.run_to(0.01 * (tick + 1), 0.01, [&] { return s.q->get_HK_scroll_timer(); });
+    last_step = s.first_row() - before;
+  }
+  EXPECT_EQ(s.q->get_HK_scroll_ticks(), 25u);
+  EXPECT_EQ(last_step, 3u);
+  EXPECT_EQ(s.first_row(), 10u * 1 + 10u * 2 + 5u * 3);
+  s.mouse_up();
+  EXPECT_EQ(s.q->get_HK_scroll_timer(), nullptr);
+  EXPECT_EQ(s.q->get_HK_drag_event(), nullptr);
+}
+
+TEST(TableEventQualifierClicks, HoverPanelTitlesAndTexts) {
+  Click_Scene s;
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->HK_hover_title(), "Row: 4 Column: 1");
+  EXPECT_EQ(s.q->HK_hover_text(), "3");
+  s.click(s.body(12), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->HK_hover_title(), "Row: 3 Column: 2");
+  EXPECT_EQ(s.q->HK_hover_text(), "102");
+  s.click(s.row_header(2), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->HK_hover_title(), "Row: 3");
+  EXPECT_EQ(s.q->HK_hover_text(), "3");
+  s.click(s.column_header(1), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_EQ(s.q->HK_hover_title(), "Column: 2");
+  EXPECT_FALSE(s.q->HK_hover_text().empty());
+  // A cell past its column's data shows nothing unless cells past the
+  // data count (edit flag bit 0); no information kinds show nothing.
+  s.data->columns[0].resize(2);
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  s.q->set_HK_edit_command_flags(0);
+  EXPECT_EQ(s.q->HK_show_hover_information_event(s.layer_edit(), nullptr), 0u);
+  s.q->set_HK_edit_command_flags(1);
+  EXPECT_EQ(s.q->HK_show_hover_information_event(s.layer_edit(), nullptr), 1u);
+  s.q->set_HK_information_kinds(0);
+  EXPECT_EQ(s.q->HK_show_hover_information_event(s.layer_edit(), nullptr), 0u);
+}
+
+TEST(TableEventQualifierClicks, CursorRolesOverTheTable) {
+  struct Case {
+    const char *what;
+    uint32_t cell_or_header;  // body cell number, or 100 + row header
+    uint32_t menu_options, edit_flags;
+    uint32_t role;
+  };
+  // Column 0 holds 2 elements, so body cell 3 lies past its data.
+  const Case cases[] = {
+      {"editable cell", 1, 0xFFFFFFFFu, 0xFFFFFFFFu, KOT_CURSOR_ROLE_INSERTION},
+      {"read-only cell", 1, 0, 0xFFFFFFFFu, KOT_CURSOR_ROLE_SELECTION},
+      {"past the data", 3, 1, 1, KOT_CURSOR_ROLE_DEFAULT},
+      {"past the data, allowed", 3, 1, 0x101, KOT_CURSOR_ROLE_INSERTION},
+      {"row header", 102, 0, 0, KOT_CURSOR_ROLE_SELECTION},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Click_Scene s;
+    s.data->columns[0].resize(2);
+    s.q->set_HK_menu_option_flags(c.menu_options);
+    s.q->set_HK_edit_command_flags(c.edit_flags);
+    s.click(c.cell_or_header >= 100 ? s.row_header(c.cell_or_header - 100) : s.body(c.cell_or_header), 0,
+            HK_QUALIFIER_MOUSE_MOVED);
+    EXPECT_EQ(s.q->HK_cursor_role_for_event(nullptr), c.role);
+  }
+  Click_Scene s;
+  s.q->HK_select_whole_table();
+  EXPECT_EQ(s.q->HK_cursor_role_for_event(nullptr), uint32_t(KOT_CURSOR_ROLE_CONTEXTUAL_MENU));
 }
