@@ -30,3 +30,7 @@ class HK_Group_Container : public HK_Graphic_Container {
 };
 
 extern "C" void HK_group_container_class_setup(int32_t phase);
+
+// The data table's container under its other name: the group container
+// does the data table's auto-resizing, so the name stands for it.
+using HK_Auto_Resize_Container = HK_Group_Container;
