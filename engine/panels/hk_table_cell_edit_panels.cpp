@@ -4,6 +4,7 @@
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string.h"
@@ -201,7 +202,14 @@ void HKDN_Table_Cell_Edit_UI::tell_table_changed() {
     table_interface->HK_update_table();
     table_interface->HK_display_table();
   }
+  tell_column_type_source();
   HK_redisplay_edited_cell();
+}
+
+void HKDN_Table_Cell_Edit_UI::tell_column_type_source() {
+  auto *coder = table_interface ? dynamic_cast<HK_Table_Data_Text *>(table_interface->get_HK_table_helper()) : nullptr;
+  HK_Column_Type_Source_Interface *types = coder ? coder->get_HK_column_type_source() : nullptr;
+  if (auto *listener = dynamic_cast<HK_Table_Owner_Protocol *>(types)) listener->HK_table_data_did_change();
 }
 
 void HKDN_Table_Cell_Edit_UI::HKDN_change_cell_text(ZQ_Root *) {
@@ -483,6 +491,7 @@ void HKDN_Table_Header_Cell_Edit_UI::HK_commit_cell() {
   if (auto *draw = t ? dynamic_cast<HK_Data_Table_Draw *>(t->draw_part) : nullptr)
     if (HK_Table_Group_Cells *cells = draw->get_HK_header_cells()) cells->HK_refresh_header_texts();
   if (table_interface) table_interface->HK_display_table();
+  tell_column_type_source();
 }
 
 void HKDN_Table_Header_Cell_Edit_UI::HK_move_to_next_column() {

@@ -149,6 +149,7 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
   // Commits, then moves unless the direction's button is there and off.
   void move_after_commit(ZQ_Root *button, uint8_t enabled, void (HKDN_Table_Cell_Edit_UI::*move)());
   void tell_table_changed();
+  void tell_column_type_source();
 };
 
 class HKDN_Table_Data_Cell_Edit_UI : public HKDN_Table_Cell_Edit_UI {

@@ -528,6 +528,22 @@ KOF_String_List *HK_Data_Table::get_KOF_key_table() { return data_table_placehol
 
 // ---- Helper and marker ----
 
+void HK_Table_Owner_Protocol::HK_table_selection_did_change(ZQ_Root *) {
+  data_table_view_report("HK_table_selection_did_change:");
+}
+void HK_Table_Owner_Protocol::HK_table_current_cell_did_change(ZQ_Root *) {
+  data_table_view_report("HK_table_current_cell_did_change:");
+}
+void HK_Table_Owner_Protocol::HK_table_data_did_change() { data_table_view_report("HK_table_data_did_change"); }
+ZQ_Root *HK_Table_Owner_Protocol::HK_associations_for_table(ZQ_Root *) {
+  data_table_view_report("HK_associations_for_table:");
+  return nullptr;
+}
+void HK_Table_Owner_Protocol::HK_associate_table(ZQ_Root *) { data_table_view_report("HK_associate_table:"); }
+void HK_Table_Owner_Protocol::HK_table_binding_did_change(ZQ_Root *) {
+  data_table_view_report("HK_table_binding_did_change:");
+}
+
 void HK_Data_Table_Helper::HK_table_selection_did_change(ZQ_Root *) {}
 void HK_Data_Table_Helper::HK_table_current_cell_did_change(ZQ_Root *) {}
 void HK_Data_Table_Helper::HK_table_data_did_change() {}

@@ -215,16 +215,32 @@ class HK_Data_Table : public HK_Table_Group {
   static KOF_String_List *get_KOF_key_table();
 };
 
-// The empty answers to what a table event qualifier tells its owner.
-class HK_Data_Table_Helper : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Data_Table_Helper)
-
+// What a table event qualifier tells its owner (an inspector, a table
+// view, a chart task). Each operation here sends the need-to-overload
+// report; owners answer them.
+class HK_Table_Owner_Protocol {
+ public:
   virtual void HK_table_selection_did_change(ZQ_Root *qualifier);
   virtual void HK_table_current_cell_did_change(ZQ_Root *qualifier);
   virtual void HK_table_data_did_change();
   virtual ZQ_Root *HK_associations_for_table(ZQ_Root *table);
   virtual void HK_associate_table(ZQ_Root *table);
   virtual void HK_table_binding_did_change(ZQ_Root *binding);
+
+ protected:
+  virtual ~HK_Table_Owner_Protocol() = default;
+};
+
+// The empty answers to what a table event qualifier tells its owner.
+class HK_Data_Table_Helper : public ZQ_Root, public HK_Table_Owner_Protocol {
+  ZQ_DECLARE_CLASS(HK_Data_Table_Helper)
+
+  void HK_table_selection_did_change(ZQ_Root *qualifier) override;
+  void HK_table_current_cell_did_change(ZQ_Root *qualifier) override;
+  void HK_table_data_did_change() override;
+  ZQ_Root *HK_associations_for_table(ZQ_Root *table) override;
+  void HK_associate_table(ZQ_Root *table) override;
+  void HK_table_binding_did_change(ZQ_Root *binding) override;
 };
 
 // The minimal column type source of a table text coder: type 0 for every

@@ -7,6 +7,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -14,6 +15,7 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
@@ -197,6 +199,10 @@ void HK_Table_Controller_Interface::set_HK_data_cell_editor(ZQ_Root *) {
 void HK_Table_Controller_Interface::set_HK_header_cell_editor(ZQ_Root *) {
   qualifier_report("set_HK_header_cell_editor:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
+ZQ_Root *HK_Table_Controller_Interface::get_HK_table_helper() {
+  qualifier_report("get_HK_table_helper", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
+  return nullptr;
+}
 void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
   qualifier_report("HK_show_table_help:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
@@ -212,6 +218,8 @@ HK_Table_Event_Qualifier *HK_Table_Event_Qualifier::HK_init_with_public_graphic(
 
 HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() {
   HK_drop_timers();
+  if (description_client) description_client->qualifier = nullptr;
+  ZQ_RELEASE(description_client);
   ZQ_RELEASE(context_menu);
   ZQ_RELEASE(own_driver);
 }
@@ -718,7 +726,7 @@ uint8_t HK_Table_Event_Qualifier::HK_should_perform_command_edit_number(uint32_t
 }
 
 void HK_Table_Event_Qualifier::tell_owner_selection_changed() {
-  if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner)) helper->HK_table_selection_did_change(this);
+  if (auto *helper = dynamic_cast<HK_Table_Owner_Protocol *>(owner)) helper->HK_table_selection_did_change(this);
 }
 
 void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {
@@ -836,6 +844,11 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
       if (!(index_selection_kind & HK_TABLE_SELECTS_COLUMNS) || index < 0) break;
       e->HK_forget_highlight_state();
       const uint32_t column = first_column() + static_cast<uint32_t>(index);
+      if (!shift && (event->get_KOT_modifier_flags() & HK_TABLE_MODIFIER_OPTION)) {
+        HK_edit_description_of_column_event(column, event);
+        HK_show_selection_in_edit_part();
+        break;
+      }
       if (shift && minimum.index_1 > 0) {
         if (!qualifier_pair_is_set(block_end)) {
           selection_state = HK_TABLE_SELECTION_BLOCK;
@@ -878,6 +891,7 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
       dismiss_editor(table_controller->get_HK_header_cell_editor());
     }
   }
+  HK_update_inspector(1);
   HK_selection_description();
   // A selection's menu: at once for a right click, after a held press else.
   if (selection_state != HK_TABLE_SELECTION_NONE) {
@@ -1048,7 +1062,7 @@ void HK_Table_Event_Qualifier::HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT
     if (qualifier_pairs_equal(cell, current_cell)) return;
     current_cell = cell;
     if (table_controller) table_controller->HK_display_table();
-    if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner)) helper->HK_table_current_cell_did_change(this);
+    if (auto *helper = dynamic_cast<HK_Table_Owner_Protocol *>(owner)) helper->HK_table_current_cell_did_change(this);
   };
   if (hit && HK_hover_kind_for(edit) != 0) {
     if (!HK_show_hover_information_event(edit, event)) HK_dismiss_hover_panel();
@@ -1088,7 +1102,7 @@ void HK_Table_Event_Qualifier::HK_scroll_wheel(KOT_Event_Record *event) {
   event->set_KOT_is_handled(1);
 }
 
-bool HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step) {
+uint32_t HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step) {
   const KOT_Index_Pair m = maximum_length();
   const int64_t s = step;
   HK_Table_Data_Source *d = data();
@@ -1098,7 +1112,7 @@ bool HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step
     uint32_t row = selected_row;
     if (key == HK_TABLE_KEY_DOWN || key == HK_TABLE_KEY_TAB) row = qualifier_step(row, s, m.index_1);
     else if (key == HK_TABLE_KEY_UP) row = qualifier_step(row, -s, m.index_1);
-    if (row == selected_row) return false;
+    if (row == selected_row) return 0;
     from = {selected_row, k_qualifier_none};
     to = {row, k_qualifier_none};
     selected_row = row;
@@ -1107,7 +1121,7 @@ bool HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step
     uint32_t column = selected_column;
     if (key == HK_TABLE_KEY_RIGHT) column = qualifier_step(column, s, m.index_2);
     else if (key == HK_TABLE_KEY_LEFT) column = qualifier_step(column, -s, m.index_2);
-    if (column == selected_column) return false;
+    if (column == selected_column) return 0;
     from = {k_qualifier_none, selected_column};
     to = {k_qualifier_none, column};
     selected_column = column;
@@ -1118,13 +1132,13 @@ bool HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step
     else if (key == HK_TABLE_KEY_UP) cell.index_1 = qualifier_step(cell.index_1, -s, m.index_1);
     else if (key == HK_TABLE_KEY_RIGHT) cell.index_2 = qualifier_step(cell.index_2, s, m.index_2);
     else if (key == HK_TABLE_KEY_LEFT) cell.index_2 = qualifier_step(cell.index_2, -s, m.index_2);
-    if (qualifier_pairs_equal(cell, selected_cell)) return false;
+    if (qualifier_pairs_equal(cell, selected_cell)) return 0;
     from = selected_cell;
     to = cell;
     selected_cell = cell;
     moved_kind = HK_TABLE_SELECTS_CELLS;
   } else {
-    return false;
+    return 0;
   }
   const bool carries = (selection_kinds & moved_kind) != 0;
   if (carries && d) {
@@ -1143,8 +1157,10 @@ bool HK_Table_Event_Qualifier::move_selection_by_key(uint32_t key, uint32_t step
   }
   if (HK_Data_Table_Edit *e = edit_part()) e->HK_forget_highlight_state();
   HK_show_selection_in_edit_part();
-  HK_selection_description();
-  return true;
+  // Without a data move the owner's inspector follows, else the title.
+  if (!(carries && d) && !HK_update_inspector(0)) HK_selection_description();
+  if (carries && d) HK_selection_description();
+  return carries && d ? 2 : 1;
 }
 
 void HK_Table_Event_Qualifier::HK_key_down(KOT_Event_Record *event) {
@@ -1191,11 +1207,13 @@ void HK_Table_Event_Qualifier::HK_key_down(KOT_Event_Record *event) {
       if (!(index_selection_kind & 0x1F)) return;
       const bool shift = flags & HK_TABLE_MODIFIER_SHIFT, option = flags & HK_TABLE_MODIFIER_OPTION;
       const uint32_t step = shift && option ? 10 : shift ? 5 : option ? 2 : 1;
-      if (!move_selection_by_key(c, step)) return;
+      const uint32_t moved = move_selection_by_key(c, step);
+      if (!moved) return;
       last_key = c;
       tell_owner_selection_changed();
       event->set_KOT_is_handled(1);
       update_and_display();
+      if (moved == 2) tell_table_data_changed();
       return;
     }
     default: return;
@@ -1380,9 +1398,84 @@ uint8_t HK_Table_Event_Qualifier::KOT_auto_resize_from_container_bounds_to_conta
   return KOT_PUBLIC_RESIZE_HANDLED;
 }
 
+// ---- Column description panel and inspector ----
+
+void HK_Table_Description_Client::KOT_data_entered(ZQ_Root *panel) {
+  if (qualifier) qualifier->HK_enter_data_replace(panel);
+}
+void HK_Table_Description_Client::KOT_data_inserted(ZQ_Root *panel) {
+  if (qualifier) qualifier->HK_enter_data_insert(panel);
+}
+void HK_Table_Description_Client::KOT_data_cancelled(ZQ_Root *panel) {
+  if (qualifier) qualifier->HK_enter_data_cancel(panel);
+}
+
+void HK_Table_Event_Qualifier::HK_edit_description_of_column_event(uint32_t column, KOT_Event_Record *event) {
+  selected_cell = block_anchor = block_end = k_qualifier_no_pair;
+  selected_row = selected_column = k_qualifier_none;
+  described_column = column;
+  selection_state = HK_TABLE_SELECTION_DESCRIBED_COLUMN;
+  HK_Data_Table_Edit *e = edit_part();
+  KOT_Page_Layer *page = e ? e->table_page_layer() : nullptr;
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager_if_any() : nullptr;
+  ZQ_Class *cls = KOT_Enter_Data_Selector::get_KOT_implementation_class();
+  auto *panel = manager && cls ? dynamic_cast<KOT_Enter_Data_Selector *>(
+                                     manager->KOT_selector_of_class_variant(cls, HK_TABLE_DESCRIPTION_PANEL_VARIANT))
+                               : nullptr;
+  if (!panel) return;
+  if (!description_client) {
+    description_client = static_cast<HK_Table_Description_Client *>((new HK_Table_Description_Client)->KOF_init());
+    description_client->qualifier = this;
+  }
+  panel->set_KOT_completion_target(description_client);
+  for (KOF_Widestring *text : {panel->title_string, panel->message_string, panel->data_string})
+    if (text) text->KOF_remove_all_elements();
+  if (HK_Table_Data_Source *d = data())
+    if (panel->data_string) d->HK_copy_column_description_into_at_index(panel->data_string, column);
+  panel->KOT_update_labels();
+  panel->KOT_present_anchored_at_event(event);
+}
+
+void HK_Table_Event_Qualifier::HK_enter_data_replace(ZQ_Root *panel_object) {
+  auto *panel = dynamic_cast<KOT_Enter_Data_Selector *>(panel_object);
+  HK_Table_Data_Source *d = data();
+  if (described_column == k_qualifier_none || !panel || !panel->data_string || !d) return;
+  d->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  d->HK_replace_column_description_at_index_with(described_column, panel->data_string);
+  d->HK_end_access(HK_TABLE_ACCESS_EDIT);
+}
+
+// The panel's Insert and Cancel leave the table as it is.
+void HK_Table_Event_Qualifier::HK_enter_data_insert(ZQ_Root *) {}
+void HK_Table_Event_Qualifier::HK_enter_data_cancel(ZQ_Root *) {}
+
+uint8_t HK_Table_Event_Qualifier::HK_update_inspector(uint8_t flag) {
+  if (!owner) return 0;
+  HK_Data_Table *t = table();
+  HK_Data_Table_Edit *e = edit_part();
+  KOT_Controls_Holder *document = e ? e->table_document() : nullptr;
+  auto *inspector = document ? dynamic_cast<KOT_Inspector_Controller *>(document->KOTN_inspector_controller(t))
+                             : nullptr;
+  if (!inspector) return 0;
+  ZQ_Root *inspected = inspector->get_KOT_current_editor();
+  if (flag) return inspected != owner && t->edit_part ? t->edit_part->KOT_show_in_inspector(inspector) : 0;
+  if (inspected != owner) return 0;
+  if (inspected->KOF_responds_to_selector(ZQ_SEL("KOT_update_controls")))
+    inspected->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_update_controls"), "v", nullptr, nullptr);
+  return 1;
+}
+
+void HK_Table_Event_Qualifier::tell_table_data_changed() {
+  auto *coder = table_controller ? dynamic_cast<HK_Table_Data_Text *>(table_controller->get_HK_table_helper()) : nullptr;
+  HK_Column_Type_Source_Interface *types = coder ? coder->get_HK_column_type_source() : nullptr;
+  if (auto *listener = dynamic_cast<HK_Table_Owner_Protocol *>(types)) listener->HK_table_data_did_change();
+}
+
 extern "C" void HK_table_event_qualifier_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Table_Event_Qualifier::KOF_class_record();
+  HK_Table_Description_Client::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Table_Event_Qualifier, HK_Event_Qualifier_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Table_Description_Client, KOT_Enter_Data_Client, {}, {})

@@ -15,6 +15,7 @@
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_qualifier_codes.h"
 #include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <cstdint>
 #include <string>
@@ -65,6 +66,8 @@ inline constexpr uint32_t HK_TABLE_MODIFIER_OPTION = 1u << 19;
 
 // Timers of the qualifier (seconds).
 inline constexpr double HK_TABLE_PRESS_AND_HOLD_SECONDS = 0.8;
+// The enter-data panel variant that edits a column description.
+inline constexpr uint32_t HK_TABLE_DESCRIPTION_PANEL_VARIANT = 101;
 inline constexpr double HK_TABLE_AUTO_SCROLL_SECONDS = 0.01;
 
 // What the qualifier asks of a cell editor it opens (the data cell edit
@@ -105,6 +108,8 @@ class HK_Table_Controller_Interface {
   virtual void set_HK_data_cell_editor(ZQ_Root *editor);
   virtual void set_HK_header_cell_editor(ZQ_Root *editor);
   virtual void HK_show_table_help(ZQ_Root *sender);
+  // The table's text coder, whose column type source hears of data changes.
+  virtual ZQ_Root *get_HK_table_helper();
 
  protected:
   virtual ~HK_Table_Controller_Interface() = default;
@@ -137,6 +142,20 @@ class HK_Cell_Editor_Interface {
 
  protected:
   virtual ~HK_Cell_Editor_Interface() = default;
+};
+
+class HK_Table_Event_Qualifier;
+
+// The enter-data panel's completion target while it edits a column's
+// description: hands the panel's answers to the qualifier.
+class HK_Table_Description_Client : public KOT_Enter_Data_Client {
+  ZQ_DECLARE_CLASS(HK_Table_Description_Client)
+
+  HK_Table_Event_Qualifier *qualifier = nullptr;  // not retained (it owns this)
+
+  void KOT_data_entered(ZQ_Root *panel) override;
+  void KOT_data_inserted(ZQ_Root *panel) override;
+  void KOT_data_cancelled(ZQ_Root *panel) override;
 };
 
 class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_Table_Event_Qualifier_Interface {
@@ -179,6 +198,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   ZQ_Root *context_menu = nullptr;
   // The driver the timers run on when the table's document has none.
   KOT_Run_Loop_Driver *own_driver = nullptr;  // owned
+  // The enter-data panel's completion target (owned).
+  HK_Table_Description_Client *description_client = nullptr;
   // The title and text the hover panel last showed.
   std::string hover_title, hover_text;
   // The title the selection description last wrote (the selection
@@ -242,6 +263,19 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   virtual void HK_pop_up_context_menu(ZQ_Root *sender);
   virtual void HK_close_context_menu();
   virtual uint8_t HK_context_menu_is_open();
+
+  // ---- Column description panel (Option-click on a column header) ----
+  // The page's enter-data panel (variant 101) edits the column's
+  // description; state 5 while it does.
+  void HK_edit_description_of_column_event(uint32_t column, KOT_Event_Record *event);
+  // Enter stores the panel's value text as the described column's
+  // description; Insert and Cancel leave the table as it is.
+  void HK_enter_data_replace(ZQ_Root *panel);
+  void HK_enter_data_insert(ZQ_Root *panel);
+  void HK_enter_data_cancel(ZQ_Root *panel);
+  // The owner's inspector: 1 shows the table's edit part in it when it
+  // shows something else; 0 refreshes it when it shows the owner.
+  uint8_t HK_update_inspector(uint8_t flag);
 
   // ---- Hover panel and cursor ----
   // Offers the page layer's information panel for the hovered part; 1
@@ -315,6 +349,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t get_HK_selected_column() const { return selected_column; }
   uint32_t get_HK_scroll_ticks() const { return scroll_ticks; }
   uint32_t get_HK_last_key() const { return last_key; }
+  uint32_t get_HK_described_column() const { return described_column; }
   KOT_Timer_Source *get_HK_press_timer() const { return press_timer; }
   KOT_Timer_Source *get_HK_scroll_timer() const { return scroll_timer; }
   KOT_Event_Record *get_HK_drag_event() const { return drag_event; }
@@ -343,7 +378,10 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   KOT_Run_Loop_Driver *timer_driver();
   ZQ_Root *document_cursor_set() const;
   void tell_owner_selection_changed();
-  bool move_selection_by_key(uint32_t key, uint32_t step);
+  // 0 nothing moved, 1 the selection moved, 2 it moved with its data.
+  uint32_t move_selection_by_key(uint32_t key, uint32_t step);
+  // The column type source of the controller's text coder hears of it.
+  void tell_table_data_changed();
 };
 
 extern "C" void HK_table_event_qualifier_class_setup(int32_t phase);

@@ -11,6 +11,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -18,6 +19,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,10 @@ class ZQT_Grid_Table : public HK_Table_Data_Source {
   void HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) override {
     text->KOF_set_from_utf8(std::to_string(columns[HK_table_index_column(index)][HK_table_index_row(index)]));
   }
+  std::vector<std::pair<uint32_t, std::string>> descriptions;
+  void HK_replace_column_description_at_index_with(uint32_t column, KOF_Widestring *text) override {
+    descriptions.emplace_back(column, text->KOF_utf8_value());
+  }
   void HK_exchange_element_at_with_element_at(uint64_t a, uint64_t b) override {
     const uint32_t ca = HK_table_index_column(a), cb = HK_table_index_column(b);
     const uint32_t ra = HK_table_index_row(a), rb = HK_table_index_row(b);
@@ -81,6 +87,8 @@ class ZQT_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interfac
   void HK_attach_layer_event_qualifier() override { ++attaches; }
   ZQ_Root *editor = nullptr;
   ZQ_Root *HK_acquire_data_cell_editor() override { return editor; }
+  ZQ_Root *helper = nullptr;
+  ZQ_Root *get_HK_table_helper() override { return helper; }
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };
@@ -94,6 +102,13 @@ class ZQT_Counting_Qualifier : public HK_Table_Event_Qualifier {
   void HK_pop_up_context_menu(ZQ_Root *) override { ++popups; }
 };
 ZQ_DEFINE_CLASS(ZQT_Counting_Qualifier, HK_Table_Event_Qualifier, {}, {})
+
+// A column type source that counts the data changes it hears of.
+struct ZQT_Data_Listener : HK_Column_Type_Source_Interface, HK_Table_Owner_Protocol {
+  int notices = 0;
+  uint32_t HK_column_type_for_index(uint32_t) override { return 0; }
+  void HK_table_data_did_change() override { ++notices; }
+};
 
 KOT_Graphic_Master *zqt_qualifier_cell() {
   KOT_Graphic_Master *cell = HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr);
@@ -209,16 +224,23 @@ TEST(TableEventQualifier, ArrowsMoveTheSelectionWithOrWithoutItsData) {
   struct Case {
     uint32_t kinds;
     int moved_value;
-  } cases[] = {{31, 3}, {0, 4}};
+    int data_notices;
+  } cases[] = {{31, 3, 1}, {0, 4, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.kinds);
     Qualifier_Scene s;
+    // The text coder's column type source hears of data moves only.
+    ZQ_Ref<HK_Table_Data_Text> coder((new HK_Table_Data_Text)->KOF_init());
+    ZQT_Data_Listener listener;
+    coder->set_HK_column_type_source(&listener);
+    s.controller->helper = coder.get();
     s.q->set_HK_selection_kinds(c.kinds);
     s.q->HK_select_table_index({3, 0});
     EXPECT_EQ(s.key(HK_QUALIFIER_KEY_DOWN, HK_TABLE_KEY_DOWN), 1u);
     EXPECT_EQ(s.q->get_HK_selected_cell().index_1, 4u);
     // With its data the values swap; without it they stay.
     EXPECT_EQ(s.data->columns[0][4], c.moved_value);
+    EXPECT_EQ(listener.notices, c.data_notices);
     EXPECT_EQ(s.key(HK_QUALIFIER_KEY_UP, HK_TABLE_KEY_DOWN), 1u);
   }
   // Shift steps 5, Option 2, both 10, clamped to the maximum rows.
@@ -703,4 +725,31 @@ TEST(TableEventQualifierClicks, CursorRolesOverTheTable) {
   Click_Scene s;
   s.q->HK_select_whole_table();
   EXPECT_EQ(s.q->HK_cursor_role_for_event(nullptr), uint32_t(KOT_CURSOR_ROLE_CONTEXTUAL_MENU));
+}
+
+TEST(TableEventQualifierClicks, OptionClickEditsTheColumnDescription) {
+  Click_Scene s;
+  const KOT_Point at = s.centre_of(s.column_header(1));
+  s.send_at(at, HK_TABLE_MODIFIER_OPTION, HK_QUALIFIER_MOUSE_DOWN);
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_DESCRIBED_COLUMN));
+  EXPECT_EQ(s.q->get_HK_described_column(), 1u);
+  EXPECT_EQ(s.q->get_HK_selected_column(), HK_TABLE_NO_INDEX);
+  // The panel's Enter stores its value text as the column's description.
+  ZQ_Ref<KOT_Enter_Data_Selector> panel((new KOT_Enter_Data_Selector)->KOT_init_with_selector_manager_variant(nullptr, 101));
+  ASSERT_NE(panel->data_string, nullptr);
+  panel->data_string->KOF_set_from_utf8("Widths");
+  s.data->descriptions.clear();
+  s.q->HK_enter_data_cancel(panel.get());
+  s.q->HK_enter_data_insert(panel.get());
+  EXPECT_TRUE(s.data->descriptions.empty());
+  s.q->HK_enter_data_replace(panel.get());
+  ASSERT_EQ(s.data->descriptions.size(), 1u);
+  EXPECT_EQ(s.data->descriptions[0].first, 1u);
+  EXPECT_EQ(s.data->descriptions[0].second, "Widths");
+  // A plain click on the header selects the column, describing none.
+  s.send_at(at, 0, HK_QUALIFIER_MOUSE_DOWN);
+  EXPECT_EQ(s.q->get_HK_selected_column(), 1u);
+  EXPECT_EQ(s.q->get_HK_described_column(), HK_TABLE_NO_INDEX);
+  s.q->HK_enter_data_replace(panel.get());
+  EXPECT_EQ(s.data->descriptions.size(), 1u);
 }
