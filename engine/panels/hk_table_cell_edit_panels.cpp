@@ -1,6 +1,11 @@
 #include "engine/panels/hk_table_cell_edit_panels.h"
 
+#include "engine/controls/hk_control_qualifier.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
@@ -12,11 +17,18 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/validators/kot_validator.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,16 +84,103 @@ HKDN_Table_Cell_Edit_UI *HKDN_Table_Cell_Edit_UI::KOT_init_with_selector_manager
   return HK_load_cell_edit_interface();
 }
 
-HKDN_Table_Cell_Edit_UI::~HKDN_Table_Cell_Edit_UI() { ZQ_RELEASE(saved_cell_text); }
+HKDN_Table_Cell_Edit_UI::~HKDN_Table_Cell_Edit_UI() {
+  if (auto *window = dynamic_cast<HKDN_Table_Cell_Edit_Window *>(HKDN_window)) {
+    window->set_HK_cell_edit_panel(nullptr);
+    if (is_shown) window->KOI_order_out();
+    window->KOI_update_to_content_view(nullptr);
+  }
+  if (is_shown && shown_mode == KOT_PRESENTATION_IN_WINDOW)
+    if (auto *view = dynamic_cast<KOI_View *>(panel_view)) view->KOI_remove_from_superview();
+  ZQ_RELEASE(HKDN_window);
+  ZQ_RELEASE(saved_cell_text);
+  ZQ_RELEASE(own_selector_manager);
+  ZQ_RELEASE(own_text_field);
+}
 
 HKDN_Table_Cell_Edit_UI *HKDN_Table_Cell_Edit_UI::HK_load_cell_edit_interface() {
-  // The components are registered by name; the template view comes with
-  // the templates of the panel books.
-  HK_register_panel_components();
+  ZQ_Root *facility = selector_manager ? selector_manager->get_KOT_user_facility() : nullptr;
+  if (!own_selector_manager && facility) {
+    own_selector_manager = (new KOT_Selector_Manager)->KOT_init_with_user_facility(facility);
+    own_selector_manager->set_KOT_presentation_kind(selector_manager->get_KOT_presentation_kind());
+  }
+  // The book binds the eight named components (the registry registers
+  // them through KOT_register_outlets); a panel without a manager or book
+  // works on the fields it is given.
+  if (!selector_manager) return this;
+  ZQ_Ref<KOF_String> name(KOF_new_string(HK_template_name()));
+  if (!HK_load_panel_template(this, name.get(), "Table cell edit template not found.", 0, nullptr)) return this;
+  // The template's text field graphic: a text field of the kit when it is
+  // one, else the panel's own field with its frame.
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(edit_text_field_outlet)) {
+    HKDN_edit_text_field = field;
+  } else if (!own_text_field) {
+    own_text_field = (new HKDN_Table_Cell_Edit_Text_Field)->KOI_init_with_frame({{2, 30}, {113, 54}});
+    HKDN_edit_text_field = own_text_field;
+  }
+  HKDN_edit_text_field->KOI_update_to_delegate(this);
+  if (KOT_View_Master *page = HK_panel_view_master(panel_view))
+    if (KOT_Page_Layer *layer = page->get_KOT_page_layer())
+      if (own_selector_manager) layer->set_KOT_selector_manager(own_selector_manager);
   return this;
 }
 
-void HKDN_Table_Cell_Edit_UI::HK_register_panel_components() {}
+void HKDN_Table_Cell_Edit_UI::HK_register_panel_components() {
+  auto *registry = dynamic_cast<KOT_Component_Registry *>(component_registry);
+  if (!registry) return;
+  struct Entry {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  };
+  const Entry entries[] = {
+      {"edit_text_field", &edit_text_field_outlet, "HKDN_change_cell_text:"},
+      {"enter_button", &enter_button, "HKDN_change_cell_text:"},
+      {"revert_button", &revert_button, "HKDN_change_revert_cell:"},
+      {"insert_button", &insert_button, "HKDN_change_insert_cell:"},
+      {"next_row_button", &next_row_button, "HKDN_change_next_row_cell:"},
+      {"previous_row_button", &previous_row_button, "HKDN_change_previous_row_cell:"},
+      {"previous_column_button", &previous_column_button, "HKDN_change_previous_column_cell:"},
+      {"next_column_button", &next_column_button, "HKDN_change_next_column_cell:"},
+  };
+  for (const Entry &e : entries)
+    registry->KOI_register_component_length_outlet_target_action(
+        e.name, static_cast<uint32_t>(std::strlen(e.name)), e.outlet, this, KOF_selector_from_name(e.action));
+  registry->KOI_sort_components();
+}
+
+uint32_t HKDN_Table_Cell_Edit_UI::HK_effective_presentation_mode() const {
+  auto *facility = selector_manager ? dynamic_cast<KOT_User_Facility *>(selector_manager->get_KOT_user_facility())
+                                    : nullptr;
+  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) return KOT_PRESENTATION_IN_WINDOW;
+  return selector_manager ? selector_manager->get_KOT_presentation_kind() : KOT_PRESENTATION_IN_WINDOW;
+}
+
+uint8_t HKDN_Table_Cell_Edit_UI::HK_button_is_disabled(ZQ_Root *button) const {
+  auto *object = dynamic_cast<HK_Public_Graphic_Interface *>(button);
+  auto *behaviour = object ? dynamic_cast<HK_Control_Qualifier *>(object->get_HK_control_behavior()) : nullptr;
+  return behaviour && behaviour->get_HK_is_enabled() != 1 ? 1 : 0;
+}
+
+void HKDN_Table_Cell_Edit_UI::apply_button_states() {
+  auto apply = [](ZQ_Root *button, uint8_t on) {
+    auto *object = dynamic_cast<HK_Public_Graphic_Interface *>(button);
+    if (auto *behaviour = object ? dynamic_cast<HK_Control_Qualifier *>(object->get_HK_control_behavior()) : nullptr)
+      behaviour->set_HK_qualifier_enabled(on);
+  };
+  apply(previous_row_button, previous_row_enabled);
+  apply(next_row_button, next_row_enabled);
+  apply(previous_column_button, previous_column_enabled);
+  apply(next_column_button, next_column_enabled);
+}
+
+uint8_t HKDN_Table_Cell_Edit_UI::KOT_window_should_close(ZQ_Root *) {
+  cell_panel_copy(edited_cell_text, saved_cell_text);
+  HK_redisplay_edited_cell();
+  edited_cell_text = nullptr;
+  edited_cell = nullptr;
+  return 1;
+}
 
 void HKDN_Table_Cell_Edit_UI::set_HK_saved_cell_text(KOF_Widestring *value) {
   if (value == saved_cell_text) return;
@@ -103,9 +202,66 @@ double HKDN_Table_Cell_Edit_UI::HK_panel_width_for_cell_width(double width) {
 }
 
 uint8_t HKDN_Table_Cell_Edit_UI::HK_show_at_cell_rect(KOT_Rectangle rect) {
-  shown_width = HK_panel_width_for_cell_width(rect.maximum.x - rect.minimum.x);
-  HK_redisplay_edited_cell();
-  is_shown = 1;
+  if (own_selector_manager && selector_manager)
+    own_selector_manager->set_KOT_presentation_kind(selector_manager->get_KOT_presentation_kind());
+  const uint32_t mode = HK_effective_presentation_mode();
+  if (mode != KOT_PRESENTATION_IN_WINDOW && mode != KOT_PRESENTATION_OWN_WINDOW) return 0;
+  HK_Data_Table *t = table_graphic();
+  if (!is_shown && t) {
+    // The table's page lets its other selectors go.
+    auto *edit = dynamic_cast<HK_Data_Table_Edit *>(t->edit_part);
+    if (KOT_Page_Layer *page = edit ? edit->table_page_layer() : nullptr) page->KOT_dismiss_selectors();
+  }
+  // The cell in view coordinates.
+  KOG_Point lo{rect.minimum.x, rect.minimum.y}, hi{rect.maximum.x, rect.maximum.y};
+  auto *draw = t ? dynamic_cast<HK_Graphic_Draw *>(t->draw_part) : nullptr;
+  if (draw && draw->coordinate_mapping) {
+    draw->coordinate_mapping->HK_point_to_view(&lo);
+    draw->coordinate_mapping->HK_point_to_view(&hi);
+  }
+  shown_width = HK_panel_width_for_cell_width(std::abs(hi.x - lo.x));
+  auto *view = dynamic_cast<KOI_View *>(panel_view);
+  const double height = view ? view->get_KOI_frame().maximum.y - view->get_KOI_frame().minimum.y : 0;
+  const KOT_Point corner{std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
+  if (mode == KOT_PRESENTATION_IN_WINDOW) {
+    if (HKDN_window) {
+      // A window left from showing in a window of its own goes.
+      auto *window = static_cast<HKDN_Table_Cell_Edit_Window *>(HKDN_window);
+      window->KOI_update_to_content_view(nullptr);
+      window->KOI_update_to_delegate(nullptr);
+      window->set_HK_cell_edit_panel(nullptr);
+      ZQ_RELEASE(HKDN_window);
+    }
+    if (view) view->KOI_update_to_frame({corner, {corner.x + shown_width, corner.y + height}});
+    HK_redisplay_edited_cell();
+    if (view) view->set_KOI_is_hidden(0);
+  } else {
+    if (!HKDN_window) {
+      auto *window = (new HKDN_Table_Cell_Edit_Window)
+                         ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+                             view ? view->get_KOI_frame() : KOT_Rectangle{{0, 0}, {shown_width, height}}, 0, 2, 1);
+      if (view) window->KOI_update_to_content_view(view);
+      window->set_HK_cell_edit_panel(this);
+      window->KOI_update_to_delegate(this);
+      window->KOI_initial_first_responder = HKDN_edit_text_field;
+      HKDN_window = window;
+    }
+    auto *window = static_cast<HKDN_Table_Cell_Edit_Window *>(HKDN_window);
+    window->KOI_update_to_content_size(shown_width, height);
+    const KOT_Rectangle frame = window->get_KOI_frame();
+    window->set_KOI_frame({corner, {corner.x + (frame.maximum.x - frame.minimum.x),
+                                    corner.y + (frame.maximum.y - frame.minimum.y)}});
+    HK_redisplay_edited_cell();
+    if (is_shown) window->KOI_order_front();
+    else window->KOI_make_key_and_order_front();
+  }
+  if (!is_shown) {
+    is_shown = 1;
+    // The table's page takes the panel as its input selector.
+    auto *edit = t ? dynamic_cast<HK_Data_Table_Edit *>(t->edit_part) : nullptr;
+    if (KOT_Page_Layer *page = edit ? edit->table_page_layer() : nullptr) page->set_KOT_input_selector(this);
+  }
+  shown_mode = mode;
   return 1;
 }
 
@@ -131,6 +287,20 @@ void HKDN_Table_Cell_Edit_UI::HK_redisplay_edited_cell() {
 void HKDN_Table_Cell_Edit_UI::close_presentation() {
   if (auto *m = selector_manager) m->KOT_dismiss_selector(this);
   is_shown = 0;
+}
+
+// The panel's view leaves the table (mode 1) or its window goes (mode 2).
+static void cell_panel_take_down(HKDN_Table_Cell_Edit_UI *panel) {
+  const uint32_t mode = panel->selector_manager ? panel->selector_manager->get_KOT_presentation_kind()
+                                                : uint32_t(KOT_PRESENTATION_IN_WINDOW);
+  if (mode == KOT_PRESENTATION_IN_WINDOW) {
+    if (auto *view = dynamic_cast<KOI_View *>(panel->get_KOT_panel_view())) view->KOI_remove_from_superview();
+  } else if (mode == KOT_PRESENTATION_OWN_WINDOW) {
+    if (auto *window = dynamic_cast<KOI_Window *>(panel->HKDN_window)) window->KOI_order_out();
+  } else {
+    return;
+  }
+  panel->is_shown = 0;
 }
 
 void HKDN_Table_Cell_Edit_UI::HK_end_cell_editing() {
@@ -159,11 +329,25 @@ void HKDN_Table_Cell_Edit_UI::KOT_close_panel() {
   if (table_interface) {
     table_interface->set_HK_data_cell_editor(nullptr);
     table_interface->set_HK_header_cell_editor(nullptr);
+    HK_Data_Table *t = table_graphic();
+    auto *edit = t ? dynamic_cast<HK_Data_Table_Edit *>(t->edit_part) : nullptr;
+    if (KOT_Page_Layer *page = edit ? edit->table_page_layer() : nullptr)
+      if (page->get_KOT_input_selector() == this) page->set_KOT_input_selector(nullptr);
   }
+  cell_panel_take_down(this);
   is_shown = 0;
 }
 
-void HKDN_Table_Cell_Edit_UI::KOT_hide_panel() { is_shown = 0; }
+void HKDN_Table_Cell_Edit_UI::KOT_hide_panel() {
+  KOT_View_Master *page = HK_panel_view_master(panel_view);
+  if (KOT_Page_Layer *layer = page ? page->get_KOT_page_layer() : nullptr) layer->KOT_hide_selectors();
+  if (shown_mode == KOT_PRESENTATION_OWN_WINDOW) {
+    if (auto *window = dynamic_cast<KOI_Window *>(HKDN_window)) window->KOI_order_out();
+  } else if (auto *view = dynamic_cast<KOI_View *>(panel_view)) {
+    view->set_KOI_is_hidden(1);
+  }
+  is_shown = 0;
+}
 
 ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_panel_with_registry_name(KOF_String *name) {
   auto *registry = dynamic_cast<KOT_Component_Registry *>(component_registry);
@@ -180,7 +364,7 @@ ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_apply_text_to_field_named_operation(KOF_Wi
   return KOT_deliver_text_to_field_named_mode(text, name, operation >= 1 && operation <= 3 ? operation : k_answer_only);
 }
 
-bool HKDN_Table_Cell_Edit_UI::entry_is_accepted() {
+bool HKDN_Table_Cell_Edit_UI::entry_is_accepted(ZQ_Root *) {
   KOI_Text_Field *field = HKDN_edit_text_field;
   auto *validator = field ? dynamic_cast<KOT_Validator *>(field->get_KOI_formatter()) : nullptr;
   if (!validator) return true;
@@ -191,8 +375,21 @@ bool HKDN_Table_Cell_Edit_UI::entry_is_accepted() {
   validator->KOT_write_input_advice_into_context(advice.get(), nullptr);
   advice->KOF_widestring_append_element('\n');
   refusal_message = advice->KOF_utf8_value();
-  KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
-      ZQ_SEL("HKDN_change_cell_text:"), this, KOF_note(refusal_message.c_str()));
+  // The application companion shows the message at the field; without one
+  // the console keeps it.
+  auto *facility = selector_manager ? dynamic_cast<KOT_User_Facility *>(selector_manager->get_KOT_user_facility())
+                                    : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  auto *companion = facility ? dynamic_cast<KOT_Application_Companion_Interface *>(
+                                   facility->get_KOT_application_companion())
+                             : nullptr;
+  if (companion) {
+    ZQ_Ref<KOF_String> message(KOF_new_string(refusal_message.c_str()));
+    companion->KOT_report_message_at_view(message.get(), field);
+  } else {
+    KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
+        ZQ_SEL("HKDN_change_cell_text:"), this, KOF_note(refusal_message.c_str()));
+  }
   field->KOI_update_to_widestring_value(saved_cell_text);
   return false;
 }
@@ -212,20 +409,21 @@ void HKDN_Table_Cell_Edit_UI::tell_column_type_source() {
   if (auto *listener = dynamic_cast<HK_Table_Owner_Protocol *>(types)) listener->HK_table_data_did_change();
 }
 
-void HKDN_Table_Cell_Edit_UI::HKDN_change_cell_text(ZQ_Root *) {
+void HKDN_Table_Cell_Edit_UI::HKDN_change_cell_text(ZQ_Root *sender) {
   // Return and the Enter button alike: a refused entry stores nothing.
-  if (!entry_is_accepted()) return;
+  if (!entry_is_accepted(sender)) return;
   HK_commit_cell();
   HK_refresh_table_editor();
   edited_cell_text = nullptr;
   edited_cell = nullptr;
-  is_shown = 0;
+  cell_panel_take_down(this);
 }
 
-void HKDN_Table_Cell_Edit_UI::move_after_commit(ZQ_Root *button, uint8_t enabled, void (HKDN_Table_Cell_Edit_UI::*move)()) {
-  if (!entry_is_accepted()) return;
+void HKDN_Table_Cell_Edit_UI::move_after_commit(ZQ_Root *button, uint8_t, void (HKDN_Table_Cell_Edit_UI::*move)()) {
+  if (!entry_is_accepted(button)) return;
   HK_commit_cell();
-  if (button && !enabled) return;
+  // A template's button that is off stops the move.
+  if (button && HK_button_is_disabled(button)) return;
   (this->*move)();
   HK_refresh_table_editor();
 }
@@ -251,7 +449,7 @@ void HKDN_Table_Cell_Edit_UI::HKDN_change_revert_cell(ZQ_Root *) {
 }
 
 void HKDN_Table_Cell_Edit_UI::HKDN_change_insert_cell(ZQ_Root *) {
-  if (!entry_is_accepted()) return;
+  if (!entry_is_accepted(insert_button)) return;
   insert_count = 1;
   HK_commit_cell();
   insert_count = 0;
@@ -448,6 +646,7 @@ void HKDN_Table_Data_Cell_Edit_UI::HK_update_navigation_buttons() {
   next_row_enabled = rows > 1 && uint64_t(row) + 1 < rows;
   previous_column_enabled = columns > 1 && column != 0;
   next_column_enabled = columns > 1 && uint64_t(column) + 1 < columns;
+  apply_button_states();
 }
 
 // ---- Header cell editor ----
@@ -515,6 +714,68 @@ void HKDN_Table_Header_Cell_Edit_UI::HK_update_navigation_buttons() {
   previous_row_enabled = next_row_enabled = 0;
   previous_column_enabled = columns > 1 && column != 0;
   next_column_enabled = columns > 1 && uint64_t(column) + 1 < columns;
+  apply_button_states();
+}
+
+// ---- The panel's window and text field ----
+
+HKDN_Table_Cell_Edit_Window *HKDN_Table_Cell_Edit_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+    KOT_Rectangle rectangle, uint32_t, uint32_t backing_type, uint8_t is_defer) {
+  if (!KOI_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(rectangle, 0, backing_type,
+                                                                                     is_defer))
+    return nullptr;
+  KOI_is_on_windows_menu = 0;
+  KOI_has_shadow = 0;
+  KOI_will_release_when_closed = 0;
+  KOI_does_autorecalculate_key_view_loop = 0;
+  KOI_can_become_key_window = KOI_can_become_main_window = 1;
+  return this;
+}
+
+void HKDN_Table_Cell_Edit_Window::KOI_cancel_operation(ZQ_Root *) {
+  if (cell_edit_panel) cell_edit_panel->HK_end_cell_editing();
+}
+
+uint8_t HKDN_Table_Cell_Edit_Window::KOI_key_down_using_record(KOT_Event_Record *record) {
+  KOF_Widestring *chars = record ? record->characters : nullptr;
+  if (chars && chars->get_KOF_length() && chars->KOF_widestring_element_at_index(0) == HKDN_ESCAPE_CHARACTER) {
+    KOI_cancel_operation(nullptr);
+    return 1;
+  }
+  return KOI_Window::KOI_key_down_using_record(record);
+}
+
+HKDN_Table_Cell_Edit_Text_Field *HKDN_Table_Cell_Edit_Text_Field::KOI_init_with_frame(KOT_Rectangle frame) {
+  if (!KOI_Text_Field::KOI_init_with_frame(frame)) return nullptr;
+  KOI_is_selectable = KOI_is_editable = 1;
+  KOI_is_bordered = KOI_is_bezeled = KOI_does_draw_background = 1;
+  ZQ_Ref<KOT_Color_Value> black((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0, 0, 0, 1));
+  ZQ_Ref<KOT_Color_Value> white((new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(1, 1, 1, 1));
+  KOI_update_to_text_color(black.get());
+  KOI_update_background_color(white.get());
+  return this;
+}
+
+uint8_t HKDN_Table_Cell_Edit_Text_Field::KOI_resign_first_responder() {
+  auto *panel = dynamic_cast<KOT_Selector_Panel *>(KOI_delegate);
+  KOT_Selector_Manager *manager = panel ? panel->get_KOT_selector_manager() : nullptr;
+  if (manager) manager->KOT_dismiss_selector(panel);
+  return KOI_Text_Field::KOI_resign_first_responder();
+}
+
+uint8_t HKDN_Table_Cell_Edit_Text_Field::KOI_perform_key_equivalent_using_record(KOT_Event_Record *record) {
+  auto *panel = dynamic_cast<HKDN_Table_Cell_Edit_UI *>(KOI_delegate);
+  KOF_Widestring *chars = record ? record->characters : nullptr;
+  if (panel && chars && chars->get_KOF_length()) {
+    switch (chars->KOF_widestring_element_at_index(0)) {
+      case HK_TABLE_KEY_UP: panel->HKDN_change_previous_row_cell(nullptr); return 1;
+      case HK_TABLE_KEY_DOWN: panel->HKDN_change_next_row_cell(nullptr); return 1;
+      case HK_TABLE_KEY_LEFT: panel->HKDN_change_previous_column_cell(nullptr); return 1;
+      case HK_TABLE_KEY_RIGHT: panel->HKDN_change_next_column_cell(nullptr); return 1;
+      default: break;
+    }
+  }
+  return KOI_Text_Field::KOI_perform_key_equivalent_using_record(record);
 }
 
 extern "C" void HK_table_cell_edit_panels_class_setup(int32_t phase) {
@@ -525,3 +786,5 @@ extern "C" void HK_table_cell_edit_panels_class_setup(int32_t phase) {
 ZQ_DEFINE_CLASS(HKDN_Table_Cell_Edit_UI, KOT_Selector_Panel, {}, {})
 ZQ_DEFINE_CLASS(HKDN_Table_Data_Cell_Edit_UI, HKDN_Table_Cell_Edit_UI, {}, {})
 ZQ_DEFINE_CLASS(HKDN_Table_Header_Cell_Edit_UI, HKDN_Table_Cell_Edit_UI, {}, {})
+ZQ_DEFINE_CLASS(HKDN_Table_Cell_Edit_Window, KOI_Window, {}, {})
+ZQ_DEFINE_CLASS(HKDN_Table_Cell_Edit_Text_Field, KOI_Text_Field, {}, {})

@@ -9,6 +9,8 @@
 
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "toolkit/coding/kot_coded_values.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/view/kot_selector_panel.h"
 
 #include <cstdint>
@@ -30,6 +32,46 @@ inline constexpr uint32_t HKDN_TEXT_MOVEMENT_BACK_TAB = 18;
 // The key of the text-movement entry of an end-of-editing notice (this
 // system's own name for it).
 inline constexpr const char *HKDN_TEXT_MOVEMENT_KEY = "ZQTextMovement";
+// The Escape key's character.
+inline constexpr uint32_t HKDN_ESCAPE_CHARACTER = 0x1B;
+
+class HKDN_Table_Cell_Edit_UI;
+
+// The cell edit panel's own borderless window (presentation mode 2).
+class HKDN_Table_Cell_Edit_Window : public KOI_Window {
+  ZQ_DECLARE_CLASS(HKDN_Table_Cell_Edit_Window)
+
+  HKDN_Table_Cell_Edit_UI *cell_edit_panel = nullptr;  // not retained
+
+  // Borderless (style 0) whatever style is asked for; off the windows
+  // menu, without shadow, not recalculating its key view loop.
+  HKDN_Table_Cell_Edit_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) override;
+  uint8_t get_KOI_can_become_key_window() const { return 1; }
+  uint8_t get_KOI_can_become_main_window() const { return 1; }
+  uint8_t KOI_accepts_first_responder() const { return 1; }
+  uint8_t KOI_become_first_responder() override { return 1; }
+  // Escape: the panel ends its editing.
+  virtual void KOI_cancel_operation(ZQ_Root *sender);
+  uint8_t KOI_key_down_using_record(KOT_Event_Record *record) override;
+  HKDN_Table_Cell_Edit_UI *get_HK_cell_edit_panel() const { return cell_edit_panel; }
+  void set_HK_cell_edit_panel(HKDN_Table_Cell_Edit_UI *panel) { cell_edit_panel = panel; }
+};
+
+// The panel's text field: the arrow keys move to the neighbouring cells
+// and resigning the first responder dismisses the panel.
+class HKDN_Table_Cell_Edit_Text_Field : public KOI_Text_Field {
+  ZQ_DECLARE_CLASS(HKDN_Table_Cell_Edit_Text_Field)
+
+  // Selectable, editable, bordered and bezeled, black on white.
+  HKDN_Table_Cell_Edit_Text_Field *KOI_init_with_frame(KOT_Rectangle frame) override;
+  uint8_t KOI_accepts_first_responder() const { return 1; }
+  // The panel's selector manager dismisses it.
+  uint8_t KOI_resign_first_responder() override;
+  // Up, down, left and right arrows: the panel's row and column moves
+  // (with a delegate); 1 then.
+  uint8_t KOI_perform_key_equivalent_using_record(KOT_Event_Record *record) override;
+};
 
 class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
                                 public HK_Table_Cell_Editor_Interface,
@@ -65,10 +107,23 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
   std::string refusal_message;
   // The panel's width over the last cell it was shown at.
   double shown_width = 0;
+  // Where the template's text field graphic is bound, and the field the
+  // panel makes when that graphic is no text field (owned).
+  ZQ_Root *edit_text_field_outlet = nullptr;
+  KOI_Text_Field *own_text_field = nullptr;
+  // The selector manager given to the template page's layer (owned).
+  KOT_Selector_Manager *own_selector_manager = nullptr;
+  // The mode the panel was last shown in (1 embedded, 2 own window).
+  uint32_t shown_mode = 0;
 
   HKDN_Table_Cell_Edit_UI *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
                                                                   uint32_t code) override;
+  // Loads the panel's template (its book names the class) and binds its
+  // eight named components; without the book the panel works without
+  // views.
   virtual HKDN_Table_Cell_Edit_UI *HK_load_cell_edit_interface();
+  // The template book of the class.
+  virtual const char *HK_template_name() const { return "HKD_Table_Cell_Edit_UI"; }
   virtual void HK_register_panel_components();
   void KOT_register_outlets() override { HK_register_panel_components(); }
 
@@ -132,6 +187,13 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
   KOF_Widestring *get_HK_saved_cell_text() const { return saved_cell_text; }
   void set_HK_saved_cell_text(KOF_Widestring *value);
   uint8_t get_HK_is_shown() const override { return is_shown; }
+  // The presentation mode a show uses: 1 for a remote user, else the
+  // owning selector manager's (embedded when made without one).
+  uint32_t HK_effective_presentation_mode() const;
+  // Whether the direction's button is there and its behaviour off.
+  uint8_t HK_button_is_disabled(ZQ_Root *button) const;
+  // End of editing with a text movement; window-close answer.
+  uint8_t KOT_window_should_close(ZQ_Root *window);
   // The table view's names of the is-shown flag and the table interface.
   uint8_t get_HK_is_editing() override { return get_HK_is_shown(); }
   void set_HK_table_view(ZQ_Root *view) override {
@@ -144,17 +206,20 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
   HK_Table_Data_Source *table_data() const;
   // The field's text passes its formatter (a refusal puts the saved text
   // back, keeps the message and stores nothing).
-  bool entry_is_accepted();
+  bool entry_is_accepted(ZQ_Root *sender);
   void close_presentation();
   // Commits, then moves unless the direction's button is there and off.
   void move_after_commit(ZQ_Root *button, uint8_t enabled, void (HKDN_Table_Cell_Edit_UI::*move)());
   void tell_table_changed();
+  // The template's move buttons take the states the last update gave.
+  void apply_button_states();
   void tell_column_type_source();
 };
 
 class HKDN_Table_Data_Cell_Edit_UI : public HKDN_Table_Cell_Edit_UI {
   ZQ_DECLARE_CLASS(HKDN_Table_Data_Cell_Edit_UI)
 
+  const char *HK_template_name() const override { return "HKD_Table_Data_Cell_Edit_UI"; }
   uint8_t HK_show_at_edited_cell() override;
   void HK_load_edited_cell() override;
   void HK_commit_cell() override;
@@ -176,6 +241,7 @@ class HKDN_Table_Data_Cell_Edit_UI : public HKDN_Table_Cell_Edit_UI {
 class HKDN_Table_Header_Cell_Edit_UI : public HKDN_Table_Cell_Edit_UI {
   ZQ_DECLARE_CLASS(HKDN_Table_Header_Cell_Edit_UI)
 
+  const char *HK_template_name() const override { return "HKD_Table_Header_Cell_Edit_UI"; }
   uint8_t HK_show_at_edited_cell() override;
   void HK_load_edited_cell() override;
   void HK_commit_cell() override;

@@ -8,6 +8,8 @@
 #include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hk_table_cell_edit_panels.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hkfn_document_status_bar.h"
@@ -435,4 +437,71 @@ TEST(PanelTemplateBooks, TheDesktopStatusBarPageMatchesItsReference) {
       }
   EXPECT_GT(drawn_pixels, 500u);
   EXPECT_LT(mismatches(drawn, reference), 800u * 35u / 100u);
+}
+
+// The table cell edit panels load their books, bind the eight named
+// components (the field is the panel's own when the book's graphic is no
+// text field) and show embedded or in their own window by the selector
+// manager's presentation mode.
+TEST(PanelTemplateBooks, TableCellEditPanelsBindTheirComponentsAndShowByMode) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HKDN_Table_Header_Cell_Edit_UI> header = maker.make<HKDN_Table_Header_Cell_Edit_UI>(1);
+  EXPECT_EQ(maker.said.find("not found"), std::string::npos) << maker.said;
+  EXPECT_NE(header->get_KOT_panel_view(), nullptr);
+  ZQ_Ref<HKDN_Table_Data_Cell_Edit_UI> panel = maker.make<HKDN_Table_Data_Cell_Edit_UI>(1);
+  EXPECT_EQ(maker.said.find("not found"), std::string::npos) << maker.said;
+  ASSERT_NE(panel->get_KOT_panel_view(), nullptr);
+  for (ZQ_Root *button : {panel->enter_button, panel->revert_button, panel->insert_button, panel->next_row_button,
+                          panel->previous_row_button, panel->previous_column_button, panel->next_column_button})
+    EXPECT_TRUE(is_public_graphic(button));
+  auto *field = dynamic_cast<HKDN_Table_Cell_Edit_Text_Field *>(panel->HKDN_edit_text_field);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->KOI_delegate, static_cast<ZQ_Root *>(panel.get()));
+
+  // Without a table the move buttons are off (no rows, no columns).
+  panel->HK_update_navigation_buttons();
+  EXPECT_EQ(panel->HK_button_is_disabled(panel->next_row_button), 1);
+  EXPECT_EQ(panel->HK_button_is_disabled(panel->previous_column_button), 1);
+
+  // Own window: borderless, key, as wide as the cell (at least 185).
+  maker.manager->set_KOT_presentation_kind(KOT_PRESENTATION_OWN_WINDOW);
+  EXPECT_EQ(panel->HK_show_at_cell_rect({{0, 0}, {240.3, 12}}), 1);
+  auto *window = dynamic_cast<HKDN_Table_Cell_Edit_Window *>(panel->HKDN_window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->get_HK_cell_edit_panel(), panel.get());
+  EXPECT_EQ(window->KOI_style_mask, 0u);
+  EXPECT_EQ(window->KOI_has_shadow, 0);
+  EXPECT_EQ(window->get_KOI_is_key(), 1);
+  EXPECT_EQ(panel->shown_width, 241);
+  // Enter takes the window down.
+  panel->HKDN_change_cell_text(panel->enter_button);
+  EXPECT_EQ(window->get_KOI_is_visible(), 0);
+  EXPECT_EQ(panel->get_HK_is_shown(), 0);
+  // Escape in the window ends the editing.
+  EXPECT_EQ(panel->HK_show_at_cell_rect({{0, 0}, {100, 12}}), 1);
+  ZQ_Ref<KOT_Event_Record> escape((new KOT_Event_Record)->KOF_init());
+  if (!escape->characters) escape->characters = (new KOF_Widestring)->KOF_init();
+  escape->characters->KOF_widestring_append_element(HKDN_ESCAPE_CHARACTER);
+  EXPECT_EQ(window->KOI_key_down_using_record(escape.get()), 1);
+  EXPECT_EQ(panel->get_HK_is_shown(), 0);
+
+  // Embedded: the window goes, the view takes the cell's corner and width.
+  maker.manager->set_KOT_presentation_kind(KOT_PRESENTATION_IN_WINDOW);
+  EXPECT_EQ(panel->HK_show_at_cell_rect({{10, 20}, {110, 32}}), 1);
+  EXPECT_EQ(panel->HKDN_window, nullptr);
+  auto *view = static_cast<KOI_View *>(panel->get_KOT_panel_view());
+  EXPECT_EQ(view->get_KOI_frame().minimum.x, 10);
+  EXPECT_EQ(view->get_KOI_frame().maximum.x - view->get_KOI_frame().minimum.x, 185);
+  // No presentation mode: nothing is shown.
+  panel->KOT_hide_panel();
+  maker.manager->set_KOT_presentation_kind(KOT_PRESENTATION_NONE);
+  EXPECT_EQ(panel->HK_show_at_cell_rect({{0, 0}, {100, 12}}), 0);
+  EXPECT_EQ(panel->get_HK_is_shown(), 0);
+
+  // The field's arrow keys are the panel's moves.
+  ZQ_Ref<KOT_Event_Record> down((new KOT_Event_Record)->KOF_init());
+  if (!down->characters) down->characters = (new KOF_Widestring)->KOF_init();
+  down->characters->KOF_widestring_append_element(HK_TABLE_KEY_DOWN);
+  EXPECT_EQ(field->KOI_perform_key_equivalent_using_record(down.get()), 1);
 }
