@@ -1,5 +1,6 @@
 #include "engine/documents/hk_sample_table_book.h"
 
+#include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_cell_grid.h"
@@ -23,11 +24,13 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -77,13 +80,51 @@ KOT_Graphic_Master *sample_table_cell(KOT_Graphic_Master *layer, KOT_Font *font)
 
 }  // namespace
 
-KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
-  if (!layer) return nullptr;
-  KOT_Font *font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
-      "Helvetica", 12);
+namespace {
+
+// A data table in the layer whose grid shows rows x columns cells of the
+// font at the frame, showing the data given (owned when given).
+HK_Data_Table *sample_table_make(KOT_Graphic_Master *layer, KOT_Font *font, HK_Table_Data_Source *data,
+                                 uint32_t rows, uint32_t columns, KOT_Rectangle frame) {
   auto *table = static_cast<HK_Data_Table *>(sample_table_new(HK_Data_Table::HK_class_information(), layer));
   if (!table) return nullptr;
   auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  if (data) {
+    source->set_HK_table_data_reference(data);
+    source->set_HK_owns_table_data(1);
+  }
+  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
+    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
+    grid->set_HK_cell_adjust_count(1);
+    grid->HK_set_rows_columns(rows, columns);
+    grid->HK_adjust_cell_count();
+    grid->set_HK_cell_adjust_count(0);
+  }
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  source->HK_set_frame(frame);
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(table);
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return table;
+}
+
+KOT_Font *sample_table_font() {
+  return KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
+      "Helvetica", 12);
+}
+
+void sample_table_report(const std::string &line) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
+}
+
+}  // namespace
+
+KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
+  if (!layer) return nullptr;
   auto *edit = static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init());
   const char *names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
@@ -100,24 +141,40 @@ KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
     text->KOF_set_from_utf8(titles[column]);
     edit->HK_replace_column_title_at_index_with(column, text.get());
   }
-  source->set_HK_table_data_reference(edit);
-  source->set_HK_owns_table_data(1);
-  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
-    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
-    grid->set_HK_cell_adjust_count(1);
-    grid->HK_set_rows_columns(5, 3);
-    grid->HK_adjust_cell_count();
-    grid->set_HK_cell_adjust_count(0);
-  }
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
-  source->HK_set_frame({{190, 500}, {190 + 330, 600}});
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
-  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  index->HK_register_graphic(table);
-  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  HK_Data_Table *table = sample_table_make(layer, sample_table_font(), edit, 5, 3, {{190, 500}, {190 + 330, 600}});
+  if (!table) edit->KOF_release();
   return table;
+}
+
+uint8_t HK_write_data_table_template_book(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  HK_ensure_font_pool();
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *master = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
+  auto *layer = page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr;
+  HK_Data_Table *table = layer ? sample_table_make(layer, sample_table_font(), nullptr, 10, 4, {{72, 420}, {72 + 440, 640}})
+                               : nullptr;
+  uint8_t written = table ? 1 : 0;
+  if (table && table->name_part) {
+    ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(HK_DATA_TABLE_TEMPLATE_GRAPHIC));
+    table->name_part->set_KOT_widget_name(name.get());
+  }
+  const std::string path = root + "/" + HK_DATA_TABLE_TEMPLATE + "." + HK_TEMPLATE_LOADER_TYPE;
+  if (written) {
+    document->KOTN_mark_all_pages_changed(0);
+    document->KOTN_mark_changed();
+    ZQ_Ref<KOF_String> target(KOF_new_string(path.c_str()));
+    written = document->KOTN_write_document_to(target.get());
+  }
+  KOT_set_run_mode(saved_mode);
+  if (!written) sample_table_report("Table template book could not be written at path: " + path + "\n");
+  return written;
 }
 
 uint8_t HK_write_sample_table_book(KOF_String *path) {
@@ -126,10 +183,7 @@ uint8_t HK_write_sample_table_book(KOF_String *path) {
   KOT_set_run_mode(1);
   HK_ensure_font_pool();
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
-  auto report = [](const std::string &line) {
-    KOF_Console::get_KOF_shared_console()->KOF_print_characters(
-        KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
-  };
+  auto report = sample_table_report;
   if (!document) {
     KOT_set_run_mode(saved_mode);
     report("Sample table book could not be made.\n");

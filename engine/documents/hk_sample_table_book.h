@@ -13,3 +13,12 @@ KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
 // Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a
 // console report otherwise.
 uint8_t HK_write_sample_table_book(KOF_String *path);
+
+// The data table's template book: one page holding an empty data table
+// (ten rows by four columns shown, with row and column headers) named
+// "table", which table views load and take their table graphic from.
+inline constexpr const char *HK_DATA_TABLE_TEMPLATE = "HKD_Table";
+inline constexpr const char *HK_DATA_TABLE_TEMPLATE_GRAPHIC = "table";
+// Writes "HKD_Table" into the folder (the template loader's folder of the
+// engine bundle); 1 on success, 0 with a console report otherwise.
+uint8_t HK_write_data_table_template_book(KOF_String *folder);

@@ -3,6 +3,11 @@
 // new owner (once), the missing and unreadable texts, and a second load
 // letting the first book go.
 #include "engine/documents/hk_graph_template_loader.h"
+#include "engine/documents/hk_sample_table_book.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_string_column_table_data.h"
+#include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_group_cells.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -126,3 +131,29 @@ TEST(GraphTemplateLoader, ASecondLoadLetsTheFirstBookGoAndATakerKeepsTheWidget) 
 }
 
 }  // namespace graph_template_loader_test
+
+TEST(GraphTemplateLoader, TheDataTableTemplateHoldsAnEmptyTableNamedTable) {
+  graph_template_loader_test::Loader_Scene s;
+  ZQ_Ref<KOF_String> path(KOF_new_string(s.books));
+  stderr_of([&] { EXPECT_EQ(HK_write_data_table_template_book(path.get()), 1); });
+  EXPECT_EQ(s.load(HK_DATA_TABLE_TEMPLATE), "");
+  auto *table = dynamic_cast<HK_Data_Table *>(s.named(HK_DATA_TABLE_TEMPLATE_GRAPHIC));
+  ASSERT_NE(table, nullptr);
+  auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  EXPECT_EQ(source->get_HK_table_data(), nullptr);
+  EXPECT_EQ(source->HK_displayed_row_count(), 10u);
+  EXPECT_EQ(source->HK_displayed_column_count(), 4u);
+  EXPECT_EQ(source->get_HK_graphic_list()->get_HK_graphic_count(), 40u);
+  auto *draw = static_cast<HK_Data_Table_Draw *>(table->draw_part);
+  EXPECT_EQ(draw->get_HK_column_header_list()->get_HK_graphic_count(), 4u);
+  EXPECT_EQ(draw->get_HK_row_header_list()->get_HK_graphic_count(), 10u);
+  // Given data, the decoded table fills its window.
+  ZQ_Ref<HK_String_Column_Table_Data> data(
+      static_cast<HK_String_Column_Table_Data *>((new HK_String_Column_Table_Data)->KOF_init()));
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("first"));
+  data->HK_replace_element_at_with_string(HK_table_index(1, 0), text.get());
+  source->set_HK_table_data_object(data.get());
+  source->HK_refresh_table_columns();
+  EXPECT_EQ(HK_table_cell_text(source->get_HK_graphic_list()->HK_graphic_at_index(10))->KOF_utf8_value(), "first");
+  source->set_HK_table_data_object(nullptr);
+}
