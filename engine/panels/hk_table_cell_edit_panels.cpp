@@ -10,6 +10,7 @@
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string.h"
@@ -22,6 +23,8 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -463,6 +466,65 @@ void HKDN_Table_Cell_Edit_UI::HKDN_show_table_help(ZQ_Root *) {
   if (table_interface) table_interface->HK_show_table_help(nullptr);
 }
 
+// The field's format type, font and formatter for a column type: the
+// application edit object's formatters, the font cover's number (fixed)
+// and text (default) fonts; a table edit cell takes its validator.
+void HKDN_Table_Data_Cell_Edit_UI::configure_field_for_type(uint32_t type) {
+  KOI_Text_Field *field = HKDN_edit_text_field;
+  if (!field) return;
+  auto *facility = selector_manager ? dynamic_cast<KOT_User_Facility *>(selector_manager->get_KOT_user_facility())
+                                    : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  KOT_Font_Cover *cover = facility ? facility->get_KOT_font_cover() : nullptr;
+  KOT_Font *number_font = cover ? cover->get_KOT_fixed_font() : nullptr;
+  KOT_Font *text_font = cover ? cover->get_KOT_default_font() : nullptr;
+  auto *companion = facility ? dynamic_cast<KOT_Application_Companion_Interface *>(
+                                   facility->get_KOT_application_companion())
+                             : nullptr;
+  auto *edit = companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                         : nullptr;
+  constexpr uint32_t k_text = 1, k_number = 2;
+  uint32_t format = k_text;
+  KOT_Font *font = text_font;
+  ZQ_Root *formatter = nullptr;
+  switch (type) {
+    case HK_COLUMN_TYPE_UNSIGNED:
+      format = k_number, font = number_font, formatter = edit ? edit->get_KOT_integer_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_NUMBER:
+    case HK_COLUMN_TYPE_ELEMENTAL_NUMBER:
+      format = k_number, font = number_font, formatter = edit ? edit->get_KOT_number_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_POINT:
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT:
+      format = k_number, font = number_font, formatter = edit ? edit->get_KOT_two_number_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_POINT3D:
+    case HK_COLUMN_TYPE_ELEMENTAL_POINT3D:
+      format = k_number, font = number_font, formatter = edit ? edit->get_KOT_three_number_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_DATE: formatter = edit ? edit->get_KOT_date_formatter() : nullptr; break;
+    case HK_COLUMN_TYPE_COLOR:
+    case HK_COLUMN_TYPE_ELEMENTAL_BOUNDS:
+      format = k_number, font = number_font, formatter = edit ? edit->get_KOT_four_number_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_ELEMENTAL_TEXT_2:
+      font = number_font, formatter = edit ? edit->get_KOT_date_formatter() : nullptr;
+      break;
+    case HK_COLUMN_TYPE_TABLE_EDIT_CELL: {
+      auto *table_edit = dynamic_cast<HK_Table_Edit *>(table_data());
+      ZQ_Root *validator = table_edit ? table_edit->HK_validator_for_table_index(
+                                            HK_table_index(edited_table_index.index_2, edited_table_index.index_1))
+                                      : nullptr;
+      formatter = validator;
+      if (auto *v = dynamic_cast<KOT_Validator *>(validator)) format = v->get_KOT_format_type();
+      break;
+    }
+    default: break;
+  }
+  field->KOI_update_to_format_type_font_formatter(format, font, formatter);
+}
+
 // ---- Data cell editor ----
 
 uint32_t HKDN_Table_Data_Cell_Edit_UI::HK_previous_column_cell_rows_cells(uint32_t cell, uint32_t rows, uint32_t cells) {
@@ -501,6 +563,7 @@ void HKDN_Table_Data_Cell_Edit_UI::HK_load_edited_cell() {
   }
   const uint32_t type = table_interface->HK_column_type_for_index(edited_table_index.index_2);
   HK_Table_Data_Source *data = table_data();
+  configure_field_for_type(type);
   if ((type == HK_COLUMN_TYPE_ELEMENTAL_STRING || type == HK_COLUMN_TYPE_TABLE_EDIT_CELL) && data) {
     data->HK_start_column_select_at_index(edited_table_index.index_2);
     data->HK_copy_element_edit_widestring(saved_cell_text,

@@ -158,7 +158,10 @@ class HKDN_Table_Cell_Edit_UI : public KOT_Selector_Panel,
   // Tab and back tab at the end of editing move by rows.
   virtual void HK_text_did_end_editing_with_movement(uint32_t movement);
   uint8_t KOT_commit_editing() override;
-  uint8_t get_KOT_is_presented() const { return is_shown; }
+  uint8_t KOT_is_presented() override { return is_shown; }
+  // As the base: the client (or the subject's page layer) forgets the
+  // panel.
+  void KOT_detach_panel() { KOT_close_container(); }
   void KOT_close_panel() override;
   void KOT_hide_panel() override;
   virtual uint32_t KOT_take_close_count() { return 0; }
@@ -235,6 +238,7 @@ class HKDN_Table_Data_Cell_Edit_UI : public HKDN_Table_Cell_Edit_UI {
 
  private:
   void move_rows(int32_t rows);
+  void configure_field_for_type(uint32_t type);
   void move_to_cell(uint32_t cell);
 };
 

@@ -78,7 +78,9 @@ constexpr uint32_t k_qualifier_beyond_data = 0x100;
 void qualifier_drop_timer(KOT_Timer_Source *&timer) {
   if (!timer) return;
   timer->KOF_invalidate();
-  ZQ_RELEASE(timer);
+  // The timer may be firing this very tick: it goes at the end of the pass.
+  timer->KOF_autorelease();
+  timer = nullptr;
 }
 
 uint32_t qualifier_first_character(KOT_Event_Record *event) {

@@ -167,9 +167,11 @@ TEST(TableCellEditPanels, EnterCommitsAndMovesWrap) {
 TEST(TableCellEditPanels, ARefusingFormatterStoresNothing) {
   Panel_Scene s;
   ZQ_Ref<KOT_Number_Validator> validator((new KOT_Number_Validator)->KOF_init());
-  s.field->set_KOI_formatter(validator.get());
   for (ZQ_Root *sender : {static_cast<ZQ_Root *>(s.field.get()), static_cast<ZQ_Root *>(nullptr)}) {
     s.edit(2);
+    // Loading sets the column type's formatter (none for strings): a
+    // number column's stands in here.
+    s.field->set_KOI_formatter(validator.get());
     s.type("not a number");
     s.panel->HKDN_change_cell_text(sender);
     EXPECT_EQ(s.get(0, 2), "c0r2");

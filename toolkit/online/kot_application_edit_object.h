@@ -231,6 +231,11 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   ZQ_Root *get_KOT_pair_formatter() { return pair_formatter; }
   ZQ_Root *get_KOT_triple_formatter() { return triple_formatter; }
   ZQ_Root *get_KOT_quadruple_formatter() { return quadruple_formatter; }
+  // The cell edit panels' names of the pair, triple and quadruple
+  // formatters.
+  ZQ_Root *get_KOT_two_number_formatter() { return get_KOT_pair_formatter(); }
+  ZQ_Root *get_KOT_three_number_formatter() { return get_KOT_triple_formatter(); }
+  ZQ_Root *get_KOT_four_number_formatter() { return get_KOT_quadruple_formatter(); }
   ZQ_Root *get_KOT_quadruple_formatter_kind_1() { return quadruple_formatter_kind_1; }
   KOF_Widestring *get_KOT_last_message() { return last_message; }
   KOF_Widestring *get_KOT_message_log() { return message_log; }
