@@ -753,3 +753,71 @@ TEST(TableEventQualifierClicks, OptionClickEditsTheColumnDescription) {
   s.q->HK_enter_data_replace(panel.get());
   EXPECT_EQ(s.data->descriptions.size(), 1u);
 }
+
+namespace table_event_qualifier_test {
+// Events as the layer's window hands them to its edit part.
+struct Layer_Route {
+  Click_Scene &s;
+  explicit Layer_Route(Click_Scene &scene) : s(scene) { s.q->HK_install_in_edit_part(); }
+  void key(bool down, uint32_t character, uint32_t flags = 0) {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = down ? KOT_EVENT_KEY_DOWN : KOT_EVENT_KEY_UP;
+    if (!e->characters) e->characters = (new KOF_Widestring)->KOF_init();
+    e->characters->KOF_widestring_append_element(character);
+    e->modifier_flags = flags;
+    if (down)
+      s.layer_edit()->KOT_window_key_down_using_record(e.get());
+    else
+      s.layer_edit()->KOT_window_key_up_using_record(e.get());
+  }
+  void press(uint32_t character, uint32_t flags = 0) {
+    key(true, character, flags);
+    key(false, character, flags);
+  }
+  void click(KOT_Graphic_Master *cell, uint32_t flags = 0) {
+    ZQ_Ref<KOT_Event_Record> e((new KOT_Event_Record)->KOF_init());
+    e->type = KOT_EVENT_LEFT_MOUSE_DOWN;
+    e->location = s.centre_of(cell);
+    e->modifier_flags = flags;
+    e->click_count = 1;
+    s.layer_edit()->KOT_window_mouse_down_using_record(e.get());
+    e->type = KOT_EVENT_LEFT_MOUSE_UP;
+    s.layer_edit()->KOT_window_mouse_up_using_record(e.get());
+  }
+};
+}  // namespace table_event_qualifier_test
+
+TEST(TableEventQualifierClicks, KeysAndClicksThroughTheLayerEditPart) {
+  Click_Scene s;
+  Layer_Route route(s);
+  ASSERT_EQ(s.layer_edit()->get_HK_event_qualifier(), static_cast<ZQ_Root *>(s.q.get()));
+  // End and Home act at key up; Page Up advances to later rows.
+  route.key(true, HK_TABLE_KEY_END);
+  EXPECT_EQ(s.first_row(), 0u);
+  route.key(false, HK_TABLE_KEY_END);
+  EXPECT_EQ(s.first_row(), 15u);
+  route.press(HK_TABLE_KEY_HOME);
+  EXPECT_EQ(s.first_row(), 0u);
+  for (uint32_t expected : {10u, 15u, 15u}) {
+    route.press(HK_TABLE_KEY_PAGE_UP);
+    EXPECT_EQ(s.first_row(), expected);
+  }
+  route.press(HK_TABLE_KEY_HOME);
+  // A click selects a cell; the down arrow carries its value (kinds 31).
+  route.click(s.body(3));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_CELL));
+  route.press(HK_TABLE_KEY_DOWN);
+  EXPECT_EQ(s.q->get_HK_selected_cell().index_1, 4u);
+  EXPECT_EQ(s.data->columns[0][4], 3);
+  // Shift-clicks widen a block: anchor 5, end 8; row 2 moves the anchor,
+  // row 6 the end.
+  route.click(s.body(5));
+  route.click(s.body(8), HK_TABLE_MODIFIER_SHIFT);
+  route.click(s.body(2), HK_TABLE_MODIFIER_SHIFT);
+  EXPECT_EQ(s.q->get_HK_block_anchor().index_1, 2u);
+  EXPECT_EQ(s.q->get_HK_block_end().index_1, 8u);
+  // A click past the maximum rows clears the selection.
+  s.data->max_rows = 3;
+  route.click(s.body(4));
+  EXPECT_EQ(s.q->get_HK_selection_state(), uint32_t(HK_TABLE_SELECTION_NONE));
+}
