@@ -14,6 +14,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/kot_cursor_set.h"
@@ -223,6 +224,8 @@ HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() {
   if (description_client) description_client->qualifier = nullptr;
   ZQ_RELEASE(description_client);
   ZQ_RELEASE(context_menu);
+  ZQ_RELEASE(shared_value_record);
+  ZQ_RELEASE(table_formula);
   ZQ_RELEASE(own_driver);
 }
 
@@ -607,6 +610,19 @@ void HK_Table_Event_Qualifier::HK_pop_up_context_menu(ZQ_Root *) {
 void HK_Table_Event_Qualifier::HK_close_context_menu() {
   if (!context_menu) return;
   qualifier_report("HK_close_context_menu", this, "The table's context menu comes with the table commands.");
+}
+
+void HK_Table_Event_Qualifier::HK_build_table_context_menu(ZQ_Root *) {
+  qualifier_report("HK_build_table_context_menu:", this, "The table's context menu comes with the table commands.");
+}
+
+void HK_Table_Event_Qualifier::HK_control_did_begin_panel(ZQ_Root *popup) {
+  ZQ_Root *behaviour = nullptr;
+  if (!popup || !KOT_send_for(selection_control, "get_HK_control_behavior", '@', &behaviour) || behaviour != popup)
+    return;
+  if (popup->KOF_responds_to_selector(ZQ_SEL("HK_remove_all_items")))
+    popup->KOF_perform_selector_with_arguments(ZQ_SEL("HK_remove_all_items"), "v", nullptr, nullptr);
+  HK_build_table_context_menu(popup);
 }
 
 uint8_t HK_Table_Event_Qualifier::HK_context_menu_is_open() {

@@ -196,6 +196,10 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t last_key = 0;
   // The open context menu (the table commands make it; owned).
   ZQ_Root *context_menu = nullptr;
+  // The formula panel's coded value record and table formula, each made
+  // once by the table commands (owned).
+  ZQ_Root *shared_value_record = nullptr;
+  ZQ_Root *table_formula = nullptr;
   // The driver the timers run on when the table's document has none.
   KOT_Run_Loop_Driver *own_driver = nullptr;  // owned
   // The enter-data panel's completion target (owned).
@@ -263,6 +267,19 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   virtual void HK_pop_up_context_menu(ZQ_Root *sender);
   virtual void HK_close_context_menu();
   virtual uint8_t HK_context_menu_is_open();
+  // Builds the menu's items into the pop-up (the table commands' work).
+  virtual void HK_build_table_context_menu(ZQ_Root *popup);
+  // The selection control's pop-up asks for its items: they are emptied
+  // and the menu built into it; other pop-ups are left alone.
+  void HK_control_did_begin_panel(ZQ_Root *popup);
+  // The pop-up delegate's other notices: every item is offered, a change
+  // and a closed menu need nothing.
+  uint8_t HK_popup_should_offer_item_at_index_flags(ZQ_Root *popup, ZQ_Root *item, uint32_t index, uint32_t flags) {
+    (void)popup, (void)item, (void)index, (void)flags;
+    return 1;
+  }
+  void HK_popup_did_change_item(ZQ_Root *popup, ZQ_Root *item) { (void)popup, (void)item; }
+  void menuDidClose(ZQ_Root *menu) { (void)menu; }
 
   // ---- Column description panel (Option-click on a column header) ----
   // The page's enter-data panel (variant 101) edits the column's

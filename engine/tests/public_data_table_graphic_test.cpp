@@ -252,3 +252,32 @@ TEST(PublicDataTableGraphic, ACellEditorFromTheTableOpensOnAClickAndCommits) {
   s.pub->HK_end_cell_editing();
   EXPECT_EQ(s.pub->get_HK_data_cell_editor(), nullptr);
 }
+
+#include "engine/controls/hk_popup_button_qualifier.h"
+
+TEST(PublicDataTableGraphic, TheEditMenuAsksTheQualifierForItsItems) {
+  Public_Table_Scene s;
+  ZQ_Ref<ZQPUBLIC_Control> menu{(new ZQPUBLIC_Control)->init_HK_with_master(nullptr)};
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(menu.get())));
+  menu->set_HK_control_behavior(popup.get());
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("stale"));
+  popup->HK_add_item_with_title(title.get());
+  s.pub->set_HK_edit_menu(menu.get());
+  s.pub->set_HK_table_data(s.data.get());
+  HK_Table_Event_Qualifier *q = s.qualifier();
+  EXPECT_EQ(q->get_HK_selection_control(), static_cast<ZQ_Root *>(menu.get()));
+  // Another pop-up is left alone; the selection control's is emptied (and
+  // its items built by the table commands).
+  ZQ_Ref<ZQPUBLIC_Control> other_menu{(new ZQPUBLIC_Control)->init_HK_with_master(nullptr)};
+  ZQ_Ref<HK_Popup_Button_Qualifier> other(static_cast<HK_Popup_Button_Qualifier *>(
+      (new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(other_menu.get())));
+  other->HK_add_item_with_title(title.get());
+  q->HK_control_did_begin_panel(other.get());
+  EXPECT_EQ(other->get_HK_item_count(), 1u);
+  q->HK_control_did_begin_panel(popup.get());
+  EXPECT_EQ(popup->get_HK_item_count(), 0u);
+  EXPECT_EQ(q->HK_popup_should_offer_item_at_index_flags(popup.get(), nullptr, 0, 0), 1);
+  s.pub->HK_disconnect_controls();
+  EXPECT_EQ(q->get_HK_selection_control(), nullptr);
+}
