@@ -32,6 +32,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -210,17 +211,27 @@ uint8_t HKDN_Table_Cell_Edit_UI::HK_show_at_cell_rect(KOT_Rectangle rect) {
   const uint32_t mode = HK_effective_presentation_mode();
   if (mode != KOT_PRESENTATION_IN_WINDOW && mode != KOT_PRESENTATION_OWN_WINDOW) return 0;
   HK_Data_Table *t = table_graphic();
-  if (!is_shown && t) {
-    // The table's page lets its other selectors go.
-    auto *edit = dynamic_cast<HK_Data_Table_Edit *>(t->edit_part);
-    if (KOT_Page_Layer *page = edit ? edit->table_page_layer() : nullptr) page->KOT_dismiss_selectors();
+  auto *table_edit = t ? dynamic_cast<HK_Data_Table_Edit *>(t->edit_part) : nullptr;
+  KOT_Page_Layer *table_page = table_edit ? table_edit->table_page_layer() : nullptr;
+  if (!is_shown && table_page) {
+    // The panel's documents take the table document's cursor set, event
+    // loop and image helper; the table's page lets its other selectors go.
+    if (auto *presenter = HK_panel_background(this))
+      presenter->KOT_adopt_controls_context_for(table_edit->table_document(), this);
+    table_page->KOT_dismiss_selectors();
   }
-  // The cell in view coordinates.
+  // The cell in view coordinates, scaled as the host view shows the page.
   KOG_Point lo{rect.minimum.x, rect.minimum.y}, hi{rect.maximum.x, rect.maximum.y};
   auto *draw = t ? dynamic_cast<HK_Graphic_Draw *>(t->draw_part) : nullptr;
   if (draw && draw->coordinate_mapping) {
     draw->coordinate_mapping->HK_point_to_view(&lo);
     draw->coordinate_mapping->HK_point_to_view(&hi);
+  }
+  if (auto *host = table_page ? dynamic_cast<KOT_Widget_Host_View *>(table_page->get_KOT_host_view()) : nullptr) {
+    KOT_Rectangle r{{lo.x, lo.y}, {hi.x, hi.y}};
+    host->KOT_scale_page_rect_to_view(&r);
+    lo = {r.minimum.x, r.minimum.y};
+    hi = {r.maximum.x, r.maximum.y};
   }
   shown_width = HK_panel_width_for_cell_width(std::abs(hi.x - lo.x));
   auto *view = dynamic_cast<KOI_View *>(panel_view);
@@ -387,8 +398,7 @@ bool HKDN_Table_Cell_Edit_UI::entry_is_accepted(ZQ_Root *) {
                                    facility->get_KOT_application_companion())
                              : nullptr;
   if (companion) {
-    ZQ_Ref<KOF_String> message(KOF_new_string(refusal_message.c_str()));
-    companion->KOT_report_message_at_view(message.get(), field);
+    companion->KOT_report_widestring_at_view(advice.get(), field);
   } else {
     KOF_Console::get_KOF_shared_console()->KOF_report_algorithm_warning_object_note(
         ZQ_SEL("HKDN_change_cell_text:"), this, KOF_note(refusal_message.c_str()));

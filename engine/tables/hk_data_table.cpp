@@ -202,6 +202,17 @@ void HK_Data_Table_Source::HK_refresh_table_columns() {
   if (HK_Table_Group_Cells *cells = draw ? draw->get_HK_header_cells() : nullptr) cells->HK_refresh_header_texts();
 }
 
+void HK_Data_Table_Source::HK_refresh_table_cells() {
+  if (HK_Data_Table_Draw *draw = data_table_draw_of(master)) draw->get_HK_cell_area()->HK_refresh_cells();
+  else HK_fill_cells_from_table_data();
+}
+
+void HK_Data_Table_Draw::HK_refresh_cells() {
+  KOT_Graphic_Master *m = data_table_master_of(master);
+  if (auto *source = m ? dynamic_cast<HK_Data_Table_Source *>(m->source_part) : nullptr)
+    source->HK_fill_cells_from_table_data();
+}
+
 void HK_Data_Table_Source::HK_pull_table_data() {
   KOT_Graphic_Master *m = data_table_master_of(master);
   if (m && m->draw_part) m->draw_part->HK_pull_source_data();

@@ -97,7 +97,8 @@ class HK_Data_Table_Source : public HK_Table_Group_Source,
   void set_HK_table_data_object(ZQ_Root *data) override;
   // Refills the cells and rewrites the header texts.
   void HK_refresh_table_columns() override;
-  void HK_refresh_table_cells() override { HK_fill_cells_from_table_data(); }
+  // The draw part's cell area refreshes.
+  void HK_refresh_table_cells() override;
   void HK_pull_table_data() override;
   void set_HK_table_type_flag(uint8_t flag) override;
   void set_HK_displayed_column_count(uint32_t count) override;
@@ -136,6 +137,10 @@ class HK_Data_Table_Draw : public HK_Table_Group_Draw {
   // when the shown row or column count changed.
   void HK_headers_did_layout();
   void HK_update_header_cells() override { HK_headers_did_layout(); }
+  // The table view's cell area is the draw part itself: refreshing it
+  // rewrites the body cells from the table data.
+  HK_Data_Table_Draw *get_HK_cell_area() { return this; }
+  void HK_refresh_cells();
   // An empty header list is first given one copy of the first body cell,
   // which its grid copies for every shown column (row).
   void HK_pull_source_data() override;

@@ -3,6 +3,8 @@
 #include "toolkit/documents/kot_document_manager.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/core/kof_index_record.h"
@@ -140,6 +142,11 @@ KOT_Application_Companion_Interface *KOT_Application_Companion_Interface::KOT_in
 void KOT_Application_Companion_Interface::KOT_make_layers() { need_to_overload(ZQ_SEL("KOT_make_layers"), this); }
 void KOT_Application_Companion_Interface::KOT_report_message_at_view(KOF_String *, ZQ_Root *) {
   need_to_overload(ZQ_SEL("KOT_report_message:at_view:"), this);
+}
+void KOT_Application_Companion_Interface::KOT_report_widestring_at_view(KOF_Widestring *message, ZQ_Root *view) {
+  if (!message) return KOT_report_message_at_view(nullptr, view);
+  ZQ_Ref<KOF_String> text(KOF_new_string(message->KOF_utf8_value().c_str()));
+  KOT_report_message_at_view(text.get(), view);
 }
 ZQ_Root *KOT_Application_Companion_Interface::get_KOT_application_edit_object() {
   need_to_overload(ZQ_SEL("get_KOT_application_edit_object"), this);

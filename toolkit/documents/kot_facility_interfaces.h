@@ -9,6 +9,7 @@
 #include "toolkit/model/editors/kot_editor.h"
 
 class KOF_Index_Record;
+class KOF_Widestring;
 class KOF_File;
 class KOF_String;
 
@@ -79,6 +80,8 @@ class KOT_Application_Companion_Interface : public ZQ_Root {
   virtual ZQ_Root *get_KOT_application_edit_object();
   // A message shown to the user next to the view (nil: no place).
   virtual void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view);
+  // The same for a wide text (passed on as its UTF-8 form).
+  void KOT_report_widestring_at_view(KOF_Widestring *message, ZQ_Root *view);
   // The class facilities make their companion of: the registered one, else
   // the loaded class named "KOT_Application_Companion".
   static ZQ_Class *get_KOT_implementation_class();

@@ -114,6 +114,8 @@ class KOT_Widget_Host_View : public KOI_View {
 
   // ---- Conversions (in place) ----
   virtual void KOT_scale_rectangle_to_view(KOT_Rectangle *rectangle);
+  // The cell edit panels' name of the page-to-view scaling.
+  void KOT_scale_page_rect_to_view(KOT_Rectangle *rectangle) { KOT_scale_rectangle_to_view(rectangle); }
   virtual void KOT_scale_page_rectangle(KOT_Rectangle *rectangle);
   virtual void KOT_scale_rectangle_from_view(KOT_Rectangle *rectangle);
   // The view's bounds into page units: the same from-view scaling.
