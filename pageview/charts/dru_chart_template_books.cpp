@@ -25,7 +25,9 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_date_graph_maker.h"
 #include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
@@ -48,7 +50,8 @@
 #include <string>
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
-    "DRU_color_table", "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table"};
+    "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
+    "DRUT_date_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
     "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes"};
 
@@ -185,10 +188,15 @@ uint8_t books_write(HK_Graphic_Document *document, const std::string &path) {
   return 0;
 }
 
-uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style) {
+// Additions of a family's books to the graph and its layer.
+using Books_Extras = void (*)(HK_Graph *graph, KOT_Graphic_Master *layer);
+
+uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style,
+                          KOT_Graphic_Master *(*make)(uint32_t, KOT_Graphic_Master *) = books_make_graph,
+                          Books_Extras extras = nullptr) {
   KOT_Graphic_Master *layer = nullptr;
   ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
-  auto *graph = layer ? dynamic_cast<HK_Graph *>(books_make_graph(type, layer)) : nullptr;
+  auto *graph = layer ? dynamic_cast<HK_Graph *>(make(type, layer)) : nullptr;
   if (!graph) {
     books_print(std::string("Template book ") + name + " could not be made.\n");
     return 0;
@@ -202,12 +210,76 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
     books_clear_axis_titles(graph_template);
   }
   books_add_prototype(graph, style);
+  if (extras) extras(graph, layer);
   graph->draw_part->HK_pull_source_data();
   books_name(graph, "DRU_graph");
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(graph);  // the layer keeps the assembler's reference
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
   return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
+// The date graph books: a date x axis (on the first coordinate of the
+// two-axis book).
+KOT_Graphic_Master *books_make_date_graph(uint32_t type, KOT_Graphic_Master *layer) {
+  if (type == 1) {
+    ZQ_Ref<HK_Multiple_Coordinate_Graph_Assembler> assembler((new HK_Multiple_Coordinate_Graph_Assembler)->KOF_init());
+    assembler->set_HK_shows_title(1);
+    return assembler->HK_assemble_graph_variant_parent(HK_MULTIPLE_GRAPH_DATE, layer);
+  }
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(1);
+  return assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_DATE, layer);
+}
+
+// A filled rectangle without a stroke, named, in the layer (whose list
+// takes it).
+KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = layer ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!box) return nullptr;
+  if (box->bounds_part) box->bounds_part->bounds.reference = frame;
+  if (box->source_part) {
+    box->source_part->HK_set_frame(frame);
+    box->source_part->HK_update_geometry();
+  }
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    attributes->stroke_mode = 0;
+    if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+  }
+  if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  books_name(box, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(box);
+  return box;
+}
+
+// An empty label in the default font, named, in the layer.
+KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame) {
+  KOT_Graphic_Master *label = layer ? HK_Label::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!label) return nullptr;
+  if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+    if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_default_font());
+    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init_from_utf8(""));
+    source->HK_set_text(empty.get());
+    source->HK_set_frame(frame);
+    source->HK_update_geometry();
+  }
+  if (label->edit_part) label->edit_part->does_draw_through_edit_part = 0;
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  books_name(label, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(label);
+  return label;
+}
+
+// The period graphic (a pale yellow box behind the data) and the start
+// date label below the graph.
+void books_add_date_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
+  books_add_box(graph->get_HK_data_foreground_layer(), "DRU_period_graphic", KOT_Rectangle{{0, 0}, {1, 1}},
+                DRU_PERIOD_GRAPHIC_COLOR);
+  books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
 }
 
 // A colour table: the children of the first graphic of the page widget's
@@ -250,15 +322,27 @@ uint8_t books_write_color_table(const std::string &folder, const char *name) {
 }
 
 // The makers' attributes: the default record (the last colour repeats).
-uint8_t books_write_attributes(const std::string &folder, const char *name) {
-  ZQ_Ref<DRU_Maker_Attributes> record(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+uint8_t books_write_record(const std::string &folder, const char *name, ZQ_Root *record) {
   const std::string path = folder + "/" + name + "." + DRU_ATTRIBUTES_EXTENSION;
   ZQ_Ref<KOF_String> target(KOF_new_string(path));
-  if (KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record.get(), target.get(), nullptr,
+  if (KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record, target.get(), nullptr,
                                      KOT_encoding_options_record_for(KOT_ENCODING_TEXT)))
     return 1;
   books_print("Attributes definition could not be written at path: " + path + "\n");
   return 0;
+}
+
+uint8_t books_write_attributes(const std::string &folder, const char *name) {
+  ZQ_Ref<DRU_Maker_Attributes> record(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+  return books_write_record(folder, name, record.get());
+}
+
+// The date graph's record: the default place, its zone written only when
+// it is not the default (the build machine's zone is no part of it).
+uint8_t books_write_sun_times(const std::string &folder, const char *name) {
+  ZQ_Ref<DRU_Sun_Times> record(static_cast<DRU_Sun_Times *>((new DRU_Sun_Times)->KOF_init()));
+  record->set_DRU_time_zone(DRU_SUN_TIMES_DEFAULT_TIME_ZONE);
+  return books_write_record(folder, name, record.get());
 }
 
 }  // namespace
@@ -278,8 +362,12 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   for (const Book_Family &family : families)
     for (uint32_t type = 0; type < DRU_LINE_TEMPLATE_COUNT; ++type)
       written &= books_write_graph(root, family.names[type], type, family.style);
+  for (uint32_t type = 0; type < DRU_DATE_TEMPLATE_COUNT; ++type)
+    written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
+                                 books_add_date_extras);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
+  written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
   KOT_set_run_mode(saved_mode);
   return written;
 }
