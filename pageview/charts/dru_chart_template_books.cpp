@@ -14,6 +14,8 @@
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -53,7 +55,8 @@ const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
     "DRUT_date_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
-    "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes"};
+    "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
+    "DRUT_Stock_Chart_attributes"};
 
 namespace {
 
@@ -68,7 +71,7 @@ constexpr uint32_t k_template_graph_kinds[DRU_TWO_AXIS_GRAPH_TYPE] = {
     HK_GRAPH_KIND_LINEAR, HK_GRAPH_KIND_Y_LOG, HK_GRAPH_KIND_X_LOG, HK_GRAPH_KIND_LOG_LOG,
     HK_GRAPH_KIND_DATE,   HK_GRAPH_KIND_POLAR, HK_GRAPH_KIND_R_LOG};
 
-enum Series_Style : uint32_t { SERIES_LINE, SERIES_AREA, SERIES_SCATTER };
+enum Series_Style : uint32_t { SERIES_LINE, SERIES_AREA, SERIES_SCATTER, SERIES_NONE };
 
 struct Book_Family {
   const char *const *names;
@@ -122,7 +125,7 @@ void books_fonts(HK_Single_Coordinate_Graph *graph) {
 // serves.
 void books_add_prototype(HK_Graph *graph, Series_Style style) {
   KOT_Graphic_Master *layer = graph ? graph->get_HK_data_foreground_layer() : nullptr;
-  if (!layer || style == SERIES_SCATTER) return;
+  if (!layer || style == SERIES_SCATTER || style == SERIES_NONE) return;
   KOT_Graphic_Master *prototype = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
   if (!prototype) return;
   if (HK_Graphic_Attributes *attributes = books_attributes_of(prototype)) {
@@ -282,6 +285,73 @@ void books_add_date_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
   books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
 }
 
+// A function graphic of the stock chart, stroked in view points, named;
+// with a marker of the side given (none for 0).
+KOT_Graphic_Master *books_add_stock_function(KOT_Graphic_Master *layer, const char *name, uint32_t packed,
+                                             double marker_side) {
+  KOT_Graphic_Master *graphic = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
+  if (!graphic) return nullptr;
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(graphic)) {
+    attributes->stroke_mode = 2;
+    attributes->line_width = 1.5;
+    if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(packed));
+  }
+  auto *draw = dynamic_cast<HK_Function_Draw *>(graphic->draw_part);
+  if (draw && marker_side > 0) {
+    draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    HK_Point_List_Tag *tag = draw->get_HK_point_tag();
+    KOT_Graphic_Master *marker = tag ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+    if (marker) {
+      // Placed in view points: no data mapping.
+      if (auto *marker_draw = dynamic_cast<HK_Graphic_Draw *>(marker->draw_part)) marker_draw->coordinate_mapping = nullptr;
+      const KOT_Rectangle frame = {{-marker_side, -marker_side}, {marker_side, marker_side}};
+      if (marker->bounds_part) marker->bounds_part->bounds.reference = frame;
+      if (marker->source_part) {
+        marker->source_part->HK_set_frame(frame);
+        marker->source_part->HK_update_geometry();
+      }
+      if (HK_Graphic_Attributes *attributes = books_attributes_of(marker)) {
+        attributes->fill_mode = HK_FILL_WINDING;
+        attributes->stroke_mode = 0;
+        if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+      }
+      if (marker->draw_part) marker->draw_part->HK_pull_source_data();
+      tag->set_HK_marker_graphic(marker);  // the tag takes the new marker over
+    }
+  }
+  if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
+  books_name(graphic, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(graphic);
+  return graphic;
+}
+
+// The stock chart: the band between low and high (pale grey, behind), the
+// close line with square markers and the volume line on the second y axis;
+// the start date label below the graph.
+void books_add_stock_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  if (!foreground) return;
+  KOT_Graphic_Master *band = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(foreground);
+  if (band) {
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(band)) {
+      attributes->fill_mode = HK_FILL_WINDING;
+      attributes->stroke_mode = 0;
+      attributes->line_width = 1;
+      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(0xffd8d8d8u));
+      if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(0xff909090u));
+    }
+    if (band->edit_part) band->edit_part->does_draw_through_edit_part = 0;
+    books_name(band, "DRU_spread");
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+    index->HK_register_graphic(band);
+  }
+  books_add_stock_function(foreground, "DRU_close", 0xffb04010u, 2.5);
+  if (KOT_Graphic_Master *volume = books_add_stock_function(foreground, "DRU_volume", 0xff2080f0u, 0))
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(volume->draw_part)) draw->set_HK_subcoordinate_index(1);
+  books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
+}
+
 // A colour table: the children of the first graphic of the page widget's
 // root layer (the background's layer) give the table, in order, by their
 // fill colours. The page's standard background is taken out of that layer:
@@ -365,6 +435,7 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   for (uint32_t type = 0; type < DRU_DATE_TEMPLATE_COUNT; ++type)
     written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
                                  books_add_date_extras);
+  written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
