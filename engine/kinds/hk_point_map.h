@@ -229,6 +229,10 @@ class HK_Point_Map_Data_Text : public HK_Point_Data_Text {
   // The values from the text, then the source's geometry (the grid is not
   // touched; the caller redraws).
   void HK_read_data_text(KOF_String *text) override;
+  // The numbers of the text (white space between them; in mode 3 commas
+  // too) as point-map data: the values of a double array, or of a point
+  // map (its graphic or its source), are replaced. Other data is left.
+  static void HK_parse_point_map_text_into_mode(KOF_String *text, ZQ_Root *data, uint32_t mode);
 };
 
 extern "C" void HK_point_map_class_setup(int32_t phase);

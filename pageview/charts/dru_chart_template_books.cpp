@@ -14,6 +14,7 @@
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_layer.h"
@@ -31,6 +32,7 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "toolkit/coding/kot_coder_files.h"
@@ -53,10 +55,10 @@
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
-    "DRUT_date_color_table"};
+    "DRUT_date_color_table", "DRUT_point_map_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
     "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
-    "DRUT_Stock_Chart_attributes"};
+    "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes"};
 
 namespace {
 
@@ -352,6 +354,24 @@ void books_add_stock_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
   books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
 }
 
+// The point map books: a point map (its default grid and colour map)
+// named "DRU_point_map" in the graph's data foreground layer.
+void books_add_point_map(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  ZQ_Root *made = foreground ? HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(
+                                   HK_Point_Map::KOF_class_record(), 0, foreground)
+                             : nullptr;
+  KOT_Graphic_Master *map = HK_graphic_master_of(made);
+  if (!map) {
+    if (made) made->KOF_release();
+    return;
+  }
+  if (map->edit_part) map->edit_part->does_draw_through_edit_part = 0;
+  books_name(map, "DRU_point_map");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  index->HK_register_graphic(map);
+}
+
 // A colour table: the children of the first graphic of the page widget's
 // root layer (the background's layer) give the table, in order, by their
 // fill colours. The page's standard background is taken out of that layer:
@@ -436,6 +456,9 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
     written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
                                  books_add_date_extras);
   written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras);
+  for (uint32_t type = 0; type < DRU_POINT_MAP_TEMPLATE_COUNT; ++type)
+    written &= books_write_graph(root, DRU_POINT_MAP_TEMPLATE_NAMES[type], type, SERIES_NONE, books_make_graph,
+                                 books_add_point_map);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");

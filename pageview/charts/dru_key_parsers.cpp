@@ -503,7 +503,7 @@ void DRU_Point_Map_Data_Parser::DRU_parse_point_map_data_into(ZQ_Root *data) {
 
 void DRU_Point_Map_Data_Parser::DRU_parse_point_map_text_into(KOF_String *text, ZQ_Root *data) {
   if (!text || !data) return;
-  if (!send_coder("HK_Point_Map_Data_Text", "HK_read_text_into_data:mode:", text, data))
+  if (!send_coder("HK_Point_Map_Data_Text", "HK_parse_point_map_text:into:mode:", text, data))
     report_absent_coder(&coder_reported, this, "DRU_parse_point_map_text:into:", "HK_Point_Map_Data_Text");
 }
 

@@ -161,14 +161,6 @@ void DRU_Stock_Chart_Image_Maker::set_DRU_image_expiration(uint32_t) {
   set_DRU_reply_expiration(DRU_stock_chart_expiration(expiration_schedule, now.get()));
 }
 
-void DRU_Stock_Chart_Image_Maker::report(const char *text, uint32_t level) {
-  DRU_Error_Report_Page *page = get_DRU_error_page();
-  if (!page || !text) return;
-  std::vector<uint32_t> wide;
-  for (const char *c = text; *c; ++c) wide.push_back(uint8_t(*c));
-  page->DRU_report_error_length_level(wide.data(), uint32_t(wide.size()), level);
-}
-
 uint32_t DRU_Stock_Chart_Image_Maker::DRU_read_request() {
   DRU_apply_template_keys();
   DRU_Request_Key_Reader *reader = get_DRU_key_reader();
@@ -199,7 +191,7 @@ uint32_t DRU_Stock_Chart_Image_Maker::DRU_read_request() {
     const std::string note = "The stock chart spans " + std::to_string(int64_t(span_days)) +
                              " days; it is drawn for the first " + std::to_string(maximum_days) + ".";
     KOF_console_printf("%s\n", note.c_str());
-    report(note.c_str(), DRU_REPORT_ERROR);
+    DRU_report_maker_error(this, note.c_str(), DRU_REPORT_ERROR);
   }
   for (KOG_Point_Array *points : {close_points, low_points, high_points, volume_points})
     points->KOF_remove_all_elements();
@@ -219,13 +211,13 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
   close_function = spread_polygon = volume_function = nullptr;
   KOT_Graphic_Master *found = dru_stock_named_in(root, graph_name);
   if (!found) {
-    report("DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
+    DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
     return;
   }
   auto *kinds = dynamic_cast<HK_Graphic_Master *>(found);
   auto *shown = dynamic_cast<HK_Graph *>(found);
   if (!kinds || kinds->get_HK_container_kind() != 2 || !shown) {
-    report("DRU_graph not a graph group type.", DRU_REPORT_SEVERE_ERROR);
+    DRU_report_maker_error(this, "DRU_graph not a graph group type.", DRU_REPORT_SEVERE_ERROR);
     return;
   }
   set_DRU_graph(found);
@@ -233,11 +225,11 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
   DRU_share_graph_coordinates(shown, foreground);
   close_function = dru_stock_named_in(foreground, close_name);
   if (!close_function) {
-    report("DRU_close_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
+    DRU_report_maker_error(this, "DRU_close_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
   } else if (!(spread_polygon = dru_stock_named_in(foreground, spread_name))) {
-    report("DRU_spread_polygon is not in the template.", DRU_REPORT_SEVERE_ERROR);
+    DRU_report_maker_error(this, "DRU_spread_polygon is not in the template.", DRU_REPORT_SEVERE_ERROR);
   } else if (!(volume_function = dru_stock_named_in(foreground, volume_name))) {
-    report("DRU_volume_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
+    DRU_report_maker_error(this, "DRU_volume_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
   } else {
     // The volume follows the second y axis where the graph has one.
     auto *layer_draw = foreground ? dynamic_cast<HK_Layer_Draw *>(foreground->draw_part) : nullptr;
@@ -245,7 +237,7 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
     if (layer_draw && volume_draw && layer_draw->subcoordinates && layer_draw->subcoordinates->length > 1)
       volume_draw->coordinate_mapping = layer_draw->HK_subcoordinate_at_index(1);
     start_date_label = dru_stock_named_in(root, start_date_label_name);
-    if (!start_date_label) report("The start date is not available.", DRU_REPORT_ERROR);
+    if (!start_date_label) DRU_report_maker_error(this, "The start date is not available.", DRU_REPORT_ERROR);
   }
   HK_Graph_Template *graph_template = shown->get_HK_graph_template();
   if (graph_template) {

@@ -90,6 +90,4 @@ class DRU_Stock_Chart_Image_Maker : public DRU_Data_Graph_Image_Maker {
 
  protected:
   ~DRU_Stock_Chart_Image_Maker() override;
-  // A report of the maker's error page at a level.
-  void report(const char *text, uint32_t level);
 };
