@@ -13,6 +13,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -55,7 +56,7 @@
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
-    "DRUT_date_color_table", "DRUT_point_map_color_table"};
+    "DRUT_date_color_table", "DRUT_point_map_color_table", "DRUT_bar_color_table", "DRUT_column_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
     "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
     "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes"};
@@ -372,6 +373,19 @@ void books_add_point_map(HK_Graph *graph, KOT_Graphic_Master *) {
   index->HK_register_graphic(map);
 }
 
+// The bar and column books: an empty simple group "DRU_group" in the
+// graph's data foreground layer, where the bar listing makes the bars.
+void books_add_bar_group(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  KOT_Graphic_Master *group = foreground ? HK_Group::HK_class_information()->HK_new_graphic_with_parent(foreground)
+                                         : nullptr;
+  if (!group) return;
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  books_name(group, "DRU_group");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  index->HK_register_graphic(group);
+}
+
 // A colour table: the children of the first graphic of the page widget's
 // root layer (the background's layer) give the table, in order, by their
 // fill colours. The page's standard background is taken out of that layer:
@@ -459,9 +473,16 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   for (uint32_t type = 0; type < DRU_POINT_MAP_TEMPLATE_COUNT; ++type)
     written &= books_write_graph(root, DRU_POINT_MAP_TEMPLATE_NAMES[type], type, SERIES_NONE, books_make_graph,
                                  books_add_point_map);
+  for (const char *name : {"DRUT_Bar_Chart", "DRUT_Custom_Label_Bar_Chart", "DRUT_Column_Chart",
+                           "DRUT_Custom_Label_Column_Chart"})
+    written &= books_write_graph(root, name, 0, SERIES_NONE, books_make_graph, books_add_bar_group);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
+  for (const char *name : {"DRUT_Bar_Chart_attributes", "DRUT_Column_Chart_attributes"}) {
+    ZQ_Ref<DRU_Bar_Chart_Attributes> record(static_cast<DRU_Bar_Chart_Attributes *>((new DRU_Bar_Chart_Attributes)->KOF_init()));
+    written &= books_write_record(root, name, record.get());
+  }
   KOT_set_run_mode(saved_mode);
   return written;
 }

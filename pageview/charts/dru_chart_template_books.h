@@ -20,7 +20,7 @@ constexpr uint32_t DRU_TEMPLATE_PAGE_HEIGHT = 480;
 constexpr uint32_t DRU_PERIOD_GRAPHIC_COLOR = 0xffc0f0ffu;
 
 // The colour-table books written, and the attributes definitions.
-constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 6;
+constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 8;
 extern const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT];
 constexpr uint32_t DRU_ATTRIBUTES_FILE_COUNT = 5;
 extern const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT];

@@ -4,6 +4,7 @@
 // none in December), no periods past the day limit, the two-axis book and
 // the start date label.
 #include "dru_test_support.h"
+#include "chart_books_support.h"
 
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -73,20 +74,15 @@ double seconds_of(int32_t year, int32_t month, int32_t day) {
 struct Date_Graph_Test : ::testing::Test {
   Date_Zone_Scope zone{"EST5"};
   Date_Shared_Facility facility_scope;
-  ZQ_Temporary_Folder configuration{"dru_date_graph"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   ZQ_Ref<DRU_Date_Graph_Image_Maker> maker;
-  std::string console;
 
   void SetUp() override {
-    ZQ_Ref<KOF_String> templates(KOF_new_string(configuration.path() + "/" + DRU_TEMPLATES_SUBFOLDER));
-    ::testing::internal::CaptureStdout();
-    const uint8_t written = DRU_write_chart_template_books(templates.get());
-    console = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(written) << console;
+    const std::string shared = dru_test_chart_books_configuration();
+    ASSERT_FALSE(shared.empty());
     maker.reset(static_cast<DRU_Date_Graph_Image_Maker *>(
         (new DRU_Date_Graph_Image_Maker)->init_DRU_with_request(request.get())));
-    ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(shared));
     maker->set_DRU_configuration_folder(folder.get());
     maker->set_DRU_image_width_height(640, 480);
   }

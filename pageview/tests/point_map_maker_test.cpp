@@ -3,6 +3,7 @@
 // graph type, and a request grid far larger than its values refused for
 // the default one.
 #include "dru_test_support.h"
+#include "chart_books_support.h"
 
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_fill_gradient.h"
@@ -46,19 +47,15 @@ std::string map_values(int count) {
 
 struct Point_Map_Test : ::testing::Test {
   Map_Shared_Facility facility_scope;
-  ZQ_Temporary_Folder configuration{"dru_point_map"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   ZQ_Ref<DRU_Point_Map_Chart_Maker> maker;
 
   void SetUp() override {
-    ZQ_Ref<KOF_String> templates(KOF_new_string(configuration.path() + "/" + DRU_TEMPLATES_SUBFOLDER));
-    ::testing::internal::CaptureStdout();
-    const uint8_t written = DRU_write_chart_template_books(templates.get());
-    const std::string console = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(written) << console;
+    const std::string shared = dru_test_chart_books_configuration();
+    ASSERT_FALSE(shared.empty());
     maker.reset(static_cast<DRU_Point_Map_Chart_Maker *>(
         (new DRU_Point_Map_Chart_Maker)->init_DRU_with_request(request.get())));
-    ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(shared));
     maker->set_DRU_configuration_folder(folder.get());
     maker->set_DRU_image_width_height(640, 480);
   }

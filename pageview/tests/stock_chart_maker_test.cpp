@@ -3,6 +3,7 @@
 // lines, point tags and the plain or stepped band by day count, the ticker
 // symbol as title, and the fixed expiration schedule.
 #include "dru_test_support.h"
+#include "chart_books_support.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/graphs/hk_graph.h"
@@ -76,19 +77,15 @@ std::string stock_range(int y0, int m0, int d0, int y1, int m1, int d1) {
 struct Stock_Chart_Test : ::testing::Test {
   Stock_Zone_Scope zone{"EST5"};
   Stock_Shared_Facility facility_scope;
-  ZQ_Temporary_Folder configuration{"dru_stock_chart"};
   ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
   ZQ_Ref<DRU_Stock_Chart_Image_Maker> maker;
 
   void SetUp() override {
-    ZQ_Ref<KOF_String> templates(KOF_new_string(configuration.path() + "/" + DRU_TEMPLATES_SUBFOLDER));
-    ::testing::internal::CaptureStdout();
-    const uint8_t written = DRU_write_chart_template_books(templates.get());
-    const std::string console = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(written) << console;
+    const std::string shared = dru_test_chart_books_configuration();
+    ASSERT_FALSE(shared.empty());
     maker.reset(static_cast<DRU_Stock_Chart_Image_Maker *>(
         (new DRU_Stock_Chart_Image_Maker)->init_DRU_with_request(request.get())));
-    ZQ_Ref<KOF_String> folder(KOF_new_string(configuration.path()));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(shared));
     maker->set_DRU_configuration_folder(folder.get());
     maker->set_DRU_image_width_height(640, 480);
   }
