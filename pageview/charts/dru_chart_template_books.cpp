@@ -33,6 +33,7 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_pie_chart_maker.h"
 #include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
@@ -56,10 +57,11 @@
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
-    "DRUT_date_color_table", "DRUT_point_map_color_table", "DRUT_bar_color_table", "DRUT_column_color_table"};
+    "DRUT_date_color_table", "DRUT_point_map_color_table", "DRUT_bar_color_table", "DRUT_column_color_table",
+    "DRUT_pie_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
     "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
-    "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes"};
+    "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes", "DRUT_Pie_Chart_attributes"};
 
 namespace {
 
@@ -67,6 +69,8 @@ namespace {
 // (60 left, 50 bottom, 30 right, 30 top), and resized with the page.
 constexpr KOT_Rectangle k_template_graph_frame = {
     {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// The pie's group: the same insets as the graphs.
+constexpr KOT_Rectangle k_template_pie_frame = k_template_graph_frame;
 constexpr uint64_t k_template_graph_resize_flags = 0x100000100ull;  // flexible width and height
 
 // The single-coordinate graph kind of each graph type below two-axis mode.
@@ -386,6 +390,47 @@ void books_add_bar_group(HK_Graph *graph, KOT_Graphic_Master *) {
   index->HK_register_graphic(group);
 }
 
+// The pie books: the plain group "DRU_graph" whose frame the pie fills
+// (inset from the page as the graphs are) and the title label above it.
+uint8_t books_write_pie(const std::string &folder, const char *name) {
+  KOT_Graphic_Master *layer = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
+  KOT_Graphic_Master *group = layer ? HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!group) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  // An undrawn box gives the empty group its frame until the slices come.
+  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(group)) {
+    if (box->bounds_part) box->bounds_part->bounds.reference = k_template_pie_frame;
+    if (box->source_part) {
+      box->source_part->HK_set_frame(k_template_pie_frame);
+      box->source_part->HK_update_geometry();
+    }
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+      attributes->fill_mode = HK_FILL_NONE;
+      attributes->stroke_mode = 0;
+    }
+    if (box->draw_part) box->draw_part->HK_pull_source_data();
+    HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+    if (children) children->HK_add_graphic(box);  // the group's list takes it
+    else box->KOF_release();
+  }
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  books_name(group, "DRU_graph");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(group);
+  if (KOT_Graphic_Master *title = books_add_label(
+          layer, "DRU_main_title_label",
+          KOT_Rectangle{{60, double(DRU_TEMPLATE_PAGE_HEIGHT) - 28}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}}))
+    if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
+      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_large_font());
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
 // A colour table: the children of the first graphic of the page widget's
 // root layer (the background's layer) give the table, in order, by their
 // fill colours. The page's standard background is taken out of that layer:
@@ -476,6 +521,7 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   for (const char *name : {"DRUT_Bar_Chart", "DRUT_Custom_Label_Bar_Chart", "DRUT_Column_Chart",
                            "DRUT_Custom_Label_Column_Chart"})
     written &= books_write_graph(root, name, 0, SERIES_NONE, books_make_graph, books_add_bar_group);
+  for (const char *name : DRU_PIE_TEMPLATE_NAMES) written &= books_write_pie(root, name);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");

@@ -20,9 +20,9 @@ constexpr uint32_t DRU_TEMPLATE_PAGE_HEIGHT = 480;
 constexpr uint32_t DRU_PERIOD_GRAPHIC_COLOR = 0xffc0f0ffu;
 
 // The colour-table books written, and the attributes definitions.
-constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 8;
+constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 9;
 extern const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT];
-constexpr uint32_t DRU_ATTRIBUTES_FILE_COUNT = 5;
+constexpr uint32_t DRU_ATTRIBUTES_FILE_COUNT = 6;
 extern const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT];
 
 // Writes every book and definition into the folder (made when missing;
