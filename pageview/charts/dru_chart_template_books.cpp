@@ -69,6 +69,16 @@ namespace {
 // (60 left, 50 bottom, 30 right, 30 top), and resized with the page.
 constexpr KOT_Rectangle k_template_graph_frame = {
     {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// Labels above the graph: the start date at the left (kept at the top),
+// the pie's title across the page (kept at the top, as wide as the page).
+constexpr KOT_Rectangle k_template_start_date_frame = {
+    {8, double(DRU_TEMPLATE_PAGE_HEIGHT) - 24}, {160, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}};
+constexpr KOT_Rectangle k_template_title_frame = {
+    {60, double(DRU_TEMPLATE_PAGE_HEIGHT) - 28}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}};
+// Auto-resize flags by byte: minimum x margin, width, maximum x margin,
+// minimum y margin, height, maximum y margin.
+constexpr uint64_t k_template_top_label_resize_flags = 0x01000000ull;
+constexpr uint64_t k_template_title_resize_flags = 0x01000100ull;
 // The pie's group: the same insets as the graphs.
 constexpr KOT_Rectangle k_template_pie_frame = k_template_graph_frame;
 constexpr uint64_t k_template_graph_resize_flags = 0x100000100ull;  // flexible width and height
@@ -266,7 +276,8 @@ KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, K
 }
 
 // An empty label in the default font, named, in the layer.
-KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame) {
+KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame,
+                                    uint64_t resize_flags) {
   KOT_Graphic_Master *label = layer ? HK_Label::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
   if (!label) return nullptr;
   if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
@@ -277,6 +288,7 @@ KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name,
     source->HK_update_geometry();
   }
   if (label->edit_part) label->edit_part->does_draw_through_edit_part = 0;
+  if (label->container_part) label->container_part->set_KOT_auto_resize_flags(resize_flags);
   if (label->draw_part) label->draw_part->HK_pull_source_data();
   books_name(label, name);
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
@@ -289,11 +301,11 @@ KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name,
 void books_add_date_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
   books_add_box(graph->get_HK_data_foreground_layer(), "DRU_period_graphic", KOT_Rectangle{{0, 0}, {1, 1}},
                 DRU_PERIOD_GRAPHIC_COLOR);
-  books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
+  books_add_label(layer, "DRU_start_date_label", k_template_start_date_frame, k_template_top_label_resize_flags);
 }
 
 // A function graphic of the stock chart, stroked in view points, named;
-// with a marker of the side given (none for 0).
+// with a square marker of the half side given (none for 0).
 KOT_Graphic_Master *books_add_stock_function(KOT_Graphic_Master *layer, const char *name, uint32_t packed,
                                              double marker_side) {
   KOT_Graphic_Master *graphic = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
@@ -354,9 +366,9 @@ void books_add_stock_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
     index->HK_register_graphic(band);
   }
   books_add_stock_function(foreground, "DRU_close", 0xffb04010u, 2.5);
-  if (KOT_Graphic_Master *volume = books_add_stock_function(foreground, "DRU_volume", 0xff2080f0u, 0))
+  if (KOT_Graphic_Master *volume = books_add_stock_function(foreground, "DRU_volume", 0xff2080f0u, 1.5))
     if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(volume->draw_part)) draw->set_HK_subcoordinate_index(1);
-  books_add_label(layer, "DRU_start_date_label", KOT_Rectangle{{10, 6}, {300, 22}});
+  books_add_label(layer, "DRU_start_date_label", k_template_start_date_frame, k_template_top_label_resize_flags);
 }
 
 // The point map books: a point map (its default grid and colour map)
@@ -422,9 +434,8 @@ uint8_t books_write_pie(const std::string &folder, const char *name) {
   books_name(group, "DRU_graph");
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(group);
-  if (KOT_Graphic_Master *title = books_add_label(
-          layer, "DRU_main_title_label",
-          KOT_Rectangle{{60, double(DRU_TEMPLATE_PAGE_HEIGHT) - 28}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}}))
+  if (KOT_Graphic_Master *title = books_add_label(layer, "DRU_main_title_label", k_template_title_frame,
+                                                  k_template_title_resize_flags))
     if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
       if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_large_font());
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
