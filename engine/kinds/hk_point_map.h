@@ -156,6 +156,10 @@ class HK_Point_Map_Draw : public HK_Shape_Draw {
   KOG_Float_Point_Array *get_HK_view_vector_tips() const { return view_vector_tips; }
   KOG_Hepta_Array *get_HK_cell_colors() const { return cell_colors; }
   KOG_Hepta_Array *get_HK_color_map() const { return color_map; }
+  // The colour map as the list a fill gradient fills, and the opaque
+  // drawing that closes the seams between cells.
+  KOG_Hepta_Array *get_HK_color_list() const { return color_map; }
+  void set_HK_draws_opaque(uint8_t value) { closes_seams = value; }
 
   // point_tag, cell_colors, representation, closes_seams.
   static KOF_String_List *get_KOF_key_table();

@@ -260,14 +260,14 @@ void DRU_Bar_Chart_Maker::DRU_apply_titles() {
   const uint8_t extruded = dru_bar_extruded(get_DRU_chart_format_type()) ? 1 : 0;
   // The graph extrudes with its front left unfilled; axes with their edges.
   if (auto *attributes = dynamic_cast<HK_Graphic_Style_Attributes *>(dru_bar_attributes_of(shown))) {
-    attributes->set_HK_does_draw_extrusion(extruded);
-    attributes->does_draw_front_with_extrusion = 0;
+    attributes->set_HK_extruded(extruded);
+    attributes->set_HK_front_fill(0);
   }
   auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(shown);
   for (KOT_Graphic_Master *axis : {single ? single->get_HK_x_axis() : nullptr, single ? single->get_HK_y_axis() : nullptr})
     if (auto *attributes = dynamic_cast<HK_Graphic_Style_Attributes *>(dru_bar_attributes_of(axis))) {
-      attributes->set_HK_does_draw_extrusion(extruded);
-      attributes->does_draw_extrusion_edge = extruded;
+      attributes->set_HK_extruded(extruded);
+      attributes->set_HK_extrusion_edges(extruded);
     }
 }
 
@@ -379,7 +379,7 @@ void DRU_Bar_Chart_Maker::DRU_apply_labels_to_axis(KOT_Graphic_Master *axis) {
     texts->KOF_widestring_list_append_element(wide.get());
   }
   formatter->HK_set_tick_label_texts(texts.get());
-  formatter->set_HK_label_map_type(HK_LABEL_MAP_TEXT_LIST);
+  formatter->set_HK_label_kind(HK_LABEL_MAP_TEXT_LIST);
 }
 
 void DRU_Bar_Chart_Maker::DRU_apply_category_labels() {
@@ -438,12 +438,12 @@ void DRU_Bar_Chart_Maker::DRU_apply_axis_limits() {
     if (get_DRU_x_maximum_found()) x_max = get_DRU_x_maximum();
     if (get_DRU_y_minimum_found()) y_min = get_DRU_y_minimum();
     if (get_DRU_y_maximum_found()) y_max = get_DRU_y_maximum();
-    if (single_template->HK_autoscale_x_minimum_x_maximum_y_minimum_y_maximum(x_min, x_max, y_min, y_max))
+    if (single_template->HK_autoscale_to_x_minimum_x_maximum_y_minimum_y_maximum(x_min, x_max, y_min, y_max))
       changed = 1;
   }
   if (!changed && shown->draw_part) {
     shown->draw_part->HK_pull_source_data();
-    graph_template->HK_apply_fitting_mode();
+    graph_template->HK_refit_graph();
   }
 }
 

@@ -140,7 +140,7 @@ void DRU_Date_Graph_Image_Maker::DRU_find_template_graphics() {
   KOT_Graphic_Master *axis = label_axis();
   if (HK_Axis_Draw *draw = HK_axis_draw_of(axis))
     if (HK_Axis_Autoscaler *autoscaler = draw->get_HK_axis_autoscaler()) autoscaler->set_HK_autoscale_mode(2);
-  if (HK_Date_Axis_Autoscaler *dates = dru_date_autoscaler_of(axis)) dates->set_HK_automatic_increment(1);
+  if (HK_Date_Axis_Autoscaler *dates = dru_date_autoscaler_of(axis)) dates->set_HK_picks_date_unit(1);
 }
 
 void DRU_Date_Graph_Image_Maker::DRU_choose_template() {

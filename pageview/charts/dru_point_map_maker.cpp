@@ -189,9 +189,9 @@ void DRU_Point_Map_Chart_Maker::DRU_fill_data() {
   auto *draw = dynamic_cast<HK_Point_Map_Draw *>(point_map->draw_part);
   if (edit && edit->get_HK_fill_gradient()) {
     color_map_parser->DRU_apply_color_maps_to(edit->get_HK_fill_gradient());
-    if (draw && draw->get_HK_color_map()) {
-      edit->get_HK_fill_gradient()->HK_fill_color_records(draw->get_HK_color_map());
-      draw->set_HK_closes_seams(edit->get_HK_fill_gradient()->get_HK_is_opaque());
+    if (draw && draw->get_HK_color_list()) {
+      edit->get_HK_fill_gradient()->HK_fill_color_list(draw->get_HK_color_list());
+      draw->set_HK_draws_opaque(edit->get_HK_fill_gradient()->get_HK_is_opaque());
     }
   }
   source->set_HK_clips_values(clips_data);
@@ -217,12 +217,12 @@ void DRU_Point_Map_Chart_Maker::DRU_apply_axis_limits() {
     if (get_DRU_x_maximum_found()) x_max = get_DRU_x_maximum();
     if (get_DRU_y_minimum_found()) y_min = get_DRU_y_minimum();
     if (get_DRU_y_maximum_found()) y_max = get_DRU_y_maximum();
-    if (single_template->HK_autoscale_x_minimum_x_maximum_y_minimum_y_maximum(x_min, x_max, y_min, y_max))
+    if (single_template->HK_autoscale_to_x_minimum_x_maximum_y_minimum_y_maximum(x_min, x_max, y_min, y_max))
       changed = 1;
   }
   if (!changed && shown->draw_part) {
     shown->draw_part->HK_pull_source_data();
-    graph_template->HK_apply_fitting_mode();
+    graph_template->HK_refit_graph();
   }
 }
 

@@ -78,7 +78,7 @@ void dru_stock_fill_function(KOT_Graphic_Master *graphic, KOG_Point_Array *point
   if (HK_Graphic_Attributes *attributes = dru_stock_attributes_of(graphic))
     attributes->stroke_mode = long_chart ? DRU_STOCK_LINE : DRU_STOCK_NO_LINE;
   if (auto *draw = graphic ? dynamic_cast<HK_Function_Draw *>(graphic->draw_part) : nullptr)
-    if (HK_Point_List_Tag *tag = draw->get_HK_point_tag()) tag->set_HK_draws_markers(long_chart ? 0 : 1);
+    if (HK_Point_List_Tag *tag = draw->get_HK_point_tag()) tag->set_HK_draws_tags(long_chart ? 0 : 1);
   if (graphic && graphic->source_part) graphic->source_part->HK_update_geometry();
   if (graphic && graphic->draw_part) graphic->draw_part->HK_pull_source_data();
 }
@@ -250,7 +250,7 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
   if (HK_Axis_Draw *draw = HK_axis_draw_of(axis)) {
     if (HK_Axis_Autoscaler *autoscaler = draw->get_HK_axis_autoscaler()) autoscaler->set_HK_autoscale_mode(2);
     if (auto *dates = dynamic_cast<HK_Date_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()))
-      dates->set_HK_automatic_increment(1);
+      dates->set_HK_picks_date_unit(1);
   }
 }
 
@@ -264,9 +264,9 @@ void DRU_Stock_Chart_Image_Maker::DRU_fill_data() {
   if (HK_Graphic_Attributes *attributes = dru_stock_attributes_of(spread_polygon))
     attributes->stroke_mode = long_chart ? DRU_STOCK_LINE : DRU_STOCK_NO_LINE;
   if (long_chart && n >= DRU_STOCK_CHART_STEPPED_BAND_DAYS)
-    band->HK_set_points_from_curve_and_reversed_curve(high_points, low_points);
+    band->HK_set_band_from_to(high_points, low_points);
   else
-    band->HK_set_step_points_from_curve_and_reversed_curve_fraction(high_points, low_points, 0.5);
+    band->HK_set_step_band_from_to_fraction(high_points, low_points, 0.5);
   band->HK_bind_to_graphic(nullptr);
   dru_stock_fill_function(volume_function, volume_points, long_chart);
   if (KOT_Graphic_Master *foreground = shown->get_HK_data_foreground_layer()) {
