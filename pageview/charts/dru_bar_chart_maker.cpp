@@ -145,7 +145,7 @@ DRU_Bar_Chart_Maker *DRU_Bar_Chart_Maker::init_DRU_with_request(DRU_Page_View_Re
 
 uint32_t DRU_Bar_Chart_Maker::DRU_read_request() {
   DRU_apply_template_keys();
-  data_series->set_KOF_length(0);
+  data_series->KOF_remove_all_elements();
   auto *parser = dynamic_cast<DRU_Bar_Chart_Data_Parser *>(get_DRU_data_parser());
   if (parser) {
     parser->DRU_parse_keys();
@@ -168,7 +168,7 @@ uint32_t DRU_Bar_Chart_Maker::DRU_read_request() {
   auto *record = dynamic_cast<DRU_Bar_Chart_Attributes *>(get_DRU_default_attributes());
   bar_half_width = record ? record->get_DRU_bar_half_width() : 0.25;
   if (reader) reader->DRU_read_double_for_key(&bar_half_width, bar_half_width_key);
-  labels->set_KOF_length(0);
+  labels->KOF_remove_all_elements();
   if (parser) {
     parser->DRU_collect_labels_into(labels);
     has_labels = parser->get_DRU_has_labels();
@@ -476,7 +476,7 @@ void DRU_Bar_Chart_Maker::DRU_end_request() {
   KOT_Graphic_Master *none = nullptr;
   void *master_args[] = {&none};
   send_to_listing("set_KOT_master:", "v@", master_args);
-  if (data_series) data_series->set_KOF_length(0);
+  if (data_series) data_series->KOF_remove_all_elements();
   fill_color = DRU_BAR_DEFAULT_FILL_COLOR;
   has_fill_color = has_labels = 0;
   last_template_variant = -1;

@@ -414,7 +414,7 @@ uint8_t books_write_pie(const std::string &folder, const char *name) {
   }
   if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
   // An undrawn box gives the empty group its frame until the slices come.
-  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(group)) {
+  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer)) {
     if (box->bounds_part) box->bounds_part->bounds.reference = k_template_pie_frame;
     if (box->source_part) {
       box->source_part->HK_set_frame(k_template_pie_frame);

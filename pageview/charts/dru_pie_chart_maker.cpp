@@ -182,7 +182,7 @@ uint32_t DRU_Pie_Chart_Image_Maker::DRU_read_request() {
     fill_color = DRU_PIE_DEFAULT_FILL_COLOR;
     has_fill_color = 0;
   }
-  labels->set_KOF_length(0);
+  labels->KOF_remove_all_elements();
   if (parser) {
     parser->DRU_collect_labels_into(labels);
     has_labels = parser->get_DRU_has_labels();
