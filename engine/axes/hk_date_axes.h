@@ -303,6 +303,8 @@ class HK_Date_Axis_Autoscaler : public HK_Axis_Autoscaler {
   void set_HK_resets_label_format(uint8_t value) { resets_label_format = value; }
   uint32_t get_HK_automatic_increment() const { return automatic_increment; }
   void set_HK_automatic_increment(uint32_t value) { automatic_increment = value; }
+  // The autoscaler picks the date unit and increment from the span (1).
+  void set_HK_picks_date_unit(uint32_t value) { automatic_increment = value; }
   uint32_t get_HK_date_unit() const { return date_unit; }
   void set_HK_date_unit(uint32_t value) { date_unit = value; }
   uint32_t get_HK_date_increment() const { return date_increment; }

@@ -64,6 +64,8 @@ class HK_Graph_Template : public ZQ_Root {
   // an axis whose new extent is below 100 keeps the frame's.
   virtual void HK_fit_plot_area_to_rect(KOT_Rectangle target);
   virtual void HK_apply_fitting_mode();
+  // Fits the graph again after its data changed (the fitting mode's fit).
+  void HK_refit_graph() { HK_apply_fitting_mode(); }
   // YES when the data foreground layer holds graphics with valid bounds.
   virtual uint8_t HK_has_data_bounds();
   // The coordinate templates autoscale; these report here.

@@ -43,6 +43,11 @@ class HK_Single_Coordinate_Graph_Template : public HK_Graph_Template {
   void HK_set_axis_rect_increments(KOT_Rectangle rect, KOT_Point increments);
   // Each axis whose autoscaler is on autoscales to its pair of values; YES
   // (and the graph laid out again) when either changed.
+  // The same under the page-view makers' spelling.
+  uint8_t HK_autoscale_to_x_minimum_x_maximum_y_minimum_y_maximum(double x_minimum, double x_maximum,
+                                                                 double y_minimum, double y_maximum) {
+    return HK_autoscale_x_minimum_x_maximum_y_minimum_y_maximum(x_minimum, x_maximum, y_minimum, y_maximum);
+  }
   uint8_t HK_autoscale_x_minimum_x_maximum_y_minimum_y_maximum(double x_minimum, double x_maximum, double y_minimum,
                                                               double y_maximum);
   // The autoscalers take the data extent of the data foreground layer

@@ -43,6 +43,8 @@ class HK_Fill_Gradient : public ZQ_Root {
   // start colour; kinds above 3 write like kind 0. NO (nothing written)
   // when the counts ask for more than HK_FILL_GRADIENT_MAX_COLORS.
   uint8_t HK_fill_color_records(KOG_Hepta_Array *records);
+  // The same for a map's colour list.
+  uint8_t HK_fill_color_list(KOG_Hepta_Array *list) { return HK_fill_color_records(list); }
 
   // Twelve keys: kinds, counts, the four colour records, then the four
   // packed colours older archives hold (read only).

@@ -48,6 +48,13 @@ class HK_Point_Data_Text : public HK_Data_Text {
   // successive x values (the backward pass at the same places).
   void HK_set_step_points_from_curve_and_reversed_curve_fraction(KOG_Point_Array *curve,
                                                                  KOG_Point_Array *reversed, double fraction);
+  // A band from one curve back along another, plain or stepped.
+  void HK_set_band_from_to(KOG_Point_Array *from, KOG_Point_Array *to) {
+    HK_set_points_from_curve_and_reversed_curve(from, to);
+  }
+  void HK_set_step_band_from_to_fraction(KOG_Point_Array *from, KOG_Point_Array *to, double fraction) {
+    HK_set_step_points_from_curve_and_reversed_curve_fraction(from, to, fraction);
+  }
 
   uint32_t get_HK_text_mode() const { return text_mode; }
   void set_HK_text_mode(uint32_t mode) { text_mode = mode; }

@@ -799,6 +799,16 @@ void HK_Point_Map_Data_Text::HK_read_data_text(KOF_String *text) {
   source->HK_update_geometry();
 }
 
+void HK_Point_Map_Data_Text::HK_parse_point_map_text_into_mode(KOF_String *text, ZQ_Root *data, uint32_t mode) {
+  if (!text || !data) return;
+  KOF_Double_Array *values = dynamic_cast<KOF_Double_Array *>(data);
+  HK_Point_Map_Source *source = dynamic_cast<HK_Point_Map_Source *>(data);
+  if (!values && !source) source = point_map_source_of(dynamic_cast<KOT_Graphic_Master *>(data));
+  if (!values && source) values = source->values;
+  if (!values) return;
+  HK_read_text_into_values_mode(text, values, mode);
+}
+
 extern "C" void HK_point_map_class_setup(int32_t phase) {
   if (phase != 1) return;
   point_map_edit_keys();

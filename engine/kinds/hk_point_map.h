@@ -156,6 +156,10 @@ class HK_Point_Map_Draw : public HK_Shape_Draw {
   KOG_Float_Point_Array *get_HK_view_vector_tips() const { return view_vector_tips; }
   KOG_Hepta_Array *get_HK_cell_colors() const { return cell_colors; }
   KOG_Hepta_Array *get_HK_color_map() const { return color_map; }
+  // The colour map as the list a fill gradient fills, and the opaque
+  // drawing that closes the seams between cells.
+  KOG_Hepta_Array *get_HK_color_list() const { return color_map; }
+  void set_HK_draws_opaque(uint8_t value) { closes_seams = value; }
 
   // point_tag, cell_colors, representation, closes_seams.
   static KOF_String_List *get_KOF_key_table();
@@ -229,6 +233,10 @@ class HK_Point_Map_Data_Text : public HK_Point_Data_Text {
   // The values from the text, then the source's geometry (the grid is not
   // touched; the caller redraws).
   void HK_read_data_text(KOF_String *text) override;
+  // The numbers of the text (white space between them; in mode 3 commas
+  // too) as point-map data: the values of a double array, or of a point
+  // map (its graphic or its source), are replaced. Other data is left.
+  static void HK_parse_point_map_text_into_mode(KOF_String *text, ZQ_Root *data, uint32_t mode);
 };
 
 extern "C" void HK_point_map_class_setup(int32_t phase);

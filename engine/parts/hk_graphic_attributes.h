@@ -180,6 +180,10 @@ class HK_Graphic_Style_Attributes : public HK_Graphic_Attributes {
   void set_HK_does_draw_extrusion_edge(uint8_t value) { does_draw_extrusion_edge = value; }
   uint8_t get_HK_does_draw_front_with_extrusion() const { return does_draw_front_with_extrusion; }
   void set_HK_does_draw_front_with_extrusion(uint8_t value) { does_draw_front_with_extrusion = value; }
+  // The chart makers' spellings: extruded, its edges, its filled front.
+  void set_HK_extruded(uint8_t value) { does_draw_extrusion = value; }
+  void set_HK_extrusion_edges(uint8_t value) { does_draw_extrusion_edge = value; }
+  void set_HK_front_fill(uint8_t value) { does_draw_front_with_extrusion = value; }
   // The extrusion as the kinds that draw it name it: on or off, whether
   // the body keeps its fill over it (translucent), and its face, band and
   // edge stroke with the fills and stroke that paint them.

@@ -13,7 +13,11 @@
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_point_map.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -25,8 +29,12 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_date_graph_maker.h"
 #include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_pie_chart_maker.h"
+#include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "toolkit/coding/kot_coder_files.h"
@@ -48,9 +56,12 @@
 #include <string>
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
-    "DRU_color_table", "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table"};
+    "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
+    "DRUT_date_color_table", "DRUT_point_map_color_table", "DRUT_bar_color_table", "DRUT_column_color_table",
+    "DRUT_pie_color_table"};
 const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT] = {
-    "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes"};
+    "DRUT_Line_Graph_attributes", "DRUT_Area_Graph_attributes", "DRUT_Scatter_Graph_attributes",
+    "DRUT_Stock_Chart_attributes", "DRUT_Point_Map_Chart_attributes", "DRUT_Pie_Chart_attributes"};
 
 namespace {
 
@@ -58,6 +69,18 @@ namespace {
 // (60 left, 50 bottom, 30 right, 30 top), and resized with the page.
 constexpr KOT_Rectangle k_template_graph_frame = {
     {60, 50}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 30}};
+// Labels above the graph: the start date at the left (kept at the top),
+// the pie's title across the page (kept at the top, as wide as the page).
+constexpr KOT_Rectangle k_template_start_date_frame = {
+    {8, double(DRU_TEMPLATE_PAGE_HEIGHT) - 24}, {160, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}};
+constexpr KOT_Rectangle k_template_title_frame = {
+    {60, double(DRU_TEMPLATE_PAGE_HEIGHT) - 28}, {double(DRU_TEMPLATE_PAGE_WIDTH) - 30, double(DRU_TEMPLATE_PAGE_HEIGHT) - 8}};
+// Auto-resize flags by byte: minimum x margin, width, maximum x margin,
+// minimum y margin, height, maximum y margin.
+constexpr uint64_t k_template_top_label_resize_flags = 0x01000000ull;
+constexpr uint64_t k_template_title_resize_flags = 0x01000100ull;
+// The pie's group: the same insets as the graphs.
+constexpr KOT_Rectangle k_template_pie_frame = k_template_graph_frame;
 constexpr uint64_t k_template_graph_resize_flags = 0x100000100ull;  // flexible width and height
 
 // The single-coordinate graph kind of each graph type below two-axis mode.
@@ -65,7 +88,7 @@ constexpr uint32_t k_template_graph_kinds[DRU_TWO_AXIS_GRAPH_TYPE] = {
     HK_GRAPH_KIND_LINEAR, HK_GRAPH_KIND_Y_LOG, HK_GRAPH_KIND_X_LOG, HK_GRAPH_KIND_LOG_LOG,
     HK_GRAPH_KIND_DATE,   HK_GRAPH_KIND_POLAR, HK_GRAPH_KIND_R_LOG};
 
-enum Series_Style : uint32_t { SERIES_LINE, SERIES_AREA, SERIES_SCATTER };
+enum Series_Style : uint32_t { SERIES_LINE, SERIES_AREA, SERIES_SCATTER, SERIES_NONE };
 
 struct Book_Family {
   const char *const *names;
@@ -119,7 +142,7 @@ void books_fonts(HK_Single_Coordinate_Graph *graph) {
 // serves.
 void books_add_prototype(HK_Graph *graph, Series_Style style) {
   KOT_Graphic_Master *layer = graph ? graph->get_HK_data_foreground_layer() : nullptr;
-  if (!layer || style == SERIES_SCATTER) return;
+  if (!layer || style == SERIES_SCATTER || style == SERIES_NONE) return;
   KOT_Graphic_Master *prototype = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
   if (!prototype) return;
   if (HK_Graphic_Attributes *attributes = books_attributes_of(prototype)) {
@@ -185,10 +208,15 @@ uint8_t books_write(HK_Graphic_Document *document, const std::string &path) {
   return 0;
 }
 
-uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style) {
+// Additions of a family's books to the graph and its layer.
+using Books_Extras = void (*)(HK_Graph *graph, KOT_Graphic_Master *layer);
+
+uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t type, Series_Style style,
+                          KOT_Graphic_Master *(*make)(uint32_t, KOT_Graphic_Master *) = books_make_graph,
+                          Books_Extras extras = nullptr) {
   KOT_Graphic_Master *layer = nullptr;
   ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
-  auto *graph = layer ? dynamic_cast<HK_Graph *>(books_make_graph(type, layer)) : nullptr;
+  auto *graph = layer ? dynamic_cast<HK_Graph *>(make(type, layer)) : nullptr;
   if (!graph) {
     books_print(std::string("Template book ") + name + " could not be made.\n");
     return 0;
@@ -202,10 +230,214 @@ uint8_t books_write_graph(const std::string &folder, const char *name, uint32_t 
     books_clear_axis_titles(graph_template);
   }
   books_add_prototype(graph, style);
+  if (extras) extras(graph, layer);
   graph->draw_part->HK_pull_source_data();
   books_name(graph, "DRU_graph");
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(graph);  // the layer keeps the assembler's reference
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
+// The date graph books: a date x axis (on the first coordinate of the
+// two-axis book).
+KOT_Graphic_Master *books_make_date_graph(uint32_t type, KOT_Graphic_Master *layer) {
+  if (type == 1) {
+    ZQ_Ref<HK_Multiple_Coordinate_Graph_Assembler> assembler((new HK_Multiple_Coordinate_Graph_Assembler)->KOF_init());
+    assembler->set_HK_shows_title(1);
+    return assembler->HK_assemble_graph_variant_parent(HK_MULTIPLE_GRAPH_DATE, layer);
+  }
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  assembler->set_HK_shows_title(1);
+  return assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_DATE, layer);
+}
+
+// A filled rectangle without a stroke, named, in the layer (whose list
+// takes it).
+KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = layer ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!box) return nullptr;
+  if (box->bounds_part) box->bounds_part->bounds.reference = frame;
+  if (box->source_part) {
+    box->source_part->HK_set_frame(frame);
+    box->source_part->HK_update_geometry();
+  }
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    attributes->stroke_mode = 0;
+    if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+  }
+  if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  books_name(box, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(box);
+  return box;
+}
+
+// An empty label in the default font, named, in the layer.
+KOT_Graphic_Master *books_add_label(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame,
+                                    uint64_t resize_flags) {
+  KOT_Graphic_Master *label = layer ? HK_Label::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!label) return nullptr;
+  if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+    if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_default_font());
+    ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init_from_utf8(""));
+    source->HK_set_text(empty.get());
+    source->HK_set_frame(frame);
+    source->HK_update_geometry();
+  }
+  if (label->edit_part) label->edit_part->does_draw_through_edit_part = 0;
+  if (label->container_part) label->container_part->set_KOT_auto_resize_flags(resize_flags);
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  books_name(label, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(label);
+  return label;
+}
+
+// The period graphic (a pale yellow box behind the data) and the start
+// date label below the graph.
+void books_add_date_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
+  books_add_box(graph->get_HK_data_foreground_layer(), "DRU_period_graphic", KOT_Rectangle{{0, 0}, {1, 1}},
+                DRU_PERIOD_GRAPHIC_COLOR);
+  books_add_label(layer, "DRU_start_date_label", k_template_start_date_frame, k_template_top_label_resize_flags);
+}
+
+// A function graphic of the stock chart, stroked in view points, named;
+// with a square marker of the half side given (none for 0).
+KOT_Graphic_Master *books_add_stock_function(KOT_Graphic_Master *layer, const char *name, uint32_t packed,
+                                             double marker_side) {
+  KOT_Graphic_Master *graphic = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer);
+  if (!graphic) return nullptr;
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(graphic)) {
+    attributes->stroke_mode = 2;
+    attributes->line_width = 1.5;
+    if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(packed));
+  }
+  auto *draw = dynamic_cast<HK_Function_Draw *>(graphic->draw_part);
+  if (draw && marker_side > 0) {
+    draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(graphic));
+    HK_Point_List_Tag *tag = draw->get_HK_point_tag();
+    KOT_Graphic_Master *marker = tag ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+    if (marker) {
+      // Placed in view points: no data mapping.
+      if (auto *marker_draw = dynamic_cast<HK_Graphic_Draw *>(marker->draw_part)) marker_draw->coordinate_mapping = nullptr;
+      const KOT_Rectangle frame = {{-marker_side, -marker_side}, {marker_side, marker_side}};
+      if (marker->bounds_part) marker->bounds_part->bounds.reference = frame;
+      if (marker->source_part) {
+        marker->source_part->HK_set_frame(frame);
+        marker->source_part->HK_update_geometry();
+      }
+      if (HK_Graphic_Attributes *attributes = books_attributes_of(marker)) {
+        attributes->fill_mode = HK_FILL_WINDING;
+        attributes->stroke_mode = 0;
+        if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+      }
+      if (marker->draw_part) marker->draw_part->HK_pull_source_data();
+      tag->set_HK_marker_graphic(marker);  // the tag takes the new marker over
+    }
+  }
+  if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
+  books_name(graphic, name);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(graphic);
+  return graphic;
+}
+
+// The stock chart: the band between low and high (pale grey, behind), the
+// close line with square markers and the volume line on the second y axis;
+// the start date label below the graph.
+void books_add_stock_extras(HK_Graph *graph, KOT_Graphic_Master *layer) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  if (!foreground) return;
+  KOT_Graphic_Master *band = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(foreground);
+  if (band) {
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(band)) {
+      attributes->fill_mode = HK_FILL_WINDING;
+      attributes->stroke_mode = 0;
+      attributes->line_width = 1;
+      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(0xffd8d8d8u));
+      if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(0xff909090u));
+    }
+    if (band->edit_part) band->edit_part->does_draw_through_edit_part = 0;
+    books_name(band, "DRU_spread");
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+    index->HK_register_graphic(band);
+  }
+  books_add_stock_function(foreground, "DRU_close", 0xffb04010u, 2.5);
+  if (KOT_Graphic_Master *volume = books_add_stock_function(foreground, "DRU_volume", 0xff2080f0u, 1.5))
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(volume->draw_part)) draw->set_HK_subcoordinate_index(1);
+  books_add_label(layer, "DRU_start_date_label", k_template_start_date_frame, k_template_top_label_resize_flags);
+}
+
+// The point map books: a point map (its default grid and colour map)
+// named "DRU_point_map" in the graph's data foreground layer.
+void books_add_point_map(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  ZQ_Root *made = foreground ? HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(
+                                   HK_Point_Map::KOF_class_record(), 0, foreground)
+                             : nullptr;
+  KOT_Graphic_Master *map = HK_graphic_master_of(made);
+  if (!map) {
+    if (made) made->KOF_release();
+    return;
+  }
+  if (map->edit_part) map->edit_part->does_draw_through_edit_part = 0;
+  books_name(map, "DRU_point_map");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  index->HK_register_graphic(map);
+}
+
+// The bar and column books: an empty simple group "DRU_group" in the
+// graph's data foreground layer, where the bar listing makes the bars.
+void books_add_bar_group(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  KOT_Graphic_Master *group = foreground ? HK_Group::HK_class_information()->HK_new_graphic_with_parent(foreground)
+                                         : nullptr;
+  if (!group) return;
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  books_name(group, "DRU_group");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  index->HK_register_graphic(group);
+}
+
+// The pie books: the plain group "DRU_graph" whose frame the pie fills
+// (inset from the page as the graphs are) and the title label above it.
+uint8_t books_write_pie(const std::string &folder, const char *name) {
+  KOT_Graphic_Master *layer = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
+  KOT_Graphic_Master *group = layer ? HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+  if (!group) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  // An undrawn box gives the empty group its frame until the slices come.
+  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+    if (box->bounds_part) box->bounds_part->bounds.reference = k_template_pie_frame;
+    if (box->source_part) {
+      box->source_part->HK_set_frame(k_template_pie_frame);
+      box->source_part->HK_update_geometry();
+    }
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+      attributes->fill_mode = HK_FILL_NONE;
+      attributes->stroke_mode = 0;
+    }
+    if (box->draw_part) box->draw_part->HK_pull_source_data();
+    HK_Graphic_List *children = HK_graphic_list_of(group->source_part);
+    if (children) children->HK_add_graphic(box);  // the group's list takes it
+    else box->KOF_release();
+  }
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  books_name(group, "DRU_graph");
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(group);
+  if (KOT_Graphic_Master *title = books_add_label(layer, "DRU_main_title_label", k_template_title_frame,
+                                                  k_template_title_resize_flags))
+    if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
+      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_large_font());
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
   return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
 }
@@ -250,15 +482,27 @@ uint8_t books_write_color_table(const std::string &folder, const char *name) {
 }
 
 // The makers' attributes: the default record (the last colour repeats).
-uint8_t books_write_attributes(const std::string &folder, const char *name) {
-  ZQ_Ref<DRU_Maker_Attributes> record(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+uint8_t books_write_record(const std::string &folder, const char *name, ZQ_Root *record) {
   const std::string path = folder + "/" + name + "." + DRU_ATTRIBUTES_EXTENSION;
   ZQ_Ref<KOF_String> target(KOF_new_string(path));
-  if (KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record.get(), target.get(), nullptr,
+  if (KOT_encode_root_object_to_file(KOT_Text_Dictionary_Coder::KOF_class_record(), record, target.get(), nullptr,
                                      KOT_encoding_options_record_for(KOT_ENCODING_TEXT)))
     return 1;
   books_print("Attributes definition could not be written at path: " + path + "\n");
   return 0;
+}
+
+uint8_t books_write_attributes(const std::string &folder, const char *name) {
+  ZQ_Ref<DRU_Maker_Attributes> record(static_cast<DRU_Maker_Attributes *>((new DRU_Maker_Attributes)->KOF_init()));
+  return books_write_record(folder, name, record.get());
+}
+
+// The date graph's record: the default place, its zone written only when
+// it is not the default (the build machine's zone is no part of it).
+uint8_t books_write_sun_times(const std::string &folder, const char *name) {
+  ZQ_Ref<DRU_Sun_Times> record(static_cast<DRU_Sun_Times *>((new DRU_Sun_Times)->KOF_init()));
+  record->set_DRU_time_zone(DRU_SUN_TIMES_DEFAULT_TIME_ZONE);
+  return books_write_record(folder, name, record.get());
 }
 
 }  // namespace
@@ -278,8 +522,24 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   for (const Book_Family &family : families)
     for (uint32_t type = 0; type < DRU_LINE_TEMPLATE_COUNT; ++type)
       written &= books_write_graph(root, family.names[type], type, family.style);
+  for (uint32_t type = 0; type < DRU_DATE_TEMPLATE_COUNT; ++type)
+    written &= books_write_graph(root, DRU_DATE_TEMPLATE_NAMES[type], type, SERIES_LINE, books_make_date_graph,
+                                 books_add_date_extras);
+  written &= books_write_graph(root, "DRUT_Stock_Chart", 1, SERIES_NONE, books_make_date_graph, books_add_stock_extras);
+  for (uint32_t type = 0; type < DRU_POINT_MAP_TEMPLATE_COUNT; ++type)
+    written &= books_write_graph(root, DRU_POINT_MAP_TEMPLATE_NAMES[type], type, SERIES_NONE, books_make_graph,
+                                 books_add_point_map);
+  for (const char *name : {"DRUT_Bar_Chart", "DRUT_Custom_Label_Bar_Chart", "DRUT_Column_Chart",
+                           "DRUT_Custom_Label_Column_Chart"})
+    written &= books_write_graph(root, name, 0, SERIES_NONE, books_make_graph, books_add_bar_group);
+  for (const char *name : DRU_PIE_TEMPLATE_NAMES) written &= books_write_pie(root, name);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
+  written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
+  for (const char *name : {"DRUT_Bar_Chart_attributes", "DRUT_Column_Chart_attributes"}) {
+    ZQ_Ref<DRU_Bar_Chart_Attributes> record(static_cast<DRU_Bar_Chart_Attributes *>((new DRU_Bar_Chart_Attributes)->KOF_init()));
+    written &= books_write_record(root, name, record.get());
+  }
   KOT_set_run_mode(saved_mode);
   return written;
 }

@@ -16,10 +16,13 @@ class KOF_String;
 constexpr uint32_t DRU_TEMPLATE_PAGE_WIDTH = 640;
 constexpr uint32_t DRU_TEMPLATE_PAGE_HEIGHT = 480;
 
+// The period graphic's fill in the date graph books (pale yellow).
+constexpr uint32_t DRU_PERIOD_GRAPHIC_COLOR = 0xffc0f0ffu;
+
 // The colour-table books written, and the attributes definitions.
-constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 4;
+constexpr uint32_t DRU_COLOR_TABLE_BOOK_COUNT = 9;
 extern const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT];
-constexpr uint32_t DRU_ATTRIBUTES_FILE_COUNT = 3;
+constexpr uint32_t DRU_ATTRIBUTES_FILE_COUNT = 6;
 extern const char *const DRU_ATTRIBUTES_FILE_NAMES[DRU_ATTRIBUTES_FILE_COUNT];
 
 // Writes every book and definition into the folder (made when missing;

@@ -514,6 +514,13 @@ void DRU_Data_Graph_Image_Maker::DRU_end_request() {
   DRU_Graph_Image_Maker::DRU_end_request();
 }
 
+void DRU_report_maker_error(DRU_Image_Maker *maker, const char *text, uint32_t level) {
+  DRU_Error_Report_Page *page = maker ? maker->get_DRU_error_page() : nullptr;
+  if (!page || !text) return;
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text));
+  page->DRU_report_error_length_level(wide->characters, wide->length, level);
+}
+
 // ---- DRU_Null_Event_Qualifier ------------------------------------------------
 
 ZQ_DEFINE_CLASS(DRU_Null_Event_Qualifier, ZQ_Root, {}, {})

@@ -204,6 +204,9 @@ class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
   ~DRU_Data_Graph_Image_Maker() override;
 };
 
+// A text (UTF-8) reported on the maker's error page at a level.
+void DRU_report_maker_error(DRU_Image_Maker *maker, const char *text, uint32_t level);
+
 // The event qualifier of a graph in an in-process view: no edit ever
 // starts on it (every question NO, every notice nothing).
 class DRU_Null_Event_Qualifier : public ZQ_Root, public HK_Event_Qualifier_Protocol {

@@ -449,14 +449,12 @@ ZQ_DEFINE_CLASS(DRU_Bar_Chart_Data_Parser, DRU_Data_Parser, {}, {})
 
 void DRU_Bar_Chart_Data_Parser::DRU_append_series_into_from_texts(KOF_Object_Array *output, KOF_Object_Array *texts) {
   if (!output || !texts) return;
-  if (!KOF_class_from_name("HK_Bar_Chart_Listing")) {
-    report_absent_coder(&coder_reported, this, "DRU_append_series_into:from_texts:", "HK_Bar_Chart_Listing");
-    return;
-  }
+  // The engine's value reader (the bar listing reads its values the same
+  // way): numbers between white space, up to the first that is none.
   for (uint32_t i = 0; i < texts->length; ++i) {
     ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
     auto *text = static_cast<KOF_String *>(texts->elements[i]);
-    if (text && text->length) send_coder("HK_Bar_Chart_Listing", "HK_read_text_into_values:mode:", text, values.get());
+    if (text && text->length) HK_Point_Data_Text::HK_read_text_into_values_mode(text, values.get(), DRU_PARSE_MODE_PLAIN);
     KOF_object_array_append(output, values.get());
   }
 }
@@ -490,8 +488,7 @@ void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_data_into(KOF_Double_Array *values
 
 void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_text_into(KOF_String *text, KOF_Double_Array *values) {
   if (!text || !values) return;
-  if (!send_coder("HK_Pie_Chart_Listing", "HK_read_text_into_values:mode:", text, values))
-    report_absent_coder(&coder_reported, this, "DRU_parse_pie_text:into:", "HK_Pie_Chart_Listing");
+  HK_Point_Data_Text::HK_read_text_into_values_mode(text, values, DRU_PARSE_MODE_PLAIN);
 }
 
 ZQ_DEFINE_CLASS(DRU_Point_Map_Data_Parser, DRU_Data_Parser, {}, {})
@@ -503,7 +500,7 @@ void DRU_Point_Map_Data_Parser::DRU_parse_point_map_data_into(ZQ_Root *data) {
 
 void DRU_Point_Map_Data_Parser::DRU_parse_point_map_text_into(KOF_String *text, ZQ_Root *data) {
   if (!text || !data) return;
-  if (!send_coder("HK_Point_Map_Data_Text", "HK_read_text_into_data:mode:", text, data))
+  if (!send_coder("HK_Point_Map_Data_Text", "HK_parse_point_map_text:into:mode:", text, data))
     report_absent_coder(&coder_reported, this, "DRU_parse_point_map_text:into:", "HK_Point_Map_Data_Text");
 }
 

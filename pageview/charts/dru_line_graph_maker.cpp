@@ -161,6 +161,10 @@ struct Prototype_Archive {
 
 }  // namespace
 
+void DRU_share_graph_coordinates(HK_Graph *graph, KOT_Graphic_Master *foreground) {
+  share_graph_coordinates(graph, foreground);
+}
+
 // ---- DRU_Line_Graph_Maker ---------------------------------------------------
 
 ZQ_DEFINE_CLASS(DRU_Line_Graph_Maker, DRU_Data_Graph_Image_Maker, {}, {})
@@ -237,7 +241,7 @@ void DRU_Line_Graph_Maker::DRU_find_template_graphics() {
   }
   auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
   KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
-  share_graph_coordinates(shown, foreground);
+  DRU_share_graph_coordinates(shown, foreground);
   struct Prototype {
     KOT_Graphic_Master **slot;
     KOF_Widestring *name;

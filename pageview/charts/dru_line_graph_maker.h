@@ -169,6 +169,12 @@ class DRU_Scatter_Graph_Maker : public DRU_Line_Graph_Maker {
   void set_DRU_fill_color(uint32_t packed) { fill_color = packed; }
 };
 
+class HK_Graph;
+// A graph of several coordinates read from a book: its data foreground
+// layer maps through every coordinate of the graph, so that a graphic on
+// the second coordinate follows the second y axis.
+void DRU_share_graph_coordinates(HK_Graph *graph, KOT_Graphic_Master *foreground);
+
 // A packed colour (red in the low byte, alpha in the high byte) as a new
 // colour value.
 KOT_Color_Value *DRU_new_color_from_packed(uint32_t packed);

@@ -53,13 +53,13 @@ TEST_F(Chart_Maker_Test, ChartTypesByNumberOrExactName) {
 }
 
 TEST_F(Chart_Maker_Test, ATypeWhoseClassIsAbsentIsDrawnByTheErrorMakerWithOneReport) {
-  if (KOF_class_from_name("DRU_Point_Map_Chart_Maker")) GTEST_SKIP() << "the point map maker is present";
+  if (KOF_class_from_name("DRU_Perspective_Surface_Chart_Maker")) GTEST_SKIP() << "the surface maker is present";
   KOF_Console *shared = KOF_Console::get_KOF_shared_console();
   const uint32_t before = shared->message_count;
-  DRU_Image_Maker *sub = begin("chart_type=7");
+  DRU_Image_Maker *sub = begin("chart_type=8");
   EXPECT_NE(dynamic_cast<DRU_Error_Image_Maker *>(sub), nullptr);
   EXPECT_EQ(shared->message_count, before + 1);
-  begin("chart_type=7");
+  begin("chart_type=8");
   EXPECT_EQ(shared->message_count, before + 1);
   EXPECT_EQ(sub, begin("chart_type=0"));
 }
@@ -69,7 +69,10 @@ TEST_F(Chart_Maker_Test, SubtypesAndFormatTypesByNumberOrName) {
     const char *keys;
     uint32_t subtype, format_type;
   };
-  for (const Case &c : {Case{"chart_type=bar&chart_subtype=linear-2y&chart_format_type=alternate", 7, 2},
+  // Names are the sub-maker's own: the line maker's graph types, the bar
+  // maker's "default" subtype and its formats.
+  for (const Case &c : {Case{"chart_type=line&chart_subtype=linear-2y&chart_format_type=alternate", 7, 2},
+                        Case{"chart_type=bar&chart_subtype=linear-2y&chart_format_type=extruded", 0, 3},
                         Case{"chart_type=bar&chart_subtype=99&chart_format_type=5", 99, 5},
                         Case{"chart_type=3&chart_subtype=Linear", 0, 0}, Case{"chart_type=3", 0, 0}}) {
     SCOPED_TRACE(c.keys);
@@ -78,7 +81,7 @@ TEST_F(Chart_Maker_Test, SubtypesAndFormatTypesByNumberOrName) {
     EXPECT_EQ(maker->get_DRU_chart_format_type(), c.format_type);
   }
   // Type 0 keeps the previous subtype and format type.
-  begin("chart_type=bar&chart_subtype=semilog&chart_format_type=default");
+  begin("chart_type=line&chart_subtype=semilog&chart_format_type=default");
   begin("chart_type=error&chart_subtype=5");
   EXPECT_EQ(maker->get_DRU_chart_subtype(), 1u);
   EXPECT_EQ(maker->get_DRU_chart_format_type(), 1u);

@@ -6,6 +6,7 @@
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_fill_gradient.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -257,24 +258,26 @@ TEST_F(Key_Parsers_Test, GridsDefaultToTheMakersLength) {
   EXPECT_EQ(grid->get_DRU_x_length(), 64u);
 }
 
-TEST_F(Key_Parsers_Test, ParsersOfAbsentEngineCodersAppendNothingAndReportOnce) {
+TEST_F(Key_Parsers_Test, BarAndPieParsersReadNumbersUpToTheFirstThatIsNone) {
   ZQ_Ref<DRU_Bar_Chart_Data_Parser> bars = parser<DRU_Bar_Chart_Data_Parser>();
-  read("data_1=1 2&data_2=3");
+  read("data_1=1 2 x 4&data_2=3&data_3=none");
   bars->DRU_parse_keys();
   ZQ_Ref<KOF_Object_Array> out((new KOF_Object_Array)->KOF_init());
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
   bars->DRU_parse_data_into(out.get());
-  bars->DRU_parse_data_into(out.get());
-  std::string reports = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
-  if (!KOF_class_from_name("HK_Bar_Chart_Listing")) {
-    EXPECT_EQ(out->length, 0u);
-    size_t first = reports.find("HK_Bar_Chart_Listing");
-    ASSERT_NE(first, std::string::npos) << reports;
-    EXPECT_EQ(reports.find("HK_Bar_Chart_Listing", first + 1), std::string::npos) << reports;
-  } else {
-    EXPECT_EQ(out->length, 4u);
-  }
+  ASSERT_EQ(out->length, 3u);
+  auto *first = static_cast<KOF_Double_Array *>(out->elements[0]);
+  ASSERT_EQ(first->length, 2u);
+  EXPECT_EQ(first->elements[1], 2.0);
+  EXPECT_EQ(static_cast<KOF_Double_Array *>(out->elements[1])->length, 1u);
+  EXPECT_EQ(static_cast<KOF_Double_Array *>(out->elements[2])->length, 0u);
+
+  ZQ_Ref<DRU_Pie_Chart_Data_Parser> pie = parser<DRU_Pie_Chart_Data_Parser>();
+  read("data_values=5 -1 2.5");
+  pie->DRU_parse_keys();
+  ZQ_Ref<KOF_Double_Array> slices((new KOF_Double_Array)->KOF_init());
+  pie->DRU_parse_pie_data_into(slices.get());
+  ASSERT_EQ(slices->length, 3u);
+  EXPECT_EQ(slices->elements[2], 2.5);
 }
 
 }  // namespace key_parsers_test

@@ -1,0 +1,150 @@
+// The pie chart maker on its installed books: the format names and the
+// listing flags they set, the labelled book by labels or format, the fill
+// colour, the insets measured at template load and the pie frame they
+// give, the title into its label and no report for an empty title.
+#include "dru_test_support.h"
+#include "chart_books_support.h"
+
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_label.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_runtime.h"
+#include "pageview/charts/dru_chart_template_books.h"
+#include "pageview/charts/dru_pie_chart_maker.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pie_chart_maker_test {
+
+struct Pie_Shared_Facility {
+  bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  ~Pie_Shared_Facility() {
+    if (had) return;
+    KOT_User_Facility *made = KOT_User_Facility::get_KOT_shared_user_facility();
+    if (!made) return;
+    KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+    KOT_Font_Cover::set_KOT_default_cover(cover);
+    made->KOF_release();
+  }
+};
+
+struct Pie_Chart_Test : ::testing::Test {
+  Pie_Shared_Facility facility_scope;
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Pie_Chart_Image_Maker> maker;
+
+  void SetUp() override {
+    const std::string shared = dru_test_chart_books_configuration();
+    ASSERT_FALSE(shared.empty());
+    maker.reset(static_cast<DRU_Pie_Chart_Image_Maker *>(
+        (new DRU_Pie_Chart_Image_Maker)->init_DRU_with_request(request.get())));
+    ZQ_Ref<KOF_String> folder(KOF_new_string(shared));
+    maker->set_DRU_configuration_folder(folder.get());
+    maker->set_DRU_image_width_height(640, 480);
+  }
+  void TearDown() override {
+    if (maker) maker->DRU_end_request();
+  }
+  std::string serve(const std::string &keys, uint32_t format = 0) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(keys));
+    request->NEV_read_input(bytes.get());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    maker->set_DRU_chart_format_type(format);
+    maker->DRU_read_request();
+    maker->DRU_render();
+    return ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  }
+  std::string book() const { return std::string(KOF_view(maker->get_DRU_template_name())); }
+};
+
+TEST_F(Pie_Chart_Test, FormatTypesSetTheListingFlags) {
+  KOF_String_List *formats = maker->get_DRU_color_table_names();
+  ASSERT_EQ(formats->length, 5u);
+  EXPECT_EQ(KOF_view(formats->elements[3]), "extruded-exploded");
+  struct Case {
+    uint32_t format;
+    uint8_t shown, extruded, exploded;
+    const char *book;
+  } cases[] = {{0, 0, 0, 0, "DRUT_Pie_Chart"},
+               {1, 1, 0, 0, "DRUT_Custom_Label_Pie_Chart"},
+               {2, 0, 1, 0, "DRUT_Pie_Chart"},
+               {3, 0, 1, 1, "DRUT_Pie_Chart"},
+               {4, 0, 0, 0, "DRUT_Pie_Chart"},
+               {9, 0, 0, 0, "DRUT_Pie_Chart"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string lines = serve("data_values=1%202%203", c.format);
+    ASSERT_NE(maker->get_DRU_graph(), nullptr) << lines;
+    EXPECT_EQ(book(), c.book);
+    EXPECT_EQ(maker->get_DRU_pie_labels_shown(), c.shown);
+    EXPECT_EQ(maker->get_DRU_pie_extruded(), c.extruded);
+    EXPECT_EQ(maker->get_DRU_pie_exploded(), c.exploded);
+    EXPECT_EQ(maker->get_DRU_values()->length, 3u);
+    maker->DRU_end_request();
+  }
+  // Labels with format "none": the labelled book, the labels not shown.
+  serve("data_values=1%202&label_1=a&label_2=b", 0);
+  EXPECT_EQ(book(), "DRUT_Custom_Label_Pie_Chart");
+  EXPECT_TRUE(maker->get_DRU_has_labels());
+  EXPECT_EQ(maker->get_DRU_pie_labels_shown(), 0);
+}
+
+TEST_F(Pie_Chart_Test, FillColourPaintsEverySlice) {
+  serve("data_values=1%202&fill_color=00ff00");
+  EXPECT_TRUE(maker->get_DRU_has_fill_color());
+  EXPECT_EQ(maker->get_DRU_fill_color(), 0xff00ff00u);
+  maker->DRU_end_request();
+  serve("data_values=1%202");
+  EXPECT_FALSE(maker->get_DRU_has_fill_color());
+  EXPECT_EQ(maker->get_DRU_fill_color(), DRU_PIE_DEFAULT_FILL_COLOR);
+}
+
+TEST_F(Pie_Chart_Test, InsetsMeasuredAtLoadKeepThePieMargins) {
+  const std::string lines = serve("data_values=1%202");
+  ASSERT_NE(maker->get_DRU_graph(), nullptr) << lines;
+  const DRU_Frame_Insets measured = maker->get_DRU_frame_insets();
+  EXPECT_EQ(measured.left, 60);
+  EXPECT_EQ(measured.bottom, 50);
+  EXPECT_EQ(measured.right, 30);
+  EXPECT_EQ(measured.top, 30);
+  maker->set_DRU_frame_insets(DRU_Frame_Insets{40, 30, 40, 30});
+  const KOT_Rectangle frame = maker->DRU_pie_frame_in(KOT_Rectangle{{0, 0}, {800, 600}});
+  EXPECT_EQ(frame.minimum.x, 40);
+  EXPECT_EQ(frame.minimum.y, 30);
+  EXPECT_EQ(frame.maximum.x, 760);
+  EXPECT_EQ(frame.maximum.y, 570);
+}
+
+TEST_F(Pie_Chart_Test, TheTitleGoesToItsLabelAndAnEmptyTitleReportsNothing) {
+  serve("data_values=1%202");
+  EXPECT_EQ(maker->get_DRU_error_page()->DRU_shown_text(), nullptr);
+  maker->DRU_end_request();
+  serve("title=Shares&data_values=1%202");
+  KOT_Graphic_Master *label = maker->get_DRU_main_title_label();
+  ASSERT_NE(label, nullptr);
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_TRUE(source && source->get_HK_text());
+  EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "Shares");
+}
+
+TEST_F(Pie_Chart_Test, SlicesOfTheListing) {
+  if (!KOF_class_from_name("HK_Pie_Chart_Listing")) GTEST_SKIP() << "the pie chart listing is not in the program";
+  const std::string lines = serve("data_values=1%202%203");
+  HK_Graphic_List *slices = HK_graphic_list_of(maker->get_DRU_graph());
+  ASSERT_NE(slices, nullptr) << lines;
+  EXPECT_GE(slices->get_HK_graphic_count(), 3u) << lines;
+}
+
+}  // namespace pie_chart_maker_test

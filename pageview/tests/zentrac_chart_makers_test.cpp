@@ -1,0 +1,216 @@
+// The real program draws the template makers' charts: Zentrac started on a
+// free loopback port in a run root of the test's own; libcurl asks the
+// direct endpoint for a date graph shaded by working hours, a stock chart
+// layout, a point map chart, a pie ("t_pie") and a bar chart (chart type
+// 3) and reads PNG images of the asked sizes. The first three match their
+// reference images within a small per-pixel tolerance.
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace zentrac_chart_makers_test {
+
+uint16_t makers_free_port() {
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  close(probe);
+  return port;
+}
+
+bool makers_port_answers(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  close(fd);
+  return answered;
+}
+
+struct Makers_Reply {
+  long status = 0;
+  std::string content_type, body;
+};
+
+size_t makers_collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+Makers_Reply makers_fetch(const std::string &url) {
+  Makers_Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, makers_collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    char *type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    if (type) reply.content_type = type;
+  }
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+uint32_t makers_big_endian(const std::string &bytes, size_t at) {
+  return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+         uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+// Pixels where either image is painted and a channel differs by more than
+// 64; -1 when an image does not decode or the sizes differ.
+long makers_differing_pixels(const std::string &png, const std::string &reference_png) {
+  ZQP_Bitmap got, reference;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &got) ||
+      !ZQP_image_read(reinterpret_cast<const uint8_t *>(reference_png.data()), reference_png.size(), ZQP_IMAGE_PNG,
+                      &reference) ||
+      got.width != reference.width || got.height != reference.height || got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4) {
+    if (got.pixels[i + 3] <= 128 && reference.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+// A week of readings every three hours from 4 March 2024 (seconds since 1970).
+std::string makers_date_series() {
+  const long first = 1709510400;
+  std::string text;
+  for (int hour = 0; hour <= 7 * 24; hour += 3) {
+    char pair[64];
+    std::snprintf(pair, sizeof pair, "%s%ld%%20%.3f", hour ? "%20" : "", first + hour * 3600L,
+                  10 + 5 * std::sin(hour / 24.0 * 2 * M_PI));
+    text += pair;
+  }
+  return text;
+}
+
+// A 10 by 10 field of cos·cos values.
+std::string makers_map_values() {
+  std::string text;
+  for (int row = 0; row < 10; ++row)
+    for (int column = 0; column < 10; ++column) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%s%.3f", row || column ? "%20" : "",
+                    std::cos(column * 0.3) * std::cos(row * 0.3));
+      text += value;
+    }
+  return text;
+}
+
+struct Makers_Case {
+  const char *name;
+  std::string query;
+  uint32_t width, height;
+  const char *reference;  // nil: no reference image
+};
+
+TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
+  ZQ_Temporary_Folder run_root{"zentrac_makers_run"};
+  const uint16_t port = makers_free_port();
+  ASSERT_NE(port, 0);
+  const std::string log = run_root.path() + "/out.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+    const std::string port_text = std::to_string(port);
+    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.path().c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!makers_port_answers(port) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
+  const Makers_Case cases[] = {
+      {"date graph", "t_date&1&640,480&title=Temperature&data_1=" + makers_date_series(), 640, 480,
+       "date_graph_reference.png"},
+      {"stock chart",
+       "stock_chart&1&640,480&ticker_symbol=QRV&start_year=2001&start_month=3&start_day_of_month=1&end_year=2001"
+       "&end_month=4&end_day_of_month=15",
+       640, 480, "stock_chart_reference.png"},
+      {"point map", "chart&1&640,480&chart_type=7&title=Field&data_values=" + makers_map_values(), 640, 480,
+       "point_map_chart_reference.png"},
+      {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, nullptr},
+      {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480, nullptr},
+  };
+  Makers_Reply replies[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const char *write_to = std::getenv("ZQ_CHART_MAKERS_WRITE_REFERENCES");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Makers_Case &c = cases[i];
+    const Makers_Reply &reply = replies[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.content_type, "image/png");
+    ASSERT_GT(reply.body.size(), 24u);
+    EXPECT_EQ(reply.body.substr(1, 3), "PNG");
+    EXPECT_EQ(makers_big_endian(reply.body, 16), c.width);
+    EXPECT_EQ(makers_big_endian(reply.body, 20), c.height);
+    if (!c.reference) continue;
+    const std::string path = std::string(ZQ_CHART_MAKERS_REFERENCES) + "/" + c.reference;
+    if (write_to && *write_to) {
+      std::ofstream(path, std::ios::binary) << reply.body;
+      continue;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const long allowed = long(c.width) * c.height / 500;
+    const long differ = makers_differing_pixels(reply.body, reference);
+    ASSERT_GE(differ, 0);
+    EXPECT_LT(differ, allowed);
+    printf("%s: %ld pixels differ from the reference (fewer than %ld allowed)\n", c.name, differ, allowed);
+  }
+  // Another chart than the reference's is well beyond the tolerance.
+  std::ifstream in(std::string(ZQ_CHART_MAKERS_REFERENCES) + "/date_graph_reference.png", std::ios::binary);
+  const std::string date_reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!write_to || !*write_to) {
+    EXPECT_GT(makers_differing_pixels(replies[1].body, date_reference), 640 * 480 / 500);
+  }
+}
+
+}  // namespace zentrac_chart_makers_test
