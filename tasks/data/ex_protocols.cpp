@@ -13,7 +13,7 @@ void overload(const char *selector, const ZQ_Root *object) {
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
+  EX_Task_View_Controller::KOF_init();
   return this;
 }
 void EX_Chart_Task_View_Controller::EX_update_from_data() { overload("EX_update_from_data", this); }
@@ -36,23 +36,25 @@ EX_Data *EX_Chart_Task_View_Controller::get_EX_label_strings_data() {
   return overload("get_EX_label_strings_data", this), nullptr;
 }
 
-ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, EX_Task_View_Controller, {}, {})
 
 EX_Fetch_View_Controller *EX_Fetch_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
+  EX_Tool_View_Controller::KOF_init();
   return this;
 }
 void EX_Fetch_View_Controller::EX_append_log_string(KOF_String *) { overload("EX_append_log_string:", this); }
 void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", this); }
 
-ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, EX_Tool_View_Controller, {}, {})
 
 EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
+  EX_Managed_View_Controller::KOF_init();
   return this;
 }
 void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
-EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
+EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() {
+  return dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager());
+}
 void EX_Graph_View_Controller::setEX_template_did_change(uint8_t) { overload("setEX_template_did_change:", this); }
 
-ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Graph_View_Controller, EX_Managed_View_Controller, {}, {})
