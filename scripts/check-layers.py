@@ -56,7 +56,7 @@ LIBRARIES = {
     # sources and attribute qualifiers over the engine's tables, the project.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
                                       "Quorvel_Platform"],
-              ["internal", "controllers", "data", "preferences", "tables", "project"]),
+              ["internal", "controllers", "data", "preferences", "tables", "project", "windows"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),
