@@ -54,9 +54,9 @@ LIBRARIES = {
     # of the task windows (over the toolkit), the data sets (with the
     # archived project reference they take their folder from), the table
     # sources and attribute qualifiers over the engine's tables, the project.
-    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
-                                      "Quorvel_Platform"],
-              ["internal", "controllers", "data", "preferences", "tables", "project", "windows"]),
+    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
+                                      "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU", "Quorvel_Platform"],
+              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),

@@ -84,14 +84,4 @@ void EX_Fetch_View_Controller::EX_forward_again(ZQ_Root *) { overload("EX_forwar
 
 ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, EX_Tool_View_Controller, {}, {})
 
-EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
-  EX_Managed_View_Controller::KOF_init();
-  return this;
-}
-void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
-EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() {
-  return dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager());
-}
-void EX_Graph_View_Controller::setEX_template_did_change(uint8_t) { overload("setEX_template_did_change:", this); }
 
-ZQ_DEFINE_CLASS(EX_Graph_View_Controller, EX_Managed_View_Controller, {}, {})

@@ -1,0 +1,299 @@
+// The graph view controllers: the query of the point and fit graphs key by
+// key, the template keys sent once after a change, the query into another
+// constructor, colours, the modify panel's edits and the template path.
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "tasks/data/ex_dictionary_constructor.h"
+#include "tasks/data/ex_fit_data.h"
+#include "tasks/data/ex_graph_preferences.h"
+#include "tasks/data/ex_points_data.h"
+#include "tasks/data/ex_protocols.h"
+#include "tasks/graphs/ex_point_graph_controllers.h"
+#include "tasks/tests/ex_test_support.h"
+#include "toolkit/kit/koi_color.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every component of a query as key and text, in order.
+class Query_Recorder : public EX_Dictionary_Constructor {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
+  std::vector<std::pair<std::string, std::string>> entries;
+  void QC_reset() override {
+    entries.clear();
+    EX_Dictionary_Constructor::QC_reset();
+  }
+  void QC_append_key_string_value(const char *key, KOF_String *value) override {
+    entries.emplace_back(key, KOF_text(value));
+  }
+  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
+    entries.emplace_back(key, std::string(value, length));
+  }
+  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
+    entries.emplace_back(key, std::to_string(value));
+  }
+  void QC_append_key_double_value(const char *key, double value) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    entries.emplace_back(key, text);
+  }
+  std::vector<std::string> keys() const {
+    std::vector<std::string> out;
+    for (const auto &e : entries) out.push_back(e.first);
+    return out;
+  }
+  std::string value(const std::string &key) const {
+    for (const auto &e : entries)
+      if (e.first == key) return e.second;
+    return "<absent>";
+  }
+};
+
+// A chart task that hands out one data set and one set of preferences and
+// counts what the graph asks of it.
+class Graph_Task : public EX_Chart_Task_View_Controller {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
+  EX_Data *data = nullptr;
+  EX_Graph_Preferences *preferences = nullptr;
+  int updates = 0;
+  EX_Data *get_EX_primary_data() override { return data; }
+  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
+  void EX_update_from_data() override { ++updates; }
+};
+
+struct Graph_Scene {
+  ZQ_Ref<Graph_Task> task{new Graph_Task};
+  ZQ_Ref<EX_2D_Graph_Preferences> preferences{(new EX_2D_Graph_Preferences)->KOF_init()};
+  Graph_Scene() {
+    task->KOF_init();
+    task->preferences = preferences.get();
+    preferences->setEX_chart_type(str("line"));
+    preferences->setEX_chart_subtype(str("linear"));
+    preferences->setEX_chart_format_type(str("default"));
+    preferences->setEX_main_title(str("Growth"));
+    preferences->setEX_x_title(str("Day"));
+    preferences->setEX_y_title(str("Size"));
+    preferences->setEX_does_use_x_minimum(1);
+    preferences->setEX_x_minimum(0.5);
+    preferences->setEX_does_use_y_maximum(1);
+    preferences->setEX_y_maximum(10);
+  }
+  template <class C>
+  C *controller(C *made) {
+    made->KOF_init();
+    made->setEX_manager(task.get());
+    return made;
+  }
+};
+
+const std::vector<std::string> k_template_keys = {"templates", "primary_template_name", "color_table_template_name"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+TEST(GraphControllers, APointsQueryCarriesTheTemplateKeysOnlyAfterAChange) {
+  Graph_Scene s;
+  // The chart tasks' bundle of the source tree as the bundle root.
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  const std::string text = "1 2\n3 4\n";
+  data->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  s.task->data = data.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  graph->setEX_skin_root_name(str("EXT_No_Skin"));
+
+  const std::vector<std::string> keys = {"dru_version", "image_maker", "chart_type", "chart_subtype",
+                                         "chart_format_type", "title", "x_title", "y_title",
+                                         "data_1", "x_minimum", "y_maximum"};
+  // The query into another constructor always carries the template keys
+  // and leaves the controller as it was.
+  EX_Dictionary_Constructor *own = graph->get_EX_constructor();
+  graph->setEX_template_did_change(0);
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->keys(), joined(keys, k_template_keys));
+  EXPECT_EQ(graph->get_EX_constructor(), own);
+  EXPECT_EQ(graph->get_EX_template_did_change(), 0);
+  EXPECT_NE(graph->get_EX_dictionary_parser(), nullptr);
+  EXPECT_EQ(query->value("dru_version"), "1");
+  EXPECT_EQ(query->value("image_maker"), "chart");
+  EXPECT_EQ(query->value("chart_type"), "line");
+  EXPECT_EQ(query->value("title"), "Growth");
+  EXPECT_EQ(query->value("data_1"), "1 2 3 4");
+  EXPECT_EQ(query->value("x_minimum"), "0.5");
+  EXPECT_EQ(query->value("y_maximum"), "10");
+  EXPECT_EQ(query->value("primary_template_name"), "");
+  EXPECT_NE(query->value("templates").find("EX_2D_Points_line_templates"), std::string::npos);
+
+  // Rebuilding through the controller's own constructor: template keys the
+  // first time, not the second, and again after a new graph view.
+  // (No view and no template books here: the parser only reports.)
+  graph->setEX_template_did_change(1);
+  stderr_of([&] { graph->EX_update_graph(); });
+  EXPECT_EQ(graph->get_EX_template_did_change(), 0);
+  graph->setEX_template_did_change(0);
+  graph->EX_update_constructor(query.get());
+  graph->EX_update_with_graph_view(nullptr);
+  EXPECT_EQ(graph->get_EX_template_did_change(), 1);
+
+  // No points: no data key.
+  data->EX_clear();
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("data_1"), "<absent>");
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+TEST(GraphControllers, FitTitlesFromTheCoefficientsWhenTheMainTitleIsEmpty) {
+  const double a[6] = {0.00049, -2.5, 1, 0, 0, 0};
+  EXPECT_EQ(EX_polynomial_title(a), "y = 0 x\u2075 + 0 x\u2074 + 0 x\u00b3 + 1 x\u00b2 - 2.5 x + 0");
+  EXPECT_EQ(EX_least_squares_title(2, -1.234, 0.98765), "y = 2 x - 1.23; R = 0.99");
+  EXPECT_EQ(EX_least_squares_title(0.5, 3, 1), "y = 0.5 x + 3; R = 1");
+  EXPECT_EQ(EX_least_squares_title(NAN, 1, 1), "");
+
+  Graph_Scene s;
+  s.preferences->setEX_main_title(str(""));
+  ZQ_Ref<EX_Polynomial_Data> polynomial((new EX_Polynomial_Data)->KOF_init());
+  const std::string points = "0 1\n1 2\n2 5\n";
+  polynomial->EX_update_from_c_string_length(points.data(), uint32_t(points.size()));
+  polynomial->set_EX_a5(0);
+  polynomial->set_EX_a4(0);
+  polynomial->set_EX_a3(0);
+  polynomial->set_EX_a2(1);
+  polynomial->set_EX_a1(-2.5);
+  polynomial->set_EX_a0(0.00049);
+  s.task->data = polynomial.get();
+  ZQ_Ref<EX_Polynomial_Graph_View_Controller> graph(s.controller(new EX_Polynomial_Graph_View_Controller));
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->keys(), joined({"dru_version", "image_maker", "chart_type", "chart_subtype", "chart_format_type",
+                                   "data_1", "title", "x_title", "y_title", "x_minimum", "y_maximum"},
+                                  k_template_keys));
+  EXPECT_EQ(query->value("title"), "y = 0 x\u2075 + 0 x\u2074 + 0 x\u00b3 + 1 x\u00b2 - 2.5 x + 0");
+  EXPECT_EQ(query->value("chart_type"), "line");
+  // A main title is sent unchanged.
+  s.preferences->setEX_main_title(str("Mine"));
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("title"), "Mine");
+
+  // Least squares: the fit line as a second series; a fit that is not a
+  // number keeps the (empty) main title.
+  s.preferences->setEX_main_title(str(""));
+  ZQ_Ref<EX_LeastSquares_Data> fit((new EX_LeastSquares_Data)->KOF_init());
+  fit->EX_update_from_c_string_length(points.data(), uint32_t(points.size()));
+  fit->set_EX_m_coef(2);
+  fit->set_EX_b_coef(-1.234);
+  fit->set_EX_r_coef(0.98765);
+  fit->set_EX_x_minimum(0);
+  fit->set_EX_x_maximum(2);
+  s.task->data = fit.get();
+  ZQ_Ref<EX_LeastSquares_Graph_View_Controller> line(s.controller(new EX_LeastSquares_Graph_View_Controller));
+  line->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("chart_type"), "scatter");
+  EXPECT_EQ(query->value("title"), "y = 2 x - 1.23; R = 0.99");
+  EXPECT_EQ(query->value("data_2"), "0 -1.234 2 2.766");
+  fit->set_EX_m_coef(NAN);
+  line->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("title"), "");
+}
+
+TEST(GraphControllers, ColoursAreEightUpperCaseDigits) {
+  ZQ_Ref<EX_Graph_View_Controller> graph((new EX_Graph_View_Controller)->KOF_init());
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  const struct {
+    float r, g, b, a;
+    const char *text;
+  } cases[] = {{0, 1, 0.2f, 0.5f, "00FF3380"}, {1, 0.5f, 0, 1, "FF8000FF"}, {2, -1, NAN, 1, "FF0000FF"}};
+  // The colour goes into whichever constructor the query runs into.
+  struct Colour_Query : EX_Graph_View_Controller {
+    KOI_Color *color = nullptr;
+    void EX_update_graph() override { EX_append_color_from_color_using_key(color, "fill_color"); }
+  };
+  ZQ_Ref<Colour_Query> colours(static_cast<Colour_Query *>((new Colour_Query)->KOF_init()));
+  for (const auto &c : cases) {
+    colours->color = KOI_Color::KOI_color_with_red_green_blue_alpha(c.r, c.g, c.b, c.a);
+    query->entries.clear();
+    colours->EX_update_constructor(query.get());
+    ASSERT_FALSE(query->entries.empty());
+    EXPECT_EQ(query->entries.front().first, "fill_color");
+    EXPECT_EQ(query->entries.front().second, c.text);
+  }
+  // The base builds no query and has no template book of its own.
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(KOF_text(graph->EX_skin_file_name()), "UNASSIGNED");
+}
+
+TEST(GraphControllers, TheModifyPanelReplacesRemovesOrInsertsTheHitValue) {
+  Graph_Scene s;
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  const std::string text = "1 2\n3 4\n5 6\n";
+  data->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  s.task->data = data.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+
+  graph->EX_update_edit_state_data_index_does_modify_index(data.get(), 999999, 1, 1);
+  graph->QC_enter_data_selector_string(str("7 8"));
+  ASSERT_EQ(data->get_EX_points_count(), 3u);
+  EXPECT_EQ(data->get_EX_2d_points()[1].x, 7);
+  EXPECT_EQ(data->get_EX_2d_points()[1].y, 8);
+  EXPECT_EQ(s.task->updates, 1);
+  EXPECT_EQ(graph->get_EX_modify_data(), nullptr);
+  EXPECT_EQ(graph->get_EX_modify_data_index(), 999999u);
+
+  // An empty entry removes the value.
+  graph->EX_update_edit_state_data_index_does_modify_index(data.get(), 999999, 1, 0);
+  graph->QC_enter_data_selector_string(str(""));
+  ASSERT_EQ(data->get_EX_points_count(), 2u);
+  EXPECT_EQ(data->get_EX_2d_points()[0].x, 7);
+
+  // An empty insert does nothing and keeps the edit state; a text goes in
+  // before the value.
+  graph->EX_update_edit_state_data_index_does_modify_index(data.get(), 999999, 1, 1);
+  graph->QC_insert_data_selector_string(str(""));
+  EXPECT_EQ(data->get_EX_points_count(), 2u);
+  EXPECT_EQ(graph->get_EX_modify_data(), data.get());
+  EXPECT_EQ(s.task->updates, 2);
+  graph->QC_insert_data_selector_string(str("4 4"));
+  ASSERT_EQ(data->get_EX_points_count(), 3u);
+  EXPECT_EQ(data->get_EX_2d_points()[1].x, 4);
+  EXPECT_EQ(data->get_EX_2d_points()[2].x, 5);
+  EXPECT_EQ(s.task->updates, 3);
+  graph->EX_update_edit_state_data_index_does_modify_index(data.get(), 2, 1, 0);
+  graph->QC_cancel_data_selector();
+  EXPECT_EQ(graph->get_EX_modify_data(), nullptr);
+  EXPECT_EQ(graph->get_EX_did_hit(), 0);
+}
+
+TEST(GraphControllers, TheTemplatePathAndSkinNames) {
+  Graph_Scene s;
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+  graph->setEX_default_template_name(str("default.zqibook"));
+  const std::string path = KOF_text(graph->EX_template_file_path());
+  EXPECT_NE(path.find("/Base.lproj/EX_2D_Points_line_templates/default.zqibook"), std::string::npos) << path;
+  // Names that would lead out of the library's folder give no path.
+  graph->setEX_default_template_name(str("../../secret"));
+  EXPECT_EQ(graph->EX_template_file_path(), nullptr);
+  graph->setEX_skin_root_name(str("EX_Points"));
+  EXPECT_EQ(KOF_text(graph->EX_skin_file_name()), "EX_Points_line_linear");
+  ZQ_Ref<EX_Polynomial_Graph_View_Controller> polynomial(s.controller(new EX_Polynomial_Graph_View_Controller));
+  polynomial->setEX_skin_root_name(str("EX_Poly"));
+  EXPECT_EQ(KOF_text(polynomial->EX_skin_file_name()), "EX_Poly");
+  EXPECT_EQ(KOF_text(polynomial->get_EX_templates_name()), "EX_Polynomial_templates");
+}
