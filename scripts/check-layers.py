@@ -53,7 +53,9 @@ LIBRARIES = {
     # The data sets' text and archive helpers, the view-controller bases
     # of the task windows (over the toolkit), the data sets (with the
     # archived project reference they take their folder from), the table
-    # sources and attribute qualifiers over the engine's tables, the project.
+    # sources and attribute qualifiers over the engine's tables, the project,
+    # the graph view controllers (over the page-view server core's chart
+    # parser) and the tasks windows.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                       "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU", "Quorvel_Platform"],
               ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows"]),

@@ -7,7 +7,9 @@
 #include "tasks/data/ex_fit_data.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
+#include "tasks/data/ex_value_data.h"
 #include "tasks/data/ex_protocols.h"
+#include "tasks/graphs/ex_3d_graph_controllers.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
 #include "tasks/tests/ex_test_support.h"
 #include "toolkit/kit/koi_color.h"
@@ -18,9 +20,24 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A graph view that says whether it is being dragged.
+class EXT_Dragged_View : public ZQ_Root {
+  ZQ_DECLARE_CLASS(EXT_Dragged_View)
+ public:
+  uint8_t dragging = 0;
+  uint8_t is_dragging() { return dragging; }
+};
+namespace {
+const ZQ_Method_Entry k_ext_dragged_view_methods[] = {
+    ZQ_METHOD("get_EX_is_dragging", &EXT_Dragged_View::is_dragging),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(EXT_Dragged_View, ZQ_Root, k_ext_dragged_view_methods, {})
 
 namespace {
 
@@ -212,6 +229,9 @@ TEST(GraphControllers, FitTitlesFromTheCoefficientsWhenTheMainTitleIsEmpty) {
   fit->set_EX_m_coef(NAN);
   line->EX_update_constructor(query.get());
   EXPECT_EQ(query->value("title"), "");
+  // The graphs stop the task's animation when they go: the task lets go of
+  // the data sets first.
+  s.task->data = nullptr;
 }
 
 TEST(GraphControllers, ColoursAreEightUpperCaseDigits) {
@@ -296,4 +316,70 @@ TEST(GraphControllers, TheTemplatePathAndSkinNames) {
   polynomial->setEX_skin_root_name(str("EX_Poly"));
   EXPECT_EQ(KOF_text(polynomial->EX_skin_file_name()), "EX_Poly");
   EXPECT_EQ(KOF_text(polynomial->get_EX_templates_name()), "EX_Polynomial_templates");
+}
+
+TEST(GraphControllers, ThreeDimensionalGraphsTurnAndShowTheObserverWhileDragged) {
+  EXPECT_EQ(EX_observer_title(0.5, -0.25), "Observer Yaw: 29 Pitch: -14");
+  EXPECT_EQ(EX_observer_title(NAN, 1e300), "Observer Yaw: 0 Pitch: 2147483647");
+
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_3D_Graph_Preferences> preferences((new EX_3D_Graph_Preferences)->KOF_init());
+  task->preferences = preferences.get();
+  preferences->setEX_chart_type(str("perspective scatter"));
+  preferences->setEX_main_title(str("Cloud"));
+  preferences->setEX_yaw_angle(0.25);
+  preferences->setEX_pitch_angle(-0.25);
+  preferences->setEX_does_use_z_maximum(1);
+  preferences->setEX_z_maximum(3);
+  ZQ_Ref<EX_3D_Points_Graph_View_Controller> graph((new EX_3D_Points_Graph_View_Controller)->KOF_init());
+  graph->setEX_manager(task.get());
+  graph->EX_increment_yaw_angle_pitch_angle(0.25, 0);
+  EXPECT_DOUBLE_EQ(preferences->EX_yaw_angle(), 0.5);
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  graph->EX_update_constructor(query.get());
+  const std::vector<std::string> keys = {"dru_version", "image_maker", "chart_type", "chart_subtype",
+                                         "chart_format_type", "observer_angles", "x_title", "y_title",
+                                         "z_title", "color_map_1_type", "color_map_2_type",
+                                         "color_map_1_length", "color_map_2_length", "color_map_rgb_11",
+                                         "color_map_rgb_12", "color_map_rgb_21", "color_map_rgb_22",
+                                         "z_maximum", "title"};
+  // No points: no "data_values".
+  std::vector<std::string> got = query->keys();
+  std::vector<std::string> without_templates(got.begin(), got.end() - 3);
+  const std::set<std::string> present(without_templates.begin(), without_templates.end());
+  for (const std::string &key : keys) EXPECT_TRUE(present.count(key)) << key;
+  EXPECT_EQ(present.count("data_values"), 0u);
+  EXPECT_EQ(query->value("observer_angles"), "0.500000 -0.250000 0.000000");
+  EXPECT_EQ(query->value("title"), "Cloud");
+  EXPECT_EQ(query->value("z_maximum"), "3");
+  // The query runs without the view; dragging is read from the graph view.
+  ZQ_Ref<EXT_Dragged_View> view(static_cast<EXT_Dragged_View *>((new EXT_Dragged_View)->KOF_init()));
+  view->dragging = 1;
+  struct Dragged_Query : EX_3D_Points_Graph_View_Controller {
+    std::string title;
+    void EX_update_graph() override { title = KOF_text(shown_title()); }
+  };
+  ZQ_Ref<Dragged_Query> dragged(static_cast<Dragged_Query *>((new Dragged_Query)->KOF_init()));
+  dragged->setEX_manager(task.get());
+  dragged->setEX_graph_view(view.get());
+  dragged->EX_update_graph();
+  EXPECT_EQ(dragged->title, "Observer Yaw: 29 Pitch: -14");
+  view->dragging = 0;
+  dragged->EX_update_graph();
+  EXPECT_EQ(dragged->title, "Cloud");
+  dragged->setEX_graph_view(nullptr);
+
+  // The Z values surface names its own chart type and sends the z grid.
+  ZQ_Ref<EX_Z_Values_Data> grid((new EX_Z_Values_Data)->KOF_init());
+  task->data = grid.get();
+  ZQ_Ref<EX_Z_Values_Perspective_Graph_View_Controller> surface(
+      (new EX_Z_Values_Perspective_Graph_View_Controller)->KOF_init());
+  surface->setEX_manager(task.get());
+  surface->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("chart_type"), "perspective surface");
+  EXPECT_EQ(query->value("chart_subtype"), "linear");
+  EXPECT_EQ(query->value("grid_z_length"), "<absent>");
+  EXPECT_EQ(query->value("grid_x_length"), "0");
+  task->data = nullptr;
 }
