@@ -3,6 +3,9 @@
 // constructor, colours, the modify panel's edits and the template path.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "pageview/charts/dru_chart_image_maker.h"
+#include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "pageview/core/dru_page_view_request.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_fit_data.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -164,7 +167,9 @@ TEST(GraphControllers, APointsQueryCarriesTheTemplateKeysOnlyAfterAChange) {
   // first time, not the second, and again after a new graph view.
   // (No view and no template books here: the parser only reports.)
   graph->setEX_template_did_change(1);
+  ::testing::internal::CaptureStdout();
   stderr_of([&] { graph->EX_update_graph(); });
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(graph->get_EX_template_did_change(), 0);
   graph->setEX_template_did_change(0);
   graph->EX_update_constructor(query.get());
@@ -382,4 +387,26 @@ TEST(GraphControllers, ThreeDimensionalGraphsTurnAndShowTheObserverWhileDragged)
   EXPECT_EQ(query->value("grid_z_length"), "<absent>");
   EXPECT_EQ(query->value("grid_x_length"), "0");
   task->data = nullptr;
+}
+
+TEST(GraphControllers, ThePointsQueryIsParsedIntoALineChartInProcess) {
+  Graph_Scene s;
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  const std::string text = "0 1\n1 4\n2 9\n";
+  data->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  s.task->data = data.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  graph->EX_update_graph();
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  QuorvelCodeDictionaryParser *parser = graph->get_EX_dictionary_parser();
+  ASSERT_NE(parser, nullptr);
+  auto *chart = dynamic_cast<DRU_Chart_Image_Maker *>(parser->get_QC_request()->get_DRU_image_maker());
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->get_DRU_chart_type(), 1u);  // "line"
+  ASSERT_NE(chart->get_DRU_chart_sub_maker(), nullptr);
+  EXPECT_NE(chart->get_DRU_view(), nullptr);
+  s.task->data = nullptr;
 }
