@@ -12,7 +12,9 @@
 #include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_value_data.h"
 #include "tasks/data/ex_protocols.h"
+#include "tasks/data/ex_array_data.h"
 #include "tasks/graphs/ex_3d_graph_controllers.h"
+#include "tasks/graphs/ex_scalar_graph_controllers.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
 #include "tasks/tests/ex_test_support.h"
 #include "toolkit/kit/koi_color.h"
@@ -409,4 +411,55 @@ TEST(GraphControllers, ThePointsQueryIsParsedIntoALineChartInProcess) {
   ASSERT_NE(chart->get_DRU_chart_sub_maker(), nullptr);
   EXPECT_NE(chart->get_DRU_view(), nullptr);
   s.task->data = nullptr;
+}
+
+TEST(GraphControllers, BarsInterleaveTheSeriesAndAPieShowsTheDraggedSeries) {
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_Bar_Graph_Preferences> preferences((new EX_Bar_Graph_Preferences)->KOF_init());
+  task->preferences = preferences.get();
+  preferences->setEX_main_title(str("Sales"));
+  preferences->setEX_bar_half_width(0.4);
+  ZQ_Ref<EX_Bar_Data> bars((new EX_Bar_Data)->KOF_init());
+  bars->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
+  const double values[3][4] = {{1, 2, 3, 4}, {5, 6}, {7, 8, 9}};
+  const uint32_t counts[3] = {4, 2, 3};
+  for (uint32_t i = 0; i < 3; ++i) {
+    bars->EX_update_to_selected_array_index(i);
+    static_cast<EX_Scalars_Data *>(bars->get_EX_data_c_array()[i])->EX_set_values(values[i], counts[i]);
+  }
+  bars->EX_update_to_selected_array_index(999999);
+  task->data = bars.get();
+  ZQ_Ref<EX_Bar_Graph_View_Controller> graph((new EX_Bar_Graph_View_Controller)->KOF_init());
+  graph->setEX_manager(task.get());
+  graph->setEX_chart_type(str("bar"));
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("data_1"), "1 5 7");
+  EXPECT_EQ(query->value("data_2"), "2 6 8");
+  EXPECT_EQ(query->value("data_3"), "3 9");
+  EXPECT_EQ(query->value("data_4"), "4");
+  EXPECT_EQ(query->value("data_5"), "<absent>");
+  EXPECT_EQ(query->value("chart_type"), "bar");
+  EXPECT_EQ(query->value("bar_half_width"), "0.4");
+  EXPECT_EQ(query->value("does_stack_bars"), "0");
+  EXPECT_EQ(query->value("title"), "Sales");
+  // One series only.
+  query->QC_reset();
+  graph->EX_append_interleaved_bars_for_child_index(2);
+  EXPECT_EQ(query->value("data_1"), "<absent>");  // the controller's own constructor took them
+  EXPECT_EQ(KOF_text(graph->EX_skin_file_name()), "_bar_linear");
+
+  // The pie: the drag value chooses the series; 40 points right is 2.0.
+  ZQ_Ref<EX_Pie_Graph_View_Controller> pie((new EX_Pie_Graph_View_Controller)->KOF_init());
+  pie->setEX_manager(task.get());
+  pie->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("data_values"), "1 2 3 4");
+  pie->EX_increment_yaw_angle_pitch_angle(40.0 / 200.0, 0);
+  EXPECT_DOUBLE_EQ(pie->get_EX_drag_value(), 2.0);
+  pie->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("data_values"), "7 8 9");
+  EXPECT_EQ(query->value("chart_type"), "pie");
+  EXPECT_EQ(query->value("title"), "Sales");
+  task->data = nullptr;
 }
