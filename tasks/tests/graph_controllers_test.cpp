@@ -14,6 +14,7 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/graphs/ex_3d_graph_controllers.h"
+#include "tasks/graphs/ex_document_graph_controllers.h"
 #include "tasks/graphs/ex_scalar_graph_controllers.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
 #include "tasks/tests/ex_test_support.h"
@@ -462,4 +463,51 @@ TEST(GraphControllers, BarsInterleaveTheSeriesAndAPieShowsTheDraggedSeries) {
   EXPECT_EQ(query->value("chart_type"), "pie");
   EXPECT_EQ(query->value("title"), "Sales");
   task->data = nullptr;
+}
+
+TEST(GraphControllers, DocumentGraphsNameTheirBookOnlyAfterATemplateChange) {
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  ZQ_Ref<EX_Map_Graph_View_Controller> map((new EX_Map_Graph_View_Controller)->KOF_init());
+  map->setEX_manager(task.get());
+  map->setEX_file_name(str("USA"));
+  map->setEX_skin_root_name(str("EXT_No_Map_Skin"));
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  map->EX_update_constructor(query.get());
+  EXPECT_EQ(query->keys(), (std::vector<std::string>{"dru_version", "image_maker", "file_path"}));
+  EXPECT_EQ(query->value("image_maker"), "document");
+  const std::string path = query->value("file_path");
+  const std::string tail = "/Resources/Base.lproj/EX_Map_templates/USA";
+  ASSERT_GT(path.size(), tail.size());
+  EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
+  const std::string book = KOF_text(map->EX_template_file_path());
+  EXPECT_EQ(book.substr(book.size() - 9), "/USA.book");
+  map->setEX_tag_name(str("States"));
+  EXPECT_EQ(KOF_text(map->EX_skin_file_name()), "EXT_No_Map_Skin_States");
+  // A file name that would leave the templates folder names nothing.
+  map->setEX_file_name(str("../USA"));
+  map->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("file_path"), "<absent>");
+  EXPECT_EQ(map->EX_template_file_path(), nullptr);
+
+  // The placeholder: its book the first time, nothing the second.
+  ZQ_Ref<EX_Placeholder_Graph_View_Controller> placeholder((new EX_Placeholder_Graph_View_Controller)->KOF_init());
+  placeholder->setEX_manager(task.get());
+  ZQ_Ref<Query_Recorder> own(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  placeholder->EX_update_constructor(own.get());
+  EXPECT_NE(own->value("file_path").find("/EX_Placeholder_templates/YourTask"), std::string::npos);
+  EXPECT_NE(KOF_text(placeholder->EX_template_file_path()).find("/EX_Placeholder_templates/YourTask.book"),
+            std::string::npos);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  placeholder->EX_update_graph();
+  placeholder->EX_update_graph();
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(placeholder->get_EX_template_did_change(), 0);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
