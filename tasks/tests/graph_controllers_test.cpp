@@ -14,6 +14,7 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/graphs/ex_3d_graph_controllers.h"
+#include "tasks/graphs/ex_curve_array_graph_controllers.h"
 #include "tasks/graphs/ex_document_graph_controllers.h"
 #include "tasks/graphs/ex_scalar_graph_controllers.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -510,4 +512,126 @@ TEST(GraphControllers, DocumentGraphsNameTheirBookOnlyAfterATemplateChange) {
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(placeholder->get_EX_template_did_change(), 0);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+namespace {
+
+// An error bars data set whose rows are (x, minimum y, data y, maximum y).
+ZQ_Ref<EX_Error_Bars_Data> ext_error_bars(const std::vector<std::array<double, 4>> &rows) {
+  ZQ_Ref<EX_Error_Bars_Data> bars((new EX_Error_Bars_Data)->KOF_init());
+  bars->set_EX_does_make_example_points(0);
+  bars->set_EX_factory_class(EX_2D_Points_Data::KOF_class_record());
+  for (uint32_t member = 0; member < 3; ++member) {
+    bars->EX_update_to_selected_array_index(member);
+    std::string text;
+    for (const auto &r : rows) text += std::to_string(r[0]) + " " + std::to_string(r[member + 1]) + "\n";
+    bars->get_EX_data_c_array()[member]->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  }
+  bars->EX_update_to_selected_array_index(999999);
+  return bars;
+}
+
+std::array<double, 4> ext_row(EX_Error_Bars_Data *bars, uint32_t i) {
+  auto point = [&](uint32_t m) { return static_cast<EX_2D_Points_Data *>(bars->get_EX_data_c_array()[m])->get_EX_2d_points()[i]; };
+  return {point(1).x, point(0).y, point(1).y, point(2).y};
+}
+
+}  // namespace
+
+TEST(GraphControllers, ErrorBarsEditAmountsAndPointsInPlace) {
+  Graph_Scene s;
+  s.preferences->setEX_main_title(str("Errors"));
+  ZQ_Ref<EX_Error_Bars_Data> bars(ext_error_bars({{0, 1, 2, 3}, {1, 2, 3, 4}, {2, 5, 6, 9}, {3, 1, 1, 1}, {1, 7, 8, 11}}));
+  s.task->data = bars.get();
+  ZQ_Ref<EX_Error_Bars_Graph_View_Controller> graph(s.controller(new EX_Error_Bars_Graph_View_Controller));
+  s.preferences->setEX_representation_type(16);  // rows keep their order
+  auto member = [&](uint32_t m) { return bars->get_EX_data_c_array()[m]; };
+
+  // The point of row 4: the bounds move with it.
+  graph->EX_update_edit_state_data_index_does_modify_index(member(1), 1, 1, 4);
+  EXPECT_EQ(graph->EX_modify_data_string(), "1 8");
+  graph->QC_enter_data_selector_string(str("2 10"));
+  EXPECT_EQ(ext_row(bars.get(), 4), (std::array<double, 4>{2, 9, 10, 13}));
+  EXPECT_EQ(graph->get_EX_modify_data(), nullptr);
+
+  // Amounts below and above; text after the first number is ignored.
+  const struct {
+    uint32_t member;
+    const char *text;
+    std::array<double, 4> row;
+  } cases[] = {{0, "0.5", {1, 2.5, 3, 4}}, {0, "0.5 1", {1, 2.5, 3, 4}}, {2, "2", {1, 2.5, 3, 5}},
+               {0, "x", {1, 2.5, 3, 5}},   {1, "7", {1, 2.5, 3, 5}},     {1, "", {1, 2.5, 3, 5}}};
+  for (const auto &c : cases) {
+    if (!*c.text) continue;
+    graph->EX_update_edit_state_data_index_does_modify_index(member(c.member), c.member, 1, 1);
+    graph->QC_enter_data_selector_string(str(c.text));
+    EXPECT_EQ(ext_row(bars.get(), 1), c.row) << c.member << " " << c.text;
+  }
+  graph->EX_update_edit_state_data_index_does_modify_index(member(0), 0, 1, 1);
+  EXPECT_EQ(graph->EX_modify_data_string(), "0.5");
+  graph->EX_update_edit_state_data_index_does_modify_index(member(2), 2, 1, 1);
+  EXPECT_EQ(graph->EX_modify_data_string(), "2");
+
+  // An empty text removes the row from all three members.
+  graph->EX_update_edit_state_data_index_does_modify_index(member(1), 1, 1, 0);
+  graph->QC_enter_data_selector_string(str(""));
+  for (uint32_t m = 0; m < 3; ++m) EXPECT_EQ(member(m)->get_EX_points_count(), 4u);
+  EXPECT_EQ(ext_row(bars.get(), 0)[2], 3);
+  // A row past the end: nothing, and no read beyond the points.
+  graph->EX_update_edit_state_data_index_does_modify_index(member(1), 1, 1, 40);
+  graph->QC_enter_data_selector_string(str("1 1"));
+  EXPECT_EQ(member(1)->get_EX_points_count(), 4u);
+
+  // Inserting goes into the three members.
+  graph->EX_update_edit_state_data_index_does_modify_index(member(1), 1, 1, 0);
+  graph->QC_insert_data_selector_string(str("-1 5"));
+  for (uint32_t m = 0; m < 3; ++m) EXPECT_EQ(member(m)->get_EX_points_count(), 5u);
+  EXPECT_EQ(ext_row(bars.get(), 0), (std::array<double, 4>{-1, 5, 5, 5}));
+
+  // The dragged element: 7.6 and -7.6 both choose index 2.
+  EXPECT_EQ(KOF_text(graph->EX_data_description_string_for_2d_point({2, 0.5})), "x = 2, y = 0.5");
+  graph->setEX_coordinate_type(2);
+  EXPECT_EQ(KOF_text(graph->EX_data_description_string_for_2d_point({2, 0.5})), "\u0398 = 2, r = 0.5");
+  s.task->data = nullptr;
+}
+
+TEST(GraphControllers, ArrayGraphsShowTheDraggedElement) {
+  Graph_Scene s;
+  ZQ_Ref<EX_Error_Bars_Data> bars(ext_error_bars({{0, 1, 2, 3}, {1, 2, 3, 4}}));
+  s.task->data = bars.get();
+  ZQ_Ref<EXT_Dragged_View> view(static_cast<EXT_Dragged_View *>((new EXT_Dragged_View)->KOF_init()));
+  // The query into another constructor runs without the view; this graph
+  // looks at the dragged view while it builds.
+  struct Dragged_Array : EX_2D_Points_Array_Graph_View_Controller {
+    ZQ_Root *dragged_view = nullptr;
+    void EX_update_graph() override {
+      EX_graph_view = dragged_view;
+      EX_2D_Points_Array_Graph_View_Controller::EX_update_graph();
+      EX_graph_view = nullptr;
+    }
+  };
+  auto *dragged = new Dragged_Array;
+  ZQ_Ref<EX_2D_Points_Array_Graph_View_Controller> graph(
+      s.controller(static_cast<EX_2D_Points_Array_Graph_View_Controller *>(dragged)));
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  dragged->dragged_view = view.get();
+  view->dragging = 1;
+  for (const double drag : {7.6, -7.6}) {
+    graph->set_EX_drag_value(drag);
+    graph->EX_update_constructor(query.get());
+    EXPECT_EQ(query->value("title"), "Data Number 3") << drag;
+  }
+  graph->set_EX_drag_value(1.2);
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("title"), "Data Number 2");
+  view->dragging = 0;
+  graph->setEX_graph_view(nullptr);
+  graph->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("chart_type"), "line");
+  EXPECT_EQ(query->value("title"), "Growth");
+  s.preferences->setEX_does_use_primary_color(1);
+  s.preferences->setEX_chart_type(str("area"));
+  graph->EX_update_constructor(query.get());
+  EXPECT_NE(query->value("area_color"), "<absent>");
+  s.task->data = nullptr;
 }
