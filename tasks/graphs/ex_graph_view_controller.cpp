@@ -149,13 +149,22 @@ void EX_Graph_View_Controller::EX_update_constructor(EX_Dictionary_Constructor *
 
 void EX_Graph_View_Controller::EX_append_graph_limits_to_constructor() {}
 
+namespace {
+// x and y minimum, then x and y maximum, of either kind of preferences.
+template <class P>
+void ex_graph_controller_xy_limits(P *p, EX_Dictionary_Constructor *c) {
+  if (p->EX_does_use_x_minimum()) c->QC_append_key_double_value("x_minimum", p->EX_x_minimum());
+  if (p->EX_does_use_y_minimum()) c->QC_append_key_double_value("y_minimum", p->EX_y_minimum());
+  if (p->EX_does_use_x_maximum()) c->QC_append_key_double_value("x_maximum", p->EX_x_maximum());
+  if (p->EX_does_use_y_maximum()) c->QC_append_key_double_value("y_maximum", p->EX_y_maximum());
+}
+}  // namespace
+
 void EX_Graph_View_Controller::append_2d_limits(EX_Graph_Preferences *preferences) {
-  auto *p = dynamic_cast<EX_2D_Graph_Preferences *>(preferences);
-  if (!p || !EX_constructor) return;
-  if (p->EX_does_use_x_minimum()) EX_constructor->QC_append_key_double_value("x_minimum", p->EX_x_minimum());
-  if (p->EX_does_use_y_minimum()) EX_constructor->QC_append_key_double_value("y_minimum", p->EX_y_minimum());
-  if (p->EX_does_use_x_maximum()) EX_constructor->QC_append_key_double_value("x_maximum", p->EX_x_maximum());
-  if (p->EX_does_use_y_maximum()) EX_constructor->QC_append_key_double_value("y_maximum", p->EX_y_maximum());
+  if (!EX_constructor) return;
+  if (auto *p = dynamic_cast<EX_2D_Graph_Preferences *>(preferences)) ex_graph_controller_xy_limits(p, EX_constructor);
+  else if (auto *q = dynamic_cast<EX_3D_Graph_Preferences *>(preferences))
+    ex_graph_controller_xy_limits(q, EX_constructor);
 }
 
 void EX_Graph_View_Controller::append_3d_limits(EX_Graph_Preferences *preferences) {

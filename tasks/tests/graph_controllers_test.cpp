@@ -14,6 +14,7 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/graphs/ex_3d_graph_controllers.h"
+#include "tasks/graphs/ex_cell_map_graph_controllers.h"
 #include "tasks/graphs/ex_curve_array_graph_controllers.h"
 #include "tasks/graphs/ex_document_graph_controllers.h"
 #include "tasks/graphs/ex_scalar_graph_controllers.h"
@@ -634,4 +635,106 @@ TEST(GraphControllers, ArrayGraphsShowTheDraggedElement) {
   graph->EX_update_constructor(query.get());
   EXPECT_NE(query->value("area_color"), "<absent>");
   s.task->data = nullptr;
+}
+
+TEST(GraphControllers, CellMapsSliceSplitTheirColoursAndFindTheCellUnderAHit) {
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_Density_Graph_Preferences> preferences((new EX_Density_Graph_Preferences)->KOF_init());
+  task->preferences = preferences.get();
+  preferences->setEX_main_title(str("Cloud"));
+  ZQ_Ref<EX_Density_Data> density((new EX_Density_Data)->KOF_init());
+  std::vector<double> values(400, 0.5);
+  density->set_EX_x_length(10);
+  density->set_EX_y_length(10);
+  density->set_EX_z_length(4);
+  density->EX_set_values(values.data(), uint32_t(values.size()));
+  task->data = density.get();
+  ZQ_Ref<EX_Density_Point_Fill_Graph_View_Controller> slices((new EX_Density_Point_Fill_Graph_View_Controller)->KOF_init());
+  slices->setEX_manager(task.get());
+  const std::pair<double, uint32_t> ratios[] = {{0.6, 2}, {-0.6, 2}, {1.0, 0}, {0, 0}};
+  for (const auto &[ratio, slice] : ratios) {
+    preferences->setEX_slice_ratio(ratio);
+    EXPECT_EQ(slices->EX_slice_index(), slice) << ratio;
+  }
+  preferences->setEX_slice_ratio(0.5);
+  slices->EX_increment_yaw_angle(0.2);
+  EXPECT_DOUBLE_EQ(preferences->EX_slice_ratio(), 0.6);
+  // While dragged the title names the slice.
+  ZQ_Ref<EXT_Dragged_View> view(static_cast<EXT_Dragged_View *>((new EXT_Dragged_View)->KOF_init()));
+  view->dragging = 1;
+  struct Dragged_Slices : EX_Density_Point_Fill_Graph_View_Controller {
+    ZQ_Root *dragged_view = nullptr;
+    void EX_update_graph() override {
+      EX_graph_view = dragged_view;
+      EX_Density_Point_Fill_Graph_View_Controller::EX_update_graph();
+      EX_graph_view = nullptr;
+    }
+  };
+  auto *dragged = new Dragged_Slices;
+  ZQ_Ref<EX_Density_Point_Fill_Graph_View_Controller> held(dragged->KOF_init());
+  dragged->setEX_manager(task.get());
+  dragged->dragged_view = view.get();
+  ZQ_Ref<Query_Recorder> query(static_cast<Query_Recorder *>((new Query_Recorder)->KOF_init()));
+  dragged->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("title"), "Z Slice: 3");
+  EXPECT_EQ(query->value("chart_type"), "point map");
+  EXPECT_EQ(query->value("clip_data_maximum"), "1");
+  EXPECT_EQ(query->value("grid_x_length"), "10");
+  view->dragging = 0;
+  dragged->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("title"), "Cloud");
+
+  // A 5 x 4 grid over 0..4 x 0..3: a hit at (2.4, 1.6) is cell 12.
+  preferences->setEX_grid_x_minimum(0);
+  preferences->setEX_grid_x_maximum(4);
+  preferences->setEX_grid_y_minimum(0);
+  preferences->setEX_grid_y_maximum(3);
+  preferences->setEX_slice_ratio(0);
+  density->set_EX_x_length(5);
+  density->set_EX_y_length(4);
+  density->set_EX_z_length(1);
+  density->EX_set_values(values.data(), 20);
+  KOF_String *message = slices->EX_cell_message_for_hit_x_value_y_value(2.4, 1.6);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(KOF_text(message).substr(0, 9), "Cell #12\n");
+  EXPECT_EQ(slices->EX_cell_message_for_hit_x_value_y_value(9, 1.6), nullptr);   // outside the grid
+  EXPECT_EQ(slices->EX_cell_message_for_hit_x_value_y_value(NAN, 1), nullptr);   // not a number
+  values[12] = -1;
+  density->EX_set_values(values.data(), 20);
+  EXPECT_EQ(slices->EX_cell_message_for_hit_x_value_y_value(2.4, 1.6), nullptr);  // negative density
+  density->EX_set_values(values.data(), 11);
+  EXPECT_EQ(slices->EX_cell_message_for_hit_x_value_y_value(2.4, 1.6), nullptr);  // past the data
+  task->data = nullptr;
+
+  // Z values: the same cell counted from 1 and offered for editing; the
+  // colour split keeps the map's total length.
+  ZQ_Ref<EX_Z_Values_Graph_Preferences> z_preferences((new EX_Z_Values_Graph_Preferences)->KOF_init());
+  task->preferences = z_preferences.get();
+  z_preferences->setEX_grid_x_maximum(4);
+  z_preferences->setEX_grid_y_maximum(3);
+  ZQ_Ref<EX_Z_Values_Data> grid((new EX_Z_Values_Data)->KOF_init());
+  grid->set_EX_x_length(5);
+  grid->set_EX_y_length(4);
+  grid->EX_set_values(values.data(), 20);
+  task->data = grid.get();
+  ZQ_Ref<EX_Z_Values_Point_Fill_Graph_View_Controller> cells((new EX_Z_Values_Point_Fill_Graph_View_Controller)->KOF_init());
+  cells->setEX_manager(task.get());
+  message = cells->EX_cell_message_for_hit_x_value_y_value(2.4, 1.6);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(KOF_text(message).substr(0, 9), "Cell #13\n");
+  EXPECT_EQ(cells->get_EX_modify_data(), grid.get());
+  EXPECT_EQ(cells->get_EX_modify_index(), 12u);
+  z_preferences->setEX_color_map_1_length(10);
+  z_preferences->setEX_color_map_2_length(30);
+  cells->EX_increment_yaw_angle(0.554);
+  EXPECT_EQ(z_preferences->EX_color_map_1_length(), 15u);
+  EXPECT_EQ(z_preferences->EX_color_map_2_length(), 25u);
+  z_preferences->setEX_color_map_1_length(0);
+  z_preferences->setEX_color_map_2_length(0);
+  cells->EX_increment_yaw_angle(1);
+  EXPECT_EQ(z_preferences->EX_color_map_1_length(), 0u);
+  cells->EX_update_constructor(query.get());
+  EXPECT_EQ(query->value("data_values").substr(0, 3), "0.5");
+  task->data = nullptr;
 }
