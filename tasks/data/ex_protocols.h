@@ -193,6 +193,8 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   void append_3d_limits(EX_Graph_Preferences *preferences);
   void reset_modify_values();
   void reset_edit_state();
+  // Whether the graph view reports that it is being dragged.
+  bool graph_view_is_dragged();
 
   ZQ_Root *EX_graph_view = nullptr;  // not owned
   uint32_t EX_coordinate_type = 1;

@@ -20,16 +20,6 @@ int ex_3d_graphs_degrees(double radians) {
   return degrees > 2147483647.0 ? 2147483647 : (degrees < -2147483648.0 ? -2147483647 - 1 : int(degrees));
 }
 
-// Whether the graph view reports that it is being dragged.
-bool ex_3d_graphs_is_dragging(ZQ_Root *view) {
-  if (!view) return false;
-  const ZQ_Method_Entry *e =
-      view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
-  if (!e || e->argument_count() != 0 || e->result_type() != 'C') return false;
-  uint8_t dragging = 0;
-  e->invoke(view, nullptr, &dragging);
-  return dragging != 0;
-}
 
 }  // namespace
 
@@ -77,7 +67,7 @@ void EX_3D_Points_Graph_View_Controller::append_color_maps() {
 KOF_String *EX_3D_Points_Graph_View_Controller::shown_title() {
   EX_3D_Graph_Preferences *p = three_d_preferences();
   if (!p) return nullptr;
-  if (ex_3d_graphs_is_dragging(EX_graph_view))
+  if (graph_view_is_dragged())
     return ex_autoreleased_string(EX_observer_title(p->EX_yaw_angle(), p->EX_pitch_angle()));
   return p->EX_main_title();
 }

@@ -20,14 +20,6 @@ bool EX_cell_grid_index(double v, double minimum, double maximum, uint32_t n, ui
 
 namespace {
 
-bool ex_cell_maps_is_dragging(ZQ_Root *view) {
-  if (!view) return false;
-  const ZQ_Method_Entry *e = view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
-  if (!e || e->argument_count() != 0 || e->result_type() != 'C') return false;
-  uint8_t dragging = 0;
-  e->invoke(view, nullptr, &dragging);
-  return dragging != 0;
-}
 
 EX_3D_Graph_Preferences *ex_cell_maps_preferences(EX_Graph_View_Controller *controller) {
   EX_Chart_Task_View_Controller *task = controller->EX_manager();
@@ -107,7 +99,7 @@ void EX_Density_Point_Fill_Graph_View_Controller::EX_update_graph() {
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   const uint32_t k = EX_slice_index();
   if (data && k != 999999) {
-    if (ex_cell_maps_is_dragging(EX_graph_view)) {
+    if (graph_view_is_dragged()) {
       char text[32];
       std::snprintf(text, sizeof text, "Z Slice: %u", k + 1);
       title = ex_autoreleased_string(text);
@@ -186,7 +178,7 @@ void EX_Z_Values_Point_Fill_Graph_View_Controller::EX_update_graph() {
   }
   EX_append_graph_limits_to_constructor();
   KOF_String *title = p ? p->EX_main_title() : nullptr;
-  if (ex_cell_maps_is_dragging(EX_graph_view) && c1 + c2 > 0) {
+  if (graph_view_is_dragged() && c1 + c2 > 0) {
     const double zmin = data ? data->get_EX_z_minimum() : 0, zmax = data ? data->get_EX_z_maximum() : 0;
     char text[96];
     std::snprintf(text, sizeof text, "Color Split Z-Value: %f", (zmax - zmin) * c1 / double(c1 + c2) + zmin);

@@ -16,14 +16,6 @@
 
 namespace {
 
-bool ex_curve_arrays_is_dragging(ZQ_Root *view) {
-  if (!view) return false;
-  const ZQ_Method_Entry *e = view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
-  if (!e || e->argument_count() != 0 || e->result_type() != 'C') return false;
-  uint8_t dragging = 0;
-  e->invoke(view, nullptr, &dragging);
-  return dragging != 0;
-}
 
 std::string ex_curve_arrays_compact(double value) {
   char text[64];
@@ -94,7 +86,7 @@ void EX_2D_Points_Array_Graph_View_Controller::EX_update_graph() {
   EX_append_graph_limits_to_constructor();
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   EX_Array_Data *array = array_data();
-  if (ex_curve_arrays_is_dragging(EX_graph_view)) {
+  if (graph_view_is_dragged()) {
     const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
     EX_Data *element = nullptr;
     if (n > 0 && std::isfinite(EX_drag_value))

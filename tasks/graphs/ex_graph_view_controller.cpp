@@ -315,6 +315,16 @@ void EX_Graph_View_Controller::EX_prepare_for_modal_session() {
   ex_graph_controller_overload("EX_prepare_for_modal_session", this);
 }
 
+bool EX_Graph_View_Controller::graph_view_is_dragged() {
+  if (!EX_graph_view) return false;
+  const ZQ_Method_Entry *e =
+      EX_graph_view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
+  if (!e || e->argument_count() != 0 || (e->result_type() != 'C' && e->result_type() != 'c')) return false;
+  uint8_t dragging = 0;
+  e->invoke(EX_graph_view, nullptr, &dragging);
+  return dragging != 0;
+}
+
 void EX_Graph_View_Controller::reset_modify_values() {
   EX_modify_data = nullptr;
   EX_modify_data_index = 999999;

@@ -23,14 +23,6 @@ KOF_String *ex_scalar_graphs_number_title(EX_Data *element) {
   return ex_autoreleased_string(text);
 }
 
-bool ex_scalar_graphs_is_dragging(ZQ_Root *view) {
-  if (!view) return false;
-  const ZQ_Method_Entry *e = view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
-  if (!e || e->argument_count() != 0 || e->result_type() != 'C') return false;
-  uint8_t dragging = 0;
-  e->invoke(view, nullptr, &dragging);
-  return dragging != 0;
-}
 
 }  // namespace
 
@@ -65,7 +57,6 @@ EX_Data *EX_Scalars_Array_Graph_View_Controller::element_chosen_by(double value)
   return array->EX_valid_element_with_index(k);
 }
 
-bool EX_Scalars_Array_Graph_View_Controller::view_is_dragged() { return ex_scalar_graphs_is_dragging(EX_graph_view); }
 
 void EX_Scalars_Array_Graph_View_Controller::EX_update_graph() {
   begin_chart_query();
@@ -81,7 +72,7 @@ void EX_Scalars_Array_Graph_View_Controller::EX_update_graph() {
   EX_append_graph_limits_to_constructor();
   EX_Array_Data *array = array_data();
   const bool animating = array && array->get_EX_timer() && !array->get_EX_does_fetch_during_animation();
-  if (animating || view_is_dragged()) {
+  if (animating || graph_view_is_dragged()) {
     EX_Data *element = array ? element_chosen_by(array->get_EX_animation_value()) : nullptr;
     if (element) {
       EX_constructor->QC_append_key_string_value("title", ex_scalar_graphs_number_title(element));
@@ -131,7 +122,7 @@ void EX_Pie_Graph_View_Controller::EX_update_graph() {
   EX_Array_Data *array = array_data();
   if (EX_Data *element = element_chosen_by(EX_drag_value)) {
     array->EX_append_valid_element_to_constructor(element, EX_constructor);
-    if (view_is_dragged()) title = ex_scalar_graphs_number_title(element);
+    if (graph_view_is_dragged()) title = ex_scalar_graphs_number_title(element);
   }
   if (title) EX_constructor->QC_append_key_string_value("title", title);
   finish_query();
@@ -171,7 +162,7 @@ void EX_Bar_Graph_View_Controller::EX_update_graph() {
   }
   EX_append_graph_limits_to_constructor();
   KOF_String *title = p ? p->EX_main_title() : nullptr;
-  if (view_is_dragged()) {
+  if (graph_view_is_dragged()) {
     if (EX_Data *element = element_chosen_by(EX_drag_value)) {
       title = ex_scalar_graphs_number_title(element);
       EX_append_interleaved_bars_for_child_index(element->get_EX_child_index());

@@ -29,7 +29,6 @@ class EX_Scalars_Array_Graph_View_Controller : public EX_Graph_View_Controller {
   EX_2D_Graph_Preferences *two_d_preferences();
   // The valid element floor(|value| + 0.5) mod n chooses; nil for none.
   EX_Data *element_chosen_by(double value);
-  bool view_is_dragged();
 };
 
 class EX_Pie_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controller {
