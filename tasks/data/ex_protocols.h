@@ -195,6 +195,9 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   void reset_edit_state();
   // Whether the graph view reports that it is being dragged.
   bool graph_view_is_dragged();
+  // Makes the attribute qualifier of the class (an EX_Attribute_Qualifier)
+  // when there is none, with this controller as its graph controller.
+  void assign_attribute_qualifier(ZQ_Class *cls);
 
   ZQ_Root *EX_graph_view = nullptr;  // not owned
   uint32_t EX_coordinate_type = 1;

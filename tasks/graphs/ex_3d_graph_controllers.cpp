@@ -7,6 +7,7 @@
 #include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_value_data.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 
 #include <cmath>
 #include <cstdio>
@@ -204,3 +205,5 @@ void EX_Z_Values_Perspective_Graph_View_Controller::EX_update_graph() {
 KOF_String *EX_Z_Values_Perspective_Graph_View_Controller::EX_skin_file_name() {
   return ex_autoreleased_string(KOF_text(EX_skin_root_name));
 }
+
+void EX_3D_Points_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_3D_Points_Attribute_Qualifier::KOF_class_record()); }

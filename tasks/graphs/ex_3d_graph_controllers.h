@@ -16,6 +16,8 @@ class EX_3D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_3D_Points_Graph_View_Controller)
   // Templates "EX_3D_Points_dot_templates".
   EX_3D_Points_Graph_View_Controller *KOF_init() override;
+  // The EX_3D_Points_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // The preferences' chart keys, "observer_angles", the axis titles, the
   // colour maps, the 3-D limits, "title", "data_values" (none without
   // points), the template keys when they changed; parse and redisplay.

@@ -8,6 +8,7 @@
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 #include "tasks/tables/ex_point_tables.h"
 #include "toolkit/coding/kot_value_text.h"
 
@@ -277,3 +278,9 @@ void EX_Error_Bars_Graph_View_Controller::EX_sort() {
     references->EX_sort_references();
   }
 }
+
+void EX_2D_Points_Array_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_2D_Points_Array_Attribute_Qualifier::KOF_class_record()); }
+
+void EX_Histograms_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Histograms_Attribute_Qualifier::KOF_class_record()); }
+
+void EX_Error_Bars_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Error_Bars_Attribute_Qualifier::KOF_class_record()); }

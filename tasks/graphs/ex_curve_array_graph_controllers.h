@@ -24,6 +24,8 @@ class EX_2D_Points_Array_Graph_View_Controller : public EX_Graph_View_Controller
   // Chart type "line", subtype "linear", coordinate type 1, templates
   // "EX_2D_Points_line_templates".
   EX_2D_Points_Array_Graph_View_Controller *KOF_init() override;
+  // The EX_2D_Points_Array_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // Own chart type and subtype, the preferences' format and axis titles,
   // the primary colour as line, area or fill colour when used, the
   // limits, the array (or, dragged, the element the drag value chooses,
@@ -48,6 +50,8 @@ class EX_2D_Points_Array_Graph_View_Controller : public EX_Graph_View_Controller
 class EX_Histograms_Graph_View_Controller : public EX_2D_Points_Array_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Histograms_Graph_View_Controller)
   EX_Histograms_Graph_View_Controller *KOF_init() override;
+  // The EX_Histograms_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // The histograms graph does not sort.
   void EX_sort() override;
 };
@@ -56,6 +60,8 @@ class EX_Error_Bars_Graph_View_Controller : public EX_2D_Points_Array_Graph_View
   ZQ_DECLARE_CLASS(EX_Error_Bars_Graph_View_Controller)
   // Templates "EX_Error_Bars_templates".
   EX_Error_Bars_Graph_View_Controller *KOF_init() override;
+  // The EX_Error_Bars_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   KOF_String *EX_data_description_string_for_2d_point(EX_2D_Point point) override;
   // Member 0 and 2 take one number, the amount below or above the data;
   // member 1 two, the point, moving the bounds with it; an empty text

@@ -15,6 +15,7 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
 #include "tasks/preferences/ex_skin.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 #include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_color_value.h"
@@ -77,6 +78,8 @@ EX_Graph_View_Controller::~EX_Graph_View_Controller() {
   ZQ_RELEASE(EX_skin);
   ZQ_RELEASE(EX_dictionary_parser);
   ZQ_RELEASE(EX_constructor);
+  if (auto *qualifier = dynamic_cast<EX_Attribute_Qualifier *>(EX_attribute_qualifier))
+    if (qualifier->get_EX_graph_view_controller() == this) qualifier->set_EX_graph_view_controller(nullptr);
   ZQ_RELEASE(EX_attribute_qualifier);
   ZQ_RELEASE(EX_event_qualifier);
   ZQ_RELEASE(EX_alert_event_qualifier);
@@ -97,6 +100,15 @@ void EX_Graph_View_Controller::awakeFromNib() {
 }
 
 void EX_Graph_View_Controller::EX_assign_qualifiers() {}
+
+void EX_Graph_View_Controller::assign_attribute_qualifier(ZQ_Class *cls) {
+  if (EX_attribute_qualifier || !cls || !cls->KOF_is_subclass_of_class(EX_Attribute_Qualifier::KOF_class_record()))
+    return;
+  auto *qualifier = static_cast<EX_Attribute_Qualifier *>(cls->KOF_alloc());
+  qualifier->KOF_init();
+  qualifier->set_EX_graph_view_controller(this);
+  EX_attribute_qualifier = qualifier;
+}
 
 void EX_Graph_View_Controller::EX_update_with_graph_view(ZQ_Root *view) {
   EX_graph_view = view;

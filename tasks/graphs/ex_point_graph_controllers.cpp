@@ -6,6 +6,7 @@
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 
 #include <cmath>
 #include <cstdio>
@@ -177,3 +178,7 @@ void EX_LeastSquares_Graph_View_Controller::EX_update_graph() {
 KOF_String *EX_LeastSquares_Graph_View_Controller::EX_skin_file_name() {
   return ex_autoreleased_string(KOF_text(EX_skin_root_name));
 }
+
+void EX_Polynomial_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Polynomial_Attribute_Qualifier::KOF_class_record()); }
+
+void EX_LeastSquares_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_LeastSquares_Attribute_Qualifier::KOF_class_record()); }

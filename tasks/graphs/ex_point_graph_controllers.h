@@ -35,6 +35,8 @@ class EX_2D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
 class EX_Polynomial_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Polynomial_Graph_View_Controller)
   EX_Polynomial_Graph_View_Controller *KOF_init() override;
+  // The EX_Polynomial_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // "line", "linear", "default"; with points, the title is the main title,
   // or the fitted formula when that is empty, and "data_1" the points.
   void EX_update_graph() override;
@@ -44,6 +46,8 @@ class EX_Polynomial_Graph_View_Controller : public EX_2D_Points_Graph_View_Contr
 class EX_LeastSquares_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_LeastSquares_Graph_View_Controller)
   EX_LeastSquares_Graph_View_Controller *KOF_init() override;
+  // The EX_LeastSquares_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // "scatter", "linear", "default"; with points, the title is the main
   // title, or the fit's formula when that is empty (and the coefficients
   // are numbers), "data_1" the points and "data_2" the fit line.

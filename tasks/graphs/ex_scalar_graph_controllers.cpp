@@ -7,6 +7,7 @@
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_value_data.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 
 #include <cmath>
 #include <cstdio>
@@ -212,3 +213,5 @@ KOF_String *EX_Bar_Graph_View_Controller::EX_skin_file_name() {
   return ex_autoreleased_string(KOF_text(EX_skin_root_name) + "_" + KOF_text(EX_chart_type) + "_" +
                                 KOF_text(p ? p->EX_chart_subtype() : nullptr));
 }
+
+void EX_Bar_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Bar_Attribute_Qualifier::KOF_class_record()); }

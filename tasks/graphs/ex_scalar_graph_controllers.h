@@ -46,6 +46,8 @@ class EX_Pie_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controll
 class EX_Bar_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Bar_Graph_View_Controller)
   EX_Bar_Graph_View_Controller *KOF_init() override;
+  // The EX_Bar_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
   // Own chart type ("bar" or "column"), the preferences' subtype, format,
   // axis titles, "bar_half_width", "does_stack_bars", "fill_color" when
   // used, the limits, the interleaved bars (of the dragged series while

@@ -14,6 +14,7 @@
 #include "tasks/data/ex_protocols.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/graphs/ex_3d_graph_controllers.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
 #include "tasks/graphs/ex_cell_map_graph_controllers.h"
 #include "tasks/graphs/ex_curve_array_graph_controllers.h"
 #include "tasks/graphs/ex_document_graph_controllers.h"
@@ -737,4 +738,34 @@ TEST(GraphControllers, CellMapsSliceSplitTheirColoursAndFindTheCellUnderAHit) {
   cells->EX_update_constructor(query.get());
   EXPECT_EQ(query->value("data_values").substr(0, 3), "0.5");
   task->data = nullptr;
+}
+
+TEST(GraphControllers, FamiliesThatDescribeTheirGraphicsMakeTheirAttributeQualifier) {
+  const std::pair<ZQ_Class *, ZQ_Class *> pairs[] = {
+      {EX_Polynomial_Graph_View_Controller::KOF_class_record(), EX_Polynomial_Attribute_Qualifier::KOF_class_record()},
+      {EX_LeastSquares_Graph_View_Controller::KOF_class_record(),
+       EX_LeastSquares_Attribute_Qualifier::KOF_class_record()},
+      {EX_3D_Points_Graph_View_Controller::KOF_class_record(), EX_3D_Points_Attribute_Qualifier::KOF_class_record()},
+      {EX_Bar_Graph_View_Controller::KOF_class_record(), EX_Bar_Attribute_Qualifier::KOF_class_record()},
+      {EX_2D_Points_Array_Graph_View_Controller::KOF_class_record(),
+       EX_2D_Points_Array_Attribute_Qualifier::KOF_class_record()},
+      {EX_Histograms_Graph_View_Controller::KOF_class_record(), EX_Histograms_Attribute_Qualifier::KOF_class_record()},
+      {EX_Error_Bars_Graph_View_Controller::KOF_class_record(), EX_Error_Bars_Attribute_Qualifier::KOF_class_record()},
+      {EX_2D_Points_Graph_View_Controller::KOF_class_record(), nullptr},
+      {EX_Map_Graph_View_Controller::KOF_class_record(), nullptr},
+  };
+  for (const auto &[controller_class, qualifier_class] : pairs) {
+    auto *graph = static_cast<EX_Graph_View_Controller *>(controller_class->KOF_alloc());
+    graph->KOF_init();
+    ZQ_Root *qualifier = graph->get_EX_attribute_qualifier();
+    if (!qualifier_class) {
+      EXPECT_EQ(qualifier, nullptr) << controller_class->name;
+    } else {
+      ASSERT_NE(qualifier, nullptr) << controller_class->name;
+      EXPECT_EQ(qualifier->get_KOF_class(), qualifier_class) << controller_class->name;
+      EXPECT_EQ(static_cast<EX_Attribute_Qualifier *>(qualifier)->get_EX_graph_view_controller(), graph);
+      EXPECT_EQ(graph->get_EX_dictionary_parser()->get_QC_attribute_qualifier(), qualifier);
+    }
+    graph->KOF_release();
+  }
 }
