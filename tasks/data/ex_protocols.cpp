@@ -33,6 +33,9 @@ EX_Data *EX_Chart_Task_View_Controller::get_EX_primary_data() { return overload(
 EX_Data *EX_Chart_Task_View_Controller::get_EX_label_values_data() {
   return overload("get_EX_label_values_data", this), nullptr;
 }
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_selector_manager() {
+  return overload("get_EX_selector_manager", this), nullptr;
+}
 EX_Data *EX_Chart_Task_View_Controller::get_EX_label_strings_data() {
   return overload("get_EX_label_strings_data", this), nullptr;
 }

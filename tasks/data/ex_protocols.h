@@ -41,6 +41,8 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   virtual EX_Data *get_EX_primary_data();
   virtual EX_Data *get_EX_label_values_data();
   virtual EX_Data *get_EX_label_strings_data();
+  // The task's floating selector panels.
+  virtual ZQ_Root *get_EX_selector_manager();
   // The task's set-up, table and graph steps, animation and table files.
   virtual void EX_initialize_persistent_states();
   virtual void EX_initialize_splitview();

@@ -1,6 +1,8 @@
 #include "tasks/graphs/ex_document_graph_controllers.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/files/kof_path_confinement.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_dictionary_constructor.h"
@@ -120,4 +122,9 @@ void EX_Map_Graph_View_Controller::setEX_tag_name(KOF_String *name) {
   KOF_String *copy = name ? KOF_new_string(KOF_view(name)) : nullptr;
   ZQ_RELEASE(EX_tag_name);
   EX_tag_name = copy;
+}
+
+void EX_Map_Graph_View_Controller::EX_update_alert_event_qualifier() {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("EX_update_alert_event_qualifier"), this, KOF_note("Abstract base class method called."));
 }

@@ -32,6 +32,9 @@ class EX_Map_Graph_View_Controller : public EX_Graph_View_Controller {
   KOF_String *EX_template_file_path() override;
   // "<skin root>_<tag name>".
   KOF_String *EX_skin_file_name() override;
+  // The region hit copied into the alert qualifier, with its name and
+  // description.
+  virtual void EX_update_alert_event_qualifier();
 
   virtual KOF_String *get_EX_file_name() { return EX_file_name; }
   virtual void setEX_file_name(KOF_String *name);

@@ -114,11 +114,8 @@ void EX_Graph_View_Controller::EX_update_with_graph_view(ZQ_Root *view) {
   EX_graph_view = view;
   ex_graph_controller_send(view, "set_EX_graph_view_controller:", this);
   if (EX_event_qualifier)
-    if (EX_Chart_Task_View_Controller *task = EX_manager()) {
-      ZQ_Root *selectors = nullptr;
-      if (task->KOF_perform_selector_with_arguments(ZQ_SEL("get_EX_selector_manager"), "@", nullptr, &selectors))
-        ex_graph_controller_send(EX_event_qualifier, "set_QC_selector_manager:", selectors);
-    }
+    if (EX_Chart_Task_View_Controller *task = EX_manager())
+      ex_graph_controller_send(EX_event_qualifier, "set_QC_selector_manager:", task->get_EX_selector_manager());
   if (EX_dictionary_parser) {
     EX_dictionary_parser->QC_associate_with_view(view);
     EX_dictionary_parser->QC_associate_with_attribute_qualifier(EX_attribute_qualifier);

@@ -81,26 +81,26 @@ ZQ_DEFINE_CLASS(EX_Touch_View, QuorvelCodeView, {}, {})
 
 EX_Touch_View *EX_Touch_View::KOF_init() {
   QuorvelCodeView::KOF_init();
-  magnification_scale = 1.0;
-  pan_border = 30.0;
+  EX_magnification_scale = 1.0;
+  EX_pan_border = 30.0;
   return this;
 }
 
 EX_Touch_View *EX_Touch_View::KOI_init_with_frame(KOT_Rectangle frame) {
   QuorvelCodeView::KOI_init_with_frame(frame);
-  magnification_scale = 1.0;
-  pan_border = 30.0;
+  EX_magnification_scale = 1.0;
+  EX_pan_border = 30.0;
   return this;
 }
 
 KOT_Point EX_Touch_View::location_of(KOT_Native_Event *event) { return ex_graph_views_location(this, event); }
 
 void EX_Touch_View::KOT_mouse_down(KOT_Native_Event *event) {
-  was_animating = view_controller && view_controller->EX_is_animating() ? 1 : 0;
-  if (was_animating) view_controller->EX_stop_animation();
+  EX_was_animating = view_controller && view_controller->EX_is_animating() ? 1 : 0;
+  if (EX_was_animating) view_controller->EX_stop_animation();
   const KOT_Point p = location_of(event);
-  mouse_down_point = drag_start_point = previous_location = p;
-  drag_has_started = 0;
+  mouse_down_point = EX_drag_start_point = previous_location = p;
+  EX_drag_has_started = 0;
   if (ex_graph_views_clicks(event) <= 1) {
     if (view_controller && view_controller->EX_does_touch()) {
       does_draw_touch_point = 1;
@@ -112,11 +112,11 @@ void EX_Touch_View::KOT_mouse_down(KOT_Native_Event *event) {
   if (view_controller) view_controller->EX_invalidate_hit_timer();
   if (is_magnified) {
     is_magnified = 0;
-    magnification_scale = 1;
+    EX_magnification_scale = 1;
   } else {
     const KOT_Rectangle f = get_KOI_frame();
     is_magnified = 1;
-    magnification_scale = 2;
+    EX_magnification_scale = 2;
     const double width = f.maximum.x - f.minimum.x, height = f.maximum.y - f.minimum.y;
     const KOT_Point origin = {f.minimum.x - p.x, f.minimum.y - p.y};
     KOI_update_to_frame({origin, {origin.x + 2 * width, origin.y + 2 * height}});
@@ -126,7 +126,7 @@ void EX_Touch_View::KOT_mouse_down(KOT_Native_Event *event) {
 
 void EX_Touch_View::KOT_mouse_dragged(KOT_Native_Event *event) {
   if (is_magnified) EX_pan_to_limits();
-  if (was_animating && view_controller) view_controller->EX_start_animation();
+  if (EX_was_animating && view_controller) view_controller->EX_start_animation();
   is_dragging = 0;
   QuorvelCodeView::KOT_mouse_dragged(event);
   if (view_controller) view_controller->EX_update_graph();
@@ -135,10 +135,10 @@ void EX_Touch_View::KOT_mouse_dragged(KOT_Native_Event *event) {
 }
 
 uint8_t EX_Touch_View::EX_qualify_touches_moved(KOT_Native_Event *event) {
-  if (drag_has_started) return 1;
+  if (EX_drag_has_started) return 1;
   const KOT_Point p = location_of(event);
-  if (std::fabs(p.x - drag_start_point.x) < 5 && std::fabs(p.y - drag_start_point.y) < 5) return 0;
-  drag_has_started = 1;
+  if (std::fabs(p.x - EX_drag_start_point.x) < 5 && std::fabs(p.y - EX_drag_start_point.y) < 5) return 0;
+  EX_drag_has_started = 1;
   return 1;
 }
 
@@ -168,14 +168,14 @@ void EX_Touch_View::move_within(KOT_Point wanted, double border) {
       clamp(wanted.y, float(s.maximum.y - height - border), float(s.minimum.y + border))};
   if (origin.x == f.minimum.x && origin.y == f.minimum.y) return;
   KOI_update_to_frame({origin, {origin.x + width, origin.y + height}});
-  if (!does_use_layer_raster) set_KOI_does_need_displayed(1);
+  if (!EX_does_use_layer_raster) set_KOI_does_need_displayed(1);
 }
 
 void EX_Touch_View::EX_panning_touches_moved(KOT_Native_Event *event) {
   is_dragging = 1;
   const KOT_Point p = location_of(event);
   const KOT_Rectangle f = get_KOI_frame();
-  move_within({p.x - previous_location.x + f.minimum.x, p.y - previous_location.y + f.minimum.y}, pan_border);
+  move_within({p.x - previous_location.x + f.minimum.x, p.y - previous_location.y + f.minimum.y}, EX_pan_border);
 }
 
 void EX_Touch_View::EX_pan_to_limits() {

@@ -76,7 +76,7 @@ class EX_Touch_View : public QuorvelCodeView {
   virtual void setEX_mouse_down_point(KOT_Point point) { mouse_down_point = point; }
   virtual int8_t EX_does_draw_touch_point() { return does_draw_touch_point; }
   virtual void setEX_does_draw_touch_point(int8_t flag) { does_draw_touch_point = flag; }
-  double get_EX_magnification_scale() { return magnification_scale; }
+  double get_EX_magnification_scale() { return EX_magnification_scale; }
 
  protected:
   KOT_Point location_of(KOT_Native_Event *event);
@@ -86,14 +86,14 @@ class EX_Touch_View : public QuorvelCodeView {
   EX_Graph_View_Controller *view_controller = nullptr;  // not owned
   int8_t is_magnified = 0;
   int8_t is_dragging = 0;
-  double magnification_scale = 1.0;
-  double pan_border = 30.0;
-  int8_t was_animating = 0;
+  double EX_magnification_scale = 1.0;
+  double EX_pan_border = 30.0;
+  int8_t EX_was_animating = 0;
   KOT_Point mouse_down_point = {0, 0};
-  KOT_Point drag_start_point = {0, 0};
-  int8_t drag_has_started = 0;
+  KOT_Point EX_drag_start_point = {0, 0};
+  int8_t EX_drag_has_started = 0;
   int8_t does_draw_touch_point = 0;
-  int8_t does_use_layer_raster = 0;
+  int8_t EX_does_use_layer_raster = 0;
   KOT_Point previous_location = {0, 0};
 };
 
