@@ -217,7 +217,7 @@ void EX_Tool_View_Controller::EX_show_help(ZQ_Root *) {
 
 void EX_Tool_View_Controller::KOI_cancel_operation(ZQ_Root *) { EX_cancel(nullptr); }
 
-void EX_Tool_View_Controller::set_EX_main_window(KOI_Window *window) {
+void EX_Tool_View_Controller::setEX_main_window(KOI_Window *window) {
   ZQ_assign_retained(EX_main_window, window);
   if (EX_main_window && !EX_main_window->get_KOI_delegate()) EX_main_window->KOI_update_to_delegate(this);
 }

@@ -136,11 +136,11 @@ class EX_Tool_View_Controller : public EX_Managed_View_Controller {
 
   virtual KOI_Window *get_EX_main_window() { return EX_main_window; }
   // Retains; the panel's delegate becomes this tool when it has none.
-  virtual void set_EX_main_window(KOI_Window *window);
+  virtual void setEX_main_window(KOI_Window *window);
   virtual ZQ_Root *get_EX_done_button() { return EX_done_button; }
   virtual void set_EX_done_button(ZQ_Root *button) { EX_done_button = button; }
   virtual int8_t get_EX_does_show_tool_help() { return EX_does_show_tool_help; }
-  virtual void set_EX_does_show_tool_help(int8_t flag) { EX_does_show_tool_help = flag; }
+  virtual void setEX_does_show_tool_help(int8_t flag) { EX_does_show_tool_help = flag; }
   virtual KOI_Window *get_EX_master_window() { return EX_master_window; }
 
  protected:

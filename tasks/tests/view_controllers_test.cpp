@@ -112,7 +112,7 @@ struct Tool_Scene {
     master->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {800, 600}}, 15, 2, 1);
     panel->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {300, 200}}, 1, 2, 1);
     tool->KOF_init();
-    tool->set_EX_main_window(panel);
+    tool->setEX_main_window(panel);
     tool->setEX_manager(manager.get());
     manager->tool = tool;
     manager->heard.clear();
@@ -133,7 +133,7 @@ struct Tool_Scene {
 
 TEST(ViewControllers, ShowingAToolPreparesTheManagerLoadsTheFieldsAndBeginsTheSheet) {
   Tool_Scene s;
-  s.tool->set_EX_does_show_tool_help(1);
+  s.tool->setEX_does_show_tool_help(1);
   s.tool->EX_forward_for_window(s.master);
   EXPECT_EQ(s.manager->heard, (std::vector<std::string>{"prepare"}));
   EXPECT_EQ(s.events, (std::vector<std::string>{"fields", "begin"}));

@@ -151,7 +151,7 @@ TEST(TasksWindows, TheCloseCommandEndsAnAttachedToolInsteadOfTheWindow) {
   auto *tool = new Done_Tool;
   ZQ_Ref<EX_Tool_View_Controller> held(tool->KOF_init());
   auto *panel = ext_window(new EX_Tool_Window);
-  tool->set_EX_main_window(panel);
+  tool->setEX_main_window(panel);
   window->KOI_make_key_and_order_front();
   window->attach(panel);
   window->KOI_perform_close();
