@@ -50,12 +50,15 @@ LIBRARIES = {
     # state and client view are classes of the object model (foundation)
     # and time, draw and open files through the platform layer.
     "net/client": ("QuorvelCode", ["Quorvel_KOF", "Quorvel_Platform"], ["internal"]),
-    # The data sets' text and archive helpers, the data sets (with the
+    # The data sets' text and archive helpers, the view-controller bases
+    # of the task windows (over the toolkit), the data sets (with the
     # archived project reference they take their folder from), the table
-    # sources and attribute qualifiers over the engine's tables, the project.
-    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "QuorvelCode",
-                                      "Quorvel_Platform"],
-              ["internal", "data", "preferences", "tables", "project"]),
+    # sources and attribute qualifiers over the engine's tables, the project,
+    # the graph view controllers (over the page-view server core's chart
+    # parser) and the tasks windows.
+    "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
+                                      "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU", "Quorvel_Platform"],
+              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),

@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "tasks/data/ex_fetch_dictionary.h"
+#include "tasks/internal/ex_text.h"
 
 namespace {
 void overload(const char *selector, const ZQ_Root *object) {
@@ -13,7 +14,7 @@ void overload(const char *selector, const ZQ_Root *object) {
 }  // namespace
 
 EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
+  EX_Task_View_Controller::KOF_init();
   return this;
 }
 void EX_Chart_Task_View_Controller::EX_update_from_data() { overload("EX_update_from_data", this); }
@@ -32,27 +33,58 @@ EX_Data *EX_Chart_Task_View_Controller::get_EX_primary_data() { return overload(
 EX_Data *EX_Chart_Task_View_Controller::get_EX_label_values_data() {
   return overload("get_EX_label_values_data", this), nullptr;
 }
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_selector_manager() {
+  return overload("get_EX_selector_manager", this), nullptr;
+}
 EX_Data *EX_Chart_Task_View_Controller::get_EX_label_strings_data() {
   return overload("get_EX_label_strings_data", this), nullptr;
 }
 
-ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, ZQ_Root, {}, {})
+void EX_Chart_Task_View_Controller::EX_initialize_persistent_states() { overload("EX_initialize_persistent_states", this); }
+void EX_Chart_Task_View_Controller::EX_initialize_splitview() { overload("EX_initialize_splitview", this); }
+void EX_Chart_Task_View_Controller::EX_initialize_table() { overload("EX_initialize_table", this); }
+void EX_Chart_Task_View_Controller::EX_initialize_table_element_type() { overload("EX_initialize_table_element_type", this); }
+void EX_Chart_Task_View_Controller::EX_update_current_graph_view_controller() { overload("EX_update_current_graph_view_controller", this); }
+void EX_Chart_Task_View_Controller::EX_update_data_from_table() { overload("EX_update_data_from_table", this); }
+void EX_Chart_Task_View_Controller::EX_update_table_from_data() { overload("EX_update_table_from_data", this); }
+void EX_Chart_Task_View_Controller::EX_update_default_template_name() { overload("EX_update_default_template_name", this); }
+void EX_Chart_Task_View_Controller::EX_update_preferences_view_controller() { overload("EX_update_preferences_view_controller", this); }
+void EX_Chart_Task_View_Controller::EX_toggle_animation(ZQ_Root *) { overload("EX_toggle_animation:", this); }
+void EX_Chart_Task_View_Controller::EX_change_table_data_type(ZQ_Root *) { overload("EX_change_table_data_type:", this); }
+void EX_Chart_Task_View_Controller::EX_forward_table_help(ZQ_Root *) { overload("EX_forward_table_help:", this); }
+void EX_Chart_Task_View_Controller::EX_update_for_new_table_element_type(ZQ_Root *) { overload("EX_update_for_new_table_element_type:", this); }
+void EX_Chart_Task_View_Controller::HK_export_table_text() { overload("HK_export_table_text", this); }
+void EX_Chart_Task_View_Controller::HK_import_table_text() { overload("HK_import_table_text", this); }
+void EX_Chart_Task_View_Controller::HK_open_table_file() { overload("HK_open_table_file", this); }
+void EX_Chart_Task_View_Controller::HK_save_table_file() { overload("HK_save_table_file", this); }
+
+ZQ_DEFINE_CLASS(EX_Chart_Task_View_Controller, EX_Task_View_Controller, {}, {})
 
 EX_Fetch_View_Controller *EX_Fetch_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
+  EX_Tool_View_Controller::KOF_init();
   return this;
 }
 void EX_Fetch_View_Controller::EX_append_log_string(KOF_String *) { overload("EX_append_log_string:", this); }
 void EX_Fetch_View_Controller::EX_fetch_ended() { overload("EX_fetch_ended", this); }
 
-ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, ZQ_Root, {}, {})
-
-EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
-  ZQ_Root::KOF_init();
-  return this;
+KOF_String *EX_Fetch_View_Controller::EX_tool_manual_chapter_path() {
+  static KOF_String *path = EX_data_key("Mac/Tools/Fetch/index.html");
+  return path;
 }
-void EX_Graph_View_Controller::EX_update_graph() { overload("EX_update_graph", this); }
-EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() { return overload("EX_manager", this), nullptr; }
-void EX_Graph_View_Controller::setEX_template_did_change(uint8_t) { overload("setEX_template_did_change:", this); }
+void EX_Fetch_View_Controller::EX_update_from_data() { overload("EX_update_from_data", this); }
+void EX_Fetch_View_Controller::EX_update_points_count_label() { overload("EX_update_points_count_label", this); }
+void EX_Fetch_View_Controller::EX_update_fetch_index(ZQ_Root *) { overload("EX_update_fetch_index:", this); }
+void EX_Fetch_View_Controller::EX_update_fetch_url(ZQ_Root *) { overload("EX_update_fetch_url:", this); }
+void EX_Fetch_View_Controller::EX_update_does_fetch_during_animation(ZQ_Root *) { overload("EX_update_does_fetch_during_animation:", this); }
+void EX_Fetch_View_Controller::EX_update_does_fetch_during_appearance(ZQ_Root *) { overload("EX_update_does_fetch_during_appearance:", this); }
+void EX_Fetch_View_Controller::EX_clear_fetch_url(ZQ_Root *) { overload("EX_clear_fetch_url:", this); }
+void EX_Fetch_View_Controller::EX_select_data_file(ZQ_Root *) { overload("EX_select_data_file:", this); }
+void EX_Fetch_View_Controller::EX_fetch(ZQ_Root *) { overload("EX_fetch:", this); }
+void EX_Fetch_View_Controller::EX_update_data() { overload("EX_update_data", this); }
+void EX_Fetch_View_Controller::EX_setup_security_scoped_url() { overload("EX_setup_security_scoped_url", this); }
+void EX_Fetch_View_Controller::EX_enter_data_file_using_open_panel_result(uint32_t) { overload("EX_enter_data_file_using_open_panel_result:", this); }
+void EX_Fetch_View_Controller::EX_forward_again(ZQ_Root *) { overload("EX_forward_again:", this); }
 
-ZQ_DEFINE_CLASS(EX_Graph_View_Controller, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(EX_Fetch_View_Controller, EX_Tool_View_Controller, {}, {})
+
+

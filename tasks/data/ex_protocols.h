@@ -1,13 +1,15 @@
 // What the chart-task data sets expect of the task windows and graphs: the
-// task controller, the fetch controller and the graph view controller. Each
-// is an abstract base whose operations send the console's need-to-overload
-// report and answer 0/NO/nil; the task windows and graphs derive their
-// classes from them. The configuration
+// task controller (a task view controller), the fetch controller (a tool)
+// and the graph view controller (a managed view controller). The
+// operations declared here send the console's need-to-overload report and
+// answer 0/NO/nil; the task windows and graphs derive their classes from
+// them. The configuration
 // record, the root-folder preferences and the graph preferences are built in
 // their own files.
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "tasks/controllers/ex_view_controllers.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_root_directory_preferences.h"
@@ -20,41 +22,228 @@ class EX_Project;
 class EX_Data;
 class EX_Graph_Preferences;
 class EX_Graph_View_Controller;
+class EX_Dictionary_Constructor;
+class EX_Skin;
+class KOI_Color;
+class QuorvelCodeDictionaryParser;
 
 // A task's controller (the data set's manager).
-class EX_Chart_Task_View_Controller : public ZQ_Root {
+class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   ZQ_DECLARE_CLASS(EX_Chart_Task_View_Controller)
   EX_Chart_Task_View_Controller *KOF_init() override;
   virtual void EX_update_from_data();
   virtual void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary);
   virtual void setEX_project(EX_Project *project);
-  virtual void EX_dereference_project();
+  void EX_dereference_project() override;
   // What the task's tables and attribute qualifiers ask of it.
   virtual EX_Graph_View_Controller *get_EX_current_graph_view_controller();
   virtual EX_Graph_Preferences *get_EX_graph_preferences();
   virtual EX_Data *get_EX_primary_data();
   virtual EX_Data *get_EX_label_values_data();
   virtual EX_Data *get_EX_label_strings_data();
+  // The task's floating selector panels.
+  virtual ZQ_Root *get_EX_selector_manager();
+  // The task's set-up, table and graph steps, animation and table files.
+  virtual void EX_initialize_persistent_states();
+  virtual void EX_initialize_splitview();
+  virtual void EX_initialize_table();
+  virtual void EX_initialize_table_element_type();
+  virtual void EX_update_current_graph_view_controller();
+  virtual void EX_update_data_from_table();
+  virtual void EX_update_table_from_data();
+  virtual void EX_update_default_template_name();
+  virtual void EX_update_preferences_view_controller();
+  virtual void EX_toggle_animation(ZQ_Root *sender);
+  virtual void EX_change_table_data_type(ZQ_Root *sender);
+  virtual void EX_forward_table_help(ZQ_Root *sender);
+  virtual void EX_update_for_new_table_element_type(ZQ_Root *sender);
+  virtual void HK_export_table_text();
+  virtual void HK_import_table_text();
+  virtual void HK_open_table_file();
+  virtual void HK_save_table_file();
 };
 
-// A task's graph view controller, as far as its table and attribute
-// qualifier use it.
-class EX_Graph_View_Controller : public ZQ_Root {
+// A chart task's graph: it fills a chart-code constructor with the task's
+// query (image maker, chart type, titles, limits, colours, data, and the
+// template keys after a change), hands it to the in-process dictionary
+// parser, which has the named maker build the graphic into the graph view,
+// and reports and edits what the user hits. Declared here, where the data
+// sets, tables and skins reach it; built in tasks/graphs/. The families of
+// concrete controllers replace EX_update_graph with their query.
+class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   ZQ_DECLARE_CLASS(EX_Graph_View_Controller)
+  // The parser and the constructor made, the initial values set, the
+  // subclass's qualifiers assigned and told to the parser.
   EX_Graph_View_Controller *KOF_init() override;
-  // Rebuilds and redraws the task's graph from the data.
+  // The parser shows its graphics in the graph view; the template keys go
+  // with the next query.
+  void awakeFromNib() override;
+  // The task controller the graph belongs to (its manager; nil when the
+  // manager is not a task controller).
+  EX_Chart_Task_View_Controller *EX_manager() override;
+
+  // Makes the subclass's attribute, event and alert event qualifiers;
+  // nothing here.
+  virtual void EX_assign_qualifiers();
+  // The controller became the task's current graph: the view refers back,
+  // the parser is associated again and the template keys are marked.
+  virtual void EX_update_with_graph_view(ZQ_Root *view);
+
+  // Rebuilds and redraws the task's graph from the data; nothing here.
   virtual void EX_update_graph();
-  // The task controller the graph belongs to.
-  virtual EX_Chart_Task_View_Controller *EX_manager();
-  // The skin's template file was written or removed.
+  // Runs the query into another constructor without showing it; the
+  // controller's constructor, view, parser and template flag are put back.
+  virtual void EX_update_constructor(EX_Dictionary_Constructor *constructor);
+  virtual void EX_append_graph_limits_to_constructor();
+  // "templates", "primary_template_name", "color_table_template_name": the
+  // skin's when its template is valid, else the graph's standard folder;
+  // the template flag is cleared.
+  virtual void EX_append_skin_to_constructor();
+  // Eight upper-case hexadecimal digits RRGGBBAA, each component rounded
+  // as floor(c x 255 + 0.5).
+  virtual void EX_append_color_from_color_using_key(KOI_Color *color, const char *key);
+  // The skin of the class's skin file name: only an archived one (flag
+  // YES), or the archived or a new one (NO); nothing when one exists.
+  virtual void EX_make_skin_from_archive_only(uint8_t flag);
+  // The name the class's skin is archived under ("UNASSIGNED" here).
+  virtual KOF_String *EX_skin_file_name();
+  // The template book the graph is made from: the valid skin's, else
+  // <resources>/Base.lproj/<templates name>/<default template name>.
+  virtual KOF_String *EX_template_file_path();
+  virtual void EX_update_graph_edit_view_controller(EX_Tool_View_Controller *tool);
+  virtual uint8_t EX_export_to_quorvel_builder();
+  // The skin is let go; the next query loads the new project's.
+  virtual void EX_dereference_project();
+
+  // Animation of the primary data set.
+  virtual void EX_start_animation();
+  virtual void EX_stop_animation();
+  virtual uint8_t EX_is_animating();
+  virtual void EX_toggle_animation(ZQ_Root *sender);
+  // Drags: nothing here; the families turn, step or slice.
+  virtual void EX_increment_yaw_angle(double delta);
+  virtual void EX_increment_pitch_angle(double delta);
+  virtual void EX_increment_yaw_angle_pitch_angle(double yaw, double pitch);
+
+  // What the event qualifier reports: the hit index is read, nothing more.
+  virtual void QC_perform_data_graphic_hit();
+  virtual void QC_perform_data_graphic_unhit();
+  virtual void QC_perform_data_graphic_hover();
+  virtual void QC_perform_data_graphic_unhover();
+  virtual void EX_show_hit_alert(ZQ_Root *timer);
+  virtual void EX_show_hit_message(KOF_String *message);
+  // The modify panel: an entered text replaces the value (an empty one
+  // removes it), an inserted one goes in before it (an empty one does
+  // nothing); the data are sorted, recomputed, saved and shown again.
+  virtual void QC_enter_data_selector_string(KOF_String *text);
+  virtual void QC_insert_data_selector_string(KOF_String *text);
+  virtual void QC_cancel_data_selector();
+  virtual void EX_sort();
+  virtual uint8_t EX_does_touch();
+  virtual void EX_prepare_for_mouse_down();
+  virtual void EX_invalidate_hit_timer();
+  virtual void EX_prepare_for_modal_session();
+
+  virtual ZQ_Root *get_EX_graph_view() { return EX_graph_view; }
+  virtual void setEX_graph_view(ZQ_Root *view) { EX_graph_view = view; }
+  virtual uint32_t get_EX_coordinate_type() { return EX_coordinate_type; }
+  virtual void setEX_coordinate_type(uint32_t type) { EX_coordinate_type = type; }
+  virtual KOF_String *get_EX_chart_type() { return EX_chart_type; }
+  virtual void setEX_chart_type(KOF_String *text);
+  virtual KOF_String *get_EX_chart_subtype() { return EX_chart_subtype; }
+  virtual void setEX_chart_subtype(KOF_String *text);
+  virtual KOF_String *get_EX_templates_name() { return EX_templates_name; }
+  virtual void setEX_templates_name(KOF_String *text);
+  virtual KOF_String *get_EX_default_template_name() { return EX_default_template_name; }
+  virtual void setEX_default_template_name(KOF_String *text);
+  virtual KOF_String *get_EX_skin_root_name() { return EX_skin_root_name; }
+  virtual void setEX_skin_root_name(KOF_String *text);
+  virtual uint8_t get_EX_template_did_change() { return EX_template_did_change; }
+  // The skin's template file was written or removed (1), or the template
+  // keys were sent (0).
   virtual void setEX_template_did_change(uint8_t flag);
+  virtual EX_Skin *get_EX_skin() { return EX_skin; }
+  // Retains the skin.
+  virtual void setEX_skin(EX_Skin *skin);
+  virtual double get_EX_drag_value() { return EX_drag_value; }
+  virtual void set_EX_drag_value(double value) { EX_drag_value = value; }
+  virtual EX_Dictionary_Constructor *get_EX_constructor() { return EX_constructor; }
+  virtual QuorvelCodeDictionaryParser *get_EX_dictionary_parser() { return EX_dictionary_parser; }
+  virtual ZQ_Root *get_EX_attribute_qualifier() { return EX_attribute_qualifier; }
+  virtual ZQ_Root *get_EX_event_qualifier() { return EX_event_qualifier; }
+  // The edit state: the data set and member whose value the modify panel
+  // edits (999999: no member), whether it may, the value's index, and
+  // whether a click report is shown.
+  virtual EX_Data *get_EX_modify_data() { return EX_modify_data; }
+  virtual uint32_t get_EX_modify_data_index() { return EX_modify_data_index; }
+  virtual uint32_t get_EX_does_modify() { return EX_does_modify; }
+  virtual uint32_t get_EX_modify_index() { return EX_modify_index; }
+  virtual uint8_t get_EX_did_hit() { return EX_did_hit; }
+  virtual void EX_update_edit_state_data_index_does_modify_index(EX_Data *data, uint32_t data_index, uint32_t does_modify, uint32_t index);
+
+ protected:
+  ~EX_Graph_View_Controller() override;
+  // Steps of every chart query: the event qualifier lets the old graphic
+  // go, the constructor is reset and "image_maker" = "chart" appended.
+  void begin_chart_query();
+  // The template keys when they changed, then the parser builds the
+  // graphic into the view, which is redisplayed.
+  void finish_query();
+  // The limits the preferences switch on: x, y minimum then x, y maximum
+  // (2-D), or x, y, z minimum then x, y, z maximum (3-D).
+  void append_2d_limits(EX_Graph_Preferences *preferences);
+  void append_3d_limits(EX_Graph_Preferences *preferences);
+  void reset_modify_values();
+  void reset_edit_state();
+  // Whether the graph view reports that it is being dragged.
+  bool graph_view_is_dragged();
+  // Makes the attribute qualifier of the class (an EX_Attribute_Qualifier)
+  // when there is none, with this controller as its graph controller.
+  void assign_attribute_qualifier(ZQ_Class *cls);
+
+  ZQ_Root *EX_graph_view = nullptr;  // not owned
+  uint32_t EX_coordinate_type = 1;
+  KOF_String *EX_chart_type = nullptr;             // retained
+  KOF_String *EX_chart_subtype = nullptr;          // retained
+  KOF_String *EX_templates_name = nullptr;         // retained
+  KOF_String *EX_default_template_name = nullptr;  // retained
+  KOF_String *EX_skin_root_name = nullptr;         // retained
+  uint8_t EX_template_did_change = 1;
+  QuorvelCodeDictionaryParser *EX_dictionary_parser = nullptr;  // owned
+  EX_Dictionary_Constructor *EX_constructor = nullptr;          // owned
+  ZQ_Root *EX_attribute_qualifier = nullptr;                    // owned
+  EX_Skin *EX_skin = nullptr;                                   // owned
+  double EX_drag_value = 0;
+  ZQ_Root *EX_event_qualifier = nullptr;        // owned
+  ZQ_Root *EX_alert_event_qualifier = nullptr;  // owned
+  ZQ_Root *EX_hit_timer = nullptr;              // pending report
+  uint32_t EX_does_modify = 1;
+  EX_Data *EX_modify_data = nullptr;  // not owned
+  uint32_t EX_modify_data_index = 999999;
+  uint32_t EX_modify_index = 0;
+  uint8_t EX_did_hit = 0;
 };
 
 // The tool that started a fetch and shows its log.
-class EX_Fetch_View_Controller : public ZQ_Root {
+class EX_Fetch_View_Controller : public EX_Tool_View_Controller {
   ZQ_DECLARE_CLASS(EX_Fetch_View_Controller)
   EX_Fetch_View_Controller *KOF_init() override;
+  static KOF_String *EX_tool_manual_chapter_path();
   virtual void EX_append_log_string(KOF_String *line);
   virtual void EX_fetch_ended();
+  // The tool's controls, the fetch and the picked file.
+  virtual void EX_update_from_data();
+  virtual void EX_update_points_count_label();
+  virtual void EX_update_fetch_index(ZQ_Root *sender);
+  virtual void EX_update_fetch_url(ZQ_Root *sender);
+  virtual void EX_update_does_fetch_during_animation(ZQ_Root *sender);
+  virtual void EX_update_does_fetch_during_appearance(ZQ_Root *sender);
+  virtual void EX_clear_fetch_url(ZQ_Root *sender);
+  virtual void EX_select_data_file(ZQ_Root *sender);
+  virtual void EX_fetch(ZQ_Root *sender);
+  virtual void EX_update_data();
+  virtual void EX_setup_security_scoped_url();
+  virtual void EX_enter_data_file_using_open_panel_result(uint32_t result);
+  virtual void EX_forward_again(ZQ_Root *sender);
 };
 

@@ -170,8 +170,14 @@ ZQ_Root *EX_Project::EX_task_controller_with_class(ZQ_Class *cls) {
   uint32_t index = EX_index_for_view_controller_class_subname(cls, nullptr);
   if (index == EX_NO_INDEX || index >= EX_TASK_COUNT || EX_task_count() == 0) return nullptr;
   if (EX_task_view_controllers[index]) return EX_task_view_controllers[index];
+  // Each task class keeps a shared instance of its own: one it would only
+  // inherit is another class's (the base task's, made with the base's
+  // interface file).
+  const ZQ_Selector shared = ZQ_SEL("EX_shared");
+  const ZQ_Method_Entry *own = cls->KOF_class_method_for_selector(shared);
+  if (!own || (cls->superclass && cls->superclass->KOF_class_method_for_selector(shared) == own)) return nullptr;
   ZQ_Root *controller = perform_class_object(cls, "EX_shared");
-  if (!controller) return nullptr;
+  if (!controller || !controller->KOF_is_kind_of_class(cls)) return nullptr;
   controller->KOF_retain();
   if (controller->KOF_is_kind_of_class(EX_Chart_Task_View_Controller::KOF_class_record())) {
     static_cast<EX_Chart_Task_View_Controller *>(controller)->setEX_project(this);

@@ -260,6 +260,12 @@ void KOI_Window::KOI_draw_using_context(KOT_Drawing_Device_Interface *context) {
 }
 
 uint8_t KOI_Window::KOI_update_to_first_responder(ZQ_Root *responder) {
+  // The responder that holds the place is asked to give it up first (a
+  // field being edited commits or refuses its value); a refusal keeps it.
+  if (KOI_first_responder && KOI_first_responder != this && KOI_first_responder != responder) {
+    auto *current = dynamic_cast<KOI_Responder *>(KOI_first_responder);
+    if (current && current->KOI_resign_first_responder() != 1) return 0;
+  }
   if (responder) {
     auto *r = dynamic_cast<KOI_Responder *>(responder);
     const uint8_t answer = r ? r->KOI_become_first_responder() : 0;

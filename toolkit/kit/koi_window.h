@@ -125,6 +125,9 @@ class KOI_Window : public KOI_Responder {
   // a window that has a registration name of its own may answer itself.
   virtual ZQ_Root *KOI_view_with_registration_name(KOF_String *name);
   virtual void KOI_draw_using_context(KOT_Drawing_Device_Interface *context);
+  // Makes the responder (nil: the window itself) the first responder: the
+  // one before is asked to resign first, and when it refuses, or the new
+  // one refuses to become it, nothing changes and the answer is not 1.
   virtual uint8_t KOI_update_to_first_responder(ZQ_Root *responder);
   // When the responder is the first responder and agrees to resign, the
   // window has no first responder.

@@ -53,6 +53,14 @@ void compute_frameworks_directory() {
   ZQP_bundle_set_resources_root(root);
 }
 
+// After a load: the owner, its outlets connected, hears awakeFromNib when
+// it answers it (an operation without arguments or result).
+void kot_loader_wake_owner(ZQ_Root *owner) {
+  if (!owner) return;
+  const ZQ_Method_Entry *entry = owner->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("awakeFromNib"));
+  if (entry && std::strcmp(entry->types, "v") == 0) entry->invoke(owner, nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" void KOT_init_bundle_loader(int32_t command) {
@@ -197,6 +205,7 @@ uint8_t KOT_Bundle_Loader::load(const std::string &name, const std::string &subd
         loaded = KOT_instantiate_layout(bytes, owner, made) != 0;
         if (loaded) top_level_objects->KOF_object_array_append_array(made);
         made->KOF_release();
+        if (loaded) kot_loader_wake_owner(owner);
       }
       bytes->KOF_release();
       file->KOF_release();

@@ -51,7 +51,8 @@ class KOT_Bundle_Loader : public ZQ_Root {
   void KOT_set_file_to_resource_named(KOF_File *file, KOF_String *name) { KOT_get_resource_file_named(file, name); }
   KOF_String_List *get_KOT_preferred_localizations();
   // YES when the layout loaded; otherwise "Could not load nib named: ..."
-  // on the console and NO.
+  // on the console and NO. Once a layout loaded, its owner (outlets and
+  // actions connected) is sent awakeFromNib when it answers it.
   uint8_t KOT_load_nib_named_in_directory_owner(KOF_String *name, KOF_String *subdirectory, ZQ_Root *owner);
   uint8_t KOT_load_nib_named_owner(KOF_String *name, ZQ_Root *owner);
   uint8_t KOT_load_nib_named_characters_owner(const char *name, ZQ_Root *owner);

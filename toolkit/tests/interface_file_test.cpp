@@ -34,6 +34,24 @@ const ZQ_Method_Entry k_owner_methods[] = {
 }  // namespace
 ZQ_DEFINE_CLASS(ZQT_Panel_Owner, ZQ_Root, k_owner_methods, {})
 
+// An owner that wakes after its outlets were connected.
+class ZQT_Waking_Owner : public ZQT_Panel_Owner {
+  ZQ_DECLARE_CLASS(ZQT_Waking_Owner)
+ public:
+  int wakes = 0;
+  ZQ_Root *content_at_wake = nullptr;
+  void awake() {
+    ++wakes;
+    content_at_wake = content_view;
+  }
+};
+namespace {
+const ZQ_Method_Entry k_waking_methods[] = {
+    ZQ_METHOD("awakeFromNib", &ZQT_Waking_Owner::awake),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Waking_Owner, ZQT_Panel_Owner, k_waking_methods, {})
+
 // Test doubles of a graphic, its parts and its control.
 class ZQT_Control : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Control)
@@ -133,6 +151,22 @@ TEST_F(Bundles, InterfaceFilesMakeRegisteredViewsAndFillOutlets) {
   kit->KOT_localize_string_key_table(save, save_key, nullptr);
   EXPECT_EQ(KOF_text(save), "Save As…");
   for (KOF_String *s : {panel, cancel, key, save, save_key}) s->KOF_release();
+}
+
+TEST_F(Bundles, TheOwnerWakesOncePerLoadWithItsOutletsConnected) {
+  ZQ_Ref<KOT_Bundle_Loader> kit(loader("Quorvel_KOT"));
+  ZQ_Ref<ZQT_Waking_Owner> owner(new ZQT_Waking_Owner);
+  EXPECT_EQ(kit->KOT_load_nib_named_characters_owner("Panel", owner.get()), 1);
+  EXPECT_EQ(owner->wakes, 1);
+  ASSERT_NE(owner->content_at_wake, nullptr);
+  EXPECT_EQ(owner->content_at_wake, owner->content_view);
+  // A file that does not load wakes nobody.
+  std::string out = stderr_of([&] { EXPECT_EQ(kit->KOT_load_nib_named_characters_owner("Absent", owner.get()), 0); });
+  EXPECT_EQ(owner->wakes, 1);
+  // An owner without the operation is loaded as before.
+  ZQ_Ref<ZQT_Panel_Owner> plain(new ZQT_Panel_Owner);
+  EXPECT_EQ(kit->KOT_load_nib_named_characters_owner("Panel", plain.get()), 1);
+  EXPECT_NE(plain->content_view, nullptr);
 }
 
 TEST_F(Bundles, MissingOrRefusedInterfaceFilesReportAndAnswerNo) {

@@ -119,6 +119,38 @@ TEST(Window, ModelContentSizeFirstResponderAndScreen) {
   EXPECT_EQ(screen.maximum.y, 900);
 }
 
+TEST(Window, TheFirstResponderResignsBeforeAnotherTakesItsPlace) {
+  ZQ_Ref<KOI_Window> w((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      {{0, 0}, {100, 50}}, 1, 2, 0));
+  // A field being edited: it commits when asked to resign, or refuses while
+  // its text is not a value.
+  struct Editing_Field : KOI_View {
+    bool valid = true;
+    int committed = 0;
+    uint8_t KOI_resign_first_responder() override {
+      if (!valid) return 0;
+      ++committed;
+      return 1;
+    }
+  };
+  auto *field = new Editing_Field;
+  ZQ_Ref<KOI_View> held(field->KOI_init_with_frame({{0, 0}, {1, 1}}));
+  ASSERT_EQ(w->KOI_update_to_first_responder(field), 1);
+  field->valid = false;
+  EXPECT_EQ(w->KOI_update_to_first_responder(nullptr), 0);
+  EXPECT_EQ(w->get_KOI_first_responder(), field);
+  EXPECT_EQ(field->committed, 0);
+  field->valid = true;
+  EXPECT_EQ(w->KOI_update_to_first_responder(nullptr), 1);
+  EXPECT_EQ(field->committed, 1);
+  EXPECT_EQ(w->get_KOI_first_responder(), w.get());
+  // The window itself, and a responder asked again, are not asked to resign.
+  EXPECT_EQ(w->KOI_update_to_first_responder(nullptr), 1);
+  ASSERT_EQ(w->KOI_update_to_first_responder(field), 1);
+  EXPECT_EQ(w->KOI_update_to_first_responder(field), 1);
+  EXPECT_EQ(field->committed, 1);
+}
+
 TEST(Window, KeyMainAndReleaseOnClose) {
   ZQ_Ref<KOT_Platform_Window> a(platform_window());
   a->KOI_make_key_and_order_front();

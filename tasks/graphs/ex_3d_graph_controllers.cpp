@@ -1,0 +1,209 @@
+#include "tasks/graphs/ex_3d_graph_controllers.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
+#include "tasks/data/ex_dictionary_constructor.h"
+#include "tasks/data/ex_graph_preferences.h"
+#include "tasks/data/ex_points_data.h"
+#include "tasks/data/ex_value_data.h"
+#include "tasks/internal/ex_text.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+int ex_3d_graphs_degrees(double radians) {
+  const double degrees = std::floor(radians * 180 / std::numbers::pi + 0.5);
+  if (!std::isfinite(degrees)) return 0;
+  return degrees > 2147483647.0 ? 2147483647 : (degrees < -2147483648.0 ? -2147483647 - 1 : int(degrees));
+}
+
+
+}  // namespace
+
+std::string EX_observer_title(double yaw, double pitch) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Observer Yaw: %d Pitch: %d", ex_3d_graphs_degrees(yaw),
+                ex_3d_graphs_degrees(pitch));
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// 3-D points.
+
+ZQ_DEFINE_CLASS(EX_3D_Points_Graph_View_Controller, EX_Graph_View_Controller, {}, {})
+
+EX_3D_Points_Graph_View_Controller *EX_3D_Points_Graph_View_Controller::KOF_init() {
+  EX_Graph_View_Controller::KOF_init();
+  setEX_templates_name(ex_autoreleased_string("EX_3D_Points_dot_templates"));
+  return this;
+}
+
+EX_3D_Graph_Preferences *EX_3D_Points_Graph_View_Controller::three_d_preferences() {
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  return task ? dynamic_cast<EX_3D_Graph_Preferences *>(task->get_EX_graph_preferences()) : nullptr;
+}
+
+void EX_3D_Points_Graph_View_Controller::append_observer_angles() {
+  if (EX_3D_Graph_Preferences *p = three_d_preferences())
+    EX_constructor->EX_append_key_yaw_angle_pitch_angle("observer_angles", p->EX_yaw_angle(), p->EX_pitch_angle());
+}
+
+void EX_3D_Points_Graph_View_Controller::append_color_maps() {
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  if (!p) return;
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
+  EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
+  EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
+  EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
+  EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
+}
+
+KOF_String *EX_3D_Points_Graph_View_Controller::shown_title() {
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  if (!p) return nullptr;
+  if (graph_view_is_dragged())
+    return ex_autoreleased_string(EX_observer_title(p->EX_yaw_angle(), p->EX_pitch_angle()));
+  return p->EX_main_title();
+}
+
+void EX_3D_Points_Graph_View_Controller::append_axis_titles() {
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  if (!p) return;
+  if (KOF_String *t = p->EX_x_title()) EX_constructor->QC_append_key_string_value("x_title", t);
+  if (KOF_String *t = p->EX_y_title()) EX_constructor->QC_append_key_string_value("y_title", t);
+  if (KOF_String *t = p->EX_z_title()) EX_constructor->QC_append_key_string_value("z_title", t);
+}
+
+namespace {
+void ex_3d_graphs_chart_keys(EX_Dictionary_Constructor *c, KOF_String *type, KOF_String *subtype,
+                             KOF_String *format) {
+  if (type) c->QC_append_key_string_value("chart_type", type);
+  if (subtype) c->QC_append_key_string_value("chart_subtype", subtype);
+  if (format) c->QC_append_key_string_value("chart_format_type", format);
+}
+}  // namespace
+
+void EX_3D_Points_Graph_View_Controller::EX_update_graph() {
+  begin_chart_query();
+  if (!EX_constructor) return;
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  if (p) ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
+  append_observer_angles();
+  append_axis_titles();
+  append_color_maps();
+  EX_append_graph_limits_to_constructor();
+  if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  if (auto *points = dynamic_cast<EX_3D_Points_Data *>(task ? task->get_EX_primary_data() : nullptr))
+    EX_constructor->EX_append_key_from_3D_points_data("data_values", points);
+  finish_query();
+}
+
+void EX_3D_Points_Graph_View_Controller::EX_append_graph_limits_to_constructor() {
+  append_3d_limits(three_d_preferences());
+}
+
+void EX_3D_Points_Graph_View_Controller::EX_increment_yaw_angle(double delta) {
+  if (EX_3D_Graph_Preferences *p = three_d_preferences()) p->setEX_yaw_angle(p->EX_yaw_angle() + delta);
+}
+
+void EX_3D_Points_Graph_View_Controller::EX_increment_pitch_angle(double delta) {
+  if (EX_3D_Graph_Preferences *p = three_d_preferences()) p->setEX_pitch_angle(p->EX_pitch_angle() + delta);
+}
+
+KOF_String *EX_3D_Points_Graph_View_Controller::EX_skin_file_name() {
+  return ex_autoreleased_string(KOF_text(EX_templates_name));
+}
+
+// ---------------------------------------------------------------------------
+// Density perspective.
+
+ZQ_DEFINE_CLASS(EX_Density_Perspective_Graph_View_Controller, EX_3D_Points_Graph_View_Controller, {}, {})
+
+EX_Density_Perspective_Graph_View_Controller *EX_Density_Perspective_Graph_View_Controller::KOF_init() {
+  EX_3D_Points_Graph_View_Controller::KOF_init();
+  EX_coordinate_type = 1;
+  setEX_templates_name(ex_autoreleased_string("EX_Density_templates"));
+  return this;
+}
+
+void EX_Density_Perspective_Graph_View_Controller::EX_update_graph() {
+  begin_chart_query();
+  if (!EX_constructor) return;
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_Density_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  if (p) {
+    ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
+    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
+    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
+    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
+    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
+    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
+    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
+    EX_constructor->QC_append_key_unsigned_value("grid_z_length", data ? data->get_EX_z_length() : 0);
+    EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
+    EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
+  }
+  append_color_maps();
+  append_observer_angles();
+  EX_append_graph_limits_to_constructor();
+  if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
+  if (data) EX_constructor->EX_append_key_from_density_data("data_values", data);
+  append_axis_titles();
+  finish_query();
+}
+
+KOF_String *EX_Density_Perspective_Graph_View_Controller::EX_skin_file_name() {
+  return ex_autoreleased_string(KOF_text(EX_skin_root_name));
+}
+
+// ---------------------------------------------------------------------------
+// Z values perspective.
+
+ZQ_DEFINE_CLASS(EX_Z_Values_Perspective_Graph_View_Controller, EX_3D_Points_Graph_View_Controller, {}, {})
+
+EX_Z_Values_Perspective_Graph_View_Controller *EX_Z_Values_Perspective_Graph_View_Controller::KOF_init() {
+  EX_3D_Points_Graph_View_Controller::KOF_init();
+  setEX_templates_name(ex_autoreleased_string("EX_Z_Values_3D_surface_templates"));
+  setEX_chart_type(ex_autoreleased_string("perspective surface"));
+  setEX_chart_subtype(ex_autoreleased_string("linear"));
+  return this;
+}
+
+void EX_Z_Values_Perspective_Graph_View_Controller::EX_update_graph() {
+  begin_chart_query();
+  if (!EX_constructor) return;
+  EX_3D_Graph_Preferences *p = three_d_preferences();
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_Z_Values_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  ex_3d_graphs_chart_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p ? p->EX_chart_format_type() : nullptr);
+  if (p) {
+    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
+    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
+    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
+    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
+    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
+    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
+  }
+  append_color_maps();
+  append_observer_angles();
+  EX_append_graph_limits_to_constructor();
+  if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
+  if (data) EX_constructor->EX_append_key_from_z_values_data("data_values", data);
+  append_axis_titles();
+  finish_query();
+}
+
+KOF_String *EX_Z_Values_Perspective_Graph_View_Controller::EX_skin_file_name() {
+  return ex_autoreleased_string(KOF_text(EX_skin_root_name));
+}
+
+void EX_3D_Points_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_3D_Points_Attribute_Qualifier::KOF_class_record()); }

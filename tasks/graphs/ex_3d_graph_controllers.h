@@ -1,0 +1,66 @@
+// The three-dimensional graphs the user turns by dragging: the 3-D points
+// task's points, the density task's volume grid and the Z values task's
+// surface or grid. The observer's yaw and pitch live in the graph
+// preferences; while the graph view is dragged the title shows them in
+// degrees. Their hit reports wait for the perspective event qualifiers of
+// the page-view server core.
+#pragma once
+
+#include "tasks/data/ex_protocols.h"
+
+#include <string>
+
+class EX_3D_Graph_Preferences;
+
+class EX_3D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_3D_Points_Graph_View_Controller)
+  // Templates "EX_3D_Points_dot_templates".
+  EX_3D_Points_Graph_View_Controller *KOF_init() override;
+  // The EX_3D_Points_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
+  // The preferences' chart keys, "observer_angles", the axis titles, the
+  // colour maps, the 3-D limits, "title", "data_values" (none without
+  // points), the template keys when they changed; parse and redisplay.
+  void EX_update_graph() override;
+  void EX_append_graph_limits_to_constructor() override;
+  // The preferences' yaw or pitch turns by the angle (radians).
+  void EX_increment_yaw_angle(double delta) override;
+  void EX_increment_pitch_angle(double delta) override;
+  // The templates name.
+  KOF_String *EX_skin_file_name() override;
+
+ protected:
+  EX_3D_Graph_Preferences *three_d_preferences();
+  // "observer_angles" as "%f %f %f" of yaw, pitch and 0.
+  void append_observer_angles();
+  // The four colour-map numbers, then the four colours.
+  void append_color_maps();
+  // The observer text while the graph view is dragged, else the main
+  // title.
+  KOF_String *shown_title();
+  void append_axis_titles();
+};
+
+class EX_Density_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_Density_Perspective_Graph_View_Controller)
+  // Coordinate type 1, templates "EX_Density_templates".
+  EX_Density_Perspective_Graph_View_Controller *KOF_init() override;
+  // The chart keys, the nine grid keys, colour maps, "observer_angles",
+  // limits, "title", "data_values" (every cell), the axis titles.
+  void EX_update_graph() override;
+  KOF_String *EX_skin_file_name() override;
+};
+
+class EX_Z_Values_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_Z_Values_Perspective_Graph_View_Controller)
+  // Templates "EX_Z_Values_3D_surface_templates", chart type "perspective
+  // surface", subtype "linear".
+  EX_Z_Values_Perspective_Graph_View_Controller *KOF_init() override;
+  // As the density graph with its own chart type and subtype, six grid
+  // keys and the grid of z values.
+  void EX_update_graph() override;
+  KOF_String *EX_skin_file_name() override;
+};
+
+// "Observer Yaw: %d Pitch: %d" of the angles in degrees, rounded half up.
+std::string EX_observer_title(double yaw, double pitch);

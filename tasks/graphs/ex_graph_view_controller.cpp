@@ -1,0 +1,413 @@
+// The graph view controller base (declared in tasks/data/ex_protocols.h):
+// its state, the query skeleton the families build on, the template keys
+// and skin, the query into another constructor, animation, and the modify
+// panel's edits. The hit reports and panels wait for the event qualifiers
+// and panels of the page-view server core and are declared.
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "tasks/data/ex_data.h"
+#include "tasks/data/ex_dictionary_constructor.h"
+#include "tasks/data/ex_graph_preferences.h"
+#include "tasks/data/ex_protocols.h"
+#include "tasks/internal/ex_text.h"
+#include "tasks/preferences/ex_skin.h"
+#include "tasks/tables/ex_attribute_qualifier.h"
+#include "toolkit/kit/koi_color.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_color_value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void ex_graph_controller_overload(const char *selector, const ZQ_Root *object) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
+}
+
+// Sends an operation with one object argument when the receiver answers it.
+void ex_graph_controller_send(ZQ_Root *receiver, const char *selector, ZQ_Root *argument) {
+  if (!receiver) return;
+  const ZQ_Selector s = KOF_selector_from_name(selector);
+  if (receiver->get_KOF_class()->KOF_instances_respond_to_selector(s))
+    receiver->KOF_perform_selector_with_object(s, argument);
+}
+
+// A new string holding a copy of the text (nil for nil).
+void ex_graph_controller_take(KOF_String *&field, KOF_String *text) {
+  KOF_String *copy = text ? KOF_new_string(KOF_view(text)) : nullptr;
+  ZQ_RELEASE(field);
+  field = copy;
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(EX_Graph_View_Controller, EX_Managed_View_Controller, {}, {})
+
+EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
+  EX_Managed_View_Controller::KOF_init();
+  EX_dictionary_parser = (new QuorvelCodeDictionaryParser)->KOF_init();
+  EX_constructor = (new EX_Dictionary_Constructor)->KOF_init();
+  EX_coordinate_type = 1;
+  ex_graph_controller_take(EX_templates_name, ex_autoreleased_string(""));
+  ex_graph_controller_take(EX_default_template_name, ex_autoreleased_string(""));
+  ex_graph_controller_take(EX_skin_root_name, ex_autoreleased_string(""));
+  EX_template_did_change = 1;
+  EX_drag_value = 0;
+  EX_does_modify = 1;
+  EX_modify_data = nullptr;
+  EX_modify_data_index = 999999;
+  EX_modify_index = 0;
+  EX_did_hit = 0;
+  EX_assign_qualifiers();
+  EX_dictionary_parser->QC_associate_with_attribute_qualifier(EX_attribute_qualifier);
+  EX_dictionary_parser->QC_associate_with_event_qualifier(EX_event_qualifier);
+  return this;
+}
+
+EX_Graph_View_Controller::~EX_Graph_View_Controller() {
+  if (auto *task = dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager()))
+    if (EX_Data *data = task->get_EX_primary_data()) data->EX_stop_animation();
+  if (EX_skin && EX_skin->get_EX_manager() == this) EX_skin->setEX_manager(nullptr);
+  ZQ_RELEASE(EX_skin);
+  ZQ_RELEASE(EX_dictionary_parser);
+  ZQ_RELEASE(EX_constructor);
+  if (auto *qualifier = dynamic_cast<EX_Attribute_Qualifier *>(EX_attribute_qualifier))
+    if (qualifier->get_EX_graph_view_controller() == this) qualifier->set_EX_graph_view_controller(nullptr);
+  ZQ_RELEASE(EX_attribute_qualifier);
+  ZQ_RELEASE(EX_event_qualifier);
+  ZQ_RELEASE(EX_alert_event_qualifier);
+  ZQ_RELEASE(EX_chart_type);
+  ZQ_RELEASE(EX_chart_subtype);
+  ZQ_RELEASE(EX_templates_name);
+  ZQ_RELEASE(EX_default_template_name);
+  ZQ_RELEASE(EX_skin_root_name);
+}
+
+EX_Chart_Task_View_Controller *EX_Graph_View_Controller::EX_manager() {
+  return dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager());
+}
+
+void EX_Graph_View_Controller::awakeFromNib() {
+  if (EX_dictionary_parser) EX_dictionary_parser->QC_associate_with_view(EX_graph_view);
+  EX_template_did_change = 1;
+}
+
+void EX_Graph_View_Controller::EX_assign_qualifiers() {}
+
+void EX_Graph_View_Controller::assign_attribute_qualifier(ZQ_Class *cls) {
+  if (EX_attribute_qualifier || !cls || !cls->KOF_is_subclass_of_class(EX_Attribute_Qualifier::KOF_class_record()))
+    return;
+  auto *qualifier = static_cast<EX_Attribute_Qualifier *>(cls->KOF_alloc());
+  qualifier->KOF_init();
+  qualifier->set_EX_graph_view_controller(this);
+  EX_attribute_qualifier = qualifier;
+}
+
+void EX_Graph_View_Controller::EX_update_with_graph_view(ZQ_Root *view) {
+  EX_graph_view = view;
+  ex_graph_controller_send(view, "set_EX_graph_view_controller:", this);
+  if (EX_event_qualifier)
+    if (EX_Chart_Task_View_Controller *task = EX_manager())
+      ex_graph_controller_send(EX_event_qualifier, "set_QC_selector_manager:", task->get_EX_selector_manager());
+  if (EX_dictionary_parser) {
+    EX_dictionary_parser->QC_associate_with_view(view);
+    EX_dictionary_parser->QC_associate_with_attribute_qualifier(EX_attribute_qualifier);
+    EX_dictionary_parser->QC_associate_with_event_qualifier(EX_event_qualifier);
+  }
+  EX_template_did_change = 1;
+}
+
+void EX_Graph_View_Controller::EX_update_graph() {}
+
+void EX_Graph_View_Controller::begin_chart_query() {
+  ex_graph_controller_send(EX_event_qualifier, "set_QC_graphic:", nullptr);
+  if (!EX_constructor) return;
+  EX_constructor->QC_reset();
+  EX_constructor->QC_append_key_string_value("image_maker", ex_autoreleased_string("chart"));
+}
+
+void EX_Graph_View_Controller::finish_query() {
+  if (EX_template_did_change == 1) EX_append_skin_to_constructor();
+  if (EX_dictionary_parser) EX_dictionary_parser->QC_update_using_dictionary_constructor(EX_constructor);
+  if (auto *view = dynamic_cast<KOI_View *>(EX_graph_view)) view->set_KOI_does_need_displayed(1);
+}
+
+void EX_Graph_View_Controller::EX_update_constructor(EX_Dictionary_Constructor *constructor) {
+  if (!constructor) return;
+  EX_Dictionary_Constructor *saved_constructor = EX_constructor;
+  ZQ_Root *saved_view = EX_graph_view;
+  QuorvelCodeDictionaryParser *saved_parser = EX_dictionary_parser;
+  const uint8_t saved_flag = EX_template_did_change;
+  EX_constructor = constructor;
+  EX_graph_view = nullptr;
+  EX_dictionary_parser = nullptr;
+  EX_template_did_change = 1;
+  EX_update_graph();
+  EX_constructor = saved_constructor;
+  EX_graph_view = saved_view;
+  EX_dictionary_parser = saved_parser;
+  EX_template_did_change = saved_flag;
+}
+
+void EX_Graph_View_Controller::EX_append_graph_limits_to_constructor() {}
+
+namespace {
+// x and y minimum, then x and y maximum, of either kind of preferences.
+template <class P>
+void ex_graph_controller_xy_limits(P *p, EX_Dictionary_Constructor *c) {
+  if (p->EX_does_use_x_minimum()) c->QC_append_key_double_value("x_minimum", p->EX_x_minimum());
+  if (p->EX_does_use_y_minimum()) c->QC_append_key_double_value("y_minimum", p->EX_y_minimum());
+  if (p->EX_does_use_x_maximum()) c->QC_append_key_double_value("x_maximum", p->EX_x_maximum());
+  if (p->EX_does_use_y_maximum()) c->QC_append_key_double_value("y_maximum", p->EX_y_maximum());
+}
+}  // namespace
+
+void EX_Graph_View_Controller::append_2d_limits(EX_Graph_Preferences *preferences) {
+  if (!EX_constructor) return;
+  if (auto *p = dynamic_cast<EX_2D_Graph_Preferences *>(preferences)) ex_graph_controller_xy_limits(p, EX_constructor);
+  else if (auto *q = dynamic_cast<EX_3D_Graph_Preferences *>(preferences))
+    ex_graph_controller_xy_limits(q, EX_constructor);
+}
+
+void EX_Graph_View_Controller::append_3d_limits(EX_Graph_Preferences *preferences) {
+  auto *p = dynamic_cast<EX_3D_Graph_Preferences *>(preferences);
+  if (!p || !EX_constructor) return;
+  if (p->EX_does_use_x_minimum()) EX_constructor->QC_append_key_double_value("x_minimum", p->EX_x_minimum());
+  if (p->EX_does_use_y_minimum()) EX_constructor->QC_append_key_double_value("y_minimum", p->EX_y_minimum());
+  if (p->EX_does_use_z_minimum()) EX_constructor->QC_append_key_double_value("z_minimum", p->EX_z_minimum());
+  if (p->EX_does_use_x_maximum()) EX_constructor->QC_append_key_double_value("x_maximum", p->EX_x_maximum());
+  if (p->EX_does_use_y_maximum()) EX_constructor->QC_append_key_double_value("y_maximum", p->EX_y_maximum());
+  if (p->EX_does_use_z_maximum()) EX_constructor->QC_append_key_double_value("z_maximum", p->EX_z_maximum());
+}
+
+void EX_Graph_View_Controller::EX_append_skin_to_constructor() {
+  if (!EX_skin) EX_make_skin_from_archive_only(1);
+  if (EX_constructor) {
+    if (EX_skin && EX_skin->EX_is_template_valid())
+      EX_skin->EX_append_template_to_constructor(EX_constructor);
+    else
+      EX_constructor->EX_append_standard_template_directory(EX_templates_name);
+  }
+  EX_template_did_change = 0;
+}
+
+void EX_Graph_View_Controller::EX_append_color_from_color_using_key(KOI_Color *color, const char *key) {
+  if (!color || !EX_constructor) return;
+  KOT_Color_Record record = color->get_KOI_color_value();
+  if (record.type != KOT_COLOR_MODEL_RGB) KOT_convert_color_record(&record, KOT_COLOR_MODEL_RGB);
+  const float components[4] = {record.component_1, record.component_2, record.component_3, record.component_4};
+  unsigned bytes[4];
+  for (int i = 0; i < 4; ++i) {
+    double c = std::isfinite(components[i]) ? components[i] : 0.0;
+    c = c < 0 ? 0 : (c > 1 ? 1 : c);
+    bytes[i] = static_cast<unsigned>(std::floor(c * 255.0 + 0.5));
+  }
+  char text[9];
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+  EX_constructor->QC_append_key_string_value(key, ex_autoreleased_string(text));
+}
+
+KOF_String *EX_Graph_View_Controller::EX_skin_file_name() { return ex_autoreleased_string("UNASSIGNED"); }
+
+void EX_Graph_View_Controller::EX_make_skin_from_archive_only(uint8_t flag) {
+  if (EX_skin) return;
+  KOF_String *name = EX_skin_file_name();
+  EX_Skin *skin = flag ? EX_Skin::EX_archived_skin_with_file_name(name) : EX_Skin::EX_new_skin_with_file_name(name);
+  if (!skin) return;
+  EX_skin = skin;  // the class operations hand over their reference
+  EX_skin->setEX_manager(this);
+}
+
+KOF_String *EX_Graph_View_Controller::EX_template_file_path() {
+  if (EX_skin && EX_skin->EX_is_template_valid()) return EX_skin->EX_template_file_path();
+  // Both names are single names inside the library's Base.lproj.
+  const std::string_view folder = KOF_view(EX_templates_name), book = KOF_view(EX_default_template_name);
+  if (!KOF_is_confined_name(folder) || !KOF_is_confined_name(book)) return nullptr;
+  const std::string bundle = ZQP_bundle_path("Quorvel_Chart_Tasks");
+  const std::string resources = bundle.empty() ? std::string() : ZQP_bundle_resources_path(bundle);
+  return ex_autoreleased_string(resources + "/Base.lproj/" + std::string(folder) + "/" + std::string(book));
+}
+
+void EX_Graph_View_Controller::EX_update_graph_edit_view_controller(EX_Tool_View_Controller *tool) {
+  if (!EX_skin) EX_make_skin_from_archive_only(0);
+  if (!tool) return;
+  tool->setEX_manager(this);
+  // The tool shows the fetch's log and end: the skin reports to it.
+  if (EX_skin) EX_skin->setEX_fetch_controller(dynamic_cast<EX_Fetch_View_Controller *>(tool));
+  tool->KOF_perform_selector(ZQ_SEL("EX_update_from_skin"));
+}
+
+uint8_t EX_Graph_View_Controller::EX_export_to_quorvel_builder() {
+  return EX_dictionary_parser ? EX_dictionary_parser->QC_export_to_quorvel_builder() : 0;
+}
+
+void EX_Graph_View_Controller::EX_dereference_project() {
+  if (EX_skin && EX_skin->get_EX_manager() == this) EX_skin->setEX_manager(nullptr);
+  ZQ_RELEASE(EX_skin);
+  EX_template_did_change = 1;
+}
+
+// ---- Animation and drags ----
+
+namespace {
+EX_Data *ex_graph_controller_primary_data(EX_Graph_View_Controller *controller) {
+  EX_Chart_Task_View_Controller *task = controller->EX_manager();
+  return task ? task->get_EX_primary_data() : nullptr;
+}
+}  // namespace
+
+void EX_Graph_View_Controller::EX_start_animation() {
+  if (EX_Data *data = ex_graph_controller_primary_data(this)) data->EX_start_animation();
+}
+
+void EX_Graph_View_Controller::EX_stop_animation() {
+  if (EX_Data *data = ex_graph_controller_primary_data(this)) data->EX_stop_animation();
+}
+
+uint8_t EX_Graph_View_Controller::EX_is_animating() {
+  EX_Data *data = ex_graph_controller_primary_data(this);
+  return data && data->get_EX_timer() ? 1 : 0;
+}
+
+void EX_Graph_View_Controller::EX_toggle_animation(ZQ_Root *) {
+  EX_Data *data = ex_graph_controller_primary_data(this);
+  if (!data) return;
+  if (data->get_EX_does_animate()) {
+    data->set_EX_does_animate(0);
+    data->EX_stop_animation();
+    EX_update_graph();
+  } else {
+    data->set_EX_does_animate(1);
+    data->EX_start_animation();
+  }
+}
+
+void EX_Graph_View_Controller::EX_increment_yaw_angle(double) {}
+void EX_Graph_View_Controller::EX_increment_pitch_angle(double) {}
+
+void EX_Graph_View_Controller::EX_increment_yaw_angle_pitch_angle(double yaw, double pitch) {
+  EX_increment_yaw_angle(yaw);
+  EX_increment_pitch_angle(pitch);
+}
+
+// ---- Hits and the modify panel ----
+
+void EX_Graph_View_Controller::QC_perform_data_graphic_hit() {}
+
+void EX_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  ex_graph_controller_overload("QC_perform_data_graphic_unhit", this);
+}
+void EX_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  ex_graph_controller_overload("QC_perform_data_graphic_hover", this);
+}
+void EX_Graph_View_Controller::QC_perform_data_graphic_unhover() {
+  ex_graph_controller_overload("QC_perform_data_graphic_unhover", this);
+}
+void EX_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) { ex_graph_controller_overload("EX_show_hit_alert:", this); }
+void EX_Graph_View_Controller::EX_show_hit_message(KOF_String *) {
+  ex_graph_controller_overload("EX_show_hit_message:", this);
+}
+void EX_Graph_View_Controller::EX_prepare_for_mouse_down() {
+  ex_graph_controller_overload("EX_prepare_for_mouse_down", this);
+}
+void EX_Graph_View_Controller::EX_invalidate_hit_timer() {
+  ex_graph_controller_overload("EX_invalidate_hit_timer", this);
+}
+void EX_Graph_View_Controller::EX_prepare_for_modal_session() {
+  ex_graph_controller_overload("EX_prepare_for_modal_session", this);
+}
+
+bool EX_Graph_View_Controller::graph_view_is_dragged() {
+  if (!EX_graph_view) return false;
+  const ZQ_Method_Entry *e =
+      EX_graph_view->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("get_EX_is_dragging"));
+  if (!e || e->argument_count() != 0 || (e->result_type() != 'C' && e->result_type() != 'c')) return false;
+  uint8_t dragging = 0;
+  e->invoke(EX_graph_view, nullptr, &dragging);
+  return dragging != 0;
+}
+
+void EX_Graph_View_Controller::reset_modify_values() {
+  EX_modify_data = nullptr;
+  EX_modify_data_index = 999999;
+  EX_does_modify = 0;
+  EX_modify_index = 0;
+}
+
+void EX_Graph_View_Controller::reset_edit_state() {
+  reset_modify_values();
+  EX_did_hit = 0;
+}
+
+void EX_Graph_View_Controller::EX_update_edit_state_data_index_does_modify_index(EX_Data *data, uint32_t data_index, uint32_t does_modify,
+                                                    uint32_t index) {
+  EX_modify_data = data;
+  EX_modify_data_index = data_index;
+  EX_does_modify = does_modify;
+  EX_modify_index = index;
+}
+
+namespace {
+// After an edit: sorted, recomputed, saved, and the task shows it again.
+void ex_graph_controller_after_edit(EX_Graph_View_Controller *controller) {
+  controller->EX_sort();
+  EX_Chart_Task_View_Controller *task = controller->EX_manager();
+  if (EX_Data *data = task ? task->get_EX_primary_data() : nullptr) {
+    data->EX_update_from_dependent_variables();
+    data->EX_save_to_file();
+  }
+  if (task) task->EX_update_from_data();
+}
+}  // namespace
+
+void EX_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
+  if (EX_modify_data) {
+    if (text && text->length)
+      EX_modify_data->EX_update_data_at_index_using_string(EX_modify_index, text);
+    else
+      EX_modify_data->EX_remove_data_at_index(EX_modify_index);
+  }
+  ex_graph_controller_after_edit(this);
+  reset_edit_state();
+}
+
+void EX_Graph_View_Controller::QC_insert_data_selector_string(KOF_String *text) {
+  if (!text || !text->length) return;
+  if (EX_modify_data) {
+    EX_modify_data->EX_insert_data_at_index(EX_modify_index);
+    EX_modify_data->EX_update_data_at_index_using_string(EX_modify_index, text);
+  }
+  ex_graph_controller_after_edit(this);
+  reset_edit_state();
+}
+
+void EX_Graph_View_Controller::QC_cancel_data_selector() { reset_edit_state(); }
+
+void EX_Graph_View_Controller::EX_sort() {}
+
+uint8_t EX_Graph_View_Controller::EX_does_touch() { return EX_event_qualifier ? 1 : 0; }
+
+// ---- Accessors ----
+
+void EX_Graph_View_Controller::setEX_chart_type(KOF_String *text) { ex_graph_controller_take(EX_chart_type, text); }
+void EX_Graph_View_Controller::setEX_chart_subtype(KOF_String *text) {
+  ex_graph_controller_take(EX_chart_subtype, text);
+}
+void EX_Graph_View_Controller::setEX_templates_name(KOF_String *text) {
+  ex_graph_controller_take(EX_templates_name, text);
+}
+void EX_Graph_View_Controller::setEX_default_template_name(KOF_String *text) {
+  ex_graph_controller_take(EX_default_template_name, text);
+}
+void EX_Graph_View_Controller::setEX_skin_root_name(KOF_String *text) {
+  ex_graph_controller_take(EX_skin_root_name, text);
+}
+void EX_Graph_View_Controller::setEX_template_did_change(uint8_t flag) { EX_template_did_change = flag; }
+void EX_Graph_View_Controller::setEX_skin(EX_Skin *skin) { ZQ_assign_retained(EX_skin, skin); }

@@ -1,0 +1,63 @@
+// The point and fit graphs: a set of two-dimensional points as a line
+// graph (the base of the cell maps and the placeholder graph too), the
+// polynomial task's graph with its formula as title, and the least-squares
+// task's scatter graph with its fit line. Their hit reports wait for the
+// line-graph event qualifier of the page-view server core.
+#pragma once
+
+#include "tasks/data/ex_protocols.h"
+
+#include <string>
+
+class EX_2D_Graph_Preferences;
+
+class EX_2D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_2D_Points_Graph_View_Controller)
+  // Templates "EX_2D_Points_line_templates", coordinate type 1.
+  EX_2D_Points_Graph_View_Controller *KOF_init() override;
+  // "image_maker", the preferences' chart type, subtype and format, "title",
+  // "x_title", "y_title", "data_1" (the points, none without), the limits,
+  // the template keys when they changed; then parse and redisplay.
+  void EX_update_graph() override;
+  // The preferences' limits the preferences switch on.
+  void EX_append_graph_limits_to_constructor() override;
+  // "<skin root>_<chart type>_<chart subtype>" of the preferences.
+  KOF_String *EX_skin_file_name() override;
+
+ protected:
+  // The task's graph preferences, when two-dimensional.
+  EX_2D_Graph_Preferences *two_d_preferences();
+  // "title", "x_title" and "y_title".
+  void append_titles(KOF_String *title);
+  void append_fixed_chart(const char *type, const char *subtype, const char *format);
+};
+
+class EX_Polynomial_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_Polynomial_Graph_View_Controller)
+  EX_Polynomial_Graph_View_Controller *KOF_init() override;
+  // The EX_Polynomial_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
+  // "line", "linear", "default"; with points, the title is the main title,
+  // or the fitted formula when that is empty, and "data_1" the points.
+  void EX_update_graph() override;
+  KOF_String *EX_skin_file_name() override;
+};
+
+class EX_LeastSquares_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
+  ZQ_DECLARE_CLASS(EX_LeastSquares_Graph_View_Controller)
+  EX_LeastSquares_Graph_View_Controller *KOF_init() override;
+  // The EX_LeastSquares_Attribute_Qualifier.
+  void EX_assign_qualifiers() override;
+  // "scatter", "linear", "default"; with points, the title is the main
+  // title, or the fit's formula when that is empty (and the coefficients
+  // are numbers), "data_1" the points and "data_2" the fit line.
+  void EX_update_graph() override;
+  KOF_String *EX_skin_file_name() override;
+};
+
+// "y = %g x⁵ %c %g x⁴ ... %c %g" of the coefficients a5 .. a0, each rounded
+// to three decimals; a sign is '-' for a coefficient below zero.
+std::string EX_polynomial_title(const double a[6]);
+// "y = %g x + %g; R = %g" (or "- %g" for b < 0), rounded to two decimals;
+// empty when a coefficient is not a number.
+std::string EX_least_squares_title(double m, double b, double r);

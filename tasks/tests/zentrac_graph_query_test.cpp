@@ -1,0 +1,231 @@
+// The chart tasks' graph query reaches the real program: the 2-D points
+// graph controller builds its query from a data set and preferences, the
+// query goes as a chart request to Zentrac (started on a free loopback
+// port in a run root of the test's own) with libcurl, and the PNG that
+// comes back is the line chart of that data: within tolerance of the
+// page-view library's line chart reference for the same data and title,
+// and unlike the chart of other data.
+#include "foundation/collections/kof_string.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+#include "tasks/data/ex_dictionary_constructor.h"
+#include "tasks/data/ex_graph_preferences.h"
+#include "tasks/data/ex_points_data.h"
+#include "tasks/data/ex_protocols.h"
+#include "tasks/graphs/ex_point_graph_controllers.h"
+#include "tasks/tests/ex_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zentrac_graph_query_test {
+
+// The query's components as key and text, in order.
+class Query_Text : public EX_Dictionary_Constructor {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
+  std::vector<std::pair<std::string, std::string>> entries;
+  void QC_reset() override {
+    entries.clear();
+    EX_Dictionary_Constructor::QC_reset();
+  }
+  void QC_append_key_string_value(const char *key, KOF_String *value) override {
+    entries.emplace_back(key, KOF_text(value));
+  }
+  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
+    entries.emplace_back(key, std::string(value, length));
+  }
+  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
+    entries.emplace_back(key, std::to_string(value));
+  }
+  void QC_append_key_double_value(const char *key, double value) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    entries.emplace_back(key, text);
+  }
+};
+
+class Points_Task : public EX_Chart_Task_View_Controller {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
+  EX_Data *data = nullptr;
+  EX_Graph_Preferences *preferences = nullptr;
+  EX_Data *get_EX_primary_data() override { return data; }
+  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
+};
+
+std::string escaped(const std::string &text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += char(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The controller's query for the points as the parameters of a chart
+// request (version and maker are the direct form's own fields): the
+// program's installed templates stand for the template keys, which name
+// this library's folder.
+std::string query_parameters(const char *points) {
+  ZQ_Ref<Points_Task> task(new Points_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_2D_Graph_Preferences> preferences((new EX_2D_Graph_Preferences)->KOF_init());
+  preferences->setEX_chart_type(str("line"));
+  preferences->setEX_main_title(str("Sales"));
+  preferences->setEX_x_title(str(""));
+  preferences->setEX_y_title(str(""));
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  data->EX_update_from_c_string_length(points, uint32_t(std::strlen(points)));
+  task->data = data.get();
+  task->preferences = preferences.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph((new EX_2D_Points_Graph_View_Controller)->KOF_init());
+  graph->setEX_manager(task.get());
+  ZQ_Ref<Query_Text> query(static_cast<Query_Text *>((new Query_Text)->KOF_init()));
+  graph->EX_update_constructor(query.get());
+  task->data = nullptr;
+  std::string parameters;
+  for (const auto &[key, value] : query->entries) {
+    if (key == "dru_version" || key == "image_maker" || key == "templates" || key == "primary_template_name" ||
+        key == "color_table_template_name")
+      continue;
+    parameters += "&" + key + "=" + escaped(value);
+  }
+  return parameters;
+}
+
+uint16_t free_port() {
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  close(probe);
+  return port;
+}
+
+bool port_answers(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  close(fd);
+  return answered;
+}
+
+size_t collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+std::pair<long, std::string> fetch(const std::string &url) {
+  std::pair<long, std::string> reply{0, ""};
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.second);
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.first);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// Pixels where either image is painted and a channel differs by more than
+// 64; -1 when an image does not decode or the sizes differ.
+long differing_pixels(const std::string &png, const std::string &reference_png) {
+  ZQP_Bitmap got, reference;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &got) ||
+      !ZQP_image_read(reinterpret_cast<const uint8_t *>(reference_png.data()), reference_png.size(), ZQP_IMAGE_PNG,
+                      &reference) ||
+      got.width != reference.width || got.height != reference.height || got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4) {
+    if (got.pixels[i + 3] <= 128 && reference.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+TEST(Zentrac_Graph_Query, ThePointsGraphQueryIsAnsweredAsTheLineChartOfItsData) {
+  const std::string rising = query_parameters("0 1\n1 4\n2 9\n");
+  const std::string falling = query_parameters("0 9\n1 4\n2 1\n");
+  EXPECT_NE(rising.find("&data_1=0%201%201%204%202%209"), std::string::npos) << rising;
+  EXPECT_NE(rising.find("&chart_type=line"), std::string::npos) << rising;
+
+  ZQ_Temporary_Folder run_root{"zentrac_graph_query"};
+  const uint16_t port = free_port();
+  ASSERT_NE(port, 0);
+  const std::string log = run_root.path() + "/out.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
+    const std::string port_text = std::to_string(port);
+    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.path().c_str(),
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!port_answers(port) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&640,480";
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  const auto up = fetch(base + rising);
+  const auto down = fetch(base + falling);
+  curl_global_cleanup();
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  ASSERT_EQ(up.first, 200);
+  ASSERT_EQ(down.first, 200);
+  ASSERT_GT(up.second.size(), 24u);
+  EXPECT_EQ(up.second.substr(1, 3), "PNG");
+  std::ifstream in(ZQ_LINE_CHART_REFERENCE, std::ios::binary);
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const long allowed = 640 * 480 / 500;
+  const long same = differing_pixels(up.second, reference);
+  ASSERT_GE(same, 0);
+  EXPECT_LT(same, allowed);
+  EXPECT_GT(differing_pixels(down.second, reference), allowed);
+  printf("points graph query: %ld pixels differ from the line chart reference, other data %ld (fewer than %ld allowed)\n",
+         same, differing_pixels(down.second, reference), allowed);
+}
+
+}  // namespace zentrac_graph_query_test
