@@ -164,6 +164,7 @@
 #include "engine/panels/hk_shortcuts_menu.h"
 #include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/panels/hk_graphic_inspector_window.h"
 
 #include <mutex>
 
@@ -351,6 +352,7 @@ const Setup k_setups[] = {
     {HK_graphic_selector_class_setup},
     {HK_split_view_delegate_class_setup},
     {HK_group_container_class_setup},
+    {HK_graphic_inspector_window_class_setup},
 };
 
 }  // namespace
