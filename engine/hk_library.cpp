@@ -165,6 +165,7 @@
 #include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/panels/hk_graphic_inspector_window.h"
+#include "engine/documents/hk_graphic_bundle_loader.h"
 
 #include <mutex>
 
@@ -353,6 +354,7 @@ const Setup k_setups[] = {
     {HK_split_view_delegate_class_setup},
     {HK_group_container_class_setup},
     {HK_graphic_inspector_window_class_setup},
+    {HK_graphic_bundle_loader_class_setup},
 };
 
 }  // namespace
