@@ -166,6 +166,8 @@
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/panels/hk_graphic_inspector_window.h"
 #include "engine/documents/hk_graphic_bundle_loader.h"
+#include "engine/documents/hk_navigator_base.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 
 #include <mutex>
 
@@ -355,6 +357,8 @@ const Setup k_setups[] = {
     {HK_group_container_class_setup},
     {HK_graphic_inspector_window_class_setup},
     {HK_graphic_bundle_loader_class_setup},
+    {HK_navigator_base_class_setup},
+    {HKFN_graphic_navigator_class_setup},
 };
 
 }  // namespace

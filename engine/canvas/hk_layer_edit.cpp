@@ -406,6 +406,20 @@ ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
   return g ? g->edit_part : nullptr;
 }
 
+ZQ_Root *HK_Layer_Edit::HK_next_navigable_child() {
+  for (;;) {
+    if (navigator_inner) {
+      if (ZQ_Root *inner = navigator_inner->HK_next_navigable_child()) return inner;
+      navigator_inner = nullptr;
+    }
+    ZQ_Root *child = KOT_next_navigator_child();
+    if (!child) return nullptr;
+    auto *layer = dynamic_cast<HK_Layer_Edit *>(child);
+    if (!layer || layer == this) return child;
+    navigator_inner = layer;
+  }
+}
+
 // ---- Hit tests ----
 
 uint8_t HK_Layer_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {

@@ -118,6 +118,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t pointer_inside = 0;  // 2 while the pointer left the view during a press
   uint8_t press_seen = 0;
   uint32_t navigator_index = 0;
+  HK_Layer_Edit *navigator_inner = nullptr;  // the nested layer being walked; not owned
   uint32_t tracking_state = HK_TRACKING_IDLE;
   KOT_Point drag_start = {0, 0};
   KOT_Point drag_last = {0, 0};
@@ -216,6 +217,10 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
   // The edit part of the next child in the navigator, nil at the end.
   ZQ_Root *KOT_next_navigator_child();
+  // The navigator's walk: every child in turn (the navigator skips those
+  // it cannot inspect); a nested layer is walked in its place, so the
+  // graphics of a page's overlay layers are the page's top level.
+  ZQ_Root *HK_next_navigable_child() override;
 
   // ---- Hit tests ----
   // Children front to back without tolerance, then again with it.

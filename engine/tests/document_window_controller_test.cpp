@@ -81,7 +81,7 @@ class Panel_Double : public ZQ_Root, public HK_Document_Panel_Interface {
   void set_HK_view_master(ZQ_Root *value) override { master = value; }
   void KOTN_connect_controls() override { ++connected; }
   void KOT_broadcast_interface_theme() override { ++themed; }
-  void HKFN_tool_availability() override {}
+  uint32_t HKFN_tool_availability() override { return 0; }
 };
 
 // A view that keeps the background it is given.
