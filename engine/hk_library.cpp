@@ -167,6 +167,7 @@
 #include "engine/panels/hk_graphic_inspector_window.h"
 #include "engine/documents/hk_graphic_bundle_loader.h"
 #include "engine/documents/hk_navigator_base.h"
+#include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/panels/hkfn_graphic_navigator.h"
 
 #include <mutex>
@@ -359,6 +360,7 @@ const Setup k_setups[] = {
     {HK_graphic_bundle_loader_class_setup},
     {HK_navigator_base_class_setup},
     {HKFN_graphic_navigator_class_setup},
+    {HK_drag_and_drop_class_setup},
 };
 
 }  // namespace

@@ -138,6 +138,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Edit_Commands *edit_commands = nullptr;  // owned
   // What copy services ask for promised types; owned, made at the first copy.
   HK_Layer_Pasteboard_Provider *pasteboard_provider = nullptr;
+  ZQ_Root *drag_destination = nullptr;  // owned, made on the first dragging call
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
@@ -221,6 +222,12 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // it cannot inspect); a nested layer is walked in its place, so the
   // graphics of a page's overlay layers are the page's top level.
   ZQ_Root *HK_next_navigable_child() override;
+  // The layer's drop target (an HK_Drag_Destination made on first use).
+  ZQ_Root *KOT_handle_dragging_info(ZQ_Root *info);
+  // What the drop target and drag source ask of the layer.
+  KOT_Page_Layer *HK_page_layer_of_layer() const { return edit_page_layer(); }
+  KOT_Controls_Holder *HK_document_of_layer() const { return edit_document(); }
+  ZQ_Root *HK_cursor_set_of_layer() const { return document_cursor_set(); }
 
   // ---- Hit tests ----
   // Children front to back without tolerance, then again with it.
