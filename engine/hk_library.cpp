@@ -164,6 +164,11 @@
 #include "engine/panels/hk_shortcuts_menu.h"
 #include "engine/panels/hk_tools_menu.h"
 #include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/panels/hk_graphic_inspector_window.h"
+#include "engine/documents/hk_graphic_bundle_loader.h"
+#include "engine/documents/hk_navigator_base.h"
+#include "engine/canvas/hk_drag_and_drop.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
 
 #include <mutex>
 
@@ -351,6 +356,11 @@ const Setup k_setups[] = {
     {HK_graphic_selector_class_setup},
     {HK_split_view_delegate_class_setup},
     {HK_group_container_class_setup},
+    {HK_graphic_inspector_window_class_setup},
+    {HK_graphic_bundle_loader_class_setup},
+    {HK_navigator_base_class_setup},
+    {HKFN_graphic_navigator_class_setup},
+    {HK_drag_and_drop_class_setup},
 };
 
 }  // namespace

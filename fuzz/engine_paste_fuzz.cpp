@@ -1,9 +1,11 @@
 // Fuzzes what a layer takes from a pasteboard: arbitrary bytes placed as the
 // private definition data on an internal copy service are pasted (and pasted
 // again, counting on), dropped at a point, and rendered as the lazily
-// provided text; the same bytes are inserted as definition text. A layer in
+// provided text; the same bytes are inserted as definition text and, on
+// the drag pasteboard, dropped onto the layer through its drop target. A layer in
 // a view with a document and a rectangle copied first; whatever decodes is
 // registered, selected, moved, archived again and deleted.
+#include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
@@ -60,6 +62,13 @@ void paste_fuzz_run(KOF_String *bytes) {
   if (HK_Graphic_List *list = commands->HK_graphics_from_definition(bytes)) {
     list->HK_release_all_graphics();
     list->KOF_release();
+  }
+  if (auto *drag = dynamic_cast<KOT_Copy_Service *>(edit->get_HK_drop_copy_service())) {
+    drag->KOT_declare_only_type_index(KOT_COPY_TYPE_DEFINITION);
+    drag->KOT_write_data_of_type_index(bytes, KOT_COPY_TYPE_DEFINITION);
+    if (auto *target = dynamic_cast<HK_Drag_Destination *>(edit->KOT_handle_dragging_info(nullptr)))
+      target->HK_drop_record_at_point(nullptr, KOT_Point{30, 40});
+    drag->KOT_clear_contents_and_provider();
   }
   commands->HK_move_selection_by(KOT_Point{1, -1});
   commands->HK_copy_selection_with(service);

@@ -1,5 +1,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 
+#include "engine/canvas/hk_drag_and_drop.h"
+
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -107,6 +109,7 @@ HK_Layer_Edit *HK_Layer_Edit::KOT_init_with_master(ZQ_Root *master_object) {
 }
 
 HK_Layer_Edit::~HK_Layer_Edit() {
+  ZQ_RELEASE(drag_destination);
   ZQ_RELEASE(selection_list);
   ZQ_RELEASE(hit_test_context);
   ZQ_RELEASE(label_text);
@@ -404,6 +407,28 @@ ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
   }
   KOT_Graphic_Master *g = list->HK_graphic_at_index(navigator_index++);
   return g ? g->edit_part : nullptr;
+}
+
+ZQ_Root *HK_Layer_Edit::KOT_handle_dragging_info(ZQ_Root *) {
+  if (drag_destination) return drag_destination;
+  auto *made = static_cast<HK_Drag_Destination *>((new HK_Drag_Destination)->KOF_init());
+  made->set_HK_layer_edit(this);
+  drag_destination = made;
+  return drag_destination;
+}
+
+ZQ_Root *HK_Layer_Edit::HK_next_navigable_child() {
+  for (;;) {
+    if (navigator_inner) {
+      if (ZQ_Root *inner = navigator_inner->HK_next_navigable_child()) return inner;
+      navigator_inner = nullptr;
+    }
+    ZQ_Root *child = KOT_next_navigator_child();
+    if (!child) return nullptr;
+    auto *layer = dynamic_cast<HK_Layer_Edit *>(child);
+    if (!layer || layer == this) return child;
+    navigator_inner = layer;
+  }
 }
 
 // ---- Hit tests ----

@@ -118,6 +118,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   uint8_t pointer_inside = 0;  // 2 while the pointer left the view during a press
   uint8_t press_seen = 0;
   uint32_t navigator_index = 0;
+  HK_Layer_Edit *navigator_inner = nullptr;  // the nested layer being walked; not owned
   uint32_t tracking_state = HK_TRACKING_IDLE;
   KOT_Point drag_start = {0, 0};
   KOT_Point drag_last = {0, 0};
@@ -137,6 +138,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Edit_Commands *edit_commands = nullptr;  // owned
   // What copy services ask for promised types; owned, made at the first copy.
   HK_Layer_Pasteboard_Provider *pasteboard_provider = nullptr;
+  ZQ_Root *drag_destination = nullptr;  // owned, made on the first dragging call
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.
@@ -216,6 +218,16 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
   // The edit part of the next child in the navigator, nil at the end.
   ZQ_Root *KOT_next_navigator_child();
+  // The navigator's walk: every child in turn (the navigator skips those
+  // it cannot inspect); a nested layer is walked in its place, so the
+  // graphics of a page's overlay layers are the page's top level.
+  ZQ_Root *HK_next_navigable_child() override;
+  // The layer's drop target (an HK_Drag_Destination made on first use).
+  ZQ_Root *KOT_handle_dragging_info(ZQ_Root *info);
+  // What the drop target and drag source ask of the layer.
+  KOT_Page_Layer *HK_page_layer_of_layer() const { return edit_page_layer(); }
+  KOT_Controls_Holder *HK_document_of_layer() const { return edit_document(); }
+  ZQ_Root *HK_cursor_set_of_layer() const { return document_cursor_set(); }
 
   // ---- Hit tests ----
   // Children front to back without tolerance, then again with it.

@@ -99,8 +99,9 @@ void HK_Document_Panel_Interface::KOT_refresh_for_selection() {
 void HK_Document_Panel_Interface::HKFN_detach_content_view() {
   document_interfaces_need_to_overload("HKFN_detach_content_view", nullptr);
 }
-void HK_Document_Panel_Interface::HKFN_tool_availability() {
+uint32_t HK_Document_Panel_Interface::HKFN_tool_availability() {
   document_interfaces_need_to_overload("HKFN_tool_availability", nullptr);
+  return 0;
 }
 void HK_Document_Panel_Interface::set_HK_document(ZQ_Root *) {
   document_interfaces_need_to_overload("set_HK_document:", nullptr);

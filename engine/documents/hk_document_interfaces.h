@@ -65,7 +65,8 @@ class HK_Document_Panel_Interface {
   virtual void KOT_broadcast_interface_theme();
   virtual void KOT_refresh_for_selection();
   virtual void HKFN_detach_content_view();
-  virtual void HKFN_tool_availability();
+  // 3 or 1: tools usable; 4: every tool disabled.
+  virtual uint32_t HKFN_tool_availability();
   virtual void set_HK_document(ZQ_Root *document);
   // The status bar's panes and its magnification read-out.
   virtual uint8_t get_HKFN_is_inspector_collapsed();

@@ -1,5 +1,7 @@
 #include "engine/documents/hk_document_window_controller.h"
 
+#include "toolkit/documents/kot_inspector_controller.h"
+
 #include "engine/export/hk_representations.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/render/hk_position_readout.h"
@@ -137,11 +139,6 @@ std::atomic<KOF_String *> hkfn_none_string{nullptr};
 
 std::atomic<ZQ_Class *> inspector_window_class{nullptr};
 
-void controller_need_to_overload(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
-}
-
 // Edit commands that operate on the deep layer by index.
 const char *const k_matrix_commands[] = {
     "HK_select_child_at_index:", "HK_deselect_child_at_index:", "HK_select_only_child_at_index:",
@@ -150,36 +147,19 @@ const char *const k_matrix_commands[] = {
 
 }  // namespace
 
-// ---- The inspector window's interface ----
+// ---- The inspector window ----
 
-ZQ_DEFINE_CLASS(HK_Graphic_Inspector_Window_Interface, ZQ_Root, {}, {})
-
-HK_Graphic_Inspector_Window_Interface *HK_Graphic_Inspector_Window_Interface::KOT_init_with_switch_view_document(
-    ZQ_Root *, ZQ_Root *) {
-  controller_need_to_overload("KOT_init_with_switch_view:document:", this);
-  return this;
-}
-void HK_Graphic_Inspector_Window_Interface::KOT_load_inspector_kind_holder(uint32_t, ZQ_Root *) {
-  controller_need_to_overload("KOT_load_inspector_kind:holder:", this);
-}
-ZQ_Root *HK_Graphic_Inspector_Window_Interface::get_KOT_inspector_view() {
-  controller_need_to_overload("get_KOT_inspector_view", this);
-  return nullptr;
-}
-HK_Graphic_Inspector_Window_Interface *HK_Graphic_Inspector_Window_Interface::HK_new_inspector_window() {
+KOT_Inspector_Controller *HKFN_Graphic_Document_UI::HK_new_inspector_window() {
   ZQ_Class *cls = inspector_window_class.load();
   if (!cls) cls = KOF_class_from_name("HK_Graphic_Inspector_Window");
-  ZQ_Root *made = cls && cls->KOF_is_subclass_of_class(KOF_class_record()) ? cls->KOF_alloc() : nullptr;
-  auto *window = made ? dynamic_cast<HK_Graphic_Inspector_Window_Interface *>(made) : nullptr;
-  if (!window) {
-    if (made) made->KOF_release();
-    window = new HK_Graphic_Inspector_Window_Interface;
-  }
-  return window;
+  if (!cls || !cls->KOF_is_subclass_of_class(KOT_Inspector_Controller::KOF_class_record())) return nullptr;
+  ZQ_Root *made = cls->KOF_alloc();
+  auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(made);
+  if (!inspector && made) made->KOF_release();
+  return inspector;
 }
-void HK_Graphic_Inspector_Window_Interface::HK_set_inspector_window_class(ZQ_Class *cls) {
-  inspector_window_class = cls;
-}
+
+void HKFN_Graphic_Document_UI::HK_set_inspector_window_class(ZQ_Class *cls) { inspector_window_class = cls; }
 
 // ---- Controller ----
 
@@ -372,7 +352,8 @@ void HKFN_Graphic_Document_UI::place_inspector() {
   if (!placeholder || !document) return;
   const KOT_Rectangle frame = placeholder->get_KOI_frame();
   const uint32_t mask = placeholder->get_KOI_auto_resizing_mask();
-  ZQ_Ref<HK_Graphic_Inspector_Window_Interface> inspector(HK_Graphic_Inspector_Window_Interface::HK_new_inspector_window());
+  ZQ_Ref<KOT_Inspector_Controller> inspector(HK_new_inspector_window());
+  if (!inspector) return;
   inspector->KOT_init_with_switch_view_document(placeholder, document);
   inspector->KOT_load_inspector_kind_holder(1, document);
   if (auto *view = dynamic_cast<KOI_View *>(inspector->get_KOT_inspector_view())) {

@@ -23,25 +23,16 @@ constexpr uint32_t HKFN_NO_DEEP_LAYER = 0xFFFFFFFFu;
 // marks.
 constexpr uint32_t HKFN_DEEP_LAYER_TICK_LIMIT = 100;
 
-// The inspector window the controller places in the document window (its
-// class comes later). Until then each operation sends the need-to-overload
-// report and answers nil.
-class HK_Graphic_Inspector_Window_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Graphic_Inspector_Window_Interface)
-  virtual HK_Graphic_Inspector_Window_Interface *KOT_init_with_switch_view_document(ZQ_Root *switch_view,
-                                                                                     ZQ_Root *document);
-  virtual void KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *holder);
-  virtual ZQ_Root *get_KOT_inspector_view();
-
-  // A new inspector window: of the loaded "HK_Graphic_Inspector_Window"
-  // (or the class a test names) when it takes this interface on, else of
-  // this interface. One reference for the caller.
-  static HK_Graphic_Inspector_Window_Interface *HK_new_inspector_window();
-  static void HK_set_inspector_window_class(ZQ_Class *cls);
-};
+class KOT_Inspector_Controller;
 
 class HKFN_Graphic_Document_UI : public KOTN_Document_UI, public HK_Window_Controller_Interface {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Document_UI)
+
+  // A new inspector for the window: of the class a test names, else of the
+  // loaded "HK_Graphic_Inspector_Window"; nil when neither is an inspector
+  // controller. One reference for the caller.
+  static KOT_Inspector_Controller *HK_new_inspector_window();
+  static void HK_set_inspector_window_class(ZQ_Class *cls);
 
   // Retained: the window's panels (the controller releases them).
   ZQ_Root *HKFN_graphic_selector = nullptr;

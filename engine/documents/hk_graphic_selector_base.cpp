@@ -1,5 +1,9 @@
 #include "engine/documents/hk_graphic_selector_base.h"
 
+#include "engine/documents/hk_graphic_bundle_loader.h"
+#include "foundation/core/kof_index_record.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_pointer_array.h"
@@ -110,6 +114,10 @@ HK_Graphic_Selector_Base *HK_Graphic_Selector_Base::KOT_init_with_host_attachmen
     KOF_unsigned_array_append(tool_variants, named ? k_selector_slots[i].variant : 0);
     KOF_pointer_array_append(tool_classes, KOF_class_from_name(name));
   }
+  // A local user's graphic bundle takes the first dynamic slot.
+  auto *facility_record = dynamic_cast<KOF_Index_Record *>(user_facility);
+  if (facility_record && facility_record->kind == KOT_FACILITY_LOCAL)
+    HK_Graphic_Bundle_Loader::get_HK_shared_bundle_loader()->HK_install_bundle_class_names(tool_classes, tool_class_names);
   return this;
 }
 

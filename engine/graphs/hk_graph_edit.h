@@ -112,6 +112,7 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
   // One per call: the edit parts of the data foreground, data background,
   // background and foreground layers, then nil (and from the start again).
   ZQ_Root *HK_next_child_edit_part();
+  ZQ_Root *HK_next_navigable_child() override { return HK_next_child_edit_part(); }
   // Clears the copy service for each layer whose edit part owns it.
   void HK_release_clipboard_ownership();
 

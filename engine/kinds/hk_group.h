@@ -147,6 +147,7 @@ class HK_Group_Edit : public HK_Graphic_Edit {
   // The next inspectable child's edit part, then the title label's, then
   // nil until the walk starts again.
   virtual KOT_Graphic_Edit *HK_next_child_edit_part();
+  ZQ_Root *HK_next_navigable_child() override { return HK_next_child_edit_part(); }
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
 
   int32_t get_HK_active_child_index() const { return hit_child_index; }

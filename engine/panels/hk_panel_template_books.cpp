@@ -2,6 +2,7 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path };
+enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -344,6 +345,16 @@ const Panel_Graphic k_table_cell_edit[] = {
     {"next_column_button", k_shape_rectangle, 137, 2, 183, 26},
 };
 
+// The inspector's strip: the inspected graphic's name along the top, the
+// main pop-up (spanning, or the left half beside the component pop-up)
+// under it, and the tab selector centred along the bottom.
+const Panel_Graphic k_inspector_selectors[] = {
+    {"widget_name_label", k_shape_label, 5, 55, 315, 75},
+    {"main_pub", k_shape_rectangle, 5, 30, 315, 50},
+    {"component_main_pub", k_shape_rectangle, 165, 30, 315, 50},
+    {"tabloid_selector", k_shape_rectangle, 60, 4, 260, 26},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -372,6 +383,7 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKF_Inspector_Selectors", 320, 80, k_inspector_selectors),
 };
 
 void panel_books_print(const std::string &text) {
@@ -380,8 +392,9 @@ void panel_books_print(const std::string &text) {
 }
 
 KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
-  HK_Class_Information *information =
-      entry.shape == k_shape_path ? HK_Path::HK_class_information() : HK_Rectangle::HK_class_information();
+  HK_Class_Information *information = entry.shape == k_shape_path    ? HK_Path::HK_class_information()
+                                      : entry.shape == k_shape_label ? HK_Label::HK_class_information()
+                                                                     : HK_Rectangle::HK_class_information();
   KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
   if (!graphic || !graphic->source_part) return nullptr;
   graphic->source_part->HK_set_frame({{entry.x0, entry.y0}, {entry.x1, entry.y1}});

@@ -700,6 +700,8 @@ KOF_Widestring *HK_Graphic_Edit::get_HK_name() {
   return d ? d->HK_title_at(editor_variant) : KOT_Graphic_Edit::get_HK_name();
 }
 
+ZQ_Root *HK_Graphic_Edit::HK_next_navigable_child() { return nullptr; }
+
 void HK_Graphic_Edit::HK_prototypes_menu_title(KOF_Widestring *title) {
   if (!title) return;
   HK_Kind_Descriptor *d = edit_descriptor_of(this);

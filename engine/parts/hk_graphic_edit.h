@@ -221,6 +221,10 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // The descriptor opens the editor for the master and variant.
   void KOT_update_editor() override;
   void HK_prototypes_menu_title(KOF_Widestring *title) override;
+  // The graphic navigator's walk: the edit part of the next child to list,
+  // nil at the end (the call after that starts again) and at once for an
+  // edit part that hides its children or lists none. None in the base.
+  virtual ZQ_Root *HK_next_navigable_child();
 
   // ---- Highlighting and emphasis ----
   uint8_t HK_set_highlight(uint32_t mode) override;

@@ -21,6 +21,8 @@
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
+#include "toolkit/documents/kot_inspector_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,7 +81,7 @@ class Panel_Double : public ZQ_Root, public HK_Document_Panel_Interface {
   void set_HK_view_master(ZQ_Root *value) override { master = value; }
   void KOTN_connect_controls() override { ++connected; }
   void KOT_broadcast_interface_theme() override { ++themed; }
-  void HKFN_tool_availability() override {}
+  uint32_t HKFN_tool_availability() override { return 0; }
 };
 
 // A view that keeps the background it is given.
@@ -375,26 +377,28 @@ TEST(DocumentWindowController, ThemePaintsWindowAndCentreView) {
 }
 
 // The later inspector window: it gives a view of its own.
-class Inspector_Window_Double : public HK_Graphic_Inspector_Window_Interface {
+class Inspector_Window_Double : public KOT_Inspector_Controller {
   ZQ_DECLARE_CLASS(Inspector_Window_Double)
  public:
   static inline int made = 0;
   ZQ_Root *switch_view = nullptr, *document = nullptr, *holder = nullptr;
   uint32_t kind = 0;
   ZQ_Ref<KOI_View> view{static_cast<KOI_View *>((new KOI_View)->KOF_init())};
-  HK_Graphic_Inspector_Window_Interface *KOT_init_with_switch_view_document(ZQ_Root *place, ZQ_Root *owner) override {
+  KOT_Inspector_Controller *KOT_init_with_switch_view_document(ZQ_Root *place, ZQ_Root *owner) override {
+    KOT_Inspector_Controller::KOT_init_with_switch_view_document(place, owner);
     ++made;
     switch_view = place;
     document = owner;
     return this;
   }
-  void KOT_load_inspector_kind_holder(uint32_t value, ZQ_Root *by) override {
+  uint8_t KOT_load_inspector_kind_holder(uint32_t value, ZQ_Root *by) override {
     kind = value;
     holder = by;
+    return 1;
   }
   ZQ_Root *get_KOT_inspector_view() override { return view.get(); }
 };
-ZQ_DEFINE_CLASS(Inspector_Window_Double, HK_Graphic_Inspector_Window_Interface, {}, {})
+ZQ_DEFINE_CLASS(Inspector_Window_Double, KOT_Inspector_Controller, {}, {})
 
 TEST(DocumentWindowController, InspectorTakesThePlaceholdersPlace) {
   Shared_Facility_Scope scope;
@@ -408,10 +412,10 @@ TEST(DocumentWindowController, InspectorTakesThePlaceholdersPlace) {
   area->KOI_add_subview(placeholder);
   placeholder->KOF_release();
   ui->set_KOTN_document_inspector_switch_view(placeholder);
-  HK_Graphic_Inspector_Window_Interface::HK_set_inspector_window_class(Inspector_Window_Double::KOF_class_record());
+  HKFN_Graphic_Document_UI::HK_set_inspector_window_class(Inspector_Window_Double::KOF_class_record());
   Inspector_Window_Double::made = 0;
   ui->KOTN_connect_controls();
-  HK_Graphic_Inspector_Window_Interface::HK_set_inspector_window_class(nullptr);
+  HKFN_Graphic_Document_UI::HK_set_inspector_window_class(nullptr);
   ASSERT_EQ(Inspector_Window_Double::made, 1);
   auto *inspector = dynamic_cast<Inspector_Window_Double *>(document->get_KOTN_inspector_controller_field());
   ASSERT_NE(inspector, nullptr);

@@ -45,6 +45,27 @@ TEST(Window, KeyMainOrderAndStyle) {
   EXPECT_EQ(ZQP_Window_List::shared().key_window(), nullptr);
 }
 
+TEST(Window, TellsItsKeeperOfKeyCloseDockAndFrameChanges) {
+  ZQP_Window window({10, 10, 200, 100}, ZQP_STYLE_TITLED);
+  std::vector<std::string> heard;
+  window.did_become_key = [&] { heard.push_back("key"); };
+  window.will_close = [&] { heard.push_back(window.is_visible() ? "close while shown" : "close hidden"); };
+  window.did_miniaturize = [&] { heard.push_back("dock"); };
+  window.did_resize = [&] { heard.push_back("resize"); };
+  window.did_move = [&] { heard.push_back("move"); };
+  window.make_key_and_order_front();
+  window.make_key_and_order_front();  // already key: not told again
+  window.set_frame({20, 30, 200, 100});
+  window.set_frame({20, 30, 250, 100});
+  window.set_frame({20, 30, 250, 100});  // no change: nothing
+  window.miniaturize();
+  EXPECT_FALSE(window.is_visible());
+  window.order_front();
+  window.close();
+  EXPECT_EQ(heard, (std::vector<std::string>{"key", "move", "resize", "dock", "close while shown"}));
+  EXPECT_EQ(window.frame.width, 250);
+}
+
 TEST(Window, OneSheetAtATimeAndItsCompletionRunsOnce) {
   ZQP_Window parent({0, 0, 300, 300}, 1);
   ZQP_Window sheet({0, 0, 100, 100}, 1), other({0, 0, 100, 100}, 1);

@@ -96,6 +96,15 @@ KOT_Inspector_Controller *KOT_Inspector_Controller::KOT_init_for_controls_holder
   return this;
 }
 
+KOT_Inspector_Controller *KOT_Inspector_Controller::KOT_init_with_switch_view_document(ZQ_Root *, ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_init_with_user_facility_index(holder ? dynamic_cast<KOF_Index_Record *>(holder->get_KOT_user_facility()) : nullptr, 0);
+  controls_holder = holder;
+  return this;
+}
+
+ZQ_Root *KOT_Inspector_Controller::get_KOT_inspector_view() { return content_view; }
+
 KOT_Inspector_Controller::~KOT_Inspector_Controller() {
   drop_refresh_timer();
   if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) {

@@ -74,6 +74,11 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   // ---- Creation and loading ----
   KOT_Inspector_Controller *KOT_init_with_user_facility_index(KOF_Index_Record *facility, uint32_t number) override;
   virtual KOT_Inspector_Controller *KOT_init_for_controls_holder(ZQ_Root *ignored, KOT_Controls_Holder *holder);
+  // For a document window: the document's facility, index 0; the switch
+  // view is where the window places the inspector's view.
+  virtual KOT_Inspector_Controller *KOT_init_with_switch_view_document(ZQ_Root *switch_view, ZQ_Root *document);
+  // The view a document window places (the content view).
+  virtual ZQ_Root *get_KOT_inspector_view();
   // Loads the "KOT_Inspector" interface file once per kind; NO when the
   // kind is loaded already or the file cannot be loaded.
   uint8_t KOT_load_inspector_kind_holder(uint32_t kind, ZQ_Root *holder) override;

@@ -5,6 +5,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
 #include "platform/ui/window/zqp_window.h"
 #include "platform/ui/zqp_native_event.h"
 #include "toolkit/coding/kot_once.h"
@@ -12,7 +13,9 @@
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_notification_center.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -109,6 +112,7 @@ ZQ_Class *KOI_Window::KOI_exposed_class() { return KOF_class_record(); }
 
 KOI_Window::~KOI_Window() {
   if (KOI_window_title) KOI_window_title->KOF_release();
+  if (KOI_frame_autosave_name) KOI_frame_autosave_name->KOF_release();
   if (KOI_background_color) KOI_background_color->KOF_release();
   if (KOI_content_view) {
     KOI_content_view->set_KOI_window(nullptr);
@@ -173,8 +177,39 @@ void KOI_Window::KOI_update_to_content_view(KOI_View *view) {
   KOI_frame = view->get_KOI_frame();
 }
 
+std::string KOI_Window::KOI_frame_key_for_name(KOF_String *name) {
+  return "KOI_window_frame " + (name ? KOF_text(name) : std::string());
+}
+
+void KOI_Window::KOI_update_to_frame_autosave_name(KOF_String *name) {
+  if (KOI_frame_autosave_name) KOI_frame_autosave_name->KOF_release();
+  KOI_frame_autosave_name = name && name->length ? KOF_new_string(KOF_text(name)) : nullptr;
+}
+
+void KOI_Window::KOI_update_to_frame_using_name(KOF_String *name) {
+  KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences();
+  if (!preferences || !name || !name->length) return;
+  ZQ_Ref<KOF_String> key(KOF_new_string(KOI_frame_key_for_name(name)));
+  ZQ_Ref<KOF_String> kept((new KOF_String)->KOF_init());
+  preferences->KOF_get_string_for_key(kept.get(), key.get());
+  double x = 0, y = 0, width = 0, height = 0;
+  const std::string text = KOF_text(kept.get());
+  if (std::sscanf(text.c_str(), "%lf %lf %lf %lf", &x, &y, &width, &height) != 4 || !(width > 0) || !(height > 0)) return;
+  KOI_update_to_frame_do_display({{x, y}, {x + width, y + height}}, 0);
+}
+
 void KOI_Window::KOI_update_to_frame_do_display(KOT_Rectangle frame, uint8_t display) {
   KOI_frame = frame;
+  if (KOI_frame_autosave_name) {
+    if (KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences()) {
+      char text[128];
+      std::snprintf(text, sizeof text, "%g %g %g %g", frame.minimum.x, frame.minimum.y, frame.maximum.x - frame.minimum.x,
+                    frame.maximum.y - frame.minimum.y);
+      ZQ_Ref<KOF_String> key(KOF_new_string(KOI_frame_key_for_name(KOI_frame_autosave_name)));
+      ZQ_Ref<KOF_String> value(KOF_new_string(text));
+      preferences->KOF_set_string_for_key(value.get(), key.get());
+    }
+  }
   if (!KOI_content_view) return;
   KOI_content_view->KOI_update_to_frame(
       {{0, 0}, {frame.maximum.x - frame.minimum.x, frame.maximum.y - frame.minimum.y}});
@@ -326,6 +361,27 @@ ZQ_DEFINE_CLASS(KOT_Platform_Window, KOI_Window, {}, {})
 
 KOT_Platform_Window::~KOT_Platform_Window() { delete platform_window; }
 
+extern "C" KOF_String *KOI_window_notification_name(uint32_t which) {
+  static const char *const spellings[KOI_WINDOW_NOTIFICATION_COUNT] = {
+      "KOI_window_did_become_key",  "KOI_window_did_become_main",   "KOI_window_will_close",
+      "KOI_window_did_miniaturize", "KOI_window_did_deminiaturize", "KOI_window_did_resize",
+      "KOI_window_did_move"};
+  static KOF_String *const *names = [] {
+    static KOF_String *made[KOI_WINDOW_NOTIFICATION_COUNT];
+    for (uint32_t i = 0; i < KOI_WINDOW_NOTIFICATION_COUNT; ++i) made[i] = KOF_new_string(spellings[i]);
+    return made;
+  }();
+  return which < KOI_WINDOW_NOTIFICATION_COUNT ? names[which] : nullptr;
+}
+
+void KOT_Platform_Window::KOT_post_window_notification(uint32_t which) {
+  KOF_String *name = KOI_window_notification_name(which);
+  if (!name) return;
+  // Observers may let the window go: it stays until the post is over.
+  ZQ_Ref<KOT_Platform_Window> keep(ZQ_Ref<KOT_Platform_Window>::retaining(this));
+  KOT_Notification_Center::get_KOT_default_center()->KOT_post_notification_name_object_user_info(name, this, nullptr);
+}
+
 ZQP_Window *KOT_Platform_Window::make_platform_window(KOT_Rectangle rectangle, uint32_t style_mask) {
   return new Kit_Layer_Window(frame_of(rectangle), KOI_platform_style_mask(style_mask), this);
 }
@@ -334,7 +390,15 @@ KOI_Window *KOT_Platform_Window::KOI_init_with_content_rectangle_style_mask_back
     KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) {
   KOI_Window::KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(rectangle, style_mask, backing_type,
                                                                               is_defer);
-  if (!platform_window) platform_window = make_platform_window(rectangle, style_mask);
+  if (!platform_window) {
+    platform_window = make_platform_window(rectangle, style_mask);
+    platform_window->did_become_key = [this] { KOT_post_window_notification(KOI_WINDOW_DID_BECOME_KEY); };
+    platform_window->did_become_main = [this] { KOT_post_window_notification(KOI_WINDOW_DID_BECOME_MAIN); };
+    platform_window->will_close = [this] { KOT_post_window_notification(KOI_WINDOW_WILL_CLOSE); };
+    platform_window->did_miniaturize = [this] { KOT_post_window_notification(KOI_WINDOW_DID_MINIATURIZE); };
+    platform_window->did_resize = [this] { KOT_post_window_notification(KOI_WINDOW_DID_RESIZE); };
+    platform_window->did_move = [this] { KOT_post_window_notification(KOI_WINDOW_DID_MOVE); };
+  }
   return this;
 }
 
@@ -351,12 +415,12 @@ void KOT_Platform_Window::KOT_send_event(const ZQP_Native_Event *event) {
 
 void KOT_Platform_Window::KOI_update_to_frame_do_display(KOT_Rectangle frame, uint8_t display) {
   KOI_Window::KOI_update_to_frame_do_display(frame, display);
-  if (platform_window) platform_window->frame = frame_of(frame);
+  if (platform_window) platform_window->set_frame(frame_of(frame));
 }
 
 void KOT_Platform_Window::KOI_update_to_content_size(double width, double height) {
   KOI_Window::KOI_update_to_content_size(width, height);
-  if (platform_window) platform_window->frame = frame_of(KOI_frame);
+  if (platform_window) platform_window->set_frame(frame_of(KOI_frame));
 }
 
 void KOT_Platform_Window::KOI_update_title(KOF_String *title) {
@@ -370,11 +434,17 @@ void KOT_Platform_Window::KOI_update_needs_saving(uint8_t flag) {
 }
 
 void KOT_Platform_Window::KOI_miniaturize() {
-  if (platform_window) platform_window->order_out();
+  if (!platform_window || is_miniaturized) return;
+  is_miniaturized = 1;
+  platform_window->miniaturize();
 }
 
 void KOT_Platform_Window::KOI_make_key_and_order_front() {
-  if (platform_window) platform_window->make_key_and_order_front();
+  if (!platform_window) return;
+  const bool returning = is_miniaturized;
+  is_miniaturized = 0;
+  platform_window->make_key_and_order_front();
+  if (returning) KOT_post_window_notification(KOI_WINDOW_DID_DEMINIATURIZE);
 }
 
 void KOT_Platform_Window::KOI_make_main_window() {
@@ -382,7 +452,11 @@ void KOT_Platform_Window::KOI_make_main_window() {
 }
 
 void KOT_Platform_Window::KOI_order_front() {
-  if (platform_window) platform_window->order_front();
+  if (!platform_window) return;
+  const bool returning = is_miniaturized;
+  is_miniaturized = 0;
+  platform_window->order_front();
+  if (returning) KOT_post_window_notification(KOI_WINDOW_DID_DEMINIATURIZE);
 }
 
 void KOT_Platform_Window::KOI_close() {

@@ -8,6 +8,8 @@
 
 #include "toolkit/kit/koi_view.h"
 
+#include <string>
+
 class KOF_String;
 class KOT_Color_Value;
 class KOT_Event_Record;
@@ -37,6 +39,22 @@ enum KOI_Animation_Behavior : uint32_t {
   KOI_ANIMATION_ALERT_PANEL = 5,
 };
 
+// The notifications a platform window posts on the default notification
+// centre, the kit window being the notification's object.
+enum KOI_Window_Notification : uint32_t {
+  KOI_WINDOW_DID_BECOME_KEY = 0,
+  KOI_WINDOW_DID_BECOME_MAIN = 1,
+  KOI_WINDOW_WILL_CLOSE = 2,
+  KOI_WINDOW_DID_MINIATURIZE = 3,
+  KOI_WINDOW_DID_DEMINIATURIZE = 4,
+  KOI_WINDOW_DID_RESIZE = 5,
+  KOI_WINDOW_DID_MOVE = 6,
+  KOI_WINDOW_NOTIFICATION_COUNT = 7,
+};
+
+// The name of a window notification (shared; nil past the last).
+extern "C" KOF_String *KOI_window_notification_name(uint32_t which);
+
 class KOI_Window : public KOI_Responder {
   ZQ_DECLARE_CLASS(KOI_Window)
 
@@ -59,6 +77,7 @@ class KOI_Window : public KOI_Responder {
   ZQ_Root *KOI_delegate = nullptr;  // not owned
   uint8_t KOI_can_become_main_window = 1, KOI_can_become_key_window = 1;
   KOF_String *KOI_window_title = nullptr;         // owned
+  KOF_String *KOI_frame_autosave_name = nullptr;  // owned
   KOT_Color_Value *KOI_background_color = nullptr;  // owned
   KOI_View *KOI_content_view = nullptr;            // owned
   ZQ_Root *KOI_screen = nullptr;                   // not owned
@@ -139,8 +158,14 @@ class KOI_Window : public KOI_Responder {
   virtual void KOI_convert_to_screen_rectangle(KOT_Rectangle *rectangle);
   virtual void KOI_convert_from_screen_rectangle(KOT_Rectangle *rectangle);
   virtual void KOI_update_to_delegate(ZQ_Root *delegate) { KOI_delegate = delegate; }
-  virtual void KOI_update_to_frame_autosave_name(KOF_String *) {}
-  virtual void KOI_update_to_frame_using_name(KOF_String *) {}
+  // Frame autosave: with a name, every new frame is kept in the standard
+  // preferences under "KOI_window_frame " and the name ("x y width
+  // height"); using a name restores the kept frame (nothing when none).
+  virtual void KOI_update_to_frame_autosave_name(KOF_String *name);
+  virtual void KOI_update_to_frame_using_name(KOF_String *name);
+  KOF_String *get_KOI_frame_autosave_name() { return KOI_frame_autosave_name; }
+  // The preferences key of a frame name.
+  static std::string KOI_frame_key_for_name(KOF_String *name);
 
   // Codes through the tables (plain fields in the model).
   virtual uint32_t get_KOI_window_level_type() { return KOI_window_level_type; }
@@ -238,6 +263,7 @@ class KOT_Platform_Window : public KOI_Window {
   ZQ_DECLARE_CLASS(KOT_Platform_Window)
 
   ZQP_Window *platform_window = nullptr;  // owned
+  uint8_t is_miniaturized = 0;
 
   KOI_Window *KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
       KOT_Rectangle rectangle, uint32_t style_mask, uint32_t backing_type, uint8_t is_defer) override;
@@ -248,6 +274,8 @@ class KOT_Platform_Window : public KOI_Window {
   uint32_t get_KOT_style_mask();
   // Event delivery: the window's normal handling (the layer's handler).
   virtual void KOT_send_event(const ZQP_Native_Event *event);
+  // Posts the window notification with this window as its object.
+  virtual void KOT_post_window_notification(uint32_t which);
 
   void KOI_update_to_frame_do_display(KOT_Rectangle frame, uint8_t display) override;
   void KOI_update_to_content_size(double width, double height) override;

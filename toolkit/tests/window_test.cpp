@@ -11,6 +11,8 @@
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_notification_center.h"
+#include "foundation/files/kof_preferences.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -163,6 +165,77 @@ TEST(Window, KeyMainAndReleaseOnClose) {
   b->KOI_close();
   EXPECT_EQ(b->get_KOF_retain_count(), 1u);
   b->KOF_release();
+}
+
+// Hears window notifications by name.
+class ZQT_Window_Listener : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Window_Listener)
+ public:
+  std::vector<std::string> heard;
+  std::vector<ZQ_Root *> objects;
+  void hear(ZQ_Root *object) {
+    auto *note = dynamic_cast<KOT_Notification *>(object);
+    heard.push_back(note && note->get_KOT_name() ? KOF_text(note->get_KOT_name()) : "?");
+    objects.push_back(note ? note->get_KOT_object() : nullptr);
+  }
+};
+namespace {
+const ZQ_Method_Entry k_listener_methods[] = {ZQ_METHOD("ZQT_hear:", &ZQT_Window_Listener::hear)};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Window_Listener, ZQ_Root, k_listener_methods, {})
+
+TEST(Window, PlatformWindowsPostKeyMainCloseDockAndFrameNotifications) {
+  ZQ_Ref<KOT_Platform_Window> window(platform_window());
+  ZQ_Ref<KOT_Platform_Window> other(platform_window());
+  ZQ_Ref<ZQT_Window_Listener> listener(static_cast<ZQT_Window_Listener *>((new ZQT_Window_Listener)->KOF_init()));
+  KOT_Notification_Center *center = KOT_Notification_Center::get_KOT_default_center();
+  for (uint32_t which = 0; which < KOI_WINDOW_NOTIFICATION_COUNT; ++which)
+    center->KOT_add_observer_selector_name_object(listener.get(), ZQ_SEL("ZQT_hear:"),
+                                                  KOI_window_notification_name(which), window.get());
+  window->set_KOI_will_release_when_closed(0);
+  window->KOI_make_key_and_order_front();
+  window->KOI_make_main_window();
+  other->KOI_make_key_and_order_front();  // another window's: not heard
+  KOT_Rectangle frame = window->get_KOI_frame();
+  frame.minimum.x += 10, frame.maximum.x += 10;
+  window->KOI_update_to_frame_do_display(frame, 0);
+  frame.maximum.y += 40;
+  window->KOI_update_to_frame_do_display(frame, 0);
+  window->KOI_miniaturize();
+  window->KOI_miniaturize();  // already in the dock
+  window->KOI_order_front();
+  window->KOI_close();
+  center->KOT_remove_observer(listener.get());
+  EXPECT_EQ(listener->heard,
+            (std::vector<std::string>{"KOI_window_did_become_key", "KOI_window_did_become_main",
+                                      "KOI_window_did_move", "KOI_window_did_resize", "KOI_window_did_miniaturize",
+                                      "KOI_window_did_deminiaturize", "KOI_window_will_close"}));
+  for (ZQ_Root *object : listener->objects) EXPECT_EQ(object, window.get());
+  EXPECT_EQ(KOI_window_notification_name(KOI_WINDOW_NOTIFICATION_COUNT), nullptr);
+}
+
+TEST(Window, AFrameKeptUnderANameComesBackInTheNextWindow) {
+  ZQ_Ref<KOF_String> name(KOF_new_string("ZQT_window_test_frame"));
+  ZQ_Ref<KOF_String> key(KOF_new_string(KOI_Window::KOI_frame_key_for_name(name.get())));
+  KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences();
+  ASSERT_NE(preferences, nullptr);
+  {
+    ZQ_Ref<KOT_Platform_Window> first(platform_window());
+    first->KOI_update_to_frame_autosave_name(name.get());
+    first->KOI_update_to_frame_do_display({{40, 60}, {440, 360}}, 0);
+  }
+  ZQ_Ref<KOT_Platform_Window> second(platform_window());
+  const KOT_Rectangle before = second->get_KOI_frame();
+  ZQ_Ref<KOF_String> unknown(KOF_new_string("ZQT_window_test_never_kept"));
+  second->KOI_update_to_frame_using_name(unknown.get());  // nothing kept: unchanged
+  EXPECT_EQ(second->get_KOI_frame().maximum.x, before.maximum.x);
+  second->KOI_update_to_frame_using_name(name.get());
+  preferences->KOF_remove_object_for_key(key.get());
+  EXPECT_EQ(second->get_KOI_frame().minimum.x, 40);
+  EXPECT_EQ(second->get_KOI_frame().minimum.y, 60);
+  EXPECT_EQ(second->get_KOI_frame().maximum.x, 440);
+  EXPECT_EQ(second->get_KOI_frame().maximum.y, 360);
+  EXPECT_EQ(second->get_KOT_platform_window()->frame.width, 400);
 }
 
 TEST(Window, SheetResponsesBecomeAnswers) {

@@ -87,7 +87,25 @@ void ZQP_Window::resign_main() {
   if (list.main_ == this) list.main_ = nullptr;
 }
 
-void ZQP_Window::close() { order_out(); }
+void ZQP_Window::close() {
+  if (will_close) will_close();
+  order_out();
+}
+
+void ZQP_Window::miniaturize() {
+  order_out();
+  if (did_miniaturize) did_miniaturize();
+}
+
+void ZQP_Window::set_frame(ZQP_Frame new_frame) {
+  const ZQP_Frame old = frame;
+  frame = new_frame;
+  if (old.width != new_frame.width || old.height != new_frame.height) {
+    if (did_resize) did_resize();
+  } else if (old.x != new_frame.x || old.y != new_frame.y) {
+    if (did_move) did_move();
+  }
+}
 
 bool ZQP_Window::begin_sheet(ZQP_Window *sheet, std::function<void(int64_t)> completion) {
   if (!sheet || sheet == this || attached_sheet_ || sheet->sheet_parent_) return false;

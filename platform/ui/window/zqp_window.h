@@ -89,6 +89,12 @@ class ZQP_Window {
   // already was); whoever keeps the window observes through these.
   std::function<void()> did_become_key;
   std::function<void()> did_become_main;
+  // Told when the window is about to close, when it goes to the dock and
+  // when a new frame changes its size or only its origin.
+  std::function<void()> will_close;
+  std::function<void()> did_miniaturize;
+  std::function<void()> did_resize;
+  std::function<void()> did_move;
 
   void order_front();
   void order_out();
@@ -97,6 +103,11 @@ class ZQP_Window {
   void resign_key();
   void resign_main();
   void close();
+  // Ordered out as to the dock.
+  void miniaturize();
+  // A new frame: did_resize when the size changes, else did_move when the
+  // origin does.
+  void set_frame(ZQP_Frame new_frame);
 
   // Attaches `sheet` to this window; `completion` runs once with the
   // response when the sheet ends. A window holds one sheet at a time:

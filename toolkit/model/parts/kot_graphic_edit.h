@@ -230,6 +230,11 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   void set_KOT_navigator_flag(uint8_t v) { set_KOT_navigator_toggle_state(v); }
   uint8_t get_KOT_has_navigator_toggle() const { return has_navigator_toggle; }
   void set_KOT_has_navigator_toggle(uint8_t v) { has_navigator_toggle = v; }
+  // The navigator's names of the two flags: the children are hidden (the
+  // grouping is collapsed); the edit part lists children at all.
+  uint8_t get_KOT_hides_children() const { return navigator_toggle_state == 1; }
+  void set_KOT_hides_children(uint8_t v) { set_KOT_navigator_toggle_state(v ? 1 : 0); }
+  uint8_t get_KOT_has_navigable_children() const { return has_navigator_toggle; }
   uint8_t get_KOT_edit_option_flag() const { return edit_option_flag; }
   void set_KOT_edit_option_flag(uint8_t v) { edit_option_flag = v; }
   uint8_t get_KOT_was_hit() const { return was_hit; }

@@ -1,0 +1,257 @@
+// The engine's inspector window: loading its kinds once, the strip of
+// template controls, the editors' behaviours taking the controls over and
+// the strip's layout, its own window and that window's notifications.
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_document_window_controller.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/panels/hk_graphic_inspector_window.h"
+#include "engine/panels/hk_panel_template_books.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "platform/ui/window/zqp_window.h"
+#include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_notification_center.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace graphic_inspector_window_test {
+
+// The panels' template books in a bundle root of their own while a test
+// runs, and a facility of the kind asked for.
+struct Inspector_Scene {
+  Shared_Facility_Scope shared;
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Temporary_Folder folder{"inspector_window"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  ZQ_Ref<HK_Screen_User_Facility> facility;
+
+  explicit Inspector_Scene(uint32_t kind = 1) {
+    ZQPUBLIC_graphic_class_setup(1);
+    KOT_set_run_mode(1);
+    ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources")));
+    stderr_of([&] { EXPECT_EQ(HK_write_panel_template_books(books.get()), 1); });
+    ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+    facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(kind));
+  }
+  ~Inspector_Scene() {
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+    KOT_set_run_mode(saved_mode);
+  }
+
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector() {
+    return ZQ_Ref<HK_Graphic_Inspector_Window>(
+        (new HK_Graphic_Inspector_Window)->KOT_init_with_user_facility_index(facility.get(), 0));
+  }
+};
+
+KOT_Graphic_Master *master_of(ZQ_Root *control) {
+  auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(control);
+  return graphic ? graphic->get_KOT_graphic_master() : nullptr;
+}
+
+KOT_Rectangle reference_of(ZQ_Root *control) {
+  KOT_Graphic_Master *master = master_of(control);
+  return master && master->bounds_part ? master->bounds_part->get_KOT_reference_rectangle() : KOT_Rectangle{};
+}
+
+double height_of(KOI_View *view) {
+  const KOT_Rectangle frame = view->get_KOI_frame();
+  return frame.maximum.y - frame.minimum.y;
+}
+
+std::string label_text(HK_Graphic_Inspector_Window *inspector) {
+  KOT_Graphic_Master *label = master_of(inspector->get_HK_widget_name_label());
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  return source && source->get_HK_text() ? source->get_HK_text()->KOF_utf8_value() : std::string("<none>");
+}
+
+template <class B>
+ZQ_Ref<B> behaviour_for(ZQ_Root *control) {
+  return ZQ_Ref<B>(static_cast<B *>((new B)->HK_init_with_public_graphic(control)));
+}
+
+}  // namespace graphic_inspector_window_test
+
+using namespace graphic_inspector_window_test;
+
+TEST(GraphicInspectorWindow, TheFirstLoadBuildsTheStripAndTheSameKindAgainAnswersZero) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  std::string said;
+  uint8_t first = 0, again = 1;
+  said = stderr_of([&] {
+    first = inspector->KOT_load_inspector_kind_holder(3, nullptr);
+    again = inspector->KOT_load_inspector_kind_holder(3, nullptr);
+  });
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  // The four template outlets, the two kept defaults, no component default yet.
+  for (ZQ_Root *control : {inspector->get_HK_widget_name_label(), inspector->get_HK_main_popup_control(),
+                           inspector->get_HK_component_popup_control(), inspector->get_HK_tabloid_selector_control()})
+    EXPECT_NE(dynamic_cast<ZQPUBLIC_Graphic *>(control), nullptr);
+  ASSERT_NE(inspector->get_HK_main_popup_default(), nullptr);
+  ASSERT_NE(inspector->get_HK_tabloid_selector_default(), nullptr);
+  EXPECT_EQ(inspector->get_HK_component_popup_default(), nullptr);
+  EXPECT_EQ(inspector->get_HK_main_popup_default()->get_HK_is_enabled(), 0);
+  EXPECT_EQ(inspector->get_HK_tabloid_selector_default()->get_HK_disabled_look(), 1u);
+  // The content: 320 x 480 with the tab area below the 80-point strip.
+  auto *content = dynamic_cast<KOI_View *>(inspector->get_KOT_inspector_view());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->get_KOI_frame().maximum.x, 320);
+  EXPECT_EQ(height_of(content), 480);
+  ASSERT_NE(inspector->get_HKFN_selectors_view(), nullptr);
+  EXPECT_EQ(inspector->get_HKFN_selectors_view()->get_KOI_frame().minimum.y, 400);
+  EXPECT_EQ(height_of(inspector->get_HKFN_selectors_view()), 80);
+  EXPECT_EQ(height_of(inspector->get_KOTN_tabloid_clip_view()), 400);
+  // Its own window: 320 x 500 at the least, titled "Inspector".
+  auto *window = dynamic_cast<KOTN_Inspector_Window *>(inspector->get_KOTN_window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->get_KOT_platform_window()->frame.width, 320);
+  EXPECT_EQ(window->get_KOT_platform_window()->frame.height, 500);
+  EXPECT_EQ(window->get_KOI_minimum_size().x, 320);
+  EXPECT_EQ(window->get_KOI_minimum_size().y, 500);
+  EXPECT_EQ(KOF_text(window->get_KOI_window_title()), "Inspector");
+  EXPECT_EQ(window->get_KOI_content_view(), content);
+  EXPECT_EQ(window->get_KOT_owner(), inspector.get());
+  // With no editor the label reads "No Editor".
+  inspector->KOT_update_title_field();
+  EXPECT_EQ(label_text(inspector.get()), "No Editor");
+}
+
+TEST(GraphicInspectorWindow, AnAttachedInspectorIs320By480AndAnotherFacilityKindObservesNothing) {
+  Inspector_Scene scene(2);
+  ZQ_Ref<HK_Graphic_Inspector_Window> attached = scene.inspector();
+  stdout_of([&] { EXPECT_EQ(attached->KOT_load_inspector_kind_holder(2, nullptr), 1); });
+  auto *content = dynamic_cast<KOI_View *>(attached->get_KOT_inspector_view());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->get_KOI_frame().maximum.x, 320);
+  EXPECT_EQ(height_of(content), 480);
+  EXPECT_EQ(attached->get_KOTN_window(), nullptr);
+  ZQ_Ref<HK_Graphic_Inspector_Window> separate = scene.inspector();
+  stdout_of([&] { EXPECT_EQ(separate->KOT_load_inspector_kind_holder(3, nullptr), 1); });
+  EXPECT_NE(separate->get_KOTN_window(), nullptr);
+  EXPECT_EQ(separate->get_HK_observes_window(), 0);
+  EXPECT_EQ(KOT_Notification_Center::get_KOT_default_center()->KOT_registration_count_of(separate.get()), 0u);
+}
+
+TEST(GraphicInspectorWindow, ALocalSeparateWindowIsObservedUntilTheInspectorGoes) {
+  Inspector_Scene scene(1);
+  KOT_Notification_Center *center = KOT_Notification_Center::get_KOT_default_center();
+  ZQ_Ref<KOTN_Inspector_Window> window;
+  const ZQ_Root *gone = nullptr;
+  {
+    ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+    stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+    EXPECT_EQ(inspector->get_HK_observes_window(), 1);
+    // Key, main, back from the dock, to the dock, moved, closing.
+    EXPECT_EQ(center->KOT_registration_count_of(inspector.get()), 6u);
+    window = ZQ_Ref<KOTN_Inspector_Window>::retaining(dynamic_cast<KOTN_Inspector_Window *>(inspector->get_KOTN_window()));
+    ASSERT_NE(window.get(), nullptr);
+    // The handlers run (the selector manager is the window's own).
+    window->KOI_make_key_and_order_front();
+    KOT_Rectangle frame = window->get_KOI_frame();
+    frame.minimum.x += 5, frame.maximum.x += 5;
+    window->KOI_update_to_frame_do_display(frame, 0);
+    window->KOI_order_out();
+    gone = inspector.get();
+  }
+  // Gone: no registration left behind; the window's notices reach no one.
+  EXPECT_EQ(center->KOT_registration_count_of(const_cast<ZQ_Root *>(gone)), 0u);
+  window->KOI_make_key_and_order_front();
+  EXPECT_EQ(window->get_KOT_owner(), nullptr);
+}
+
+TEST(GraphicInspectorWindow, TheStripGrows30PointsWhileAnEnabledTabSelectorIsShown) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+  KOI_View *strip = inspector->get_HKFN_selectors_view();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(height_of(strip), 80);
+  ZQ_Ref<HK_Group_Control_Qualifier> tabs =
+      behaviour_for<HK_Group_Control_Qualifier>(inspector->get_HK_tabloid_selector_control());
+  tabs->set_HK_control_enabled(1);
+  inspector->KOT_set_tabloid_selector(tabs.get());
+  EXPECT_EQ(height_of(strip), 110);
+  EXPECT_EQ(strip->get_KOI_frame().maximum.y, 480);
+  EXPECT_EQ(height_of(inspector->get_KOTN_tabloid_clip_view()), 370);
+  // The same behaviour again changes nothing.
+  inspector->KOT_set_tabloid_selector(tabs.get());
+  EXPECT_EQ(height_of(strip), 110);
+  // Back to the (disabled) default: 80 again.
+  inspector->KOT_set_tabloid_selector(nullptr);
+  EXPECT_EQ(height_of(strip), 80);
+  EXPECT_EQ(height_of(inspector->get_KOTN_tabloid_clip_view()), 400);
+}
+
+TEST(GraphicInspectorWindow, AComponentPopUpSharesTheStripWithATenPointGap) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+  ZQ_Root *main_control = inspector->get_HK_main_popup_control();
+  ZQ_Root *component_control = inspector->get_HK_component_popup_control();
+  const KOT_Rectangle area = inspector->HK_selectors_view_rectangle();
+  ASSERT_EQ(area.maximum.x - area.minimum.x, 320);
+  ZQ_Ref<HK_Popup_Button_Qualifier> main = behaviour_for<HK_Popup_Button_Qualifier>(main_control);
+  ZQ_Ref<HK_Popup_Button_Qualifier> component = behaviour_for<HK_Popup_Button_Qualifier>(component_control);
+  inspector->KOT_set_main_popup(main.get());
+  EXPECT_EQ(dynamic_cast<HK_Public_Graphic_Interface *>(main_control)->get_HK_control_behavior(), main.get());
+  inspector->KOT_set_component_popup(component.get());
+  ASSERT_NE(inspector->get_HK_component_popup_default(), nullptr);
+  EXPECT_NE(inspector->get_HK_component_popup_default(), component.get());
+  EXPECT_EQ(reference_of(main_control).minimum.x, 5);
+  EXPECT_EQ(reference_of(main_control).maximum.x, 155);
+  EXPECT_EQ(reference_of(component_control).minimum.x, 165);
+  EXPECT_EQ(reference_of(component_control).maximum.x, 315);
+  // Without a component pop-up the main one spans the strip.
+  inspector->KOT_set_component_popup(nullptr);
+  EXPECT_EQ(reference_of(main_control).minimum.x, 5);
+  EXPECT_EQ(reference_of(main_control).maximum.x, 315);
+  // Confusing the main pop-up for the component one is reported and the
+  // default takes the component control.
+  std::string said = stderr_of([&] { inspector->KOT_set_component_popup(main.get()); });
+  EXPECT_NE(said.find("Confused main and new component event qualifier."), std::string::npos) << said;
+  EXPECT_EQ(dynamic_cast<HK_Public_Graphic_Interface *>(component_control)->get_HK_control_behavior(),
+            inspector->get_HK_component_popup_default());
+  // The selection changes: the editors' behaviours let go, the defaults stay.
+  inspector->KOT_refresh_for_selection();
+  EXPECT_EQ(main->get_HK_public_graphic(), nullptr);
+}
+
+TEST(GraphicInspectorWindow, PlacingAnUnattachedBehaviourIsReportedAndChangesNothing) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  stdout_of([&] { inspector->KOT_load_inspector_kind_holder(3, nullptr); });
+  ZQ_Ref<HK_Popup_Button_Qualifier> loose(static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  const std::string said = stderr_of(
+      [&] { inspector->HK_place_control_mode_frame_reference(loose.get(), 1, {{5, 0}, {100, 0}}, {{0, 0}, {320, 80}}); });
+  EXPECT_NE(said.find("Attempting to resize an unattached event qualifier"), std::string::npos) << said;
+  // Attached presentations need something to attach to.
+  const std::string widget = stderr_of([&] { EXPECT_EQ(inspector->KOT_show_attached_to_widget(nullptr), 0); });
+  EXPECT_NE(widget.find("Reporting an exception on a widget which is not defined."), std::string::npos);
+  const std::string control = stderr_of([&] { EXPECT_EQ(inspector->KOT_show_attached_to_control(nullptr), 0); });
+  EXPECT_NE(control.find("Reporting an exception on a control which is not defined."), std::string::npos);
+}
+
+TEST(GraphicInspectorWindow, TheDocumentWindowMakesTheEngineInspectorByName) {
+  Shared_Facility_Scope scope;
+  ZQ_Ref<KOT_Inspector_Controller> made(HKFN_Graphic_Document_UI::HK_new_inspector_window());
+  EXPECT_NE(dynamic_cast<HK_Graphic_Inspector_Window *>(made.get()), nullptr);
+}
