@@ -3,6 +3,7 @@
 #include "daq/devices/zdaq_device.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_virtual_units.h"
+#include "daq/devices/zdaqca_audio_unit.h"
 #include "daq/devices/zdaqsp_serial_unit.h"
 
 #include "daq/records/zdaq_acquisition_records.h"
@@ -40,6 +41,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_device_class_setup(1);
     ZDAQ_virtual_units_class_setup(1);
     ZDAQSP_serial_unit_class_setup(1);
+    ZDAQCA_audio_unit_class_setup(1);
   });
 }
 
