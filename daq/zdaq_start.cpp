@@ -1,6 +1,7 @@
 #include "daq/zdaq_start.h"
 
 #include "daq/devices/zdaq_device.h"
+#include "daq/devices/zdaq_listener_device.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_virtual_units.h"
 #include "daq/devices/zdaqca_audio_unit.h"
@@ -42,6 +43,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_virtual_units_class_setup(1);
     ZDAQSP_serial_unit_class_setup(1);
     ZDAQCA_audio_unit_class_setup(1);
+    ZDAQ_listener_device_class_setup(1);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "zdaq_records_test_support.h"
 
 #include "daq/devices/zdaq_device.h"
+#include "daq/devices/zdaq_listener_device.h"
 #include "daq/devices/zdaq_server_update_service.h"
 #include "daq/devices/zdaq_service.h"
 #include "daq/devices/zdaq_unit.h"
@@ -411,7 +412,9 @@ TEST(Device_Objects, ArchiveMakesTheDeviceOfEachType) {
   auto unit = zdaq_dm_record<ZDAQ_DAQ_Unit_Device_Attributes>();
   auto meta = zdaq_dm_record<ZDAQ_DAQ_Meta_Device_Attributes>();
   auto generator = zdaq_dm_record<ZDAQ_DAQ_Signal_Generator_Attributes>();
+  auto server = zdaq_dm_record<ZDAQ_DAQ_Server_Device_Attributes>();
   Case cases[] = {{unit.get(), ZDAQ_DAQ_Unit_Device::KOF_class_record()},
+                  {server.get(), ZDAQ_DAQ_Device_P::KOF_class_record()},
                   {meta.get(), ZDAQ_DAQ_Meta_Device::KOF_class_record()},
                   {generator.get(), ZDAQ_DAQ_Device_R::KOF_class_record()}};
   for (const Case &c : cases) {
