@@ -79,9 +79,9 @@ ZDAQCA_Unit *ZDAQCA_Unit::ZDAQ_init_with_service_index(ZQ_Root *owner, uint32_t 
   if (!ring) ring = new ZDAQCA_Ring;
   stream_offset = 0;
   stream_skip = 1;
-  is_audio_device_initialized = 0;
-  sample_rate = 1.0;
-  number_of_channels = 1;
+  ZDAQCA_is_audio_device_initialized = 0;
+  ZDAQCA_sample_rate = 1.0;
+  ZDAQCA_number_of_channels = 1;
   if (!unit_configuration) unit_configuration = ZDAQ_new_configuration();
   return this;
 }
@@ -144,7 +144,7 @@ uint32_t ZDAQCA_Unit::ZDAQCA_buffered_sample_count() const {
 
 void ZDAQCA_Unit::ZDAQ_initialize() {
   error_code = 0;
-  if (is_audio_device_initialized) {
+  if (ZDAQCA_is_audio_device_initialized) {
     ++user_count;
     return;
   }
@@ -157,19 +157,21 @@ void ZDAQCA_Unit::ZDAQ_initialize() {
   }
   const double rate = input->sample_rate();
   if (rate > 0) {
-    sample_rate = rate;
+    ZDAQCA_sample_rate = rate;
   } else {
     fputs("Audio data acquisition device sample rate does not exist.\n", stderr);
-    sample_rate = 1.0;
+    ZDAQCA_sample_rate = 1.0;
   }
-  number_of_channels = input->channel_count() ? input->channel_count() : 1;
+  ZDAQCA_number_of_channels = input->channel_count() ? input->channel_count() : 1;
   if (!input->start(&ZDAQCA_Unit::ZDAQCA_record_io_proc, this, &report)) {
     fputs("Audio data acquisition device could not start.\n", stderr);
     error_code = ZDAQ_UNIT_OPEN_HANDLE_ERROR;
     return;
   }
   ring->input = std::move(input);
-  is_audio_device_initialized = 1;
+  ZDAQCA_audio_device = 1;
+  ZDAQCA_io_proc_id = 1;
+  ZDAQCA_is_audio_device_initialized = 1;
   ++user_count;
 }
 
@@ -179,9 +181,9 @@ void ZDAQCA_Unit::ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, 
   ZDAQ_DAQ_Audio_Configuration *own = get_ZDAQCA_configuration();
   if (!own) return;
   own->ZDAQ_copy_configuration_from(configuration);
-  const double rate = sample_rate > 0 ? sample_rate : 1.0;
+  const double rate = ZDAQCA_sample_rate > 0 ? ZDAQCA_sample_rate : 1.0;
   own->set_ZDAQ_clock_interval(KOF_Time_Value{0, static_cast<uint64_t>(1e9 / (2.0 * rate))});
-  own->set_ZDAQ_number_of_analog_inputs(number_of_channels);
+  own->set_ZDAQ_number_of_analog_inputs(ZDAQCA_number_of_channels);
 }
 
 void ZDAQCA_Unit::ZDAQ_perform_single_time_step_operations() {
@@ -223,12 +225,14 @@ void ZDAQCA_Unit::ZDAQ_transfer_analog_input_stream() {
 
 void ZDAQCA_Unit::zdaqca_stop_device() {
   if (!ring || !ring->input) {
-    is_audio_device_initialized = 0;
+    ZDAQCA_is_audio_device_initialized = 0;
     return;
   }
   ring->input->stop();
   ring->input.reset();
-  is_audio_device_initialized = 0;
+  ZDAQCA_audio_device = 0;
+  ZDAQCA_io_proc_id = 0;
+  ZDAQCA_is_audio_device_initialized = 0;
 }
 
 void ZDAQCA_Unit::ZDAQ_stop_and_detach() {

@@ -38,9 +38,13 @@ class ZDAQCA_Unit : public ZDAQ_DAQ_Unit {
   ZQ_DECLARE_CLASS(ZDAQCA_Unit)
 
  public:
-  uint8_t is_audio_device_initialized = 0;
-  double sample_rate = 1.0;
-  uint32_t number_of_channels = 1;
+  uint8_t ZDAQCA_is_audio_device_initialized = 0;
+  double ZDAQCA_sample_rate = 1.0;
+  uint32_t ZDAQCA_number_of_channels = 1;
+  // The input in use (1 while one is started, else 0) and its callback's
+  // registration (1 while registered, else 0).
+  uint64_t ZDAQCA_audio_device = 0;
+  uint64_t ZDAQCA_io_proc_id = 0;
   ZDAQCA_Ring *ring = nullptr;  // owned
 
   static ZDAQ_DAQ_Device_Configuration_Base *ZDAQ_new_configuration();
@@ -74,9 +78,9 @@ class ZDAQCA_Unit : public ZDAQ_DAQ_Unit {
 
   // Samples buffered and not yet taken.
   uint32_t ZDAQCA_buffered_sample_count() const;
-  uint8_t get_ZDAQCA_is_audio_device_initialized() const { return is_audio_device_initialized; }
-  double get_ZDAQCA_sample_rate() const { return sample_rate; }
-  uint32_t get_ZDAQCA_number_of_channels() const { return number_of_channels; }
+  uint8_t get_ZDAQCA_is_audio_device_initialized() const { return ZDAQCA_is_audio_device_initialized; }
+  double get_ZDAQCA_sample_rate() const { return ZDAQCA_sample_rate; }
+  uint32_t get_ZDAQCA_number_of_channels() const { return ZDAQCA_number_of_channels; }
   ZDAQ_DAQ_Audio_Configuration *get_ZDAQCA_configuration() const;
 
  protected:

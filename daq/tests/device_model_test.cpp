@@ -151,6 +151,24 @@ TEST(Service_Enumerator, RegistersTheVirtualServicesInOrderAndClosedUnitsDropOut
   EXPECT_EQ(enumerator->ZDAQ_index_of_device_name(name.get()), -1);
 }
 
+TEST(Service_Enumerator, RegistersEveryServiceInTheFixedOrder) {
+  Zdaq_Dm_Quiet quiet;
+  auto enumerator = zdaq_dm_enumerator();
+  enumerator->ZDAQ_register_services_hardware_url_simulation(1, 1);
+  const char *order[] = {"ZDAQ_DAQ_USB_U12_Service", "ZDAQ_DAQ_USB_UE9_Service", "ZDAQ_DAQ_Network_UE9_Service",
+                         "ZDAQSP_Service",           "ZDAQCA_Service",           "ZDAQ_DAQ_URL_Service",
+                         "ZDAQ_DAQ_Simulation_Service"};
+  KOF_Object_Array *services = enumerator->get_ZDAQ_services();
+  ASSERT_EQ(services->length, 7u);
+  for (uint32_t i = 0; i < 7; ++i) EXPECT_STREQ(services->elements[i]->get_KOF_class()->name, order[i]) << i;
+  for (uint32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(static_cast<ZDAQ_DAQ_Service *>(services->elements[i])->ZDAQ_unit_count(), 0u)
+        << "no hardware: no unit, and no error";
+  enumerator->ZDAQ_enumerate();
+  ZQ_Ref<KOF_String> audio(KOF_new_string("CA-Sound-Input"));
+  EXPECT_GE(enumerator->ZDAQ_index_of_device_name(audio.get()), 0);
+}
+
 TEST(Service_Enumerator, AbstractBaseReportsAndServiceWithoutUnitClassMakesNone) {
   Zdaq_Dm_Quiet quiet;
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
