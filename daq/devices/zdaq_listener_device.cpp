@@ -66,6 +66,12 @@ KOF_String *ZDAQ_DAQ_Client_State_Processor::ZDAQ_new_reply_text() {
   return KOF_new_string(device->inbox->reply);
 }
 
+KOF_String *ZDAQ_DAQ_Client_State_Processor::get_ZDAQ_reply_text() {
+  KOF_String *text = ZDAQ_new_reply_text();
+  text->KOF_autorelease();
+  return text;
+}
+
 void ZDAQ_DAQ_Client_State_Processor::NEV_process_client(NEV_Server_Client_Record *client) {
   if (!client || !device) return;
   if (!device->ZDAQ_is_allowed_peer(client->peer_address)) {

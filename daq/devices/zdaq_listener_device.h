@@ -34,6 +34,8 @@ class ZDAQ_DAQ_Client_State_Processor : public NEV_Client_State_Delegate {
   ZQ_Root *get_ZDAQ_source() const;
   // A copy of the device's reply text (+1).
   KOF_String *ZDAQ_new_reply_text();
+  // The reply text (autoreleased copy; "Normal" until the device sets one).
+  KOF_String *get_ZDAQ_reply_text();
   // Refuses a peer outside the allow-list (the connection closes without a
   // reply); otherwise hands the line on and answers with the reply text.
   void NEV_process_client(NEV_Server_Client_Record *client) override;

@@ -441,6 +441,10 @@ TEST(Device_Objects, ArchiveMakesTheDeviceOfEachType) {
     ASSERT_TRUE(device) << c.device_class->name;
     EXPECT_EQ(device->get_KOF_class(), c.device_class);
     EXPECT_EQ(static_cast<ZDAQ_DAQ_Device *>(device.get())->get_ZDAQ_source(), source.get());
+    // The names the devices' callers send are answered by the records.
+    for (const char *name : {"get_ZDAQ_message_level", "get_ZDAQ_analog_input_count", "get_ZDAQ_scan_length",
+                             "get_ZDAQ_is_clocked", "get_ZDAQ_is_device_enabled"})
+      EXPECT_TRUE(record->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
   }
 }
 
