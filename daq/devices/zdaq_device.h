@@ -51,8 +51,9 @@ class ZDAQ_DAQ_Device : public ZQ_Root {
   ZDAQ_DAQ_Service_Enumerator *service_enumerator = nullptr;  // retained
 
   // Keeps the source and the record (neither retained), makes the arrays
-  // and the two working copies. Answers nil (and releases itself) when
-  // the record is not a device attribute record.
+  // and the two working copies. A record that is not a device attribute
+  // record leaves a device with no inputs and no copies, which acquires
+  // nothing.
   virtual ZDAQ_DAQ_Device *ZDAQ_init_with_source_attributes(ZQ_Root *new_source, ZQ_Root *record);
   virtual void ZDAQ_report_error(KOF_C_String text);
   virtual void ZDAQ_report_warning(KOF_C_String text);
