@@ -29,6 +29,15 @@ struct ZDAQ_Listener_Inbox {
 
 namespace {
 
+// The server's listening socket, read under the lock it is written under.
+int32_t zdaq_listener_socket_of(NEV_Socket_Server *server) {
+  KOF_Lock *lock = server->run_state_lock;
+  if (lock) lock->KOF_lock();
+  const int32_t socket = server->get_NEV_listening_socket();
+  if (lock) lock->KOF_unlock();
+  return socket;
+}
+
 bool zdaq_listener_wait(const std::function<bool()> &condition, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!condition()) {
@@ -174,8 +183,8 @@ void ZDAQ_DAQ_Device_P::ZDAQ_initialize() {
   KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_server_thread:"), server, nullptr);
   NEV_Socket_Server *starting = server;
   const bool listening = zdaq_listener_wait(
-      [starting] { return starting->get_NEV_listening_socket() >= 0 || starting->get_NEV_has_ended(); }, 5.0);
-  if (!listening || server->get_NEV_listening_socket() < 0) {
+      [starting] { return zdaq_listener_socket_of(starting) >= 0 || starting->get_NEV_has_ended(); }, 5.0);
+  if (!listening || zdaq_listener_socket_of(server) < 0) {
     const std::string text = "Could not listen on port " + std::to_string(ZDAQ_server_port()) + ".";
     ZDAQ_report_error(KOF_C_String{text.c_str(), static_cast<uint32_t>(text.size())});
     zdaq_stop_server();
