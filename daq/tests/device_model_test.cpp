@@ -448,6 +448,23 @@ TEST(Device_Objects, ArchiveMakesTheDeviceOfEachType) {
   }
 }
 
+TEST(Device_Objects, ConfigurationForAUnitComesFromTheUnitsClass) {
+  auto record = zdaq_dm_record<ZDAQ_DAQ_Unit_Device_Attributes>();
+  ZQ_Ref<ZDAQ_DAQ_Service> service(ZDAQ_DAQ_Simulation_Service::ZDAQ_new_service());
+  ZDAQ_DAQ_Unit *unit = service->ZDAQ_unit_at_index(1);
+  ASSERT_NE(unit, nullptr);
+  unit->set_ZDAQ_vendor_id(7);
+  ZDAQ_DAQ_Device_Configuration *made = record->ZDAQ_configuration_for_unit(unit);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(dynamic_cast<ZDAQ_DAQ_Simulation_Configuration *>(made));
+  EXPECT_EQ(KOF_view(made->get_ZDAQ_unit_name()), "Simulation Unit 2");
+  EXPECT_EQ(KOF_view(made->get_ZDAQ_product_name()), "Simulation");
+  EXPECT_EQ(made->get_ZDAQ_unit_index(), 1u);
+  EXPECT_EQ(made->get_ZDAQ_vendor_id(), 7u);
+  EXPECT_EQ(record->ZDAQ_configuration_for_unit(unit), made) << "found again by name, not made twice";
+  EXPECT_EQ(record->get_ZDAQ_unit_configurations()->length, 1u);
+}
+
 TEST(Server_Update_Service, AsksTheSourceOnEveryPass) {
   auto source = Zdaq_Test_Source::make();
   ZQ_Ref<ZDAQ_DAQ_Server_Update_Service> service(
