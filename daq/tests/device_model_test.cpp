@@ -24,6 +24,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,13 @@ ZQ_Ref<ZDAQ_DAQ_Unit_Device_Attributes> zdaq_dm_unit_record(const char *unit_id,
   *out = kept;
   return record;
 }
+
+// A simulation unit that records the analog outputs written to it.
+class Zdaq_Dm_Feedback_Unit : public ZDAQ_DAQ_Unit_V {
+ public:
+  std::vector<std::pair<double, double>> writes;
+  void ZDAQ_perform_feedback(double *outputs) override { writes.emplace_back(outputs[0], outputs[1]); }
+};
 
 struct Zdaq_Dm_Quiet {
   KOF_Console *console = KOF_Console::get_KOF_shared_console();
@@ -463,6 +472,58 @@ TEST(Device_Objects, ConfigurationForAUnitComesFromTheUnitsClass) {
   EXPECT_EQ(made->get_ZDAQ_vendor_id(), 7u);
   EXPECT_EQ(record->ZDAQ_configuration_for_unit(unit), made) << "found again by name, not made twice";
   EXPECT_EQ(record->get_ZDAQ_unit_configurations()->length, 1u);
+}
+
+TEST(Device_Objects, AnalogOutputsFollowTheRulesAndAreWrittenOnChange) {
+  Zdaq_Virtual_Clock clock;
+  auto source = Zdaq_Test_Source::make();
+  auto enumerator = zdaq_dm_enumerator();
+  ZDAQ_DAQ_Service *service = (new ZDAQ_DAQ_Service)->KOF_init();
+  auto *unit = new Zdaq_Dm_Feedback_Unit;
+  unit->ZDAQ_init_with_service_index(service, 0);
+  ZDAQ_set_unit_identity(unit, "Feedback Unit", "Test");
+  service->ZDAQ_append_unit(unit);
+  enumerator->ZDAQ_add_service(service);
+
+  ZDAQ_DAQ_Simulation_Configuration *configuration = nullptr;
+  auto record = zdaq_dm_unit_record("Feedback Unit", &configuration);
+  configuration->set_ZDAQ_channel_index_amplitude(1);  // channel i reads i
+  configuration->set_ZDAQ_feedback_type(1);
+  // Rules 0 and 1 both name output 0: channel 1 (reading 1) against
+  // threshold 0.5 decides, giving its high value 9.
+  KOF_Unsigned_Array *rules = configuration->get_ZDAQ_analog_output_channel_indices();
+  KOF_Double_Array *thresholds = configuration->get_ZDAQ_analog_input_threshold_voltages();
+  KOF_Double_Array *low = configuration->get_ZDAQ_analog_output_low_voltages();
+  KOF_Double_Array *high = configuration->get_ZDAQ_analog_output_high_voltages();
+  ASSERT_GE(rules->length, 4u);
+  rules->elements[0] = 0;
+  rules->elements[1] = 0;
+  thresholds->elements[0] = 5;
+  thresholds->elements[1] = 0.5;
+  low->elements[0] = 1;
+  high->elements[1] = 9;
+  record->ZDAQ_update_derived_values();
+  auto device = zdaq_dm_device<ZDAQ_DAQ_Unit_Device>(record.get(), source.get());
+  zdaq_dm_start(device.get(), enumerator.get());
+  ASSERT_EQ(device->get_ZDAQ_state(), 1u) << source->text();
+  device->ZDAQ_acquire();
+  device->ZDAQ_acquire();
+  ASSERT_EQ(unit->writes.size(), 1u) << "the same outputs are written once";
+  EXPECT_EQ(unit->writes[0].first, 9.0);
+  EXPECT_EQ(unit->writes[0].second, -1.0) << "no rule names output 1: it keeps its last value";
+
+  // Fixed outputs (mode 2): the first two low values, once.
+  device->ZDAQ_stop_and_detach();
+  unit->writes.clear();
+  configuration->set_ZDAQ_feedback_type(2);
+  low->elements[1] = 2;
+  record->ZDAQ_update_derived_values();
+  auto fixed = zdaq_dm_device<ZDAQ_DAQ_Unit_Device>(record.get(), source.get());
+  zdaq_dm_start(fixed.get(), enumerator.get());
+  for (int i = 0; i < 3; ++i) fixed->ZDAQ_acquire();
+  ASSERT_EQ(unit->writes.size(), 1u);
+  EXPECT_EQ(unit->writes[0], std::make_pair(1.0, 2.0));
+  fixed->ZDAQ_stop_and_detach();
 }
 
 TEST(Server_Update_Service, AsksTheSourceOnEveryPass) {
