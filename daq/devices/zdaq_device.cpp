@@ -11,6 +11,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/threads/kof_thread.h"
+#include "toolkit/documents/kot_user_facility.h"
 
 #include <atomic>
 #include <cmath>
@@ -253,7 +254,7 @@ void ZDAQ_DAQ_Device::ZDAQ_acquire() {
 void ZDAQ_DAQ_Device::HK_prepare_with_controller(ZQ_Root *controller) {
   if (!service_enumerator) {
     auto *data_controller = dynamic_cast<HK_Data_Controller *>(controller);
-    ZQ_Root *facility = data_controller ? reinterpret_cast<ZQ_Root *>(data_controller->get_HK_user_facility()) : nullptr;
+    ZQ_Root *facility = data_controller ? static_cast<ZQ_Root *>(data_controller->get_HK_user_facility()) : nullptr;
     ZQ_Root *answer = nullptr;
     ZQ_Selector selector = KOF_selector_from_name("ZDAQ_service_enumerator");
     if (facility && facility->KOF_responds_to_selector(selector))
