@@ -1,5 +1,12 @@
 #include "daq/zdaq_start.h"
 
+#include "daq/devices/zdaq_device.h"
+#include "daq/devices/zdaq_listener_device.h"
+#include "daq/devices/zdaq_unit.h"
+#include "daq/devices/zdaq_virtual_units.h"
+#include "daq/devices/zdaqca_audio_unit.h"
+#include "daq/devices/zdaqsp_serial_unit.h"
+
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_axis_preferences.h"
 #include "daq/records/zdaq_device_attributes.h"
@@ -31,6 +38,12 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_axis_preferences_class_setup(1);
     ZDAQ_graph_output_records_class_setup(1);
     ZDAQ_preferences_archive_class_setup(1);
+    ZDAQ_unit_class_setup(1);
+    ZDAQ_device_class_setup(1);
+    ZDAQ_virtual_units_class_setup(1);
+    ZDAQSP_serial_unit_class_setup(1);
+    ZDAQCA_audio_unit_class_setup(1);
+    ZDAQ_listener_device_class_setup(1);
   });
 }
 

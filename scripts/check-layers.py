@@ -32,7 +32,7 @@ LIBRARIES = {
     # the network seams, the worker threads, and the headless window layer
     # on top.
     "platform": ("Quorvel_Platform", [],
-                 ["log", "loader", "random", "cpu", "fft", "files", "plist", "text", "images", "graphics",
+                 ["log", "loader", "random", "cpu", "fft", "serial", "audio", "files", "plist", "text", "images", "graphics",
                   "pdf", "svg", "net", "web", "dispatch", "ui"]),
     "foundation": ("Quorvel_KOF", [],
                    ["base", "core", "collections", "streams", "text",
@@ -73,10 +73,10 @@ LIBRARIES = {
     "depthgraphs": ("Quorvel_RP", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_Platform"],
                     ["mapping", "contexts", "graph"]),
     # Live acquisition's settings and devices over the engine: the archived
-    # setting records first.
+    # setting records first, then the device model.
     "daq": ("Quorvel_DAQ", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                             "QuorvelCode", "Quorvel_Platform"],
-            ["records"]),
+            ["records", "devices"]),
     "outside": ("Quorvel_LUB", [], None),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.

@@ -16,6 +16,7 @@ packages=(
   librsvg2-dev
   libsodium-dev
   libfftw3-dev
+  libasound2-dev
   poppler-utils iproute2
   clang
   nodejs chromium

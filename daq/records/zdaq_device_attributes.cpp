@@ -375,9 +375,12 @@ ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configurati
 
 ZDAQ_DAQ_Device_Configuration *ZDAQ_DAQ_Unit_Device_Attributes::ZDAQ_configuration_for_unit(ZQ_Root *unit) {
   if (!unit) return nullptr;
-  // A unit answers the identity getters as configurations do.
+  // A unit's name is its unit id (a configuration passed instead answers
+  // its unit name); the other identity getters are the configurations'.
   KOF_String *name = nullptr;
-  if (!zdaq_attr_ask(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) return nullptr;
+  if ((!zdaq_attr_ask(unit, "get_ZDAQ_unit_id", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name) &&
+      (!zdaq_attr_ask(unit, "get_ZDAQ_unit_name", '@', reinterpret_cast<ZQ_Root **>(&name)) || !name))
+    return nullptr;
   if (ZDAQ_DAQ_Device_Configuration *found = ZDAQ_configuration_named(name)) return found;
   ZQ_Root *fresh = nullptr;
   const ZQ_Method_Entry *factory =

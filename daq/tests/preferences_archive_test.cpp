@@ -144,12 +144,21 @@ TEST_F(Zdaq_Archive_Test, ChangesAreWrittenOnceAndFailedWritesKeepTheOldFile) {
   EXPECT_EQ(bytes_of(target), "old contents");
 }
 
-TEST_F(Zdaq_Archive_Test, DeviceTypesOutsideOneToFourMakeNoDevice) {
+TEST_F(Zdaq_Archive_Test, DeviceTypesOneToFourMakeTheirDevicesOthersNone) {
   ZQ_Ref<ZDAQ_DAQ_Preferences_Archive> archive(ZDAQ_DAQ_Preferences_Archive::ZDAQ_new_default_archive());
   ZQ_Ref<ZQ_Root> source((new ZQ_Root)->KOF_init());
   for (uint32_t type : {0u, 5u, 0xFFFFFFFFu}) {
     archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(type);
     EXPECT_EQ(archive->ZDAQ_device_for_source(source.get()), nullptr) << type;
+  }
+  // Types 1 to 4 make the device their record names.
+  const char *made_by_type[] = {"ZDAQ_DAQ_Unit_Device", "ZDAQ_DAQ_Meta_Device", "ZDAQ_DAQ_Device_P",
+                                "ZDAQ_DAQ_Device_R"};
+  for (uint32_t type = 1; type <= 4; ++type) {
+    archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(type);
+    ZQ_Ref<ZQ_Root> device(archive->ZDAQ_device_for_source(source.get()));
+    ASSERT_TRUE(device) << type;
+    EXPECT_STREQ(device->get_KOF_class()->name, made_by_type[type - 1]);
   }
   // Applying an edited record copies it (no data controller: no lock).
   ZQ_Ref<ZDAQ_DAQ_Preference_Record> edited(
