@@ -197,6 +197,14 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   void reset_edit_state();
   // Whether the graph view reports that it is being dragged.
   bool graph_view_is_dragged();
+  // The colour-map keys of the preferences: the two types and lengths, then
+  // the four colours.
+  void append_color_maps(EX_Graph_Preferences *preferences);
+  // The valid element of an array data set that floor(|value| + 0.5) mod
+  // n chooses (n valid elements); nil for none.
+  EX_Data *valid_element_chosen_by(EX_Data *array, double value);
+  // "Data Number %d" of an element's child index + 1.
+  KOF_String *data_number_title(EX_Data *element);
   // Makes the attribute qualifier of the class (an EX_Attribute_Qualifier)
   // when there is none, with this controller as its graph controller.
   void assign_attribute_qualifier(ZQ_Class *cls);

@@ -52,19 +52,6 @@ void EX_3D_Points_Graph_View_Controller::append_observer_angles() {
     EX_constructor->EX_append_key_yaw_angle_pitch_angle("observer_angles", p->EX_yaw_angle(), p->EX_pitch_angle());
 }
 
-void EX_3D_Points_Graph_View_Controller::append_color_maps() {
-  EX_3D_Graph_Preferences *p = three_d_preferences();
-  if (!p) return;
-  EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-  EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-  EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
-  EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
-  EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-  EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-  EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-  EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-}
-
 KOF_String *EX_3D_Points_Graph_View_Controller::shown_title() {
   EX_3D_Graph_Preferences *p = three_d_preferences();
   if (!p) return nullptr;
@@ -97,7 +84,7 @@ void EX_3D_Points_Graph_View_Controller::EX_update_graph() {
   if (p) ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
   append_observer_angles();
   append_axis_titles();
-  append_color_maps();
+  append_color_maps(p);
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
   EX_Chart_Task_View_Controller *task = EX_manager();
@@ -152,7 +139,7 @@ void EX_Density_Perspective_Graph_View_Controller::EX_update_graph() {
     EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
     EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
   }
-  append_color_maps();
+  append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
@@ -193,7 +180,7 @@ void EX_Z_Values_Perspective_Graph_View_Controller::EX_update_graph() {
     EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
     EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
   }
-  append_color_maps();
+  append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);

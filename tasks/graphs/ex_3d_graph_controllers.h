@@ -33,8 +33,6 @@ class EX_3D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   EX_3D_Graph_Preferences *three_d_preferences();
   // "observer_angles" as "%f %f %f" of yaw, pitch and 0.
   void append_observer_angles();
-  // The four colour-map numbers, then the four colours.
-  void append_color_maps();
   // The observer text while the graph view is dragged, else the main
   // title.
   KOF_String *shown_title();

@@ -83,16 +83,7 @@ void EX_Density_Point_Fill_Graph_View_Controller::EX_update_graph() {
   EX_3D_Graph_Preferences *p = ex_cell_maps_preferences(this);
   const uint32_t nx = data ? data->get_EX_x_length() : 0, ny = data ? data->get_EX_y_length() : 0;
   ex_cell_maps_grid_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p, nx, ny);
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
-    EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-    EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-    EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-    EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-  }
+  append_color_maps(p);
   EX_constructor->QC_append_key_double_value("clip_data_minimum", 0);
   EX_constructor->QC_append_key_double_value("clip_data_maximum", 1);
   EX_append_graph_limits_to_constructor();
@@ -166,16 +157,7 @@ void EX_Z_Values_Point_Fill_Graph_View_Controller::EX_update_graph() {
   const uint32_t nx = data ? data->get_EX_x_length() : 0, ny = data ? data->get_EX_y_length() : 0;
   ex_cell_maps_grid_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p, nx, ny);
   const uint32_t c1 = p ? p->EX_color_map_1_length() : 0, c2 = p ? p->EX_color_map_2_length() : 0;
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_length", c1);
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_length", c2);
-    EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-    EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-    EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-    EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-  }
+  append_color_maps(p);
   EX_append_graph_limits_to_constructor();
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   if (graph_view_is_dragged() && c1 + c2 > 0) {

@@ -88,14 +88,8 @@ void EX_2D_Points_Array_Graph_View_Controller::EX_update_graph() {
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   EX_Array_Data *array = array_data();
   if (graph_view_is_dragged()) {
-    const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
-    EX_Data *element = nullptr;
-    if (n > 0 && std::isfinite(EX_drag_value))
-      element = array->EX_valid_element_with_index(uint32_t(std::fmod(std::floor(std::fabs(EX_drag_value) + 0.5), n)));
-    if (element) {
-      char text[48];
-      std::snprintf(text, sizeof text, "Data Number %d", int(element->get_EX_child_index()) + 1);
-      title = ex_autoreleased_string(text);
+    if (EX_Data *element = valid_element_chosen_by(array, EX_drag_value)) {
+      title = data_number_title(element);
       array->EX_append_valid_element_to_constructor(element, EX_constructor);
     }
   } else if (array) {

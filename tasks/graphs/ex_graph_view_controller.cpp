@@ -9,6 +9,7 @@
 #include "foundation/files/kof_path_confinement.h"
 #include "pageview/charts/quorvel_code_dictionary_parser.h"
 #include "platform/ui/layout/zqp_bundle.h"
+#include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -100,6 +101,31 @@ void EX_Graph_View_Controller::awakeFromNib() {
 }
 
 void EX_Graph_View_Controller::EX_assign_qualifiers() {}
+
+void EX_Graph_View_Controller::append_color_maps(EX_Graph_Preferences *p) {
+  if (!p || !EX_constructor) return;
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
+  EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
+  EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
+  EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
+  EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
+}
+
+EX_Data *EX_Graph_View_Controller::valid_element_chosen_by(EX_Data *data, double value) {
+  auto *array = dynamic_cast<EX_Array_Data *>(data);
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  if (n == 0 || !std::isfinite(value)) return nullptr;
+  return array->EX_valid_element_with_index(uint32_t(std::fmod(std::floor(std::fabs(value) + 0.5), double(n))));
+}
+
+KOF_String *EX_Graph_View_Controller::data_number_title(EX_Data *element) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Data Number %d", element ? int(element->get_EX_child_index()) + 1 : 0);
+  return ex_autoreleased_string(text);
+}
 
 void EX_Graph_View_Controller::assign_attribute_qualifier(ZQ_Class *cls) {
   if (EX_attribute_qualifier || !cls || !cls->KOF_is_subclass_of_class(EX_Attribute_Qualifier::KOF_class_record()))

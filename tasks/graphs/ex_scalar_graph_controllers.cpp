@@ -18,13 +18,6 @@ namespace {
 
 constexpr uint32_t k_ex_scalar_graphs_all_series = 999999;
 
-KOF_String *ex_scalar_graphs_number_title(EX_Data *element) {
-  char text[48];
-  std::snprintf(text, sizeof text, "Data Number %d", int(element->get_EX_child_index()) + 1);
-  return ex_autoreleased_string(text);
-}
-
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -50,12 +43,7 @@ EX_2D_Graph_Preferences *EX_Scalars_Array_Graph_View_Controller::two_d_preferenc
 }
 
 EX_Data *EX_Scalars_Array_Graph_View_Controller::element_chosen_by(double value) {
-  EX_Array_Data *array = array_data();
-  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
-  if (n == 0 || !std::isfinite(value)) return nullptr;
-  const double rounded = std::floor(std::fabs(value) + 0.5);
-  const uint32_t k = uint32_t(std::fmod(rounded, double(n)));
-  return array->EX_valid_element_with_index(k);
+  return valid_element_chosen_by(array_data(), value);
 }
 
 
@@ -76,7 +64,7 @@ void EX_Scalars_Array_Graph_View_Controller::EX_update_graph() {
   if (animating || graph_view_is_dragged()) {
     EX_Data *element = array ? element_chosen_by(array->get_EX_animation_value()) : nullptr;
     if (element) {
-      EX_constructor->QC_append_key_string_value("title", ex_scalar_graphs_number_title(element));
+      EX_constructor->QC_append_key_string_value("title", data_number_title(element));
       array->EX_append_valid_element_to_constructor(element, EX_constructor);
     }
   } else {
@@ -123,7 +111,7 @@ void EX_Pie_Graph_View_Controller::EX_update_graph() {
   EX_Array_Data *array = array_data();
   if (EX_Data *element = element_chosen_by(EX_drag_value)) {
     array->EX_append_valid_element_to_constructor(element, EX_constructor);
-    if (graph_view_is_dragged()) title = ex_scalar_graphs_number_title(element);
+    if (graph_view_is_dragged()) title = data_number_title(element);
   }
   if (title) EX_constructor->QC_append_key_string_value("title", title);
   finish_query();
@@ -165,7 +153,7 @@ void EX_Bar_Graph_View_Controller::EX_update_graph() {
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   if (graph_view_is_dragged()) {
     if (EX_Data *element = element_chosen_by(EX_drag_value)) {
-      title = ex_scalar_graphs_number_title(element);
+      title = data_number_title(element);
       EX_append_interleaved_bars_for_child_index(element->get_EX_child_index());
     }
   } else {
