@@ -195,6 +195,8 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   void append_3d_limits(EX_Graph_Preferences *preferences);
   void reset_modify_values();
   void reset_edit_state();
+  // After an edit: sorted, recomputed, saved, and the task shows it again.
+  void finish_edit();
   // Whether the graph view reports that it is being dragged.
   bool graph_view_is_dragged();
   // The colour-map keys of the preferences: the two types and lengths, then

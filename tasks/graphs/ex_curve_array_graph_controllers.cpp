@@ -181,18 +181,6 @@ std::string EX_Error_Bars_Graph_View_Controller::EX_modify_data_string() {
   return KOF_text(own);
 }
 
-namespace {
-void ex_curve_arrays_after_edit(EX_Graph_View_Controller *controller) {
-  controller->EX_sort();
-  EX_Chart_Task_View_Controller *task = controller->EX_manager();
-  if (EX_Data *data = task ? task->get_EX_primary_data() : nullptr) {
-    data->EX_update_from_dependent_variables();
-    data->EX_save_to_file();
-  }
-  if (task) task->EX_update_from_data();
-}
-}  // namespace
-
 void EX_Error_Bars_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
   const uint32_t i = EX_modify_index, m = EX_modify_data_index;
   EX_2D_Points_Data *members[3];
@@ -228,7 +216,7 @@ void EX_Error_Bars_Graph_View_Controller::QC_enter_data_selector_string(KOF_Stri
   } else if (have) {
     for (EX_2D_Points_Data *member : members) member->EX_remove_data_at_index(i);
   }
-  ex_curve_arrays_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 
@@ -256,7 +244,7 @@ void EX_Error_Bars_Graph_View_Controller::QC_insert_data_selector_string(KOF_Str
       }
     }
   }
-  ex_curve_arrays_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 

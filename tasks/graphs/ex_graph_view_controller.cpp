@@ -380,18 +380,15 @@ void EX_Graph_View_Controller::EX_update_edit_state_data_index_does_modify_index
   EX_modify_index = index;
 }
 
-namespace {
-// After an edit: sorted, recomputed, saved, and the task shows it again.
-void ex_graph_controller_after_edit(EX_Graph_View_Controller *controller) {
-  controller->EX_sort();
-  EX_Chart_Task_View_Controller *task = controller->EX_manager();
+void EX_Graph_View_Controller::finish_edit() {
+  EX_sort();
+  EX_Chart_Task_View_Controller *task = EX_manager();
   if (EX_Data *data = task ? task->get_EX_primary_data() : nullptr) {
     data->EX_update_from_dependent_variables();
     data->EX_save_to_file();
   }
   if (task) task->EX_update_from_data();
 }
-}  // namespace
 
 void EX_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
   if (EX_modify_data) {
@@ -400,7 +397,7 @@ void EX_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
     else
       EX_modify_data->EX_remove_data_at_index(EX_modify_index);
   }
-  ex_graph_controller_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 
@@ -410,7 +407,7 @@ void EX_Graph_View_Controller::QC_insert_data_selector_string(KOF_String *text) 
     EX_modify_data->EX_insert_data_at_index(EX_modify_index);
     EX_modify_data->EX_update_data_at_index_using_string(EX_modify_index, text);
   }
-  ex_graph_controller_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 

@@ -51,53 +51,8 @@ ZQ_DEFINE_CLASS(EXT_Dragged_View, ZQ_Root, k_ext_dragged_view_methods, {})
 
 namespace {
 
-// Every component of a query as key and text, in order.
-class Query_Recorder : public EX_Dictionary_Constructor {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
-  std::vector<std::pair<std::string, std::string>> entries;
-  void QC_reset() override {
-    entries.clear();
-    EX_Dictionary_Constructor::QC_reset();
-  }
-  void QC_append_key_string_value(const char *key, KOF_String *value) override {
-    entries.emplace_back(key, KOF_text(value));
-  }
-  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
-    entries.emplace_back(key, std::string(value, length));
-  }
-  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
-    entries.emplace_back(key, std::to_string(value));
-  }
-  void QC_append_key_double_value(const char *key, double value) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    entries.emplace_back(key, text);
-  }
-  std::vector<std::string> keys() const {
-    std::vector<std::string> out;
-    for (const auto &e : entries) out.push_back(e.first);
-    return out;
-  }
-  std::string value(const std::string &key) const {
-    for (const auto &e : entries)
-      if (e.first == key) return e.second;
-    return "<absent>";
-  }
-};
-
-// A chart task that hands out one data set and one set of preferences and
-// counts what the graph asks of it.
-class Graph_Task : public EX_Chart_Task_View_Controller {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
-  EX_Data *data = nullptr;
-  EX_Graph_Preferences *preferences = nullptr;
-  int updates = 0;
-  EX_Data *get_EX_primary_data() override { return data; }
-  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
-  void EX_update_from_data() override { ++updates; }
-};
+using Query_Recorder = Test_Query_Recorder;
+using Graph_Task = Test_Graph_Task;
 
 struct Graph_Scene {
   ZQ_Ref<Graph_Task> task{new Graph_Task};
