@@ -21,6 +21,7 @@ class EX_Fetch_Dictionary;
 class EX_Project;
 class EX_Data;
 class EX_Graph_Preferences;
+class EX_3D_Graph_Preferences;
 class EX_Graph_View_Controller;
 class EX_Dictionary_Constructor;
 class EX_Skin;
@@ -202,6 +203,10 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   // The colour-map keys of the preferences: the two types and lengths, then
   // the four colours.
   void append_color_maps(EX_Graph_Preferences *preferences);
+  // "grid_x_length", "grid_x_minimum", "grid_x_maximum", the same for y,
+  // and for z when a z length is given: lengths of the data, limits of the
+  // preferences.
+  void append_grid_keys(EX_3D_Graph_Preferences *preferences, uint32_t nx, uint32_t ny, const uint32_t *nz);
   // The valid element of an array data set that floor(|value| + 0.5) mod
   // n chooses (n valid elements); nil for none.
   EX_Data *valid_element_chosen_by(EX_Data *array, double value);

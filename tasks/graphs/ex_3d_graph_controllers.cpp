@@ -127,18 +127,9 @@ void EX_Density_Perspective_Graph_View_Controller::EX_update_graph() {
   EX_3D_Graph_Preferences *p = three_d_preferences();
   EX_Chart_Task_View_Controller *task = EX_manager();
   auto *data = dynamic_cast<EX_Density_Data *>(task ? task->get_EX_primary_data() : nullptr);
-  if (p) {
-    ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
-    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
-    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
-    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_z_length", data ? data->get_EX_z_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
-    EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
-  }
+  if (p) ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
+  const uint32_t nz = data ? data->get_EX_z_length() : 0;
+  append_grid_keys(p, data ? data->get_EX_x_length() : 0, data ? data->get_EX_y_length() : 0, &nz);
   append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();
@@ -172,14 +163,7 @@ void EX_Z_Values_Perspective_Graph_View_Controller::EX_update_graph() {
   EX_Chart_Task_View_Controller *task = EX_manager();
   auto *data = dynamic_cast<EX_Z_Values_Data *>(task ? task->get_EX_primary_data() : nullptr);
   ex_3d_graphs_chart_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p ? p->EX_chart_format_type() : nullptr);
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
-    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
-    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
-  }
+  append_grid_keys(p, data ? data->get_EX_x_length() : 0, data ? data->get_EX_y_length() : 0, nullptr);
   append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();

@@ -114,6 +114,21 @@ void EX_Graph_View_Controller::append_color_maps(EX_Graph_Preferences *p) {
   EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
 }
 
+void EX_Graph_View_Controller::append_grid_keys(EX_3D_Graph_Preferences *p, uint32_t nx, uint32_t ny,
+                                                const uint32_t *nz) {
+  if (!p || !EX_constructor) return;
+  EX_constructor->QC_append_key_unsigned_value("grid_x_length", nx);
+  EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
+  EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
+  EX_constructor->QC_append_key_unsigned_value("grid_y_length", ny);
+  EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
+  EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
+  if (!nz) return;
+  EX_constructor->QC_append_key_unsigned_value("grid_z_length", *nz);
+  EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
+  EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
+}
+
 EX_Data *EX_Graph_View_Controller::valid_element_chosen_by(EX_Data *data, double value) {
   auto *array = dynamic_cast<EX_Array_Data *>(data);
   const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
