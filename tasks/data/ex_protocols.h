@@ -132,6 +132,12 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   virtual void QC_perform_data_graphic_hover();
   virtual void QC_perform_data_graphic_unhover();
   virtual void EX_show_hit_alert(ZQ_Root *timer);
+  // The report of a hit (1-based hit, segment and vertex indices, 0xFFFFFFFF
+  // for none, and the hit point in data coordinates), with the edit state
+  // set for an editable hit; nil when nothing is to be reported. What
+  // EX_show_hit_alert: shows; "Hit number:%d" here.
+  virtual KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment,
+                                                                               uint32_t vertex, double x, double y);
   virtual void EX_show_hit_message(KOF_String *message);
   // The modify panel: an entered text replaces the value (an empty one
   // removes it), an inserted one goes in before it (an empty one does

@@ -351,6 +351,11 @@ void EX_Graph_View_Controller::QC_perform_data_graphic_hover() {
 void EX_Graph_View_Controller::QC_perform_data_graphic_unhover() {
   ex_graph_controller_overload("QC_perform_data_graphic_unhover", this);
 }
+KOF_String *EX_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t,
+                                                                                             uint32_t, double, double) {
+  return ex_autoreleased_string("Hit number:" + std::to_string(int32_t(index)));
+}
+
 void EX_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) { ex_graph_controller_overload("EX_show_hit_alert:", this); }
 void EX_Graph_View_Controller::EX_show_hit_message(KOF_String *) {
   ex_graph_controller_overload("EX_show_hit_message:", this);

@@ -203,3 +203,38 @@ KOF_String *EX_Bar_Graph_View_Controller::EX_skin_file_name() {
 }
 
 void EX_Bar_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Bar_Attribute_Qualifier::KOF_class_record()); }
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+KOF_String *EX_Pie_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index,
+                                                                                               uint32_t, uint32_t,
+                                                                                               double, double) {
+  EX_Array_Data *array = array_data();
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  EX_Data *element = valid_element_chosen_by(array, EX_drag_value);
+  if (n == 0 || !element || index == 0 || index - 1 >= element->get_EX_points_count()) return nullptr;
+  const uint32_t k = uint32_t(std::fmod(std::floor(std::fabs(EX_drag_value) + 0.5), double(n)));
+  EX_update_edit_state_data_index_does_modify_index(element, element->get_EX_child_index(), 1, index - 1);
+  return ex_autoreleased_string("Pie #" + std::to_string(k + 1) + "\nWedge #" + std::to_string(index) + "\nValue " +
+                                KOF_text(element->EX_data_string_for_index(index - 1)));
+}
+
+KOF_String *EX_Bar_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index,
+                                                                                               uint32_t, uint32_t,
+                                                                                               double, double) {
+  EX_Array_Data *array = array_data();
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  if (n > 0 && index != 0 && index != 0xFFFFFFFF) {
+    const uint32_t group = (index - 1) / n;
+    if (EX_Data *element = array->EX_valid_element_with_index((index - 1) % n)) {
+      const std::string series = std::to_string(element->get_EX_child_index() + 1);
+      if (group >= element->get_EX_points_count()) return ex_autoreleased_string("Group #" + series + "\nNo Value");
+      KOF_String *description = element->EX_description_string_for_index_type(group, EX_coordinate_type);
+      EX_update_edit_state_data_index_does_modify_index(element, element->get_EX_child_index(), 1, group);
+      return ex_autoreleased_string("Group #" + series + "\nBar #" + std::to_string(group + 1) + "\nValue = " +
+                                    KOF_text(description));
+    }
+  }
+  return ex_autoreleased_string("Hit number:" + std::to_string(int32_t(index)));
+}

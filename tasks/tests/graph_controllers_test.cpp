@@ -724,3 +724,66 @@ TEST(GraphControllers, FamiliesThatDescribeTheirGraphicsMakeTheirAttributeQualif
     graph->KOF_release();
   }
 }
+
+TEST(GraphControllers, HitReportsNameWhatWasHitAndOfferEditableValues) {
+  constexpr uint32_t none = 0xFFFFFFFF;
+  Graph_Scene s;
+  // Segment 3 of a curve whose points 2 and 3 are (1, 1) and (3, 5): at x = 2, y = 3.
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  const std::string text = "0 0\n0.5 0.5\n1 1\n3 5\n";
+  data->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  s.task->data = data.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+  auto message = [&](EX_Graph_View_Controller *g, uint32_t a, uint32_t seg, uint32_t v, double x, double y) {
+    KOF_String *m = g->EX_hit_message_for_index_segment_vertex_x_value_y_value(a, seg, v, x, y);
+    return m ? KOF_text(m) : std::string("<none>");
+  };
+  EXPECT_EQ(message(graph.get(), 1, 3, none, 2, 0), "Curve 1\nSegment #3\n x = 2, y = 3");
+  EXPECT_EQ(message(graph.get(), 1, 0, none, 2, 0), "Curve 1\nSegment #0\n x = 0, y = 0");
+  EXPECT_EQ(message(graph.get(), 1, 9, none, 2, 0), "<none>");  // past the points
+  EXPECT_EQ(message(graph.get(), 2, none, none, 0, 0), "Curve 2");
+  EXPECT_EQ(message(graph.get(), 1, none, 4, 0, 0).substr(0, 17), "Curve 1\nPoint #4\n");
+  EXPECT_EQ(graph->get_EX_modify_data(), data.get());
+  EXPECT_EQ(graph->get_EX_modify_index(), 3u);
+  EXPECT_EQ(message(graph.get(), 1, none, 5, 0, 0), "<none>");
+  // Points sharing x: the y of the first.
+  const std::string shared = "0 0\n0.5 0.5\n1 1\n1 5\n";
+  data->EX_update_from_c_string_length(shared.data(), uint32_t(shared.size()));
+  EXPECT_EQ(message(graph.get(), 1, 3, none, 2, 0), "Curve 1\nSegment #3\n x = 2, y = 1");
+  s.task->data = nullptr;
+
+  // Bars: with three valid series, hit 5 is the second series in group 2.
+  ZQ_Ref<EX_Bar_Data> bars((new EX_Bar_Data)->KOF_init());
+  bars->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
+  const double values[3][3] = {{1, 2, 3}, {5, 6, 0}, {7, 0, 0}};
+  const uint32_t counts[3] = {3, 2, 1};
+  for (uint32_t i = 0; i < 3; ++i) {
+    bars->EX_update_to_selected_array_index(i);
+    static_cast<EX_Scalars_Data *>(bars->get_EX_data_c_array()[i])->EX_set_values(values[i], counts[i]);
+  }
+  bars->EX_update_to_selected_array_index(999999);
+  s.task->data = bars.get();
+  ZQ_Ref<EX_Bar_Graph_View_Controller> bar_graph(s.controller(new EX_Bar_Graph_View_Controller));
+  const std::string bar = message(bar_graph.get(), 5, none, none, 0, 0);
+  EXPECT_EQ(bar, "Group #2\nBar #2\nValue = 6");
+  EXPECT_EQ(bar_graph->get_EX_modify_data(), bars->get_EX_data_c_array()[1]);
+  EXPECT_EQ(bar_graph->get_EX_modify_index(), 1u);
+  EXPECT_EQ(message(bar_graph.get(), 6, none, none, 0, 0), "Group #3\nNo Value");
+  ZQ_Ref<EX_Pie_Graph_View_Controller> pie(s.controller(new EX_Pie_Graph_View_Controller));
+  EXPECT_EQ(message(pie.get(), 2, none, none, 0, 0).substr(0, 24), "Pie #1\nWedge #2\nValue 2");
+  EXPECT_EQ(message(pie.get(), 9, none, none, 0, 0), "<none>");
+  s.task->data = nullptr;
+
+  // Error bars: the member names the point; past the elements, no trend.
+  ZQ_Ref<EX_Error_Bars_Data> errors(ext_error_bars({{0, 1, 2, 3}, {1, 2, 3, 4}}));
+  s.task->data = errors.get();
+  ZQ_Ref<EX_Error_Bars_Graph_View_Controller> error_graph(s.controller(new EX_Error_Bars_Graph_View_Controller));
+  EXPECT_EQ(message(error_graph.get(), 1, none, 2, 0, 0).substr(0, 14), "Y Minimum #2\nx");
+  EXPECT_EQ(error_graph->get_EX_modify_data_index(), 0u);
+  EXPECT_EQ(message(error_graph.get(), 3, none, 1, 0, 0).substr(0, 15), "Y Maximum #1\nx ");
+  EXPECT_EQ(message(error_graph.get(), 2, 1, none, 0.5, 0), "Curve 2\nSegment #1\n x = 0.5, y = 2.5");
+  EXPECT_EQ(message(error_graph.get(), 9, 1, none, 0.5, 0), "Invalid Hit #9");
+  s.preferences->setEX_trend_type(2);
+  EXPECT_EQ(message(error_graph.get(), 5, 1, none, 0.5, 0).substr(0, 11), "Data Trend\n");
+  s.task->data = nullptr;
+}
