@@ -174,6 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::sscanf(text.c_str(), "%lf %lf", &x, &y);
     graph->EX_hit_message_for_index_segment_vertex_x_value_y_value(index_of(uint8_t(row)), segment,
                                                                    index_of(uint8_t(row >> 1)), x, y);
+    if (auto *three_d = dynamic_cast<EX_3D_Points_Graph_View_Controller *>(graph))
+      three_d->EX_hit_message_for_index_segment_vertex_point3d(index_of(uint8_t(row)), segment,
+                                                               index_of(uint8_t(row >> 1)), {x, y, x - y});
   } else if (mode == 2) {
     double yaw = 0, pitch = 0;
     std::sscanf(text.c_str(), "%lf %lf", &yaw, &pitch);

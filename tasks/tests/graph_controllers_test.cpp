@@ -787,3 +787,46 @@ TEST(GraphControllers, HitReportsNameWhatWasHitAndOfferEditableValues) {
   EXPECT_EQ(message(error_graph.get(), 5, 1, none, 0.5, 0).substr(0, 11), "Data Trend\n");
   s.task->data = nullptr;
 }
+
+TEST(GraphControllers, ThreeDimensionalHitsReportTheirPointOrSurfaceCell) {
+  constexpr uint32_t none = 0xFFFFFFFF;
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_Z_Values_Graph_Preferences> preferences((new EX_Z_Values_Graph_Preferences)->KOF_init());
+  task->preferences = preferences.get();
+  ZQ_Ref<EX_Z_Values_Data> grid((new EX_Z_Values_Data)->KOF_init());
+  std::vector<double> values(100, 2.0);
+  grid->set_EX_x_length(10);
+  grid->set_EX_y_length(10);
+  grid->EX_set_values(values.data(), 100);
+  task->data = grid.get();
+  ZQ_Ref<EX_Z_Values_Perspective_Graph_View_Controller> surface(
+      (new EX_Z_Values_Perspective_Graph_View_Controller)->KOF_init());
+  surface->setEX_manager(task.get());
+  // x = 5, y = 10 on a 10 x 10 grid: i = 5, j = 9, cell 95.
+  KOF_String *m = surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {5, 10, 2});
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(KOF_text(m), "x = 5\ny = 10\nz = 2");
+  EXPECT_EQ(surface->get_EX_modify_index(), 95u);
+  EXPECT_EQ(KOF_text(surface->EX_hit_message_for_index_segment_vertex_point3d(3, none, none, {5, 10, 2})), "Set 3");
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {11, 5, 2}), nullptr);
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {-1, 5, 2}), nullptr);
+  grid->EX_set_values(values.data(), 50);
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {5, 10, 2}), nullptr);
+  task->data = nullptr;
+
+  ZQ_Ref<EX_3D_Points_Data> points((new EX_3D_Points_Data)->KOF_init());
+  const std::string text = "1 2 3\n4 5 6\n";
+  points->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  task->data = points.get();
+  ZQ_Ref<EX_3D_Points_Graph_View_Controller> cloud((new EX_3D_Points_Graph_View_Controller)->KOF_init());
+  cloud->setEX_manager(task.get());
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, none, 2, {4, 5, 6})),
+            "Point #2\nx = 4\ny = 5\nz = 6");
+  EXPECT_EQ(cloud->get_EX_modify_index(), 1u);
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, 0, none, {0, 0, 0})),
+            "Out Of Bound Segment 0");
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(2, none, none, {0, 0, 0})), "Set 2");
+  EXPECT_EQ(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, none, 3, {0, 0, 0}), nullptr);
+  task->data = nullptr;
+}
