@@ -44,6 +44,21 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   virtual EX_Data *get_EX_label_strings_data();
   // The task's floating selector panels.
   virtual ZQ_Root *get_EX_selector_manager();
+  // The manual chapter of the task's help ("Mac/Tasks/Introduction/index.html"
+  // here) and the name of its table help page (empty here).
+  static KOF_String *KOT_manual_chapter_path();
+  virtual KOF_String *get_EX_table_help_file_name();
+  // The task's table source, table window part, split view and graph
+  // preference pane; the table's element type (1 or 2, else 0); the
+  // member of an array data set the fetch tool works on (999999: all) and
+  // whether the data set is such an array.
+  virtual ZQ_Root *get_EX_primary_table_data();
+  virtual ZQ_Root *get_EX_table_ui();
+  virtual ZQ_Root *get_EX_main_splitview();
+  virtual ZQ_Root *get_EX_preferences_view_controller();
+  virtual uint32_t EX_table_element_type();
+  virtual uint32_t get_EX_selected_fetch_array_index();
+  virtual uint8_t get_EX_does_use_selected_array_index();
   // The task's set-up, table and graph steps, animation and table files.
   virtual void EX_initialize_persistent_states();
   virtual void EX_initialize_splitview();

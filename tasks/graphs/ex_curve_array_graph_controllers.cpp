@@ -253,10 +253,7 @@ void EX_Error_Bars_Graph_View_Controller::EX_sort() {
   EX_2D_Graph_Preferences *p = two_d_preferences();
   if (!p || !p->EX_should_sort_x_values()) return;
   EX_Chart_Task_View_Controller *task = EX_manager();
-  ZQ_Root *table = nullptr;
-  if (!task || !task->get_KOF_class()->KOF_instances_respond_to_selector(ZQ_SEL("get_EX_primary_table_data"))) return;
-  task->KOF_perform_selector_with_arguments(ZQ_SEL("get_EX_primary_table_data"), "@", nullptr, &table);
-  if (auto *references = dynamic_cast<EX_Error_Bars_Table_Data *>(table)) {
+  if (auto *references = dynamic_cast<EX_Error_Bars_Table_Data *>(task ? task->get_EX_primary_table_data() : nullptr)) {
     references->EX_prime_references();
     references->EX_sort_references();
   }
