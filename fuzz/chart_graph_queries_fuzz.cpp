@@ -6,7 +6,8 @@
 // constructor and has the in-process chart parser read it back; mode 1
 // applies the data text as a modify-panel entry or insert at a row the
 // third byte names; mode 2 drags the graph (yaw and pitch from the data
-// text) and builds again. Nothing may fault.
+// text) and builds again; mode 3 asks for the report of a hit at indices
+// and a point from the input. Nothing may fault.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ZQ_Autorelease_Scope pass;
   const Graph_Kind &kind =
       k_chart_graph_queries_kinds[data[0] % (sizeof k_chart_graph_queries_kinds / sizeof k_chart_graph_queries_kinds[0])];
-  const uint8_t mode = data[1] % 3;
+  const uint8_t mode = data[1] % 4;
   const uint32_t row = data[2];
   const std::string rest(reinterpret_cast<const char *>(data + 3), size - 3);
   const size_t nul = rest.find('\0');
@@ -164,6 +165,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       graph->QC_insert_data_selector_string(entry.get());
     else
       graph->QC_enter_data_selector_string(entry.get());
+  } else if (mode == 3) {
+    // A hit report at indices from the input (0xFF: none).
+    const auto index_of = [](uint8_t byte) { return byte == 0xFF ? 0xFFFFFFFFu : uint32_t(byte); };
+    // The segment from the second byte's upper bits (0: none).
+    const uint32_t segment = (data[1] >> 2) == 0 ? 0xFFFFFFFFu : uint32_t(data[1] >> 2);
+    double x = 0, y = 0;
+    std::sscanf(text.c_str(), "%lf %lf", &x, &y);
+    graph->EX_hit_message_for_index_segment_vertex_x_value_y_value(index_of(uint8_t(row)), segment,
+                                                                   index_of(uint8_t(row >> 1)), x, y);
+    if (auto *three_d = dynamic_cast<EX_3D_Points_Graph_View_Controller *>(graph))
+      three_d->EX_hit_message_for_index_segment_vertex_point3d(index_of(uint8_t(row)), segment,
+                                                               index_of(uint8_t(row >> 1)), {x, y, x - y});
   } else if (mode == 2) {
     double yaw = 0, pitch = 0;
     std::sscanf(text.c_str(), "%lf %lf", &yaw, &pitch);

@@ -33,6 +33,33 @@ EX_Data *EX_Chart_Task_View_Controller::get_EX_primary_data() { return overload(
 EX_Data *EX_Chart_Task_View_Controller::get_EX_label_values_data() {
   return overload("get_EX_label_values_data", this), nullptr;
 }
+KOF_String *EX_Chart_Task_View_Controller::KOT_manual_chapter_path() {
+  static KOF_String *path = EX_data_key("Mac/Tasks/Introduction/index.html");
+  return path;
+}
+KOF_String *EX_Chart_Task_View_Controller::get_EX_table_help_file_name() {
+  static KOF_String *none = EX_data_key("");
+  return none;
+}
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_primary_table_data() {
+  return overload("get_EX_primary_table_data", this), nullptr;
+}
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_table_ui() { return overload("get_EX_table_ui", this), nullptr; }
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_main_splitview() {
+  return overload("get_EX_main_splitview", this), nullptr;
+}
+ZQ_Root *EX_Chart_Task_View_Controller::get_EX_preferences_view_controller() {
+  return overload("get_EX_preferences_view_controller", this), nullptr;
+}
+uint32_t EX_Chart_Task_View_Controller::EX_table_element_type() {
+  return overload("EX_table_element_type", this), 0;
+}
+uint32_t EX_Chart_Task_View_Controller::get_EX_selected_fetch_array_index() {
+  return overload("get_EX_selected_fetch_array_index", this), 999999;
+}
+uint8_t EX_Chart_Task_View_Controller::get_EX_does_use_selected_array_index() {
+  return overload("get_EX_does_use_selected_array_index", this), 0;
+}
 ZQ_Root *EX_Chart_Task_View_Controller::get_EX_selector_manager() {
   return overload("get_EX_selector_manager", this), nullptr;
 }

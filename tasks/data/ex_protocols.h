@@ -21,6 +21,7 @@ class EX_Fetch_Dictionary;
 class EX_Project;
 class EX_Data;
 class EX_Graph_Preferences;
+class EX_3D_Graph_Preferences;
 class EX_Graph_View_Controller;
 class EX_Dictionary_Constructor;
 class EX_Skin;
@@ -43,6 +44,21 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   virtual EX_Data *get_EX_label_strings_data();
   // The task's floating selector panels.
   virtual ZQ_Root *get_EX_selector_manager();
+  // The manual chapter of the task's help ("Mac/Tasks/Introduction/index.html"
+  // here) and the name of its table help page (empty here).
+  static KOF_String *KOT_manual_chapter_path();
+  virtual KOF_String *get_EX_table_help_file_name();
+  // The task's table source, table window part, split view and graph
+  // preference pane; the table's element type (1 or 2, else 0); the
+  // member of an array data set the fetch tool works on (999999: all) and
+  // whether the data set is such an array.
+  virtual ZQ_Root *get_EX_primary_table_data();
+  virtual ZQ_Root *get_EX_table_ui();
+  virtual ZQ_Root *get_EX_main_splitview();
+  virtual ZQ_Root *get_EX_preferences_view_controller();
+  virtual uint32_t EX_table_element_type();
+  virtual uint32_t get_EX_selected_fetch_array_index();
+  virtual uint8_t get_EX_does_use_selected_array_index();
   // The task's set-up, table and graph steps, animation and table files.
   virtual void EX_initialize_persistent_states();
   virtual void EX_initialize_splitview();
@@ -131,6 +147,12 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   virtual void QC_perform_data_graphic_hover();
   virtual void QC_perform_data_graphic_unhover();
   virtual void EX_show_hit_alert(ZQ_Root *timer);
+  // The report of a hit (1-based hit, segment and vertex indices, 0xFFFFFFFF
+  // for none, and the hit point in data coordinates), with the edit state
+  // set for an editable hit; nil when nothing is to be reported. What
+  // EX_show_hit_alert: shows; "Hit number:%d" here.
+  virtual KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment,
+                                                                               uint32_t vertex, double x, double y);
   virtual void EX_show_hit_message(KOF_String *message);
   // The modify panel: an entered text replaces the value (an empty one
   // removes it), an inserted one goes in before it (an empty one does
@@ -195,8 +217,22 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   void append_3d_limits(EX_Graph_Preferences *preferences);
   void reset_modify_values();
   void reset_edit_state();
+  // After an edit: sorted, recomputed, saved, and the task shows it again.
+  void finish_edit();
   // Whether the graph view reports that it is being dragged.
   bool graph_view_is_dragged();
+  // The colour-map keys of the preferences: the two types and lengths, then
+  // the four colours.
+  void append_color_maps(EX_Graph_Preferences *preferences);
+  // "grid_x_length", "grid_x_minimum", "grid_x_maximum", the same for y,
+  // and for z when a z length is given: lengths of the data, limits of the
+  // preferences.
+  void append_grid_keys(EX_3D_Graph_Preferences *preferences, uint32_t nx, uint32_t ny, const uint32_t *nz);
+  // The valid element of an array data set that floor(|value| + 0.5) mod
+  // n chooses (n valid elements); nil for none.
+  EX_Data *valid_element_chosen_by(EX_Data *array, double value);
+  // "Data Number %d" of an element's child index + 1.
+  KOF_String *data_number_title(EX_Data *element);
   // Makes the attribute qualifier of the class (an EX_Attribute_Qualifier)
   // when there is none, with this controller as its graph controller.
   void assign_attribute_qualifier(ZQ_Class *cls);

@@ -6,7 +6,9 @@
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_value_data.h"
+#include "tasks/graphs/ex_cell_map_graph_controllers.h"
 #include "tasks/internal/ex_text.h"
+#include "toolkit/coding/kot_value_text.h"
 #include "tasks/tables/ex_attribute_qualifier.h"
 
 #include <cmath>
@@ -52,19 +54,6 @@ void EX_3D_Points_Graph_View_Controller::append_observer_angles() {
     EX_constructor->EX_append_key_yaw_angle_pitch_angle("observer_angles", p->EX_yaw_angle(), p->EX_pitch_angle());
 }
 
-void EX_3D_Points_Graph_View_Controller::append_color_maps() {
-  EX_3D_Graph_Preferences *p = three_d_preferences();
-  if (!p) return;
-  EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-  EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-  EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
-  EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
-  EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-  EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-  EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-  EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-}
-
 KOF_String *EX_3D_Points_Graph_View_Controller::shown_title() {
   EX_3D_Graph_Preferences *p = three_d_preferences();
   if (!p) return nullptr;
@@ -97,7 +86,7 @@ void EX_3D_Points_Graph_View_Controller::EX_update_graph() {
   if (p) ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
   append_observer_angles();
   append_axis_titles();
-  append_color_maps();
+  append_color_maps(p);
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
   EX_Chart_Task_View_Controller *task = EX_manager();
@@ -140,19 +129,10 @@ void EX_Density_Perspective_Graph_View_Controller::EX_update_graph() {
   EX_3D_Graph_Preferences *p = three_d_preferences();
   EX_Chart_Task_View_Controller *task = EX_manager();
   auto *data = dynamic_cast<EX_Density_Data *>(task ? task->get_EX_primary_data() : nullptr);
-  if (p) {
-    ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
-    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
-    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
-    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_z_length", data ? data->get_EX_z_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
-    EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
-  }
-  append_color_maps();
+  if (p) ex_3d_graphs_chart_keys(EX_constructor, p->EX_chart_type(), p->EX_chart_subtype(), p->EX_chart_format_type());
+  const uint32_t nz = data ? data->get_EX_z_length() : 0;
+  append_grid_keys(p, data ? data->get_EX_x_length() : 0, data ? data->get_EX_y_length() : 0, &nz);
+  append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
@@ -185,15 +165,8 @@ void EX_Z_Values_Perspective_Graph_View_Controller::EX_update_graph() {
   EX_Chart_Task_View_Controller *task = EX_manager();
   auto *data = dynamic_cast<EX_Z_Values_Data *>(task ? task->get_EX_primary_data() : nullptr);
   ex_3d_graphs_chart_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p ? p->EX_chart_format_type() : nullptr);
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("grid_x_length", data ? data->get_EX_x_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
-    EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
-    EX_constructor->QC_append_key_unsigned_value("grid_y_length", data ? data->get_EX_y_length() : 0);
-    EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
-    EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
-  }
-  append_color_maps();
+  append_grid_keys(p, data ? data->get_EX_x_length() : 0, data ? data->get_EX_y_length() : 0, nullptr);
+  append_color_maps(p);
   append_observer_angles();
   EX_append_graph_limits_to_constructor();
   if (KOF_String *title = shown_title()) EX_constructor->QC_append_key_string_value("title", title);
@@ -207,3 +180,46 @@ KOF_String *EX_Z_Values_Perspective_Graph_View_Controller::EX_skin_file_name() {
 }
 
 void EX_3D_Points_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_3D_Points_Attribute_Qualifier::KOF_class_record()); }
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+KOF_String *EX_3D_Points_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_point3d(
+    uint32_t index, uint32_t segment, uint32_t vertex, EX_3D_Point point) {
+  constexpr uint32_t none = 0xFFFFFFFF;
+  char text[256];
+  if (vertex != none) {
+    EX_Chart_Task_View_Controller *task = EX_manager();
+    EX_Data *data = task ? task->get_EX_primary_data() : nullptr;
+    if (!data || vertex == 0 || vertex - 1 >= data->get_EX_points_count()) return nullptr;
+    EX_update_edit_state_data_index_does_modify_index(data, 999999, 1, vertex - 1);
+    std::snprintf(text, sizeof text, "Point #%u\nx = %g\ny = %g\nz = %g", vertex, point.x, point.y, point.z);
+  } else if (segment != none && segment > 0) {
+    std::snprintf(text, sizeof text, "Segment #%u\nx = %g\ny = %g\nz = %g", segment, point.x, point.y, point.z);
+  } else if (segment == 0) {
+    std::snprintf(text, sizeof text, "Out Of Bound Segment %d", 0);
+  } else {
+    std::snprintf(text, sizeof text, "Set %d", int32_t(index));
+  }
+  return ex_autoreleased_string(text);
+}
+
+KOF_String *EX_Z_Values_Perspective_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_point3d(
+    uint32_t index, uint32_t cell, uint32_t, EX_3D_Point point) {
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_Z_Values_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  if (!data) return nullptr;
+  const uint32_t nx = data->get_EX_x_length(), ny = data->get_EX_y_length();
+  // The perspective graph's box runs from 0 to 10 on each axis.
+  uint32_t i = 0, j = 0;
+  if (!EX_cell_grid_index(point.x, 0, 10, nx, &i) || !EX_cell_grid_index(point.y, 0, 10, ny, &j)) return nullptr;
+  const uint64_t c = i + uint64_t(nx) * j;
+  if (c >= data->get_EX_points_count()) return nullptr;
+  if (cell == 0xFFFFFFFF) return ex_autoreleased_string("Set " + std::to_string(int32_t(index)));
+  char x[64], y[64], z[64];
+  x[KOT_write_compact_double(x, point.x)] = 0;
+  y[KOT_write_compact_double(y, point.y)] = 0;
+  z[KOT_write_compact_double(z, point.z)] = 0;
+  EX_update_edit_state_data_index_does_modify_index(data, 999999, 1, uint32_t(c));
+  return ex_autoreleased_string(std::string("x = ") + x + "\ny = " + y + "\nz = " + z);
+}

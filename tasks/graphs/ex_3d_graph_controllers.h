@@ -6,6 +6,7 @@
 // the page-view server core.
 #pragma once
 
+#include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_protocols.h"
 
 #include <string>
@@ -28,13 +29,16 @@ class EX_3D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   void EX_increment_pitch_angle(double delta) override;
   // The templates name.
   KOF_String *EX_skin_file_name() override;
+  // The report of a hit with its three-dimensional point: "Point #%d" with
+  // x, y, z (editable), "Segment #%d" with them, "Out Of Bound Segment 0",
+  // or "Set %d"; nil past the data.
+  virtual KOF_String *EX_hit_message_for_index_segment_vertex_point3d(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                      EX_3D_Point point);
 
  protected:
   EX_3D_Graph_Preferences *three_d_preferences();
   // "observer_angles" as "%f %f %f" of yaw, pitch and 0.
   void append_observer_angles();
-  // The four colour-map numbers, then the four colours.
-  void append_color_maps();
   // The observer text while the graph view is dragged, else the main
   // title.
   KOF_String *shown_title();
@@ -59,6 +63,12 @@ class EX_Z_Values_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_
   // As the density graph with its own chart type and subtype, six grid
   // keys and the grid of z values.
   void EX_update_graph() override;
+  // A surface hit (the segment argument is the cell index): the cell
+  // under the point of the 0..10 box, "x = ...\ny = ...\nz = ..." with the
+  // cell offered for editing, or "Set %d"; nil outside the grid or past
+  // the data.
+  KOF_String *EX_hit_message_for_index_segment_vertex_point3d(uint32_t index, uint32_t cell, uint32_t vertex,
+                                                              EX_3D_Point point) override;
   KOF_String *EX_skin_file_name() override;
 };
 

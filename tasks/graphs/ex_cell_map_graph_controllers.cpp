@@ -26,19 +26,13 @@ EX_3D_Graph_Preferences *ex_cell_maps_preferences(EX_Graph_View_Controller *cont
   return task ? dynamic_cast<EX_3D_Graph_Preferences *>(task->get_EX_graph_preferences()) : nullptr;
 }
 
-// The chart keys of a point map, its grid and its colour maps.
-void ex_cell_maps_grid_keys(EX_Dictionary_Constructor *c, KOF_String *type, KOF_String *subtype,
-                            EX_3D_Graph_Preferences *p, uint32_t nx, uint32_t ny) {
+// The chart keys of a point map.
+void ex_cell_maps_chart_keys(EX_Dictionary_Constructor *c, KOF_String *type, KOF_String *subtype,
+                             EX_3D_Graph_Preferences *p) {
   if (type) c->QC_append_key_string_value("chart_type", type);
   if (subtype) c->QC_append_key_string_value("chart_subtype", subtype);
-  if (!p) return;
-  if (KOF_String *format = p->EX_chart_format_type()) c->QC_append_key_string_value("chart_format_type", format);
-  c->QC_append_key_unsigned_value("grid_x_length", nx);
-  c->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
-  c->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
-  c->QC_append_key_unsigned_value("grid_y_length", ny);
-  c->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
-  c->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
+  if (KOF_String *format = p ? p->EX_chart_format_type() : nullptr)
+    c->QC_append_key_string_value("chart_format_type", format);
 }
 
 void ex_cell_maps_axis_titles(EX_Dictionary_Constructor *c, EX_3D_Graph_Preferences *p) {
@@ -82,17 +76,9 @@ void EX_Density_Point_Fill_Graph_View_Controller::EX_update_graph() {
   auto *data = dynamic_cast<EX_Density_Data *>(task ? task->get_EX_primary_data() : nullptr);
   EX_3D_Graph_Preferences *p = ex_cell_maps_preferences(this);
   const uint32_t nx = data ? data->get_EX_x_length() : 0, ny = data ? data->get_EX_y_length() : 0;
-  ex_cell_maps_grid_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p, nx, ny);
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
-    EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-    EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-    EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-    EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-  }
+  ex_cell_maps_chart_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p);
+  append_grid_keys(p, nx, ny, nullptr);
+  append_color_maps(p);
   EX_constructor->QC_append_key_double_value("clip_data_minimum", 0);
   EX_constructor->QC_append_key_double_value("clip_data_maximum", 1);
   EX_append_graph_limits_to_constructor();
@@ -164,18 +150,10 @@ void EX_Z_Values_Point_Fill_Graph_View_Controller::EX_update_graph() {
   auto *data = dynamic_cast<EX_Z_Values_Data *>(task ? task->get_EX_primary_data() : nullptr);
   EX_3D_Graph_Preferences *p = ex_cell_maps_preferences(this);
   const uint32_t nx = data ? data->get_EX_x_length() : 0, ny = data ? data->get_EX_y_length() : 0;
-  ex_cell_maps_grid_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p, nx, ny);
+  ex_cell_maps_chart_keys(EX_constructor, EX_chart_type, EX_chart_subtype, p);
+  append_grid_keys(p, nx, ny, nullptr);
   const uint32_t c1 = p ? p->EX_color_map_1_length() : 0, c2 = p ? p->EX_color_map_2_length() : 0;
-  if (p) {
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
-    EX_constructor->QC_append_key_unsigned_value("color_map_1_length", c1);
-    EX_constructor->QC_append_key_unsigned_value("color_map_2_length", c2);
-    EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
-    EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
-    EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
-    EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
-  }
+  append_color_maps(p);
   EX_append_graph_limits_to_constructor();
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   if (graph_view_is_dragged() && c1 + c2 > 0) {

@@ -7,6 +7,7 @@
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
+#include "tasks/graphs/ex_point_graph_controllers.h"
 #include "tasks/internal/ex_text.h"
 #include "tasks/tables/ex_attribute_qualifier.h"
 #include "tasks/tables/ex_point_tables.h"
@@ -88,14 +89,8 @@ void EX_2D_Points_Array_Graph_View_Controller::EX_update_graph() {
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   EX_Array_Data *array = array_data();
   if (graph_view_is_dragged()) {
-    const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
-    EX_Data *element = nullptr;
-    if (n > 0 && std::isfinite(EX_drag_value))
-      element = array->EX_valid_element_with_index(uint32_t(std::fmod(std::floor(std::fabs(EX_drag_value) + 0.5), n)));
-    if (element) {
-      char text[48];
-      std::snprintf(text, sizeof text, "Data Number %d", int(element->get_EX_child_index()) + 1);
-      title = ex_autoreleased_string(text);
+    if (EX_Data *element = valid_element_chosen_by(array, EX_drag_value)) {
+      title = data_number_title(element);
       array->EX_append_valid_element_to_constructor(element, EX_constructor);
     }
   } else if (array) {
@@ -187,18 +182,6 @@ std::string EX_Error_Bars_Graph_View_Controller::EX_modify_data_string() {
   return KOF_text(own);
 }
 
-namespace {
-void ex_curve_arrays_after_edit(EX_Graph_View_Controller *controller) {
-  controller->EX_sort();
-  EX_Chart_Task_View_Controller *task = controller->EX_manager();
-  if (EX_Data *data = task ? task->get_EX_primary_data() : nullptr) {
-    data->EX_update_from_dependent_variables();
-    data->EX_save_to_file();
-  }
-  if (task) task->EX_update_from_data();
-}
-}  // namespace
-
 void EX_Error_Bars_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
   const uint32_t i = EX_modify_index, m = EX_modify_data_index;
   EX_2D_Points_Data *members[3];
@@ -234,7 +217,7 @@ void EX_Error_Bars_Graph_View_Controller::QC_enter_data_selector_string(KOF_Stri
   } else if (have) {
     for (EX_2D_Points_Data *member : members) member->EX_remove_data_at_index(i);
   }
-  ex_curve_arrays_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 
@@ -262,7 +245,7 @@ void EX_Error_Bars_Graph_View_Controller::QC_insert_data_selector_string(KOF_Str
       }
     }
   }
-  ex_curve_arrays_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 
@@ -270,10 +253,7 @@ void EX_Error_Bars_Graph_View_Controller::EX_sort() {
   EX_2D_Graph_Preferences *p = two_d_preferences();
   if (!p || !p->EX_should_sort_x_values()) return;
   EX_Chart_Task_View_Controller *task = EX_manager();
-  ZQ_Root *table = nullptr;
-  if (!task || !task->get_KOF_class()->KOF_instances_respond_to_selector(ZQ_SEL("get_EX_primary_table_data"))) return;
-  task->KOF_perform_selector_with_arguments(ZQ_SEL("get_EX_primary_table_data"), "@", nullptr, &table);
-  if (auto *references = dynamic_cast<EX_Error_Bars_Table_Data *>(table)) {
+  if (auto *references = dynamic_cast<EX_Error_Bars_Table_Data *>(task ? task->get_EX_primary_table_data() : nullptr)) {
     references->EX_prime_references();
     references->EX_sort_references();
   }
@@ -284,3 +264,77 @@ void EX_2D_Points_Array_Graph_View_Controller::EX_assign_qualifiers() { assign_a
 void EX_Histograms_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Histograms_Attribute_Qualifier::KOF_class_record()); }
 
 void EX_Error_Bars_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Error_Bars_Attribute_Qualifier::KOF_class_record()); }
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+namespace {
+constexpr uint32_t k_ex_curve_arrays_none = 0xFFFFFFFF;
+}  // namespace
+
+KOF_String *EX_2D_Points_Array_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(
+    uint32_t index, uint32_t segment, uint32_t vertex, double x, double y) {
+  EX_Array_Data *array = array_data();
+  EX_Data *element = array && index != 0 && index != k_ex_curve_arrays_none ? array->EX_valid_element_with_index(index - 1)
+                                                                           : nullptr;
+  const std::string curve = element ? std::to_string(element->get_EX_child_index() + 1) : std::string();
+  if (vertex != k_ex_curve_arrays_none && element) {
+    if (vertex == 0 || vertex - 1 >= element->get_EX_points_count()) return nullptr;
+    EX_update_edit_state_data_index_does_modify_index(element, element->get_EX_child_index(), 1, vertex - 1);
+    return ex_autoreleased_string("Curve " + curve + "\nPoint #" + std::to_string(vertex) + "\n" +
+                                  KOF_text(element->EX_description_string_for_index_type(vertex - 1, EX_coordinate_type)));
+  }
+  if (vertex == k_ex_curve_arrays_none && segment == k_ex_curve_arrays_none)
+    return ex_autoreleased_string("Curve " + std::to_string(int32_t(index)));
+  if (segment != k_ex_curve_arrays_none && element) {
+    if (segment == 0) return ex_autoreleased_string("Invalid Segment At Hit #" + std::to_string(int32_t(index)));
+    return ex_autoreleased_string("Curve " + curve + "\nSegment #" + std::to_string(segment) + "\n" +
+                                  KOF_text(EX_data_description_string_for_2d_point({x, y})));
+  }
+  EX_2D_Graph_Preferences *p = two_d_preferences();
+  if (p && p->EX_trend_type() != 0) {
+    const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+    EX_Data *trended = array && index >= 1 + n ? array->EX_valid_element_with_index(index - 1 - n) : nullptr;
+    return ex_autoreleased_string("Trend For Curve: " +
+                                  std::to_string(trended ? trended->get_EX_child_index() + 1 : 1) + "\n" +
+                                  KOF_text(EX_data_description_string_for_2d_point({x, y})));
+  }
+  return ex_autoreleased_string("Invalid Hit #" + std::to_string(int32_t(index)));
+}
+
+KOF_String *EX_Error_Bars_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(
+    uint32_t index, uint32_t segment, uint32_t vertex, double x, double y) {
+  EX_Array_Data *array = array_data();
+  EX_Data *element = array && index != 0 && index != k_ex_curve_arrays_none ? array->EX_valid_element_with_index(index - 1)
+                                                                           : nullptr;
+  const uint32_t c = element ? element->get_EX_child_index() : 0;
+  if (vertex != k_ex_curve_arrays_none && element) {
+    if (vertex == 0 || vertex - 1 >= element->get_EX_points_count()) return nullptr;
+    EX_update_edit_state_data_index_does_modify_index(element, c, 1, vertex - 1);
+    const std::string point = std::to_string(vertex) + "\n" +
+                              KOF_text(element->EX_description_string_for_index_type(vertex - 1, EX_coordinate_type));
+    if (c == 0) return ex_autoreleased_string("Y Minimum #" + point);
+    if (c == 1) return ex_autoreleased_string("Data Point #" + point);
+    if (c == 2) return ex_autoreleased_string("Y Maximum #" + point);
+    return ex_autoreleased_string("Curve " + std::to_string(c + 1) + "\nPoint #" + point);
+  }
+  if (vertex == k_ex_curve_arrays_none && segment == k_ex_curve_arrays_none)
+    return ex_autoreleased_string("Curve " + std::to_string(int32_t(index)));
+  if (segment != k_ex_curve_arrays_none && element) {
+    if (segment == 0) return ex_autoreleased_string("Invalid Segment At Hit #" + std::to_string(int32_t(index)));
+    auto *points = dynamic_cast<EX_2D_Points_Data *>(element);
+    double hit_y = 0;
+    if (!points || !EX_segment_y_at(points->get_EX_2d_points(), points->get_EX_points_count(), segment, x, &hit_y))
+      return nullptr;
+    char text[160];
+    std::snprintf(text, sizeof text, "Curve %u\nSegment #%u\n x = %g, y = %g", c + 1, segment, x, hit_y);
+    return ex_autoreleased_string(text);
+  }
+  EX_2D_Graph_Preferences *p = two_d_preferences();
+  if (p && p->EX_trend_type() != 0) {
+    const char *name = index == 6 ? "Y Maximum Trend\n" : index == 5 ? "Data Trend\n" : index == 4 ? "Y Minimum Trend\n"
+                                                                                                   : "Trend Curve\n";
+    return ex_autoreleased_string(name + KOF_text(EX_data_description_string_for_2d_point({x, y})));
+  }
+  return ex_autoreleased_string("Invalid Hit #" + std::to_string(int32_t(index)));
+}

@@ -24,6 +24,9 @@ class EX_2D_Points_Array_Graph_View_Controller : public EX_Graph_View_Controller
   // Chart type "line", subtype "linear", coordinate type 1, templates
   // "EX_2D_Points_line_templates".
   EX_2D_Points_Array_Graph_View_Controller *KOF_init() override;
+  // A curve's point (editable) or segment, a trend, or "Invalid Hit #%d".
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // The EX_2D_Points_Array_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
   // Own chart type and subtype, the preferences' format and axis titles,
@@ -60,6 +63,10 @@ class EX_Error_Bars_Graph_View_Controller : public EX_2D_Points_Array_Graph_View
   ZQ_DECLARE_CLASS(EX_Error_Bars_Graph_View_Controller)
   // Templates "EX_Error_Bars_templates".
   EX_Error_Bars_Graph_View_Controller *KOF_init() override;
+  // The minimum, data or maximum point (editable), a segment's y, the
+  // trends, or "Invalid Hit #%d".
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // The EX_Error_Bars_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
   KOF_String *EX_data_description_string_for_2d_point(EX_2D_Point point) override;

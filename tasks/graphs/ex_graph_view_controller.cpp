@@ -9,6 +9,7 @@
 #include "foundation/files/kof_path_confinement.h"
 #include "pageview/charts/quorvel_code_dictionary_parser.h"
 #include "platform/ui/layout/zqp_bundle.h"
+#include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -100,6 +101,46 @@ void EX_Graph_View_Controller::awakeFromNib() {
 }
 
 void EX_Graph_View_Controller::EX_assign_qualifiers() {}
+
+void EX_Graph_View_Controller::append_color_maps(EX_Graph_Preferences *p) {
+  if (!p || !EX_constructor) return;
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_type", p->EX_color_map_1_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_type", p->EX_color_map_2_type());
+  EX_constructor->QC_append_key_unsigned_value("color_map_1_length", p->EX_color_map_1_length());
+  EX_constructor->QC_append_key_unsigned_value("color_map_2_length", p->EX_color_map_2_length());
+  EX_append_color_from_color_using_key(p->EX_color_map_11_color(), "color_map_rgb_11");
+  EX_append_color_from_color_using_key(p->EX_color_map_12_color(), "color_map_rgb_12");
+  EX_append_color_from_color_using_key(p->EX_color_map_21_color(), "color_map_rgb_21");
+  EX_append_color_from_color_using_key(p->EX_color_map_22_color(), "color_map_rgb_22");
+}
+
+void EX_Graph_View_Controller::append_grid_keys(EX_3D_Graph_Preferences *p, uint32_t nx, uint32_t ny,
+                                                const uint32_t *nz) {
+  if (!p || !EX_constructor) return;
+  EX_constructor->QC_append_key_unsigned_value("grid_x_length", nx);
+  EX_constructor->QC_append_key_double_value("grid_x_minimum", p->EX_grid_x_minimum());
+  EX_constructor->QC_append_key_double_value("grid_x_maximum", p->EX_grid_x_maximum());
+  EX_constructor->QC_append_key_unsigned_value("grid_y_length", ny);
+  EX_constructor->QC_append_key_double_value("grid_y_minimum", p->EX_grid_y_minimum());
+  EX_constructor->QC_append_key_double_value("grid_y_maximum", p->EX_grid_y_maximum());
+  if (!nz) return;
+  EX_constructor->QC_append_key_unsigned_value("grid_z_length", *nz);
+  EX_constructor->QC_append_key_double_value("grid_z_minimum", p->EX_grid_z_minimum());
+  EX_constructor->QC_append_key_double_value("grid_z_maximum", p->EX_grid_z_maximum());
+}
+
+EX_Data *EX_Graph_View_Controller::valid_element_chosen_by(EX_Data *data, double value) {
+  auto *array = dynamic_cast<EX_Array_Data *>(data);
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  if (n == 0 || !std::isfinite(value)) return nullptr;
+  return array->EX_valid_element_with_index(uint32_t(std::fmod(std::floor(std::fabs(value) + 0.5), double(n))));
+}
+
+KOF_String *EX_Graph_View_Controller::data_number_title(EX_Data *element) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Data Number %d", element ? int(element->get_EX_child_index()) + 1 : 0);
+  return ex_autoreleased_string(text);
+}
 
 void EX_Graph_View_Controller::assign_attribute_qualifier(ZQ_Class *cls) {
   if (EX_attribute_qualifier || !cls || !cls->KOF_is_subclass_of_class(EX_Attribute_Qualifier::KOF_class_record()))
@@ -310,6 +351,11 @@ void EX_Graph_View_Controller::QC_perform_data_graphic_hover() {
 void EX_Graph_View_Controller::QC_perform_data_graphic_unhover() {
   ex_graph_controller_overload("QC_perform_data_graphic_unhover", this);
 }
+KOF_String *EX_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t,
+                                                                                             uint32_t, double, double) {
+  return ex_autoreleased_string("Hit number:" + std::to_string(int32_t(index)));
+}
+
 void EX_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) { ex_graph_controller_overload("EX_show_hit_alert:", this); }
 void EX_Graph_View_Controller::EX_show_hit_message(KOF_String *) {
   ex_graph_controller_overload("EX_show_hit_message:", this);
@@ -354,18 +400,15 @@ void EX_Graph_View_Controller::EX_update_edit_state_data_index_does_modify_index
   EX_modify_index = index;
 }
 
-namespace {
-// After an edit: sorted, recomputed, saved, and the task shows it again.
-void ex_graph_controller_after_edit(EX_Graph_View_Controller *controller) {
-  controller->EX_sort();
-  EX_Chart_Task_View_Controller *task = controller->EX_manager();
+void EX_Graph_View_Controller::finish_edit() {
+  EX_sort();
+  EX_Chart_Task_View_Controller *task = EX_manager();
   if (EX_Data *data = task ? task->get_EX_primary_data() : nullptr) {
     data->EX_update_from_dependent_variables();
     data->EX_save_to_file();
   }
   if (task) task->EX_update_from_data();
 }
-}  // namespace
 
 void EX_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
   if (EX_modify_data) {
@@ -374,7 +417,7 @@ void EX_Graph_View_Controller::QC_enter_data_selector_string(KOF_String *text) {
     else
       EX_modify_data->EX_remove_data_at_index(EX_modify_index);
   }
-  ex_graph_controller_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 
@@ -384,7 +427,7 @@ void EX_Graph_View_Controller::QC_insert_data_selector_string(KOF_String *text) 
     EX_modify_data->EX_insert_data_at_index(EX_modify_index);
     EX_modify_data->EX_update_data_at_index_using_string(EX_modify_index, text);
   }
-  ex_graph_controller_after_edit(this);
+  finish_edit();
   reset_edit_state();
 }
 

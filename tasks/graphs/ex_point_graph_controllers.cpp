@@ -182,3 +182,97 @@ KOF_String *EX_LeastSquares_Graph_View_Controller::EX_skin_file_name() {
 void EX_Polynomial_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Polynomial_Attribute_Qualifier::KOF_class_record()); }
 
 void EX_LeastSquares_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_LeastSquares_Attribute_Qualifier::KOF_class_record()); }
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+namespace {
+
+constexpr uint32_t k_ex_point_graphs_none = 0xFFFFFFFF;
+
+KOF_String *ex_point_graphs_format(const char *format, int a, int b, KOF_String *text) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, a, b, KOF_text(text).c_str());
+  return ex_autoreleased_string(buffer);
+}
+
+KOF_String *ex_point_graphs_number(const char *format, int a) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, a);
+  return ex_autoreleased_string(buffer);
+}
+
+}  // namespace
+
+bool EX_segment_y_at(const EX_2D_Point *points, uint32_t count, uint32_t s, double x, double *y) {
+  if (!points || s == 0 || s >= count) return false;
+  const EX_2D_Point p = points[s - 1], q = points[s];
+  *y = p.x != q.x ? p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x) : p.y;
+  return true;
+}
+
+KOF_String *EX_2D_Points_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(
+    uint32_t index, uint32_t segment, uint32_t vertex, double x, double y) {
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_2D_Points_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  const uint32_t count = data ? data->get_EX_points_count() : 0;
+  if (vertex != k_ex_point_graphs_none) {
+    if (vertex == 0 || vertex - 1 >= count) return nullptr;
+    KOF_String *description = data->EX_description_string_for_index_type(vertex - 1, EX_coordinate_type);
+    EX_update_edit_state_data_index_does_modify_index(data, 999999, 1, vertex - 1);
+    return ex_point_graphs_format("Curve %d\nPoint #%d\n%s", int(index), int(vertex), description);
+  }
+  if (segment != k_ex_point_graphs_none) {
+    double hit_x = x, hit_y = 0;
+    if (segment == 0) hit_x = 0;
+    else if (!EX_segment_y_at(data ? data->get_EX_2d_points() : nullptr, count, segment, x, &hit_y)) return nullptr;
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "Curve %d\nSegment #%d\n x = %g, y = %g", int(index), int(segment), hit_x,
+                  hit_y);
+    return ex_autoreleased_string(buffer);
+  }
+  (void)y;
+  return ex_point_graphs_number("Curve %d", int(index));
+}
+
+KOF_String *EX_Polynomial_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(
+    uint32_t index, uint32_t segment, uint32_t vertex, double, double) {
+  if (index != 1) return nullptr;
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_2D_Points_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  if (vertex != k_ex_point_graphs_none) {
+    if (!data || vertex == 0 || vertex - 1 >= data->get_EX_points_count()) return nullptr;
+    KOF_String *description = data->EX_description_string_for_index_type(vertex - 1, EX_coordinate_type);
+    return ex_autoreleased_string("Data Point #" + std::to_string(vertex) + "\n" + KOF_text(description));
+  }
+  if (segment != k_ex_point_graphs_none) return ex_point_graphs_number("Data Segment:%d", int(segment));
+  return ex_point_graphs_number("Data Set #%d", 1);
+}
+
+KOF_String *EX_LeastSquares_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(
+    uint32_t index, uint32_t segment, uint32_t vertex, double x, double) {
+  EX_Chart_Task_View_Controller *task = EX_manager();
+  auto *data = dynamic_cast<EX_LeastSquares_Data *>(task ? task->get_EX_primary_data() : nullptr);
+  if (!data) return nullptr;
+  if (index == 1) {
+    if (vertex != k_ex_point_graphs_none) {
+      if (vertex == 0 || vertex - 1 >= data->get_EX_points_count()) return nullptr;
+      KOF_String *description = data->EX_description_string_for_index_type(vertex - 1, EX_coordinate_type);
+      EX_update_edit_state_data_index_does_modify_index(data, 999999, 1, vertex - 1);
+      return ex_autoreleased_string("Data Point #" + std::to_string(vertex) + "\n" + KOF_text(description));
+    }
+    if (segment != k_ex_point_graphs_none) return ex_point_graphs_number("Data Segment:%d", int(segment));
+    return ex_point_graphs_number("Data Set #%d", 1);
+  }
+  const double b = data->get_EX_b_coef(), m = data->get_EX_m_coef();
+  if (vertex != k_ex_point_graphs_none) {
+    const double end = vertex == 1 ? data->get_EX_x_minimum() : data->get_EX_x_maximum();
+    KOF_String *description = data->EX_data_description_string_for_2d_point({end, m * end + b});
+    return ex_autoreleased_string("Fit Point #" + std::to_string(vertex) + "\n" + KOF_text(description));
+  }
+  if (segment != k_ex_point_graphs_none) {
+    KOF_String *description = data->EX_data_description_string_for_2d_point({x, m * x + b});
+    return ex_autoreleased_string("Line Fit\n" + KOF_text(description));
+  }
+  return ex_point_graphs_number("Fit %d", int(index));
+}

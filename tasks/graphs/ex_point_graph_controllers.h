@@ -5,6 +5,7 @@
 // line-graph event qualifier of the page-view server core.
 #pragma once
 
+#include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_protocols.h"
 
 #include <string>
@@ -15,6 +16,10 @@ class EX_2D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_2D_Points_Graph_View_Controller)
   // Templates "EX_2D_Points_line_templates", coordinate type 1.
   EX_2D_Points_Graph_View_Controller *KOF_init() override;
+  // "Curve %d\nPoint #%d\n..." (editable), a segment's interpolated y, or
+  // "Curve %d"; nothing past the data.
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // "image_maker", the preferences' chart type, subtype and format, "title",
   // "x_title", "y_title", "data_1" (the points, none without), the limits,
   // the template keys when they changed; then parse and redisplay.
@@ -35,6 +40,10 @@ class EX_2D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
 class EX_Polynomial_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Polynomial_Graph_View_Controller)
   EX_Polynomial_Graph_View_Controller *KOF_init() override;
+  // Hits on the data (curve 1) only: "Data Point #%d\n...", "Data
+  // Segment:%d" or "Data Set #1".
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // The EX_Polynomial_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
   // "line", "linear", "default"; with points, the title is the main title,
@@ -46,6 +55,10 @@ class EX_Polynomial_Graph_View_Controller : public EX_2D_Points_Graph_View_Contr
 class EX_LeastSquares_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_LeastSquares_Graph_View_Controller)
   EX_LeastSquares_Graph_View_Controller *KOF_init() override;
+  // The data as the polynomial graph's (points editable); the fit line's
+  // ends, a point on it, or "Fit %d".
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // The EX_LeastSquares_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
   // "scatter", "linear", "default"; with points, the title is the main
@@ -58,6 +71,9 @@ class EX_LeastSquares_Graph_View_Controller : public EX_2D_Points_Graph_View_Con
 // "y = %g x⁵ %c %g x⁴ ... %c %g" of the coefficients a5 .. a0, each rounded
 // to three decimals; a sign is '-' for a coefficient below zero.
 std::string EX_polynomial_title(const double a[6]);
+// The y on segment s (points s - 1 and s) at x: interpolated, or the first
+// point's y when both share x; false past the points or for s = 0.
+bool EX_segment_y_at(const EX_2D_Point *points, uint32_t count, uint32_t s, double x, double *y);
 // "y = %g x + %g; R = %g" (or "- %g" for b < 0), rounded to two decimals;
 // empty when a coefficient is not a number.
 std::string EX_least_squares_title(double m, double b, double r);

@@ -18,13 +18,6 @@ namespace {
 
 constexpr uint32_t k_ex_scalar_graphs_all_series = 999999;
 
-KOF_String *ex_scalar_graphs_number_title(EX_Data *element) {
-  char text[48];
-  std::snprintf(text, sizeof text, "Data Number %d", int(element->get_EX_child_index()) + 1);
-  return ex_autoreleased_string(text);
-}
-
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -50,12 +43,7 @@ EX_2D_Graph_Preferences *EX_Scalars_Array_Graph_View_Controller::two_d_preferenc
 }
 
 EX_Data *EX_Scalars_Array_Graph_View_Controller::element_chosen_by(double value) {
-  EX_Array_Data *array = array_data();
-  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
-  if (n == 0 || !std::isfinite(value)) return nullptr;
-  const double rounded = std::floor(std::fabs(value) + 0.5);
-  const uint32_t k = uint32_t(std::fmod(rounded, double(n)));
-  return array->EX_valid_element_with_index(k);
+  return valid_element_chosen_by(array_data(), value);
 }
 
 
@@ -76,7 +64,7 @@ void EX_Scalars_Array_Graph_View_Controller::EX_update_graph() {
   if (animating || graph_view_is_dragged()) {
     EX_Data *element = array ? element_chosen_by(array->get_EX_animation_value()) : nullptr;
     if (element) {
-      EX_constructor->QC_append_key_string_value("title", ex_scalar_graphs_number_title(element));
+      EX_constructor->QC_append_key_string_value("title", data_number_title(element));
       array->EX_append_valid_element_to_constructor(element, EX_constructor);
     }
   } else {
@@ -123,7 +111,7 @@ void EX_Pie_Graph_View_Controller::EX_update_graph() {
   EX_Array_Data *array = array_data();
   if (EX_Data *element = element_chosen_by(EX_drag_value)) {
     array->EX_append_valid_element_to_constructor(element, EX_constructor);
-    if (graph_view_is_dragged()) title = ex_scalar_graphs_number_title(element);
+    if (graph_view_is_dragged()) title = data_number_title(element);
   }
   if (title) EX_constructor->QC_append_key_string_value("title", title);
   finish_query();
@@ -165,7 +153,7 @@ void EX_Bar_Graph_View_Controller::EX_update_graph() {
   KOF_String *title = p ? p->EX_main_title() : nullptr;
   if (graph_view_is_dragged()) {
     if (EX_Data *element = element_chosen_by(EX_drag_value)) {
-      title = ex_scalar_graphs_number_title(element);
+      title = data_number_title(element);
       EX_append_interleaved_bars_for_child_index(element->get_EX_child_index());
     }
   } else {
@@ -215,3 +203,38 @@ KOF_String *EX_Bar_Graph_View_Controller::EX_skin_file_name() {
 }
 
 void EX_Bar_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Bar_Attribute_Qualifier::KOF_class_record()); }
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+KOF_String *EX_Pie_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index,
+                                                                                               uint32_t, uint32_t,
+                                                                                               double, double) {
+  EX_Array_Data *array = array_data();
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  EX_Data *element = valid_element_chosen_by(array, EX_drag_value);
+  if (n == 0 || !element || index == 0 || index - 1 >= element->get_EX_points_count()) return nullptr;
+  const uint32_t k = uint32_t(std::fmod(std::floor(std::fabs(EX_drag_value) + 0.5), double(n)));
+  EX_update_edit_state_data_index_does_modify_index(element, element->get_EX_child_index(), 1, index - 1);
+  return ex_autoreleased_string("Pie #" + std::to_string(k + 1) + "\nWedge #" + std::to_string(index) + "\nValue " +
+                                KOF_text(element->EX_data_string_for_index(index - 1)));
+}
+
+KOF_String *EX_Bar_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index,
+                                                                                               uint32_t, uint32_t,
+                                                                                               double, double) {
+  EX_Array_Data *array = array_data();
+  const uint32_t n = array ? array->EX_number_of_valid_elements() : 0;
+  if (n > 0 && index != 0 && index != 0xFFFFFFFF) {
+    const uint32_t group = (index - 1) / n;
+    if (EX_Data *element = array->EX_valid_element_with_index((index - 1) % n)) {
+      const std::string series = std::to_string(element->get_EX_child_index() + 1);
+      if (group >= element->get_EX_points_count()) return ex_autoreleased_string("Group #" + series + "\nNo Value");
+      KOF_String *description = element->EX_description_string_for_index_type(group, EX_coordinate_type);
+      EX_update_edit_state_data_index_does_modify_index(element, element->get_EX_child_index(), 1, group);
+      return ex_autoreleased_string("Group #" + series + "\nBar #" + std::to_string(group + 1) + "\nValue = " +
+                                    KOF_text(description));
+    }
+  }
+  return ex_autoreleased_string("Hit number:" + std::to_string(int32_t(index)));
+}

@@ -35,6 +35,10 @@ class EX_Pie_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controll
   ZQ_DECLARE_CLASS(EX_Pie_Graph_View_Controller)
   // Chart type "pie", subtype "linear".
   EX_Pie_Graph_View_Controller *KOF_init() override;
+  // "Pie #%d\nWedge #%d\nValue ..." of the shown series (editable); nothing
+  // without one or past its values.
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // Own chart type and subtype, the preferences' format, "fill_color"
   // when the primary colour is used, the element the drag value chooses,
   // "title" ("Data Number %d" while dragged).
@@ -46,6 +50,11 @@ class EX_Pie_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controll
 class EX_Bar_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Bar_Graph_View_Controller)
   EX_Bar_Graph_View_Controller *KOF_init() override;
+  // Hits count the bars of all groups in order, n series to a group:
+  // "Group #%d\nBar #%d\nValue = ..." (editable), "Group #%d\nNo Value", or
+  // "Hit number:%d".
+  KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
+                                                                       double x, double y) override;
   // The EX_Bar_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
   // Own chart type ("bar" or "column"), the preferences' subtype, format,

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The user's configuration (the bookmark key) in a folder of this test
@@ -94,3 +96,52 @@ class Test_Root_Preferences : public EX_Root_Directory_Preferences {
   std::string root;
   KOF_String *EX_root_data_directory() override { return root.empty() ? nullptr : str(root); }
 };
+
+// Every component of a chart-code query as key and text, in order.
+class Test_Query_Recorder : public EX_Dictionary_Constructor {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
+  std::vector<std::pair<std::string, std::string>> entries;
+  void QC_reset() override {
+    entries.clear();
+    EX_Dictionary_Constructor::QC_reset();
+  }
+  void QC_append_key_string_value(const char *key, KOF_String *value) override {
+    entries.emplace_back(key, KOF_text(value));
+  }
+  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
+    entries.emplace_back(key, std::string(value, length));
+  }
+  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
+    entries.emplace_back(key, std::to_string(value));
+  }
+  void QC_append_key_double_value(const char *key, double value) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    entries.emplace_back(key, text);
+  }
+  std::vector<std::string> keys() const {
+    std::vector<std::string> out;
+    for (const auto &e : entries) out.push_back(e.first);
+    return out;
+  }
+  std::string value(const std::string &key) const {
+    for (const auto &e : entries)
+      if (e.first == key) return e.second;
+    return "<absent>";
+  }
+};
+
+// A chart task that hands its graph one data set and one set of
+// preferences, and counts its updates.
+class Test_Graph_Task : public EX_Chart_Task_View_Controller {
+ public:
+  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
+  EX_Data *data = nullptr;
+  EX_Graph_Preferences *preferences = nullptr;
+  int updates = 0;
+  EX_Data *get_EX_primary_data() override { return data; }
+  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
+  void EX_update_from_data() override { ++updates; }
+};
+

@@ -51,53 +51,8 @@ ZQ_DEFINE_CLASS(EXT_Dragged_View, ZQ_Root, k_ext_dragged_view_methods, {})
 
 namespace {
 
-// Every component of a query as key and text, in order.
-class Query_Recorder : public EX_Dictionary_Constructor {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
-  std::vector<std::pair<std::string, std::string>> entries;
-  void QC_reset() override {
-    entries.clear();
-    EX_Dictionary_Constructor::QC_reset();
-  }
-  void QC_append_key_string_value(const char *key, KOF_String *value) override {
-    entries.emplace_back(key, KOF_text(value));
-  }
-  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
-    entries.emplace_back(key, std::string(value, length));
-  }
-  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
-    entries.emplace_back(key, std::to_string(value));
-  }
-  void QC_append_key_double_value(const char *key, double value) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    entries.emplace_back(key, text);
-  }
-  std::vector<std::string> keys() const {
-    std::vector<std::string> out;
-    for (const auto &e : entries) out.push_back(e.first);
-    return out;
-  }
-  std::string value(const std::string &key) const {
-    for (const auto &e : entries)
-      if (e.first == key) return e.second;
-    return "<absent>";
-  }
-};
-
-// A chart task that hands out one data set and one set of preferences and
-// counts what the graph asks of it.
-class Graph_Task : public EX_Chart_Task_View_Controller {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
-  EX_Data *data = nullptr;
-  EX_Graph_Preferences *preferences = nullptr;
-  int updates = 0;
-  EX_Data *get_EX_primary_data() override { return data; }
-  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
-  void EX_update_from_data() override { ++updates; }
-};
+using Query_Recorder = Test_Query_Recorder;
+using Graph_Task = Test_Graph_Task;
 
 struct Graph_Scene {
   ZQ_Ref<Graph_Task> task{new Graph_Task};
@@ -768,4 +723,110 @@ TEST(GraphControllers, FamiliesThatDescribeTheirGraphicsMakeTheirAttributeQualif
     }
     graph->KOF_release();
   }
+}
+
+TEST(GraphControllers, HitReportsNameWhatWasHitAndOfferEditableValues) {
+  constexpr uint32_t none = 0xFFFFFFFF;
+  Graph_Scene s;
+  // Segment 3 of a curve whose points 2 and 3 are (1, 1) and (3, 5): at x = 2, y = 3.
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  const std::string text = "0 0\n0.5 0.5\n1 1\n3 5\n";
+  data->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  s.task->data = data.get();
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(s.controller(new EX_2D_Points_Graph_View_Controller));
+  auto message = [&](EX_Graph_View_Controller *g, uint32_t a, uint32_t seg, uint32_t v, double x, double y) {
+    KOF_String *m = g->EX_hit_message_for_index_segment_vertex_x_value_y_value(a, seg, v, x, y);
+    return m ? KOF_text(m) : std::string("<none>");
+  };
+  EXPECT_EQ(message(graph.get(), 1, 3, none, 2, 0), "Curve 1\nSegment #3\n x = 2, y = 3");
+  EXPECT_EQ(message(graph.get(), 1, 0, none, 2, 0), "Curve 1\nSegment #0\n x = 0, y = 0");
+  EXPECT_EQ(message(graph.get(), 1, 9, none, 2, 0), "<none>");  // past the points
+  EXPECT_EQ(message(graph.get(), 2, none, none, 0, 0), "Curve 2");
+  EXPECT_EQ(message(graph.get(), 1, none, 4, 0, 0).substr(0, 17), "Curve 1\nPoint #4\n");
+  EXPECT_EQ(graph->get_EX_modify_data(), data.get());
+  EXPECT_EQ(graph->get_EX_modify_index(), 3u);
+  EXPECT_EQ(message(graph.get(), 1, none, 5, 0, 0), "<none>");
+  // Points sharing x: the y of the first.
+  const std::string shared = "0 0\n0.5 0.5\n1 1\n1 5\n";
+  data->EX_update_from_c_string_length(shared.data(), uint32_t(shared.size()));
+  EXPECT_EQ(message(graph.get(), 1, 3, none, 2, 0), "Curve 1\nSegment #3\n x = 2, y = 1");
+  s.task->data = nullptr;
+
+  // Bars: with three valid series, hit 5 is the second series in group 2.
+  ZQ_Ref<EX_Bar_Data> bars((new EX_Bar_Data)->KOF_init());
+  bars->set_EX_factory_class(EX_Scalars_Data::KOF_class_record());
+  const double values[3][3] = {{1, 2, 3}, {5, 6, 0}, {7, 0, 0}};
+  const uint32_t counts[3] = {3, 2, 1};
+  for (uint32_t i = 0; i < 3; ++i) {
+    bars->EX_update_to_selected_array_index(i);
+    static_cast<EX_Scalars_Data *>(bars->get_EX_data_c_array()[i])->EX_set_values(values[i], counts[i]);
+  }
+  bars->EX_update_to_selected_array_index(999999);
+  s.task->data = bars.get();
+  ZQ_Ref<EX_Bar_Graph_View_Controller> bar_graph(s.controller(new EX_Bar_Graph_View_Controller));
+  const std::string bar = message(bar_graph.get(), 5, none, none, 0, 0);
+  EXPECT_EQ(bar, "Group #2\nBar #2\nValue = 6");
+  EXPECT_EQ(bar_graph->get_EX_modify_data(), bars->get_EX_data_c_array()[1]);
+  EXPECT_EQ(bar_graph->get_EX_modify_index(), 1u);
+  EXPECT_EQ(message(bar_graph.get(), 6, none, none, 0, 0), "Group #3\nNo Value");
+  ZQ_Ref<EX_Pie_Graph_View_Controller> pie(s.controller(new EX_Pie_Graph_View_Controller));
+  EXPECT_EQ(message(pie.get(), 2, none, none, 0, 0).substr(0, 24), "Pie #1\nWedge #2\nValue 2");
+  EXPECT_EQ(message(pie.get(), 9, none, none, 0, 0), "<none>");
+  s.task->data = nullptr;
+
+  // Error bars: the member names the point; past the elements, no trend.
+  ZQ_Ref<EX_Error_Bars_Data> errors(ext_error_bars({{0, 1, 2, 3}, {1, 2, 3, 4}}));
+  s.task->data = errors.get();
+  ZQ_Ref<EX_Error_Bars_Graph_View_Controller> error_graph(s.controller(new EX_Error_Bars_Graph_View_Controller));
+  EXPECT_EQ(message(error_graph.get(), 1, none, 2, 0, 0).substr(0, 14), "Y Minimum #2\nx");
+  EXPECT_EQ(error_graph->get_EX_modify_data_index(), 0u);
+  EXPECT_EQ(message(error_graph.get(), 3, none, 1, 0, 0).substr(0, 15), "Y Maximum #1\nx ");
+  EXPECT_EQ(message(error_graph.get(), 2, 1, none, 0.5, 0), "Curve 2\nSegment #1\n x = 0.5, y = 2.5");
+  EXPECT_EQ(message(error_graph.get(), 9, 1, none, 0.5, 0), "Invalid Hit #9");
+  s.preferences->setEX_trend_type(2);
+  EXPECT_EQ(message(error_graph.get(), 5, 1, none, 0.5, 0).substr(0, 11), "Data Trend\n");
+  s.task->data = nullptr;
+}
+
+TEST(GraphControllers, ThreeDimensionalHitsReportTheirPointOrSurfaceCell) {
+  constexpr uint32_t none = 0xFFFFFFFF;
+  ZQ_Ref<Graph_Task> task(new Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_Z_Values_Graph_Preferences> preferences((new EX_Z_Values_Graph_Preferences)->KOF_init());
+  task->preferences = preferences.get();
+  ZQ_Ref<EX_Z_Values_Data> grid((new EX_Z_Values_Data)->KOF_init());
+  std::vector<double> values(100, 2.0);
+  grid->set_EX_x_length(10);
+  grid->set_EX_y_length(10);
+  grid->EX_set_values(values.data(), 100);
+  task->data = grid.get();
+  ZQ_Ref<EX_Z_Values_Perspective_Graph_View_Controller> surface(
+      (new EX_Z_Values_Perspective_Graph_View_Controller)->KOF_init());
+  surface->setEX_manager(task.get());
+  // x = 5, y = 10 on a 10 x 10 grid: i = 5, j = 9, cell 95.
+  KOF_String *m = surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {5, 10, 2});
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(KOF_text(m), "x = 5\ny = 10\nz = 2");
+  EXPECT_EQ(surface->get_EX_modify_index(), 95u);
+  EXPECT_EQ(KOF_text(surface->EX_hit_message_for_index_segment_vertex_point3d(3, none, none, {5, 10, 2})), "Set 3");
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {11, 5, 2}), nullptr);
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {-1, 5, 2}), nullptr);
+  grid->EX_set_values(values.data(), 50);
+  EXPECT_EQ(surface->EX_hit_message_for_index_segment_vertex_point3d(1, 96, none, {5, 10, 2}), nullptr);
+  task->data = nullptr;
+
+  ZQ_Ref<EX_3D_Points_Data> points((new EX_3D_Points_Data)->KOF_init());
+  const std::string text = "1 2 3\n4 5 6\n";
+  points->EX_update_from_c_string_length(text.data(), uint32_t(text.size()));
+  task->data = points.get();
+  ZQ_Ref<EX_3D_Points_Graph_View_Controller> cloud((new EX_3D_Points_Graph_View_Controller)->KOF_init());
+  cloud->setEX_manager(task.get());
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, none, 2, {4, 5, 6})),
+            "Point #2\nx = 4\ny = 5\nz = 6");
+  EXPECT_EQ(cloud->get_EX_modify_index(), 1u);
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, 0, none, {0, 0, 0})),
+            "Out Of Bound Segment 0");
+  EXPECT_EQ(KOF_text(cloud->EX_hit_message_for_index_segment_vertex_point3d(2, none, none, {0, 0, 0})), "Set 2");
+  EXPECT_EQ(cloud->EX_hit_message_for_index_segment_vertex_point3d(1, none, 3, {0, 0, 0}), nullptr);
+  task->data = nullptr;
 }

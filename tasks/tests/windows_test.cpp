@@ -62,6 +62,8 @@ TEST(TasksWindows, ToolsNameTheirManualChapters) {
       {"EX_Main_Preferences_View_Controller", "Mac/Tools/Projects/index.html"},
       {"EX_Root_Directory_View_Controller", "Mac/Tools/RootDirectory/index.html"},
   };
+  EXPECT_EQ(KOF_text(EX_task_class_text(EX_Chart_Task_View_Controller::KOF_class_record(), "KOT_manual_chapter_path")),
+            "Mac/Tasks/Introduction/index.html");
   for (const auto &[name, chapter] : chapters) {
     ZQ_Class *cls = KOF_class_from_name(name);
     ASSERT_NE(cls, nullptr) << name;

@@ -1,12 +1,14 @@
 // The chart tasks' graph query reaches the real program: the 2-D points
 // graph controller builds its query from a data set and preferences, the
 // query goes as a chart request to Zentrac (started on a free loopback
-// port in a run root of the test's own) with libcurl, and the PNG that
+// port) with libcurl, and the PNG that
 // comes back is the line chart of that data: within tolerance of the
 // page-view library's line chart reference for the same data and title,
-// and unlike the chart of other data.
+// and unlike the chart of other data. The program runs with a home, data
+// and config folder of the test's own and ends cleanly on an interrupt.
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "pageview/tests/zentrac_test_support.h"
 #include "platform/images/zqp_images.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -19,57 +21,16 @@
 
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace zentrac_graph_query_test {
-
-// The query's components as key and text, in order.
-class Query_Text : public EX_Dictionary_Constructor {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Dictionary_Constructor::KOF_class_record(); }
-  std::vector<std::pair<std::string, std::string>> entries;
-  void QC_reset() override {
-    entries.clear();
-    EX_Dictionary_Constructor::QC_reset();
-  }
-  void QC_append_key_string_value(const char *key, KOF_String *value) override {
-    entries.emplace_back(key, KOF_text(value));
-  }
-  void QC_append_key_char_c_array_value_length(const char *key, const char *value, uint32_t length) override {
-    entries.emplace_back(key, std::string(value, length));
-  }
-  void QC_append_key_unsigned_value(const char *key, uint32_t value) override {
-    entries.emplace_back(key, std::to_string(value));
-  }
-  void QC_append_key_double_value(const char *key, double value) override {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    entries.emplace_back(key, text);
-  }
-};
-
-class Points_Task : public EX_Chart_Task_View_Controller {
- public:
-  ZQ_Class *get_KOF_class() const override { return EX_Chart_Task_View_Controller::KOF_class_record(); }
-  EX_Data *data = nullptr;
-  EX_Graph_Preferences *preferences = nullptr;
-  EX_Data *get_EX_primary_data() override { return data; }
-  EX_Graph_Preferences *get_EX_graph_preferences() override { return preferences; }
-};
 
 std::string escaped(const std::string &text) {
   std::string out;
@@ -90,7 +51,7 @@ std::string escaped(const std::string &text) {
 // program's installed templates stand for the template keys, which name
 // this library's folder.
 std::string query_parameters(const char *points) {
-  ZQ_Ref<Points_Task> task(new Points_Task);
+  ZQ_Ref<Test_Graph_Task> task(new Test_Graph_Task);
   task->KOF_init();
   ZQ_Ref<EX_2D_Graph_Preferences> preferences((new EX_2D_Graph_Preferences)->KOF_init());
   preferences->setEX_chart_type(str("line"));
@@ -103,7 +64,7 @@ std::string query_parameters(const char *points) {
   task->preferences = preferences.get();
   ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph((new EX_2D_Points_Graph_View_Controller)->KOF_init());
   graph->setEX_manager(task.get());
-  ZQ_Ref<Query_Text> query(static_cast<Query_Text *>((new Query_Text)->KOF_init()));
+  ZQ_Ref<Test_Query_Recorder> query(static_cast<Test_Query_Recorder *>((new Test_Query_Recorder)->KOF_init()));
   graph->EX_update_constructor(query.get());
   task->data = nullptr;
   std::string parameters;
@@ -114,31 +75,6 @@ std::string query_parameters(const char *points) {
     parameters += "&" + key + "=" + escaped(value);
   }
   return parameters;
-}
-
-uint16_t free_port() {
-  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  uint16_t port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(probe);
-  return port;
-}
-
-bool port_answers(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  close(fd);
-  return answered;
 }
 
 size_t collect(char *data, size_t size, size_t count, void *target) {
@@ -187,31 +123,22 @@ TEST(Zentrac_Graph_Query, ThePointsGraphQueryIsAnsweredAsTheLineChartOfItsData) 
   EXPECT_NE(rising.find("&data_1=0%201%201%204%202%209"), std::string::npos) << rising;
   EXPECT_NE(rising.find("&chart_type=line"), std::string::npos) << rising;
 
-  ZQ_Temporary_Folder run_root{"zentrac_graph_query"};
-  const uint16_t port = free_port();
+  ZQ_Temporary_Folder home{"zentrac_graph_query"};
+  const std::filesystem::path data = std::filesystem::path(home.path()) / "data";
+  const std::filesystem::path config = std::filesystem::path(home.path()) / "config";
+  const uint16_t port = zentrac_free_base_port();
   ASSERT_NE(port, 0);
-  const std::string log = run_root.path() + "/out.txt";
-  const pid_t pid = fork();
+  const std::string log = home.file("out.txt");
+  const pid_t pid = zentrac_start(home.path(), data, config, log, port);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-    const std::string port_text = std::to_string(port);
-    execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), "--run-root", run_root.path().c_str(),
-          static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!port_answers(port) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  zentrac_wait([&] { return zentrac_port_answers(port); }, 60);
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&chart&1&640,480";
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const auto up = fetch(base + rising);
   const auto down = fetch(base + falling);
   curl_global_cleanup();
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const Zentrac_Stopped stopped = zentrac_stop(pid, log);
+  EXPECT_TRUE(stopped.clean()) << stopped.output;
 
   ASSERT_EQ(up.first, 200);
   ASSERT_EQ(down.first, 200);
