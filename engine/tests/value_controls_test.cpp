@@ -447,11 +447,11 @@ TEST_F(Dial_Fixture, ANegativeWheelDeltaRaisesTheAngle) {
 // ---- Colour well ----
 
 // The colour panel: it counts the wells it was given.
-class ZQV_Color_Panel : public KOT_Color_Selector, public HK_Color_Panel_Interface {
+class ZQV_Color_Panel : public KOT_Color_Selector {
   ZQ_DECLARE_CLASS(ZQV_Color_Panel)
  public:
   static inline int attached = 0;
-  void KOT_attach_color_well(ZQ_Root *) override { ++attached; }
+  void KOT_run_for_color_well(ZQ_Root *) override { ++attached; }
 };
 ZQ_DEFINE_CLASS(ZQV_Color_Panel, KOT_Color_Selector, {}, {})
 
@@ -839,7 +839,7 @@ TEST(ValueControls, TheClassesAreKnownByName) {
 }
 
 // Objects that take the later classes' interfaces on without answering them.
-class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface, public HK_Color_Panel_Interface {
+class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface {
   ZQ_DECLARE_CLASS(ZQV_Bare_Map)
 };
 ZQ_DEFINE_CLASS(ZQV_Bare_Map, ZQ_Root, {}, {})
@@ -850,8 +850,7 @@ TEST(ValueControls, LaterClassesInterfacesReportUntilTakenOn) {
   bare->HK_reset_map_with_capacity(4);
   bare->HK_append_map_color_value(HK_color_map_entry(0, 0), 1);
   EXPECT_EQ(bare->get_HK_map_color_count(), 0u);
-  bare->KOT_attach_color_well(nullptr);
-  EXPECT_EQ(reports.count(), 4u);
+  EXPECT_EQ(reports.count(), 3u);
 }
 
 // ---- The read-out panel ----
