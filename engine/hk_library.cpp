@@ -148,6 +148,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_calculator_panels.h"
 #include "engine/panels/hk_color_selector.h"
+#include "engine/panels/hkfn_font_selector.h"
 #include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/panels/hk_engine_selector_panels.h"
@@ -353,6 +354,7 @@ const Setup k_setups[] = {
     {HK_split_view_delegate_class_setup},
     {HK_group_container_class_setup},
     {HK_color_selector_class_setup},
+    {HKFN_font_selector_class_setup},
 };
 
 }  // namespace

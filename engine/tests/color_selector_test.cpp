@@ -28,7 +28,7 @@
 
 namespace {
 
-std::string utf8(const KOF_Widestring *s) { return HK_widestring_utf8(s); }
+std::string color_panel_utf8(const KOF_Widestring *s) { return HK_widestring_utf8(s); }
 
 // A panel with a row of palette wells of its own (the focused template's
 // group stands in for them).
@@ -181,7 +181,7 @@ TEST_F(Color_Panel_Fixture, ResettingTheCustomPaletteRefillsItByTheChoice) {
       EXPECT_EQ(c->color.component_4, 1.0f);
       EXPECT_EQ(c->color.index_type, KOT_COLOR_PALETTE_CUSTOM);
       EXPECT_EQ(c->color.index, int32_t(i));
-      EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[i]), "Black");
+      EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[i]), "Black");
       EXPECT_EQ(p->wells[i]->get_HK_color().index, int32_t(i));
     }
     // Cancel changes nothing.
@@ -225,8 +225,8 @@ TEST_F(Color_Panel_Fixture, ResettingTheCustomPaletteRefillsItByTheChoice) {
     p->HK_reset_answered(answer(HK_COLOR_ALERT_SECOND).get());
     ASSERT_EQ(p->get_HK_custom_colors()->length, 20u);
     for (uint32_t i = 0; i < table->simple.count; ++i)
-      EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[i]), utf8(table->simple.names->elements[i])) << i;
-    EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[19]), "Black");
+      EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[i]), color_panel_utf8(table->simple.names->elements[i])) << i;
+    EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[19]), "Black");
     EXPECT_EQ(p->get_HK_palette_modified(), 0);  // stored after the reset
   }
 }
@@ -236,12 +236,12 @@ TEST_F(Color_Panel_Fixture, ASearchMatchingNothingLeavesTheClosingItemAloneAndDi
   p->add_wells(40);
   p->HK_show_palette_lists(HK_COLOR_PANEL_TYPE_OFFICIAL);
   ASSERT_EQ(p->get_HK_shown_palette(), uint32_t(KOT_COLOR_PALETTE_OFFICIAL));
-  EXPECT_EQ(utf8(p->get_HK_name_menu_titles()->elements[p->get_HK_name_menu_titles()->length - 1]), "Custom");
+  EXPECT_EQ(color_panel_utf8(p->get_HK_name_menu_titles()->elements[p->get_HK_name_menu_titles()->length - 1]), "Custom");
 
   ZQ_Ref<KOF_Widestring> nothing(HK_new_widestring("zzqq"));
   p->HK_apply_search_text(nothing.get());
   ASSERT_EQ(p->get_HK_name_menu_titles()->length, 1u);
-  EXPECT_EQ(utf8(p->get_HK_name_menu_titles()->elements[0]), "No Filtered Colors");
+  EXPECT_EQ(color_panel_utf8(p->get_HK_name_menu_titles()->elements[0]), "No Filtered Colors");
   EXPECT_EQ(p->get_HK_name_menu_enabled(), 0);
 
   // Case and marks do not matter; the closing item then says the rest is
@@ -251,18 +251,18 @@ TEST_F(Color_Panel_Fixture, ASearchMatchingNothingLeavesTheClosingItemAloneAndDi
   KOF_Widestring_List *titles = p->get_HK_name_menu_titles();
   ASSERT_GE(titles->length, 2u);
   for (uint32_t i = 0; i + 1 < titles->length; ++i) {
-    std::string name = utf8(titles->elements[i]);
+    std::string name = color_panel_utf8(titles->elements[i]);
     for (char &ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_NE(name.find("blue"), std::string::npos) << name;
   }
-  EXPECT_EQ(utf8(titles->elements[titles->length - 1]), "Non-Filtered Color");
+  EXPECT_EQ(color_panel_utf8(titles->elements[titles->length - 1]), "Non-Filtered Color");
   EXPECT_EQ(p->get_HK_name_menu_enabled(), 1);
   // Only the first 40 names (as many as wells) are searched.
   EXPECT_EQ(p->get_HK_filter_flags()->length, 40u);
 
   p->HK_apply_search_text(nullptr);
   EXPECT_EQ(p->get_HK_filter_flags(), nullptr);
-  EXPECT_EQ(utf8(p->get_HK_name_menu_titles()->elements[p->get_HK_name_menu_titles()->length - 1]), "Custom");
+  EXPECT_EQ(color_panel_utf8(p->get_HK_name_menu_titles()->elements[p->get_HK_name_menu_titles()->length - 1]), "Custom");
 }
 
 TEST_F(Color_Panel_Fixture, APaletteWellsPanelOffersOnlyTheSpectrumAndNeverSaysUnaffiliated) {
@@ -275,13 +275,13 @@ TEST_F(Color_Panel_Fixture, APaletteWellsPanelOffersOnlyTheSpectrumAndNeverSaysU
     p->set_HK_current_color(rgb(0.1f, 0.2f, 0.3f, 1));
     p->HK_update_color_name();
   }
-  EXPECT_EQ(utf8(plain->get_HK_color_name()), "Unaffiliated Color");
-  EXPECT_EQ(utf8(palette->get_HK_color_name()), "Kept");
+  EXPECT_EQ(color_panel_utf8(plain->get_HK_color_name()), "Unaffiliated Color");
+  EXPECT_EQ(color_panel_utf8(palette->get_HK_color_name()), "Kept");
   // An affiliated colour is named from its palette.
   KOT_Color_Record red = facility->color_table->simple.records[11];
   plain->set_HK_current_color(red);
   plain->HK_update_color_name();
-  EXPECT_EQ(utf8(plain->get_HK_color_name()), utf8(facility->color_table->simple.names->elements[11]));
+  EXPECT_EQ(color_panel_utf8(plain->get_HK_color_name()), color_panel_utf8(facility->color_table->simple.names->elements[11]));
 }
 
 TEST_F(Color_Panel_Fixture, APaletteFileRoundTripsATransparentColour) {
@@ -315,7 +315,7 @@ TEST_F(Color_Panel_Fixture, APaletteFileRoundTripsATransparentColour) {
   EXPECT_EQ(ink.type, KOT_COLOR_MODEL_CMYK);
   EXPECT_EQ(ink.component_5, 0.5f);
   EXPECT_EQ(ink.index, 1);
-  EXPECT_EQ(utf8(q->get_HK_custom_names()->elements[1]), "Ink");
+  EXPECT_EQ(color_panel_utf8(q->get_HK_custom_names()->elements[1]), "Ink");
 }
 
 TEST_F(Color_Panel_Fixture, FilesThatAreNotAPaletteChangeNothing) {
@@ -328,7 +328,7 @@ TEST_F(Color_Panel_Fixture, FilesThatAreNotAPaletteChangeNothing) {
   }
   auto unchanged = [&] {
     ASSERT_EQ(p->get_HK_custom_colors()->length, 1u);
-    EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[0]), "Kept");
+    EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[0]), "Kept");
   };
   ZQ_Ref<KOF_Widestring_List> names(static_cast<KOF_Widestring_List *>((new KOF_Widestring_List)->KOF_init()));
   ZQ_Ref<KOF_Widestring> one(HK_new_widestring("One"));
@@ -404,8 +404,8 @@ TEST_F(Color_Panel_Fixture, TheEngineBundlesSamplePaletteImports) {
                                          "/../../resources/Bundles/Quorvel_HK/Resources/Palettes/Sample.zqicolors"));
   ASSERT_EQ(p->HK_read_palette_file(file.get()), 1);
   ASSERT_EQ(p->get_HK_custom_names()->length, 3u);
-  EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[0]), "Glass");
-  EXPECT_EQ(utf8(p->get_HK_custom_names()->elements[2]), "Brick");
+  EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[0]), "Glass");
+  EXPECT_EQ(color_panel_utf8(p->get_HK_custom_names()->elements[2]), "Brick");
   ASSERT_EQ(p->get_HK_custom_colors()->length, 3u);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(p->get_HK_custom_colors()->elements[0])->color.component_4, 0.0f);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(p->get_HK_custom_colors()->elements[1])->color.type, KOT_COLOR_MODEL_CMYK);
