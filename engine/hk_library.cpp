@@ -677,6 +677,12 @@ extern "C" uint8_t HK_library_initializer_is_second(uint32_t index) {
   return index < k_start_count ? k_start_entries[index].second : 0;
 }
 
+extern "C" uint32_t HK_library_initializers_done(void) {
+  uint32_t done = 0;
+  for (uint32_t i = 0; i < k_start_count; ++i) done += start_flags[i].load() ? 1 : 0;
+  return done;
+}
+
 extern "C" uint32_t HK_library_initializer_runs(uint32_t index) {
   return index < k_start_count ? start_runs[index].load() : 0;
 }

@@ -19,6 +19,8 @@ extern "C" const char *HK_library_initializer_class_at(uint32_t index);
 extern "C" uint8_t HK_library_initializer_takes_run_mode(uint32_t index);
 extern "C" uint8_t HK_library_initializer_is_second(uint32_t index);
 extern "C" uint32_t HK_library_initializer_runs(uint32_t index);
+// How many initialisers have acted so far.
+extern "C" uint32_t HK_library_initializers_done(void);
 // The name the application's server start calls it by.
 extern "C" void HK_start_library(uint32_t phase, uint32_t run_mode);
 // The engine's start-up for drawing pages, for programs that draw without
