@@ -249,6 +249,10 @@ void HK_Color_Selector::set_HK_current_color(KOT_Color_Record record) {
   if (KOT_Color_Value *value = current()) value->color = record;
 }
 
+void HK_Color_Selector::set_KOT_color(KOT_Color_Value *value) {
+  if (value) set_HK_current_color(value->color);
+}
+
 KOT_Color_Table *HK_Color_Selector::color_table() {
   auto *facility = dynamic_cast<KOT_User_Facility *>(HK_panel_user_facility(this));
   return facility ? facility->get_KOT_color_table() : nullptr;
@@ -384,7 +388,7 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
     set_KOT_panel_view(template_views[slot]);
     if (HKF_Selector_Inspector_Background *presenter = HK_panel_background(this)) {
       presenter->set_KOT_content_view(dynamic_cast<KOI_View *>(template_views[slot]));
-      if (panel_type != HK_COLOR_PANEL_TYPE_NONE) presenter->KOT_update_presentation();
+      if (panel_type != HK_COLOR_PANEL_TYPE_NONE) presenter->KOT_reposition_panel();
     }
   }
   if (fresh) {

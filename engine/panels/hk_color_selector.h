@@ -238,7 +238,11 @@ class HK_Color_Selector : public KOT_Color_Selector {
   uint32_t get_HK_shown_palette() const { return shown_palette; }
   uint32_t get_HK_reset_choice() const { return reset_choice; }
   void set_HK_reset_choice(uint32_t value) { reset_choice = value; }
-  KOT_Number_Validator *get_HK_component_formatter() const { return component_formatter; }
+  // The number validator of the component rows (the panel's own).
+  KOT_Number_Validator *get_KOT_component_formatter() const { return component_formatter; }
+  // The current colour value (the base's), and a copy of a colour into it.
+  KOT_Color_Value *get_KOT_color() { return get_KOT_color_value(); }
+  void set_KOT_color(KOT_Color_Value *value);
   const char *get_HK_component_title(uint32_t row) const { return row >= 1 && row <= 5 ? component_titles[row - 1] : nullptr; }
   uint8_t get_HK_row_visible(uint32_t row) const { return row >= 1 && row <= 5 ? row_visible[row - 1] : 0; }
   KOF_Widestring_List *get_HK_name_menu_titles() const { return name_menu_titles; }

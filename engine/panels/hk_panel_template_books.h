@@ -5,7 +5,8 @@
 // the information panel, the number and date steppers, the two
 // calculators and the four formatter selectors, the document status bar
 // in its desktop, tablet and web layouts, the pointer read-out and the
-// three table cell edit panels. Each page holds exactly the registration
+// three table cell edit panels, the colour panel's spectrum, palettes and
+// archive pages and the font panel's family, typeface and controls areas. Each page holds exactly the registration
 // names its panel binds; the looks are plain rectangles and a path.
 #pragma once
 
@@ -14,7 +15,7 @@
 class KOF_String;
 
 // The template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 22;
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 28;
 const char *HK_panel_template_name_at(uint32_t index);
 
 // Writes the books "<name>.zqibook" into the folder (made when

@@ -289,7 +289,7 @@ void HKFN_Font_Selector::HKFN_rebuild_typeface_list() {
     HK_panel_do(typeface_labels->elements[i], "set_KOT_execution_count:", uint32_t{0});
   typeface_labels->KOF_remove_all_elements();
   KOT_Font_Family_Set *set = HKFN_family_set();
-  if (set) set->KOT_load_members_of_family(family_name->length ? family_name : nullptr);
+  if (set) set->KOT_select_family(family_name->length ? family_name : nullptr);
   if (KOT_View_Master *master = HK_panel_view_master(typeface_view)) HK_panel_do(master, "KOT_perform_animation_step");
   KOF_Widestring_List *families = set ? set->get_KOT_family_names() : nullptr;
   selected_typeface = UINT32_MAX;
@@ -297,7 +297,7 @@ void HKFN_Font_Selector::HKFN_rebuild_typeface_list() {
     const uint32_t family = font->get_KOT_family_index();
     KOF_Widestring *name = font_name_at(families, family);
     if (name && name->KOF_widestring_equals(family_name)) {
-      const uint32_t typeface = set->KOT_member_index_of_font(font);
+      const uint32_t typeface = set->KOT_typeface_index_of_font(font);
       KOF_Widestring_List *members = set->get_KOT_member_names();
       if (members && typeface < members->length) {
         selected_typeface = typeface;
@@ -395,7 +395,7 @@ void HKFN_Font_Selector::HKFN_select_font_scrolling(uint8_t scrolls) {
     point_size = font->get_KOT_font_size();
     if (font->get_KOT_font_name()) font_name->KOF_widestring_copy_from(font->get_KOT_font_name());
     KOF_Widestring_List *typefaces = set ? set->get_KOT_member_display_names() : nullptr;
-    const uint32_t typeface = set ? set->KOT_member_index_of_font(font) : UINT32_MAX;
+    const uint32_t typeface = set ? set->KOT_typeface_index_of_font(font) : UINT32_MAX;
     if (KOF_Widestring *shown = font_name_at(typefaces, typeface)) {
       typeface_name->KOF_widestring_copy_from(shown);
     } else {
@@ -438,7 +438,7 @@ void HKFN_Font_Selector::HKFN_apply_search_text(KOF_Widestring *text) {
   }
   font_label_state(selected_family_label, 0);
   selected_family_label = nullptr;
-  manager->KOTN_filter_families(text);
+  manager->KOT_set_search_text(text);
   HKFN_rebuild_family_list();
   HKFN_update_font_labels();
   if (!manager->get_KOTN_filtered_families()) HKFN_select_font_scrolling(1);
