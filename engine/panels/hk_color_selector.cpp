@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_engine_preferences.h"
@@ -444,10 +445,8 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
 void HK_Color_Selector::HK_update_color_display() {
   HK_update_component_controls();
   const KOT_Color_Record color = get_HK_current_color();
-  if (spectrum) {
-    ZQ_Ref<KOT_Color_Value> shown((new KOT_Color_Value)->KOT_init_with_color_record(color));
-    HK_panel_do(HK_panel_control_behaviour(spectrum), "set_HK_spectrum_color:", static_cast<ZQ_Root *>(shown.get()));
-  }
+  if (auto *map = dynamic_cast<HK_Color_Map_Behavior *>(HK_panel_control_behaviour(spectrum)))
+    map->set_HK_spectrum_color(color);
   const int32_t palette = color.index_type;
   const bool known = palette == 1 || palette == 2 || palette == 3 || palette == 100;
   if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(affiliation_popup)) {
@@ -628,12 +627,11 @@ void HK_Color_Selector::HK_color_model_changed(ZQ_Root *sender) {
 }
 
 void HK_Color_Selector::HK_spectrum_color_picked(ZQ_Root *sender) {
-  ZQ_Ref<KOT_Color_Value> picked((new KOT_Color_Value)->KOT_init_with_color_record(get_HK_current_color()));
-  HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(sender);
-  if (!HK_panel_do(behaviour, "HK_get_spectrum_color:", static_cast<ZQ_Root *>(picked.get()))) return;
+  auto *behaviour = dynamic_cast<HK_Color_Map_Behavior *>(HK_panel_control_behaviour(sender));
+  if (!behaviour) return;
   const KOT_Color_Record old = get_HK_current_color();
   KOT_Color_Record color = old;
-  const KOT_Color_Record taken = picked->color;
+  const KOT_Color_Record taken = behaviour->get_HK_spectrum_color();
   color.type = taken.type;
   color.component_1 = taken.component_1;
   color.component_2 = taken.component_2;
@@ -643,7 +641,7 @@ void HK_Color_Selector::HK_spectrum_color_picked(ZQ_Root *sender) {
   set_HK_current_color(color);
   clear_affiliation_unless_kept(old);
   HK_update_color_display();
-  tell_client(behaviour ? behaviour->get_HK_event_kind() : 0, true);
+  tell_client(behaviour->get_HK_event_kind(), true);
 }
 
 void HK_Color_Selector::HK_simple_color_picked(ZQ_Root *sender) {

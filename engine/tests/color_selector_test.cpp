@@ -3,6 +3,7 @@
 // the panel a palette well opens, and palette files (round trip, roots and
 // classes that are not a palette, bytes that do not decode).
 #include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/panels/hk_color_selector.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -409,4 +410,28 @@ TEST_F(Color_Panel_Fixture, TheEngineBundlesSamplePaletteImports) {
   ASSERT_EQ(p->get_HK_custom_colors()->length, 3u);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(p->get_HK_custom_colors()->elements[0])->color.component_4, 0.0f);
   EXPECT_EQ(static_cast<KOT_Color_Value *>(p->get_HK_custom_colors()->elements[1])->color.type, KOT_COLOR_MODEL_CMYK);
+}
+
+TEST_F(Color_Panel_Fixture, TheSpectrumShowsTheColourAndItsPickReplacesIt) {
+  auto p = panel();
+  ZQ_Ref<HK_Color_Map_Behavior> map(
+      static_cast<HK_Color_Map_Behavior *>((new HK_Color_Map_Behavior)->HK_init_with_public_graphic(nullptr)));
+  p->spectrum = map.get();
+  KOT_Color_Record start = rgb(0.1f, 0.2f, 0.3f, 0.5f);
+  start.index_type = KOT_COLOR_PALETTE_SVG;
+  start.index = 4;
+  p->set_HK_current_color(start);
+  p->HK_update_color_display();
+  EXPECT_EQ(map->get_HK_map_color().component_3, 0.3f);
+  map->set_HK_map_color({KOT_COLOR_MODEL_HSB, 0.6f, 0.7f, 0.8f, 1, 0, 0, -1});
+  p->HK_spectrum_color_picked(map.get());
+  const KOT_Color_Record now = p->get_HK_current_color();
+  EXPECT_EQ(now.type, KOT_COLOR_MODEL_HSB);
+  EXPECT_EQ(now.component_1, 0.6f);
+  EXPECT_EQ(now.index_type, KOT_COLOR_PALETTE_NONE);
+  // Revert brings back the colour the session began with.
+  p->revert_color = start;
+  p->HK_revert_color(nullptr);
+  EXPECT_EQ(p->get_HK_current_color().index, 4);
+  EXPECT_EQ(p->get_HK_current_color().component_4, 0.5f);
 }
