@@ -1,5 +1,6 @@
 // The panels' template books as the build writes them: every panel finds
 // its book in the engine bundle and binds the graphics the book names.
+#include "engine/hk_library.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
@@ -59,8 +60,8 @@ struct Books_Scene {
   std::string written;
 
   Books_Scene() {
-    // What start-up does: book programs may send the public operations.
-    ZQPUBLIC_graphic_class_setup(1);
+    // The start-up: book programs may send the public operations.
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     KOT_set_run_mode(1);
     books = folder.file("bundles/Quorvel_HK/Resources");
     ZQ_Ref<KOF_String> path(KOF_new_string(books));
