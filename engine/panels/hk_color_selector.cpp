@@ -33,6 +33,7 @@
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
+#include "toolkit/online/kot_application_companion.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 
 #include <algorithm>
@@ -397,8 +398,8 @@ void HK_Color_Selector::HK_show_panel_type(uint32_t type) {
     for (const char *title : k_color_panel_type_titles) titles.push_back({title, 1, 0});
     if (slot == 1) {
       HK_outlet_fill_popup(focused_type_popup, titles.data(), 6);
-      if (HK_Control_Qualifier *group = HK_panel_control_behaviour(palette_wells_group))
-        HK_panel_do(group, "set_HK_resends_on_reselect:", uint8_t{1});
+      if (auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(HK_panel_control_behaviour(palette_wells_group)))
+        group->set_HK_resends_on_reselect(1);
       if (HK_Popup_Button_Qualifier *names = HK_outlet_popup(color_names_popup)) names->set_HK_popup_option(0);
     } else if (slot == 2) {
       HK_outlet_fill_popup(archive_type_popup, titles.data(), 6);
@@ -624,6 +625,11 @@ void HK_Color_Selector::HK_color_model_changed(ZQ_Root *sender) {
   const uint32_t item = HK_outlet_selected_index(sender);
   HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(sender);
   HK_take_color_model_item_event_kind(item, behaviour ? behaviour->get_HK_event_kind() : 0);
+  // The message page, when the application inspector shows it, moves to
+  // the model pop-up.
+  auto *facility = dynamic_cast<KOT_User_Facility *>(HK_panel_user_facility(this));
+  if (auto *companion = facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion()) : nullptr)
+    companion->KOT_post_message_at_control(nullptr, sender);
 }
 
 void HK_Color_Selector::HK_spectrum_color_picked(ZQ_Root *sender) {

@@ -659,6 +659,24 @@ TEST_F(Group_Fixture, ClicksChooseMembersThroughTheLayer) {
   EXPECT_EQ(s.target->senders.size(), 4u);
 }
 
+TEST_F(Group_Fixture, AClickOnTheChosenMemberResendsOnlyWhenAsked) {
+  make_group(3);
+  group->HK_set_member_count(3);
+  click(1);
+  ASSERT_EQ(s.target->senders.size(), 1u);
+  click(1);  // a chosen member ignores clicks
+  EXPECT_EQ(s.target->senders.size(), 1u);
+  group->set_HK_resends_on_reselect(1);
+  click(1);
+  EXPECT_EQ(s.target->senders.size(), 2u);
+  EXPECT_EQ(button(1)->get_HK_state(), 1);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
+  click(2);  // another member is a choice as before
+  EXPECT_EQ(s.target->senders.size(), 3u);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 2u);
+  EXPECT_EQ(button(1)->get_HK_state(), 0);
+}
+
 TEST_F(Group_Fixture, ACountMismatchIsReportedAndEveryChildStillWired) {
   make_group(3);
   Console_Reports reports;
