@@ -329,14 +329,9 @@ void HK_Color_Selector::KOT_begin_for_color_well(ZQ_Root *well_object) {
   KOT_update_labels();
   palette_modified = 0;
   well->HK_begin_panel_session();
-  const HK_Panel_Run_Place place = HK_panel_run_place(well);
-  HKF_Selector_Inspector_Background *presenter = HK_panel_background(this);
-  if (!presenter || !place.host_view) return;
-  presenter->KOT_adopt_controls_context_for(place.document, get_KOT_controls_context());
-  if (presenter->KOT_present_at_in_view_mode(place.control_graphic, place.host_view, 1)) {
-    set_KOT_panel_subject(place.widget);
-    HK_panel_do(place.page, "set_KOT_input_selector:", static_cast<ZQ_Root *>(this));
-  }
+  // The panel page takes the presenter's attachment list and the theme, and
+  // the panel opens beside the well.
+  if (HK_panel_run_place(well).host_view) HK_present_value_panel(this, well, nullptr);
 }
 
 void HK_Color_Selector::KOT_end_for_color_well(ZQ_Root *well) {
