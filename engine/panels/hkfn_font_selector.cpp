@@ -1,6 +1,7 @@
 #include "engine/panels/hkfn_font_selector.h"
 
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_template_outlet_binder.h"
@@ -16,10 +17,13 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_component_registry.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -448,7 +452,38 @@ void HKFN_Font_Selector::HK_search_changed(ZQ_Root *sender) { HKFN_apply_search_
 
 // ---- Labels ----
 
+void HKFN_Font_Selector::configure_controls_once() {
+  if (controls_configured || !number_of_families_label) return;
+  controls_configured = 1;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(HK_panel_user_facility(this));
+  auto *companion = facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion())
+                             : nullptr;
+  auto *edit = companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                         : nullptr;
+  ZQ_Root *integers = edit ? edit->get_KOT_integer_formatter() : nullptr;
+  ZQ_Root *texts = edit ? edit->get_KOT_text_formatter() : nullptr;
+  KOT_Font *shown = facility && facility->font_cover ? facility->font_cover->get_KOT_default_font() : nullptr;
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(point_size_field))
+    field->KOI_update_to_format_type_font_formatter(2, shown, integers);
+  for (ZQ_Root *outlet : {preferred_name_field, search_field})
+    if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet)) field->KOI_update_to_format_type_font_formatter(1, shown, texts);
+  if (auto *search = dynamic_cast<KOI_Text_Field *>(search_field)) {
+    ZQ_Ref<KOF_Widestring> placeholder(HK_new_widestring("Family Name To Search"));
+    search->KOI_update_to_placeholder_widestring(placeholder.get());
+  }
+  if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HK_panel_control_behaviour(point_size_stepper))) {
+    stepper->set_HK_value_type(KOF_make_unit(1, 101));
+    stepper->set_HK_formatter(integers);
+    stepper->set_HK_is_integer(1);
+    stepper->set_HK_value_owner(this);
+    stepper->set_HK_control_minimum(HKFN_POINT_SIZE_MINIMUM);
+    stepper->set_HK_control_maximum(HKFN_POINT_SIZE_MAXIMUM);
+  }
+  if (facility && facility->kind == KOT_FACILITY_LOCAL) HK_outlet_set_enabled(preferred_name_field, 0);
+}
+
 void HKFN_Font_Selector::HKFN_update_font_labels() {
+  configure_controls_once();
   if (font_name->length) font_name_text->KOF_widestring_copy_from(font_name);
   else HK_widestring_set(font_name_text, "No Font Name");
   HK_outlet_show_text(font_name_label, font_name_text);

@@ -61,6 +61,7 @@ class HKFN_Font_Selector : public KOT_Selector_Panel {
   ZQ_Root *typeface_document = nullptr;         // owned
   ZQ_Root *controls_document = nullptr;         // owned
   uint8_t is_built = 0;
+  uint8_t controls_configured = 0;
   // What the panel shows, for its readers: the counts' texts, the name
   // label's text, the position of the chosen family and typeface and the
   // last refusal.
@@ -134,6 +135,9 @@ class HKFN_Font_Selector : public KOT_Selector_Panel {
   ~HKFN_Font_Selector() override;
 
  private:
+  // The controls' formatters, placeholder, the stepper's range and kind,
+  // once the controls are bound.
+  void configure_controls_once();
   void refuse_point_size(const char *message);
   void show_count_texts();
 };

@@ -3,6 +3,7 @@
 // and what choosing a family or a typeface does to the client's font.
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkfn_font_selector.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -175,4 +176,26 @@ TEST_F(Font_Panel_Fixture, ChoosingAFamilyLeavesTheClientsFontAndATypefaceChange
   panel->HKFN_pick_typeface_at_label(0, nullptr);
   EXPECT_EQ(inspector->fonts.size(), 1u);
   panel->set_HKFN_client_control(nullptr);
+}
+
+TEST_F(Font_Panel_Fixture, BoundControlsAreConfiguredOnce) {
+  ZQ_Ref<KOI_Text_Field> search((new KOI_Text_Field)->KOF_init());
+  ZQ_Ref<KOI_Text_Field> families((new KOI_Text_Field)->KOF_init());
+  ZQ_Ref<HK_Stepper_Behavior> stepper(
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
+  panel->search_field = search.get();
+  panel->point_size_stepper = stepper.get();
+  // Before the controls are bound nothing is configured.
+  panel->HKFN_update_font_labels();
+  EXPECT_EQ(stepper->get_HK_is_integer(), 0);
+  panel->number_of_families_label = families.get();
+  panel->HKFN_update_font_labels();
+  EXPECT_EQ(stepper->get_HK_is_integer(), 1);
+  EXPECT_EQ(stepper->get_HK_control_minimum(), 1.0);
+  EXPECT_EQ(stepper->get_HK_control_maximum(), 256.0);
+  EXPECT_EQ(stepper->get_HK_value_type().code, 101u);
+  ASSERT_NE(search->KOI_placeholder_widestring_value(), nullptr);
+  EXPECT_EQ(font_panel_utf8(search->KOI_placeholder_widestring_value()), "Family Name To Search");
+  // The counts' label shows the families.
+  EXPECT_FALSE(font_panel_utf8(panel->get_HKFN_families_text()).empty());
 }
