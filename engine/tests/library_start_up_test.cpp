@@ -1,8 +1,7 @@
 // The engine library's start-up: its initialisers name loaded classes in
 // the library's order; each acts once and only in phase 1; the run mode
 // decides whether kind descriptors name inspector classes. The checks that
-// need a process where nothing was set up yet run in a fresh copy of the
-// test program (death-test style "threadsafe" starts it anew).
+// need a process where nothing was set up yet run in a fresh process.
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/hk_library.h"
 #include "engine/kinds/hk_shape.h"
@@ -53,13 +52,6 @@ Start_Up_Descriptors start_up_descriptors() {
   return result;
 }
 
-// The death-test style that starts the program anew, put back afterwards.
-struct Fresh_Process_Style {
-  std::string saved = GTEST_FLAG_GET(death_test_style);
-  Fresh_Process_Style() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  ~Fresh_Process_Style() { GTEST_FLAG_SET(death_test_style, saved); }
-};
-
 }  // namespace
 
 TEST(Library_Start_Up, EveryInitialiserNamesALoadedClassInTheLibrarysOrder) {
@@ -97,43 +89,36 @@ TEST(Library_Start_Up, EveryInitialiserNamesALoadedClassInTheLibrarysOrder) {
 }
 
 TEST(Library_Start_Up, EachInitialiserActsOnceAndOnlyInPhaseOne) {
-  Fresh_Process_Style style;
-  EXPECT_EXIT(
-      {
-        HK_initialize_library(0, 1);
-        for (uint32_t i = 0; i < HK_library_initializer_count(); ++i)
-          if (HK_library_initializer_runs(i) != 0) std::exit(10);
-        // Without the start-up a class still sets itself up on first use.
-        if (!HK_Shape::HK_class_information()) std::exit(11);
-        HK_initialize_library(1, 1);
-        HK_initialize_library(1, 1);
-        HK_start_library(1, 2);
-        for (uint32_t i = 0; i < HK_library_initializer_count(); ++i)
-          if (HK_library_initializer_runs(i) != 1) std::exit(12);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  ZQ_run_in_fresh_process([] {
+    HK_initialize_library(0, 1);
+    for (uint32_t i = 0; i < HK_library_initializer_count(); ++i)
+      EXPECT_EQ(HK_library_initializer_runs(i), 0u) << HK_library_initializer_class_at(i);
+    EXPECT_EQ(HK_library_initializers_done(), 0u);
+    // Without the start-up a class still sets itself up on first use.
+    EXPECT_NE(HK_Shape::HK_class_information(), nullptr);
+    HK_initialize_library(1, 1);
+    HK_initialize_library(1, 1);
+    HK_start_library(1, 2);
+    for (uint32_t i = 0; i < HK_library_initializer_count(); ++i)
+      EXPECT_EQ(HK_library_initializer_runs(i), 1u) << HK_library_initializer_class_at(i);
+    EXPECT_EQ(HK_library_initializers_done(), HK_library_initializer_count());
+  });
 }
 
 TEST(Library_Start_Up, TheRunModeDecidesWhetherDescriptorsNameInspectors) {
-  Fresh_Process_Style style;
-  EXPECT_EXIT(
-      {
-        HK_initialize_library(1, 1);
-        const Start_Up_Descriptors made = start_up_descriptors();
-        if (made.found != 5) std::exit(19);
-        if (made.names_inspector) std::exit(20);
-        if (HK_Engine_Preferences::get_HK_application_editor_class()) std::exit(21);
-        // The toolkit's own run mode is as it was.
-        if (KOT_run_mode() != 0) std::exit(22);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(
-      {
-        HK_initialize_library(1, 2);
-        const Start_Up_Descriptors made = start_up_descriptors();
-        std::exit(made.found == 5 && made.names_inspector ? 0 : 30);
-      },
-      ::testing::ExitedWithCode(0), "");
+  ZQ_run_in_fresh_process([] {
+    HK_initialize_library(1, 1);
+    const Start_Up_Descriptors made = start_up_descriptors();
+    EXPECT_EQ(made.found, 5u);
+    EXPECT_FALSE(made.names_inspector);
+    EXPECT_EQ(HK_Engine_Preferences::get_HK_application_editor_class(), nullptr);
+    // The toolkit's own run mode is as it was.
+    EXPECT_EQ(KOT_run_mode(), 0);
+  });
+  ZQ_run_in_fresh_process([] {
+    HK_initialize_library(1, 2);
+    const Start_Up_Descriptors made = start_up_descriptors();
+    EXPECT_EQ(made.found, 5u);
+    EXPECT_TRUE(made.names_inspector);
+  });
 }
