@@ -654,9 +654,19 @@ std::recursive_mutex start_mutex;
 
 extern "C" void HK_initialize_library(uint32_t phase, uint32_t run_mode) {
   if (phase != 1) return;
+  // Once every initialiser acted, a call touches nothing (not even the run
+  // mode other threads read).
+  static std::atomic<bool> all_done{false};
+  if (all_done.load()) return;
   std::lock_guard<std::recursive_mutex> lock(start_mutex);
-  HK_Start_Run_Mode mode(run_mode);
-  for (uint32_t i = 0; i < k_start_count; ++i) run_start_entry(i, phase, run_mode);
+  if (all_done.load()) return;
+  {
+    HK_Start_Run_Mode mode(run_mode);
+    for (uint32_t i = 0; i < k_start_count; ++i) run_start_entry(i, phase, run_mode);
+  }
+  bool done = true;
+  for (uint32_t i = 0; i < k_start_count && done; ++i) done = start_flags[i].load() != 0;
+  all_done.store(done);
 }
 
 extern "C" void HK_start_library(uint32_t phase, uint32_t run_mode) {
