@@ -1,6 +1,10 @@
 #include "app/ex_server_manager.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include "arrays/kog_library.h"
 #include "engine/hk_library.h"
@@ -33,6 +37,16 @@ constexpr uint32_t SERVER_MANAGER_UTF8 = 4;
 
 void server_manager_saw(const char *library, int32_t run_mode) {
   if (auto observer = server_manager_observer.load()) observer(library, SERVER_MANAGER_START_CODE, run_mode);
+}
+
+// The file the launch record goes to (the ZENTRAC_LAUNCH_RECORD setting of
+// the environment), empty when none.
+const std::string &server_manager_record_path() {
+  static const std::string path = [] {
+    const char *named = std::getenv("ZENTRAC_LAUNCH_RECORD");
+    return std::string(named ? named : "");
+  }();
+  return path;
 }
 
 }  // namespace
@@ -89,13 +103,30 @@ void EX_Server_Manager::EX_start_libraries() {
   server_manager_saw("KOT", KOT_run_mode());
   KOT_start_library((int32_t)code, KOT_run_mode());
   server_manager_saw("HK", KOT_run_mode());
+  const uint32_t engine_before = HK_library_initializers_done();
   HK_start_library(code, (uint32_t)KOT_run_mode());
+  // The record says how many of the engine's initialisers this start ran.
+  const std::string engine_line = "engine start-up phase " + std::to_string(code) + " run mode " +
+                                  std::to_string(KOT_run_mode()) + " initialisers " +
+                                  std::to_string(HK_library_initializers_done() - engine_before);
+  EX_Server_Manager::EX_record_launch_step(engine_line.c_str());
   server_manager_saw("RP", KOT_run_mode());
   RP_start_library(code, (uint32_t)KOT_run_mode());
   server_manager_saw("NEV", 0);
   NEV_start_library((int32_t)code);
   server_manager_saw("DRU", 0);
   DRU_start_library((int32_t)code);
+}
+
+void EX_Server_Manager::EX_record_launch_step(const char *line) {
+  const std::string &path = server_manager_record_path();
+  if (path.empty() || !line) return;
+  static std::mutex record_lock;
+  std::lock_guard<std::mutex> hold(record_lock);
+  if (FILE *record = std::fopen(path.c_str(), "a")) {
+    std::fprintf(record, "%s\n", line);
+    std::fclose(record);
+  }
 }
 
 void EX_Server_Manager::EX_start() {

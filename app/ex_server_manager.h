@@ -53,6 +53,11 @@ class EX_Server_Manager : public EX_Server_Manager_Interface {
   static int32_t EX_log_level_for_type(uint32_t type);
   // Runs every library start-up with code 1, in the fixed order.
   static void EX_start_libraries();
+  // Appends a line to the launch record: the file the environment's
+  // ZENTRAC_LAUNCH_RECORD names (nothing without it). The record holds each
+  // engine start-up with its phase, run mode and how many initialisers it
+  // ran, and the servers' listening.
+  static void EX_record_launch_step(const char *line);
   // Sees each start-up the manager runs: the library's prefix, its code
   // and the run mode handed (0 where it takes none). Nil: nobody sees.
   static void set_EX_start_observer(void (*observer)(const char *library, uint32_t code,

@@ -1,4 +1,5 @@
 #include "app/ex_zentrac_app.h"
+#include "app/ex_server_manager.h"
 
 #include <atomic>
 #include <chrono>
@@ -177,6 +178,11 @@ void EX_Boot_Strap::EX_setup_for_type_edition_type(uint32_t type, uint32_t editi
   edition_type = edition;
   // The run mode comes before any facility is made.
   KOT_set_run_mode(ZENTRAC_RUN_MODE_WITH_EDITING);
+  // The libraries' start-ups, in the server manager's order, before the
+  // facility's preferences start the first page-view server; a later start
+  // of the manager's own server finds them done.
+  zentrac_step("library start-ups");
+  EX_Server_Manager::EX_start_libraries();
   // The server preferences start from the bundle's default when the run
   // root has none yet. The desktop facility makes its companion, and with
   // it the application preferences that read this file, as it is made: the
@@ -451,6 +457,11 @@ int32_t EX_Zentrac_App::EX_report_serving() {
   }
   printf("%s\n", line.c_str());
   fflush(stdout);
+  for (NEV_Socket_Server *server : {ipv4, ipv6})
+    if (server && zentrac_server_listens(server)) {
+      const std::string listening = "server listening on port " + std::to_string(zentrac_server_port(server));
+      EX_Server_Manager::EX_record_launch_step(listening.c_str());
+    }
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // home, configuration and data folders in a temporary folder.
 #include "app/ex_installation_data.h"
 #include "app/ex_zentrac_app.h"
+#include "engine/hk_library.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
@@ -140,9 +141,11 @@ TEST_F(Launch_Test, AgentLaunchRunsTheStepsInOrderAndOpensNoDocument) {
     ZQ_Ref<EX_Zentrac_App> app((new EX_Zentrac_App)->KOF_init());
     app->EX_finish_launching();
     app->EX_did_finish_launching();
-    std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI", "agent flag",
-                                      "prepare launch", "did-launch", "apply preferences"};
+    std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "library start-ups", "manager UI",
+                                      "agent flag", "prepare launch", "did-launch", "apply preferences"};
     EXPECT_EQ(expected, launch_steps);
+    // The launch ran every start-up of the engine.
+    EXPECT_EQ(HK_library_initializers_done(), HK_library_initializer_count());
     EXPECT_EQ(2, KOT_run_mode());
     EXPECT_EQ(101u, EX_Boot_Strap::EX_shared()->get_EX_application_type());
     EXPECT_EQ(1u, EX_Boot_Strap::EX_shared()->get_EX_edition_type());
@@ -247,9 +250,9 @@ ZQ_DEFINE_CLASS(Launch_Test_Server, NEV_Socket_Server, {}, {})
   if (preferences && preferences->get_DRU_ipv4_server() && preferences->get_DRU_ipv6_server())
     launch_steps.push_back("servers " + std::to_string(preferences->get_DRU_ipv4_server()->get_NEV_server_type()) +
                            " and " + std::to_string(preferences->get_DRU_ipv6_server()->get_NEV_server_type()));
-  const std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "manager UI",
-                                          "prepare launch", "did-launch",        "document",
-                                          "apply preferences", "servers 3 and 5"};
+  const std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "library start-ups",
+                                          "manager UI",    "prepare launch",    "did-launch",
+                                          "document",      "apply preferences", "servers 3 and 5"};
   int failed = 0;
   if (launch_steps != expected) {
     std::string seen;

@@ -23,6 +23,9 @@ if [ -n "$sample" ]; then
   mkdir -p "$deployment"
   cp -R "$sample" "$deployment/sample.zqibook"
 fi
+# The launch record: each engine start-up with its phase, run mode and the
+# initialisers it ran, then the servers' listening.
+export ZENTRAC_LAUNCH_RECORD=$home/launch.record
 # Leaks are the unit tests' to find; here only the exit status counts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A base port free now, with room for the channels after it.
@@ -86,6 +89,20 @@ cat "$home/out.txt"
 [ "$status" -eq 0 ] || { echo "Zentrac ended with status $status"; exit 1; }
 grep -q "KOT_server_type = .*2;" "$seeded" || { echo "no default server preferences in the run root"; exit 1; }
 grep -q "no-such-book" "$home/out.txt" || { echo "the missing book was not reported"; exit 1; }
+# The engine's start-up ran once, in phase 1 with run mode 2 (every
+# initialiser then; none at a later start), before the first server
+# listened.
+record=$home/launch.record
+[ -f "$record" ] || { echo "no launch record"; exit 1; }
+cat "$record"
+acting=$(grep -c "^engine start-up phase 1 run mode 2 initialisers [1-9]" "$record" || true)
+[ "$acting" -eq 1 ] || { echo "the engine start-up ran $acting times with work to do"; exit 1; }
+! grep -q "^engine start-up phase [^1]" "$record" || { echo "an engine start-up in another phase"; exit 1; }
+! grep "^engine start-up" "$record" | grep -vq " run mode 2 " || { echo "an engine start-up in another run mode"; exit 1; }
+first_start=$(grep -n "^engine start-up" "$record" | head -1 | cut -d: -f1)
+first_listen=$(grep -n "^server listening on port" "$record" | head -1 | cut -d: -f1)
+[ -n "$first_listen" ] || { echo "no server listening in the launch record"; exit 1; }
+[ "$first_start" -lt "$first_listen" ] || { echo "a server listened before the engine start-up"; exit 1; }
 head -c 200 "$reply" | grep -aq "200 OK" || { echo "no page from the page-view server"; exit 1; }
 head -c 400 "$reply" | grep -aq "Content-Type: image/png" || { echo "the page is no PNG"; exit 1; }
 grep -aq "PNG" "$reply" || { echo "the reply holds no PNG image"; exit 1; }
@@ -98,6 +115,7 @@ fi
 # the launch's document; a SIGTERM ends the program with status 0 and
 # leaves the book as it was.
 if [ -n "$sample" ]; then
+  rm -f "$home/launch.record"
   book=$home/Mine.zqibook
   cp -R "$sample" "$book"
   before=$(cd "$book" && find . -type f -exec md5sum {} + | sort)

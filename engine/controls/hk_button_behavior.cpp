@@ -1,5 +1,7 @@
 #include "engine/controls/hk_button_behavior.h"
 
+#include "engine/controls/hk_group_control_qualifier.h"
+
 #include "arrays/families/kog_point_array.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -473,6 +475,12 @@ bool HK_Button_Behavior::is_on_radio() const {
   return state && (button_type == HK_BUTTON_RADIO || button_type == HK_BUTTON_RADIO_ALTERNATE);
 }
 
+// A chosen member of a group that resends on a second click takes it.
+bool HK_Button_Behavior::takes_reselect() const {
+  auto *group = dynamic_cast<HK_Group_Control_Qualifier *>(target);
+  return group && group->get_HK_resends_on_reselect() == 1;
+}
+
 bool HK_Button_Behavior::shows_pressed_look() const {
   return button_type == HK_BUTTON_TOGGLE || button_type == HK_BUTTON_TOGGLE_HIGHLIGHTED;
 }
@@ -535,7 +543,7 @@ void HK_Button_Behavior::HK_mouse_up(KOT_Event_Record *event) {
   const bool over = hit_graphic(event, false) == control_graphic;
   if (shows_pressed_look() && pressed) HK_toggle_pressed_look();
   if (event && event->category == HK_TOUCH_INPUT) HK_hide_readout();
-  if (over && !is_on_radio()) {
+  if (over && (!is_on_radio() || takes_reselect())) {
     mark_handled(event);
     HK_update_state(clicked_state());
     HK_send_action();
@@ -615,7 +623,7 @@ void HK_Button_Behavior::HK_key_down(KOT_Event_Record *event) {
 void HK_Button_Behavior::HK_key_up(KOT_Event_Record *event) {
   if (button_first_character(event) != HK_RETURN_KEY || pressed_key != HK_RETURN_KEY) return;
   pressed_key = 0;
-  if (is_on_radio()) return;
+  if (is_on_radio() && !takes_reselect()) return;
   HK_update_state(clicked_state());
   HK_send_action();
   mark_handled(event);

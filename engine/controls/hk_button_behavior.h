@@ -125,6 +125,7 @@ class HK_Button_Behavior : public HK_Control_Qualifier {
  protected:
   // The state a click or Return gives; the same state for an on radio button.
   uint8_t clicked_state() const;
+  bool takes_reselect() const;
   bool is_on_radio() const;
   bool shows_pressed_look() const;
   void apply_hover_highlights(bool entering);

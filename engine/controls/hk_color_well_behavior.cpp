@@ -258,6 +258,8 @@ void HK_Color_Well_Behavior::HK_update_index_label() {
     // A list that owns its graphics takes the label; else the well keeps it.
     holds_index_label = !(children && children->get_HK_owns_graphics());
   }
+  // A well without its graphic has nowhere to show the label.
+  if (!index_label) return;
   char digits[16] = {};
   QC_pretty_format_unsigned(digits, uint32_t(color.index) + 1);
   auto *source = dynamic_cast<HK_Label_Source *>(index_label->source_part);
@@ -374,8 +376,7 @@ void HK_Color_Well_Behavior::HK_send_action() {
   manager->KOT_close_selectors();
   const uint32_t variant = button_type == 1 ? HK_COLOR_PANEL_SECOND : HK_COLOR_PANEL_PLAIN;
   KOT_Selector_Panel *panel = manager->KOT_selector_of_class_variant(KOT_Color_Selector::get_KOT_implementation_class(), variant);
-  if (auto *color_panel = dynamic_cast<HK_Color_Panel_Interface *>(panel)) color_panel->KOT_attach_color_well(this);
-  else if (auto *selector = dynamic_cast<KOT_Color_Selector *>(panel)) selector->KOT_run_for_color_well(this);
+  if (auto *selector = dynamic_cast<KOT_Color_Selector *>(panel)) selector->KOT_run_for_color_well(this);
   if (panel) {
     panel_session_state = HK_PANEL_SESSION_OPEN;
     pending_selector = panel;

@@ -31,6 +31,9 @@ class HK_Color_Well_Behavior : public HK_Control_Qualifier {
   KOT_Graphic_Master *index_label = nullptr;  // made on first need; one reference of the well's
   uint8_t is_highlighted = 0;
   uint8_t holds_index_label = 0;  // the well holds the label's reference
+  // Set on the colour panel's palette wells: the colour's palette code and
+  // index survive the panel's edits.
+  uint8_t keeps_affiliation = 0;
 
   HK_Color_Well_Behavior *HK_init_with_public_graphic(ZQ_Root *public_object) override;
 
@@ -47,6 +50,10 @@ class HK_Color_Well_Behavior : public HK_Control_Qualifier {
   uint8_t get_HK_hides_index_label() const { return hides_index_label; }
   void set_HK_hides_index_label(uint8_t value) { hides_index_label = value; }
   KOF_Widestring *get_HK_palette_name() const { return palette_name; }
+  // The name of the colour's palette entry (the same string).
+  KOF_Widestring *get_HK_color_name() const { return palette_name; }
+  uint8_t get_HK_keeps_affiliation() const { return keeps_affiliation; }
+  void set_HK_keeps_affiliation(uint8_t value) { keeps_affiliation = value; }
   KOT_Graphic_Master *get_HK_index_label() const { return index_label; }
   KOT_Graphic_Master *get_HK_swatch() const { return swatch; }
   KOT_Graphic_Master *get_HK_border() const { return border; }

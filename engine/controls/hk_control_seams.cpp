@@ -30,10 +30,6 @@ void HK_Public_Graphic_Interface::retrieveHitParameters() {
 }
 
 
-void HK_Color_Panel_Interface::KOT_attach_color_well(ZQ_Root *) {
-  control_seams_need_to_overload("KOT_attach_color_well:", nullptr);
-}
-
 void HK_Point_Map_Interface::HK_reset_map_with_capacity(uint32_t) {
   control_seams_need_to_overload("HK_reset_map_with_capacity:", nullptr);
 }

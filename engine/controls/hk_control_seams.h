@@ -30,16 +30,6 @@ class HK_Public_Graphic_Interface {
   virtual ~HK_Public_Graphic_Interface() = default;
 };
 
-// The colour panel as a colour well opens it: the panel takes the well,
-// reads its colour and edits it from then on.
-class HK_Color_Panel_Interface {
- public:
-  virtual void KOT_attach_color_well(ZQ_Root *well);
-
- protected:
-  virtual ~HK_Color_Panel_Interface() = default;
-};
-
 // The point-map kind's source as the colour-map picker fills it: a grid of
 // cells, each with a colour and a value.
 class HK_Point_Map_Interface {

@@ -30,6 +30,9 @@ class HK_Color_Map_Behavior : public HK_Control_Qualifier {
   KOT_Color_Record get_HK_map_color() const { return map_color; }
   void set_HK_stored_map_color(KOT_Color_Record record) { map_color = record; }
   KOT_Color_Record get_HK_picked_color() const { return picked_color; }
+  // As a colour panel's spectrum: the colour shown, and the colour picked.
+  void set_HK_spectrum_color(KOT_Color_Record record) { set_HK_map_color(record); }
+  KOT_Color_Record get_HK_spectrum_color() const { return picked_color; }
   // YES when the colour under the event differs from the picked one (which
   // then takes it).
   virtual uint8_t HK_pick_color_at_event(KOT_Event_Record *event);

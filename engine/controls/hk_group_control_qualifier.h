@@ -30,6 +30,9 @@ class HK_Group_Control_Qualifier : public HK_Control_Qualifier {
   uint32_t selected_index = HK_NO_MEMBER;
   uint8_t allows_multiple = 0;
   uint8_t allows_deselect = 0;
+  // 1: a click on the member already chosen sends the group's action again
+  // (a chosen member otherwise ignores clicks).
+  uint8_t resends_on_reselect = 0;
   KOF_Widestring_List *member_titles = nullptr;    // owned
   KOF_Widestring_List *member_messages = nullptr;  // owned
   HK_Control_Qualifier *tracked_member = nullptr;  // its public object's
@@ -42,6 +45,8 @@ class HK_Group_Control_Qualifier : public HK_Control_Qualifier {
   void set_HK_allows_multiple(uint8_t value) { allows_multiple = value; }
   uint8_t get_HK_allows_deselect() const { return allows_deselect; }
   void set_HK_allows_deselect(uint8_t value) { allows_deselect = value; }
+  uint8_t get_HK_resends_on_reselect() const { return resends_on_reselect; }
+  void set_HK_resends_on_reselect(uint8_t value) { resends_on_reselect = value; }
   KOF_Widestring_List *get_HK_member_titles() const { return member_titles; }
   HK_Control_Qualifier *get_HK_tracked_member() const { return tracked_member; }
 

@@ -355,6 +355,67 @@ const Panel_Graphic k_inspector_selectors[] = {
     {"tabloid_selector", k_shape_rectangle, 60, 4, 260, 26},
 };
 
+// The colour panel's spectrum page: the type pop-up, the colour model and
+// depiction pop-ups, five component rows (label, slider, stepper, field),
+// the spectrum, the colour's rectangle, name, simple colours, affiliation
+// and revert.
+#define HK_COLOR_ROW(N, Y)                                                   \
+  {"c" #N "_name_label", k_shape_rectangle, 10, (Y), 70, (Y) + 20},          \
+      {"c" #N "_slider", k_shape_rectangle, 74, (Y), 214, (Y) + 20},         \
+      {"c" #N "_stepper", k_shape_rectangle, 218, (Y), 238, (Y) + 20},       \
+      {"c" #N "_text_field", k_shape_rectangle, 242, (Y), 300, (Y) + 20}
+const Panel_Graphic k_color_spectrum[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
+    {"spectrum_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
+    {"revert_button", k_shape_rectangle, 240, 330, 300, 352},
+    {"spectrum_point_map", k_shape_rectangle, 10, 200, 300, 324},
+    {"color_rectangle", k_shape_rectangle, 10, 170, 60, 196},
+    {"name_text_field", k_shape_rectangle, 64, 170, 300, 196},
+    {"color_space_type_pub", k_shape_rectangle, 10, 140, 100, 164},
+    {"depiction_type_pub", k_shape_rectangle, 104, 140, 194, 164},
+    {"simple_colors_pub", k_shape_rectangle, 198, 140, 250, 164},
+    {"focused_type_pub", k_shape_rectangle, 254, 140, 300, 164},
+    HK_COLOR_ROW(1, 112), HK_COLOR_ROW(2, 88), HK_COLOR_ROW(3, 64), HK_COLOR_ROW(4, 40), HK_COLOR_ROW(5, 16),
+};
+#undef HK_COLOR_ROW
+
+// The palettes page: the type pop-up, the palette wells, the colour names,
+// the edit button, the search field and the palette file buttons and reset.
+const Panel_Graphic k_color_focused[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
+    {"focused_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
+    {"focused_group_control", k_shape_rectangle, 10, 120, 300, 320},
+    {"color_graph", k_shape_rectangle, 10, 96, 40, 116},
+    {"focused_color_names_pub", k_shape_rectangle, 44, 96, 300, 116},
+    {"does_edit_button", k_shape_rectangle, 10, 66, 80, 90},
+    {"search_text_field", k_shape_rectangle, 84, 66, 300, 90},
+    {"export_button", k_shape_rectangle, 10, 10, 90, 34},
+    {"import_button", k_shape_rectangle, 94, 10, 174, 34},
+    {"reset_pub", k_shape_rectangle, 178, 10, 300, 34},
+};
+
+// The archive page: its type pop-up on the background.
+const Panel_Graphic k_color_archive[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
+    {"archive_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
+};
+
+// The font panel's three areas: one family label and one typeface label
+// (the lists repeat them), and the controls.
+const Panel_Graphic k_font_family[] = {{"family_name_label", k_shape_rectangle, 0, 380, 180, 400}};
+const Panel_Graphic k_font_typeface[] = {{"typeface_name_label", k_shape_rectangle, 0, 250, 160, 270}};
+const Panel_Graphic k_font_controls[] = {
+    {"point_size_label", k_shape_rectangle, 10, 190, 80, 210},
+    {"point_size_text_field", k_shape_rectangle, 84, 190, 130, 210},
+    {"point_size_stepper", k_shape_rectangle, 134, 190, 150, 210},
+    {"point_size_slider", k_shape_rectangle, 10, 164, 150, 184},
+    {"font_name_label", k_shape_rectangle, 10, 138, 150, 158},
+    {"number_of_families_label", k_shape_rectangle, 10, 112, 150, 132},
+    {"number_of_typefaces_label", k_shape_rectangle, 10, 86, 150, 106},
+    {"preferred_font_name_text_field", k_shape_rectangle, 10, 60, 150, 80},
+    {"search_text_field", k_shape_rectangle, 10, 34, 150, 54},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -384,6 +445,12 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKF_Inspector_Selectors", 320, 80, k_inspector_selectors),
+    book("HKF_Color_Selector_Spectrum", 310, 360, k_color_spectrum),
+    book("HKF_Color_Selector_Focused", 310, 360, k_color_focused),
+    book("HKF_Color_Selector_Archive", 310, 360, k_color_archive),
+    book("HKFN_Font_Selector_Family", 180, 400, k_font_family),
+    book("HKFN_Font_Selector_Typeface", 160, 270, k_font_typeface),
+    book("HKFN_Font_Selector_Controls", 160, 220, k_font_controls),
 };
 
 void panel_books_print(const std::string &text) {

@@ -52,6 +52,8 @@ class HKF_Selector_Inspector_Background : public KOT_Selector_Presenter {
   void KOT_adopt_controls_context_for(ZQ_Root *holder, ZQ_Root *panel) override;
   // Reshapes the background graphic to the presenting bounds.
   virtual void KOT_layout_background();
+  // Places the shown panel again (after its content changed).
+  void KOT_reposition_panel() { KOT_update_presentation(); }
   // The outline for explicit bounds (what KOT_layout_background does with
   // the presenting window's).
   virtual void HK_layout_background_in(KOT_Rectangle bounds);

@@ -1,9 +1,12 @@
 // The panels' template books as the build writes them: every panel finds
 // its book in the engine bundle and binds the graphics the book names.
+#include "engine/hk_library.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_calculator_panels.h"
+#include "engine/panels/hk_color_selector.h"
+#include "engine/panels/hkfn_font_selector.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
@@ -59,8 +62,8 @@ struct Books_Scene {
   std::string written;
 
   Books_Scene() {
-    // What start-up does: book programs may send the public operations.
-    ZQPUBLIC_graphic_class_setup(1);
+    // The start-up: book programs may send the public operations.
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     KOT_set_run_mode(1);
     books = folder.file("bundles/Quorvel_HK/Resources");
     ZQ_Ref<KOF_String> path(KOF_new_string(books));
@@ -504,4 +507,53 @@ TEST(PanelTemplateBooks, TableCellEditPanelsBindTheirComponentsAndShowByMode) {
   if (!down->characters) down->characters = (new KOF_Widestring)->KOF_init();
   down->characters->KOF_widestring_append_element(HK_TABLE_KEY_DOWN);
   EXPECT_EQ(field->KOI_perform_key_equivalent_using_record(down.get()), 1);
+}
+
+// The colour panel loads its spectrum and palettes pages from the engine
+// bundle and binds their controls; the font panel builds its three areas.
+TEST(PanelTemplateBooks, TheColourAndFontPanelsLoadTheirPagesAndBindTheirControls) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Color_Selector> color = maker.make<HK_Color_Selector>(1);
+  std::string said = stdout_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_SPECTRUM); });
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_SPECTRUM));
+  EXPECT_NE(color->get_KOT_panel_view(), nullptr);
+  for (uint32_t row = 0; row < 5; ++row) {
+    EXPECT_TRUE(is_public_graphic(color->component_fields[row])) << row;
+    EXPECT_TRUE(is_public_graphic(color->component_sliders[row])) << row;
+  }
+  EXPECT_TRUE(is_public_graphic(color->color_model_popup));
+  ZQ_Root *spectrum_view = color->get_KOT_panel_view();
+  said = stdout_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_OFFICIAL); });
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_OFFICIAL));
+  EXPECT_TRUE(is_public_graphic(color->palette_wells_group));
+  EXPECT_TRUE(is_public_graphic(color->search_field));
+  EXPECT_NE(color->get_KOT_panel_view(), spectrum_view);
+  // Back to the spectrum: its page is kept, not loaded again.
+  color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_SPECTRUM);
+  EXPECT_EQ(color->get_KOT_panel_view(), spectrum_view);
+
+  ZQ_Ref<HKFN_Font_Selector> font = maker.make<HKFN_Font_Selector>(1);
+  said = stdout_of([&] { EXPECT_EQ(font->HK_build_panel(), 1); });
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  EXPECT_TRUE(is_public_graphic(font->point_size_field));
+  EXPECT_TRUE(is_public_graphic(font->search_field));
+  EXPECT_NE(font->get_KOT_panel_view(), nullptr);
+}
+
+TEST(PanelTemplateBooks, AColourPanelWithoutItsPageSaysSoAndKeepsItsType) {
+  Panel_Maker maker;
+  ZQ_Ref<HK_Color_Selector> color = maker.make<HK_Color_Selector>(1);
+  std::string said;
+  {
+    KOF_Console *console = KOF_Console::get_KOF_shared_console();
+    const uint32_t printing = console->printing_enabled;
+    console->printing_enabled = 1;
+    said = stdout_of([&] { said += stderr_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_SPECTRUM); }); }) + said;
+    console->printing_enabled = printing;
+  }
+  EXPECT_NE(said.find("Color selector editor tabloid not found."), std::string::npos) << said;
+  EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_NONE));
 }

@@ -1,6 +1,7 @@
 // The panel machinery: the template outlet binder and its default control
 // behaviour, the public graphic document and container view, the
 // inspector background and the engine's selector panels.
+#include "engine/hk_library.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_layer.h"
@@ -81,7 +82,7 @@ struct Template_Page {
   ZQ_Ref<HK_Layer> layer;
   std::vector<KOT_Graphic_Master *> graphics;
   Template_Page() {
-    ZQPUBLIC_graphic_class_setup(1);
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     KOT_set_run_mode(1);
     HK_Layer::HK_class_information();
     layer.reset(zqt_new_layer());

@@ -2,6 +2,7 @@
 // theme types, titles, menu kinds, dial angles), registration under a
 // name with the page's controller, and a button on a page clicked through
 // the public layer.
+#include "engine/hk_library.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
@@ -94,8 +95,8 @@ struct Control_Page {
   KOT_Graphic_Master *graphic = nullptr;   // the layer's
 
   Control_Page() {
-    ZQPUBLIC_graphic_class_setup(1);
-    ZQPUBLIC_controls_class_setup(1);
+    // What start-up does: the public objects' operations for programs.
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});
     mapping->HK_update_maps();

@@ -2,6 +2,7 @@
 // qualifier turning mouse events into the hit, hover and drag hooks of
 // the graphics under the pointer, the hit message, the geometry and theme
 // operations, and recursion copies.
+#include "engine/hk_library.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
@@ -46,7 +47,8 @@ struct Public_Scene {
   std::string log;
 
   Public_Scene() {
-    ZQPUBLIC_graphic_class_setup(1);
+    // What start-up does: the public objects' operations for programs.
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     mapping->HK_set_data_rect({{0, 0}, {300, 300}});
     mapping->HK_set_view_rect({{0, 0}, {300, 300}});
     mapping->HK_update_maps();

@@ -3,6 +3,7 @@
 // tag range), a graph page's autoscale after each step with custom tick
 // labels and its archived flag, a graph focused and unfocused by its
 // public object, and the hover and hit hooks of the page's public layer.
+#include "engine/hk_library.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_content_index.h"
@@ -89,10 +90,8 @@ struct Page_Scene {
   HK_Layer *layer = nullptr;  // the page's active layer
 
   Page_Scene() {
-    // What programs may send to public objects (the engine's start-up does this).
-    ZQPUBLIC_graphic_class_setup(1);
-    ZQPUBLIC_data_class_setup(1);
-    ZQPUBLIC_graphs_class_setup(1);
+    // What programs may send to public objects: the engine's start-up.
+    HK_initialize_library(1, uint32_t(KOT_run_mode()));
     ZQP_clock_use_virtual_time(1000.0);
     KOT_set_run_mode(1);
     ZQ_Ref<KOF_String> backstore(KOF_new_string(folder.path()));

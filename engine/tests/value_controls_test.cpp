@@ -447,11 +447,11 @@ TEST_F(Dial_Fixture, ANegativeWheelDeltaRaisesTheAngle) {
 // ---- Colour well ----
 
 // The colour panel: it counts the wells it was given.
-class ZQV_Color_Panel : public KOT_Color_Selector, public HK_Color_Panel_Interface {
+class ZQV_Color_Panel : public KOT_Color_Selector {
   ZQ_DECLARE_CLASS(ZQV_Color_Panel)
  public:
   static inline int attached = 0;
-  void KOT_attach_color_well(ZQ_Root *) override { ++attached; }
+  void KOT_run_for_color_well(ZQ_Root *) override { ++attached; }
 };
 ZQ_DEFINE_CLASS(ZQV_Color_Panel, KOT_Color_Selector, {}, {})
 
@@ -659,6 +659,24 @@ TEST_F(Group_Fixture, ClicksChooseMembersThroughTheLayer) {
   EXPECT_EQ(s.target->senders.size(), 4u);
 }
 
+TEST_F(Group_Fixture, AClickOnTheChosenMemberResendsOnlyWhenAsked) {
+  make_group(3);
+  group->HK_set_member_count(3);
+  click(1);
+  ASSERT_EQ(s.target->senders.size(), 1u);
+  click(1);  // a chosen member ignores clicks
+  EXPECT_EQ(s.target->senders.size(), 1u);
+  group->set_HK_resends_on_reselect(1);
+  click(1);
+  EXPECT_EQ(s.target->senders.size(), 2u);
+  EXPECT_EQ(button(1)->get_HK_state(), 1);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 1u);
+  click(2);  // another member is a choice as before
+  EXPECT_EQ(s.target->senders.size(), 3u);
+  EXPECT_EQ(group->get_HK_stored_selected_index(), 2u);
+  EXPECT_EQ(button(1)->get_HK_state(), 0);
+}
+
 TEST_F(Group_Fixture, ACountMismatchIsReportedAndEveryChildStillWired) {
   make_group(3);
   Console_Reports reports;
@@ -839,7 +857,7 @@ TEST(ValueControls, TheClassesAreKnownByName) {
 }
 
 // Objects that take the later classes' interfaces on without answering them.
-class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface, public HK_Color_Panel_Interface {
+class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface {
   ZQ_DECLARE_CLASS(ZQV_Bare_Map)
 };
 ZQ_DEFINE_CLASS(ZQV_Bare_Map, ZQ_Root, {}, {})
@@ -850,8 +868,7 @@ TEST(ValueControls, LaterClassesInterfacesReportUntilTakenOn) {
   bare->HK_reset_map_with_capacity(4);
   bare->HK_append_map_color_value(HK_color_map_entry(0, 0), 1);
   EXPECT_EQ(bare->get_HK_map_color_count(), 0u);
-  bare->KOT_attach_color_well(nullptr);
-  EXPECT_EQ(reports.count(), 4u);
+  EXPECT_EQ(reports.count(), 3u);
 }
 
 // ---- The read-out panel ----

@@ -12,6 +12,7 @@
 #include "foundation/files/kof_preferences.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_decodable_classes.h"
+#include "toolkit/coding/kot_decoded_class_filter.h"
 #include "toolkit/coding/kot_notice_record.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/coding/kot_text_format.h"
@@ -564,31 +565,62 @@ ZQ_Class *KOT_Dictionary_Coder::promiscuous_class(KOF_String *stored) {
   return cls;
 }
 
+// ---------------------------------------------------------------------------
+// The thread's class filter.
+
+namespace {
+thread_local const KOT_Decoded_Class_Filter *coder_class_filter = nullptr;
+}  // namespace
+
+KOT_Decoded_Class_Filter::KOT_Decoded_Class_Filter(ZQ_Class *const *classes, uint32_t count)
+    : classes_(classes), count_(classes ? count : 0), outer_(coder_class_filter) {
+  coder_class_filter = this;
+}
+
+KOT_Decoded_Class_Filter::~KOT_Decoded_Class_Filter() { coder_class_filter = outer_; }
+
+bool KOT_Decoded_Class_Filter::KOT_admits_class(const ZQ_Class *cls) {
+  const KOT_Decoded_Class_Filter *filter = coder_class_filter;
+  if (!filter) return true;
+  if (!cls) return false;
+  for (uint32_t i = 0; i < filter->count_; ++i)
+    if (filter->classes_[i] == cls) return true;
+  return false;
+}
+
 ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
-  uint32_t i, preferred;
-  first_indices_of_keys(this, KOT_archive_class_key(),
-                        security_type == KOT_SECURITY_TYPE_OPEN ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
-  if (preferred != KOF_NOT_FOUND) {
-    KOF_String *name = values->elements[preferred];
+  ZQ_Class *cls = [this]() -> ZQ_Class * {
+    uint32_t i, preferred;
+    first_indices_of_keys(this, KOT_archive_class_key(),
+                          security_type == KOT_SECURITY_TYPE_OPEN ? KOT_archive_preferred_class_key() : nullptr, &i, &preferred);
+    if (preferred != KOF_NOT_FOUND) {
+      KOF_String *name = values->elements[preferred];
+      if (ZQ_Class *cls = listed_class(name)) return cls;
+      if (ZQ_Class *cls = promiscuous_class(name)) return cls;
+    }
+    if (i == KOF_NOT_FOUND) return nullptr;
+    // The class key first (as archives are written): the object's own gets
+    // begin after it. The cursor moves only where the look-up would find the
+    // same first key (the next key is not the class key again).
+    if (i == 0 && read_cursor == 0 && keys->length > 1 && !equal_bytes(keys->elements[1], keys->elements[0]))
+      read_cursor = 1;
+    KOF_String *name = values->elements[i];
     if (ZQ_Class *cls = listed_class(name)) return cls;
-    if (ZQ_Class *cls = promiscuous_class(name)) return cls;
-  }
-  if (i == KOF_NOT_FOUND) return nullptr;
-  // The class key first (as archives are written): the object's own gets
-  // begin after it. The cursor moves only where the look-up would find the
-  // same first key (the next key is not the class key again).
-  if (i == 0 && read_cursor == 0 && keys->length > 1 && !equal_bytes(keys->elements[1], keys->elements[0]))
-    read_cursor = 1;
-  KOF_String *name = values->elements[i];
-  if (ZQ_Class *cls = listed_class(name)) return cls;
-  if (security_type == KOT_SECURITY_TYPE_OPEN) {
-    if (ZQ_Class *cls = promiscuous_class(name)) return cls;
-  }
+    if (security_type == KOT_SECURITY_TYPE_OPEN) {
+      if (ZQ_Class *cls = promiscuous_class(name)) return cls;
+    }
+    if (!does_keep_silent) {
+      std::string line = "Dictionary: Class named: \"";
+      line.append(name->characters, name->length);
+      line += "\" is not present in run time.\n";
+      print_out(line.data(), line.size());
+    }
+    return nullptr;
+  }();
+  if (!cls || KOT_Decoded_Class_Filter::KOT_admits_class(cls)) return cls;
   if (!does_keep_silent) {
-    std::string line = "Dictionary: Class named: \"";
-    line.append(name->characters, name->length);
-    line += "\" is not present in run time.\n";
-    print_out(line.data(), line.size());
+    static const char k_refused[] = "Dictionary: Class not accepted by this reader.\n";
+    print_out(k_refused, sizeof k_refused - 1);
   }
   return nullptr;
 }
@@ -606,11 +638,10 @@ ZQ_Class *KOT_Dictionary_Coder::KOF_decode_class_for_key_status(ZQ_Class *defaul
                                                                 KOF_String *key, uint32_t *status) {
   KOF_String *value = KOT_value_for_key_status(key, status);
   if (!value || does_decode_class != 1) return default_class;
-  if (ZQ_Class *cls = listed_class(value)) return cls;
-  if (security_type == KOT_SECURITY_TYPE_OPEN) {
-    if (ZQ_Class *cls = promiscuous_class(value)) return cls;
-  }
-  return default_class;
+  ZQ_Class *cls = listed_class(value);
+  if (!cls && security_type == KOT_SECURITY_TYPE_OPEN) cls = promiscuous_class(value);
+  if (!cls) return default_class;
+  return KOT_Decoded_Class_Filter::KOT_admits_class(cls) ? cls : default_class;
 }
 
 // ---------------------------------------------------------------------------

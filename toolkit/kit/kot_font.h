@@ -175,6 +175,10 @@ class KOT_Font_Family_Set : public ZQ_Root {
   KOF_Unsigned_Array *get_KOT_member_traits() { return member_traits; }
   virtual void KOT_load_members_of_family(KOF_Widestring *family);
   virtual uint32_t KOT_member_index_of_font(KOT_Font *font);
+  // The family becomes the current one: its members are loaded (nil: none).
+  void KOT_select_family(KOF_Widestring *family) { KOT_load_members_of_family(family); }
+  // The font's position among the current family's typefaces.
+  uint32_t KOT_typeface_index_of_font(KOT_Font *font) { return KOT_member_index_of_font(font); }
   virtual uint32_t KOT_traits_of_font(KOT_Font *font);
   // YES when the preferred name was taken unchanged.
   virtual uint8_t KOT_resolve_font_name_into(KOF_Widestring *preferred, KOF_Widestring *result);
@@ -219,6 +223,8 @@ class KOTN_Font_Manager : public ZQ_Root {
   KOF_Widestring *typefaceNameForCurrentFamily();
   KOF_Widestring *nextTypefaceNameForCurrentFamily();
   void KOTN_filter_families(KOF_Widestring *text);
+  // The search text of the family list: empty removes the filter.
+  void KOT_set_search_text(KOF_Widestring *text) { KOTN_filter_families(text); }
   ZQ_Root *get_KOTN_script_context() { return script_context; }
   void set_KOTN_script_context(ZQ_Root *context) { script_context = context; }
   KOF_Widestring_List *get_KOTN_filtered_families() { return filtered_families; }

@@ -111,6 +111,10 @@ void KOT_Application_Companion::KOT_report_message_at_widget(KOF_String *message
 void KOT_Application_Companion::KOT_report_message_at_control(KOF_String *message, ZQ_Root *control) {
   report_characters(message, COMPANION_PLACE_CONTROL, control, nullptr);
 }
+void KOT_Application_Companion::KOT_post_message_at_control(KOF_String *message, ZQ_Root *control) {
+  if (message) report_characters(message, COMPANION_PLACE_CONTROL, control, nullptr);
+  else show_at(COMPANION_PLACE_CONTROL, control, nullptr);
+}
 void KOT_Application_Companion::KOT_report_message_at_object_location(KOF_String *message, ZQ_Root *object,
                                                                      ZQ_Root *record) {
   report_characters(message, COMPANION_PLACE_OBJECT, object, record);

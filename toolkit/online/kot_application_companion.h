@@ -31,6 +31,10 @@ class KOT_Application_Companion : public KOT_Application_Companion_Interface {
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override;
   virtual void KOT_report_message_at_widget(KOF_String *message, ZQ_Root *widget_place);
   virtual void KOT_report_message_at_control(KOF_String *message, ZQ_Root *control);
+  // The message (when given) reported at the control; without one, the
+  // message page alone is shown attached to the control, as reports show
+  // it (only while the application inspector is on that page).
+  virtual void KOT_post_message_at_control(KOF_String *message, ZQ_Root *control);
   virtual void KOT_report_message_at_object_location(KOF_String *message, ZQ_Root *object, ZQ_Root *record);
   virtual void KOT_report_string_at_view(KOF_Widestring *message, ZQ_Root *view);
   virtual void KOT_report_string_at_widget(KOF_Widestring *message, ZQ_Root *widget_place);
