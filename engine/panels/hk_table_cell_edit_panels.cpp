@@ -17,6 +17,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/ui/window/zqp_main_thread.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -35,6 +36,7 @@
 #include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -44,6 +46,8 @@
 namespace {
 
 constexpr uint32_t k_cell_panel_none = 0xFFFFFFFFu;
+// How long a text delivery from another thread waits for the main thread.
+constexpr double k_cell_panel_delivery_wait = 30.0;
 
 KOF_Widestring *cell_panel_new_text() { return (new KOF_Widestring)->KOF_init(); }
 
@@ -375,7 +379,27 @@ ZQ_Root *HKDN_Table_Cell_Edit_UI::KOT_apply_text_to_field_named_operation(KOF_Wi
   // Operation 0 answers the field without acting (the delivery's mode 0
   // would perform the default action).
   constexpr uint32_t k_answer_only = 0xFFFFFFFFu;
-  return KOT_deliver_text_to_field_named_mode(text, name, operation >= 1 && operation <= 3 ? operation : k_answer_only);
+  if (ZQ_Root *field = KOT_deliver_text_to_field_named_mode(text, name, operation >= 1 && operation <= 3 ? operation
+                                                                                                       : k_answer_only))
+    return field;
+  // The edit field the panel made in place of its template's graphic
+  // answers that graphic's name.
+  KOI_Text_Field *field = HKDN_edit_text_field;
+  if (!field || !name || KOF_text(name) != "edit_text_field") return nullptr;
+  std::function<void()> work;
+  switch (operation) {
+    case 1: work = [field, text] { field->KOI_update_to_widestring_value(text); }; break;
+    case 2:
+      work = [field] {
+        if (auto *window = dynamic_cast<KOI_Window *>(field->get_KOI_window())) window->KOI_update_to_first_responder(field);
+      };
+      break;
+    case 3: work = [field, text] { field->KOI_perform_default_action_with_widestring(text); }; break;
+    default: return field;
+  }
+  // Inline on the main thread; from another thread, run there and waited for.
+  ZQP_perform_on_main_thread_and_wait(work, k_cell_panel_delivery_wait, "KOT_apply_text:to_field_named:operation:");
+  return field;
 }
 
 bool HKDN_Table_Cell_Edit_UI::entry_is_accepted(ZQ_Root *) {

@@ -153,8 +153,14 @@ ZQPUBLIC_DataTable *ZQPUBLIC_DataTable::init_HK_with_master(ZQ_Root *master) {
   }
   if (!file_transfer) file_transfer = data_table_new_by_name("HK_Table_File_Transfer");
   if (HK_Data_Table_Source_Interface *source = HK_table_source()) {
-    source->set_HK_table_data_object(table_data);
-    source->HK_refresh_table_columns();
+    // A table that already shows data (a decoded table owning its data)
+    // keeps it: the public table shows that data, never the empty one.
+    if (HK_Table_Data_Source *shown = source->get_HK_table_data()) {
+      table_data = shown;
+    } else {
+      source->set_HK_table_data_object(table_data);
+      source->HK_refresh_table_columns();
+    }
   }
   return this;
 }

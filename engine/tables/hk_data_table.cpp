@@ -92,6 +92,10 @@ uint32_t HK_Data_Table_Source_Interface::HK_displayed_column_count() {
 void HK_Data_Table_Source_Interface::set_HK_table_data_object(ZQ_Root *) {
   data_table_view_report("set_HK_table_data_object:");
 }
+HK_Table_Data_Source *HK_Data_Table_Source_Interface::get_HK_table_data() {
+  data_table_view_report("get_HK_table_data");
+  return nullptr;
+}
 void HK_Data_Table_Source_Interface::HK_refresh_table_columns() { data_table_view_report("HK_refresh_table_columns"); }
 void HK_Data_Table_Source_Interface::HK_update_geometry() { data_table_view_report("HK_update_geometry"); }
 void HK_Data_Table_Source_Interface::HK_refresh_table_cells() { data_table_view_report("HK_refresh_table_cells"); }

@@ -45,6 +45,8 @@ class HK_Data_Table_Source_Interface {
   virtual uint32_t HK_displayed_row_count();
   virtual uint32_t HK_displayed_column_count();
   virtual void set_HK_table_data_object(ZQ_Root *data);
+  // The data shown (nil without).
+  virtual HK_Table_Data_Source *get_HK_table_data();
   virtual void HK_refresh_table_columns();
   virtual void HK_update_geometry();
   // The draw part's cell area repaints, then the draw part pulls its data.

@@ -123,6 +123,9 @@ class HK_Table_Data_Source : public ZQ_Root {
   // ---- Brackets (abstract) ----
   virtual void HK_start_access(uint32_t access);
   virtual void HK_end_access(uint32_t access);
+  // The table view's names of the access brackets.
+  void HK_begin_table_edit(uint32_t access) { HK_start_access(access); }
+  void HK_end_table_edit(uint32_t access) { HK_end_access(access); }
   virtual void HK_start_column_select_at_index(uint32_t column);
   virtual void HK_end_column_select();
   virtual void HK_start_column_edit_at_index(uint32_t column);

@@ -281,3 +281,29 @@ TEST(PublicDataTableGraphic, TheEditMenuAsksTheQualifierForItsItems) {
   s.pub->HK_disconnect_controls();
   EXPECT_EQ(q->get_HK_selection_control(), nullptr);
 }
+
+TEST(PublicDataTableGraphic, ATableOwningItsDataKeepsItWhenItsPublicObjectIsMade) {
+  Quiet_Log quiet;
+  const int32_t mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Data_Table> table(
+      static_cast<HK_Data_Table *>(HK_Data_Table::HK_class_information()->HK_new_graphic_with_parent(nullptr)));
+  KOT_set_run_mode(mode);
+  auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  auto *owned = static_cast<HK_String_Column_Table_Data *>((new HK_String_Column_Table_Data)->KOF_init());
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("kept"));
+  owned->HK_replace_element_at_with_string(HK_table_index(0, 0), text.get());
+  source->set_HK_table_data_reference(owned);
+  source->set_HK_owns_table_data(1);
+  ZQ_Ref<ZQPUBLIC_DataTable> pub(static_cast<ZQPUBLIC_DataTable *>((new ZQPUBLIC_DataTable)->init_HK_with_master(table.get())));
+  EXPECT_EQ(source->get_HK_table_data(), static_cast<HK_Table_Data_Source *>(owned));
+  EXPECT_EQ(source->get_HK_owns_table_data(), 1);
+  EXPECT_EQ(pub->get_HK_table_data(), static_cast<HK_Table_Data_Source *>(owned));
+  // Data set on purpose replaces it; the owned table goes with its flag.
+  ZQ_Ref<HK_String_Column_Table_Data> other(
+      static_cast<HK_String_Column_Table_Data *>((new HK_String_Column_Table_Data)->KOF_init()));
+  pub->set_HK_table_data(other.get());
+  EXPECT_EQ(source->get_HK_table_data(), static_cast<HK_Table_Data_Source *>(other.get()));
+  EXPECT_EQ(source->get_HK_owns_table_data(), 0);
+  source->set_HK_table_data_reference(nullptr);
+}

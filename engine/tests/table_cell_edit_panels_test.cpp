@@ -231,3 +231,18 @@ TEST(TableCellEditPanels, HeaderEditorWrapsAndKeepsRowsOff) {
   header->HKDN_change_previous_column_cell(nullptr);
   EXPECT_EQ(header->get_HK_edited_cell_index(), 2u);
 }
+
+TEST(TableCellEditPanels, TextIsAppliedToTheEditFieldByName) {
+  Panel_Scene s;
+  ZQ_Ref<KOF_String> name(KOF_new_string("edit_text_field"));
+  ZQ_Ref<KOF_String> other(KOF_new_string("info_text_field"));
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("typed"));
+  // On the main thread the operation runs inline and the field answers.
+  EXPECT_EQ(s.panel->KOT_apply_text_to_field_named_operation(text.get(), name.get(), 1),
+            static_cast<ZQ_Root *>(s.field.get()));
+  EXPECT_EQ(s.field->KOI_widestring_value()->KOF_utf8_value(), "typed");
+  // Another operation only answers the field; an unknown name nothing.
+  EXPECT_EQ(s.panel->KOT_apply_text_to_field_named_operation(text.get(), name.get(), 7),
+            static_cast<ZQ_Root *>(s.field.get()));
+  EXPECT_EQ(s.panel->KOT_apply_text_to_field_named_operation(text.get(), other.get(), 1), nullptr);
+}
