@@ -44,6 +44,16 @@ for _ in range(200):
             s = socket.socket()
             s.bind(("127.0.0.1", port))
             held.append(s)
+            # The program listens on ::1 too (IPv6-only sockets).
+            if socket.has_ipv6:
+                try:
+                    s6 = socket.socket(socket.AF_INET6)
+                    s6.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
+                    held.append(s6)
+                    s6.bind(("::1", port))
+                except OSError as e:
+                    if e.errno != 99:  # no ::1 on this machine: nothing to check
+                        raise
         print(base)
         break
     except OSError:
