@@ -1,5 +1,6 @@
 #include "daq/zdaq_start.h"
 
+#include "daq/devices/zdaq_acquisition_source.h"
 #include "daq/devices/zdaq_device.h"
 #include "daq/devices/zdaq_listener_device.h"
 #include "daq/devices/zdaq_unit.h"
@@ -44,6 +45,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQSP_serial_unit_class_setup(1);
     ZDAQCA_audio_unit_class_setup(1);
     ZDAQ_listener_device_class_setup(1);
+    ZDAQ_acquisition_source_class_setup(1);
   });
 }
 

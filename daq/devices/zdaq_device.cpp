@@ -84,20 +84,6 @@ uint32_t ZDAQ_gain_of_index(uint32_t index) {
 
 // ---------------------------------------------------------------------------
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Source, HK_Data_Source, {}, {})
-
-void ZDAQ_DAQ_Acquisition_Source::ZDAQ_update_parameters() {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(ZQ_SEL("ZDAQ_update_parameters"),
-                                                                                 this, KOF_C_String{"", 0});
-}
-
-void ZDAQ_DAQ_Acquisition_Source::ZDAQ_new_data_ready() {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(ZQ_SEL("ZDAQ_new_data_ready"), this,
-                                                                                 KOF_C_String{"", 0});
-}
-
-// ---------------------------------------------------------------------------
-
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Device, ZQ_Root, {}, {})
 
 ZDAQ_DAQ_Device *ZDAQ_DAQ_Device::ZDAQ_init_with_source_attributes(ZQ_Root *new_source, ZQ_Root *record) {

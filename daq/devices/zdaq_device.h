@@ -6,6 +6,7 @@
 // two analog outputs).
 #pragma once
 
+#include "daq/devices/zdaq_acquisition_source.h"
 #include "engine/acquisition/hk_data_source.h"
 
 class KOF_Double_Array;
@@ -15,19 +16,6 @@ class ZDAQ_DAQ_Device_Configuration;
 class ZDAQ_DAQ_Generic_Device_Attributes;
 class ZDAQ_DAQ_Service_Enumerator;
 class ZDAQ_DAQ_Unit;
-
-// The acquisition source's operations the devices send. The source itself
-// belongs to the acquisition engine; here it is an interface whose
-// operations send the need-to-overload report.
-class ZDAQ_DAQ_Acquisition_Source : public HK_Data_Source {
-  ZQ_DECLARE_CLASS(ZDAQ_DAQ_Acquisition_Source)
-
- public:
-  // Applies a pending stop or change of settings.
-  virtual void ZDAQ_update_parameters();
-  // Hands the voltages of a pass on to the data controller.
-  virtual void ZDAQ_new_data_ready();
-};
 
 // The device clock: seconds since 1970 (with fractions). Tests replace it
 // with a virtual clock; the previous function is answered so it can be put
