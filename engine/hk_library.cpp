@@ -141,6 +141,7 @@
 #include "engine/tables/hk_string_column_table_data.h"
 #include "engine/tables/hk_client_table_data.h"
 #include "engine/tables/listings/hk_data_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
@@ -351,6 +352,8 @@ const Setup k_setups[] = {
     {HK_graphic_selector_class_setup},
     {HK_split_view_delegate_class_setup},
     {HK_group_container_class_setup},
+    {HK_bar_chart_listing_class_setup},
+    {HK_pie_chart_listing_class_setup},
 };
 
 }  // namespace

@@ -456,7 +456,7 @@ void DRU_Bar_Chart_Data_Parser::DRU_append_series_into_from_texts(KOF_Object_Arr
   for (uint32_t i = 0; i < texts->length; ++i) {
     ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
     auto *text = static_cast<KOF_String *>(texts->elements[i]);
-    if (text && text->length) send_coder("HK_Bar_Chart_Listing", "HK_read_text_into_values:mode:", text, values.get());
+    if (text && text->length) send_coder("HK_Bar_Chart_Listing", "HK_parse_number_list:into:mode:", text, values.get());
     KOF_object_array_append(output, values.get());
   }
 }
@@ -490,7 +490,7 @@ void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_data_into(KOF_Double_Array *values
 
 void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_text_into(KOF_String *text, KOF_Double_Array *values) {
   if (!text || !values) return;
-  if (!send_coder("HK_Pie_Chart_Listing", "HK_read_text_into_values:mode:", text, values))
+  if (!send_coder("HK_Pie_Chart_Listing", "HK_parse_number_list:into:mode:", text, values))
     report_absent_coder(&coder_reported, this, "DRU_parse_pie_text:into:", "HK_Pie_Chart_Listing");
 }
 
