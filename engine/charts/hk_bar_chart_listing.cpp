@@ -335,7 +335,6 @@ void HK_Bar_Chart_Listing::HK_update_listing() {
       HK_arrange_values_colors(amplitudes, nullptr);
       if (listed_table) HK_update_titles_from_table();
     }
-    if (master && master->draw_part) master->draw_part->HK_pull_source_data();
     arranger_state = HK_BAR_ORDER_UPDATED;
     const uint32_t index = chart_layer_index();
     HK_Graphic_List *siblings = bar_listing_siblings(master);
@@ -555,7 +554,6 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
                                   ? HK_chart_ordered_rect(centre - half, base, centre + half, base + amplitude)
                                   : HK_chart_ordered_rect(base, centre - half, base + amplitude, centre + half);
     if (bar->source_part) bar->source_part->HK_set_frame(box);
-    if (bar->draw_part) bar->draw_part->HK_pull_source_data();
     placed.push_back({i, g, base, amplitude, box});
   }
 
@@ -671,6 +669,8 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
     }
   }
   HK_chart_renumber_children(master);
+  // The bars' drawing data, and the chart's union of them.
+  if (master->draw_part) master->draw_part->HK_pull_source_data();
   children->HK_recompute_bounds();
   if (master->bounds_part) master->bounds_part->bounds.reference = children->get_HK_union_reference_rect();
 }

@@ -111,10 +111,15 @@ void HK_chart_settle_child(KOT_Graphic_Master *child, KOT_Graphic_Master *chart)
   if (!child || !chart) return;
   child->set_KOT_owning_graph(chart);
   if (!child->widget) child->widget = chart->widget;
-  auto *draw = dynamic_cast<HK_Graphic_Draw *>(child->draw_part);
-  auto *chart_draw = dynamic_cast<HK_Graphic_Draw *>(chart->draw_part);
-  if (draw && chart_draw && chart_draw->coordinate_mapping) draw->coordinate_mapping = chart_draw->coordinate_mapping;
+  HK_Coordinate_Mapping *mapping = HK_chart_mapping_of(chart);
+  if (mapping && HK_chart_mapping_of(child) != mapping)
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(child->draw_part)) draw->coordinate_mapping = mapping;
   if (child->container_part) child->container_part->set_KOT_auto_resize_flags(0);
+}
+
+HK_Coordinate_Mapping *HK_chart_mapping_of(KOT_Graphic_Master *graphic) {
+  auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
+  return draw ? draw->coordinate_mapping : nullptr;
 }
 
 void HK_chart_set_label_text(KOT_Graphic_Master *label, KOF_Widestring *text) {

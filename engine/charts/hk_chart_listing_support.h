@@ -10,6 +10,7 @@
 #include <string_view>
 
 class HK_Graphic_Attributes;
+class HK_Coordinate_Mapping;
 class HK_Graphic_List;
 class HK_Table_Edit;
 class KOF_Double_Array;
@@ -49,6 +50,7 @@ KOT_Graphic_Master *HK_chart_copy_template(ZQ_Root *graphic, KOT_Graphic_Master 
 // A graphic placed in the chart (owner graphic, widget, owning graph, the
 // chart's coordinate mapping, no auto-resizing).
 void HK_chart_settle_child(KOT_Graphic_Master *child, KOT_Graphic_Master *chart);
+HK_Coordinate_Mapping *HK_chart_mapping_of(KOT_Graphic_Master *graphic);
 // The label's text, remeasured.
 void HK_chart_set_label_text(KOT_Graphic_Master *label, KOF_Widestring *text);
 void HK_chart_set_label_utf8(KOT_Graphic_Master *label, std::string_view text);

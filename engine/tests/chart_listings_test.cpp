@@ -14,6 +14,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -77,8 +78,8 @@ struct Chart_Page : testing::Test {
     auto *made = dynamic_cast<HK_Single_Coordinate_Graph *>(assembler->HK_assemble_graph_of_kind_parent(0, layer));
     if (!made) return nullptr;
     made->source_part->HK_set_frame({{100, 100}, {500, 400}});
-    HK_graphic_list_of(layer->draw_part)->HK_add_graphic(made);  // the layer owns it now
-    made->set_KOT_list_index(HK_graphic_list_of(layer->draw_part)->get_HK_graphic_count() - 1);
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    index->HK_register_graphic(made);  // the layer owns it now
     return made;
   }
 };
