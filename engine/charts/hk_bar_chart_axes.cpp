@@ -27,6 +27,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -114,11 +115,15 @@ void HK_Bar_Chart_Listing::HK_update_titles_from_table() {
     return;
   }
   const bool vertical = orientation == HK_BAR_VERTICAL;
-  KOT_Graphic_Master *category = vertical ? graph->x_axis : graph->y_axis;
-  KOT_Graphic_Master *value_axis = vertical ? graph->y_axis : graph->x_axis;
-  KOT_Graphic_Master *category_grid = vertical ? graph->x_grid : graph->y_grid;
   auto *draw = dynamic_cast<HK_Graphic_Draw *>(master->draw_part);
-  HK_Coordinate_Mapping *mapping = draw ? draw->get_HK_coordinate_mapping() : nullptr;
+  const uint32_t subcoordinate = draw ? uint32_t(std::max(draw->get_HK_subcoordinate_index(), 0)) : 0;
+  KOT_Graphic_Master *x_axis = graph->HK_x_axis_for_subcoordinate(subcoordinate);
+  KOT_Graphic_Master *y_axis = graph->HK_y_axis_for_subcoordinate(subcoordinate);
+  KOT_Graphic_Master *category = vertical ? x_axis : y_axis;
+  KOT_Graphic_Master *value_axis = vertical ? y_axis : x_axis;
+  KOT_Graphic_Master *category_grid = vertical ? graph->get_HK_x_grid() : graph->get_HK_y_grid();
+  HK_Coordinate_Mapping *mapping = graph->HK_data_mapping_for_subcoordinate(subcoordinate);
+  if (!mapping && draw) mapping = draw->get_HK_coordinate_mapping();
   HK_Graph_Template *graph_template = graph->get_HK_graph_template();
 
   // 2. What changed.
@@ -150,10 +155,15 @@ void HK_Bar_Chart_Listing::HK_update_titles_from_table() {
     if (HK_Axis_Autoscaler *to_scaler = bar_axes_autoscaler(value_axis))
       if (HK_Axis_Autoscaler *from_scaler = bar_axes_autoscaler(category))
         to_scaler->set_HK_autoscale_mode(from_scaler->get_HK_autoscale_mode());
-    const std::string category_title = HK_chart_label_utf8(bar_axes_title(category));
-    const std::string value_title = HK_chart_label_utf8(bar_axes_title(value_axis));
-    bar_axes_set_title(category, value_title, label_text_coder);
-    bar_axes_set_title(value_axis, category_title, label_text_coder);
+    if (KOT_Graphic_Master *category_title = bar_axes_title(category))
+      if (KOT_Graphic_Master *value_title = bar_axes_title(value_axis)) {
+        ZQ_Ref<HK_Label_Text_Coder> other((new HK_Label_Text_Coder)->HK_init_with_graphic(value_title));
+        label_text_coder->HK_bind_to_graphic(category_title);
+        label_text_coder->HK_exchange_states_with(other.get());
+        label_text_coder->HK_bind_to_graphic(nullptr);
+        for (KOT_Graphic_Master *title : {category_title, value_title})
+          if (title->draw_part) title->draw_part->HK_pull_source_data();
+      }
     if (mapping) {
       const KOF_Dimension_Unit x = mapping->get_HK_x_unit();
       mapping->set_HK_x_unit(mapping->get_HK_y_unit());
@@ -201,7 +211,7 @@ void HK_Bar_Chart_Listing::HK_update_titles_from_table() {
     if ((kind == bar_axes_kind_first || kind == bar_axes_kind_rename) && graph_template) {
       KOF_Widestring *name = listed_table ? listed_table->get_HK_table_name() : nullptr;
       if (name && name->get_KOF_length()) {
-        graph_template->HK_show_title();
+        graph_template->set_HK_shows_graph_title(1);
         graph_template->set_HK_graph_title(name);
       }
     }

@@ -553,7 +553,8 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
     const KOT_Rectangle box = orientation == HK_BAR_VERTICAL
                                   ? HK_chart_ordered_rect(centre - half, base, centre + half, base + amplitude)
                                   : HK_chart_ordered_rect(base, centre - half, base + amplitude, centre + half);
-    if (bar->source_part) bar->source_part->HK_set_frame(box);
+    if (auto *shape = dynamic_cast<HK_Shape_Source *>(bar->source_part)) shape->HK_set_shape_rect(box);
+    else if (bar->source_part) bar->source_part->HK_set_frame(box);
     placed.push_back({i, g, base, amplitude, box});
   }
 
@@ -629,11 +630,9 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
     if (label->container_part) label->container_part->set_KOT_auto_resize_flags(0);
     frame_adapter->HK_bind_to_graphic(label);
     if (orientation == HK_BAR_VERTICAL)
-      frame_adapter->HK_adapter_move_bottom_center_to(
-          KOT_Point{(bar.box.minimum.x + bar.box.maximum.x) / 2, bar.box.maximum.y});
+      frame_adapter->HK_place_bottom_centre_at_x_y((bar.box.minimum.x + bar.box.maximum.x) / 2, bar.box.maximum.y);
     else
-      frame_adapter->HK_adapter_move_left_center_to(
-          KOT_Point{bar.box.maximum.x, (bar.box.minimum.y + bar.box.maximum.y) / 2});
+      frame_adapter->HK_place_left_middle_at_x_y(bar.box.maximum.x, (bar.box.minimum.y + bar.box.maximum.y) / 2);
     frame_adapter->HK_bind_to_graphic(nullptr);
     if (label->draw_part) label->draw_part->HK_pull_source_data();
     labels.push_back(label);

@@ -464,7 +464,7 @@ void HK_Pie_Chart_Listing::HK_arrange_values_colors_in_rect(KOF_Double_Array *va
     }
     if (draw) {
       draw->set_HK_arc_closure(closure);
-      draw->set_HK_circle_geometry_mode(HK_CIRCLE_DATA);
+      draw->set_HK_circle_mode(HK_CIRCLE_DATA);
     }
     if (styled) {
       if (HK_Graphic_Attributes *attributes = HK_chart_attributes_of(wedge)) {
@@ -493,7 +493,7 @@ void HK_Pie_Chart_Listing::HK_arrange_values_colors_in_rect(KOF_Double_Array *va
           style->extrusion_length = extrusion_length;
         }
       }
-      if (source) source->set_HK_wedge_inset(separates_wedges ? wedge_separation : 0);
+      if (source) source->set_HK_wedge_gap(separates_wedges ? wedge_separation : 0);
     }
     if (c > 0) HK_chart_set_fill_color(wedge, static_cast<KOT_Color_Value *>(palette->elements[HK_chart_color_index(reverse_keys, i, c)]));
     const double next = phi + std::fabs(amplitude) * factor;
@@ -633,10 +633,10 @@ void HK_Pie_Chart_Listing::HK_arrange_values_colors_in_rect(KOF_Double_Array *va
     if (label->container_part) label->container_part->set_KOT_auto_resize_flags(0);
     frame_adapter->HK_bind_to_graphic(label);
     const KOT_Point anchor{ax, ay};
-    if (m < k_pie_half_pi) frame_adapter->HK_adapter_move_bottom_left_to(anchor);
-    else if (m < k_pie_pi) frame_adapter->HK_adapter_move_bottom_right_to(anchor);
-    else if (m < k_pie_three_half_pi) frame_adapter->HK_adapter_move_top_right_to(anchor);
-    else frame_adapter->HK_adapter_move_top_left_to(anchor);
+    if (m < k_pie_half_pi) frame_adapter->HK_adapter_move_min_corner_to(anchor);
+    else if (m < k_pie_pi) frame_adapter->HK_adapter_move_max_x_min_y_to(anchor);
+    else if (m < k_pie_three_half_pi) frame_adapter->HK_adapter_move_max_corner_to(anchor);
+    else frame_adapter->HK_adapter_move_min_x_max_y_to(anchor);
     frame_adapter->HK_bind_to_graphic(nullptr);
     if (label->draw_part) label->draw_part->HK_pull_source_data();
     phi = next;

@@ -245,6 +245,17 @@ void HK_Graph_Template::HK_show_frame() {
   background_content_index->HK_recompute_all_bounds();
 }
 
+void HK_Graph_Template::set_HK_shows_graph_title(uint8_t shows) {
+  if (shows) {
+    HK_show_title();
+    return;
+  }
+  KOT_Graphic_Master *label = named_furniture("get_HK_title_name", "HKA_graph_title");
+  if (!label || !label->is_active) return;
+  label->is_active = 0;
+  rebuild_background_layer();
+}
+
 void HK_Graph_Template::set_HK_graph_title(KOF_Widestring *title) {
   KOT_Graphic_Master *label = named_furniture("get_HK_title_name", "HKA_graph_title");
   if (!label) return;

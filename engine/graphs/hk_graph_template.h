@@ -58,6 +58,8 @@ class HK_Graph_Template : public ZQ_Root {
   // A text goes to the label (re-placed when relayout_titles is 1); nil
   // hides the label, which stays in the layer.
   virtual void set_HK_graph_title(KOF_Widestring *title);
+  // Non-zero shows the title label (made when absent), 0 hides it.
+  void set_HK_shows_graph_title(uint8_t shows);
 
   virtual void HK_fit_graph_to_reference();
   // The frame that puts the plot area on the target with the margins kept;
