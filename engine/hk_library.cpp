@@ -142,6 +142,8 @@
 #include "engine/tables/hk_client_table_data.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/charts/hk_data_kind_listings.h"
+#include "engine/charts/hk_table_column_listings.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
@@ -354,6 +356,8 @@ const Setup k_setups[] = {
     {HK_group_container_class_setup},
     {HK_bar_chart_listing_class_setup},
     {HK_pie_chart_listing_class_setup},
+    {HK_table_column_listings_class_setup},
+    {HK_data_kind_listings_class_setup},
 };
 
 }  // namespace

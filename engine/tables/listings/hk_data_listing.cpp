@@ -145,7 +145,7 @@ void HK_Data_Listing::HK_resolve_references_in(KOF_Object_Array *graphics) {
 void HK_Data_Listing::HK_detach_arranger() {
   if (dependent_listings && dependent_listings->get_KOF_length()) {
     for (uint32_t i = 0; i < dependent_listings->get_KOF_length(); ++i)
-      if (auto *dependent = dynamic_cast<HK_Data_Listing *>(dependent_listings->elements[i]))
+      if (auto *dependent = dynamic_cast<HK_Listing_Dependent_Interface *>(dependent_listings->elements[i]))
         dependent->HK_forget_object_with_identifier(arranger_identifier);
     dependent_listings->KOF_remove_all_elements();
   }
@@ -229,6 +229,8 @@ const char *HK_Data_Listing::invalid_entry_message() const { return "The value m
 void HK_set_listing_message_reporter(HK_Listing_Message_Reporter reporter) {
   data_listing_reporter().store(reporter ? reporter : &data_listing_report_to_companion);
 }
+
+void HK_listing_report_message(const char *message, ZQ_Root *panel) { data_listing_reporter().load()(message, panel); }
 
 void HK_Data_Listing::HK_begin_value_entry_for_event(KOT_Event_Record *event) {
   auto *group = master ? dynamic_cast<HK_Group_Edit *>(master->edit_part) : nullptr;

@@ -26,7 +26,32 @@ enum HK_Listing_Data_Update : uint32_t {
   HK_LISTING_UPDATE_REARRANGE = 3,    // as 2, then arrange
 };
 
-class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface {
+// What a listing shown beside another (a legend of a chart listing) is told
+// when that listing or its table goes away.
+class HK_Listing_Dependent_Interface {
+ public:
+  virtual void HK_forget_object_with_identifier(uint64_t identifier) = 0;
+
+ protected:
+  virtual ~HK_Listing_Dependent_Interface() = default;
+};
+
+// What the Enter Data panel's buttons reach through a listing's completion
+// target.
+class HK_Listing_Entry_Target {
+ public:
+  virtual void HK_enter_data_replace(ZQ_Root *panel) = 0;
+  virtual void HK_enter_data_insert(ZQ_Root *panel) = 0;
+  virtual void HK_enter_data_cancel(ZQ_Root *panel) = 0;
+
+ protected:
+  virtual ~HK_Listing_Entry_Target() = default;
+};
+
+class HK_Data_Listing : public KOT_Arranger,
+                        public HK_Column_Arranger_Interface,
+                        public HK_Listing_Dependent_Interface,
+                        public HK_Listing_Entry_Target {
   ZQ_DECLARE_CLASS(HK_Data_Listing)
 
   HK_Table_Edit *listed_table = nullptr;          // not retained
@@ -55,7 +80,7 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   uint64_t get_HK_edit_index() const { return (uint64_t(edit_column) << 32) | edit_row; }
 
   // Unbinds when the identifier is the listed table's.
-  virtual void HK_forget_object_with_identifier(uint64_t identifier);
+  void HK_forget_object_with_identifier(uint64_t identifier) override;
   // Restores the table reference from the first graphic of the list (not
   // the master) that answers the listed table identifier.
   virtual void HK_resolve_references_in(KOF_Object_Array *graphics);
@@ -83,9 +108,9 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   // The Enter Data panel's buttons: the panel's value string replaces the
   // edit cell, or goes into a new row before it; a value the cell's
   // validator refuses is reported and the cell keeps its text.
-  virtual void HK_enter_data_replace(ZQ_Root *panel);
-  virtual void HK_enter_data_insert(ZQ_Root *panel);
-  virtual void HK_enter_data_cancel(ZQ_Root *panel);
+  void HK_enter_data_replace(ZQ_Root *panel) override;
+  void HK_enter_data_insert(ZQ_Root *panel) override;
+  void HK_enter_data_cancel(ZQ_Root *panel) override;
   virtual double HK_data_value_at(uint32_t index);
   virtual void HK_update_titles_from_table();
   virtual uint8_t HK_copy_legend_description_into(KOF_Widestring *description);
@@ -118,13 +143,15 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
 // the panel's text field); the tests put a recorder in its place.
 using HK_Listing_Message_Reporter = void (*)(const char *message, ZQ_Root *panel);
 void HK_set_listing_message_reporter(HK_Listing_Message_Reporter reporter);
+// Reports a refused entry through the reporter in place.
+void HK_listing_report_message(const char *message, ZQ_Root *panel);
 
 // The Enter Data panel's completion target of a listing: it hands the
 // panel's answers to the listing (which owns it; the listing is not retained).
 class HK_Listing_Entry_Client : public KOT_Enter_Data_Client {
   ZQ_DECLARE_CLASS(HK_Listing_Entry_Client)
 
-  HK_Data_Listing *listing = nullptr;
+  HK_Listing_Entry_Target *listing = nullptr;  // the listing that owns this object
 
   void KOT_data_entered(ZQ_Root *panel) override;
   void KOT_data_inserted(ZQ_Root *panel) override;
