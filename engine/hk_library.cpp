@@ -144,6 +144,7 @@
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/charts/hk_data_kind_listings.h"
 #include "engine/charts/hk_table_column_listings.h"
+#include "engine/panels/hk_spreadsheet_selector.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
@@ -358,6 +359,7 @@ const Setup k_setups[] = {
     {HK_pie_chart_listing_class_setup},
     {HK_table_column_listings_class_setup},
     {HK_data_kind_listings_class_setup},
+    {HK_spreadsheet_selector_class_setup},
 };
 
 }  // namespace

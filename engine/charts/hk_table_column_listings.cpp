@@ -2,6 +2,7 @@
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
+#include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/charts/hk_chart_listing_support.h"
 #include "engine/kinds/hk_circle.h"
@@ -27,6 +28,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -290,6 +292,8 @@ void HK_Table_Listing::HK_rebuild_table_entries() {
           label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(owner);
           if (!label) continue;
           if (auto *draw = dynamic_cast<HK_Label_Draw *>(label->draw_part)) draw->set_HK_text_alignment(4);
+          if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part))
+            if (KOT_Font_Cover *cover = HK_font_cover_of(master)) source->set_HK_font(cover->get_KOT_default_font());
         }
         array->elements[n + k] = label;
       }

@@ -3,6 +3,9 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/charts/hk_table_column_listings.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/parts/hk_part_helpers.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_table_book.h"
@@ -139,6 +142,27 @@ HK_Table_Edit *HK_fill_sample_charts_page(KOT_Graphic_Master *layer) {
     edit->set_HK_table_operation(HK_TABLE_OPERATION_RENAME);
     pie->HK_update_listing();
     edit->set_HK_table_operation(0);
+  }
+  // The pie's legend: a circle in each wedge's colour and the region.
+  if (KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+    if (!group->widget) group->widget = layer->widget;
+    index->HK_register_graphic(group);
+    ZQ_Ref<HK_Table_Listing> legend(static_cast<HK_Table_Listing *>((new HK_Table_Listing)->KOF_init()));
+    legend->set_KOT_master(group);
+    legend->KOF_retain();  // the source part holds its arranger
+    group->source_part->set_KOT_arranger(legend.get());
+    if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part)) {
+      grid->HK_align_column_code(0, 6);
+      grid->HK_align_column_code(1, 4);
+      grid->set_HK_layout_mode(2);
+      grid->set_HK_cell_margin(KOT_Point{0, 0});
+      grid->set_HK_cell_spacing(KOT_Point{4, 2});
+      grid->set_HK_creates_cells(0);
+    }
+    if (group->bounds_part) group->bounds_part->bounds.reference = {{470, 20}, {570, 95}};
+    legend->set_HK_label_column(0);
+    legend->set_HK_source_listing(pie.get());
+    legend->HK_arrange();
   }
   if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
   return edit.get();

@@ -1,6 +1,7 @@
 // The sample chart book, made by code in the build: one page holding the
 // table "Sales" (a text column "Region" and a number column "Amount"), a
-// column chart and a bar chart of it in graphs, and a pie chart of it.
+// column chart and a bar chart of it in graphs, and a pie chart of it with
+// its legend (a table listing).
 #pragma once
 
 #include <cstdint>
