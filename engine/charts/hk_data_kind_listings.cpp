@@ -158,8 +158,8 @@ void HK_Point_Map_Listing::HK_arrange() {
   if (!source || !source->get_HK_values()) return;
   KOF_Double_Array *values = source->get_HK_values();
   const uint32_t old_count = values->get_KOF_length();
-  source->set_HK_amplitude_units(kind_listing_unit(listed_table, amplitude_column, HK_Dimension_Unit{0, 0}));
-  source->set_HK_angle_units(kind_listing_unit(listed_table, angle_column, HK_POINT_MAP_ANGLE_UNITS));
+  source->set_HK_value_unit(kind_listing_unit(listed_table, amplitude_column, HK_Dimension_Unit{0, 0}));
+  source->set_HK_angle_unit(kind_listing_unit(listed_table, angle_column, HK_POINT_MAP_ANGLE_UNITS));
   values->KOF_remove_all_elements();
   if (amplitude_column != k_kind_listing_none)
     listed_table->HK_copy_column_double_values_into_at_index(values, amplitude_column);
@@ -200,9 +200,11 @@ double HK_Point_Map_Listing::HK_data_value_at(uint32_t index) {
 uint32_t HK_Point_Map_Listing::HK_picked_point() {
   auto *edit = master ? dynamic_cast<HK_Point_Map_Edit *>(master->edit_part) : nullptr;
   auto *source = master ? dynamic_cast<HK_Point_Map_Source *>(master->source_part) : nullptr;
-  if (!edit || !source || edit->hit_column == HK_POINT_MAP_NO_CELL || edit->hit_row == HK_POINT_MAP_NO_CELL)
+  if (!edit || !source || edit->get_HK_picked_x_index() == HK_POINT_MAP_NO_CELL ||
+      edit->get_HK_picked_y_index() == HK_POINT_MAP_NO_CELL)
     return k_kind_listing_none;
-  const uint64_t point = uint64_t(edit->hit_column) + uint64_t(edit->hit_row) * source->get_HK_map_x_length();
+  const uint64_t point =
+      uint64_t(edit->get_HK_picked_x_index()) + uint64_t(edit->get_HK_picked_y_index()) * source->get_HK_map_x_length();
   return point < k_kind_listing_none ? uint32_t(point) : k_kind_listing_none;
 }
 
@@ -400,14 +402,14 @@ void curve_listing_title(KOT_Graphic_Master *axis, const std::string &text) {
   KOT_Graphic_Master *title = draw ? draw->get_HK_axis_title_graphic() : nullptr;
   if (!draw || !title) return;
   if (text.empty()) {
-    draw->set_HK_draws_title(0);
+    draw->set_HK_shows_axis_title(0);
     if (title->draw_part) title->draw_part->set_KOT_does_draw(0);
     return;
   }
   ZQ_Ref<HK_Label_Text_Coder> coder((new HK_Label_Text_Coder)->HK_init_with_graphic(title));
   ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text));
   coder->HK_set_text_and_refit(wide.get());
-  draw->set_HK_draws_title(1);
+  draw->set_HK_shows_axis_title(1);
   if (title->draw_part) {
     title->draw_part->set_KOT_does_draw(1);
     title->draw_part->HK_pull_source_data();
@@ -474,7 +476,7 @@ void HK_Curve_Data_Listing::HK_update_titles_from_table() {
       KOF_Widestring *prefix = validator->get_KOT_prefix_text();
       KOF_Widestring *suffix = validator->get_KOT_suffix_text();
       if ((prefix && prefix->get_KOF_length()) || (suffix && suffix->get_KOF_length())) {
-        formatter->set_HK_label_map_type(HK_LABEL_MAP_SCALED_VALUE);
+        formatter->set_HK_tick_label_mode(HK_LABEL_MAP_SCALED_VALUE);
         formatter->HK_set_label_prefix(prefix);
         formatter->HK_set_label_suffix(suffix);
       } else if (formatter->get_HK_label_map_type() != HK_LABEL_MAP_VALUE) {
@@ -520,7 +522,7 @@ void HK_Curve_Data_Listing::HK_copy_pick_description_into(KOF_Widestring *descri
   auto *edit = master ? dynamic_cast<HK_Polygon_Edit *>(master->edit_part) : nullptr;
   auto *source = master ? dynamic_cast<HK_Polygon_Source *>(master->source_part) : nullptr;
   if (!edit || !source) return;
-  const int32_t point = edit->hit_point, segment = edit->hit_segment;
+  const int32_t point = edit->get_HK_picked_point_index(), segment = edit->get_HK_picked_segment_index();
   KOG_Point_Array *points = source->get_HK_points();
   if (point >= 0 && uint32_t(point) < listed_table->HK_number_of_elements_in_column(y_column) && points &&
       uint32_t(point) < points->count) {
@@ -547,7 +549,9 @@ void HK_Curve_Data_Listing::HK_copy_edit_value_into(KOF_Widestring *text) {
 
 uint32_t HK_Curve_Data_Listing::entry_column_for_child(uint32_t, uint32_t *row) {
   auto *edit = master ? dynamic_cast<HK_Polygon_Edit *>(master->edit_part) : nullptr;
-  const int32_t picked = !edit ? -1 : edit->hit_point >= 0 ? edit->hit_point : edit->hit_segment;
+  const int32_t picked = !edit                                 ? -1
+                         : edit->get_HK_picked_point_index() >= 0 ? edit->get_HK_picked_point_index()
+                                                                  : edit->get_HK_picked_segment_index();
   *row = picked < 0 ? k_kind_listing_none : uint32_t(picked);
   return y_column;
 }

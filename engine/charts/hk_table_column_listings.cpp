@@ -550,7 +550,7 @@ void HK_Column_Listing::HK_arrange() {
                                      ? HK_chart_column_strings(listed_table, column)
                                      : nullptr;
     if (cells) {
-      formatter->set_HK_label_map_type(HK_LABEL_MAP_TEXT_LIST);
+      formatter->set_HK_tick_label_mode(HK_LABEL_MAP_TEXT_LIST);
       ZQ_Ref<KOF_Widestring_List> texts((new KOF_Widestring_List)->KOF_init());
       const uint32_t count = listed_table->HK_number_of_elements_in_column(column);
       for (uint32_t r = 0; r < count; ++r) {
@@ -559,7 +559,7 @@ void HK_Column_Listing::HK_arrange() {
       }
       formatter->HK_set_tick_label_texts(texts.get());
     } else {
-      formatter->set_HK_label_map_type(HK_LABEL_MAP_VALUE);
+      formatter->set_HK_tick_label_mode(HK_LABEL_MAP_VALUE);
     }
     if (master->draw_part) master->draw_part->HK_pull_source_data();
   }
@@ -570,14 +570,14 @@ void HK_Column_Listing::HK_arrange() {
 void HK_Column_Listing::HK_copy_pick_description_into(KOF_Widestring *description) {
   if (!description || !listed_table || column == k_listings_none || !master) return;
   auto *edit = dynamic_cast<HK_Axis_Edit *>(master->edit_part);
-  const int32_t picked = edit ? edit->get_HK_hit_label_index() : -1;
+  const int32_t picked = edit ? edit->get_HK_picked_label_index() : -1;
   if (picked < 0 || uint32_t(picked) >= listed_table->HK_number_of_elements_in_column(column)) return;
   listings_heading(listed_table, column, description);
 }
 
 uint32_t HK_Column_Listing::entry_column_for_child(uint32_t, uint32_t *row) {
   auto *edit = master ? dynamic_cast<HK_Axis_Edit *>(master->edit_part) : nullptr;
-  const int32_t picked = edit ? edit->get_HK_hit_label_index() : -1;
+  const int32_t picked = edit ? edit->get_HK_picked_label_index() : -1;
   *row = picked < 0 ? k_listings_none : uint32_t(picked);
   return column;
 }
