@@ -445,6 +445,7 @@ void HK_Curve_Data_Listing::HK_update_titles_from_table() {
         if (a->fill_mode) HK_chart_set_fill_color(master, color);
         else if (a->stroke_mode) HK_chart_set_stroke_color(master, color);
         if (master->draw_part) master->draw_part->HK_pull_source_data();
+        if (!shared && graph_template) graph_template->HK_set_axis_title_color_for_subcoordinate(color, sub);
       }
   }
   if (operation == 0) return;
