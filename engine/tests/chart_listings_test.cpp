@@ -407,3 +407,23 @@ TEST(ChartListingParsers, NumberListsStopAtTheFirstNonNumber) {
   HK_Pie_Chart_Listing::HK_parse_comma_list_into_from(out.get(), text.get());
   EXPECT_EQ(std::vector<double>(out->elements, out->elements + out->get_KOF_length()), (std::vector<double>{1, 2, 3}));
 }
+
+TEST_F(Chart_Page, PieSkipsRowsWithoutValuesAndMovesItsLargestWedgesOut) {
+  ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
+  pie->set_HK_label_type(HK_CHART_LABEL_ROW);
+  pie->HK_build_in_layer_values_colors_in_rect(layer, values({1, NAN, 3, 2}).get(), nullptr, {{0, 0}, {100, 100}});
+  KOT_Graphic_Master *chart = pie->get_KOT_master();
+  EXPECT_EQ(rows_of(pie->get_HK_entry_rows()), (std::vector<uint32_t>{0, 2, 3}));
+  ASSERT_EQ(child_count(chart), 6u);
+  EXPECT_EQ(label_text(child(chart, 4)), "3");
+  // Amplitudes 2, 5, 5: both wedges of 5 move out by the maximum offset.
+  pie->set_HK_offsets_maximum(1);
+  pie->HK_arrange_values_colors_in_rect(values({2, 5, 5}).get(), nullptr, {{0, 0}, {100, 100}});
+  auto centre_distance = [&](uint32_t i) {
+    const KOT_Rectangle r = box(child(chart, i));
+    return std::hypot((r.minimum.x + r.maximum.x) / 2 - 50, (r.minimum.y + r.maximum.y) / 2 - 50);
+  };
+  EXPECT_NEAR(centre_distance(0), 0, 1e-9);
+  EXPECT_NEAR(centre_distance(1), 10, 1e-9);
+  EXPECT_NEAR(centre_distance(2), 10, 1e-9);
+}

@@ -21,6 +21,8 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
@@ -378,4 +380,33 @@ TEST_F(Listing_Page, CurveFromColumnsTitlesColoursAndEntry) {
   EXPECT_EQ(HK_chart_cell_text(table.get(), 1, 1), "7");
   EXPECT_EQ(HK_chart_cell_text(table.get(), 2, 1), "70");
   for (auto &l : listings) l->HK_detach_arranger();
+}
+
+TEST_F(Listing_Page, OptionClickOnACurvePointEditsYAlone) {
+  HK_Single_Coordinate_Graph *g = graph();
+  ASSERT_NE(g, nullptr);
+  ZQ_Ref<HK_Table_Edit> table = cl_table_of("", {{"1", "2"}, {"10", "20"}}, {2, 2});
+  KOT_Graphic_Master *curve = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(g->data_foreground_layer);
+  register_in(g->data_foreground_layer, curve);
+  ZQ_Ref<HK_Curve_Data_Listing> listing(static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init()));
+  listing->set_KOT_master(curve);
+  listing->set_HK_curve_x_column(0);
+  listing->set_HK_curve_y_column(1);
+  listing->set_HK_listed_table(table.get());
+  listing->HK_arrange();
+  static_cast<HK_Polygon_Edit *>(curve->edit_part)->hit_point = 1;
+  ZQ_Ref<KOT_Event_Record> plain((new KOT_Event_Record)->KOF_init());
+  listing->HK_begin_value_entry_for_event(plain.get());
+  EXPECT_EQ(listing->get_HK_two_values(), 1);
+  EXPECT_EQ(listing->get_HK_edit_row(), 1u);
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  listing->HK_copy_edit_value_into(text.get());
+  EXPECT_EQ(text->KOF_utf8_value(), "2 20");
+  ZQ_Ref<KOT_Event_Record> option((new KOT_Event_Record)->KOF_init());
+  option->modifier_flags = 1u << 19;
+  listing->HK_begin_value_entry_for_event(option.get());
+  EXPECT_EQ(listing->get_HK_two_values(), 0);
+  listing->HK_copy_edit_value_into(text.get());
+  EXPECT_EQ(text->KOF_utf8_value(), "20");
+  listing->HK_detach_arranger();
 }
