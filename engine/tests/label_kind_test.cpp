@@ -53,6 +53,8 @@ KOT_Font *font_of(float size) {
 KOF_Widestring *label_wide(const char *utf8) { return (new KOF_Widestring)->KOF_init_from_utf8(utf8); }
 
 struct Label_Scene {
+  // The shared facility the fonts come from goes again with the scene.
+  Shared_Facility_Scope facility_scope;
   ZQ_Ref<HK_Page_Point_Mapping> mapping{(new HK_Page_Point_Mapping)->KOF_init()};
   ZQ_Ref<KOT_Graphic_Master> g{nullptr};
 

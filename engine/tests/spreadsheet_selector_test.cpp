@@ -56,6 +56,7 @@ ZQ_Ref<HK_Table_Edit> ss_table(const char *name, std::vector<std::vector<const c
 }
 
 struct Selector_Scene {
+  Shared_Facility_Scope facility_scope;
   int32_t saved_mode = KOT_run_mode();
   ZQ_Ref<HK_Spreadsheet_Selector> selector{static_cast<HK_Spreadsheet_Selector *>(
       (new HK_Spreadsheet_Selector)->KOT_init_with_selector_manager_variant(nullptr, HK_SPREADSHEET_SELECTOR_BAR_CHART))};
@@ -155,7 +156,6 @@ TEST(SpreadsheetSelector, ClosingRemovesAnArrangerThatNeverGotATable) {
 }
 
 TEST(SpreadsheetSelector, MissingTabloidIsReportedAndTheBooksExist) {
-  Shared_Facility_Scope scope;
   Selector_Scene s;
   Console_Reports reports;
   ZQ_Ref<KOF_String> name(KOF_new_string("HKD_No_Such_Selector"));
