@@ -142,6 +142,11 @@
 #include "engine/tables/hk_client_table_data.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "engine/tables/listings/hk_legend.h"
+#include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/charts/hk_data_kind_listings.h"
+#include "engine/charts/hk_table_column_listings.h"
+#include "engine/panels/hk_spreadsheet_selector.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/kinds/hk_path_data_text.h"
@@ -422,6 +427,12 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Legend_Base", HK_legend_class_setup),
     HK_START_CLASS("HK_Legend", HK_legend_class_setup),
     HK_START_CLASS("HK_Data_Listing", HK_data_listing_class_setup),
+    HK_START_CLASS("HK_Curve_Data_Listing", HK_data_kind_listings_class_setup),
+    HK_START_CLASS("HK_Bar_Chart_Listing", HK_bar_chart_listing_class_setup),
+    HK_START_CLASS("HK_Pie_Chart_Listing", HK_pie_chart_listing_class_setup),
+    HK_START_CLASS("HK_Point_Map_Listing", HK_data_kind_listings_class_setup),
+    HK_START_CLASS("HK_Column_Listing", HK_table_column_listings_class_setup),
+    HK_START_CLASS("HK_Table_Listing", HK_table_column_listings_class_setup),
     HK_START_CLASS("HK_Graphic_View", HK_graphic_view_class_setup),
     HK_START_CLASS("HK_Vertex_Index_Helper", HK_vertex_index_helper_class_setup),
     HK_START_CLASS("HK_Reverse_Vertex_Index", HK_vertex_index_helper_class_setup),
@@ -596,6 +607,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HKDN_Table_Header_Cell_Edit_UI", HK_table_cell_edit_panels_class_setup),
     HK_START_CLASS("HK_Table_Event_Qualifier", HK_table_event_qualifier_class_setup),
     HK_START_SECOND("HK_Angle_Grid_Edit"),
+    HK_START_CLASS("HK_Spreadsheet_Selector", HK_spreadsheet_selector_class_setup),
     HK_START_CLASS("ZQPUBLIC_Table", ZQPUBLIC_data_class_setup),
     HK_START_CLASS("HK_Plain_Script_Part", HK_script_parts_class_setup),
     HK_START_CLASS("ZQPUBLIC_TableData", HK_client_table_data_class_setup),

@@ -1,16 +1,18 @@
 // Quorvel_HK_sample_book <path> [<graph book path> [<strip chart book path>
-// [<splines book path> [<table book path>]]]]:
+// [<splines book path> [<table book path> [<charts book path>]]]]]:
 // writes the sample book (one page of rectangles, lines, a circle, labels, a
 // curve and an image) at the path, the sample graph book (a linear, a
 // log-log and a polar graph) at the second path and the sample strip-chart
 // book (two Y axes, two curves) at the third and the sample splines book (a
 // spline missing a node, a titled group, a legend) at the fourth and the
 // sample table book (a data table owning a three-column table edit) at the
-// fifth when given.
+// fifth and the sample chart book (a table, a column, a bar and a pie
+// chart) at the sixth when given.
 // The build runs it to make build/engine/sample/Sample.zqibook,
 // sample_graph.zqibook, sample_strip_chart.zqibook, sample_splines.zqibook and
-// sample_table.zqibook.
+// sample_table.zqibook and sample_charts.zqibook.
 #include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_charts_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
 #include "engine/documents/hk_sample_splines_book.h"
 #include "engine/documents/hk_sample_strip_chart_book.h"
@@ -23,8 +25,8 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-  if (argc < 2 || argc > 6) {
-    std::fprintf(stderr, "usage: %s <book path> [<graph book path> [<strip chart book path> [<splines book path> [<table book path>]]]]\n",
+  if (argc < 2 || argc > 7) {
+    std::fprintf(stderr, "usage: %s <book path> [<graph book path> [<strip chart book path> [<splines book path> [<table book path> [<charts book path>]]]]]\n",
                  argc > 0 ? argv[0] : "Quorvel_HK_sample_book");
     return 2;
   }
@@ -44,9 +46,13 @@ int main(int argc, char **argv) {
     ZQ_Ref<KOF_String> splines_path(KOF_new_string(argv[4]));
     if (!HK_write_sample_splines_book(splines_path.get())) return 1;
   }
-  if (argc == 6) {
+  if (argc >= 6) {
     ZQ_Ref<KOF_String> table_path(KOF_new_string(argv[5]));
     if (!HK_write_sample_table_book(table_path.get())) return 1;
+  }
+  if (argc == 7) {
+    ZQ_Ref<KOF_String> charts_path(KOF_new_string(argv[6]));
+    if (!HK_write_sample_charts_book(charts_path.get())) return 1;
   }
   return 0;
 }

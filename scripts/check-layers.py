@@ -45,7 +45,7 @@ LIBRARIES = {
     "toolkit": ("Quorvel_KOT", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_Platform", "QuorvelCode"],
                 ["coding", "kit", "model", "documents", "online"]),
     "engine": ("Quorvel_HK", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
-                              "Quorvel_Platform"], ["render", "pagewriter", "parts", "kinds", "canvas", "tables", "export", "axes", "graphs", "controls", "documents", "public", "panels", "acquisition"]),
+                              "Quorvel_Platform"], ["render", "pagewriter", "parts", "kinds", "canvas", "tables", "export", "axes", "graphs", "charts", "controls", "documents", "public", "panels", "acquisition"]),
     # The packet layer and query builders use no project library; the client
     # state and client view are classes of the object model (foundation)
     # and time, draw and open files through the platform layer.

@@ -210,6 +210,7 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_draws_tick_labels(uint8_t value) { draws_tick_labels = value; }
   uint8_t get_HK_draws_title() const { return draws_title; }
   void set_HK_draws_title(uint8_t value) { draws_title = value; }
+  void set_HK_shows_axis_title(uint8_t value) { draws_title = value; }
   uint8_t get_HK_shows_first_label() const { return shows_first_label; }
   void set_HK_shows_first_label(uint8_t value) { shows_first_label = value; }
   uint8_t get_HK_shows_middle_labels() const { return shows_middle_labels; }

@@ -66,6 +66,8 @@ class HK_Axis_Edit : public HK_Graphic_Edit {
   KOT_Graphic_Master *get_HK_hit_child() const { return hit_child; }
   void set_HK_hit_child(KOT_Graphic_Master *value) { hit_child = value; }
   int32_t get_HK_hit_label_index() const { return hit_label_index; }
+  // The tick label a click picked, -1 for none.
+  int32_t get_HK_picked_label_index() const { return hit_label_index; }
   void set_HK_hit_label_index(int32_t value) { hit_label_index = value; }
   KOT_Graphic_Master *get_HK_saved_hit_child() const { return saved_hit_child; }
   void set_HK_saved_hit_child(KOT_Graphic_Master *value) { saved_hit_child = value; }

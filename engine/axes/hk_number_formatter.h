@@ -79,6 +79,8 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void set_HK_label_map_type(uint32_t value) { label_map_type = value; }
   // The label kind is the label map type (4: tick i shows text i).
   void set_HK_label_kind(uint32_t value) { label_map_type = value; }
+  // The tick label mode is the map type (4: the custom texts).
+  void set_HK_tick_label_mode(uint32_t value) { label_map_type = value; }
   uint32_t get_HK_numeric_accuracy() const { return numeric_accuracy; }
   void set_HK_numeric_accuracy(uint32_t value) { numeric_accuracy = value; }
   void set_HK_label_precision(uint32_t value) override { numeric_accuracy = value; }

@@ -123,6 +123,15 @@ void sample_table_report(const std::string &line) {
 
 }  // namespace
 
+KOT_Graphic_Master *HK_sample_data_table_for(KOT_Graphic_Master *layer, HK_Table_Edit *edit, uint32_t rows,
+                                             uint32_t columns, KOT_Rectangle frame) {
+  if (!layer || !edit) return nullptr;
+  edit->KOF_retain();  // the table owns it
+  HK_Data_Table *table = sample_table_make(layer, sample_table_font(), edit, rows, columns, frame);
+  if (!table) edit->KOF_release();
+  return table;
+}
+
 KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
   if (!layer) return nullptr;
   auto *edit = static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init());

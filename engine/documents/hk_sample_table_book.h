@@ -3,11 +3,19 @@
 // headers titled by the table and its first cell selected.
 #pragma once
 
+#include "toolkit/model/image/kot_geometry_records.h"
+
 #include <cstdint>
 
+class HK_Table_Edit;
 class KOF_String;
 class KOT_Graphic_Master;
 
+// A data table in the layer owning the table edit (the caller keeps its
+// own reference), laid out as rows by columns of cells in the frame and
+// registered with the layer; answers the table graphic.
+KOT_Graphic_Master *HK_sample_data_table_for(KOT_Graphic_Master *layer, HK_Table_Edit *edit, uint32_t rows,
+                                             uint32_t columns, KOT_Rectangle frame);
 // Fills the layer with the page's data table; answers the table.
 KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
 // Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a

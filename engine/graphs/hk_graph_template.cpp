@@ -1,5 +1,6 @@
 #include "engine/graphs/hk_graph_template.h"
 
+#include "engine/axes/hk_axis.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
@@ -243,6 +244,25 @@ void HK_Graph_Template::HK_show_frame() {
   if (rectangle->source_part) rectangle->source_part->HK_set_frame(reference);
   if (rectangle->draw_part) rectangle->draw_part->HK_pull_source_data();
   background_content_index->HK_recompute_all_bounds();
+}
+
+void HK_Graph_Template::HK_set_axis_title_color_for_subcoordinate(KOT_Color_Value *color, uint32_t index) {
+  HK_Axis_Draw *draw = color ? HK_axis_draw_of(HK_y_axis_at(index)) : nullptr;
+  KOT_Graphic_Master *title = draw ? draw->get_HK_axis_title_graphic() : nullptr;
+  auto *label = title ? dynamic_cast<HK_Label_Draw *>(title->draw_part) : nullptr;
+  if (!label || !label->get_HK_text_color() || label->get_HK_text_color() == color) return;
+  label->get_HK_text_color()->KOT_copy_from_color(color);
+}
+
+void HK_Graph_Template::set_HK_shows_graph_title(uint8_t shows) {
+  if (shows) {
+    HK_show_title();
+    return;
+  }
+  KOT_Graphic_Master *label = named_furniture("get_HK_title_name", "HKA_graph_title");
+  if (!label || !label->is_active) return;
+  label->is_active = 0;
+  rebuild_background_layer();
 }
 
 void HK_Graph_Template::set_HK_graph_title(KOF_Widestring *title) {

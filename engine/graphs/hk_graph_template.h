@@ -11,6 +11,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 #include "foundation/core/zq_root.h"
 
+class KOT_Color_Value;
 class HK_Coordinate_Mapping;
 class HK_Graph;
 class HK_Simple_Content_Index;
@@ -58,6 +59,10 @@ class HK_Graph_Template : public ZQ_Root {
   // A text goes to the label (re-placed when relayout_titles is 1); nil
   // hides the label, which stays in the layer.
   virtual void set_HK_graph_title(KOF_Widestring *title);
+  // Non-zero shows the title label (made when absent), 0 hides it.
+  void set_HK_shows_graph_title(uint8_t shows);
+  // The title of the y axis of the subcoordinate takes the colour.
+  void HK_set_axis_title_color_for_subcoordinate(KOT_Color_Value *color, uint32_t index);
 
   virtual void HK_fit_graph_to_reference();
   // The frame that puts the plot area on the target with the margins kept;

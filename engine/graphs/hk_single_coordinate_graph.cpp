@@ -1,4 +1,5 @@
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_draw.h"
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -118,6 +119,11 @@ KOT_Arranger *HK_Single_Coordinate_Graph::KOT_arranger_with_identifier(uint64_t 
     if (axis)
       if (KOT_Arranger *found = axis->KOT_arranger_with_identifier(identifier)) return found;
   return nullptr;
+}
+
+HK_Coordinate_Mapping *HK_Single_Coordinate_Graph::HK_data_mapping_for_subcoordinate(uint32_t) const {
+  auto *draw = dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(draw_part);
+  return draw ? draw->get_HK_data_coordinate() : nullptr;
 }
 
 void HK_Single_Coordinate_Graph::KOT_resolve_arranger_references(KOF_Object_Array *graphics) {

@@ -31,6 +31,11 @@ class HK_Single_Coordinate_Graph : public HK_Graph, public HK_Grid_Graph_Interfa
   void set_HK_x_axis(KOT_Graphic_Master *axis);
   KOT_Graphic_Master *get_HK_y_axis() const { return y_axis; }
   void set_HK_y_axis(KOT_Graphic_Master *axis);
+  // One coordinate system: every subcoordinate answers the graph's axes and
+  // its data mapping.
+  KOT_Graphic_Master *HK_x_axis_for_subcoordinate(uint32_t) const { return x_axis; }
+  KOT_Graphic_Master *HK_y_axis_for_subcoordinate(uint32_t) const { return y_axis; }
+  HK_Coordinate_Mapping *HK_data_mapping_for_subcoordinate(uint32_t index) const;
 
   // The graph's own answer, else the X axis's, else the Y axis's.
   KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;

@@ -49,6 +49,8 @@ class HK_Circle_Source : public HK_Shape_Source {
   void set_HK_end_angle(double value) { end_angle = value; }
   double get_HK_wedge_inset() const { return wedge_inset; }
   void set_HK_wedge_inset(double value) { wedge_inset = value; }
+  // The gap a pie chart leaves between its wedges is the wedge inset.
+  void set_HK_wedge_gap(double value) { wedge_inset = value; }
 };
 
 class HK_Circle_Draw : public HK_Shape_Draw {
@@ -74,6 +76,7 @@ class HK_Circle_Draw : public HK_Shape_Draw {
   void set_HK_circle_geometry_mode(uint32_t value) { circle_geometry_mode = value; }
   // The fit mode: 1 from the shape rectangle, 2 fitted into the bounds.
   void set_HK_circle_fit_mode(uint32_t value) { set_HK_circle_geometry_mode(value); }
+  void set_HK_circle_mode(uint32_t value) { set_HK_circle_geometry_mode(value); }
   uint32_t get_HK_arc_closure() const { return arc_closure; }
   void set_HK_arc_closure(uint32_t value) { arc_closure = value; }
   KOF_Float_Array *get_HK_path_values() const { return path_values; }

@@ -61,6 +61,16 @@ class HK_Frame_Geometry_Adapter : public HK_Frame_Adapter_Interface {
   void HK_adapter_move_top_center_to(KOT_Point point);
   void HK_adapter_move_left_center_to(KOT_Point point);
   void HK_adapter_move_bottom_center_to(KOT_Point point);
+  // The corners by their extremes (y grows upwards: the minimum corner is
+  // the bottom left).
+  void HK_adapter_move_min_corner_to(KOT_Point point) { HK_adapter_move_bottom_left_to(point); }
+  void HK_adapter_move_max_x_min_y_to(KOT_Point point) { HK_adapter_move_bottom_right_to(point); }
+  void HK_adapter_move_max_corner_to(KOT_Point point) { HK_adapter_move_top_right_to(point); }
+  void HK_adapter_move_min_x_max_y_to(KOT_Point point) { HK_adapter_move_top_left_to(point); }
+  // Label placements of the chart listings: the bottom edge centred on x at
+  // y, or the left edge centred on y at x.
+  void HK_place_bottom_centre_at_x_y(double x, double y) { HK_adapter_move_bottom_center_to(KOT_Point{x, y}); }
+  void HK_place_left_middle_at_x_y(double x, double y) { HK_adapter_move_left_center_to(KOT_Point{x, y}); }
   void HK_adapter_move_right_center_to(KOT_Point point);
   void HK_adapter_translate_by(KOT_Point offset);
   void HK_adapter_center_frame_on(KOT_Point point);

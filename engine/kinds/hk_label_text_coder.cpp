@@ -81,6 +81,14 @@ void HK_Label_Text_Coder::HK_set_text_string(KOF_String *bytes) {
   finish_with_kind(HK_CHARACTERS_LATIN1);
 }
 
+void HK_Label_Text_Coder::HK_exchange_states_with(HK_Label_Text_Coder *other) {
+  if (!other || other == this || !text || !other->text) return;
+  ZQ_Ref<KOF_Widestring> mine((new KOF_Widestring)->KOF_init());
+  mine->KOF_widestring_copy_from(text);
+  HK_set_text_and_refit(other->text);
+  other->HK_set_text_and_refit(mine.get());
+}
+
 void HK_Label_Text_Coder::HK_set_text_wide(KOF_Widestring *new_text) {
   if (!text) return;
   if (!new_text || new_text->length == 0) {

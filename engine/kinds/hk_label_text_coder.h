@@ -26,6 +26,9 @@ class HK_Label_Text_Coder : public HK_Data_Text {
   HK_Label_Text_Coder *HK_init_with_graphic(KOT_Graphic_Master *label) override;
   void HK_bind_to_graphic(KOT_Graphic_Master *label) override;
   KOF_Widestring *get_HK_text() const { return text; }
+  // The bound label and the other coder's bound label exchange their texts
+  // (each remeasured and sized to fit).
+  void HK_exchange_states_with(HK_Label_Text_Coder *other);
 
   // Bytes decoded as UTF-8 (an empty record empties the text).
   virtual void HK_set_text_bytes(KOF_C_String bytes);

@@ -85,6 +85,8 @@ class HK_Point_Map_Source : public HK_Shape_Source {
   void set_HK_amplitude_units(HK_Dimension_Unit value) { amplitude_units = value; }
   HK_Dimension_Unit get_HK_angle_units() const { return angle_units; }
   void set_HK_angle_units(HK_Dimension_Unit value) { angle_units = value; }
+  void set_HK_angle_unit(HK_Dimension_Unit value) { angle_units = value; }
+  void set_HK_value_unit(HK_Dimension_Unit value) { amplitude_units = value; }
   uint8_t get_HK_clips_values() const { return clips_values; }
   void set_HK_clips_values(uint8_t value) { clips_values = value; }
   double get_HK_clip_minimum() const { return clip_minimum; }
@@ -192,6 +194,9 @@ class HK_Point_Map_Edit : public HK_Polygon_Edit {
   uint32_t center_column = HK_POINT_MAP_NO_CELL;
   uint32_t center_row = HK_POINT_MAP_NO_CELL;
 
+  // The picked cell (HK_POINT_MAP_NO_CELL for none).
+  uint32_t get_HK_picked_x_index() const { return hit_column; }
+  uint32_t get_HK_picked_y_index() const { return hit_row; }
   HK_Point_Map_Edit *KOT_init_with_master(ZQ_Root *master) override;
   static HK_Kind_Descriptor *HK_kind_descriptor();
   // A new 64 x 64 map of cos·cos values over 0..64, its colour map from

@@ -60,6 +60,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   uint8_t adds_and_removes = 0;
   // 1 when a lock is the user's (temporary) one, 0 when it is permanent.
   uint8_t is_unlockable = 1;
+  // The picked point and segment (-1 for none).
+  int32_t get_HK_picked_point_index() const { return hit_point; }
+  int32_t get_HK_picked_segment_index() const { return hit_segment; }
 
   HK_Polygon_Edit *KOT_init_with_master(ZQ_Root *master) override;
 

@@ -64,6 +64,12 @@ class HK_Shape_Source : public HK_Graphic_Source {
   void set_HK_geometry_kind(uint32_t value) { geometry_kind = value; }
   KOT_Rectangle get_HK_shape_rect() const { return shape_rect; }
   void set_HK_shape_rect(KOT_Rectangle value) { shape_rect = value; }
+  // The rectangle as the shape's own and its frame (a data graphic such
+  // as a chart's bar is its rectangle).
+  void HK_set_shape_rect(KOT_Rectangle value) {
+    shape_rect = value;
+    HK_set_frame(value);
+  }
   KOT_Point get_HK_shape_scale() const { return shape_scale; }
   void set_HK_shape_scale(KOT_Point value) { shape_scale = value; }
   KOG_Point_Array *get_HK_box_corners() const { return box_corners; }

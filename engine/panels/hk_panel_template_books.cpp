@@ -416,6 +416,25 @@ const Panel_Graphic k_font_controls[] = {
     {"search_text_field", k_shape_rectangle, 10, 34, 150, 54},
 };
 
+// The spreadsheet selectors: the table line, the table pop-up and the
+// column pop-ups (the bar chart's has all four, the label selector's the
+// label column only).
+const Panel_Graphic k_bar_chart_spreadsheet[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 260, 170},
+    {"table_name_label", k_shape_rectangle, 10, 140, 250, 160},
+    {"table_name_pub", k_shape_rectangle, 10, 112, 250, 134},
+    {"x_column_index_pub", k_shape_rectangle, 10, 84, 250, 106},
+    {"y_column_index_pub", k_shape_rectangle, 10, 56, 250, 78},
+    {"label_column_index_pub", k_shape_rectangle, 10, 28, 250, 50},
+    {"reverse_key_column_index_pub", k_shape_rectangle, 10, 2, 250, 24},
+};
+const Panel_Graphic k_label_spreadsheet[] = {
+    {"background_graphic", k_shape_rectangle, 0, 0, 260, 100},
+    {"table_name_label", k_shape_rectangle, 10, 70, 250, 90},
+    {"table_name_pub", k_shape_rectangle, 10, 40, 250, 62},
+    {"label_column_index_pub", k_shape_rectangle, 10, 8, 250, 30},
+};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -451,6 +470,8 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKFN_Font_Selector_Family", 180, 400, k_font_family),
     book("HKFN_Font_Selector_Typeface", 160, 270, k_font_typeface),
     book("HKFN_Font_Selector_Controls", 160, 220, k_font_controls),
+    book("HKD_Bar_Chart_Spreadsheet_Selector", 260, 170, k_bar_chart_spreadsheet),
+    book("HKD_Label_Spreadsheet_Selector", 260, 100, k_label_spreadsheet),
 };
 
 void panel_books_print(const std::string &text) {

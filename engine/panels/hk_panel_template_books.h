@@ -6,8 +6,9 @@
 // calculators and the four formatter selectors, the document status bar
 // in its desktop, tablet and web layouts, the pointer read-out and the
 // three table cell edit panels, the inspector's strip of controls, the
-// colour panel's spectrum, palettes and archive pages and the font panel's
-// family, typeface and controls areas. Each page holds exactly the registration
+// colour panel's spectrum, palettes and archive pages, the font panel's
+// family, typeface and controls areas and the two spreadsheet selectors.
+// Each page holds exactly the registration
 // names its panel binds; the looks are plain rectangles and a path.
 #pragma once
 
@@ -16,7 +17,7 @@
 class KOF_String;
 
 // The template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 29;
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 31;
 const char *HK_panel_template_name_at(uint32_t index);
 
 // Writes the books "<name>.zqibook" into the folder (made when

@@ -454,7 +454,7 @@ void DRU_Bar_Chart_Data_Parser::DRU_append_series_into_from_texts(KOF_Object_Arr
   for (uint32_t i = 0; i < texts->length; ++i) {
     ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init());
     auto *text = static_cast<KOF_String *>(texts->elements[i]);
-    if (text && text->length) HK_Point_Data_Text::HK_read_text_into_values_mode(text, values.get(), DRU_PARSE_MODE_PLAIN);
+    if (text && text->length) send_coder("HK_Bar_Chart_Listing", "HK_parse_number_list:into:mode:", text, values.get());
     KOF_object_array_append(output, values.get());
   }
 }
@@ -488,7 +488,8 @@ void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_data_into(KOF_Double_Array *values
 
 void DRU_Pie_Chart_Data_Parser::DRU_parse_pie_text_into(KOF_String *text, KOF_Double_Array *values) {
   if (!text || !values) return;
-  HK_Point_Data_Text::HK_read_text_into_values_mode(text, values, DRU_PARSE_MODE_PLAIN);
+  if (!send_coder("HK_Pie_Chart_Listing", "HK_parse_number_list:into:mode:", text, values))
+    report_absent_coder(&coder_reported, this, "DRU_parse_pie_text:into:", "HK_Pie_Chart_Listing");
 }
 
 ZQ_DEFINE_CLASS(DRU_Point_Map_Data_Parser, DRU_Data_Parser, {}, {})

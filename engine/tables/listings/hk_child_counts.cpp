@@ -7,13 +7,14 @@
 namespace {
 
 // Empties one slot: its graphic goes into the keep slot when one is offered
-// and empty, otherwise the array's reference to it is given up.
+// and empty, otherwise it is released (the block owns its graphics, also
+// in an array that does not count its elements, such as a group's list).
 void hk_child_counts_clear_slot(KOF_Object_Array *array, uint32_t index, ZQ_Root **keep) {
   ZQ_Root *&slot = array->elements[index];
   if (!slot) return;
   if (keep && !*keep) {
     *keep = slot;
-  } else if (array->get_KOF_ownership_mode() != 0) {
+  } else {
     slot->KOF_release();
   }
   slot = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/tables/hk_table_edit.h"
 #include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 
 class KOF_Object_Array;
 class KOF_Widestring;
@@ -25,7 +26,32 @@ enum HK_Listing_Data_Update : uint32_t {
   HK_LISTING_UPDATE_REARRANGE = 3,    // as 2, then arrange
 };
 
-class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface {
+// What a listing shown beside another (a legend of a chart listing) is told
+// when that listing or its table goes away.
+class HK_Listing_Dependent_Interface {
+ public:
+  virtual void HK_forget_object_with_identifier(uint64_t identifier) = 0;
+
+ protected:
+  virtual ~HK_Listing_Dependent_Interface() = default;
+};
+
+// What the Enter Data panel's buttons reach through a listing's completion
+// target.
+class HK_Listing_Entry_Target {
+ public:
+  virtual void HK_enter_data_replace(ZQ_Root *panel) = 0;
+  virtual void HK_enter_data_insert(ZQ_Root *panel) = 0;
+  virtual void HK_enter_data_cancel(ZQ_Root *panel) = 0;
+
+ protected:
+  virtual ~HK_Listing_Entry_Target() = default;
+};
+
+class HK_Data_Listing : public KOT_Arranger,
+                        public HK_Column_Arranger_Interface,
+                        public HK_Listing_Dependent_Interface,
+                        public HK_Listing_Entry_Target {
   ZQ_DECLARE_CLASS(HK_Data_Listing)
 
   HK_Table_Edit *listed_table = nullptr;          // not retained
@@ -54,10 +80,12 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   uint64_t get_HK_edit_index() const { return (uint64_t(edit_column) << 32) | edit_row; }
 
   // Unbinds when the identifier is the listed table's.
-  virtual void HK_forget_object_with_identifier(uint64_t identifier);
+  void HK_forget_object_with_identifier(uint64_t identifier) override;
   // Restores the table reference from the first graphic of the list (not
   // the master) that answers the listed table identifier.
   virtual void HK_resolve_references_in(KOF_Object_Array *graphics);
+  // The arranger's name for the same step after a document is read.
+  void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override { HK_resolve_references_in(graphics); }
   // Before leaving the source part: dependents forget this arranger, the
   // table forgets it, the reference is dropped.
   virtual void HK_detach_arranger();
@@ -74,7 +102,15 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   virtual void HK_copy_arranger_title_into(KOF_Widestring *title);
   // Hooks.
   virtual void HK_copy_pick_description_into(KOF_Widestring *description);
+  // Maps the master's focused child to the edit cell (hook:
+  // entry_column_for_child) and presents the Enter Data panel over it.
   virtual void HK_begin_value_entry_for_event(KOT_Event_Record *event);
+  // The Enter Data panel's buttons: the panel's value string replaces the
+  // edit cell, or goes into a new row before it; a value the cell's
+  // validator refuses is reported and the cell keeps its text.
+  void HK_enter_data_replace(ZQ_Root *panel) override;
+  void HK_enter_data_insert(ZQ_Root *panel) override;
+  void HK_enter_data_cancel(ZQ_Root *panel) override;
   virtual double HK_data_value_at(uint32_t index);
   virtual void HK_update_titles_from_table();
   virtual uint8_t HK_copy_legend_description_into(KOF_Widestring *description);
@@ -92,7 +128,34 @@ class HK_Data_Listing : public KOT_Arranger, public HK_Column_Arranger_Interface
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
+  ZQ_Root *entry_client = nullptr;  // owned; the panel's completion target
   ~HK_Data_Listing() override;
+  // The column a focused child at the position edits (HK_LISTING_NO_INDEX:
+  // none) and its row; none here.
+  virtual uint32_t entry_column_for_child(uint32_t position, uint32_t *row);
+  // The report of a refused value.
+  virtual const char *invalid_entry_message() const;
+  // The shared step of replace and insert.
+  void enter_panel_value(ZQ_Root *panel, bool insert);
+};
+
+// Where the message of a refused entry goes (the application companion at
+// the panel's text field); the tests put a recorder in its place.
+using HK_Listing_Message_Reporter = void (*)(const char *message, ZQ_Root *panel);
+void HK_set_listing_message_reporter(HK_Listing_Message_Reporter reporter);
+// Reports a refused entry through the reporter in place.
+void HK_listing_report_message(const char *message, ZQ_Root *panel);
+
+// The Enter Data panel's completion target of a listing: it hands the
+// panel's answers to the listing (which owns it; the listing is not retained).
+class HK_Listing_Entry_Client : public KOT_Enter_Data_Client {
+  ZQ_DECLARE_CLASS(HK_Listing_Entry_Client)
+
+  HK_Listing_Entry_Target *listing = nullptr;  // the listing that owns this object
+
+  void KOT_data_entered(ZQ_Root *panel) override;
+  void KOT_data_inserted(ZQ_Root *panel) override;
+  void KOT_data_cancelled(ZQ_Root *panel) override;
 };
 
 extern "C" void HK_data_listing_class_setup(int32_t phase);

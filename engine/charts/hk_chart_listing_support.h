@@ -1,0 +1,76 @@
+// What the bar and pie chart listings share: the palettes their colour
+// sources name, the child slots of the chart group, new and copied chart
+// graphics, label texts and the number-list parsers.
+#pragma once
+
+#include "toolkit/model/image/kot_geometry_records.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class HK_Graphic_Attributes;
+class HK_Coordinate_Mapping;
+class HK_Graphic_List;
+class HK_Table_Edit;
+class KOF_Double_Array;
+class KOF_Object_Array;
+class KOF_String;
+class KOF_Unsigned_Array;
+class KOF_Widestring;
+class KOF_Widestring_List;
+class KOT_Color_Table;
+class KOT_Color_Value;
+class KOT_Graphic_Master;
+class ZQ_Class;
+class ZQ_Root;
+
+// The colour table of the chart's user facility (the shared one of a local
+// user when the chain breaks).
+KOT_Color_Table *HK_chart_color_table(KOT_Graphic_Master *chart);
+// The colours a colour source names: palettes 1 to 3 of the colour table,
+// 100 the application's list (the table's custom palette); any other source
+// keeps the colours given.
+KOF_Object_Array *HK_chart_source_colors(KOT_Graphic_Master *chart, uint32_t source, KOF_Object_Array *given);
+// The palette index of member k: its reverse key less one (a key of 0 is
+// entry 0), else k; capped at the last colour.
+uint32_t HK_chart_color_index(KOF_Unsigned_Array *reverse_keys, uint32_t k, uint32_t count);
+HK_Graphic_Attributes *HK_chart_attributes_of(KOT_Graphic_Master *graphic);
+// Copies the colour into the graphic's fill colour (made when missing).
+void HK_chart_set_fill_color(KOT_Graphic_Master *graphic, KOT_Color_Value *color);
+void HK_chart_set_stroke_color(KOT_Graphic_Master *graphic, KOT_Color_Value *color);
+// The chart group's child list, nil for anything else.
+HK_Graphic_List *HK_chart_children_of(KOT_Graphic_Master *chart);
+// Children of the class counted.
+uint32_t HK_chart_count_children_of_class(KOT_Graphic_Master *chart, ZQ_Class *cls);
+// Every child gets its list index and the chart as owning graph.
+void HK_chart_renumber_children(KOT_Graphic_Master *chart);
+// A copy of the template for the owner (retained), or nil.
+KOT_Graphic_Master *HK_chart_copy_template(ZQ_Root *graphic, KOT_Graphic_Master *owner);
+// A graphic placed in the chart (owner graphic, widget, owning graph, the
+// chart's coordinate mapping, no auto-resizing).
+void HK_chart_settle_child(KOT_Graphic_Master *child, KOT_Graphic_Master *chart);
+HK_Coordinate_Mapping *HK_chart_mapping_of(KOT_Graphic_Master *graphic);
+// The label's text, remeasured.
+void HK_chart_set_label_text(KOT_Graphic_Master *label, KOF_Widestring *text);
+void HK_chart_set_label_utf8(KOT_Graphic_Master *label, std::string_view text);
+std::string HK_chart_label_utf8(KOT_Graphic_Master *label);
+// The foundation's compact number text.
+std::string HK_chart_number_text(double value);
+void HK_chart_append_utf8(KOF_Widestring *text, std::string_view characters);
+// The cell's text, display text, or column title (empty when absent).
+std::string HK_chart_cell_text(HK_Table_Edit *table, uint32_t column, uint32_t row);
+std::string HK_chart_cell_display_text(HK_Table_Edit *table, uint32_t column, uint32_t row);
+std::string HK_chart_column_title(HK_Table_Edit *table, uint32_t column);
+// The table's column of cells (a wide-string list) or nil.
+KOF_Widestring_List *HK_chart_column_strings(HK_Table_Edit *table, uint32_t column);
+// The legend description of a charted amplitude column: NO without the
+// column, YES for nil, else its title or "Column " and its number.
+uint8_t HK_chart_legend_description(HK_Table_Edit *table, uint32_t column, KOF_Widestring *description);
+// The number-list parsers of the chart listings.
+void HK_chart_parse_number_list(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
+void HK_chart_parse_comma_list(KOF_Double_Array *values, KOF_String *text);
+// Reports through the diagnostics console in the need-to-fix form.
+void HK_chart_report_fix(const char *selector, const ZQ_Root *object, const char *note);
+// The rectangle's boundary box with minimum ≤ maximum.
+KOT_Rectangle HK_chart_ordered_rect(double x0, double y0, double x1, double y1);
