@@ -344,6 +344,30 @@ const Panel_Graphic k_table_cell_edit[] = {
     {"next_column_button", k_shape_rectangle, 137, 2, 183, 26},
 };
 
+// The table converters: the information line and the three instruction
+// lines at the top, the preset, delimiter and element type pop-ups with
+// the option buttons, the two count fields, Cancel and Convert.
+#define HK_TABLE_CONVERTER_CONTROLS                                               \
+  {"background_graphic", k_shape_rectangle, 0, 0, 420, 300},                      \
+      {"information_label", k_shape_rectangle, 10, 272, 410, 292},                \
+      {"contiguous_instructions_1_label", k_shape_rectangle, 10, 246, 410, 264},  \
+      {"contiguous_instructions_2_label", k_shape_rectangle, 10, 228, 410, 246},  \
+      {"contiguous_instructions_3_label", k_shape_rectangle, 10, 210, 410, 228},  \
+      {"preset_type_pub", k_shape_rectangle, 10, 176, 200, 200},                  \
+      {"contiguous_delimiter_type_pub", k_shape_rectangle, 10, 146, 200, 170},    \
+      {"noncontiguous_delimiter_type_pub", k_shape_rectangle, 210, 146, 410, 170}, \
+      {"is_single_column_contiguous_button", k_shape_rectangle, 210, 176, 410, 200}, \
+      {"does_delete_button", k_shape_rectangle, 10, 116, 200, 140},               \
+      {"element_type_pub", k_shape_rectangle, 210, 116, 410, 140},                \
+      {"is_first_sequence_header_button", k_shape_rectangle, 10, 86, 200, 110},   \
+      {"is_interleaved_button", k_shape_rectangle, 210, 86, 410, 110},            \
+      {"number_of_rows_text_field", k_shape_rectangle, 10, 50, 200, 74},          \
+      {"number_of_columns_text_field", k_shape_rectangle, 210, 50, 410, 74},      \
+      {"cancel_button", k_shape_rectangle, 220, 10, 310, 34},                     \
+      {"convert_button", k_shape_rectangle, 320, 10, 410, 34}
+const Panel_Graphic k_table_converter[] = {HK_TABLE_CONVERTER_CONTROLS};
+#undef HK_TABLE_CONVERTER_CONTROLS
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -372,6 +396,8 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Data_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
+    book("HKD_Table_Importer", 420, 300, k_table_converter),
+    book("HKD_Table_Exporter", 420, 300, k_table_converter),
 };
 
 void panel_books_print(const std::string &text) {

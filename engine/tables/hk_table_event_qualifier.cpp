@@ -140,6 +140,14 @@ void HK_Table_Controller_Interface::set_HK_header_cell_editor(ZQ_Root *) {
 void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
   qualifier_report("HK_show_table_help:", this, "Table controller method called.");
 }
+HK_Table_Data_Text *HK_Table_Controller_Interface::get_HK_table_helper() {
+  qualifier_report("get_HK_table_helper", this, "Table controller method called.");
+  return nullptr;
+}
+ZQ_Root *HK_Table_Controller_Interface::get_HK_file_transfer() {
+  qualifier_report("get_HK_file_transfer", this, "Table controller method called.");
+  return nullptr;
+}
 
 // ---- Qualifier: parts and sizes ----
 

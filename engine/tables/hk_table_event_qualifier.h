@@ -23,6 +23,7 @@ class HK_Data_Table;
 class HK_Data_Table_Edit;
 class HK_Data_Table_Source;
 class HK_Table_Data_Source;
+class HK_Table_Data_Text;
 class HK_Table_Group_Cells;
 class KOF_Widestring;
 class KOT_Event_Record;
@@ -104,6 +105,10 @@ class HK_Table_Controller_Interface : public ZQ_Root {
   virtual void set_HK_data_cell_editor(ZQ_Root *editor);
   virtual void set_HK_header_cell_editor(ZQ_Root *editor);
   virtual void HK_show_table_help(ZQ_Root *sender);
+  // The table's text coder (the converters read and write through it) and
+  // its file transfer; the need-to-overload report and nil here.
+  virtual HK_Table_Data_Text *get_HK_table_helper();
+  virtual ZQ_Root *get_HK_file_transfer();
 };
 
 class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
