@@ -27,7 +27,6 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -444,17 +443,6 @@ uint32_t HK_Table_Converter_Selector::HK_item_for_element_type(uint32_t type) {
     case 8: return 4;
     default: return 0;
   }
-}
-
-uint32_t HK_Table_Converter_Selector::HK_preset_for_path(KOF_String *path) {
-  const std::string_view p = converter_view(path);
-  const size_t dot = p.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 >= p.size()) return HK_TABLE_PRESET_CUSTOM;
-  std::string extension(p.substr(dot + 1));
-  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "csv") return HK_TABLE_PRESET_COMMA_SEPARATED;
-  if (extension == "tab" || extension == "tsv") return HK_TABLE_PRESET_TAB_SEPARATED;
-  return HK_TABLE_PRESET_CUSTOM;
 }
 
 // ---- Shared helpers ----

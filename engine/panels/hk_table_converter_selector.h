@@ -146,9 +146,6 @@ class HK_Table_Converter_Selector : public KOT_Selector_Panel {
   static uint32_t HK_item_for_noncontiguous_delimiter(uint32_t code);
   static uint32_t HK_element_type_for_item(uint32_t item);
   static uint32_t HK_item_for_element_type(uint32_t type);
-  // The preset a file name asks for: "csv" 2, "tab" and "tsv" 1 (the
-  // extension after the last dot, any case); 0 for anything else.
-  static uint32_t HK_preset_for_path(KOF_String *path);
 
   // ---- Accessors ----
   HK_Table_Controller_Interface *get_HK_table_interface() const { return table_interface; }

@@ -1,5 +1,5 @@
-// The table converter panels over a typed table: the pop-up item codes and
-// the preset of a file name, the presets' effect on the controls, the
+// The table converter panels over a typed table: the pop-up item codes, the
+// presets' effect on the controls, the
 // column count checks, the value layouts of the importer, the import cap,
 // empty imports, and the exporter's information, file delivery, failed
 // write and delete flag.
@@ -132,15 +132,6 @@ TEST(TableConverter, PopupItemsMapToCodesBothWays) {
     EXPECT_EQ(C::HK_item_for_element_type(types[item]), item);
   }
   EXPECT_EQ(C::HK_item_for_element_type(4), 0u);
-  struct Case {
-    const char *path;
-    uint32_t preset;
-  } cases[] = {{"/x/A.CSV", 2}, {"b.tab", 1}, {"c.TsV", 1}, {"d.txt", 0}, {"/f/a.b/data", 0},
-               {"x.", 0},       {"plain", 0}, {"", 0}};
-  for (const Case &c : cases) {
-    ZQ_Ref<KOF_String> path(KOF_new_string(c.path));
-    EXPECT_EQ(C::HK_preset_for_path(path.get()), c.preset) << c.path;
-  }
 }
 
 TEST(TableConverter, PresetsSetTheDelimitersAndDisableTheLayoutControls) {
