@@ -403,7 +403,7 @@ extern "C" void HK_controls_class_setup(int32_t phase) {
                         HK_Widestring_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Number_Formatter_Selector_Interface::KOF_class_record(),
                         HKF_Date_Formatter_Selector_Interface::KOF_class_record(),
-                        HK_Formula_Formatter_Selector::KOF_class_record(),
+                        HK_Formula_Formatter_Selector_Interface::KOF_class_record(),
                         HKF_Unit_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Menu_Panel_Interface::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
     (void)cls;

@@ -255,6 +255,22 @@ const Panel_Graphic k_unit_formatter[] = {
     {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
 };
 
+// The formula panel: the rows and formula labels over the formula field,
+// the count field with its stepper, the examples pop-up, the builder and
+// Compute buttons, and the prefix and suffix fields of text columns.
+const Panel_Graphic k_formula_formatter[] = {
+    {"number_of_rows_label", k_shape_rectangle, 10, 240, 330, 258},
+    {"evaluation_count_text_field", k_shape_rectangle, 10, 210, 120, 234},
+    {"evaluation_count_stepper", k_shape_rectangle, 124, 210, 144, 234},
+    {"formula_label", k_shape_rectangle, 10, 184, 330, 202},
+    {"formula_text_field", k_shape_rectangle, 10, 154, 330, 178},
+    {"example_pub", k_shape_rectangle, 10, 124, 200, 148},
+    {"builder_button", k_shape_rectangle, 210, 124, 330, 148},
+    {"prefix_text_field", k_shape_rectangle, 10, 90, 165, 114},
+    {"suffix_text_field", k_shape_rectangle, 175, 90, 330, 114},
+    {"compute_button", k_shape_rectangle, 240, 10, 330, 34},
+};
+
 // The text formatter: the same.
 const Panel_Graphic k_widestring_formatter[] = {
     {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
@@ -398,6 +414,7 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Header_Cell_Edit_UI", 185, 56, k_table_cell_edit),
     book("HKD_Table_Importer", 420, 300, k_table_converter),
     book("HKD_Table_Exporter", 420, 300, k_table_converter),
+    book("HKF_Formula_Formatter_Selector", 340, 268, k_formula_formatter),
 };
 
 void panel_books_print(const std::string &text) {
