@@ -23,12 +23,15 @@ ZQ_DEFINE_CLASS(HK_Popup_Button_Qualifier, HK_Button_Behavior, {}, {})
 
 // ---- Items ----
 
+HK_Control_Item *HK_Control_Item::KOF_init() {
+  ZQ_Root::KOF_init();
+  if (!title) title = (new KOF_Widestring)->KOF_init();
+  return this;
+}
+
 HK_Control_Item *HK_Control_Item::HK_init_with_title(KOF_Widestring *text) {
   if (!KOF_init()) return nullptr;
-  if (text) {
-    title = (new KOF_Widestring)->KOF_init();
-    title->KOF_widestring_copy_from(text);
-  }
+  if (text) title->KOF_widestring_copy_from(text);
   return this;
 }
 

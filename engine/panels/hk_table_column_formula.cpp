@@ -9,6 +9,12 @@
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_edit.h"
+#include "engine/tables/hk_table_event_qualifier.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/panels/hk_engine_selector_panels.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -230,7 +236,46 @@ const char *HK_Formula_Formatter_Selector::HK_template_name() { return "HKF_Form
 ZQ_Root *HK_Formula_Formatter_Selector::HK_first_field() { return formula_field; }
 
 uint8_t HK_Formula_Formatter_Selector::HK_present_for_control(ZQ_Root *behaviour) {
-  return HK_begin_with_control(behaviour);
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behaviour);
+  if (!qualifier) return HK_begin_with_control(behaviour);
+  // A table's column: the panel opens at the column's header cell.
+  if (!HK_panel_background(this) && HK_template_name()) {
+    ZQ_Ref<KOF_String> name(KOF_new_string(HK_template_name()));
+    KOT_load_interface(name.get());
+  }
+  control = qualifier;
+  client = qualifier->get_HK_formula_target();
+  KOT_update_labels();
+  HKF_Selector_Inspector_Background *background = HK_panel_background(this);
+  auto *header = dynamic_cast<KOT_Graphic_Master *>(qualifier->get_HK_control_graphic());
+  KOT_Graphic_Master *holder = header ? header->get_KOT_owner_graphic() : nullptr;
+  while (holder && holder->get_KOT_owner_graphic() && !holder->get_KOT_widget()) holder = holder->get_KOT_owner_graphic();
+  auto *widget = dynamic_cast<KOT_View_Master *>(holder ? holder->get_KOT_widget() : nullptr);
+  KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
+  if (!background || !page) return 0;
+  const uint8_t presented = background->KOT_present_at_in_view_mode(header, page->get_KOT_host_view(), 1);
+  if (presented == 1) {
+    subject = widget;
+    page->set_KOT_input_selector(this);
+  }
+  return presented;
+}
+
+void HK_Formula_Formatter_Selector::KOT_close_panel() {
+  if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(control)) {
+    ZQ_Ref<KOT_Selector_Panel> keep = ZQ_Ref<KOT_Selector_Panel>::retaining(this);
+    control = nullptr;
+    client = nullptr;
+    qualifier->HK_end_panel_session();
+    HK_close_value_panel(this);
+    return;
+  }
+  HK_Formatter_Selector::KOT_close_panel();
+}
+
+void HK_Formula_Formatter_Selector::perform_compute() {
+  if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(control)) qualifier->HK_perform_action();
+  else perform_action();
 }
 
 KOT_Coded_Value_Record *HK_Formula_Formatter_Selector::record() const {
@@ -552,7 +597,7 @@ void HK_Formula_Formatter_Selector::HK_compute_with_answer(ZQ_Root *answer) {
   copy_into_record(shown_formula());
   const int64_t count = shown_count();
   r->set_KOT_element_count(static_cast<uint32_t>(std::clamp<int64_t>(count, 0, 0xFFFFFFFFll)));
-  perform_action();
+  perform_compute();
   const uint32_t status = formula ? formula->get_HK_error_code() : uint32_t(HK_FORMULA_OK);
   if (status == HK_FORMULA_OK) {
     KOT_update_labels();

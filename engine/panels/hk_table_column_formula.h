@@ -83,7 +83,10 @@ class HK_Formula_Formatter_Selector : public HK_Formatter_Selector {
   void KOT_configure_controls() override;
   const char *HK_template_name() override;
   ZQ_Root *HK_first_field() override;
+  // A formatter control, or a table's event qualifier whose formula target
+  // the panel edits (opened at the column's header cell).
   uint8_t HK_present_for_control(ZQ_Root *behaviour) override;
+  void KOT_close_panel() override;
   void KOT_update_labels() override;
 
   virtual void HK_update_value_flag();
@@ -138,6 +141,9 @@ class HK_Formula_Formatter_Selector : public HK_Formatter_Selector {
   // when the page shows none).
   void ask(const char *title, const char *message, const char *first, const char *second, const char *action);
   void copy_into_record(const std::string &formula);
+  // The opening control computes: a table's qualifier, or a control
+  // performing its action.
+  void perform_compute();
   static std::string field_text(ZQ_Root *field);
   static void field_show(ZQ_Root *field, const std::string &text);
 };

@@ -7,6 +7,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_data_text.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -148,6 +149,13 @@ ZQ_Root *HK_Table_Controller_Interface::get_HK_file_transfer() {
   qualifier_report("get_HK_file_transfer", this, "Table controller method called.");
   return nullptr;
 }
+ZQ_Root *HK_Table_Controller_Interface::HK_acquire_header_cell_editor() {
+  qualifier_report("HK_acquire_header_cell_editor", this, "Table controller method called.");
+  return nullptr;
+}
+void HK_Table_Controller_Interface::HK_set_shown_column_count(uint32_t) {
+  qualifier_report("HK_set_shown_column_count:", this, "Table controller method called.");
+}
 
 // ---- Qualifier: parts and sizes ----
 
@@ -158,7 +166,11 @@ HK_Table_Event_Qualifier *HK_Table_Event_Qualifier::HK_init_with_public_graphic(
   return this;
 }
 
-HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() = default;
+HK_Table_Event_Qualifier::~HK_Table_Event_Qualifier() {
+  ZQ_RELEASE(context_menu);
+  ZQ_RELEASE(shared_value_record);
+  ZQ_RELEASE(table_formula);
+}
 
 HK_Data_Table *HK_Table_Event_Qualifier::table() const {
   return table_controller ? table_controller->get_HK_table_graphic() : nullptr;
@@ -607,6 +619,8 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
   }
   if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE) {
     HK_select_whole_table();
+    if (table_controller) table_controller->HK_display_table();
+    HK_pop_up_context_menu(nullptr);
     return;
   }
   if (layer_edit->get_HK_hit_graphic() != t) return;
@@ -727,6 +741,8 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
   HK_selection_description();
   tell_owner_selection_changed();
   if (table_controller) table_controller->HK_display_table();
+  if (selection_state != HK_TABLE_SELECTION_NONE && event->get_KOT_type() == KOT_EVENT_RIGHT_MOUSE_DOWN)
+    HK_pop_up_context_menu(nullptr);
 }
 
 void HK_Table_Event_Qualifier::HK_mouse_up_with_edit_event(ZQ_Root *, KOT_Event_Record *event) {
@@ -1004,8 +1020,9 @@ void HK_Table_Event_Qualifier::HK_key_down(KOT_Event_Record *event) {
     }
     case HK_TABLE_KEY_DELETE:
     case HK_TABLE_KEY_FORWARD_DELETE:
-      // Removing the selection is the table commands' work; until they
-      // exist the key changes nothing.
+      if (edit_command_flags == 0 || HK_change_selection_event(HK_TABLE_CHANGE_REMOVE, event) != 1) return;
+      last_key = c;
+      after_keyboard_change();
       return;
     case HK_TABLE_KEY_UP:
     case HK_TABLE_KEY_DOWN:
@@ -1050,9 +1067,39 @@ void HK_Table_Event_Qualifier::HK_key_up(KOT_Event_Record *event) {
   last_key = 0;
 }
 
+void HK_Table_Event_Qualifier::after_keyboard_change() {
+  if (table_controller) {
+    table_controller->HK_update_table();
+    table_controller->HK_display_table();
+  }
+  HK_Table_Data_Text *coder = table_controller ? table_controller->get_HK_table_helper() : nullptr;
+  if (auto *types = dynamic_cast<HK_Data_Table_Helper *>(coder ? coder->get_HK_column_type_source() : nullptr))
+    types->HK_table_data_did_change();
+  tell_owner_selection_changed();
+}
+
 void HK_Table_Event_Qualifier::HK_key_equivalent(KOT_Event_Record *event) {
   const uint32_t c = qualifier_first_character(event);
-  if (c != 'a') return;  // copy, cut, paste and the rest are the table commands'
+  if (event && event->get_KOT_is_repeat()) return;
+  switch (c) {
+    case 'c':
+      HK_copy_selection_cut(event, 0);
+      return;
+    case 'x':
+      if (edit_command_flags && HK_copy_selection_cut(event, 1) == 1) after_keyboard_change();
+      return;
+    case 'v':
+      if (edit_command_flags && HK_paste_into_selection(event) == 1) after_keyboard_change();
+      return;
+    case 'k':
+      if (edit_command_flags) HK_toggle_element_presentation();
+      return;
+    case 'e':
+      if (menu_option_flags && HK_edit_selection()) event->set_KOT_is_handled(1);
+      return;
+    default: break;
+  }
+  if (c != 'a') return;
   if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE && (index_selection_kind & HK_TABLE_SELECTS_NONE)) {
     HK_clear_selection();
     HK_selection_description();

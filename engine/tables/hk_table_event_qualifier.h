@@ -109,6 +109,9 @@ class HK_Table_Controller_Interface : public ZQ_Root {
   // its file transfer; the need-to-overload report and nil here.
   virtual HK_Table_Data_Text *get_HK_table_helper();
   virtual ZQ_Root *get_HK_file_transfer();
+  // The header cell editor, made when missing; the shown column count.
+  virtual ZQ_Root *HK_acquire_header_cell_editor();
+  virtual void HK_set_shown_column_count(uint32_t count);
 };
 
 class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
@@ -148,6 +151,12 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   // control's title when one is set).
   std::string selection_title = "None";
   uint8_t selection_title_enabled = 0;
+  // The context menu's pop-up (owned, kept from one pop-up to the next),
+  // the formula record shared by columns without records of their own and
+  // the column formula (each made once, owned).
+  ZQ_Root *context_menu = nullptr;
+  ZQ_Root *shared_value_record = nullptr;
+  ZQ_Root *table_formula = nullptr;
 
   virtual HK_Table_Event_Qualifier *HK_init_with_public_graphic(HK_Table_Controller_Interface *controller);
   // Takes the slot of the table owner's edit part when selecting is on.
@@ -211,6 +220,52 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void HK_key_up(KOT_Event_Record *event);
   void HK_key_equivalent(KOT_Event_Record *event);
 
+  // ---- Context menu and commands (hk_table_context_menu.cpp) ----
+  // Builds the menu and pops it up at the selection (the argument is not
+  // read).
+  void HK_pop_up_context_menu(ZQ_Root *unused);
+  void HK_close_context_menu();
+  uint8_t HK_context_menu_is_open();
+  // The selection control begins its panel: its items become the menu's.
+  void HK_control_did_begin_panel(ZQ_Root *popup);
+  // Appends the title item and the items the selection offers.
+  void HK_build_table_context_menu(ZQ_Root *popup);
+  // Menu actions (the chosen item is not read).
+  void HK_copy_action(ZQ_Root *item);
+  void HK_cut_action(ZQ_Root *item);
+  void HK_paste_action(ZQ_Root *item);
+  void HK_empty_action(ZQ_Root *item);
+  void HK_remove_action(ZQ_Root *item);
+  void HK_insert_action(ZQ_Root *item);
+  void HK_formula_action(ZQ_Root *item);
+  void HK_edit_action(ZQ_Root *item);
+  void HK_deselect_action(ZQ_Root *item);
+  void HK_select_all_action(ZQ_Root *item);
+  void HK_import_action(ZQ_Root *item);
+  void HK_export_action(ZQ_Root *item);
+  void HK_import_from_file_action(ZQ_Root *item);
+  void HK_export_to_file_action(ZQ_Root *item);
+  void HK_associate_action(ZQ_Root *item);
+  void HK_presentation_action(ZQ_Root *item);
+  // Commands, shared with the keys; a command that acts marks the event
+  // handled. Copying answers 1 only when a cut removed the selection.
+  uint8_t HK_copy_selection_cut(KOT_Event_Record *event, uint8_t cut);
+  uint8_t HK_paste_into_selection(KOT_Event_Record *event);
+  // Operation 1 remove, 2 empty, 3 insert (the table's change modes).
+  uint8_t HK_change_selection_event(uint32_t operation, KOT_Event_Record *event);
+  uint8_t HK_edit_selection();
+  void HK_toggle_element_presentation();
+  // The inspector of the selection refreshes; 0 when there is none to
+  // refresh (the qualifier keeps none).
+  uint8_t HK_update_inspector(uint8_t force);
+  // The formula panel computes (the column's table formula evaluates) and
+  // ends its session.
+  void HK_perform_action();
+  void HK_end_panel_session();
+  ZQ_Root *get_HK_context_menu() const { return context_menu; }
+  ZQ_Root *get_HK_shared_value_record() const { return shared_value_record; }
+  ZQ_Root *get_HK_table_formula() const { return table_formula; }
+
   // ---- Accessors ----
   uint8_t get_HK_is_enabled() const { return is_enabled; }
   void set_HK_qualifier_enabled(uint8_t flag) { is_enabled = flag; }
@@ -266,6 +321,9 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void clear_picks();
   void update_and_display();
   void tell_owner_selection_changed();
+  // After a keyboard cut, paste or removal: the table is updated and
+  // shown, the column-type source and the owner are told.
+  void after_keyboard_change();
   bool move_selection_by_key(uint32_t key, uint32_t step);
 };
 
