@@ -347,13 +347,20 @@ void HK_Table_File_Transfer::HK_binary_open_panel_did_end(ZQ_Root *sender) {
 }
 
 uint8_t HK_Table_File_Transfer::HK_read_binary_table_from_path(KOF_String *path) {
-  HK_Table_Data_Source *table = table_interface ? table_interface->get_HK_table_data() : nullptr;
-  if (!table || transfer_text(path).empty()) return 0;
+  if (transfer_text(path).empty()) return 0;
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->set_KOF_path(path);
   file->KOF_refresh_attributes();
   ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init_with_capacity(256));
   file->KOF_read_contents_into_string(bytes.get());
+  const uint8_t read = HK_read_binary_table_from_string(bytes.get());
+  if (!read) KOF_console_printf("Table file could not be decoded, the table is unchanged: %s\n", transfer_text(path).c_str());
+  return read;
+}
+
+uint8_t HK_Table_File_Transfer::HK_read_binary_table_from_string(KOF_String *bytes) {
+  HK_Table_Data_Source *table = table_interface ? table_interface->get_HK_table_data() : nullptr;
+  if (!table || !bytes || !bytes->length) return 0;
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   auto *options = dynamic_cast<KOT_Encoding_Options *>(facility ? facility->get_KOT_encoding_options() : nullptr);
   const KOT_Encoding_Options_Record record =
@@ -361,27 +368,21 @@ uint8_t HK_Table_File_Transfer::HK_read_binary_table_from_path(KOF_String *path)
   ZQ_Class *own_class = table->get_KOF_class();
   // First into a scratch table: only an archive of the table's own class
   // that decodes whole may replace the contents.
-  bool decodes = false;
-  if (bytes->length) {
-    ZQ_Ref<KOT_Binary_Dictionary_Coder> trial(
-        (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, record));
-    ZQ_Root *scratch = trial->KOT_decode_root_object_of_class_from_string(nullptr, own_class, bytes.get());
-    decodes = scratch && scratch->get_KOF_class() == own_class;
-    if (scratch && !decodes)
-      KOF_console_printf("Table data repository was changed for some unknown reason while inline updating.\n");
-    ZQ_RELEASE(scratch);
-  }
-  if (!decodes) {
-    KOF_console_printf("Table file could not be decoded, the table is unchanged: %s\n", transfer_text(path).c_str());
-    return 0;
-  }
+  ZQ_Ref<KOT_Binary_Dictionary_Coder> trial(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, record));
+  ZQ_Root *scratch = trial->KOT_decode_root_object_of_class_from_string(nullptr, own_class, bytes);
+  const bool decodes = scratch && scratch->get_KOF_class() == own_class;
+  if (scratch && !decodes)
+    KOF_console_printf("Table data repository was changed for some unknown reason while inline updating.\n");
+  ZQ_RELEASE(scratch);
+  if (!decodes) return 0;
   ZQ_Ref<KOT_Binary_Dictionary_Coder> coder(
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, record));
   table->HK_start_access(HK_TABLE_ACCESS_EDIT);
   table->HK_clear_data(HK_TABLE_CHANGE_EMPTY);
   // The decode takes a reference of the object handed in and answers one.
   table->KOF_retain();
-  ZQ_Root *answer = coder->KOT_decode_root_object_from_string(table, bytes.get());
+  ZQ_Root *answer = coder->KOT_decode_root_object_from_string(table, bytes);
   table->HK_end_access(HK_TABLE_ACCESS_EDIT);
   if (answer != table)
     KOF_console_printf("Table data repository was changed for some unknown reason while inline updating.\n");

@@ -67,6 +67,8 @@ class HK_Table_File_Transfer : public ZQ_Root {
   // temporary file renamed into place), or read into it. YES when done.
   virtual uint8_t HK_write_binary_table_to_path(KOF_String *path);
   virtual uint8_t HK_read_binary_table_from_path(KOF_String *path);
+  // The same from the file's bytes.
+  virtual uint8_t HK_read_binary_table_from_string(KOF_String *bytes);
   // The preset a file path asks the converter for (0: none).
   virtual uint32_t HK_preset_for_path(KOF_String *path);
   // Hands the file at the path to the converter panel of the class (with
