@@ -143,6 +143,7 @@
 #include "engine/panels/hk_table_converter_selector.h"
 #include "engine/panels/hk_table_file_transfer.h"
 #include "engine/panels/hk_table_column_formula.h"
+#include "engine/panels/hkdn_table_ui.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
@@ -289,6 +290,7 @@ const Setup k_setups[] = {
     {HK_table_converter_selector_class_setup},
     {HK_table_file_transfer_class_setup},
     {HK_table_column_formula_class_setup},
+    {HKDN_table_ui_class_setup},
     {HK_group_class_setup},
     {HK_cubic_bezier_class_setup},
     {HK_bezier_data_text_class_setup},
