@@ -77,13 +77,39 @@ KOT_Graphic_Master *sample_table_cell(KOT_Graphic_Master *layer, KOT_Font *font)
 
 }  // namespace
 
-KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
+KOT_Graphic_Master *HK_place_table_on_layer(KOT_Graphic_Master *layer, HK_Table_Data_Source *data, uint32_t rows,
+                                            uint32_t columns, KOT_Rectangle frame) {
   if (!layer) return nullptr;
   KOT_Font *font = KOT_User_Facility::KOT_shared_user_facility_of_kind(1)->get_KOT_font_cover()->KOT_font_named_utf8_size(
       "Helvetica", 12);
   auto *table = static_cast<HK_Data_Table *>(sample_table_new(HK_Data_Table::HK_class_information(), layer));
-  if (!table) return nullptr;
+  if (!table) {
+    if (data) data->KOF_release();
+    return nullptr;
+  }
   auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
+  source->set_HK_table_data_reference(data);
+  source->set_HK_owns_table_data(data ? 1 : 0);
+  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
+    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
+    grid->set_HK_cell_adjust_count(1);
+    grid->HK_set_rows_columns(rows, columns);
+    grid->HK_adjust_cell_count();
+    grid->set_HK_cell_adjust_count(0);
+  }
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  source->HK_set_frame(frame);
+  source->HK_update_geometry();
+  table->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(table);
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return table;
+}
+
+KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
+  if (!layer) return nullptr;
   auto *edit = static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init());
   const char *names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
@@ -100,24 +126,7 @@ KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
     text->KOF_set_from_utf8(titles[column]);
     edit->HK_replace_column_title_at_index_with(column, text.get());
   }
-  source->set_HK_table_data_reference(edit);
-  source->set_HK_owns_table_data(1);
-  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) {
-    grid->set_HK_cell_prototype(sample_table_cell(layer, font));
-    grid->set_HK_cell_adjust_count(1);
-    grid->HK_set_rows_columns(5, 3);
-    grid->HK_adjust_cell_count();
-    grid->set_HK_cell_adjust_count(0);
-  }
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
-  source->HK_set_frame({{190, 500}, {190 + 330, 600}});
-  source->HK_update_geometry();
-  table->draw_part->HK_pull_source_data();
-  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  index->HK_register_graphic(table);
-  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
-  return table;
+  return HK_place_table_on_layer(layer, edit, 5, 3, {{190, 500}, {190 + 330, 600}});
 }
 
 uint8_t HK_write_sample_table_book(KOF_String *path) {

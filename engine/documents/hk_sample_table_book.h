@@ -3,13 +3,20 @@
 // headers titled by the table and its first cell selected.
 #pragma once
 
+#include "toolkit/coding/kot_coded_values.h"
+
 #include <cstdint>
 
 class KOF_String;
+class HK_Table_Data_Source;
 class KOT_Graphic_Master;
 
 // Fills the layer with the page's data table; answers the table.
 KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
+// A data table on the layer showing rows x columns cells of the data in the
+// frame; the table takes the data's reference over (nil: no data).
+KOT_Graphic_Master *HK_place_table_on_layer(KOT_Graphic_Master *layer, HK_Table_Data_Source *data, uint32_t rows,
+                                            uint32_t columns, KOT_Rectangle frame);
 // Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a
 // console report otherwise.
 uint8_t HK_write_sample_table_book(KOF_String *path);

@@ -133,6 +133,27 @@ uint8_t HK_Table_Converter_Selector::KOT_load_interface(KOF_String *template_nam
   return loaded;
 }
 
+void HK_Table_Converter_Selector::KOT_configure_controls() {
+  static const HK_Popup_Entry presets[] = {
+      {"Custom", 1, 0}, {"Tab Separated", 1, 0}, {"Comma Separated", 1, 0}, {"Single Column", 1, 0}};
+  static const HK_Popup_Entry values[] = {
+      {"None", 1, 0}, {"Blank", 1, 0}, {"Tab", 1, 0}, {"Comma", 1, 0}, {"New Line", 1, 0}};
+  static const HK_Popup_Entry records[] = {{"None", 1, 0}, {"New Line", 1, 0}, {"Blank Line", 1, 0}};
+  static const HK_Popup_Entry types[] = {
+      {"Automatic", 1, 0}, {"Number", 1, 0}, {"Point", 1, 0}, {"3-D Point", 1, 0}, {"Color", 1, 0}};
+  HK_outlet_fill_popup(preset_popup, presets, 4);
+  HK_outlet_fill_popup(contiguous_delimiter_popup, values, 5);
+  HK_outlet_fill_popup(noncontiguous_delimiter_popup, records, 3);
+  HK_outlet_fill_popup(element_type_popup, types, 5);
+  KOT_Selector_Panel::KOT_configure_controls();
+}
+
+void HKD_Table_Exporter::KOT_configure_controls() {
+  HK_Table_Converter_Selector::KOT_configure_controls();
+  static const HK_Popup_Entry records[] = {{"New Line", 1, 0}, {"Blank Line", 1, 0}};
+  HK_outlet_fill_popup(noncontiguous_delimiter_popup, records, 2);
+}
+
 const char *HK_Table_Converter_Selector::HK_template_name() { return nullptr; }
 
 void HK_Table_Converter_Selector::HK_present_converter() {

@@ -93,6 +93,8 @@ class HK_Table_Converter_Selector : public KOT_Selector_Panel {
   HK_Table_Converter_Selector *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
                                                                      uint32_t code) override;
   void KOT_register_outlets() override;
+  // The pop-ups get their items.
+  void KOT_configure_controls() override;
   // "Table selector editor tabloid not found." without the template.
   uint8_t KOT_load_interface(KOF_String *template_name) override;
   // The template the class loads ("HKD_Table_Importer", "HKD_Table_Exporter").
@@ -222,6 +224,7 @@ class HKD_Table_Exporter : public HK_Table_Converter_Selector {
   ZQ_DECLARE_CLASS(HKD_Table_Exporter)
 
   const char *HK_template_name() override;
+  void KOT_configure_controls() override;
   void HK_present_converter() override;
   uint8_t HK_convert_string(KOF_String *text) override;
   uint8_t HK_convert_pasteboard(ZQ_Root *copy_service) override;

@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/documents/hk_graph_template_loader.h"
+#include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
@@ -11,11 +12,15 @@
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/tables/hk_table_group_cells.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -231,9 +236,58 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
   HK_Data_Table_Source *source = table_source();
   if (!source) return;
   source->set_HK_table_data_reference(data);
-  auto *graphic = static_cast<KOT_Graphic_Master *>(table_graphic);
-  if (KOT_Graphic_Script *script = graphic->get_KOT_script_part()) script->set_KOT_public_object(this);
   source->HK_fill_cells_from_table_data();
+}
+
+void HKDN_Table_UI::HK_adopt_table_graphic(ZQ_Root *graphic_object) {
+  auto *graphic = dynamic_cast<HK_Data_Table *>(graphic_object);
+  if (!graphic) return;
+  release_template();
+  table_graphic = graphic;
+  auto *source = static_cast<HK_Data_Table_Source *>(graphic->source_part);
+  table_data = source->get_HK_table_data();
+  fit_type = table_data ? table_data->get_HK_columns_fit_type() : 0;
+  table_helper = static_cast<HK_Table_Data_Text *>((new HK_Table_Data_Text)->HK_init_with_graphic(graphic));
+  file_transfer = static_cast<HK_Table_File_Transfer *>((new HK_Table_File_Transfer)->KOF_init());
+  file_transfer->set_HK_table_interface(controller);
+  file_transfer->set_HK_table_helper(table_helper);
+  set_KOT_graphic_master(graphic);
+  ZQ_Ref<HK_Table_Event_Qualifier> made((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller));
+  set_HK_control_behavior(made.get());
+}
+
+// ---- Spreadsheet documents ----
+
+ZQ_Root *HKDN_Table_Spreadsheet_Maker::HK_new_spreadsheet_for_manager_file(ZQ_Root *manager, KOF_File *file) {
+  auto *documents = dynamic_cast<KOT_Document_Manager *>(manager);
+  if (!documents || !file) return nullptr;
+  // The file may be the manager's scratch file, which opening the standard
+  // document reuses: its path is kept first.
+  ZQ_Ref<KOF_String> path(file->KOF_copy_path());
+  KOT_Document *document = documents->KOTN_open_standard_document();
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return document;
+  auto *edit = static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init());
+  KOT_Graphic_Master *table = HK_place_table_on_layer(layer, edit, HKDN_SPREADSHEET_ROWS, HKDN_SPREADSHEET_COLUMNS,
+                                                      {{20, 20}, {20 + 110.0 * HKDN_SPREADSHEET_COLUMNS, 20 + 20.0 * HKDN_SPREADSHEET_ROWS}});
+  if (!table) return document;
+  KOT_Graphic_Script *script = table->get_KOT_script_part();
+  if (!script) {
+    // A table made outside a scripting page has no script part yet.
+    ZQ_Ref<KOT_Graphic_Script> made(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(table)));
+    table->set_KOT_script_part(made.get());
+    script = table->get_KOT_script_part();
+  }
+  if (!script) return document;
+  // The table's script part keeps the interface.
+  auto *ui = static_cast<HKDN_Table_UI *>((new HKDN_Table_UI)->KOF_init());
+  ui->HK_adopt_table_graphic(table);
+  script->set_KOT_public_object(ui);
+  if (HK_Table_File_Transfer *transfer = ui->get_HK_file_transfer())
+    transfer->HK_import_delimited_text_from_path(path.get());
+  return document;
 }
 
 ZQ_Root *HKDN_Table_UI::HK_acquire_data_cell_editor() {
@@ -495,8 +549,10 @@ extern "C" void HKDN_table_ui_class_setup(int32_t phase) {
   if (phase != 1) return;
   HKDN_Table_UI::KOF_class_record();
   QuorvelCodeTableController::KOF_class_record();
+  HK_Spreadsheet_Maker_Interface::set_HK_implementation_class(HKDN_Table_Spreadsheet_Maker::KOF_class_record());
 }
 
 ZQ_DEFINE_CLASS(HKDN_Table_Interface_Controller, HK_Table_Controller_Interface, {}, {})
 ZQ_DEFINE_CLASS(HKDN_Table_UI, ZQPUBLIC_Group, {}, {})
 ZQ_DEFINE_CLASS(QuorvelCodeTableController, HKDN_Table_UI, {}, {})
+ZQ_DEFINE_CLASS(HKDN_Table_Spreadsheet_Maker, HK_Spreadsheet_Maker_Interface, {}, {})

@@ -12,6 +12,7 @@
 // QuorvelCodeTableController adds the chart-code client's vocabulary.
 #pragma once
 
+#include "engine/documents/hk_document_panel_seams.h"
 #include "engine/public/zqpublic_graphs.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 
@@ -82,6 +83,10 @@ class HKDN_Table_UI : public ZQPUBLIC_Group {
   // Binds the table data, loading the template of its fit type when it
   // changed.
   virtual void set_HK_table_data(HK_Table_Data_Source *data);
+  // Serves a table graphic already on a page (its source's table data):
+  // the text coder, the file transfer and the event qualifier are made
+  // for it.
+  virtual void HK_adopt_table_graphic(ZQ_Root *graphic);
   virtual ZQ_Root *HK_acquire_data_cell_editor();
   virtual ZQ_Root *HK_acquire_header_cell_editor();
   virtual void HK_set_shown_column_count(uint32_t count);
@@ -157,6 +162,19 @@ class QuorvelCodeTableController : public HKDN_Table_UI {
   virtual void QC_import_from_file(ZQ_Root *sender);
   virtual void QC_export_to_pasteboard(ZQ_Root *sender);
   virtual void QC_import_from_pasteboard(ZQ_Root *sender);
+};
+
+// The cells a spreadsheet document shows.
+inline constexpr uint32_t HKDN_SPREADSHEET_ROWS = 20;
+inline constexpr uint32_t HKDN_SPREADSHEET_COLUMNS = 6;
+
+// Makes the graphic document manager's spreadsheet documents: a standard
+// document whose page holds a data table over an empty table edit, served
+// by a table interface (kept by the table's script part), and the file
+// handed to its importer with the preset of the file's extension.
+class HKDN_Table_Spreadsheet_Maker : public HK_Spreadsheet_Maker_Interface {
+  ZQ_DECLARE_CLASS(HKDN_Table_Spreadsheet_Maker)
+  ZQ_Root *HK_new_spreadsheet_for_manager_file(ZQ_Root *manager, KOF_File *file) override;
 };
 
 extern "C" void HKDN_table_ui_class_setup(int32_t phase);
