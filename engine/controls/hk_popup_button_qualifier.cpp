@@ -150,13 +150,13 @@ uint32_t HK_Popup_Button_Qualifier::HK_index_of_item(HK_Control_Item *item) cons
 
 void HK_Popup_Button_Qualifier::HK_select_item_at_index(uint32_t index) {
   if (popup_mode == HK_POPUP_CHOICE)
-    if (HK_Control_Item *previous = get_HK_selected_item()) previous->state = 0;
+    if (HK_Control_Item *previous = get_HK_selected_item()) previous->on_state = 0;
   HK_Control_Item *item = HK_item_at_index(index);
   if (!item) {
     selected_index = HK_NO_INDEX;
     return;
   }
-  if (popup_mode == HK_POPUP_CHOICE) item->state = 1;
+  if (popup_mode == HK_POPUP_CHOICE) item->on_state = 1;
   set_HK_title(item->title);
   selected_index = index;
 }
@@ -307,8 +307,8 @@ void HK_Popup_Button_Qualifier::HK_choose_item(HK_Control_Item *item) {
   const uint32_t index = stored - offset();
   auto *chosen = static_cast<HK_Control_Item *>(items->elements[stored]);
   if (popup_mode == HK_POPUP_CHOICE) {
-    if (HK_Control_Item *previous = get_HK_selected_item()) previous->state = 0;
-    chosen->state = 1;
+    if (HK_Control_Item *previous = get_HK_selected_item()) previous->on_state = 0;
+    chosen->on_state = 1;
     set_HK_title(chosen->title);
   }
   selected_index = index;

@@ -20,7 +20,7 @@ class HK_Control_Item : public ZQ_Root {
   uint32_t index_value = 0;
   uint8_t enabled = 1;
   uint32_t disabled_look = 0;
-  uint8_t state = 0;
+  uint8_t on_state = 0;
   uint32_t tag = 0xFFFFFFFFu;
   uint32_t form_role = 0;  // the action kind
   KOF_Widestring *title = nullptr;  // owned
@@ -40,8 +40,8 @@ class HK_Control_Item : public ZQ_Root {
   void set_KOI_action(ZQ_Selector value) { action = value; }
   uint32_t get_HK_index_value() const { return index_value; }
   void set_HK_index_value(uint32_t value) { index_value = value; }
-  uint8_t get_HK_state() const { return state; }
-  void set_HK_state(uint8_t value) { state = value; }
+  uint8_t get_HK_state() const { return on_state; }
+  void set_HK_state(uint8_t value) { on_state = value; }
   uint32_t get_HK_tag() const { return tag; }
   void set_HK_tag(uint32_t value) { tag = value; }
   uint32_t get_HK_disabled_look() const { return disabled_look; }
@@ -124,6 +124,11 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   void HK_open_menu();
   // The first argument is not read.
   void HK_open_context_menu_view_at(ZQ_Root *unused, ZQ_Root *view, KOT_Point point);
+  // The same under the name the table's context menu uses (the event is
+  // not read).
+  void HK_pop_up_for_event_in_view_at(ZQ_Root *event, ZQ_Root *view, KOT_Point point) {
+    HK_open_context_menu_view_at(event, view, point);
+  }
   // Called by the menu panel with the picked item.
   void HK_choose_item(HK_Control_Item *item);
   void HK_close_menu();

@@ -158,7 +158,7 @@ void HK_Table_Event_Qualifier::HK_pop_up_context_menu(ZQ_Root *) {
   menu->set_HK_menu_placement(s == HK_TABLE_SELECTION_ROW || s == HK_TABLE_SELECTION_ROW_BY_HIT ? 3 : 2);
   HK_build_table_context_menu(menu);
   const Menu_Place place = menu_place(t);
-  menu->HK_open_context_menu_view_at(nullptr, place.page ? place.page->get_KOT_host_view() : nullptr, {point.x, point.y});
+  menu->HK_pop_up_for_event_in_view_at(nullptr, place.page ? place.page->get_KOT_host_view() : nullptr, {point.x, point.y});
 }
 
 void HK_Table_Event_Qualifier::HK_close_context_menu() {
@@ -333,7 +333,7 @@ void HK_Table_Event_Qualifier::HK_select_all_action(ZQ_Root *) {
   selection_state = HK_TABLE_SELECTION_WHOLE_TABLE;
   HK_Data_Table_Edit *e = edit_part();
   if (e) {
-    e->set_HK_saved_hit_region(HK_TABLE_SELECTION_WHOLE_TABLE);
+    e->set_HK_saved_hit_part_kind(HK_TABLE_SELECTION_WHOLE_TABLE);
     e->set_HK_saved_child_index(-1);
     e->HK_forget_highlight_state();
   }
@@ -620,7 +620,7 @@ void HK_Table_Event_Qualifier::HK_formula_action(ZQ_Root *) {
     const uint32_t t = d->HK_column_type_at_index(selected_column);
     if (t == 1 || t == 2 || t == 3 || t == 4 || t == 7 || t == 21 || t == 22 || t == 23) {
       auto *record = static_cast<KOT_Coded_Value_Record *>(shared_value_record);
-      record->set_KOT_element_count(d->HK_number_of_elements_in_column(selected_column));
+      record->set_KOT_count(d->HK_number_of_elements_in_column(selected_column));
       record->get_KOT_value_text()->KOF_remove_all_elements();
       record->get_KOT_prefix_text()->KOF_remove_all_elements();
       record->get_KOT_suffix_text()->KOF_remove_all_elements();

@@ -257,10 +257,10 @@ void HK_Table_File_Transfer::HK_text_open_panel_did_end(ZQ_Root *sender) {
   KOF_String *first = paths && paths->length ? paths->elements[0] : nullptr;
   if (!transfer_text(first).empty()) {
     const uint32_t preset = HK_preset_for_path(first);
-    if (panel->KOT_start_accessing_chosen_url_at(0)) {
+    if (panel->KOT_begin_access_to_chosen_path(0)) {
       ZQ_Ref<KOF_String> path(KOF_new_string(transfer_text(first)));
       const uint8_t changed = HK_hand_path_to_converter_preset(path.get(), HK_Table_Importer::KOF_class_record(), preset);
-      panel->KOT_stop_accessing_chosen_url_at(0);
+      panel->KOT_end_access_to_chosen_path(0);
       if (changed == 1 && table_interface) {
         table_interface->HK_update_table();
         table_interface->HK_display_table();

@@ -3,6 +3,7 @@
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_sample_table_book.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_later_kinds.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
@@ -214,11 +215,11 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
       ZQ_Ref<HK_Graph_Template_Loader> loader(
           static_cast<HK_Graph_Template_Loader *>((new HK_Graph_Template_Loader)->HK_init_with_controls_holder(controls_holder)));
       loader->HK_load_template_named_length(name, uint32_t(std::char_traits<char>::length(name)));
-      set_HK_table_view_master(loader->get_HK_template_widget());
+      set_HK_table_view_master(loader->get_HK_loaded_view_master());
       if (table_view_master) HK_panel_do(HKDN_table_view, "set_KOT_hosted_layer:", table_view_master);
-      table_graphic = loader->HK_graphic_named_length("table", 5);
-      if (ZQ_Root *widget = loader->get_HK_template_widget()) {
-        loader->set_HK_template_widget(nullptr);
+      table_graphic = loader->HK_template_graphic_named_length("table", 5);
+      if (ZQ_Root *widget = loader->get_HK_loaded_view_master()) {
+        loader->set_HK_loaded_view_master(nullptr);
         widget->KOF_release();
       }
     }
@@ -236,6 +237,7 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
   HK_Data_Table_Source *source = table_source();
   if (!source) return;
   source->set_HK_table_data_reference(data);
+  if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) grid->set_HK_pixel_aligns_cells(1);
   source->HK_fill_cells_from_table_data();
 }
 
