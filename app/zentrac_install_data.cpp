@@ -10,6 +10,7 @@
 #include "app/ex_installation_data.h"
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graph_templates.h"
+#include "engine/documents/hk_sample_table_book.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "foundation/collections/kof_string.h"
@@ -51,6 +52,10 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> parts_folder(KOF_new_string(parts.c_str()));
   if (!HK_write_table_parts_book(parts_folder.get())) {
     fprintf(stderr, "cannot write the table parts book in %s\n", parts.c_str());
+    return 1;
+  }
+  if (!HK_write_table_window_books(parts_folder.get())) {
+    fprintf(stderr, "cannot write the table window books in %s\n", parts.c_str());
     return 1;
   }
   const std::string panels = root + "/Quorvel_HK/Resources";

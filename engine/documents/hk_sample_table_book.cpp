@@ -23,11 +23,13 @@
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -152,5 +154,44 @@ uint8_t HK_write_sample_table_book(KOF_String *path) {
   const uint8_t written = document->KOTN_write_document_to(path);
   KOT_set_run_mode(saved_mode);
   if (!written) report("Sample table book could not be written at path: " + KOF_text(path) + "\n");
+  return written;
+}
+
+uint8_t HK_write_table_window_books(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  HK_ensure_font_pool();
+  struct Book {
+    const char *name;
+    uint32_t columns;
+  } const books[] = {{HK_TABLE_WINDOW_TEMPLATE, 4}, {HK_SINGLE_COLUMN_TABLE_WINDOW_TEMPLATE, 1}};
+  uint8_t written = 1;
+  for (const Book &book : books) {
+    ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+    KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+    KOT_Graphic_Master *table = HK_place_table_on_layer(layer, nullptr, 10, book.columns,
+                                                        {{20, 20}, {20 + 110.0 * book.columns, 20 + 20.0 * 11}});
+    if (!table) {
+      written = 0;
+      continue;
+    }
+    ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(HK_TABLE_WINDOW_GRAPHIC_NAME));
+    if (table->name_part) table->name_part->set_KOT_widget_name(name.get());
+    document->KOTN_mark_all_pages_changed(0);
+    document->KOTN_mark_changed();
+    ZQ_Ref<KOF_String> path(KOF_new_string(root + "/" + book.name + ".zqibook"));
+    if (!document->KOTN_write_document_to(path.get())) {
+      const std::string line = "Table window book could not be written at path: " + KOF_text(path.get()) + "\n";
+      KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+      written = 0;
+    }
+  }
+  KOT_set_run_mode(saved_mode);
   return written;
 }

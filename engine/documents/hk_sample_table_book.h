@@ -17,6 +17,14 @@ KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
 // frame; the table takes the data's reference over (nil: no data).
 KOT_Graphic_Master *HK_place_table_on_layer(KOT_Graphic_Master *layer, HK_Table_Data_Source *data, uint32_t rows,
                                             uint32_t columns, KOT_Rectangle frame);
+// The table window's template books (written into the engine bundle's
+// template loader folder): a data table of 10 shown rows named "table",
+// 4 columns wide, and 1 column wide for single-column tables. 1 when both
+// were written.
+inline constexpr const char *HK_TABLE_WINDOW_TEMPLATE = "HKD_Table";
+inline constexpr const char *HK_SINGLE_COLUMN_TABLE_WINDOW_TEMPLATE = "HKD_Single_Column_Table";
+inline constexpr const char *HK_TABLE_WINDOW_GRAPHIC_NAME = "table";
+uint8_t HK_write_table_window_books(KOF_String *folder);
 // Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a
 // console report otherwise.
 uint8_t HK_write_sample_table_book(KOF_String *path);

@@ -39,8 +39,6 @@
 namespace {
 
 constexpr uint32_t k_table_ui_none = 0xFFFFFFFFu;
-constexpr const char *k_table_ui_template = "HKD_Table";
-constexpr const char *k_table_ui_single_column_template = "HKD_Single_Column_Table";
 
 // A slider's value: a toolkit control's, or a slider behaviour's.
 double table_ui_slider_value(ZQ_Root *slider) {
@@ -204,8 +202,8 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
       controls_holder = (new KOT_Standalone_Controls_Holder)
                             ->KOT_init_with_user_facility(KOT_User_Facility::get_KOT_shared_user_facility());
     fit_type = type;
-    const char *name = type == HK_COLUMNS_FIT_SINGLE_COLUMN ? k_table_ui_single_column_template
-                       : type == HK_COLUMNS_FIT_SIDE_BY_SIDE ? k_table_ui_template
+    const char *name = type == HK_COLUMNS_FIT_SINGLE_COLUMN ? HK_SINGLE_COLUMN_TABLE_WINDOW_TEMPLATE
+                       : type == HK_COLUMNS_FIT_SIDE_BY_SIDE ? HK_TABLE_WINDOW_TEMPLATE
                                                              : nullptr;
     if (type == HK_COLUMNS_FIT_SINGLE_COLUMN) {
       HK_outlet_set_enabled(HKDN_column_offset_slider, 0);

@@ -3,6 +3,7 @@
 // fields they show, scrolling from a slider and from a field (0, all ones
 // and values past the largest column), a range of 0, clear data, and the
 // chart-code controller's window moves.
+#include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -11,10 +12,15 @@
 #include "engine/panels/hkdn_table_ui.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tables/hk_data_table.h"
+#include "engine/panels/hk_table_file_transfer.h"
 #include "engine/tables/hk_table_data_decoder.h"
+#include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_value_controls.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -153,4 +159,41 @@ TEST(TableInterface, ClearDataKeepsTheColumnsAndTheControllerMovesTheWindow) {
   HKDN_Table_Interface_Controller *controller = s.ui->get_HKDN_table_controller();
   EXPECT_EQ(controller->get_HK_table_data(), s.data.get());
   EXPECT_EQ(controller->get_HK_table_graphic(), s.table.get());
+}
+
+TEST(TableInterface, BindingLoadsTheTemplateOfTheFitTypeOnce) {
+  Shared_Facility_Scope shared;
+  const int32_t mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder("table_window_books");
+  Backstore_Folder backstore(folder.path());
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources/initialization")));
+  stderr_of([&] { EXPECT_EQ(HK_write_table_window_books(books.get()), 1); });
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  KOT_set_run_mode(1);
+  {
+    ZQ_Ref<HK_Table_Edit> first(static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init()));
+    ZQ_Ref<HK_Table_Edit> second(static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init()));
+    ZQ_Ref<HKDN_Table_UI> ui(static_cast<HKDN_Table_UI *>((new HKDN_Table_UI)->KOF_init()));
+    stderr_of([&] { ui->set_HK_table_data(first.get()); });
+    auto *table = dynamic_cast<HK_Data_Table *>(ui->get_HK_table_graphic());
+    ASSERT_NE(table, nullptr) << "the template's graphic named table";
+    EXPECT_NE(ui->get_HK_table_view_master(), nullptr);
+    EXPECT_NE(ui->get_HK_table_helper(), nullptr);
+    ASSERT_NE(ui->get_HK_file_transfer(), nullptr);
+    EXPECT_EQ(ui->get_HK_file_transfer()->get_HK_table_interface(), ui->get_HKDN_table_controller());
+    auto *q = dynamic_cast<HK_Table_Event_Qualifier *>(ui->get_HK_control_behavior());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->get_HK_selection_kinds(), 0u);
+    EXPECT_EQ(static_cast<HK_Data_Table_Source *>(table->source_part)->get_HK_table_data(), first.get());
+    // A second table of the same fit type keeps the template.
+    ui->set_HK_table_data(second.get());
+    EXPECT_EQ(ui->get_HK_table_graphic(), table);
+    EXPECT_EQ(static_cast<HK_Data_Table_Source *>(table->source_part)->get_HK_table_data(), second.get());
+    static_cast<HK_Data_Table_Source *>(table->source_part)->set_HK_table_data_reference(nullptr);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(mode);
 }
