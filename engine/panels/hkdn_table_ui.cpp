@@ -149,6 +149,9 @@ HKDN_Table_UI::~HKDN_Table_UI() {
 void HKDN_Table_UI::release_template() {
   if (auto *q = qualifier()) q->table_controller = nullptr;
   set_HK_control_behavior(nullptr);
+  // The graphic goes with the template's view master: the object stops
+  // standing for it first.
+  if (table_view_master && get_KOT_graphic_master() == table_graphic) set_KOT_graphic_master(nullptr);
   ZQ_RELEASE(table_view_master);
   ZQ_RELEASE(table_helper);
   if (file_transfer) file_transfer->set_HK_table_interface(nullptr);
