@@ -678,10 +678,17 @@ void HK_Formula_Formatter_Selector::HK_open_formula_builder(ZQ_Root *sender) {
   column_formula->set_HK_formula_text(nullptr);
   if (!calculator) return;
   calculator->HK_set_calculator_mode_formula(HK_CALCULATOR_MODE_FORMULA_TEXT, column_formula);
+  // The calculator answers this panel when the user accepts (=).
+  calculator->set_HK_text_client(this);
+  if (KOF_Widestring *start = calculator->get_HK_starting_text()) HK_widestring_set(start, shown_formula());
   if (KOF_Widestring *entry = calculator->get_HK_entry_text()) HK_widestring_set(entry, shown_formula());
-  if (calculator->HK_present_for_stepper(HK_panel_control_behaviour(sender ? sender : builder_button)) != 1)
+  if (calculator->HK_present_for_stepper(HK_panel_control_behaviour(sender ? sender : builder_button)) != 1) {
     calculator->HK_set_calculator_mode_formula(HK_CALCULATOR_MODE_SCIENTIFIC, nullptr);
+    calculator->set_HK_text_client(nullptr);
+  }
 }
+
+void HK_Formula_Formatter_Selector::HK_take_result_text(KOF_Widestring *text) { HK_set_formula_text(text); }
 
 extern "C" void HK_table_column_formula_class_setup(int32_t phase) {
   if (phase != 1) return;

@@ -103,6 +103,8 @@ class HK_Formula_Formatter_Selector : public HK_Formatter_Selector {
   virtual void HK_evaluation_count_changed(ZQ_Root *sender);
   virtual void HK_example_chosen(ZQ_Root *sender);
   virtual void HK_set_formula_text(KOF_Widestring *text);
+  // The calculator's answer in formula mode: the same.
+  virtual void HK_take_result_text(KOF_Widestring *text);
   virtual void HK_open_formula_builder(ZQ_Root *sender);
   virtual void HK_compute(ZQ_Root *sender);
   virtual void HK_compute_with_answer(ZQ_Root *answer);

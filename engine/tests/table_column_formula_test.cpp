@@ -311,3 +311,26 @@ TEST(TableColumnFormula, CountsAreCheckedAsTyped) {
   s.panel->HK_evaluation_count_changed(s.count_field.get());
   EXPECT_EQ(s.record->get_KOT_element_count(), 7u);
 }
+
+TEST(TableColumnFormula, TheBuilderPreviewsTheFirstAndLastRow) {
+  Formula_Scene s;
+  s.table->HK_clear_element_at(HK_TABLE_CHANGE_REMOVE, HK_table_index(0, 2));  // two elements left
+  s.record_formula("i", 3);
+  s.panel->KOT_update_labels();
+  s.show("2 * v", "3");
+  s.panel->HK_open_formula_builder(nullptr);
+  HK_Table_Column_Formula *preview = s.panel->get_HK_column_formula();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->get_HK_first_index(), 1u);
+  EXPECT_EQ(preview->get_HK_second_index(), 3u);
+  EXPECT_NE(KOF_text(preview->get_HK_source_buffer()).find("i=3;\nv=NaN;\n"), std::string::npos)
+      << "the missing third row is not a number";
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  preview->HK_copy_result_text_into(text.get());
+  EXPECT_EQ(text->KOF_utf8_value(), "v[1] = 2 & v[3] = NaN");
+  // The calculator's accepted text comes back into the field.
+  ZQ_Ref<KOF_Widestring> answer(HK_new_widestring("i + 1"));
+  s.panel->HK_take_result_text(answer.get());
+  EXPECT_EQ(s.formula_field->KOI_widestring_value()->KOF_utf8_value(), "i + 1");
+  EXPECT_EQ(KOF_text(s.record->get_KOT_value_text()), "i") << "the record changes at Compute";
+}
