@@ -43,6 +43,8 @@ const ZQ_Method_Entry k_zqt_runner_methods[] = {ZQ_METHOD("ZQT_run:", &ZQT_Formu
 ZQ_DEFINE_CLASS(ZQT_Formula_Runner, ZQ_Root, k_zqt_runner_methods, {})
 
 struct Formula_Scene {
+  // A shared facility made here (panel books, fonts) goes with the scene.
+  Shared_Facility_Scope facility_scope;
   Quiet_Log quiet;
   ZQ_Ref<HK_Table_Data_Decoder> table{static_cast<HK_Table_Data_Decoder *>((new HK_Table_Data_Decoder)->KOF_init())};
   ZQ_Ref<HK_Table_Formula> formula{

@@ -81,6 +81,8 @@ KOT_Graphic_Master *zqt_menu_cell() {
 }
 
 struct Menu_Scene {
+  // A shared facility made here (panel books, fonts) goes with the scene.
+  Shared_Facility_Scope facility_scope;
   Quiet_Log quiet;
   ZQ_Ref<HK_Data_Table> table;
   ZQ_Ref<ZQT_Menu_Table> data{static_cast<ZQT_Menu_Table *>((new ZQT_Menu_Table)->KOF_init())};

@@ -46,6 +46,8 @@ class ZQT_Converter_View : public HK_Table_Controller_Interface {
 ZQ_DEFINE_CLASS(ZQT_Converter_View, HK_Table_Controller_Interface, {}, {})
 
 struct Converter_Scene {
+  // A shared facility made here (panel books, fonts) goes with the scene.
+  Shared_Facility_Scope facility_scope;
   Quiet_Log quiet;
   ZQ_Ref<HK_Table_Data_Decoder> table{static_cast<HK_Table_Data_Decoder *>((new HK_Table_Data_Decoder)->KOF_init())};
   ZQ_Ref<HK_Table_Data_Text> helper;

@@ -44,6 +44,8 @@ KOT_Graphic_Master *zqt_interface_cell() {
 }
 
 struct Interface_Scene {
+  // A shared facility made here (panel books, fonts) goes with the scene.
+  Shared_Facility_Scope facility_scope;
   Quiet_Log quiet;
   ZQ_Ref<HK_Data_Table> table;
   ZQ_Ref<HK_Table_Data_Decoder> data{static_cast<HK_Table_Data_Decoder *>((new HK_Table_Data_Decoder)->KOF_init())};
