@@ -204,8 +204,9 @@ void HK_Table_Converter_Selector::HK_finish_conversion() {
 }
 
 void HK_Table_Converter_Selector::HK_convert(ZQ_Root *) {
-  dismiss_panel();
+  // Converting before the panel closes: a close notice then keeps the text.
   is_converting = 1;
+  dismiss_panel();
   HK_finish_conversion();
 }
 
@@ -406,10 +407,7 @@ void HK_Table_Converter_Selector::HK_show_error(KOF_Widestring *text) {
 
 uint8_t HK_Table_Converter_Selector::KOT_commit_editing() { return HK_finish_value_panel(this); }
 
-void HK_Table_Converter_Selector::KOT_close_panel() {
-  if (auto *m = selector_manager) m->KOT_dismiss_selector(this);
-  HK_close_value_panel(this);
-}
+void HK_Table_Converter_Selector::KOT_close_panel() { HK_close_value_panel(this); }
 
 void HK_Table_Converter_Selector::KOT_selector_will_close(ZQ_Root *) {}
 
@@ -512,7 +510,10 @@ void HK_Table_Converter_Selector::release_sources() {
 }
 
 void HK_Table_Converter_Selector::dismiss_panel() {
-  if (auto *m = selector_manager) m->KOT_dismiss_selector(this);
+  // The manager closes a presented panel (and counts it); any other is
+  // closed here.
+  if (selector_manager && KOT_is_presented()) selector_manager->KOT_dismiss_selector(this);
+  else HK_close_value_panel(this);
 }
 
 ZQ_Root *HK_Table_Converter_Selector::remote_facility() {
@@ -652,8 +653,9 @@ void HK_Table_Importer::HK_convert(ZQ_Root *) {
     }
   }
   if (element_type_popup) element_type = HK_element_type_for_item(HK_outlet_selected_index(element_type_popup));
-  dismiss_panel();
+  // Converting before the panel closes: a close notice then keeps the text.
   is_converting = 1;
+  dismiss_panel();
   HK_finish_conversion();
 }
 
@@ -776,8 +778,9 @@ void HKD_Table_Exporter::HK_convert(ZQ_Root *) {
         HK_outlet_selected_index(noncontiguous_delimiter_popup), noncontiguous_delimiter);
   if (single_column_button) is_single_column = HK_outlet_state(single_column_button);
   if (element_type_popup) element_type = HK_element_type_for_item(HK_outlet_selected_index(element_type_popup));
-  dismiss_panel();
+  // Converting before the panel closes: a close notice then keeps the text.
   is_converting = 1;
+  dismiss_panel();
   HK_finish_conversion();
 }
 
