@@ -11,6 +11,7 @@
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/documents/hk_graph_templates.h"
+#include "engine/documents/hk_sample_table_book.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "foundation/collections/kof_string.h"
@@ -54,8 +55,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "cannot write the table parts book in %s\n", parts.c_str());
     return 1;
   }
-  if (!HK_write_data_table_template_book(parts_folder.get())) {
-    fprintf(stderr, "cannot write the data table template in %s\n", parts.c_str());
+  if (!HK_write_table_window_books(parts_folder.get())) {
+    fprintf(stderr, "cannot write the table window books in %s\n", parts.c_str());
     return 1;
   }
   const std::string panels = root + "/Quorvel_HK/Resources";

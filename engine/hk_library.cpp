@@ -140,6 +140,10 @@
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/tables/hk_string_column_table_data.h"
 #include "engine/tables/hk_client_table_data.h"
+#include "engine/panels/hk_table_converter_selector.h"
+#include "engine/panels/hk_table_file_transfer.h"
+#include "engine/panels/hk_table_column_formula.h"
+#include "engine/panels/hkdn_table_ui.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "engine/charts/hk_bar_chart_listing.h"
@@ -218,6 +222,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_String_Column_Table_Data", HK_string_column_table_data_class_setup),
     HK_START_CLASS("QuorvelCodeTableData", HK_client_table_data_class_setup),
     HK_START_CLASS("HK_Formula"),
+    HK_START_CLASS("HK_Table_Column_Formula", HK_table_column_formula_class_setup),
     HK_START_CLASS("HK_Table_Formula"),
     HK_START_CLASS("HK_Markup_Text_Escaper", HK_markup_text_escaper_class_setup, HK_markup_text_escaper_class_setup),
     HK_START_CLASS("HK_Device_Helper", HK_device_helper_class_setup, HK_device_seams_class_setup),
@@ -602,12 +607,17 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Web_Form_Representation_Device", HK_web_form_representation_device_class_setup),
     HK_START_CLASS("HKF_Selector_Inspector_Background", HKF_selector_inspector_background_class_setup),
     HK_START_CLASS("HK_Table_Edit", HK_table_edit_class_setup),
+    HK_START_CLASS("HK_Table_File_Transfer", HK_table_file_transfer_class_setup),
     HK_START_CLASS("HKDN_Table_Cell_Edit_UI", HK_table_cell_edit_panels_class_setup),
     HK_START_CLASS("HKDN_Table_Data_Cell_Edit_UI", HK_table_cell_edit_panels_class_setup),
     HK_START_CLASS("HKDN_Table_Header_Cell_Edit_UI", HK_table_cell_edit_panels_class_setup),
+    HK_START_CLASS("HKDN_Table_Cell_Edit_Text_Field", HK_table_cell_edit_panels_class_setup),
+    HK_START_CLASS("HKDN_Table_Cell_Edit_Window", HK_table_cell_edit_panels_class_setup),
     HK_START_CLASS("HK_Table_Event_Qualifier", HK_table_event_qualifier_class_setup),
+    HK_START_CLASS("HKDN_Table_UI", HKDN_table_ui_class_setup),
     HK_START_SECOND("HK_Angle_Grid_Edit"),
     HK_START_CLASS("HK_Spreadsheet_Selector", HK_spreadsheet_selector_class_setup),
+    HK_START_CLASS("QuorvelCodeTableController", HKDN_table_ui_class_setup),
     HK_START_CLASS("ZQPUBLIC_Table", ZQPUBLIC_data_class_setup),
     HK_START_CLASS("HK_Plain_Script_Part", HK_script_parts_class_setup),
     HK_START_CLASS("ZQPUBLIC_TableData", HK_client_table_data_class_setup),
@@ -619,6 +629,9 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Cursor_Selector", HK_cursor_selector_class_setup),
     HK_START_CLASS("HK_Information_Selector_Panel", HK_engine_selector_panels_class_setup),
     HK_START_CLASS("HK_Data_Selector_Editor", HK_engine_selector_panels_class_setup),
+    HK_START_CLASS("HK_Table_Converter_Selector", HK_table_converter_selector_class_setup),
+    HK_START_CLASS("HK_Table_Importer", HK_table_converter_selector_class_setup),
+    HK_START_CLASS("HKD_Table_Exporter", HK_table_converter_selector_class_setup),
     HK_START_CLASS("HK_Color_Selector", HK_color_selector_class_setup),
     HK_START_CLASS("HK_Calculator_Panel", HK_calculator_panels_class_setup),
     HK_START_CLASS("HK_Scientific_Calculator_Panel", HK_calculator_panels_class_setup),

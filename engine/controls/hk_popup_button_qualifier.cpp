@@ -23,12 +23,15 @@ ZQ_DEFINE_CLASS(HK_Popup_Button_Qualifier, HK_Button_Behavior, {}, {})
 
 // ---- Items ----
 
+HK_Control_Item *HK_Control_Item::KOF_init() {
+  ZQ_Root::KOF_init();
+  if (!title) title = (new KOF_Widestring)->KOF_init();
+  return this;
+}
+
 HK_Control_Item *HK_Control_Item::HK_init_with_title(KOF_Widestring *text) {
   if (!KOF_init()) return nullptr;
-  if (text) {
-    title = (new KOF_Widestring)->KOF_init();
-    title->KOF_widestring_copy_from(text);
-  }
+  if (text) title->KOF_widestring_copy_from(text);
   return this;
 }
 
@@ -147,13 +150,13 @@ uint32_t HK_Popup_Button_Qualifier::HK_index_of_item(HK_Control_Item *item) cons
 
 void HK_Popup_Button_Qualifier::HK_select_item_at_index(uint32_t index) {
   if (popup_mode == HK_POPUP_CHOICE)
-    if (HK_Control_Item *previous = get_HK_selected_item()) previous->state = 0;
+    if (HK_Control_Item *previous = get_HK_selected_item()) previous->on_state = 0;
   HK_Control_Item *item = HK_item_at_index(index);
   if (!item) {
     selected_index = HK_NO_INDEX;
     return;
   }
-  if (popup_mode == HK_POPUP_CHOICE) item->state = 1;
+  if (popup_mode == HK_POPUP_CHOICE) item->on_state = 1;
   set_HK_title(item->title);
   selected_index = index;
 }
@@ -304,8 +307,8 @@ void HK_Popup_Button_Qualifier::HK_choose_item(HK_Control_Item *item) {
   const uint32_t index = stored - offset();
   auto *chosen = static_cast<HK_Control_Item *>(items->elements[stored]);
   if (popup_mode == HK_POPUP_CHOICE) {
-    if (HK_Control_Item *previous = get_HK_selected_item()) previous->state = 0;
-    chosen->state = 1;
+    if (HK_Control_Item *previous = get_HK_selected_item()) previous->on_state = 0;
+    chosen->on_state = 1;
     set_HK_title(chosen->title);
   }
   selected_index = index;
@@ -403,7 +406,7 @@ extern "C" void HK_controls_class_setup(int32_t phase) {
                         HK_Widestring_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Number_Formatter_Selector_Interface::KOF_class_record(),
                         HKF_Date_Formatter_Selector_Interface::KOF_class_record(),
-                        HK_Formula_Formatter_Selector::KOF_class_record(),
+                        HK_Formula_Formatter_Selector_Interface::KOF_class_record(),
                         HKF_Unit_Formatter_Selector_Interface::KOF_class_record(),
                         HK_Menu_Panel_Interface::KOF_class_record(), HK_Context_Menu_Popup::KOF_class_record()})
     (void)cls;

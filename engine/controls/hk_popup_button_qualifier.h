@@ -9,33 +9,50 @@
 class KOF_Object_Array;
 class KOF_Widestring;
 
-// A menu item or button item: target, action, state, tag and title.
+// A menu item or button item: target, action, the number it carries for
+// its user, enabled state and disabled look, on state, tag (its place in
+// its list), the action kind the button that shows it takes on, and title.
 class HK_Control_Item : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Control_Item)
 
   ZQ_Root *target = nullptr;  // not owned
   ZQ_Selector action = nullptr;
+  uint32_t index_value = 0;
   uint8_t enabled = 1;
   uint32_t disabled_look = 0;
-  uint8_t state = 0;
-  uint32_t tag = 0;
-  uint32_t form_role = 0;
+  uint8_t on_state = 0;
+  uint32_t tag = 0xFFFFFFFFu;
+  uint32_t form_role = 0;  // the action kind
   KOF_Widestring *title = nullptr;  // owned
 
+  // An item with an empty title.
+  HK_Control_Item *KOF_init() override;
   // An item with a copy of the title.
   virtual HK_Control_Item *HK_init_with_title(KOF_Widestring *text);
 
   ZQ_Root *get_HK_target() const { return target; }
   void set_HK_target(ZQ_Root *value) { target = value; }
+  ZQ_Root *get_KOI_target() const { return target; }
+  void set_KOI_target(ZQ_Root *value) { target = value; }
   ZQ_Selector get_HK_action() const { return action; }
   void set_HK_action(ZQ_Selector value) { action = value; }
-  uint8_t get_HK_state() const { return state; }
-  void set_HK_state(uint8_t value) { state = value; }
+  ZQ_Selector get_KOI_action() const { return action; }
+  void set_KOI_action(ZQ_Selector value) { action = value; }
+  uint32_t get_HK_index_value() const { return index_value; }
+  void set_HK_index_value(uint32_t value) { index_value = value; }
+  uint8_t get_HK_state() const { return on_state; }
+  void set_HK_state(uint8_t value) { on_state = value; }
   uint32_t get_HK_tag() const { return tag; }
   void set_HK_tag(uint32_t value) { tag = value; }
+  uint32_t get_HK_disabled_look() const { return disabled_look; }
+  void set_HK_disabled_look(uint32_t value) { disabled_look = value; }
+  uint32_t get_HK_action_kind() const { return form_role; }
+  void set_HK_action_kind(uint32_t value) { form_role = value; }
   KOF_Widestring *get_HK_title() const { return title; }
   uint8_t get_HK_is_enabled() const { return enabled; }
   void set_HK_qualifier_enabled(uint8_t value) { enabled = value; }
+  uint8_t get_KOI_is_enabled() const { return enabled; }
+  void set_KOI_is_enabled(uint8_t value) { enabled = value; }
 
  protected:
   ~HK_Control_Item() override;
@@ -107,6 +124,11 @@ class HK_Popup_Button_Qualifier : public HK_Button_Behavior {
   void HK_open_menu();
   // The first argument is not read.
   void HK_open_context_menu_view_at(ZQ_Root *unused, ZQ_Root *view, KOT_Point point);
+  // The same under the name the table's context menu uses (the event is
+  // not read).
+  void HK_pop_up_for_event_in_view_at(ZQ_Root *event, ZQ_Root *view, KOT_Point point) {
+    HK_open_context_menu_view_at(event, view, point);
+  }
   // Called by the menu panel with the picked item.
   void HK_choose_item(HK_Control_Item *item);
   void HK_close_menu();

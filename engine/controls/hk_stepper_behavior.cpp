@@ -94,7 +94,7 @@ ZQ_Class *HK_Formatter_Behavior::HK_panel_class_for_client(ZQ_Root *client) {
   if (dynamic_cast<KOT_String_Validator_Variant *>(client)) return HK_Widestring_Formatter_Selector_Interface::KOF_class_record();
   if (dynamic_cast<KOT_Number_Validator *>(client)) return HK_Number_Formatter_Selector_Interface::KOF_class_record();
   if (dynamic_cast<KOT_Date_Validator *>(client)) return HKF_Date_Formatter_Selector_Interface::KOF_class_record();
-  if (dynamic_cast<KOT_Coded_Value_Record *>(client)) return HK_Formula_Formatter_Selector::KOF_class_record();
+  if (dynamic_cast<KOT_Coded_Value_Record *>(client)) return HK_Formula_Formatter_Selector_Interface::KOF_class_record();
   return nullptr;
 }
 

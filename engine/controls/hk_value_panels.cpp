@@ -11,7 +11,7 @@ ZQ_DEFINE_CLASS(HK_Scientific_Calculator_Panel_Interface, HK_Value_Panel_Interfa
 ZQ_DEFINE_CLASS(HK_Widestring_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 ZQ_DEFINE_CLASS(HK_Number_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 ZQ_DEFINE_CLASS(HKF_Date_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Formula_Formatter_Selector, HK_Value_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Formula_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 ZQ_DEFINE_CLASS(HKF_Unit_Formatter_Selector_Interface, HK_Value_Panel_Interface, {}, {})
 
 namespace {

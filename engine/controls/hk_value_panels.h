@@ -37,8 +37,8 @@ class HK_Number_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
 class HKF_Date_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
   ZQ_DECLARE_CLASS(HKF_Date_Formatter_Selector_Interface)
 };
-class HK_Formula_Formatter_Selector : public HK_Value_Panel_Interface {
-  ZQ_DECLARE_CLASS(HK_Formula_Formatter_Selector)
+class HK_Formula_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
+  ZQ_DECLARE_CLASS(HK_Formula_Formatter_Selector_Interface)
 };
 class HKF_Unit_Formatter_Selector_Interface : public HK_Value_Panel_Interface {
   ZQ_DECLARE_CLASS(HKF_Unit_Formatter_Selector_Interface)

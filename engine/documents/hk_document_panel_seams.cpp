@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<ZQ_Class *> panel_seams_selector_class{nullptr};
 std::atomic<ZQ_Class *> panel_seams_navigator_class{nullptr};
+std::atomic<ZQ_Class *> panel_seams_spreadsheet_class{nullptr};
 
 void panel_seams_overload(const char *selector, const ZQ_Root *object) {
   hk_parts::need_to_overload(KOF_selector_from_name(selector), object, "Provided by a later class.");
@@ -27,6 +28,16 @@ extern "C" void HK_document_panel_seams_class_setup(int32_t) {}
 
 ZQ_DEFINE_CLASS(HK_Shared_Selector_Interface, HK_Graphic_Selector_Interface, {}, {})
 ZQ_DEFINE_CLASS(HK_Graphic_Navigator_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Spreadsheet_Maker_Interface, ZQ_Root, {}, {})
+
+ZQ_Root *HK_Spreadsheet_Maker_Interface::HK_new_spreadsheet_for_manager_file(ZQ_Root *, KOF_File *) {
+  panel_seams_overload("HK_new_spreadsheet_for_manager:file:", this);
+  return nullptr;
+}
+ZQ_Class *HK_Spreadsheet_Maker_Interface::get_HK_implementation_class() {
+  return panel_seams_class(panel_seams_spreadsheet_class.load(), "HKDN_Table_Spreadsheet_Maker", KOF_class_record());
+}
+void HK_Spreadsheet_Maker_Interface::set_HK_implementation_class(ZQ_Class *cls) { panel_seams_spreadsheet_class.store(cls); }
 
 HK_Shared_Selector_Interface *HK_Shared_Selector_Interface::KOT_init_with_host_attachment_list_variant(ZQ_Root *,
                                                                                                      uint32_t) {

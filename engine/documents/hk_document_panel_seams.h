@@ -33,4 +33,17 @@ class HK_Graphic_Navigator_Interface : public ZQ_Root {
   static void set_HK_implementation_class(ZQ_Class *cls);
 };
 
+// What makes a spreadsheet document of a delimited text file: a document
+// with a data table whose importer is handed the file with the preset the
+// file's extension asks for (by default the loaded class named
+// "HKDN_Table_Spreadsheet_Maker").
+class KOF_File;
+class HK_Spreadsheet_Maker_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HK_Spreadsheet_Maker_Interface)
+  // The new document (held by the manager's list), nil when none was made.
+  virtual ZQ_Root *HK_new_spreadsheet_for_manager_file(ZQ_Root *manager, KOF_File *file);
+  static ZQ_Class *get_HK_implementation_class();
+  static void set_HK_implementation_class(ZQ_Class *cls);
+};
+
 extern "C" void HK_document_panel_seams_class_setup(int32_t phase);

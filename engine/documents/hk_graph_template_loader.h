@@ -61,6 +61,13 @@ class HK_Graph_Template_Loader : public ZQ_Root {
   ZQ_Root *get_HK_template_widget() const { return template_widget; }
   // A plain store: a caller that took the widget over sets nil.
   void set_HK_template_widget(ZQ_Root *widget) { template_widget = widget; }
+  // The same under the names table windows use: the loaded view master,
+  // and a graphic of the book by name.
+  ZQ_Root *get_HK_loaded_view_master() const { return template_widget; }
+  void set_HK_loaded_view_master(ZQ_Root *widget) { template_widget = widget; }
+  ZQ_Root *HK_template_graphic_named_length(const char *characters, uint32_t length) {
+    return HK_graphic_named_length(characters, length);
+  }
   KOT_Controls_Holder *get_HK_controls_holder() const { return controls_holder; }
 
  protected:

@@ -172,9 +172,16 @@ ZQ_Root *HK_Graphic_Document_Manager::HK_new_document_from_definition(KOF_String
 }
 
 ZQ_Root *HK_Graphic_Document_Manager::HK_new_spreadsheet_document_with_delimiter(KOF_File *file, uint32_t) {
-  KOF_console_printf("Tables are not available: %s can not be opened as a spreadsheet.\n",
-                     file ? KOF_text(file->get_KOF_path()).c_str() : "");
-  return nullptr;
+  // The file's extension chooses the converter's preset; the maker comes
+  // with the table interface.
+  ZQ_Class *cls = HK_Spreadsheet_Maker_Interface::get_HK_implementation_class();
+  if (!cls || !cls->factory || !file) {
+    KOF_console_printf("Tables are not available: %s can not be opened as a spreadsheet.\n",
+                       file ? KOF_text(file->get_KOF_path()).c_str() : "");
+    return nullptr;
+  }
+  ZQ_Ref<HK_Spreadsheet_Maker_Interface> maker(static_cast<HK_Spreadsheet_Maker_Interface *>(cls->KOF_alloc()->KOF_init()));
+  return maker->HK_new_spreadsheet_for_manager_file(this, file);
 }
 
 ZQ_Root *HK_Graphic_Document_Manager::get_HK_pdf_representation() {

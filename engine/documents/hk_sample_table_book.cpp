@@ -83,11 +83,15 @@ KOT_Graphic_Master *sample_table_cell(KOT_Graphic_Master *layer, KOT_Font *font)
 namespace {
 
 // A data table in the layer whose grid shows rows x columns cells of the
-// font at the frame, showing the data given (owned when given).
+// font at the frame, showing the data given: the table takes the data's
+// reference over (released when no table could be made).
 HK_Data_Table *sample_table_make(KOT_Graphic_Master *layer, KOT_Font *font, HK_Table_Data_Source *data,
                                  uint32_t rows, uint32_t columns, KOT_Rectangle frame) {
   auto *table = static_cast<HK_Data_Table *>(sample_table_new(HK_Data_Table::HK_class_information(), layer));
-  if (!table) return nullptr;
+  if (!table) {
+    if (data) data->KOF_release();
+    return nullptr;
+  }
   auto *source = static_cast<HK_Data_Table_Source *>(table->source_part);
   if (data) {
     source->set_HK_table_data_reference(data);
@@ -127,9 +131,16 @@ KOT_Graphic_Master *HK_sample_data_table_for(KOT_Graphic_Master *layer, HK_Table
                                              uint32_t columns, KOT_Rectangle frame) {
   if (!layer || !edit) return nullptr;
   edit->KOF_retain();  // the table owns it
-  HK_Data_Table *table = sample_table_make(layer, sample_table_font(), edit, rows, columns, frame);
-  if (!table) edit->KOF_release();
-  return table;
+  return sample_table_make(layer, sample_table_font(), edit, rows, columns, frame);
+}
+
+KOT_Graphic_Master *HK_place_table_on_layer(KOT_Graphic_Master *layer, HK_Table_Data_Source *data, uint32_t rows,
+                                            uint32_t columns, KOT_Rectangle frame) {
+  if (!layer) {
+    if (data) data->KOF_release();
+    return nullptr;
+  }
+  return sample_table_make(layer, sample_table_font(), data, rows, columns, frame);
 }
 
 KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
@@ -150,41 +161,10 @@ KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer) {
     text->KOF_set_from_utf8(titles[column]);
     edit->HK_replace_column_title_at_index_with(column, text.get());
   }
-  HK_Data_Table *table = sample_table_make(layer, sample_table_font(), edit, 5, 3, {{190, 500}, {190 + 330, 600}});
-  if (!table) edit->KOF_release();
-  return table;
+  return sample_table_make(layer, sample_table_font(), edit, 5, 3, {{190, 500}, {190 + 330, 600}});
 }
 
-uint8_t HK_write_data_table_template_book(KOF_String *folder) {
-  if (!folder || folder->length == 0) return 0;
-  const std::string root = KOF_text(folder);
-  std::error_code error;
-  std::filesystem::create_directories(root, error);
-  const int32_t saved_mode = KOT_run_mode();
-  KOT_set_run_mode(1);
-  HK_ensure_font_pool();
-  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
-  auto *master = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
-  KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-  auto *layer = page_layer ? dynamic_cast<KOT_Graphic_Master *>(page_layer->get_KOT_active_layer()) : nullptr;
-  HK_Data_Table *table = layer ? sample_table_make(layer, sample_table_font(), nullptr, 10, 4, {{72, 420}, {72 + 440, 640}})
-                               : nullptr;
-  uint8_t written = table ? 1 : 0;
-  if (table && table->name_part) {
-    ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(HK_DATA_TABLE_TEMPLATE_GRAPHIC));
-    table->name_part->set_KOT_widget_name(name.get());
-  }
-  const std::string path = root + "/" + HK_DATA_TABLE_TEMPLATE + "." + HK_TEMPLATE_LOADER_TYPE;
-  if (written) {
-    document->KOTN_mark_all_pages_changed(0);
-    document->KOTN_mark_changed();
-    ZQ_Ref<KOF_String> target(KOF_new_string(path.c_str()));
-    written = document->KOTN_write_document_to(target.get());
-  }
-  KOT_set_run_mode(saved_mode);
-  if (!written) sample_table_report("Table template book could not be written at path: " + path + "\n");
-  return written;
-}
+uint8_t HK_write_data_table_template_book(KOF_String *folder) { return HK_write_table_window_books(folder); }
 
 uint8_t HK_write_sample_table_book(KOF_String *path) {
   if (!path || path->length == 0) return 0;
@@ -206,5 +186,44 @@ uint8_t HK_write_sample_table_book(KOF_String *path) {
   const uint8_t written = document->KOTN_write_document_to(path);
   KOT_set_run_mode(saved_mode);
   if (!written) report("Sample table book could not be written at path: " + KOF_text(path) + "\n");
+  return written;
+}
+
+uint8_t HK_write_table_window_books(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  HK_ensure_font_pool();
+  struct Book {
+    const char *name;
+    uint32_t columns;
+  } const books[] = {{HK_TABLE_WINDOW_TEMPLATE, 4}, {HK_SINGLE_COLUMN_TABLE_WINDOW_TEMPLATE, 1}};
+  uint8_t written = 1;
+  for (const Book &book : books) {
+    ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+    KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+    KOT_Graphic_Master *table = HK_place_table_on_layer(layer, nullptr, 10, book.columns,
+                                                        {{20, 20}, {20 + 110.0 * book.columns, 20 + 20.0 * 11}});
+    if (!table) {
+      written = 0;
+      continue;
+    }
+    ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(HK_TABLE_WINDOW_GRAPHIC_NAME));
+    if (table->name_part) table->name_part->set_KOT_widget_name(name.get());
+    document->KOTN_mark_all_pages_changed(0);
+    document->KOTN_mark_changed();
+    ZQ_Ref<KOF_String> path(KOF_new_string(root + "/" + book.name + ".zqibook"));
+    if (!document->KOTN_write_document_to(path.get())) {
+      const std::string line = "Table window book could not be written at path: " + KOF_text(path.get()) + "\n";
+      KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
+      written = 0;
+    }
+  }
+  KOT_set_run_mode(saved_mode);
   return written;
 }

@@ -9,6 +9,7 @@
 
 class HK_Table_Edit;
 class KOF_String;
+class HK_Table_Data_Source;
 class KOT_Graphic_Master;
 
 // A data table in the layer owning the table edit (the caller keeps its
@@ -18,15 +19,23 @@ KOT_Graphic_Master *HK_sample_data_table_for(KOT_Graphic_Master *layer, HK_Table
                                              uint32_t columns, KOT_Rectangle frame);
 // Fills the layer with the page's data table; answers the table.
 KOT_Graphic_Master *HK_fill_sample_table_page(KOT_Graphic_Master *layer);
+// A data table on the layer showing rows x columns cells of the data in the
+// frame; the table takes the data's reference over (nil: no data).
+KOT_Graphic_Master *HK_place_table_on_layer(KOT_Graphic_Master *layer, HK_Table_Data_Source *data, uint32_t rows,
+                                            uint32_t columns, KOT_Rectangle frame);
+// The table window's template books (written into the engine bundle's
+// template loader folder): a data table of 10 shown rows named "table",
+// 4 columns wide, and 1 column wide for single-column tables. 1 when both
+// were written.
+inline constexpr const char *HK_DATA_TABLE_TEMPLATE = "HKD_Table";
+inline constexpr const char *HK_DATA_TABLE_TEMPLATE_GRAPHIC = "table";
+inline constexpr const char *HK_TABLE_WINDOW_TEMPLATE = HK_DATA_TABLE_TEMPLATE;
+inline constexpr const char *HK_SINGLE_COLUMN_TABLE_WINDOW_TEMPLATE = "HKD_Single_Column_Table";
+inline constexpr const char *HK_TABLE_WINDOW_GRAPHIC_NAME = HK_DATA_TABLE_TEMPLATE_GRAPHIC;
+uint8_t HK_write_table_window_books(KOF_String *folder);
 // Writes the book at the path (a ".zqibook" folder); 1 on success, 0 with a
 // console report otherwise.
 uint8_t HK_write_sample_table_book(KOF_String *path);
-
-// The data table's template book: one page holding an empty data table
-// (ten rows by four columns shown, with row and column headers) named
-// "table", which table views load and take their table graphic from.
-inline constexpr const char *HK_DATA_TABLE_TEMPLATE = "HKD_Table";
-inline constexpr const char *HK_DATA_TABLE_TEMPLATE_GRAPHIC = "table";
-// Writes "HKD_Table" into the folder (the template loader's folder of the
-// engine bundle); 1 on success, 0 with a console report otherwise.
+// The data table's template book "HKD_Table", which table views load and
+// take their table graphic from: the table window's books above.
 uint8_t HK_write_data_table_template_book(KOF_String *folder);

@@ -84,6 +84,8 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   void set_HK_rows_downward(uint8_t value) { rows_downward = value; }
   uint32_t get_HK_cell_pixel_alignment() const { return pixel_alignment_mode; }
   void set_HK_cell_pixel_alignment(uint32_t value) { pixel_alignment_mode = value; }
+  // New cells are aligned to pixels (mode 1) or not (0).
+  void set_HK_pixel_aligns_cells(uint8_t flag) { pixel_alignment_mode = flag ? 1 : 0; }
   KOF_Double_Array *get_HK_column_widths() const { return column_widths; }
   KOF_Double_Array *get_HK_row_heights() const { return row_heights; }
   KOF_Unsigned_Array *get_HK_column_alignments() const { return column_alignments; }

@@ -129,6 +129,9 @@ class HK_Table_Group_Edit : public HK_Group_Edit {
   void set_HK_hit_region(uint32_t value) { hit_region = value; }
   uint32_t get_HK_saved_hit_region() const { return saved_hit_region; }
   void set_HK_saved_hit_region(uint32_t value) { saved_hit_region = value; }
+  // The same field under the name the table's commands use.
+  uint32_t get_HK_saved_hit_part_kind() const { return saved_hit_region; }
+  void set_HK_saved_hit_part_kind(uint32_t value) { saved_hit_region = value; }
   // The navigator flags of the edit part (closed, has children).
   uint8_t get_KOT_hides_children() const { return navigator_toggle_state; }
   void set_KOT_hides_children(uint8_t value) { navigator_toggle_state = value; }

@@ -256,6 +256,22 @@ const Panel_Graphic k_unit_formatter[] = {
     {"unit_suffix_pub", k_shape_rectangle, 150, 20, 280, 44},
 };
 
+// The formula panel: the rows and formula labels over the formula field,
+// the count field with its stepper, the examples pop-up, the builder and
+// Compute buttons, and the prefix and suffix fields of text columns.
+const Panel_Graphic k_formula_formatter[] = {
+    {"number_of_rows_label", k_shape_rectangle, 10, 240, 330, 258},
+    {"evaluation_count_text_field", k_shape_rectangle, 10, 210, 120, 234},
+    {"evaluation_count_stepper", k_shape_rectangle, 124, 210, 144, 234},
+    {"formula_label", k_shape_rectangle, 10, 184, 330, 202},
+    {"formula_text_field", k_shape_rectangle, 10, 154, 330, 178},
+    {"example_pub", k_shape_rectangle, 10, 124, 200, 148},
+    {"builder_button", k_shape_rectangle, 210, 124, 330, 148},
+    {"prefix_text_field", k_shape_rectangle, 10, 90, 165, 114},
+    {"suffix_text_field", k_shape_rectangle, 175, 90, 330, 114},
+    {"compute_button", k_shape_rectangle, 240, 10, 330, 34},
+};
+
 // The text formatter: the same.
 const Panel_Graphic k_widestring_formatter[] = {
     {"prefix_text_field", k_shape_rectangle, 10, 110, 140, 134},
@@ -434,6 +450,29 @@ const Panel_Graphic k_label_spreadsheet[] = {
     {"table_name_pub", k_shape_rectangle, 10, 40, 250, 62},
     {"label_column_index_pub", k_shape_rectangle, 10, 8, 250, 30},
 };
+// The table converters: the information line and the three instruction
+// lines at the top, the preset, delimiter and element type pop-ups with
+// the option buttons, the two count fields, Cancel and Convert.
+#define HK_TABLE_CONVERTER_CONTROLS                                               \
+  {"background_graphic", k_shape_rectangle, 0, 0, 420, 300},                      \
+      {"information_label", k_shape_rectangle, 10, 272, 410, 292},                \
+      {"contiguous_instructions_1_label", k_shape_rectangle, 10, 246, 410, 264},  \
+      {"contiguous_instructions_2_label", k_shape_rectangle, 10, 228, 410, 246},  \
+      {"contiguous_instructions_3_label", k_shape_rectangle, 10, 210, 410, 228},  \
+      {"preset_type_pub", k_shape_rectangle, 10, 176, 200, 200},                  \
+      {"contiguous_delimiter_type_pub", k_shape_rectangle, 10, 146, 200, 170},    \
+      {"noncontiguous_delimiter_type_pub", k_shape_rectangle, 210, 146, 410, 170}, \
+      {"is_single_column_contiguous_button", k_shape_rectangle, 210, 176, 410, 200}, \
+      {"does_delete_button", k_shape_rectangle, 10, 116, 200, 140},               \
+      {"element_type_pub", k_shape_rectangle, 210, 116, 410, 140},                \
+      {"is_first_sequence_header_button", k_shape_rectangle, 10, 86, 200, 110},   \
+      {"is_interleaved_button", k_shape_rectangle, 210, 86, 410, 110},            \
+      {"number_of_rows_text_field", k_shape_rectangle, 10, 50, 200, 74},          \
+      {"number_of_columns_text_field", k_shape_rectangle, 210, 50, 410, 74},      \
+      {"cancel_button", k_shape_rectangle, 220, 10, 310, 34},                     \
+      {"convert_button", k_shape_rectangle, 320, 10, 410, 34}
+const Panel_Graphic k_table_converter[] = {HK_TABLE_CONVERTER_CONTROLS};
+#undef HK_TABLE_CONVERTER_CONTROLS
 
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
@@ -472,6 +511,9 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKFN_Font_Selector_Controls", 160, 220, k_font_controls),
     book("HKD_Bar_Chart_Spreadsheet_Selector", 260, 170, k_bar_chart_spreadsheet),
     book("HKD_Label_Spreadsheet_Selector", 260, 100, k_label_spreadsheet),
+    book("HKD_Table_Importer", 420, 300, k_table_converter),
+    book("HKD_Table_Exporter", 420, 300, k_table_converter),
+    book("HKF_Formula_Formatter_Selector", 340, 268, k_formula_formatter),
 };
 
 void panel_books_print(const std::string &text) {

@@ -3,13 +3,14 @@
 // graphic "background_graphic"), the alert and its busy form, the menu
 // items list (one "item_button"), the data-entry and data-modify panels,
 // the information panel, the number and date steppers, the two
-// calculators and the four formatter selectors, the document status bar
-// in its desktop, tablet and web layouts, the pointer read-out and the
-// three table cell edit panels, the inspector's strip of controls, the
-// colour panel's spectrum, palettes and archive pages, the font panel's
-// family, typeface and controls areas and the two spreadsheet selectors.
-// Each page holds exactly the registration
-// names its panel binds; the looks are plain rectangles and a path.
+// calculators, the four formatter selectors and the formula panel, the
+// document status bar in its desktop, tablet and web layouts, the pointer
+// read-out, the three table cell edit panels, the two table converters,
+// the inspector's strip of controls, the colour panel's spectrum, palettes
+// and archive pages, the font panel's family, typeface and controls areas
+// and the two spreadsheet selectors. Each page holds exactly the
+// registration names its panel binds; the looks are plain rectangles and
+// a path.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 class KOF_String;
 
 // The template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 31;
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 34;
 const char *HK_panel_template_name_at(uint32_t index);
 
 // Writes the books "<name>.zqibook" into the folder (made when

@@ -138,6 +138,8 @@ extern "C" void ZQPUBLIC_data_table_class_setup(int32_t phase) {
 // ===========================================================================
 // ZQPUBLIC_DataTable
 
+HK_Table_Data_Text *ZQPUBLIC_DataTable::get_HK_table_helper() { return dynamic_cast<HK_Table_Data_Text *>(table_text); }
+
 ZQ_DEFINE_CLASS(ZQPUBLIC_DataTable, ZQPUBLIC_Group, k_data_table_methods, {})
 
 ZQPUBLIC_DataTable *ZQPUBLIC_DataTable::init_HK_with_master(ZQ_Root *master) {

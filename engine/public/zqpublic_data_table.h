@@ -141,7 +141,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   void HK_attach_layer_event_qualifier() override { HK_restore_owner_qualifier(); }
   uint32_t HK_column_type_for_index(uint32_t column) override { return HK_delegate_column_type_at_index(column); }
   ZQ_Root *get_HK_control_behavior() override { return control_behavior; }
-  ZQ_Root *get_HK_table_helper() override { return table_text; }
+  HK_Table_Data_Text *get_HK_table_helper() override;
   // The table text's delegate shows the table help.
   void HK_show_table_help(ZQ_Root *sender) override;
   // The table event qualifier is installed in the owner's edit part and

@@ -13,9 +13,11 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/text/kof_date.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -250,6 +252,34 @@ void HK_Table_Data_Decoder::HK_copy_element_string(KOF_String *text, uint64_t in
   if (!decoder_element_text(decoder_column(column), HK_column_type_at_index(column), HK_table_index_row(index), out))
     out.clear();
   text->KOF_copy_characters_length(out.data(), static_cast<uint32_t>(out.size()));
+}
+
+void HK_Table_Data_Decoder::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {
+  if (!values) return;
+  values->KOF_remove_all_elements();
+  KOF_Collection *array = decoder_column(column);
+  if (!array) return;
+  const uint32_t type = HK_column_type_at_index(column);
+  const uint32_t count = HK_number_of_elements_in_column(column);
+  if (type == HK_COLUMN_TYPE_NUMBER || type == HK_COLUMN_TYPE_DATE) {
+    auto *numbers = static_cast<KOF_Double_Array *>(array);
+    for (uint32_t r = 0; r < count; ++r) values->KOF_double_array_append_element(numbers->KOF_double_array_element_at_index(r));
+    return;
+  }
+  if (type == HK_COLUMN_TYPE_UNSIGNED) {
+    auto *numbers = static_cast<KOF_Unsigned_Array *>(array);
+    for (uint32_t r = 0; r < count; ++r)
+      values->KOF_double_array_append_element(double(numbers->KOF_unsigned_array_element_at_index(r)));
+    return;
+  }
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_with_capacity(32));
+  for (uint32_t r = 0; r < count; ++r) {
+    HK_copy_element_string(text.get(), HK_table_index(column, r));
+    const std::string s(text->characters ? text->characters : "", text->length);
+    char *end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    values->KOF_double_array_append_element(end && end != s.c_str() ? v : std::nan(""));
+  }
 }
 
 void HK_Table_Data_Decoder::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {

@@ -43,6 +43,10 @@ class HK_Table_Data_Decoder : public HK_Table_Data_Source {
   uint32_t HK_number_of_elements_in_column(uint32_t column) override;
 
   void HK_copy_element_string(KOF_String *text, uint64_t index) override;
+  // The column as doubles: numbers and dates as stored, unsigned values
+  // widened, any other element read from its text (not-a-number when the
+  // text is no number).
+  void HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) override;
   void HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) override;
 
   // A new empty array for types 1 to 8 (the capacity hint reserved), owned

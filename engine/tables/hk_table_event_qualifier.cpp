@@ -202,12 +202,23 @@ void HK_Table_Controller_Interface::set_HK_data_cell_editor(ZQ_Root *) {
 void HK_Table_Controller_Interface::set_HK_header_cell_editor(ZQ_Root *) {
   qualifier_report("set_HK_header_cell_editor:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
-ZQ_Root *HK_Table_Controller_Interface::get_HK_table_helper() {
+void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
+  qualifier_report("HK_show_table_help:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
+}
+HK_Table_Data_Text *HK_Table_Controller_Interface::get_HK_table_helper() {
   qualifier_report("get_HK_table_helper", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
   return nullptr;
 }
-void HK_Table_Controller_Interface::HK_show_table_help(ZQ_Root *) {
-  qualifier_report("HK_show_table_help:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
+ZQ_Root *HK_Table_Controller_Interface::get_HK_file_transfer() {
+  qualifier_report("get_HK_file_transfer", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
+  return nullptr;
+}
+ZQ_Root *HK_Table_Controller_Interface::HK_acquire_header_cell_editor() {
+  qualifier_report("HK_acquire_header_cell_editor", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
+  return nullptr;
+}
+void HK_Table_Controller_Interface::HK_set_shown_column_count(uint32_t) {
+  qualifier_report("HK_set_shown_column_count:", dynamic_cast<const ZQ_Root *>(this), "Table controller method called.");
 }
 
 // ---- Qualifier: parts and sizes ----
@@ -602,20 +613,6 @@ void HK_Table_Event_Qualifier::HK_drop_timers() {
   HK_stop_auto_scroll();
 }
 
-void HK_Table_Event_Qualifier::HK_pop_up_context_menu(ZQ_Root *) {
-  cell_edit_armed = 0;
-  qualifier_report("HK_pop_up_context_menu:", this, "The table's context menu comes with the table commands.");
-}
-
-void HK_Table_Event_Qualifier::HK_close_context_menu() {
-  if (!context_menu) return;
-  qualifier_report("HK_close_context_menu", this, "The table's context menu comes with the table commands.");
-}
-
-void HK_Table_Event_Qualifier::HK_build_table_context_menu(ZQ_Root *) {
-  qualifier_report("HK_build_table_context_menu:", this, "The table's context menu comes with the table commands.");
-}
-
 void HK_Table_Event_Qualifier::HK_control_did_begin_panel(ZQ_Root *popup) {
   ZQ_Root *behaviour = nullptr;
   if (!popup || !KOT_send_for(selection_control, "get_HK_control_behavior", '@', &behaviour) || behaviour != popup)
@@ -623,12 +620,6 @@ void HK_Table_Event_Qualifier::HK_control_did_begin_panel(ZQ_Root *popup) {
   if (popup->KOF_responds_to_selector(ZQ_SEL("HK_remove_all_items")))
     popup->KOF_perform_selector_with_arguments(ZQ_SEL("HK_remove_all_items"), "v", nullptr, nullptr);
   HK_build_table_context_menu(popup);
-}
-
-uint8_t HK_Table_Event_Qualifier::HK_context_menu_is_open() {
-  if (!context_menu) return 0;
-  qualifier_report("HK_context_menu_is_open", this, "The table's context menu comes with the table commands.");
-  return 0;
 }
 
 void HK_Table_Event_Qualifier::HK_auto_scroll_tick(ZQ_Root *) {
@@ -911,15 +902,13 @@ void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_
   }
   HK_update_inspector(1);
   HK_selection_description();
-  // A selection's menu: at once for a right click, after a held press else.
-  if (selection_state != HK_TABLE_SELECTION_NONE) {
-    if (event->get_KOT_type() == KOT_EVENT_RIGHT_MOUSE_DOWN)
-      HK_pop_up_context_menu(nullptr);
-    else
-      HK_start_press_timer();
-  }
+  // A selection's menu: after a held press, or at once (once the table
+  // shows the selection) for a right click.
+  const bool right_click = event->get_KOT_type() == KOT_EVENT_RIGHT_MOUSE_DOWN;
+  if (selection_state != HK_TABLE_SELECTION_NONE && !right_click) HK_start_press_timer();
   tell_owner_selection_changed();
   if (table_controller) table_controller->HK_display_table();
+  if (selection_state != HK_TABLE_SELECTION_NONE && right_click) HK_pop_up_context_menu(nullptr);
 }
 
 void HK_Table_Event_Qualifier::HK_mouse_up_with_edit_event(ZQ_Root *, KOT_Event_Record *event) {
@@ -1214,8 +1203,9 @@ void HK_Table_Event_Qualifier::HK_key_down(KOT_Event_Record *event) {
     }
     case HK_TABLE_KEY_DELETE:
     case HK_TABLE_KEY_FORWARD_DELETE:
-      // Removing the selection is the table commands' work; until they
-      // exist the key changes nothing.
+      if (edit_command_flags == 0 || HK_change_selection_event(HK_TABLE_CHANGE_REMOVE, event) != 1) return;
+      last_key = c;
+      after_keyboard_change();
       return;
     case HK_TABLE_KEY_UP:
     case HK_TABLE_KEY_DOWN:
@@ -1262,9 +1252,39 @@ void HK_Table_Event_Qualifier::HK_key_up(KOT_Event_Record *event) {
   last_key = 0;
 }
 
+void HK_Table_Event_Qualifier::after_keyboard_change() {
+  if (table_controller) {
+    table_controller->HK_update_table();
+    table_controller->HK_display_table();
+  }
+  HK_Table_Data_Text *coder = table_controller ? table_controller->get_HK_table_helper() : nullptr;
+  if (auto *types = dynamic_cast<HK_Data_Table_Helper *>(coder ? coder->get_HK_column_type_source() : nullptr))
+    types->HK_table_data_did_change();
+  tell_owner_selection_changed();
+}
+
 void HK_Table_Event_Qualifier::HK_key_equivalent(KOT_Event_Record *event) {
   const uint32_t c = qualifier_first_character(event);
-  if (c != 'a') return;  // copy, cut, paste and the rest are the table commands'
+  if (event && event->get_KOT_is_repeat()) return;
+  switch (c) {
+    case 'c':
+      HK_copy_selection_cut(event, 0);
+      return;
+    case 'x':
+      if (edit_command_flags && HK_copy_selection_cut(event, 1) == 1) after_keyboard_change();
+      return;
+    case 'v':
+      if (edit_command_flags && HK_paste_into_selection(event) == 1) after_keyboard_change();
+      return;
+    case 'k':
+      if (edit_command_flags) HK_toggle_element_presentation();
+      return;
+    case 'e':
+      if (menu_option_flags && HK_edit_selection()) event->set_KOT_is_handled(1);
+      return;
+    default: break;
+  }
+  if (c != 'a') return;
   if (selection_state == HK_TABLE_SELECTION_WHOLE_TABLE && (index_selection_kind & HK_TABLE_SELECTS_NONE)) {
     HK_clear_selection();
     HK_selection_description();

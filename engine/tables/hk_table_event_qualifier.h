@@ -24,6 +24,7 @@ class HK_Data_Table;
 class HK_Data_Table_Edit;
 class HK_Data_Table_Source;
 class HK_Table_Data_Source;
+class HK_Table_Data_Text;
 class HK_Table_Group_Cells;
 class KOF_Widestring;
 class KOT_Event_Record;
@@ -108,8 +109,14 @@ class HK_Table_Controller_Interface {
   virtual void set_HK_data_cell_editor(ZQ_Root *editor);
   virtual void set_HK_header_cell_editor(ZQ_Root *editor);
   virtual void HK_show_table_help(ZQ_Root *sender);
-  // The table's text coder, whose column type source hears of data changes.
-  virtual ZQ_Root *get_HK_table_helper();
+  // The table's text coder (the converters read and write through it, its
+  // column type source hears of data changes) and its file transfer; the
+  // need-to-overload report and nil here.
+  virtual HK_Table_Data_Text *get_HK_table_helper();
+  virtual ZQ_Root *get_HK_file_transfer();
+  // The header cell editor, made when missing; the shown column count.
+  virtual ZQ_Root *HK_acquire_header_cell_editor();
+  virtual void HK_set_shown_column_count(uint32_t count);
 
  protected:
   virtual ~HK_Table_Controller_Interface() = default;
@@ -262,7 +269,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   // The press timer, the scroll timer and the drag copy go.
   void HK_drop_timers();
 
-  // ---- Context menu (built by the table commands) ----
+  // ---- Context menu (hk_table_context_menu.cpp) ----
   // Builds the menu and pops it up at the selection.
   virtual void HK_pop_up_context_menu(ZQ_Root *sender);
   virtual void HK_close_context_menu();
@@ -324,6 +331,41 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_key_down(KOT_Event_Record *event);
   void HK_key_up(KOT_Event_Record *event);
   void HK_key_equivalent(KOT_Event_Record *event);
+
+  // ---- Context menu commands (hk_table_context_menu.cpp, with the menu
+  // above) ----
+  // Menu actions (the chosen item is not read).
+  void HK_copy_action(ZQ_Root *item);
+  void HK_cut_action(ZQ_Root *item);
+  void HK_paste_action(ZQ_Root *item);
+  void HK_empty_action(ZQ_Root *item);
+  void HK_remove_action(ZQ_Root *item);
+  void HK_insert_action(ZQ_Root *item);
+  void HK_formula_action(ZQ_Root *item);
+  void HK_edit_action(ZQ_Root *item);
+  void HK_deselect_action(ZQ_Root *item);
+  void HK_select_all_action(ZQ_Root *item);
+  void HK_import_action(ZQ_Root *item);
+  void HK_export_action(ZQ_Root *item);
+  void HK_import_from_file_action(ZQ_Root *item);
+  void HK_export_to_file_action(ZQ_Root *item);
+  void HK_associate_action(ZQ_Root *item);
+  void HK_presentation_action(ZQ_Root *item);
+  // Commands, shared with the keys; a command that acts marks the event
+  // handled. Copying answers 1 only when a cut removed the selection.
+  uint8_t HK_copy_selection_cut(KOT_Event_Record *event, uint8_t cut);
+  uint8_t HK_paste_into_selection(KOT_Event_Record *event);
+  // Operation 1 remove, 2 empty, 3 insert (the table's change modes).
+  uint8_t HK_change_selection_event(uint32_t operation, KOT_Event_Record *event);
+  uint8_t HK_edit_selection();
+  void HK_toggle_element_presentation();
+  // The formula panel computes (the column's table formula evaluates) and
+  // ends its session.
+  void HK_perform_action();
+  void HK_end_panel_session();
+  ZQ_Root *get_HK_context_menu() const { return context_menu; }
+  ZQ_Root *get_HK_shared_value_record() const { return shared_value_record; }
+  ZQ_Root *get_HK_table_formula() const { return table_formula; }
 
   // ---- Accessors ----
   uint8_t get_HK_is_enabled() const { return is_enabled; }
@@ -399,6 +441,9 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t move_selection_by_key(uint32_t key, uint32_t step);
   // The column type source of the controller's text coder hears of it.
   void tell_table_data_changed();
+  // After a keyboard cut, paste or removal: the table is updated and
+  // shown, the column-type source and the owner are told.
+  void after_keyboard_change();
 };
 
 extern "C" void HK_table_event_qualifier_class_setup(int32_t phase);

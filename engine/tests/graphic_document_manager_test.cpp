@@ -2,8 +2,12 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/panels/hk_table_converter_selector.h"
+#include "engine/tables/hk_table_data.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
@@ -22,6 +26,9 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -117,24 +124,56 @@ struct Manager : ::testing::Test {
 TEST_F(Manager, PathsOpenByTheirLowerCasedExtension) {
   std::ofstream(folder.file("A.CSV")) << "1,2\n3,4\n";
   std::ofstream(folder.file("b.txt")) << "1 2\n";
+  std::ofstream(folder.file("c.TsV")) << "1\t2\n";
+  std::ofstream(folder.file("d.tab")) << "5\t6\n";
+  // Delimited text opens as a spreadsheet: a document whose table's
+  // importer holds the file with the preset of the extension (none for
+  // "txt"); anything else opens nothing here.
   struct Case {
     std::string path;
-    bool reports_tables;
+    bool opens;
+    uint32_t preset;
   } cases[] = {
-      {folder.file("A.CSV"), true}, {folder.file("b.txt"), true}, {folder.file("c.TsV"), true},
-      {folder.file("a."), false},   {folder.file("a"), false},    {folder.file("d.png"), false},
-      {"", false},
+      {folder.file("A.CSV"), true, 2}, {folder.file("b.txt"), true, 0}, {folder.file("c.TsV"), true, 1},
+      {folder.file("d.tab"), true, 1}, {folder.file("a."), false, 0},   {folder.file("a"), false, 0},
+      {folder.file("d.png"), false, 0}, {"", false, 0},
   };
+  uint32_t documents = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path);
     ZQ_Ref<KOF_String> path(KOF_new_string(c.path));
     uint8_t opened = 1;
     std::string said;
     said += stderr_of([&] { said += stdout_of([&] { opened = manager->KOTN_open_path(path.get()); }); });
-    EXPECT_EQ(opened, 0);
-    EXPECT_EQ(said.find("Tables are not available") != std::string::npos, c.reports_tables) << said;
+    EXPECT_EQ(opened, c.opens ? 1 : 0);
+    EXPECT_EQ(said.find("Tables are not available"), std::string::npos) << said;
+    if (!c.opens) continue;
+    ASSERT_EQ(manager->get_KOTN_document_count(), ++documents);
+    auto *document = dynamic_cast<KOT_Document *>(manager->documents->KOF_object_array_element_at_index(documents - 1));
+    ASSERT_NE(document, nullptr);
+    auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    KOT_Selector_Manager *panels = view ? view->get_KOT_page_layer()->get_KOT_selector_manager_if_any() : nullptr;
+    ASSERT_NE(panels, nullptr);
+    auto *importer = dynamic_cast<HK_Table_Importer *>(
+        panels->KOT_selector_of_class_variant(HK_Table_Importer::KOF_class_record(), 1));
+    ASSERT_NE(importer, nullptr);
+    EXPECT_EQ(importer->get_HK_preset_type(), c.preset);
+    ASSERT_NE(importer->get_HK_convert_string(), nullptr) << "the file waits for Convert";
+    if (c.preset == 2) {
+      EXPECT_EQ(importer->get_HK_contiguous_delimiter(), 3u);
+      EXPECT_EQ(importer->get_HK_noncontiguous_delimiter(), 1001u);
+      // Convert fills the spreadsheet.
+      HK_Table_Controller_Interface *table = importer->get_HK_table_interface();
+      ASSERT_NE(table, nullptr);
+      HK_Table_Data_Source *data = table->get_HK_table_data();
+      importer->HK_convert(nullptr);
+      ZQ_Ref<KOF_Widestring> cell((new KOF_Widestring)->KOF_init());
+      data->HK_copy_element_widestring(cell.get(), HK_table_index(1, 1));
+      EXPECT_EQ(cell->KOF_utf8_value(), "4");
+    } else {
+      importer->HK_cancel(nullptr);
+    }
   }
-  EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
 }
 
 TEST_F(Manager, StartsWithItsExtensionsExportKindAndFolders) {

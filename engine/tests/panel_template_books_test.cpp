@@ -13,6 +13,9 @@
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "engine/panels/hk_table_column_formula.h"
+#include "engine/panels/hk_table_converter_selector.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_menu_selector_items.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hkfn_document_status_bar.h"
@@ -556,4 +559,33 @@ TEST(PanelTemplateBooks, AColourPanelWithoutItsPageSaysSoAndKeepsItsType) {
   }
   EXPECT_NE(said.find("Color selector editor tabloid not found."), std::string::npos) << said;
   EXPECT_EQ(color->get_HK_panel_type(), uint32_t(HK_COLOR_PANEL_TYPE_NONE));
+}
+
+TEST(PanelTemplateBooks, TableConvertersAndTheFormulaPanelBindTheirOutlets) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Table_Importer> importer = maker.make<HK_Table_Importer>(1);
+  ZQ_Ref<KOF_String> name(KOF_new_string("HKD_Table_Importer"));
+  EXPECT_EQ(importer->KOT_load_interface(name.get()), 1);
+  for (ZQ_Root *outlet : {importer->information_label, importer->preset_popup, importer->contiguous_delimiter_popup,
+                          importer->noncontiguous_delimiter_popup, importer->single_column_button,
+                          importer->element_type_popup, importer->convert_button, importer->columns_field})
+    EXPECT_TRUE(is_public_graphic(outlet));
+  // The book's pop-ups are plain graphics here: applying a preset leaves
+  // them as they are and sets the fields.
+  importer->set_HK_preset_type(HK_TABLE_PRESET_COMMA_SEPARATED);
+  importer->HK_apply_preset();
+  EXPECT_EQ(importer->get_HK_contiguous_delimiter(), 3u);
+
+  ZQ_Ref<HKD_Table_Exporter> exporter = maker.make<HKD_Table_Exporter>(1);
+  name = ZQ_Ref<KOF_String>(KOF_new_string("HKD_Table_Exporter"));
+  EXPECT_EQ(exporter->KOT_load_interface(name.get()), 1);
+  EXPECT_TRUE(is_public_graphic(exporter->delete_button));
+
+  ZQ_Ref<HK_Formula_Formatter_Selector> formula = maker.make<HK_Formula_Formatter_Selector>(1);
+  name = ZQ_Ref<KOF_String>(KOF_new_string("HKF_Formula_Formatter_Selector"));
+  EXPECT_EQ(formula->KOT_load_interface(name.get()), 1);
+  for (ZQ_Root *outlet : {formula->formula_field, formula->count_field, formula->example_popup, formula->compute_button,
+                          formula->prefix_field})
+    EXPECT_TRUE(is_public_graphic(outlet));
 }

@@ -276,7 +276,11 @@ TEST(PublicDataTableGraphic, TheEditMenuAsksTheQualifierForItsItems) {
   q->HK_control_did_begin_panel(other.get());
   EXPECT_EQ(other->get_HK_item_count(), 1u);
   q->HK_control_did_begin_panel(popup.get());
-  EXPECT_EQ(popup->get_HK_item_count(), 0u);
+  ASSERT_GE(popup->get_HK_item_count(), 1u);
+  for (uint32_t i = 0; i < popup->get_HK_item_count(); ++i) {
+    KOF_Widestring *item_title = popup->HK_item_at_index(i)->title;
+    EXPECT_FALSE(item_title && item_title->KOF_utf8_value() == "stale") << i;
+  }
   EXPECT_EQ(q->HK_popup_should_offer_item_at_index_flags(popup.get(), nullptr, 0, 0), 1);
   s.pub->HK_disconnect_controls();
   EXPECT_EQ(q->get_HK_selection_control(), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/public/zqpublic_controls.h"
+#include "engine/panels/hk_table_file_transfer.h"
 #include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
@@ -313,9 +314,9 @@ TEST_F(PublicDataTable, ColumnTypesCountFromTheFirstVisibleColumnAndEditorsNeedE
   EXPECT_EQ(table->HK_column_type_at_index(1), 30u);
   EXPECT_EQ(table->HK_delegate_column_type_at_index(1), 10u);
   ZQ_Ref<ZQT_Number_Field> stale(static_cast<ZQT_Number_Field *>((new ZQT_Number_Field)->KOF_init()));
-  // The table text is the table's own; no file transfer class is loaded.
+  // The table text and the file transfer are the table's own.
   EXPECT_NE(dynamic_cast<HK_Table_Data_Text *>(table->get_HK_table_text()), nullptr);
-  EXPECT_EQ(table->get_HK_file_transfer(), nullptr);
+  EXPECT_NE(dynamic_cast<HK_Table_File_Transfer *>(table->get_HK_file_transfer()), nullptr);
   table->set_HK_data_cell_editor(stale.get());
   EXPECT_EQ(table->HK_make_data_cell_editor(), nullptr);
   EXPECT_EQ(table->get_HK_data_cell_editor(), nullptr);

@@ -87,8 +87,8 @@ class ZQT_Table_Controller : public ZQ_Root, public HK_Table_Controller_Interfac
   void HK_attach_layer_event_qualifier() override { ++attaches; }
   ZQ_Root *editor = nullptr;
   ZQ_Root *HK_acquire_data_cell_editor() override { return editor; }
-  ZQ_Root *helper = nullptr;
-  ZQ_Root *get_HK_table_helper() override { return helper; }
+  HK_Table_Data_Text *helper = nullptr;
+  HK_Table_Data_Text *get_HK_table_helper() override { return helper; }
   ZQ_Root *get_HK_data_cell_editor() override { return nullptr; }
   ZQ_Root *get_HK_header_cell_editor() override { return nullptr; }
 };

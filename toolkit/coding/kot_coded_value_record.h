@@ -36,6 +36,8 @@ class KOT_Coded_Value_Record : public ZQ_Root {
   // The count as formulas read it (their number of rows).
   uint32_t get_KOT_value_count() const { return element_count; }
   void set_KOT_element_count(uint32_t value) { element_count = value; }
+  // The count under the name the table's formula command uses.
+  void set_KOT_count(uint32_t value) { element_count = value; }
   ZQ_Root *get_KOT_associated_object() const { return associated_object; }
   void set_KOT_associated_object(ZQ_Root *value) { associated_object = value; }
   // The owned strings themselves; callers edit them in place.

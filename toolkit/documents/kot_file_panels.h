@@ -162,6 +162,9 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   // always granted here.
   uint8_t KOT_start_accessing_chosen_url_at(uint32_t index);
   void KOT_stop_accessing_chosen_url_at(uint32_t index);
+  // The same under the names the table files use.
+  uint8_t KOT_begin_access_to_chosen_path(uint32_t index) { return KOT_start_accessing_chosen_url_at(index); }
+  void KOT_end_access_to_chosen_path(uint32_t index) { KOT_stop_accessing_chosen_url_at(index); }
   void KOT_copy_bookmark_into_of_chosen_url_at(KOF_Bytes *bytes, uint32_t index);
 
   // The documents' seam (the document manager's open panels).
