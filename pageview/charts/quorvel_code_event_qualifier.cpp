@@ -55,6 +55,9 @@ void QuorvelCodeEventQualifier_Protocol::QC_perform_data_graphic_hit() {}
 void QuorvelCodeEventQualifier_Protocol::QC_perform_data_graphic_unhit() {}
 void QuorvelCodeEventQualifier_Protocol::QC_perform_data_graphic_hover() {}
 void QuorvelCodeEventQualifier_Protocol::QC_perform_data_graphic_unhover() {}
+void QuorvelCodeEventQualifier_Protocol::QC_enter_data_selector_string(KOF_String *) {}
+void QuorvelCodeEventQualifier_Protocol::QC_insert_data_selector_string(KOF_String *) {}
+void QuorvelCodeEventQualifier_Protocol::QC_cancel_data_selector() {}
 
 // ---- QuorvelCodeEventQualifier ----------------------------------------------
 

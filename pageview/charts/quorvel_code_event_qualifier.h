@@ -34,6 +34,10 @@ class QuorvelCodeEventQualifier_Protocol : public ZQ_Root {
   virtual void QC_perform_data_graphic_unhit();
   virtual void QC_perform_data_graphic_hover();
   virtual void QC_perform_data_graphic_unhover();
+  // What the data-entry panel hands over (see QuorvelCodeSelector).
+  virtual void QC_enter_data_selector_string(KOF_String *text);
+  virtual void QC_insert_data_selector_string(KOF_String *text);
+  virtual void QC_cancel_data_selector();
 };
 
 class QuorvelCodeEventQualifier : public ZQ_Root, public HK_Event_Qualifier_Protocol {

@@ -16,6 +16,8 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "foundation/core/zq_ref.h"
 #include "pageview/charts/quorvel_code_event_qualifier.h"
+#include "pageview/charts/quorvel_code_selector.h"
+#include "foundation/collections/kof_string.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -39,6 +41,9 @@ class qct_Target : public QuorvelCodeEventQualifier_Protocol {
   void QC_perform_data_graphic_unhit() override { heard.push_back("unhit"); }
   void QC_perform_data_graphic_hover() override { heard.push_back("hover"); }
   void QC_perform_data_graphic_unhover() override { heard.push_back("unhover"); }
+  void QC_enter_data_selector_string(KOF_String *text) override { heard.push_back("enter " + KOF_text(text)); }
+  void QC_insert_data_selector_string(KOF_String *text) override { heard.push_back("insert " + KOF_text(text)); }
+  void QC_cancel_data_selector() override { heard.push_back("cancel"); }
 };
 ZQ_DEFINE_CLASS(qct_Target, QuorvelCodeEventQualifier_Protocol, {}, {})
 
@@ -176,6 +181,29 @@ TEST(Event_Qualifier, OnlyTheNoHitIndexIsInvalid) {
   EXPECT_FALSE(QuorvelCodeEventQualifier::QC_is_valid_index(QC_NO_HIT_INDEX));
   EXPECT_TRUE(QuorvelCodeEventQualifier::QC_is_valid_index(0));
   EXPECT_TRUE(QuorvelCodeEventQualifier::QC_is_valid_index(0xFFFFFFFEu));
+}
+
+TEST(Quorvel_Code_Selector, SharedPanelsBecomeCurrentUntilDismissedOrCompleted) {
+  ZQ_Ref<qct_Target> target(static_cast<qct_Target *>((new qct_Target)->KOF_init()));
+  QuorvelCodeSelector *modify = QuorvelCodeSelector::QC_modify_for_graph_view_target(nullptr, target.get());
+  ASSERT_NE(modify, nullptr);
+  EXPECT_EQ(QuorvelCodeSelector::QC_current_shared(), modify);
+  EXPECT_EQ(modify->get_QC_target(), target.get());
+  EXPECT_EQ(QuorvelCodeSelector::QC_modify_for_graph_view_target(nullptr, target.get()), modify);
+  QuorvelCodeSelector *information = QuorvelCodeSelector::QC_information_for_graph_view_target(nullptr, target.get());
+  EXPECT_NE(information, modify);
+  EXPECT_EQ(QuorvelCodeSelector::QC_current_shared(), information);
+  information->QC_dismiss();
+  EXPECT_EQ(QuorvelCodeSelector::QC_current_shared(), nullptr);
+  EXPECT_EQ(information->get_QC_target(), nullptr);
+  // A completed entry hands the text over and leaves nothing current.
+  QuorvelCodeSelector::QC_modify_for_graph_view_target(nullptr, target.get());
+  modify->KOT_data_entered(nullptr);
+  EXPECT_EQ(QuorvelCodeSelector::QC_current_shared(), nullptr);
+  modify->KOT_data_inserted(nullptr);
+  modify->KOT_data_cancelled(nullptr);
+  EXPECT_EQ(target->heard, (std::vector<std::string>{"enter ", "insert ", "cancel"}));
+  modify->set_QC_target(nullptr);
 }
 
 }  // namespace event_qualifier_test
