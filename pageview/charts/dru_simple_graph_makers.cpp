@@ -91,7 +91,7 @@ uint32_t DRU_Line_Image_Maker::DRU_read_request() {
   if (form <= 0 || !components) return 2;
   for (uint32_t at = uint32_t(form) + dru_simple_first_series_component; at + 1 < components->length; at += 2) {
     ZQ_Ref<KOG_Point_Array> points(static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()));
-    HK_Point_Data_Text::HK_read_x_text_y_text_into_points_mode(components->elements[at], components->elements[at + 1],
+    HK_Point_Data_Text::HK_points_from_x_text_y_text_into_mode(components->elements[at], components->elements[at + 1],
                                                               points.get(), dru_simple_point_text_mode);
     KOF_object_array_append(data_series, points.get());
     line_widths->KOF_float_array_append_element(1.0f);
@@ -176,7 +176,7 @@ void DRU_Area_Image_Maker::DRU_find_template_graphics() {
 
 void DRU_Area_Image_Maker::style_series_graphic(KOT_Graphic_Master *graphic, uint32_t, ZQ_Root *color) {
   if (auto *draw = graphic ? dynamic_cast<HK_Function_Draw *>(graphic->draw_part) : nullptr)
-    draw->set_HK_representation_type(2);
+    draw->set_HK_function_draw_style(2);
   HK_Graphic_Attributes *attributes = dru_simple_attributes_of(graphic);
   if (!attributes) return;
   attributes->stroke_mode = 0;
