@@ -1,0 +1,67 @@
+// The text maker: the font size of component s + 2 (4 to 64, 12 without
+// digits), the text of s + 3 decoded from UTF-8 in a label centred on the
+// image, no label for an empty text.
+#include "dru_test_support.h"
+
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_shape.h"
+#include "foundation/collections/kof_widestring.h"
+#include "pageview/charts/dru_text_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace text_image_maker_test {
+
+struct Text_Maker_Test : ::testing::Test {
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Text_Image_Maker> maker{
+      static_cast<DRU_Text_Image_Maker *>((new DRU_Text_Image_Maker)->init_DRU_with_request(request.get()))};
+
+  void TearDown() override { maker->DRU_end_request(); }
+  void serve(const std::string &text) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(text));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    request->DRU_parse_request(bytes.get());
+    maker->set_DRU_image_width_height(300, 120);
+    maker->DRU_read_request();
+    maker->DRU_render();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(Text_Maker_Test, TheSizeComponentIsClampedAndTheTextCentred) {
+  struct Case {
+    const char *size;
+    float expected;
+  } cases[] = {{"18", 18}, {"1", 4}, {"200", 64}, {"big", 12}, {"5", 5}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.size);
+    serve(std::string("1&d&text&1&300,120&a&b&") + c.size + "&Gr%C3%BC%C3%9Fe");
+    EXPECT_EQ(maker->get_DRU_font_size(), c.expected);
+    EXPECT_EQ(maker->get_DRU_text()->KOF_utf8_value(), "Gr\xC3\xBC\xC3\x9F" "e");
+    KOT_Graphic_Master *label = maker->get_DRU_label_graphic();
+    ASSERT_NE(label, nullptr);
+    auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "Gr\xC3\xBC\xC3\x9F" "e");
+    const KOT_Rectangle frame = source->get_HK_shape_rect();
+    EXPECT_NEAR((frame.minimum.x + frame.maximum.x) / 2, 150, 1.0);
+    EXPECT_NEAR((frame.minimum.y + frame.maximum.y) / 2, 60, 1.0);
+    maker->DRU_end_request();
+  }
+}
+
+TEST_F(Text_Maker_Test, WithoutTextThereIsNoLabel) {
+  serve("1&d&text&1&300,120&a&b&18");
+  EXPECT_EQ(maker->get_DRU_label_graphic(), nullptr);
+  EXPECT_NE(maker->get_DRU_view(), nullptr);
+}
+
+}  // namespace text_image_maker_test
