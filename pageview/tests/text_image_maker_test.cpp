@@ -1,4 +1,4 @@
-// The text maker: the font size of component s + 2 (4 to 64, 12 without
+// The text and button makers: the font size of component s + 2 (4 to 64, 12 without
 // digits), the text of s + 3 decoded from UTF-8 in a label centred on the
 // image, no label for an empty text.
 #include "dru_test_support.h"
@@ -62,6 +62,35 @@ TEST_F(Text_Maker_Test, WithoutTextThereIsNoLabel) {
   serve("1&d&text&1&300,120&a&b&18");
   EXPECT_EQ(maker->get_DRU_label_graphic(), nullptr);
   EXPECT_NE(maker->get_DRU_view(), nullptr);
+}
+
+TEST(Button_Maker, SizeAndTextComeFirstAndTheLabelIsCentred) {
+  ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+  ZQ_Ref<DRU_Button_Image_Maker> maker(
+      static_cast<DRU_Button_Image_Maker *>((new DRU_Button_Image_Maker)->init_DRU_with_request(request.get())));
+  struct Case {
+    const char *size;
+    float expected;
+  } cases[] = {{"30", 30}, {"2", 4}, {"100", 64}, {"", 12}, {"x", 12}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.size);
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(std::string("1&d&button&1&200,100&") + c.size + "&Go"));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    request->DRU_parse_request(bytes.get());
+    maker->set_DRU_image_width_height(200, 100);
+    maker->DRU_read_request();
+    maker->DRU_render();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(maker->get_DRU_font_size(), c.expected);
+    KOT_Graphic_Master *label = maker->get_DRU_label_graphic();
+    ASSERT_NE(label, nullptr);
+    const KOT_Rectangle frame = static_cast<HK_Label_Source *>(label->source_part)->get_HK_shape_rect();
+    EXPECT_NEAR((frame.minimum.x + frame.maximum.x) / 2, 100, 1.0);
+    EXPECT_NEAR((frame.minimum.y + frame.maximum.y) / 2, 50, 1.0);
+    maker->DRU_end_request();
+  }
 }
 
 }  // namespace text_image_maker_test
