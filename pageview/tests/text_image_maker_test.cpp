@@ -94,3 +94,70 @@ TEST(Button_Maker, SizeAndTextComeFirstAndTheLabelIsCentred) {
 }
 
 }  // namespace text_image_maker_test
+
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "pageview/charts/dru_graph_image_maker.h"
+#include "pageview/charts/dru_line_graph_maker.h"
+#include "toolkit/kit/kot_color_value.h"
+
+namespace text_image_maker_test {
+
+struct Marker_Maker_Test : ::testing::Test {
+  ZQ_Ref<DRU_Page_View_Request> request{(new DRU_Page_View_Request)->KOF_init()};
+  ZQ_Ref<DRU_Marker_Image_Maker> maker{
+      static_cast<DRU_Marker_Image_Maker *>((new DRU_Marker_Image_Maker)->init_DRU_with_request(request.get()))};
+
+  void TearDown() override { maker->DRU_end_request(); }
+  void serve(const std::string &text, float width, float height) {
+    ZQ_Ref<KOF_Bytes> bytes(test_payload(text));
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    request->DRU_parse_request(bytes.get());
+    maker->set_DRU_image_width_height(width, height);
+    maker->set_DRU_image_expiration(60);
+    maker->DRU_read_request();
+    maker->DRU_render();
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+  }
+  KOT_Color_Value *fill_of(KOT_Graphic_Master *graphic) {
+    return static_cast<HK_Graphic_Draw *>(graphic->draw_part)->attributes->fill_color;
+  }
+};
+
+TEST_F(Marker_Maker_Test, ASquareInTheMastersColourAtItsOwnSizeForADay) {
+  serve("graphic_index=2&master=line&dru_version=1&image_maker=marker&image_width=10&image_height=10", 10, 10);
+  EXPECT_EQ(maker->get_DRU_image_width(), 10.f);
+  EXPECT_EQ(maker->get_DRU_image_height(), 10.f);
+  EXPECT_EQ(maker->get_DRU_reply_expiration(), DRU_MARKER_EXPIRATION);
+  EXPECT_EQ(maker->get_DRU_marker_type(), uint32_t(DRU_MARKER_SQUARE));
+  KOT_Graphic_Master *marker = maker->get_DRU_marker_graphic();
+  ASSERT_NE(dynamic_cast<HK_Rectangle *>(marker), nullptr);
+  ZQ_Ref<KOT_Color_Value> third(DRU_new_color_from_packed(DRU_BUILT_IN_COLORS[2]));
+  EXPECT_FLOAT_EQ(fill_of(marker)->get_KOT_red(), third->get_KOT_red());
+  EXPECT_FLOAT_EQ(fill_of(marker)->get_KOT_green(), third->get_KOT_green());
+  // A fill colour wins over the named master.
+  maker->DRU_end_request();
+  serve("graphic_index=2&master=line&fill_color=00ff00&marker_type=1&dru_version=1&image_maker=marker", 20, 20);
+  marker = maker->get_DRU_marker_graphic();
+  ASSERT_NE(dynamic_cast<HK_Circle *>(marker), nullptr);
+  EXPECT_EQ(maker->get_DRU_master_maker(), nullptr);
+  EXPECT_FLOAT_EQ(fill_of(marker)->get_KOT_green(), 1.0f);
+  EXPECT_FLOAT_EQ(fill_of(marker)->get_KOT_red(), 0.0f);
+}
+
+TEST_F(Marker_Maker_Test, ANumberMarkerShowsTheIndexPlusOne) {
+  serve("1&d&marker&1&20,20&4&3", 20, 20);
+  EXPECT_EQ(maker->get_DRU_graphic_index(), 4u);
+  KOT_Graphic_Master *label = maker->get_DRU_marker_graphic();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(static_cast<HK_Label_Source *>(label->source_part)->get_HK_text()->KOF_utf8_value(), "5");
+  maker->DRU_end_request();
+  serve("1&d&marker&1&20,20&0&9", 20, 20);  // a type above 3 is a circle
+  EXPECT_EQ(maker->get_DRU_marker_type(), uint32_t(DRU_MARKER_CIRCLE));
+}
+
+}  // namespace text_image_maker_test
