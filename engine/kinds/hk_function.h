@@ -79,6 +79,8 @@ class HK_Function_Draw : public HK_Polygon_Draw {
   void set_HK_point_tag(HK_Point_List_Tag *tag);
   uint32_t get_HK_representation_type() const { return representation_type; }
   void set_HK_representation_type(uint32_t value) { representation_type = value; }
+  // The draw style is the representation (2: filled to the base line).
+  void set_HK_function_draw_style(uint32_t value) { representation_type = value; }
   uint32_t get_HK_fill_closure_count() const { return fill_closure_count; }
   KOG_Hepta_Array *get_HK_segment_colors() const { return segment_colors; }
   void set_HK_segment_colors(KOG_Hepta_Array *colors);

@@ -36,6 +36,11 @@ class HK_Point_Data_Text : public HK_Data_Text {
   // continues the count from the last one (starting after 0).
   static void HK_read_x_text_y_text_into_points_mode(KOF_String *x_text, KOF_String *y_text,
                                                      KOG_Point_Array *points, uint32_t mode);
+  // The same under the simple makers' spelling.
+  static void HK_points_from_x_text_y_text_into_mode(KOF_String *x_text, KOF_String *y_text, KOG_Point_Array *points,
+                                                     uint32_t mode) {
+    HK_read_x_text_y_text_into_points_mode(x_text, y_text, points, mode);
+  }
 
   // ---- On the bound graphic's points ----
   void HK_write_data_text(KOF_String *text) override;

@@ -135,6 +135,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   int32_t get_HK_hit_segment() const { return hit_segment; }
   void set_HK_hit_segment(int32_t v) { hit_segment = v; }
   int32_t get_HK_hit_point() const { return hit_point; }
+  // The last hit's segment and vertex (point) indices, -1 for none.
+  int32_t get_HK_segment_index() const { return hit_segment; }
+  int32_t get_HK_vertex_index() const { return hit_point; }
   void set_HK_hit_point(int32_t v) { hit_point = v; }
   uint8_t get_HK_is_point_editing() const { return is_point_editing; }
   uint8_t get_HK_adds_and_removes() const { return adds_and_removes; }

@@ -456,7 +456,10 @@ void use_default_fonts(HK_Single_Coordinate_Graph *graph) {
 
 // The default graph: a linear graph in the root layer, inset from the
 // view rectangle by 60 (left), 50 (bottom), 30 (right) and 30 (top).
-void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {
+void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() { DRU_make_default_graph(this); }
+
+void DRU_make_default_graph(DRU_Graph_Image_Maker *maker) {
+  HK_Graphic_View_Master *view = maker ? maker->get_DRU_view() : nullptr;
   auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
   HK_Graphic_List *graphics = list_of_layer(root);
   if (!root || !graphics) return;
@@ -471,14 +474,14 @@ void DRU_Data_Graph_Image_Maker::DRU_find_template_graphics() {
   auto *made = dynamic_cast<HK_Graph *>(assembler->HK_make_linear_graph_in(root));
   if (!made) return;
   if (made->edit_part) made->edit_part->does_draw_through_edit_part = 0;
-  set_DRU_graph(made);
+  maker->set_DRU_graph(made);
   index->HK_register_graphic(made);  // the layer's list takes the new graph
   if (made->container_part) made->container_part->set_KOT_auto_resize_flags(DRU_DEFAULT_GRAPH_RESIZE_FLAGS);
   if (made->source_part) made->source_part->HK_set_frame(frame);
   if (made->draw_part) made->draw_part->HK_pull_source_data();
   HK_Graph_Template *graph_template = made->get_HK_graph_template();
   if (graph_template) {
-    if (get_DRU_shows_graph_background()) graph_template->HK_show_graph_background();
+    if (maker->get_DRU_shows_graph_background()) graph_template->HK_show_graph_background();
     graph_template->HK_show_title();
   }
   use_default_fonts(dynamic_cast<HK_Single_Coordinate_Graph *>(made));

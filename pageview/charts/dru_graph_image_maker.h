@@ -204,6 +204,11 @@ class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
   ~DRU_Data_Graph_Image_Maker() override;
 };
 
+// The default graph in the maker's view: a linear graph in the root layer,
+// inset 60, 50, 30 and 30 from the view rectangle, resizing with it; it
+// becomes the maker's graph.
+void DRU_make_default_graph(DRU_Graph_Image_Maker *maker);
+
 // A text (UTF-8) reported on the maker's error page at a level.
 void DRU_report_maker_error(DRU_Image_Maker *maker, const char *text, uint32_t level);
 

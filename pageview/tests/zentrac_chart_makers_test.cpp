@@ -1,9 +1,10 @@
 // The real program draws the template makers' charts: Zentrac started on a
 // free loopback port in a run root of the test's own; libcurl asks the
 // direct endpoint for a date graph shaded by working hours, a stock chart
-// layout, a point map chart, a pie ("t_pie") and a bar chart (chart type
-// 3) and reads PNG images of the asked sizes. The first three match their
-// reference images within a small per-pixel tolerance.
+// layout, a point map chart, a pie ("t_pie"), a bar chart (chart type 3)
+// and a positional "line" graph, and reads PNG images of the asked sizes.
+// Those with a reference image match it within a small per-pixel
+// tolerance.
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
@@ -172,6 +173,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
        "point_map_chart_reference.png"},
       {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, nullptr},
       {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480, nullptr},
+      {"simple line", "line&1&640,480&Sales&Month&Units&1,2,3,4&4,6,5,8", 640, 480, "simple_line_reference.png"},
   };
   Makers_Reply replies[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);

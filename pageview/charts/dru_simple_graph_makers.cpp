@@ -1,0 +1,186 @@
+#include "pageview/charts/dru_simple_graph_makers.h"
+
+#include "arrays/families/kog_point_array.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_draw.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_point_data_text.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "foundation/collections/kof_float_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+
+const char DRU_SIMPLE_MAKER_NOTICE[] = "Quorvel";
+
+namespace {
+
+// The first maker component after the title and the two axis titles.
+constexpr uint32_t dru_simple_first_series_component = 3;
+// The point texts' mode: commas and white space between numbers.
+constexpr uint32_t dru_simple_point_text_mode = 3;
+
+HK_Graphic_Attributes *dru_simple_attributes_of(KOT_Graphic_Master *graphic) {
+  auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
+  return draw ? draw->attributes : nullptr;
+}
+
+void dru_simple_copy_color(KOT_Color_Value *&slot, ZQ_Root *value) {
+  auto *color = dynamic_cast<KOT_Color_Value *>(value);
+  if (!color) return;
+  if (slot) {
+    slot->KOT_copy_from_color(color);
+    return;
+  }
+  slot = (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(color->get_KOT_red(), color->get_KOT_green(),
+                                                                    color->get_KOT_blue(), color->get_KOT_alpha());
+}
+
+template <class T>
+void dru_simple_replace(T *&slot, T *value) {
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(slot);
+  slot = value;
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(DRU_Line_Image_Maker, DRU_Graph_Image_Maker, {}, {})
+
+DRU_Line_Image_Maker::~DRU_Line_Image_Maker() {
+  ZQ_RELEASE(data_series);
+  ZQ_RELEASE(line_widths);
+}
+
+DRU_Line_Image_Maker *DRU_Line_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  DRU_Graph_Image_Maker::init_DRU_with_request(owner);
+  // The standing notice (level 1): drawn on every image.
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) {
+    ZQ_Ref<KOF_Widestring> notice((new KOF_Widestring)->KOF_init_from_utf8(DRU_SIMPLE_MAKER_NOTICE));
+    page->DRU_report_error_length_level(notice->characters, notice->length, DRU_REPORT_NOTE);
+  }
+  if (!data_series) data_series = static_cast<KOF_Object_Array *>((new KOF_Object_Array)->KOF_init_with_capacity(12));
+  if (!line_widths) line_widths = static_cast<KOF_Float_Array *>((new KOF_Float_Array)->KOF_init_with_capacity(12));
+  return this;
+}
+
+uint32_t DRU_Line_Image_Maker::DRU_read_request() {
+  DRU_Graph_Image_Maker::DRU_read_request();
+  data_series->KOF_remove_all_elements();
+  line_widths->set_KOF_length(0);
+  DRU_Page_View_Request *owner = get_DRU_request();
+  const int32_t form = owner ? owner->get_DRU_request_form() : 0;
+  KOF_String_List *components = owner ? owner->get_NEV_components() : nullptr;
+  if (form <= 0 || !components) return 2;
+  for (uint32_t at = uint32_t(form) + dru_simple_first_series_component; at + 1 < components->length; at += 2) {
+    ZQ_Ref<KOG_Point_Array> points(static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()));
+    HK_Point_Data_Text::HK_points_from_x_text_y_text_into_mode(components->elements[at], components->elements[at + 1],
+                                                              points.get(), dru_simple_point_text_mode);
+    KOF_object_array_append(data_series, points.get());
+    line_widths->KOF_float_array_append_element(1.0f);
+  }
+  return 2;
+}
+
+void DRU_Line_Image_Maker::DRU_find_template_graphics() { DRU_make_default_graph(this); }
+
+void DRU_Line_Image_Maker::style_series_graphic(KOT_Graphic_Master *graphic, uint32_t index, ZQ_Root *color) {
+  HK_Graphic_Attributes *attributes = dru_simple_attributes_of(graphic);
+  if (!attributes) return;
+  attributes->stroke_mode = 2;
+  attributes->line_join = 0;
+  attributes->line_cap = 0;
+  attributes->line_width = index < line_widths->length ? line_widths->elements[index] : 1.0f;
+  dru_simple_copy_color(attributes->stroke_color, color);
+}
+
+void DRU_Line_Image_Maker::DRU_make_series_graphics() {
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  HK_Graphic_List *list = foreground ? HK_graphic_list_of(foreground) : nullptr;
+  if (!list) return;
+  KOF_Object_Array *colors = DRU_color_table_at(0);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  // The series of an earlier render go; the layer's lists start empty.
+  while (list->get_HK_graphic_count()) index->HK_unregister_graphic(list->HK_graphic_at_index(list->get_HK_graphic_count() - 1));
+  index->HK_empty_part_lists();
+  auto *layer_draw = dynamic_cast<HK_Graphic_Draw *>(foreground->draw_part);
+  for (uint32_t i = 0; i < data_series->length; ++i) {
+    KOT_Graphic_Master *graphic = HK_Function::HK_class_information()->HK_new_graphic_with_parent(foreground);
+    if (!graphic) continue;
+    if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part); draw && layer_draw)
+      draw->coordinate_mapping = layer_draw->coordinate_mapping;
+    if (graphic->edit_part) graphic->edit_part->does_draw_through_edit_part = 0;
+    if (auto *source = dynamic_cast<HK_Polygon_Source *>(graphic->source_part))
+      if (source->get_HK_points())
+        source->get_HK_points()->KOG_assign_point_array(static_cast<KOG_Point_Array *>(data_series->elements[i]));
+    const uint32_t n = colors ? colors->length : 0;
+    style_series_graphic(graphic, i, n ? colors->elements[i < n ? i : n - 1] : nullptr);
+    if (graphic->source_part) graphic->source_part->HK_update_geometry();
+    if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    index->HK_register_graphic(graphic);  // the layer's list takes it
+  }
+  index->HK_rebuild_part_lists();
+  index->HK_recompute_all_bounds();
+}
+
+void DRU_Line_Image_Maker::DRU_render() {
+  if (view) {
+    if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
+  } else {
+    DRU_make_default_view();
+    if (!get_DRU_graph()) DRU_find_template_graphics();
+  }
+  DRU_apply_titles();
+  DRU_make_series_graphics();
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) page->DRU_draw_on_view();
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (HK_Graph_Template *graph_template = shown ? shown->get_HK_graph_template() : nullptr) graph_template->HK_autoscale();
+}
+
+void DRU_Line_Image_Maker::DRU_end_request() {
+  if (data_series) data_series->KOF_remove_all_elements();
+  if (line_widths) line_widths->set_KOF_length(0);
+  DRU_Graph_Image_Maker::DRU_end_request();
+}
+
+void DRU_Line_Image_Maker::set_DRU_data_series(KOF_Object_Array *series) { dru_simple_replace(data_series, series); }
+void DRU_Line_Image_Maker::set_DRU_line_widths(KOF_Float_Array *widths) { dru_simple_replace(line_widths, widths); }
+
+// ---- DRU_Area_Image_Maker ---------------------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Area_Image_Maker, DRU_Line_Image_Maker, {}, {})
+
+void DRU_Area_Image_Maker::DRU_find_template_graphics() {
+  DRU_make_default_graph(this);
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (auto *draw = shown ? dynamic_cast<HK_Graph_Draw *>(shown->draw_part) : nullptr) draw->set_HK_clips_data_foreground(1);
+}
+
+void DRU_Area_Image_Maker::style_series_graphic(KOT_Graphic_Master *graphic, uint32_t, ZQ_Root *color) {
+  if (auto *draw = graphic ? dynamic_cast<HK_Function_Draw *>(graphic->draw_part) : nullptr)
+    draw->set_HK_function_draw_style(2);
+  HK_Graphic_Attributes *attributes = dru_simple_attributes_of(graphic);
+  if (!attributes) return;
+  attributes->stroke_mode = 0;
+  attributes->line_width = 0;
+  attributes->fill_mode = HK_FILL_WINDING;
+  dru_simple_copy_color(attributes->fill_color, color);
+}
