@@ -14,6 +14,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
 #include "platform/ui/window/zqp_window.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/kit/koi_view.h"
@@ -41,6 +42,7 @@ struct Inspector_Scene {
   ZQ_Ref<HK_Screen_User_Facility> facility;
 
   explicit Inspector_Scene(uint32_t kind = 1) {
+    forget_frame();
     ZQPUBLIC_graphic_class_setup(1);
     KOT_set_run_mode(1);
     ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources")));
@@ -50,8 +52,17 @@ struct Inspector_Scene {
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(kind));
   }
   ~Inspector_Scene() {
+    forget_frame();
     KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
     KOT_set_run_mode(saved_mode);
+  }
+
+  // The separate window keeps its frame in the user defaults: none is
+  // left for the next test.
+  static void forget_frame() {
+    ZQ_Ref<KOF_String> name(KOF_new_string("KOT_shared_inspector_0_frame"));
+    ZQ_Ref<KOF_String> key(KOF_new_string(KOI_Window::KOI_frame_key_for_name(name.get())));
+    KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key.get());
   }
 
   ZQ_Ref<HK_Graphic_Inspector_Window> inspector() {
@@ -165,10 +176,11 @@ TEST(GraphicInspectorWindow, ALocalSeparateWindowIsObservedUntilTheInspectorGoes
     window = ZQ_Ref<KOTN_Inspector_Window>::retaining(dynamic_cast<KOTN_Inspector_Window *>(inspector->get_KOTN_window()));
     ASSERT_NE(window.get(), nullptr);
     // The handlers run (the selector manager is the window's own).
+    // (The window is not moved: its frame would be kept in the user
+    // defaults, which test programs running beside this one share.)
     window->KOI_make_key_and_order_front();
-    KOT_Rectangle frame = window->get_KOI_frame();
-    frame.minimum.x += 5, frame.maximum.x += 5;
-    window->KOI_update_to_frame_do_display(frame, 0);
+    window->KOI_miniaturize();
+    window->KOI_order_front();
     window->KOI_order_out();
     gone = inspector.get();
   }
