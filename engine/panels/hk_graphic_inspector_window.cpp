@@ -364,7 +364,9 @@ uint8_t HK_Graphic_Inspector_Window::KOT_load_inspector_kind_holder(uint32_t kin
       if (page) page->set_KOT_selector_manager(nullptr);
       break;
     case KOT_INSPECTOR_EMBEDDED: {
-      if (owned_content_view) set_KOTN_window(owned_content_view->get_KOI_window());
+      // The window is the document window that shows the content view; the
+      // inspector keeps no reference to it (the window keeps the document,
+      // which keeps the inspector).
       auto *document = dynamic_cast<KOT_Document *>(controls_holder);
       attachment_list = document ? document->get_KOT_attachment_list() : nullptr;
       auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(selectors_document);
