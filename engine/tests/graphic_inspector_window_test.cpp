@@ -136,6 +136,8 @@ TEST(GraphicInspectorWindow, TheInspectorMenuCopiesTheMainPopUpWithKeysForTheFir
   item->set_KOI_target(menu.get());
   ZQ_Ref<KOT_Application_Delegate> delegate(static_cast<KOT_Application_Delegate *>((new KOT_Application_Delegate)->KOF_init()));
   delegate->set_KOT_inspector_menu_item(item.get());
+  // The facility takes over a reference of its own.
+  delegate->KOF_retain();
   scene.facility->set_KOT_application_delegate(delegate.get());
   inspector->set_KOT_main_editor(editor.get());
   inspector->KOT_update_inspector_menu();
