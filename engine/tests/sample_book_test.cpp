@@ -187,6 +187,8 @@ TEST_F(Sample_Book, ThePageServedThroughItsCacheMatchesTheStoredReference) {
 // headless rendering matches the stored reference. With
 // ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1 the rendering becomes the new reference.
 TEST(SampleBookWindow, TheOrdinaryWindowOfTheSampleBookMatchesItsReference) {
+  // The shared facility the book makes goes with the test.
+  Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_window"};
