@@ -225,7 +225,7 @@ uint64_t HK_Drag_Source::draggingSession_sourceOperationMaskForDraggingContext(Z
 }
 
 void HK_Drag_Source::draggingSession_endedAtPoint_operation(ZQ_Root *, KOT_Point, uint64_t) {
-  if (auto *service = dynamic_cast<KOT_Copy_Service *>(drag_copy_service)) service->KOT_clear_contents_and_provider();
+  if (auto *service = dynamic_cast<KOT_Copy_Service *>(drag_copy_service)) service->KOT_clear_copy_contents();
 }
 
 void HK_Drag_Source::draggingSession_movedToPoint(ZQ_Root *, KOT_Point) {

@@ -104,6 +104,8 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   // ---- Enabling and look ----
   virtual void set_HK_control_enabled(uint8_t value);
   void HK_redisplay_control() override;
+  // The panels' name for the same.
+  void HK_refresh_control() { HK_redisplay_control(); }
   virtual void set_HK_modifier_mode(uint32_t type);
   virtual void HK_set_theme_behavior_component(uint32_t style, uint32_t component);
   virtual void HK_fit_to_contents();

@@ -122,7 +122,7 @@ void HK_Graphic_Bundle_Loader::HK_bundle_panel_ended(ZQ_Root *sender) {
   if (chosen && chosen->length > 0) {
     ZQ_Ref<KOF_String> path(KOF_new_string(KOF_view(chosen->KOF_string_list_element_at_index(0))));
     ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
-    panel->KOT_bookmark_data_at_into(0, bookmark.get());
+    panel->KOT_bookmark_data_of_chosen_at(bookmark.get(), 0);
     HK_load_bundle_at_path_bookmark_data(path.get(), bookmark.get());
   }
   if (selector) selector->HK_set_class_of_current_tool(bundle_class);

@@ -148,7 +148,7 @@ void inspector_window_disable(HK_Control_Qualifier *behaviour, bool with_look) {
 void inspector_window_install(HK_Control_Qualifier *behaviour, ZQ_Root *control) {
   if (!behaviour || !control) return;
   behaviour->HK_replace_qualifier_of(control);
-  behaviour->HK_redisplay_control();
+  behaviour->HK_refresh_control();
 }
 
 KOT_Selector_Manager *inspector_window_manager(ZQ_Root *list) { return dynamic_cast<KOT_Selector_Manager *>(list); }
@@ -288,7 +288,7 @@ void HK_Graphic_Inspector_Window::load_strip() {
     }
   }
   if (master) {
-    if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer()) swapping->set_KOT_resize_delegate(this);
+    if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer()) swapping->set_KOT_swapping_delegate(this);
     HK_prepare_panel_page(master, attachment_list, nullptr, false);
   }
   binder->KOT_configure_controls();
@@ -364,7 +364,9 @@ uint8_t HK_Graphic_Inspector_Window::KOT_load_inspector_kind_holder(uint32_t kin
       if (page) page->set_KOT_selector_manager(nullptr);
       break;
     case KOT_INSPECTOR_EMBEDDED: {
-      if (owned_content_view) set_KOTN_window(owned_content_view->get_KOI_window());
+      // The window is the document window that shows the content view; the
+      // inspector keeps no reference to it (the window keeps the document,
+      // which keeps the inspector).
       auto *document = dynamic_cast<KOT_Document *>(controls_holder);
       attachment_list = document ? document->get_KOT_attachment_list() : nullptr;
       auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(selectors_document);
@@ -819,6 +821,9 @@ uint8_t HK_Graphic_Inspector_Window::KOT_show_attached_to_widget(ZQ_Root *widget
     return 0;
   }
   ZQ_Root *page = inspector_window_send(widget, "get_KOT_page_layer");
+  // The page's selector manager records the inspector as attached there.
+  if (auto *page_layer = dynamic_cast<KOT_Page_Layer *>(page))
+    if (KOT_Selector_Manager *manager = page_layer->KOT_selector_manager_if_any()) manager->KOT_add_attached_selector(this);
   return present_attached(nullptr, widget, inspector_window_send(page, "get_KOT_host_view"));
 }
 
@@ -926,7 +931,7 @@ void HK_Graphic_Inspector_Window::KOT_window_did_activate(ZQ_Root *) {
 }
 void HK_Graphic_Inspector_Window::KOTN_window_did_move(ZQ_Root *notification) { KOT_window_did_activate(notification); }
 void HK_Graphic_Inspector_Window::KOTN_window_did_miniaturize(ZQ_Root *) {
-  if (inspector_window_manager_is_window(attachment_list)) inspector_window_manager(attachment_list)->KOT_hide_all_selectors();
+  if (inspector_window_manager_is_window(attachment_list)) inspector_window_manager(attachment_list)->KOT_hide_visible_selectors();
 }
 void HK_Graphic_Inspector_Window::KOTN_window_will_close(ZQ_Root *) {
   if (inspector_window_manager_is_window(attachment_list)) inspector_window_manager(attachment_list)->KOT_close_selectors();

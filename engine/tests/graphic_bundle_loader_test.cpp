@@ -45,6 +45,13 @@ bool stored(KOF_String *key) {
   return KOF_Preferences::get_KOF_standard_preferences()->KOF_object_for_key(key) != nullptr;
 }
 
+// A process that loads bundles keeps its user defaults in a folder of its
+// own (other test programs running beside it share the user's).
+void own_defaults_folder() {
+  static ZQ_Temporary_Folder config{"graphic_bundle_defaults"};
+  ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+}
+
 // A temporary bundle root, the system log kept, and the loader's keys and
 // the shared loader's state put back afterwards.
 struct Bundle_Scene {
@@ -103,6 +110,7 @@ using namespace graphic_bundle_loader_test;
 
 TEST(GraphicBundleLoader, APermanentBundleTakesOnlyTheFirstDynamicSlotOfNewSelectors) {
   ZQ_run_in_fresh_process([] {
+    own_defaults_folder();
     Bundle_Scene scene;
     scene.load(scene.make_bundle("Sample"));
     ASSERT_NE(scene.loader->get_HK_bundle_class(), nullptr);
@@ -130,6 +138,7 @@ TEST(GraphicBundleLoader, APermanentBundleTakesOnlyTheFirstDynamicSlotOfNewSelec
 
 TEST(GraphicBundleLoader, BundlesOthersCanWriteLinksAndNonGraphicClassesAreRefusedAndForgotten) {
   ZQ_run_in_fresh_process([] {
+    own_defaults_folder();
     Bundle_Scene scene;
     struct Case {
       const char *name;
@@ -190,6 +199,7 @@ TEST(GraphicBundleLoader, ACancelledOpenPanelReturnsTheSelectorToItsSelectionToo
 
 TEST(GraphicBundleLoader, AChosenBundleBecomesTheClassOfTheCurrentTool) {
   ZQ_run_in_fresh_process([] {
+    own_defaults_folder();
     Bundle_Scene scene;
     const std::string bundle = scene.make_bundle("Chosen");
     ZQ_Ref<HK_Graphic_Selector_Base> selector = scene.selector();

@@ -13,9 +13,13 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_preferences.h"
 #include "platform/ui/window/zqp_window.h"
 #include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_application_delegate.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -41,6 +45,7 @@ struct Inspector_Scene {
   ZQ_Ref<HK_Screen_User_Facility> facility;
 
   explicit Inspector_Scene(uint32_t kind = 1) {
+    forget_frame();
     ZQPUBLIC_graphic_class_setup(1);
     KOT_set_run_mode(1);
     ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources")));
@@ -50,8 +55,17 @@ struct Inspector_Scene {
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(kind));
   }
   ~Inspector_Scene() {
+    forget_frame();
     KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
     KOT_set_run_mode(saved_mode);
+  }
+
+  // The separate window keeps its frame in the user defaults: none is
+  // left for the next test.
+  static void forget_frame() {
+    ZQ_Ref<KOF_String> name(KOF_new_string("KOT_shared_inspector_0_frame"));
+    ZQ_Ref<KOF_String> key(KOF_new_string(KOI_Window::KOI_frame_key_for_name(name.get())));
+    KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key.get());
   }
 
   ZQ_Ref<HK_Graphic_Inspector_Window> inspector() {
@@ -88,7 +102,60 @@ ZQ_Ref<B> behaviour_for(ZQ_Root *control) {
 
 }  // namespace graphic_inspector_window_test
 
+// An editor whose main pop-up has the items a test gives it; it keeps the
+// tab it was asked to select.
+class ZQT_Inspector_Editor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Inspector_Editor)
+ public:
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup{static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init())};
+  uint32_t selected_tab = 999;
+  ZQ_Root *main_popup() { return popup.get(); }
+  void select_tab(uint32_t index) { selected_tab = index; }
+};
+namespace {
+const ZQ_Method_Entry k_zqt_inspector_editor_methods[] = {
+    ZQ_METHOD("get_KOT_main_popup", &ZQT_Inspector_Editor::main_popup),
+    ZQ_METHOD("KOT_select_tab_at_index:", &ZQT_Inspector_Editor::select_tab),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ZQT_Inspector_Editor, ZQ_Root, k_zqt_inspector_editor_methods, {})
+
 using namespace graphic_inspector_window_test;
+
+TEST(GraphicInspectorWindow, TheInspectorMenuCopiesTheMainPopUpWithKeysForTheFirstNineItems) {
+  Inspector_Scene scene;
+  ZQ_Ref<HK_Graphic_Inspector_Window> inspector = scene.inspector();
+  ZQ_Ref<ZQT_Inspector_Editor> editor(static_cast<ZQT_Inspector_Editor *>((new ZQT_Inspector_Editor)->KOF_init()));
+  for (int i = 0; i < 11; ++i) {
+    ZQ_Ref<KOF_Widestring> title(static_cast<KOF_Widestring *>((new KOF_Widestring)->KOF_init()));
+    title->KOF_set_from_utf8(("Tab " + std::to_string(i)).c_str());
+    editor->popup->HK_add_item_with_title(title.get());
+  }
+  ZQ_Ref<KOI_Menu> menu(static_cast<KOI_Menu *>((new KOI_Menu)->KOF_init()));
+  ZQ_Ref<KOI_Menu_Item> item(static_cast<KOI_Menu_Item *>((new KOI_Menu_Item)->KOF_init()));
+  item->set_KOI_target(menu.get());
+  ZQ_Ref<KOT_Application_Delegate> delegate(static_cast<KOT_Application_Delegate *>((new KOT_Application_Delegate)->KOF_init()));
+  delegate->set_KOT_inspector_menu_item(item.get());
+  // The facility takes over a reference of its own.
+  delegate->KOF_retain();
+  scene.facility->set_KOT_application_delegate(delegate.get());
+  inspector->set_KOT_main_editor(editor.get());
+  inspector->KOT_update_inspector_menu();
+  scene.facility->set_KOT_application_delegate(nullptr);
+  ASSERT_EQ(menu->KOI_number_of_items(), 11u);
+  for (uint32_t i = 0; i < 11; ++i) {
+    KOI_Menu_Item *entry = menu->KOI_item_at_index(i);
+    KOF_Widestring *key = entry->get_KOI_key_equivalent();
+    const std::string expected = i < 9 ? std::to_string(i + 1) : std::string();
+    EXPECT_EQ(key ? key->KOF_utf8_value() : std::string(), expected) << i;
+    EXPECT_EQ(entry->get_KOI_tag(), i);
+    EXPECT_EQ(entry->get_KOI_target(), inspector.get());
+  }
+  // Choosing an item selects that tab of the editor.
+  inspector->KOT_inspector_menu_action(menu->KOI_item_at_index(3));
+  EXPECT_EQ(editor->selected_tab, 3u);
+  inspector->set_KOT_main_editor(nullptr);
+}
 
 TEST(GraphicInspectorWindow, TheFirstLoadBuildsTheStripAndTheSameKindAgainAnswersZero) {
   Inspector_Scene scene;
@@ -165,10 +232,11 @@ TEST(GraphicInspectorWindow, ALocalSeparateWindowIsObservedUntilTheInspectorGoes
     window = ZQ_Ref<KOTN_Inspector_Window>::retaining(dynamic_cast<KOTN_Inspector_Window *>(inspector->get_KOTN_window()));
     ASSERT_NE(window.get(), nullptr);
     // The handlers run (the selector manager is the window's own).
+    // (The window is not moved: its frame would be kept in the user
+    // defaults, which test programs running beside this one share.)
     window->KOI_make_key_and_order_front();
-    KOT_Rectangle frame = window->get_KOI_frame();
-    frame.minimum.x += 5, frame.maximum.x += 5;
-    window->KOI_update_to_frame_do_display(frame, 0);
+    window->KOI_miniaturize();
+    window->KOI_order_front();
     window->KOI_order_out();
     gone = inspector.get();
   }

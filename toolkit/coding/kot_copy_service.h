@@ -182,6 +182,8 @@ class KOT_Copy_Service : public ZQ_Root {
   void KOT_write_widestring_of_type_index(KOF_Widestring *text, uint32_t index);
   void KOT_clear_contents();
   void KOT_clear_contents_and_provider();
+  // The drag source's name for the same at the end of a session.
+  void KOT_clear_copy_contents() { KOT_clear_contents_and_provider(); }
   // A provider that goes away: the service stops asking it for promised
   // types (what was written stays). Nothing when another provider serves.
   void KOT_forget_provider(ZQ_Root *provider);

@@ -166,6 +166,8 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   uint8_t KOT_begin_access_to_chosen_path(uint32_t index) { return KOT_start_accessing_chosen_url_at(index); }
   void KOT_end_access_to_chosen_path(uint32_t index) { KOT_stop_accessing_chosen_url_at(index); }
   void KOT_copy_bookmark_into_of_chosen_url_at(KOF_Bytes *bytes, uint32_t index);
+  // The name loaders send it by: the bookmark data of the chosen item.
+  void KOT_bookmark_data_of_chosen_at(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
 
   // The documents' seam (the document manager's open panels).
   void KOT_set_option_flag_code(int32_t flag, uint32_t code) override;

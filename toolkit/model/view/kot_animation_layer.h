@@ -74,6 +74,8 @@ class KOT_Page_Swapping_Layer : public KOT_View_Layer {
   void set_KOT_document(ZQ_Root *value) { document = value; }
   ZQ_Root *get_KOT_resize_delegate() const { return resize_delegate; }
   void set_KOT_resize_delegate(ZQ_Root *value) { resize_delegate = value; }
+  // Panels name the same delegate the swapping delegate.
+  void set_KOT_swapping_delegate(ZQ_Root *value) { resize_delegate = value; }
   ZQ_Root *get_KOT_host_view() const { return host_view; }
   void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
 };

@@ -245,6 +245,7 @@ class KOT_Page_Layer : public KOT_View_Layer {
   ZQ_Root *get_KOT_document() const { return document; }
   void set_KOT_document(ZQ_Root *value) { document = value; }
   KOT_Selector_Manager *get_KOT_selector_manager_if_any() const { return selector_manager; }
+  KOT_Selector_Manager *KOT_selector_manager_if_any() const { return selector_manager; }
   void set_KOT_selector_manager(KOT_Selector_Manager *value) { selector_manager = value; }
   ZQ_Root *get_KOT_controller() const { return controller; }
   void set_KOT_controller(ZQ_Root *value) { controller = value; }

@@ -57,6 +57,9 @@ class KOT_Selector_Manager : public ZQ_Root {
   virtual uint8_t KOT_hide_all_selectors();
   // The window's name for hiding every presented panel (miniaturizing).
   uint8_t KOT_hide_presented_panels() { return KOT_hide_all_selectors(); }
+  // The inspector window's names of hiding them and of attaching a panel.
+  uint8_t KOT_hide_visible_selectors() { return KOT_hide_all_selectors(); }
+  void KOT_add_attached_selector(KOT_Selector_Panel *panel) { KOT_attach_selector(panel); }
   virtual uint8_t KOT_end_editing_all_selectors();
   // NO for nil or a panel not presented; else counts, closes, YES.
   virtual uint8_t KOT_dismiss_selector(KOT_Selector_Panel *panel);

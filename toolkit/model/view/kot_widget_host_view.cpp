@@ -6,6 +6,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_path_confinement.h"
@@ -631,7 +632,17 @@ void KOT_Widget_Host_View::KOI_drag_image_at_point_initial_offset_user_record_co
   KOT_Point size = {0, 0};
   if (auto *facade = dynamic_cast<KOI_Image *>(image)) size = facade->KOI_length;
   request.frame = {point, {point.x + size.x, point.y + size.y}};
-  request.types = dynamic_cast<KOF_String_List *>(kot_view_get_object(copy_service, "KOI_representation_types_cover"));
+  // The copy service answers a new list of its representation types (wide
+  // strings); the request names them as a string list of its own.
+  ZQ_Ref<ZQ_Root> covered(kot_view_get_object(copy_service, "KOI_representation_types_cover"));
+  ZQ_Ref<KOF_String_List> types((new KOF_String_List)->KOF_init());
+  if (auto *names = dynamic_cast<KOF_Object_Array *>(covered.get()))
+    for (uint32_t i = 0; i < names->length; ++i)
+      if (auto *name = dynamic_cast<KOF_Widestring *>(names->elements[i])) {
+        ZQ_Ref<KOF_String> text(KOF_new_string(name->KOF_utf8_value()));
+        types->KOF_string_list_append_element(text.get());
+      }
+  request.types = types.get();
   request.copy_service = copy_service;
   request.source = source;
   request.event = record ? record->get_KOT_native_event() : nullptr;
