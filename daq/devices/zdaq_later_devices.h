@@ -7,14 +7,7 @@
 #include "daq/devices/zdaq_service.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_usb_devices.h"
-
-class ZDAQ_DAQ_USB_U12_Service : public ZDAQ_DAQ_USB_Service {
-  ZQ_DECLARE_CLASS(ZDAQ_DAQ_USB_U12_Service)
-
- public:
-  static ZDAQ_DAQ_Service *ZDAQ_new_service();
-  ZDAQ_DAQ_USB_U12_Service *KOF_init() override;
-};
+#include "daq/devices/zdaqlj_u12_unit.h"
 
 class ZDAQ_DAQ_USB_UE9_Service : public ZDAQ_DAQ_USB_Service {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_USB_UE9_Service)
@@ -38,10 +31,6 @@ class ZDAQ_DAQ_Network_UE9_Service : public ZDAQ_DAQ_Network_Service {
 
  public:
   static ZDAQ_DAQ_Service *ZDAQ_new_service();
-};
-
-class ZDAQ_DAQ_USB_U12_Unit : public ZDAQ_DAQ_USB_Unit {
-  ZQ_DECLARE_CLASS(ZDAQ_DAQ_USB_U12_Unit)
 };
 
 class ZDAQ_DAQ_USB_UE9_Unit : public ZDAQ_DAQ_USB_Unit {
