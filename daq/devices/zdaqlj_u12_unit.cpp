@@ -26,6 +26,16 @@ constexpr uint8_t ZDAQLJU12_FIRMWARE = 0x53;
 constexpr uint8_t ZDAQLJU12_READ_MEMORY = 0x50;
 constexpr uint8_t ZDAQLJU12_WRITE_MEMORY = 0x51;
 constexpr uint8_t ZDAQLJU12_RESET = 0x5F;
+constexpr uint8_t ZDAQLJU12_PULSE_OUT = 0x64;
+constexpr uint8_t ZDAQLJU12_ASYNCH = 0x61;
+constexpr uint8_t ZDAQLJU12_SYNCH = 0x62;
+constexpr int32_t ZDAQLJU12_DATA_ENTRIES = 18;
+constexpr int32_t ZDAQLJU12_DATA_OUT_ADDRESS = 132;
+constexpr int32_t ZDAQLJU12_DATA_IN_ADDRESS = 196;
+// Device numbers from which the firmware has the commands.
+constexpr uint32_t ZDAQLJU12_ASYNCH_FIRMWARE = 100009999;
+constexpr uint32_t ZDAQLJU12_PULSE_START_FIRMWARE = 100011006;
+constexpr uint32_t ZDAQLJU12_SYNCH_FIRMWARE = 100011999;
 constexpr int32_t ZDAQLJU12_SINGLE = 0xC;
 constexpr int32_t ZDAQLJU12_BURST = 0xA;
 constexpr int32_t ZDAQLJU12_STREAM = 0x9;
@@ -51,7 +61,16 @@ enum : int32_t {
   ZDAQLJU12_ECHO_ERROR = 41,
   ZDAQLJU12_DATA_ECHO_ERROR = 42,
   ZDAQLJU12_RESPONSE_ERROR = 43,
+  ZDAQLJU12_ASYNCH_TIMEOUT = 44,
+  ZDAQLJU12_ASYNCH_START_BIT = 45,
+  ZDAQLJU12_ASYNCH_FRAMING = 46,
+  ZDAQLJU12_ASYNCH_LINES = 47,
   ZDAQLJU12_WRONG_FIRMWARE = 57,
+  ZDAQLJU12_DIGITAL_LINES = 58,
+  ZDAQLJU12_SYNCH_CS = 80,
+  ZDAQLJU12_SYNCH_SCK = 81,
+  ZDAQLJU12_SYNCH_MISO = 82,
+  ZDAQLJU12_SYNCH_MOSI = 83,
 };
 
 struct Zdaqlj_Error_Text {
@@ -1159,4 +1178,235 @@ int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_PulseOutCalc(float *frequency, int32_t *ti
   *time_b = best_b;
   *time_c = best_c;
   return zdaqlj_u12_fail(0);
+}
+
+// ---------------------------------------------------------------------------
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_set_lines(uint32_t tris_d, uint32_t state_d, uint32_t tris_io,
+                                                    uint32_t state_io) {
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER] = {};
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  command[1] = static_cast<uint8_t>(tris_d >> 8);
+  command[2] = static_cast<uint8_t>(tris_d);
+  command[3] = static_cast<uint8_t>(state_d >> 8);
+  command[4] = static_cast<uint8_t>(state_d);
+  command[5] = static_cast<uint8_t>(((tris_io & 0xF) << 4) | (state_io & 0xF));
+  command[6] = ZDAQLJU12_DIGITAL_IO;
+  command[7] = 1;
+  int32_t error = zdaqlj_u12_exchange(command, reply, ZDAQLJU12_REPLY_TIMEOUT_MS);
+  if (error == 0 && (reply[1] & 0xDF) != ZDAQLJU12_DIGITAL_IO) error = ZDAQLJU12_RESPONSE_ERROR;
+  if (error) return zdaqlj_u12_fail(error);
+  ZDAQLJU12_gTrisD = tris_d & 0xFFFF;
+  ZDAQLJU12_gStateD = state_d & 0xFFFF;
+  ZDAQLJU12_gTrisIO = tris_io & 0xF;
+  ZDAQLJU12_gStateIO = state_io & 0xF;
+  return 0;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_check_data(const int32_t *data, int32_t used) const {
+  if (!data) return ZDAQLJU12_INVALID_ARRAY;
+  for (int32_t i = 0; i < ZDAQLJU12_DATA_ENTRIES; ++i) {
+    if (i < used ? (data[i] < 0 || data[i] > 255) : data[i] != 0) return ZDAQLJU12_INVALID_ARRAY;
+  }
+  return 0;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_data_to_memory(const int32_t *data, int32_t used) {
+  auto at = [&](int32_t i) { return i < ZDAQLJU12_DATA_ENTRIES && i < used ? (data[i] & 0xFF) : 0; };
+  for (int32_t i = 4; i < used; i += 4) {
+    int32_t error = ZDAQLJ_WriteMem(1, ZDAQLJU12_DATA_OUT_ADDRESS + (i - 4), at(i), at(i + 1), at(i + 2), at(i + 3));
+    if (error) return error;
+  }
+  return 0;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_data_from_reply(const uint8_t *reply, int32_t *data, int32_t used) {
+  for (int32_t i = 0; i < 4 && i < used; ++i) data[i] = reply[4 - i];
+  for (int32_t i = 4; i < used; i += 4) {
+    int32_t bytes[4] = {};
+    int32_t error = ZDAQLJ_ReadMem(ZDAQLJU12_DATA_IN_ADDRESS + (i - 4), &bytes[0], &bytes[1], &bytes[2], &bytes[3]);
+    if (error) return error;
+    for (int32_t k = 0; k < 4 && i + k < used && i + k < ZDAQLJU12_DATA_ENTRIES; ++k) data[i + k] = bytes[k];
+  }
+  return 0;
+}
+
+void ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_pulse_command(uint8_t *command, int32_t low_first, int32_t bit_select,
+                                                    int32_t pulses, int32_t time_b1, int32_t time_c1,
+                                                    int32_t time_b2, int32_t time_c2) const {
+  memset(command, 0, ZDAQ_USB_REPORT_BUFFER);
+  command[1] = static_cast<uint8_t>(time_b1);
+  command[2] = static_cast<uint8_t>(time_c1);
+  command[3] = static_cast<uint8_t>(time_b2);
+  command[4] = static_cast<uint8_t>(time_c2);
+  command[5] = static_cast<uint8_t>(bit_select);
+  command[6] = ZDAQLJU12_PULSE_OUT;
+  command[7] = static_cast<uint8_t>(((pulses >> 8) & 0x7F) | (low_first ? 0x80 : 0));
+  command[8] = static_cast<uint8_t>(pulses & 0xFF);
+}
+
+namespace {
+bool zdaqlj_u12_pulse_arguments_bad(int32_t bit_select, int32_t pulses, int32_t b1, int32_t c1, int32_t b2,
+                                    int32_t c2) {
+  auto time_bad = [](int32_t t) { return t < 1 || t > 255; };
+  return bit_select < 0 || bit_select > 255 || pulses < 1 || pulses > 32767 || time_bad(b1) || time_bad(c1) ||
+         time_bad(b2) || time_bad(c2);
+}
+
+int32_t zdaqlj_u12_pulse_reply_error(const uint8_t *reply) {
+  if (reply[5] != 0) return ZDAQLJU12_DIGITAL_LINES;
+  if (reply[6] != ZDAQLJU12_PULSE_OUT) return ZDAQLJU12_ECHO_ERROR;
+  return 0;
+}
+}  // namespace
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_PulseOut(int32_t low_first, int32_t bit_select, int32_t pulses,
+                                               int32_t time_b1, int32_t time_c1, int32_t time_b2, int32_t time_c2) {
+  if (serial_number <= ZDAQLJU12_ASYNCH_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  // Out-of-range values would not fit their bytes: refused whether or not validation is on.
+  if (zdaqlj_u12_pulse_arguments_bad(bit_select, pulses, time_b1, time_c1, time_b2, time_c2))
+    return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER];
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  zdaqlj_u12_pulse_command(command, low_first, bit_select, pulses, time_b1, time_c1, time_b2, time_c2);
+  const double span = (time_b1 * time_c1 * 0.02 + time_b2 * time_c2 * 0.02) * pulses;
+  const uint32_t timeout = static_cast<uint32_t>(span) + 5000;
+  int32_t error = zdaqlj_u12_exchange(command, reply, timeout);
+  if (error == 0) error = zdaqlj_u12_pulse_reply_error(reply);
+  return zdaqlj_u12_fail(error);
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_PulseOutStart(int32_t low_first, int32_t bit_select, int32_t pulses,
+                                                    int32_t time_b1, int32_t time_c1, int32_t time_b2,
+                                                    int32_t time_c2) {
+  if (serial_number <= ZDAQLJU12_PULSE_START_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  if (zdaqlj_u12_pulse_arguments_bad(bit_select, pulses, time_b1, time_c1, time_b2, time_c2))
+    return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER];
+  zdaqlj_u12_pulse_command(command, low_first, bit_select, pulses, time_b1, time_c1, time_b2, time_c2);
+  ZDAQ_write_report(command);
+  return zdaqlj_u12_fail(static_cast<int32_t>(error_code));
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_PulseOutFinish(int32_t timeout_ms) {
+  if (serial_number <= ZDAQLJU12_PULSE_START_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  ZDAQ_read_report_timeout_feature(reply, timeout_ms > 0 ? static_cast<uint32_t>(timeout_ms) : 0, 0);
+  int32_t error = static_cast<int32_t>(error_code);
+  if (error == 0) error = zdaqlj_u12_pulse_reply_error(reply);
+  return zdaqlj_u12_fail(error);
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_AsynchConfig(int32_t timeout_multiplier, int32_t config_a, int32_t config_b,
+                                                   int32_t, int32_t full_a, int32_t full_b, int32_t full_c,
+                                                   int32_t half_a, int32_t half_b, int32_t half_c) {
+  if (serial_number <= ZDAQLJU12_ASYNCH_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  const int32_t timings[6] = {full_a, full_b, full_c, half_a, half_b, half_c};
+  bool bad = timeout_multiplier < 0 || timeout_multiplier > 255;
+  for (int32_t t : timings) bad = bad || t < 1 || t > 255;
+  if (bad) return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  uint32_t tris_d = ZDAQLJU12_gTrisD, state_d = ZDAQLJU12_gStateD;
+  auto input = [&](int line) { tris_d |= 1u << line; };
+  auto output = [&](int line, bool high) {
+    tris_d &= ~(1u << line);
+    state_d = high ? (state_d | 1u << line) : (state_d & ~(1u << line));
+  };
+  if (config_a) {
+    input(9);
+    output(8, true);
+    output(12, false);
+  }
+  if (config_b) {
+    input(11);
+    output(10, true);
+  }
+  int32_t error = zdaqlj_u12_set_lines(tris_d, state_d, ZDAQLJU12_gTrisIO, ZDAQLJU12_gStateIO);
+  if (error) return error;
+  error = ZDAQLJ_WriteMem(1, 112, full_a, full_b, full_c, half_a);
+  if (error) return error;
+  return ZDAQLJ_WriteMem(1, 116, half_b, half_c, timeout_multiplier, 0);
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_Asynch(int32_t port_b, int32_t enable_te, int32_t enable_to,
+                                             int32_t enable_delay, int32_t baud_rate, int32_t write_count,
+                                             int32_t read_count, int32_t *data) {
+  if (serial_number <= ZDAQLJU12_ASYNCH_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  if (!data) return zdaqlj_u12_fail(ZDAQLJU12_INVALID_ARRAY);
+  // The counts index the 18 entries and a rate divides: both always checked.
+  if (write_count < 0 || write_count > ZDAQLJU12_DATA_ENTRIES || read_count < 0 ||
+      read_count > ZDAQLJU12_DATA_ENTRIES || baud_rate <= 0)
+    return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  if (is_enabled) {
+    int32_t error = zdaqlj_u12_check_data(data, write_count);
+    if (error) return zdaqlj_u12_fail(error);
+  }
+  int32_t error = zdaqlj_u12_data_to_memory(data, write_count);
+  if (error) return error;
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER] = {};
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  for (int i = 0; i < 4; ++i) command[4 - i] = static_cast<uint8_t>(i < write_count ? data[i] : 0);
+  command[5] = static_cast<uint8_t>((port_b ? 1 : 0) | (enable_te ? 2 : 0) | (enable_to ? 4 : 0) | (enable_delay ? 8 : 0));
+  command[6] = ZDAQLJU12_ASYNCH;
+  command[7] = static_cast<uint8_t>(write_count);
+  command[8] = static_cast<uint8_t>(read_count);
+  const double bytes_time = (write_count * 8.0 + read_count * 8.0) / baud_rate * 1250;
+  const uint32_t timeout = enable_to ? 35000 : static_cast<uint32_t>(std::max(1000.0, bytes_time));
+  error = zdaqlj_u12_exchange(command, reply, timeout);
+  for (int32_t i = 0; i < ZDAQLJU12_DATA_ENTRIES; ++i) data[i] = ZDAQLJ_NO_VALUE;
+  if (error) return zdaqlj_u12_fail(error);
+  const uint8_t status = reply[5] & 0x3F;
+  if (status & 0x07) return zdaqlj_u12_fail(ZDAQLJU12_ASYNCH_LINES);
+  if (status & 0x08) return zdaqlj_u12_fail(ZDAQLJU12_ASYNCH_FRAMING);
+  if (status & 0x10) return zdaqlj_u12_fail(ZDAQLJU12_ASYNCH_START_BIT);
+  if (status) return zdaqlj_u12_fail(ZDAQLJU12_ASYNCH_TIMEOUT);
+  if (reply[6] != ZDAQLJU12_ASYNCH || reply[7] != command[7] || reply[8] != command[8])
+    return zdaqlj_u12_fail(ZDAQLJU12_RESPONSE_ERROR);
+  error = zdaqlj_u12_data_from_reply(reply, data, read_count);
+  return error ? error : zdaqlj_u12_fail(0);
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_Synch(int32_t mode, int32_t ms_delay, int32_t half_us_delay,
+                                            int32_t control_cs, int32_t cs_line, int32_t cs_state,
+                                            int32_t configure_d, int32_t count, int32_t *data) {
+  if (serial_number <= ZDAQLJU12_SYNCH_FIRMWARE) return zdaqlj_u12_fail(ZDAQLJU12_WRONG_FIRMWARE);
+  if (!data) return zdaqlj_u12_fail(ZDAQLJU12_INVALID_ARRAY);
+  // The mode, the line and the count pick bits and entries: always checked.
+  if (mode < 0 || mode > 3 || cs_line < 0 || cs_line > 7 || count < 1 || count > ZDAQLJU12_DATA_ENTRIES)
+    return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  if (is_enabled) {
+    int32_t error = zdaqlj_u12_check_data(data, count);
+    if (error) return zdaqlj_u12_fail(error);
+  }
+  int32_t error = zdaqlj_u12_data_to_memory(data, count);
+  if (error) return error;
+  if (configure_d) {
+    uint32_t tris_d = ZDAQLJU12_gTrisD, state_d = ZDAQLJU12_gStateD;
+    auto output = [&](int line, bool high) {
+      tris_d &= ~(1u << line);
+      state_d = high ? (state_d | 1u << line) : (state_d & ~(1u << line));
+    };
+    tris_d |= 1u << 14;
+    output(15, mode == 0 || mode == 2);
+    output(13, false);
+    if (control_cs) output(cs_line, !cs_state);
+    error = zdaqlj_u12_set_lines(tris_d, state_d, ZDAQLJU12_gTrisIO, ZDAQLJU12_gStateIO);
+    if (error) return error;
+  }
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER] = {};
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  for (int i = 0; i < 4; ++i) command[4 - i] = static_cast<uint8_t>(i < count ? data[i] : 0);
+  command[5] = static_cast<uint8_t>((ms_delay ? 0x80 : 0) | (half_us_delay ? 0x40 : 0) | (1u << mode));
+  command[6] = ZDAQLJU12_SYNCH;
+  command[7] = static_cast<uint8_t>(count);
+  command[8] = static_cast<uint8_t>(cs_line | (control_cs ? 0x80 : 0) | (cs_state ? 0x40 : 0));
+  error = zdaqlj_u12_exchange(command, reply, ZDAQLJU12_REPLY_TIMEOUT_MS);
+  for (int32_t i = 0; i < ZDAQLJU12_DATA_ENTRIES; ++i) data[i] = ZDAQLJ_NO_VALUE;
+  if (error) return zdaqlj_u12_fail(error);
+  if (reply[5] & 0x01) return zdaqlj_u12_fail(ZDAQLJU12_SYNCH_MOSI);
+  if (reply[5] & 0x02) return zdaqlj_u12_fail(ZDAQLJU12_SYNCH_MISO);
+  if (reply[5] & 0x04) return zdaqlj_u12_fail(ZDAQLJU12_SYNCH_SCK);
+  if (reply[5] & 0x08) return zdaqlj_u12_fail(ZDAQLJU12_SYNCH_CS);
+  if (reply[6] != ZDAQLJU12_SYNCH || reply[7] != command[7]) return zdaqlj_u12_fail(ZDAQLJU12_RESPONSE_ERROR);
+  error = zdaqlj_u12_data_from_reply(reply, data, count);
+  return error ? error : zdaqlj_u12_fail(0);
 }

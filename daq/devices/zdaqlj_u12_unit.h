@@ -122,6 +122,19 @@ class ZDAQ_DAQ_USB_U12_Unit : public ZDAQ_DAQ_USB_Unit {
   virtual int32_t ZDAQLJ_AOUpdate(int32_t d_directions, int32_t io_directions, int32_t *d_states,
                                   int32_t *io_states, float ao0, float ao1, int32_t update_digital,
                                   int32_t reset_counter, uint32_t *count);
+  virtual int32_t ZDAQLJ_PulseOut(int32_t low_first, int32_t bit_select, int32_t pulses, int32_t time_b1,
+                                  int32_t time_c1, int32_t time_b2, int32_t time_c2);
+  virtual int32_t ZDAQLJ_PulseOutStart(int32_t low_first, int32_t bit_select, int32_t pulses, int32_t time_b1,
+                                       int32_t time_c1, int32_t time_b2, int32_t time_c2);
+  virtual int32_t ZDAQLJ_PulseOutFinish(int32_t timeout_ms);
+  virtual int32_t ZDAQLJ_AsynchConfig(int32_t timeout_multiplier, int32_t config_a, int32_t config_b, int32_t ignored,
+                                      int32_t full_a, int32_t full_b, int32_t full_c, int32_t half_a, int32_t half_b,
+                                      int32_t half_c);
+  // data: 18 entries.
+  virtual int32_t ZDAQLJ_Asynch(int32_t port_b, int32_t enable_te, int32_t enable_to, int32_t enable_delay,
+                                int32_t baud_rate, int32_t write_count, int32_t read_count, int32_t *data);
+  virtual int32_t ZDAQLJ_Synch(int32_t mode, int32_t ms_delay, int32_t half_us_delay, int32_t control_cs,
+                               int32_t cs_line, int32_t cs_state, int32_t configure_d, int32_t count, int32_t *data);
   // Pulse timing for a frequency (in-out).
   virtual int32_t ZDAQLJ_PulseOutCalc(float *frequency, int32_t *time_b, int32_t *time_c);
 
@@ -137,6 +150,16 @@ class ZDAQ_DAQ_USB_U12_Unit : public ZDAQ_DAQ_USB_Unit {
  private:
   int32_t zdaqlj_u12_exchange(uint8_t *command, uint8_t *reply, uint32_t timeout_ms);
   int32_t zdaqlj_u12_fail(int32_t error);
+  // Sends the lines' directions and states (device form) with update 1;
+  // the shadow state takes them on success.
+  int32_t zdaqlj_u12_set_lines(uint32_t tris_d, uint32_t state_d, uint32_t tris_io, uint32_t state_io);
+  // Checks a data array of 18 entries: those below `used` 0..255, the rest 0.
+  int32_t zdaqlj_u12_check_data(const int32_t *data, int32_t used) const;
+  // Data 4 onward into memory from address 132; results from memory 196.
+  int32_t zdaqlj_u12_data_to_memory(const int32_t *data, int32_t used);
+  int32_t zdaqlj_u12_data_from_reply(const uint8_t *reply, int32_t *data, int32_t used);
+  void zdaqlj_u12_pulse_command(uint8_t *command, int32_t low_first, int32_t bit_select, int32_t pulses,
+                                int32_t time_b1, int32_t time_c1, int32_t time_b2, int32_t time_c2) const;
   int32_t zdaqlj_u12_read_replies(uint8_t *replies, uint32_t count, uint32_t timeout_ms, bool one_by_one);
 };
 

@@ -43,6 +43,18 @@ std::vector<uint8_t> zdaqlj_test_respond(void *context, const std::vector<uint8_
     reply[1] = 10;
     return reply;
   }
+  if (command == 0x64) {
+    reply[5] = 0x64;
+    return reply;
+  }
+  if (command == 0x61 || command == 0x62) {
+    reply = {0xA1, 0xA2, 0xA3, 0xA4, 0, command, written[6], written[7]};
+    return reply;
+  }
+  if (command == 0x51) {
+    reply = {0x51, written[0], written[1], written[2], written[3], 0, written[6], written[7]};
+    return reply;
+  }
   if (command == 0x50) {
     reply[0] = 0x50;
     reply[6] = written[6];
@@ -337,4 +349,48 @@ TEST(U12_Unit_Texts, ErrorTextsEchoAndTimeStamps) {
   EXPECT_EQ(ZDAQLJ_time_stamp(1234.0, 1234.0), 1234.0);
   EXPECT_EQ(ZDAQLJ_time_stamp(1000.0, 1010.0), 1005.0);
   EXPECT_EQ(ZDAQLJ_time_stamp(4294967290.0, 4.0), 4294967290.0 + (4.0 - 4294967290.0 + 4294967296.0) / 2);
+}
+
+TEST_F(U12_Unit, PulseAndSerialCommandsNeedTheirFirmware) {
+  int32_t data[18] = {1, 2, 3};
+  EXPECT_EQ(unit_->ZDAQLJ_PulseOut(0, 1, 10, 1, 1, 1, 1), 57);
+  EXPECT_EQ(unit_->ZDAQLJ_Asynch(0, 0, 0, 0, 9600, 3, 3, data), 57);
+  EXPECT_TRUE(transport_.written(handle_).empty());
+
+  unit_->set_ZDAQ_serial_number(100012000);
+  EXPECT_EQ(unit_->ZDAQLJ_PulseOut(1, 0x0F, 300, 2, 3, 4, 5), 0);
+  std::vector<uint8_t> written = last_written();
+  const std::vector<uint8_t> pulse = {2, 3, 4, 5, 0x0F, 0x64, 0x81, 300 & 0xFF};
+  EXPECT_EQ(written, pulse);
+  EXPECT_EQ(unit_->ZDAQLJ_PulseOut(0, 1, 0, 1, 1, 1, 1), 40);
+
+  // Six bytes out, six back: four in the reply, two read from memory 196.
+  int32_t six[18] = {10, 11, 12, 13, 14, 15};
+  ASSERT_EQ(unit_->ZDAQLJ_Asynch(0, 1, 0, 0, 9600, 6, 6, six), 0);
+  auto all = transport_.written(handle_);
+  ASSERT_GE(all.size(), 3u);
+  const std::vector<uint8_t> &memory_write = all[all.size() - 3].bytes;
+  EXPECT_EQ(memory_write[5], 0x51);
+  EXPECT_EQ(memory_write[0], 14);
+  EXPECT_EQ(memory_write[1], 15);
+  EXPECT_EQ((memory_write[6] << 8 | memory_write[7]), 132);
+  const std::vector<uint8_t> &asynch = all[all.size() - 2].bytes;
+  const std::vector<uint8_t> want = {13, 12, 11, 10, 0x02, 0x61, 6, 6};
+  EXPECT_EQ(asynch, want);
+  EXPECT_EQ(six[0], 0xA4);
+  EXPECT_EQ(six[3], 0xA1);
+  EXPECT_EQ(six[4], 0);  // memory reads back zeros here
+  EXPECT_EQ(six[6], 9999);
+  EXPECT_EQ(six[17], 9999);
+  // A byte beyond 255, or data past the count, is refused with 8.
+  int32_t bad[18] = {256};
+  EXPECT_EQ(unit_->ZDAQLJ_Asynch(0, 0, 0, 0, 9600, 1, 1, bad), 8);
+  int32_t stray[18] = {1, 0, 5};
+  EXPECT_EQ(unit_->ZDAQLJ_Synch(0, 0, 0, 0, 0, 0, 0, 1, stray), 8);
+  int32_t spi[18] = {0x5A};
+  ASSERT_EQ(unit_->ZDAQLJ_Synch(2, 1, 0, 1, 3, 1, 0, 1, spi), 0);
+  written = last_written();
+  EXPECT_EQ(written[4], 0x80 | 0x04);
+  EXPECT_EQ(written[7], 3 | 0x80 | 0x40);
+  EXPECT_EQ(spi[0], 0xA4);
 }
