@@ -29,6 +29,12 @@ constexpr uint8_t ZDAQLJU12_RESET = 0x5F;
 constexpr uint8_t ZDAQLJU12_PULSE_OUT = 0x64;
 constexpr uint8_t ZDAQLJU12_ASYNCH = 0x61;
 constexpr uint8_t ZDAQLJU12_SYNCH = 0x62;
+constexpr uint8_t ZDAQLJU12_SHT = 0x68;
+constexpr uint32_t ZDAQLJU12_SHT_HARDWARE_FIRMWARE = 100012000;
+constexpr uint8_t ZDAQLJU12_SHT_TEMPERATURE = 0x03;
+constexpr uint8_t ZDAQLJU12_SHT_HUMIDITY = 0x05;
+constexpr uint8_t ZDAQLJU12_SHT_WRITE_STATUS = 0x06;
+constexpr uint8_t ZDAQLJU12_SHT_SOFT_RESET = 0x1E;
 constexpr int32_t ZDAQLJU12_DATA_ENTRIES = 18;
 constexpr int32_t ZDAQLJU12_DATA_OUT_ADDRESS = 132;
 constexpr int32_t ZDAQLJU12_DATA_IN_ADDRESS = 196;
@@ -71,6 +77,10 @@ enum : int32_t {
   ZDAQLJU12_SYNCH_SCK = 81,
   ZDAQLJU12_SYNCH_MISO = 82,
   ZDAQLJU12_SYNCH_MOSI = 83,
+  ZDAQLJU12_SHT_CRC = 89,
+  ZDAQLJU12_SHT_MEASURE_READY = 90,
+  ZDAQLJU12_SHT_ACK = 91,
+  ZDAQLJU12_SHT_SERIAL_RESET = 92,
 };
 
 struct Zdaqlj_Error_Text {
@@ -1409,4 +1419,190 @@ int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_Synch(int32_t mode, int32_t ms_delay, int3
   if (reply[6] != ZDAQLJU12_SYNCH || reply[7] != command[7]) return zdaqlj_u12_fail(ZDAQLJU12_RESPONSE_ERROR);
   error = zdaqlj_u12_data_from_reply(reply, data, count);
   return error ? error : zdaqlj_u12_fail(0);
+}
+
+// ---------------------------------------------------------------------------
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_sht_lines(bool data_released, bool clock_high, int32_t *line) {
+  // IO0 released: an input, floating high; driven: an output held low.
+  // IO1, the clock, is always driven. IO2 and IO3 keep their shadow values.
+  const uint32_t tris_io = (ZDAQLJU12_gTrisIO & 0xC) | (data_released ? 1u : 0u);
+  const uint32_t state_io = (ZDAQLJU12_gStateIO & 0xC) | (clock_high ? 2u : 0u);
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER] = {};
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  command[1] = static_cast<uint8_t>(ZDAQLJU12_gTrisD >> 8);
+  command[2] = static_cast<uint8_t>(ZDAQLJU12_gTrisD);
+  command[3] = static_cast<uint8_t>(ZDAQLJU12_gStateD >> 8);
+  command[4] = static_cast<uint8_t>(ZDAQLJU12_gStateD);
+  command[5] = static_cast<uint8_t>(tris_io << 4 | state_io);
+  command[6] = ZDAQLJU12_DIGITAL_IO;
+  command[7] = 1;
+  int32_t error = zdaqlj_u12_exchange(command, reply, ZDAQLJU12_REPLY_TIMEOUT_MS);
+  if (error == 0 && (reply[1] & 0xDF) != ZDAQLJU12_DIGITAL_IO) error = ZDAQLJU12_RESPONSE_ERROR;
+  if (error) return error;
+  ZDAQLJU12_gTrisIO = tris_io;
+  ZDAQLJU12_gStateIO = state_io & 0xC;  // the lines' states end low
+  if (line) *line = (reply[4] >> 4) & 1;
+  return 0;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::zdaqlj_u12_sht_software(int32_t wait_measure, int32_t serial_reset,
+                                                       int32_t write_count, int32_t read_count, uint8_t *data) {
+  int32_t error = 0, line = 0;
+  if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+  if (serial_reset) {
+    int32_t highs = 0, cycles = 0;
+    while (highs < 10) {
+      if (++cycles > 61) return ZDAQLJU12_SHT_SERIAL_RESET;
+      if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, true, &line)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+      highs = line ? highs + 1 : 0;
+    }
+  }
+  // Transmission start.
+  if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+  if ((error = zdaqlj_u12_sht_lines(false, true, nullptr)) != 0) return error;
+  if ((error = zdaqlj_u12_sht_lines(false, false, nullptr)) != 0) return error;
+  if ((error = zdaqlj_u12_sht_lines(false, true, nullptr)) != 0) return error;
+  if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+  if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+  for (int32_t n = 0; n < write_count; ++n) {
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool one = (data[n] >> bit) & 1;
+      if ((error = zdaqlj_u12_sht_lines(one, false, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(one, true, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(one, false, nullptr)) != 0) return error;
+    }
+    if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+    if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+    if ((error = zdaqlj_u12_sht_lines(true, true, &line)) != 0) return error;
+    if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+    if (line) return ZDAQLJU12_SHT_ACK;
+  }
+  if (wait_measure) {
+    bool ready = false;
+    for (int i = 0; i < 30 && !ready; ++i) {
+      if ((error = zdaqlj_u12_sht_lines(true, false, &line)) != 0) return error;
+      ready = line == 0;
+    }
+    if (!ready) return ZDAQLJU12_SHT_MEASURE_READY;
+  }
+  for (int32_t n = 0; n < read_count; ++n) {
+    uint8_t byte = 0;
+    for (int bit = 7; bit >= 0; --bit) {
+      if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, true, &line)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+      if (line) byte = static_cast<uint8_t>(byte | 1u << bit);
+    }
+    data[n] = byte;
+    if (n + 1 < read_count) {
+      if ((error = zdaqlj_u12_sht_lines(false, false, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(false, true, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(false, false, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+    } else {
+      if ((error = zdaqlj_u12_sht_lines(true, true, nullptr)) != 0) return error;
+      if ((error = zdaqlj_u12_sht_lines(true, false, nullptr)) != 0) return error;
+    }
+  }
+  return 0;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_SHTWriteRead(int32_t software, int32_t wait_measure, int32_t serial_reset,
+                                                   int32_t data_rate, int32_t write_count, int32_t read_count,
+                                                   uint8_t *data) {
+  if (!data || write_count < 0 || write_count > 4 || read_count < 0 || read_count > 4)
+    return zdaqlj_u12_fail(ZDAQLJU12_ILLEGAL_INPUT);
+  if (software) return zdaqlj_u12_fail(zdaqlj_u12_sht_software(wait_measure, serial_reset, write_count, read_count, data));
+  uint8_t command[ZDAQ_USB_REPORT_BUFFER] = {};
+  uint8_t reply[ZDAQ_USB_REPORT_BUFFER] = {};
+  for (int i = 0; i < 4; ++i) command[4 - i] = data[i];
+  command[5] = static_cast<uint8_t>((wait_measure ? 0x80 : 0) | (serial_reset ? 0x40 : 0) | (data_rate == 1 ? 0x10 : 0) |
+                                    (data_rate == 2 ? 0x20 : 0) | (ZDAQLJU12_gStateIO & 0x0C) |
+                                    ((ZDAQLJU12_gTrisIO >> 2) & 3));
+  command[6] = ZDAQLJU12_SHT;
+  command[7] = static_cast<uint8_t>(write_count);
+  command[8] = static_cast<uint8_t>(read_count);
+  int32_t error = zdaqlj_u12_exchange(command, reply, ZDAQLJU12_REPLY_TIMEOUT_MS);
+  if (error) return zdaqlj_u12_fail(error);
+  if (reply[5] & 0x01) return zdaqlj_u12_fail(ZDAQLJU12_SHT_ACK);
+  if (reply[5] & 0x02) return zdaqlj_u12_fail(ZDAQLJU12_SHT_MEASURE_READY);
+  if (reply[5] & 0x04) return zdaqlj_u12_fail(ZDAQLJU12_SHT_SERIAL_RESET);
+  if (reply[6] != ZDAQLJU12_SHT || reply[7] != command[7] || reply[8] != command[8])
+    return zdaqlj_u12_fail(ZDAQLJU12_RESPONSE_ERROR);
+  for (int i = 0; i < 4; ++i) data[i] = reply[4 - i];
+  return zdaqlj_u12_fail(0);
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_SHTComm(int32_t software, int32_t wait_measure, int32_t serial_reset,
+                                              int32_t data_rate, int32_t write_count, int32_t read_count,
+                                              uint8_t *data) {
+  if (serial_number < ZDAQLJU12_SHT_HARDWARE_FIRMWARE) software = 1;
+  int32_t error = ZDAQLJ_SHTWriteRead(software, wait_measure, serial_reset, data_rate, write_count, read_count, data);
+  if (error) ZDAQ_note_failure();
+  return error;
+}
+
+int32_t ZDAQ_DAQ_USB_U12_Unit::ZDAQLJ_SHT1X(int32_t software, int32_t mode, int32_t status_register,
+                                            float *temperature_c, float *temperature_f, float *humidity) {
+  float c_scratch = 0, f_scratch = 0, h_scratch = 0;
+  if (!temperature_c) temperature_c = &c_scratch;
+  if (!temperature_f) temperature_f = &f_scratch;
+  if (!humidity) humidity = &h_scratch;
+  if (serial_number < ZDAQLJU12_SHT_HARDWARE_FIRMWARE) software = 1;
+  const uint8_t status = static_cast<uint8_t>(status_register);
+  const bool fine = status & 1;
+  int attempts = 0;
+  // One measurement with its retries; the three bytes in `bytes`.
+  auto measure = [&](uint8_t what, int most, uint8_t bytes[4]) -> int32_t {
+    int32_t error = 0;
+    bool reset = false;
+    for (int tries = 0; tries < most && attempts < 5; ++tries, ++attempts) {
+      memset(bytes, 0, 4);
+      bytes[0] = what;
+      error = ZDAQLJ_SHTComm(software, 1, reset ? 1 : 0, 0, 1, 3, bytes);
+      if (error >= ZDAQLJU12_SHT_MEASURE_READY && error <= ZDAQLJU12_SHT_SERIAL_RESET) {
+        reset = true;
+        continue;
+      }
+      if (error) return error;
+      if (ZDAQLJ_SHTCRC(status, what, bytes) == 0) return 0;
+      uint8_t command[4] = {ZDAQLJU12_SHT_SOFT_RESET};
+      ZDAQLJ_SHTComm(software, 0, 1, 0, 1, 0, command);
+      usleep(12000);
+      if (status) {
+        uint8_t rewrite[4] = {ZDAQLJU12_SHT_WRITE_STATUS, status};
+        ZDAQLJ_SHTComm(software, 0, 0, 0, 2, 0, rewrite);
+      }
+      error = ZDAQLJU12_SHT_CRC;
+    }
+    return error ? error : ZDAQLJU12_SHT_CRC;
+  };
+  uint8_t bytes[4];
+  if (mode < 2) {
+    int32_t error = measure(ZDAQLJU12_SHT_TEMPERATURE, 4, bytes);
+    if (error) {
+      *temperature_c = *temperature_f = *humidity = ZDAQLJU12_NO_VALUE;
+      return zdaqlj_u12_fail(error);
+    }
+    const double raw = bytes[0] * 256.0 + bytes[1];
+    *temperature_c = static_cast<float>(fine ? raw * 0.04 - 40 : raw * 0.01 - 40);
+  }
+  *temperature_f = static_cast<float>(*temperature_c * 9.0 / 5.0 + 32);
+  if (mode == 1) {
+    *humidity = ZDAQLJU12_NO_VALUE;
+    return zdaqlj_u12_fail(0);
+  }
+  int32_t error = measure(ZDAQLJU12_SHT_HUMIDITY, 5, bytes);
+  if (error) {
+    *humidity = ZDAQLJU12_NO_VALUE;
+    return zdaqlj_u12_fail(error);
+  }
+  const double l = bytes[0] * 256.0 + bytes[1];
+  const double linear = fine ? -0.00072 * l * l + 0.648 * l - 4 : -0.0000028 * l * l + 0.0405 * l - 4;
+  const double compensation = fine ? 0.01 + 0.00128 * l : 0.01 + 0.00008 * l;
+  *humidity = static_cast<float>(linear + (*temperature_c - 25) * compensation);
+  return zdaqlj_u12_fail(0);
 }

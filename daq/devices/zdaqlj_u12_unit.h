@@ -135,6 +135,17 @@ class ZDAQ_DAQ_USB_U12_Unit : public ZDAQ_DAQ_USB_Unit {
                                 int32_t baud_rate, int32_t write_count, int32_t read_count, int32_t *data);
   virtual int32_t ZDAQLJ_Synch(int32_t mode, int32_t ms_delay, int32_t half_us_delay, int32_t control_cs,
                                int32_t cs_line, int32_t cs_state, int32_t configure_d, int32_t count, int32_t *data);
+  // The SHT1x sensor on IO0 (data) and IO1 (clock): by command 0x68, or
+  // driven line by line through digital exchanges in software mode. data:
+  // 4 bytes (written from data[0], read into data[0] on).
+  virtual int32_t ZDAQLJ_SHTWriteRead(int32_t software, int32_t wait_measure, int32_t serial_reset,
+                                      int32_t data_rate, int32_t write_count, int32_t read_count, uint8_t *data);
+  virtual int32_t ZDAQLJ_SHTComm(int32_t software, int32_t wait_measure, int32_t serial_reset, int32_t data_rate,
+                                 int32_t write_count, int32_t read_count, uint8_t *data);
+  // Mode 0 temperature and humidity, 1 temperature only, 2 and more
+  // humidity at the given temperature.
+  virtual int32_t ZDAQLJ_SHT1X(int32_t software, int32_t mode, int32_t status_register, float *temperature_c,
+                               float *temperature_f, float *humidity);
   // Pulse timing for a frequency (in-out).
   virtual int32_t ZDAQLJ_PulseOutCalc(float *frequency, int32_t *time_b, int32_t *time_c);
 
@@ -160,6 +171,11 @@ class ZDAQ_DAQ_USB_U12_Unit : public ZDAQ_DAQ_USB_Unit {
   int32_t zdaqlj_u12_data_from_reply(const uint8_t *reply, int32_t *data, int32_t used);
   void zdaqlj_u12_pulse_command(uint8_t *command, int32_t low_first, int32_t bit_select, int32_t pulses,
                                 int32_t time_b1, int32_t time_c1, int32_t time_b2, int32_t time_c2) const;
+  // One software-mode exchange of the sensor's lines; `line` receives the
+  // data line as read (high = 1).
+  int32_t zdaqlj_u12_sht_lines(bool data_released, bool clock_high, int32_t *line);
+  int32_t zdaqlj_u12_sht_software(int32_t wait_measure, int32_t serial_reset, int32_t write_count,
+                                  int32_t read_count, uint8_t *data);
   int32_t zdaqlj_u12_read_replies(uint8_t *replies, uint32_t count, uint32_t timeout_ms, bool one_by_one);
 };
 

@@ -23,6 +23,21 @@ struct Zdaqlj_Test_Device {
   uint8_t io_states = 0x3;
 };
 
+// The SHT1x CRC of a message, bit by bit, status register 0, bit order reversed.
+uint8_t zdaqlj_test_sensor_crc(const uint8_t *bytes) {
+  uint8_t crc = 0;
+  for (int n = 0; n < 3; ++n)
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool differs = ((bytes[n] >> bit) & 1) != ((crc & 0x80) != 0);
+      crc = static_cast<uint8_t>(crc << 1);
+      if (differs) crc ^= 0x31;
+    }
+  uint8_t reversed = 0;
+  for (int i = 0; i < 8; ++i)
+    if (crc & (1 << i)) reversed |= static_cast<uint8_t>(1 << (7 - i));
+  return reversed;
+}
+
 // The simulated device: a reply for every command that has one.
 std::vector<uint8_t> zdaqlj_test_respond(void *context, const std::vector<uint8_t> &written) {
   auto *device = static_cast<Zdaqlj_Test_Device *>(context);
@@ -41,6 +56,14 @@ std::vector<uint8_t> zdaqlj_test_respond(void *context, const std::vector<uint8_
   if (command == 0x53) {
     reply[0] = 1;
     reply[1] = 10;
+    return reply;
+  }
+  if (command == 0x68) {
+    // Temperature 0x1A5C or humidity 0x0600, then the sensor's CRC.
+    const uint8_t what = written[3];
+    const uint8_t high = what == 0x03 ? 0x1A : 0x06, low = what == 0x03 ? 0x5C : 0x00;
+    const uint8_t message[3] = {what, high, low};
+    reply = {0, zdaqlj_test_sensor_crc(message), low, high, 0, 0x68, written[6], written[7]};
     return reply;
   }
   if (command == 0x64) {
@@ -393,4 +416,28 @@ TEST_F(U12_Unit, PulseAndSerialCommandsNeedTheirFirmware) {
   EXPECT_EQ(written[4], 0x80 | 0x04);
   EXPECT_EQ(written[7], 3 | 0x80 | 0x40);
   EXPECT_EQ(spi[0], 0xA4);
+}
+
+TEST_F(U12_Unit, SensorThroughTheDeviceAndByItsLines) {
+  unit_->set_ZDAQ_serial_number(100012000);
+  float c = 0, f = 0, h = 0;
+  ASSERT_EQ(unit_->ZDAQLJ_SHT1X(0, 0, 0, &c, &f, &h), 0);
+  EXPECT_NEAR(c, 0x1A5C * 0.01 - 40, 1e-4);
+  EXPECT_NEAR(f, c * 9 / 5 + 32, 1e-4);
+  const double l = 0x0600;
+  EXPECT_NEAR(h, -0.0000028 * l * l + 0.0405 * l - 4 + (c - 25) * (0.01 + 0.00008 * l), 1e-3);
+  ASSERT_EQ(unit_->ZDAQLJ_SHT1X(0, 1, 0, &c, &f, &h), 0);
+  EXPECT_EQ(h, 9999.0f);
+  // A status register the reply was not made with fails the CRC every time.
+  EXPECT_EQ(unit_->ZDAQLJ_SHT1X(0, 1, 0x40, &c, &f, &h), 89);
+  EXPECT_EQ(c, 9999.0f);
+
+  // Driven by its lines, a sensor that never pulls the data line low does
+  // not acknowledge; the clock and data lines end low.
+  unit_->set_ZDAQ_serial_number(100);
+  uint8_t data[4] = {0x03};
+  EXPECT_EQ(unit_->ZDAQLJ_SHTComm(0, 0, 0, 0, 1, 0, data), 91);
+  EXPECT_EQ(unit_->ZDAQLJU12_gStateIO & 3u, 0u);
+  EXPECT_EQ(last_written()[5], 0x57);
+  EXPECT_EQ(unit_->ZDAQLJ_SHTComm(0, 0, 1, 0, 1, 0, data), 91);  // the reset reads ten highs first
 }
