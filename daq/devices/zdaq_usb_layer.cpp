@@ -145,7 +145,7 @@ int zdaq_usb_read_request(ZDAQ_USB_System_State *state, ZDAQ_USB_Read_Request *r
   return 1;
 }
 
-void *zdaq_usb_read_thread(void *argument) {
+void *ZDAQ_usb_read_thread(void *argument) {
   auto *state = static_cast<ZDAQ_USB_System_State *>(argument);
   for (;;) {
     zdaq_usb_debug("ZQI-USB1: DEBUG: < 1 Start waiting to acquire data.\n");
@@ -231,7 +231,7 @@ int32_t zdaq_usb_destroy_locks(ZDAQ_USB_System_State *state) {
 
 bool zdaq_usb_spawn_read_thread(ZDAQ_USB_System_State *state) {
   state->start_requested = false;
-  if (pthread_create(&state->read_thread, nullptr, zdaq_usb_read_thread, state) != 0) {
+  if (pthread_create(&state->read_thread, nullptr, ZDAQ_usb_read_thread, state) != 0) {
     state->thread_joinable = false;
     return false;
   }
@@ -369,14 +369,14 @@ void zdaq_usb_attach_batch(ZDAQ_USB_Notification *record, const std::vector<ZDAQ
   for (ZDAQ_DAQ_Unit *unit : units) unit->ZDAQ_attach_to_service(static_cast<ZQ_Root *>(record->user_data));
 }
 
-void zdaq_usb_device_arrived(void *context, const ZQP_USB_Device_Info &info) {
+void ZDAQ_usb_device_added(void *context, const ZQP_USB_Device_Info &info) {
   auto *record = static_cast<ZDAQ_USB_Notification *>(context);
   std::vector<ZDAQ_DAQ_Unit *> units;
   zdaq_usb_add_device(record, info, &units);
   zdaq_usb_attach_batch(record, units);
 }
 
-void zdaq_usb_device_terminated(void *context, uint64_t handle) {
+void ZDAQ_usb_device_terminated(void *context, uint64_t handle) {
   auto *record = static_cast<ZDAQ_USB_Notification *>(context);
   if (record->removed_callback) record->removed_callback(record->user_data, handle);
 }
@@ -398,7 +398,7 @@ ZDAQ_USB_Notification *ZDAQ_usb_start_notifications(int32_t vendor_id, int32_t p
   ZQP_USB_Transport *transport = ZQP_usb_transport();
   const auto vendor = static_cast<uint16_t>(vendor_id);
   const auto product = static_cast<uint16_t>(product_id);
-  record->watch = transport->add_watch(vendor, product, zdaq_usb_device_arrived, zdaq_usb_device_terminated, record);
+  record->watch = transport->add_watch(vendor, product, ZDAQ_usb_device_added, ZDAQ_usb_device_terminated, record);
   // The devices already present, as one batch.
   std::vector<ZDAQ_DAQ_Unit *> units;
   for (const ZQP_USB_Device_Info &info : transport->list(vendor, product))

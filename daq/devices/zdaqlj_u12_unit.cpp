@@ -284,7 +284,7 @@ ZDAQ_DAQ_Unit *ZDAQ_DAQ_USB_U12_Service::ZDAQ_new_unit_with_index(uint32_t index
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_U12_Unit, ZDAQ_DAQ_USB_Unit, {}, {})
 
 ZDAQ_DAQ_Device_Configuration_Base *ZDAQ_DAQ_USB_U12_Unit::ZDAQ_new_configuration() {
-  return ZDAQ_new_configuration_of_class(ZDAQ_DAQ_U12_Configuration::KOF_class_record());
+  return ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Device_Configuration_T::KOF_class_record());
 }
 
 ZDAQ_DAQ_USB_U12_Unit *ZDAQ_DAQ_USB_U12_Unit::ZDAQ_init_with_service_index(ZQ_Root *owner, uint32_t index) {

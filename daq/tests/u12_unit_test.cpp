@@ -4,6 +4,7 @@
 #include "daq/devices/zdaqlj_u12_codec.h"
 #include "daq/devices/zdaqlj_u12_unit.h"
 #include "daq/devices/zdaq_later_devices.h"
+#include "daq/records/zdaq_device_configurations.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/usb/zqp_usb.h"
@@ -175,6 +176,10 @@ TEST_F(U12_Unit, IdentityAndCalibrationComeFromTheReportDescriptor) {
   EXPECT_EQ(constants[8], 3);
   EXPECT_EQ(constants[19], -128);
   EXPECT_EQ(static_cast<int64_t *>(unit_->get_ZDAQ_private_buffer())[0], 5);
+
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> configuration(ZDAQ_DAQ_USB_U12_Unit::ZDAQ_new_configuration());
+  ASSERT_TRUE(configuration->KOF_is_kind_of_class(ZDAQ_DAQ_Device_Configuration_T::KOF_class_record()));
+  EXPECT_EQ(static_cast<ZDAQ_DAQ_Device_Configuration_T *>(configuration.get())->number_of_digital_outputs, 20u);
 
   unit_->ZDAQ_initialize();
   EXPECT_EQ(unit_->get_ZDAQ_error_code(), 0u);
