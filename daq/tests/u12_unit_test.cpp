@@ -446,3 +446,46 @@ TEST_F(U12_Unit, SensorThroughTheDeviceAndByItsLines) {
   EXPECT_EQ(last_written()[5], 0x57);
   EXPECT_EQ(unit_->ZDAQLJ_SHTComm(0, 0, 1, 0, 1, 0, data), 91);  // the reset reads ten highs first
 }
+
+TEST_F(U12_Unit, ReplugGivesANewListedUnitAndTheOldOneIsSkipped) {
+  auto *enumerator =
+      static_cast<ZDAQ_DAQ_Service_Enumerator *>(ZDAQ_DAQ_Service_Enumerator::KOF_class_record()->KOF_alloc());
+  enumerator->KOF_init();
+  ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> holder(enumerator);
+  service_->KOF_retain();  // the enumerator keeps a reference of its own
+  enumerator->ZDAQ_add_service(service_.get());
+  enumerator->ZDAQ_enumerate();
+  EXPECT_EQ(enumerator->get_ZDAQ_number_of_devices(), 1u);
+
+  ZQP_Fake_USB_Transport::Device_Setup setup;
+  setup.vendor_id = 0x0CD5;
+  setup.product_id = 1;
+  setup.report_descriptor.assign(0x45, 0);
+  setup.report_descriptor[0x0F] = 0x99;
+  setup.hid_descriptor = {9, 0x21, 0x10, 0x01, 0, 1, 0x22, 0x45, 0};
+  transport_.unplug(handle_);
+  transport_.plug(setup);
+  ASSERT_EQ(service_->ZDAQ_unit_count(), 2u);
+  EXPECT_EQ(unit_->get_ZDAQ_unit_id()->length, 0u);
+  EXPECT_EQ(service_->ZDAQ_unit_at_index(1)->get_ZDAQ_unit_index(), 1u);
+  enumerator->ZDAQ_enumerate();
+  ASSERT_EQ(enumerator->get_ZDAQ_number_of_devices(), 1u);
+  ZQ_Ref<KOF_String> name(KOF_new_string(""));
+  enumerator->ZDAQ_get_device_name_at_index(name.get(), 0);
+  EXPECT_EQ(std::string(name->KOF_string_view()), "A1-153");
+}
+
+// Runs against a U12 plugged into this machine; skips where there is none.
+TEST(U12_Unit_Hardware, ConnectedDeviceAnswersItsFirmwareVersion) {
+  if (ZQP_usb_transport()->list(0x0CD5, 1).empty()) GTEST_SKIP() << "no LabJack U12 connected";
+  auto *service = static_cast<ZDAQ_DAQ_USB_U12_Service *>(ZDAQ_DAQ_USB_U12_Service::KOF_class_record()->KOF_alloc());
+  service->KOF_init();
+  ZQ_Ref<ZDAQ_DAQ_USB_U12_Service> holder(service);
+  service->ZDAQ_start_service();
+  if (service->ZDAQ_unit_count() == 0) GTEST_SKIP() << "the U12 could not be opened (access rights?)";
+  auto *unit = static_cast<ZDAQ_DAQ_USB_U12_Unit *>(service->ZDAQ_unit_at_index(0));
+  unit->ZDAQ_open();
+  EXPECT_EQ(unit->get_ZDAQ_error_code(), 0u);
+  EXPECT_GT(unit->get_ZDAQLJ_firmware_version(), 0.0f);
+  service->ZDAQ_stop_service();
+}
