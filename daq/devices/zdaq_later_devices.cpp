@@ -24,6 +24,12 @@ ZDAQ_DAQ_USB_UE9_Service *ZDAQ_DAQ_USB_UE9_Service::KOF_init() {
   return this;
 }
 
+void ZDAQ_DAQ_USB_UE9_Service::ZDAQ_start_service() {
+  if (is_started) return;
+  is_started = 1;
+  zdaq_later_overload("ZDAQ_start_service", this, "Generic USB service start method needs to be overloaded.");
+}
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_Service, ZDAQ_DAQ_Service, {}, {})
 
 ZDAQ_DAQ_Service *ZDAQ_DAQ_Network_Service::ZDAQ_new_service() {

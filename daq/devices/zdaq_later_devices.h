@@ -15,6 +15,8 @@ class ZDAQ_DAQ_USB_UE9_Service : public ZDAQ_DAQ_USB_Service {
  public:
   static ZDAQ_DAQ_Service *ZDAQ_new_service();
   ZDAQ_DAQ_USB_UE9_Service *KOF_init() override;
+  // Finds no unit until the UE9 unit is built (its devices are left unopened).
+  void ZDAQ_start_service() override;
 };
 
 class ZDAQ_DAQ_Network_Service : public ZDAQ_DAQ_Service {
