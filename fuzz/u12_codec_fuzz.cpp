@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   uint8_t bytes[64] = {};
-  memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
+  if (size) memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
   uint8_t command[ZDAQLJ_REPORT_BUFFER] = {};
   uint8_t reply[ZDAQLJ_REPORT_BUFFER] = {};
   memcpy(command + 1, bytes, 8);
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   float volts[4];
   ZDAQLJ_ParseAIResponse(command, reply, flags & 1, constants, &io, &over, volts, &echo, &sum, &backlog, &iteration,
                          flags & 2);
-  int32_t count = static_cast<int32_t>(bytes[37] | bytes[38] << 8 | bytes[39] << 16 | bytes[40] << 24);
+  int32_t count = static_cast<int32_t>(static_cast<uint32_t>(bytes[37]) | static_cast<uint32_t>(bytes[38]) << 8 |
+                                       static_cast<uint32_t>(bytes[39]) << 16 | static_cast<uint32_t>(bytes[40]) << 24);
   ZDAQLJ_ApplyCal(bytes[41], constants, &count);
   if (count < 0 || count > 4095) abort();
   int32_t channels[4], gains[4];
