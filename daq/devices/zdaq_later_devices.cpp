@@ -11,25 +11,6 @@ void zdaq_later_overload(const char *selector, const ZQ_Root *object, const char
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_UE9_Service, ZDAQ_DAQ_USB_Service, {}, {})
-
-ZDAQ_DAQ_Service *ZDAQ_DAQ_USB_UE9_Service::ZDAQ_new_service() {
-  return ZDAQ_new_started_service(ZDAQ_DAQ_USB_UE9_Service::KOF_class_record(), "Error Enumerating USB Device.\n");
-}
-
-ZDAQ_DAQ_USB_UE9_Service *ZDAQ_DAQ_USB_UE9_Service::KOF_init() {
-  ZDAQ_DAQ_USB_Service::KOF_init();
-  usb_vendor_id = 3285;
-  usb_product_id = 9;
-  return this;
-}
-
-void ZDAQ_DAQ_USB_UE9_Service::ZDAQ_start_service() {
-  if (is_started) return;
-  is_started = 1;
-  zdaq_later_overload("ZDAQ_start_service", this, "Generic USB service start method needs to be overloaded.");
-}
-
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_Service, ZDAQ_DAQ_Service, {}, {})
 
 ZDAQ_DAQ_Service *ZDAQ_DAQ_Network_Service::ZDAQ_new_service() {
@@ -48,7 +29,6 @@ ZDAQ_DAQ_Service *ZDAQ_DAQ_Network_UE9_Service::ZDAQ_new_service() {
   return ZDAQ_new_started_service(ZDAQ_DAQ_Network_UE9_Service::KOF_class_record(), nullptr);
 }
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_UE9_Unit, ZDAQ_DAQ_USB_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_Client_Unit, ZDAQ_DAQ_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_UE9_Unit, ZDAQ_DAQ_Network_Client_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Notice_Target, ZQ_Root, {}, {})

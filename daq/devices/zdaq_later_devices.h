@@ -1,23 +1,13 @@
-// The LabJack UE9 and network device classes, declared: their services
-// register in the fixed order and find no unit, and the operations their
-// own layers give (the UE9 protocol, the network client) send the
-// need-to-overload report until those layers are built.
+// The network device classes, declared: their services register in the
+// fixed order and find no unit, and the operations the network client
+// gives send the need-to-overload report until it is built.
 #pragma once
 
 #include "daq/devices/zdaq_service.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_usb_devices.h"
 #include "daq/devices/zdaqlj_u12_unit.h"
-
-class ZDAQ_DAQ_USB_UE9_Service : public ZDAQ_DAQ_USB_Service {
-  ZQ_DECLARE_CLASS(ZDAQ_DAQ_USB_UE9_Service)
-
- public:
-  static ZDAQ_DAQ_Service *ZDAQ_new_service();
-  ZDAQ_DAQ_USB_UE9_Service *KOF_init() override;
-  // Finds no unit until the UE9 unit is built (its devices are left unopened).
-  void ZDAQ_start_service() override;
-};
+#include "daq/devices/zdaqlj_ue9_usb_unit.h"
 
 class ZDAQ_DAQ_Network_Service : public ZDAQ_DAQ_Service {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Network_Service)
@@ -33,10 +23,6 @@ class ZDAQ_DAQ_Network_UE9_Service : public ZDAQ_DAQ_Network_Service {
 
  public:
   static ZDAQ_DAQ_Service *ZDAQ_new_service();
-};
-
-class ZDAQ_DAQ_USB_UE9_Unit : public ZDAQ_DAQ_USB_Unit {
-  ZQ_DECLARE_CLASS(ZDAQ_DAQ_USB_UE9_Unit)
 };
 
 class ZDAQ_DAQ_Network_Client_Unit : public ZDAQ_DAQ_Unit {

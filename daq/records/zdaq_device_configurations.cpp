@@ -459,6 +459,8 @@ ZDAQ_DAQ_UE9_Configuration *ZDAQ_DAQ_UE9_Configuration::KOF_init() {
   return this;
 }
 
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Device_Configuration_U, ZDAQ_DAQ_UE9_Configuration, {}, {})
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Simulation_Configuration, ZDAQ_DAQ_Device_Configuration, {}, {})
 
 KOF_String_List *ZDAQ_DAQ_Simulation_Configuration::get_KOF_key_table() {

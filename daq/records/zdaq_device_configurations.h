@@ -190,6 +190,12 @@ class ZDAQ_DAQ_UE9_Configuration : public ZDAQ_DAQ_Device_Configuration {
   ZDAQ_DAQ_UE9_Configuration *KOF_init() override;
 };
 
+// The configuration a new unit of the second family gives (the class
+// archives name): the UE9 record's 16 inputs and 8 outputs.
+class ZDAQ_DAQ_Device_Configuration_U : public ZDAQ_DAQ_UE9_Configuration {
+  ZQ_DECLARE_CLASS(ZDAQ_DAQ_Device_Configuration_U)
+};
+
 // The simulation unit: 16 inputs, a simulation type and the signal parameters.
 class ZDAQ_DAQ_Simulation_Configuration : public ZDAQ_DAQ_Device_Configuration {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Simulation_Configuration)

@@ -37,6 +37,7 @@ struct Zqp_Usb_Fake_Device_State {
   std::vector<ZQP_Fake_USB_Transport::Written> written;
   ZQP_Fake_USB_Transport::Responder responder = nullptr;
   void *responder_context = nullptr;
+  uint8_t reply_pipe = 1;
   std::vector<bool> interface_open;
 };
 
@@ -167,7 +168,7 @@ class Zqp_Usb_Fake_Device : public ZQP_USB_Device {
                      std::vector<uint8_t> bytes) {
     if (d->responder) {
       std::vector<uint8_t> reply = d->responder(d->responder_context, bytes);
-      if (!reply.empty()) d->replies[{interface_index, pipe == 0 ? uint8_t(0) : uint8_t(1)}].push_back(reply);
+      if (!reply.empty()) d->replies[{interface_index, pipe == 0 ? uint8_t(0) : d->reply_pipe}].push_back(reply);
     }
     d->written.push_back({interface_index, pipe, std::move(bytes)});
   }
@@ -301,12 +302,13 @@ void ZQP_Fake_USB_Transport::queue_reply(uint64_t handle, uint32_t interface_ind
   shared_->changed.notify_all();
 }
 
-void ZQP_Fake_USB_Transport::set_responder(uint64_t handle, Responder responder, void *context) {
+void ZQP_Fake_USB_Transport::set_responder(uint64_t handle, Responder responder, void *context, uint8_t reply_pipe) {
   std::lock_guard<std::mutex> guard(shared_->mutex);
   auto it = shared_->devices.find(handle);
   if (it == shared_->devices.end()) return;
   it->second.responder = responder;
   it->second.responder_context = context;
+  it->second.reply_pipe = reply_pipe;
 }
 
 std::vector<ZQP_Fake_USB_Transport::Written> ZQP_Fake_USB_Transport::written(uint64_t handle) {

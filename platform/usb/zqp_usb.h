@@ -132,7 +132,8 @@ class ZQP_Fake_USB_Transport : public ZQP_USB_Transport {
   // Replies made from each write: called with the written bytes under the
   // transport's lock, it answers the bytes to queue (none: nothing).
   using Responder = std::vector<uint8_t> (*)(void *context, const std::vector<uint8_t> &written);
-  void set_responder(uint64_t handle, Responder responder, void *context);
+  // The replies go to `reply_pipe` of interface 0's pipes (1 unless said).
+  void set_responder(uint64_t handle, Responder responder, void *context, uint8_t reply_pipe = 1);
   std::vector<Written> written(uint64_t handle);
   // Number of reads now waiting on the device (tests wait for a transfer
   // to be under way).
