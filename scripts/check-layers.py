@@ -32,7 +32,7 @@ LIBRARIES = {
     # the network seams, the worker threads, and the headless window layer
     # on top.
     "platform": ("Quorvel_Platform", [],
-                 ["log", "loader", "random", "cpu", "fft", "serial", "audio", "files", "plist", "text", "images", "graphics",
+                 ["log", "loader", "random", "cpu", "fft", "serial", "audio", "usb", "files", "plist", "text", "images", "graphics",
                   "pdf", "svg", "net", "web", "dispatch", "ui"]),
     "foundation": ("Quorvel_KOF", [],
                    ["base", "core", "collections", "streams", "text",

@@ -11,62 +11,6 @@ void zdaq_later_overload(const char *selector, const ZQ_Root *object, const char
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_Service, ZDAQ_DAQ_Service, {}, {})
-
-ZDAQ_DAQ_Service *ZDAQ_DAQ_USB_Service::ZDAQ_new_service() {
-  return ZDAQ_new_started_service(ZDAQ_DAQ_USB_Service::KOF_class_record(), "Error Enumerating USB Device.\n");
-}
-
-void ZDAQ_DAQ_USB_Service::ZDAQ_start_service() {
-  if (is_started) return;
-  is_started = 1;
-  zdaq_later_overload("ZDAQ_start_service", this, "Generic USB service start method needs to be overloaded.");
-}
-
-void ZDAQ_DAQ_USB_Service::ZDAQ_remove_usb_device_with_handle(uint64_t handle) {
-  ZDAQ_remove_device_with_handle(handle);
-}
-
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_U12_Service, ZDAQ_DAQ_USB_Service, {}, {})
-
-ZDAQ_DAQ_Service *ZDAQ_DAQ_USB_U12_Service::ZDAQ_new_service() {
-  return ZDAQ_new_started_service(ZDAQ_DAQ_USB_U12_Service::KOF_class_record(), "Error Enumerating USB Device.\n");
-}
-
-ZDAQ_DAQ_USB_U12_Service *ZDAQ_DAQ_USB_U12_Service::KOF_init() {
-  ZDAQ_DAQ_USB_Service::KOF_init();
-  vendor_id = 3285;
-  product_id = 1;
-  return this;
-}
-
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_UE9_Service, ZDAQ_DAQ_USB_Service, {}, {})
-
-ZDAQ_DAQ_Service *ZDAQ_DAQ_USB_UE9_Service::ZDAQ_new_service() {
-  return ZDAQ_new_started_service(ZDAQ_DAQ_USB_UE9_Service::KOF_class_record(), "Error Enumerating USB Device.\n");
-}
-
-ZDAQ_DAQ_USB_UE9_Service *ZDAQ_DAQ_USB_UE9_Service::KOF_init() {
-  ZDAQ_DAQ_USB_Service::KOF_init();
-  vendor_id = 3285;
-  product_id = 9;
-  return this;
-}
-
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_Test_Device_Service, ZDAQ_DAQ_USB_Service, {}, {})
-
-ZDAQ_DAQ_Service *ZDAQ_DAQ_USB_Test_Device_Service::ZDAQ_new_service() {
-  return ZDAQ_new_started_service(ZDAQ_DAQ_USB_Test_Device_Service::KOF_class_record(),
-                                  "Error Enumerating USB Device.\n");
-}
-
-ZDAQ_DAQ_USB_Test_Device_Service *ZDAQ_DAQ_USB_Test_Device_Service::KOF_init() {
-  ZDAQ_DAQ_USB_Service::KOF_init();
-  vendor_id = 2523;
-  product_id = 125;
-  return this;
-}
-
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_Service, ZDAQ_DAQ_Service, {}, {})
 
 ZDAQ_DAQ_Service *ZDAQ_DAQ_Network_Service::ZDAQ_new_service() {
@@ -85,10 +29,8 @@ ZDAQ_DAQ_Service *ZDAQ_DAQ_Network_UE9_Service::ZDAQ_new_service() {
   return ZDAQ_new_started_service(ZDAQ_DAQ_Network_UE9_Service::KOF_class_record(), nullptr);
 }
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_Unit, ZDAQ_DAQ_Unit, {}, {})
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_U12_Unit, ZDAQ_DAQ_USB_Unit, {}, {})
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_UE9_Unit, ZDAQ_DAQ_USB_Unit, {}, {})
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_USB_Test_Unit, ZDAQ_DAQ_USB_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_Client_Unit, ZDAQ_DAQ_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Network_UE9_Unit, ZDAQ_DAQ_Network_Client_Unit, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Notice_Target, ZQ_Root, {}, {})
+
+void ZDAQ_DAQ_Notice_Target::ZDAQ_notice_exclusivity() {}

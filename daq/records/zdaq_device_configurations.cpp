@@ -446,6 +446,8 @@ ZDAQ_DAQ_U12_Configuration *ZDAQ_DAQ_U12_Configuration::KOF_init() {
   return this;
 }
 
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Device_Configuration_T, ZDAQ_DAQ_U12_Configuration, {}, {})
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_UE9_Configuration, ZDAQ_DAQ_Device_Configuration, {}, {})
 
 KOF_String_List *ZDAQ_DAQ_UE9_Configuration::get_KOF_key_table() { return zdaq_config_placeholder_keys(); }
@@ -456,6 +458,8 @@ ZDAQ_DAQ_UE9_Configuration *ZDAQ_DAQ_UE9_Configuration::KOF_init() {
   number_of_digital_outputs = 8;
   return this;
 }
+
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Device_Configuration_U, ZDAQ_DAQ_UE9_Configuration, {}, {})
 
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Simulation_Configuration, ZDAQ_DAQ_Device_Configuration, {}, {})
 

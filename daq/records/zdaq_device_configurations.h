@@ -175,6 +175,12 @@ class ZDAQ_DAQ_U12_Configuration : public ZDAQ_DAQ_Device_Configuration {
   ZDAQ_DAQ_U12_Configuration *KOF_init() override;
 };
 
+// The configuration a new U12 unit gives (the class archives name): the
+// U12 record's 4 analog inputs and 20 digital outputs.
+class ZDAQ_DAQ_Device_Configuration_T : public ZDAQ_DAQ_U12_Configuration {
+  ZQ_DECLARE_CLASS(ZDAQ_DAQ_Device_Configuration_T)
+};
+
 // The LabJack UE9 unit, over USB and the network: 16 inputs, 8 outputs.
 class ZDAQ_DAQ_UE9_Configuration : public ZDAQ_DAQ_Device_Configuration {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_UE9_Configuration)
@@ -182,6 +188,12 @@ class ZDAQ_DAQ_UE9_Configuration : public ZDAQ_DAQ_Device_Configuration {
  public:
   static KOF_String_List *get_KOF_key_table();
   ZDAQ_DAQ_UE9_Configuration *KOF_init() override;
+};
+
+// The configuration a new unit of the second family gives (the class
+// archives name): the UE9 record's 16 inputs and 8 outputs.
+class ZDAQ_DAQ_Device_Configuration_U : public ZDAQ_DAQ_UE9_Configuration {
+  ZQ_DECLARE_CLASS(ZDAQ_DAQ_Device_Configuration_U)
 };
 
 // The simulation unit: 16 inputs, a simulation type and the signal parameters.

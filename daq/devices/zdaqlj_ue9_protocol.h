@@ -1,0 +1,124 @@
+// The second device family's command protocol, independent of the
+// transport: the prebuilt command packets and their checksums, the
+// calibration constants and the conversion of raw readings to volts, the
+// device's identity, firmware and network settings, and the feedback and
+// stream-configuration packets built from an acquisition configuration.
+// Each of the family's units (USB and TCP) owns one and only moves its
+// packets. Multi-byte values in packets are little-endian.
+#pragma once
+
+#include "foundation/core/zq_root.h"
+
+class KOF_Double_Array;
+class KOF_String;
+
+enum : uint32_t {
+  ZDAQLJ_UE9_FEEDBACK_LENGTH = 34,
+  ZDAQLJ_UE9_FEEDBACK_REPLY_LENGTH = 64,
+  ZDAQLJ_UE9_CONFIGURATION_LENGTH = 38,
+  ZDAQLJ_UE9_CALIBRATION_LENGTH = 8,
+  // A calibration-block reply holds constants up to byte 111.
+  ZDAQLJ_UE9_CALIBRATION_REPLY_LENGTH = 136,
+  ZDAQLJ_UE9_SLOTS = 16,
+  ZDAQLJ_UE9_MAX_STREAM_CONFIGURATION = 12 + 2 * ZDAQLJ_UE9_SLOTS,
+};
+
+// The checksums of a packet of `length` bytes: checksum16 over bytes 6 on
+// into bytes 4-5 (0 when shorter than 7), then checksum8 of bytes 1 to 5
+// into byte 0.
+extern "C" void ZDAQLJ_ue9_set_checksums(uint8_t *packet, uint32_t length);
+// The checksum8 of bytes 1 to 5 (of those the packet has).
+extern "C" uint8_t ZDAQLJ_ue9_checksum8(const uint8_t *packet, uint32_t length);
+
+class ZDAQ_DAQ_UE9_Stream_Protocol : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZDAQ_DAQ_UE9_Stream_Protocol)
+
+ public:
+  uint32_t error_code = 0;
+  uint8_t overvoltage = 0;
+  KOF_Double_Array *voltages = nullptr;     // lent by the unit
+  KOF_Double_Array *scan_buffer = nullptr;  // lent by the unit
+  KOF_String *unit_id = nullptr;            // owned
+  KOF_String *firmware_version = nullptr;   // owned
+  uint32_t serial_number = 0;
+  uint32_t firmware_number = 0;
+  uint32_t number_of_channels = 0;
+  uint32_t scans_per_read = 1;
+  uint32_t skip = 0;
+  double analog_input_slopes[8] = {};
+  double analog_input_offsets[8] = {};
+  double dac_slopes[2] = {};
+  double dac_offsets[2] = {};
+  double temperature_slope = 0, temperature_offset = 0;
+  double low_power_temperature_slope = 0, low_power_temperature_offset = 0;
+  double supply_voltage_slope = 0, supply_voltage_offset = 0;
+  uint32_t gain_indices[ZDAQLJ_UE9_SLOTS] = {};
+  double channel_enables[ZDAQLJ_UE9_SLOTS] = {};
+  uint32_t local_ip_address = 0, gateway = 0, subnet_mask = 0, port_a = 0, port_b = 0;
+  uint8_t output_feedback[ZDAQLJ_UE9_FEEDBACK_LENGTH] = {};
+  uint8_t acquisition_feedback[ZDAQLJ_UE9_FEEDBACK_LENGTH] = {};
+  uint8_t write_configuration[ZDAQLJ_UE9_CONFIGURATION_LENGTH] = {};
+  uint8_t stream_configuration[ZDAQLJ_UE9_MAX_STREAM_CONFIGURATION] = {};
+  uint32_t stream_configuration_length = 12;
+
+  ZDAQ_DAQ_UE9_Stream_Protocol *KOF_init() override;
+
+  static void ZDAQLJ_write_address_string_address(KOF_String *text, uint32_t address);
+  // The address of a dotted text of four numbers 0 to 255 (read as
+  // inet_pton reads them), else 0.
+  static uint32_t ZDAQLJ_address_from_string(KOF_String *text);
+  virtual void ZDAQ_configure_with_attributes_device(ZQ_Root *configuration, ZQ_Root *device);
+  // Volts for DAC0 and DAC1; a negative value leaves that output alone.
+  virtual void ZDAQLJ_set_analog_outputs(double *volts);
+  virtual void ZDAQLJ_build_write_configuration();
+  // A 38-byte reply of the read-configuration command.
+  virtual void ZDAQLJ_read_configuration_reply(const uint8_t *reply);
+  virtual void ZDAQLJ_read_identity_reply(const uint8_t *reply);
+  // The three calibration-block replies, each 136 bytes.
+  virtual void ZDAQLJ_read_calibration_replies(const uint8_t *const *replies);
+  // The 64-byte reply of the acquisition feedback, into the voltages.
+  virtual void ZDAQLJ_convert_feedback_reply(const uint8_t *reply);
+
+  // The packets (shared ones are the same for every instance).
+  static const uint8_t *get_ZDAQLJ_soft_reset_packet();
+  static const uint8_t *get_ZDAQLJ_hard_reset_packet();
+  static const uint8_t *get_ZDAQLJ_flush_buffer_packet();
+  static const uint8_t *get_ZDAQLJ_stream_start_packet();
+  static const uint8_t *get_ZDAQLJ_stream_stop_packet();
+  static const uint8_t *get_ZDAQLJ_read_calibration_packet(uint32_t block);
+  static const uint8_t *get_ZDAQLJ_read_configuration_packet();
+  const uint8_t *get_ZDAQLJ_output_feedback_packet() const { return output_feedback; }
+  const uint8_t *get_ZDAQLJ_acquisition_feedback_packet() const { return acquisition_feedback; }
+  const uint8_t *get_ZDAQLJ_write_configuration_packet() const { return write_configuration; }
+  const uint8_t *get_ZDAQLJ_stream_configuration_packet() const { return stream_configuration; }
+  uint32_t get_ZDAQLJ_stream_configuration_length() const { return stream_configuration_length; }
+
+  uint32_t get_ZDAQ_error_code() const { return error_code; }
+  void set_ZDAQ_error_code(uint32_t value) { error_code = value; }
+  uint8_t get_ZDAQ_overvoltage() const { return overvoltage; }
+  void set_ZDAQ_overvoltage(uint8_t value) { overvoltage = value; }
+  KOF_Double_Array *get_ZDAQ_voltages() const { return voltages; }
+  void set_ZDAQ_voltages(KOF_Double_Array *value) { voltages = value; }
+  KOF_Double_Array *get_ZDAQ_scan_buffer() const { return scan_buffer; }
+  void set_ZDAQ_scan_buffer(KOF_Double_Array *value) { scan_buffer = value; }
+  KOF_String *get_ZDAQ_unit_id() const { return unit_id; }
+  KOF_String *get_ZDAQ_firmware_version() const { return firmware_version; }
+  uint32_t get_ZDAQ_serial_number() const { return serial_number; }
+  uint32_t get_ZDAQLJ_firmware_number() const { return firmware_number; }
+  uint32_t get_ZDAQ_number_of_channels() const { return number_of_channels; }
+  uint32_t get_ZDAQ_scans_per_read() const { return scans_per_read; }
+  uint32_t get_ZDAQ_skip() const { return skip; }
+  uint32_t get_ZDAQLJ_local_ip_address() const { return local_ip_address; }
+  void set_ZDAQLJ_local_ip_address(uint32_t value) { local_ip_address = value; }
+  uint32_t get_ZDAQLJ_gateway() const { return gateway; }
+  void set_ZDAQLJ_gateway(uint32_t value) { gateway = value; }
+  uint32_t get_ZDAQLJ_subnet_mask() const { return subnet_mask; }
+  void set_ZDAQLJ_subnet_mask(uint32_t value) { subnet_mask = value; }
+  uint32_t get_ZDAQLJ_port_a() const { return port_a; }
+  void set_ZDAQLJ_port_a(uint32_t value) { port_a = value; }
+  uint32_t get_ZDAQLJ_port_b() const { return port_b; }
+  void set_ZDAQLJ_port_b(uint32_t value) { port_b = value; }
+
+ protected:
+  ~ZDAQ_DAQ_UE9_Stream_Protocol() override;
+};
