@@ -151,6 +151,15 @@ void HK_Pie_Chart_Listing::set_HK_reverse_keys(KOF_Unsigned_Array *keys) {
   reverse_keys = keys;
 }
 
+void HK_Pie_Chart_Listing::set_HK_pie_labels_shown(uint8_t shown) {
+  label_type = shown ? HK_CHART_LABEL_VALUE : HK_CHART_LABEL_TEXT;
+}
+
+void HK_Pie_Chart_Listing::set_HK_listing_label_kind(uint32_t kind) {
+  listing_label_kind = kind;
+  if (kind == 0) set_HK_custom_labels(nullptr);
+}
+
 void HK_Pie_Chart_Listing::set_HK_custom_labels(KOF_Object_Array *labels) {
   if (labels) labels->KOF_retain();
   ZQ_RELEASE(custom_labels);

@@ -49,6 +49,9 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   KOF_Unsigned_Array *entry_rows = nullptr;       // owned
   HK_Frame_Geometry_Adapter *frame_adapter = nullptr;  // owned
   uint32_t attribute_target = HK_CHART_TARGET_ALL;
+  // What the page-view makers asked for the label texts they hand over:
+  // 0 none, 1 the texts given (`set_HK_listing_labels:`). Not archived.
+  uint32_t listing_label_kind = 0;
 
   HK_Pie_Chart_Listing *KOF_init() override;
 
@@ -138,6 +141,15 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   void set_HK_attribute_target(uint32_t value) { attribute_target = value; }
   KOF_Unsigned_Array *get_HK_entry_rows() const { return entry_rows; }
   KOF_Unsigned_Array *get_HK_wedge_order() const { return wedge_order; }
+
+  // ---- Page-view makers ----
+  // Value labels on every wedge (label type 2) or plain label texts
+  // (label type 0, which shows given texts only).
+  void set_HK_pie_labels_shown(uint8_t shown);
+  uint8_t get_HK_pie_labels_shown() const { return label_type == HK_CHART_LABEL_VALUE; }
+  // Kind 0 drops the label texts handed over; kind 1 keeps them.
+  void set_HK_listing_label_kind(uint32_t kind);
+  uint32_t get_HK_listing_label_kind() const { return listing_label_kind; }
   uint8_t get_HK_is_unbound() const { return unbound; }
 
   static KOF_String_List *get_KOF_key_table();

@@ -333,9 +333,9 @@ void DRU_Bar_Chart_Maker::DRU_fill_bars() {
     ZQ_Ref<KOF_Object_Array> colors(DRU_bar_colors_from_count(base.get(), count));
     if (count == 0) continue;
     if (data_series->length > 1) {
-      int32_t series = int32_t(i);
+      uint32_t series = i;
       void *series_args[] = {&series};
-      send_to_listing("set_HK_current_series:", "vi", series_args);
+      send_to_listing("set_HK_current_series:", "vI", series_args);
     }
     ZQ_Root *listing_color = nullptr;
     if (send_to_listing("get_HK_bar_fill_color", "@", nullptr, &listing_color))

@@ -11,6 +11,7 @@
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -413,11 +414,14 @@ uint8_t books_write_pie(const std::string &folder, const char *name) {
     return 0;
   }
   if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
-  // An undrawn box gives the empty group its frame until the slices come.
-  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+  // An undrawn wedge gives the empty group its frame until the slices
+  // come; the listing then makes the slices from it, as from any wedge the
+  // template's designer left in the group.
+  if (KOT_Graphic_Master *box = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer)) {
     if (box->bounds_part) box->bounds_part->bounds.reference = k_template_pie_frame;
     if (box->source_part) {
       box->source_part->HK_set_frame(k_template_pie_frame);
+      if (auto *shape = dynamic_cast<HK_Shape_Source *>(box->source_part)) shape->HK_set_shape_rect(k_template_pie_frame);
       box->source_part->HK_update_geometry();
     }
     if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {

@@ -273,7 +273,7 @@ void DRU_Pie_Chart_Image_Maker::DRU_fill_data() {
   KOF_Double_Array *slice_values = values;
   KOF_Object_Array *slice_colors = colors.get();
   void *build_args[] = {&slice_values, &slice_colors, &frame};
-  send_to_listing("HK_build_pie_with_values:colors:frame:", "v@@$", build_args);
+  send_to_listing("HK_build_pie_with_values:colors:frame:", "v@@R", build_args);
 }
 
 void DRU_Pie_Chart_Image_Maker::DRU_apply_legend() {}

@@ -2,8 +2,8 @@
 // the label keys, the category axis scaled one tick a category (or left to
 // the automatic mode), label texts as tick labels, the per-bar colour keys
 // over the fill colour, the format names, and the column chart's x axis.
-// The bars themselves are made by the engine's bar chart listing; where
-// that class is in the program the bars of the group are checked too.
+// The bars themselves are made by the engine's bar chart listing inside the
+// template's group: their boxes and colours are checked there.
 #include "dru_test_support.h"
 #include "chart_books_support.h"
 
@@ -11,8 +11,12 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/charts/hk_bar_chart_listing.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -35,6 +39,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace bar_chart_maker_test {
 
@@ -55,6 +60,30 @@ std::string bar_series(const char *key, int count, int base = 1) {
   std::string text = std::string(key) + "=";
   for (int i = 0; i < count; ++i) text += (i ? "%20" : "") + std::to_string(base + i);
   return text;
+}
+
+// A bar of the group: its box and its fill colour (red, green, blue, alpha).
+struct Drawn_Bar {
+  KOT_Rectangle box;
+  float rgba[4];
+};
+
+std::vector<Drawn_Bar> drawn_bars_of(KOT_Graphic_Master *group) {
+  std::vector<Drawn_Bar> out;
+  HK_Graphic_List *children = group ? HK_graphic_list_of(group->source_part) : nullptr;
+  for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+    auto *source = child ? dynamic_cast<HK_Rectangle_Source *>(child->source_part) : nullptr;
+    if (!source) continue;
+    Drawn_Bar bar{source->get_HK_shape_rect(), {-1, -1, -1, -1}};
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(child->draw_part);
+    if (draw && draw->attributes && draw->attributes->fill_color) {
+      const KOT_Color_Record &c = draw->attributes->fill_color->color;
+      bar.rgba[0] = c.component_1, bar.rgba[1] = c.component_2, bar.rgba[2] = c.component_3, bar.rgba[3] = c.component_4;
+    }
+    out.push_back(bar);
+  }
+  return out;
 }
 
 struct Axis_Scale {
@@ -199,11 +228,46 @@ TEST_F(Bar_Chart_Test, KeysOfTheRequest) {
 }
 
 TEST_F(Bar_Chart_Test, BarsOfTheListing) {
-  if (!KOF_class_from_name("HK_Bar_Chart_Listing")) GTEST_SKIP() << "the bar chart listing is not in the program";
+  ASSERT_NE(KOF_class_from_name("HK_Bar_Chart_Listing"), nullptr);
   const std::string lines = serve(bar_series("data_1", 4));
-  HK_Graphic_List *bars = HK_graphic_list_of(maker->get_DRU_bar_group());
-  ASSERT_NE(bars, nullptr) << lines;
-  EXPECT_GE(bars->get_HK_graphic_count(), 4u) << lines;
+  ASSERT_NE(maker->get_DRU_bar_group(), nullptr) << lines;
+  auto *listing = dynamic_cast<HK_Bar_Chart_Listing *>(maker->get_DRU_bar_listing());
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->get_KOT_master(), maker->get_DRU_bar_group());
+  EXPECT_EQ(listing->get_HK_bar_orientation(), uint32_t(HK_BAR_HORIZONTAL));
+  // One horizontal bar a value, from 0 to the value, centred on its category.
+  const std::vector<Drawn_Bar> bars = drawn_bars_of(maker->get_DRU_bar_group());
+  ASSERT_EQ(bars.size(), 4u) << lines;
+  for (uint32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(bars[i].box.minimum.x, 0);
+    EXPECT_DOUBLE_EQ(bars[i].box.maximum.x, i + 1.0);
+    EXPECT_DOUBLE_EQ(bars[i].box.minimum.y, i + 1 - 0.25);
+    EXPECT_DOUBLE_EQ(bars[i].box.maximum.y, i + 1 + 0.25);
+  }
+}
+
+TEST_F(Bar_Chart_Test, SeriesSitSideBySideAndBarKeysColourEverySeries) {
+  const std::string lines =
+      serve(bar_series("data_1", 3) + "&" + bar_series("data_2", 3, 4) + "&fill_color=00ff00&fill_color_2=0000ff");
+  const std::vector<Drawn_Bar> bars = drawn_bars_of(maker->get_DRU_bar_group());
+  ASSERT_EQ(bars.size(), 6u) << lines;
+  const double half = 0.25 / 3;
+  for (uint32_t series = 0; series < 2; ++series)
+    for (uint32_t j = 0; j < 3; ++j) {
+      SCOPED_TRACE(series * 3 + j);
+      const Drawn_Bar &bar = bars[series * 3 + j];
+      const double centre = series + 1 + 2 * (j - 1.0) * half;
+      EXPECT_NEAR(bar.box.minimum.y, centre - half, 1e-12);
+      EXPECT_NEAR(bar.box.maximum.y, centre + half, 1e-12);
+      EXPECT_DOUBLE_EQ(bar.box.maximum.x, series * 3 + j + 1.0);
+      // Bar 2 of every series takes its own key's colour, the rest "fill_color".
+      const float green = j == 1 ? 0.0f : 1.0f, blue = j == 1 ? 1.0f : 0.0f;
+      EXPECT_EQ(bar.rgba[0], 0.0f);
+      EXPECT_EQ(bar.rgba[1], green);
+      EXPECT_EQ(bar.rgba[2], blue);
+      EXPECT_EQ(bar.rgba[3], 1.0f);
+    }
 }
 
 TEST_F(Column_Chart_Test, TheSameRequestMakesColumnsAlongX) {
@@ -214,6 +278,16 @@ TEST_F(Column_Chart_Test, TheSameRequestMakesColumnsAlongX) {
   EXPECT_EQ(scale.mode, 0u);
   EXPECT_EQ(scale.maximum, 5);
   EXPECT_EQ(scale.last, 4);
+  // Vertical columns: centred on their category along x, from 0 up to the value.
+  const std::vector<Drawn_Bar> columns = drawn_bars_of(maker->get_DRU_bar_group());
+  ASSERT_EQ(columns.size(), 4u) << lines;
+  for (uint32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(columns[i].box.minimum.x, i + 1 - 0.25);
+    EXPECT_DOUBLE_EQ(columns[i].box.maximum.x, i + 1 + 0.25);
+    EXPECT_DOUBLE_EQ(columns[i].box.minimum.y, 0);
+    EXPECT_DOUBLE_EQ(columns[i].box.maximum.y, i + 1.0);
+  }
   maker->DRU_end_request();
   serve(bar_series("data_1", 2) + "&label_1=a&label_2=b");
   EXPECT_EQ(book(), "DRUT_Custom_Label_Column_Chart");

@@ -5,7 +5,12 @@
 #include "dru_test_support.h"
 #include "chart_books_support.h"
 
+#include "engine/charts/hk_chart_listing_support.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/kinds/hk_label.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -23,8 +28,42 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pie_chart_maker_test {
+
+// The slices of the pie's group: their circle sources, and the texts of
+// the labels after them.
+struct Pie_Slice {
+  HK_Circle_Source *source;
+  const KOT_Color_Record *fill;
+};
+
+std::vector<Pie_Slice> pie_slices_of(KOT_Graphic_Master *group) {
+  std::vector<Pie_Slice> out;
+  HK_Graphic_List *children = group ? HK_graphic_list_of(group->source_part) : nullptr;
+  for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+    auto *source = child ? dynamic_cast<HK_Circle_Source *>(child->source_part) : nullptr;
+    if (!source) continue;
+    auto *draw = dynamic_cast<HK_Graphic_Draw *>(child->draw_part);
+    const KOT_Color_Record *fill =
+        draw && draw->attributes && draw->attributes->fill_color ? &draw->attributes->fill_color->color : nullptr;
+    out.push_back({source, fill});
+  }
+  return out;
+}
+
+std::vector<std::string> pie_label_texts_of(KOT_Graphic_Master *group) {
+  std::vector<std::string> out;
+  HK_Graphic_List *children = group ? HK_graphic_list_of(group->source_part) : nullptr;
+  for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+    if (child && dynamic_cast<HK_Label_Source *>(child->source_part)) out.push_back(HK_chart_label_utf8(child));
+  }
+  return out;
+}
+
 
 struct Pie_Shared_Facility {
   bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
@@ -140,11 +179,60 @@ TEST_F(Pie_Chart_Test, TheTitleGoesToItsLabelAndAnEmptyTitleReportsNothing) {
 }
 
 TEST_F(Pie_Chart_Test, SlicesOfTheListing) {
-  if (!KOF_class_from_name("HK_Pie_Chart_Listing")) GTEST_SKIP() << "the pie chart listing is not in the program";
-  const std::string lines = serve("data_values=1%202%203");
-  HK_Graphic_List *slices = HK_graphic_list_of(maker->get_DRU_graph());
-  ASSERT_NE(slices, nullptr) << lines;
-  EXPECT_GE(slices->get_HK_graphic_count(), 3u) << lines;
+  ASSERT_NE(KOF_class_from_name("HK_Pie_Chart_Listing"), nullptr);
+  const std::string lines = serve("data_values=1%202%203&fill_color=00ff00");
+  auto *listing = dynamic_cast<HK_Pie_Chart_Listing *>(maker->get_DRU_pie_listing());
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->get_KOT_master(), maker->get_DRU_graph());
+  // One slice a value, each its share of the turn, in one square.
+  const std::vector<Pie_Slice> slices = pie_slices_of(maker->get_DRU_graph());
+  ASSERT_EQ(slices.size(), 3u) << lines;
+  const double turn = 6.283185307179586;
+  const KOT_Rectangle square = slices[0].source->get_HK_shape_rect();
+  EXPECT_GT(square.maximum.x - square.minimum.x, 0);
+  EXPECT_DOUBLE_EQ(square.maximum.x - square.minimum.x, square.maximum.y - square.minimum.y);
+  for (uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    HK_Circle_Source *slice = slices[i].source;
+    EXPECT_NEAR(slice->get_HK_end_angle() - slice->get_HK_start_angle(), turn * (i + 1) / 6, 1e-12);
+    EXPECT_EQ(slice->get_HK_shape_rect().minimum.x, square.minimum.x);
+    EXPECT_EQ(slice->get_HK_shape_rect().maximum.y, square.maximum.y);
+    // "fill_color" 00ff00: every slice opaque green.
+    const KOT_Color_Record *fill = slices[i].fill;
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->component_1, 0.0f);
+    EXPECT_EQ(fill->component_2, 1.0f);
+    EXPECT_EQ(fill->component_3, 0.0f);
+    EXPECT_EQ(fill->component_4, 1.0f);
+  }
+  EXPECT_TRUE(pie_label_texts_of(maker->get_DRU_graph()).empty());
+}
+
+TEST_F(Pie_Chart_Test, FormatAndLabelsReachTheListing) {
+  struct Case {
+    const char *keys;
+    uint32_t format;
+    uint8_t extruded, separated;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"data_values=1%202%203", 0, 0, 0, {}},
+      {"data_values=1%202%203", 1, 0, 0, {"1", "2", "3"}},
+      {"data_values=1%202%203", 2, 1, 0, {}},
+      {"data_values=1%202%203", 3, 1, 1, {}},
+      {"data_values=1%202%203&label_1=North&label_2=South", 0, 0, 0, {"North", "South"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " format " + std::to_string(c.format));
+    const std::string lines = serve(c.keys, c.format);
+    auto *listing = dynamic_cast<HK_Pie_Chart_Listing *>(maker->get_DRU_pie_listing());
+    ASSERT_NE(listing, nullptr) << lines;
+    EXPECT_EQ(listing->get_HK_is_extruded(), c.extruded);
+    EXPECT_EQ(listing->get_HK_separates_wedges(), c.separated);
+    EXPECT_EQ(listing->get_HK_offsets_maximum(), 0);
+    EXPECT_EQ(pie_slices_of(maker->get_DRU_graph()).size(), 3u) << lines;
+    EXPECT_EQ(pie_label_texts_of(maker->get_DRU_graph()), c.labels);
+    maker->DRU_end_request();
+  }
 }
 
 }  // namespace pie_chart_maker_test
