@@ -25,12 +25,14 @@
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -426,4 +428,73 @@ TEST_F(Chart_Page, PieSkipsRowsWithoutValuesAndMovesItsLargestWedgesOut) {
   EXPECT_NEAR(centre_distance(0), 0, 1e-9);
   EXPECT_NEAR(centre_distance(1), 10, 1e-9);
   EXPECT_NEAR(centre_distance(2), 10, 1e-9);
+}
+
+// The page-view makers' names of the listings' operations reach the
+// listings' own operations when sent by name.
+namespace chart_listings_test {
+bool chart_listings_send(ZQ_Root *listing, const char *selector, const char *types, void *argument) {
+  void *args[] = {argument};
+  return listing->KOF_perform_selector_with_arguments(KOF_selector_from_name(selector), types, args, nullptr);
+}
+}  // namespace chart_listings_test
+
+TEST(ChartListingMakerNames, BarNamesSetTheListingsOwnFields) {
+  ZQ_Ref<HK_Bar_Chart_Listing> bar(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
+  uint32_t orientation = HK_BAR_VERTICAL, series = 2;
+  uint8_t extruded = 1;
+  ASSERT_TRUE(chart_listings_send(bar.get(), "set_HK_listing_orientation:", "vI", &orientation));
+  ASSERT_TRUE(chart_listings_send(bar.get(), "set_HK_current_series:", "vI", &series));
+  ASSERT_TRUE(chart_listings_send(bar.get(), "set_HK_extruded_bars:", "vC", &extruded));
+  EXPECT_EQ(bar->get_HK_bar_orientation(), uint32_t(HK_BAR_VERTICAL));
+  EXPECT_EQ(bar->get_HK_cluster_index(), 2u);
+  EXPECT_EQ(bar->get_HK_draws_extrusion(), 1);
+  ZQ_Root *color = nullptr;
+  ASSERT_TRUE(bar->KOF_perform_selector_with_arguments(KOF_selector_from_name("get_HK_bar_fill_color"), "@", nullptr,
+                                                       &color));
+  EXPECT_EQ(color, bar->get_HK_fill_color());
+  for (const char *name : {"HK_apply_values:colors:", "HK_finish_bars", "HK_make_bars_in:values:colors:"})
+    EXPECT_TRUE(bar->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  for (const char *name :
+       {"HK_parse_value_text:into:mode:", "HK_read_values_text:into:mode:", "HK_read_values:from_text:"})
+    EXPECT_NE(HK_Bar_Chart_Listing::KOF_class_record()->KOF_class_method_for_selector(KOF_selector_from_name(name)),
+              nullptr)
+        << name;
+}
+
+TEST(ChartListingMakerNames, PieNamesSetTheListingsOwnFields) {
+  struct Case {
+    const char *selector;
+    uint8_t (HK_Pie_Chart_Listing::*read)() const;
+  } cases[] = {{"set_HK_pie_extruded:", &HK_Pie_Chart_Listing::get_HK_is_extruded},
+               {"set_HK_pie_exploded:", &HK_Pie_Chart_Listing::get_HK_separates_wedges},
+               {"set_HK_pie_offsets_slice:", &HK_Pie_Chart_Listing::get_HK_offsets_maximum},
+               {"set_HK_pie_labels_shown:", &HK_Pie_Chart_Listing::get_HK_pie_labels_shown}};
+  for (const Case &c : cases) {
+    ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
+    for (uint8_t flag : {uint8_t(1), uint8_t(0)}) {
+      ASSERT_TRUE(chart_listings_send(pie.get(), c.selector, "vC", &flag)) << c.selector;
+      EXPECT_EQ((pie.get()->*c.read)(), flag) << c.selector;
+    }
+  }
+  ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
+  uint8_t shown = 1;
+  chart_listings_send(pie.get(), "set_HK_pie_labels_shown:", "vC", &shown);
+  EXPECT_EQ(pie->get_HK_label_type(), uint32_t(HK_CHART_LABEL_VALUE));
+  // Label texts handed over, kept with kind 1, dropped with kind 0.
+  ZQ_Ref<KOF_Object_Array> texts((new KOF_Object_Array)->KOF_init());
+  ZQ_Ref<KOF_String> north(KOF_new_string("North"));
+  KOF_object_array_append(texts.get(), north.get());
+  uint32_t kind = 1;
+  KOF_Object_Array *given = texts.get();
+  ASSERT_TRUE(chart_listings_send(pie.get(), "set_HK_listing_label_kind:", "vI", &kind));
+  ASSERT_TRUE(chart_listings_send(pie.get(), "set_HK_listing_labels:", "v@", &given));
+  EXPECT_EQ(pie->get_HK_custom_labels(), texts.get());
+  kind = 0;
+  chart_listings_send(pie.get(), "set_HK_listing_label_kind:", "vI", &kind);
+  EXPECT_EQ(pie->get_HK_custom_labels(), nullptr);
+  // The building, making and slice-index names are answered too.
+  EXPECT_TRUE(pie->KOF_responds_to_selector(KOF_selector_from_name("HK_build_pie_with_values:colors:frame:")));
+  EXPECT_TRUE(pie->KOF_responds_to_selector(KOF_selector_from_name("HK_make_pie_in:values:colors:frame:")));
+  EXPECT_TRUE(pie->KOF_responds_to_selector(KOF_selector_from_name("get_HK_slice_data_indices")));
 }

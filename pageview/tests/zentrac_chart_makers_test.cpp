@@ -4,7 +4,8 @@
 // layout, a point map chart, a pie ("t_pie"), a bar chart (chart type 3)
 // and a positional "line" graph, and reads PNG images of the asked sizes.
 // Those with a reference image match it within a small per-pixel
-// tolerance.
+// tolerance (the pie's at the size of its template book, whose slices
+// and title stand where the book puts them).
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
@@ -172,7 +173,10 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       {"point map", "chart&1&640,480&chart_type=7&title=Field&data_values=" + makers_map_values(), 640, 480,
        "point_map_chart_reference.png"},
       {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, nullptr},
-      {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480, nullptr},
+      {"pie at the template's size", "t_pie&1&640,480&title=Shares&data_values=3%205%202%207", 640, 480,
+       "pie_chart_reference.png"},
+      {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480,
+       "bar_chart_reference.png"},
       {"simple line", "line&1&640,480&Sales&Month&Units&1,2,3,4&4,6,5,8", 640, 480, "simple_line_reference.png"},
   };
   Makers_Reply replies[std::size(cases)];
