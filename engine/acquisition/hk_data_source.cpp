@@ -74,7 +74,6 @@ HK_Data_Source::~HK_Data_Source() {
   ZQ_RELEASE(source_lock);
   ZQ_RELEASE(message);
   ZQ_RELEASE(data_repository);
-  ZQ_RELEASE(alerts);
 }
 
 void HK_Data_Source::HK_prepare_with_controller(ZQ_Root *) {}
@@ -184,6 +183,7 @@ HK_Data_Controller::~HK_Data_Controller() {
   ZQ_RELEASE(controller_lock);
   ZQ_RELEASE(data_source);
   ZQ_RELEASE(data_repository);
+  ZQ_RELEASE(alerts);
 }
 
 void HK_Data_Controller::drop_timer() {

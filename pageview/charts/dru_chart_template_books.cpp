@@ -29,6 +29,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_attribution_graph_maker.h"
 #include "pageview/charts/dru_calendar_image_maker.h"
 #include "pageview/charts/dru_date_graph_maker.h"
 #include "pageview/charts/dru_graph_image_maker.h"
@@ -55,6 +56,8 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
@@ -615,6 +618,90 @@ uint8_t books_write_calendar(const std::string &folder, const char *name, uint32
   return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
 }
 
+// ---- Attribution book ----
+
+// A filled rectangle without a stroke (parented by `parent`, listed by the
+// caller), its frame in the data units of the layer it is drawn in.
+KOT_Graphic_Master *books_new_filled_rectangle(KOT_Graphic_Master *parent, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(parent);
+  if (!box) return nullptr;
+  if (box->bounds_part) box->bounds_part->bounds.reference = frame;
+  if (box->source_part) {
+    box->source_part->HK_set_frame(frame);
+    box->source_part->HK_update_geometry();
+  }
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    attributes->stroke_mode = 0;
+    if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+  }
+  if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  return box;
+}
+
+// A named group holding the graphics given (the group's list takes them).
+KOT_Graphic_Master *books_new_group(KOT_Graphic_Master *parent, const char *name,
+                                    const std::vector<KOT_Graphic_Master *> &children) {
+  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(parent);
+  HK_Graphic_List *list = group ? HK_graphic_list_of(group->source_part) : nullptr;
+  for (KOT_Graphic_Master *child : children) {
+    if (!child) continue;
+    if (list)
+      list->HK_add_graphic(child);
+    else
+      child->KOF_release();
+  }
+  if (!list) {
+    if (group) group->KOF_release();
+    return nullptr;
+  }
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  if (name) books_name(group, name);
+  return group;
+}
+
+// The attribution graph's marks in its data foreground layer: the fund's
+// return line, a group of eleven periods of four comparable-return ranges,
+// and the fund's and the comparables' allocation bars (ten each). The
+// maker places them; here they only get their look.
+void books_add_attribution_marks(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  if (!foreground) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  const uint32_t range_colors[DRU_ATTRIBUTION_BAND_RANGES] = {0xffe0c0a0u, 0xffc09060u, 0xffa06030u, 0xff804010u};
+  std::vector<KOT_Graphic_Master *> periods;
+  for (uint32_t period = 0; period < DRU_ATTRIBUTION_RETURN_PERIODS; ++period) {
+    std::vector<KOT_Graphic_Master *> ranges;
+    for (uint32_t k = 0; k < DRU_ATTRIBUTION_BAND_RANGES; ++k)
+      ranges.push_back(books_new_filled_rectangle(
+          foreground, KOT_Rectangle{{period + 0.1, 10.0 * k}, {period + 0.3, 10.0 * k + 10}}, range_colors[k]));
+    periods.push_back(books_new_group(foreground, nullptr, ranges));
+  }
+  if (KOT_Graphic_Master *group = books_new_group(foreground, "comparable_return", periods))
+    index->HK_register_graphic(group);
+  for (const auto &[name, packed, left] : {std::tuple<const char *, uint32_t, double>{"comparable_allocation", 0xfff0b060u, 0.5},
+                                           std::tuple<const char *, uint32_t, double>{"fund_allocation", 0xff903010u, 0.7}}) {
+    std::vector<KOT_Graphic_Master *> bars;
+    for (uint32_t period = 0; period < DRU_ATTRIBUTION_ALLOCATION_PERIODS; ++period)
+      bars.push_back(books_new_filled_rectangle(
+          foreground, KOT_Rectangle{{period + left, 0}, {period + left + 0.2, 10}}, packed));
+    if (KOT_Graphic_Master *group = books_new_group(foreground, name, bars)) index->HK_register_graphic(group);
+  }
+  KOT_Graphic_Master *line = HK_Function::HK_class_information()->HK_new_graphic_with_parent(foreground);
+  if (!line) return;
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(line)) {
+    attributes->stroke_mode = 2;
+    attributes->line_width = 2;
+    if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(0xff202080u));
+  }
+  if (line->edit_part) line->edit_part->does_draw_through_edit_part = 0;
+  books_name(line, "fund_return");
+  index->HK_register_graphic(line);
+}
+
 }  // namespace
 
 uint8_t DRU_write_chart_template_books(KOF_String *folder) {
@@ -651,6 +738,9 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   written &= books_write_calendar(root, DRU_CALENDAR_SMALL_TEMPLATE, uint32_t(DRU_CALENDAR_SMALL_WIDTH),
                                   uint32_t(DRU_CALENDAR_SMALL_HEIGHT), DRU_CALENDAR_CELL_COUNT, true);
   written &= books_write_attributes(root, DRU_CALENDAR_ATTRIBUTES);
+  written &= books_write_graph(root, DRU_ATTRIBUTION_TEMPLATE, DRU_TWO_AXIS_GRAPH_TYPE, SERIES_NONE, books_make_graph,
+                               books_add_attribution_marks);
+  written &= books_write_attributes(root, DRU_ATTRIBUTION_ATTRIBUTES);
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
   for (const char *name : {"DRUT_Bar_Chart_attributes", "DRUT_Column_Chart_attributes"}) {
