@@ -2,7 +2,8 @@
 // free loopback port in a run root of the test's own; libcurl asks the
 // direct endpoint for a date graph shaded by working hours, a stock chart
 // layout, a point map chart, a pie ("t_pie"), a bar chart (chart type 3)
-// and a positional "line" graph, and reads PNG images of the asked sizes.
+// and the positional "line", "bar" and "pie" graphs, two calendars and the
+// server statistics, and reads PNG images of the asked sizes.
 // Those with a reference image match it within a small per-pixel
 // tolerance.
 #include "foundation/tests/support/zq_test_support.h"
@@ -174,6 +175,14 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, nullptr},
       {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480, nullptr},
       {"simple line", "line&1&640,480&Sales&Month&Units&1,2,3,4&4,6,5,8", 640, 480, "simple_line_reference.png"},
+      {"calendar", "calendar&1&792,612&start_year=2025&start_month=3&selected_days_of_month=3,10,17", 792, 612,
+       "calendar_reference.png"},
+      {"small calendar", "calendar&1&200,200&start_year=2002&start_month=1", 140, 150, "small_calendar_reference.png"},
+      {"simple bar", "bar&1&640,480&Sales&Region&Units&3,5,2", 640, 480, "simple_bar_reference.png"},
+      {"simple pie", "pie&1&400,300&1,2,3", 400, 300, "simple_pie_reference.png"},
+      // The statistics graph shows the machine's live load against the
+      // clock: no reference image can hold it.
+      {"statistics", "statistics&1&640,480", 640, 480, nullptr},
   };
   Makers_Reply replies[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);
@@ -181,6 +190,11 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The launch started the statistics recording without a report.
+  std::ifstream log_in(log);
+  const std::string launch((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(launch.find("Need to overload selector: DRU_start_processor_statistics"), std::string::npos) << launch;
+  EXPECT_EQ(launch.find("DRU_Statistics_Image_Maker"), std::string::npos) << launch;
 
   const char *write_to = std::getenv("ZQ_CHART_MAKERS_WRITE_REFERENCES");
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -206,6 +220,19 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
     ASSERT_GE(differ, 0);
     EXPECT_LT(differ, allowed);
     printf("%s: %ld pixels differ from the reference (fewer than %ld allowed)\n", c.name, differ, allowed);
+  }
+  // The statistics graph is drawn: its frame, axes and curves leave many
+  // pixels that are not white.
+  {
+    const Makers_Reply &statistics = replies[std::size(cases) - 1];
+    ZQP_Bitmap image;
+    ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(statistics.body.data()), statistics.body.size(),
+                               ZQP_IMAGE_PNG, &image));
+    long drawn = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+      if (image.pixels[i + 3] > 128 && (image.pixels[i] < 200 || image.pixels[i + 1] < 200 || image.pixels[i + 2] < 200))
+        ++drawn;
+    EXPECT_GT(drawn, 640 * 480 / 100);
   }
   // Another chart than the reference's is well beyond the tolerance.
   std::ifstream in(std::string(ZQ_CHART_MAKERS_REFERENCES) + "/date_graph_reference.png", std::ios::binary);
