@@ -90,6 +90,8 @@ class RP_Scatter3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_Sou
   void KOT_reverse_path_direction() override;
 
   KOG_Point3D_Array *get_RP_points() const { return points; }
+  // The page-view makers' name for the points.
+  KOG_Point3D_Array *get_RP_points3d() const { return points; }
   // Stores the array as given: the source releases it at its end.
   void set_RP_points(KOG_Point3D_Array *value) { points = value; }
   uint32_t get_HK_center_type() const { return center_type; }

@@ -188,6 +188,8 @@ class RP_Volume3D_Data : public HK_Point_Data_Text {
   RP_Volume3D_Data *KOF_init() override;
   RP_Volume3D_Data *HK_init_with_graphic(KOT_Graphic_Master *graphic) override;
   void RP_sync_polygons();
+  // The page-view makers' name: the volume's cell graphic brought up to date.
+  void RP_update_volume_companion() { RP_sync_polygons(); }
   void HK_write_data_text(KOF_String *text) override;
   void HK_read_data_text(KOF_String *text) override;
   uint8_t get_RP_sync_flag() const { return sync_flag; }

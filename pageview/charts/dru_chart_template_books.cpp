@@ -1,5 +1,7 @@
 #include "pageview/charts/dru_chart_template_books.h"
 
+#include "depthgraphs/graph/rp_depth_sample_book.h"
+#include "depthgraphs/rp_start.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -35,6 +37,7 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_perspective_chart_makers.h"
 #include "pageview/charts/dru_pie_chart_maker.h"
 #include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"
@@ -702,6 +705,38 @@ void books_add_attribution_marks(HK_Graph *graph, KOT_Graphic_Master *) {
   index->HK_register_graphic(line);
 }
 
+// ---- Perspective books ----
+
+// A perspective graph "DRU_graph" filling the page as the other graphs do,
+// its data graphic of the kind (3-D scatter, surface, volume) named
+// "DRU_graphic_prototype", and the title label "DRU_main_title_label"
+// above it.
+uint8_t books_write_perspective(const std::string &folder, const char *name, uint32_t kind) {
+  KOT_Graphic_Master *layer = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
+  auto *graph = dynamic_cast<HK_Graph *>(RP_fill_sample_perspective_page_kind(layer, kind));
+  HK_Graphic_List *data = graph ? HK_graphic_list_of(graph->get_HK_data_foreground_layer()) : nullptr;
+  if (!graph || !data || !data->get_HK_graphic_count()) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  graph->source_part->HK_set_frame(k_template_graph_frame);
+  if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+  if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
+    ZQ_Ref<KOF_Widestring> none((new KOF_Widestring)->KOF_init_from_utf8(""));
+    graph_template->set_HK_graph_title(none.get());
+  }
+  books_name(data->HK_graphic_at_index(0), "DRU_graphic_prototype");
+  graph->draw_part->HK_pull_source_data();
+  books_name(graph, "DRU_graph");
+  if (KOT_Graphic_Master *title = books_add_label(layer, "DRU_main_title_label", k_template_title_frame,
+                                                  k_template_title_resize_flags))
+    if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
+      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_large_font());
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
 }  // namespace
 
 uint8_t DRU_write_chart_template_books(KOF_String *folder) {
@@ -741,6 +776,18 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
   written &= books_write_graph(root, DRU_ATTRIBUTION_TEMPLATE, DRU_TWO_AXIS_GRAPH_TYPE, SERIES_NONE, books_make_graph,
                                books_add_attribution_marks);
   written &= books_write_attributes(root, DRU_ATTRIBUTION_ATTRIBUTES);
+  RP_start_library(1, uint32_t(KOT_run_mode()));
+  const struct {
+    const char *name, *attributes;
+    uint32_t kind;
+  } perspectives[] = {
+      {DRU_PERSPECTIVE_SCATTER_TEMPLATE, "DRUT_Perspective_Scatter_Chart_attributes", RP_SAMPLE_SCATTER},
+      {DRU_PERSPECTIVE_SURFACE_TEMPLATE, "DRUT_Perspective_Surface_Chart_attributes", RP_SAMPLE_SURFACE},
+      {DRU_PERSPECTIVE_VOLUME_TEMPLATE, "DRUT_Perspective_Volume_Chart_attributes", RP_SAMPLE_VOLUME}};
+  for (const auto &book : perspectives) {
+    written &= books_write_perspective(root, book.name, book.kind);
+    written &= books_write_attributes(root, book.attributes);
+  }
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
   for (const char *name : {"DRUT_Bar_Chart_attributes", "DRUT_Column_Chart_attributes"}) {
