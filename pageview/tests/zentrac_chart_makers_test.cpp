@@ -2,8 +2,9 @@
 // free loopback port in a run root of the test's own; libcurl asks the
 // direct endpoint for a date graph shaded by working hours, a stock chart
 // layout, a point map chart, a pie ("t_pie"), a bar chart (chart type 3)
-// and the positional "line", "bar" and "pie" graphs, two calendars and the
-// server statistics, and reads PNG images of the asked sizes.
+// and the positional "line", "bar" and "pie" graphs, two calendars, a
+// perspective scatter (chart type 9) and the server statistics, and reads
+// PNG images of the asked sizes.
 // Those with a reference image match it within a small per-pixel
 // tolerance.
 #include "foundation/tests/support/zq_test_support.h"
@@ -137,6 +138,18 @@ std::string makers_map_values() {
   return text;
 }
 
+// Points of a helix, x y z triples.
+std::string makers_helix_points() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    char triple[96];
+    std::snprintf(triple, sizeof triple, "%s%.3f%%20%.3f%%20%.3f", i ? "%20" : "", 5 + 4 * std::cos(i * 0.4),
+                  5 + 4 * std::sin(i * 0.4), i * 0.25);
+    text += triple;
+  }
+  return text;
+}
+
 struct Makers_Case {
   const char *name;
   std::string query;
@@ -180,6 +193,9 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       {"small calendar", "calendar&1&200,200&start_year=2002&start_month=1", 140, 150, "small_calendar_reference.png"},
       {"simple bar", "bar&1&640,480&Sales&Region&Units&3,5,2", 640, 480, "simple_bar_reference.png"},
       {"simple pie", "pie&1&400,300&1,2,3", 400, 300, "simple_pie_reference.png"},
+      {"perspective scatter",
+       "chart&1&640,480&chart_type=9&title=Helix&observer_angles=0.5%201.2%200&data_values=" + makers_helix_points(),
+       640, 480, "perspective_scatter_reference.png"},
       // The statistics graph shows the machine's live load against the
       // clock: no reference image can hold it.
       {"statistics", "statistics&1&640,480", 640, 480, nullptr},
