@@ -189,7 +189,7 @@ TEST_F(Calendar_Maker_Test, TheWidthChoosesTheCalendar) {
     float width, height;
     float image_width, image_height;
     int32_t small;
-  } cases[] = {{251, 100, 792, 612}, {800, 900, 792, 612}, {250, 400, 140, 150}, {120, 120, 140, 150}};
+  } cases[] = {{251, 100, 792, 612, 0}, {800, 900, 792, 612, 0}, {250, 400, 140, 150, 1}, {120, 120, 140, 150, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.width);
     maker->set_DRU_image_width_height(c.width, c.height);

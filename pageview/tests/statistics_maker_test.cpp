@@ -12,6 +12,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/documents/hk_graph_templates.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
@@ -165,7 +166,7 @@ void statistics_four_processors() {
   auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(first.maker->get_DRU_graph());
   problems.expect(graph != nullptr, "the maker's graph is the presenter's date graph");
   if (presenter) {
-    problems.expect(first.maker->get_DRU_view() == presenter->get_HK_template_view(), "the view is the template view");
+    problems.expect(static_cast<ZQ_Root *>(first.maker->get_DRU_view()) == presenter->get_HK_template_view(), "the view is the template view");
     KOF_Object_Array *curves = presenter->get_HK_curves();
     problems.expect_equal(curves ? curves->length : 0u, 8u, "curves");
     const uint32_t green = 0xFF00FF00u, red = 0xFF0000FFu, blue = 0xFFFF0000u;
