@@ -6,6 +6,7 @@
 #include "engine/documents/hk_graphic_view_master.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_path_confinement.h"
 #include "foundation/threads/kof_thread.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -34,6 +35,8 @@ std::atomic<KOF_Lock *> dru_statistics_lock{nullptr};
 std::atomic<KOT_Timer_Source *> dru_statistics_timer{nullptr};
 // The timer's receiver (a maker of this class, kept with the recording).
 std::atomic<DRU_Statistics_Image_Maker *> dru_statistics_refresher{nullptr};
+// The run-loop driver the set-up made when the facility had none.
+std::atomic<KOT_Run_Loop_Driver *> dru_statistics_driver{nullptr};
 std::mutex dru_statistics_setup_mutex;
 
 }  // namespace
@@ -61,6 +64,13 @@ void DRU_Statistics_Image_Maker::DRU_start_processor_statistics() {
   const uint32_t processors = counted > 0 ? uint32_t(counted) : 0;
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
   KOT_Run_Loop_Driver *driver = facility ? facility->get_KOT_event_loop() : nullptr;
+  // A facility without an event loop of its own (the headless server's):
+  // a driver of the recording's, over the starting thread's run loop.
+  if (!driver)
+    if (ZQ_Class *loop_class = KOF_class_from_name("KOT_Application_Event_Loop")) {
+      driver = dynamic_cast<KOT_Run_Loop_Driver *>(loop_class->KOF_alloc()->KOF_init());
+      dru_statistics_driver.store(driver);
+    }
 
   auto *store = static_cast<HK_Backstore_Row_Store *>((new HK_Backstore_Row_Store)->HK_init_with_column_count(2 * processors));
   store->set_HK_row_capacity(DRU_STATISTICS_ROW_CAPACITY);

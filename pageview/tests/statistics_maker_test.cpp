@@ -231,8 +231,9 @@ void statistics_without_template() {
   DRU_Statistics_Image_Maker::DRU_start_processor_statistics();
   Statistics_Request request(world.folder.path());
   ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   request.render("");
-  const std::string console = ::testing::internal::GetCapturedStdout();
+  const std::string console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   problems.expect(request.maker->get_DRU_view() != nullptr, "a view that tells of the missing template");
   KOF_Widestring *shown = request.maker->get_DRU_error_page()->DRU_shown_text();
   problems.expect(shown && shown->KOF_utf8_value().find("template") != std::string::npos,
