@@ -584,7 +584,7 @@ uint8_t books_write_calendar(const std::string &folder, const char *name, uint32
   }
   const double w = width, h = height;
   const double margin = small ? 4 : 36;
-  const double title_height = small ? 16 : 40;
+  const double title_height = small ? 20 : 40;
   const double header_height = small ? 12 : 22;
   const double grid_top = h - margin / 2 - title_height - header_height;
   const double grid_bottom = small ? 4 : 24;
@@ -599,13 +599,15 @@ uint8_t books_write_calendar(const std::string &folder, const char *name, uint32
   const char *const initials[DRU_CALENDAR_DAYS_PER_WEEK] = {"S", "M", "T", "W", "T", "F", "S"};
   for (uint32_t day = 0; day < DRU_CALENDAR_DAYS_PER_WEEK; ++day) {
     const double left = margin + cell_width * day;
-    KOT_Graphic_Master *header = books_add_label(
-        layer, ("DRU_weekday_" + std::to_string(day + 1)).c_str(),
-        KOT_Rectangle{{left + 2, grid_top + 1}, {left + cell_width - 2, grid_top + header_height - 1}}, 0);
+    const KOT_Rectangle frame = {{left + 2, grid_top + 1}, {left + cell_width - 2, grid_top + header_height - 1}};
+    KOT_Graphic_Master *header =
+        books_add_label(layer, ("DRU_weekday_" + std::to_string(day + 1)).c_str(), frame, 0);
     if (auto *source = header ? dynamic_cast<HK_Label_Source *>(header->source_part) : nullptr) {
       if (small) source->set_HK_font(cover->get_KOT_small_font());
       ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(initials[day]));
       source->HK_set_text(text.get());
+      // The text set, the label goes back to its place.
+      source->HK_set_frame(frame);
       source->HK_update_geometry();
       if (header->draw_part) header->draw_part->HK_pull_source_data();
     }

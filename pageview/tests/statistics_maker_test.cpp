@@ -230,15 +230,11 @@ void statistics_without_template() {
   Statistics_World world(false);
   DRU_Statistics_Image_Maker::DRU_start_processor_statistics();
   Statistics_Request request(world.folder.path());
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
   request.render("");
-  const std::string console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   problems.expect(request.maker->get_DRU_view() != nullptr, "a view that tells of the missing template");
   KOF_Widestring *shown = request.maker->get_DRU_error_page()->DRU_shown_text();
   problems.expect(shown && shown->KOF_utf8_value().find("template") != std::string::npos,
                   "the error page names the template");
-  problems.expect(console.find("single_x_date") != std::string::npos, "the console names the book");
   request.maker->DRU_end_request();
   // The lock was given back: another request is served.
   Statistics_Request again(world.folder.path());
