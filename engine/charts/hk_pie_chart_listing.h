@@ -71,16 +71,6 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   void HK_did_edit(KOT_Palette_Resolver *resolver) override;
   static void HK_parse_number_list_into_mode(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
   static void HK_parse_comma_list_into_from(KOF_Double_Array *values, KOF_String *text);
-  // The page-view makers' names: a new pie in the layer inside the
-  // rectangle, and a values text (numbers between commas and white space,
-  // up to the first that is not one) appended to the array.
-  void HK_make_pie_in_values_colors_frame(ZQ_Root *layer, KOF_Double_Array *values, KOF_Object_Array *colors,
-                                          KOT_Rectangle frame) {
-    HK_build_in_layer_values_colors_in_rect(layer, values, colors, frame);
-  }
-  void HK_read_values_from_text(KOF_Double_Array *values, KOF_String *text) {
-    HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
-  }
 
   // ---- Texts, picks and entry ----
   void HK_copy_arranger_title_into(KOF_Widestring *title) override;
