@@ -4,6 +4,7 @@
 #include "engine/acquisition/hk_cpu_data_source.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/graphs/hk_graph.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/zqp_clock.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +29,9 @@ ZQ_DEFINE_CLASS(DRU_Statistics_Image_Maker, DRU_Graph_Image_Maker, {}, {})
 namespace {
 
 std::atomic<void (*)()> dru_statistics_observer{nullptr};
+
+// The graph's insets in the image: left, bottom, right, top.
+constexpr double DRU_STATISTICS_GRAPH_INSETS[4] = {70, 80, 30, 40};
 
 // The process-wide recording: written once by the first set-up, kept for
 // the life of the process.
@@ -152,6 +159,14 @@ void DRU_Statistics_Image_Maker::DRU_make_default_view() {
   set_DRU_view(shown);
   set_DRU_default_graphic(nullptr);
   if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
+  // The graph fills the image as the default graph does (the template
+  // book's page has a size of its own), its titles placed again.
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (!graph || !graph->source_part) return;
+  graph->source_part->HK_set_frame(KOT_Rectangle{
+      {DRU_STATISTICS_GRAPH_INSETS[0], DRU_STATISTICS_GRAPH_INSETS[1]},
+      {double(image_width) - DRU_STATISTICS_GRAPH_INSETS[2], double(image_height) - DRU_STATISTICS_GRAPH_INSETS[3]}});
+  if (graph->draw_part) graph->draw_part->HK_pull_source_data();
 }
 
 void DRU_Statistics_Image_Maker::DRU_make_series_graphics() {}
