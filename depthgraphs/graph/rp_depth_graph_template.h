@@ -23,8 +23,6 @@ enum RP_Axis_Number : int32_t { RP_AXIS_X = 2, RP_AXIS_Y = 3, RP_AXIS_Z = 4 };
 class RP_Point_Bounds_Source {
  public:
   virtual KOG_Box3D get_RP_point_bounds();
-  // The page-view makers' name for the same bounds.
-  KOG_Box3D get_RP_data_bounds() { return get_RP_point_bounds(); }
 
  protected:
   virtual ~RP_Point_Bounds_Source() = default;

@@ -111,6 +111,8 @@ class RP_Volume3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_Sour
   KOG_Point3D_Array *get_RP_points() const { return points; }
   void set_RP_points(KOG_Point3D_Array *value) { points = value; }
   KOG_Box3D get_RP_point_bounds() override { return point_bounds; }
+  // The page-view makers' name for the same bounds.
+  KOG_Box3D get_RP_data_bounds() { return point_bounds; }
   void set_RP_point_bounds(KOG_Box3D value) { point_bounds = value; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
   void set_HK_data_operation(ZQ_Root *value) { data_operation = value; }

@@ -210,7 +210,7 @@ void DRU_Perspective_Chart_Maker::DRU_apply_axis_limits() {
   auto *graph_template = graph ? dynamic_cast<RP_Perspective_Graph_Template *>(graph->get_HK_graph_template()) : nullptr;
   if (!graph_template) return;
   auto *bounded = graphic_prototype ? dynamic_cast<RP_Point_Bounds_Source *>(graphic_prototype->source_part) : nullptr;
-  graph_template->RP_autoscale_to_bounds(bounded ? bounded->get_RP_data_bounds() : KOG_Box3D{});
+  graph_template->RP_autoscale_to_bounds(bounded ? bounded->get_RP_point_bounds() : KOG_Box3D{});
 }
 
 void DRU_Perspective_Chart_Maker::DRU_end_request() {
