@@ -63,9 +63,9 @@ LIBRARIES = {
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),
     # The page-view server core: requests and makers over the socket server
-    # and the engine (perspective graphs and acquisition join later).
+    # and the engine, the perspective graphs and live acquisition.
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
-                                 "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
+                                 "Quorvel_RP", "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
                  ["core", "later", "cache", "admin", "books", "charts", "server", "statistics", "preferences", "accounts", "web"]),
     # The depth-graph library: the perspective mapping (`mapping`), then
     # the projecting drawing and hit-test contexts (`contexts`) over the

@@ -92,6 +92,8 @@ class RP_Perspective_Graph_Draw : public HK_Single_Coordinate_Graph_Draw {
   uint8_t get_RP_projection_graph_state() const { return projection_graph_state; }
   void set_RP_projection_graph_state(uint8_t value) { projection_graph_state = value; }
   RP_Perspective_Mapping *get_RP_view_mapping() const { return view_mapping; }
+  // The page-view makers' name for the view mapping (the frame's).
+  RP_Perspective_Mapping *get_RP_frame_mapping() const { return view_mapping; }
   void set_RP_view_mapping(RP_Perspective_Mapping *mapping) { view_mapping = mapping; }
   // Read access for the edit part and the tests.
   KOT_Graphic_Master *RP_slot_at(uint32_t index) const { return index < RP_SLOT_COUNT ? slots[index] : nullptr; }

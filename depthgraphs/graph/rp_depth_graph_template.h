@@ -43,6 +43,9 @@ class RP_Perspective_Graph_Template : public HK_Single_Coordinate_Graph_Template
   // z, y, x autoscaled on the axes that show them; 1 when any changed
   // (the limits then applied).
   uint8_t RP_autoscale_to_box(KOG_Box3D box);
+  // The page-view makers' names for the same operations.
+  uint8_t RP_autoscale_to_bounds(KOG_Box3D bounds) { return RP_autoscale_to_box(bounds); }
+  void RP_set_axis_title_at_text(int32_t axis, KOF_Widestring *text) { RP_set_axis_title_text(axis, text); }
   uint8_t HK_autoscale_x_from_to_y_from_to(double x0, double x1, double y0, double y1);
   // The united point bounds of the data foreground layer's graphics; 0
   // when none knows its bounds.

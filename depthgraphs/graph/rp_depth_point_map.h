@@ -129,6 +129,8 @@ class RP_Point_Map3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_S
   uint32_t get_HK_bounds_status() const { return bounds_status; }
   void set_HK_bounds_status(uint32_t value) { bounds_status = value; }
   KOG_Box3D get_RP_point_bounds() override { return point_bounds; }
+  // The page-view makers' name for the same bounds.
+  KOG_Box3D get_RP_data_bounds() { return point_bounds; }
   void set_RP_point_bounds(KOG_Box3D value) { point_bounds = value; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
   void set_HK_data_operation(ZQ_Root *value) { data_operation = value; }

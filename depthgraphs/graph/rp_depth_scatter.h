@@ -90,6 +90,8 @@ class RP_Scatter3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_Sou
   void KOT_reverse_path_direction() override;
 
   KOG_Point3D_Array *get_RP_points() const { return points; }
+  // The page-view makers' name for the points.
+  KOG_Point3D_Array *get_RP_points3d() const { return points; }
   // Stores the array as given: the source releases it at its end.
   void set_RP_points(KOG_Point3D_Array *value) { points = value; }
   uint32_t get_HK_center_type() const { return center_type; }
@@ -97,6 +99,8 @@ class RP_Scatter3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_Sou
   uint32_t get_HK_bounds_status() const { return bounds_status; }
   void set_HK_bounds_status(uint32_t value) { bounds_status = value; }
   KOG_Box3D get_RP_point_bounds() override { return point_bounds; }
+  // The page-view makers' name for the same bounds.
+  KOG_Box3D get_RP_data_bounds() { return point_bounds; }
   void set_RP_point_bounds(KOG_Box3D value) { point_bounds = value; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
   // Stores the operation as given: the source releases it at its end.

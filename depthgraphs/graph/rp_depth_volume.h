@@ -111,6 +111,8 @@ class RP_Volume3D_Source : public HK_Graphic_Source, public RP_Point_Bounds_Sour
   KOG_Point3D_Array *get_RP_points() const { return points; }
   void set_RP_points(KOG_Point3D_Array *value) { points = value; }
   KOG_Box3D get_RP_point_bounds() override { return point_bounds; }
+  // The page-view makers' name for the same bounds.
+  KOG_Box3D get_RP_data_bounds() { return point_bounds; }
   void set_RP_point_bounds(KOG_Box3D value) { point_bounds = value; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
   void set_HK_data_operation(ZQ_Root *value) { data_operation = value; }
@@ -188,6 +190,8 @@ class RP_Volume3D_Data : public HK_Point_Data_Text {
   RP_Volume3D_Data *KOF_init() override;
   RP_Volume3D_Data *HK_init_with_graphic(KOT_Graphic_Master *graphic) override;
   void RP_sync_polygons();
+  // The page-view makers' name: the volume's cell graphic brought up to date.
+  void RP_update_volume_companion() { RP_sync_polygons(); }
   void HK_write_data_text(KOF_String *text) override;
   void HK_read_data_text(KOF_String *text) override;
   uint8_t get_RP_sync_flag() const { return sync_flag; }

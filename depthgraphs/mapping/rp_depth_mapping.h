@@ -52,6 +52,8 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
   // Stores the angles and recomputes the transform, its inverse and the
   // view direction from them and the rotation centre.
   void RP_apply_angles(KOG_Point3D new_angles);
+  // The page-view makers' name: the observer angles phi, theta and psi.
+  void RP_set_observer_angles(KOG_Point3D new_angles) { RP_apply_angles(new_angles); }
   // Data box onto model box, then the transform; in place, no projection.
   void RP_transform_points(KOG_Point3D_Array *points);
   // Full mapping and projection of every point; the output is resized.

@@ -125,6 +125,12 @@ uint32_t HK_next_flush_interval(uint32_t interval, uint32_t rows) {
 
 HK_Backstore_Row_Store *HK_Backstore_Row_Store::KOF_init() { return HK_init_with_maximum_channel_count(0); }
 
+HK_Backstore_Row_Store *HK_Backstore_Row_Store::HK_init_with_column_count(uint32_t count) {
+  HK_init_with_maximum_channel_count(count);
+  set_HK_channel_count(count);
+  return this;
+}
+
 HK_Backstore_Row_Store *HK_Backstore_Row_Store::HK_init_with_maximum_channel_count(uint32_t count) {
   ZQ_Root::KOF_init();
   maximum_channel_count = count;

@@ -106,6 +106,14 @@ class HK_Backstore_Row_Store : public ZQ_Root {
 
   virtual HK_Backstore_Row_Store *HK_init_with_maximum_channel_count(uint32_t count);
   HK_Backstore_Row_Store *KOF_init() override;
+  // An empty store of `count` data columns (room for as many channels).
+  virtual HK_Backstore_Row_Store *HK_init_with_column_count(uint32_t count);
+  // The page-view server's names: the flush under the store's lock, the
+  // rows kept before the oldest is overwritten, the data columns.
+  void HK_flush_rows() { HK_flush_under_lock(); }
+  uint32_t get_HK_row_capacity() { return ring_capacity; }
+  void set_HK_row_capacity(uint32_t rows) { ring_capacity = rows; }
+  uint32_t get_HK_column_count() { return channel_count; }
   virtual void HK_add_row_from_source(ZQ_Root *source);
   virtual void HK_flush_pending_rows();
   virtual void HK_flush_under_lock();

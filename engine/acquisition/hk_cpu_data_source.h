@@ -24,6 +24,10 @@ class HK_CPU_Data_Source : public HK_Data_Source {
   uint32_t processor_count = 0;
 
   HK_CPU_Data_Source *HK_init_with_data_repository_threaded(ZQ_Root *repository, uint8_t threaded) override;
+  // The page-view server's name for the same initialiser.
+  HK_CPU_Data_Source *HK_init_with_row_store_threaded(ZQ_Root *store, uint8_t threaded) {
+    return HK_init_with_data_repository_threaded(store, threaded);
+  }
   void MXT_perform_data_acquisition(ZQ_Root *ignored) override;
 
   uint64_t *get_HK_previous_ticks() { return previous_ticks; }

@@ -111,6 +111,26 @@ class HK_Data_Graph_Presenter : public ZQ_Root {
   // The kind of slot graphic (by x kind here; spectra in the B variant).
   virtual ZQ_Class *HK_data_graphic_class();
 
+  // The page-view server's names: the graph of the slots' axes loaded
+  // from the graph templates, one curve per shown column, a redraw; the
+  // row store, the column and y-axis lists, the curves and the template
+  // view (the widget).
+  void HK_build_graph() {
+    HK_update_axis_kinds();
+    axes_changed = 0;
+  }
+  void HK_make_curves() {
+    HK_build_channel_graphics();
+    channels_changed = 0;
+  }
+  void HK_refresh_graph() { HK_redraw(); }
+  HK_Backstore_Row_Store *get_HK_row_store() const { return data_repository; }
+  void set_HK_row_store(ZQ_Root *store) { set_HK_data_repository(store); }
+  KOF_Unsigned_Array *get_HK_y_axis_indexes() const { return slot_y_axes; }
+  KOF_Unsigned_Array *get_HK_plotted_columns() const { return slot_channels; }
+  KOF_Object_Array *get_HK_curves() const { return data_graphics; }
+  ZQ_Root *get_HK_template_view() const { return widget; }
+
   ZQ_Root *get_HK_controller() const { return controller; }
   virtual void set_HK_controller(ZQ_Root *value);
   HK_Backstore_Row_Store *get_HK_data_repository() const { return data_repository; }

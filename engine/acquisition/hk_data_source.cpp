@@ -183,6 +183,7 @@ HK_Data_Controller::~HK_Data_Controller() {
   ZQ_RELEASE(controller_lock);
   ZQ_RELEASE(data_source);
   ZQ_RELEASE(data_repository);
+  ZQ_RELEASE(alerts);
 }
 
 void HK_Data_Controller::drop_timer() {
@@ -373,6 +374,7 @@ void HK_Data_Controller::HK_clear_acquired_data() {
 }
 
 void HK_Data_Controller::set_HK_data_source(HK_Data_Source *source) { keep(data_source, source); }
+void HK_Data_Controller::set_HK_alerts(ZQ_Root *value) { keep(alerts, value); }
 void HK_Data_Controller::set_HK_data_repository(HK_Backstore_Row_Store *repository) {
   keep(data_repository, repository);
 }

@@ -176,6 +176,7 @@ class HK_Data_Controller : public ZQ_Root {
   KOF_Widestring *message = nullptr;         // owned
   int32_t message_kind = HK_MESSAGE_ORDINARY;
   KOF_Lock *controller_lock = nullptr;  // owned; made at the first threaded start
+  ZQ_Root *alerts = nullptr;            // retained; none: no alerts
 
   virtual HK_Data_Controller *HK_init_with_user_facility(KOT_User_Facility *facility);
   virtual void HK_attach_signal_graph(ZQ_Root *graph);
@@ -191,6 +192,19 @@ class HK_Data_Controller : public ZQ_Root {
   virtual void HK_start_acquisition();
   virtual void HK_stop_acquisition();
   virtual void HK_clear_acquired_data();
+
+  // The page-view server's names: an update pass (the argument is
+  // ignored), the presenters released, presenter A and its host view, the
+  // row store.
+  void HK_update_presenters(ZQ_Root *ignored) { HK_update(ignored); }
+  void HK_drop_presenters() { HK_release_presenters(); }
+  HK_Data_Graph_Presenter *get_HK_presenter_a() { return signal_presenter; }
+  ZQ_Root *get_HK_graph_host_view() { return signal_view; }
+  void set_HK_graph_host_view(ZQ_Root *view) { set_HK_signal_view(view); }
+  HK_Backstore_Row_Store *get_HK_row_store() { return data_repository; }
+  void set_HK_row_store(HK_Backstore_Row_Store *store) { set_HK_data_repository(store); }
+  ZQ_Root *get_HK_alerts() { return alerts; }
+  void set_HK_alerts(ZQ_Root *value);
 
   HK_Data_Source *get_HK_data_source() { return data_source; }
   void set_HK_data_source(HK_Data_Source *source);

@@ -132,6 +132,8 @@ class HK_Linear_Axis_Autoscaler : public HK_Linear_Autoscaler_Interface {
   void set_HK_trailing_tick_skip(uint32_t value) { trailing_tick_skip = value; }
   uint8_t get_HK_does_use_minimum_increment() const { return does_use_minimum_increment; }
   void set_HK_does_use_minimum_increment(uint8_t value) { does_use_minimum_increment = value; }
+  // The page-view makers' name for the same switch.
+  void set_HK_uses_minimum_increment(uint8_t value) { set_HK_does_use_minimum_increment(value); }
   uint8_t get_HK_does_use_maximum_increment() const { return does_use_maximum_increment; }
   void set_HK_does_use_maximum_increment(uint8_t value) { does_use_maximum_increment = value; }
   double get_HK_minimum_increment() const { return minimum_increment; }

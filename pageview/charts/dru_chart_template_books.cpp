@@ -1,5 +1,7 @@
 #include "pageview/charts/dru_chart_template_books.h"
 
+#include "depthgraphs/graph/rp_depth_sample_book.h"
+#include "depthgraphs/rp_start.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -30,10 +32,13 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_attribution_graph_maker.h"
+#include "pageview/charts/dru_calendar_image_maker.h"
 #include "pageview/charts/dru_date_graph_maker.h"
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_perspective_chart_makers.h"
 #include "pageview/charts/dru_pie_chart_maker.h"
 #include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"
@@ -55,6 +60,8 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 const char *const DRU_COLOR_TABLE_BOOK_NAMES[DRU_COLOR_TABLE_BOOK_COUNT] = {
     "DRU_color_table",      "DRUT_line_color_table", "DRUT_area_color_table", "DRUT_scatter_color_table",
@@ -509,6 +516,233 @@ uint8_t books_write_sun_times(const std::string &folder, const char *name) {
   return books_write_record(folder, name, record.get());
 }
 
+// ---- Calendar books ----
+
+// A day cell: a group "a<n>" holding a white box "date_box" with a thin grey
+// edge and the day's label "date_label" in its top left corner.
+void books_add_calendar_cell(KOT_Graphic_Master *layer, uint32_t number, KOT_Rectangle frame, double label_side,
+                             KOT_Font *font) {
+  KOT_Graphic_Master *cell = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer);
+  HK_Graphic_List *children = cell ? HK_graphic_list_of(cell->source_part) : nullptr;
+  if (!children) {
+    if (cell) cell->KOF_release();
+    return;
+  }
+  if (cell->edit_part) cell->edit_part->does_draw_through_edit_part = 0;
+  const KOT_Rectangle box_frame = {{frame.minimum.x + 0.5, frame.minimum.y + 0.5},
+                                   {frame.maximum.x - 0.5, frame.maximum.y - 0.5}};
+  if (KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+    if (box->bounds_part) box->bounds_part->bounds.reference = box_frame;
+    if (box->source_part) {
+      box->source_part->HK_set_frame(box_frame);
+      box->source_part->HK_update_geometry();
+    }
+    if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+      attributes->fill_mode = HK_FILL_WINDING;
+      attributes->stroke_mode = 2;
+      attributes->line_width = 0.5f;
+      if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(0xffffffffu));
+      if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(0xff909090u));
+    }
+    if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
+    if (box->draw_part) box->draw_part->HK_pull_source_data();
+    books_name(box, "date_box");
+    children->HK_add_graphic(box);  // the cell's list takes it
+  }
+  const KOT_Rectangle label_frame = {{frame.minimum.x + 2, frame.maximum.y - label_side},
+                                     {frame.minimum.x + 2 + label_side * 1.6, frame.maximum.y - 1}};
+  if (KOT_Graphic_Master *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(layer)) {
+    if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+      if (font) source->set_HK_font(font);
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(std::to_string(number).c_str()));
+      source->HK_set_text(text.get());
+      source->HK_set_frame(label_frame);
+      source->HK_update_geometry();
+    }
+    if (label->edit_part) label->edit_part->does_draw_through_edit_part = 0;
+    if (label->draw_part) label->draw_part->HK_pull_source_data();
+    books_name(label, "date_label");
+    children->HK_add_graphic(label);
+  }
+  if (cell->source_part) cell->source_part->HK_update_geometry();
+  if (cell->draw_part) cell->draw_part->HK_pull_source_data();
+  books_name(cell, ("a" + std::to_string(number)).c_str());
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(cell);
+}
+
+// A calendar sheet of the page size: the title "DRU_calendar_title" across
+// the top, the weekday initials, then `cell_count` cells of seven columns
+// (Sunday first) filling the rest of the page.
+uint8_t books_write_calendar(const std::string &folder, const char *name, uint32_t width, uint32_t height,
+                             uint32_t cell_count, bool small) {
+  HK_Graphic_Document *made = HK_new_white_page_document(width, height);
+  ZQ_Ref<HK_Graphic_Document> document(made);
+  auto *view = made ? dynamic_cast<KOT_View_Master *>(made->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
+  if (!layer || !cover) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  const double w = width, h = height;
+  const double margin = small ? 4 : 36;
+  const double title_height = small ? 20 : 40;
+  const double header_height = small ? 12 : 22;
+  const double grid_top = h - margin / 2 - title_height - header_height;
+  const double grid_bottom = small ? 4 : 24;
+  const uint32_t rows = (cell_count + DRU_CALENDAR_DAYS_PER_WEEK - 1) / DRU_CALENDAR_DAYS_PER_WEEK;
+  const double cell_width = (w - 2 * margin) / DRU_CALENDAR_DAYS_PER_WEEK;
+  const double cell_height = (grid_top - grid_bottom) / rows;
+  if (KOT_Graphic_Master *title = books_add_label(
+          layer, "DRU_calendar_title",
+          KOT_Rectangle{{margin, h - margin / 2 - title_height}, {w - margin, h - margin / 2}}, 0))
+    if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
+      source->set_HK_font(small ? cover->get_KOT_default_font() : cover->get_KOT_large_font());
+  const char *const initials[DRU_CALENDAR_DAYS_PER_WEEK] = {"S", "M", "T", "W", "T", "F", "S"};
+  for (uint32_t day = 0; day < DRU_CALENDAR_DAYS_PER_WEEK; ++day) {
+    const double left = margin + cell_width * day;
+    const KOT_Rectangle frame = {{left + 2, grid_top + 1}, {left + cell_width - 2, grid_top + header_height - 1}};
+    KOT_Graphic_Master *header =
+        books_add_label(layer, ("DRU_weekday_" + std::to_string(day + 1)).c_str(), frame, 0);
+    if (auto *source = header ? dynamic_cast<HK_Label_Source *>(header->source_part) : nullptr) {
+      if (small) source->set_HK_font(cover->get_KOT_small_font());
+      ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(initials[day]));
+      source->HK_set_text(text.get());
+      // The text set, the label goes back to its place.
+      source->HK_set_frame(frame);
+      source->HK_update_geometry();
+      if (header->draw_part) header->draw_part->HK_pull_source_data();
+    }
+  }
+  for (uint32_t i = 0; i < cell_count; ++i) {
+    const double left = margin + cell_width * (i % DRU_CALENDAR_DAYS_PER_WEEK);
+    const double top = grid_top - cell_height * (i / DRU_CALENDAR_DAYS_PER_WEEK);
+    books_add_calendar_cell(layer, i + 1, KOT_Rectangle{{left, top - cell_height}, {left + cell_width, top}},
+                            small ? cell_height - 2 : 16,
+                            small ? cover->get_KOT_small_font() : cover->get_KOT_default_font());
+  }
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
+// ---- Attribution book ----
+
+// A filled rectangle without a stroke (parented by `parent`, listed by the
+// caller), its frame in the data units of the layer it is drawn in.
+KOT_Graphic_Master *books_new_filled_rectangle(KOT_Graphic_Master *parent, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(parent);
+  if (!box) return nullptr;
+  if (box->bounds_part) box->bounds_part->bounds.reference = frame;
+  if (box->source_part) {
+    box->source_part->HK_set_frame(frame);
+    box->source_part->HK_update_geometry();
+  }
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    attributes->stroke_mode = 0;
+    if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
+  }
+  if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  return box;
+}
+
+// A named group holding the graphics given (the group's list takes them).
+KOT_Graphic_Master *books_new_group(KOT_Graphic_Master *parent, const char *name,
+                                    const std::vector<KOT_Graphic_Master *> &children) {
+  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(parent);
+  HK_Graphic_List *list = group ? HK_graphic_list_of(group->source_part) : nullptr;
+  for (KOT_Graphic_Master *child : children) {
+    if (!child) continue;
+    if (list)
+      list->HK_add_graphic(child);
+    else
+      child->KOF_release();
+  }
+  if (!list) {
+    if (group) group->KOF_release();
+    return nullptr;
+  }
+  if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  if (group->source_part) group->source_part->HK_update_geometry();
+  if (group->draw_part) group->draw_part->HK_pull_source_data();
+  if (name) books_name(group, name);
+  return group;
+}
+
+// The attribution graph's marks in its data foreground layer: the fund's
+// return line, a group of eleven periods of four comparable-return ranges,
+// and the fund's and the comparables' allocation bars (ten each). The
+// maker places them; here they only get their look.
+void books_add_attribution_marks(HK_Graph *graph, KOT_Graphic_Master *) {
+  KOT_Graphic_Master *foreground = graph->get_HK_data_foreground_layer();
+  if (!foreground) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  const uint32_t range_colors[DRU_ATTRIBUTION_BAND_RANGES] = {0xffe0c0a0u, 0xffc09060u, 0xffa06030u, 0xff804010u};
+  std::vector<KOT_Graphic_Master *> periods;
+  for (uint32_t period = 0; period < DRU_ATTRIBUTION_RETURN_PERIODS; ++period) {
+    std::vector<KOT_Graphic_Master *> ranges;
+    for (uint32_t k = 0; k < DRU_ATTRIBUTION_BAND_RANGES; ++k)
+      ranges.push_back(books_new_filled_rectangle(
+          foreground, KOT_Rectangle{{period + 0.1, 10.0 * k}, {period + 0.3, 10.0 * k + 10}}, range_colors[k]));
+    periods.push_back(books_new_group(foreground, nullptr, ranges));
+  }
+  if (KOT_Graphic_Master *group = books_new_group(foreground, "comparable_return", periods))
+    index->HK_register_graphic(group);
+  for (const auto &[name, packed, left] : {std::tuple<const char *, uint32_t, double>{"comparable_allocation", 0xfff0b060u, 0.5},
+                                           std::tuple<const char *, uint32_t, double>{"fund_allocation", 0xff903010u, 0.7}}) {
+    std::vector<KOT_Graphic_Master *> bars;
+    for (uint32_t period = 0; period < DRU_ATTRIBUTION_ALLOCATION_PERIODS; ++period)
+      bars.push_back(books_new_filled_rectangle(
+          foreground, KOT_Rectangle{{period + left, 0}, {period + left + 0.2, 10}}, packed));
+    if (KOT_Graphic_Master *group = books_new_group(foreground, name, bars)) index->HK_register_graphic(group);
+  }
+  KOT_Graphic_Master *line = HK_Function::HK_class_information()->HK_new_graphic_with_parent(foreground);
+  if (!line) return;
+  if (HK_Graphic_Attributes *attributes = books_attributes_of(line)) {
+    attributes->stroke_mode = 2;
+    attributes->line_width = 2;
+    if (attributes->stroke_color) HK_set_color_record(attributes->stroke_color, books_color_record(0xff202080u));
+  }
+  if (line->edit_part) line->edit_part->does_draw_through_edit_part = 0;
+  books_name(line, "fund_return");
+  index->HK_register_graphic(line);
+}
+
+// ---- Perspective books ----
+
+// A perspective graph "DRU_graph" filling the page as the other graphs do,
+// its data graphic of the kind (3-D scatter, surface, volume) named
+// "DRU_graphic_prototype", and the title label "DRU_main_title_label"
+// above it.
+uint8_t books_write_perspective(const std::string &folder, const char *name, uint32_t kind) {
+  KOT_Graphic_Master *layer = nullptr;
+  ZQ_Ref<HK_Graphic_Document> document(books_new_document(&layer));
+  auto *graph = dynamic_cast<HK_Graph *>(RP_fill_sample_perspective_page_kind(layer, kind));
+  HK_Graphic_List *data = graph ? HK_graphic_list_of(graph->get_HK_data_foreground_layer()) : nullptr;
+  if (!graph || !data || !data->get_HK_graphic_count()) {
+    books_print(std::string("Template book ") + name + " could not be made.\n");
+    return 0;
+  }
+  graph->source_part->HK_set_frame(k_template_graph_frame);
+  if (graph->container_part) graph->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
+  if (HK_Graph_Template *graph_template = graph->get_HK_graph_template()) {
+    ZQ_Ref<KOF_Widestring> none((new KOF_Widestring)->KOF_init_from_utf8(""));
+    graph_template->set_HK_graph_title(none.get());
+  }
+  books_name(data->HK_graphic_at_index(0), "DRU_graphic_prototype");
+  graph->draw_part->HK_pull_source_data();
+  books_name(graph, "DRU_graph");
+  if (KOT_Graphic_Master *title = books_add_label(layer, "DRU_main_title_label", k_template_title_frame,
+                                                  k_template_title_resize_flags))
+    if (auto *source = dynamic_cast<HK_Label_Source *>(title->source_part))
+      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->set_HK_font(cover->get_KOT_large_font());
+  if (auto *hk_layer = dynamic_cast<HK_Layer *>(layer)) hk_layer->HK_rebuild_part_lists_recompute(1);
+  return books_write(document.get(), folder + "/" + name + "." + DRU_TEMPLATE_EXTENSION);
+}
+
 }  // namespace
 
 uint8_t DRU_write_chart_template_books(KOF_String *folder) {
@@ -538,6 +772,28 @@ uint8_t DRU_write_chart_template_books(KOF_String *folder) {
     written &= books_write_graph(root, name, 0, SERIES_NONE, books_make_graph, books_add_bar_group);
   for (const char *name : DRU_PIE_TEMPLATE_NAMES) written &= books_write_pie(root, name);
   for (const char *name : DRU_COLOR_TABLE_BOOK_NAMES) written &= books_write_color_table(root, name);
+  written &= books_write_calendar(root, DRU_CALENDAR_FIVE_ROW_TEMPLATE, uint32_t(DRU_CALENDAR_LARGE_WIDTH),
+                                  uint32_t(DRU_CALENDAR_LARGE_HEIGHT), 35, false);
+  written &= books_write_calendar(root, DRU_CALENDAR_SIX_ROW_TEMPLATE, uint32_t(DRU_CALENDAR_LARGE_WIDTH),
+                                  uint32_t(DRU_CALENDAR_LARGE_HEIGHT), DRU_CALENDAR_CELL_COUNT, false);
+  written &= books_write_calendar(root, DRU_CALENDAR_SMALL_TEMPLATE, uint32_t(DRU_CALENDAR_SMALL_WIDTH),
+                                  uint32_t(DRU_CALENDAR_SMALL_HEIGHT), DRU_CALENDAR_CELL_COUNT, true);
+  written &= books_write_attributes(root, DRU_CALENDAR_ATTRIBUTES);
+  written &= books_write_graph(root, DRU_ATTRIBUTION_TEMPLATE, DRU_TWO_AXIS_GRAPH_TYPE, SERIES_NONE, books_make_graph,
+                               books_add_attribution_marks);
+  written &= books_write_attributes(root, DRU_ATTRIBUTION_ATTRIBUTES);
+  RP_start_library(1, uint32_t(KOT_run_mode()));
+  const struct {
+    const char *name, *attributes;
+    uint32_t kind;
+  } perspectives[] = {
+      {DRU_PERSPECTIVE_SCATTER_TEMPLATE, "DRUT_Perspective_Scatter_Chart_attributes", RP_SAMPLE_SCATTER},
+      {DRU_PERSPECTIVE_SURFACE_TEMPLATE, "DRUT_Perspective_Surface_Chart_attributes", RP_SAMPLE_SURFACE},
+      {DRU_PERSPECTIVE_VOLUME_TEMPLATE, "DRUT_Perspective_Volume_Chart_attributes", RP_SAMPLE_VOLUME}};
+  for (const auto &book : perspectives) {
+    written &= books_write_perspective(root, book.name, book.kind);
+    written &= books_write_attributes(root, book.attributes);
+  }
   for (const char *name : DRU_ATTRIBUTES_FILE_NAMES) written &= books_write_attributes(root, name);
   written &= books_write_sun_times(root, "DRUT_Date_Graph_attributes");
   for (const char *name : {"DRUT_Bar_Chart_attributes", "DRUT_Column_Chart_attributes"}) {

@@ -5,6 +5,12 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_point_data_text.h"
@@ -13,6 +19,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -27,6 +34,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 
 const char DRU_SIMPLE_MAKER_NOTICE[] = "Quorvel";
 
@@ -183,4 +191,235 @@ void DRU_Area_Image_Maker::style_series_graphic(KOT_Graphic_Master *graphic, uin
   attributes->line_width = 0;
   attributes->fill_mode = HK_FILL_WINDING;
   dru_simple_copy_color(attributes->fill_color, color);
+}
+
+
+// ---- DRU_Bar_Image_Maker ----------------------------------------------------
+
+namespace {
+
+// The bar makers' default graph: a light blue fill.
+constexpr float dru_simple_bar_fill[4] = {0.711f, 0.816f, 1.0f, 1.0f};
+
+KOF_Double_Array *dru_simple_new_values() {
+  return static_cast<KOF_Double_Array *>((new KOF_Double_Array)->KOF_init());
+}
+
+// The positional component `at` after the form index, or nil.
+KOF_String *dru_simple_component(DRU_Image_Maker *maker, uint32_t at) {
+  DRU_Page_View_Request *owner = maker->get_DRU_request();
+  const int32_t form = owner ? owner->get_DRU_request_form() : 0;
+  KOF_String_List *components = owner ? owner->get_NEV_components() : nullptr;
+  if (form <= 0 || !components || uint32_t(form) + at >= components->length) return nullptr;
+  return components->elements[uint32_t(form) + at];
+}
+
+void dru_simple_set_stroke_black(KOT_Graphic_Master *graphic) {
+  HK_Graphic_Attributes *attributes = dru_simple_attributes_of(graphic);
+  if (!attributes) return;
+  if (!attributes->stroke_color) attributes->stroke_color = (new KOT_Color_Value)->KOF_init();
+  attributes->stroke_color->KOT_set_packed_rgba(0xFF000000u);
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(DRU_Bar_Image_Maker, DRU_Graph_Image_Maker, {}, {})
+
+DRU_Bar_Image_Maker::~DRU_Bar_Image_Maker() {
+  ZQ_RELEASE(bar_listing);
+  ZQ_RELEASE(values);
+}
+
+uint32_t DRU_Bar_Image_Maker::bar_orientation() const { return HK_BAR_HORIZONTAL; }
+
+KOT_Graphic_Master *DRU_Bar_Image_Maker::value_axis() const {
+  auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(get_DRU_graph());
+  return single ? single->get_HK_y_axis() : nullptr;
+}
+
+DRU_Bar_Image_Maker *DRU_Bar_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  DRU_Graph_Image_Maker::init_DRU_with_request(owner);
+  // The standing notice (level 1): drawn on every image.
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) {
+    ZQ_Ref<KOF_Widestring> notice((new KOF_Widestring)->KOF_init_from_utf8(DRU_SIMPLE_MAKER_NOTICE));
+    page->DRU_report_error_length_level(notice->characters, notice->length, DRU_REPORT_NOTE);
+  }
+  set_DRU_shows_graph_background(0);
+  if (!bar_listing) bar_listing = static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init());
+  bar_listing->set_HK_bar_orientation(bar_orientation());
+  if (!values) values = dru_simple_new_values();
+  return this;
+}
+
+uint32_t DRU_Bar_Image_Maker::DRU_read_request() {
+  DRU_Graph_Image_Maker::DRU_read_request();
+  values->set_KOF_length(0);
+  if (KOF_String *text = dru_simple_component(this, dru_simple_first_series_component))
+    HK_Bar_Chart_Listing::HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+  return 2;
+}
+
+void DRU_Bar_Image_Maker::DRU_find_template_graphics() {
+  DRU_make_default_graph(this);
+  auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(get_DRU_graph());
+  if (!single) return;
+  if (HK_Graphic_Attributes *attributes = dru_simple_attributes_of(single)) {
+    attributes->fill_mode = HK_FILL_WINDING;
+    if (!attributes->fill_color) attributes->fill_color = (new KOT_Color_Value)->KOF_init();
+    KOT_set_rgb_color_record(&attributes->fill_color->color, dru_simple_bar_fill[0], dru_simple_bar_fill[1],
+                             dru_simple_bar_fill[2], dru_simple_bar_fill[3]);
+    if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes)) {
+      style->set_HK_extruded(1);
+      style->set_HK_front_fill(0);
+    }
+  }
+  dru_simple_set_stroke_black(single->get_HK_x_grid());
+  dru_simple_set_stroke_black(single->get_HK_y_grid());
+  for (KOT_Graphic_Master *axis : {single->get_HK_x_axis(), single->get_HK_y_axis()})
+    if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(dru_simple_attributes_of(axis))) {
+      style->set_HK_extruded(1);
+      style->set_HK_extrusion_edges(1);
+    }
+}
+
+void DRU_Bar_Image_Maker::DRU_apply_titles() {
+  DRU_Graph_Image_Maker::DRU_apply_titles();
+  HK_Axis_Draw *draw = HK_axis_draw_of(value_axis());
+  auto *autoscaler = draw ? dynamic_cast<HK_Linear_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()) : nullptr;
+  if (!autoscaler) return;
+  autoscaler->set_HK_force_autoscale(1);
+  autoscaler->set_HK_leading_tick_skip(1);
+  autoscaler->set_HK_trailing_tick_skip(1);
+  autoscaler->set_HK_uses_minimum_increment(1);
+  autoscaler->set_HK_minimum_increment(1.0);
+}
+
+void DRU_Bar_Image_Maker::DRU_make_bars() {
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  if (!foreground) return;
+  KOF_Object_Array *colors = DRU_color_table_at(0);
+  if (KOT_Graphic_Master *previous = bar_listing->get_KOT_master()) {
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+    HK_Graphic_List *list = HK_graphic_list_of(foreground);
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+      if (list->HK_graphic_at_index(i) == previous) {
+        index->HK_unregister_graphic(previous);
+        break;
+      }
+    bar_listing->set_KOT_master(nullptr);
+  }
+  if (values->length) bar_listing->HK_build_in_layer_values_colors(foreground, values, colors);
+}
+
+void DRU_Bar_Image_Maker::DRU_render() {
+  if (view) {
+    if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
+  } else {
+    DRU_make_default_view();
+    if (!get_DRU_graph()) DRU_find_template_graphics();
+  }
+  DRU_apply_titles();
+  DRU_make_bars();
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) page->DRU_draw_on_view();
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (HK_Graph_Template *graph_template = shown ? shown->get_HK_graph_template() : nullptr) graph_template->HK_autoscale();
+}
+
+void DRU_Bar_Image_Maker::DRU_end_request() {
+  // The bars went with the view.
+  if (bar_listing) bar_listing->set_KOT_master(nullptr);
+  if (values) values->set_KOF_length(0);
+  DRU_Graph_Image_Maker::DRU_end_request();
+}
+
+void DRU_Bar_Image_Maker::set_DRU_bar_listing(HK_Bar_Chart_Listing *listing) {
+  if (!listing) return;  // the maker always has its listing
+  dru_simple_replace(bar_listing, listing);
+}
+void DRU_Bar_Image_Maker::set_DRU_values(KOF_Double_Array *list) {
+  if (!list) return;
+  dru_simple_replace(values, list);
+}
+
+// ---- DRU_Column_Image_Maker -------------------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Column_Image_Maker, DRU_Bar_Image_Maker, {}, {})
+
+uint32_t DRU_Column_Image_Maker::bar_orientation() const { return HK_BAR_VERTICAL; }
+
+KOT_Graphic_Master *DRU_Column_Image_Maker::value_axis() const {
+  auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(get_DRU_graph());
+  return single ? single->get_HK_x_axis() : nullptr;
+}
+
+// ---- DRU_Pie_Image_Maker ----------------------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Pie_Image_Maker, DRU_Graph_Image_Maker, {}, {})
+
+DRU_Pie_Image_Maker::~DRU_Pie_Image_Maker() {
+  ZQ_RELEASE(pie_listing);
+  ZQ_RELEASE(values);
+}
+
+DRU_Pie_Image_Maker *DRU_Pie_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  DRU_Graph_Image_Maker::init_DRU_with_request(owner);
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) {
+    ZQ_Ref<KOF_Widestring> notice((new KOF_Widestring)->KOF_init_from_utf8(DRU_SIMPLE_MAKER_NOTICE));
+    page->DRU_report_error_length_level(notice->characters, notice->length, DRU_REPORT_NOTE);
+  }
+  if (!pie_listing) pie_listing = static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init());
+  if (!values) values = dru_simple_new_values();
+  return this;
+}
+
+uint32_t DRU_Pie_Image_Maker::DRU_read_request() {
+  values->set_KOF_length(0);
+  if (KOF_String *text = dru_simple_component(this, 0)) HK_Pie_Chart_Listing::HK_parse_number_list_into_mode(text, values, HK_NUMBER_LIST_WITH_COMMAS);
+  return 2;
+}
+
+void DRU_Pie_Image_Maker::DRU_make_pie() {
+  auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
+  if (!root) return;
+  KOF_Object_Array *colors = DRU_color_table_at(0);
+  if (KOT_Graphic_Master *previous = pie_listing->get_KOT_master()) {
+    HK_Graphic_List *list = HK_graphic_list_of(root);
+    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(root));
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+      if (list->HK_graphic_at_index(i) == previous) {
+        index->HK_unregister_graphic(previous);
+        break;
+      }
+    pie_listing->set_KOT_master(nullptr);
+  }
+  if (!values->length) return;
+  const KOT_Rectangle frame = {{DRU_SIMPLE_PIE_MARGIN, DRU_SIMPLE_PIE_MARGIN},
+                               {double(image_width) - DRU_SIMPLE_PIE_MARGIN, double(image_height) - DRU_SIMPLE_PIE_MARGIN}};
+  pie_listing->HK_build_in_layer_values_colors_in_rect(root, values, colors, frame);
+}
+
+void DRU_Pie_Image_Maker::DRU_render() {
+  if (view) {
+    if (DRU_View_Host *host = get_DRU_view_host()) host->DRU_show_view_width_height(view, image_width, image_height);
+  } else {
+    DRU_make_default_view();
+  }
+  DRU_make_pie();
+  if (DRU_Error_Report_Page *page = get_DRU_error_page()) page->DRU_draw_on_view();
+}
+
+void DRU_Pie_Image_Maker::DRU_end_request() {
+  if (pie_listing) pie_listing->set_KOT_master(nullptr);
+  if (values) values->set_KOF_length(0);
+  DRU_Graph_Image_Maker::DRU_end_request();
+}
+
+void DRU_Pie_Image_Maker::set_DRU_pie_listing(HK_Pie_Chart_Listing *listing) {
+  if (!listing) return;
+  dru_simple_replace(pie_listing, listing);
+}
+void DRU_Pie_Image_Maker::set_DRU_values(KOF_Double_Array *list) {
+  if (!list) return;
+  dru_simple_replace(values, list);
 }

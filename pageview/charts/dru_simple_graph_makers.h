@@ -53,3 +53,77 @@ class DRU_Area_Image_Maker : public DRU_Line_Image_Maker {
  protected:
   void style_series_graphic(KOT_Graphic_Master *graphic, uint32_t index, ZQ_Root *color) override;
 };
+
+class HK_Bar_Chart_Listing;
+class HK_Pie_Chart_Listing;
+class KOF_Double_Array;
+
+// "bar" (horizontal bars) and "column" (vertical bars): title, x-axis
+// title, y-axis title, then one values text at s + 3; the bars stand on a
+// light blue extruded default graph without background panel, in colour
+// table 0, and the value axis skips its first and last tick.
+class DRU_Bar_Image_Maker : public DRU_Graph_Image_Maker {
+  ZQ_DECLARE_CLASS(DRU_Bar_Image_Maker)
+
+  HK_Bar_Chart_Listing *bar_listing = nullptr;  // owned
+  KOF_Double_Array *values = nullptr;           // owned
+
+  DRU_Bar_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
+  // The titles, then the values; answers 2.
+  uint32_t DRU_read_request() override;
+  // The default graph, extruded and light blue, grids black.
+  virtual void DRU_find_template_graphics();
+  // The titles, then the value axis's autoscaler.
+  void DRU_apply_titles() override;
+  void DRU_render() override;
+  // One bar per value in a new group of the data foreground layer (the
+  // previous group leaves it).
+  virtual void DRU_make_bars();
+  void DRU_end_request() override;
+
+  HK_Bar_Chart_Listing *get_DRU_bar_listing() const { return bar_listing; }
+  void set_DRU_bar_listing(HK_Bar_Chart_Listing *listing);
+  KOF_Double_Array *get_DRU_values() const { return values; }
+  void set_DRU_values(KOF_Double_Array *list);
+
+ protected:
+  ~DRU_Bar_Image_Maker() override;
+  // The bars' orientation (2 horizontal here) and the value axis.
+  virtual uint32_t bar_orientation() const;
+  virtual KOT_Graphic_Master *value_axis() const;
+};
+
+class DRU_Column_Image_Maker : public DRU_Bar_Image_Maker {
+  ZQ_DECLARE_CLASS(DRU_Column_Image_Maker)
+
+ protected:
+  uint32_t bar_orientation() const override;
+  KOT_Graphic_Master *value_axis() const override;
+};
+
+// "pie": one values text at s + 0 drawn as wedges in colour table 0 inside
+// a 20-point margin of the image; no graph, no titles, no axes.
+class DRU_Pie_Image_Maker : public DRU_Graph_Image_Maker {
+  ZQ_DECLARE_CLASS(DRU_Pie_Image_Maker)
+
+  HK_Pie_Chart_Listing *pie_listing = nullptr;  // owned
+  KOF_Double_Array *values = nullptr;           // owned
+
+  DRU_Pie_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
+  // The values only; answers 2.
+  uint32_t DRU_read_request() override;
+  void DRU_render() override;
+  virtual void DRU_make_pie();
+  void DRU_end_request() override;
+
+  HK_Pie_Chart_Listing *get_DRU_pie_listing() const { return pie_listing; }
+  void set_DRU_pie_listing(HK_Pie_Chart_Listing *listing);
+  KOF_Double_Array *get_DRU_values() const { return values; }
+  void set_DRU_values(KOF_Double_Array *list);
+
+ protected:
+  ~DRU_Pie_Image_Maker() override;
+};
+
+// The pie's margin inside the image, points.
+constexpr double DRU_SIMPLE_PIE_MARGIN = 20;

@@ -2,7 +2,7 @@
 
 ZQ_DEFINE_CLASS(Test_Recording_Maker, DRU_Image_Maker, {}, {})
 ZQ_DEFINE_CLASS(foo_Image_Maker, Test_Recording_Maker, {}, {})
-ZQ_DEFINE_CLASS(bar_Image_Maker, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(baz_Image_Maker, ZQ_Root, {}, {})
 
 void Test_Recording_Maker::DRU_begin_request() {
   calls.push_back("begin");

@@ -1,5 +1,5 @@
 // Test doubles of makers the table names but later work builds ("chart"), a maker found by its class name ("foo") and a class of that
-// form that is no image maker ("bar"). Each image maker double records what
+// form that is no image maker ("baz"). Each image maker double records what
 // the request sent it. The chart double takes its family's interface on
 // without overriding it.
 #pragma once
@@ -29,6 +29,6 @@ class foo_Image_Maker : public Test_Recording_Maker {
   ZQ_DECLARE_CLASS(foo_Image_Maker)
 };
 
-class bar_Image_Maker : public ZQ_Root {
-  ZQ_DECLARE_CLASS(bar_Image_Maker)
+class baz_Image_Maker : public ZQ_Root {
+  ZQ_DECLARE_CLASS(baz_Image_Maker)
 };

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace later_makers_test {
@@ -28,40 +27,28 @@ int later_makers_count(const std::string &text, const std::string &part) {
   return count;
 }
 
-TEST(Later_Makers, OperationsNotTakenOnReportTheNeedToOverload) {
+TEST(Later_Makers, TheStatisticsFamilyHasTakenItsOperationsOn) {
   ZQ_Ref<DRU_Image_Maker> statistics_maker((new DRU_Statistics_Image_Maker)->KOF_init());
   auto *statistics = dynamic_cast<DRU_Statistics_Maker_Interface *>(statistics_maker.get());
   ASSERT_TRUE(statistics);
-  struct Case {
-    const char *selector, *class_name;
-    std::function<uint64_t()> send;
-  };
-  const Case cases[] = {
-      {"DRU_has_recording", "DRU_Statistics_Image_Maker", [&] { return uint64_t(statistics->DRU_has_recording()); }},
-      {"DRU_set_up_family:", "DRU_Statistics_Image_Maker", [&] {
-         statistics->DRU_set_up_family(1);
-         return uint64_t(0);
-       }},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.selector);
-    uint64_t answer = 1;
-    const std::string console = later_makers_console_of([&] { answer = c.send(); });
-    EXPECT_EQ(answer, 0u);
-    EXPECT_NE(console.find(std::string("Need to overload selector: ") + c.selector), std::string::npos) << console;
-    EXPECT_NE(console.find(c.class_name), std::string::npos) << console;
-  }
+  uint8_t recording = 2;
+  const std::string console = later_makers_console_of([&] {
+    recording = statistics->DRU_has_recording();
+    statistics->DRU_set_up_family(1);
+  });
+  // The answer follows the process-wide recording.
+  EXPECT_EQ(recording, DRU_Statistics_Image_Maker::EX_cpu_data_repository() != nullptr);
+  EXPECT_EQ(console.find("Need to overload selector"), std::string::npos) << console;
 }
 
 TEST(Later_Makers, TheLibraryStartUpRunsTheSetUpOfEachFamilyPresent) {
   // Mode 0 sets no family up.
   std::string console = later_makers_console_of([] { DRU_start_library(0); });
   EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 0) << console;
-  // Statistics is present here and has not taken its set-up on yet: it is
-  // asked once. The web and chart makers set themselves up with the library.
+  // Statistics has taken its set-up on: it is asked and says nothing (its
+  // recording starts with the servers).
   console = later_makers_console_of([] { DRU_set_up_later_makers(1); });
-  EXPECT_EQ(later_makers_count(console, "Need to overload selector: DRU_set_up_family:"), 1) << console;
-  EXPECT_NE(console.find("DRU_Statistics_Image_Maker"), std::string::npos);
+  EXPECT_EQ(later_makers_count(console, "Need to overload selector"), 0) << console;
 }
 
 TEST(Later_Makers, TheLibraryStartsOnceAndLaterCallsSetNothingUp) {

@@ -189,12 +189,12 @@ TEST_F(Request_Test, MakerClassesAreFoundByNameOnlyWhenTheyAreImageMakers) {
   EXPECT_EQ(request->DRU_maker_named(text("foo")), first);
 
   // A class of that name that is no image maker is not served.
-  std::string errors = parse_capturing("1&d&bar&1&200,100");
+  std::string errors = parse_capturing("1&d&baz&1&200,100");
   EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
   EXPECT_EQ(request->DRU_maker_count(), before + 1);
-  EXPECT_EQ(request->DRU_register_maker_named_class_name(text("bar"), text("bar_Image_Maker")), -1);
+  EXPECT_EQ(request->DRU_register_maker_named_class_name(text("baz"), text("baz_Image_Maker")), -1);
   EXPECT_EQ(request->DRU_register_maker_named_class_name(text("base"), text("DRU_Image_Maker")), -1);
-  EXPECT_EQ(request->DRU_maker_named(text("bar")), nullptr);
+  EXPECT_EQ(request->DRU_maker_named(text("baz")), nullptr);
 }
 
 TEST_F(Request_Test, ServiceKindsTakeThePositionalFormWithoutImageFields) {

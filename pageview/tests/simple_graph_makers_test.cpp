@@ -5,7 +5,13 @@
 #include "dru_test_support.h"
 
 #include "arrays/families/kog_point_array.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axis_scalers.h"
+#include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -13,6 +19,7 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -22,6 +29,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +117,72 @@ TEST_F(Simple_Area_Test, TwoPairsGiveTwoFilledAreasClippedToTheFrame) {
   EXPECT_NE(attributes_of(series[0])->fill_color->get_KOT_red(), attributes_of(series[1])->fill_color->get_KOT_red());
   auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
   EXPECT_EQ(static_cast<HK_Graph_Draw *>(graph->draw_part)->get_HK_clips_data_foreground(), 1);
+}
+
+using Simple_Bar_Test = Simple_Maker_Fixture<DRU_Bar_Image_Maker>;
+using Simple_Column_Test = Simple_Maker_Fixture<DRU_Column_Image_Maker>;
+using Simple_Pie_Test = Simple_Maker_Fixture<DRU_Pie_Image_Maker>;
+
+TEST_F(Simple_Bar_Test, ThreeValuesGiveThreeHorizontalBarsOnAnExtrudedLightBlueGraph) {
+  std::vector<KOT_Graphic_Master *> graphics = serve("1&d&bar&1&640,480&Sales&Region&Units&3, 5 2&ignored");
+  ASSERT_EQ(maker->get_DRU_values()->length, 3u);
+  EXPECT_EQ(maker->get_DRU_values()->elements[1], 5.0);
+  EXPECT_EQ(maker->get_DRU_bar_listing()->get_HK_bar_orientation(), uint32_t(HK_BAR_HORIZONTAL));
+  // One group of three bars in the data foreground layer.
+  ASSERT_EQ(graphics.size(), 1u);
+  EXPECT_EQ(graphics[0], maker->get_DRU_bar_listing()->get_KOT_master());
+  HK_Graphic_List *bars = HK_graphic_list_of(graphics[0]->source_part);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_GE(bars->get_HK_graphic_count(), 3u);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+  ASSERT_NE(graph, nullptr);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes_of(graph));
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->fill_mode, uint32_t(HK_FILL_WINDING));
+  EXPECT_NEAR(style->fill_color->get_KOT_red(), 0.711, 1e-3);
+  EXPECT_NEAR(style->fill_color->get_KOT_green(), 0.816, 1e-3);
+  EXPECT_TRUE(style->does_draw_extrusion);
+  EXPECT_FALSE(style->does_draw_front_with_extrusion);
+  EXPECT_EQ(maker->get_DRU_shows_graph_background(), 0);
+  // The value axis (y for "bar") skips its first and last tick.
+  auto *scaler = dynamic_cast<HK_Linear_Axis_Autoscaler *>(HK_axis_draw_of(graph->get_HK_y_axis())->get_HK_axis_autoscaler());
+  ASSERT_NE(scaler, nullptr);
+  EXPECT_EQ(scaler->get_HK_leading_tick_skip(), 1u);
+  EXPECT_EQ(scaler->get_HK_trailing_tick_skip(), 1u);
+  EXPECT_EQ(scaler->get_HK_minimum_increment(), 1.0);
+  EXPECT_EQ(maker->get_DRU_error_page()->DRU_shown_text()->KOF_utf8_value(), DRU_SIMPLE_MAKER_NOTICE);
+  maker->DRU_end_request();
+  // No values: no bars, and the listing forgets the old group.
+  graphics = serve("1&d&bar&1&640,480&Sales&Region&Units");
+  EXPECT_EQ(graphics.size(), 0u);
+  EXPECT_EQ(maker->get_DRU_bar_listing()->get_KOT_master(), nullptr);
+}
+
+TEST_F(Simple_Column_Test, ColumnsStandVertically) {
+  std::vector<KOT_Graphic_Master *> graphics = serve("1&d&column&1&640,480&T&X&Y&1,2,3,4");
+  EXPECT_EQ(maker->get_DRU_bar_listing()->get_HK_bar_orientation(), uint32_t(HK_BAR_VERTICAL));
+  ASSERT_EQ(graphics.size(), 1u);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(maker->get_DRU_graph());
+  auto *scaler = dynamic_cast<HK_Linear_Axis_Autoscaler *>(HK_axis_draw_of(graph->get_HK_x_axis())->get_HK_axis_autoscaler());
+  ASSERT_NE(scaler, nullptr);
+  EXPECT_EQ(scaler->get_HK_leading_tick_skip(), 1u);
+}
+
+TEST_F(Simple_Pie_Test, ThreeValuesGiveThreeWedgesInsideTheMarginWithoutAxes) {
+  serve("1&d&pie&1&640,480&1,2,3");
+  EXPECT_EQ(maker->get_DRU_graph(), nullptr);
+  ASSERT_EQ(maker->get_DRU_values()->length, 3u);
+  KOT_Graphic_Master *pie = maker->get_DRU_pie_listing()->get_KOT_master();
+  ASSERT_NE(pie, nullptr);
+  HK_Graphic_List *wedges = HK_graphic_list_of(pie->source_part);
+  ASSERT_NE(wedges, nullptr);
+  EXPECT_GE(wedges->get_HK_graphic_count(), 3u);
+  const KOT_Rectangle frame = pie->bounds_part->get_KOT_frame_rectangle();
+  EXPECT_GE(frame.minimum.x, 20 - 0.5);
+  EXPECT_GE(frame.minimum.y, 20 - 0.5);
+  EXPECT_LE(frame.maximum.x, 620 + 0.5);
+  EXPECT_LE(frame.maximum.y, 460 + 0.5);
+  EXPECT_EQ(maker->get_DRU_error_page()->DRU_shown_text()->KOF_utf8_value(), DRU_SIMPLE_MAKER_NOTICE);
 }
 
 }  // namespace simple_graph_makers_test

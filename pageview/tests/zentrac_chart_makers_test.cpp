@@ -2,7 +2,9 @@
 // free loopback port in a run root of the test's own; libcurl asks the
 // direct endpoint for a date graph shaded by working hours, a stock chart
 // layout, a point map chart, a pie ("t_pie"), a bar chart (chart type 3)
-// and a positional "line" graph, and reads PNG images of the asked sizes.
+// and the positional "line", "bar" and "pie" graphs, two calendars, a
+// perspective scatter (chart type 9) and the server statistics, and reads
+// PNG images of the asked sizes.
 // Those with a reference image match it within a small per-pixel
 // tolerance (the pie's at the size of its template book, whose slices
 // and title stand where the book puts them).
@@ -137,6 +139,18 @@ std::string makers_map_values() {
   return text;
 }
 
+// Points of a helix, x y z triples.
+std::string makers_helix_points() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    char triple[96];
+    std::snprintf(triple, sizeof triple, "%s%.3f%%20%.3f%%20%.3f", i ? "%20" : "", 5 + 4 * std::cos(i * 0.4),
+                  5 + 4 * std::sin(i * 0.4), i * 0.25);
+    text += triple;
+  }
+  return text;
+}
+
 struct Makers_Case {
   const char *name;
   std::string query;
@@ -178,6 +192,17 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480,
        "bar_chart_reference.png"},
       {"simple line", "line&1&640,480&Sales&Month&Units&1,2,3,4&4,6,5,8", 640, 480, "simple_line_reference.png"},
+      {"calendar", "calendar&1&792,612&start_year=2025&start_month=3&selected_days_of_month=3,10,17", 792, 612,
+       "calendar_reference.png"},
+      {"small calendar", "calendar&1&200,200&start_year=2002&start_month=1", 140, 150, "small_calendar_reference.png"},
+      {"simple bar", "bar&1&640,480&Sales&Region&Units&3,5,2", 640, 480, "simple_bar_reference.png"},
+      {"simple pie", "pie&1&400,300&1,2,3", 400, 300, "simple_pie_reference.png"},
+      {"perspective scatter",
+       "chart&1&640,480&chart_type=9&title=Helix&observer_angles=0.5%201.2%200&data_values=" + makers_helix_points(),
+       640, 480, "perspective_scatter_reference.png"},
+      // The statistics graph shows the machine's live load against the
+      // clock: no reference image can hold it.
+      {"statistics", "statistics&1&640,480", 640, 480, nullptr},
   };
   Makers_Reply replies[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);
@@ -185,6 +210,11 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The launch started the statistics recording without a report.
+  std::ifstream log_in(log);
+  const std::string launch((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(launch.find("Need to overload selector: DRU_start_processor_statistics"), std::string::npos) << launch;
+  EXPECT_EQ(launch.find("DRU_Statistics_Image_Maker"), std::string::npos) << launch;
 
   const char *write_to = std::getenv("ZQ_CHART_MAKERS_WRITE_REFERENCES");
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -210,6 +240,19 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
     ASSERT_GE(differ, 0);
     EXPECT_LT(differ, allowed);
     printf("%s: %ld pixels differ from the reference (fewer than %ld allowed)\n", c.name, differ, allowed);
+  }
+  // The statistics graph is drawn: its frame, axes and curves leave many
+  // pixels that are not white.
+  {
+    const Makers_Reply &statistics = replies[std::size(cases) - 1];
+    ZQP_Bitmap image;
+    ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(statistics.body.data()), statistics.body.size(),
+                               ZQP_IMAGE_PNG, &image));
+    long drawn = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+      if (image.pixels[i + 3] > 128 && (image.pixels[i] < 200 || image.pixels[i + 1] < 200 || image.pixels[i + 2] < 200))
+        ++drawn;
+    EXPECT_GT(drawn, 640 * 480 / 100);
   }
   // Another chart than the reference's is well beyond the tolerance.
   std::ifstream in(std::string(ZQ_CHART_MAKERS_REFERENCES) + "/date_graph_reference.png", std::ios::binary);

@@ -110,6 +110,8 @@ class KOT_Color_Value : public ZQ_Root {
   // Bytes red, green, blue, alpha from the lowest up.
   KOT_Color_Value *KOT_init_with_RGB(uint32_t rgba);
   void set_KOT_RGB(uint32_t rgba);
+  // The page-view makers' name for set_KOT_RGB.
+  void KOT_set_packed_rgba(uint32_t rgba) { set_KOT_RGB(rgba); }
   // The packed value of a model-0 colour; other models print "Cannot
   // convert color space (KOT_RGB)" on standard output and answer 0.
   uint32_t KOT_RGB();

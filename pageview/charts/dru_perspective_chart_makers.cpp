@@ -1,0 +1,436 @@
+#include "pageview/charts/dru_perspective_chart_makers.h"
+
+#include "arrays/families/kog_point3d_array.h"
+#include "depthgraphs/graph/rp_depth_graph.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
+#include "depthgraphs/graph/rp_depth_graph_template.h"
+#include "depthgraphs/graph/rp_depth_point_map.h"
+#include "depthgraphs/graph/rp_depth_scatter.h"
+#include "depthgraphs/graph/rp_depth_volume.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/kinds/hk_label_text_coder.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_graphic_master.h"
+#include "foundation/base/kof_number_text.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "pageview/charts/dru_bar_chart_maker.h"
+#include "pageview/charts/dru_key_parsers.h"
+#include "pageview/core/dru_error_image_maker.h"
+#include "pageview/core/dru_request_key_reader.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One reading of the observer angles looks at no more characters.
+constexpr uint32_t dru_perspective_number_span = 31;
+
+template <class T>
+void dru_perspective_replace(T *&slot, T *value) {
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(slot);
+  slot = value;
+}
+
+void dru_perspective_set_name(KOF_Widestring *&slot, const char *text) {
+  ZQ_RELEASE(slot);
+  if (text) slot = (new KOF_Widestring)->KOF_init_from_utf8(text);
+}
+
+KOT_Graphic_Master *dru_perspective_named(KOT_Graphic_Master *layer, KOF_Widestring *name) {
+  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
+  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
+}
+
+KOF_Double_Array *dru_perspective_new_values() {
+  return static_cast<KOF_Double_Array *>((new KOF_Double_Array)->KOF_init());
+}
+
+// Geometry, data and bounds of a filled data graphic.
+void dru_perspective_refresh(KOT_Graphic_Master *graphic, HK_Simple_Content_Index *index) {
+  if (graphic->source_part) graphic->source_part->HK_update_geometry();
+  if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+  if (index) index->HK_recompute_all_bounds();
+}
+
+}  // namespace
+
+uint32_t DRU_perspective_square_side(uint32_t count) { return uint32_t(std::floor(std::sqrt(double(count)) + 0.5)); }
+uint32_t DRU_perspective_cube_side(uint32_t count) { return uint32_t(std::floor(std::cbrt(double(count)) + 0.5)); }
+
+uint8_t DRU_read_observer_angles(KOF_String *text, double angles[3]) {
+  if (!text) return 0;
+  const std::string_view all = KOF_view(text);
+  size_t at = 0;
+  double read[3];
+  for (double &value : read) {
+    if (at >= all.size()) return 0;
+    const uint32_t span = uint32_t(std::min<size_t>(all.size() - at, dru_perspective_number_span));
+    const uint32_t used = KOF_double_from_text(all.data() + at, span, &value);
+    if (!used) return 0;
+    at += used;
+  }
+  for (int i = 0; i < 3; ++i) angles[i] = read[i];
+  return 1;
+}
+
+// ---- DRU_Perspective_Chart_Maker --------------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Perspective_Chart_Maker, DRU_Data_Graph_Image_Maker, {}, {})
+
+DRU_Perspective_Chart_Maker::~DRU_Perspective_Chart_Maker() {
+  ZQ_RELEASE(color_map_parser);
+  ZQ_RELEASE(grid_parser);
+  ZQ_RELEASE(main_title_label_name);
+  ZQ_RELEASE(graph_name);
+  ZQ_RELEASE(prototype_name);
+}
+
+DRU_Perspective_Chart_Maker *DRU_Perspective_Chart_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {
+  DRU_Data_Graph_Image_Maker::init_DRU_with_request(owner);
+  phi = theta = psi = 0;
+  has_observer_angles = 0;
+  if (DRU_Request_Key_Reader *reader = get_DRU_key_reader()) {
+    observer_angles_key = reader->DRU_key_named(KOF_C_String{"observer_angles", 15});
+    reader->DRU_finish_keys();
+  }
+  return this;
+}
+
+void DRU_Perspective_Chart_Maker::set_DRU_color_map_parser(DRU_Color_Map_Parser *parser) {
+  dru_perspective_replace(color_map_parser, parser);
+}
+void DRU_Perspective_Chart_Maker::set_DRU_grid_parser(DRU_Grid_Parser *parser) { dru_perspective_replace(grid_parser, parser); }
+
+void DRU_Perspective_Chart_Maker::DRU_load_template_named(KOF_String *name) {
+  DRU_Data_Graph_Image_Maker::DRU_load_template_named(name);
+  const bool shown = view != nullptr;
+  dru_perspective_set_name(main_title_label_name, shown ? "DRU_main_title_label" : nullptr);
+  dru_perspective_set_name(graph_name, shown ? "DRU_graph" : nullptr);
+  dru_perspective_set_name(prototype_name, shown ? "DRU_graphic_prototype" : nullptr);
+}
+
+void DRU_Perspective_Chart_Maker::DRU_choose_template() {
+  if (primary_template_name && primary_template_name->length) return;
+  template_name->KOF_string_copy_from(default_template_name);
+}
+
+void DRU_Perspective_Chart_Maker::choose_only_template(const char *name) {
+  if (primary_template_name && primary_template_name->length) return;
+  if (get_DRU_template_index() != 0) {
+    set_DRU_template_index(0);
+    default_template_name->KOF_copy_characters_length(name, uint32_t(std::strlen(name)));
+    template_name->KOF_copy_characters_length(name, uint32_t(std::strlen(name)));
+    template_changed = 1;
+  } else {
+    template_changed = 0;
+  }
+}
+
+void DRU_Perspective_Chart_Maker::DRU_apply_template_keys() {
+  DRU_Data_Graph_Image_Maker::DRU_apply_template_keys();
+  DRU_Request_Key_Reader *reader = get_DRU_key_reader();
+  double angles[3];
+  if (reader && observer_angles_key &&
+      DRU_read_observer_angles(reader->DRU_value_for_key(observer_angles_key), angles)) {
+    has_observer_angles = 1;
+    phi = angles[0];
+    theta = angles[1];
+    psi = angles[2];
+  } else {
+    has_observer_angles = 0;
+  }
+}
+
+uint32_t DRU_Perspective_Chart_Maker::DRU_read_request() {
+  DRU_apply_template_keys();
+  return 2;
+}
+
+void DRU_Perspective_Chart_Maker::DRU_find_template_graphics() {
+  if (!view) return;
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
+  main_title_label = graphic_prototype = nullptr;
+  KOT_Graphic_Master *found = dru_perspective_named(root, graph_name);
+  set_DRU_graph(nullptr);
+  if (!found) {
+    DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
+    return;
+  }
+  auto *kinds = dynamic_cast<HK_Graphic_Master *>(found);
+  auto *graph = dynamic_cast<HK_Graph *>(found);
+  if (!kinds || !graph || kinds->get_HK_container_kind() != DRU_CONTAINER_KIND_GRAPH) {
+    DRU_report_maker_error(this, "DRU_graph not a graph group type.", DRU_REPORT_SEVERE_ERROR);
+    return;
+  }
+  set_DRU_graph(found);
+  main_title_label = dru_perspective_named(root, main_title_label_name);
+  if (!main_title_label) DRU_report_maker_error(this, "The main title label can not be found.", DRU_REPORT_ERROR);
+  graphic_prototype = dru_perspective_named(graph->get_HK_data_foreground_layer(), prototype_name);
+  if (!graphic_prototype) DRU_report_maker_error(this, "The graphic prototype can not be found.", DRU_REPORT_ERROR);
+}
+
+void DRU_Perspective_Chart_Maker::DRU_apply_titles() {
+  KOF_Widestring *title = get_DRU_title();
+  if (main_title_label && title && title->length) {
+    ZQ_Ref<HK_Label_Text_Coder> coder((new HK_Label_Text_Coder)->HK_init_with_graphic(main_title_label));
+    coder->HK_set_text_wide(title);
+  }
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  if (!graph) return;
+  if (auto *graph_template = dynamic_cast<RP_Perspective_Graph_Template *>(graph->get_HK_graph_template())) {
+    const struct {
+      int32_t axis;
+      KOF_Widestring *text;
+    } titles[] = {{RP_AXIS_X, get_DRU_x_title()}, {RP_AXIS_Y, get_DRU_y_title()}, {RP_AXIS_Z, get_DRU_z_title()}};
+    for (const auto &t : titles)
+      if (t.text && t.text->length) graph_template->RP_set_axis_title_at_text(t.axis, t.text);
+  }
+  if (!has_observer_angles) return;
+  auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+  if (!draw) return;
+  const KOG_Point3D angles = {phi, theta, psi};
+  if (auto *data = dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate())) data->RP_set_observer_angles(angles);
+  if (RP_Perspective_Mapping *frame = draw->get_RP_frame_mapping()) frame->RP_set_observer_angles(angles);
+  draw->HK_pull_source_data();
+}
+
+void DRU_Perspective_Chart_Maker::DRU_apply_axis_limits() {
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  auto *graph_template = graph ? dynamic_cast<RP_Perspective_Graph_Template *>(graph->get_HK_graph_template()) : nullptr;
+  if (!graph_template) return;
+  auto *bounded = graphic_prototype ? dynamic_cast<RP_Point_Bounds_Source *>(graphic_prototype->source_part) : nullptr;
+  graph_template->RP_autoscale_to_bounds(bounded ? bounded->get_RP_point_bounds() : KOG_Box3D{});
+}
+
+void DRU_Perspective_Chart_Maker::DRU_end_request() {
+  graphic_prototype = nullptr;
+  main_title_label = nullptr;
+  if (color_map_parser) color_map_parser->DRU_end_request();
+  if (grid_parser) grid_parser->DRU_end_request();
+  has_observer_angles = 0;
+  DRU_Data_Graph_Image_Maker::DRU_end_request();
+}
+
+// ---- DRU_Perspective_Scatter_Chart_Maker ------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Perspective_Scatter_Chart_Maker, DRU_Perspective_Chart_Maker, {}, {})
+
+DRU_Perspective_Scatter_Chart_Maker::~DRU_Perspective_Scatter_Chart_Maker() {
+  ZQ_RELEASE(points3d);
+  ZQ_RELEASE(scatter3d_data);
+}
+
+DRU_Perspective_Scatter_Chart_Maker *DRU_Perspective_Scatter_Chart_Maker::init_DRU_with_request(
+    DRU_Page_View_Request *owner) {
+  DRU_Perspective_Chart_Maker::init_DRU_with_request(owner);
+  default_template_name->KOF_copy_characters_length(DRU_PERSPECTIVE_SCATTER_TEMPLATE,
+                                                    uint32_t(std::strlen(DRU_PERSPECTIVE_SCATTER_TEMPLATE)));
+  static const char attributes[] = "DRUT_Perspective_Scatter_Chart_attributes";
+  attributes_file_name->KOF_copy_characters_length(attributes, uint32_t(std::strlen(attributes)));
+  if (!get_DRU_data_parser()) {
+    ZQ_Ref<DRU_Scatter3D_Data_Parser> parser(static_cast<DRU_Scatter3D_Data_Parser *>((new DRU_Scatter3D_Data_Parser)->KOF_init()));
+    parser->init_DRU_with_image_maker(this);
+    set_DRU_data_parser(parser.get());
+  }
+  if (!color_map_parser)
+    color_map_parser = static_cast<DRU_Color_Map_Parser *>(
+        static_cast<DRU_Color_Map_Parser *>((new DRU_Color_Map_Parser)->KOF_init())->init_DRU_with_image_maker(this));
+  if (!points3d) points3d = static_cast<KOG_Point3D_Array *>((new KOG_Point3D_Array)->KOF_init());
+  if (!scatter3d_data) scatter3d_data = static_cast<RP_Scatter3D_Data *>((new RP_Scatter3D_Data)->KOF_init());
+  return this;
+}
+
+void DRU_Perspective_Scatter_Chart_Maker::DRU_choose_template() { choose_only_template(DRU_PERSPECTIVE_SCATTER_TEMPLATE); }
+
+uint32_t DRU_Perspective_Scatter_Chart_Maker::DRU_read_request() {
+  DRU_apply_template_keys();
+  points3d->KOF_remove_all_elements();
+  if (auto *parser = dynamic_cast<DRU_Scatter3D_Data_Parser *>(get_DRU_data_parser())) {
+    parser->DRU_parse_keys();
+    parser->DRU_parse_scatter3d_data_into(points3d);
+  }
+  color_map_parser->DRU_parse_keys();
+  return 2;
+}
+
+void DRU_Perspective_Scatter_Chart_Maker::DRU_fill_data() {
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = graph ? graph->get_HK_data_foreground_layer() : nullptr;
+  auto *source = graphic_prototype ? dynamic_cast<RP_Scatter3D_Source *>(graphic_prototype->source_part) : nullptr;
+  if (!foreground || !source) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  if (KOG_Point3D_Array *points = source->get_RP_points3d()) points->KOG_assign_point3d_array(points3d);
+  scatter3d_data->HK_bind_to_graphic(graphic_prototype);
+  dru_perspective_refresh(graphic_prototype, index.get());
+}
+
+void DRU_Perspective_Scatter_Chart_Maker::DRU_end_request() {
+  scatter3d_data->HK_bind_to_graphic(nullptr);
+  points3d->KOF_remove_all_elements();
+  DRU_Perspective_Chart_Maker::DRU_end_request();
+}
+
+void DRU_Perspective_Scatter_Chart_Maker::set_DRU_points3d(KOG_Point3D_Array *points) {
+  if (points) dru_perspective_replace(points3d, points);
+}
+void DRU_Perspective_Scatter_Chart_Maker::set_DRU_scatter3d_data(RP_Scatter3D_Data *coder) {
+  if (coder) dru_perspective_replace(scatter3d_data, coder);
+}
+
+// ---- DRU_Perspective_Surface_Chart_Maker ------------------------------------
+
+namespace {
+
+template <class Maker, class Grid>
+void dru_perspective_make_value_parsers(Maker *maker, const char *template_name, const char *attributes) {
+  maker->default_template_name->KOF_copy_characters_length(template_name, uint32_t(std::strlen(template_name)));
+  maker->attributes_file_name->KOF_copy_characters_length(attributes, uint32_t(std::strlen(attributes)));
+  if (!maker->get_DRU_data_parser()) {
+    ZQ_Ref<DRU_Point_Map_Data_Parser> parser(static_cast<DRU_Point_Map_Data_Parser *>((new DRU_Point_Map_Data_Parser)->KOF_init()));
+    parser->init_DRU_with_image_maker(maker);
+    maker->set_DRU_data_parser(parser.get());
+  }
+  if (!maker->get_DRU_color_map_parser()) {
+    ZQ_Ref<DRU_Color_Map_Parser> parser(static_cast<DRU_Color_Map_Parser *>((new DRU_Color_Map_Parser)->KOF_init()));
+    parser->init_DRU_with_image_maker(maker);
+    maker->set_DRU_color_map_parser(parser.get());
+  }
+  if (!maker->get_DRU_grid_parser()) {
+    ZQ_Ref<Grid> parser(static_cast<Grid *>((new Grid)->KOF_init()));
+    parser->init_DRU_with_image_maker(maker);
+    maker->set_DRU_grid_parser(parser.get());
+  }
+}
+
+// The values of the request, then the grid (its default side from the
+// count) and the colour-map keys.
+void dru_perspective_read_values(DRU_Perspective_Chart_Maker *maker, KOF_Double_Array *values, bool cube) {
+  values->set_KOF_length(0);
+  if (auto *parser = dynamic_cast<DRU_Point_Map_Data_Parser *>(maker->get_DRU_data_parser())) {
+    parser->DRU_parse_keys();
+    parser->DRU_parse_point_map_data_into(values);
+  }
+  DRU_Grid_Parser *grid = maker->get_DRU_grid_parser();
+  grid->set_DRU_default_grid_length(cube ? DRU_perspective_cube_side(values->length)
+                                         : DRU_perspective_square_side(values->length));
+  grid->DRU_parse_keys();
+  maker->get_DRU_color_map_parser()->DRU_parse_keys();
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(DRU_Perspective_Surface_Chart_Maker, DRU_Perspective_Chart_Maker, {}, {})
+
+DRU_Perspective_Surface_Chart_Maker::~DRU_Perspective_Surface_Chart_Maker() {
+  ZQ_RELEASE(z_values);
+  ZQ_RELEASE(data_text_coder);
+}
+
+DRU_Perspective_Surface_Chart_Maker *DRU_Perspective_Surface_Chart_Maker::init_DRU_with_request(
+    DRU_Page_View_Request *owner) {
+  DRU_Perspective_Chart_Maker::init_DRU_with_request(owner);
+  dru_perspective_make_value_parsers<DRU_Perspective_Surface_Chart_Maker, DRU_Grid_Parser>(
+      this, DRU_PERSPECTIVE_SURFACE_TEMPLATE, "DRUT_Perspective_Surface_Chart_attributes");
+  if (!z_values) z_values = dru_perspective_new_values();
+  if (!data_text_coder) data_text_coder = static_cast<RP_Point_Map3D_Data *>((new RP_Point_Map3D_Data)->KOF_init());
+  return this;
+}
+
+void DRU_Perspective_Surface_Chart_Maker::DRU_choose_template() { choose_only_template(DRU_PERSPECTIVE_SURFACE_TEMPLATE); }
+
+uint32_t DRU_Perspective_Surface_Chart_Maker::DRU_read_request() {
+  DRU_apply_template_keys();
+  dru_perspective_read_values(this, z_values, false);
+  return 2;
+}
+
+void DRU_Perspective_Surface_Chart_Maker::DRU_fill_data() {
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = graph ? graph->get_HK_data_foreground_layer() : nullptr;
+  auto *source = graphic_prototype ? dynamic_cast<RP_Point_Map3D_Source *>(graphic_prototype->source_part) : nullptr;
+  if (!foreground || !source) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  if (source->get_HK_values()) source->get_HK_values()->KOF_double_array_copy_from(z_values);
+  grid_parser->DRU_apply_grid_to(source);
+  data_text_coder->HK_bind_to_graphic(graphic_prototype);
+  dru_perspective_refresh(graphic_prototype, index.get());
+}
+
+void DRU_Perspective_Surface_Chart_Maker::DRU_end_request() {
+  data_text_coder->HK_bind_to_graphic(nullptr);
+  z_values->set_KOF_length(0);
+  DRU_Perspective_Chart_Maker::DRU_end_request();
+}
+
+void DRU_Perspective_Surface_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) {
+  if (values) dru_perspective_replace(z_values, values);
+}
+void DRU_Perspective_Surface_Chart_Maker::set_DRU_data_text_coder(RP_Point_Map3D_Data *coder) {
+  if (coder) dru_perspective_replace(data_text_coder, coder);
+}
+
+// ---- DRU_Perspective_Volume_Chart_Maker -------------------------------------
+
+ZQ_DEFINE_CLASS(DRU_Perspective_Volume_Chart_Maker, DRU_Perspective_Chart_Maker, {}, {})
+
+DRU_Perspective_Volume_Chart_Maker::~DRU_Perspective_Volume_Chart_Maker() {
+  ZQ_RELEASE(z_values);
+  ZQ_RELEASE(volume_data);
+}
+
+DRU_Perspective_Volume_Chart_Maker *DRU_Perspective_Volume_Chart_Maker::init_DRU_with_request(
+    DRU_Page_View_Request *owner) {
+  DRU_Perspective_Chart_Maker::init_DRU_with_request(owner);
+  dru_perspective_make_value_parsers<DRU_Perspective_Volume_Chart_Maker, DRU_Grid3D_Parser>(
+      this, DRU_PERSPECTIVE_VOLUME_TEMPLATE, "DRUT_Perspective_Volume_Chart_attributes");
+  if (!z_values) z_values = dru_perspective_new_values();
+  if (!volume_data) volume_data = static_cast<RP_Volume3D_Data *>((new RP_Volume3D_Data)->KOF_init());
+  return this;
+}
+
+void DRU_Perspective_Volume_Chart_Maker::DRU_choose_template() { choose_only_template(DRU_PERSPECTIVE_VOLUME_TEMPLATE); }
+
+uint32_t DRU_Perspective_Volume_Chart_Maker::DRU_read_request() {
+  DRU_apply_template_keys();
+  dru_perspective_read_values(this, z_values, true);
+  return 2;
+}
+
+void DRU_Perspective_Volume_Chart_Maker::DRU_fill_data() {
+  auto *graph = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  KOT_Graphic_Master *foreground = graph ? graph->get_HK_data_foreground_layer() : nullptr;
+  auto *source = graphic_prototype ? dynamic_cast<RP_Volume3D_Source *>(graphic_prototype->source_part) : nullptr;
+  if (!foreground || !source) return;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(foreground));
+  if (source->get_HK_values()) source->get_HK_values()->KOF_double_array_copy_from(z_values);
+  grid_parser->DRU_apply_grid_to(source);
+  volume_data->HK_bind_to_graphic(graphic_prototype);
+  if (source) source->HK_update_geometry();
+  if (graphic_prototype->draw_part) graphic_prototype->draw_part->HK_pull_source_data();
+  volume_data->RP_update_volume_companion();
+  index->HK_recompute_all_bounds();
+}
+
+void DRU_Perspective_Volume_Chart_Maker::DRU_end_request() {
+  volume_data->HK_bind_to_graphic(nullptr);
+  z_values->set_KOF_length(0);
+  DRU_Perspective_Chart_Maker::DRU_end_request();
+}
+
+void DRU_Perspective_Volume_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) {
+  if (values) dru_perspective_replace(z_values, values);
+}
+void DRU_Perspective_Volume_Chart_Maker::set_DRU_volume_data(RP_Volume3D_Data *coder) {
+  if (coder) dru_perspective_replace(volume_data, coder);
+}
