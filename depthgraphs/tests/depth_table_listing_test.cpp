@@ -10,7 +10,9 @@
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/graph/rp_depth_table_listing.h"
+#include "engine/charts/hk_chart_listing_support.h"
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_polygon_edit.h"
@@ -22,6 +24,7 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -360,9 +363,7 @@ TEST_F(Listing3D_Scene, TableChangesReachTheGraphTitleAndAxes) {
   table->set_HK_table_operation(RP_TABLE3D_CHANGE_RENAME);
   listing->HK_apply_table_change();
   table->set_HK_table_operation(0);
-  KOF_Widestring *graph_title = graph->get_HK_graph_template()->get_HK_graph_title();
-  ASSERT_NE(graph_title, nullptr);
-  EXPECT_EQ(graph_title->KOF_utf8_value(), "Sales");
+  EXPECT_EQ(HK_chart_label_utf8(graph->get_HK_graph_template()->get_HK_title_graphic()), "Sales");
   // The information text names the titled column.
   static_cast<HK_Polygon_Edit *>(scatter->edit_part)->hit_point = -1;
   EXPECT_EQ(listing3d_text([&](KOF_Widestring *t) { listing->HK_write_info_text(t); }),
