@@ -118,8 +118,8 @@ void listings_fuzz_unbind(RP_Table3D_Listing *listing, HK_Table_Edit *table) {
 
 // The bytes typed into a listing's row editor at a picked row.
 void listings_fuzz_type(RP_Table3D_Listing *listing, KOF_Widestring *typed, uint8_t seed) {
-  auto *panel = (new KOT_Enter_Data_Selector)->KOF_init();
-  auto *field = (new KOI_Text_Field)->KOF_init();
+  auto *panel = static_cast<KOT_Enter_Data_Selector *>((new KOT_Enter_Data_Selector)->KOF_init());
+  auto *field = static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init());
   panel->data_field = field;
   auto *event = (new KOT_Event_Record)->KOF_init();
   listing->HK_open_row_editor(event);

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -267,4 +269,28 @@ TEST(Perspective_Library, StartUpRunsEachInitialiserOnceInOrder) {
   EXPECT_TRUE(public3d_started.empty());
   RP_set_start_library_observer(nullptr);
   for (uint32_t i = 0; i < n; ++i) EXPECT_EQ(RP_start_library_initializer_done(i), 1) << i;
+}
+
+// In a process of its own (the test program started again for this test
+// alone), the first start-up at phase 1 runs all 48 initialisers in their
+// order and a second one none.
+TEST(Perspective_Library, AFreshProcessRunsAllFortyEightOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        public3d_started.clear();
+        RP_set_start_library_observer(&public3d_record_start);
+        RP_start_library(0, 2);
+        RP_start_library(2, 2);
+        const bool none_before = public3d_started.empty();
+        RP_start_library(1, 2);
+        bool in_order = public3d_started.size() == 48;
+        for (uint32_t i = 0; in_order && i < 48; ++i)
+          in_order = public3d_started[i] == RP_start_library_initializer_class(i);
+        public3d_started.clear();
+        RP_start_library(1, 2);
+        const bool none_after = public3d_started.empty();
+        std::exit(none_before && in_order && none_after ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
