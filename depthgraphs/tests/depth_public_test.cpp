@@ -10,6 +10,9 @@
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "depthgraphs/rp_start.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/charts/hk_chart_listing_support.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_polygon_edit.h"
@@ -125,6 +128,23 @@ TEST_F(Public3D_Scene, TheGraphTakesTheLowByteOfTheAutoscaleFlag) {
   for (const char *name : {"rotateToPhi:theta:psi:", "updateZTitleToUFT8String:", "updateMainTitleToUFT8String:",
                            "setDoesAutoscaleAfterExecution:", "enableEventQualifier", "updateCustomLabels"})
     EXPECT_TRUE(object->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+TEST_F(Public3D_Scene, AxisTitlesGoToTheirPlanesAxes) {
+  ZQ_Ref<ZQPUBLIC_PerspectiveGraph> object = public3d_object_for<ZQPUBLIC_PerspectiveGraph>(graph);
+  auto title_of = [](KOT_Graphic_Master *plane, bool vertical) {
+    auto *g = static_cast<HK_Single_Coordinate_Graph *>(plane);
+    HK_Axis_Draw *draw = HK_axis_draw_of(vertical ? g->get_HK_y_axis() : g->get_HK_x_axis());
+    return draw ? HK_chart_label_utf8(draw->get_HK_axis_title_graphic()) : std::string("<none>");
+  };
+  object->updateXTitleToUFT8String("Length");
+  object->updateYTitleToUFT8String("Width");
+  object->updateZTitleToUFT8String("Height");
+  EXPECT_EQ(title_of(graph->get_RP_xy_minimum_plane(), true), "Length");
+  EXPECT_EQ(title_of(graph->get_RP_xy_minimum_plane(), false), "Width");
+  EXPECT_EQ(title_of(graph->get_RP_yz_minimum_plane(), true), "Height");
+  object->updateZTitleToUFT8String("");
+  EXPECT_EQ(title_of(graph->get_RP_yz_minimum_plane(), true), "");
 }
 
 TEST_F(Public3D_Scene, RotatingTheGraphSetsBothMappings) {
