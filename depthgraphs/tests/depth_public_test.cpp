@@ -147,6 +147,30 @@ TEST_F(Public3D_Scene, AxisTitlesGoToTheirPlanesAxes) {
   EXPECT_EQ(title_of(graph->get_RP_yz_minimum_plane(), true), "");
 }
 
+TEST_F(Public3D_Scene, AGraphStepStepsThePlanesAndIsThrottledByItsInterval) {
+  auto *script = dynamic_cast<RP_Perspective_Graph_Script_Part *>(graph->get_KOT_script_part());
+  ASSERT_NE(script, nullptr);
+  std::vector<KOT_Graphic_Script *> planes;
+  for (KOT_Graphic_Master *plane : {graph->get_RP_yz_minimum_plane(), graph->get_RP_xz_minimum_plane(),
+                                    graph->get_RP_xy_minimum_plane()})
+    if (plane && plane->get_KOT_script_part()) planes.push_back(plane->get_KOT_script_part());
+  ASSERT_FALSE(planes.empty());
+  ZQ_Ref<HK_Animation_Clock> clock(static_cast<HK_Animation_Clock *>((new HK_Animation_Clock)->KOF_init()));
+  clock->set_KOT_clock_time(1.0);
+  script->KOT_animation_step_with_clock(clock.get());
+  EXPECT_EQ(script->execution_count, 1u);
+  for (KOT_Graphic_Script *plane : planes) EXPECT_EQ(plane->execution_count, 1u);
+  // The clock names the graph only while the data layers step.
+  EXPECT_EQ(clock->get_HK_current_graphic(), nullptr);
+  EXPECT_EQ(script->get_KOT_current_clock(), nullptr);
+  // Sooner than the interval: nothing, not even for the planes.
+  script->step_interval = 1e9;
+  clock->set_KOT_clock_time(2.0);
+  script->KOT_animation_step_with_clock(clock.get());
+  EXPECT_EQ(script->execution_count, 1u);
+  for (KOT_Graphic_Script *plane : planes) EXPECT_EQ(plane->execution_count, 1u);
+}
+
 TEST_F(Public3D_Scene, RotatingTheGraphSetsBothMappings) {
   ZQ_Ref<ZQPUBLIC_PerspectiveGraph> object = public3d_object_for<ZQPUBLIC_PerspectiveGraph>(graph);
   object->rotateToPhiThetaPsi(0.1, 0.2, 0.3);
