@@ -49,6 +49,13 @@ const std::string &server_manager_record_path() {
   return path;
 }
 
+// How many of the perspective library's initialisers have done their work.
+uint32_t server_manager_depth_initializers_done() {
+  uint32_t done = 0;
+  for (uint32_t i = 0; i < RP_start_library_initializer_count(); ++i) done += RP_start_library_initializer_done(i);
+  return done;
+}
+
 }  // namespace
 
 EX_Server_Manager *EX_Server_Manager::EX_shared_manager() {
@@ -111,7 +118,12 @@ void EX_Server_Manager::EX_start_libraries() {
                                   std::to_string(HK_library_initializers_done() - engine_before);
   EX_Server_Manager::EX_record_launch_step(engine_line.c_str());
   server_manager_saw("RP", KOT_run_mode());
+  const uint32_t depth_before = server_manager_depth_initializers_done();
   RP_start_library(code, (uint32_t)KOT_run_mode());
+  const std::string depth_line = "perspective start-up phase " + std::to_string(code) + " run mode " +
+                                 std::to_string(KOT_run_mode()) + " initialisers " +
+                                 std::to_string(server_manager_depth_initializers_done() - depth_before);
+  EX_Server_Manager::EX_record_launch_step(depth_line.c_str());
   server_manager_saw("NEV", 0);
   NEV_start_library((int32_t)code);
   server_manager_saw("DRU", 0);

@@ -8,6 +8,8 @@
 # exits with status 0. The book is served under its name (sample_graph
 # unless a fifth argument names it). With a sixth argument, an SVG fetch
 # program, the page is fetched as SVG (output type 1011) and checked too.
+# The launch record must show the perspective library started once, in
+# the launch order.
 #   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png [name [svg_fetch]]
 set -euo pipefail
 program=$1
@@ -28,6 +30,9 @@ deployment=$home/data/Quorvel/Library/WebServer/Documents
 mkdir -p "$deployment"
 cp -R "$book" "$deployment/$name.zqibook"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The launch record: the start-ups of the engine and of the perspective
+# library, then the servers' listening.
+export ZENTRAC_LAUNCH_RECORD=$home/launch.record
 # A base port free now (with room for the channels after it); the child
 # names the port it serves on in its "Serving" line.
 base=$(python3 -c '
@@ -68,4 +73,15 @@ wait "$pid" || exit_status=$?
 pid=
 [ "$status" -eq 0 ] || { tail -20 "$home/out.txt"; echo "the graph page does not match"; exit 1; }
 [ "$exit_status" -eq 0 ] || { echo "Zentrac ended with status $exit_status"; exit 1; }
+# The perspective library started once, all 48 initialisers, after the
+# engine and before the first server listened.
+record=$home/launch.record
+[ -f "$record" ] || { echo "no launch record"; exit 1; }
+depth_acting=$(grep -c "^perspective start-up phase 1 run mode 2 initialisers 48$" "$record" || true)
+[ "$depth_acting" -eq 1 ] || { cat "$record"; echo "the perspective start-up ran its initialisers $depth_acting times"; exit 1; }
+engine_line=$(grep -n "^engine start-up" "$record" | head -1 | cut -d: -f1)
+depth_line=$(grep -n "^perspective start-up" "$record" | head -1 | cut -d: -f1)
+listen_line=$(grep -n "^server listening on port" "$record" | head -1 | cut -d: -f1)
+[ -n "$engine_line" ] && [ -n "$listen_line" ] && [ "$engine_line" -lt "$depth_line" ] && [ "$depth_line" -lt "$listen_line" ] ||
+  { cat "$record"; echo "the perspective start-up is out of the launch order"; exit 1; }
 if [ -n "$svg_fetch" ]; then echo "2 passed, 0 failed"; else echo "1 passed, 0 failed"; fi

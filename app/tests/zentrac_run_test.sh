@@ -103,6 +103,13 @@ first_start=$(grep -n "^engine start-up" "$record" | head -1 | cut -d: -f1)
 first_listen=$(grep -n "^server listening on port" "$record" | head -1 | cut -d: -f1)
 [ -n "$first_listen" ] || { echo "no server listening in the launch record"; exit 1; }
 [ "$first_start" -lt "$first_listen" ] || { echo "a server listened before the engine start-up"; exit 1; }
+# The perspective library's start-up ran its 48 initialisers once, right
+# after the engine's and before the first server listened.
+depth_acting=$(grep -c "^perspective start-up phase 1 run mode 2 initialisers 48$" "$record" || true)
+[ "$depth_acting" -eq 1 ] || { echo "the perspective start-up ran its initialisers $depth_acting times"; exit 1; }
+! grep "^perspective start-up" "$record" | grep -vq " initialisers \(0\|48\)$" || { echo "a partial perspective start-up"; exit 1; }
+depth_start=$(grep -n "^perspective start-up" "$record" | head -1 | cut -d: -f1)
+[ "$first_start" -lt "$depth_start" ] && [ "$depth_start" -lt "$first_listen" ] || { echo "the perspective start-up is out of order"; exit 1; }
 head -c 200 "$reply" | grep -aq "200 OK" || { echo "no page from the page-view server"; exit 1; }
 head -c 400 "$reply" | grep -aq "Content-Type: image/png" || { echo "the page is no PNG"; exit 1; }
 grep -aq "PNG" "$reply" || { echo "the reply holds no PNG image"; exit 1; }

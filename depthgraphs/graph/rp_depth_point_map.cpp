@@ -168,8 +168,9 @@ void RP_Point_Map3D_Source::fill_value_grid_facets() {
   const KOF_Min_Max<double> range = values->KOF_double_array_minimum_and_maximum();
   value_minimum = range.minimum;
   value_maximum = range.maximum;
-  const double dx = (x_maximum - x_minimum) / (static_cast<double>(nx) - 1);
-  const double dy = (y_maximum - y_minimum) / (static_cast<double>(ny) - 1);
+  // A grid one node long has no step along that side.
+  const double dx = nx > 1 ? (x_maximum - x_minimum) / (static_cast<double>(nx) - 1) : 0.0;
+  const double dy = ny > 1 ? (y_maximum - y_minimum) / (static_cast<double>(ny) - 1) : 0.0;
   const double hx = dx * 0.5, hy = dy * 0.5;
   const double *z = values->elements;
   KOG_Point3D low = {x_minimum, y_minimum, value_minimum}, high = {x_maximum, y_maximum, value_maximum};

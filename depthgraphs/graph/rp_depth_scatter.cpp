@@ -6,7 +6,6 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_graph_edit.h"
-#include "depthgraphs/graph/rp_depth_later_classes.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "engine/kinds/hk_circle.h"
@@ -44,7 +43,7 @@ constexpr const char *k_scatter_bundle = "Quorvel_RP";
 constexpr const char *k_scatter_title = "3D Scatter";
 constexpr const char *k_scatter_identifier = "RPD_Scatter";
 constexpr const char *k_scatter_help_page = "Data3DGraphics/Scatter/index.html";
-constexpr const char *k_scatter_inspector = RP_SCATTER3D_INSPECTOR_CLASS;
+constexpr const char *k_scatter_inspector = "RPE_Scatter3D_Inspector";
 constexpr uint32_t k_scatter_editor_run_mode = 2;
 // The text writer's room per point, and the reader's first capacity.
 constexpr uint32_t k_scatter_text_bytes_per_point = 60;

@@ -7,7 +7,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
-#include "depthgraphs/graph/rp_depth_later_classes.h"
+#include "depthgraphs/graph/rp_depth_table_listing.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
@@ -520,7 +520,7 @@ TEST(PointMap3DKind, RefusalsDescriptorAndValueText) {
 namespace {
 
 // A listing that counts the refreshes a listed point map asks for.
-class Surface_Counting_Listing : public RP_Surface3D_Table_Interface {
+class Surface_Counting_Listing : public RP_Surface3D_Table {
  public:
   int updates = 0;
   void HK_update_listing() override { ++updates; }
@@ -528,7 +528,7 @@ class Surface_Counting_Listing : public RP_Surface3D_Table_Interface {
 
 }  // namespace
 
-TEST(PointMap3DLaterClasses, AListedPointMapRefreshesItsListingAndTheBasesReport) {
+TEST(PointMap3DListing, AListedPointMapRefreshesItsListing) {
   Point_Map_Scene scene;
   KOT_Graphic_Master *g = scene.new_map();
   ZQ_Ref<Surface_Counting_Listing> listing(static_cast<Surface_Counting_Listing *>((new Surface_Counting_Listing)->KOF_init()));
@@ -540,18 +540,4 @@ TEST(PointMap3DLaterClasses, AListedPointMapRefreshesItsListingAndTheBasesReport
   g->source_part->HK_update_geometry();
   EXPECT_EQ(listing->updates, 1);
   g->source_part->set_KOT_arranger(nullptr);
-  ZQ_Ref<RP_Surface3D_Table_Interface> bare(
-      static_cast<RP_Surface3D_Table_Interface *>((new RP_Surface3D_Table_Interface)->KOF_init()));
-  ZQ_Ref<RP_Perspective_Surface_Public_Interface> surface(
-      static_cast<RP_Perspective_Surface_Public_Interface *>((new RP_Perspective_Surface_Public_Interface)->KOF_init()));
-  ZQ_Ref<RP_Perspective_Volume_Public_Interface> volume(
-      static_cast<RP_Perspective_Volume_Public_Interface *>((new RP_Perspective_Volume_Public_Interface)->KOF_init()));
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  bare->HK_reload_from_table();
-  EXPECT_EQ(surface->init_HK_with_master(g), nullptr);
-  EXPECT_EQ(volume->init_HK_with_master(g), nullptr);
-  const std::string reports = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(reports.find("HK_reload_from_table"), std::string::npos) << reports;
-  EXPECT_NE(reports.find("init_HK_with_master:"), std::string::npos) << reports;
 }

@@ -7,7 +7,7 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
-#include "depthgraphs/graph/rp_depth_later_classes.h"
+#include "depthgraphs/graph/rp_depth_table_listing.h"
 #include "depthgraphs/graph/rp_depth_planes.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
@@ -613,7 +613,7 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
 namespace {
 
 // A listing that counts the refreshes a listed scatter asks for.
-class Counting_Listing : public RP_Scatter3D_Table_Interface {
+class Counting_Listing : public RP_Scatter3D_Table {
  public:
   int updates = 0;
   void HK_update_listing() override { ++updates; }
@@ -621,7 +621,7 @@ class Counting_Listing : public RP_Scatter3D_Table_Interface {
 
 }  // namespace
 
-TEST(Scatter3DLaterClasses, AListedScatterRefreshesItsListingAndTheBaseReports) {
+TEST(Scatter3DListing, AListedScatterRefreshesItsListing) {
   Scatter_Scene s;
   KOT_Graphic_Master *g = s.new_scatter();
   ZQ_Ref<Counting_Listing> listing(static_cast<Counting_Listing *>((new Counting_Listing)->KOF_init()));
@@ -635,20 +635,6 @@ TEST(Scatter3DLaterClasses, AListedScatterRefreshesItsListingAndTheBaseReports) 
   EXPECT_EQ(listing->updates, 1);
   g->source_part->set_KOT_list_index(index);
   g->source_part->set_KOT_arranger(nullptr);
-  // The declared operations report that a real class must take them on.
-  ZQ_Ref<RP_Scatter3D_Table_Interface> bare(
-      static_cast<RP_Scatter3D_Table_Interface *>((new RP_Scatter3D_Table_Interface)->KOF_init()));
-  ZQ_Ref<RP_Perspective_Scatter_Public_Interface> public_class(
-      static_cast<RP_Perspective_Scatter_Public_Interface *>((new RP_Perspective_Scatter_Public_Interface)->KOF_init()));
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  bare->HK_update_listing();
-  EXPECT_EQ(bare->HK_row_value(3), 0);
-  EXPECT_EQ(public_class->init_HK_with_master(g), nullptr);
-  const std::string reports = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(reports.find("HK_update_listing"), std::string::npos) << reports;
-  EXPECT_NE(reports.find("HK_row_value:"), std::string::npos) << reports;
-  EXPECT_NE(reports.find("init_HK_with_master:"), std::string::npos) << reports;
 }
 
 TEST(Scatter3DKind, TheDescriptorAndRecordNameTheKind) {

@@ -948,6 +948,11 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
         ZQ_Ref<KOF_Object_Array> arrangers(new_array(k_not_owning));
         set_element(column_arrangers, i, arrangers.get());
       }
+  } else {
+    // An undone or redone edit: the arrangers bound to the columns take the
+    // restored cells, as after the edit itself.
+    HK_mark_column_arrangers();
+    if (arrangement_pending) arrange_pending();
   }
 }
 
