@@ -21,6 +21,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -421,4 +422,52 @@ TEST(AdapterKind, ThePrototypesTitleNamesTheClassWhenTheGraphicHasNoName) {
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
   Adapter_Scene::edit(g)->HK_prototypes_menu_title(title.get());
   EXPECT_EQ(title->KOF_utf8_value(), "Adapter (KOI_Label)");
+}
+
+TEST_F(Field_Fixture, TheToolkitsNumberFormatterAnswersTheValidationProtocol) {
+  ZQ_Ref<KOT_Number_Validator> numbers((new KOT_Number_Validator)->KOF_init_with_value_kind(0));
+  field->set_KOI_formatter(numbers.get());
+  EXPECT_EQ(enter("12", 0), 1);
+  EXPECT_EQ(enter("xyz", 0), 0);
+  ZQT_Adapter_Alert *alert = s.alert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->shown, 1);
+  EXPECT_EQ(edit()->get_HK_shown_validation_code(), 201u);
+  EXPECT_EQ(adapter_test_text(alert->get_KOT_title_string()), "Did Not Validate");
+  EXPECT_GT(alert->get_KOT_message_string()->length, 0u);
+}
+
+TEST(AdapterKind, APageThatGoesFirstLeavesNoViewBehindAndAGraphicThatGoesFirstLeavesTheList) {
+  Adapter_Scene s;
+  // The graphic goes while its view is shown: the view leaves the host
+  // and the graphic the page's list.
+  {
+    ZQ_Ref<KOT_Graphic_Master> alone(HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+    alone->widget = s.view.get();
+    ZQ_Ref<KOF_String> name(KOF_new_string("KOI_Label"));
+    Adapter_Scene::source(alone.get())->set_HK_view_class_name(name.get());
+    Adapter_Scene::source(alone.get())->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
+    alone->draw_part->HK_pull_source_data();
+    ASSERT_NE(Adapter_Scene::draw(alone.get())->get_HK_adapter_value(), nullptr);
+    EXPECT_EQ(s.host->KOI_subviews_count(), 1u);
+  }
+  EXPECT_EQ(s.host->KOI_subviews_count(), 0u);
+  EXPECT_EQ(s.page->get_KOT_adapter_graphics()->length, 0u);
+  // The page goes first: the draw part forgets the view and the page.
+  ZQ_Ref<KOT_View_Master> other_view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> other_page((new KOT_Page_Layer)->KOT_init_with_view_master(other_view.get()));
+  other_view->page_layer = other_page.get();
+  other_page->set_KOT_document(s.document.get());
+  other_page->set_KOT_host_view(s.host.get());
+  ZQ_Ref<KOT_Graphic_Master> g(HK_Adapter_Graphic::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  g->widget = other_view.get();
+  ZQ_Ref<KOF_String> name(KOF_new_string("KOI_Text_Field"));
+  Adapter_Scene::source(g.get())->set_HK_view_class_name(name.get());
+  Adapter_Scene::source(g.get())->set_HK_view_mode(HK_ADAPTER_NAMED_CLASS);
+  g->draw_part->HK_pull_source_data();
+  ASSERT_NE(Adapter_Scene::draw(g.get())->get_HK_adapter_value(), nullptr);
+  other_view->page_layer = nullptr;
+  other_page.reset(nullptr);
+  EXPECT_EQ(Adapter_Scene::draw(g.get())->get_HK_adapter_value(), nullptr);
+  EXPECT_EQ(Adapter_Scene::draw(g.get())->view_page, nullptr);
 }
