@@ -1203,4 +1203,19 @@ TEST_F(Scroller_Fixture, ADisabledScrollerAnswersOneToEveryKindAndChangesNothing
   EXPECT_TRUE(s.target->senders.empty());
 }
 
+TEST_F(Scroller_Fixture, ThePlainControlTypeFlattensTheTracksGradientKinds) {
+  auto *draw = static_cast<HK_Graphic_Draw *>(scroller->get_HK_track()->draw_part);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(draw->attributes);
+  ASSERT_NE(style, nullptr);
+  struct Case {
+    uint32_t mode, before, after;
+  };
+  const Case cases[] = {{1, 3, 2}, {1, 5, 2}, {1, 9, 8}, {1, 11, 8}, {1, 6, 6}, {1, 12, 12}, {2, 4, 4}, {2, 10, 10}};
+  for (const Case &c : cases) {
+    style->gradient_type = c.before;
+    scroller->set_HK_modifier_mode(c.mode);
+    EXPECT_EQ(style->gradient_type, c.after) << c.mode << " " << c.before;
+  }
+}
+
 }  // namespace value_controls_test
