@@ -99,6 +99,7 @@
 #include "engine/canvas/hk_vertex_index_helper.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/pagewriter/hk_html_text_escaper.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_svg_view_frames.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
@@ -181,6 +182,8 @@
 #include "engine/documents/hk_navigator_base.h"
 #include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/panels/hkfn_graphic_navigator.h"
+#include "engine/controls/hk_scroller_qualifier.h"
+#include "engine/kinds/hk_adapter.h"
 
 #include <atomic>
 #include <mutex>
@@ -224,7 +227,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Formula"),
     HK_START_CLASS("HK_Table_Column_Formula", HK_table_column_formula_class_setup),
     HK_START_CLASS("HK_Table_Formula"),
-    HK_START_CLASS("HK_Markup_Text_Escaper", HK_markup_text_escaper_class_setup, HK_markup_text_escaper_class_setup),
+    HK_START_CLASS("HK_HTML_Text_Escaper", HK_html_text_escaper_class_setup, HK_markup_text_escaper_class_setup),
     HK_START_CLASS("HK_Device_Helper", HK_device_helper_class_setup, HK_device_seams_class_setup),
     HK_START_CLASS("HK_Drawing_Context", HK_drawing_context_class_setup),
     HK_START_CLASS("HK_Coordinate_Value_Writer", HK_coordinate_value_writer_class_setup, HK_date_coordinate_value_writer_class_setup),
@@ -586,6 +589,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("ZQPUBLIC_SingleCoordinateGraph", ZQPUBLIC_graphs_class_setup),
     HK_START_CLASS("ZQPUBLIC_MultipleCoordinateGraph", ZQPUBLIC_graphs_class_setup),
     HK_START_CLASS("HK_Default_Control_Behavior", HK_template_outlet_binder_class_setup, HK_value_controls_class_setup),
+    HK_START_CLASS("HK_Scroller_Qualifier", HK_scroller_qualifier_class_setup),
     HK_START_CLASS("HK_Dial_Behavior"),
     HK_START_CLASS("HK_Slider_Behavior"),
     HK_START_CLASS("HK_Button_Behavior"),
@@ -595,7 +599,9 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Popup_Button_Qualifier", HK_controls_class_setup),
     HK_START_CLASS("HK_Group_Control_Qualifier"),
     HK_START_CLASS("ZQPUBLIC_Control", ZQPUBLIC_controls_class_setup),
+    HK_START_CLASS("ZQPUBLIC_ProgressIndicator", ZQPUBLIC_controls_class_setup),
     HK_START_CLASS("ZQPUBLIC_Dial", ZQPUBLIC_controls_class_setup),
+    HK_START_CLASS("ZQPUBLIC_Slider", ZQPUBLIC_controls_class_setup),
     HK_START_CLASS("ZQPUBLIC_Button", ZQPUBLIC_controls_class_setup),
     HK_START_CLASS("ZQPUBLIC_Stepper", ZQPUBLIC_controls_class_setup),
     HK_START_CLASS("ZQPUBLIC_Formatter", ZQPUBLIC_controls_class_setup),
@@ -623,6 +629,11 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("ZQPUBLIC_TableData", HK_client_table_data_class_setup),
     HK_START_CLASS("ZQPUBLIC_DataTable", ZQPUBLIC_data_table_class_setup),
     HK_START_CLASS("HK_Plain_Script_Part", HK_script_parts_class_setup),
+    HK_START_CLASS("HK_Adapter_Source", HK_adapter_class_setup),
+    HK_START_CLASS("HK_Adapter_Draw", HK_adapter_class_setup),
+    HK_START_CLASS("HK_Adapter_Script_Part", HK_adapter_class_setup),
+    HK_START_CLASS("HK_Adapter_Graphic", HK_adapter_class_setup),
+    HK_START_RUN_MODE("HK_Adapter_Edit", HK_adapter_class_setup),
     HK_START_CLASS("ZQPUBLIC_GraphicAdapter", ZQPUBLIC_data_class_setup),
     HK_START_CLASS("HK_Graphics_User_Facility", HK_graphics_user_facility_class_setup, HK_screen_user_facility_class_setup),
     HK_START_CLASS("HK_Screen_User_Facility", HK_graphics_user_facility_class_setup, HK_screen_user_facility_class_setup),

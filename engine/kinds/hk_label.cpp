@@ -434,11 +434,14 @@ void HK_Label_Draw::draw_label_text(HK_Drawing_Context *c, HK_Label_Source *sour
       HK_Text_Escaper_Interface *escaper = c->get_HK_text_escaper();
       if (!escaper || display_text->length == 0) return;
       if (!byte_text) {
-        const std::string utf8 = display_text->KOF_utf8_value();
-        ZQ_Ref<KOF_String> plain((new KOF_String)->KOF_init_with_capacity(static_cast<uint32_t>(utf8.size()) + 1));
-        plain->KOF_append_characters_length(utf8.data(), static_cast<uint32_t>(utf8.size()));
+        // The context's escaper makes the UTF-8 once; the page writer
+        // escapes every text it writes, so escaping here as well would
+        // show the entities themselves on the page.
         byte_text = (new KOF_String)->KOF_init_with_capacity(2 * display_text->length + 1);
-        escaper->HK_append_escaped_text_to(plain.get(), byte_text);
+        KOF_String *kept_target = escaper->get_KOF_target_string();
+        escaper->set_KOF_target_string(byte_text);
+        escaper->KOF_encode_widestring(display_text);
+        escaper->set_KOF_target_string(kept_target);
       }
       if (byte_text->length == 0) return;
       c->HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(

@@ -6,6 +6,7 @@
 // as markup is a web view's HTML source, which is the document's own page.
 #include "engine/pagewriter/hk_decimal_text.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
+#include "engine/render/hk_pdf_device.h"
 #include "engine/pagewriter/hk_svg_view_frames.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/pagewriter/internal/hk_svg_cursor.h"
@@ -565,10 +566,17 @@ void HK_Web_Representation_Device::KOT_draw_native_view(ZQ_Root *object) {
 void HK_Web_Representation_Device::HK_paint_for_hit_test(ZQ_Root *object) {
   auto *graphic = dynamic_cast<KOT_Graphic_Master *>(object);
   if (!graphic) return;
-  auto *adapter = dynamic_cast<KOT_Native_Widget_Adapter *>(graphic->get_HK_draw_part());
-  if (!adapter) return;
+  // The toolkit's native-widget draw part holds the view; the engine's
+  // adapter kind answers it through its master.
+  ZQ_Root *native = nullptr;
+  if (auto *adapter = dynamic_cast<KOT_Native_Widget_Adapter *>(graphic->get_HK_draw_part()))
+    native = adapter->get_HK_adapter_value();
+  else if (auto *engine_adapter = dynamic_cast<HK_Adapter_View_Protocol *>(object))
+    native = engine_adapter->get_HK_adapter_value();
+  else
+    return;
   Xhtml_View view;
-  if (!xhtml_start(adapter->get_HK_adapter_value(), &view)) return;
+  if (!xhtml_start(native, &view)) return;
   Xhtml_Block block;
   block.wrapped = true;
   block.hit_test = true;

@@ -1,6 +1,7 @@
 #include "engine/pagewriter/hk_web_representation_device.h"
 
 #include "engine/pagewriter/hk_decimal_text.h"
+#include "engine/pagewriter/hk_html_text_escaper.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/render/hk_device_helper.h"
 #include "foundation/collections/kof_bytes.h"
@@ -119,7 +120,7 @@ extern "C" char *HK_write_svg_color_value(char *d, KOT_Color_Value *color, KOF_S
 
 void HK_Web_Representation_Device::HK_init_fields(KOF_String *output) {
   HK_Drawing_Context::KOF_init();
-  if (!text_escaper) text_escaper = (new HK_Markup_Text_Escaper)->KOF_init();
+  if (!text_escaper) text_escaper = (new HK_HTML_Text_Escaper)->KOF_init();
   output_kind = 4;
   paint_pass_mode = 2;
   representation_flag = 1;

@@ -7,6 +7,8 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_scroller_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -69,6 +71,14 @@ const ZQ_Method_Entry k_public_dial_methods[] = {
     ZQ_METHOD("updateAngle:", &ZQPUBLIC_Dial::updateAngle),
     ZQ_METHOD("angle", &ZQPUBLIC_Dial::angle),
 };
+const ZQ_Method_Entry k_public_progress_indicator_methods[] = {
+    ZQ_METHOD("updateValue:", &ZQPUBLIC_ProgressIndicator::updateValue),
+    ZQ_METHOD("value", &ZQPUBLIC_ProgressIndicator::value),
+};
+const ZQ_Method_Entry k_public_slider_methods[] = {
+    ZQ_METHOD("updateValue:", &ZQPUBLIC_Slider::updateValue),
+    ZQ_METHOD("value", &ZQPUBLIC_Slider::value),
+};
 
 // Makes a behaviour of the class for the public object when it has none.
 template <class Behaviour>
@@ -114,6 +124,10 @@ extern "C" void ZQPUBLIC_controls_class_setup(int32_t phase) {
                                 std::size(k_public_menu_methods));
   HK_register_public_operations(ZQPUBLIC_Dial::KOF_class_record(), k_public_dial_methods,
                                 std::size(k_public_dial_methods));
+  HK_register_public_operations(ZQPUBLIC_ProgressIndicator::KOF_class_record(), k_public_progress_indicator_methods,
+                                std::size(k_public_progress_indicator_methods));
+  HK_register_public_operations(ZQPUBLIC_Slider::KOF_class_record(), k_public_slider_methods,
+                                std::size(k_public_slider_methods));
 }
 
 // ===========================================================================
@@ -308,3 +322,40 @@ void ZQPUBLIC_GroupControl::HK_ensure_event_qualifier() {
 
 ZQ_DEFINE_CLASS(ZQPUBLIC_ColorPointMap, ZQPUBLIC_Control, {}, {})
 void ZQPUBLIC_ColorPointMap::HK_ensure_event_qualifier() { controls_make_behaviour<HK_Color_Map_Behavior>(this); }
+
+// ===========================================================================
+// Progress indicator and slider
+
+ZQ_DEFINE_CLASS(ZQPUBLIC_ProgressIndicator, ZQPUBLIC_Control, k_public_progress_indicator_methods, {})
+
+ZQPUBLIC_ProgressIndicator *ZQPUBLIC_ProgressIndicator::init_HK_with_master(ZQ_Root *master) {
+  return ZQPUBLIC_Control::init_HK_with_master(master) ? this : nullptr;
+}
+
+void ZQPUBLIC_ProgressIndicator::HK_ensure_event_qualifier() { controls_make_behaviour<HK_Scroller_Qualifier>(this); }
+
+void ZQPUBLIC_ProgressIndicator::updateValue(double v) {
+  if (auto *scroller = controls_behaviour_as<HK_Scroller_Qualifier>(this)) scroller->set_HK_control_value(v);
+}
+
+double ZQPUBLIC_ProgressIndicator::value() {
+  auto *scroller = controls_behaviour_as<HK_Scroller_Qualifier>(this);
+  return scroller ? scroller->get_HK_control_value() : 0;
+}
+
+ZQ_DEFINE_CLASS(ZQPUBLIC_Slider, ZQPUBLIC_Control, k_public_slider_methods, {})
+
+ZQPUBLIC_Slider *ZQPUBLIC_Slider::init_HK_with_master(ZQ_Root *master) {
+  return ZQPUBLIC_Control::init_HK_with_master(master) ? this : nullptr;
+}
+
+void ZQPUBLIC_Slider::HK_ensure_event_qualifier() { controls_make_behaviour<HK_Slider_Behavior>(this); }
+
+void ZQPUBLIC_Slider::updateValue(double v) {
+  if (auto *slider = controls_behaviour_as<HK_Slider_Behavior>(this)) slider->set_HK_control_value(v);
+}
+
+double ZQPUBLIC_Slider::value() {
+  auto *slider = controls_behaviour_as<HK_Slider_Behavior>(this);
+  return slider ? slider->get_HK_control_value() : 0;
+}

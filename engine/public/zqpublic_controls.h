@@ -119,6 +119,31 @@ class ZQPUBLIC_ColorPointMap : public ZQPUBLIC_Control {
   void HK_ensure_event_qualifier() override;
 };
 
+// The level control: its behaviour is the scroller, made on first need.
+class ZQPUBLIC_ProgressIndicator : public ZQPUBLIC_Control {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_ProgressIndicator)
+  const char *HK_public_title() override { return "Progress Indicator"; }
+  ZQPUBLIC_ProgressIndicator *init_HK_with_master(ZQ_Root *master) override;
+  // Makes the scroller once; an existing behaviour stays.
+  void HK_ensure_event_qualifier() override;
+  // The scroller's value (unrounded unless it rounds, not limited to its
+  // range); nothing before the scroller is made.
+  virtual void updateValue(double value);
+  // 0 before the scroller is made.
+  virtual double value();
+};
+
+// The slider: its behaviour is the slider behaviour, made on first need.
+class ZQPUBLIC_Slider : public ZQPUBLIC_Control {
+  ZQ_DECLARE_CLASS(ZQPUBLIC_Slider)
+  const char *HK_public_title() override { return "Slider"; }
+  ZQPUBLIC_Slider *init_HK_with_master(ZQ_Root *master) override;
+  void HK_ensure_event_qualifier() override;
+  // Moves the knob; nothing before the behaviour is made.
+  virtual void updateValue(double value);
+  virtual double value();
+};
+
 // Fills the wide string from NUL-terminated 8-bit text: decoded as UTF-8
 // when the text holds a byte of 128 or more or a backslash, else widened
 // byte by byte.

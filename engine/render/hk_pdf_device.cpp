@@ -137,7 +137,7 @@ HK_View_Drawing_Device *HK_View_Drawing_Device::KOF_init() {
 }
 
 void HK_View_Drawing_Device::HK_paint_for_hit_test(ZQ_Root *graphic) {
-  auto *adapter = dynamic_cast<HK_Adapter_View_Interface *>(graphic);
+  auto *adapter = dynamic_cast<HK_Adapter_View_Protocol *>(graphic);
   if (!adapter) return;
   const KOT_Point p = adapter->get_HK_adapter_origin();
   KOI_View *view = adapter->get_HK_adapter_value();

@@ -13,15 +13,24 @@ struct ZQP_Graphics_Device;
 class KOI_View;
 
 // What the view drawing device reads of an adapter graphic, a graphic
-// that places a live interface view on the page (the adapter kind, a
-// later class, overrides these; until then they report that they need
-// overloading and answer 0/nil).
-class HK_Adapter_View_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Adapter_View_Interface)
+// that places a live interface view on the page: a plain interface that
+// the adapter kind's master takes on beside its graphic master base; the
+// device finds it by dynamic_cast.
+class HK_Adapter_View_Protocol {
+ public:
+  virtual ~HK_Adapter_View_Protocol() = default;
   // The minimum corner of the graphic's rectangle in its bounds part.
-  virtual KOT_Point get_HK_adapter_origin();
+  virtual KOT_Point get_HK_adapter_origin() = 0;
   // The live view of its draw part (nil: none).
-  virtual KOI_View *get_HK_adapter_value();
+  virtual KOI_View *get_HK_adapter_value() = 0;
+};
+
+// The same as a class of its own; each operation reports that it needs
+// overloading and answers 0/nil.
+class HK_Adapter_View_Interface : public ZQ_Root, public HK_Adapter_View_Protocol {
+  ZQ_DECLARE_CLASS(HK_Adapter_View_Interface)
+  KOT_Point get_HK_adapter_origin() override;
+  KOI_View *get_HK_adapter_value() override;
 };
 
 class HK_PDF_Device : public HK_CG_Drawing_Context {

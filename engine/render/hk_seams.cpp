@@ -59,5 +59,5 @@ void HK_Output_Device_Interface::HK_finish_document() {
 ZQ_DEFINE_CLASS(HK_Font_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Text_Attributes_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Image_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Text_Escaper_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(HK_Text_Escaper_Interface, KOF_Widestring_Encoder, {}, {})
 ZQ_DEFINE_CLASS(HK_Output_Device_Interface, ZQ_Root, {}, {})

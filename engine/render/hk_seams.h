@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
+#include "foundation/streams/kof_widestring_coders.h"
 #include "toolkit/model/image/kot_geometry_records.h"
 
 // A font: its point size and the box of a text set in it.
@@ -38,7 +39,9 @@ class HK_Image_Interface : public ZQ_Root {
 };
 
 // Escapes text for markup; labels escape their text with the context's.
-class HK_Text_Escaper_Interface : public ZQ_Root {
+// Every escaper turns wide strings into UTF-8 first, so the interface is a
+// wide-string encoder.
+class HK_Text_Escaper_Interface : public KOF_Widestring_Encoder {
   ZQ_DECLARE_CLASS(HK_Text_Escaper_Interface)
   // Appends the escaped form of `text` to `output`.
   virtual void HK_append_escaped_text_to(KOF_String *text, KOF_String *output);

@@ -65,8 +65,7 @@ TEST(Library_Start_Up, EveryInitialiserNamesALoadedClassInTheLibrarysOrder) {
     run_mode += HK_library_initializer_takes_run_mode(i);
     second += HK_library_initializer_is_second(i);
   }
-  // One marked initialiser (the adapter's edit part) waits for its class.
-  EXPECT_EQ(run_mode, 38u);
+  EXPECT_EQ(run_mode, 39u);
   EXPECT_EQ(second, 3u);
   EXPECT_EQ(std::string(HK_library_initializer_class_at(0)), "HK_Animation_Clock");
   EXPECT_EQ(std::string(HK_library_initializer_class_at(count - 1)), "HK_Engine_Edit_Companion");

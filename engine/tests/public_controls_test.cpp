@@ -10,6 +10,8 @@
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_scroller_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -293,6 +295,52 @@ TEST(PublicControl, RecurCopiesTheControlWithItsPublicClass) {
   ASSERT_NE(copy.get(), nullptr);
   EXPECT_NE(copy.get(), p.graphic);
   EXPECT_EQ(copy->get_KOF_class(), p.graphic->get_KOF_class());
+}
+
+}  // namespace public_controls_test
+
+namespace public_controls_test {
+
+TEST(PublicProgressIndicator, MakesOneScrollerOnFirstNeedAndPassesTheValueThrough) {
+  Control_Page p;
+  auto *indicator = p.wrap<ZQPUBLIC_ProgressIndicator>();
+  // Before the scroller is made nothing takes the value.
+  indicator->updateValue(0.5);
+  EXPECT_EQ(indicator->value(), 0);
+  EXPECT_EQ(indicator->get_HK_control_behavior(), nullptr);
+  indicator->HK_ensure_event_qualifier();
+  ZQ_Root *made = indicator->get_HK_control_behavior();
+  auto *scroller = dynamic_cast<HK_Scroller_Qualifier *>(made);
+  ASSERT_NE(scroller, nullptr);
+  indicator->HK_ensure_event_qualifier();
+  EXPECT_EQ(indicator->get_HK_control_behavior(), made);
+  // Unrounded and not limited to the range.
+  indicator->updateValue(1.7);
+  EXPECT_EQ(indicator->value(), 1.7);
+  EXPECT_EQ(scroller->get_HK_control_value(), 1.7);
+  // Programs reach both operations by name.
+  double half = 0.5;
+  void *args[] = {&half};
+  EXPECT_TRUE(indicator->KOF_perform_selector_with_arguments(KOF_selector_from_name("updateValue:"), "vd", args, nullptr));
+  double read = -1;
+  EXPECT_TRUE(indicator->KOF_perform_selector_with_arguments(KOF_selector_from_name("value"), "d", nullptr, &read));
+  EXPECT_EQ(read, 0.5);
+}
+
+TEST(PublicSlider, MakesItsSliderBehaviourOnceAndMovesTheKnob) {
+  Control_Page p;
+  auto *slider = p.wrap<ZQPUBLIC_Slider>();
+  slider->updateValue(0.5);
+  EXPECT_EQ(slider->value(), 0);
+  slider->HK_ensure_event_qualifier();
+  ZQ_Root *made = slider->get_HK_control_behavior();
+  auto *behaviour = dynamic_cast<HK_Slider_Behavior *>(made);
+  ASSERT_NE(behaviour, nullptr);
+  slider->HK_ensure_event_qualifier();
+  EXPECT_EQ(slider->get_HK_control_behavior(), made);
+  slider->updateValue(0.25);
+  EXPECT_EQ(behaviour->get_HK_control_value(), 0.25);
+  EXPECT_EQ(slider->value(), 0.25);
 }
 
 }  // namespace public_controls_test

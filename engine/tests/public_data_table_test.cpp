@@ -323,3 +323,30 @@ TEST_F(PublicDataTable, ColumnTypesCountFromTheFirstVisibleColumnAndEditorsNeedE
 }
 
 }  // namespace public_data_table_test
+
+namespace public_data_table_test {
+
+TEST_F(PublicDataTable, PublicSlidersInTheOffsetFieldsFollowTheTable) {
+  ZQ_Ref<ZQPUBLIC_Slider> rows{static_cast<ZQPUBLIC_Slider *>((new ZQPUBLIC_Slider)->init_HK_with_master(nullptr))};
+  ZQ_Ref<ZQPUBLIC_Slider> columns{static_cast<ZQPUBLIC_Slider *>((new ZQPUBLIC_Slider)->init_HK_with_master(nullptr))};
+  rows->HK_ensure_event_qualifier();
+  columns->HK_ensure_event_qualifier();
+  table->set_HK_row_offset_slider(rows.get());
+  table->set_HK_column_offset_slider(columns.get());
+  data->rows = 110;
+  data->columns = 3;
+  table->qualifier.flags = 4;
+  table->update();
+  auto *behaviour = dynamic_cast<HK_Slider_Behavior *>(rows->get_HK_control_behavior());
+  ASSERT_NE(behaviour, nullptr);
+  EXPECT_EQ(behaviour->get_HK_is_enabled(), 1);
+  EXPECT_EQ(behaviour->get_HK_control_maximum(), table->get_HK_row_offset_limit() + 1.0);
+  table->HK_scroll_to_row(50);
+  EXPECT_EQ(rows->value(), 46);
+  // The slider moved by a program scrolls the table.
+  rows->updateValue(11);
+  table->HK_row_offset_changed(rows.get());
+  EXPECT_EQ(table->source.first_row, 10u);
+}
+
+}  // namespace public_data_table_test

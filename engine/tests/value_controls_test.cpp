@@ -10,6 +10,7 @@
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_scroller_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cell_grid.h"
@@ -20,6 +21,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_edit.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -1034,3 +1036,186 @@ TEST(GroupControlGrid, TheGroupsGridTakesTheMemberCount) {
   // The grid does not make or drop cells on its own.
   EXPECT_EQ(children->get_HK_graphic_count(), 3u);
 }
+
+namespace value_controls_test {
+
+// ---- Scroller ----
+
+// A level control 200 wide and 20 high at the origin: the track over all
+// of it, the bar at its start.
+struct Scroller_Fixture : ::testing::Test {
+  Value_Scene s;
+  KOT_Graphic_Master *control = s.add_control({{0, 0}, {200, 20}}, {{{0, 0}, {200, 20}}, {{0, 0}, {10, 20}}});
+  ZQ_Ref<HK_Scroller_Qualifier> scroller = s.bind<HK_Scroller_Qualifier>(control);
+  KOT_Rectangle bar() const { return scroller->get_HK_bar()->bounds_part->bounds.reference; }
+  void enable() {
+    scroller->set_HK_control_enabled(1);
+    scroller->HK_install_in_edit_part();
+  }
+  uint8_t handle(uint32_t kind, KOT_Event_Record *event) { return scroller->HK_handle_event_edit_event(kind, s.edit(), event); }
+};
+
+TEST_F(Scroller_Fixture, StartsDisabledWithTheBarEmptyAndTheBarNeverHighlighted) {
+  EXPECT_EQ(scroller->get_HK_is_enabled(), 0);
+  ASSERT_EQ(scroller->get_HK_track(), HK_children_of(control)->HK_graphic_at_index(0));
+  ASSERT_EQ(scroller->get_HK_bar(), HK_children_of(control)->HK_graphic_at_index(1));
+  EXPECT_EQ(static_cast<HK_Graphic_Edit *>(scroller->get_HK_bar()->edit_part)->get_HK_highlight_style(), 0u);
+  EXPECT_EQ(scroller->get_HK_control_value(), 0);
+  EXPECT_EQ(bar().maximum.x, 0);
+  EXPECT_EQ(bar().maximum.y, 20);
+}
+
+TEST_F(Scroller_Fixture, TheValueSetsTheBarAlongTheLongerSide) {
+  struct Case {
+    uint8_t reversed;
+    double minimum, maximum, value;
+    double bar_end;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 0.25, 50},  {1, 0, 1, 0.25, 150}, {0, 0, 1, 1, 200},
+      // No range: no length, or all of it when reversed, whatever the value.
+      {0, 1, 1, 0.7, 0},    {1, 1, 1, 0.7, 200},  {0, 2, 1, 5, 0},
+      // Not limited to the range: past the end of the track.
+      {0, 0, 1, 1.5, 300},
+  };
+  for (const Case &c : cases) {
+    scroller->set_HK_is_reversed(c.reversed);
+    scroller->set_HK_control_minimum(c.minimum);
+    scroller->set_HK_control_maximum(c.maximum);
+    scroller->set_HK_control_value(c.value);
+    EXPECT_DOUBLE_EQ(bar().maximum.x, c.bar_end) << c.value << " reversed " << int(c.reversed);
+    EXPECT_EQ(bar().minimum.x, 0);
+    EXPECT_EQ(bar().maximum.y, 20);
+    EXPECT_EQ(scroller->get_HK_control_value(), c.value);
+  }
+  // A value that is not a number is refused: nothing moves.
+  scroller->set_HK_is_reversed(0);
+  scroller->set_HK_control_minimum(0);
+  scroller->set_HK_control_maximum(1);
+  scroller->set_HK_control_value(0.5);
+  scroller->set_HK_control_value(std::nan(""));
+  EXPECT_EQ(scroller->get_HK_control_value(), 0.5);
+  EXPECT_DOUBLE_EQ(bar().maximum.x, 100);
+}
+
+TEST_F(Scroller_Fixture, ATallControlMovesTheBarsTopEdge) {
+  KOT_Graphic_Master *tall = s.add_control({{0, 0}, {20, 200}}, {{{0, 0}, {20, 200}}, {{0, 0}, {20, 10}}});
+  ZQ_Ref<HK_Scroller_Qualifier> upright = s.bind<HK_Scroller_Qualifier>(tall);
+  upright->set_HK_control_value(0.25);
+  const KOT_Rectangle r = upright->get_HK_bar()->bounds_part->bounds.reference;
+  EXPECT_DOUBLE_EQ(r.maximum.y, 50);
+  EXPECT_DOUBLE_EQ(r.maximum.x, 20);
+}
+
+TEST_F(Scroller_Fixture, TheValueUnderAPointIsLimitedAndRounded) {
+  struct Case {
+    double maximum;
+    uint8_t rounds;
+    double x;
+    double value;
+  };
+  const Case cases[] = {
+      {1, 0, 50, 0.25}, {1, 0, 250, 1}, {1, 0, -30, 0},
+      // 0..10: 50 is 2.5 and 48 is 2.4.
+      {10, 1, 50, 3},   {10, 1, 48, 2}, {10, 0, 48, 2.4},
+      // No range: the minimum.
+      {0, 0, 50, 0},
+  };
+  for (const Case &c : cases) {
+    scroller->set_HK_control_maximum(c.maximum);
+    scroller->set_HK_rounds_to_integer(c.rounds);
+    EXPECT_DOUBLE_EQ(scroller->HK_value_at_x_y(c.x, 10), c.value) << c.x << " of " << c.maximum;
+  }
+  // A control without width gives the minimum, never a division by zero.
+  KOT_Graphic_Master *flat = s.add_control({{5, 0}, {5, 20}}, {{{5, 0}, {5, 20}}, {{5, 0}, {5, 10}}});
+  ZQ_Ref<HK_Scroller_Qualifier> thin = s.bind<HK_Scroller_Qualifier>(flat);
+  thin->set_HK_control_minimum(0.5);
+  const double v = thin->HK_value_at_x_y(5, 7);
+  EXPECT_FALSE(std::isnan(v));
+  EXPECT_EQ(v, 0.5);
+}
+
+TEST_F(Scroller_Fixture, ArrowKeysStepByTheRangeWithTheirModifiers) {
+  enable();
+  struct Case {
+    const std::string *key;
+    uint32_t flags;
+    double change;
+  };
+  const Case cases[] = {
+      {&k_right, 0, 0.01},
+      {&k_right, HK_MODIFIER_SHIFT, 0.05},
+      {&k_right, HK_MODIFIER_OPTION, 0.02},
+      {&k_right, HK_MODIFIER_SHIFT | HK_MODIFIER_OPTION, 0.1},
+      {&k_left, 0, -0.01},
+      {&k_up, 0, 0.05},
+      {&k_up, HK_MODIFIER_SHIFT, 0.25},
+      {&k_up, HK_MODIFIER_OPTION, 0.1},
+      {&k_up, HK_MODIFIER_SHIFT | HK_MODIFIER_OPTION, 0.5},
+      {&k_down, 0, -0.05},
+  };
+  for (const Case &c : cases) {
+    scroller->set_HK_control_value(0.4);
+    const size_t sent = s.target->senders.size();
+    auto e = s.event(KOT_EVENT_KEY_DOWN, 0, 0, c.flags, c.key->c_str());
+    EXPECT_EQ(handle(HK_QUALIFIER_KEY_DOWN, e.get()), 0);
+    EXPECT_NEAR(scroller->get_HK_control_value() - 0.4, c.change, 1e-12) << c.flags;
+    EXPECT_EQ(s.target->senders.size(), sent + 1);
+    EXPECT_NE(e->is_handled, 0u);
+  }
+  // At the maximum the key changes nothing and sends nothing.
+  scroller->set_HK_control_value(1);
+  const size_t sent = s.target->senders.size();
+  auto e = s.event(KOT_EVENT_KEY_DOWN, 0, 0, 0, k_right.c_str());
+  handle(HK_QUALIFIER_KEY_DOWN, e.get());
+  EXPECT_EQ(scroller->get_HK_control_value(), 1);
+  EXPECT_EQ(s.target->senders.size(), sent);
+}
+
+TEST_F(Scroller_Fixture, PressDragAndReleaseSetTheValueAndThePressedLook) {
+  enable();
+  auto down = s.event(KOT_EVENT_LEFT_MOUSE_DOWN, 50, 10);
+  EXPECT_EQ(handle(HK_QUALIFIER_MOUSE_DOWN, down.get()), 0);
+  EXPECT_DOUBLE_EQ(scroller->get_HK_control_value(), 0.25);
+  EXPECT_EQ(scroller->get_HK_pressed_look(), 1);
+  EXPECT_EQ(s.target->senders.size(), 1u);
+  auto drag = s.event(KOT_EVENT_LEFT_MOUSE_DRAGGED, 150, 10);
+  handle(HK_QUALIFIER_MOUSE_DRAGGED, drag.get());
+  EXPECT_DOUBLE_EQ(scroller->get_HK_control_value(), 0.75);
+  EXPECT_DOUBLE_EQ(bar().maximum.x, 150);
+  EXPECT_EQ(s.target->senders.size(), 2u);
+  auto up = s.event(KOT_EVENT_LEFT_MOUSE_UP, 150, 10);
+  handle(HK_QUALIFIER_MOUSE_UP, up.get());
+  EXPECT_EQ(scroller->get_HK_pressed_look(), 0);
+  EXPECT_EQ(scroller->get_HK_tracking_state(), 0u);
+}
+
+TEST_F(Scroller_Fixture, ADisabledScrollerAnswersOneToEveryKindAndChangesNothing) {
+  scroller->set_HK_control_value(0.3);
+  for (uint32_t kind : {HK_QUALIFIER_MOUSE_DOWN, HK_QUALIFIER_MOUSE_MOVED, HK_QUALIFIER_MOUSE_DRAGGED,
+                        HK_QUALIFIER_MOUSE_ENTERED, HK_QUALIFIER_MOUSE_EXITED, HK_QUALIFIER_MOUSE_UP,
+                        HK_QUALIFIER_POINTER_READOUT, HK_QUALIFIER_KEY_DOWN}) {
+    auto e = s.event(KOT_EVENT_LEFT_MOUSE_DOWN, 180, 10, 0, k_right.c_str());
+    EXPECT_EQ(handle(kind, e.get()), 1) << kind;
+  }
+  EXPECT_EQ(scroller->get_HK_control_value(), 0.3);
+  EXPECT_EQ(scroller->get_HK_pressed_look(), 0);
+  EXPECT_TRUE(s.target->senders.empty());
+}
+
+TEST_F(Scroller_Fixture, ThePlainControlTypeFlattensTheTracksGradientKinds) {
+  auto *draw = static_cast<HK_Graphic_Draw *>(scroller->get_HK_track()->draw_part);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(draw->attributes);
+  ASSERT_NE(style, nullptr);
+  struct Case {
+    uint32_t mode, before, after;
+  };
+  const Case cases[] = {{1, 3, 2}, {1, 5, 2}, {1, 9, 8}, {1, 11, 8}, {1, 6, 6}, {1, 12, 12}, {2, 4, 4}, {2, 10, 10}};
+  for (const Case &c : cases) {
+    style->gradient_type = c.before;
+    scroller->set_HK_modifier_mode(c.mode);
+    EXPECT_EQ(style->gradient_type, c.after) << c.mode << " " << c.before;
+  }
+}
+
+}  // namespace value_controls_test

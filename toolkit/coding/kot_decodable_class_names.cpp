@@ -75,6 +75,8 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("HK_Adapter_Draw"),
     ZQ_NAME("HK_Adapter_Edit"),
     ZQ_NAME("HK_Adapter_Graphic"),
+    ZQ_NAME("HK_Adapter_Script_Part"),
+    ZQ_NAME("HK_Adapter_Source"),
     ZQ_NAME("HK_Angle_Axis"),
     ZQ_NAME("HK_Angle_Axis_Draw"),
     ZQ_NAME("HK_Angle_Axis_Edit"),

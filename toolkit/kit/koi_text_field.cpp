@@ -69,8 +69,14 @@ uint8_t KOT_Adapter_Edit_Part_Interface::KOT_validate_entered_text(KOF_Widestrin
   return 0;
 }
 
-void KOT_Adapter_Edit_Part_Interface::HK_set_highlight(uint32_t) { need_to_overload(ZQ_SEL("HK_set_highlight:"), this); }
-void KOT_Adapter_Edit_Part_Interface::HK_set_emphasis(uint32_t) { need_to_overload(ZQ_SEL("HK_set_emphasis:"), this); }
+uint8_t KOT_Adapter_Edit_Part_Interface::HK_set_highlight(uint32_t) {
+  need_to_overload(ZQ_SEL("HK_set_highlight:"), this);
+  return 0;
+}
+uint8_t KOT_Adapter_Edit_Part_Interface::HK_set_emphasis(uint32_t) {
+  need_to_overload(ZQ_SEL("HK_set_emphasis:"), this);
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -110,14 +116,14 @@ void KOI_Text_Field::KOI_size_to_fit() {
 }
 ZQ_Class *KOI_Text_Field::KOI_secure_exposed_class() { return KOI_Secure_Text_Field::KOF_class_record(); }
 
-KOT_Adapter_Edit_Part_Interface *KOI_Text_Field::edit_part() {
+KOT_Adapter_Edit_Part_Protocol *KOI_Text_Field::edit_part() {
   ZQ_Root *part = nullptr;
   if (!KOI_adapter || !KOT_send_for(KOI_adapter, "get_KOT_edit_part", '@', &part)) return nullptr;
-  return dynamic_cast<KOT_Adapter_Edit_Part_Interface *>(part);
+  return dynamic_cast<KOT_Adapter_Edit_Part_Protocol *>(part);
 }
 
 void KOI_Text_Field::signal_update(bool change_flag) {
-  if (KOT_Adapter_Edit_Part_Interface *part = edit_part()) {
+  if (KOT_Adapter_Edit_Part_Protocol *part = edit_part()) {
     if (KOI_dirty_type == KOI_DIRTY_EMPHASIS)
       part->HK_set_emphasis(4);
     else if (KOI_dirty_type == KOI_DIRTY_HIGHLIGHT_ALWAYS || KOI_is_edited)
@@ -304,7 +310,7 @@ void KOI_Text_Field::KOI_update_to_format_type_font_formatter(uint32_t type, KOT
 }
 
 void KOI_Text_Field::KOI_update_to_widestring_value_enter_type(KOF_Widestring *text, uint32_t enter_type) {
-  KOT_Adapter_Edit_Part_Interface *part = edit_part();
+  KOT_Adapter_Edit_Part_Protocol *part = edit_part();
   if (!same_text(text, KOI_widestring_value_field)) KOI_is_edited = 1;
   const uint32_t action_type = get_KOI_text_action_type();
   switch (enter_type) {
@@ -426,7 +432,7 @@ uint8_t KOT_Formatted_Text_Field::KOT_begin_editing() {
 uint8_t KOT_Formatted_Text_Field::KOT_text_should_begin_editing() {
   const uint8_t answer = KOI_is_editable;
   if (answer && KOI_formatter)
-    if (KOT_Adapter_Edit_Part_Interface *part = edit_part()) part->KOT_validate_entered_text(nullptr);
+    if (KOT_Adapter_Edit_Part_Protocol *part = edit_part()) part->KOT_validate_entered_text(nullptr);
   return answer;
 }
 
@@ -436,7 +442,7 @@ void KOT_Formatted_Text_Field::KOT_text_did_change(KOF_Widestring *text) {
   const bool continuous = action_type == KOI_TEXT_ACTION_CONTINUOUS || action_type == KOI_TEXT_ACTION_CONTINUOUS_TOO;
   const bool first = !continuous && !KOI_is_edited;
   KOI_is_edited = continuous ? 0 : 1;
-  if (KOT_Adapter_Edit_Part_Interface *part = edit_part()) {
+  if (KOT_Adapter_Edit_Part_Protocol *part = edit_part()) {
     const uint8_t accepted = part->KOT_validate_entered_text(KOI_widestring_value_field);
     if (first) ++field_editor_setups;
     if (!accepted) return;
@@ -481,7 +487,7 @@ void KOT_Formatted_Text_Field::KOT_text_did_end_editing(uint32_t movement) {
       break;
   }
   if (KOI_dirty_type == 0 && committed) {
-    if (KOT_Adapter_Edit_Part_Interface *part = edit_part()) {
+    if (KOT_Adapter_Edit_Part_Protocol *part = edit_part()) {
       part->HK_set_highlight(1);
       ++field_editor_setups;
     }

@@ -53,15 +53,26 @@ enum KOI_Enter_Type : uint32_t {
   KOI_ENTER_KEY_UP = 4,
 };
 
-// The edit part of an adapter graphic (its class comes with the part
-// model's adapter graphics); every operation here reports that it needs
-// overloading and answers NO.
-class KOT_Adapter_Edit_Part_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Adapter_Edit_Part_Interface)
+// What a text field asks of the edit part of the adapter graphic that
+// shows it: a plain interface, taken on beside a base (the engine's
+// adapter edit part takes it on beside its rectangle edit part); the field
+// finds it by dynamic_cast. Each answer says whether the view changed.
+class KOT_Adapter_Edit_Part_Protocol {
+ public:
+  virtual ~KOT_Adapter_Edit_Part_Protocol() = default;
   // Checks changed text (nil: drop the earlier validation state).
-  virtual uint8_t KOT_validate_entered_text(KOF_Widestring *text);
-  virtual void HK_set_highlight(uint32_t state);
-  virtual void HK_set_emphasis(uint32_t state);
+  virtual uint8_t KOT_validate_entered_text(KOF_Widestring *text) = 0;
+  virtual uint8_t HK_set_highlight(uint32_t state) = 0;
+  virtual uint8_t HK_set_emphasis(uint32_t state) = 0;
+};
+
+// The same as a class of its own; every operation reports that it needs
+// overloading and answers NO.
+class KOT_Adapter_Edit_Part_Interface : public ZQ_Root, public KOT_Adapter_Edit_Part_Protocol {
+  ZQ_DECLARE_CLASS(KOT_Adapter_Edit_Part_Interface)
+  uint8_t KOT_validate_entered_text(KOF_Widestring *text) override;
+  uint8_t HK_set_highlight(uint32_t state) override;
+  uint8_t HK_set_emphasis(uint32_t state) override;
 };
 
 class KOI_Text_Field : public KOI_Control {
@@ -168,7 +179,7 @@ class KOI_Text_Field : public KOI_Control {
  protected:
   ~KOI_Text_Field() override;
   // The adapter's edit part, or nil.
-  KOT_Adapter_Edit_Part_Interface *edit_part();
+  KOT_Adapter_Edit_Part_Protocol *edit_part();
   // The adapter signal of a programmatic update (sets the edited flag
   // unless told not to).
   void signal_update(bool change_flag);

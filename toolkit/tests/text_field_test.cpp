@@ -23,8 +23,8 @@ class ZQT_Field_Edit_Part : public KOT_Adapter_Edit_Part_Interface {
     calls.push_back(text ? "check " + text->KOF_utf8_value() : "check nil");
     return accepts;
   }
-  void HK_set_highlight(uint32_t s) override { calls.push_back("highlight " + std::to_string(s)); }
-  void HK_set_emphasis(uint32_t s) override { calls.push_back("emphasis " + std::to_string(s)); }
+  uint8_t HK_set_highlight(uint32_t s) override { return calls.push_back("highlight " + std::to_string(s)), 1; }
+  uint8_t HK_set_emphasis(uint32_t s) override { return calls.push_back("emphasis " + std::to_string(s)), 1; }
 };
 ZQ_DEFINE_CLASS(ZQT_Field_Edit_Part, KOT_Adapter_Edit_Part_Interface, {}, {})
 

@@ -66,6 +66,14 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   void KOT_compose_text_value(KOF_Widestring *output, KOF_Widestring *stored) override;
   void KOT_set_stored_text_from_entered_text(KOF_Widestring *stored, KOF_Widestring *entered) override;
   void KOT_append_editable_text_of_stored_text(KOF_Widestring *output, KOF_Widestring *stored) override;
+  // The validation protocol of formatters as controls ask it: the code of
+  // the text (nil checks nothing and answers 0) and its explanation.
+  uint32_t KOI_validate_text_for_control(KOF_Widestring *text, ZQ_Root *control) {
+    return text ? KOT_validate_input_context(text, control) : 0;
+  }
+  void KOI_describe_problem_for_control(KOF_Widestring *message, ZQ_Root *control) {
+    if (message) KOT_write_input_advice_into_context(message, control);
+  }
   // The table column's requests, answered by the protocol.
   void KOT_format_display_text_of(KOF_Widestring *output, KOF_Widestring *cell) {
     KOT_Validator::KOT_format_display_text_of(output, cell);

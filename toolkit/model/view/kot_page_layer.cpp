@@ -192,6 +192,12 @@ KOT_Page_Layer *KOT_Page_Layer::KOT_init_with_view_master(ZQ_Root *v) {
 }
 
 KOT_Page_Layer::~KOT_Page_Layer() {
+  // Graphics that still show a view forget this page (the list only holds
+  // graphics that are alive: each leaves it as it goes).
+  for (uint32_t i = 0; embedded_view_graphics && i < embedded_view_graphics->length; ++i) {
+    ZQ_Root *draw = kot_view_part_of(embedded_view_graphics->KOF_object_array_element_at_index(i), KOT_SLOT_DRAW);
+    kot_view_send_object(draw, "set_HK_adapter_value:", nullptr);
+  }
   ZQ_RELEASE(view_title);
   ZQ_RELEASE(view_description);
   ZQ_RELEASE(registration_name);

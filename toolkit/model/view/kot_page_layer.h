@@ -236,6 +236,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   uint32_t get_KOT_copy_export_type() const { return copy_export_type; }
   void set_KOT_copy_export_type(uint32_t value) { copy_export_type = value; }
   KOF_Object_Array *get_KOT_embedded_view_graphics() const { return embedded_view_graphics; }
+  // The same list under the name the adapter graphics use.
+  KOF_Object_Array *get_KOT_adapter_graphics() const { return embedded_view_graphics; }
   // Stores and retains (the layer releases the list).
   void set_KOT_embedded_view_graphics(KOF_Object_Array *value);
   ZQ_Root *get_KOT_active_layer() const { return active_layer; }
@@ -248,6 +250,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   KOT_Selector_Manager *KOT_selector_manager_if_any() const { return selector_manager; }
   void set_KOT_selector_manager(KOT_Selector_Manager *value) { selector_manager = value; }
   ZQ_Root *get_KOT_controller() const { return controller; }
+  // The registry controls connect to by name: the view's controller.
+  ZQ_Root *get_KOT_component_registry() const { return controller; }
   void set_KOT_controller(ZQ_Root *value) { controller = value; }
   // The controller of the view the page shows in (the same field).
   void set_KOT_view_controller(ZQ_Root *value) { controller = value; }

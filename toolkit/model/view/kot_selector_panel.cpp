@@ -199,6 +199,10 @@ uint8_t KOT_Selector_Panel::KOT_update_presentation() {
   return 1;
 }
 
+void KOT_Selector_Panel::KOT_order_front() {
+  if (KOT_is_presented()) KOT_update_presentation();
+}
+
 uint32_t KOT_Selector_Panel::KOT_take_dismissal_count() {
   KOT_Selector_Presenter_Interface *owner = KOT_panel_presenter(this);
   auto *nested = owner ? dynamic_cast<KOT_Selector_Manager *>(owner->get_KOT_attachment_list()) : nullptr;

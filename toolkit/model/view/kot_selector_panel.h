@@ -79,6 +79,9 @@ class KOT_Selector_Panel : public ZQ_Root {
   // The presenter re-places the panel; on YES the panel view's page layer
   // re-places its own input selector.
   virtual uint8_t KOT_update_presentation();
+  // Brings a shown panel forward (its presentation is renewed); nothing
+  // for a panel not shown.
+  virtual void KOT_order_front();
   // The dismissal count of the presenter's nested manager, read and reset.
   virtual uint32_t KOT_take_dismissal_count();
   // The panel (or a nested one) registered under the name, else nil.
