@@ -1,11 +1,11 @@
 // The chart tasks' graph query reaches the real program: the 2-D points
 // graph controller builds its query from a data set and preferences, the
 // query goes as a chart request to Zentrac (started on a free loopback
-// port) with libcurl, and the PNG that
-// comes back is the line chart of that data: within tolerance of the
-// page-view library's line chart reference for the same data and title,
-// within tolerance of the controller's own graph view drawn in this
-// process from the same query, and unlike the chart of other data. The program runs with a home, data
+// port) with libcurl, and the PNG that comes back is the line chart of
+// that data: within tolerance of the page-view library's line chart
+// reference for the same data and title, within tolerance of the
+// controller's own graph view drawn in this process from the same query,
+// and unlike the chart of other data. The program runs with a home, data
 // and config folder of the test's own and ends cleanly on an interrupt.
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
