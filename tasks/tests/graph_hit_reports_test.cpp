@@ -479,3 +479,31 @@ TEST(GraphHitReports, MapRegionsNameThemselvesWithTheirCapitals) {
   EXPECT_EQ(map->shown[0], "Ohio");
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
+
+TEST(GraphHitReports, LeavingTheGraphViewOrAModalWindowDismissesTheInformationPanel) {
+  Panels panels;
+  Quiet_Console quiet;  // the task double keeps no selector manager
+  ZQ_Ref<Test_Graph_Task> task(task_with(nullptr, nullptr));
+  auto graph = noted<EX_2D_Points_Graph_View_Controller>(task.get());
+  ZQ_Ref<EX_Graph_View> view((new EX_Graph_View)->KOI_init_with_frame({{0, 0}, {400, 300}}));
+  graph->EX_update_with_graph_view(view.get());
+  graph->EX_show_hit_message(str("Curve 1"));
+  EXPECT_EQ(panels.current(), panels.information);
+  EXPECT_EQ(panels.information->get_QC_graph_view(), view.get());
+  EXPECT_EQ(panels.information->get_QC_target(), graph.get());
+  ZQP_Native_Event away;
+  away.x = 500;
+  away.y = 10;
+  ZQ_Ref<KOT_Native_Event> exit((new KOT_Native_Event)->KOT_init_with_platform_event(&away));
+  view->KOT_mouse_exited(exit.get());
+  EXPECT_EQ(panels.current(), nullptr);
+  EXPECT_EQ(panels.information->get_QC_target(), nullptr);
+  graph->EX_show_hit_message(str("Curve 1"));
+  EXPECT_EQ(panels.current(), panels.information);
+  graph->EX_prepare_for_modal_session();
+  EXPECT_EQ(panels.current(), nullptr);
+  // No message, no panel.
+  graph->EX_show_hit_message(nullptr);
+  EXPECT_EQ(panels.current(), nullptr);
+  graph->EX_update_with_graph_view(nullptr);
+}
