@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
