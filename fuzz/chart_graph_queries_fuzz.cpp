@@ -6,13 +6,15 @@
 // constructor and has the in-process chart parser read it back; mode 1
 // applies the data text as a modify-panel entry or insert at a row the
 // third byte names; mode 2 drags the graph (yaw and pitch from the data
-// text) and builds again; mode 3 asks for the report of a hit at indices
-// and a point from the input. Nothing may fault.
+// text) and builds again; mode 3 hands the controller a hit at indices and
+// a point from the input through its event qualifier and has it reported.
+// Nothing may fault.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "platform/log/zqp_system_log.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
@@ -166,17 +168,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     else
       graph->QC_enter_data_selector_string(entry.get());
   } else if (mode == 3) {
-    // A hit report at indices from the input (0xFF: none).
+    // A hit at indices from the input (0xFF: none) reaches the controller
+    // through its event qualifier: hit, hover, mouse up (a delayed report
+    // is then shown at once), and the move away.
     const auto index_of = [](uint8_t byte) { return byte == 0xFF ? 0xFFFFFFFFu : uint32_t(byte); };
     // The segment from the second byte's upper bits (0: none).
     const uint32_t segment = (data[1] >> 2) == 0 ? 0xFFFFFFFFu : uint32_t(data[1] >> 2);
     double x = 0, y = 0;
     std::sscanf(text.c_str(), "%lf %lf", &x, &y);
-    graph->EX_hit_message_for_index_segment_vertex_x_value_y_value(index_of(uint8_t(row)), segment,
-                                                                   index_of(uint8_t(row >> 1)), x, y);
-    if (auto *three_d = dynamic_cast<EX_3D_Points_Graph_View_Controller *>(graph))
-      three_d->EX_hit_message_for_index_segment_vertex_point3d(index_of(uint8_t(row)), segment,
-                                                               index_of(uint8_t(row >> 1)), {x, y, x - y});
+    if (QuorvelCodeEventQualifier *event = graph->get_EX_event_qualifier()) {
+      event->set_QC_data_graphic_hit_index(index_of(uint8_t(row)));
+      event->set_QC_hit_x_value(x);
+      event->set_QC_hit_y_value(y);
+      if (auto *line = dynamic_cast<QuorvelCodeLineGraphEventQualifier *>(event)) {
+        line->set_QC_segment_hit_index(segment);
+        line->set_QC_vertex_hit_index(index_of(uint8_t(row >> 1)));
+      }
+      if (auto *scatter = dynamic_cast<QuorvelCodePerspectiveScatterChartEventQualifier *>(event)) {
+        scatter->set_QC_hit_3d_x_value(x);
+        scatter->set_QC_hit_3d_y_value(y);
+        scatter->set_QC_hit_3d_z_value(x - y);
+      }
+      if (auto *surface = dynamic_cast<QuorvelCodePerspectiveSurfaceChartEventQualifier *>(event))
+        surface->set_QC_cell_hit_index(segment);
+      if (auto *group = dynamic_cast<QuorvelCodeGroupEventQualifier *>(event)) {
+        ZQ_Ref<KOF_String> description(KOF_new_string(text));
+        group->set_QC_hit_description(description.get());
+      }
+      graph->QC_perform_data_graphic_hit();
+      graph->QC_perform_data_graphic_hover();
+      graph->QC_perform_data_graphic_unhit();
+      if (graph->EX_has_pending_hit_report()) graph->EX_show_hit_alert(nullptr);
+      graph->QC_perform_data_graphic_unhover();
+      graph->EX_prepare_for_mouse_down();
+    }
   } else if (mode == 2) {
     double yaw = 0, pitch = 0;
     std::sscanf(text.c_str(), "%lf %lf", &yaw, &pitch);

@@ -57,11 +57,15 @@ DRU_In_Process_View_Host::~DRU_In_Process_View_Host() {
 
 void DRU_In_Process_View_Host::DRU_show_view_width_height(ZQ_Root *view, float, float) {
   if (view && view == shown_view) return;
-  auto *host = dynamic_cast<KOT_Widget_Host_View *>(host_view);
-  if (auto *master = dynamic_cast<KOT_View_Master *>(view)) {
-    if (host) host->set_KOT_hosted_layer(master);
-  } else if (host) {
-    host->set_KOT_view_master(nullptr);
+  if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(host_view)) {
+    // The host view adopts a reference to the master it hosts (and lets go
+    // of it when it goes): it gets one, and gives back the one it held.
+    KOT_View_Master *old = host->get_KOT_view_master();
+    auto *master = dynamic_cast<KOT_View_Master *>(view);
+    if (master && master != old) master->KOF_retain();
+    if (master) host->set_KOT_hosted_layer(master);
+    else host->set_KOT_view_master(nullptr);
+    if (old && old != master) old->KOF_release();
   }
   shown_view = view;
 }

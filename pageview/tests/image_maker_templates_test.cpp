@@ -241,15 +241,31 @@ TEST(In_Process_View_Host, ShowsViewsInsideItsHostView) {
 
   host->DRU_show_view_width_height(first.get(), 0, 0);
   EXPECT_EQ(view->get_KOT_view_master(), first.get());
-  // Showing the shown view again leaves the host view alone.
+  // Showing the shown view again leaves the host view alone. (The view
+  // adopts the master it hosts: it takes second in place of first.)
+  second->KOF_retain();
   view->set_KOT_view_master(second.get());
+  first->KOF_release();
   host->DRU_show_view_width_height(first.get(), 0, 0);
   EXPECT_EQ(view->get_KOT_view_master(), second.get());
   host->DRU_show_view_width_height(second.get(), 0, 0);
   EXPECT_EQ(host->get_DRU_shown_view(), second.get());
+  const uint32_t held = second->get_KOF_retain_count();
   host->DRU_show_view_width_height(nullptr, 0, 0);
   EXPECT_EQ(view->get_KOT_view_master(), nullptr);
   EXPECT_EQ(host->get_DRU_shown_view(), nullptr);
+  // The view gave back the reference it held.
+  EXPECT_EQ(second->get_KOF_retain_count(), held - 1);
+  // A view that goes lets go of the master it hosts, which outlives it.
+  {
+    ZQ_Ref<KOT_Widget_Host_View> other(
+        static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {200, 100}})));
+    host->set_DRU_host_view(other.get());
+    host->DRU_show_view_width_height(first.get(), 0, 0);
+    EXPECT_EQ(other->get_KOT_view_master(), first.get());
+    host->set_DRU_host_view(nullptr);
+  }
+  EXPECT_EQ(first->get_KOF_retain_count(), 1u);
 }
 
 }  // namespace image_maker_templates_test

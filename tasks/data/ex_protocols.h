@@ -15,6 +15,7 @@
 #include "tasks/data/ex_root_directory_preferences.h"
 
 #include <cstdint>
+#include <memory>
 
 class KOF_String;
 class EX_Fetch_Dictionary;
@@ -27,6 +28,9 @@ class EX_Dictionary_Constructor;
 class EX_Skin;
 class KOI_Color;
 class QuorvelCodeDictionaryParser;
+class QuorvelCodeEventQualifier;
+class QuorvelCodeSelector;
+class ZQP_Timer;
 
 // A task's controller (the data set's manager).
 class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
@@ -141,11 +145,19 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   virtual void EX_increment_pitch_angle(double delta);
   virtual void EX_increment_yaw_angle_pitch_angle(double yaw, double pitch);
 
-  // What the event qualifier reports: the hit index is read, nothing more.
+  // What the event qualifier reports. Hit: the qualifier holds the hit
+  // index, nothing more happens. Unhit (the mouse up after a hit): unless
+  // a report is pending, the current panel goes, the modify values are
+  // reset, the click is marked, the hit is copied into the alert qualifier
+  // and reported after 0.5 s. Hover: unless a click report is shown, the
+  // hit is copied and reported at once. Unhover: the current panel goes
+  // unless a click report is shown.
   virtual void QC_perform_data_graphic_hit();
   virtual void QC_perform_data_graphic_unhit();
   virtual void QC_perform_data_graphic_hover();
   virtual void QC_perform_data_graphic_unhover();
+  // The pending report is forgotten and the alert qualifier's hit shown
+  // (the message the families build from its indices and point).
   virtual void EX_show_hit_alert(ZQ_Root *timer);
   // The report of a hit (1-based hit, segment and vertex indices, 0xFFFFFFFF
   // for none, and the hit point in data coordinates), with the edit state
@@ -153,7 +165,12 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   // EX_show_hit_alert: shows; "Hit number:%d" here.
   virtual KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment,
                                                                                uint32_t vertex, double x, double y);
+  // A clicked editable value goes to the modify panel next to the hit
+  // graphic (with the value's text); anything else to the information
+  // panel at the mouse. Nothing for no message.
   virtual void EX_show_hit_message(KOF_String *message);
+  // The text the modify panel starts from: the edited value's data string.
+  virtual KOF_String *EX_modify_panel_data_string();
   // The modify panel: an entered text replaces the value (an empty one
   // removes it), an inserted one goes in before it (an empty one does
   // nothing); the data are sorted, recomputed, saved and shown again.
@@ -162,9 +179,16 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   virtual void QC_cancel_data_selector();
   virtual void EX_sort();
   virtual uint8_t EX_does_touch();
+  // Before a mouse down reaches the graphic: both panels of this view go
+  // and the edit state is reset.
   virtual void EX_prepare_for_mouse_down();
+  // A move, drag or double click: a pending report is cancelled; while the
+  // view is dragged both panels go and the edit state is reset.
   virtual void EX_invalidate_hit_timer();
+  // A modal window or tool takes over: the information panel goes.
   virtual void EX_prepare_for_modal_session();
+  // Whether a hit report waits for its 0.5 s.
+  virtual uint8_t EX_has_pending_hit_report() { return EX_hit_timer ? 1 : 0; }
 
   virtual ZQ_Root *get_EX_graph_view() { return EX_graph_view; }
   virtual void setEX_graph_view(ZQ_Root *view) { EX_graph_view = view; }
@@ -192,7 +216,8 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   virtual EX_Dictionary_Constructor *get_EX_constructor() { return EX_constructor; }
   virtual QuorvelCodeDictionaryParser *get_EX_dictionary_parser() { return EX_dictionary_parser; }
   virtual ZQ_Root *get_EX_attribute_qualifier() { return EX_attribute_qualifier; }
-  virtual ZQ_Root *get_EX_event_qualifier() { return EX_event_qualifier; }
+  virtual QuorvelCodeEventQualifier *get_EX_event_qualifier() { return EX_event_qualifier; }
+  virtual QuorvelCodeEventQualifier *get_EX_alert_event_qualifier() { return EX_alert_event_qualifier; }
   // The edit state: the data set and member whose value the modify panel
   // edits (999999: no member), whether it may, the value's index, and
   // whether a click report is shown.
@@ -236,6 +261,35 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   // Makes the attribute qualifier of the class (an EX_Attribute_Qualifier)
   // when there is none, with this controller as its graph controller.
   void assign_attribute_qualifier(ZQ_Class *cls);
+  // Makes, when there is none, the event qualifier of the class (a chart
+  // code event qualifier) with this controller as its target, and the
+  // alert qualifier, a second one without a target.
+  void assign_event_qualifiers(ZQ_Class *cls);
+
+  // Steps of the hit reports the families combine.
+  // The event qualifier's hit (graphic, index, point, and what the class
+  // adds: segment and vertex, 3-D point, cell, region name and
+  // description) copied into the alert qualifier.
+  void copy_hit_to_alert();
+  // A click: the current panel goes, the modify values are reset, the
+  // click is marked and the hit copied.
+  void begin_click_report();
+  // A hover: the modify values are reset and the hit copied.
+  void begin_hover_report();
+  // The report after 0.5 s (a pending one is replaced), or at once.
+  void schedule_hit_report();
+  void report_hit_now();
+  void forget_hit_timer();
+  // The shared panel shown last goes.
+  void dismiss_current_shared_panel();
+  // The information (or modify) panel of this view and controller: bound
+  // to them, or bound and dismissed.
+  QuorvelCodeSelector *bind_information_panel();
+  QuorvelCodeSelector *bind_modify_panel();
+  void dismiss_information_panel();
+  void dismiss_modify_panel();
+  // The alert qualifier's hit index (0xFFFFFFFF without one).
+  uint32_t alert_hit_index();
 
   ZQ_Root *EX_graph_view = nullptr;  // not owned
   uint32_t EX_coordinate_type = 1;
@@ -250,14 +304,20 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   ZQ_Root *EX_attribute_qualifier = nullptr;                    // owned
   EX_Skin *EX_skin = nullptr;                                   // owned
   double EX_drag_value = 0;
-  ZQ_Root *EX_event_qualifier = nullptr;        // owned
-  ZQ_Root *EX_alert_event_qualifier = nullptr;  // owned
-  ZQ_Root *EX_hit_timer = nullptr;              // pending report
+  QuorvelCodeEventQualifier *EX_event_qualifier = nullptr;        // owned
+  QuorvelCodeEventQualifier *EX_alert_event_qualifier = nullptr;  // owned
+  std::shared_ptr<ZQP_Timer> EX_hit_timer;                        // pending report
   uint32_t EX_does_modify = 1;
   EX_Data *EX_modify_data = nullptr;  // not owned
   uint32_t EX_modify_data_index = 999999;
   uint32_t EX_modify_index = 0;
   uint8_t EX_did_hit = 0;
+
+ private:
+  // The shared panels this controller was the target of (they live for
+  // the process); they forget it when it goes.
+  QuorvelCodeSelector *used_information_panel = nullptr;
+  QuorvelCodeSelector *used_modify_panel = nullptr;
 };
 
 // The tool that started a fetch and shows its log.

@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
@@ -179,7 +180,58 @@ KOF_String *EX_Z_Values_Perspective_Graph_View_Controller::EX_skin_file_name() {
   return ex_autoreleased_string(KOF_text(EX_skin_root_name));
 }
 
-void EX_3D_Points_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_3D_Points_Attribute_Qualifier::KOF_class_record()); }
+void EX_3D_Points_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_3D_Points_Attribute_Qualifier::KOF_class_record());
+  assign_event_qualifiers(QuorvelCodePerspectiveScatterChartEventQualifier::KOF_class_record());
+}
+
+void EX_3D_Points_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (graph_view_is_dragged() || EX_hit_timer) return;
+  begin_click_report();
+  schedule_hit_report();
+}
+
+void EX_3D_Points_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  bind_information_panel();
+  if (EX_did_hit != 0) return;
+  begin_hover_report();
+  report_hit_now();
+}
+
+void EX_3D_Points_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  auto *alert = dynamic_cast<QuorvelCodePerspectiveScatterChartEventQualifier *>(EX_alert_event_qualifier);
+  if (!alert) return;
+  EX_show_hit_message(EX_hit_message_for_index_segment_vertex_point3d(
+      alert->get_QC_data_graphic_hit_index(), alert->get_QC_segment_hit_index(), alert->get_QC_vertex_hit_index(),
+      {alert->get_QC_hit_3d_x_value(), alert->get_QC_hit_3d_y_value(), alert->get_QC_hit_3d_z_value()}));
+}
+
+void EX_Density_Perspective_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodeEventQualifier::KOF_class_record());
+}
+
+void EX_Density_Perspective_Graph_View_Controller::QC_perform_data_graphic_hit() {}
+void EX_Density_Perspective_Graph_View_Controller::QC_perform_data_graphic_unhit() {}
+void EX_Density_Perspective_Graph_View_Controller::QC_perform_data_graphic_hover() {}
+void EX_Density_Perspective_Graph_View_Controller::QC_perform_data_graphic_unhover() {}
+
+void EX_Z_Values_Perspective_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodePerspectiveSurfaceChartEventQualifier::KOF_class_record());
+}
+
+void EX_Z_Values_Perspective_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  EX_Graph_View_Controller::QC_perform_data_graphic_hover();
+}
+
+void EX_Z_Values_Perspective_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  auto *alert = dynamic_cast<QuorvelCodePerspectiveSurfaceChartEventQualifier *>(EX_alert_event_qualifier);
+  if (!alert) return;
+  EX_show_hit_message(EX_hit_message_for_index_segment_vertex_point3d(
+      alert->get_QC_data_graphic_hit_index(), alert->get_QC_cell_hit_index(), QC_NO_HIT_INDEX,
+      {alert->get_QC_hit_3d_x_value(), alert->get_QC_hit_3d_y_value(), alert->get_QC_hit_3d_z_value()}));
+}
 
 // ---------------------------------------------------------------------------
 // Hit reports.

@@ -2,8 +2,9 @@
 // task's points, the density task's volume grid and the Z values task's
 // surface or grid. The observer's yaw and pitch live in the graph
 // preferences; while the graph view is dragged the title shows them in
-// degrees. Their hit reports wait for the perspective event qualifiers of
-// the page-view server core.
+// degrees. The 3-D points and the Z values surface hear hits through the
+// perspective event qualifiers of the chart code and report clicks after
+// 0.5 s; the density volume reports nothing.
 #pragma once
 
 #include "tasks/data/ex_points_data.h"
@@ -17,8 +18,17 @@ class EX_3D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_3D_Points_Graph_View_Controller)
   // Templates "EX_3D_Points_dot_templates".
   EX_3D_Points_Graph_View_Controller *KOF_init() override;
-  // The EX_3D_Points_Attribute_Qualifier.
+  // The EX_3D_Points_Attribute_Qualifier and the perspective scatter
+  // event and alert qualifiers.
   void EX_assign_qualifiers() override;
+  // Unhit: nothing while the view is dragged or a report is pending;
+  // otherwise the click is reported after 0.5 s. Hover binds the
+  // information panel first and reports at once unless a click report is
+  // shown.
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
+  // The message of the alert qualifier's point, segment or set.
+  void EX_show_hit_alert(ZQ_Root *timer) override;
   // The preferences' chart keys, "observer_angles", the axis titles, the
   // colour maps, the 3-D limits, "title", "data_values" (none without
   // points), the template keys when they changed; parse and redisplay.
@@ -53,6 +63,13 @@ class EX_Density_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_V
   // limits, "title", "data_values" (every cell), the axis titles.
   void EX_update_graph() override;
   KOF_String *EX_skin_file_name() override;
+  // A plain event qualifier, no attribute qualifier; the four handlers
+  // do nothing, so the volume reports no hits.
+  void EX_assign_qualifiers() override;
+  void QC_perform_data_graphic_hit() override;
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
+  void QC_perform_data_graphic_unhover() override;
 };
 
 class EX_Z_Values_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_View_Controller {
@@ -70,6 +87,13 @@ class EX_Z_Values_Perspective_Graph_View_Controller : public EX_3D_Points_Graph_
   KOF_String *EX_hit_message_for_index_segment_vertex_point3d(uint32_t index, uint32_t cell, uint32_t vertex,
                                                               EX_3D_Point point) override;
   KOF_String *EX_skin_file_name() override;
+  // The perspective surface event and alert qualifiers, no attribute
+  // qualifier.
+  void EX_assign_qualifiers() override;
+  // Hover reports at once unless a click report is shown (no binding).
+  void QC_perform_data_graphic_hover() override;
+  // The message of the alert qualifier's cell.
+  void EX_show_hit_alert(ZQ_Root *timer) override;
 };
 
 // "Observer Yaw: %d Pitch: %d" of the angles in degrees, rounded half up.

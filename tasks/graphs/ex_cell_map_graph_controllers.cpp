@@ -2,6 +2,7 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_value_data.h"
@@ -203,4 +204,48 @@ KOF_String *EX_Z_Values_Point_Fill_Graph_View_Controller::EX_cell_message_for_hi
   KOF_String *description =
       data->EX_description_string_for_index_type_x_index_y_index_x_value_y_value(uint32_t(c), EX_coordinate_type, i, j, x, y);
   return ex_autoreleased_string("Cell #" + std::to_string(c + 1) + "\n" + KOF_text(description));
+}
+
+// ---------------------------------------------------------------------------
+// Hit reports.
+
+void EX_Density_Point_Fill_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodeEventQualifier::KOF_class_record());
+}
+
+void EX_Density_Point_Fill_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  if (alert_hit_index() != 1) return;
+  EX_show_hit_message(EX_cell_message_for_hit_x_value_y_value(EX_alert_event_qualifier->get_QC_hit_x_value(),
+                                                              EX_alert_event_qualifier->get_QC_hit_y_value()));
+}
+
+void EX_Density_Point_Fill_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (!EX_event_qualifier || EX_event_qualifier->get_QC_data_graphic_hit_index() != 1 || EX_hit_timer) return;
+  copy_hit_to_alert();
+  schedule_hit_report();
+}
+
+void EX_Density_Point_Fill_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  copy_hit_to_alert();
+  report_hit_now();
+}
+
+void EX_Density_Point_Fill_Graph_View_Controller::QC_perform_data_graphic_unhover() { dismiss_information_panel(); }
+
+void EX_Z_Values_Point_Fill_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodeEventQualifier::KOF_class_record());
+}
+
+void EX_Z_Values_Point_Fill_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  if (alert_hit_index() != 1) return;
+  EX_show_hit_message(EX_cell_message_for_hit_x_value_y_value(EX_alert_event_qualifier->get_QC_hit_x_value(),
+                                                              EX_alert_event_qualifier->get_QC_hit_y_value()));
+}
+
+void EX_Z_Values_Point_Fill_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (!EX_event_qualifier || EX_event_qualifier->get_QC_data_graphic_hit_index() != 1 || EX_did_hit != 0) return;
+  begin_click_report();
+  report_hit_now();
 }

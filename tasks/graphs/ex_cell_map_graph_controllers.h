@@ -1,9 +1,9 @@
 // Grids of values drawn as coloured cells on a plane ("point map"): one z
 // slice of the density task's grid, and the Z values task's grid. A
 // horizontal drag moves the density graph through its slices and the Z
-// values graph's colour split. The cell reports wait for the event
-// qualifier of the page-view server core; the cell under a hit and its
-// message are built here.
+// values graph's colour split. A hit on the map (index 1) is reported as
+// the cell under it: the density graph after 0.5 s in the information
+// panel, the Z values graph at once with the cell's value to edit.
 #pragma once
 
 #include "tasks/graphs/ex_point_graph_controllers.h"
@@ -30,6 +30,16 @@ class EX_Density_Point_Fill_Graph_View_Controller : public EX_2D_Points_Graph_Vi
   // (counted from 0); nil outside the grid, past the data or on a
   // negative density.
   virtual KOF_String *EX_cell_message_for_hit_x_value_y_value(double x, double y);
+  // The plain event and alert qualifiers.
+  void EX_assign_qualifiers() override;
+  // The cell message of the alert qualifier's hit (index 1 only).
+  void EX_show_hit_alert(ZQ_Root *timer) override;
+  // Unhit (index 1): the hit copied and reported after 0.5 s unless a
+  // report is pending; the edit state stays. Hover: reported at once,
+  // whatever was clicked. Unhover: the information panel goes.
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
+  void QC_perform_data_graphic_unhover() override;
 };
 
 class EX_Z_Values_Point_Fill_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
@@ -50,6 +60,12 @@ class EX_Z_Values_Point_Fill_Graph_View_Controller : public EX_2D_Points_Graph_V
   // with the cell offered for editing; nil outside the grid or past the
   // data.
   virtual KOF_String *EX_cell_message_for_hit_x_value_y_value(double x, double y);
+  // The plain event and alert qualifiers.
+  void EX_assign_qualifiers() override;
+  // The cell message of the alert qualifier's hit (index 1 only).
+  void EX_show_hit_alert(ZQ_Root *timer) override;
+  // Unhit (index 1), unless a click report is shown: reported at once.
+  void QC_perform_data_graphic_unhit() override;
 };
 
 // The grid index of a value: floor((n - 1) (v - minimum) / (maximum -

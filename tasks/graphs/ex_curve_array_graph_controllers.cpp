@@ -3,6 +3,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/text/kof_date.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -259,11 +260,49 @@ void EX_Error_Bars_Graph_View_Controller::EX_sort() {
   }
 }
 
-void EX_2D_Points_Array_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_2D_Points_Array_Attribute_Qualifier::KOF_class_record()); }
+void EX_2D_Points_Array_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_2D_Points_Array_Attribute_Qualifier::KOF_class_record());
+  assign_event_qualifiers(QuorvelCodeLineGraphEventQualifier::KOF_class_record());
+}
 
-void EX_Histograms_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Histograms_Attribute_Qualifier::KOF_class_record()); }
+void EX_Histograms_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_Histograms_Attribute_Qualifier::KOF_class_record());
+  assign_event_qualifiers(QuorvelCodeLineGraphEventQualifier::KOF_class_record());
+}
 
-void EX_Error_Bars_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Error_Bars_Attribute_Qualifier::KOF_class_record()); }
+void EX_Error_Bars_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_Error_Bars_Attribute_Qualifier::KOF_class_record());
+  assign_event_qualifiers(QuorvelCodeLineGraphEventQualifier::KOF_class_record());
+}
+
+void EX_2D_Points_Array_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  bind_information_panel();
+  if (EX_did_hit != 0) return;
+  begin_click_report();
+  report_hit_now();
+}
+
+void EX_2D_Points_Array_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  bind_information_panel();
+  if (EX_did_hit != 0) return;
+  begin_hover_report();
+  report_hit_now();
+}
+
+void EX_Histograms_Graph_View_Controller::QC_perform_data_graphic_hit() {}
+void EX_Histograms_Graph_View_Controller::QC_perform_data_graphic_unhit() {}
+void EX_Histograms_Graph_View_Controller::QC_perform_data_graphic_hover() {}
+void EX_Histograms_Graph_View_Controller::QC_perform_data_graphic_unhover() {}
+
+void EX_Error_Bars_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (EX_did_hit != 0) return;
+  begin_click_report();
+  report_hit_now();
+}
+
+KOF_String *EX_Error_Bars_Graph_View_Controller::EX_modify_panel_data_string() {
+  return ex_autoreleased_string(EX_modify_data_string());
+}
 
 // ---------------------------------------------------------------------------
 // Hit reports.

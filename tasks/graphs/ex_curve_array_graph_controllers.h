@@ -3,7 +3,7 @@
 // a data curve with a lower and an upper error curve. All show every valid
 // element, or while the view is dragged one element at a time, chosen by
 // the horizontal drag. The error bars graph edits error amounts and points
-// in place. Their hit reports wait for the line-graph event qualifier of
+// in place. They hear hits through the line-graph event qualifier of
 // the page-view server core.
 //
 // In C++ the histograms and error bars graphs reuse the 2-D points array
@@ -27,8 +27,13 @@ class EX_2D_Points_Array_Graph_View_Controller : public EX_Graph_View_Controller
   // A curve's point (editable) or segment, a trend, or "Invalid Hit #%d".
   KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
                                                                        double x, double y) override;
-  // The EX_2D_Points_Array_Attribute_Qualifier.
+  // The EX_2D_Points_Array_Attribute_Qualifier and the line-graph event
+  // and alert qualifiers.
   void EX_assign_qualifiers() override;
+  // Unhit and hover bind the information panel to this view first; then,
+  // unless a click report is shown, the hit is reported at once.
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
   // Own chart type and subtype, the preferences' format and axis titles,
   // the primary colour as line, area or fill colour when used, the
   // limits, the array (or, dragged, the element the drag value chooses,
@@ -55,6 +60,12 @@ class EX_Histograms_Graph_View_Controller : public EX_2D_Points_Array_Graph_View
   EX_Histograms_Graph_View_Controller *KOF_init() override;
   // The EX_Histograms_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
+  // The histograms graph reports no hits (the mouse still reaches its
+  // graphic).
+  void QC_perform_data_graphic_hit() override;
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
+  void QC_perform_data_graphic_unhover() override;
   // The histograms graph does not sort.
   void EX_sort() override;
 };
@@ -69,6 +80,11 @@ class EX_Error_Bars_Graph_View_Controller : public EX_2D_Points_Array_Graph_View
                                                                        double x, double y) override;
   // The EX_Error_Bars_Attribute_Qualifier.
   void EX_assign_qualifiers() override;
+  // Unhit without binding the information panel first; hover as the
+  // points array graph's.
+  void QC_perform_data_graphic_unhit() override;
+  // The amount below, the point or the amount above of the edited row.
+  KOF_String *EX_modify_panel_data_string() override;
   KOF_String *EX_data_description_string_for_2d_point(EX_2D_Point point) override;
   // Member 0 and 2 take one number, the amount below or above the data;
   // member 1 two, the point, moving the bounds with it; an empty text

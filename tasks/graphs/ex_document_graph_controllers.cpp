@@ -4,10 +4,15 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
+#include "platform/plist/zqp_plist.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/internal/ex_text.h"
 #include "tasks/preferences/ex_skin.h"
+
+#include <fstream>
+#include <iterator>
 
 std::string EX_document_book_path(KOF_String *folder, const std::string &name) {
   const std::string_view templates = KOF_view(folder);
@@ -79,7 +84,6 @@ EX_Map_Graph_View_Controller *EX_Map_Graph_View_Controller::KOF_init() {
 EX_Map_Graph_View_Controller::~EX_Map_Graph_View_Controller() {
   ZQ_RELEASE(EX_file_name);
   ZQ_RELEASE(EX_tag_name);
-  ZQ_RELEASE(EX_component_dictionary);
 }
 
 void EX_Map_Graph_View_Controller::EX_update_graph() {
@@ -124,7 +128,56 @@ void EX_Map_Graph_View_Controller::setEX_tag_name(KOF_String *name) {
   EX_tag_name = copy;
 }
 
-void EX_Map_Graph_View_Controller::EX_update_alert_event_qualifier() {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      ZQ_SEL("EX_update_alert_event_qualifier"), this, KOF_note("Abstract base class method called."));
+void EX_Map_Graph_View_Controller::EX_update_alert_event_qualifier() { copy_hit_to_alert(); }
+
+void EX_Placeholder_Graph_View_Controller::EX_assign_qualifiers() {}
+
+void EX_Map_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodeGroupEventQualifier::KOF_class_record());
+}
+
+void EX_Map_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (EX_hit_timer) return;
+  EX_update_alert_event_qualifier();
+  schedule_hit_report();
+}
+
+void EX_Map_Graph_View_Controller::QC_perform_data_graphic_hover() {
+  EX_update_alert_event_qualifier();
+  report_hit_now();
+}
+
+namespace {
+
+// The property list `<name>.plist` of the library's "Map_Dictionaries"
+// folder; nil when there is none or it does not parse.
+std::unique_ptr<ZQP_Plist_Value> ex_document_graphs_map_dictionary(const std::string &name) {
+  const std::string bundle = ZQP_bundle_path("Quorvel_Chart_Tasks");
+  if (bundle.empty() || !KOF_is_confined_name(name)) return nullptr;
+  const std::string path = ZQP_bundle_path_for_resource(bundle, name, "plist", "Map_Dictionaries");
+  if (path.empty()) return nullptr;
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::unique_ptr<ZQP_Plist_Value> root = ZQP_parse_plist(bytes.data(), bytes.size());
+  if (!root || root->kind != ZQP_PLIST_DICTIONARY) return nullptr;
+  return root;
+}
+
+}  // namespace
+
+void EX_Map_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  auto *alert = dynamic_cast<QuorvelCodeGroupEventQualifier *>(EX_alert_event_qualifier);
+  KOF_String *hit = alert ? alert->get_QC_hit_description() : nullptr;
+  if (!hit || !hit->length) return;
+  std::string description = KOF_text(hit);
+  std::string message = description;
+  if (KOF_text(EX_file_name) == "USA") {
+    if (!EX_component_dictionary) EX_component_dictionary = ex_document_graphs_map_dictionary("USA");
+    if (description == "Long Island") description = "New York";
+    const ZQP_Plist_Value *entry = EX_component_dictionary ? EX_component_dictionary->find(description) : nullptr;
+    const ZQP_Plist_Value *capital = entry ? entry->find("Capital") : nullptr;
+    message = description + "\n" + (capital && capital->kind == ZQP_PLIST_STRING ? capital->text : std::string());
+  }
+  EX_show_hit_message(ex_autoreleased_string(message));
 }

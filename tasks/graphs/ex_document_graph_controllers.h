@@ -1,11 +1,15 @@
 // The graphs that show a ready-made document instead of a chart: the
 // placeholder task's template book and the map task's map book. Both ask
 // the page-view server core's "document" maker for the book "file_path"
-// names, sent only after a template change. The map's region reports wait
-// for the group event qualifier of the page-view server core.
+// names, sent only after a template change. The map's regions name
+// themselves through the chart code's group event qualifier: the region's
+// description (with its capital on the "USA" map) in the information panel.
 #pragma once
 
+#include "platform/plist/zqp_plist.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
+
+#include <memory>
 
 class EX_Placeholder_Graph_View_Controller : public EX_2D_Points_Graph_View_Controller {
   ZQ_DECLARE_CLASS(EX_Placeholder_Graph_View_Controller)
@@ -18,6 +22,9 @@ class EX_Placeholder_Graph_View_Controller : public EX_2D_Points_Graph_View_Cont
   // <resources>/Base.lproj/<templates name>/YourTask.
   void EX_append_skin_to_constructor() override;
   KOF_String *EX_skin_file_name() override;
+  // No qualifiers: the placeholder reports no hits and the view keeps its
+  // clicks.
+  void EX_assign_qualifiers() override;
 };
 
 class EX_Map_Graph_View_Controller : public EX_Graph_View_Controller {
@@ -35,6 +42,16 @@ class EX_Map_Graph_View_Controller : public EX_Graph_View_Controller {
   // The region hit copied into the alert qualifier, with its name and
   // description.
   virtual void EX_update_alert_event_qualifier();
+  // The group event and alert qualifiers, no attribute qualifier.
+  void EX_assign_qualifiers() override;
+  // Unhit: unless a report is pending, the region is reported after 0.5 s.
+  // Hover: the region is reported at once.
+  void QC_perform_data_graphic_unhit() override;
+  void QC_perform_data_graphic_hover() override;
+  // The region's description ("Long Island" is shown as "New York"), on
+  // the "USA" map with its capital on a second line; nothing for a region
+  // without a description. Always in the information panel.
+  void EX_show_hit_alert(ZQ_Root *timer) override;
 
   virtual KOF_String *get_EX_file_name() { return EX_file_name; }
   virtual void setEX_file_name(KOF_String *name);
@@ -46,7 +63,8 @@ class EX_Map_Graph_View_Controller : public EX_Graph_View_Controller {
 
   KOF_String *EX_file_name = nullptr;          // owned
   KOF_String *EX_tag_name = nullptr;           // owned
-  ZQ_Root *EX_component_dictionary = nullptr;  // owned, loaded on first need
+  // The region descriptions of the "USA" map, read on first need.
+  std::unique_ptr<ZQP_Plist_Value> EX_component_dictionary;
 };
 
 // "<resources>/Base.lproj/<folder>/<name>" of the chart tasks' bundle; empty

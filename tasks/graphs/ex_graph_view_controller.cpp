@@ -1,13 +1,16 @@
 // The graph view controller base (declared in tasks/data/ex_protocols.h):
 // its state, the query skeleton the families build on, the template keys
 // and skin, the query into another constructor, animation, and the modify
-// panel's edits. The hit reports and panels wait for the event qualifiers
-// and panels of the page-view server core and are declared.
+// panel's edits, and the hit reports through the event qualifiers and the
+// information and modify panels of the chart code shown in process.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_path_confinement.h"
 #include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
+#include "pageview/charts/quorvel_code_selector.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_data.h"
@@ -20,6 +23,7 @@
 #include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,10 +31,9 @@
 
 namespace {
 
-void ex_graph_controller_overload(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
-}
+// How long a click waits before it is reported: a drag or a double click
+// within it cancels the report.
+constexpr double k_ex_hit_report_delay = 0.5;
 
 // Sends an operation with one object argument when the receiver answers it.
 void ex_graph_controller_send(ZQ_Root *receiver, const char *selector, ZQ_Root *argument) {
@@ -73,6 +76,11 @@ EX_Graph_View_Controller *EX_Graph_View_Controller::KOF_init() {
 }
 
 EX_Graph_View_Controller::~EX_Graph_View_Controller() {
+  forget_hit_timer();
+  // The shared panels keep no target that is gone.
+  for (QuorvelCodeSelector *panel : {used_information_panel, used_modify_panel})
+    if (panel && panel->get_QC_target() == this) panel->set_QC_target(nullptr);
+  if (EX_event_qualifier && EX_event_qualifier->get_QC_target() == this) EX_event_qualifier->set_QC_target(nullptr);
   if (auto *task = dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager()))
     if (EX_Data *data = task->get_EX_primary_data()) data->EX_stop_animation();
   if (EX_skin && EX_skin->get_EX_manager() == this) EX_skin->setEX_manager(nullptr);
@@ -156,7 +164,7 @@ void EX_Graph_View_Controller::EX_update_with_graph_view(ZQ_Root *view) {
   ex_graph_controller_send(view, "set_EX_graph_view_controller:", this);
   if (EX_event_qualifier)
     if (EX_Chart_Task_View_Controller *task = EX_manager())
-      ex_graph_controller_send(EX_event_qualifier, "set_QC_selector_manager:", task->get_EX_selector_manager());
+      EX_event_qualifier->set_QC_selector_manager(task->get_EX_selector_manager());
   if (EX_dictionary_parser) {
     EX_dictionary_parser->QC_associate_with_view(view);
     EX_dictionary_parser->QC_associate_with_attribute_qualifier(EX_attribute_qualifier);
@@ -168,7 +176,7 @@ void EX_Graph_View_Controller::EX_update_with_graph_view(ZQ_Root *view) {
 void EX_Graph_View_Controller::EX_update_graph() {}
 
 void EX_Graph_View_Controller::begin_chart_query() {
-  ex_graph_controller_send(EX_event_qualifier, "set_QC_graphic:", nullptr);
+  if (EX_event_qualifier) EX_event_qualifier->set_QC_graphic(nullptr);
   if (!EX_constructor) return;
   EX_constructor->QC_reset();
   EX_constructor->QC_append_key_string_value("image_maker", ex_autoreleased_string("chart"));
@@ -340,35 +348,177 @@ void EX_Graph_View_Controller::EX_increment_yaw_angle_pitch_angle(double yaw, do
 
 // ---- Hits and the modify panel ----
 
+void EX_Graph_View_Controller::assign_event_qualifiers(ZQ_Class *cls) {
+  if (EX_event_qualifier || !cls || !cls->KOF_is_subclass_of_class(QuorvelCodeEventQualifier::KOF_class_record()))
+    return;
+  auto *event = static_cast<QuorvelCodeEventQualifier *>(cls->KOF_alloc());
+  event->KOF_init();
+  event->set_QC_target(this);
+  auto *alert = static_cast<QuorvelCodeEventQualifier *>(cls->KOF_alloc());
+  alert->KOF_init();
+  EX_event_qualifier = event;
+  EX_alert_event_qualifier = alert;
+}
+
+void EX_Graph_View_Controller::copy_hit_to_alert() {
+  QuorvelCodeEventQualifier *from = EX_event_qualifier, *to = EX_alert_event_qualifier;
+  if (!from || !to) return;
+  to->set_QC_graphic(from->get_QC_graphic());
+  to->set_QC_data_graphic_hit_index(from->get_QC_data_graphic_hit_index());
+  to->set_QC_hit_x_value(from->get_QC_hit_x_value());
+  to->set_QC_hit_y_value(from->get_QC_hit_y_value());
+  auto *line_from = dynamic_cast<QuorvelCodeLineGraphEventQualifier *>(from);
+  auto *line_to = dynamic_cast<QuorvelCodeLineGraphEventQualifier *>(to);
+  if (line_from && line_to) {
+    line_to->set_QC_segment_hit_index(line_from->get_QC_segment_hit_index());
+    line_to->set_QC_vertex_hit_index(line_from->get_QC_vertex_hit_index());
+  }
+  auto *scatter_from = dynamic_cast<QuorvelCodePerspectiveScatterChartEventQualifier *>(from);
+  auto *scatter_to = dynamic_cast<QuorvelCodePerspectiveScatterChartEventQualifier *>(to);
+  if (scatter_from && scatter_to) {
+    scatter_to->set_QC_hit_3d_x_value(scatter_from->get_QC_hit_3d_x_value());
+    scatter_to->set_QC_hit_3d_y_value(scatter_from->get_QC_hit_3d_y_value());
+    scatter_to->set_QC_hit_3d_z_value(scatter_from->get_QC_hit_3d_z_value());
+  }
+  auto *surface_from = dynamic_cast<QuorvelCodePerspectiveSurfaceChartEventQualifier *>(from);
+  auto *surface_to = dynamic_cast<QuorvelCodePerspectiveSurfaceChartEventQualifier *>(to);
+  if (surface_from && surface_to) surface_to->set_QC_cell_hit_index(surface_from->get_QC_cell_hit_index());
+  auto *group_from = dynamic_cast<QuorvelCodeGroupEventQualifier *>(from);
+  auto *group_to = dynamic_cast<QuorvelCodeGroupEventQualifier *>(to);
+  if (group_from && group_to) {
+    KOF_String *name = group_from->get_QC_hit_name(), *description = group_from->get_QC_hit_description();
+    group_to->set_QC_hit_name(name ? name : ex_autoreleased_string(""));
+    group_to->set_QC_hit_description(description ? description : ex_autoreleased_string(""));
+  }
+}
+
+void EX_Graph_View_Controller::begin_click_report() {
+  dismiss_current_shared_panel();
+  reset_modify_values();
+  EX_did_hit = 1;
+  copy_hit_to_alert();
+}
+
+void EX_Graph_View_Controller::begin_hover_report() {
+  reset_modify_values();
+  copy_hit_to_alert();
+}
+
+void EX_Graph_View_Controller::schedule_hit_report() {
+  forget_hit_timer();
+  // One shot on the main run loop; the controller invalidates it before it
+  // goes, so the timer never reaches a controller that is gone.
+  auto timer = std::make_shared<ZQP_Timer>(
+      k_ex_hit_report_delay, false, [this](ZQP_Timer &) { EX_show_hit_alert(nullptr); }, nullptr);
+  EX_hit_timer = timer;
+  ZQP_Run_Loop::current().add_timer(timer, ZQP_MODE_COMMON);
+}
+
+void EX_Graph_View_Controller::report_hit_now() { EX_show_hit_alert(nullptr); }
+
+void EX_Graph_View_Controller::forget_hit_timer() {
+  // A one-shot timer that is firing is no longer valid: it is let go, not
+  // invalidated under its own action.
+  if (EX_hit_timer && EX_hit_timer->is_valid()) EX_hit_timer->invalidate();
+  EX_hit_timer.reset();
+}
+
+void EX_Graph_View_Controller::dismiss_current_shared_panel() {
+  if (QuorvelCodeSelector *current = QuorvelCodeSelector::QC_current_shared()) current->QC_dismiss();
+}
+
+QuorvelCodeSelector *EX_Graph_View_Controller::bind_information_panel() {
+  used_information_panel = QuorvelCodeSelector::QC_information_for_graph_view_target(EX_graph_view, this);
+  return used_information_panel;
+}
+
+QuorvelCodeSelector *EX_Graph_View_Controller::bind_modify_panel() {
+  used_modify_panel = QuorvelCodeSelector::QC_modify_for_graph_view_target(EX_graph_view, this);
+  return used_modify_panel;
+}
+
+void EX_Graph_View_Controller::dismiss_information_panel() {
+  if (QuorvelCodeSelector *panel = bind_information_panel()) panel->QC_dismiss();
+}
+
+void EX_Graph_View_Controller::dismiss_modify_panel() {
+  if (QuorvelCodeSelector *panel = bind_modify_panel()) panel->QC_dismiss();
+}
+
+uint32_t EX_Graph_View_Controller::alert_hit_index() {
+  return EX_alert_event_qualifier ? EX_alert_event_qualifier->get_QC_data_graphic_hit_index() : QC_NO_HIT_INDEX;
+}
+
 void EX_Graph_View_Controller::QC_perform_data_graphic_hit() {}
 
 void EX_Graph_View_Controller::QC_perform_data_graphic_unhit() {
-  ex_graph_controller_overload("QC_perform_data_graphic_unhit", this);
+  if (EX_hit_timer) return;
+  begin_click_report();
+  schedule_hit_report();
 }
+
 void EX_Graph_View_Controller::QC_perform_data_graphic_hover() {
-  ex_graph_controller_overload("QC_perform_data_graphic_hover", this);
+  if (EX_did_hit == 1) return;
+  begin_hover_report();
+  report_hit_now();
 }
+
 void EX_Graph_View_Controller::QC_perform_data_graphic_unhover() {
-  ex_graph_controller_overload("QC_perform_data_graphic_unhover", this);
+  if (EX_did_hit == 0) dismiss_current_shared_panel();
 }
+
 KOF_String *EX_Graph_View_Controller::EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t,
                                                                                              uint32_t, double, double) {
   return ex_autoreleased_string("Hit number:" + std::to_string(int32_t(index)));
 }
 
-void EX_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) { ex_graph_controller_overload("EX_show_hit_alert:", this); }
-void EX_Graph_View_Controller::EX_show_hit_message(KOF_String *) {
-  ex_graph_controller_overload("EX_show_hit_message:", this);
+void EX_Graph_View_Controller::EX_show_hit_alert(ZQ_Root *) {
+  forget_hit_timer();
+  QuorvelCodeEventQualifier *alert = EX_alert_event_qualifier;
+  if (!alert) return;
+  uint32_t segment = QC_NO_HIT_INDEX, vertex = QC_NO_HIT_INDEX;
+  if (auto *line = dynamic_cast<QuorvelCodeLineGraphEventQualifier *>(alert)) {
+    segment = line->get_QC_segment_hit_index();
+    vertex = line->get_QC_vertex_hit_index();
+  }
+  EX_show_hit_message(EX_hit_message_for_index_segment_vertex_x_value_y_value(
+      alert->get_QC_data_graphic_hit_index(), segment, vertex, alert->get_QC_hit_x_value(),
+      alert->get_QC_hit_y_value()));
 }
+
+KOF_String *EX_Graph_View_Controller::EX_modify_panel_data_string() {
+  return EX_modify_data ? EX_modify_data->EX_data_string_for_index(EX_modify_index) : nullptr;
+}
+
+void EX_Graph_View_Controller::EX_show_hit_message(KOF_String *message) {
+  if (!message) return;
+  if (EX_did_hit == 1 && EX_does_modify == 1) {
+    KOT_Graphic_Master *graphic = EX_alert_event_qualifier ? EX_alert_event_qualifier->get_QC_graphic() : nullptr;
+    if (!graphic) return;
+    QuorvelCodeSelector *panel = bind_modify_panel();
+    panel->QC_update_data_string(EX_modify_panel_data_string());
+    panel->QC_forward_with_graphic_title_message(graphic, ex_autoreleased_string("Hit"), message);
+    return;
+  }
+  EX_did_hit = 0;
+  bind_information_panel()->QC_update_title_message(ex_autoreleased_string("Hit"), message);
+}
+
 void EX_Graph_View_Controller::EX_prepare_for_mouse_down() {
-  ex_graph_controller_overload("EX_prepare_for_mouse_down", this);
+  dismiss_information_panel();
+  dismiss_modify_panel();
+  reset_edit_state();
 }
+
 void EX_Graph_View_Controller::EX_invalidate_hit_timer() {
-  ex_graph_controller_overload("EX_invalidate_hit_timer", this);
+  forget_hit_timer();
+  if (!graph_view_is_dragged()) return;
+  dismiss_information_panel();
+  dismiss_modify_panel();
+  reset_edit_state();
 }
-void EX_Graph_View_Controller::EX_prepare_for_modal_session() {
-  ex_graph_controller_overload("EX_prepare_for_modal_session", this);
-}
+
+void EX_Graph_View_Controller::EX_prepare_for_modal_session() { dismiss_information_panel(); }
 
 bool EX_Graph_View_Controller::graph_view_is_dragged() {
   if (!EX_graph_view) return false;

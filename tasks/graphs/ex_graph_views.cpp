@@ -1,7 +1,10 @@
 #include "tasks/graphs/ex_graph_views.h"
 
+#include "engine/render/hk_drawing_context.h"
+#include "pageview/charts/quorvel_code_selector.h"
 #include "platform/ui/zqp_native_event.h"
 #include "tasks/data/ex_protocols.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/kot_event_record.h"
 
 #include <cmath>
@@ -19,6 +22,12 @@ KOT_Point ex_graph_views_location(KOI_View *view, KOT_Native_Event *event) {
 
 uint32_t ex_graph_views_clicks(KOT_Native_Event *event) {
   return event && event->event ? event->event->click_count : 0;
+}
+
+// The information panel of the view and its controller goes.
+void ex_graph_views_dismiss_information(ZQ_Root *view, ZQ_Root *controller) {
+  if (QuorvelCodeSelector *panel = QuorvelCodeSelector::QC_information_for_graph_view_target(view, controller))
+    panel->QC_dismiss();
 }
 
 }  // namespace
@@ -58,6 +67,7 @@ void EX_Graph_View::KOT_mouse_dragged(KOT_Native_Event *event) {
   if (!EX_graph_view_controller) return;
   EX_is_dragging = 1;
   EX_graph_view_controller->EX_invalidate_hit_timer();
+  ex_graph_views_dismiss_information(this, EX_graph_view_controller);
   const KOT_Point p = ex_graph_views_location(this, event);
   const double dx = p.x - EX_previous_location.x, dy = p.y - EX_previous_location.y;
   EX_previous_location = p;
@@ -72,6 +82,11 @@ void EX_Graph_View::KOT_mouse_up(KOT_Native_Event *event) {
   EX_is_dragging = 0;
   if (EX_graph_view_controller) EX_graph_view_controller->EX_update_graph();
   set_KOI_does_need_displayed(1);
+}
+
+void EX_Graph_View::KOT_mouse_exited(KOT_Native_Event *event) {
+  HK_Graphic_View::KOT_mouse_exited(event);
+  ex_graph_views_dismiss_information(this, EX_graph_view_controller);
 }
 
 // ---------------------------------------------------------------------------
@@ -94,6 +109,22 @@ EX_Touch_View *EX_Touch_View::KOI_init_with_frame(KOT_Rectangle frame) {
 }
 
 KOT_Point EX_Touch_View::location_of(KOT_Native_Event *event) { return ex_graph_views_location(this, event); }
+
+void EX_Touch_View::KOI_draw_in_rect(KOT_Rectangle dirty) {
+  QuorvelCodeView::KOI_draw_in_rect(dirty);
+  auto *context = dynamic_cast<HK_Drawing_Context *>(get_HK_drawing_context());
+  if (does_draw_touch_point != 1 || !context) return;
+  const KOT_Color_Record grey = {KOT_COLOR_MODEL_GRAY, 0.5f, 0.5f, 0, 0, 0, KOT_COLOR_PALETTE_NONE, -1};
+  const float x = float(mouse_down_point.x - 4), y = float(mouse_down_point.y - 4);
+  context->HK_set_fill_color_value(&grey);
+  context->HK_begin_path();
+  context->HK_move_to({x, y});
+  context->HK_line_to({x + 8, y});
+  context->HK_line_to({x + 8, y + 8});
+  context->HK_line_to({x, y + 8});
+  context->HK_close_path();
+  context->HK_fill_path();
+}
 
 void EX_Touch_View::KOT_mouse_down(KOT_Native_Event *event) {
   EX_was_animating = view_controller && view_controller->EX_is_animating() ? 1 : 0;

@@ -2,9 +2,7 @@
 // drags into rotations of three-dimensional graphs or steps through array
 // elements and otherwise hands the mouse to the graphic. The touch view
 // magnifies on double click, pans while magnified and marks the last
-// click; the map view starts its drags only after five points. The
-// information panel they dismiss comes with the page-view server core's
-// panels and is not shown here yet.
+// click; the map view starts its drags only after five points.
 #pragma once
 
 #include "pageview/charts/quorvel_code_view.h"
@@ -24,10 +22,13 @@ class EX_Graph_View : public HK_Graphic_View {
   // The location is kept; with a touching controller, the controller
   // prepares and the graphic hears the click.
   void KOT_mouse_down(KOT_Native_Event *event) override;
-  // Yaw dx / 200 and pitch dy / -200 to the controller, which rebuilds.
+  // Yaw dx / 200 and pitch dy / -200 to the controller, which rebuilds;
+  // a pending hit report and the information panel go.
   void KOT_mouse_dragged(KOT_Native_Event *event) override;
   // The graphic hears the release; a drag ends with one more rebuild.
   void KOT_mouse_up(KOT_Native_Event *event) override;
+  // The graphic hears the exit; the information panel goes.
+  void KOT_mouse_exited(KOT_Native_Event *event) override;
 
   virtual EX_Graph_View_Controller *get_EX_graph_view_controller() { return EX_graph_view_controller; }
   virtual void set_EX_graph_view_controller(EX_Graph_View_Controller *controller) {
@@ -49,6 +50,9 @@ class EX_Touch_View : public QuorvelCodeView {
   EX_Touch_View *KOF_init() override;
   EX_Touch_View *KOI_init_with_frame(KOT_Rectangle frame) override;
 
+  // The graphic, then (when the last click is marked) a square of 8 x 8
+  // points of grey 0.5 at alpha 0.5 centred on the mouse-down point.
+  void KOI_draw_in_rect(KOT_Rectangle dirty) override;
   // An animation stops; a single click marks the point and reaches the
   // graphic when the controller touches; a double click magnifies twice
   // around the click, or clears the magnification.

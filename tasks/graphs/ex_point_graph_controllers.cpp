@@ -1,6 +1,7 @@
 #include "tasks/graphs/ex_point_graph_controllers.h"
 
 #include "foundation/collections/kof_string.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_fit_data.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -179,9 +180,25 @@ KOF_String *EX_LeastSquares_Graph_View_Controller::EX_skin_file_name() {
   return ex_autoreleased_string(KOF_text(EX_skin_root_name));
 }
 
-void EX_Polynomial_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Polynomial_Attribute_Qualifier::KOF_class_record()); }
+void EX_2D_Points_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodeLineGraphEventQualifier::KOF_class_record());
+}
 
-void EX_LeastSquares_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_LeastSquares_Attribute_Qualifier::KOF_class_record()); }
+void EX_Polynomial_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_Polynomial_Attribute_Qualifier::KOF_class_record());
+  EX_2D_Points_Graph_View_Controller::EX_assign_qualifiers();
+}
+
+void EX_LeastSquares_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_LeastSquares_Attribute_Qualifier::KOF_class_record());
+  EX_2D_Points_Graph_View_Controller::EX_assign_qualifiers();
+}
+
+void EX_2D_Points_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (EX_did_hit == 1) return;
+  begin_click_report();
+  report_hit_now();
+}
 
 // ---------------------------------------------------------------------------
 // Hit reports.

@@ -1,8 +1,9 @@
 // The point and fit graphs: a set of two-dimensional points as a line
 // graph (the base of the cell maps and the placeholder graph too), the
 // polynomial task's graph with its formula as title, and the least-squares
-// task's scatter graph with its fit line. Their hit reports wait for the
-// line-graph event qualifier of the page-view server core.
+// task's scatter graph with its fit line. They hear the hit curve, segment
+// and vertex through a line-graph event qualifier and report clicks at
+// once.
 #pragma once
 
 #include "tasks/data/ex_points_data.h"
@@ -20,6 +21,10 @@ class EX_2D_Points_Graph_View_Controller : public EX_Graph_View_Controller {
   // "Curve %d"; nothing past the data.
   KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
                                                                        double x, double y) override;
+  // The line-graph event and alert qualifiers.
+  void EX_assign_qualifiers() override;
+  // A click is reported at once, unless a click report is shown.
+  void QC_perform_data_graphic_unhit() override;
   // "image_maker", the preferences' chart type, subtype and format, "title",
   // "x_title", "y_title", "data_1" (the points, none without), the limits,
   // the template keys when they changed; then parse and redisplay.

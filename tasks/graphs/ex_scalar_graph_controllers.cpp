@@ -2,6 +2,8 @@
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
+#include "pageview/charts/quorvel_code_event_qualifier.h"
 #include "tasks/data/ex_array_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -202,7 +204,26 @@ KOF_String *EX_Bar_Graph_View_Controller::EX_skin_file_name() {
                                 KOF_text(p ? p->EX_chart_subtype() : nullptr));
 }
 
-void EX_Bar_Graph_View_Controller::EX_assign_qualifiers() { assign_attribute_qualifier(EX_Bar_Attribute_Qualifier::KOF_class_record()); }
+void EX_Bar_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_attribute_qualifier(EX_Bar_Attribute_Qualifier::KOF_class_record());
+  assign_event_qualifiers(QuorvelCodeBarChartEventQualifier::KOF_class_record());
+}
+
+void EX_Pie_Graph_View_Controller::EX_assign_qualifiers() {
+  assign_event_qualifiers(QuorvelCodePieChartEventQualifier::KOF_class_record());
+}
+
+void EX_Bar_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (EX_did_hit != 0) return;
+  begin_click_report();
+  report_hit_now();
+}
+
+void EX_Pie_Graph_View_Controller::QC_perform_data_graphic_unhit() {
+  if (EX_did_hit != 0) return;
+  begin_click_report();
+  report_hit_now();
+}
 
 // ---------------------------------------------------------------------------
 // Hit reports.

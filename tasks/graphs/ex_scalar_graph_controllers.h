@@ -1,7 +1,8 @@
 // The bar task's graphs over its array of scalar series: the scalars array
 // graph (the base), grouped bars or columns, and a pie of one series at a
-// time. A horizontal drag steps through the series. The bar and pie hit
-// reports wait for their event qualifiers of the page-view server core.
+// time. A horizontal drag steps through the series. The bar and pie graphs
+// hear the hit bar or wedge through their chart code event qualifiers and
+// report clicks at once.
 #pragma once
 
 #include "tasks/data/ex_protocols.h"
@@ -45,6 +46,10 @@ class EX_Pie_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controll
   void EX_update_graph() override;
   // "<skin root>_<own chart type>_<own chart subtype>".
   KOF_String *EX_skin_file_name() override;
+  // The pie chart event and alert qualifiers.
+  void EX_assign_qualifiers() override;
+  // A click is reported at once, unless a click report is shown.
+  void QC_perform_data_graphic_unhit() override;
 };
 
 class EX_Bar_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controller {
@@ -55,8 +60,11 @@ class EX_Bar_Graph_View_Controller : public EX_Scalars_Array_Graph_View_Controll
   // "Hit number:%d".
   KOF_String *EX_hit_message_for_index_segment_vertex_x_value_y_value(uint32_t index, uint32_t segment, uint32_t vertex,
                                                                        double x, double y) override;
-  // The EX_Bar_Attribute_Qualifier.
+  // The EX_Bar_Attribute_Qualifier and the bar chart event and alert
+  // qualifiers.
   void EX_assign_qualifiers() override;
+  // A click is reported at once, unless a click report is shown.
+  void QC_perform_data_graphic_unhit() override;
   // Own chart type ("bar" or "column"), the preferences' subtype, format,
   // axis titles, "bar_half_width", "does_stack_bars", "fill_color" when
   // used, the limits, the interleaved bars (of the dragged series while

@@ -1,21 +1,28 @@
 // The chart tasks' graph query reaches the real program: the 2-D points
 // graph controller builds its query from a data set and preferences, the
 // query goes as a chart request to Zentrac (started on a free loopback
-// port) with libcurl, and the PNG that
-// comes back is the line chart of that data: within tolerance of the
-// page-view library's line chart reference for the same data and title,
+// port) with libcurl, and the PNG that comes back is the line chart of
+// that data: within tolerance of the page-view library's line chart
+// reference for the same data and title, within tolerance of the
+// controller's own graph view drawn in this process from the same query,
 // and unlike the chart of other data. The program runs with a home, data
 // and config folder of the test's own and ends cleanly on an interrupt.
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
+#include "pageview/charts/quorvel_code_dictionary_parser.h"
+#include "pageview/server/dru_page_view_server.h"
 #include "pageview/tests/zentrac_test_support.h"
 #include "platform/images/zqp_images.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_graph_preferences.h"
 #include "tasks/data/ex_points_data.h"
 #include "tasks/data/ex_protocols.h"
+#include "tasks/graphs/ex_graph_views.h"
 #include "tasks/graphs/ex_point_graph_controllers.h"
 #include "tasks/tests/ex_test_support.h"
+#include "toolkit/documents/kot_user_facility.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +30,7 @@
 
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +83,59 @@ std::string query_parameters(const char *points) {
     parameters += "&" + key + "=" + escaped(value);
   }
   return parameters;
+}
+
+// The same query built by the controller into a graph view of the asked
+// size inside this process (the in-process chart parser shows it there),
+// drawn as the page-view server draws its views: PNG bytes, or "" when
+// nothing is shown.
+std::string in_process_png(const char *points, double width, double height) {
+  ZQ_Ref<Test_Graph_Task> task(new Test_Graph_Task);
+  task->KOF_init();
+  ZQ_Ref<EX_2D_Graph_Preferences> preferences((new EX_2D_Graph_Preferences)->KOF_init());
+  preferences->setEX_chart_type(str("line"));
+  preferences->setEX_main_title(str("Sales"));
+  preferences->setEX_x_title(str(""));
+  preferences->setEX_y_title(str(""));
+  ZQ_Ref<EX_2D_Points_Data> data((new EX_2D_Points_Data)->KOF_init());
+  data->EX_update_from_c_string_length(points, uint32_t(std::strlen(points)));
+  task->data = data.get();
+  task->preferences = preferences.get();
+  // The program takes the size from the request's address; here it goes
+  // with the query.
+  struct Sized_Graph : EX_2D_Points_Graph_View_Controller {
+    double width = 0, height = 0;
+    void EX_append_graph_limits_to_constructor() override {
+      EX_2D_Points_Graph_View_Controller::EX_append_graph_limits_to_constructor();
+      EX_constructor->QC_append_key_double_value("image_width", width);
+      EX_constructor->QC_append_key_double_value("image_height", height);
+    }
+  };
+  auto *sized = new Sized_Graph;
+  sized->width = width;
+  sized->height = height;
+  ZQ_Ref<EX_2D_Points_Graph_View_Controller> graph(sized->KOF_init());
+  graph->setEX_manager(task.get());
+  // The application's shared facility has its resources (fonts) ready, as
+  // the program's server facility has.
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_Server_User_Facility)->KOT_init_with_kind(3));
+  facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
+  graph->get_EX_dictionary_parser()->get_QC_view_host()->init_DRU_with_user_facility(facility.get());
+  ZQ_Ref<EX_Graph_View> view((new EX_Graph_View)->KOI_init_with_frame({{0, 0}, {width, height}}));
+  graph->EX_update_with_graph_view(view.get());
+  // The request to the program names no templates: neither does this one.
+  graph->setEX_template_did_change(0);
+  graph->EX_update_graph();
+  std::string png;
+  ZQ_Ref<DRU_Image_Renderer> renderer(static_cast<DRU_Image_Renderer *>((new DRU_Image_Renderer)->KOF_init()));
+  const uint8_t *bytes = nullptr;
+  uint32_t length = 0;
+  renderer->DRU_render_view_of_output_type_bytes_length(graph->get_EX_dictionary_parser()->get_QC_view_host(),
+                                                        DRU_OUTPUT_PNG, &bytes, &length);
+  if (bytes) png.assign(reinterpret_cast<const char *>(bytes), length);
+  graph->EX_update_with_graph_view(nullptr);
+  task->data = nullptr;
+  return png;
 }
 
 size_t collect(char *data, size_t size, size_t count, void *target) {
@@ -153,6 +214,15 @@ TEST(Zentrac_Graph_Query, ThePointsGraphQueryIsAnsweredAsTheLineChartOfItsData) 
   EXPECT_GT(differing_pixels(down.second, reference), allowed);
   printf("points graph query: %ld pixels differ from the line chart reference, other data %ld (fewer than %ld allowed)\n",
          same, differing_pixels(down.second, reference), allowed);
+
+  // The program's reply is the graph view's own rendering of the query.
+  const std::string shown = in_process_png("0 1\n1 4\n2 9\n", 640, 480);
+  ASSERT_FALSE(shown.empty());
+  const long same_as_shown = differing_pixels(up.second, shown);
+  ASSERT_GE(same_as_shown, 0);
+  EXPECT_LT(same_as_shown, allowed);
+  EXPECT_GT(differing_pixels(down.second, shown), allowed);
+  printf("points graph query: %ld pixels differ from the graph view's own rendering\n", same_as_shown);
 }
 
 }  // namespace zentrac_graph_query_test
