@@ -10,6 +10,7 @@
 #include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/documents/hk_offscreen_layer.h"
+#include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -21,6 +22,7 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
 #include <cerrno>
@@ -36,6 +38,9 @@
 using hk_acquisition::Lock_Hold;
 
 namespace {
+
+// Half the side of the drawing bounds of the picture, in view units.
+constexpr float ZDAQ_PICTURE_BOUNDS = 1.0e7f;
 
 std::mutex zdaq_image_root_mutex;
 std::string zdaq_image_root_setting;
@@ -279,8 +284,21 @@ void ZDAQ_DAQ_Data_Controller::ZDAQ_write_graph_image(ZDAQ_DAQ_Graph_Image_Outpu
     ZQ_Ref<KOF_String> given(KOF_new_string(wide->KOF_utf8_value()));
     ZQ_Ref<KOF_String> target(ZDAQ_new_image_output_path(given.get()));
     const std::string path = zdaq_controller_text(target.get());
+    // The picture is drawn afresh: the graph's cached pass images may be
+    // older than the rows just flushed.
+    auto *context = static_cast<HK_CG_Drawing_Context *>((new HK_CG_Drawing_Context)->KOF_init());
+    context->set_KOT_draws_from_image_caches(0);
+    context->set_KOT_builds_image_caches(0);
+    context->set_HK_pixel_alignment(0);
+    context->set_KOT_culling(0);
+    // Curves keep the segments inside the context's bounds: the whole
+    // picture is in view.
+    context->bounds = {{-ZDAQ_PICTURE_BOUNDS, -ZDAQ_PICTURE_BOUNDS}, {ZDAQ_PICTURE_BOUNDS, ZDAQ_PICTURE_BOUNDS}};
     ZQ_Ref<HK_Offscreen_Layer> layer(
-        static_cast<HK_Offscreen_Layer *>((new HK_Offscreen_Layer)->KOT_init_with_drawing_context(nullptr)));
+        static_cast<HK_Offscreen_Layer *>((new HK_Offscreen_Layer)->KOT_init_with_drawing_context(context)));
+    // The graph brought up to date (axes, grids, title and data layers
+    // placed), as a display pass would, before it is drawn.
+    if (!path.empty() && graphic->draw_part) graphic->draw_part->HK_pull_source_data();
     ZQP_Image *image = path.empty() ? nullptr : layer->KOT_render_image_of_graphic(graphic);
     if (image) {
       std::vector<uint8_t> bytes;

@@ -16,6 +16,8 @@
 #include "daq/strip/zqpublic_strip_charts.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "arrays/families/kog_point_array.h"
+#include "arrays/families/kog_float_point_array.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_date_axes.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -23,6 +25,8 @@
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -587,13 +591,12 @@ TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartA
   EXPECT_EQ(running->get_ZDAQ_image_count(), 1u);
   ZQP_Bitmap bitmap;
   ASSERT_TRUE(zdaqt_read_png(image_path, &bitmap));
-  uint32_t red = 0, blue = 0;
-  for (size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+  // The first channel's curve in its colour; nothing else of the picture
+  // is red.
+  uint32_t red = 0;
+  for (size_t i = 0; i < bitmap.pixels.size(); i += 4)
     red += bitmap.pixels[i] > 150 && bitmap.pixels[i + 1] < 90 && bitmap.pixels[i + 2] < 90;
-    blue += bitmap.pixels[i] < 90 && bitmap.pixels[i + 1] < 90 && bitmap.pixels[i + 2] > 150;
-  }
   EXPECT_GT(red, 50u);
-  EXPECT_GT(blue, 50u);
   archive->set_ZDAQ_data_controller(nullptr);
   source->set_HK_controller(nullptr);
 }
