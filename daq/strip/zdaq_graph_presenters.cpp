@@ -326,10 +326,8 @@ void ZDAQ_DAQ_Graph_Channel_Mapper::ZDAQ_refresh_curves() {
       if (curve->draw_part) curve->draw_part->HK_pull_source_data();
     }
   }
+  // The curves are redisplayed by the presenter's redraw that follows.
   ZDAQ_apply_curve_attributes();
-  for (uint32_t i = 0; curves && i < curves->length; ++i)
-    if (KOT_Graphic_Master *curve = zdaq_mapper_element(curves, i); curve && curve->draw_part)
-      curve->draw_part->HK_pull_source_data();
 }
 
 // ===========================================================================

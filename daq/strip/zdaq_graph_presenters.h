@@ -55,8 +55,9 @@ class ZDAQ_DAQ_Graph_Channel_Mapper : public ZQ_Root {
   // Width, colour (by the curve's channel) and base resolution of every
   // curve.
   virtual void ZDAQ_apply_curve_attributes();
-  // Hands the presenter's x channel to curves that differ (x by channel),
-  // applies the curve attributes and pulls each curve's data again.
+  // Hands the presenter's x channel to curves that differ (x by channel;
+  // their data pulled again) and applies the curve attributes; the
+  // presenter's redraw then redisplays them.
   virtual void ZDAQ_refresh_curves();
 
   HK_Data_Graph_Presenter *get_ZDAQ_graph() const { return graph; }

@@ -575,12 +575,13 @@ TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartA
   monitor->controller = running.get();
   running->set_HK_monitor(monitor.get());
   // Two seconds of device time, handed out in steps while the thread reads.
+  // The clock goes on until the thread has read at least 50 scans, however
+  // slowly it runs.
   const double start = zdaqt_now;
-  while (zdaqt_now < start + 2.0) {
+  for (int step = 0; step < 60000 && (zdaqt_now < start + 2.0 || source->get_HK_sample_number() < 50); ++step) {
     zdaqt_now = zdaqt_now + 0.01;
     KOF_sleep_for_time(0, 1000000);
   }
-  for (int wait = 0; wait < 20000 && source->get_HK_sample_number() < 50; ++wait) KOF_sleep_for_time(0, 1000000);
   running->HK_update(nullptr);
   running->HK_stop_acquisition();
   EXPECT_EQ(source->get_HK_run_state(), HK_RUN_STOPPED);
@@ -599,4 +600,47 @@ TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartA
   EXPECT_GT(red, 50u);
   archive->set_ZDAQ_data_controller(nullptr);
   source->set_HK_controller(nullptr);
+}
+
+TEST(ZdaqDataController, TheAcquisitionNamesOfTheEngineOperationsAreSentByName) {
+  ZQ_Ref<HK_Backstore_Row_Store> store((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(4));
+  ZQ_Ref<HK_Data_Source> source((new HK_Data_Source)->HK_init_with_data_repository_threaded(store.get(), 0));
+  ZQ_Ref<ZDAQ_DAQ_Data_Controller> controller((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(nullptr));
+  controller->set_HK_data_source(source.get());
+  controller->set_HK_data_repository(store.get());
+  controller->set_HK_run_state(HK_RUN_RUNNING);
+  controller->set_HK_acquisition_interval({0, 20000000});
+  source->set_HK_settings_changed(0);
+  ASSERT_TRUE(controller->KOF_responds_to_selector(KOF_selector_from_name("HK_push_settings")));
+  controller->KOF_perform_selector(KOF_selector_from_name("HK_push_settings"));
+  EXPECT_EQ(source->get_HK_settings_changed(), 1);
+  EXPECT_EQ(source->get_HK_run_state(), HK_RUN_RUNNING);
+  EXPECT_EQ(source->get_HK_acquisition_interval().nanosecond, 20000000u);
+  EXPECT_EQ(controller->get_HK_settings_changed(), 0);
+
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("Said.\n"));
+  ZQ_Root *said = text.get();
+  uint32_t level = 2;
+  void *args[] = {&said, &level};
+  ASSERT_TRUE(controller->KOF_perform_selector_with_arguments(KOF_selector_from_name("HK_report_message:level:"), "v@I",
+                                                              args, nullptr));
+  EXPECT_EQ(controller->get_HK_message()->KOF_utf8_value(), "Said.\n");
+  EXPECT_EQ(controller->get_HK_message_kind(), HK_MESSAGE_SINGLED_OUT);
+  for (const char *name : {"HK_update_display:", "HK_make_signal_presenter_for:", "HK_make_spectrum_presenter_for:",
+                           "HK_make_default_presenters", "ZDAQ_write_graph_image:", "HK_restart_refresh_timer",
+                           "HK_set_acquisition_interval:nanoseconds:", "HK_get_graph_presenter"})
+    EXPECT_TRUE(controller->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  controller->HK_make_default_presenters();
+  auto *signal = dynamic_cast<ZDAQ_DAQ_Signal_Graph_Presenter *>(controller->HK_get_graph_presenter());
+  ASSERT_NE(signal, nullptr);
+  EXPECT_NE(dynamic_cast<ZDAQ_DAQ_Spectrum_Graph_Presenter *>(controller->get_HK_spectrum_presenter()), nullptr);
+  for (const char *name : {"HK_set_needs_attribute_update:", "HK_set_needs_graph_rebuild:", "HK_present",
+                           "get_HK_x_mapping_type", "get_HK_curve_list", "ZDAQ_set_curve:axis:enabled:"})
+    EXPECT_TRUE(signal->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  // The acquisition interval by its two halves asks the signal presenter
+  // for an attribute update.
+  signal->set_HK_channels_changed(0);
+  controller->HK_set_acquisition_interval_nanoseconds(0, 5000000);
+  EXPECT_EQ(controller->get_HK_acquisition_interval().nanosecond, 5000000u);
+  EXPECT_EQ(signal->get_HK_channels_changed(), 1);
 }
