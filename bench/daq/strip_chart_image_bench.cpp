@@ -19,6 +19,8 @@
 #include "engine/acquisition/hk_data_source.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_strip_chart_book.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
 #include "engine/hk_library.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
@@ -98,13 +100,19 @@ int main() {
   auto *overlay = view ? dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
   KOT_Graphic_Master *graph = overlay ? overlay->get_HK_graphic_list()->HK_graphic_at_index(0) : nullptr;
   if (!graph) return 1;
-  graph->get_KOT_source_part()->HK_set_frame({{0, 0}, {double(k_width), double(k_height)}});
+  // The graph laid out at the picture's size.
+  static_cast<HK_Graph *>(graph)->get_HK_graph_template()->HK_fit_plot_area_to_rect(
+      {{0, 0}, {double(k_width), double(k_height)}});
 
   // The archive: eight curves on one y axis, the picture every period.
   ZQ_Ref<ZDAQ_DAQ_Preferences_Archive> archive(ZDAQ_DAQ_Preferences_Archive::ZDAQ_new_default_archive());
   ZDAQ_DAQ_Signal_Output_Preferences *signal = archive->get_ZDAQ_signal_output_preferences();
   for (uint32_t i = 0; i < signal->get_ZDAQ_curve_states()->length; ++i)
     signal->get_ZDAQ_curve_states()->elements[i] = i < k_channels ? 1 : 0;
+  // A time window of two days (two ticks a day apart): every row is drawn.
+  signal->set_ZDAQ_tick_increment_date_unit(4);
+  signal->set_ZDAQ_number_of_tick_intervals(2);
+  signal->set_ZDAQ_tick_interval_length(1);
   ZDAQ_DAQ_Graph_Image_Output_Preferences *image = archive->get_ZDAQ_image_output_preferences();
   image->set_ZDAQ_periodic_output_type(1);
   image->set_ZDAQ_periodic_output_seconds(1);

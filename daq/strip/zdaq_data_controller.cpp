@@ -10,8 +10,13 @@
 #include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/documents/hk_offscreen_layer.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -22,6 +27,7 @@
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
@@ -38,9 +44,6 @@
 using hk_acquisition::Lock_Hold;
 
 namespace {
-
-// Half the side of the drawing bounds of the picture, in view units.
-constexpr float ZDAQ_PICTURE_BOUNDS = 1.0e7f;
 
 std::mutex zdaq_image_root_mutex;
 std::string zdaq_image_root_setting;
@@ -85,6 +88,38 @@ bool zdaq_controller_write_atomically(const std::string &target, const std::vect
   if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) std::remove(temporary.c_str());
   return ok;
+}
+
+void zdaq_controller_widen(KOT_Rectangle *box, KOT_Graphic_Master *member) {
+  if (!member || !member->bounds_part) return;
+  const KOT_Rectangle b = member->bounds_part->bounds.graphic;
+  if (!(b.maximum.x > b.minimum.x) || !(b.maximum.y > b.minimum.y)) return;
+  box->minimum.x = std::fmin(box->minimum.x, b.minimum.x);
+  box->minimum.y = std::fmin(box->minimum.y, b.minimum.y);
+  box->maximum.x = std::fmax(box->maximum.x, b.maximum.x);
+  box->maximum.y = std::fmax(box->maximum.y, b.maximum.y);
+}
+
+// What the picture of a graph shows: its frame, axes, grids and title.
+// Data reaching past the plot area is clipped when drawn, so it does not
+// widen the picture.
+KOT_Rectangle zdaq_controller_picture_box(KOT_Graphic_Master *graphic) {
+  KOT_Rectangle box = graphic->bounds_part ? graphic->bounds_part->bounds.reference : KOT_Rectangle{};
+  if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph *>(graphic)) {
+    for (KOF_Object_Array *axes : {multiple->get_HK_x_axes(), multiple->get_HK_y_axes()})
+      for (uint32_t i = 0; axes && i < axes->length; ++i)
+        zdaq_controller_widen(&box, dynamic_cast<KOT_Graphic_Master *>(axes->elements[i]));
+    zdaq_controller_widen(&box, multiple->get_HK_x_grid());
+    zdaq_controller_widen(&box, multiple->get_HK_y_grid());
+  } else if (auto *single = dynamic_cast<HK_Single_Coordinate_Graph *>(graphic)) {
+    for (KOT_Graphic_Master *member : {single->get_HK_x_axis(), single->get_HK_y_axis(), single->get_HK_x_grid(),
+                                       single->get_HK_y_grid()})
+      zdaq_controller_widen(&box, member);
+  }
+  auto *graph = dynamic_cast<HK_Graph *>(graphic);
+  if (HK_Graph_Template *graph_template = graph ? graph->get_HK_graph_template() : nullptr)
+    zdaq_controller_widen(&box, graph_template->get_HK_title_graphic());
+  return box;
 }
 
 ZDAQ_Acquisition_Monitor_Interface *zdaq_controller_monitor(ZQ_Root *monitor) {
@@ -284,22 +319,27 @@ void ZDAQ_DAQ_Data_Controller::ZDAQ_write_graph_image(ZDAQ_DAQ_Graph_Image_Outpu
     ZQ_Ref<KOF_String> given(KOF_new_string(wide->KOF_utf8_value()));
     ZQ_Ref<KOF_String> target(ZDAQ_new_image_output_path(given.get()));
     const std::string path = zdaq_controller_text(target.get());
-    // The picture is drawn afresh: the graph's cached pass images may be
-    // older than the rows just flushed.
-    auto *context = static_cast<HK_CG_Drawing_Context *>((new HK_CG_Drawing_Context)->KOF_init());
-    context->set_KOT_draws_from_image_caches(0);
-    context->set_KOT_builds_image_caches(0);
-    context->set_HK_pixel_alignment(0);
-    context->set_KOT_culling(0);
-    // Curves keep the segments inside the context's bounds: the whole
-    // picture is in view.
-    context->bounds = {{-ZDAQ_PICTURE_BOUNDS, -ZDAQ_PICTURE_BOUNDS}, {ZDAQ_PICTURE_BOUNDS, ZDAQ_PICTURE_BOUNDS}};
-    ZQ_Ref<HK_Offscreen_Layer> layer(
-        static_cast<HK_Offscreen_Layer *>((new HK_Offscreen_Layer)->KOT_init_with_drawing_context(context)));
-    // The graph brought up to date (axes, grids, title and data layers
-    // placed), as a display pass would, before it is drawn.
-    if (!path.empty() && graphic->draw_part) graphic->draw_part->HK_pull_source_data();
-    ZQP_Image *image = path.empty() ? nullptr : layer->KOT_render_image_of_graphic(graphic);
+    ZQP_Image *image = nullptr;
+    if (!path.empty()) {
+      // The graph brought up to date (axes, grids, title and data layers
+      // placed), as a display pass would, before it is drawn.
+      if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+      // The picture is drawn afresh: the graph's cached pass images may be
+      // older than the rows just flushed. Curves keep the segments inside
+      // the context's bounds: the whole picture is in view.
+      const KOT_Rectangle box = zdaq_controller_picture_box(graphic);
+      auto *context = static_cast<HK_CG_Drawing_Context *>((new HK_CG_Drawing_Context)->KOF_init());
+      context->set_KOT_draws_from_image_caches(0);
+      context->set_KOT_builds_image_caches(0);
+      context->set_HK_pixel_alignment(0);
+      context->set_KOT_culling(0);
+      context->bounds = {{float(box.minimum.x), float(box.minimum.y)}, {float(box.maximum.x), float(box.maximum.y)}};
+      ZQ_Ref<HK_Offscreen_Layer> layer(
+          static_cast<HK_Offscreen_Layer *>((new HK_Offscreen_Layer)->KOT_init_with_drawing_context(context)));
+      layer->set_KOT_does_clip(1);
+      layer->set_KOT_clip_box(box);
+      image = layer->KOT_render_image_of_graphic(graphic);
+    }
     if (image) {
       std::vector<uint8_t> bytes;
       if (ZQP_image_encode(image, ZQP_IMAGE_PNG, &bytes)) zdaq_controller_write_atomically(path, bytes);
