@@ -17,6 +17,10 @@
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq/records/zdaq_serial_configurations.h"
 #include "daq/records/zdaq_unit_entries.h"
+#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_data_controller.h"
+#include "daq/strip/zdaq_graph_presenters.h"
+#include "daq/strip/zqpublic_strip_charts.h"
 
 #include <atomic>
 #include <mutex>
@@ -46,6 +50,10 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQCA_audio_unit_class_setup(1);
     ZDAQ_listener_device_class_setup(1);
     ZDAQ_acquisition_source_class_setup(1);
+    ZDAQ_acquisition_interfaces_class_setup(1);
+    ZDAQ_graph_presenters_class_setup(1);
+    ZDAQ_data_controller_class_setup(1);
+    ZQPUBLIC_strip_charts_class_setup(1);
   });
 }
 

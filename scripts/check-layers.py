@@ -73,10 +73,10 @@ LIBRARIES = {
     "depthgraphs": ("Quorvel_RP", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_Platform"],
                     ["mapping", "contexts", "graph"]),
     # Live acquisition's settings and devices over the engine: the archived
-    # setting records first, then the device model.
+    # setting records first, then the device model, then the strip charts.
     "daq": ("Quorvel_DAQ", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                             "QuorvelCode", "Quorvel_Platform"],
-            ["records", "devices"]),
+            ["records", "devices", "strip"]),
     "outside": ("Quorvel_LUB", [], None),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.

@@ -113,6 +113,10 @@ class ZDAQ_DAQ_Acquisition_Source : public HK_Data_Source {
   void HK_begin_unthreaded_acquisition() override;
   void HK_acquire_pass() override;
   void HK_end_acquisition() override;
+  // The names the acquisition's callers send for the three above.
+  void HK_acquire_once() { HK_acquire_pass(); }
+  void HK_reset_acquisition() { HK_begin_unthreaded_acquisition(); }
+  void HK_terminate_acquisition() { HK_end_acquisition(); }
   virtual void ZDAQ_handle_acquired_data();
   // Converts and derives one scan of raw readings; answers whether it
   // produced a row (also kept in scan_produced).

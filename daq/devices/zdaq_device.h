@@ -82,6 +82,17 @@ class ZDAQ_DAQ_Device : public ZQ_Root {
   ZDAQ_DAQ_Service_Enumerator *get_ZDAQ_service_enumerator() const { return service_enumerator; }
   void set_ZDAQ_service_enumerator(ZDAQ_DAQ_Service_Enumerator *value);
 
+  // The names the acquisition source's side sends for the operations and
+  // fields above.
+  void ZDAQ_read() { ZDAQ_acquire(); }
+  void ZDAQ_resize_inputs() { ZDAQ_apply_parameters(); }
+  void ZDAQ_print_summary() { ZDAQ_print_attributes(); }
+  uint32_t get_ZDAQ_read_status() const { return error_code; }
+  uint32_t get_ZDAQ_is_open() const { return state; }
+  KOF_Double_Array *get_ZDAQ_scan_values() const { return voltages; }
+  KOF_Double_Array *get_ZDAQ_block_values() const { return scan_buffer; }
+  ZDAQ_DAQ_Generic_Device_Attributes *get_ZDAQ_shared_attributes() const { return attributes; }
+
  protected:
   ~ZDAQ_DAQ_Device() override;
   // "<prefix><number><kind><text>\n" when the level allows.

@@ -124,6 +124,10 @@ class HK_Backstore_Row_Store : public ZQ_Root {
   // Starts the flush thread once; later calls do nothing.
   virtual void HK_start_flush_thread();
   virtual void HK_clear_pending_rows();
+  // The names the acquisition library sends for the row hand-over and the
+  // dropping of pending rows.
+  void HK_append_row_from_source(ZQ_Root *source) { HK_add_row_from_source(source); }
+  void HK_discard_pending_rows() { HK_clear_pending_rows(); }
   virtual void HK_clear_data();
   virtual uint64_t get_HK_index_range();
   virtual HK_Time_Range get_HK_time_range();
