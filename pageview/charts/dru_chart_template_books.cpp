@@ -87,7 +87,7 @@ constexpr KOT_Rectangle k_template_title_frame = {
 // minimum y margin, height, maximum y margin.
 constexpr uint64_t k_template_top_label_resize_flags = 0x01000000ull;
 constexpr uint64_t k_template_title_resize_flags = 0x01000100ull;
-// The pie's group: the same insets as the graphs.
+// The pie's group: the same insets as the graphs, resized with the page.
 constexpr KOT_Rectangle k_template_pie_frame = k_template_graph_frame;
 constexpr uint64_t k_template_graph_resize_flags = 0x100000100ull;  // flexible width and height
 
@@ -421,6 +421,9 @@ uint8_t books_write_pie(const std::string &folder, const char *name) {
     return 0;
   }
   if (group->edit_part) group->edit_part->does_draw_through_edit_part = 0;
+  // The group follows the page to the asked size when the book is shown;
+  // the maker then measures its insets and lays the pie out itself.
+  if (group->container_part) group->container_part->set_KOT_auto_resize_flags(k_template_graph_resize_flags);
   // An undrawn wedge gives the empty group its frame until the slices
   // come; the listing then makes the slices from it, as from any wedge the
   // template's designer left in the group.

@@ -324,6 +324,7 @@ void DRU_Image_Maker::DRU_make_default_view() {
   KOT_Graphic_Master *background = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root);
   if (!background) return;
   background->bounds_part->bounds.reference = page;
+  if (background->container_part) background->container_part->set_KOT_auto_resize_flags(DRU_VIEW_AUTO_RESIZE_FLAGS);
   if (background->source_part) {
     background->source_part->HK_set_frame(page);
     background->source_part->HK_update_geometry();

@@ -2,6 +2,7 @@
 
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
@@ -30,11 +31,20 @@ DRU_Server_View_Host::~DRU_Server_View_Host() {
 
 void DRU_Server_View_Host::DRU_show_view_width_height(ZQ_Root *view, float width, float height) {
   if (auto *master = dynamic_cast<KOT_View_Master *>(view)) {
-    if (KOT_Coordinate_Layer *coordinates = master->get_KOT_coordinate_layer()) {
-      const KOT_Rectangle page = {{0, 0}, {double(width), double(height)}};
-      coordinates->set_KOT_page_rectangle(page);
-      coordinates->set_KOT_view_rectangle(page);
+    KOT_Coordinate_Layer *coordinates = master->get_KOT_coordinate_layer();
+    const KOT_Rectangle old_view = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
+    const KOT_Rectangle page = {{0, 0}, {double(width), double(height)}};
+    if (coordinates) coordinates->set_KOT_page_rectangle(page);
+    // The page's graphics follow the view from the size they were laid out
+    // at (a template book's page) to the asked one, by their own
+    // auto-resize flags.
+    if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer()) {
+      swapping->set_KOT_does_track_view_size(1);
+      swapping->set_KOT_auto_resize_flags(DRU_VIEW_AUTO_RESIZE_FLAGS);
+      swapping->KOT_resize_view_from_to(old_view, page);
     }
+    if (coordinates) coordinates->set_KOT_view_rectangle(page);
+    if (KOT_Display_Layer *display = master->get_KOT_display_layer()) display->KOT_set_needs_display();
   }
   shown_view = view;
 }

@@ -8,8 +8,15 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <cstdint>
+
 class KOT_User_Facility;
 class KOT_Standalone_Controls_Holder;
+
+// Auto-resize flags (one byte each: x low margin, width, x high margin,
+// then y) of a shown view and of a default view's background: flexible
+// width and height.
+constexpr uint64_t DRU_VIEW_AUTO_RESIZE_FLAGS = 0x100000100ull;
 
 // What a maker asks of whichever host shows its view.
 class DRU_View_Host : public ZQ_Root {
@@ -37,8 +44,10 @@ class DRU_Server_View_Host : public DRU_View_Host {
   // A server user facility of kind 3 with its resources, and a controls
   // holder bound to it.
   DRU_Server_View_Host *KOF_init() override;
-  // The view's coordinate layer takes the page (0, 0)-(width, height) and
-  // its view rectangle follows; nil detaches the host view's view master.
+  // The view's coordinate layer takes the page (0, 0)-(width, height); its
+  // page-swapping layer tracks the view size and resizes the view from the
+  // old view rectangle to the page, so the page's graphics follow by their
+  // auto-resize flags; nil shows nothing.
   void DRU_show_view_width_height(ZQ_Root *view, float width, float height) override;
   KOT_Standalone_Controls_Holder *get_DRU_controls_holder() const override { return controls_holder; }
   KOT_User_Facility *get_DRU_user_facility() const { return user_facility; }

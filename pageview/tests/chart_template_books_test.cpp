@@ -5,9 +5,11 @@
 // books the second axis's series through the second coordinate), the colour tables
 // read back as the ten colours of the table, and the attributes
 // definitions decode as the makers' records. In process, updates of one
-// graph type keep the loaded book; another type loads its own.
+// graph type keep the loaded book; another type loads its own. Shown at
+// another size than the book's page, a book is laid out for that size.
 #include "dru_test_support.h"
 
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
@@ -22,12 +24,17 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/charts/dru_chart_template_books.h"
 #include "pageview/charts/dru_line_graph_maker.h"
+#include "pageview/charts/dru_pie_chart_maker.h"
 #include "pageview/core/dru_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_page_view_request.h"
+#include "pageview/core/dru_server_view_host.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
 
@@ -89,6 +96,11 @@ struct Books_Test : ::testing::Test {
     maker->DRU_read_request();
     maker->DRU_render();
     return ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  }
+  static KOT_Rectangle coordinates_of(DRU_Image_Maker *maker) {
+    KOT_View_Master *view = maker->get_DRU_view();
+    KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+    return coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
   }
   static HK_Graphic_List *series_of(DRU_Line_Graph_Maker *maker) {
     auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
@@ -238,6 +250,59 @@ TEST_F(Books_Test, AttributesDefinitionsDecodeAsTheMakersRecords) {
     auto *record = dynamic_cast<DRU_Maker_Attributes *>(read.get());
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->get_DRU_color_table_is_circular());
+  }
+}
+
+// A book is laid out for the asked size when the server's host shows it:
+// the graph keeps the book's margins (60 left, 50 bottom, 30 right and
+// top) at every size, the pie's title stays at the top across the page,
+// and the view's rectangle is the asked one.
+TEST_F(Books_Test, ShownAtAnotherSizeABookIsLaidOutForIt) {
+  ZQ_Ref<DRU_Server_View_Host> host((new DRU_Server_View_Host)->KOF_init());
+  struct Case {
+    float width, height;
+  } cases[] = {{400, 300}, {800, 600}, {360, 520}, {640, 480}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+    ZQ_Ref<DRU_Page_View_Request> request((new DRU_Page_View_Request)->KOF_init());
+    request->set_DRU_view_host(host.get());
+    ZQ_Ref<DRU_Line_Graph_Variant_Maker> line(new_maker<DRU_Line_Graph_Variant_Maker>(request.get()));
+    line->set_DRU_image_width_height(c.width, c.height);
+    const std::string lines = serve(request.get(), line.get(), "title=Sales&data_1=1%201%202%204", 0);
+    ASSERT_NE(line->get_DRU_graph(), nullptr) << lines;
+    EXPECT_EQ(host->get_DRU_shown_view(), line->get_DRU_view());
+    KOT_Coordinate_Layer *coordinates = line->get_DRU_view()->get_KOT_coordinate_layer();
+    ASSERT_NE(coordinates, nullptr);
+    EXPECT_EQ(coordinates->get_KOT_view_rectangle().maximum.x, c.width);
+    EXPECT_EQ(coordinates->get_KOT_view_rectangle().maximum.y, c.height);
+    const KOT_Rectangle graph = line->get_DRU_graph()->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(graph.minimum.x, 60);
+    EXPECT_DOUBLE_EQ(graph.minimum.y, 50);
+    EXPECT_DOUBLE_EQ(graph.maximum.x, c.width - 30);
+    EXPECT_DOUBLE_EQ(graph.maximum.y, c.height - 30);
+    line->DRU_end_request();
+
+    ZQ_Ref<DRU_Pie_Chart_Image_Maker> pie(new_maker<DRU_Pie_Chart_Image_Maker>(request.get()));
+    pie->set_DRU_image_width_height(c.width, c.height);
+    ZQ_Ref<KOF_Bytes> bytes(test_payload("title=Shares&data_values=3%205%202%207"));
+    request->NEV_read_input(bytes.get());
+    ::testing::internal::CaptureStdout();
+    pie->DRU_read_request();
+    pie->DRU_render();
+    const std::string pie_lines = ::testing::internal::GetCapturedStdout();
+    KOT_Graphic_Master *title = pie->get_DRU_main_title_label();
+    ASSERT_NE(title, nullptr) << pie_lines;
+    const KOT_Rectangle label = title->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ(label.minimum.x, 60);
+    EXPECT_DOUBLE_EQ(label.maximum.x, c.width - 30);
+    EXPECT_DOUBLE_EQ(label.maximum.y, c.height - 8);
+    EXPECT_DOUBLE_EQ(label.minimum.y, c.height - 28);
+    // The pie fills the view less the insets measured at load.
+    const KOT_Rectangle frame = pie->DRU_pie_frame_in(coordinates_of(pie.get()));
+    EXPECT_DOUBLE_EQ(frame.maximum.x, c.width - 30);
+    EXPECT_DOUBLE_EQ(frame.maximum.y, c.height - 30);
+    pie->DRU_end_request();
+    EXPECT_EQ(host->get_DRU_shown_view(), nullptr);
   }
 }
 

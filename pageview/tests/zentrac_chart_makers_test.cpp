@@ -6,8 +6,8 @@
 // perspective scatter (chart type 9) and the server statistics, and reads
 // PNG images of the asked sizes.
 // Those with a reference image match it within a small per-pixel
-// tolerance (the pie's at the size of its template book, whose slices
-// and title stand where the book puts them).
+// tolerance. The template charts asked at other sizes than their books'
+// page keep everything inside the image and still fill it.
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 
@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zentrac_chart_makers_test {
 
@@ -151,6 +153,36 @@ std::string makers_helix_points() {
   return text;
 }
 
+// Where a chart's painted pixels lie in its image: the box of the pixels
+// that are neither clear nor near white, and how many of them lie within
+// `edge` pixels of the image's sides (-1 when the image does not decode).
+struct Makers_Painted {
+  long near_sides = -1;
+  uint32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Makers_Painted makers_painted_box(const std::string &png, uint32_t edge) {
+  Makers_Painted out;
+  ZQP_Bitmap image;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &image) ||
+      !image.width || !image.height)
+    return out;
+  out.near_sides = 0;
+  out.left = image.width;
+  out.top = image.height;
+  for (uint32_t y = 0; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t *pixel = &image.pixels[size_t(y) * image.bytes_per_row() + size_t(x) * 4];
+      if (pixel[3] <= 128 || (pixel[0] >= 235 && pixel[1] >= 235 && pixel[2] >= 235)) continue;
+      out.left = std::min(out.left, x);
+      out.right = std::max(out.right, x);
+      out.top = std::min(out.top, y);
+      out.bottom = std::max(out.bottom, y);
+      if (x < edge || y < edge || x + edge >= image.width || y + edge >= image.height) ++out.near_sides;
+    }
+  return out;
+}
+
 struct Makers_Case {
   const char *name;
   std::string query;
@@ -186,7 +218,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
        640, 480, "stock_chart_reference.png"},
       {"point map", "chart&1&640,480&chart_type=7&title=Field&data_values=" + makers_map_values(), 640, 480,
        "point_map_chart_reference.png"},
-      {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, nullptr},
+      {"pie", "t_pie&1&400,300&title=Shares&data_values=3%205%202%207", 400, 300, "pie_chart_400x300_reference.png"},
       {"pie at the template's size", "t_pie&1&640,480&title=Shares&data_values=3%205%202%207", 640, 480,
        "pie_chart_reference.png"},
       {"bar", "chart&1&640,480&chart_type=3&title=Sales&data_values=4%202%207%205", 640, 480,
@@ -206,6 +238,36 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   };
   Makers_Reply replies[std::size(cases)];
   for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);
+  // Each template chart at sizes other than its book's page: laid out
+  // again for the asked size, so no more of it reaches the image's sides
+  // than at the book's own size (where only the date axes' slanted labels
+  // touch the bottom row), and the chart still spans the image (a chart
+  // kept at the book's layout is cut off in a smaller image and leaves a
+  // band empty in a larger one).
+  struct Sized_Case {
+    const char *name;
+    std::string query;  // without the size
+    bool is_pie;        // round: as wide as the smaller side of its frame
+  };
+  const Sized_Case sized_charts[] = {
+      {"pie", "t_pie&1&SIZE&title=Shares&data_values=3%205%202%207", true},
+      {"bar", "chart&1&SIZE&chart_type=3&title=Sales&data_values=4%202%207%205", false},
+      {"column", "chart&1&SIZE&chart_type=4&title=Sales&data_values=4%202%207%205", false},
+      {"date graph", "t_date&1&SIZE&title=Temperature&data_1=" + makers_date_series(), false},
+      {"point map", "chart&1&SIZE&chart_type=7&title=Field&data_values=" + makers_map_values(), false},
+      {"stock chart",
+       "stock_chart&1&SIZE&ticker_symbol=QRV&start_year=2001&start_month=3&start_day_of_month=1&end_year=2001"
+       "&end_month=4&end_day_of_month=15",
+       false},
+  };
+  const uint32_t sizes[][2] = {{640, 480}, {400, 300}, {800, 600}, {360, 520}};  // the book's first
+  std::vector<Makers_Reply> sized_replies;
+  for (const Sized_Case &c : sized_charts)
+    for (const auto &size : sizes) {
+      std::string query = c.query;
+      query.replace(query.find("SIZE"), 4, std::to_string(size[0]) + "," + std::to_string(size[1]));
+      sized_replies.push_back(makers_fetch(base + query));
+    }
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -253,6 +315,36 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       if (image.pixels[i + 3] > 128 && (image.pixels[i] < 200 || image.pixels[i + 1] < 200 || image.pixels[i + 2] < 200))
         ++drawn;
     EXPECT_GT(drawn, 640 * 480 / 100);
+  }
+  size_t at = 0;
+  for (const Sized_Case &c : sized_charts) {
+    long at_book_size = 0;
+    for (const auto &size : sizes) {
+      const Makers_Reply &reply = sized_replies[at++];
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      ASSERT_EQ(reply.status, 200);
+      ASSERT_GT(reply.body.size(), 24u);
+      EXPECT_EQ(makers_big_endian(reply.body, 16), size[0]);
+      EXPECT_EQ(makers_big_endian(reply.body, 20), size[1]);
+      const Makers_Painted painted = makers_painted_box(reply.body, 1);
+      ASSERT_GE(painted.near_sides, 0);
+      if (&size == &sizes[0]) at_book_size = painted.near_sides;
+      EXPECT_LE(painted.near_sides, at_book_size);
+      // Image rows run from the top; the title stands near it.
+      EXPECT_LT(painted.top, size[1] * 15 / 100);
+      if (c.is_pie) {
+        // The pie's frame is the page less 60 left, 30 right, 50 below and
+        // 30 above: the pie is as wide as the frame's smaller side.
+        const uint32_t across = std::min(size[0] - 90, size[1] - 80);
+        EXPECT_GE(painted.right - painted.left, across * 95 / 100);
+        EXPECT_GE(painted.bottom - painted.top, across * 95 / 100);
+        EXPECT_LE(painted.right, size[0] - 30);
+      } else {
+        EXPECT_GT(painted.bottom, size[1] * 80 / 100);
+        EXPECT_LT(painted.left, size[0] * 15 / 100);
+        EXPECT_GT(painted.right, size[0] * 85 / 100);
+      }
+    }
   }
   // Another chart than the reference's is well beyond the tolerance.
   std::ifstream in(std::string(ZQ_CHART_MAKERS_REFERENCES) + "/date_graph_reference.png", std::ios::binary);
