@@ -20,6 +20,7 @@
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/statistics/dru_statistics_image_maker.h"
 #include "depthgraphs/rp_start.h"
+#include "editors/hke_start.h"
 #include "script/kom_library.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -112,6 +113,10 @@ void EX_Server_Manager::EX_start_libraries() {
   EX_Server_Manager::EX_record_launch_step(engine_line.c_str());
   server_manager_saw("RP", KOT_run_mode());
   RP_start_library(code, (uint32_t)KOT_run_mode());
+  // The editor library: its shared texts and editor records before the
+  // first inspector is made.
+  server_manager_saw("HKE", 0);
+  HKE_start_up((int32_t)code);
   server_manager_saw("NEV", 0);
   NEV_start_library((int32_t)code);
   server_manager_saw("DRU", 0);
