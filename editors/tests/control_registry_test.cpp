@@ -6,6 +6,7 @@
 #include "editors/framework/hke_editor_surrogate.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
