@@ -30,11 +30,6 @@ namespace {
 
 std::atomic<bool> hke_graphic_editor_class_ready{false};
 
-HKE_Graphic_Editor *hke_parent_graphic_editor(HKE_Graphic_Editor *editor) {
-  if (!editor->get_KOT_defers_changes()) return nullptr;
-  return dynamic_cast<HKE_Graphic_Editor *>(editor->get_KOT_parent_inspector());
-}
-
 void hke_display_rect(KOT_Page_Layer *page, KOT_Rectangle rectangle) {
   if (auto *display = dynamic_cast<HK_Page_Display_Interface *>(page)) display->HK_display_rect(rectangle);
 }

@@ -24,13 +24,11 @@ namespace {
 
 std::atomic<bool> hke_editor_table_source_ready{false};
 std::once_flag hke_strings_texts_once;
-KOF_Widestring *hke_strings_placeholder = nullptr;
-KOF_Widestring *hke_strings_empty = nullptr;
 
 void hke_make_strings_texts() {
   std::call_once(hke_strings_texts_once, [] {
-    hke_strings_placeholder = (new KOF_Widestring)->KOF_init_from_utf8("Click To Enter A String");
-    hke_strings_empty = (new KOF_Widestring)->KOF_init();
+    HKE_Strings_Table_Source::placeholder_text = (new KOF_Widestring)->KOF_init_from_utf8("Click To Enter A String");
+    HKE_Strings_Table_Source::empty_text = (new KOF_Widestring)->KOF_init();
   });
 }
 
@@ -141,14 +139,17 @@ HKE_Strings_Table_Source *HKE_Strings_Table_Source::KOF_init() {
 
 HKE_Strings_Table_Source::~HKE_Strings_Table_Source() { ZQ_RELEASE(title); }
 
+KOF_Widestring *HKE_Strings_Table_Source::placeholder_text = nullptr;
+KOF_Widestring *HKE_Strings_Table_Source::empty_text = nullptr;
+
 KOF_Widestring *HKE_Strings_Table_Source::get_HKE_placeholder_text() {
   hke_make_strings_texts();
-  return hke_strings_placeholder;
+  return placeholder_text;
 }
 
 KOF_Widestring *HKE_Strings_Table_Source::get_HKE_empty_text() {
   hke_make_strings_texts();
-  return hke_strings_empty;
+  return empty_text;
 }
 
 uint32_t HKE_Strings_Table_Source::count() const { return strings_list ? strings_list->length : 0; }

@@ -48,6 +48,18 @@ class HKE_Editor_Table_Source : public HK_Table_Data {
   uint32_t HK_column_type_at_index(uint32_t) override { return 0; }
   KOF_Collection *HK_column_array_at_index(uint32_t) override { return nullptr; }
 
+  // The table views' names of the contract operations above.
+  void HK_copy_column_title(KOF_Widestring *title, uint32_t column) { HK_copy_column_title_into_at_index(title, column); }
+  void HK_copy_row_title(KOF_Widestring *title, uint32_t row) { HK_copy_row_title_into_at_index(title, row); }
+  void HK_copy_description(KOF_Widestring *description, uint32_t column) {
+    HK_copy_column_description_into_at_index(description, column);
+  }
+  void HK_replace_description(uint32_t column, KOF_Widestring *description) {
+    HK_replace_column_description_at_index_with(column, description);
+  }
+  void HK_begin_column_select(uint32_t column) { HK_start_column_select_at_index(column); }
+  void HK_begin_column_edit(uint32_t column) { HK_start_column_edit_at_index(column); }
+
   ZQ_Root *get_HKE_editor() { return editor; }
   void set_HKE_editor(ZQ_Root *value) { editor = value; }
   int32_t get_HKE_edit_mode() { return edit_mode; }
@@ -66,7 +78,10 @@ class HKE_Strings_Table_Source : public HKE_Editor_Table_Source {
   KOF_Widestring_List *strings_list = nullptr;  // not retained
 
   HKE_Strings_Table_Source *KOF_init() override;
-  // "Click To Enter A String" and the empty text, made once.
+  // The class-wide texts, made once by the class set-up: the prompt "Click
+  // To Enter A String" and the empty text new and blanked rows copy.
+  static KOF_Widestring *placeholder_text;
+  static KOF_Widestring *empty_text;
   static KOF_Widestring *get_HKE_placeholder_text();
   static KOF_Widestring *get_HKE_empty_text();
 
@@ -94,6 +109,17 @@ class HKE_Strings_Table_Source : public HKE_Editor_Table_Source {
   void HK_clear_column_at_index(uint32_t mode, uint32_t column) override;
   void HK_clear_element_at(uint32_t mode, uint64_t index) override;
   void HK_clear_row_at_index(uint32_t mode, uint32_t row) override;
+  // The table views' names of the contract operations above.
+  void HK_copy_column_values(KOF_Double_Array *values, uint32_t column) {
+    HK_copy_column_double_values_into_at_index(values, column);
+  }
+  void HK_copy_instruction(KOF_Widestring *text, uint64_t index) { HK_copy_instruction_into_for_table_index(text, index); }
+  void HK_exchange_elements(uint64_t first, uint64_t second) { HK_exchange_element_at_with_element_at(first, second); }
+  void HK_insert_empty_elements_at(uint32_t count, uint64_t index) { HK_insert_elements_at(count, index); }
+  void HK_replace_element_at_with_2d_point(uint64_t index, KOT_Point point) { HK_replace_element_at_with_point(index, point); }
+  void HK_replace_element_at_with_3d_point(uint64_t index, KOT_Point_3D point) {
+    HK_replace_element_at_with_point3d(index, point);
+  }
   // Operations a list of strings cannot take: reported, nothing changes.
   KOF_Collection *HK_new_column_for_type(uint32_t type) override;
   uint32_t HK_modify_column_to_type_with(uint32_t column, uint32_t type, uint8_t force) override;

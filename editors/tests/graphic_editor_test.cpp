@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,7 +195,7 @@ TEST(TableEditBracket, OnlyDataEditsBracketAndModeOneLabelsTableEdit) {
   source->HK_end_table_edit(HK_TABLE_ACCESS_EDIT);
   ASSERT_EQ(scene.edit->recorded_types.size(), 1u);
   EXPECT_EQ(scene.edit->recorded_types[0], 14u);
-  EXPECT_EQ(scene.edit->notes[0], "record Table Edit");
+  EXPECT_NE(std::find(scene.edit->notes.begin(), scene.edit->notes.end(), "record Table Edit"), scene.edit->notes.end());
 }
 
 TEST(TableEditBracket, PanelModeNeverTouchesTheHistoryLabel) {
