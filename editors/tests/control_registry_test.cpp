@@ -4,6 +4,7 @@
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
+#include "engine/controls/hk_control_qualifier.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -253,4 +254,27 @@ TEST(PublicRegistration, ReportsAndLeavesTheRecursionFormToSubclasses) {
   ZQ_Ref<KOF_String> name(KOF_new_string("x_button"));
   const std::string recursion = stderr_of([&] { host->register_with_name_recursion_index(nullptr, name.get(), 0); });
   EXPECT_NE(recursion.find("Public method needs to be overloaded by third party"), std::string::npos);
+}
+
+TEST(ControlRegistry, PublicControlsReachAnInspectorByName) {
+  ZQ_Ref<HKET_H> host = new_host();
+  HKE_Editor_Control_Registry *registry = host->get_HKE_control_registry();
+  ZQ_Root *field = nullptr;
+  ZQ_Root *table = nullptr;
+  registry->KOI_register_component_length_outlet_action("data_table", 10, &table, nullptr);
+  registry->KOI_register_component_length_outlet_action("size_stepper", 12, &field, nullptr);
+  registry->KOI_remove_all_components();
+  ZQ_Ref<KOF_String> stepper(KOF_new_string("size_stepper"));
+  ZQ_Ref<KOF_String> data(KOF_new_string("data_table"));
+  // The connections public controls and data tables send to their page's
+  // controller, which here is an inspector (not a name registry).
+  HK_connect_to_name_registry(host.get(), "KOI_connect_public_control:named:context:", nullptr, stepper.get(), 0);
+  HK_connect_to_name_registry(host.get(), "KOI_connect_view:named:context:", nullptr, data.get(), 0);
+  EXPECT_EQ(registry->KOT_state_of_component_at(static_cast<uint32_t>(registry->HK_index_of_name(stepper.get()))),
+            static_cast<uint32_t>(KOT_COMPONENT_CONNECTED));
+  EXPECT_EQ(registry->KOT_state_of_component_at(static_cast<uint32_t>(registry->HK_index_of_name(data.get()))),
+            static_cast<uint32_t>(KOT_COMPONENT_CONNECTED));
+  // A receiver that answers neither is left alone.
+  ZQ_Ref<KOF_String> plain(KOF_new_string("plain"));
+  HK_connect_to_name_registry(plain.get(), "KOI_connect_view:named:context:", nullptr, data.get(), 0);
 }
