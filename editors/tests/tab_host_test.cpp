@@ -77,9 +77,12 @@ class HKET_Tab_Inspector : public HKE_Editor {
     }
     tab_host->HKE_install_tabs();
   }
+  // Whether the bound label was in the host while the refresh ran.
+  int label_in_host = -1;
   void HKE_update_controls() override {
     HKE_Editor::HKE_update_controls();
     ++updates;
+    label_in_host = error_label ? tab_host->HKE_is_control_in_host(error_label) : -1;
   }
   void HKET_note_tab_shown() { ++tab_shows; }
 };
@@ -159,11 +162,15 @@ TEST(TabHost, NothingLoadsUntilTheFirstTabIsShown) {
   EXPECT_EQ(inspector->get_KOT_tab_views()->elements[0], shown);
   EXPECT_EQ(inspector->get_KOT_tab_views()->elements[1], nullptr);
   EXPECT_EQ(inspector->updates, 1);
+  // During the first refresh the loading template's control is in the host.
+  EXPECT_EQ(inspector->label_in_host, 1);
   // The template's named element reached the inspector's field, and the
   // window for the first refresh is closed again.
   EXPECT_NE(inspector->error_label, nullptr);
   EXPECT_EQ(scene.host()->get_HKE_loading_view(), nullptr);
   EXPECT_FALSE(scene.host()->HKE_is_view_in_host(shown));
+  EXPECT_FALSE(scene.host()->HKE_is_control_in_host(inspector->error_label));
+  EXPECT_FALSE(scene.host()->HKE_is_control_in_host(nullptr));
   ZQ_Ref<KOF_String> label(KOF_new_string("error_label"));
   EXPECT_EQ(inspector->get_HKE_control_registry()->KOI_final_component_named(label.get()), inspector->error_label);
 
