@@ -4,6 +4,8 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "foundation/collections/kof_object_array.h"
@@ -21,6 +23,7 @@
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_animation_layer.h"
@@ -402,6 +405,16 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
       uint32_t mode = 2;
       void *args[] = {&mode};
       active_edit->KOF_perform_selector_with_arguments(interaction, "vI", args, nullptr);
+    }
+    // Prototypes that can be dragged out are rendered again.
+    auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(active);
+    HK_Graphic_List *graphics = holder ? holder->get_HK_graphic_list() : nullptr;
+    const uint32_t count = graphics ? graphics->get_HK_graphic_count() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
+      KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr;
+      if (edit && edit->get_KOT_drag_type() != 0 && graphic->bounds_part)
+        graphic->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
     }
   }
   if (group == HKE_TAB_GROUP_ANIMATED && animation) {

@@ -20,7 +20,12 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -210,6 +215,18 @@ TEST(TabHost, GroupsDecideWrappingAndAnimation) {
   ASSERT_TRUE(animation_of(typical) && animation_of(animated));
   EXPECT_FALSE(animation_of(typical)->get_KOT_is_animating());
   EXPECT_TRUE(animation_of(animated)->get_KOT_is_animating());
+  // The prototypes that can be dragged out are rendered again.
+  auto first_graphic_of = [](ZQ_Root *stored) -> KOT_Graphic_Master * {
+    auto *wrapped = dynamic_cast<KOI_Scroll_View *>(stored);
+    KOT_View_Master *master = HK_panel_view_master(wrapped ? wrapped->KOI_document_view() : stored);
+    KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+    auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(page ? page->get_KOT_active_layer() : nullptr);
+    HK_Graphic_List *list = holder ? holder->get_HK_graphic_list() : nullptr;
+    return list && list->get_HK_graphic_count() ? list->HK_graphic_at_index(0) : nullptr;
+  };
+  KOT_Graphic_Master *prototype = first_graphic_of(typical);
+  ASSERT_TRUE(prototype && prototype->bounds_part);
+  EXPECT_EQ(prototype->bounds_part->get_KOT_image_cache_state(), static_cast<uint32_t>(KOT_IMAGE_CACHE_STALE));
   EXPECT_EQ(animation_of(animated)->get_KOT_animation_timing(), 1);
   // Page titles make the page menu.
   ASSERT_NE(scene.inspector->get_HKE_page_menu(), nullptr);
