@@ -6,7 +6,9 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_view.h"
@@ -161,28 +163,19 @@ ZQ_Root *HKE_Editor_Action_Proxy::KOTN_inspector_controller(ZQ_Root *) {
   KOT_User_Facility *facility = get_KOT_user_facility();
   if (!facility) return nullptr;
   ZQ_Root *controller = facility->KOT_inspector_controller_reusing_for(owner, nullptr);
-  if (controller) {
-    ZQ_Selector load = ZQ_SEL("KOT_load_inspector_kind:holder:");
-    if (controller->KOF_responds_to_selector(load)) {
-      uint32_t kind = 2;
-      ZQ_Root *holder = nullptr;
-      void *args[] = {&kind, &holder};
-      uint64_t ignored[2] = {};
-      controller->KOF_perform_selector_with_arguments(load, "vI@", args, ignored);
-    }
-  }
+  // A popover inspector without a holder of its own.
+  if (auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(controller))
+    inspector->KOT_load_inspector_kind_holder(KOT_INSPECTOR_POPOVER, nullptr);
   owner = controller;
   return owner;
 }
 
 void HKE_Editor_Action_Proxy::KOT_close_holder() {
-  if (owner) {
-    if (ZQ_Root *editor = hke_registry_send_get(owner, "get_KOT_current_editor"))
-      editor->KOF_perform_selector(ZQ_SEL("KOT_detach_from_graphic"));
-    if (owner->KOF_responds_to_selector(ZQ_SEL("KOT_close_inspector")))
-      owner->KOF_perform_selector(ZQ_SEL("KOT_close_inspector"));
-    owner = nullptr;
+  if (auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(owner)) {
+    if (auto *editor = dynamic_cast<KOT_Editor *>(inspector->get_KOT_current_editor())) editor->KOT_detach_from_graphic();
+    inspector->KOT_close_inspector();
   }
+  owner = nullptr;
   set_KOTN_window(nullptr);
   graphic_selector = nullptr;
   graphic_navigator = nullptr;

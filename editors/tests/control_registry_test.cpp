@@ -278,3 +278,20 @@ TEST(ControlRegistry, PublicControlsReachAnInspectorByName) {
   ZQ_Ref<KOF_String> plain(KOF_new_string("plain"));
   HK_connect_to_name_registry(plain.get(), "KOI_connect_view:named:context:", nullptr, data.get(), 0);
 }
+
+TEST(ActionProxy, StandsInForADocument) {
+  ZQ_Ref<HKE_Editor_Action_Proxy> proxy(static_cast<HKE_Editor_Action_Proxy *>(
+      (new HKE_Editor_Action_Proxy)->KOT_init_with_user_facility_index(nullptr, 3)));
+  EXPECT_EQ(proxy->KOTN_validate_menu_item(nullptr), 1);
+  EXPECT_EQ(proxy->KOTN_inspect_selection(), 0);
+  EXPECT_EQ(proxy->get_KOTN_selector_choice(), nullptr);
+  // Without a facility, and with the no-inspector flag, no controller is made.
+  EXPECT_EQ(proxy->KOTN_inspector_controller(nullptr), nullptr);
+  proxy->set_KOT_no_inspector(1);
+  EXPECT_EQ(proxy->KOTN_inspector_controller(nullptr), nullptr);
+  ZQ_Ref<KOF_String> selector(KOF_new_string("selector"));
+  proxy->set_HK_graphic_selector(selector.get());
+  proxy->KOT_close_holder();
+  EXPECT_EQ(proxy->get_HK_graphic_selector(), nullptr);
+  EXPECT_EQ(proxy->get_KOT_owner(), nullptr);
+}
