@@ -291,9 +291,9 @@ void HKE_Editor::KOT_stop_tab_animation() {
 
 // ---- Binding ----
 
-void HKE_Editor::KOT_forget_edited_object(ZQ_Root *object) {
+void HKE_Editor::KOT_forget_object(ZQ_Root *object) {
   edited_document = nullptr;
-  KOT_forget_object(object);
+  KOT_Editor::KOT_forget_object(object);
 }
 
 void HKE_Editor::KOT_did_show_editor() {

@@ -96,7 +96,10 @@ class HKE_Editor : public KOT_Editor {
   virtual void KOT_stop_tab_animation();
 
   // ---- Binding to objects ----
-  virtual void KOT_forget_edited_object(ZQ_Root *object);
+  // The framework's name of the toolkit's forget operation (one virtual):
+  // clears the edited document, then the editor base's binding.
+  virtual void KOT_forget_edited_object(ZQ_Root *object) { KOT_forget_object(object); }
+  void KOT_forget_object(ZQ_Root *object) override;
   virtual void KOT_did_show_editor();
   // The parent side of a deferred change: the deferring inspector is kept
   // and a change is pending.

@@ -95,7 +95,7 @@ void HKE_Graphic_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   continuous_color_change = 0;
 }
 
-void HKE_Graphic_Editor::KOT_forget_edited_object(ZQ_Root *object) {
+void HKE_Graphic_Editor::KOT_forget_object(ZQ_Root *object) {
   bounds_part = nullptr;
   name_part = nullptr;
   source_part = nullptr;
@@ -107,7 +107,7 @@ void HKE_Graphic_Editor::KOT_forget_edited_object(ZQ_Root *object) {
   owner_graphic = nullptr;
   widget = nullptr;
   page_layer = nullptr;
-  HKE_Editor::KOT_forget_edited_object(object);
+  HKE_Editor::KOT_forget_object(object);
 }
 
 void HKE_Graphic_Editor::HKE_begin_change() {

@@ -70,7 +70,7 @@ class HKE_Graphic_Editor : public HKE_Editor {
   KOF_String *HKE_overview_template_name() override;
   void HKE_build_tabs() override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
-  void KOT_forget_edited_object(ZQ_Root *object) override;
+  void KOT_forget_object(ZQ_Root *object) override;
   virtual void HKE_begin_change();
   virtual void HKE_end_change();
   virtual void HKE_show_graphic_tab() {}
