@@ -15,7 +15,9 @@
 #include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_web_view.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -130,7 +132,30 @@ HKE_Overview_Editor *HKE_Overview_Editor::KOT_init_with_user_facility_index(ZQ_R
   return this;
 }
 
+HKE_Overview_Editor::~HKE_Overview_Editor() { ZQ_RELEASE(page_web_view); }
+
 ZQ_Class *HKE_Overview_Editor::get_KOT_edited_class() { return KOT_Graphic_Master::KOF_class_record(); }
+
+ZQ_Root *HKE_Overview_Editor::HKE_overview_page_view() {
+  if (dynamic_cast<KOI_Web_View *>(overview_webview)) return overview_webview;
+  if (page_web_view) return page_web_view;
+  auto *placeholder = dynamic_cast<ZQPUBLIC_Graphic *>(overview_webview);
+  KOT_Graphic_Master *master = placeholder ? placeholder->get_KOT_graphic_master() : nullptr;
+  KOT_Graphic_Master *owner = master ? master->get_KOT_owner_graphic() : nullptr;
+  auto *widget = dynamic_cast<KOT_View_Master *>(owner ? owner->get_KOT_widget() : nullptr);
+  KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
+  auto *host = dynamic_cast<KOI_View *>(page ? page->get_KOT_host_view() : nullptr);
+  if (!host || !master->bounds_part) return overview_webview;
+  ZQ_Class *web_class = KOI_Web_View::KOI_exposed_class();
+  auto *made = dynamic_cast<KOI_Web_View *>(
+      static_cast<KOI_View *>((web_class ? web_class : KOI_Web_View::KOF_class_record())->KOF_alloc())
+          ->KOI_init_with_frame(master->bounds_part->get_KOT_frame_rectangle()));
+  if (!made) return overview_webview;
+  made->set_KOI_auto_resizing_mask(18);
+  host->KOI_add_subview(made);
+  page_web_view = made;
+  return page_web_view;
+}
 
 KOF_String *HKE_Overview_Editor::HKE_overview_template_name() {
   static KOF_String *name = KOF_new_string("KOT_Overview_Overview");
@@ -206,10 +231,11 @@ void HKE_Overview_Editor::HKE_load_overview_page() {
   content << in.rdbuf();
   const std::string page = HKE_overview_page_text(content.str(), theme);
   ZQ_Ref<KOF_String> text(KOF_new_string(page));
-  if (auto *web = dynamic_cast<KOI_Web_View *>(overview_webview)) {
+  ZQ_Root *view = HKE_overview_page_view();
+  if (auto *web = dynamic_cast<KOI_Web_View *>(view)) {
     web->KOI_update_to_string(text.get());
-  } else if (overview_webview && overview_webview->KOF_responds_to_selector(ZQ_SEL("KOI_update_to_string:"))) {
-    overview_webview->KOF_perform_selector_with_object(ZQ_SEL("KOI_update_to_string:"), text.get());
+  } else if (view && view->KOF_responds_to_selector(ZQ_SEL("KOI_update_to_string:"))) {
+    view->KOF_perform_selector_with_object(ZQ_SEL("KOI_update_to_string:"), text.get());
   }
   shown_theme = static_cast<int32_t>(theme);
   page_shown = 1;

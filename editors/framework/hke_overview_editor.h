@@ -24,6 +24,9 @@ class HKE_Overview_Editor : public HKE_Editor {
   ZQ_DECLARE_CLASS(HKE_Overview_Editor)
 
   ZQ_Root *overview_webview = nullptr;     // bound to "overview_webview"
+  // The web view made over the template's "overview_webview" graphic when
+  // that is a placeholder graphic rather than a web view; owned.
+  ZQ_Root *page_web_view = nullptr;
   ZQ_Root *overview_edit_part = nullptr;   // not retained
   int32_t shown_theme = 0;
   // Set once a page was shown for shown_theme (a theme type of 0 is a
@@ -42,8 +45,14 @@ class HKE_Overview_Editor : public HKE_Editor {
   virtual void HKE_show_overview_tab();
   virtual void HKE_refresh_overview_page();
   virtual void HKE_load_overview_page();
+  // Where the page goes: the bound web view, else one made over the bound
+  // placeholder graphic in its page's view; nil when there is neither.
+  virtual ZQ_Root *HKE_overview_page_view();
   ZQ_Root *get_HKE_overview_webview() { return overview_webview; }
   int32_t get_HKE_shown_theme() { return shown_theme; }
+
+ protected:
+  ~HKE_Overview_Editor() override;
 };
 
 class HKE_Error_Editor : public HKE_Editor {

@@ -1,16 +1,19 @@
 // The overview inspector's help page (variant file, "Generic", none; the
 // dark theme) and the error inspector's label texts.
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_framework_templates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/parts/hk_kind_descriptor.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -183,4 +186,45 @@ TEST(ErrorEditor, TemplateAndClassNames) {
   EXPECT_EQ(error->get_KOT_edited_class(), KOT_Editable_Master::KOF_class_record());
   EXPECT_EQ(overview->get_KOT_edited_class(), KOT_Graphic_Master::KOF_class_record());
   EXPECT_NE(KOF_class_from_name("ZQPUBLIC_GraphicEditor"), nullptr);
+}
+
+TEST(OverviewEditor, ThePageGoesIntoAWebViewOverTheTemplatesPlaceholder) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQPUBLIC_graphic_class_setup(1);
+  ZQ_Temporary_Folder folder{"hke_overview_template"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HKE/Resources")));
+  stderr_of([&] { EXPECT_EQ(HKE_write_framework_templates(books.get()), 1); });
+  std::filesystem::create_directories(folder.file("bundles/Quorvel_HKE/Resources/help"));
+  std::ofstream(folder.file("bundles/Quorvel_HKE/Resources/help/Generic.html")) << "<p>Generic</p>";
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+    ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+        (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    controller->inspector_kind = KOT_INSPECTOR_EMBEDDED;
+    ZQ_Ref<KOT_Graphic_Master> graphic((new KOT_Graphic_Master)->KOF_init());
+    graphic->edit_part = static_cast<HKET_Layer_Kind_Edit *>((new HKET_Layer_Kind_Edit)->KOT_init_with_master(graphic.get()));
+    ZQ_Ref<HKE_Overview_Editor> editor(static_cast<HKE_Overview_Editor *>(
+        (new HKE_Overview_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->KOTN_load_preferences();
+    editor->set_KOT_owner(controller.get());
+    editor->KOT_attach_to_graphic(graphic.get());
+    ASSERT_NE(editor->KOT_show_selected_tab(), nullptr);
+    ASSERT_NE(editor->get_HKE_overview_webview(), nullptr);
+    editor->KOT_update_controls();
+    auto *web = dynamic_cast<KOI_Web_View *>(editor->HKE_overview_page_view());
+    ASSERT_NE(web, nullptr);
+    EXPECT_NE(web->get_KOI_superview(), nullptr);
+    ASSERT_NE(web->KOI_string_value(), nullptr);
+    EXPECT_NE(KOF_text(web->KOI_string_value()).find("<p>Generic</p>"), std::string::npos);
+    // The same view serves the next showing.
+    EXPECT_EQ(editor->HKE_overview_page_view(), web);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(saved_mode);
 }
