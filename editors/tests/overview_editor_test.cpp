@@ -5,6 +5,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tests/support/hk_test_support.h"
@@ -224,6 +225,43 @@ TEST(OverviewEditor, ThePageGoesIntoAWebViewOverTheTemplatesPlaceholder) {
     EXPECT_NE(KOF_text(web->KOI_string_value()).find("<p>Generic</p>"), std::string::npos);
     // The same view serves the next showing.
     EXPECT_EQ(editor->HKE_overview_page_view(), web);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(saved_mode);
+}
+
+TEST(ErrorEditor, TheTemplatesLabelShowsTheError) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQPUBLIC_graphic_class_setup(1);
+  ZQ_Temporary_Folder folder{"hke_error_template"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HKE/Resources")));
+  stderr_of([&] { EXPECT_EQ(HKE_write_framework_templates(books.get()), 1); });
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+    ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+        (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    controller->inspector_kind = KOT_INSPECTOR_EMBEDDED;
+    ZQ_Ref<KOT_Editable_Master> master(
+        static_cast<KOT_Editable_Master *>((new KOT_Editable_Master)->KOT_init_with_user_facility(facility.get())));
+    dynamic_cast<KOT_Graphic_With_Editor *>(master->get_KOT_edit_part())->set_KOT_error_kind(KOT_LIGHT_ERROR_NO_INSPECTOR);
+    ZQ_Ref<HKE_Error_Editor> editor(static_cast<HKE_Error_Editor *>(
+        (new HKE_Error_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->KOTN_load_preferences();
+    editor->set_KOT_owner(controller.get());
+    editor->KOT_attach_to_graphic(master.get());
+    ASSERT_NE(editor->KOT_show_selected_tab(), nullptr);
+    editor->KOT_update_controls();
+    auto *label = dynamic_cast<ZQPUBLIC_Graphic *>(editor->get_HKE_error_label());
+    ASSERT_NE(label, nullptr);
+    auto *source = dynamic_cast<HK_Label_Source *>(label->get_KOT_graphic_master()->get_KOT_source_part());
+    ASSERT_TRUE(source && source->text);
+    EXPECT_EQ(source->text->KOF_utf8_value(), "No Inspector");
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   KOT_set_run_mode(saved_mode);
