@@ -326,12 +326,11 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
     loading_view = nullptr;
     return nullptr;
   }
-  auto *document = static_cast<ZQPUBLIC_GraphicDocument *>(
-      (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(editor->get_KOT_user_facility()));
+  ZQ_Ref<ZQPUBLIC_GraphicDocument> document(static_cast<ZQPUBLIC_GraphicDocument *>(
+      (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(editor->get_KOT_user_facility())));
   auto *loaded = dynamic_cast<KOI_View *>(document->KOTN_load_from_data_controller_type_option(
       path, editor, ZQPUBLIC_DOCUMENT_TYPE_PANEL, hke_group_load_option(group)));
   if (!loaded) {
-    document->KOF_release();
     hke_set_list_entry(views, index, nullptr);
     hke_set_list_entry(documents, index, nullptr);
     loading_view = nullptr;
@@ -351,6 +350,8 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
     }
   }
   KOT_Page_Swapping_Layer *swapping = master ? master->get_KOT_page_swapping_layer() : nullptr;
+  // The answer: the loaded view, or the scroll view made for it.
+  ZQ_Ref<ZQ_Root> wrapper;
   ZQ_Root *answer = loaded;
   if (hke_group_wraps(group)) {
     loaded->set_KOI_auto_resizing_mask(36);
@@ -376,6 +377,7 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
       scroll->set_KOI_horizontal_elasticity_type(0);
       scroll->set_KOI_vertical_elasticity_type(0);
       scroll->KOI_update_to_document_view(loaded);
+      wrapper = ZQ_Ref<ZQ_Root>(scroll);
       answer = scroll;
     }
     if (swapping) {
@@ -423,9 +425,7 @@ ZQ_Root *HKE_Inspector_Tab_Host::HKE_load_tab_template(uint32_t index, KOF_Strin
   }
   if (page) page->KOT_update_interface_theme();
   hke_set_list_entry(views, index, answer);
-  hke_set_list_entry(documents, index, document);
-  document->KOF_release();
-  if (answer != loaded) answer->KOF_release();
+  hke_set_list_entry(documents, index, document.get());
   loading_view = loaded;
   return answer;
 }
