@@ -20,6 +20,7 @@
 #include "pageview/preferences/dru_application_preferences.h"
 #include "pageview/statistics/dru_statistics_image_maker.h"
 #include "depthgraphs/rp_start.h"
+#include "editors/hke_start.h"
 #include "script/kom_library.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -124,6 +125,10 @@ void EX_Server_Manager::EX_start_libraries() {
                                  std::to_string(KOT_run_mode()) + " initialisers " +
                                  std::to_string(server_manager_depth_initializers_done() - depth_before);
   EX_Server_Manager::EX_record_launch_step(depth_line.c_str());
+  // The editor library: its shared texts and editor records before the
+  // first inspector is made.
+  server_manager_saw("HKE", 0);
+  HKE_start_up((int32_t)code);
   server_manager_saw("NEV", 0);
   NEV_start_library((int32_t)code);
   server_manager_saw("DRU", 0);

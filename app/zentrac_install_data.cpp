@@ -2,7 +2,8 @@
 // (the build runs it into the program's resources): the default server
 // preferences in the program's bundle, the default desktop book and the
 // graph and panel template books and the table parts book in the engine's,
-// and the chart makers' template books in the page-view library's.
+// the inspector templates in the editor library's and the chart makers'
+// template books in the page-view library's.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_sample_table_book.h"
+#include "editors/framework/hke_framework_templates.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "foundation/collections/kof_string.h"
@@ -63,6 +66,14 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> panel_folder(KOF_new_string(panels.c_str()));
   if (!HK_write_panel_template_books(panel_folder.get())) {
     fprintf(stderr, "cannot write the panel templates in %s\n", panels.c_str());
+    return 1;
+  }
+  // The inspector framework's panel templates, in the editor library's
+  // bundle.
+  const std::string editors = root + "/" + HKE_BUNDLE_NAME + "/Resources";
+  ZQ_Ref<KOF_String> editors_folder(KOF_new_string(editors.c_str()));
+  if (!HKE_write_framework_templates(editors_folder.get())) {
+    fprintf(stderr, "cannot write the inspector templates in %s\n", editors.c_str());
     return 1;
   }
   // The chart makers' template books, colour tables and attributes, in the

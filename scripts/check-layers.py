@@ -78,11 +78,16 @@ LIBRARIES = {
                             "QuorvelCode", "Quorvel_Platform"],
             ["records", "devices", "strip"]),
     "outside": ("Quorvel_LUB", [], None),
+    # The editor library: the inspector framework over the engine (the
+    # inspectors of the later parts join as folders above it).
+    "editors": ("Quorvel_HKE", ["Quorvel_HK", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
+                                "Quorvel_Platform"], ["framework"]),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                                 "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
-                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_Platform"], ["internal"]),
+                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_Platform"],
+            ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
     "bench": ("Quorvel_bench", None, None),

@@ -1,5 +1,7 @@
 #include "engine/controls/hk_control_qualifier.h"
 
+#include <string_view>
+
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
@@ -373,6 +375,22 @@ void HK_Name_Registry::KOI_connect_control_named_context(ZQ_Root *, KOF_String *
 void HK_Name_Registry::KOI_connect_graphic_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
 void HK_Name_Registry::KOI_connect_public_control_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
 void HK_Name_Registry::KOI_connect_view_named_context(ZQ_Root *, KOF_String *, uint32_t) {}
+
+void HK_connect_to_name_registry(ZQ_Root *receiver, const char *selector, ZQ_Root *graphic, KOF_String *name,
+                                 uint32_t context) {
+  if (!receiver || !selector) return;
+  const std::string_view which(selector);
+  if (auto *registry = dynamic_cast<HK_Name_Registry *>(receiver)) {
+    if (which == "KOI_connect_view:named:context:") registry->KOI_connect_view_named_context(graphic, name, context);
+    else if (which == "KOI_connect_public_control:named:context:")
+      registry->KOI_connect_public_control_named_context(graphic, name, context);
+    return;
+  }
+  const ZQ_Selector sel = KOF_selector_from_name(selector);
+  if (!receiver->KOF_responds_to_selector(sel)) return;
+  void *args[] = {&graphic, &name, &context};
+  receiver->KOF_perform_selector_with_arguments(sel, "v@@I", args, nullptr);
+}
 
 // ---- Shared by the value controls ----
 

@@ -242,3 +242,11 @@ class HK_Name_Registry : public ZQ_Root {
   virtual void KOI_connect_public_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
   virtual void KOI_connect_view_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
 };
+
+// Hands a named graphic to a registry: a name registry directly, any other
+// receiver (an inspector or sub-inspector) through the connection it
+// answers by name (`selector`, "KOI_connect_public_control:named:context:"
+// or "KOI_connect_view:named:context:"); nothing for one that answers
+// neither.
+void HK_connect_to_name_registry(ZQ_Root *receiver, const char *selector, ZQ_Root *graphic, KOF_String *name,
+                                 uint32_t context);

@@ -183,13 +183,13 @@ void ZQPUBLIC_Control::registerWidgetWithName(const char *name) {
 
 void ZQPUBLIC_Control::HK_register_widget_name(KOF_String *name) {
   KOT_Page_Layer *page = HK_page_layer();
-  if (auto *registry = dynamic_cast<HK_Name_Registry *>(page ? page->get_KOT_controller() : nullptr))
-    registry->KOI_connect_public_control_named_context(graphic_master, name, HK_recursion_count());
+  HK_connect_to_name_registry(page ? page->get_KOT_controller() : nullptr, "KOI_connect_public_control:named:context:",
+                              graphic_master, name, HK_recursion_count());
 }
 
 void ZQPUBLIC_Control::HK_connect_control_to_registry_name(ZQ_Root *registry, KOF_String *name) {
-  if (auto *names = dynamic_cast<HK_Name_Registry *>(registry))
-    names->KOI_connect_public_control_named_context(graphic_master, name, HK_recursion_count());
+  HK_connect_to_name_registry(registry, "KOI_connect_public_control:named:context:", graphic_master, name,
+                              HK_recursion_count());
 }
 
 uint32_t ZQPUBLIC_Control::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle from,

@@ -557,13 +557,13 @@ static uint32_t data_table_recursion_count(KOT_Graphic_Master *master) {
 
 void ZQPUBLIC_DataTable::HK_register_widget_name(KOF_String *name) {
   KOT_Page_Layer *page = HK_page_layer();
-  if (auto *registry = dynamic_cast<HK_Name_Registry *>(page ? page->get_KOT_controller() : nullptr))
-    registry->KOI_connect_view_named_context(graphic_master, name, data_table_recursion_count(graphic_master));
+  HK_connect_to_name_registry(page ? page->get_KOT_controller() : nullptr, "KOI_connect_view:named:context:",
+                              graphic_master, name, data_table_recursion_count(graphic_master));
 }
 
 void ZQPUBLIC_DataTable::HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name) {
-  if (auto *names = dynamic_cast<HK_Name_Registry *>(registry))
-    names->KOI_connect_view_named_context(graphic_master, name, data_table_recursion_count(graphic_master));
+  HK_connect_to_name_registry(registry, "KOI_connect_view:named:context:", graphic_master, name,
+                              data_table_recursion_count(graphic_master));
 }
 
 void ZQPUBLIC_DataTable::HK_select_index(uint32_t index) {

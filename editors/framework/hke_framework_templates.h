@@ -1,0 +1,18 @@
+// The panel templates of the inspector framework, made by code from their
+// registration names (platform/ui/layout's minimal layouts) into the
+// library's bundle: the overview and error inspectors' tabs, the graphic
+// inspector's main tab and the graphic inspectors' help page.
+#pragma once
+
+#include <cstdint>
+
+class KOF_String;
+
+inline constexpr uint32_t HKE_FRAMEWORK_TEMPLATE_COUNT = 4;
+// The template names, in the order they are written.
+const char *HKE_framework_template_name_at(uint32_t index);
+// The registration names the template carries, nil-terminated.
+const char *const *HKE_framework_template_names_of(uint32_t index);
+// Writes "<name>.zqibook" for each template into the folder (made when
+// absent); 1 when all were written.
+uint8_t HKE_write_framework_templates(KOF_String *folder);

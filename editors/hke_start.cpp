@@ -1,0 +1,48 @@
+#include "editors/hke_start.h"
+
+#include "editors/framework/hke_editor.h"
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_editor_surrogate.h"
+#include "editors/framework/hke_graphic_editor.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/framework/hke_overview_editor.h"
+#include "editors/framework/hke_table_sources.h"
+
+namespace {
+
+struct HKE_Start_Entry {
+  const char *class_name;
+  void (*setup)(int32_t mode);
+};
+
+// The library's class initialisers in start-up order; the inspectors of
+// later parts of the library join at their places.
+const HKE_Start_Entry k_hke_start_entries[] = {
+    {"HKE_Editor_Control_Registry", HKE_editor_control_registry_class_setup},
+    {"HKE_Inspector_Tab_Host", HKE_inspector_tab_host_class_setup},
+    {"HKE_Editor_Surrogate", HKE_editor_surrogate_class_setup},
+    {"HKE_Editor", HKE_editor_class_setup},
+    {"HKE_Error_Editor", HKE_error_editor_class_setup},
+    {"HKE_Editor_Action_Proxy", HKE_editor_action_proxy_class_setup},
+    {"HKE_Graphic_Editor", HKE_graphic_editor_class_setup},
+    {"HKE_Editor_Table_Source", HKE_editor_table_source_class_setup},
+    {"HKE_Strings_Table_Source", HKE_strings_table_source_class_setup},
+    {"HKE_Editor_Surrogate_Stub", HKE_editor_surrogate_stub_class_setup},
+    {"HKE_Editor_Surrogate_Stub_B", HKE_editor_surrogate_stub_b_class_setup},
+    {"HKE_Overview_Editor", HKE_overview_editor_class_setup},
+    {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
+};
+
+}  // namespace
+
+extern "C" void HKE_start_up(int32_t mode) {
+  for (const HKE_Start_Entry &entry : k_hke_start_entries) entry.setup(mode);
+}
+
+extern "C" uint32_t HKE_start_up_initializer_count(void) {
+  return sizeof k_hke_start_entries / sizeof k_hke_start_entries[0];
+}
+
+extern "C" const char *HKE_start_up_initializer_class_at(uint32_t index) {
+  return index < HKE_start_up_initializer_count() ? k_hke_start_entries[index].class_name : nullptr;
+}

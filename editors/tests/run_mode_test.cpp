@@ -1,0 +1,43 @@
+// In the run mode with editors (2) the editor registry finds the error
+// inspector by name once the editor library is loaded, and a graphic
+// without an inspector of its own shows it with "No Editor". A program of
+// its own: the registry is resolved once per process, in the first mode
+// asked for.
+#include "editors/framework/hke_overview_editor.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_light_graphics.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <gtest/gtest.h>
+
+TEST(EditorRunMode, AGraphicWithoutAnInspectorShowsNoEditor) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  Shared_Facility_Scope shared;
+  EXPECT_EQ(KOT_editor_class_named("HKE_Error_Editor", 16), HKE_Error_Editor::KOF_class_record());
+  EXPECT_EQ(KOT_editor_class_named("HKE_Overview_Editor", 19), HKE_Overview_Editor::KOF_class_record());
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+      (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  ZQ_Ref<KOT_Editable_Master> master(
+      static_cast<KOT_Editable_Master *>((new KOT_Editable_Master)->KOT_init_with_user_facility(facility.get())));
+  auto *light = dynamic_cast<KOT_Graphic_With_Editor *>(master->get_KOT_edit_part());
+  ASSERT_NE(light, nullptr);
+  // An object without an editor of its own is selected.
+  light->set_KOT_selection_state(KOT_LIGHT_ERROR_NO_EDITOR);
+  EXPECT_EQ(KOT_Graphic_With_Editor::get_KOT_error_editor_class(), HKE_Error_Editor::KOF_class_record());
+  auto *editor = dynamic_cast<HKE_Error_Editor *>(light->KOT_editor_for_inspector(controller.get()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->get_KOT_owner(), controller.get());
+  editor->KOT_attach_to_graphic(master.get());
+  editor->HKE_show_error_tab();
+  EXPECT_EQ(editor->get_HKE_error_text()->KOF_utf8_value(), "No Editor");
+  editor->KOT_detach_from_graphic();
+  KOT_set_run_mode(saved_mode);
+}
