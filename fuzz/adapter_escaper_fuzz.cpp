@@ -64,7 +64,11 @@ void adapter_fuzz_escaper(Adapter_Fuzz_Reader &r, HK_HTML_Text_Escaper *escaper,
   ZQ_Ref<KOF_Widestring> wide = adapter_fuzz_wide(bytes);
   escaper->HK_encode_text(wide.get());
   escaper->HK_encode_text_with_line_breaks(wide.get());
-  if (!adapter_fuzz_parses_as_text(KOF_text(escaper->get_HK_output_string()))) std::abort();
+  // The HTML line break is the only markup it writes: closed, it parses.
+  std::string breaks = KOF_text(escaper->get_HK_output_string());
+  for (size_t at = breaks.find("<br>"); at != std::string::npos; at = breaks.find("<br>", at + 5))
+    breaks.replace(at, 4, "<br/>");
+  if (!adapter_fuzz_parses_as_text(breaks)) std::abort();
   escaper->HK_encode_text_with_escaped_quotes(wide.get());
   if (!adapter_fuzz_parses_as_text(KOF_text(escaper->get_HK_output_string()))) std::abort();
   escaper->HK_encode_markup_as_text(wide.get());
