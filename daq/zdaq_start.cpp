@@ -3,6 +3,7 @@
 #include "daq/devices/zdaq_acquisition_source.h"
 #include "daq/devices/zdaq_device.h"
 #include "daq/devices/zdaq_listener_device.h"
+#include "daq/devices/zdaq_network_units.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_virtual_units.h"
 #include "daq/devices/zdaqca_audio_unit.h"
@@ -46,6 +47,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQCA_audio_unit_class_setup(1);
     ZDAQ_listener_device_class_setup(1);
     ZDAQ_acquisition_source_class_setup(1);
+    ZDAQ_network_units_class_setup(1);
   });
 }
 
