@@ -128,6 +128,9 @@ void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_configure_analog_input_stream() {
 void ZDAQ_DAQ_Network_UE9_Unit::ZDAQ_perform_start_analog_input_stream() {
   ZDAQ_flush_buffer();
   ZDAQ_perform_configure_analog_input_stream();
+  // A configuration the device refused (or that did not reach it) is not
+  // started; its error stays for the device to report.
+  if (error_code != 0) return;
   ZDAQ_use_command_record();
   if (!zdaqn_send_packet(ZDAQ_DAQ_UE9_Stream_Protocol::get_ZDAQLJ_stream_start_packet(), 2)) return;
   if (!zdaqn_receive_reply(ZDAQLJ_UE9_TCP_STREAM_COMMAND_REPLY)) {

@@ -276,6 +276,9 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_start_analog_input_stream() {
   ZDAQ_flush_buffer();
   ZDAQ_flush_stream_data();
   ZDAQ_perform_configure_analog_input_stream();
+  // A configuration the device refused (or that did not reach it) is not
+  // started; its error stays for the device to report.
+  if (error_code != 0) return;
   if (!zdaqlj_ue9_write(ZDAQ_DAQ_UE9_Stream_Protocol::get_ZDAQLJ_stream_start_packet(), 2)) return;
   uint8_t reply[4] = {};
   if (!zdaqlj_ue9_read(reply, sizeof reply, ZDAQLJ_UE9_USB_REPLY_TIMEOUT_MS, ZDAQLJ_UE9_USB_REPLY_PIPE)) {

@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "daq/records/zdaq_device_configurations.h"
 #include "foundation/core/zq_ref.h"
 
@@ -195,9 +196,19 @@ class Network_UE9_Unit : public ::testing::Test {
     if (service_) service_->ZDAQ_stop_service();
   }
   ZDAQ_DAQ_UE9_Stream_Protocol *protocol() { return unit_->ZDAQLJ_protocol(); }
+  // Configures the unit with the first `count` slots enabled, clocked at
+  // 10 ms a scan, so that its packets are the ones a run sends.
   void enable_slots(uint32_t count) {
-    protocol()->number_of_channels = count;
-    for (uint32_t j = 0; j < 16; ++j) protocol()->channel_enables[j] = j < count ? 1 : 0;
+    ZQ_Ref<ZDAQ_DAQ_Device_Configuration> config(static_cast<ZDAQ_DAQ_Device_Configuration *>(
+        ZDAQ_new_configuration_of_class(ZDAQ_DAQ_UE9_Configuration::KOF_class_record())));
+    ZQ_Ref<KOF_Unsigned_Array> states((new KOF_Unsigned_Array)->KOF_init_with_length(16));
+    for (uint32_t i = 0; i < 16; ++i) states->elements[i] = i < count ? 1 : 0;
+    config->set_ZDAQ_analog_input_channel_states(states.get());
+    config->set_ZDAQ_clock_interval(KOF_Time_Value{0, 10000000});
+    config->set_ZDAQ_does_use_hardware_clock(1);
+    config->ZDAQ_update_derived_values();
+    unit_->ZDAQ_configure_with_attributes_device(config.get(), nullptr);
+    ASSERT_EQ(protocol()->get_ZDAQ_number_of_channels(), count);
   }
 
   Zdaqn_Peer_Side command_;
@@ -568,16 +579,28 @@ TEST_F(Network_UE9_Unit, ResetsFlushOutputsAndTheStreamCommands) {
   std::vector<uint8_t> configured(8, 0);
   configured[6] = 5;
   replies.insert(replies.end(), configured.begin(), configured.end());
-  for (uint8_t b : zdaqn_short_reply(0xA8)) replies.push_back(b);
   command_.send_bytes(replies);
   testing::internal::CaptureStderr();
   unit_->ZDAQ_perform_start_analog_input_stream();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Configure Stream: Unit error code 5\n");
-  EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_SEE_CONSOLE_ERROR));
+  EXPECT_EQ(unit_->get_ZDAQ_error_code(), uint32_t(ZDAQ_UNIT_SEE_CONSOLE_ERROR))
+      << "a refused configuration is not started";
+  sent = command_.packets();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x08, 0x08}));
+  ASSERT_EQ(sent[1].size(), 2u * 3 + 12);
+  EXPECT_EQ(sent[1][3], 0x11);
+  EXPECT_EQ(sent[1][6], 3);
+
+  // Accepted: flush, configuration, start.
+  replies = {0x08, 0x08};
+  replies.resize(2 + 8, 0);
+  for (uint8_t b : zdaqn_short_reply(0xA8)) replies.push_back(b);
+  command_.send_bytes(replies);
+  unit_->ZDAQ_perform_start_analog_input_stream();
+  EXPECT_EQ(unit_->get_ZDAQ_error_code(), 0u);
   sent = command_.packets();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x08, 0x08}));
-  EXPECT_EQ(sent[1][3], 0x11);
   EXPECT_EQ(sent[2], (std::vector<uint8_t>{0xA8, 0xA8}));
 
   // Stop: the stop command, then a flush.
