@@ -3,6 +3,7 @@
 #include "daq/devices/zdaq_acquisition_source.h"
 #include "daq/devices/zdaq_device.h"
 #include "daq/devices/zdaq_listener_device.h"
+#include "daq/devices/zdaq_network_units.h"
 #include "daq/devices/zdaq_unit.h"
 #include "daq/devices/zdaq_virtual_units.h"
 #include "daq/devices/zdaqca_audio_unit.h"
@@ -54,6 +55,7 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t) {
     ZDAQ_graph_presenters_class_setup(1);
     ZDAQ_data_controller_class_setup(1);
     ZQPUBLIC_strip_charts_class_setup(1);
+    ZDAQ_network_units_class_setup(1);
   });
 }
 

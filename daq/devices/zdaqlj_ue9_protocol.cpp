@@ -352,3 +352,37 @@ void ZDAQ_DAQ_UE9_Stream_Protocol::ZDAQLJ_convert_feedback_reply(const uint8_t *
   if (channel_enables[14] != 0) put((reply[40] | reply[41] << 8) * temperature_slope + temperature_offset);
   if (channel_enables[15] != 0) put((reply[42] | reply[43] << 8) * supply_voltage_slope + supply_voltage_offset);
 }
+
+void ZDAQLJ_ue9_store_stream_samples(const ZDAQ_DAQ_UE9_Stream_Protocol *protocol, const uint8_t *packet,
+                                     float *samples, uint32_t *count, uint32_t capacity, uint32_t *slot) {
+  if (!protocol || !packet || !count || !slot) return;
+  uint32_t at = *slot % ZDAQLJ_UE9_SLOTS;
+  for (uint32_t k = 0; k < 16; ++k) {
+    uint32_t tries = 0;
+    while (protocol->channel_enables[at] == 0 && tries < ZDAQLJ_UE9_SLOTS) {
+      at = (at + 1) % ZDAQLJ_UE9_SLOTS;
+      ++tries;
+    }
+    if (tries == ZDAQLJ_UE9_SLOTS) break;  // nothing enabled
+    const double raw = packet[12 + 2 * k] | packet[13 + 2 * k] << 8;
+    double volts;
+    if (at < ZDAQLJ_UE9_INPUT_SLOTS) {
+      const uint32_t g = protocol->gain_indices[at] & 7;
+      volts = raw * protocol->analog_input_slopes[g] + protocol->analog_input_offsets[g];
+    } else if (at == 14) {
+      volts = raw * protocol->temperature_slope + protocol->temperature_offset;
+    } else {
+      volts = raw * protocol->supply_voltage_slope + protocol->supply_voltage_offset;
+    }
+    if (samples && *count < capacity) samples[(*count)++] = static_cast<float>(volts);
+    at = (at + 1) % ZDAQLJ_UE9_SLOTS;
+  }
+  *slot = at;
+}
+
+bool ZDAQLJ_ue9_backlog_report_due(uint32_t largest, uint32_t *last) {
+  if (!last) return false;
+  const bool due = (largest != 0 && largest % 10 == 0 && largest != *last) || (largest == 0 && *last != 0);
+  if (due) *last = largest;
+  return due;
+}

@@ -122,3 +122,18 @@ class ZDAQ_DAQ_UE9_Stream_Protocol : public ZQ_Root {
  protected:
   ~ZDAQ_DAQ_UE9_Stream_Protocol() override;
 };
+
+// What both transports do with stream data. One stream packet carries 16
+// samples (unsigned 16-bit at bytes 12 + 2k); each goes to the next enabled
+// slot from *slot on, wrapping from slot 15 to slot 0 so that a scan may
+// continue into the next packet, and is appended to the samples as volts
+// (inputs by their gain's calibration, slot 14 by the temperature's, slot
+// 15 by the supply voltage's). Samples past `capacity` are dropped; with
+// no slot enabled nothing is stored. *slot is left at the slot of the
+// next sample (0 to 15).
+void ZDAQLJ_ue9_store_stream_samples(const ZDAQ_DAQ_UE9_Stream_Protocol *protocol, const uint8_t *packet,
+                                     float *samples, uint32_t *count, uint32_t capacity, uint32_t *slot);
+// The backlog report rule: true, with *last updated, when the largest
+// backlog of a read is non-zero, a multiple of 10 and not the last one
+// reported, or is 0 after a non-zero report.
+bool ZDAQLJ_ue9_backlog_report_due(uint32_t largest, uint32_t *last);

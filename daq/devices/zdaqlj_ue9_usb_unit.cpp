@@ -21,7 +21,6 @@ constexpr uint32_t ZDAQLJ_UE9_USB_STREAM_TIMEOUT_MS = 2000;
 constexpr uint32_t ZDAQLJ_UE9_USB_FLUSH_TIMEOUT_MS = 500;
 constexpr uint32_t ZDAQLJ_UE9_USB_STREAM_READ = 192;
 constexpr uint32_t ZDAQLJ_UE9_USB_STREAM_PACKET = 48;
-constexpr uint32_t ZDAQLJ_UE9_USB_SAMPLES_PER_PACKET = 16;
 constexpr uint32_t ZDAQLJ_UE9_USB_SCANS_PER_READ = 100;
 constexpr uint32_t ZDAQLJ_UE9_USB_BACKLOG_FULL = 120;
 constexpr uint32_t ZDAQLJ_UE9_USB_STREAM_SAMPLE_BYTES = 65536;
@@ -277,6 +276,9 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_start_analog_input_stream() {
   ZDAQ_flush_buffer();
   ZDAQ_flush_stream_data();
   ZDAQ_perform_configure_analog_input_stream();
+  // A configuration the device refused (or that did not reach it) is not
+  // started; its error stays for the device to report.
+  if (error_code != 0) return;
   if (!zdaqlj_ue9_write(ZDAQ_DAQ_UE9_Stream_Protocol::get_ZDAQLJ_stream_start_packet(), 2)) return;
   uint8_t reply[4] = {};
   if (!zdaqlj_ue9_read(reply, sizeof reply, ZDAQLJ_UE9_USB_REPLY_TIMEOUT_MS, ZDAQLJ_UE9_USB_REPLY_PIPE)) {
@@ -306,6 +308,8 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
   uint32_t reads = 0;
   uint32_t slot = slot_position;
   while (sample_count < target) {
+    // A read that stores nothing (no slot enabled) ends the loop.
+    const uint32_t stored_before = sample_count;
     uint8_t raw[ZDAQLJ_UE9_USB_STREAM_READ] = {};
     if (!zdaqlj_ue9_read(raw, sizeof raw, ZDAQLJ_UE9_USB_STREAM_TIMEOUT_MS, ZDAQLJ_UE9_USB_STREAM_PIPE)) {
       const uint32_t failed = error_code;
@@ -327,36 +331,13 @@ void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_read_analog_input_stream() {
         return;
       }
       if (packet[45] > largest_backlog) largest_backlog = packet[45];
-      for (uint32_t k = 0; k < ZDAQLJ_UE9_USB_SAMPLES_PER_PACKET; ++k) {
-        // The next enabled slot from the saved position, wrapping at 16.
-        uint32_t tries = 0;
-        while (protocol->channel_enables[slot % ZDAQLJ_UE9_SLOTS] == 0 && tries < ZDAQLJ_UE9_SLOTS) {
-          slot = (slot + 1) % ZDAQLJ_UE9_SLOTS;
-          ++tries;
-        }
-        if (tries == ZDAQLJ_UE9_SLOTS) break;  // nothing enabled
-        slot %= ZDAQLJ_UE9_SLOTS;
-        const double value = packet[12 + 2 * k] | packet[13 + 2 * k] << 8;
-        double volts;
-        if (slot < 14) {
-          const uint32_t g = protocol->gain_indices[slot] & 7;
-          volts = value * protocol->analog_input_slopes[g] + protocol->analog_input_offsets[g];
-        } else if (slot == 14) {
-          volts = value * protocol->temperature_slope + protocol->temperature_offset;
-        } else {
-          volts = value * protocol->supply_voltage_slope + protocol->supply_voltage_offset;
-        }
-        if (sample_count < capacity) stream_samples[sample_count++] = static_cast<float>(volts);
-        slot = (slot + 1) % ZDAQLJ_UE9_SLOTS;
-      }
+      ZDAQLJ_ue9_store_stream_samples(protocol, packet, stream_samples, &sample_count, capacity, &slot);
     }
+    if (sample_count == stored_before) break;
   }
   slot_position = slot % ZDAQLJ_UE9_SLOTS;
-  if ((largest_backlog != 0 && largest_backlog % 10 == 0 && largest_backlog != last_backlog) ||
-      (largest_backlog == 0 && last_backlog != 0)) {
+  if (ZDAQLJ_ue9_backlog_report_due(largest_backlog, &last_backlog))
     fprintf(stderr, "WARNING: Stream Read: Comm backlog length changed to: %u.\n", largest_backlog);
-    last_backlog = largest_backlog;
-  }
 }
 
 void ZDAQ_DAQ_USB_UE9_Unit::ZDAQ_perform_stop_analog_input_stream() {

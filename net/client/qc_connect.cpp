@@ -298,6 +298,12 @@ void QC_connection_init(QC_Connection *connection, uint32_t kind) { QC_init_sock
 
 void QC_connect_first_channel(QC_Connection *connection) { QC_open_socket_connection(connection); }
 
+void QC_client_connection_init(QC_Client_Connection *connection, uint32_t kind) {
+  QC_init_socket_connection(connection, kind);
+}
+
+void QC_client_connect(QC_Client_Connection *connection) { QC_open_socket_connection(connection); }
+
 void QC_close_socket_connection(QC_Socket_Connection *connection) {
   if (!connection) return;
   uint32_t type = connection->packet_type;

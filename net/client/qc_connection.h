@@ -159,6 +159,13 @@ void QC_receive_packet(QC_Socket_Connection *connection);
 void QC_connection_init(QC_Connection *connection, uint32_t kind);
 uint32_t QC_connection_type(const QC_Connection *connection);
 
+// The client connection record and its two operations under the names the
+// acquisition network units call them by; they forward to the above.
+typedef QC_Socket_Connection QC_Client_Connection;
+void QC_client_connection_init(QC_Client_Connection *connection, uint32_t kind);
+// Connects channel 0 of the record's address (the port as it stands).
+void QC_client_connect(QC_Client_Connection *connection);
+
 // Connects to the first reachable channel of first..last (inclusive).
 void QC_connect_channels(QC_Connection *connection, int32_t first, int32_t last);
 void QC_connect(QC_Connection *connection, int32_t count);

@@ -518,6 +518,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("ZDAQ_DAQ_Main_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Meta_Device_Attributes"),
     ZQ_NAME("ZDAQ_DAQ_Network_Unit_Entry"),
+    ZQ_NAME("ZDAQ_DAQ_Network_Unit_Settings"),
     ZQ_NAME("ZDAQ_DAQ_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Preference_Record"),
     ZQ_NAME("ZDAQ_DAQ_Preference_Record_C"),
