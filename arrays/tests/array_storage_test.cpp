@@ -352,7 +352,7 @@ TEST(ValueArrayBinary, CountsThatDoNotFitAreRefused) {
 
 TEST(ValueArrayLink, PointFamilyNamesLinkAndSortWithAnIndexArray) {
   KOG_Point borrowed[4] = {{3, 1}, {1, 2}, {2, 0}, {0, 9}};
-  auto *link = (new KOG_Point_Array)->KOG_init_linked_to_elements_count(borrowed, 3);
+  auto *link = static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOG_init_linked_to_elements_count(borrowed, 3));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->elements, borrowed);
   EXPECT_EQ(link->count, 3u);

@@ -183,8 +183,7 @@ uint8_t HK_Table_File_Transfer::HK_hand_path_to_converter_preset(KOF_String *pat
 uint8_t HK_Table_File_Transfer::import_path_without_panels(KOF_File *file, uint32_t preset) {
   // A page that shows no panels (a view-only document, as a run without a
   // screen opens one): an importer made for this file alone reads it at
-  // once with the extension's preset, as its Convert button would; its
-  // checks and reports stay the panel's.
+  // once with the extension's preset, as its Convert button would.
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
   if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
   ZQ_Ref<KOT_Selector_Manager> own((new KOT_Selector_Manager)->KOT_init_with_user_facility(facility));
@@ -195,7 +194,10 @@ uint8_t HK_Table_File_Transfer::import_path_without_panels(KOF_File *file, uint3
   if (preset != HK_TABLE_PRESET_CUSTOM) importer->set_HK_preset_type(preset);
   if (importer->HK_convert_file(file)) return 1;
   if (!importer->get_HK_convert_string()) return 0;
-  importer->HK_convert(nullptr);
+  // Nobody set the panel's controls: the conversion takes the settings the
+  // preset gave the importer.
+  importer->set_HK_is_converting(1);
+  importer->HK_finish_conversion();
   return 1;
 }
 
