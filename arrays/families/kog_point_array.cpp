@@ -6,3 +6,12 @@
 #define KOG_ELEMENT KOG_Point
 #define KOG_VALUE KOG_Point
 #include "arrays/core/kog_array_family_impl.inc"
+
+KOG_Point_Array_Algorithms *KOG_Point_Array_Algorithms::KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n) {
+  return KOG_init_linked_to_points_count(storage, n);
+}
+
+void KOG_Point_Array_Algorithms::KOG_point_array_sort_with_function_index_array(
+    KOF_Compare_Function<KOG_Point> function, KOF_Unsigned_Array_Implementation *indices) {
+  KOG_sort_with_index_array_compare(indices, function);
+}

@@ -17,7 +17,12 @@
   /* point, the bounding box of the finite points (code 1, 2 or 3). */ \
   void KOG_set_to_box_corners(KOG_Rect box); \
   void KOG_apply_affine_transform(KOG_Affine_Transform transform); \
-  uint32_t KOG_bounding_box(KOG_Rect *box);
+  uint32_t KOG_bounding_box(KOG_Rect *box); \
+  /* The family's own names of the link initialiser and of the Shell sort */ \
+  /* whose exchanges are mirrored in an index array (at least count long). */ \
+  virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n); \
+  void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function, \
+                                                      KOF_Unsigned_Array_Implementation *indices);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Point_Array_Algorithms;
 class KOG_Point_Array;
@@ -157,6 +162,11 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   void KOG_set_to_box_corners(KOG_Rect box);
   void KOG_apply_affine_transform(KOG_Affine_Transform transform);
   uint32_t KOG_bounding_box(KOG_Rect *box);
+  /* The family's own names of the link initialiser and of the Shell sort */
+  /* whose exchanges are mirrored in an index array (at least count long). */
+  virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n);
+  void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function,
+  KOF_Unsigned_Array_Implementation *indices);
 
  protected:
   // Whether n elements may be written from the start of the storage: the

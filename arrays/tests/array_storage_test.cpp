@@ -1,6 +1,7 @@
 // Storage, growth, links, copies, inserts, replacement and binary decoding,
 // told on the point family (all families share one implementation).
 #include "arrays/families/kog_point_array.h"
+#include "foundation/collections/kof_unsigned_array.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 
@@ -348,3 +349,29 @@ TEST(ValueArrayBinary, CountsThatDoNotFitAreRefused) {
 }
 
 }  // namespace array_storage_test
+
+TEST(ValueArrayLink, PointFamilyNamesLinkAndSortWithAnIndexArray) {
+  KOG_Point borrowed[4] = {{3, 1}, {1, 2}, {2, 0}, {0, 9}};
+  auto *link = static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOG_init_linked_to_elements_count(borrowed, 3));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->elements, borrowed);
+  EXPECT_EQ(link->count, 3u);
+  EXPECT_EQ(link->storage_mode, KOG_STORAGE_LINK);
+  auto *order = (new KOF_Unsigned_Array)->KOF_init_with_length(3);
+  order->KOF_unsigned_array_fill_ramp_step_start(1, 0);
+  link->KOG_point_array_sort_with_function_index_array(compare_x, order);
+  EXPECT_EQ(xs(link), (std::vector<double>{1, 2, 3}));
+  const uint32_t *entries = order->get_KOF_unsigned_array_elements();
+  EXPECT_EQ(std::vector<uint32_t>(entries, entries + 3), (std::vector<uint32_t>{1, 2, 0}));
+  EXPECT_EQ(borrowed[3].x, 0) << "nothing past the linked count moves";
+  // An index array shorter than the points refuses the sort.
+  auto *short_order = (new KOF_Unsigned_Array)->KOF_init_with_length(2);
+  KOG_Point again[3] = {{3, 0}, {2, 0}, {1, 0}};
+  auto *second = (new KOG_Point_Array)->KOG_init_linked_to_elements_count(again, 3);
+  const std::string said = stderr_of([&] { second->KOG_point_array_sort_with_function_index_array(compare_x, short_order); });
+  EXPECT_NE(said.find("Index array is shorter than the array"), std::string::npos) << said;
+  EXPECT_EQ(again[0].x, 3);
+  for (ZQ_Root *o : {static_cast<ZQ_Root *>(link), static_cast<ZQ_Root *>(order), static_cast<ZQ_Root *>(second),
+                     static_cast<ZQ_Root *>(short_order)})
+    o->KOF_release();
+}

@@ -166,6 +166,8 @@ uint8_t HK_Table_File_Transfer::HK_hand_path_to_converter_preset(KOF_String *pat
   file->set_KOF_path(path);
   file->KOF_refresh_attributes();
   KOT_Selector_Manager *manager = selector_manager();
+  if (!manager && converter_class == HK_Table_Importer::KOF_class_record() && transfer_page(table_interface))
+    return import_path_without_panels(file.get(), preset);
   if (!manager) {
     transfer_report("HK_hand_path:to_converter:preset:", this, "The table has no page to show the table converter on.");
     return 0;
@@ -176,6 +178,27 @@ uint8_t HK_Table_File_Transfer::HK_hand_path_to_converter_preset(KOF_String *pat
   converter->set_HK_table_interface(table_interface);
   if (preset != HK_TABLE_PRESET_CUSTOM) converter->set_HK_preset_type(preset);
   return converter->HK_convert_file(file.get());
+}
+
+uint8_t HK_Table_File_Transfer::import_path_without_panels(KOF_File *file, uint32_t preset) {
+  // A page that shows no panels (a view-only document, as a run without a
+  // screen opens one): an importer made for this file alone reads it at
+  // once with the extension's preset, as its Convert button would.
+  auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Ref<KOT_Selector_Manager> own((new KOT_Selector_Manager)->KOT_init_with_user_facility(facility));
+  auto *importer = dynamic_cast<HK_Table_Importer *>(
+      own ? own->KOT_selector_of_class_variant(HK_Table_Importer::KOF_class_record(), 1) : nullptr);
+  if (!importer) return 0;
+  importer->set_HK_table_interface(table_interface);
+  if (preset != HK_TABLE_PRESET_CUSTOM) importer->set_HK_preset_type(preset);
+  if (importer->HK_convert_file(file)) return 1;
+  if (!importer->get_HK_convert_string()) return 0;
+  // Nobody set the panel's controls: the conversion takes the settings the
+  // preset gave the importer.
+  importer->set_HK_is_converting(1);
+  importer->HK_finish_conversion();
+  return 1;
 }
 
 void HK_Table_File_Transfer::HK_export_delimited_text() {

@@ -21,6 +21,7 @@
 
 class HK_Table_Controller_Interface;
 class HK_Table_Data_Text;
+class KOF_File;
 class KOF_String;
 class KOF_String_List;
 class KOT_Open_Panel;
@@ -105,6 +106,9 @@ class HK_Table_File_Transfer : public ZQ_Root {
   // The page of the table view: its selector manager, user facility (kind
   // 2 is remote) and the window panels run on.
   KOT_Selector_Manager *selector_manager();
+  // Reads a delimited file into the table through an importer of its own
+  // when the table's page shows no panels; 1 when it was read.
+  uint8_t import_path_without_panels(KOF_File *file, uint32_t preset);
   ZQ_Root *user_facility();
   bool is_remote();
   ZQ_Root *window();

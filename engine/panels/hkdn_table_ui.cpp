@@ -1,15 +1,18 @@
 #include "engine/panels/hkdn_table_ui.h"
 
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_table_group.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "engine/panels/hk_table_converter_selector.h"
 #include "engine/panels/hk_table_file_transfer.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
@@ -68,6 +71,34 @@ uint32_t table_ui_field_value(ZQ_Root *field) {
   const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
   if (!end || end == s.c_str() || s.find('-') != std::string::npos) return k_table_ui_none;
   return v >= k_table_ui_none ? k_table_ui_none : uint32_t(v);
+}
+
+// The page layer of a view master; nil for anything else.
+KOT_Page_Layer *table_ui_page_of(ZQ_Root *view_master) {
+  auto *view = dynamic_cast<KOT_View_Master *>(view_master);
+  return view ? view->get_KOT_page_layer() : nullptr;
+}
+
+// The page's active layer gets a public layer object of its own, kept by
+// its script part; the layer's edit part hands its events to that object
+// (interaction mode 0).
+void table_ui_give_layer_public_object(KOT_Page_Layer *page) {
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page ? page->get_KOT_active_layer() : nullptr);
+  if (!layer) return;
+  KOT_Graphic_Script *script = layer->get_KOT_script_part();
+  if (!script) {
+    ZQ_Ref<KOT_Graphic_Script> made(static_cast<KOT_Graphic_Script *>((new KOT_Graphic_Script)->KOT_init_with_master(layer)));
+    layer->set_KOT_script_part(made.get());
+    script = layer->get_KOT_script_part();
+  }
+  if (!script) return;
+  auto *layer_object = (new ZQPUBLIC_Layer)->init_HK_with_master(layer);
+  if (!layer_object) return;
+  script->set_KOT_public_object(layer_object);  // the script part keeps it
+  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part())) {
+    edit->set_HK_event_qualifier(layer_object);
+    edit->set_HK_interaction_mode(0);
+  }
 }
 
 }  // namespace
@@ -230,15 +261,21 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
       file_transfer->set_HK_table_interface(controller);
       file_transfer->set_HK_table_helper(table_helper);
       set_KOT_graphic_master(graphic);
+      KOT_Page_Layer *page = table_ui_page_of(table_view_master);
+      table_ui_give_layer_public_object(page);
       ZQ_Ref<HK_Table_Event_Qualifier> made((new HK_Table_Event_Qualifier)->HK_init_with_public_graphic(controller));
       made->set_HK_selection_kinds(0);
       set_HK_control_behavior(made.get());
+      if (page) page->set_KOT_does_use_event_qualifiers(1);
     }
   }
   HK_Data_Table_Source *source = table_source();
   if (!source) return;
   source->set_HK_table_data_reference(data);
   if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) grid->set_HK_pixel_aligns_cells(1);
+  if (auto *draw = dynamic_cast<HK_Table_Group_Draw *>(static_cast<KOT_Graphic_Master *>(table_graphic)->draw_part))
+    for (HK_Cell_Grid_Interface *headers : {draw->get_HK_column_header_grid(), draw->get_HK_row_header_grid()})
+      if (auto *grid = dynamic_cast<HK_Cell_Grid *>(headers)) grid->set_HK_pixel_aligns_cells(1);
   source->HK_fill_cells_from_table_data();
 }
 

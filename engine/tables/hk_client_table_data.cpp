@@ -1,5 +1,6 @@
 #include "engine/tables/hk_client_table_data.h"
 
+#include "arrays/families/kog_point_array.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_double_array.h"
@@ -9,6 +10,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 
 #include <cmath>
@@ -82,24 +84,21 @@ int32_t client_table_compare_x(const double *a, const double *b) {
   return 1;
 }
 
-void client_table_exchange(double *points, uint32_t *order, uint32_t i, uint32_t j) {
-  std::swap(points[2 * size_t{i}], points[2 * size_t{j}]);
-  std::swap(points[2 * size_t{i} + 1], points[2 * size_t{j} + 1]);
-  std::swap(order[i], order[j]);
+int32_t client_table_compare_point_x(const KOG_Point *a, const KOG_Point *b) {
+  return client_table_compare_x(&a->x, &b->x);
 }
 
 KOF_Unsigned_Array *client_table_x_sort(double *points, uint32_t count) {
   auto *order = (new KOF_Unsigned_Array)->KOF_init_with_length(count);
   if (!order) return nullptr;
   order->KOF_unsigned_array_fill_ramp_step_start(1, 0);
-  if (!points) return order;
-  uint32_t *indices = order->get_KOF_unsigned_array_elements();
-  // Shell sort by halving gaps; equal or unordered x values stay put.
-  for (uint32_t gap = count / 2; gap > 0; gap /= 2)
-    for (uint32_t i = gap; i < count; ++i)
-      for (uint32_t j = i; j >= gap && client_table_compare_x(&points[2 * size_t{j - gap}], &points[2 * size_t{j}]) == 3;
-           j -= gap)
-        client_table_exchange(points, indices, j - gap, j);
+  if (!points || count < 2) return order;
+  // The point family's Shell sort over the caller's array, its exchanges
+  // mirrored in the order; equal or unordered x values stay put.
+  static_assert(sizeof(KOG_Point) == 2 * sizeof(double), "a point is two doubles");
+  ZQ_Ref<KOG_Point_Array_Algorithms> linked(
+      (new KOG_Point_Array_Algorithms)->KOG_init_linked_to_elements_count(reinterpret_cast<KOG_Point *>(points), count));
+  if (linked) linked->KOG_point_array_sort_with_function_index_array(client_table_compare_point_x, order);
   return order;
 }
 

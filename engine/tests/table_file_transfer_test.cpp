@@ -240,3 +240,29 @@ TEST_F(Transfer, DelimitedFilesGoThroughTheConverterWithTheirPreset) {
   std::getline(written, first);
   EXPECT_EQ(first, "a\tb") << "the import replaced the table";
 }
+
+TEST_F(Transfer, APageWithoutPanelsReadsADelimitedFileAtOnce) {
+  // A view-only page (as a run without a screen opens) keeps no selector
+  // manager: the file is read at once with its extension's preset.
+  page()->set_KOT_selector_manager(nullptr);
+  std::ofstream(folder.file("NO.CSV")) << "1,2\n3,4\n5,6\n";
+  std::ofstream(folder.file("none.txt")) << "7 8\n";
+  const int updates = view->updates;
+  ZQ_Ref<KOF_String> csv(path("NO.CSV"));
+  std::string printed = transfer_printed([&] { transfer->HK_import_delimited_text_from_path(csv.get()); });
+  EXPECT_EQ(printed.find("no page to show the table converter"), std::string::npos) << printed;
+  EXPECT_EQ(cell(0, 0), "1");
+  EXPECT_EQ(cell(1, 2), "6");
+  EXPECT_GT(view->updates, updates) << "the table is updated after the read";
+  // Text without a preset is read with the importer's own settings (one
+  // record a line, no field delimiter).
+  ZQ_Ref<KOF_String> txt(path("none.txt"));
+  printed = transfer_printed([&] { transfer->HK_import_delimited_text_from_path(txt.get()); });
+  EXPECT_EQ(printed.find("no page to show the table converter"), std::string::npos) << printed;
+  EXPECT_EQ(cell(0, 0), "7 8");
+  // An export is never written without its panel.
+  ZQP_file_panel_queue_paths({folder.file("out.csv")});
+  printed = transfer_printed([&] { transfer->HK_export_table(); });
+  EXPECT_NE(printed.find("no page to show the table converter"), std::string::npos) << printed;
+  EXPECT_FALSE(std::ifstream(folder.file("out.csv")).good());
+}

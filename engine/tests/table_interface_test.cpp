@@ -3,6 +3,7 @@
 // fields they show, scrolling from a slider and from a field (0, all ones
 // and values past the largest column), a range of 0, clear data, and the
 // chart-code controller's window moves.
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -11,6 +12,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/panels/hkdn_table_ui.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/panels/hk_table_file_transfer.h"
 #include "engine/tables/hk_table_data_decoder.h"
@@ -23,7 +25,11 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_value_controls.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +196,23 @@ TEST(TableInterface, BindingLoadsTheTemplateOfTheFitTypeOnce) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->get_HK_selection_kinds(), 0u);
     EXPECT_EQ(static_cast<HK_Data_Table_Source *>(table->source_part)->get_HK_table_data(), first.get());
+    // The active layer of the template's page gets a public layer object,
+    // kept by its script part, that takes the layer's events.
+    auto *view = dynamic_cast<KOT_View_Master *>(ui->get_HK_table_view_master());
+    ASSERT_NE(view, nullptr);
+    KOT_Page_Layer *page = view->get_KOT_page_layer();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->get_KOT_does_use_event_qualifiers(), 1);
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->get_KOT_script_part(), nullptr);
+    auto *layer_object = dynamic_cast<ZQPUBLIC_Layer *>(layer->get_KOT_script_part()->get_KOT_public_object());
+    ASSERT_NE(layer_object, nullptr);
+    EXPECT_EQ(layer_object->get_KOT_graphic_master(), layer);
+    auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part());
+    ASSERT_NE(layer_edit, nullptr);
+    EXPECT_EQ(layer_edit->get_HK_event_qualifier(), layer_object);
+    EXPECT_EQ(layer_edit->get_HK_interaction_mode(), 0u);
     // A second table of the same fit type keeps the template.
     ui->set_HK_table_data(second.get());
     EXPECT_EQ(ui->get_HK_table_graphic(), table);
