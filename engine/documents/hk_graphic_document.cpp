@@ -16,6 +16,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_part_seams.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -176,7 +177,18 @@ void graphic_document_enable_public_layer(ZQ_Root *layer_object) {
   ZQ_Root *object = script ? script->get_KOT_public_object() : nullptr;
   if (!edit || !object || edit->get_HK_event_qualifier()) return;
   const ZQ_Selector enable = KOF_selector_from_name("enableEventQualifier");
-  if (object->KOF_responds_to_selector(enable)) object->KOF_perform_selector_with_arguments(enable, "v", nullptr, nullptr);
+  if (!object->KOF_responds_to_selector(enable)) return;
+  object->KOF_perform_selector_with_arguments(enable, "v", nullptr, nullptr);
+  // The layer's graphics read back with public objects make their
+  // behaviours (a control's), which reading does not.
+  auto *hk_layer = dynamic_cast<HK_Layer *>(layer);
+  HK_Graphic_List *graphics = hk_layer ? hk_layer->get_HK_graphic_list() : nullptr;
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
+    KOT_Graphic_Script *part = graphic ? graphic->get_KOT_script_part() : nullptr;
+    if (auto *child = dynamic_cast<HK_Public_Object_Interface *>(part ? part->get_KOT_public_object() : nullptr))
+      child->HK_ensure_event_qualifier();
+  }
 }
 
 void graphic_document_enable_public_layers(KOT_View_Master *master) {

@@ -83,7 +83,7 @@ TEST(SampleWebBook, ReadBackItsToggleButtonSwitchesItsFaceOnEachClick) {
   KOT_Graphic_Master *button = graphics->HK_graphic_at_index(2);
   auto *control = dynamic_cast<ZQPUBLIC_Button *>(button->get_KOT_script_part()->get_KOT_public_object());
   ASSERT_NE(control, nullptr);
-  control->HK_ensure_event_qualifier();
+  // Shown, the page made the button's behaviour.
   auto *behaviour = dynamic_cast<HK_Button_Behavior *>(control->get_HK_control_behavior());
   ASSERT_NE(behaviour, nullptr);
   EXPECT_EQ(behaviour->get_HK_appearance_kind(), HK_BUTTON_TWO_FACES);
@@ -96,6 +96,7 @@ TEST(SampleWebBook, ReadBackItsToggleButtonSwitchesItsFaceOnEachClick) {
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part); draw && draw->coordinate_mapping)
     draw->coordinate_mapping->HK_point_to_view(&at);
   for (uint8_t expected : {uint8_t(1), uint8_t(0)}) {
+    page->KOT_reset_display_requests();
     ZQ_Ref<KOT_Event_Record> down = web_book_event(KOT_EVENT_LEFT_MOUSE_DOWN, at);
     edit->KOT_window_mouse_down_using_record(down.get());
     ZQ_Ref<KOT_Event_Record> up = web_book_event(KOT_EVENT_LEFT_MOUSE_UP, at);
@@ -103,6 +104,8 @@ TEST(SampleWebBook, ReadBackItsToggleButtonSwitchesItsFaceOnEachClick) {
     EXPECT_EQ(behaviour->get_HK_state(), expected);
     EXPECT_EQ(web_book_draws(behaviour->get_HK_second_face()), expected == 1);
     EXPECT_EQ(web_book_draws(behaviour->get_HK_first_face()), expected == 0);
+    // The page asks for its views to be drawn again.
+    EXPECT_GT(page->get_KOT_display_request_count(), 0u) << (button->widget != nullptr) << (layer->widget != nullptr);
   }
 }
 
