@@ -18,7 +18,7 @@
 #include "engine/documents/hk_sample_splines_book.h"
 #include "engine/documents/hk_sample_strip_chart_book.h"
 #include "engine/documents/hk_sample_table_book.h"
-#include "engine/documents/hk_sample_web_book.h"
+#include "engine/public/hk_sample_web_book.h"
 #include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"

@@ -5,7 +5,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
-#include "engine/documents/hk_sample_web_book.h"
+#include "engine/public/hk_sample_web_book.h"
 #include "engine/hk_library.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"

@@ -1,4 +1,4 @@
-#include "engine/documents/hk_sample_web_book.h"
+#include "engine/public/hk_sample_web_book.h"
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
