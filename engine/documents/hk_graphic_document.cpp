@@ -16,6 +16,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_part_seams.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -36,6 +37,7 @@
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -162,6 +164,43 @@ void HK_Graphic_Document::release_page_view() {
   view->KOF_release();
 }
 
+namespace {
+
+// A page that routes events through public objects: each of its layers
+// holding a public layer object and no event qualifier yet takes that
+// object as its qualifier, as a program's enableEventQualifier would, so a
+// book saved that way opens with its controls answering the pointer.
+void graphic_document_enable_public_layer(ZQ_Root *layer_object) {
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(layer_object);
+  auto *edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr;
+  KOT_Graphic_Script *script = layer ? layer->get_KOT_script_part() : nullptr;
+  ZQ_Root *object = script ? script->get_KOT_public_object() : nullptr;
+  if (!edit || !object || edit->get_HK_event_qualifier()) return;
+  const ZQ_Selector enable = KOF_selector_from_name("enableEventQualifier");
+  if (!object->KOF_responds_to_selector(enable)) return;
+  object->KOF_perform_selector_with_arguments(enable, "v", nullptr, nullptr);
+  // The layer's graphics read back with public objects make their
+  // behaviours (a control's), which reading does not.
+  auto *hk_layer = dynamic_cast<HK_Layer *>(layer);
+  HK_Graphic_List *graphics = hk_layer ? hk_layer->get_HK_graphic_list() : nullptr;
+  for (uint32_t i = 0; graphics && i < graphics->get_HK_graphic_count(); ++i) {
+    KOT_Graphic_Master *graphic = graphics->HK_graphic_at_index(i);
+    KOT_Graphic_Script *part = graphic ? graphic->get_KOT_script_part() : nullptr;
+    if (auto *child = dynamic_cast<HK_Public_Object_Interface *>(part ? part->get_KOT_public_object() : nullptr))
+      child->HK_ensure_event_qualifier();
+  }
+}
+
+void graphic_document_enable_public_layers(KOT_View_Master *master) {
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  if (!page || !page->get_KOT_does_use_event_qualifiers()) return;
+  graphic_document_enable_public_layer(master->get_KOT_root_layer());
+  if (page->get_KOT_active_layer() != master->get_KOT_root_layer())
+    graphic_document_enable_public_layer(page->get_KOT_active_layer());
+}
+
+}  // namespace
+
 void HK_Graphic_Document::KOTN_show_page(uint32_t page) {
   KOT_Document::KOTN_show_page(page);
   auto *master = dynamic_cast<KOT_View_Master *>(page_widget);
@@ -173,6 +212,7 @@ void HK_Graphic_Document::KOTN_show_page(uint32_t page) {
       (!layer_draw->get_HK_subcoordinates() || layer_draw->get_HK_subcoordinates()->length == 0))
     layer_draw->HK_add_subcoordinate(root_draw->coordinate_mapping);
   graphic_document_wire_mappings(root, root_draw->coordinate_mapping);
+  graphic_document_enable_public_layers(master);
 }
 
 void HK_Graphic_Document::HK_fit_window_to_page() {

@@ -111,12 +111,15 @@ inline bool zentrac_wait(const std::function<bool()> &condition, int seconds) {
 }
 
 // Forks the program with its home, data and config folders set and its
-// output in the log; a port other than 0 moves its servers there. The
-// child's id, or -1 when the fork failed.
+// output in the log; a port other than 0 moves its servers there, and a
+// resources root given replaces the one beside the program. The child's
+// id, or -1 when the fork failed.
 inline pid_t zentrac_start(const std::string &home, const std::filesystem::path &data,
-                           const std::filesystem::path &config, const std::string &log, uint16_t port) {
+                           const std::filesystem::path &config, const std::string &log, uint16_t port,
+                           const std::string &resources = "") {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  if (!resources.empty()) setenv("ZQ_RESOURCES_ROOT", resources.c_str(), 1);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);

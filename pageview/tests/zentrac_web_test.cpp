@@ -256,7 +256,22 @@ struct Web_Browser {
   }
 };
 
-TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
+// A resources root of the test's own: the program's, with the sample web
+// book as the engine's default desktop book, so every new session opens it.
+std::string zentrac_web_resources(const fs::path &home) {
+  const fs::path from = fs::path(ZQ_ZENTRAC_PROGRAM).parent_path() / "resources";
+  const fs::path to = home / "resources";
+  std::error_code error;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  if (error) return "";
+  const fs::path desktop = to / "Quorvel_HK" / "Resources" / "document_templates" / "default_desktop.zqibook";
+  fs::remove_all(desktop, error);
+  fs::create_directories(desktop, error);
+  fs::copy(ZQ_SAMPLE_WEB_BOOK, desktop, fs::copy_options::recursive, error);
+  return error ? "" : to.string();
+}
+
+TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
   if (std::system("command -v chromium >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
   ZQ_Temporary_Folder home{"zentrac_browser"};
@@ -264,14 +279,16 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
   const fs::path config = fs::path(home.path()) / "config";
   fs::create_directories(config / "Quorvel");
   zentrac_seed_run_root(data, {.user = "browser", .password = "Browser-pass1", .client_access = true});
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
 
   const uint16_t port = zentrac_free_base_port();
   ASSERT_NE(port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
   ASSERT_GE(pid, 0);
-  std::string title, svg_count, label_seen, typed, canvas_at, sent, after_click;
-  bool logged_in = false, clicked = false;
+  std::string typed, svg_count, views_drawn, label_seen, button_at, before, after, sent;
+  bool logged_in = false, answered = false, updated = false;
   if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
@@ -287,15 +304,18 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
         "document.getElementById('username').value = 'browser';"
         "document.getElementById('password').value = 'Browser-pass1';"
         "document.querySelector('input[value=Login]').click(); 'typed'");
-    logged_in = browser.wait_for("typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0", 15);
-    title = browser.evaluate("document.title");
+    // The main page: page 1 of the sample web book, the label's text and
+    // an "svg" element per view.
+    logged_in = browser.wait_for(
+        "typeof dru_poll === 'function' && document.querySelectorAll('svg').length > 0 &&"
+        " document.querySelector('[fill=\"#ccc\"]') !== null",
+        15);
     svg_count = browser.evaluate("document.querySelectorAll('svg').length");
-    // The page keeps polling the server without breaking itself.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    label_seen = browser.evaluate("document.body.innerHTML.indexOf('<div') >= 0");
-    // A press and release of the primary button over the page's canvas:
-    // the script posts "mousedown" and "mouseup" and the program answers
-    // each (the requests and their statuses are noted in the page).
+    views_drawn = browser.evaluate(
+        "Array.prototype.every.call(document.querySelectorAll('svg'), function(s) { return s.childElementCount > 0; })");
+    label_seen = browser.evaluate("document.body.textContent.indexOf('Web sample page') >= 0");
+    // The requests the script sends and the program's statuses, noted in
+    // the page.
     browser.evaluate(
         "window.zqt_sent = [];"
         "(function() { var send = XMLHttpRequest.prototype.send;"
@@ -303,36 +323,47 @@ TEST(Zentrac_Web, ABrowserLogsInAndSeesTheDocumentDrawnAsSvg) {
         "    r.addEventListener('loadend', function() { var m = /operation=(\\w+)/.exec(text);"
         "      window.zqt_sent.push((m ? m[1] : '?') + ' ' + r.status); });"
         "    return send.call(this, body); }; })(); 'hooked'");
-    const std::string at = browser.evaluate(
-        "(function() { var all = document.querySelectorAll('svg[onmousedown], svg g[onmousedown]');"
-        "  for (var i = 0; i < all.length; ++i) { var b = all[i].getBoundingClientRect();"
-        "    var x = Math.max(b.left, 0) + 20, y = Math.max(b.top, 0) + 20;"
-        "    if (b.width > 40 && b.height > 40 && x < Math.min(b.right, window.innerWidth) &&"
-        "        y < Math.min(b.bottom, window.innerHeight))"
-        "      return Math.round(x) + 'x' + Math.round(y); }"
-        "  return ''; })()");
-    const size_t comma = at.find('x');
-    if (comma != std::string::npos && at.size() > 2) {
-      const std::string x = at.substr(1, comma - 1), y = at.substr(comma + 1, at.size() - comma - 2);
+    // The button's SVG before the click: the view holding its grey face.
+    before = browser.evaluate(
+        "(function() { var f = document.querySelector('[fill=\"#ccc\"]');"
+        "  return f ? f.ownerSVGElement.outerHTML.length + ':' + (f.ownerSVGElement.innerHTML.indexOf('#3c3') >= 0) : ''; })()");
+    button_at = browser.evaluate(
+        "(function() { var f = document.querySelector('[fill=\"#ccc\"]'); if (!f) return '';"
+        "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
+        "  return Math.round(b.left + b.width / 2) + 'x' + Math.round(b.top + b.height / 2); })()");
+    const size_t cross = button_at.find('x');
+    if (cross != std::string::npos && button_at.size() > 2) {
+      const std::string x = button_at.substr(1, cross - 1), y = button_at.substr(cross + 1, button_at.size() - cross - 2);
       for (const char *type : {"mousePressed", "mouseReleased"})
         browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + x + ",\"y\":" + y +
                                                     ",\"button\":\"left\",\"clickCount\":1}");
-      clicked = browser.wait_for(
+      answered = browser.wait_for(
           "window.zqt_sent.some(function(s) { return /^mousedown (200|204)$/.test(s); }) &&"
           " window.zqt_sent.some(function(s) { return /^mouseup (200|204)$/.test(s); })",
           5);
+      // Within 5 s an SVG update shows the button's new look: the green
+      // face where the grey one was.
+      updated = browser.wait_for(
+          "document.querySelector('[fill=\"#3c3\"]') !== null && document.querySelector('[fill=\"#ccc\"]') === null", 5);
+      after = browser.evaluate(
+          "(function() { var f = document.querySelector('[fill=\"#3c3\"]');"
+          "  return f ? f.ownerSVGElement.outerHTML.length + ':' + (f.ownerSVGElement.innerHTML.indexOf('#ccc') >= 0) : ''; })()");
       sent = browser.evaluate("window.zqt_sent.join(' ; ')");
-      after_click = browser.evaluate("document.querySelectorAll('svg').length > 0");
     }
-    canvas_at = at;
   }
   const std::string output = zentrac_stop(pid, log).output;
   EXPECT_EQ(typed, "\"typed\"") << output;
-  EXPECT_TRUE(logged_in) << title << " " << svg_count << "\n" << output;
+  EXPECT_TRUE(logged_in) << svg_count << "\n" << output;
+  EXPECT_EQ(views_drawn, "true");
   EXPECT_EQ(label_seen, "true") << output;
-  EXPECT_NE(canvas_at, "\"\"") << "no view of the page takes pointer events";
-  EXPECT_TRUE(clicked) << canvas_at << ": " << sent << "\n" << output;
-  EXPECT_EQ(after_click, "true") << sent;
+  EXPECT_NE(button_at, "\"\"") << "the button's grey face is not drawn";
+  EXPECT_TRUE(answered) << button_at << ": " << sent << "\n" << output;
+  EXPECT_TRUE(updated) << sent << "\n" << output;
+  // Before: the grey face and no green one; after: the green face and no
+  // grey one, in a view redrawn.
+  EXPECT_EQ(before.substr(before.find(':') + 1), "false\"") << before;
+  EXPECT_EQ(after.substr(after.find(':') + 1), "false\"") << after;
+  EXPECT_NE(before, after);
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
 }
 
