@@ -10,7 +10,15 @@
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
+#include "engine/panels/hk_graphic_selector.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkfn_graphic_selector_cell.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "toolkit/kit/koi_facades.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "engine/panels/hk_table_column_formula.h"
@@ -50,6 +58,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace panel_template_books_test {
 
@@ -588,4 +597,43 @@ TEST(PanelTemplateBooks, TableConvertersAndTheFormulaPanelBindTheirOutlets) {
   for (ZQ_Root *outlet : {formula->formula_field, formula->count_field, formula->example_popup, formula->compute_button,
                           formula->prefix_field})
     EXPECT_TRUE(is_public_graphic(outlet));
+}
+
+TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
+  Books_Scene scene;
+  ZQ_Ref<HKFN_Graphic_Selector> selector(static_cast<HKFN_Graphic_Selector *>(
+      (new HKFN_Graphic_Selector)->KOT_init_with_host_attachment_list_variant(nullptr, 0)));
+  ASSERT_NE(selector.get(), nullptr);
+  Console_Reports reports;
+  std::string said = stderr_of([&] { selector->HKFN_show_panel_window(); });
+  EXPECT_EQ(reports.count(), 0u) << said;
+  auto *window = dynamic_cast<KOI_Panel *>(selector->get_KOT_owner());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(KOF_text(window->get_KOI_window_title()), "Graphic And Tool Selector");
+  EXPECT_EQ(selector->get_HK_presentation(), uint32_t(HK_SELECTOR_PANEL_WINDOW));
+  EXPECT_EQ(selector->get_HKFN_is_shown(), 1u);
+  KOT_View_Master *view = HK_panel_view_master(selector->get_KOT_content_view());
+  ASSERT_NE(view, nullptr);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  HK_Graphic_List *cells = layer ? HK_children_of(layer) : nullptr;
+  ASSERT_NE(cells, nullptr);
+  // 16 columns by 2 rows: 32 cells, cell 1 at (20, 60), cell 2 at (20, 20),
+  // cell 3 at (60, 60).
+  std::vector<KOT_Graphic_Master *> placed;
+  for (uint32_t i = 0; i < cells->get_HK_graphic_count(); ++i)
+    if (dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(cells->HK_graphic_at_index(i))))
+      placed.push_back(cells->HK_graphic_at_index(i));
+  ASSERT_EQ(placed.size(), 32u) << said;
+  const KOT_Point centres[] = {{20, 60}, {20, 20}, {60, 60}, {620, 20}};
+  const uint32_t at[] = {0, 1, 2, 31};
+  for (uint32_t i = 0; i < 4; ++i) {
+    const KOT_Rectangle r = placed[at[i]]->bounds_part->bounds.reference;
+    EXPECT_DOUBLE_EQ((r.minimum.x + r.maximum.x) / 2, centres[i].x) << at[i];
+    EXPECT_DOUBLE_EQ((r.minimum.y + r.maximum.y) / 2, centres[i].y) << at[i];
+  }
+  // The selection tool's cell is the chosen one; closing orders it out.
+  auto *first = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(placed[0]));
+  EXPECT_EQ(first->get_HKFN_look(), uint32_t(HKFN_CELL_LOOK_SELECTED));
+  selector->HKFN_show_panel(0);
+  EXPECT_EQ(window->get_KOI_is_visible(), 0u);
 }
