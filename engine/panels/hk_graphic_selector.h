@@ -10,6 +10,7 @@
 // `HKFN_cell_center_for_number:width:height:`).
 #pragma once
 
+#include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_selector_base.h"
 
 class KOF_String;
@@ -39,7 +40,9 @@ enum HKFN_Selector_Requested_Presentation : uint32_t {
   HKFN_REQUEST_PANEL_WINDOW = 2,
 };
 
-class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base {
+// It is one of the document window's panels: the window controller refreshes
+// its tools and theme and detaches its content through that interface.
+class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Document_Panel_Interface {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Selector)
 
   KOF_String *registry_name = nullptr;   // owned

@@ -631,9 +631,13 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
     EXPECT_DOUBLE_EQ((r.minimum.x + r.maximum.x) / 2, centres[i].x) << at[i];
     EXPECT_DOUBLE_EQ((r.minimum.y + r.maximum.y) / 2, centres[i].y) << at[i];
   }
-  // The selection tool's cell is the chosen one; closing orders it out.
-  auto *first = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(placed[0]));
-  EXPECT_EQ(first->get_HKFN_look(), uint32_t(HKFN_CELL_LOOK_SELECTED));
+  // Without a current document no tool can be used: every cell is
+  // disabled. Ordering the panel out hides it.
+  for (KOT_Graphic_Master *cell : placed) {
+    auto *state = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(cell));
+    EXPECT_EQ(state->get_HKFN_look(), uint32_t(HKFN_CELL_LOOK_DISABLED));
+    EXPECT_EQ(state->get_HKFN_selector(), selector.get());
+  }
   selector->HKFN_show_panel(0);
   EXPECT_EQ(window->get_KOI_is_visible(), 0u);
 }
