@@ -165,6 +165,8 @@ void HKFN_Graphic_Selector_Cell_State::HKFN_load_image_for_theme(uint32_t theme)
   if (!picture || picture == draw->get_HK_image()) return;
   picture->KOF_retain();
   draw->set_HK_image(picture);  // takes the reference, releases the one before
+  draw->set_HK_image_scaling(3);
+  draw->set_HK_image_width_height(picture->KOI_length.x, picture->KOI_length.y);
   if (image->bounds_part) image->bounds_part->KOT_invalidate_image_cache();
 }
 
@@ -186,7 +188,7 @@ void HKFN_Graphic_Selector_Cell_State::HKFN_show_disabled() {
   if (look == HKFN_CELL_LOOK_DISABLED) return;
   set_look(HKFN_CELL_LOOK_DISABLED, 8, 0);
   KOT_Graphic_Master *image = cell_child(1);
-  if (auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr) draw->set_HK_image_alpha(0.4f);
+  if (auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr) draw->set_HK_image_opacity(0.4);
 }
 
 void HKFN_Graphic_Selector_Cell_State::show_chosen() {
@@ -212,7 +214,7 @@ void HKFN_Graphic_Selector_Cell_State::reset() {
   const uint8_t reason = selector->get_HKFN_redraw_reason();
   if (reason >= HKFN_REDRAW_SELECTION && reason <= HKFN_REDRAW_TOOLS_USABLE && look == HKFN_CELL_LOOK_DISABLED) {
     KOT_Graphic_Master *image = cell_child(1);
-    if (auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr) draw->set_HK_image_alpha(1.0f);
+    if (auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr) draw->set_HK_image_opacity(1.0);
   }
   const uint32_t n = HKFN_cell_number() - 1;
   switch (reason) {
@@ -267,7 +269,7 @@ void HKFN_Graphic_Selector_Cell_State::performHit() {
   ZQPUBLIC_Group::performHit();
   uint32_t flags = 0;
   if (auto *layer = dynamic_cast<ZQPUBLIC_Layer *>(HK_owner_public_object()))
-    if (KOT_Event_Record *event = layer->get_HK_current_event()) flags = event->get_KOT_modifier_flags();
+    if (KOT_Event_Record *event = layer->get_HK_handled_event_record()) flags = event->get_KOT_modifier_flags();
   const uint32_t n = HKFN_cell_number() - 1;
   const bool current = n == selector->get_HK_tool_index();
   if (flags & HKFN_SELECTOR_OPTION_KEY_FLAG) {
