@@ -91,7 +91,7 @@ uint32_t HKFN_Graphic_Selector_Cell_State::page_theme() {
   return page ? page->get_KOT_interface_theme_type() : 0;
 }
 
-HK_Kind_Descriptor *HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(HKFN_Graphic_Selector *selector,
+HK_Kind_Descriptor *HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(HKFN_Graphic_Selector *selector,
                                                                                uint32_t number, uint32_t *variant) {
   if (variant) *variant = 0;
   if (number <= 1) return selector_cell_descriptor_of_class(KOF_class_from_name("HK_Layer_Edit"));
@@ -119,7 +119,7 @@ HKFN_Graphic_Selector_Cell_State *HKFN_Graphic_Selector_Cell_State::init_HK_with
   const uint32_t k = HKFN_cell_number();
   selector = dynamic_cast<HKFN_Graphic_Selector *>(controller());
   uint32_t variant = 0;
-  if (HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_cell(selector, k, &variant)) {
+  if (HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_selector_cell_variant(selector, k, &variant)) {
     ZQ_RELEASE(hitTitle);
     ZQ_RELEASE(hitMessage);
     if (KOF_Widestring *title = descriptor->HK_identifier_at(variant)) hitTitle = KOF_new_string(title->KOF_utf8_value());
@@ -159,7 +159,7 @@ void HKFN_Graphic_Selector_Cell_State::HKFN_load_image_for_theme(uint32_t theme)
   auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr;
   if (!draw) return;
   uint32_t variant = 0;
-  HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_cell(selector, HKFN_cell_number(), &variant);
+  HK_Kind_Descriptor *descriptor = HKFN_descriptor_for_selector_cell_variant(selector, HKFN_cell_number(), &variant);
   if (!descriptor) return;
   auto *picture = dynamic_cast<KOI_Image *>(descriptor->HK_set_selection_image_at(variant, theme));
   if (!picture || picture == draw->get_HK_image()) return;

@@ -74,7 +74,7 @@ class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   // layer edit part's for cell 1, the magnifier's for cell 2, the slot's
   // edit class's for the others (HK_Dynamic with variant 0 when the slot's
   // class is not loaded).
-  static HK_Kind_Descriptor *HKFN_descriptor_for_cell(HKFN_Graphic_Selector *selector, uint32_t number,
+  static HK_Kind_Descriptor *HKFN_descriptor_for_selector_cell_variant(HKFN_Graphic_Selector *selector, uint32_t number,
                                                      uint32_t *variant);
 
  protected:

@@ -127,23 +127,23 @@ TEST(GraphicSelectorCell, CellNumbersShowTheBuiltInToolsThenTheSlots) {
       (new HKFN_Graphic_Selector)->KOT_init_with_host_attachment_list_variant(nullptr, 0)));
   ASSERT_NE(selector.get(), nullptr);
   uint32_t variant = 99;
-  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(selector.get(), 1, &variant),
+  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector.get(), 1, &variant),
             descriptor_of("HK_Layer_Edit"));
   EXPECT_EQ(variant, 0u);
-  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(selector.get(), 2, &variant),
+  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector.get(), 2, &variant),
             HK_Magnifier_Tool::HK_kind_descriptor());
   EXPECT_EQ(variant, 0u);
   // Cells 16 to 23 (slots 13 to 20) are the single-coordinate graphs'
   // variants 0 to 7, all of one descriptor.
-  HK_Kind_Descriptor *graphs = HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(selector.get(), 16, &variant);
+  HK_Kind_Descriptor *graphs = HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector.get(), 16, &variant);
   ASSERT_NE(graphs, nullptr);
   EXPECT_NE(graphs, HK_Dynamic_Edit::HK_kind_descriptor());
   for (uint32_t cell = 16; cell <= 23; ++cell) {
-    EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(selector.get(), cell, &variant), graphs);
+    EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector.get(), cell, &variant), graphs);
     EXPECT_EQ(variant, cell - 16) << cell;
   }
   // A dynamic slot shows the dynamic kind's tool.
-  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_cell(selector.get(), 40, &variant),
+  EXPECT_EQ(HKFN_Graphic_Selector_Cell_State::HKFN_descriptor_for_selector_cell_variant(selector.get(), 40, &variant),
             HK_Dynamic_Edit::HK_kind_descriptor());
   EXPECT_EQ(variant, 0u);
 }
