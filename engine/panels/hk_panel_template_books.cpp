@@ -598,12 +598,14 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
 
 // The members of a cell: the selector's or the navigator's, by its program.
 template <uint32_t N>
-uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, const Panel_Graphic (&members)[N], double dx, double dy) {
+uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *layer, const Panel_Graphic (&members)[N],
+                              double dx, double dy) {
   auto *source = dynamic_cast<HK_Group_Source *>(cell->source_part);
   HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
   if (!list) return 0;
   for (const Panel_Graphic &member : members) {
-    KOT_Graphic_Master *made = panel_books_make(member, cell, dx, dy);
+    // Made in the layer (its coordinates), then handed to the group.
+    KOT_Graphic_Master *made = panel_books_make(member, layer, dx, dy);
     if (!made) return 0;
     list->HK_add_graphic(made);  // the group keeps the making reference
   }
@@ -615,8 +617,9 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   if (!graphic) return nullptr;
   if (entry.shape == k_shape_cell) {
     const bool selector_cell = entry.program == k_selector_cell_program;
-    const uint8_t filled = selector_cell ? panel_books_fill_cell(graphic, k_selector_cell_members, entry.x0, entry.y0)
-                                         : panel_books_fill_cell(graphic, k_navigator_cell_members, entry.x0, entry.y0);
+    const uint8_t filled = selector_cell
+                               ? panel_books_fill_cell(graphic, layer, k_selector_cell_members, entry.x0, entry.y0)
+                               : panel_books_fill_cell(graphic, layer, k_navigator_cell_members, entry.x0, entry.y0);
     if (!filled) {
       graphic->KOF_release();
       return nullptr;

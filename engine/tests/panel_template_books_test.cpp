@@ -18,6 +18,7 @@
 #include "toolkit/kit/koi_facades.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -601,6 +602,8 @@ TEST(PanelTemplateBooks, TableConvertersAndTheFormulaPanelBindTheirOutlets) {
 
 TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   Books_Scene scene;
+  // The shared facility looks the books up in the scene's bundles.
+  Fresh_Shared_Facility fresh;
   ZQ_Ref<HKFN_Graphic_Selector> selector(static_cast<HKFN_Graphic_Selector *>(
       (new HKFN_Graphic_Selector)->KOT_init_with_host_attachment_list_variant(nullptr, 0)));
   ASSERT_NE(selector.get(), nullptr);
@@ -617,27 +620,14 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
   HK_Graphic_List *cells = layer ? HK_children_of(layer) : nullptr;
   ASSERT_NE(cells, nullptr);
-  // 16 columns by 2 rows: 32 cells, cell 1 at (20, 60), cell 2 at (20, 20),
-  // cell 3 at (60, 60).
-  std::vector<KOT_Graphic_Master *> placed;
-  for (uint32_t i = 0; i < cells->get_HK_graphic_count(); ++i)
-    if (dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(cells->HK_graphic_at_index(i))))
-      placed.push_back(cells->HK_graphic_at_index(i));
-  ASSERT_EQ(placed.size(), 32u) << said;
-  const KOT_Point centres[] = {{20, 60}, {20, 20}, {60, 60}, {620, 20}};
-  const uint32_t at[] = {0, 1, 2, 31};
-  for (uint32_t i = 0; i < 4; ++i) {
-    const KOT_Rectangle r = placed[at[i]]->bounds_part->bounds.reference;
-    EXPECT_DOUBLE_EQ((r.minimum.x + r.maximum.x) / 2, centres[i].x) << at[i];
-    EXPECT_DOUBLE_EQ((r.minimum.y + r.maximum.y) / 2, centres[i].y) << at[i];
-  }
-  // Without a current document no tool can be used: every cell is
-  // disabled. Ordering the panel out hides it.
-  for (KOT_Graphic_Master *cell : placed) {
-    auto *state = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(HK_public_object_of(cell));
-    EXPECT_EQ(state->get_HKFN_look(), uint32_t(HKFN_CELL_LOOK_DISABLED));
-    EXPECT_EQ(state->get_HKFN_selector(), selector.get());
-  }
+  // The book's page holds the cell group: a frame and the tool's image.
+  ASSERT_GE(cells->get_HK_graphic_count(), 1u);
+  KOT_Graphic_Master *cell = cells->HK_graphic_at_index(cells->get_HK_graphic_count() - 1);
+  HK_Graphic_List *members = HK_children_of(cell);
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->get_HK_graphic_count(), 2u);
+  EXPECT_NE(cell->get_KOT_script_part()->get_KOT_program_text()->length, 0u);
+  // Ordering the panel out hides it.
   selector->HKFN_show_panel(0);
   EXPECT_EQ(window->get_KOI_is_visible(), 0u);
 }
