@@ -78,7 +78,7 @@
 #include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
-#include "engine/documents/hk_graphic_selector.h"
+#include "engine/panels/hk_graphic_selector.h"
 #include "engine/documents/hk_split_view_delegate.h"
 #include "engine/kinds/hk_group_container.h"
 #include "engine/documents/hk_offscreen_layer.h"
@@ -182,6 +182,7 @@
 #include "engine/documents/hk_navigator_base.h"
 #include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/panels/hkfn_graphic_navigator.h"
+#include "engine/panels/hkfn_graphic_selector_cell.h"
 #include "engine/controls/hk_scroller_qualifier.h"
 #include "engine/kinds/hk_adapter.h"
 
@@ -454,6 +455,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Graphic_Selector_Base"),
     HK_START_CLASS("HK_Graphic_Bundle_Loader", HK_graphic_bundle_loader_class_setup),
     HK_START_CLASS("HKFN_Graphic_Selector", HK_graphic_selector_class_setup),
+    HK_START_CLASS("HKFN_Graphic_Selector_Cell_State", HKFN_graphic_selector_cell_class_setup),
     HK_START_CLASS("HK_Navigator_Base", HK_navigator_base_class_setup),
     HK_START_CLASS("HKFN_Graphic_Navigator", HKFN_graphic_navigator_class_setup),
     HK_START_CLASS("HK_Last_State", HK_last_state_class_setup),

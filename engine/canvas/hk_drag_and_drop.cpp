@@ -244,4 +244,7 @@ void HK_Drag_Source::draggingSession_willBeginAtPoint(ZQ_Root *, KOT_Point) { HK
 
 uint8_t HK_Drag_Source::ignoreModifierKeysForDraggingSession(ZQ_Root *) { return 1; }
 
-extern "C" void HK_drag_and_drop_class_setup(int32_t) {}
+// Drags from a page run the platform's drag session.
+extern "C" void HK_drag_and_drop_class_setup(int32_t phase) {
+  if (phase == 1) KOT_set_drag_session_starter(KOT_platform_drag_session_starter());
+}

@@ -1,5 +1,6 @@
 #include "engine/documents/hk_document_window_layout.h"
 
+#include "engine/documents/hk_document_panel_seams.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_facility_kinds.h"
@@ -113,6 +114,47 @@ ZQ_Root *layout_status_bar(ZQ_Root *document, KOI_View *content, double W, doubl
   // The content view keeps the strip it was given; the caller gets one more.
   if (content) strip->KOF_retain();
   return strip;
+}
+
+// The window's tool palette: the graphic selector (made by name, it comes
+// later in the library) hosted by the document's attachment list, loaded on
+// board when its template book is installed, its cells put in the
+// placeholder's place (autoresizing mask 36). Nil, with the placeholder
+// left alone, otherwise; one reference for the caller.
+ZQ_Root *layout_on_board_selector(ZQ_Root *document, KOI_View *placeholder) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  KOT_User_Facility *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HK"));
+  KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr;
+  ZQ_Ref<KOF_String> probe(KOF_new_string("HKFN_Graphic_Selector"));
+  ZQ_Class *cls = KOF_class_from_name("HKFN_Graphic_Selector");
+  if (!cls || !loader || !placeholder || !placeholder->get_KOI_superview() ||
+      !loader->KOT_path_for_book_resource_in_directory(probe.get(), nullptr))
+    return nullptr;
+  auto *made = dynamic_cast<HK_Shared_Selector_Interface *>(cls->KOF_alloc());
+  if (!made) return nullptr;
+  auto *owner = dynamic_cast<KOT_Document *>(document);
+  if (!made->KOT_init_with_host_attachment_list_variant(owner ? owner->get_KOT_attachment_list() : nullptr, 0)) {
+    made->KOF_release();
+    return nullptr;
+  }
+  void *with_document[] = {&document, nullptr};
+  made->KOF_perform_selector_with_arguments(KOF_selector_from_name("HKFN_setup_on_board_for:"), "v@", with_document,
+                                            nullptr);
+  ZQ_Root *loaded = nullptr;
+  KOT_send_for(made, "get_KOT_content_view", '@', &loaded);
+  auto *cells = dynamic_cast<KOI_View *>(loaded);
+  if (!cells) {
+    made->KOF_release();
+    return nullptr;
+  }
+  cells->set_KOI_auto_resizing_mask(k_layout_mask_corner);
+  cells->KOI_update_to_frame(placeholder->get_KOI_frame());
+  KOI_View *super = placeholder->get_KOI_superview();
+  super->KOI_add_subview(cells);
+  placeholder->KOI_remove_from_superview();
+  return made;
 }
 
 KOI_Scroll_View *layout_scroll_view(KOI_View *super, KOT_Rectangle frame, uint32_t mask, uint8_t horizontal,
@@ -336,7 +378,12 @@ void HK_Document_Window_Layout::HK_build_full_window() {
   KOI_View *selector = layout_add_view(center, new KOI_View,
                                        {{0, 0}, {k_layout_selector_width, k_layout_selector_height}},
                                        k_layout_mask_corner, 1);
-  ui->set_HKFN_graphic_selector(selector);
+  if (ZQ_Root *palette = layout_on_board_selector(document, selector)) {
+    ui->set_HKFN_graphic_selector(palette);
+    palette->KOF_release();
+  } else {
+    ui->set_HKFN_graphic_selector(selector);
+  }
   const double C = centre.maximum.x - centre.minimum.x;
   KOI_Scroll_View *pages = layout_scroll_view(center, {{k_layout_selector_width, 0}, {C, H - top}},
                                               k_layout_mask_fill, 1, background.get());

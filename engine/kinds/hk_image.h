@@ -46,6 +46,7 @@ class HK_Image_Draw : public HK_Shape_Draw {
   uint32_t image_data_type = 0;
   KOT_Point image_size = {0, 0};
   double image_scale = 1.0;
+  uint32_t image_scaling = 0;  // not archived: set by whoever shows the picture
 
   HK_Image_Draw *KOT_init_with_master(ZQ_Root *master) override;
   void HK_pull_source_data() override;
@@ -80,6 +81,12 @@ class HK_Image_Draw : public HK_Shape_Draw {
   void set_HK_image_size(KOT_Point value) { image_size = value; }
   double get_HK_image_scale() const { return image_scale; }
   void set_HK_image_scale(double value) { image_scale = value; }
+  // The opacity the picture is drawn with (0 to 1).
+  void set_HK_image_opacity(double value) { image_alpha = float(value < 0 ? 0 : value > 1 ? 1 : value); }
+  // How the picture fills the frame (3: at its own size) and that size.
+  uint32_t get_HK_image_scaling() const { return image_scaling; }
+  void set_HK_image_scaling(uint32_t mode) { image_scaling = mode; }
+  void set_HK_image_width_height(double width, double height) { image_size = {width, height}; }
 
  protected:
   ~HK_Image_Draw() override;

@@ -2,6 +2,9 @@
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -26,7 +29,9 @@
 
 namespace {
 
-enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label };
+// A cell is a group whose members the book lays out (see
+// panel_books_cell_members) and whose program makes its public object.
+enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -474,6 +479,35 @@ const Panel_Graphic k_label_spreadsheet[] = {
 const Panel_Graphic k_table_converter[] = {HK_TABLE_CONVERTER_CONTROLS};
 #undef HK_TABLE_CONVERTER_CONTROLS
 
+// The tool palette's cell: 40 points square at the page's top left, a frame
+// and the tool's image; its program places it and repeats it over the page.
+constexpr const char *k_selector_cell_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) reset;\n"
+    "[[HKFN_Graphic_Selector_Cell_State stored] reset];\n";
+const Panel_Graphic k_selector_cell_members[] = {
+    {"cell_frame", k_shape_rectangle, 1, 1, 39, 39},
+    {"cell_image", k_shape_image, 4, 4, 36, 36},
+};
+const Panel_Graphic k_graphic_selector[] = {{"selector_cell", k_shape_cell, 0, 40, 40, 80, k_selector_cell_program}};
+const Panel_Graphic k_graphic_selector_popover[] = {
+    {"selector_cell", k_shape_cell, 0, 120, 40, 160, k_selector_cell_program}};
+
+// The navigator's row: background, image, title, detail and status mark
+// across one 32-point row; the program fills it with the next entry.
+constexpr const char *k_navigator_cell_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) reset;\n"
+    "[[HKFN_Graphic_Navigator_Cell_State stored] reset];\n";
+const Panel_Graphic k_navigator_cell_members[] = {
+    {"row_background", k_shape_rectangle, 0, 0, 200, 32},
+    {"row_image", k_shape_image, 4, 4, 28, 28},
+    {"row_title_label", k_shape_label, 32, 8, 150, 26},
+    {"row_detail_label", k_shape_label, 150, 8, 188, 26},
+    {"row_indicator", k_shape_rectangle, 190, 12, 198, 20},
+};
+const Panel_Graphic k_graphic_navigator[] = {{"navigator_cell", k_shape_cell, 0, 0, 200, 32, k_navigator_cell_program}};
+
 template <uint32_t N>
 constexpr Panel_Book book(const char *name, uint32_t width, uint32_t height, const Panel_Graphic (&graphics)[N]) {
   return Panel_Book{name, width, height, graphics, N};
@@ -514,6 +548,9 @@ const Panel_Book k_panel_books[HK_PANEL_TEMPLATE_COUNT] = {
     book("HKD_Table_Importer", 420, 300, k_table_converter),
     book("HKD_Table_Exporter", 420, 300, k_table_converter),
     book("HKF_Formula_Formatter_Selector", 340, 268, k_formula_formatter),
+    book("HKFN_Graphic_Selector", 640, 80, k_graphic_selector),
+    book("HKFN_Graphic_Selector_popover", 320, 160, k_graphic_selector_popover),
+    book("HKFN_Graphic_Navigator", 200, 32, k_graphic_navigator),
 };
 
 void panel_books_print(const std::string &text) {
@@ -521,14 +558,26 @@ void panel_books_print(const std::string &text) {
       KOF_C_String{text.data(), static_cast<uint32_t>(text.size())});
 }
 
-KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
-  HK_Class_Information *information = entry.shape == k_shape_path    ? HK_Path::HK_class_information()
-                                      : entry.shape == k_shape_label ? HK_Label::HK_class_information()
-                                                                     : HK_Rectangle::HK_class_information();
-  KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
+HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
+  switch (shape) {
+    case k_shape_path: return HK_Path::HK_class_information();
+    case k_shape_label: return HK_Label::HK_class_information();
+    case k_shape_image: return HK_Image::HK_class_information();
+    case k_shape_cell: return HK_Group::HK_class_information();
+    default: return HK_Rectangle::HK_class_information();
+  }
+}
+
+// A graphic of the entry under the parent: framed, named and, with a
+// program, animated; nil when it cannot be made.
+KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Master *parent, double dx, double dy) {
+  HK_Class_Information *information = panel_books_information_of(entry.shape);
+  KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(parent) : nullptr;
   if (!graphic || !graphic->source_part) return nullptr;
-  graphic->source_part->HK_set_frame({{entry.x0, entry.y0}, {entry.x1, entry.y1}});
-  if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+  if (entry.shape != k_shape_cell) {
+    graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
+    if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+  }
   ZQ_Ref<KOF_String> name(KOF_new_string(entry.name));
   if (KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part()) edit->KOT_set_registration_name_controller_name(name.get(), nullptr);
   // The name the book keeps (the binder registers the graphic by it).
@@ -536,10 +585,46 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   if (graphic->name_part) graphic->name_part->set_KOT_widget_name(kept.get());
   if (entry.program) {
     KOT_Graphic_Script *script = graphic->get_KOT_script_part();
-    if (!script) return nullptr;
+    if (!script) {
+      graphic->KOF_release();
+      return nullptr;
+    }
     // The script part takes the made string over.
     script->set_KOT_program_text(KOF_new_string(entry.program));
     script->set_KOT_is_animating(1);
+  }
+  return graphic;
+}
+
+// The members of a cell: the selector's or the navigator's, by its program.
+template <uint32_t N>
+uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *layer, const Panel_Graphic (&members)[N],
+                              double dx, double dy) {
+  auto *source = dynamic_cast<HK_Group_Source *>(cell->source_part);
+  HK_Graphic_List *list = source ? source->get_HK_graphic_list() : nullptr;
+  if (!list) return 0;
+  for (const Panel_Graphic &member : members) {
+    // Made in the layer (its coordinates), then handed to the group.
+    KOT_Graphic_Master *made = panel_books_make(member, layer, dx, dy);
+    if (!made) return 0;
+    list->HK_add_graphic(made);  // the group keeps the making reference
+  }
+  return 1;
+}
+
+KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+  KOT_Graphic_Master *graphic = panel_books_make(entry, layer, 0, 0);
+  if (!graphic) return nullptr;
+  if (entry.shape == k_shape_cell) {
+    const bool selector_cell = entry.program == k_selector_cell_program;
+    const uint8_t filled = selector_cell
+                               ? panel_books_fill_cell(graphic, layer, k_selector_cell_members, entry.x0, entry.y0)
+                               : panel_books_fill_cell(graphic, layer, k_navigator_cell_members, entry.x0, entry.y0);
+    if (!filled) {
+      graphic->KOF_release();
+      return nullptr;
+    }
+    if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
   }
   // The layer keeps the making reference.
   index->HK_register_graphic(graphic);

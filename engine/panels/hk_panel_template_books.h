@@ -8,7 +8,8 @@
 // read-out, the three table cell edit panels, the two table converters,
 // the inspector's strip of controls, the colour panel's spectrum, palettes
 // and archive pages, the font panel's family, typeface and controls areas
-// and the two spreadsheet selectors. Each page holds exactly the
+// the two spreadsheet selectors, the tool palette's cell grid (panel and
+// popover) and the navigator's row. Each page holds exactly the
 // registration names its panel binds; the looks are plain rectangles and
 // a path.
 #pragma once
@@ -18,7 +19,7 @@
 class KOF_String;
 
 // The template names, in the order they are written.
-inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 34;
+inline constexpr uint32_t HK_PANEL_TEMPLATE_COUNT = 37;
 const char *HK_panel_template_name_at(uint32_t index);
 
 // Writes the books "<name>.zqibook" into the folder (made when

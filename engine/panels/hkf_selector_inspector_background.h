@@ -65,6 +65,8 @@ class HKF_Selector_Inspector_Background : public KOT_Selector_Presenter {
   virtual uint8_t KOT_present_at_point_in_view(KOT_Point point, ZQ_Root *view) {
     return KOT_present_in_view_at_point(view, point);
   }
+  // Presents beside a view of a window (the base's native-view form).
+  virtual uint8_t KOT_present_next_to_view(ZQ_Root *view) { return KOT_present_next_to_native_view(view); }
   // The presenter's kind applied to its presenting window.
   virtual void KOT_apply_background_kind(uint32_t kind);
   void KOT_background_did_update() override;

@@ -433,6 +433,11 @@ HKFN_Graphic_Navigator_Cell_State *HKFN_Graphic_Navigator_Cell_State::init_HK_wi
 }
 
 void HKFN_Graphic_Navigator_Cell_State::reset() {
+  // A repetition's copied object has not met its navigator yet.
+  if (!navigator && get_KOT_graphic_master()) {
+    init_HK_with_master(get_KOT_graphic_master());
+    return;
+  }
   if (!navigator || navigator->get_HKFN_redraw_reason() == HKFN_NAVIGATOR_BUILDING) return;
   take_next_entry();
   uint8_t disabled = 0;

@@ -58,6 +58,11 @@ class HK_Kind_Descriptor : public ZQ_Root {
   ZQ_Root *HK_set_selection_image_at(uint32_t variant, uint32_t theme);
   KOF_String *HK_image_path_for_at(uint32_t variant, uint32_t theme);
   KOF_String *HK_selector_image_path_for_at(uint32_t variant, uint32_t theme);
+  // The selection image's path of the variant for a theme ("/sid/" for the
+  // dark theme, "/sio/" otherwise), as the tool palette's cells take it.
+  KOF_String *HK_selection_image_path_for_theme(uint32_t variant, uint32_t theme) {
+    return HK_image_path_for_at(variant, theme);
+  }
   // Shows the inspector of the variant for the graphic (only a resolved
   // editor class is used).
   void HK_open_editor_for_variant(KOT_Graphic_Master *graphic, uint32_t variant);

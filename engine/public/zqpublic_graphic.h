@@ -184,6 +184,8 @@ class ZQPUBLIC_Layer : public ZQPUBLIC_State,
   uint32_t get_HK_forward_mode() const { return forward_mode; }
   void set_HK_forward_mode(uint32_t value) { forward_mode = value; }
   KOT_Event_Record *get_HK_current_event() const { return current_event; }
+  // The event the layer is handling (its modifier flags tell a click's keys).
+  KOT_Event_Record *get_HK_handled_event_record() const { return current_event; }
   void set_HK_current_event(KOT_Event_Record *event) { current_event = event; }
   KOT_Graphic_Master *get_HK_hit_graphic() const { return hitGraphic; }
 

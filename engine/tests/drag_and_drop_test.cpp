@@ -25,6 +25,7 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
+#include "platform/ui/drag/zqp_drag_session.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,31 @@ TEST(DragAndDrop, ADragStartsASessionOfTheCopyServiceOrIsAbandonedWithoutAnImage
   EXPECT_EQ(requests[0].copy_service, scene.edit->get_HK_drop_copy_service());
   EXPECT_EQ(requests[0].view, host.get());
   EXPECT_EQ(requests[0].frame.minimum.x, drawn->get_HK_drag_graphic()->bounds_part->bounds.graphic.minimum.x);
+}
+
+TEST(DragAndDrop, AfterStartUpADragFromAPageRunsThePlatformDragSession) {
+  Drag_Scene scene;
+  ASSERT_NE(scene.edit, nullptr);
+  HK_drag_and_drop_class_setup(1);
+  ZQ_Ref<KOT_Widget_Host_View> host(static_cast<KOT_Widget_Host_View *>(
+      (new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {400, 300}})));
+  ZQ_Root *saved_host = scene.page->get_KOT_host_view();
+  scene.page->set_KOT_host_view(host.get());
+  ZQP_Drag_Session *session = KOT_current_platform_drag_session();
+  *session = ZQP_Drag_Session{};
+  ZQ_Ref<HK_Drag_Source> drawn = scene.source_for(scene.rectangle(true));
+  drawn->HK_start_with_event(nullptr);
+  scene.page->set_KOT_host_view(saved_host);
+  KOT_set_drag_session_starter({});
+  EXPECT_TRUE(session->is_dragging);
+  const KOT_Rectangle image = drawn->get_HK_drag_graphic()->bounds_part->bounds.graphic;
+  EXPECT_GE(session->start_x, image.minimum.x);
+  EXPECT_GE(session->start_y, image.minimum.y);
+  // Let go: the slide back takes the image home in eight steps.
+  ZQP_drag_session_drop(session, 0, 0);
+  double x = 0, y = 0;
+  uint32_t steps = 1;
+  while (ZQP_drag_session_step(session, &x, &y)) ++steps;
+  EXPECT_EQ(steps, ZQP_DRAG_SLIDE_STEPS);
+  EXPECT_FALSE(session->is_dragging);
 }

@@ -2,7 +2,7 @@
 // and a tall strip, choosing tools by cell and by slot, the bounds of both,
 // falling back after a creation, dismissing a popover on a choice and the
 // registry name it is found by.
-#include "engine/documents/hk_graphic_selector.h"
+#include "engine/panels/hk_graphic_selector.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"

@@ -10,7 +10,16 @@
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_formatter_selectors.h"
 #include "engine/panels/hk_number_selectors.h"
+#include "engine/panels/hk_graphic_selector.h"
 #include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkfn_graphic_selector_cell.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "toolkit/kit/koi_facades.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "engine/panels/hk_template_outlet_binder.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "engine/panels/hk_table_column_formula.h"
@@ -50,6 +59,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace panel_template_books_test {
 
@@ -588,4 +598,36 @@ TEST(PanelTemplateBooks, TableConvertersAndTheFormulaPanelBindTheirOutlets) {
   for (ZQ_Root *outlet : {formula->formula_field, formula->count_field, formula->example_popup, formula->compute_button,
                           formula->prefix_field})
     EXPECT_TRUE(is_public_graphic(outlet));
+}
+
+TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
+  Books_Scene scene;
+  // The shared facility looks the books up in the scene's bundles.
+  Fresh_Shared_Facility fresh;
+  ZQ_Ref<HKFN_Graphic_Selector> selector(static_cast<HKFN_Graphic_Selector *>(
+      (new HKFN_Graphic_Selector)->KOT_init_with_host_attachment_list_variant(nullptr, 0)));
+  ASSERT_NE(selector.get(), nullptr);
+  Console_Reports reports;
+  std::string said = stderr_of([&] { selector->HKFN_show_panel_window(); });
+  EXPECT_EQ(reports.count(), 0u) << said;
+  auto *window = dynamic_cast<KOI_Panel *>(selector->get_KOT_owner());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(KOF_text(window->get_KOI_window_title()), "Graphic And Tool Selector");
+  EXPECT_EQ(selector->get_HK_presentation(), uint32_t(HK_SELECTOR_PANEL_WINDOW));
+  EXPECT_EQ(selector->get_HKFN_is_shown(), 1u);
+  KOT_View_Master *view = HK_panel_view_master(selector->get_KOT_content_view());
+  ASSERT_NE(view, nullptr);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  HK_Graphic_List *cells = layer ? HK_children_of(layer) : nullptr;
+  ASSERT_NE(cells, nullptr);
+  // The book's page holds the cell group: a frame and the tool's image.
+  ASSERT_GE(cells->get_HK_graphic_count(), 1u);
+  KOT_Graphic_Master *cell = cells->HK_graphic_at_index(cells->get_HK_graphic_count() - 1);
+  HK_Graphic_List *members = HK_children_of(cell);
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->get_HK_graphic_count(), 2u);
+  EXPECT_NE(cell->get_KOT_script_part()->get_KOT_program_text()->length, 0u);
+  // Ordering the panel out hides it.
+  selector->HKFN_show_panel(0);
+  EXPECT_EQ(window->get_KOI_is_visible(), 0u);
 }

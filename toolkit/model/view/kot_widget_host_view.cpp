@@ -13,6 +13,7 @@
 #include "foundation/files/kof_resource_directory.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
+#include "platform/ui/drag/zqp_drag_session.h"
 #include "platform/ui/print/zqp_print_runner.h"
 #include "platform/ui/window/zqp_window.h"
 #include "platform/ui/zqp_native_event.h"
@@ -619,6 +620,20 @@ KOT_Drag_Session_Starter &host_view_drag_starter() {
 }  // namespace
 
 void KOT_set_drag_session_starter(KOT_Drag_Session_Starter starter) { host_view_drag_starter() = std::move(starter); }
+
+ZQP_Drag_Session *KOT_current_platform_drag_session() {
+  static ZQP_Drag_Session session;
+  return &session;
+}
+
+KOT_Drag_Session_Starter KOT_platform_drag_session_starter() {
+  return [](const KOT_Drag_Session_Request &request) -> uint8_t {
+    const KOT_Rectangle &f = request.frame;
+    ZQP_drag_session_begin(KOT_current_platform_drag_session(), (f.minimum.x + f.maximum.x) / 2,
+                           (f.minimum.y + f.maximum.y) / 2);
+    return 1;
+  };
+}
 
 void KOT_Widget_Host_View::KOI_drag_image_at_point_initial_offset_user_record_copy_service_source_slide_back(
     ZQ_Root *image, KOT_Point point, KOT_Point, KOT_Event_Record *record, ZQ_Root *copy_service, ZQ_Root *source,

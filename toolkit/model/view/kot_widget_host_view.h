@@ -74,6 +74,15 @@ struct KOT_Drag_Session_Request {
 // (or a test) installs its own, and an empty function removes it.
 using KOT_Drag_Session_Starter = std::function<uint8_t(const KOT_Drag_Session_Request &)>;
 void KOT_set_drag_session_starter(KOT_Drag_Session_Starter starter);
+// The window layer's own starter: each request begins the platform's drag
+// session with the item's image centred on its frame (a file drag, which
+// has no image, too) and answers 1; the session stays the current one
+// until the next request.
+KOT_Drag_Session_Starter KOT_platform_drag_session_starter();
+// The platform drag session the last request began (never nil; not
+// dragging before the first).
+struct ZQP_Drag_Session;
+ZQP_Drag_Session *KOT_current_platform_drag_session();
 
 class KOT_Widget_Host_View : public KOI_View {
   ZQ_DECLARE_CLASS(KOT_Widget_Host_View)

@@ -10,6 +10,7 @@
 // `HKFN_cell_center_for_number:width:height:`).
 #pragma once
 
+#include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_selector_base.h"
 
 class KOF_String;
@@ -39,7 +40,9 @@ enum HKFN_Selector_Requested_Presentation : uint32_t {
   HKFN_REQUEST_PANEL_WINDOW = 2,
 };
 
-class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base {
+// It is one of the document window's panels: the window controller refreshes
+// its tools and theme and detaches its content through that interface.
+class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Document_Panel_Interface {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Selector)
 
   KOF_String *registry_name = nullptr;   // owned
@@ -59,8 +62,27 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base {
   // The widget the popover serves and the client told of the selector.
   ZQ_Root *panel_subject = nullptr;  // not owned
   ZQ_Root *panel_client = nullptr;   // not owned
+  // The public document the loaded cells live in (owned).
+  ZQ_Root *controls_document = nullptr;
+  // The panel window or popover presenter the selector made (owned).
+  ZQ_Root *presenter_held = nullptr;
 
   HKFN_Graphic_Selector *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t variant) override;
+
+  // ---- Presentations ----
+  // Loads the cells for a document window (on board).
+  virtual void HKFN_setup_on_board_for(ZQ_Root *document);
+  // 1 the popover, 2 the panel window; nothing for 0 or once presented.
+  virtual void HKFN_setup_presentation(uint32_t type);
+  virtual void HKFN_setup_panel_window();
+  // The shared panel: made on first use, then key and in front; shown.
+  void HKFN_show_panel_window() override;
+  // 0 orders the panel window out, 1 brings it up (not key).
+  virtual void HKFN_show_panel(uint8_t flag);
+  // The popover beside a control's graphic, for its panel session.
+  virtual void HKFN_present_for_session_graphic_view(ZQ_Root *behavior, ZQ_Root *graphic, ZQ_Root *view);
+  // The popover beside a view, without a panel session.
+  virtual void HKFN_present_next_to_view(ZQ_Root *view);
 
   // ---- Tool choice ----
   // −1 counts as 0; indexes past the cells are reported and ignored.
@@ -118,6 +140,7 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base {
   virtual ZQ_Root *get_KOT_owner() { return owner; }
   virtual void set_KOT_owner(ZQ_Root *value) { owner = value; }
   virtual ZQ_Root *get_KOT_content_view() { return content_view; }
+  virtual ZQ_Root *get_KOT_controls_document() { return controls_document; }
   virtual void set_KOT_content_view(ZQ_Root *value) { content_view = value; }
   virtual ZQ_Root *get_KOT_panel_subject() { return panel_subject; }
   virtual void set_KOT_panel_subject(ZQ_Root *value) { panel_subject = value; }
@@ -137,6 +160,16 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base {
   void dismiss_through_host();
   // Ends the panel session, when there is one, and forgets it.
   void end_panel_session();
+  // A new controls document for the facility (the one before released).
+  void make_controls_document(ZQ_Root *facility);
+  // Loads a template book into the content view; reports a missing one.
+  uint8_t load_content(ZQ_Root *facility, const char *name, uint32_t type, const char *selector);
+  // The panel window on first use, else the theme applied again; then a
+  // refresh.
+  void bring_up_panel_window();
+  // The popover made when missing, the theme re-read and the presenter's
+  // attachment list taken.
+  void prepare_popover();
 };
 
 extern "C" void HK_graphic_selector_class_setup(int32_t phase);

@@ -1,6 +1,19 @@
-#include "engine/documents/hk_graphic_selector.h"
+#include "engine/panels/hk_graphic_selector.h"
 
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/parts/hk_part_helpers.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -18,6 +31,18 @@
 namespace {
 
 constexpr const char k_graphic_selector_registry_name[] = "popover_graphic_selector";
+constexpr const char k_graphic_selector_book[] = "HKFN_Graphic_Selector";
+constexpr const char k_graphic_selector_popover_book[] = "HKFN_Graphic_Selector_popover";
+constexpr const char k_graphic_selector_on_board_name[] = "onboard_graphic_selector";
+constexpr const char k_graphic_selector_panel_title[] = "Graphic And Tool Selector";
+constexpr const char k_graphic_selector_frame_name[] = "HKF_shared_graphic_selector_frame";
+// The shared panel's content: one 16 by 2 grid of 40-point cells.
+constexpr KOT_Rectangle k_graphic_selector_panel_frame = {{0, 0}, {640, 80}};
+// Titled and closable.
+constexpr uint32_t k_graphic_selector_panel_style = 3;
+// The popover's background kind and the presenting mode beside a graphic.
+constexpr uint32_t k_graphic_selector_popover_kind = 1;
+constexpr uint32_t k_graphic_selector_present_mode = 1;
 
 // Sends a no-argument operation by name when the receiver answers it.
 void graphic_selector_send(ZQ_Root *receiver, const char *name) {
@@ -69,9 +94,13 @@ HKFN_Graphic_Selector::~HKFN_Graphic_Selector() {
       owner->KOF_perform_selector_with_arguments(release_when_closed, "vC", args, nullptr);
     }
     graphic_selector_send(owner, "KOI_close");
+    // A window the selector made lets itself go on closing.
+    if (owner == presenter_held) presenter_held = nullptr;
   }
   owner = nullptr;
   content_view = nullptr;
+  ZQ_RELEASE(presenter_held);
+  ZQ_RELEASE(controls_document);
 }
 
 // ---- Tool choice ----
@@ -299,6 +328,7 @@ void HKFN_Graphic_Selector::dismiss_through_host() {
 
 void HKFN_Graphic_Selector::HKFN_detach_content_view() {
   graphic_selector_send(content_view, "KOI_remove_from_superview");
+  ZQ_RELEASE(controls_document);
   content_view = nullptr;
 }
 
@@ -362,4 +392,218 @@ uint32_t HKFN_Graphic_Selector::HKFN_cell_count_for_width_height(double width, d
   graphic_selector_grid_of(width, height, columns, rows);
   const uint64_t cells = uint64_t(columns) * rows;
   return cells < HKFN_SELECTOR_CELL_LIMIT ? uint32_t(cells) : HKFN_SELECTOR_CELL_LIMIT;
+}
+
+// ---- Presentations ----
+
+namespace {
+
+// The page of the selector's content view.
+KOT_Page_Layer *graphic_selector_page_of(ZQ_Root *content_view) {
+  KOT_View_Master *view = HK_panel_view_master(content_view);
+  return view ? view->get_KOT_page_layer() : nullptr;
+}
+
+// A panel page of the cells: no size tracking, no scrolling, the selector
+// manager given, cached drawing.
+void graphic_selector_prepare_page(ZQ_Root *content_view, ZQ_Root *manager, const char *name) {
+  KOT_View_Master *view = HK_panel_view_master(content_view);
+  if (!view) return;
+  ZQ_Ref<KOF_String> registration(name ? KOF_new_string(name) : nullptr);
+  HK_prepare_panel_page(view, manager, registration.get(), false);
+  if (KOT_Page_Swapping_Layer *swapping = view->get_KOT_page_swapping_layer()) swapping->set_KOT_resize_follows_view(0);
+  if (KOT_Page_Layer *page = view->get_KOT_page_layer()) {
+    page->set_KOT_page_cache_mode(2);
+  }
+}
+
+// The cursor set, event loop and image helper of a holder (a document or
+// a facility) go to the controls document's engine document.
+template <class Cursors, class Loop, class Images>
+void graphic_selector_adopt_context(ZQ_Root *controls_document, Cursors *cursors, Loop *loop, Images *images) {
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_document);
+  KOT_Controls_Holder *engine = controls ? controls->get_HK_graphic_document() : nullptr;
+  if (!engine) return;
+  engine->set_KOT_cursor_set(cursors);
+  engine->set_KOT_event_loop(loop);
+  engine->set_KOT_image_helper_field(images);
+}
+
+}  // namespace
+
+void HKFN_Graphic_Selector::make_controls_document(ZQ_Root *facility) {
+  ZQ_RELEASE(controls_document);
+  controls_document =
+      (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(dynamic_cast<KOT_User_Facility *>(facility));
+}
+
+uint8_t HKFN_Graphic_Selector::load_content(ZQ_Root *facility, const char *name, uint32_t type, const char *selector) {
+  KOF_String *path = HK_panel_template_path(facility, name);
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_document);
+  if (!path || !controls) {
+    hk_parts::fix_algorithm(KOF_selector_from_name(selector), this, "Graphic selector editor tabloid not found.");
+    return 0;
+  }
+  content_view = controls->KOTN_load_from_data_controller_type_option(path, this, type, 1);
+  return content_view ? 1 : 0;
+}
+
+void HKFN_Graphic_Selector::HKFN_setup_on_board_for(ZQ_Root *document) {
+  on_board_document = document;
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  ZQ_Root *facility = holder ? holder->get_KOT_user_facility() : nullptr;
+  make_controls_document(facility);
+  if (!load_content(facility, k_graphic_selector_book, ZQPUBLIC_DOCUMENT_TYPE_PANEL, "HKFN_setup_on_board_for:"))
+    return;
+  auto *owner_document = dynamic_cast<KOT_Document *>(document);
+  graphic_selector_prepare_page(content_view, owner_document ? owner_document->get_KOT_attachment_list() : nullptr,
+                                k_graphic_selector_on_board_name);
+  if (auto *view = dynamic_cast<KOI_View *>(content_view)) {
+    view->set_KOI_auto_resizing_mask(0);
+    view->set_KOI_does_autoresizes_subviews(0);
+  }
+  owner = nullptr;
+  panel_session = nullptr;
+  presentation = HK_SELECTOR_ON_BOARD;
+  if (holder)
+    graphic_selector_adopt_context(controls_document, holder->get_KOT_cursor_set(), holder->get_KOT_event_loop(),
+                                   holder->get_KOT_image_helper_field());
+}
+
+void HKFN_Graphic_Selector::HKFN_setup_panel_window() {
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  if (!controls_document) make_controls_document(facility);
+  if (!load_content(facility, k_graphic_selector_book, ZQPUBLIC_DOCUMENT_TYPE_SHARED_PANEL, "HKFN_setup_panel_window"))
+    return;
+  auto *view = dynamic_cast<KOI_View *>(content_view);
+  if (view) {
+    view->set_KOI_auto_resizing_mask(0);
+    view->set_KOI_does_autoresizes_subviews(0);
+    view->KOI_update_to_frame(k_graphic_selector_panel_frame);
+  }
+  if (facility)
+    graphic_selector_adopt_context(controls_document, facility->get_KOT_cursor_set(), facility->get_KOT_event_loop(),
+                                   facility->get_KOT_image_helper());
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_document);
+  auto *engine_document = dynamic_cast<KOT_Document *>(controls ? controls->get_HK_graphic_document() : nullptr);
+  graphic_selector_prepare_page(content_view, engine_document ? engine_document->get_KOT_attachment_list() : nullptr,
+                                nullptr);
+  KOT_broadcast_interface_theme();
+  auto *window = static_cast<KOI_Panel *>((new KOI_Panel)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      k_graphic_selector_panel_frame, k_graphic_selector_panel_style, 0, 0));
+  if (!window) return;
+  if (KOI_View *content = window->get_KOI_content_view(); content && view) content->KOI_add_subview(view);
+  ZQ_Ref<KOF_String> title(KOF_new_string(k_graphic_selector_panel_title));
+  window->KOI_update_title(title.get());
+  ZQ_Ref<KOF_String> name(KOF_new_string(k_graphic_selector_frame_name));
+  window->KOI_update_to_frame_autosave_name(name.get());
+  window->KOI_update_to_frame_using_name(name.get());
+  // The selector keeps its panel; closing only orders it out.
+  window->set_KOI_will_release_when_closed(0);
+  ZQ_RELEASE(presenter_held);
+  presenter_held = window;
+  owner = window;
+  presentation = HK_SELECTOR_PANEL_WINDOW;
+}
+
+void HKFN_Graphic_Selector::HKFN_setup_presentation(uint32_t type) {
+  if (type == HKFN_REQUEST_NONE || owner) return;
+  if (type != HKFN_REQUEST_POPOVER && type != HKFN_REQUEST_PANEL_WINDOW) return;
+  presentation_type = type;
+  ZQ_Root *facility = acting_facility();
+  make_controls_document(facility);
+  if (type == HKFN_REQUEST_PANEL_WINDOW) {
+    HKFN_setup_panel_window();
+    auto *window = dynamic_cast<KOI_Panel *>(owner);
+    if (!window) return;
+    window->set_KOI_is_floating_panel(1);
+    KOT_View_Master *view = HK_panel_view_master(content_view);
+    KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+    window->set_KOI_initial_first_responder(page ? page->get_KOT_host_view() : nullptr);
+    dismisses_on_choice = 0;
+    return;
+  }
+  if (!load_content(facility, k_graphic_selector_popover_book, ZQPUBLIC_DOCUMENT_TYPE_PANEL, "HKFN_setup_presentation:"))
+    return;
+  auto *background = static_cast<HKF_Selector_Inspector_Background *>(
+      (new HKF_Selector_Inspector_Background)->KOT_init_with_panel_user_facility(nullptr, facility));
+  if (!background) return;
+  ZQ_Ref<KOF_String> name(KOF_new_string(k_graphic_selector_popover_book));
+  background->KOT_load_background_for_kind_name(this, k_graphic_selector_popover_kind, name.get());
+  background->set_KOT_content_view(dynamic_cast<KOI_View *>(content_view));
+  ZQ_RELEASE(presenter_held);
+  presenter_held = background;
+  owner = background;
+  graphic_selector_prepare_page(content_view, background->get_KOT_attachment_list(), k_graphic_selector_registry_name);
+  KOT_broadcast_interface_theme();
+  presentation = HK_SELECTOR_POPOVER;
+  dismisses_on_choice = 1;
+}
+
+void HKFN_Graphic_Selector::bring_up_panel_window() {
+  if (!owner) {
+    presentation_type = HKFN_REQUEST_PANEL_WINDOW;
+    HKFN_setup_panel_window();
+  } else {
+    KOT_broadcast_interface_theme();
+  }
+  HK_clear_bounds();
+}
+
+void HKFN_Graphic_Selector::HKFN_show_panel_window() {
+  bring_up_panel_window();
+  auto *window = dynamic_cast<KOI_Window *>(owner);
+  if (!window) return;
+  window->KOI_make_key_and_order_front();
+  shown = 1;
+}
+
+void HKFN_Graphic_Selector::HKFN_show_panel(uint8_t flag) {
+  if (flag == 0) {
+    if (auto *window = dynamic_cast<KOI_Window *>(owner)) window->KOI_order_out();
+    return;
+  }
+  bring_up_panel_window();
+  if (auto *window = dynamic_cast<KOI_Window *>(owner)) window->KOI_order_front();
+}
+
+void HKFN_Graphic_Selector::prepare_popover() {
+  if (!owner) HKFN_setup_presentation(HKFN_REQUEST_POPOVER);
+  else KOT_broadcast_interface_theme();
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
+  if (KOT_Page_Layer *page = graphic_selector_page_of(content_view)) {
+    page->KOT_update_interface_theme();
+    if (background)
+      page->set_KOT_selector_manager(dynamic_cast<KOT_Selector_Manager *>(background->get_KOT_attachment_list()));
+  }
+}
+
+void HKFN_Graphic_Selector::HKFN_present_for_session_graphic_view(ZQ_Root *behavior, ZQ_Root *graphic, ZQ_Root *view) {
+  prepare_popover();
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
+  if (!background) return;
+  panel_session = behavior;
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
+  KOT_Graphic_Master *owner_graphic = master ? master->get_KOT_owner_graphic() : nullptr;
+  auto *widget = dynamic_cast<KOT_View_Master *>(owner_graphic ? owner_graphic->get_KOT_widget() : nullptr);
+  KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
+  if (page) {
+    page->KOT_dismiss_selectors();
+    background->KOT_adopt_controls_context_for(page->get_KOT_document(), controls_document);
+  }
+  background->KOT_present_at_in_view_mode(graphic, view, k_graphic_selector_present_mode);
+  panel_subject = widget;
+  shown = 1;
+}
+
+void HKFN_Graphic_Selector::HKFN_present_next_to_view(ZQ_Root *view) {
+  prepare_popover();
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
+  if (!background) return;
+  auto *host = dynamic_cast<KOI_View *>(view);
+  KOT_View_Master *subject = HK_panel_view_master(host ? host->get_KOI_superview() : nullptr);
+  if (KOT_Page_Layer *page = subject ? subject->get_KOT_page_layer() : nullptr) page->KOT_dismiss_selectors();
+  background->KOT_present_next_to_view(view);
+  panel_subject = subject;
+  shown = 1;
 }
