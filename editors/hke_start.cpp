@@ -1,5 +1,6 @@
 #include "editors/hke_start.h"
 
+#include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
@@ -30,6 +31,9 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Editor_Surrogate_Stub", HKE_editor_surrogate_stub_class_setup},
     {"HKE_Editor_Surrogate_Stub_B", HKE_editor_surrogate_stub_b_class_setup},
     {"HKE_Overview_Editor", HKE_overview_editor_class_setup},
+    {"HKE_Edit_Menu_Editor", HKE_edit_menu_editor_class_setup},
+    {"HKE_Graphic_Edit_Menu", HKE_graphic_edit_menu_class_setup},
+    {"HKE_Layer_Edit_Menu", HKE_layer_edit_menu_class_setup},
     {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
 };
 
