@@ -587,6 +587,8 @@ TEST(PointerReadout, PositionTextInDataOrPageUnits) {
   info->set_KOT_tile_columns(3);
   info->set_KOT_tile_rows(2);
   ZQ_Ref<KOF_Widestring> text{(new KOF_Widestring)->KOF_init()};
+  // The page's own axis names: P with a mathematical italic x or y.
+  const std::u16string px = u"P\xD835\xDC65 = ", py = u"P\xD835\xDC66 = ";
   const struct {
     bool data_mapping;
     int32_t layout;
@@ -600,12 +602,12 @@ TEST(PointerReadout, PositionTextInDataOrPageUnits) {
       {true, 2, false, 1, {250, 150}, u"X = 2500\nY = 150"},
       // A point that is already in data units is written as it is.
       {true, 2, false, 0, {25, 50}, u"X = 25\nY = 50"},
-      // Page units carry the print tile.
-      {false, 2, false, 1, {250, 150}, u"X = 250\nY = 150\nTile #3"},
-      {false, 3, false, 1, {50, 50}, u"X = 50\nY = 50\nTile #4"},
-      {false, 2, true, 1, {250, 150}, u"X = 50\nY = 50\n\u25A1Tile #3"},
-      {false, 2, false, 1, {300, 50}, u"X = 300\nY = 50"},
-      {false, 11, false, 1, {50, 50}, u"X = 50\nY = 50"},
+      // Page units (the page's own names) carry the print tile.
+      {false, 2, false, 1, {250, 150}, px + u"250\n" + py + u"150\nTile #3"},
+      {false, 3, false, 1, {50, 50}, px + u"50\n" + py + u"50\nTile #4"},
+      {false, 2, true, 1, {250, 150}, px + u"50\n" + py + u"50\n\u25A1Tile #3"},
+      {false, 2, false, 1, {300, 50}, px + u"300\n" + py + u"50"},
+      {false, 11, false, 1, {50, 50}, px + u"50\n" + py + u"50"},
   };
   for (const auto &c : cases) {
     readout->set_HK_readout_mapping(c.data_mapping ? static_cast<HK_Coordinate_Mapping *>(graph.get()) : page.get());
