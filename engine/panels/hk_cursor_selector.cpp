@@ -8,6 +8,8 @@
 #include "engine/panels/zqpublic_graphic_document.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -206,25 +208,44 @@ KOT_Rectangle HK_Cursor_Selector::visible_page_rectangle() {
   return visible;
 }
 
-void HK_Cursor_Selector::write_position(KOT_Point point, bool) {
-  position_text->KOF_resize_to_length(0);
+void HK_write_readout_position(KOF_Widestring *output, HK_Position_Readout *readout, KOT_Point point,
+                               KOT_Print_Info *info, uint8_t converts) {
+  if (!output) return;
+  output->KOF_resize_to_length(0);
+  if (!readout) return;
+  HK_Coordinate_Mapping *mapping = readout->get_HK_readout_mapping();
+  const bool data_mapping =
+      mapping && static_cast<HK_Coordinate_Mapping *>(mapping->get_HK_page_point_mapping()) != mapping;
+  uint32_t tile = k_no_tile;
+  if (data_mapping) {
+    // A graph's data mapping: the point reads in data units and has no tile.
+    if (converts) {
+      KOG_Point data{point.x, point.y};
+      mapping->HK_point_from_view_mode(&data, 1);
+      point = KOT_Point{data.x, data.y};
+    }
+  } else {
+    tile = HK_tile_index_of_point(&point, info);
+  }
+  readout->HK_write_position_to_kind_point(output, k_readout_position_lines, KOG_Point{point.x, point.y});
+  if (tile == k_no_tile) return;
+  if (info->tile_mapping_mode == KOT_TILE_MAPPING_INTO_TILE) {
+    output->KOF_widestring_append_element('\n');
+    output->KOF_widestring_append_element(0x25A1);
+    readout_append(output, "Tile #");
+  } else {
+    readout_append(output, "\nTile #");
+  }
+  readout_append(output, std::to_string(tile + 1).c_str());
+}
+
+void HK_Cursor_Selector::write_position(KOT_Point point, bool converts) {
   auto *edit = dynamic_cast<HK_Layer_Edit *>(edit_part);
   HK_Position_Readout *readout = edit ? edit->get_HK_unit_scale() : nullptr;
-  if (!readout) return;
   KOT_Page_Layer *page = readout_page_of(graphic);
   auto *holder = page ? dynamic_cast<KOT_Controls_Holder *>(page->get_KOT_document()) : nullptr;
   auto *info = holder ? dynamic_cast<KOT_Print_Info *>(holder->get_KOTN_print_info()) : nullptr;
-  const uint32_t tile = HK_tile_index_of_point(&point, info);
-  readout->HK_write_position_to_kind_point(position_text, k_readout_position_lines, KOG_Point{point.x, point.y});
-  if (tile == k_no_tile) return;
-  if (info->tile_mapping_mode == KOT_TILE_MAPPING_INTO_TILE) {
-    position_text->KOF_widestring_append_element('\n');
-    position_text->KOF_widestring_append_element(0x25A1);
-    readout_append(position_text, "Tile #");
-  } else {
-    readout_append(position_text, "\nTile #");
-  }
-  readout_append(position_text, std::to_string(tile + 1).c_str());
+  HK_write_readout_position(position_text, readout, point, info, converts ? 1 : 0);
 }
 
 void HK_Cursor_Selector::KOT_show_cursor_readout_graphic(KOT_Event_Record *record, ZQ_Root *shown) {

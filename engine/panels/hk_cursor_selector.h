@@ -11,6 +11,7 @@
 
 class KOF_Widestring;
 class KOT_Print_Info;
+class HK_Position_Readout;
 
 // The tile index of a page point for the print info: all bits set when the
 // point is left of or below the page, without print info, outside a tiled
@@ -18,6 +19,15 @@ class KOT_Print_Info;
 // row from the top left (reversed with the reverse page order flag); with
 // tile border style 2 the point becomes tile-relative.
 uint32_t HK_tile_index_of_point(KOT_Point *point, KOT_Print_Info *info);
+// Writes the position text of a page point through the readout (x line,
+// line feed, y line). When the readout's mapping is a graph's data mapping
+// (not the page's own), the point reads in data units, converted from the
+// view first unless `converts` is 0, and no tile is shown; otherwise the
+// print tile of the point follows ("\nTile #" and its number, with a white
+// square before it for tile border style 2). Without a readout the text is
+// left empty.
+void HK_write_readout_position(KOF_Widestring *output, HK_Position_Readout *readout, KOT_Point point,
+                               KOT_Print_Info *info, uint8_t converts);
 // The read-out's background: light magenta for an override message, light
 // yellow with a subject, light cyan otherwise; alpha 0.7.
 KOT_Color_Record HK_readout_background(uint8_t override_message, uint8_t has_subject);

@@ -16,6 +16,9 @@
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/panels/hk_cursor_selector.h"
+#include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
+#include "engine/render/hk_position_readout.h"
 #include "foundation/core/zq_method.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "toolkit/kit/koi_text.h"
@@ -563,6 +566,60 @@ TEST(PointerReadout, TileIndexes) {
   KOT_Point other{50, 50};
   EXPECT_EQ(HK_tile_index_of_point(&other, info.get()), UINT32_MAX);
   EXPECT_EQ(HK_tile_index_of_point(&other, nullptr), UINT32_MAX);
+}
+
+TEST(PointerReadout, PositionTextInDataOrPageUnits) {
+  // The page's own mapping, and a graph's data mapping of (0, 0)-(1000, 100)
+  // onto the 100 × 100 view.
+  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
+  page->HK_set_data_rect({{0, 0}, {100, 100}});
+  page->HK_set_view_rect({{0, 0}, {100, 100}});
+  page->HK_update_maps();
+  ZQ_Ref<HK_Linear_Mapping> graph{static_cast<HK_Linear_Mapping *>((new HK_Linear_Mapping)->KOF_init())};
+  graph->set_HK_device_mapping(page.get());
+  graph->set_HK_page_point_mapping(page.get());
+  graph->HK_set_data_rect({{0, 0}, {1000, 100}});
+  graph->HK_set_view_rect({{0, 0}, {100, 100}});
+  graph->HK_update_maps();
+  ZQ_Ref<HK_Position_Readout> readout{(new HK_Position_Readout)->KOF_init()};
+  ZQ_Ref<KOT_Print_Info> info(static_cast<KOT_Print_Info *>((new KOT_Print_Info)->KOF_init()));
+  info->set_KOT_tile_size({100, 100});
+  info->set_KOT_tile_columns(3);
+  info->set_KOT_tile_rows(2);
+  ZQ_Ref<KOF_Widestring> text{(new KOF_Widestring)->KOF_init()};
+  // The page's own axis names: P with a mathematical italic x or y.
+  const std::u16string px = u"P\xD835\xDC65 = ", py = u"P\xD835\xDC66 = ";
+  const struct {
+    bool data_mapping;
+    int32_t layout;
+    bool into_tile;
+    uint8_t converts;
+    KOT_Point point;
+    std::u16string expected;
+  } cases[] = {
+      // Data units: converted from the view, never a tile number.
+      {true, 2, false, 1, {25, 50}, u"X = 250\nY = 50"},
+      {true, 2, false, 1, {250, 150}, u"X = 2500\nY = 150"},
+      // A point that is already in data units is written as it is.
+      {true, 2, false, 0, {25, 50}, u"X = 25\nY = 50"},
+      // Page units (the page's own names) carry the print tile.
+      {false, 2, false, 1, {250, 150}, px + u"250\n" + py + u"150\nTile #3"},
+      {false, 3, false, 1, {50, 50}, px + u"50\n" + py + u"50\nTile #4"},
+      {false, 2, true, 1, {250, 150}, px + u"50\n" + py + u"50\n\u25A1Tile #3"},
+      {false, 2, false, 1, {300, 50}, px + u"300\n" + py + u"50"},
+      {false, 11, false, 1, {50, 50}, px + u"50\n" + py + u"50"},
+  };
+  for (const auto &c : cases) {
+    readout->set_HK_readout_mapping(c.data_mapping ? static_cast<HK_Coordinate_Mapping *>(graph.get()) : page.get());
+    info->set_KOT_variant(c.layout);
+    info->tile_mapping_mode = c.into_tile ? KOT_TILE_MAPPING_INTO_TILE : 0;
+    HK_write_readout_position(text.get(), readout.get(), c.point, info.get(), c.converts);
+    EXPECT_EQ(units_of(text.get()), c.expected)
+        << (c.data_mapping ? "data " : "page ") << c.point.x << "," << c.point.y << " layout " << c.layout;
+  }
+  // Without a readout the text is emptied and stays empty.
+  HK_write_readout_position(text.get(), nullptr, {50, 50}, info.get(), 1);
+  EXPECT_EQ(text->length, 0u);
 }
 
 TEST(PointerReadout, BackgroundEdgesAndPlacement) {
