@@ -13,6 +13,7 @@
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
@@ -285,13 +286,12 @@ void statistics_axis_covers_recording() {
   }
   problems.expect(first > 1e9 && last > first, "the curves hold the recorded times");
   auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(request.maker->get_DRU_graph());
-  KOT_Graphic_Master *x = graph ? graph->get_HK_x_axis() : nullptr;
-  auto *axis = x ? dynamic_cast<HK_Axis_Source *>(x->source_part) : nullptr;
-  problems.expect(axis != nullptr, "the graph has a date axis");
-  if (axis && !(axis->get_HK_axis_minimum() <= first && last <= axis->get_HK_axis_maximum()))
-    problems.text << "the date axis " << std::fixed << axis->get_HK_axis_minimum() << " .. "
-                  << axis->get_HK_axis_maximum() << " does not cover the recording " << first << " .. " << last
-                  << "\n";
+  double low = 0, high = 0;
+  const bool has_axis = graph && HK_axis_value_range_of(graph->get_HK_x_axis(), &low, &high);
+  problems.expect(has_axis, "the graph has a date axis");
+  if (has_axis && !(low <= first && last <= high))
+    problems.text << "the date axis " << std::fixed << low << " .. " << high << " does not cover the recording "
+                  << first << " .. " << last << "\n";
   // The plot's data range (what the graph's frame shows) takes the axis's:
   // the curves' points lie inside the plot.
   auto *graph_draw = graph ? dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part) : nullptr;
