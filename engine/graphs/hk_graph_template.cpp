@@ -311,6 +311,10 @@ void HK_Graph_Template::HK_fit_plot_area_to_rect(KOT_Rectangle target) {
   if (graph->draw_part) graph->draw_part->HK_pull_source_data();
 }
 
+void HK_Graph_Template::HK_apply_template() {
+  if (graph && graph->draw_part) graph->draw_part->HK_pull_source_data();
+}
+
 void HK_Graph_Template::HK_apply_fitting_mode() {
   if (!graph) return;
   auto *view = dynamic_cast<KOT_View_Master *>(graph->widget);

@@ -71,6 +71,12 @@ class HK_Graph_Template : public ZQ_Root {
   virtual void HK_apply_fitting_mode();
   // Fits the graph again after its data changed (the fitting mode's fit).
   void HK_refit_graph() { HK_apply_fitting_mode(); }
+  // Lays the graph out again with the axes it holds, in the frame it has:
+  // its draw part takes the axes' current ranges into the data coordinates
+  // and places the axes, grids, title and data layers again. Whoever
+  // changes an axis range behind the template (a live presenter's
+  // autoscale) sends it.
+  virtual void HK_apply_template();
   // YES when the data foreground layer holds graphics with valid bounds.
   virtual uint8_t HK_has_data_bounds();
   // The coordinate templates autoscale; these report here.

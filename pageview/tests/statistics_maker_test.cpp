@@ -7,16 +7,21 @@
 // runs in a fresh process of its own.
 #include "dru_test_support.h"
 
+#include "engine/acquisition/hk_acquired_data_kinds.h"
+#include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_draw_bases.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/render/hk_coordinate_mapping.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_object_array.h"
@@ -243,6 +248,63 @@ void statistics_without_template() {
   problems.finish();
 }
 
+HK_Time_Range statistics_recorded_times(HK_Backstore_Row_Store *store) {
+  hk_acquisition::Lock_Hold hold(store->flush_lock);
+  return store->get_HK_time_range();
+}
+
+// The recorded rows' times, as the request's date axis must show them.
+void statistics_axis_covers_recording() {
+  Statistics_Problems problems;
+  Statistics_World world;
+  DRU_Statistics_Image_Maker::DRU_start_processor_statistics();
+  HK_Backstore_Row_Store *store = DRU_Statistics_Image_Maker::EX_cpu_data_repository();
+  problems.expect(store != nullptr, "the set-up makes the store");
+  if (!store) problems.finish();
+  // The source samples once a second on its own thread: wait for a few
+  // rows (the limit only keeps a broken source from hanging the case).
+  for (int tries = 0; tries < 300; ++tries) {
+    store->HK_flush_rows();
+    if (statistics_recorded_times(store).last - statistics_recorded_times(store).first >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  Statistics_Request request(world.folder.path());
+  request.render("templates=graphs");
+  // The recorded times the curves took in (rows keep arriving meanwhile).
+  HK_Data_Graph_Presenter *presenter = DRU_Statistics_Image_Maker::EX_cpu_controller()->get_HK_presenter_a();
+  KOF_Object_Array *curves = presenter ? presenter->get_HK_curves() : nullptr;
+  problems.expect(curves && curves->length == 8, "eight curves");
+  double first = 0, last = 0;
+  for (uint32_t i = 0; curves && i < curves->length; ++i) {
+    auto *curve = static_cast<KOT_Graphic_Master *>(curves->elements[i]);
+    auto *source = dynamic_cast<HK_Acquired_Data_Curve_Source *>(curve->source_part);
+    problems.expect(source && source->points && source->points->count >= 2, "the curve has the recorded points");
+    if (!source || !source->points || source->points->count == 0) continue;
+    const KOT_Rectangle box = source->data_box;
+    first = i == 0 || box.minimum.x < first ? box.minimum.x : first;
+    last = i == 0 || box.maximum.x > last ? box.maximum.x : last;
+  }
+  problems.expect(first > 1e9 && last > first, "the curves hold the recorded times");
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(request.maker->get_DRU_graph());
+  double low = 0, high = 0;
+  const bool has_axis = graph && HK_axis_value_range_of(graph->get_HK_x_axis(), &low, &high);
+  problems.expect(has_axis, "the graph has a date axis");
+  if (has_axis && !(low <= first && last <= high))
+    problems.text << "the date axis " << std::fixed << low << " .. " << high << " does not cover the recording "
+                  << first << " .. " << last << "\n";
+  // The plot's data range (what the graph's frame shows) takes the axis's:
+  // the curves' points lie inside the plot.
+  auto *graph_draw = graph ? dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part) : nullptr;
+  HK_Coordinate_Mapping *plot = graph_draw ? graph_draw->get_HK_data_coordinate() : nullptr;
+  problems.expect(plot != nullptr, "the graph has its data coordinates");
+  const KOG_Rect shown = plot ? plot->get_HK_union_reference_rect() : KOG_Rect{};
+  if (plot && !(shown.first.x <= first && last <= shown.second.x))
+    problems.text << "the plot shows " << std::fixed << shown.first.x << " .. " << shown.second.x
+                  << ", not the recording " << first << " .. " << last << "\n";
+  request.maker->DRU_end_request();
+  problems.finish();
+}
+
 struct Statistics_Maker_Test : ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
@@ -257,6 +319,10 @@ TEST_F(Statistics_Maker_Test, WithoutServersThereIsNoView) {
 
 TEST_F(Statistics_Maker_Test, AMissingTemplateAnswersTheErrorPage) {
   EXPECT_EXIT(statistics_without_template(), ::testing::ExitedWithCode(0), "statistics case passed");
+}
+
+TEST_F(Statistics_Maker_Test, TheDateAxisCoversTheRecordedRows) {
+  EXPECT_EXIT(statistics_axis_covers_recording(), ::testing::ExitedWithCode(0), "statistics case passed");
 }
 
 TEST(CPU_Usage_Graphic, CurveColoursByColumn) {
