@@ -157,6 +157,38 @@ TEST(FastPaths, InlineAppendsGrowAndRefuseLinks) {
   shortened->KOF_release();
 }
 
+TEST(FastPaths, RunAppendsIntoRoomAndFromOwnStorage) {
+  KOF_String *text = (new KOF_String)->KOF_init_with_capacity(64);
+  const uint32_t room = text->capacity;
+  const char *storage = text->characters;
+  ASSERT_GE(room, 64u);
+  std::string expected;
+  for (int i = 0; i < 5; ++i) {
+    text->KOF_append_characters_length("0123456789", 10);
+    expected += "0123456789";
+  }
+  EXPECT_EQ(text->capacity, room);  // every run fitted the room left
+  EXPECT_EQ(text->characters, storage);
+  // A run taken from the string's own characters, once into room, once
+  // needing growth.
+  text->KOF_append_characters_length(text->characters + 2, 4);
+  expected += expected.substr(2, 4);
+  text->KOF_append_characters_length(text->characters, text->length);
+  expected += expected;
+  EXPECT_EQ(std::string(text->KOF_string_view()), expected);
+  text->KOF_release();
+  // A shortened link has room by its counts, but the bytes are not its own.
+  char linked[] = "abcdef";
+  KOF_String *shortened = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{linked, 6});
+  shortened->set_KOF_length(2);
+  testing::internal::CaptureStderr();
+  shortened->KOF_append_characters_length("xy", 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot append array through link"), std::string::npos);
+  EXPECT_EQ(shortened->length, 2u);
+  EXPECT_STREQ(linked, "abcdef");
+  shortened->KOF_release();
+}
+
 TEST(FastPaths, InflationWithOrWithoutTheSize) {
   std::string plain;
   for (int i = 0; i < 200000; ++i) plain += std::to_string(i * 7919 % 1000) + ",";
