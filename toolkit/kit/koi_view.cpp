@@ -6,6 +6,7 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 
 #include <algorithm>
 
@@ -354,7 +355,15 @@ void KOI_View::KOI_replace_subview_with(KOI_View *old_view, KOI_View *new_view) 
 }
 
 void KOI_View::KOI_remove_from_superview() {
-  if (KOI_superview) KOI_superview->KOI_replace_subview_with(this, nullptr);
+  // The superview may hold the last reference: keep this view alive until
+  // its own fields are cleared.
+  if (KOI_superview) {
+    ZQ_Ref<KOI_View> keep = ZQ_Ref<KOI_View>::retaining(this);
+    KOI_superview->KOI_replace_subview_with(this, nullptr);
+    KOI_superview = nullptr;
+    KOI_window = nullptr;
+    return;
+  }
   KOI_superview = nullptr;
   KOI_window = nullptr;
 }
