@@ -38,7 +38,7 @@
 #include "pageview/charts/dru_graph_image_maker.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/charts/dru_line_graph_maker.h"
-#include "pageview/charts/dru_perspective_chart_makers.h"
+#include "pageview/charts/dru_depth_chart_makers.h"
 #include "pageview/charts/dru_pie_chart_maker.h"
 #include "pageview/charts/dru_point_map_maker.h"
 #include "pageview/core/dru_image_maker.h"

@@ -231,7 +231,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       {"simple pie", "pie&1&400,300&1,2,3", 400, 300, "simple_pie_reference.png"},
       {"perspective scatter",
        "chart&1&640,480&chart_type=9&title=Helix&observer_angles=0.5%201.2%200&data_values=" + makers_helix_points(),
-       640, 480, "perspective_scatter_reference.png"},
+       640, 480, "depth_scatter_reference.png"},
       // The statistics graph shows the machine's live load against the
       // clock: no reference image can hold it.
       {"statistics", "statistics&1&640,480", 640, 480, nullptr},

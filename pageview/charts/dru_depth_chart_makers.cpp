@@ -1,4 +1,4 @@
-#include "pageview/charts/dru_perspective_chart_makers.h"
+#include "pageview/charts/dru_depth_chart_makers.h"
 
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"

@@ -14,7 +14,7 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "pageview/charts/dru_key_parsers.h"
-#include "pageview/charts/dru_perspective_chart_makers.h"
+#include "pageview/charts/dru_depth_chart_makers.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -26,7 +26,7 @@
 #include <cmath>
 #include <string>
 
-namespace perspective_chart_makers_test {
+namespace depth_chart_makers_test {
 
 struct Perspective_Shared_Facility {
   bool had = KOT_User_Facility::get_KOT_shared_user_facility() != nullptr;
@@ -161,4 +161,4 @@ TEST_F(Perspective_Volume_Test, TwentySevenValuesGiveAGridOfThree) {
   EXPECT_NE(maker->get_DRU_graphic_prototype(), nullptr) << lines;
 }
 
-}  // namespace perspective_chart_makers_test
+}  // namespace depth_chart_makers_test
