@@ -8,6 +8,7 @@
 #include "foundation/files/kof_resource_directory.h"
 #include "toolkit/coding/kot_once.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -149,8 +150,12 @@ void KOT_Document_Folder::KOTN_make_unique_path_in_base_extension(KOF_String *na
   for (uint32_t attempt = 0; attempt < KOT_UNIQUE_NAME_TRIES; ++attempt) {
     struct timeval now {};
     ::gettimeofday(&now, nullptr);
-    std::snprintf(buffer, sizeof buffer, "_%lx_%lx_%u.", static_cast<unsigned long>(now.tv_sec),
-                  static_cast<unsigned long>(now.tv_usec), unique_counter);
+    // Time, process and a process-wide sequence keep two folders (in two
+    // threads or two processes) from picking one name in the same instant.
+    static std::atomic<uint32_t> unique_sequence_in_process{0};
+    std::snprintf(buffer, sizeof buffer, "_%lx_%lx_%lx-%x_%u.", static_cast<unsigned long>(now.tv_sec),
+                  static_cast<unsigned long>(now.tv_usec), static_cast<unsigned long>(::getpid()),
+                  unique_sequence_in_process.fetch_add(1) + 1, unique_counter);
     tried = stem + buffer + KOF_text(extension);
     struct stat info {};
     if (::lstat(tried.c_str(), &info) != 0 && errno == ENOENT) {
