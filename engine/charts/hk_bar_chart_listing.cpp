@@ -697,21 +697,13 @@ void HK_Bar_Chart_Listing::HK_did_edit(KOT_Palette_Resolver *resolver) {
     changed = 1;
     if (color_source == HK_CHART_COLOR_OWN) HK_apply_fill_color(fill_color);
   }
-  if ((color_source >= 1 && color_source <= 3) || color_source == HK_CHART_COLOR_APPLICATION) {
-    KOF_Object_Array *palette = nullptr;
-    if (color_source == HK_CHART_COLOR_APPLICATION) {
-      palette = resolver->get_KOT_own_colors();
-    } else if (KOT_Color_Table *table = resolver->get_KOT_color_table()) {
-      KOT_Color_Palette_Lists *lists = table->KOT_palette_lists(int32_t(color_source));
-      palette = lists ? lists->colors : nullptr;
-    }
-    if (palette && palette->get_KOF_length()) {
-      const uint32_t saved = color_source;
-      color_source = HK_CHART_COLOR_OWN;
-      HK_arrange_values_colors(amplitudes, palette);
-      color_source = saved;
-      changed = 1;
-    }
+  KOF_Object_Array *palette = HK_chart_resolver_palette(resolver, color_source);
+  if (palette && palette->get_KOF_length()) {
+    const uint32_t saved = color_source;
+    color_source = HK_CHART_COLOR_OWN;
+    HK_arrange_values_colors(amplitudes, palette);
+    color_source = saved;
+    changed = 1;
   }
   if (changed) resolver->did_change = 1;
 }

@@ -23,6 +23,7 @@
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_palette_resolver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,15 @@ KOF_Object_Array *HK_chart_source_colors(KOT_Graphic_Master *chart, uint32_t sou
     return table ? table->get_KOT_custom_colors() : nullptr;
   }
   return given;
+}
+
+KOF_Object_Array *HK_chart_resolver_palette(KOT_Palette_Resolver *resolver, uint32_t source) {
+  if (!resolver) return nullptr;
+  if (source == 100) return resolver->get_KOT_own_colors();
+  if (source < 1 || source > 3) return nullptr;
+  KOT_Color_Table *table = resolver->get_KOT_color_table();
+  KOT_Color_Palette_Lists *lists = table ? table->KOT_palette_lists(int32_t(source)) : nullptr;
+  return lists ? lists->colors : nullptr;
 }
 
 uint32_t HK_chart_color_index(KOF_Unsigned_Array *reverse_keys, uint32_t k, uint32_t count) {

@@ -22,6 +22,7 @@ class KOF_Widestring_List;
 class KOT_Color_Table;
 class KOT_Color_Value;
 class KOT_Graphic_Master;
+class KOT_Palette_Resolver;
 class ZQ_Class;
 class ZQ_Root;
 
@@ -32,6 +33,10 @@ KOT_Color_Table *HK_chart_color_table(KOT_Graphic_Master *chart);
 // 100 the application's list (the table's custom palette); any other source
 // keeps the colours given.
 KOF_Object_Array *HK_chart_source_colors(KOT_Graphic_Master *chart, uint32_t source, KOF_Object_Array *given);
+// The palette an edit's resolver gives a colour source: palettes 1 to 3 of
+// its colour table, 100 its own list; nil for the chart's own colours and
+// any other source.
+KOF_Object_Array *HK_chart_resolver_palette(KOT_Palette_Resolver *resolver, uint32_t source);
 // The palette index of member k: its reverse key less one (a key of 0 is
 // entry 0), else k; capped at the last colour.
 uint32_t HK_chart_color_index(KOF_Unsigned_Array *reverse_keys, uint32_t k, uint32_t count);

@@ -10,6 +10,7 @@
 // page keep everything inside the image and still fill it.
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
+#include "zentrac_chart_fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,86 +35,6 @@
 #include <vector>
 
 namespace zentrac_chart_makers_test {
-
-uint16_t makers_free_port() {
-  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  uint16_t port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(probe);
-  return port;
-}
-
-bool makers_port_answers(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  close(fd);
-  return answered;
-}
-
-struct Makers_Reply {
-  long status = 0;
-  std::string content_type, body;
-};
-
-size_t makers_collect(char *data, size_t size, size_t count, void *target) {
-  static_cast<std::string *>(target)->append(data, size * count);
-  return size * count;
-}
-
-Makers_Reply makers_fetch(const std::string &url) {
-  Makers_Reply reply;
-  CURL *curl = curl_easy_init();
-  if (!curl) return reply;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, makers_collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-  if (curl_easy_perform(curl) == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    char *type = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
-    if (type) reply.content_type = type;
-  }
-  curl_easy_cleanup(curl);
-  return reply;
-}
-
-uint32_t makers_big_endian(const std::string &bytes, size_t at) {
-  return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
-         uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
-}
-
-// Pixels where either image is painted and a channel differs by more than
-// 64; -1 when an image does not decode or the sizes differ.
-long makers_differing_pixels(const std::string &png, const std::string &reference_png) {
-  ZQP_Bitmap got, reference;
-  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &got) ||
-      !ZQP_image_read(reinterpret_cast<const uint8_t *>(reference_png.data()), reference_png.size(), ZQP_IMAGE_PNG,
-                      &reference) ||
-      got.width != reference.width || got.height != reference.height || got.pixels.size() != reference.pixels.size())
-    return -1;
-  long bad = 0;
-  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4) {
-    if (got.pixels[i + 3] <= 128 && reference.pixels[i + 3] <= 128) continue;
-    for (int k = 0; k < 4; ++k)
-      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
-        ++bad;
-        break;
-      }
-  }
-  return bad;
-}
 
 // A week of readings every three hours from 4 March 2024 (seconds since 1970).
 std::string makers_date_series() {
@@ -192,7 +113,7 @@ struct Makers_Case {
 
 TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   ZQ_Temporary_Folder run_root{"zentrac_makers_run"};
-  const uint16_t port = makers_free_port();
+  const uint16_t port = zentrac_chart_fetch::free_port();
   ASSERT_NE(port, 0);
   const std::string log = run_root.path() + "/out.txt";
   const pid_t pid = fork();
@@ -206,7 +127,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
     _exit(127);
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!makers_port_answers(port) && std::chrono::steady_clock::now() < end)
+  while (!zentrac_chart_fetch::port_answers(port) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/direct?1&d&";
   const Makers_Case cases[] = {
@@ -236,8 +157,8 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
       // clock: no reference image can hold it.
       {"statistics", "statistics&1&640,480", 640, 480, nullptr},
   };
-  Makers_Reply replies[std::size(cases)];
-  for (size_t i = 0; i < std::size(cases); ++i) replies[i] = makers_fetch(base + cases[i].query);
+  zentrac_chart_fetch::Reply replies[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) replies[i] = zentrac_chart_fetch::fetch(base + cases[i].query, 30);
   // Each template chart at sizes other than its book's page: laid out
   // again for the asked size, so no more of it reaches the image's sides
   // than at the book's own size (where only the date axes' slanted labels
@@ -261,12 +182,12 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
        false},
   };
   const uint32_t sizes[][2] = {{640, 480}, {400, 300}, {800, 600}, {360, 520}};  // the book's first
-  std::vector<Makers_Reply> sized_replies;
+  std::vector<zentrac_chart_fetch::Reply> sized_replies;
   for (const Sized_Case &c : sized_charts)
     for (const auto &size : sizes) {
       std::string query = c.query;
       query.replace(query.find("SIZE"), 4, std::to_string(size[0]) + "," + std::to_string(size[1]));
-      sized_replies.push_back(makers_fetch(base + query));
+      sized_replies.push_back(zentrac_chart_fetch::fetch(base + query, 30));
     }
   kill(pid, SIGTERM);
   int status = 0;
@@ -281,14 +202,14 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   const char *write_to = std::getenv("ZQ_CHART_MAKERS_WRITE_REFERENCES");
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Makers_Case &c = cases[i];
-    const Makers_Reply &reply = replies[i];
+    const zentrac_chart_fetch::Reply &reply = replies[i];
     SCOPED_TRACE(c.name);
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.content_type, "image/png");
     ASSERT_GT(reply.body.size(), 24u);
     EXPECT_EQ(reply.body.substr(1, 3), "PNG");
-    EXPECT_EQ(makers_big_endian(reply.body, 16), c.width);
-    EXPECT_EQ(makers_big_endian(reply.body, 20), c.height);
+    EXPECT_EQ(zentrac_chart_fetch::big_endian(reply.body, 16), c.width);
+    EXPECT_EQ(zentrac_chart_fetch::big_endian(reply.body, 20), c.height);
     if (!c.reference) continue;
     const std::string path = std::string(ZQ_CHART_MAKERS_REFERENCES) + "/" + c.reference;
     if (write_to && *write_to) {
@@ -298,7 +219,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
     std::ifstream in(path, std::ios::binary);
     const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const long allowed = long(c.width) * c.height / 500;
-    const long differ = makers_differing_pixels(reply.body, reference);
+    const long differ = zentrac_chart_fetch::differing_pixels(reply.body, reference);
     ASSERT_GE(differ, 0);
     EXPECT_LT(differ, allowed);
     printf("%s: %ld pixels differ from the reference (fewer than %ld allowed)\n", c.name, differ, allowed);
@@ -306,7 +227,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   // The statistics graph is drawn: its frame, axes and curves leave many
   // pixels that are not white.
   {
-    const Makers_Reply &statistics = replies[std::size(cases) - 1];
+    const zentrac_chart_fetch::Reply &statistics = replies[std::size(cases) - 1];
     ZQP_Bitmap image;
     ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(statistics.body.data()), statistics.body.size(),
                                ZQP_IMAGE_PNG, &image));
@@ -320,12 +241,12 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   for (const Sized_Case &c : sized_charts) {
     long at_book_size = 0;
     for (const auto &size : sizes) {
-      const Makers_Reply &reply = sized_replies[at++];
+      const zentrac_chart_fetch::Reply &reply = sized_replies[at++];
       SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
       ASSERT_EQ(reply.status, 200);
       ASSERT_GT(reply.body.size(), 24u);
-      EXPECT_EQ(makers_big_endian(reply.body, 16), size[0]);
-      EXPECT_EQ(makers_big_endian(reply.body, 20), size[1]);
+      EXPECT_EQ(zentrac_chart_fetch::big_endian(reply.body, 16), size[0]);
+      EXPECT_EQ(zentrac_chart_fetch::big_endian(reply.body, 20), size[1]);
       const Makers_Painted painted = makers_painted_box(reply.body, 1);
       ASSERT_GE(painted.near_sides, 0);
       if (&size == &sizes[0]) at_book_size = painted.near_sides;
@@ -350,7 +271,7 @@ TEST(Zentrac_Chart_Makers, TemplateMakersAnswerPngImages) {
   std::ifstream in(std::string(ZQ_CHART_MAKERS_REFERENCES) + "/date_graph_reference.png", std::ios::binary);
   const std::string date_reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!write_to || !*write_to) {
-    EXPECT_GT(makers_differing_pixels(replies[1].body, date_reference), 640 * 480 / 500);
+    EXPECT_GT(zentrac_chart_fetch::differing_pixels(replies[1].body, date_reference), 640 * 480 / 500);
   }
 }
 

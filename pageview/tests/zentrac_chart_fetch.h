@@ -1,0 +1,102 @@
+// What the tests that send chart requests to the real program share: a free
+// loopback port, a wait for the program to answer on it, a GET through
+// libcurl with its status, content type and body, and a per-pixel
+// comparison of two PNG images.
+#pragma once
+
+#include "platform/images/zqp_images.h"
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace zentrac_chart_fetch {
+
+inline uint16_t free_port() {
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  close(probe);
+  return port;
+}
+
+inline bool port_answers(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool answered = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  close(fd);
+  return answered;
+}
+
+struct Reply {
+  long status = 0;
+  std::string content_type, body;
+};
+
+inline size_t collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+inline Reply fetch(const std::string &url, long timeout_seconds = 20) {
+  Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout_seconds);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    char *type = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
+    if (type) reply.content_type = type;
+  }
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+inline uint32_t big_endian(const std::string &bytes, size_t at) {
+  return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+         uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+// Pixels where either image is painted and a channel differs by more
+// than 64; -1 when an image does not decode or the sizes differ.
+inline long differing_pixels(const std::string &png, const std::string &reference_png) {
+  ZQP_Bitmap got, reference;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &got) ||
+      !ZQP_image_read(reinterpret_cast<const uint8_t *>(reference_png.data()), reference_png.size(), ZQP_IMAGE_PNG,
+                      &reference) ||
+      got.width != reference.width || got.height != reference.height || got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4) {
+    if (got.pixels[i + 3] <= 128 && reference.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+}  // namespace zentrac_chart_fetch
