@@ -388,3 +388,48 @@ TEST(CairoContext, AValidCachedImageIsDrawnIntoItsGraphicsRectangle) {
 }
 
 }  // namespace page_image_cache_test
+
+namespace page_image_cache_test {
+
+// Sends the operation by name with the argument types its entry declares.
+bool zqt_cache_send(ZQ_Root *target, const char *name, void *const *args) {
+  const ZQ_Selector selector = KOF_selector_from_name(name);
+  const ZQ_Method_Entry *entry = target->get_KOF_class()->KOF_instance_method_for_selector(selector);
+  return entry && target->KOF_perform_selector_with_arguments(selector, entry->types, args, nullptr);
+}
+
+// The chain and the modes reached by the names the page layer and scripts
+// send: the same bookkeeping as the members the engine overrides.
+TEST(PageImageCache, TheChainAndModeOperationsAnswerUnderTheirSentNames) {
+  ZQ_Ref<ZQT_Fill_Cache> cache(new_cache());
+  ZQ_Ref<KOT_Graphic_Master> top(graphic_at({{0, 0}, {1, 1}}));
+  ZQ_Ref<KOT_Graphic_Master> leaf(graphic_at({{0, 0}, {1, 1}}));
+  leaf->owning_graph = top.get();
+  ZQ_Root *graphic = leaf.get(), *focus = top.get();
+  void *pair[] = {&graphic, &focus};
+  uint32_t mode = 3;
+  void *mode_argument[] = {&mode};
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(zqt_cache_send(cache.get(), "KOT_begin_cache_chain:focus:", pair));
+  EXPECT_EQ(cache->get_KOT_chain_state(), KOT_CHAIN_ACTIVE);
+  EXPECT_EQ(cache->get_KOT_cache_chain()->length, 2u);
+  ASSERT_TRUE(zqt_cache_send(cache.get(), "KOT_defer_cache_chain:focus:", pair));
+  EXPECT_EQ(cache->get_KOT_deferred_focus(), top.get());
+  ASSERT_TRUE(zqt_cache_send(cache.get(), "KOT_drop_cached_images", nullptr));
+  EXPECT_EQ(cache->get_KOT_cache_chain()->length, 0u);
+  EXPECT_EQ(cache->get_KOT_cache_focus(), nullptr);
+  ASSERT_TRUE(zqt_cache_send(cache.get(), "KOT_apply_cache_mode:", mode_argument));
+  EXPECT_EQ(cache->get_KOT_chain_state(), 3u);
+  ASSERT_TRUE(zqt_cache_send(cache.get(), "KOT_refresh_cache", nullptr));
+  EXPECT_EQ(cache->get_KOT_deferred_focus(), nullptr) << "outside a chain the deferred chain begins";
+  EXPECT_EQ(cache->get_KOT_chain_state(), KOT_CHAIN_ACTIVE);
+  for (const char *name : {"KOT_set_up_cache_bounds", "KOT_set_up_cache_bounds_with_scale:", "KOT_wait_for_cache_tasks",
+                           "KOT_make_render_backstore", "KOT_cache_task_did_finish", "KOT_cache_all_graphics",
+                           "KOT_invalidate_cached_images", "KOT_recache_graphic_if_stale:"})
+    EXPECT_NE(cache->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name)), nullptr)
+        << name;
+  testing::internal::GetCapturedStderr();
+  leaf->owning_graph = nullptr;
+}
+
+}  // namespace page_image_cache_test

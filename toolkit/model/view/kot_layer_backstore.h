@@ -91,6 +91,8 @@ class KOT_Layer_Backstore : public ZQ_Root {
   virtual void KOT_cache_graphic_async(ZQ_Root *graphic);
   // Renders the edited graphic and stores the image as its cached image.
   virtual void KOT_render_and_store();
+  // The same, under the name a render task's work goes by.
+  void KOT_render_into_bounds_part() { KOT_render_and_store(); }
   // A render task's drawing: the prepared image, kept until taken.
   void KOT_draw_rendered_image();
   // The kept image, handed to the caller (nil when none was drawn).

@@ -126,6 +126,27 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // Submits a render of the graphic to the workers (state 3).
   virtual void KOT_cache_graphic_async(ZQ_Root *graphic);
 
+  // ---- The same operations under the names the page layer and scripts
+  // send (the graph engine overrides the members they call) ----
+  void KOT_set_up_cache_bounds_with_scale(double density) { KOT_setup_cache_bounds_with_backing_scale(density); }
+  void KOT_set_up_cache_bounds() { KOT_setup_cache_bounds(); }
+  void KOT_wait_for_cache_tasks() { KOT_wait_for_caching(); }
+  KOT_Layer_Backstore *KOT_make_render_backstore() { return KOT_make_backstore(); }
+  void KOT_cache_task_did_finish() { KOT_leave_caching_group(); }
+  void KOT_cache_all_graphics() { KOT_cache_all(); }
+  // Returns while a chain is active; else begins the deferred chain, or (the
+  // engine) re-renders the page's stale images and waits.
+  void KOT_refresh_cache() { KOT_cache_stale(); }
+  void KOT_defer_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) {
+    KOT_defer_focus_caching_with_data(graphic, focus);
+  }
+  void KOT_begin_cache_chain_focus(ZQ_Root *graphic, ZQ_Root *focus) { KOT_cache_focus_with_data(graphic, focus); }
+  // Focus and chain cleared (the engine also clears the page's images).
+  void KOT_drop_cached_images() { KOT_clear_focus_caching(); }
+  void KOT_invalidate_cached_images() { KOT_invalidate_all(); }
+  void KOT_apply_cache_mode(uint32_t mode) { KOT_set_caching_mode(mode); }
+  void KOT_recache_graphic_if_stale(ZQ_Root *graphic) { KOT_cache_graphic_if_stale(graphic); }
+
   // ---- Accessors ----
   ZQ_Root *get_KOT_page_widget() const { return page_widget; }
   void set_KOT_page_widget(ZQ_Root *master) { page_widget = master; }
