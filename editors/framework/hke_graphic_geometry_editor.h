@@ -166,9 +166,6 @@ class HKE_Graphic_Geometry_Editor : public HKE_Graphic_Editor {
 
   // ---- Help ----
   virtual void HKE_load_help_page();
-  // The help file's name for the edited graphic's kind and variant
-  // ("HKB_Circle", "HKB_Circle_2"); the kind name alone in `kind_name`.
-  virtual std::string HKE_help_file_name(std::string *kind_name);
 
   // ---- Bounds fields and tiles ----
   virtual void HKE_refresh_bounds_fields(uint32_t mask);
