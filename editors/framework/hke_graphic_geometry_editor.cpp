@@ -21,6 +21,7 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -1591,7 +1592,9 @@ uint8_t HKE_Graphic_Geometry_Editor::HKE_apply_layer_order_state(uint32_t index,
   const uint32_t saved_redisplay = redisplay_mode;
   redisplay_mode = HKE_REDISPLAY_NOTHING;
   HKE_begin_change();
-  HK_Graphic_List *list = owner_graphic ? hke_geo_list_of_part(owner_graphic->get_HK_draw_part()) : nullptr;
+  // The layer's own list holds the order; its part lists follow it.
+  HK_Graphic_List *list = owner_graphic ? HK_graphic_list_of(owner_graphic) : nullptr;
+  if (!list && owner_graphic) list = hke_geo_list_of_part(owner_graphic->get_HK_draw_part());
   if (list && graphic) {
     switch (index) {
       case HKE_ORDER_FORWARD: list->HK_move_graphic_forward(graphic); break;
@@ -1600,10 +1603,11 @@ uint8_t HKE_Graphic_Geometry_Editor::HKE_apply_layer_order_state(uint32_t index,
       case HKE_ORDER_BACK: list->HK_move_graphic_to_back(graphic); break;
       default: break;
     }
-    if (index < HKE_ORDER_LOCK) hke_geo_renumber(list);
   }
   if (index == HKE_ORDER_LOCK) hke_geo_apply_lock(this, state);
   if (auto *indexer = dynamic_cast<HK_Content_Index_Interface *>(content_index)) indexer->HK_rebuild_part_lists();
+  else if (auto *layer = dynamic_cast<HK_Layer *>(owner_graphic)) layer->HK_rebuild_part_lists_recompute(1);
+  else if (index < HKE_ORDER_LOCK) hke_geo_renumber(list);
   HKE_order_did_change();
   HKE_end_change();
   redisplay_mode = saved_redisplay;
