@@ -558,7 +558,7 @@ uint8_t HKE_Edit_Menu_Editor::HKE_removal_asks(uint8_t *arranged) {
   KOT_Graphic_Source *source = edited_graphic ? edited_graphic->get_KOT_source_part() : nullptr;
   *arranged = source && source->get_KOT_arranger() ? 1 : 0;
   auto *document = dynamic_cast<KOT_Document *>(HKE_command_document());
-  return *arranged || (document && document->get_KOTN_caution_notice() != 0) ? 1 : 0;
+  return *arranged || (document && document->get_KOT_shows_caution_notices()) ? 1 : 0;
 }
 
 void HKE_Edit_Menu_Editor::HKE_ask_before_removal(uint8_t cut) {
@@ -674,7 +674,7 @@ HK_Graphic_List *HKE_Layer_Edit_Menu::HKE_selection() {
 uint8_t HKE_Layer_Edit_Menu::HKE_removal_asks(uint8_t *arranged) {
   *arranged = 0;
   auto *document = dynamic_cast<KOT_Document *>(HKE_command_document());
-  return document && document->get_KOTN_caution_notice() != 0 ? 1 : 0;
+  return document && document->get_KOT_shows_caution_notices() ? 1 : 0;
 }
 
 void HKE_Layer_Edit_Menu::HKE_ask_before_removal(uint8_t cut) {

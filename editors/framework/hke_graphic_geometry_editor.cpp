@@ -305,6 +305,7 @@ std::string HKE_help_page_text(const std::string &body, uint32_t theme) {
       "<meta name=\"viewport\"; content=\"width=device-width, initial-scale=1.0\">\n<style>\n"
       ".bodynormal {font-family:Verdana, Arial, Helvetica; font-size: 9pt; color: black; text-decoration: none; "
       "background-color:white;}\n</style>\n</head>\n<body class=\"bodynormal\">\n\n";
+  static_assert(sizeof k_dark_head == 436 && sizeof k_light_head == 338, "the heads' lengths");
   std::string page = theme == 4 ? k_dark_head : k_light_head;
   page += body;
   page += "\n</body>\n</html>";
