@@ -222,9 +222,11 @@ std::string hke_geo_help_path(KOT_Bundle_Loader *loader, const std::string &name
 // A text field outlet as a text field.
 KOI_Text_Field *hke_geo_field(ZQ_Root *outlet) { return dynamic_cast<KOI_Text_Field *>(outlet); }
 
-double hke_geo_field_value(ZQ_Root *outlet) {
+// A field's value; `fallback` (the shown value in user units) when the
+// template has no such field.
+double hke_geo_field_value(ZQ_Root *outlet, double fallback = NAN) {
   KOI_Text_Field *field = hke_geo_field(outlet);
-  return field ? field->KOI_double_value() : NAN;
+  return field ? field->KOI_double_value() : fallback;
 }
 
 // The result status of a field's or a stepper's formatter (0 without one).
@@ -1157,6 +1159,22 @@ static bool hke_geo_read_bounds_sender(HKE_Graphic_Geometry_Editor *editor, ZQ_R
   return true;
 }
 
+// The reference rectangle as the fields show it (tile-local in tile mode
+// 2, in user units): what a field the template lacks stands for.
+static KOT_Rectangle hke_geo_shown_reference(HKE_Graphic_Geometry_Editor *editor) {
+  if (!editor->bounds_part) return KOT_Rectangle{};
+  const KOT_Rectangle reference = editor->bounds_part->get_KOT_reference_rectangle();
+  KOT_Point min = reference.minimum, max = reference.maximum;
+  if (editor->tile_coordinate_mode == HKE_TILE_LOCAL_MODE) {
+    if (KOT_Print_Info *info = hke_geo_print_info(editor->edited_document)) {
+      min = KOT_point_in_tile(info, min.x, min.y);
+      max = KOT_point_in_tile(info, max.x, max.y);
+    }
+  }
+  const HKE_Geo_Scale scale = hke_geo_scale_of(editor->owner_graphic);
+  return KOT_Rectangle{{min.x / scale.x, min.y / scale.y}, {max.x / scale.x, max.y / scale.y}};
+}
+
 // Steps shared by the edge and size changes: one history entry per drag
 // (at its first step), the new frame, the refresh and, when a corner's
 // tile or visibility changed, the relabelling.
@@ -1206,8 +1224,9 @@ void HKE_Graphic_Geometry_Editor::HKE_minimum_changed(ZQ_Root *sender) {
     return;
   if (HKE_validate_bounds_fields(sender)) return;
   const HKE_Geo_Scale scale = hke_geo_scale_of(owner_graphic);
-  KOT_Point changed = s.kind == HKE_BOUNDS_MIN_X ? KOT_Point{v, hke_geo_field_value(minimum_y_text_field)}
-                                                 : KOT_Point{hke_geo_field_value(minimum_x_text_field), v};
+  const KOT_Rectangle shown = hke_geo_shown_reference(this);
+  KOT_Point changed = s.kind == HKE_BOUNDS_MIN_X ? KOT_Point{v, hke_geo_field_value(minimum_y_text_field, shown.minimum.y)}
+                                                 : KOT_Point{hke_geo_field_value(minimum_x_text_field, shown.minimum.x), v};
   changed = {changed.x * scale.x, changed.y * scale.y};
   KOT_Print_Info *info = hke_geo_print_info(edited_document);
   const bool local = tile_coordinate_mode == HKE_TILE_LOCAL_MODE && info;
@@ -1217,8 +1236,8 @@ void HKE_Graphic_Geometry_Editor::HKE_minimum_changed(ZQ_Root *sender) {
     opposite = {hke_geo_field_value(maximum_x_text_field) * scale.x, hke_geo_field_value(maximum_y_text_field) * scale.y};
     if (local && upper_right_tile != HKE_TILE_OFF) KOT_move_point_into_tile(&opposite, uint32_t(upper_right_tile), info);
   } else {
-    opposite = {changed.x + hke_geo_field_value(width_text_field) * scale.x,
-                changed.y + hke_geo_field_value(height_text_field) * scale.y};
+    opposite = {changed.x + hke_geo_field_value(width_text_field, shown.maximum.x - shown.minimum.x) * scale.x,
+                changed.y + hke_geo_field_value(height_text_field, shown.maximum.y - shown.minimum.y) * scale.y};
   }
   const KOT_Rectangle frame = {{std::fmin(changed.x, opposite.x), std::fmin(changed.y, opposite.y)},
                                {std::fmax(changed.x, opposite.x), std::fmax(changed.y, opposite.y)}};
@@ -1235,8 +1254,9 @@ void HKE_Graphic_Geometry_Editor::HKE_maximum_changed(ZQ_Root *sender) {
     return;
   if (HKE_validate_bounds_fields(sender)) return;
   const HKE_Geo_Scale scale = hke_geo_scale_of(owner_graphic);
-  KOT_Point changed = s.kind == HKE_BOUNDS_MAX_X ? KOT_Point{v, hke_geo_field_value(maximum_y_text_field)}
-                                                 : KOT_Point{hke_geo_field_value(maximum_x_text_field), v};
+  const KOT_Rectangle shown = hke_geo_shown_reference(this);
+  KOT_Point changed = s.kind == HKE_BOUNDS_MAX_X ? KOT_Point{v, hke_geo_field_value(maximum_y_text_field, shown.maximum.y)}
+                                                 : KOT_Point{hke_geo_field_value(maximum_x_text_field, shown.maximum.x), v};
   changed = {changed.x * scale.x, changed.y * scale.y};
   KOT_Print_Info *info = hke_geo_print_info(edited_document);
   const bool local = tile_coordinate_mode == HKE_TILE_LOCAL_MODE && info;
@@ -1246,8 +1266,8 @@ void HKE_Graphic_Geometry_Editor::HKE_maximum_changed(ZQ_Root *sender) {
     opposite = {hke_geo_field_value(minimum_x_text_field) * scale.x, hke_geo_field_value(minimum_y_text_field) * scale.y};
     if (local && lower_left_tile != HKE_TILE_OFF) KOT_move_point_into_tile(&opposite, uint32_t(lower_left_tile), info);
   } else {
-    opposite = {changed.x - hke_geo_field_value(width_text_field) * scale.x,
-                changed.y - hke_geo_field_value(height_text_field) * scale.y};
+    opposite = {changed.x - hke_geo_field_value(width_text_field, shown.maximum.x - shown.minimum.x) * scale.x,
+                changed.y - hke_geo_field_value(height_text_field, shown.maximum.y - shown.minimum.y) * scale.y};
   }
   const KOT_Rectangle frame = {{std::fmin(changed.x, opposite.x), std::fmin(changed.y, opposite.y)},
                                {std::fmax(changed.x, opposite.x), std::fmax(changed.y, opposite.y)}};
@@ -1267,8 +1287,9 @@ void HKE_Graphic_Geometry_Editor::HKE_size_changed(ZQ_Root *sender) {
     return;
   if (HKE_validate_bounds_fields(sender)) return;
   const HKE_Geo_Scale scale = hke_geo_scale_of(owner_graphic);
-  double width = (width_sender ? v : hke_geo_field_value(width_text_field)) * scale.x;
-  double height = (width_sender ? hke_geo_field_value(height_text_field) : v) * scale.y;
+  const KOT_Rectangle shown = hke_geo_shown_reference(this);
+  double width = (width_sender ? v : hke_geo_field_value(width_text_field, shown.maximum.x - shown.minimum.x)) * scale.x;
+  double height = (width_sender ? hke_geo_field_value(height_text_field, shown.maximum.y - shown.minimum.y) : v) * scale.y;
   const KOT_Rectangle reference = bounds_part ? bounds_part->get_KOT_reference_rectangle() : KOT_Rectangle{};
   auto *edit = dynamic_cast<HK_Graphic_Edit *>(edit_part);
   const uint32_t aspect = edit ? edit->get_HK_maintain_aspect_type() : 0;
