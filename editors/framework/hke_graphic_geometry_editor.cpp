@@ -29,6 +29,7 @@
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_seams.h"
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -967,8 +968,8 @@ void HKE_Graphic_Geometry_Editor::HKE_decide_tiling() {
   is_tiled = 0;
   uint32_t mode = 0;
   auto *mapping = reinterpret_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
-  const bool page_mapping =
-      !mapping || reinterpret_cast<ZQ_Root *>(mapping->page_point_mapping) == reinterpret_cast<ZQ_Root *>(mapping);
+  const bool page_mapping = !mapping || dynamic_cast<HK_Page_Point_Mapping *>(mapping) ||
+                            reinterpret_cast<ZQ_Root *>(mapping->page_point_mapping) == reinterpret_cast<ZQ_Root *>(mapping);
   KOT_Print_Info *info = hke_geo_print_info(edited_document);
   if (page_mapping && info && (info->get_KOT_variant() == 2 || info->get_KOT_variant() == 3)) {
     is_tiled = 1;
@@ -1462,8 +1463,9 @@ HKE_Geo_Container hke_geo_container_of(HKE_Graphic_Geometry_Editor *editor) {
   HKE_Geo_Container found;
   auto *graphic = dynamic_cast<KOT_Graphic_Master *>(editor->edited_object);
   KOT_Graphic_Master *graph = graphic ? graphic->get_KOT_owning_graph() : nullptr;
-  found.container = graph ? graph : editor->owner_graphic;
-  found.kind = found.container ? hke_geo_container_kind(found.container) : k_hke_geo_container_plain;
+  if (!graph && editor->owner_graphic) graph = editor->owner_graphic->get_KOT_owning_graph();
+  found.container = graph;
+  found.kind = graph ? hke_geo_container_kind(graph) : k_hke_geo_container_plain;
   if (found.kind == k_hke_geo_container_plain)
     found.list = editor->owner_graphic ? hke_geo_list_of_part(editor->owner_graphic->get_HK_draw_part()) : nullptr;
   else if (found.kind == k_hke_geo_container_group)

@@ -17,7 +17,7 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
-#include "toolkit/model/parts/kot_graphic_name_part.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -64,22 +64,26 @@ namespace edit_actions_test {
 
 KOT_Rectangle frame_of(double x0, double y0, double x1, double y1) { return KOT_Rectangle{{x0, y0}, {x1, y1}}; }
 
-// A new engine graphic of the kind under the layer, named and framed.
+// A new engine graphic of the kind under the layer, marked and framed: the
+// mark is its edit part's variant, "T<n>" 0 and "P<n>" n + 1, which an
+// archive carries.
 KOT_Graphic_Master *new_named(HK_Class_Information *information, KOT_Graphic_Master *layer, const char *name,
                               KOT_Rectangle frame) {
   const int32_t mode = KOT_run_mode();
   KOT_set_run_mode(1);
   KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(layer);
   KOT_set_run_mode(mode);
-  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(name));
-  graphic->name_part->set_KOT_widget_name(text.get());
+  if (name[0] == 'P') graphic->get_KOT_edit_part()->set_KOT_editor_variant(uint32_t(std::stoi(name + 1) + 1));
   graphic->source_part->HK_set_frame(frame);
   return graphic;
 }
 
-std::string name_of(KOT_Graphic_Master *graphic) {
-  KOF_Widestring *name = graphic->name_part ? graphic->name_part->get_KOT_widget_name() : nullptr;
-  return name ? name->KOF_utf8_value() : std::string();
+// "T" for a graphic of variant 0, else "P" and the variant less one, with
+// its position among the targets.
+std::string name_of(KOT_Graphic_Master *graphic, uint32_t position) {
+  KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part();
+  const uint32_t variant = edit ? edit->get_KOT_editor_variant() : 0;
+  return variant ? "P" + std::to_string(variant - 1) : "T" + std::to_string(position);
 }
 
 // The clipboard: an internal copy service holding the graphics as a
@@ -127,7 +131,7 @@ struct Adapt_Scene {
   }
   std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (KOT_Graphic_Master *g : targets) out.push_back(name_of(g));
+    for (uint32_t i = 0; i < targets.size(); ++i) out.push_back(name_of(targets[i], i));
     return out;
   }
 };

@@ -387,9 +387,12 @@ TEST(GeometryEditor, TileLocalValuesAndLabelsOnATiledPage) {
     info->set_KOT_tile_rows(2);
     info->set_KOT_tile_mapping_mode(mode);
     document->set_KOTN_print_info(info);
-    scene.editor->set_HKE_edited_document(document.get());
     scene.attach();
+    // The page's document (the test's page has none): the tile decision of
+    // an attach, again.
+    scene.editor->set_HKE_edited_document(document.get());
     scene.editor->HKE_decide_tiling();
+    EXPECT_EQ(scene.editor->get_HKE_tile_coordinate_mode(), mode == 2 ? 101u : 0u);
     EXPECT_EQ(scene.editor->get_HKE_is_tiled(), 1);
     EXPECT_EQ(scene.editor->HKE_update_tile_state(), 1);
     EXPECT_EQ(scene.editor->lower_left_tile, 3);
@@ -405,12 +408,20 @@ TEST(GeometryEditor, TileLocalValuesAndLabelsOnATiledPage) {
 }
 
 TEST(GeometryEditor, AGraphicOffTheViewGetsTheWarningSign) {
-  Geometry_Scene scene(1, 0, rect(-50, 10, -10, 20));
+  // No coordinate layer: the view rectangle is all zero, so only a graphic
+  // at the origin is in view.
+  Geometry_Scene scene(1, 0, rect(0, 0, 0, 0));
   Public_Label left(scene.layer.get());
   scene.editor->minimum_x_label = left.label.get();
   scene.attach();
-  // No coordinate layer: the view rectangle is all zero, so every corner is off.
+  scene.box->bounds_part->bounds.frame = rect(0, 0, 0, 0);
   EXPECT_EQ(scene.editor->HKE_update_tile_state(), 1);
+  scene.editor->HKE_update_bounds_labels();
+  EXPECT_EQ(left.text(), "Left Edge");
+  scene.box->bounds_part->bounds.frame = rect(-50, 0, -10, 0);
+  EXPECT_EQ(scene.editor->HKE_update_tile_state(), 1);
+  EXPECT_EQ(scene.editor->lower_left_tile, HKE_TILE_OFF);
+  EXPECT_EQ(scene.editor->lower_right_tile, HKE_TILE_OFF);
   scene.editor->HKE_update_bounds_labels();
   EXPECT_EQ(left.text(), "\u26A0\uFE0F Left Edge");
 }
@@ -433,7 +444,8 @@ TEST(GeometryEditor, InputChecksOfTheBoundsControls) {
   };
   for (const auto &c : cases) {
     ZQ_Ref<KOF_Widestring> input((new KOF_Widestring)->KOF_init_from_utf8(c.text));
-    fields[c.kind].type(c.text);
+    // The field's validator checks the text first, as typing does.
+    fields[c.kind].validator->KOT_validate_input_context(input.get(), fields[c.kind].field.get());
     EXPECT_EQ(scene.editor->KOT_check_input_control(input.get(), fields[c.kind].field.get()), c.status) << c.text;
     ZQ_Ref<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
     scene.editor->KOT_describe_input_problem_control(message.get(), fields[c.kind].field.get());
@@ -561,7 +573,7 @@ TEST(GeometryEditor, TheHelpPageLooksForTheVariantThenGeneric) {
       editor->HKE_build_tabs();
       editor->help_webview = web.get();
       editor->KOT_attach_to_graphic(graphic.get());
-      const std::string printed = stdout_of([&] { editor->HKE_show_help_tab(); });
+      const std::string printed = stderr_of([&] { editor->HKE_show_help_tab(); });
       ASSERT_NE(web->KOI_string_value(), nullptr);
       const std::string page = KOF_text(web->KOI_string_value());
       EXPECT_NE(page.find(c.body), std::string::npos) << page;
