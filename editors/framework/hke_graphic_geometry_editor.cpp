@@ -16,6 +16,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/kinds/hk_adapter.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_graphs_later.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
@@ -449,7 +450,12 @@ void HKE_Graphic_Geometry_Editor::HKE_update_controls() {
       }
       if (KOI_Text_Field *field = hke_geo_field(fields[kind])) {
         field->KOI_update_to_format_type_font_formatter(KOT_INPUT_FORMAT_NUMBER, nullptr, real_formatter);
-        field->set_KOI_delegate(this);
+        // The field's adapter graphic asks the inspector after the
+        // formatter (KOI_validate_text:for_control: and
+        // KOI_describe_problem:for_control: name the two checks below).
+        auto *adapter = dynamic_cast<KOT_Graphic_Master *>(field->get_KOI_adapter());
+        if (auto *adapter_edit = dynamic_cast<HK_Adapter_Edit *>(adapter ? adapter->get_KOT_edit_part() : nullptr))
+          adapter_edit->set_HK_adapter_delegate(this);
       }
     }
     const char *const label_words[6] = {"Left Edge", "Bottom Edge", "Right Edge", "Top Edge", "Width", "Height"};

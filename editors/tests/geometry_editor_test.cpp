@@ -204,6 +204,10 @@ TEST(GeometryEditor, TheRecordNamesItsBundleAndTheTabsComeInOrder) {
   for (uint32_t i = 0; i < titles->length; ++i) shown.push_back(titles->KOF_widestring_list_element_at_index(i)->KOF_utf8_value());
   EXPECT_EQ(shown, (std::vector<std::string>{"Graphic", "Program", "Effects", "Network", "Expert", "Parser", "History",
                                              "Dictionary"}));
+  // The Edit menu answers under the name the menus ask for it.
+  ZQ_Root *menu = nullptr;
+  ASSERT_TRUE(scene.editor->KOF_perform_selector_with_arguments(ZQ_SEL("menuShortcuts"), "@", nullptr, &menu));
+  EXPECT_EQ(menu, scene.editor->get_HKE_edit_menu());
   // A tab whose inspector class is not loaded shows nothing and reports.
   Console_Reports reports;
   EXPECT_EQ(scene.editor->HKE_show_sub_inspector_tab_sender(2, nullptr), 0);
@@ -450,6 +454,24 @@ TEST(GeometryEditor, InputChecksOfTheBoundsControls) {
     ZQ_Ref<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
     scene.editor->KOT_describe_input_problem_control(message.get(), fields[c.kind].field.get());
     EXPECT_EQ(message->KOF_utf8_value(), c.message) << c.text;
+  }
+  // A field's adapter graphic asks the same through the names it sends.
+  {
+    ZQ_Ref<KOF_Widestring> input((new KOF_Widestring)->KOF_init_from_utf8("17000"));
+    fields[HKE_BOUNDS_MIN_X].validator->KOT_validate_input_context(input.get(), fields[HKE_BOUNDS_MIN_X].field.get());
+    KOF_Widestring *text = input.get();
+    ZQ_Root *control = fields[HKE_BOUNDS_MIN_X].field.get();
+    void *args[] = {&text, &control};
+    uint32_t code = 0;
+    ASSERT_TRUE(scene.editor->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_validate_text:for_control:"), "I@@",
+                                                                  args, &code));
+    EXPECT_EQ(code, 101u);
+    ZQ_Ref<KOF_Widestring> message((new KOF_Widestring)->KOF_init());
+    KOF_Widestring *written = message.get();
+    void *describe_args[] = {&written, &control};
+    ASSERT_TRUE(scene.editor->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_describe_problem:for_control:"), "v@@",
+                                                                  describe_args, nullptr));
+    EXPECT_EQ(message->KOF_utf8_value(), "Recommending that the x value be between -16000 to 16000 points.");
   }
   // A control that is not one of the six.
   Number_Field other;
