@@ -196,8 +196,11 @@ TEST(GeometryEditor, TheRecordNamesItsBundleAndTheTabsComeInOrder) {
   ASSERT_NE(information, nullptr);
   EXPECT_EQ(information, HKE_Graphic_Geometry_Editor::get_HKE_editor_information());
   EXPECT_EQ(KOF_text(information->get_KOT_bundle_name()), "Quorvel_HKE");
+  scene.editor->HKE_create_surrogates();
+  ASSERT_NE(scene.editor->get_HKE_edit_menu(), nullptr);
   scene.editor->HKE_build_tabs();
   EXPECT_EQ(scene.editor->get_KOT_editor_information(), information);
+  EXPECT_EQ(scene.editor->get_HKE_edit_menu()->get_HKE_tab_host(), scene.editor->get_HKE_tab_host());
   KOF_Widestring_List *titles = scene.editor->get_HKE_tab_host()->tab_titles;
   ASSERT_NE(titles, nullptr);
   std::vector<std::string> shown;
