@@ -43,6 +43,7 @@
 #include "foundation/text/kof_number_formatter.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -1537,12 +1538,8 @@ void HKE_Graphic_Geometry_Editor::HKE_order_button_pressed(ZQ_Root *sender) {
       HK_Graph_Template *graph_template = graph ? graph->get_HK_graph_template() : nullptr;
       is_title = graph_template && graph_template->get_HK_title_graphic() == graphic;
     } else {
-      if (edited_document && edited_document->KOF_responds_to_selector(ZQ_SEL("get_KOT_current_page_index"))) {
-        uint32_t answer = 0;
-        if (edited_document->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_current_page_index"), "I", nullptr,
-                                                                 &answer))
-          page_index = answer;
-      }
+      // The page shown, as the document's folder keeps it.
+      if (auto *document = dynamic_cast<KOT_Document *>(edited_document)) page_index = document->KOTN_current_page_number();
       auto *page = dynamic_cast<HK_Page_Layer *>(page_layer);
       is_background = page && page->get_HK_standard_background() == graphic;
       is_grid = page && page->get_HK_grid_graph() == graphic;
