@@ -14,6 +14,8 @@
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_document_interfaces.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_adapter.h"
@@ -167,6 +169,14 @@ KOT_Application_Edit_Object *hke_geo_application(ZQ_Root *facility) {
 KOT_Application_Companion_Interface *hke_geo_companion(ZQ_Root *facility) {
   auto *user = dynamic_cast<KOT_User_Facility *>(facility);
   return dynamic_cast<KOT_Application_Companion_Interface *>(user ? user->KOT_application_companion() : nullptr);
+}
+
+// The document's graphic navigator refreshes when it is shown.
+void hke_geo_refresh_navigator(ZQ_Root *document) {
+  auto *graphic_document = dynamic_cast<HK_Graphic_Document *>(document);
+  auto *navigator = dynamic_cast<HK_Document_Panel_Interface *>(
+      graphic_document ? graphic_document->get_HK_graphic_navigator() : nullptr);
+  if (navigator && navigator->get_HKFN_is_shown()) navigator->KOT_refresh_for_selection();
 }
 
 // A line on the shared console.
@@ -597,6 +607,7 @@ void HKE_Graphic_Geometry_Editor::HKE_show_graphic_tab() {
     HKE_update_bounds_labels();
   } else if (HKE_update_tile_state()) {
     HKE_update_bounds_labels();
+    hke_geo_refresh_navigator(edited_document);
   }
   HKE_fill_coordinate_menu();
   HKE_refresh_layer_ordering();
@@ -1207,18 +1218,19 @@ static void hke_geo_commit_frame(HKE_Graphic_Geometry_Editor *editor, KOT_Rectan
   editor->HKE_refresh_all_bounds_fields();
   if (!editor->HKE_update_tile_state()) return;
   editor->HKE_update_bounds_labels();
-  if (!s.is_stepper) return;
-  editor->HKE_configure_bounds_stepper(s.kind);
-  HK_Control_Qualifier *stepper = hke_geo_behaviour(sender);
+  if (s.is_stepper) editor->HKE_configure_bounds_stepper(s.kind);
+  HK_Control_Qualifier *stepper = s.is_stepper ? hke_geo_behaviour(sender) : nullptr;
   auto *panel = dynamic_cast<KOT_Selector_Panel *>(stepper ? stepper->get_HK_pending_selector() : nullptr);
-  if (!panel) return;
-  panel->KOT_update_labels();
-  const bool x = hke_geo_is_x_kind(s.kind);
-  const char *message = editor->is_tiled ? (x ? " The x tile index changed." : " The y tile index changed.")
-                                         : (x ? " The x value visibility changed." : " The y value visibility changed.");
-  ZQ_Ref<KOF_Widestring> text = hke_geo_wide(message);
-  if (panel->KOF_responds_to_selector(ZQ_SEL("HK_set_selector_message:")))
-    panel->KOF_perform_selector_with_object(ZQ_SEL("HK_set_selector_message:"), text.get());
+  if (panel) {
+    panel->KOT_update_labels();
+    const bool x = hke_geo_is_x_kind(s.kind);
+    const char *message = editor->is_tiled ? (x ? " The x tile index changed." : " The y tile index changed.")
+                                           : (x ? " The x value visibility changed." : " The y value visibility changed.");
+    ZQ_Ref<KOF_Widestring> text = hke_geo_wide(message);
+    if (panel->KOF_responds_to_selector(ZQ_SEL("HK_set_selector_message:")))
+      panel->KOF_perform_selector_with_object(ZQ_SEL("HK_set_selector_message:"), text.get());
+  }
+  hke_geo_refresh_navigator(editor->edited_document);
 }
 
 void HKE_Graphic_Geometry_Editor::HKE_minimum_changed(ZQ_Root *sender) {
@@ -1561,8 +1573,8 @@ void HKE_Graphic_Geometry_Editor::HKE_order_button_pressed(ZQ_Root *sender) {
   }
   const uint8_t done = g == k_hke_geo_container_group ? HKE_apply_group_order_state(index, state)
                                                       : HKE_apply_layer_order_state(index, state);
-  (void)done;
   HKE_refresh_layer_ordering();
+  if (done) hke_geo_refresh_navigator(edited_document);
 }
 
 void HKE_Graphic_Geometry_Editor::HKE_unlock_answered(ZQ_Root *answer) {
@@ -1572,6 +1584,7 @@ void HKE_Graphic_Geometry_Editor::HKE_unlock_answered(ZQ_Root *answer) {
   if (result == 2) {
     if (g == k_hke_geo_container_group) HKE_apply_group_order_state(HKE_ORDER_LOCK, 0);
     else if (g == k_hke_geo_container_plain || g == k_hke_geo_container_graph) HKE_apply_layer_order_state(HKE_ORDER_LOCK, 0);
+    hke_geo_refresh_navigator(edited_document);
   }
   HKE_refresh_layer_ordering();
 }
