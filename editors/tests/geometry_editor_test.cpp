@@ -5,6 +5,8 @@
 // help page's look-up.
 #include "editors/framework/hke_bounds_fields.h"
 #include "editors/framework/hke_draw_order.h"
+#include "editors/framework/hke_edit_menus.h"
+#include "editors/framework/hke_framework_templates.h"
 #include "editors/framework/hke_graphic_geometry_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
@@ -25,6 +27,7 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -210,7 +213,7 @@ TEST(GeometryEditor, TheRecordNamesItsBundleAndTheTabsComeInOrder) {
   // The Edit menu answers under the name the menus ask for it.
   ZQ_Root *menu = nullptr;
   ASSERT_TRUE(scene.editor->KOF_perform_selector_with_arguments(ZQ_SEL("menuShortcuts"), "@", nullptr, &menu));
-  EXPECT_EQ(menu, scene.editor->get_HKE_edit_menu());
+  EXPECT_EQ(menu, static_cast<ZQ_Root *>(scene.editor->get_HKE_edit_menu()));
   // A tab whose inspector class is not loaded shows nothing and reports.
   Console_Reports reports;
   EXPECT_EQ(scene.editor->HKE_show_sub_inspector_tab_sender(2, nullptr), 0);
@@ -619,4 +622,57 @@ TEST(GeometryEditor, TheHelpHeadsForBothThemes) {
   EXPECT_NE(dark.find("a:hover {color: white;}"), std::string::npos);
   EXPECT_EQ(light.find("a:link"), std::string::npos);
   EXPECT_EQ(HKE_help_page_text("<p>x</p>", 0).substr(337), "<p>x</p>" + tail);
+}
+
+TEST(GeometryEditor, TheGraphicTabTemplateBindsItsControls) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  ZQPUBLIC_graphic_class_setup(1);
+  ZQ_Temporary_Folder folder{"hke_geometry_template"};
+  Backstore_Folder backstore{folder.path()};
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HKE/Resources")));
+  stderr_of([&] { EXPECT_EQ(HKE_write_framework_templates(books.get()), 1); });
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+    KOT_set_run_mode(1);
+    ZQT_Box *box = zqt_new_box(layer.get(), rect(0, 0, 100, 50));
+    layer->get_HK_graphic_list()->HK_add_graphic(box);
+    layer->HK_rebuild_part_lists_recompute(1);
+    ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+    ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+        (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    controller->inspector_kind = KOT_INSPECTOR_EMBEDDED;
+    ZQ_Ref<HKE_Graphic_Geometry_Editor> editor(static_cast<HKE_Graphic_Geometry_Editor *>(
+        (new HKE_Graphic_Geometry_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->KOTN_load_preferences();
+    editor->set_KOT_owner(controller.get());
+    editor->KOT_attach_to_graphic(box);
+    ASSERT_NE(editor->KOT_show_selected_tab(), nullptr);
+    editor->KOT_update_controls();
+    HKE_Graphic_Geometry_Editor *e = editor.get();
+    const struct {
+      const char *name;
+      ZQ_Root *outlet;
+    } outlets[] = {
+        {"coordinate_index_pub", e->coordinate_index_popup},  {"layer_ordering_label", e->layer_ordering_label},
+        {"lock_button", e->lock_button},                       {"draw_link_button", e->draw_link_button},
+        {"minimum_x_label", e->minimum_x_label},               {"height_label", e->height_label},
+        {"minimum_x_text_field", e->minimum_x_text_field},     {"height_stepper", e->height_stepper},
+        {"rotation_angle_text_field", e->rotation_angle_text_field}, {"rotation_angle_dial", e->rotation_angle_dial},
+        {"flip_vertically_button", e->flip_vertically_button}, {"path_direction_button", e->path_direction_button},
+        {"does_force_shift_edit_button", e->does_force_shift_edit_button}, {"subtype_pub", e->subtype_popup},
+    };
+    for (const auto &o : outlets) EXPECT_NE(o.outlet, nullptr) << o.name;
+    // The page was filled: the ordering label tells the place in the layer.
+    auto *label = dynamic_cast<ZQPUBLIC_Graphic *>(e->layer_ordering_label);
+    ASSERT_NE(label, nullptr);
+    auto *source = dynamic_cast<HK_Label_Source *>(label->get_KOT_graphic_master()->get_KOT_source_part());
+    ASSERT_TRUE(source && source->text);
+    EXPECT_EQ(source->text->KOF_utf8_value(), "Layer Ordering: #1 of 1");
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  KOT_set_run_mode(saved_mode);
 }
