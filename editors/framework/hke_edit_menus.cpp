@@ -593,8 +593,8 @@ void HKE_Edit_Menu_Editor::HKE_cut_confirmed(ZQ_Root *answer) {
   if (hke_edit_menus_answer(answer) != 1 || !edited_graphic) return;
   HK_Layer_Edit *layer_edit = hke_edit_menus_layer_edit(owner_graphic);
   if (!layer_edit) return;
-  ZQ_Ref<KOF_Widestring> title = hke_edit_menus_text("Cut Graphic");
-  layer_edit->HK_record_history_type(title.get(), HKE_ENTRY_CUT_OR_DELETE);
+  // The layer's delete command records the step itself ("Delete Graphic",
+  // type 11): a second entry of the menu's would hold the same state.
   layer_edit->set_HK_paste_anchor_index(0);
   HKE_copy_graphic();
   if (auto *service = dynamic_cast<KOT_Copy_Service *>(HKE_copy_service()))
@@ -607,8 +607,7 @@ void HKE_Edit_Menu_Editor::HKE_delete_confirmed(ZQ_Root *answer) {
   if (hke_edit_menus_answer(answer) != 1 || !edited_graphic) return;
   HK_Layer_Edit *layer_edit = hke_edit_menus_layer_edit(owner_graphic);
   if (!layer_edit) return;
-  ZQ_Ref<KOF_Widestring> title = hke_edit_menus_text("Delete Graphic");
-  layer_edit->HK_record_history_type(title.get(), HKE_ENTRY_CUT_OR_DELETE);
+  // The layer's delete command records "Delete Graphic" (type 11) itself.
   if (HK_Edit_Commands *commands = layer_edit->get_HK_edit_commands()) commands->HK_delete_graphic(edited_graphic);
 }
 

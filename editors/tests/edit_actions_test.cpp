@@ -7,7 +7,9 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -229,4 +231,41 @@ TEST(AlignMenu, EnabledOnlyForASelectionOfTwoOrMore) {
     EXPECT_EQ(align->get_HK_is_enabled(), selected >= 2 ? 1 : 0) << selected;
   }
   edit->get_HK_graphic_list()->HK_remove_all_graphics();
+}
+
+TEST(EditMenuActions, DeleteLeavesOneEntryAndCopyWritesTheDefinition) {
+  Adapt_Scene scene;
+  auto *edit = static_cast<HK_Layer_Edit *>((new HK_Layer_Edit)->KOT_init_with_master(scene.layer.get()));
+  scene.layer->edit_part = edit;
+  edit->HK_ensure_edit_helpers();
+  auto *index = dynamic_cast<HK_Content_Index_Interface *>(edit->get_HK_content_index());
+  ASSERT_NE(index, nullptr);
+  std::vector<KOT_Graphic_Master *> graphics;
+  for (uint32_t i = 0; i < 2; ++i) {
+    graphics.push_back(new_named(HK_Rectangle::HK_class_information(), scene.layer.get(), "T", frame_of(0, 0, 5, 5)));
+    index->HK_register_graphic(graphics.back());
+  }
+  ASSERT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 2u);
+  scene.host->KOT_attach_to_graphic(graphics[1]);
+  ZQ_Ref<HKAT_Graphic_Menu> menu(static_cast<HKAT_Graphic_Menu *>(
+      (new HKAT_Graphic_Menu)->HKE_init_with_editor_index(scene.host.get(), 0)));
+  menu->service = scene.clipboard.service.get();
+  menu->HKE_attach_to_host_editor(scene.host.get());
+  // Copy: the clipboard offers the definition, a list of the one graphic.
+  EXPECT_EQ(scene.clipboard.service->KOT_can_provide_type(scene.clipboard.service->get_KOT_definition_type()), 0);
+  menu->HKE_copy(nullptr);
+  EXPECT_EQ(scene.clipboard.service->KOT_can_provide_type(scene.clipboard.service->get_KOT_definition_type()), 1);
+  ZQ_Ref<KOF_String> data((new KOF_String)->KOF_init_with_capacity(1024));
+  scene.clipboard.service->KOT_read_data_of_type(data.get(), scene.clipboard.service->get_KOT_definition_type());
+  HK_Graphic_List *copied = HK_decode_outside_graphics(data.get(), nullptr, nullptr, nullptr);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->get_HK_graphic_count(), 1u);
+  EXPECT_EQ(copied->HK_graphic_at_index(0)->get_KOF_class(), HK_Rectangle::KOF_class_record());
+  copied->HK_release_all_graphics();
+  copied->KOF_release();
+  // Delete without caution notices: gone at once, one history entry.
+  const uint32_t steps = edit->KOT_history_step_count();
+  menu->HKE_delete(nullptr);
+  EXPECT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+  EXPECT_LE(edit->KOT_history_step_count(), steps + 1);
 }
