@@ -19,6 +19,8 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -624,9 +626,34 @@ void HKE_Edit_Menu_Editor::HKE_copy_graphic() {
   list->HK_remove_all_graphics();
   if (encoding->length == 0) return;
   service->KOT_declare_only_type(service->get_KOT_definition_type());
-  // No document image representation is kept here: PDF and text follow.
-  service->KOT_add_declared_type(service->get_KOT_pdf_type());
-  service->KOT_add_declared_type(service->get_KOT_string_type());
+  // The other types follow the image type of the document manager's
+  // picture representation (made when asked for).
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(facility ? facility->get_KOT_document_manager() : nullptr);
+  auto *converter = dynamic_cast<KOT_Image_Export_Converter *>(manager ? manager->get_HK_pdf_representation() : nullptr);
+  switch (converter ? converter->get_KOT_image_type() : 0) {
+    case 1:
+      service->KOT_add_declared_type(service->get_KOT_string_type());
+      break;
+    case 101:
+      service->KOT_add_declared_type(service->get_KOT_pdf_type());
+      break;
+    case 204:
+      service->KOT_add_declared_type(service->get_KOT_tiff_type());
+      break;
+    case 205:
+      service->KOT_add_declared_type(service->get_KOT_jpeg_type());
+      service->KOT_add_declared_type(service->get_KOT_tiff_type());
+      break;
+    case 206:
+      service->KOT_add_declared_type(service->get_KOT_png_type());
+      service->KOT_add_declared_type(service->get_KOT_tiff_type());
+      break;
+    default:
+      service->KOT_add_declared_type(service->get_KOT_pdf_type());
+      service->KOT_add_declared_type(service->get_KOT_string_type());
+      break;
+  }
   service->KOT_offer_types_with_provider_context(owner_graphic ? owner_graphic->get_KOT_edit_part() : nullptr, document);
   service->KOT_write_data_of_type(encoding.get(), service->get_KOT_definition_type());
 }
