@@ -267,5 +267,5 @@ TEST(EditMenuActions, DeleteLeavesOneEntryAndCopyWritesTheDefinition) {
   const uint32_t steps = edit->KOT_history_step_count();
   menu->HKE_delete(nullptr);
   EXPECT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
-  EXPECT_LE(edit->KOT_history_step_count(), steps + 1);
+  EXPECT_EQ(edit->KOT_history_step_count(), steps + 1);
 }
