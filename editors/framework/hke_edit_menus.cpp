@@ -6,6 +6,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/controls/hk_control_seams.h"
+#include "engine/documents/hk_last_state.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -803,15 +804,22 @@ void HKE_Layer_Edit_Menu::HKE_archive_history(ZQ_Root *) {
   const uint32_t saved = page ? page->get_KOT_does_use_history() : 0;
   if (page) page->set_KOT_does_use_history(0xFFFFFFFFu);
   ZQ_Ref<KOF_Widestring> title = hke_edit_menus_text("Archive");
-  if (HK_Last_State_Interface *snapshot = layer_edit->get_HK_last_state()) {
+  HK_Last_State_Interface *snapshot = layer_edit->get_HK_last_state();
+  if (snapshot) {
     snapshot->HK_reset_snapshot();
     for (uint32_t i = 0; i < selection->get_HK_graphic_count(); ++i)
       if (KOT_Graphic_Master *graphic = selection->HK_graphic_at_index(i)) snapshot->HK_register_graphic(graphic);
   }
-  for (uint32_t i = 0; i < selection->get_HK_graphic_count(); ++i) {
-    KOT_Graphic_Master *graphic = selection->HK_graphic_at_index(i);
-    if (KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr)
-      edit->HK_record_history_type(title.get(), HKE_ENTRY_ORDINARY);
+  // The snapshot records the entry in every graphic it registered; without
+  // the engine's snapshot each selected graphic records its own.
+  if (auto *last_state = dynamic_cast<HK_Last_State *>(snapshot)) {
+    last_state->HK_record_states_titled_type(title.get(), HKE_ENTRY_ORDINARY);
+  } else {
+    for (uint32_t i = 0; i < selection->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *graphic = selection->HK_graphic_at_index(i);
+      if (KOT_Graphic_Edit *edit = graphic ? graphic->get_KOT_edit_part() : nullptr)
+        edit->HK_record_history_type(title.get(), HKE_ENTRY_ORDINARY);
+    }
   }
   layer_edit->HK_record_history_type(title.get(), HKE_ENTRY_ORDINARY);
   if (page) page->set_KOT_does_use_history(saved);
@@ -832,6 +840,8 @@ void HKE_Layer_Edit_Menu::HKE_discard_preview_entry() {
     ZQ_Root *result = bytes ? coder->KOT_decode_root_object_of_class_from_string(snapshot, snapshot->get_KOF_class(), bytes.get())
                             : snapshot;
     if (bytes && result == snapshot) {
+      // The snapshot's graphics drop their temporary entries too.
+      if (auto *last_state = dynamic_cast<HK_Last_State *>(snapshot)) last_state->HK_drop_last_states();
       snapshot->KOF_release();
     } else {
       if (!bytes) snapshot->KOF_release();

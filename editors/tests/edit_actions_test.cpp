@@ -14,6 +14,7 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
@@ -268,4 +269,38 @@ TEST(EditMenuActions, DeleteLeavesOneEntryAndCopyWritesTheDefinition) {
   menu->HKE_delete(nullptr);
   EXPECT_EQ(scene.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
   EXPECT_EQ(edit->KOT_history_step_count(), steps + 1);
+}
+
+TEST(LayerMenu, ArchiveRecordsInEverySelectedGraphicAndTheLayer) {
+  Adapt_Scene scene;
+  scene.add_targets(HK_Rectangle::HK_class_information(), 3);
+  auto *edit = static_cast<HK_Layer_Edit *>((new HK_Layer_Edit)->KOT_init_with_master(scene.layer.get()));
+  scene.layer->edit_part = edit;
+  edit->HK_ensure_edit_helpers();
+  ASSERT_NE(edit->get_HK_graphic_list(), nullptr);
+  scene.host->KOT_attach_to_graphic(scene.layer.get());
+  ZQ_Ref<HKAT_Layer_Menu> menu(static_cast<HKAT_Layer_Menu *>(
+      (new HKAT_Layer_Menu)->HKE_init_with_editor_index(scene.host.get(), 0)));
+  menu->HKE_attach_to_host_editor(scene.host.get());
+  // Each graphic has a history of one entry already (a snapshot registers
+  // a graphic's last step).
+  ZQ_Ref<KOF_Widestring> made((new KOF_Widestring)->KOF_init_from_utf8("Made"));
+  for (KOT_Graphic_Master *g : scene.targets) ASSERT_EQ(g->get_KOT_edit_part()->HK_record_history_type(made.get(), 1), 1);
+  // Nothing selected: nothing archived.
+  menu->HKE_archive_history(nullptr);
+  EXPECT_EQ(edit->KOT_history_step_count(), 0u);
+  edit->get_HK_graphic_list()->HK_add_graphic(scene.targets[0]);
+  edit->get_HK_graphic_list()->HK_add_graphic(scene.targets[2]);
+  menu->HKE_archive_history(nullptr);
+  EXPECT_EQ(edit->KOT_history_step_count(), 1u);
+  const uint32_t expected[3] = {2, 1, 2};
+  for (uint32_t i = 0; i < 3; ++i) {
+    KOT_Graphic_Edit *graphic_edit = scene.targets[i]->get_KOT_edit_part();
+    ASSERT_EQ(graphic_edit->KOT_history_step_count(), expected[i]) << i;
+    const uint32_t last = expected[i] - 1;
+    EXPECT_EQ(graphic_edit->get_KOT_history_titles()->KOF_widestring_list_element_at_index(last)->KOF_utf8_value(),
+              expected[i] == 2 ? "Archive" : "Made")
+        << i;
+  }
+  edit->get_HK_graphic_list()->HK_remove_all_graphics();
 }
