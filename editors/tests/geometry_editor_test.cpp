@@ -414,6 +414,8 @@ TEST(GeometryEditor, TileLocalValuesAndLabelsOnATiledPage) {
     EXPECT_EQ(left.text(), mode == 2 ? "Left; \u25A1Tile #4" : "Left; Tile #4");
     // Nothing changed: the state answers no.
     EXPECT_EQ(scene.editor->HKE_update_tile_state(), 0);
+    // A plain controls holder does not release its print info itself.
+    document->set_KOTN_print_info(nullptr);
   }
 }
 
