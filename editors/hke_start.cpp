@@ -5,6 +5,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_graphic_editor.h"
+#include "editors/framework/hke_graphic_geometry_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "editors/framework/hke_table_sources.h"
@@ -35,6 +36,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graphic_Edit_Menu", HKE_graphic_edit_menu_class_setup},
     {"HKE_Layer_Edit_Menu", HKE_layer_edit_menu_class_setup},
     {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
+    {"HKE_Graphic_Geometry_Editor", HKE_graphic_geometry_editor_class_setup},
 };
 
 }  // namespace

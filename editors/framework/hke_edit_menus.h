@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class HKE_Graphic_Editor;
+class HK_Graphic_List;
 class HK_Popup_Button_Qualifier;
 class KOT_Alert_Selector;
 class KOT_Graphic_Edit;
@@ -88,6 +89,32 @@ class HKE_Edit_Menu_Editor : public HKE_Editor_Surrogate {
   virtual void HKE_discard_preview_entry();
 
   virtual void HKE_adapt_to_paste(ZQ_Root *sender) { (void)sender; }
+
+  // ---- Edit menu actions ----
+  // Cut and Delete ask first when the document shows caution notices
+  // (through the Edit pop-up's alert; without one nothing happens).
+  virtual void HKE_cut(ZQ_Root *sender);
+  virtual void HKE_delete(ZQ_Root *sender);
+  // The answer record (nil counts as the first button); released here.
+  virtual void HKE_cut_confirmed(ZQ_Root *answer);
+  virtual void HKE_delete_confirmed(ZQ_Root *answer);
+  virtual void HKE_copy(ZQ_Root *sender);
+  // Writes the edited graphic to the clipboard as a definition.
+  virtual void HKE_copy_graphic();
+  virtual void HKE_paste(ZQ_Root *sender);
+  virtual void HKE_select_all(ZQ_Root *sender);
+  // The clipboard: the user facility's copy service, else the general one.
+  virtual ZQ_Root *HKE_copy_service();
+  // The layer whose edit part cuts, pastes and selects: the owner graphic
+  // here, the layer itself for a layer menu.
+  virtual KOT_Graphic_Master *HKE_command_layer() { return owner_graphic; }
+  // The document of the command layer's page (nil without one).
+  ZQ_Root *HKE_command_document();
+  // Whether Cut or Delete asks first; `arranged` answers whether the
+  // graphic is controlled by an arranger.
+  virtual uint8_t HKE_removal_asks(uint8_t *arranged);
+  // Asks before a cut (1) or a delete (0), or confirms at once.
+  virtual void HKE_ask_before_removal(uint8_t cut);
   virtual void HKE_return_to_latest(ZQ_Root *sender);
   virtual void HKE_preview_history_entry(ZQ_Root *sender);
   virtual void HKE_archive_history(ZQ_Root *sender);
@@ -117,6 +144,8 @@ class HKE_Graphic_Edit_Menu : public HKE_Edit_Menu_Editor {
   ZQ_DECLARE_CLASS(HKE_Graphic_Edit_Menu)
 
   uint8_t HKE_apply_history_step_mode(uint32_t position, uint32_t mode) override;
+  // Takes over everything of the clipboard's first graphic but the frame.
+  void HKE_adapt_to_paste(ZQ_Root *sender) override;
 };
 
 // The edit menu of a layer and its selection.
@@ -124,6 +153,24 @@ class HKE_Layer_Edit_Menu : public HKE_Edit_Menu_Editor {
   ZQ_DECLARE_CLASS(HKE_Layer_Edit_Menu)
 
   uint8_t HKE_apply_history_step_mode(uint32_t position, uint32_t mode) override;
+  KOT_Graphic_Master *HKE_command_layer() override { return edited_graphic; }
+  uint8_t HKE_removal_asks(uint8_t *arranged) override;
+  void HKE_ask_before_removal(uint8_t cut) override;
+  void HKE_cut_confirmed(ZQ_Root *answer) override;
+  void HKE_delete_confirmed(ZQ_Root *answer) override;
+  void HKE_copy_graphic() override;
+  // Adapts the graphics of the host's edit scope, pasted graphic i into
+  // target i, in one change.
+  void HKE_adapt_to_paste(ZQ_Root *sender) override;
+  // Archives the selection's graphics and the layer.
+  void HKE_archive_history(ZQ_Root *sender) override;
+  void HKE_discard_preview_entry() override;
+  // Align: enabled for a selection of two or more; the six alignments.
+  void HKE_refresh_align_menu() override;
+  void HKE_prepare_align_menu() override;
+  void HKE_align_menu_changed(ZQ_Root *sender) override;
+  // The layer's selection (its edit part's list), nil without one.
+  HK_Graphic_List *HKE_selection();
 };
 
 extern "C" {

@@ -37,12 +37,29 @@ const char *const k_hke_overview_names[] = {"overview_webview", nullptr};
 const char *const k_hke_error_names[] = {"error_label", nullptr};
 const char *const k_hke_graphic_names[] = {"graphic_title_label", nullptr};
 const char *const k_hke_help_names[] = {"help_webview", nullptr};
+// The graphic tab of the geometry inspector: the Edit menus, the
+// coordinate pop-up, the draw order and lock controls, the bounds fields
+// with their steppers and labels, rotation, flips, path direction, the
+// editing flags and the subtype pop-up.
+const char *const k_hke_metric_names[] = {
+    "edit_menu_pub",        "history_menu_pub",      "arrange_menu_pub",         "align_menu_pub",
+    "coordinate_index_pub", "layer_ordering_label",  "order_forward_button",     "order_front_button",
+    "order_backward_button", "order_back_button",    "lock_button",              "draw_link_button",
+    "minimum_x_label",      "minimum_x_text_field",  "minimum_x_stepper",        "minimum_y_label",
+    "minimum_y_text_field", "minimum_y_stepper",     "maximum_x_label",          "maximum_x_text_field",
+    "maximum_x_stepper",    "maximum_y_label",       "maximum_y_text_field",     "maximum_y_stepper",
+    "width_label",          "width_text_field",      "width_stepper",            "height_label",
+    "height_text_field",    "height_stepper",        "rotation_angle_text_field", "rotation_angle_stepper",
+    "rotation_angle_dial",  "flip_horizontally_button", "flip_vertically_button", "path_direction_button",
+    "is_editing_button",    "does_force_alternate_edit_button", "does_force_shift_edit_button", "subtype_pub",
+    nullptr};
 
 const HKE_Template_Entry k_hke_templates[HKE_FRAMEWORK_TEMPLATE_COUNT] = {
     {"KOTE_Overview_Editor", 320, k_hke_overview_names},
     {"KOWE_Error_Editor", 320, k_hke_error_names},
     {"HKBE_Graphic_Editor", 320, k_hke_graphic_names},
     {"HKBE_Graphic_Editor_Help", 320, k_hke_help_names},
+    {"HKBE_Metric_Graphic_Editor", 320, k_hke_metric_names},
 };
 
 KOT_Graphic_Master *hke_template_add(const ZQP_Layout_Element &element, KOT_Graphic_Master *layer,
