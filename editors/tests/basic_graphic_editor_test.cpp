@@ -4,15 +4,20 @@
 // the colour panels on detach, and one undo step per change.
 #include "editors/framework/hke_attribute_controls.h"
 #include "editors/framework/hke_basic_graphic_editor.h"
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_framework_templates.h"
 #include "editors/tests/hke_attribute_scene.h"
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/kinds/hk_bezier_data_text.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/kit/kot_color_value.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -190,6 +195,7 @@ TEST(BasicStrokeWidth, RefusedEntriesLeaveTheWidthAndRestoreTheControls) {
   for (const auto &c : cases) {
     Basic_Scene s;
     s.style()->set_HK_line_width(3);
+    s.companion->watched = s.width_field.get();
     type_into(s.width_field.get(), c.typed);
     s.editor->HKE_stroke_width_changed(s.width_field.get());
     EXPECT_FLOAT_EQ(s.style()->get_HK_line_width(), 3) << c.typed;
@@ -197,6 +203,8 @@ TEST(BasicStrokeWidth, RefusedEntriesLeaveTheWidthAndRestoreTheControls) {
     EXPECT_EQ(s.companion->messages[0], c.message);
     EXPECT_EQ(s.companion->messages[0].size(), c.length);
     EXPECT_EQ(s.companion->places[0], s.width_field.get());
+    // The field showed the kept width again before the message came.
+    EXPECT_EQ(s.companion->watched_texts[0], "3") << c.typed;
     EXPECT_DOUBLE_EQ(s.width_field->KOI_double_value(), 3) << c.typed;
     EXPECT_DOUBLE_EQ(s.width_stepper->get_HK_control_value(), 3) << c.typed;
     EXPECT_TRUE(s.history().empty()) << c.typed;
@@ -373,4 +381,33 @@ TEST(BasicUndo, AStrokeWidthChangeIsOneUndoAndOneRedo) {
   EXPECT_EQ(undo->KOT_redo(), 1);
   EXPECT_FLOAT_EQ(s.style()->get_HK_line_width(), 7);
   EXPECT_EQ(undo->KOT_can_redo(), 0);
+}
+
+TEST(BasicGradient, TheAnglePopUpTitlesItsCustomItemWhenItOpens) {
+  Basic_Scene s;
+  s.style()->set_HK_gradient_angle(30 * 3.141592653589793 / 180);
+  ZQ_Ref<KOF_Widestring> plain((new KOF_Widestring)->KOF_init_from_utf8("Custom"));
+  s.gradient_angle->HK_item_at_index(8)->get_HK_title()->KOF_widestring_copy_from(plain.get());
+  // Another pop-up opening leaves the item alone.
+  s.editor->HK_control_did_begin_panel(s.gradient_type.get());
+  EXPECT_EQ(s.gradient_angle->HK_item_at_index(8)->get_HK_title()->KOF_utf8_value(), "Custom");
+  s.editor->HK_control_did_begin_panel(s.gradient_angle.get());
+  EXPECT_EQ(s.gradient_angle->HK_item_at_index(8)->get_HK_title()->KOF_utf8_value(), "Custom (30\u00B0)");
+}
+
+TEST(BasicTemplate, TheBasicTabCarriesEveryControlTheInspectorBinds) {
+  Basic_Scene s;
+  s.editor->HKE_bind_controls();
+  KOF_String_List *bound = s.editor->get_HKE_control_registry()->names;
+  ASSERT_NE(bound, nullptr);
+  std::vector<std::string> carried;
+  for (uint32_t t = 0; HKE_framework_template_name_at(t); ++t)
+    if (std::strcmp(HKE_framework_template_name_at(t), "HKBE_Basic_Graphic_Editor") == 0)
+      for (const char *const *name = HKE_framework_template_names_of(t); *name; ++name) carried.push_back(*name);
+  ASSERT_FALSE(carried.empty());
+  EXPECT_GE(bound->length, 25u);
+  for (uint32_t i = 0; i < bound->length; ++i) {
+    const std::string name = bound->KOF_string_list_element_at_index(i)->KOF_utf8_value();
+    EXPECT_NE(std::find(carried.begin(), carried.end(), name), carried.end()) << name;
+  }
 }

@@ -46,9 +46,15 @@ class HKET_Noting_Companion : public KOT_Application_Companion_Interface {
  public:
   std::vector<std::string> messages;
   std::vector<ZQ_Root *> places;
+  // A text field whose text is noted with each message (what it showed
+  // when the message came).
+  KOI_Text_Field *watched = nullptr;
+  std::vector<std::string> watched_texts;
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.push_back(message ? message->KOF_utf8_value() : std::string());
     places.push_back(view);
+    KOF_Widestring *text = watched ? watched->KOI_widestring_value() : nullptr;
+    watched_texts.push_back(text ? text->KOF_utf8_value() : std::string());
   }
 };
 
