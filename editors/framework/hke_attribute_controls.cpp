@@ -2,7 +2,10 @@
 
 #include "arrays/core/kog_types.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_float_array.h"
@@ -11,6 +14,10 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <cctype>
 #include <cmath>
@@ -191,6 +198,25 @@ void HKE_title_custom_angle_item(ZQ_Root *popup, double degrees) {
   HK_Popup_Button_Qualifier *menu = HK_outlet_popup(popup);
   HK_Control_Item *item = menu ? menu->HK_item_at_index(HKE_GRADIENT_ANGLE_CUSTOM_ITEM) : nullptr;
   if (item && item->get_HK_title()) item->get_HK_title()->KOF_set_from_utf8(HKE_custom_angle_title(degrees));
+}
+
+void HKE_show_label_text(ZQ_Root *outlet, const std::string &utf8, uint32_t width_kind) {
+  if (!outlet) return;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(utf8));
+  auto *graphic = dynamic_cast<ZQPUBLIC_Graphic *>(outlet);
+  KOT_Graphic_Master *master = graphic ? graphic->get_KOT_graphic_master() : nullptr;
+  auto *source = master ? dynamic_cast<HK_Label_Source *>(master->get_KOT_source_part()) : nullptr;
+  if (!source) {
+    HK_outlet_set_title(outlet, text.get());
+    return;
+  }
+  if (!source->text) return;
+  source->text->KOF_widestring_copy_from(text.get());
+  source->HK_update_text_bounds(width_kind);
+  if (master->get_HK_draw_part()) master->get_HK_draw_part()->HK_pull_source_data();
+  KOT_Graphic_Master *owner = master->get_KOT_owner_graphic();
+  auto *view = dynamic_cast<KOT_View_Master *>(owner ? owner->get_KOT_widget() : master->get_KOT_widget());
+  HK_page_display_graphic_frame(view ? view->get_KOT_page_layer() : nullptr, master);
 }
 
 void HKE_report_message(ZQ_Root *facility, const char *message, ZQ_Root *view) {

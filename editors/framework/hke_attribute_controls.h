@@ -94,6 +94,12 @@ std::string HKE_custom_angle_title(double degrees);
 // The "Custom" item of the angle pop-up takes that title.
 void HKE_title_custom_angle_item(ZQ_Root *popup, double degrees);
 
+// ---- Labels ----
+// A label outlet shows the text: a template label (a public graphic over a
+// label) takes it into its source, remeasures with the width kind, pulls
+// and redisplays; a toolkit control takes it as its value.
+void HKE_show_label_text(ZQ_Root *outlet, const std::string &utf8, uint32_t width_kind);
+
 // ---- Messages ----
 // The application companion of the facility shows the message at the view
 // (nil: no place); nothing without a companion.

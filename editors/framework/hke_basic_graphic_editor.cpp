@@ -273,19 +273,10 @@ void HKE_Basic_Graphic_Editor::KOT_release_edit_part() {
   HKE_Basic_Graphic_Editor_Base::KOT_release_edit_part();
 }
 
-void HKE_Basic_Graphic_Editor::KOT_update_controls() { HKE_Basic_Graphic_Editor_Base::KOT_update_controls(); }
-
 void HKE_Basic_Graphic_Editor::HK_control_did_begin_panel(ZQ_Root *sender) {
   if (sender && (sender == gradient_angle_popup || HK_outlet_popup(gradient_angle_popup) == sender))
     HKE_title_custom_angle();
 }
-
-uint8_t HKE_Basic_Graphic_Editor::HKE_popup_should_select_item(ZQ_Root *sender, ZQ_Root *item) {
-  (void)sender, (void)item;
-  return 1;
-}
-
-void HKE_Basic_Graphic_Editor::HKE_popup_did_select_item(ZQ_Root *sender, ZQ_Root *item) { (void)sender, (void)item; }
 
 // ---- Validation ----
 

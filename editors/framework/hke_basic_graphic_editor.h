@@ -73,14 +73,11 @@ class HKE_Basic_Graphic_Editor : public HKE_Basic_Graphic_Editor_Base {
   void HKE_update_controls() override;
   void HKE_collect_key_views(KOF_Object_Array *list) override;
   void HKE_show_graphic_tab() override;
-  void KOT_update_controls() override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
   // The gradient-angle pop-up titles its "Custom" item before it opens.
   virtual void HK_control_did_begin_panel(ZQ_Root *sender);
-  virtual uint8_t HKE_popup_should_select_item(ZQ_Root *sender, ZQ_Root *item);
-  virtual void HKE_popup_did_select_item(ZQ_Root *sender, ZQ_Root *item);
   // Validator delegate of the stroke width field and stepper.
   virtual uint32_t KOT_check_input_control(KOF_Widestring *input, ZQ_Root *control);
   virtual void KOT_describe_input_problem_control(KOF_Widestring *message, ZQ_Root *control);

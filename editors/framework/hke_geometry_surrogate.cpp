@@ -342,9 +342,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_update_unit_labels() {
       KOF_Widestring *symbol = units->KOF_unit_abbreviation(unit);
       if (symbol && symbol->length) text += " (" + symbol->KOF_utf8_value() + ")";
     }
-    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(text));
-    HK_outlet_set_title(labels[i], title.get());
-    HK_panel_do(labels[i], "set_HK_source_text:", static_cast<ZQ_Root *>(title.get()));
+    HKE_show_label_text(labels[i], text, unit.code != 0 ? 0 : 3);
   }
 }
 
@@ -355,9 +353,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_refresh_panel_ordering() {
     const uint32_t total = layer_graphics ? layer_graphics->get_HK_graphic_count() : graphic_count();
     text = "Ordering " + std::to_string(unrestricted_count) + " of " + std::to_string(total) + " Graphics";
   }
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(text));
-  HK_outlet_set_title(layer_ordering_label, title.get());
-  HK_panel_do(layer_ordering_label, "set_HK_source_text:", static_cast<ZQ_Root *>(title.get()));
+  HKE_show_label_text(layer_ordering_label, text, 3);
 }
 
 void HKE_Graphic_Geometry_Editor_Surrogate::HKE_refresh_panel_flip_buttons() {

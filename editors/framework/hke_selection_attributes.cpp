@@ -498,9 +498,7 @@ void HKE_Selection_Attributes_Editor_Surrogate::HKE_refresh_font_label() {
   } else {
     text = HKE_NO_UNRESTRICTED_FONT_GRAPHIC;
   }
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(text));
-  HK_outlet_set_title(font_name_label, title.get());
-  HK_panel_do(font_name_label, "set_HK_source_text:", static_cast<ZQ_Root *>(title.get()));
+  HKE_show_label_text(font_name_label, text, 3);
   HK_panel_do(hke_sel_label_behaviour(font_name_label), "set_HK_qualifier_enabled:",
               static_cast<uint8_t>(found_font_graphic ? 1 : 0));
 }
