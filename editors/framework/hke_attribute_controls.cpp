@@ -26,16 +26,16 @@
 
 namespace {
 
-constexpr double k_hke_degrees_per_radian = 57.29577951308231;
-constexpr double k_hke_quarter_turn = 1.5707963267948966;
+constexpr double k_hke_attr_degrees_per_radian = 57.29577951308231;
+constexpr double k_hke_attr_quarter_turn = 1.5707963267948966;
 
-struct HKE_Gradient_Type_Row {
+struct HKE_Attr_Gradient_Type_Row {
   const char *title;
   uint32_t code;
   const char *label;
 };
 
-const HKE_Gradient_Type_Row k_hke_gradient_types[HKE_GRADIENT_TYPE_ITEM_COUNT] = {
+const HKE_Attr_Gradient_Type_Row k_hke_attr_gradient_types[HKE_GRADIENT_TYPE_ITEM_COUNT] = {
     {"Constant", 1, "Constant Gradient"},
     {"Axial Linear", 2, "Linear Axial Gradient"},
     {"Axial Quadratic", 3, "Quadradic Axial Gradient"},
@@ -49,9 +49,9 @@ const HKE_Gradient_Type_Row k_hke_gradient_types[HKE_GRADIENT_TYPE_ITEM_COUNT] =
 };
 
 // The item shown for the codes 0 to 11.
-const uint32_t k_hke_gradient_item_of_code[12] = {0, 0, 1, 2, 3, 4, 0, 0, 5, 6, 7, 8};
+const uint32_t k_hke_attr_gradient_item_of_code[12] = {0, 0, 1, 2, 3, 4, 0, 0, 5, 6, 7, 8};
 
-const char *const k_hke_gradient_angle_titles[HKE_GRADIENT_ANGLE_ITEM_COUNT] = {
+const char *const k_hke_attr_gradient_angle_titles[HKE_GRADIENT_ANGLE_ITEM_COUNT] = {
     "0\u00B0",         "90\u00B0",         "180\u00B0",         "270\u00B0", "0\u00B0 Skewed",
     "90\u00B0 Skewed", "180\u00B0 Skewed", "270\u00B0 Skewed", "Custom"};
 
@@ -139,24 +139,24 @@ const char *HKE_stroke_width_problem(double width) {
 }
 
 uint32_t HKE_gradient_type_item_of_code(uint32_t code) {
-  return code < 12 ? k_hke_gradient_item_of_code[code] : HKE_GRADIENT_TYPE_CUSTOM_ITEM;
+  return code < 12 ? k_hke_attr_gradient_item_of_code[code] : HKE_GRADIENT_TYPE_CUSTOM_ITEM;
 }
 
 uint32_t HKE_gradient_code_of_type_item(uint32_t item) {
-  return item < HKE_GRADIENT_TYPE_ITEM_COUNT ? k_hke_gradient_types[item].code : HKE_GRADIENT_CUSTOM_CODE;
+  return item < HKE_GRADIENT_TYPE_ITEM_COUNT ? k_hke_attr_gradient_types[item].code : HKE_GRADIENT_CUSTOM_CODE;
 }
 
 const char *HKE_gradient_label_of_type_item(uint32_t item) {
-  return item < HKE_GRADIENT_TYPE_ITEM_COUNT ? k_hke_gradient_types[item].label : "Custom Gradient";
+  return item < HKE_GRADIENT_TYPE_ITEM_COUNT ? k_hke_attr_gradient_types[item].label : "Custom Gradient";
 }
 
 void HKE_fill_gradient_type_popup(ZQ_Root *popup, uint32_t facility_kind) {
   HK_Popup_Entry entries[HKE_GRADIENT_TYPE_ITEM_COUNT];
   for (uint32_t i = 0; i < HKE_GRADIENT_TYPE_ITEM_COUNT; ++i) {
-    const uint32_t code = k_hke_gradient_types[i].code;
+    const uint32_t code = k_hke_attr_gradient_types[i].code;
     const bool enabled = facility_kind == HKE_FACILITY_KIND_PLAIN_GRADIENTS ? (code == 1 || code == 2 || code == 8)
                                                                             : i != HKE_GRADIENT_TYPE_CUSTOM_ITEM;
-    entries[i] = {k_hke_gradient_types[i].title, static_cast<uint8_t>(enabled ? 1 : 0), 0};
+    entries[i] = {k_hke_attr_gradient_types[i].title, static_cast<uint8_t>(enabled ? 1 : 0), 0};
   }
   HK_outlet_fill_popup(popup, entries, HKE_GRADIENT_TYPE_ITEM_COUNT);
 }
@@ -164,12 +164,12 @@ void HKE_fill_gradient_type_popup(ZQ_Root *popup, uint32_t facility_kind) {
 void HKE_fill_gradient_angle_popup(ZQ_Root *popup) {
   HK_Popup_Entry entries[HKE_GRADIENT_ANGLE_ITEM_COUNT];
   for (uint32_t i = 0; i < HKE_GRADIENT_ANGLE_ITEM_COUNT; ++i)
-    entries[i] = {k_hke_gradient_angle_titles[i], static_cast<uint8_t>(i == HKE_GRADIENT_ANGLE_CUSTOM_ITEM ? 0 : 1), 0};
+    entries[i] = {k_hke_attr_gradient_angle_titles[i], static_cast<uint8_t>(i == HKE_GRADIENT_ANGLE_CUSTOM_ITEM ? 0 : 1), 0};
   HK_outlet_fill_popup(popup, entries, HKE_GRADIENT_ANGLE_ITEM_COUNT);
 }
 
 double HKE_gradient_angle_degrees(double radians) {
-  return std::floor(radians * k_hke_degrees_per_radian * 1000 + 0.5) / 1000;
+  return std::floor(radians * k_hke_attr_degrees_per_radian * 1000 + 0.5) / 1000;
 }
 
 uint32_t HKE_gradient_angle_item(double degrees, uint8_t skewed) {
@@ -182,7 +182,7 @@ uint32_t HKE_gradient_angle_item(double degrees, uint8_t skewed) {
 }
 
 double HKE_gradient_angle_of_item(uint32_t item) {
-  return static_cast<double>(item < 4 ? item : item - 4) * k_hke_quarter_turn;
+  return static_cast<double>(item < 4 ? item : item - 4) * k_hke_attr_quarter_turn;
 }
 
 std::string HKE_custom_angle_title(double degrees) {

@@ -54,12 +54,12 @@ void hke_basic_build_information() {
 }
 
 // The continuous-control event kinds.
-constexpr uint32_t k_hke_press = 1;
-constexpr uint32_t k_hke_drag = 3;
-constexpr uint32_t k_hke_release = 6;
-constexpr uint32_t k_hke_key_press = 111;
-constexpr uint32_t k_hke_key_release = 112;
-constexpr int32_t k_hke_history_geometry = 13;
+constexpr uint32_t k_hke_basic_press = 1;
+constexpr uint32_t k_hke_basic_drag = 3;
+constexpr uint32_t k_hke_basic_release = 6;
+constexpr uint32_t k_hke_basic_key_press = 111;
+constexpr uint32_t k_hke_basic_key_release = 112;
+constexpr int32_t k_hke_basic_history_geometry = 13;
 
 uint32_t hke_basic_event_kind(ZQ_Root *control) {
   HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(control);
@@ -521,14 +521,14 @@ void HKE_Basic_Graphic_Editor::HKE_stroke_width_changed(ZQ_Root *sender) {
     HK_Slider_Behavior *slider = hke_basic_slider(sender);
     const uint32_t kind = hke_basic_event_kind(sender);
     width = slider ? static_cast<float>(slider->get_HK_control_value()) : NAN;
-    press = kind == k_hke_press || kind == k_hke_key_press;
-    release = kind == k_hke_release || kind == k_hke_key_release;
+    press = kind == k_hke_basic_press || kind == k_hke_basic_key_press;
+    release = kind == k_hke_basic_release || kind == k_hke_basic_key_release;
   } else if (sender == stroke_width_stepper) {
     HK_Stepper_Behavior *stepper = hke_basic_stepper(sender);
     const uint32_t kind = hke_basic_event_kind(sender);
     width = stepper ? static_cast<float>(stepper->get_HK_control_value()) : NAN;
-    press = kind == k_hke_press || kind == k_hke_key_press;
-    release = kind == k_hke_release || kind == k_hke_key_release;
+    press = kind == k_hke_basic_press || kind == k_hke_basic_key_press;
+    release = kind == k_hke_basic_release || kind == k_hke_basic_key_release;
     status = stepper ? stepper->get_HK_change_kind() : 0;
   } else if (sender == stroke_width_text_field) {
     width = hke_basic_field_float(sender);
@@ -581,7 +581,7 @@ void HKE_Basic_Graphic_Editor::HKE_stroke_color_changed(ZQ_Root *sender) {
   HK_Color_Well_Behavior *well = hke_basic_well(sender);
   if (!well || !attributes || !attributes->get_HK_stroke_color()) return;
   const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_key_release || kind == k_hke_press) set_history(HKE_HISTORY_ATTRIBUTES, "Stroke Color");
+  if (kind == k_hke_basic_key_release || kind == k_hke_basic_press) set_history(HKE_HISTORY_ATTRIBUTES, "Stroke Color");
   HKE_begin_change();
   well->HK_get_color(attributes->get_HK_stroke_color());
   HKE_end_change();
@@ -596,7 +596,7 @@ void HKE_Basic_Graphic_Editor::colour_change(ZQ_Root *sender, bool gradient_end)
   if (!own) return;
   const KOT_Color_Record chosen = well->get_HK_color();
   const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_key_release || kind == k_hke_press) {
+  if (kind == k_hke_basic_key_release || kind == k_hke_basic_press) {
     continuous_color_change = 0;
     set_history(HKE_HISTORY_ATTRIBUTES, gradient_end ? "Gradient End Color" : "Fill Color");
   }
@@ -612,7 +612,7 @@ void HKE_Basic_Graphic_Editor::colour_change(ZQ_Root *sender, bool gradient_end)
     other_value->color = other;
   }
   HKE_end_change();
-  if ((kind == k_hke_key_release || kind == k_hke_release) && continuous_color_change) {
+  if ((kind == k_hke_basic_key_release || kind == k_hke_basic_release) && continuous_color_change) {
     continuous_color_change = 0;
     if (gradient_end) HKE_refresh_fill_color();
     else HKE_refresh_gradient_color();
@@ -670,22 +670,22 @@ void HKE_Basic_Graphic_Editor::HKE_smoothness_changed(ZQ_Root *sender) {
   }
   if (sender == smoothness_slider) {
     const uint32_t kind = hke_basic_event_kind(sender);
-    if (kind == k_hke_press) set_history(k_hke_history_geometry, "Smoothness");
+    if (kind == k_hke_basic_press) set_history(k_hke_basic_history_geometry, "Smoothness");
     HKE_begin_change();
     if (!continuous_stroke_change) {
       if (edit_part) edit_part->set_KOT_does_show_selection(0);
       continuous_stroke_change = 1;
       smooth_with(s);
-    } else if (kind == k_hke_release) {
+    } else if (kind == k_hke_basic_release) {
       continuous_stroke_change = 0;
       if (edit_part) edit_part->set_KOT_does_show_selection(1);
       smooth_with(s);
-    } else if (kind == k_hke_drag) {
+    } else if (kind == k_hke_basic_drag) {
       smooth_with(s);
     }
     HK_outlet_show_double(smoothness_text_field, s);
   } else {
-    set_history(k_hke_history_geometry, "Smoothness");
+    set_history(k_hke_basic_history_geometry, "Smoothness");
     HKE_begin_change();
     s = s < 0 ? 0 : (s > 1 ? 1 : s);
     HK_outlet_show_double(smoothness_text_field, s);

@@ -45,24 +45,24 @@ ZQ_DEFINE_CLASS(HKE_Graphic_Geometry_Editor_Surrogate, HKE_Editor_Surrogate, {},
 
 namespace {
 
-constexpr uint32_t k_hke_panel_release = 6;
-constexpr int32_t k_hke_panel_history_geometry = 13;
+constexpr uint32_t k_hke_gsur_release = 6;
+constexpr int32_t k_hke_gsur_history_geometry = 13;
 
-const char *const k_hke_scope_words[] = {"Unknown ", "All ", "Selection ", "Draw ", "Source ", "Group "};
-const char *const k_hke_order_labels[] = {"Order Forward", "Order Front", "Order Backward",
+const char *const k_hke_gsur_scope_words[] = {"Unknown ", "All ", "Selection ", "Draw ", "Source ", "Group "};
+const char *const k_hke_gsur_order_labels[] = {"Order Forward", "Order Front", "Order Backward",
                                           "Order Back",    "Lock",        "Draw Link"};
 
-double hke_panel_field_value(ZQ_Root *field) {
+double hke_gsur_field_value(ZQ_Root *field) {
   auto *control = dynamic_cast<KOI_Control *>(field);
   return control ? control->KOI_double_value() : NAN;
 }
 
-double hke_panel_stepper_value(ZQ_Root *stepper) {
+double hke_gsur_stepper_value(ZQ_Root *stepper) {
   auto *behaviour = dynamic_cast<HK_Stepper_Behavior *>(HK_panel_control_behaviour(stepper));
   return behaviour ? behaviour->get_HK_control_value() : NAN;
 }
 
-KOT_Point hke_panel_centre(KOT_Rectangle r) {
+KOT_Point hke_gsur_centre(KOT_Rectangle r) {
   return KOT_Point{(r.minimum.x + r.maximum.x) * 0.5, (r.minimum.y + r.maximum.y) * 0.5};
 }
 
@@ -198,7 +198,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_attach_to_object_owner_graphic_l
   continuous_color_change = 0;
   last_angle = 0;
   history_label = graphic_host ? graphic_host->get_HKE_history_label() : nullptr;
-  if (scope_prefix) scope_prefix->KOF_set_from_utf8(k_hke_scope_words[scope >= 1 && scope <= 5 ? scope : 0]);
+  if (scope_prefix) scope_prefix->KOF_set_from_utf8(k_hke_gsur_scope_words[scope >= 1 && scope <= 5 ? scope : 0]);
 }
 
 void HKE_Graphic_Geometry_Editor_Surrogate::HKE_compute_restrictions() {
@@ -451,7 +451,7 @@ uint8_t HKE_Graphic_Geometry_Editor_Surrogate::HKE_validate_panel_fields(ZQ_Root
   HKE_Bounds_Entry entry;
   for (int i = 0; i < 6; ++i) {
     entry.present[i] = fields[i] != nullptr;
-    entry.value[i] = fields[i] ? hke_panel_field_value(fields[i]) : 0;
+    entry.value[i] = fields[i] ? hke_gsur_field_value(fields[i]) : 0;
   }
   uint32_t failing = 0;
   const std::string message = HKE_bounds_problems(entry, &failing);
@@ -474,21 +474,21 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_minimum_changed(ZQ_Root *s
   if (HKE_validate_panel_fields(sender)) return;
   double xs, ys, xstep, ystep;
   unit_scale(&xs, &ys, &xstep, &ystep);
-  KOT_Point minimum{hke_panel_field_value(minimum_x_text_field), hke_panel_field_value(minimum_y_text_field)};
-  if (sender && sender == minimum_x_stepper) minimum.x = hke_panel_stepper_value(sender);
-  if (sender && sender == minimum_y_stepper) minimum.y = hke_panel_stepper_value(sender);
+  KOT_Point minimum{hke_gsur_field_value(minimum_x_text_field), hke_gsur_field_value(minimum_y_text_field)};
+  if (sender && sender == minimum_x_stepper) minimum.x = hke_gsur_stepper_value(sender);
+  if (sender && sender == minimum_y_stepper) minimum.y = hke_gsur_stepper_value(sender);
   minimum = KOT_Point{minimum.x * xs, minimum.y * ys};
   KOT_Point maximum;
   if (maximum_x_text_field)
-    maximum = KOT_Point{hke_panel_field_value(maximum_x_text_field) * xs, hke_panel_field_value(maximum_y_text_field) * ys};
+    maximum = KOT_Point{hke_gsur_field_value(maximum_x_text_field) * xs, hke_gsur_field_value(maximum_y_text_field) * ys};
   else
-    maximum = KOT_Point{minimum.x + hke_panel_field_value(width_text_field) * xs,
-                        minimum.y + hke_panel_field_value(height_text_field) * ys};
+    maximum = KOT_Point{minimum.x + hke_gsur_field_value(width_text_field) * xs,
+                        minimum.y + hke_gsur_field_value(height_text_field) * ys};
   if (history_label && history_label->length == 0) {
     history_label->KOF_widestring_copy_from(scope_prefix);
     HK_widestring_append(history_label, "Bounds");
   }
-  history_type = k_hke_panel_history_geometry;
+  history_type = k_hke_gsur_history_geometry;
   HKE_begin_panel_change();
   give_frame(KOT_Rectangle{minimum, maximum});
   HKE_end_panel_change();
@@ -499,21 +499,21 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_maximum_changed(ZQ_Root *s
   if (HKE_validate_panel_fields(sender)) return;
   double xs, ys, xstep, ystep;
   unit_scale(&xs, &ys, &xstep, &ystep);
-  KOT_Point maximum{hke_panel_field_value(maximum_x_text_field), hke_panel_field_value(maximum_y_text_field)};
-  if (sender && sender == maximum_x_stepper) maximum.x = hke_panel_stepper_value(sender);
-  if (sender && sender == maximum_y_stepper) maximum.y = hke_panel_stepper_value(sender);
+  KOT_Point maximum{hke_gsur_field_value(maximum_x_text_field), hke_gsur_field_value(maximum_y_text_field)};
+  if (sender && sender == maximum_x_stepper) maximum.x = hke_gsur_stepper_value(sender);
+  if (sender && sender == maximum_y_stepper) maximum.y = hke_gsur_stepper_value(sender);
   maximum = KOT_Point{maximum.x * xs, maximum.y * ys};
   KOT_Point minimum;
   if (minimum_x_text_field)
-    minimum = KOT_Point{hke_panel_field_value(minimum_x_text_field) * xs, hke_panel_field_value(minimum_y_text_field) * ys};
+    minimum = KOT_Point{hke_gsur_field_value(minimum_x_text_field) * xs, hke_gsur_field_value(minimum_y_text_field) * ys};
   else
-    minimum = KOT_Point{maximum.x - hke_panel_field_value(width_text_field) * xs,
-                        maximum.y - hke_panel_field_value(height_text_field) * ys};
+    minimum = KOT_Point{maximum.x - hke_gsur_field_value(width_text_field) * xs,
+                        maximum.y - hke_gsur_field_value(height_text_field) * ys};
   if (history_label && history_label->length == 0) {
     history_label->KOF_widestring_copy_from(scope_prefix);
     HK_widestring_append(history_label, "Bounds");
   }
-  history_type = k_hke_panel_history_geometry;
+  history_type = k_hke_gsur_history_geometry;
   HKE_begin_panel_change();
   give_frame(KOT_Rectangle{minimum, maximum});
   HKE_end_panel_change();
@@ -527,11 +527,11 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_size_changed(ZQ_Root *send
   if (graphic_list) graphic_list->HK_recompute_bounds();
   const KOT_Rectangle current = graphic_list ? graphic_list->get_HK_union_reference_rect() : KOT_Rectangle{};
   KOT_Point origin = bounds_part ? bounds_part->get_KOT_reference_rectangle().minimum : current.minimum;
-  double w = hke_panel_field_value(width_text_field);
-  double h = hke_panel_field_value(height_text_field);
+  double w = hke_gsur_field_value(width_text_field);
+  double h = hke_gsur_field_value(height_text_field);
   const bool width_sender = sender && (sender == width_text_field || sender == width_stepper);
-  if (sender && sender == width_stepper) w = hke_panel_stepper_value(sender);
-  if (sender && sender == height_stepper) h = hke_panel_stepper_value(sender);
+  if (sender && sender == width_stepper) w = hke_gsur_stepper_value(sender);
+  if (sender && sender == height_stepper) h = hke_gsur_stepper_value(sender);
   w *= xs;
   h *= ys;
   uint32_t aspect = 0;
@@ -544,12 +544,12 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_size_changed(ZQ_Root *send
     return;
   }
   if (minimum_x_text_field)
-    origin = KOT_Point{hke_panel_field_value(minimum_x_text_field) * xs, hke_panel_field_value(minimum_y_text_field) * ys};
+    origin = KOT_Point{hke_gsur_field_value(minimum_x_text_field) * xs, hke_gsur_field_value(minimum_y_text_field) * ys};
   if (history_label && history_label->length == 0) {
     history_label->KOF_widestring_copy_from(scope_prefix);
     HK_widestring_append(history_label, "Size");
   }
-  history_type = k_hke_panel_history_geometry;
+  history_type = k_hke_gsur_history_geometry;
   HKE_begin_panel_change();
   give_frame(KOT_Rectangle{origin, KOT_Point{origin.x + w, origin.y + h}});
   HKE_end_panel_change();
@@ -566,8 +566,8 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_rotation_changed(ZQ_Root *
   auto *dial = dynamic_cast<HK_Dial_Behavior *>(HK_panel_control_behaviour(rotation_angle_dial));
   double value = NAN;
   if (from_dial) value = dial ? dial->get_HK_angle() : NAN;
-  else if (from_stepper) value = hke_panel_stepper_value(sender);
-  else value = hke_panel_field_value(sender);
+  else if (from_stepper) value = hke_gsur_stepper_value(sender);
+  else value = hke_gsur_field_value(sender);
   if (!std::isfinite(value)) {
     report(HKE_ROTATION_NOT_A_NUMBER, rotation_angle_text_field);
     HKE_refresh_panel_rotation();
@@ -578,7 +578,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_rotation_changed(ZQ_Root *
       history_label->KOF_widestring_copy_from(scope_prefix);
       HK_widestring_append(history_label, "Rotation");
     }
-    history_type = k_hke_panel_history_geometry;
+    history_type = k_hke_gsur_history_geometry;
     HKE_begin_panel_change();
     for (uint32_t i = 0; i < graphic_count(); ++i)
       if (is_unrestricted(i))
@@ -591,14 +591,14 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_rotation_changed(ZQ_Root *
         if (!is_unrestricted(i)) continue;
         KOT_Graphic_Master *graphic = graphic_at(i);
         const KOT_Point centre =
-            hke_panel_centre(graphic->get_KOT_bounds_part() ? graphic->get_KOT_bounds_part()->get_KOT_frame_rectangle()
+            hke_gsur_centre(graphic->get_KOT_bounds_part() ? graphic->get_KOT_bounds_part()->get_KOT_frame_rectangle()
                                                            : KOT_Rectangle{});
         frame_adapter->HK_bind_to_graphic(graphic);
         frame_adapter->HK_adapter_rotate_in_view_about_by(centre, delta);
       }
   } else {
     const uint32_t kind = dial ? dial->get_HK_event_kind() : 0;
-    if (rotation_in_progress && kind == k_hke_panel_release) {
+    if (rotation_in_progress && kind == k_hke_gsur_release) {
       rotation_in_progress = 0;
       for (uint32_t i = 0; i < graphic_count(); ++i)
         if (is_unrestricted(i) && graphic_at(i)->get_KOT_edit_part())
@@ -608,7 +608,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_rotation_changed(ZQ_Root *
       for (uint32_t i = 0; i < graphic_count(); ++i) {
         KOT_Graphic_Master *graphic = graphic_at(i);
         const KOT_Point centre =
-            hke_panel_centre(graphic && graphic->get_KOT_bounds_part()
+            hke_gsur_centre(graphic && graphic->get_KOT_bounds_part()
                                  ? graphic->get_KOT_bounds_part()->get_KOT_frame_rectangle()
                                  : KOT_Rectangle{});
         // One pair per graphic keeps the centres indexed like the list.
@@ -648,7 +648,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_flip_pressed(ZQ_Root *send
     history_label->KOF_widestring_copy_from(scope_prefix);
     HK_widestring_append(history_label, horizontal ? "Flip Horizontally" : "Flip Vertically");
   }
-  history_type = k_hke_panel_history_geometry;
+  history_type = k_hke_gsur_history_geometry;
   HKE_begin_panel_change();
   for (uint32_t i = 0; i < graphic_count(); ++i) {
     if (!is_unrestricted(i)) continue;
@@ -666,7 +666,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_reverse_path_pressed(ZQ_Ro
     history_label->KOF_widestring_copy_from(scope_prefix);
     HK_widestring_append(history_label, "Path Direction");
   }
-  history_type = k_hke_panel_history_geometry;
+  history_type = k_hke_gsur_history_geometry;
   HKE_begin_panel_change();
   for (uint32_t i = 0; i < graphic_count(); ++i) {
     if (!is_unrestricted(i)) continue;
@@ -703,7 +703,7 @@ void HKE_Graphic_Geometry_Editor_Surrogate::HKE_panel_order_pressed(ZQ_Root *sen
   }
   if (history_label && history_label->length == 0) {
     history_label->KOF_widestring_copy_from(scope_prefix);
-    HK_widestring_append(history_label, k_hke_order_labels[index]);
+    HK_widestring_append(history_label, k_hke_gsur_order_labels[index]);
   }
   HKE_begin_panel_change();
   const uint32_t n = static_cast<uint32_t>(graphics.size());
