@@ -7,6 +7,7 @@
 #include "editors/framework/hke_selection_attributes.h"
 #include "editors/tests/hke_attribute_scene.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -225,4 +226,39 @@ TEST(SelectionAttributes, RefusedWidthsAreReportedAfterTheRefresh) {
   type_into(s.width_field.get(), "6");
   s.panel->HKE_selection_stroke_width_changed(s.width_field.get());
   EXPECT_FLOAT_EQ(Attribute_Page::style_of(a)->get_HK_line_width(), 6);
+}
+
+TEST(SelectionAttributes, TheSmoothnessSliderSmoothsCurvesAndHidesTheirSelectionWhileDragged) {
+  Selection_Scene s(4, 2);
+  KOT_Graphic_Master *curve = s.add_listed(10, 10, 60, 60, HK_Cubic_Bezier::HK_class_information());
+  KOT_Graphic_Master *box = s.add_listed(70, 10, 90, 30);
+  ZQ_Ref<HK_Slider_Behavior> slider{new_slider()};
+  ZQ_Ref<KOI_Text_Field> field{new_number_field()};
+  s.panel->smoothness_slider = slider.get();
+  s.panel->smoothness_text_field = field.get();
+  s.attach();
+  const struct {
+    uint32_t kind;
+    double value;
+    uint8_t shows;
+  } steps[] = {{1, 0.2, 0}, {3, 0.4, 0}, {6, 0.6, 1}};
+  for (const auto &step : steps) {
+    slider->set_HK_event_kind(step.kind);
+    slider->set_HK_stored_control_value(step.value);
+    s.panel->HKE_selection_smoothness_changed(slider.get());
+    EXPECT_DOUBLE_EQ(Attribute_Page::style_of(curve)->get_HK_smoothness(), step.value) << step.kind;
+    EXPECT_EQ(curve->edit_part->get_KOT_does_show_selection(), step.shows) << step.kind;
+  }
+  // Only curves are smoothed; a typed value is kept within 0 … 1.
+  EXPECT_DOUBLE_EQ(Attribute_Page::style_of(box)->get_HK_smoothness(), 0);
+  type_into(field.get(), "1.7");
+  s.panel->HKE_selection_smoothness_changed(field.get());
+  EXPECT_DOUBLE_EQ(Attribute_Page::style_of(curve)->get_HK_smoothness(), 1);
+  EXPECT_DOUBLE_EQ(field->KOI_double_value(), 1);
+  EXPECT_DOUBLE_EQ(slider->get_HK_control_value(), 1);
+  type_into(field.get(), "smooth");
+  s.panel->HKE_selection_smoothness_changed(field.get());
+  ASSERT_EQ(s.companion->messages.size(), 1u);
+  EXPECT_EQ(s.companion->messages[0], "The smoothness must be a valid decimal number between 0 and 1 inclusive.\n");
+  EXPECT_DOUBLE_EQ(Attribute_Page::style_of(curve)->get_HK_smoothness(), 1);
 }
