@@ -230,3 +230,52 @@ TEST(GeometryPanel, BottomEdgesSortHigherFirst) {
   EXPECT_EQ(s.list->HK_graphic_at_index(1), middle);
   EXPECT_EQ(s.list->HK_graphic_at_index(2), low);
 }
+
+TEST(GeometryPanel, LockAndLinkReachEveryUnrestrictedGraphic) {
+  Geometry_Scene s;
+  ZQ_Ref<HK_Button_Behavior> lock{new_button()};
+  ZQ_Ref<HK_Button_Behavior> link{new_button()};
+  s.panel->lock_button = lock.get();
+  s.panel->draw_link_button = link.get();
+  s.attach();
+  s.panel->get_HKE_restriction_flags()->elements[2] = 0;
+  s.graphics[0]->edit_part->set_KOT_is_selected(1);
+  lock->set_HK_stored_state(1);
+  s.panel->HKE_panel_order_pressed(lock.get());
+  link->set_HK_stored_state(1);
+  s.panel->HKE_panel_order_pressed(link.get());
+  const uint8_t changed[] = {1, 1, 0};
+  for (uint32_t i = 0; i < 3; ++i) {
+    KOT_Graphic_Edit *edit = s.graphics[i]->edit_part;
+    EXPECT_EQ(edit->get_KOT_is_locked(), changed[i]) << i;
+    EXPECT_EQ(edit->get_KOT_does_draw_link(), changed[i]) << i;
+  }
+  // Locking a selected graphic deselects it.
+  EXPECT_EQ(s.graphics[0]->edit_part->get_KOT_is_selected(), 0);
+  // Unlocking leaves the selection alone.
+  lock->set_HK_stored_state(0);
+  s.panel->HKE_panel_order_pressed(lock.get());
+  EXPECT_EQ(s.graphics[1]->edit_part->get_KOT_is_locked(), 0);
+}
+
+TEST(GeometryPanel, AFlipKeepsFramesAndRecordsOnlyUnrestrictedGraphics) {
+  Geometry_Scene s;
+  ZQ_Ref<HK_Button_Behavior> flip{new_button()};
+  s.panel->flip_horizontally_button = flip.get();
+  s.attach();
+  s.panel->get_HKE_restriction_flags()->elements[1] = 0;
+  std::vector<KOT_Rectangle> before;
+  for (KOT_Graphic_Master *g : s.graphics) before.push_back(Attribute_Page::frame_of(g));
+  std::vector<uint32_t> counts;
+  for (KOT_Graphic_Master *g : s.graphics) counts.push_back(Attribute_Page::history_count(g));
+  s.panel->HKE_panel_flip_pressed(flip.get());
+  for (uint32_t i = 0; i < 3; ++i) {
+    const KOT_Rectangle after = Attribute_Page::frame_of(s.graphics[i]);
+    EXPECT_DOUBLE_EQ(after.minimum.x, before[i].minimum.x) << i;
+    EXPECT_DOUBLE_EQ(after.maximum.x, before[i].maximum.x) << i;
+  }
+  // Only the unrestricted graphics recorded the change.
+  EXPECT_EQ(Attribute_Page::history_count(s.graphics[0]), counts[0] + 1);
+  EXPECT_EQ(Attribute_Page::history_count(s.graphics[1]), counts[1]);
+  EXPECT_EQ(Attribute_Page::history_count(s.graphics[2]), counts[2] + 1);
+}
