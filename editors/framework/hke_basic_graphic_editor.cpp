@@ -21,6 +21,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/coding/validators/kot_validator.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -214,7 +215,11 @@ void HKE_Basic_Graphic_Editor::HKE_update_controls() {
   hke_basic_set_field_format(dash_phase_text_field, KOI_FORMAT_NUMBER, real_formatter);
   if (auto *field = dynamic_cast<KOI_Control *>(dash_text_field)) field->set_KOI_formatter(text_formatter);
   if (auto *field = dynamic_cast<KOI_Control *>(stroke_width_text_field)) field->set_KOI_formatter(width_formatter);
-  HK_panel_do(stroke_width_text_field, "set_HK_adapter_delegate:", static_cast<ZQ_Root *>(this));
+  // The inspector checks what is typed: the field's adapter asks it after
+  // the formatter.
+  if (auto *view = dynamic_cast<KOI_View *>(stroke_width_text_field))
+    HK_panel_do(HK_panel_object(view->get_KOI_adapter(), "get_KOT_edit_part"), "set_HK_adapter_delegate:",
+                static_cast<ZQ_Root *>(this));
   if (HK_Stepper_Behavior *stepper = hke_basic_stepper(stroke_width_stepper)) {
     stepper->set_HK_formatter(width_formatter);
     stepper->set_HK_value_owner(this);

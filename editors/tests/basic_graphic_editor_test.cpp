@@ -178,6 +178,23 @@ TEST(BasicStrokeWidth, AWideEntryRaisesTheMaximaAndIsAdvisedAgainst) {
     s.editor->KOT_describe_input_problem_control(message.get(), s.width_field.get());
     EXPECT_EQ(message->KOF_utf8_value(), c.problem) << c.typed;
   }
+  // The text field's adapter asks by the toolkit's names.
+  {
+    ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8("60"));
+    KOF_Widestring *text = typed.get();
+    ZQ_Root *control = s.width_field.get();
+    void *args[] = {&text, &control};
+    uint32_t code = 0;
+    ASSERT_TRUE(s.editor->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_validate_text:for_control:"), "I@@", args, &code));
+    EXPECT_EQ(code, 101u);
+    ZQ_Ref<KOF_Widestring> advice((new KOF_Widestring)->KOF_init());
+    KOF_Widestring *message = advice.get();
+    void *describe[] = {&message, &control};
+    type_into(s.width_field.get(), "60");
+    ASSERT_TRUE(s.editor->KOF_perform_selector_with_arguments(ZQ_SEL("KOI_describe_problem:for_control:"), "v@@",
+                                                              describe, nullptr));
+    EXPECT_EQ(advice->KOF_utf8_value(), "Recommending that the stroke width be less than 50 points.");
+  }
   // Other controls are not the stroke width's.
   ZQ_Ref<KOF_Widestring> typed((new KOF_Widestring)->KOF_init_from_utf8("-1"));
   EXPECT_EQ(s.editor->KOT_check_input_control(typed.get(), s.dash_field.get()), 0u);
