@@ -9,6 +9,9 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "editors/framework/hke_table_sources.h"
+#include "editors/framework/hke_basic_graphic_editor.h"
+#include "editors/framework/hke_geometry_surrogate.h"
+#include "editors/framework/hke_selection_attributes.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Layer_Edit_Menu", HKE_layer_edit_menu_class_setup},
     {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
     {"HKE_Graphic_Geometry_Editor", HKE_graphic_geometry_editor_class_setup},
+    {"HKE_Basic_Graphic_Editor", HKE_basic_graphic_editor_class_setup},
+    {"HKE_Graphic_Geometry_Editor_Surrogate", HKE_graphic_geometry_editor_surrogate_class_setup},
+    {"HKE_Selection_Attributes_Editor_Surrogate", HKE_selection_attributes_editor_surrogate_class_setup},
 };
 
 }  // namespace

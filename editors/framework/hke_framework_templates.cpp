@@ -20,7 +20,9 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +55,47 @@ const char *const k_hke_metric_names[] = {
     "rotation_angle_dial",  "flip_horizontally_button", "flip_vertically_button", "path_direction_button",
     "is_editing_button",    "does_force_alternate_edit_button", "does_force_shift_edit_button", "subtype_pub",
     nullptr};
+// The geometry panel's controls (bounds, rotation, flips, path direction,
+// order, lock and link) and the stroke, fill, gradient and smoothness
+// controls shared by the basic tab and the selection-attributes panel.
+constexpr std::array<const char *, 31> k_hke_geometry_panel_names = {
+    "layer_ordering_label", "order_forward_button", "order_front_button", "order_backward_button",
+    "order_back_button", "lock_button", "draw_link_button", "minimum_x_label", "minimum_x_text_field",
+    "minimum_x_stepper", "minimum_y_label", "minimum_y_text_field", "minimum_y_stepper", "maximum_x_label",
+    "maximum_x_text_field", "maximum_x_stepper", "maximum_y_label", "maximum_y_text_field",
+    "maximum_y_stepper", "width_label", "width_text_field", "width_stepper", "height_label",
+    "height_text_field", "height_stepper", "rotation_angle_text_field", "rotation_angle_stepper",
+    "rotation_angle_dial", "flip_horizontally_button", "flip_vertically_button", "path_direction_button"};
+constexpr std::array<const char *, 23> k_hke_attribute_panel_names = {
+    "stroke_unit_type_pub", "stroke_unit_type_button", "stroke_width_text_field", "stroke_width_stepper",
+    "stroke_width_slider", "stroke_color_well", "dash_text_field", "dash_phase_text_field", "dash_stepper",
+    "butt_stroke_cap_button", "round_stroke_cap_button", "square_stroke_cap_button",
+    "miter_stroke_join_button", "round_stroke_join_button", "bevel_stroke_join_button", "fill_type_pub",
+    "fill_type_button", "fill_color_well", "fill_2_color_well", "gradient_type_pub", "gradient_angle_pub",
+    "smoothness_text_field", "smoothness_slider"};
+
+// The three lists one after the other, nil-terminated.
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<const char *, A + B + C + 1> hke_join_template_names(const std::array<const char *, A> &a,
+                                                                         const std::array<const char *, B> &b,
+                                                                         const std::array<const char *, C> &c) {
+  std::array<const char *, A + B + C + 1> out{};
+  std::size_t n = 0;
+  for (const char *name : a) out[n++] = name;
+  for (const char *name : b) out[n++] = name;
+  for (const char *name : c) out[n++] = name;
+  out[n] = nullptr;
+  return out;
+}
+
+constexpr auto k_hke_basic_names = hke_join_template_names(
+    k_hke_geometry_panel_names, k_hke_attribute_panel_names,
+    std::array<const char *, 8>{"clip_type_pub", "clip_type_button", "coordinate_index_pub", "is_editing_button",
+                                "does_force_alternate_edit_button", "does_force_shift_edit_button", "help_webview",
+                                "subtype_pub"});
+constexpr auto k_hke_selection_names = hke_join_template_names(
+    k_hke_geometry_panel_names, k_hke_attribute_panel_names,
+    std::array<const char *, 2>{"font_name_label", "text_color_well"});
 
 const HKE_Template_Entry k_hke_templates[HKE_FRAMEWORK_TEMPLATE_COUNT] = {
     {"KOTE_Overview_Editor", 320, k_hke_overview_names},
@@ -60,6 +103,8 @@ const HKE_Template_Entry k_hke_templates[HKE_FRAMEWORK_TEMPLATE_COUNT] = {
     {"HKBE_Graphic_Editor", 320, k_hke_graphic_names},
     {"HKBE_Graphic_Editor_Help", 320, k_hke_help_names},
     {"HKBE_Metric_Graphic_Editor", 320, k_hke_metric_names},
+    {"HKBE_Basic_Graphic_Editor", 320, k_hke_basic_names.data()},
+    {"HKBE_Selection_Attributes_Editor", 320, k_hke_selection_names.data()},
 };
 
 KOT_Graphic_Master *hke_template_add(const ZQP_Layout_Element &element, KOT_Graphic_Master *layer,

@@ -1,15 +1,16 @@
 // The panel templates of the inspector framework, made by code from their
 // registration names (platform/ui/layout's minimal layouts) into the
 // library's bundle: the overview and error inspectors' tabs, the graphic
-// inspector's main tab, the graphic inspectors' help page and the
-// geometry inspector's graphic tab.
+// inspector's main tab, the graphic inspectors' help page, the geometry
+// inspector's graphic tab, the basic graphic inspector's tab and the
+// selection-attributes panel.
 #pragma once
 
 #include <cstdint>
 
 class KOF_String;
 
-inline constexpr uint32_t HKE_FRAMEWORK_TEMPLATE_COUNT = 5;
+inline constexpr uint32_t HKE_FRAMEWORK_TEMPLATE_COUNT = 7;
 // The template names, in the order they are written.
 const char *HKE_framework_template_name_at(uint32_t index);
 // The registration names the template carries, nil-terminated.

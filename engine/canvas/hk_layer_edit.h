@@ -342,6 +342,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
 
   // ---- History ----
   HK_Last_State_Interface *get_HK_last_state() const { return last_state; }
+  // The inspectors' name of the same: the snapshot of a grouped change.
+  HK_Last_State_Interface *get_HK_history_snapshot() const { return last_state; }
   // Element steps (1, 2) archive the snapshot, sort steps (11, 12) the
   // content index; a change of kind writes a "Transition" step first.
   uint8_t HK_record_history_type(KOF_Widestring *title, uint32_t type) override;

@@ -39,6 +39,9 @@ class HK_Bezier_Data_Text : public HK_Data_Text {
   // Every handle from the node points with smoothness 0 (on the points) to
   // 1; then the source updates its geometry.
   void HK_smooth_nodes(double smoothness);
+  // The inspectors' name of the same (one virtual: subclasses override
+  // this one).
+  virtual void HK_smooth_curve(double smoothness) { HK_smooth_nodes(smoothness); }
 
   uint8_t get_HK_is_closed() const { return is_closed; }
   void set_HK_is_closed(uint8_t value) { is_closed = value; }
