@@ -414,8 +414,7 @@ void HKE_Amplitudes_Angles_Table::HK_insert_elements_at(uint32_t count, uint64_t
     return;
   }
   if (row <= amplitude_count()) HKE_data_insert_nan_doubles(amplitudes, count, row);
-  // An empty angle list stays empty: the table keeps showing amplitudes only.
-  if (angle_count() > 0 && row <= angle_count()) HKE_data_insert_nan_doubles(angles, count, row);
+  if (row <= angle_count()) HKE_data_insert_nan_doubles(angles, count, row);
 }
 
 void HKE_Amplitudes_Angles_Table::HK_exchange_element_at_with_element_at(uint64_t first, uint64_t second) {
