@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace data_points_document_test {
@@ -120,9 +121,9 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   const uint32_t steps_before = scatter->edit_part->KOT_history_step_count();
 
   // Typing a new y into row 2 and ending the edit, as the cell editor does.
-  const double new_y = y[1] > (low_y + high_y) / 2 ? low_y : high_y;
   char typed[64];
-  QC_pretty_format_double(typed, new_y);
+  QC_pretty_format_double(typed, y[1] > (low_y + high_y) / 2 ? low_y : high_y);
+  const double new_y = std::strtod(typed, nullptr);
   ZQ_Ref<KOF_String> text(KOF_new_string(typed));
   table->HK_start_operation(3);
   table->HK_start_column_edit_at_index(1);

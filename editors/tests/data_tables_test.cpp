@@ -571,7 +571,7 @@ TEST(StringsTable, RowsGrowWithEmptyStringsAndRemovalsAreImmediate) {
   EXPECT_EQ(s->HK_column_type_at_index(0), 21u);
   EXPECT_EQ(type_into(s.get(), 0, 0, "alpha"), 5u);
   EXPECT_EQ(type_into(s.get(), 0, 1, "beta"), 4u);
-  EXPECT_EQ(type_into(s.get(), 0, 4, "\xC3\xA9t\xC3\xA9"), 6u);
+  EXPECT_EQ(type_into(s.get(), 0, 4, "\xC3\xA9t\xC3\xA9"), 5u);
   ASSERT_EQ(list->length, 5u);
   EXPECT_EQ(cell(s.get(), 0, 2), "");
   EXPECT_EQ(cell(s.get(), 0, 4), "\xC3\xA9t\xC3\xA9");
@@ -583,7 +583,7 @@ TEST(StringsTable, RowsGrowWithEmptyStringsAndRemovalsAreImmediate) {
   EXPECT_EQ(cell(s.get(), 0, 0), "beta");
   s->HK_exchange_elements(HK_table_index(0, 0), HK_table_index(0, 3));
   EXPECT_EQ(cell(s.get(), 0, 3), "beta");
-  EXPECT_EQ(list->elements[0]->length, 6u);
+  EXPECT_EQ(list->elements[0]->length, 5u);
 }
 
 TEST(DescriptionsTable, RowsWithoutADescriptionReadDataN) {
