@@ -1,9 +1,8 @@
 // The data points table on a real document: a scatter added to the linear
-// graph of the sample graph book, edited through its table source in the
-// order the table control uses for a typed cell (operation 3, column edit,
-// the typed text, end of column, end of operation), moves the point and
-// changes the drawn page; the one "Table Edit" entry it records undoes it
-// to a pixel-equal page.
+// graph of the sample graph book, its points table bound to the data table
+// control; a point typed into a cell through the control's cell editor
+// moves the point and changes the drawn page, and the one "Table Edit"
+// entry it records undoes it to a pixel-equal page.
 #include "arrays/core/kog_types.h"
 #include "arrays/families/kog_point_array.h"
 #include "editors/data/hke_data_points_table.h"
@@ -11,11 +10,15 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_graph_book.h"
+#include "engine/documents/hk_sample_table_book.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/panels/hk_table_cell_edit_panels.h"
+#include "engine/panels/hkdn_table_ui.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -28,6 +31,8 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -117,22 +122,45 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   table->set_HKE_editor(editor.get());
   table->HKE_attach_source(scatter->source_part);
   ASSERT_EQ(table->get_HKE_points(), points);
-  table->set_HK_column_layout(2);
   const uint32_t steps_before = scatter->edit_part->KOT_history_step_count();
 
-  // Typing a new y into row 2 and ending the edit, as the cell editor does.
-  char typed[64];
-  QC_pretty_format_double(typed, y[1] > (low_y + high_y) / 2 ? low_y : high_y);
-  const double new_y = std::strtod(typed, nullptr);
-  ZQ_Ref<KOF_String> text(KOF_new_string(typed));
-  table->HK_start_operation(3);
-  table->HK_start_column_edit_at_index(1);
-  table->HK_replace_element_at_with_cstring(HK_table_index(1, 1), text.get());
-  table->HK_end_column_edit();
-  table->HK_end_operation(3);
+  // The data table control bound to the source (its template books
+  // written for the test), and its cell editor: a new y typed into row 2
+  // and the edit ended.
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources/initialization")));
+  stderr_of([&] { ASSERT_EQ(HK_write_table_window_books(books.get()), 1); });
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  ZQ_Ref<HKDN_Table_UI> control(static_cast<HKDN_Table_UI *>((new HKDN_Table_UI)->KOF_init()));
+  stderr_of([&] { control->set_HK_table_data(table.get()); });
+  auto *table_graphic = dynamic_cast<HK_Data_Table *>(control->get_HK_table_graphic());
+  ASSERT_NE(table_graphic, nullptr);
+  auto *table_source = static_cast<HK_Data_Table_Source *>(table_graphic->source_part);
+  EXPECT_EQ(table_source->get_HK_table_data(), table.get());
+  ZQ_Ref<HKDN_Table_Data_Cell_Edit_UI> cell_editor(
+      static_cast<HKDN_Table_Data_Cell_Edit_UI *>((new HKDN_Table_Data_Cell_Edit_UI)->KOF_init()));
+  cell_editor->set_HK_table_interface(control->get_HKDN_table_controller());
+  ZQ_Ref<KOI_Text_Field> field((new KOI_Text_Field)->KOF_init());
+  cell_editor->HKDN_edit_text_field = field.get();
+  cell_editor->set_HK_edited_cell_index(1);  // row 2 of the one column
+  stderr_of([&] { cell_editor->HK_load_edited_cell(); });
+  ASSERT_EQ(cell_editor->get_HK_edited_table_index().index_1, 1u);
+  ASSERT_EQ(cell_editor->get_HK_edited_table_index().index_2, 0u);
+  char typed_y[64];
+  QC_pretty_format_double(typed_y, y[1] > (low_y + high_y) / 2 ? low_y : high_y);
+  const double new_y = std::strtod(typed_y, nullptr);
+  char typed_x[64];
+  QC_pretty_format_double(typed_x, x[1]);
+  const std::string typed = std::string(typed_x) + " " + typed_y;
+  ZQ_Ref<KOF_Widestring> typed_text((new KOF_Widestring)->KOF_init_from_utf8(typed));
+  field->KOI_update_to_widestring_value(typed_text.get());
+  stderr_of([&] { cell_editor->HK_commit_cell(); });
+  table_source->set_HK_table_data_reference(nullptr);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
   ASSERT_EQ(points->count, 3u);
   EXPECT_DOUBLE_EQ(points->elements[1].y, new_y);
-  EXPECT_EQ(points->elements[1].x, x[1]);
+  EXPECT_EQ(points->elements[1].x, std::strtod(typed_x, nullptr));
   ASSERT_EQ(scatter->edit_part->KOT_history_step_count(), steps_before + 1);
   const uint32_t entry = scatter->edit_part->KOT_history_step_count() - 1;
   EXPECT_EQ(scatter->edit_part->get_KOT_history_types()->elements[entry], 13u);
