@@ -93,8 +93,8 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   ASSERT_TRUE(source && draw);
   draw->coordinate_mapping = dynamic_cast<HK_Graphic_Draw *>(data->draw_part)->coordinate_mapping;
   scatter->edit_part->does_draw_through_edit_part = 0;
-  double x[3], y[3];
-  for (int i = 0; i < 3; ++i) HK_sample_graph_curve_point(100 + 100 * i, HK_SAMPLE_GRAPH_CURVE_POINTS, &x[i], &y[i]);
+  double x[6], y[6];
+  for (int i = 0; i < 6; ++i) HK_sample_graph_curve_point(50 + 60 * i, HK_SAMPLE_GRAPH_CURVE_POINTS, &x[i], &y[i]);
   double low_y = y[0], high_y = y[0];
   for (uint32_t i = 0; i < HK_SAMPLE_GRAPH_CURVE_POINTS; ++i) {
     double cx = 0, cy = 0;
@@ -104,7 +104,7 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   }
   KOG_Point_Array *points = source->get_HK_points();
   points->count = 0;
-  for (int i = 0; i < 3; ++i) points->KOG_append_point(KOG_Point{x[i], y[i]});
+  for (int i = 0; i < 6; ++i) points->KOG_append_point(KOG_Point{x[i], y[i]});
   draw->attributes->line_width = 4;
   draw->attributes->stroke_color->color = KOT_Color_Record{0, 0.9f, 0.05f, 0.05f, 1, 0, 0, -1};
   scatter->source_part->HK_update_geometry();
@@ -158,7 +158,7 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   stderr_of([&] { cell_editor->HK_commit_cell(); });
   table_source->set_HK_table_data_reference(nullptr);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
-  ASSERT_EQ(points->count, 3u);
+  ASSERT_EQ(points->count, 6u);
   EXPECT_DOUBLE_EQ(points->elements[1].y, new_y);
   EXPECT_EQ(points->elements[1].x, std::strtod(typed_x, nullptr));
   ASSERT_EQ(scatter->edit_part->KOT_history_step_count(), steps_before + 1);
@@ -176,6 +176,26 @@ TEST(DataPointsDocument, ATypedCellMovesThePointAndOneUndoRestoresThePage) {
   EXPECT_EQ(table->get_HKE_points()->elements[1].y, y[1]);
   const ZQP_Bitmap undone = draw_page(document.get());
   EXPECT_TRUE(undone.pixels == before.pixels) << "the undone page is pixel-equal to the first";
+
+  // A Remove over the cells of rows 3 to 5, visited out of order: the three
+  // points go when the edit ends, as one "Table Edit"; one undo brings all
+  // six back.
+  KOG_Point_Array *shown = table->get_HKE_points();
+  const uint32_t steps_at_remove = scatter->edit_part->KOT_history_step_count();
+  table->HK_start_operation(3);
+  for (uint32_t row : {3u, 2u, 4u}) table->HK_clear_element_at(1, HK_table_index(0, row));
+  EXPECT_EQ(shown->count, 6u);
+  table->HK_end_operation(3);
+  ASSERT_EQ(shown->count, 3u);
+  EXPECT_EQ(shown->elements[2].x, x[5]);
+  const uint32_t removal = scatter->edit_part->KOT_history_step_count() - 1;
+  ASSERT_GT(scatter->edit_part->KOT_history_step_count(), steps_at_remove);
+  EXPECT_EQ(scatter->edit_part->get_KOT_history_types()->elements[removal], 13u);
+  EXPECT_EQ(scatter->edit_part->get_KOT_history_titles()->elements[removal]->KOF_utf8_value(), "Table Edit");
+  ASSERT_EQ(scatter->edit_part->HK_apply_history_step_mode(removal, 1), 1);
+  table->HKE_attach_source(scatter->source_part);
+  ASSERT_EQ(table->get_HKE_points()->count, 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(table->get_HKE_points()->elements[i].x, x[i]) << i;
   KOT_set_run_mode(saved_mode);
 }
 
