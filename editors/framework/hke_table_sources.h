@@ -17,7 +17,7 @@ class KOF_Widestring_List;
 // Edit modes of an editor table source.
 enum HKE_Table_Edit_Mode : int32_t {
   HKE_TABLE_EDIT_WITH_HISTORY = 1,  // through the owner's change bracket
-  HKE_TABLE_EDIT_PANEL = 2,         // through the owner's panel bracket
+  HKE_TABLE_EDIT_PANEL = 2,         // through the owner's prepare and commit of a change
 };
 
 class HKE_Editor_Table_Source : public HK_Table_Data {

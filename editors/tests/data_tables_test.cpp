@@ -72,6 +72,22 @@ const ZQ_Method_Entry k_hket_tag_inspector_methods[] = {
 }  // namespace
 ZQ_DEFINE_CLASS(HKET_Tag_Inspector, HKE_Graphic_Editor, k_hket_tag_inspector_methods, {})
 
+// A surrogate stand-in that counts the change bracket of kind-2 sources.
+class HKET_Panel_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Panel_Owner)
+ public:
+  std::vector<std::string> calls;
+  void HKE_prepare_change() { calls.push_back("prepare"); }
+  void HKE_commit_change() { calls.push_back("commit"); }
+};
+namespace {
+const ZQ_Method_Entry k_hket_panel_owner_methods[] = {
+    ZQ_METHOD("HKE_prepare_change", &HKET_Panel_Owner::HKE_prepare_change),
+    ZQ_METHOD("HKE_commit_change", &HKET_Panel_Owner::HKE_commit_change),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(HKET_Panel_Owner, ZQ_Root, k_hket_panel_owner_methods, {})
+
 namespace data_tables_test {
 
 namespace {
@@ -612,6 +628,18 @@ TEST(DescriptionsTable, RowsWithoutADescriptionReadDataN) {
   EXPECT_EQ(cell(s.get(), 0, 0), "Data 1");
   EXPECT_EQ(cell(s.get(), 0, 1), "Flow");
   EXPECT_EQ(type_into(s.get(), 0, 3, "none"), 0u);
+}
+
+TEST(DescriptionsTable, AnEditIsBracketedByTheSurrogatesPrepareAndCommit) {
+  ZQ_Ref<HKET_Panel_Owner> owner(static_cast<HKET_Panel_Owner *>((new HKET_Panel_Owner)->KOF_init()));
+  auto s = make_source<HKE_Descriptions_Table>();
+  s->set_HKE_editor(owner.get());
+  s->HK_start_operation(2);
+  s->HK_end_operation(2);
+  EXPECT_TRUE(owner->calls.empty());
+  s->HK_start_operation(3);
+  s->HK_end_operation(3);
+  EXPECT_EQ(owner->calls, (std::vector<std::string>{"prepare", "commit"}));
 }
 
 // ---- Point-tag lists ----
