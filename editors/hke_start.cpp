@@ -1,5 +1,11 @@
 #include "editors/hke_start.h"
 
+#include "editors/data/hke_colors_table.h"
+#include "editors/data/hke_coordinates_table.h"
+#include "editors/data/hke_data_points_table.h"
+#include "editors/data/hke_point_tag_tables.h"
+#include "editors/data/hke_text_tables.h"
+#include "editors/data/hke_value_tables.h"
 #include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
@@ -43,6 +49,18 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Basic_Graphic_Editor", HKE_basic_graphic_editor_class_setup},
     {"HKE_Graphic_Geometry_Editor_Surrogate", HKE_graphic_geometry_editor_surrogate_class_setup},
     {"HKE_Selection_Attributes_Editor_Surrogate", HKE_selection_attributes_editor_surrogate_class_setup},
+    {"HKE_Data_Points_Table", HKE_data_points_table_class_setup},
+    {"HKE_Coordinates_Table", HKE_coordinates_table_class_setup},
+    {"HKE_Scalars_Table", HKE_scalars_table_class_setup},
+    {"HKE_Amplitudes_Angles_Table", HKE_amplitudes_angles_table_class_setup},
+    {"HKE_Colors_Table", HKE_colors_table_class_setup},
+    {"HKE_Colors_Table_Variant_A", HKE_colors_table_variant_a_class_setup},
+    {"HKE_Colors_Table_Variant_B", HKE_colors_table_variant_b_class_setup},
+    {"HKE_Colors_Table_Variant_C", HKE_colors_table_variant_c_class_setup},
+    {"HKE_Strings_Table", HKE_strings_table_class_setup},
+    {"HKE_Descriptions_Table", HKE_descriptions_table_class_setup},
+    {"HKE_Marker_Diameters_Table", HKE_marker_diameters_table_class_setup},
+    {"HKE_Label_Strings_Table", HKE_label_strings_table_class_setup},
 };
 
 }  // namespace

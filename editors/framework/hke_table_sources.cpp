@@ -13,6 +13,7 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -97,10 +98,31 @@ void HKE_Editor_Table_Source::HK_copy_row_title_into_at_index(KOF_Widestring *ti
   hke_copy_ordinal(title, row);
 }
 
+void HKE_Editor_Table_Source::HKE_mark_pending_row(uint32_t row) {
+  if (row >= 0x7FFFFFFFu) return;
+  const auto signed_row = static_cast<int32_t>(row);
+  if (pending_rows[0] == -1 || pending_rows[0] > signed_row) pending_rows[0] = signed_row;
+  if (pending_rows[1] == -1 || pending_rows[1] < signed_row) pending_rows[1] = signed_row;
+  for (uint32_t marked : marked_rows)
+    if (marked == row) return;
+  marked_rows.push_back(row);
+}
+
+std::vector<uint32_t> HKE_Editor_Table_Source::marked_rows_highest_first() const {
+  std::vector<uint32_t> rows(marked_rows);
+  std::sort(rows.begin(), rows.end(), [](uint32_t a, uint32_t b) { return a > b; });
+  return rows;
+}
+
+void HKE_Editor_Table_Source::HKE_clear_pending_rows() {
+  pending_rows[0] = pending_rows[1] = -1;
+  marked_rows.clear();
+}
+
 void HKE_Editor_Table_Source::HK_start_access(uint32_t access) {
   if (access != HK_TABLE_ACCESS_EDIT) return;
   if (edit_mode == HKE_TABLE_EDIT_PANEL) {
-    hke_send_to_owner(editor, ZQ_SEL("HKE_begin_panel_change"));
+    hke_send_to_owner(editor, ZQ_SEL("HKE_prepare_change"));
   } else if (edit_mode == HKE_TABLE_EDIT_WITH_HISTORY) {
     if (auto *owner = dynamic_cast<HKE_Graphic_Editor *>(editor)) {
       if (KOF_Widestring *label = owner->get_HKE_history_label()) label->KOF_copy_characters_length("Table Edit", 10);
@@ -108,13 +130,13 @@ void HKE_Editor_Table_Source::HK_start_access(uint32_t access) {
       owner->HKE_begin_change();
     }
   }
-  pending_rows[0] = pending_rows[1] = -1;
+  HKE_clear_pending_rows();
 }
 
 void HKE_Editor_Table_Source::HK_end_access(uint32_t access) {
   if (access != HK_TABLE_ACCESS_EDIT) return;
   if (edit_mode == HKE_TABLE_EDIT_PANEL) {
-    hke_send_to_owner(editor, ZQ_SEL("HKE_end_panel_change"));
+    hke_send_to_owner(editor, ZQ_SEL("HKE_commit_change"));
   } else if (edit_mode == HKE_TABLE_EDIT_WITH_HISTORY) {
     if (auto *owner = dynamic_cast<HKE_Graphic_Editor *>(editor)) {
       if (KOT_Graphic_Source *source = owner->get_HKE_source_part()) source->HK_update_geometry();
@@ -122,7 +144,33 @@ void HKE_Editor_Table_Source::HK_end_access(uint32_t access) {
       owner->HKE_end_change();
     }
   }
-  pending_rows[0] = pending_rows[1] = -1;
+  HKE_clear_pending_rows();
+}
+
+KOF_Collection *HKE_Editor_Table_Source::HK_new_column_for_type(uint32_t) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_new_column_for_type:"), this);
+  return nullptr;
+}
+
+uint32_t HKE_Editor_Table_Source::HK_modify_column_to_type_with(uint32_t, uint32_t, uint8_t) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_modify_column:to_type:with:"), this);
+  return 0;
+}
+
+void HKE_Editor_Table_Source::HK_replace_element_at_with_unsigned(uint64_t, uint32_t) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_replace_element_at:with_unsigned:"), this);
+}
+
+void HKE_Editor_Table_Source::HK_replace_element_at_with_double(uint64_t, double) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_replace_element_at:with_double:"), this);
+}
+
+void HKE_Editor_Table_Source::HK_replace_element_at_with_point(uint64_t, KOT_Point) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_replace_element_at:with_point:"), this);
+}
+
+void HKE_Editor_Table_Source::HK_replace_element_at_with_point3d(uint64_t, KOT_Point_3D) {
+  hke_refuse_nonconforming(ZQ_SEL("HK_replace_element_at:with_point3d:"), this);
 }
 
 // ---- The strings source ----

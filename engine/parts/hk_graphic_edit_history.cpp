@@ -400,11 +400,13 @@ uint8_t HK_Graphic_Edit::restore_entry(uint32_t index, uint8_t *restored_master,
 uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode) {
   KOT_Graphic_Master *m = hk_master();
   if (!m) return 0;
-  // Stepping away from the present records it first, before the target is
-  // compared with the current step: the last recorded step holds the state
-  // before the last change, so stepping back to it undoes that change.
   const uint32_t previous = KOT_history_step_count();
-  if (previous == 0 || history_types->elements[previous - 1] != HK_HISTORY_LAST_STATE) {
+  // The graphic is at the step last applied only while the newest entry is
+  // the "Last State" of that move; after a change recorded since, going to
+  // the newest entry is an undo of that change.
+  const bool changed_since = previous == 0 || history_types->elements[previous - 1] != HK_HISTORY_LAST_STATE;
+  if (step == last_history_index && !changed_since) return 0;
+  if (changed_since) {
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
     title->KOF_append_c_string(KOF_note("Last State"));
     if (HK_record_history_type(title.get(), HK_HISTORY_LAST_STATE) && step == previous) {
@@ -413,7 +415,6 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
       return 0;
     }
   }
-  if (step == last_history_index) return 0;
   const uint32_t count = KOT_history_step_count();
   if (step >= count) {
     if (mode == 1) history_index = step;

@@ -175,8 +175,9 @@ TEST(ScriptSends, OperationsAreReachedByTheirOwnSpellings) {
     ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
     EXPECT_TRUE(row.check(r));
   }
-  // The older spellings of renamed operations answer no more.
-  for (const char *gone : {"KOT_refresh_cache", "KOT_apply_cache_mode:", "KOT_wait_for_cache_tasks"})
-    EXPECT_FALSE(cache->KOF_responds_to_selector(KOF_selector_from_name(gone))) << gone;
+  // The page layer's names for the same cache operations answer beside the
+  // engine's.
+  for (const char *other : {"KOT_refresh_cache", "KOT_apply_cache_mode:", "KOT_wait_for_cache_tasks"})
+    EXPECT_TRUE(cache->KOF_responds_to_selector(KOF_selector_from_name(other))) << other;
   S::take(nullptr);
 }
