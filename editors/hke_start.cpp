@@ -8,6 +8,8 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "editors/framework/hke_table_sources.h"
+#include "editors/graphs/hke_axis_grid_editor_surrogates.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graphic_Edit_Menu", HKE_graphic_edit_menu_class_setup},
     {"HKE_Layer_Edit_Menu", HKE_layer_edit_menu_class_setup},
     {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
+    {"HKE_Axis_Settings_Holder_A", HKE_axis_settings_holder_class_setup},
+    {"HKE_Axis_Main_Editor_Surrogate", HKE_axis_main_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_editor_surrogate_class_setup},
+    {"HKE_Axis_Grid_Editor_Surrogate", HKE_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_linear_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_log_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_date_axis_grid_editor_surrogate_class_setup},
 };
 
 }  // namespace
