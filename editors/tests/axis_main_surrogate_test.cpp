@@ -461,3 +461,26 @@ TEST(AxisMainSurrogate, RegistersEveryControlNameOnceInBindingOrder) {
     EXPECT_GE(registry->HK_index_of_name(key.get()), 0) << name;
   }
 }
+
+TEST(AxisMainSurrogate, TheAxisAndGridPartsAnswerTheInspectorsNamesOfTheirSettings) {
+  Scene scene;
+  ASSERT_NE(scene.graph, nullptr);
+  const char *axis_names[] = {"get_HK_draws_ticks", "set_HK_draws_subticks:", "get_HK_draws_tickbase",
+                              "set_HK_tick_length:", "get_HK_subtick_length", "set_HK_tickbase_offset:",
+                              "set_HK_tick_side:", "get_HK_tick_attributes", "get_HK_subtick_attributes",
+                              "set_HK_draws_intervening_labels:", "get_HK_updates_labels",
+                              "set_HK_updates_label_transform:"};
+  for (const char *name : axis_names)
+    EXPECT_TRUE(scene.axis_draw()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  const char *grid_names[] = {"get_HK_draws_major_lines", "set_HK_draws_major_lines:",
+                              "get_HK_major_line_attributes", "get_HK_minor_line_attributes"};
+  for (const char *name : grid_names)
+    EXPECT_TRUE(scene.grid_draw()->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+  EXPECT_TRUE(scene.axis->get_HKE_data_coordinate()->KOF_responds_to_selector(
+      KOF_selector_from_name("set_HK_x_linear_map:")));
+  // The spelled-out names reach the same operations.
+  ZQ_Root *attributes = nullptr;
+  ASSERT_TRUE(scene.axis_draw()->KOF_perform_selector_with_arguments(
+      KOF_selector_from_name("get_HK_tick_attributes"), "@", nullptr, &attributes));
+  EXPECT_EQ(attributes, scene.axis_draw()->get_HK_major_tick_style());
+}
