@@ -168,7 +168,8 @@ void HKE_Axis_Grid_Editor_Surrogate::HKE_update_controls() {
   ZQ_Root *number = edit ? edit->get_KOT_number_formatter() : nullptr;
   auto format = [&](ZQ_Root *outlet, ZQ_Root *formatter) {
     if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
-      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, font, formatter);
+      field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, font,
+                                                      formatter ? formatter : field->get_KOI_formatter());
   };
   format(subgrid_count_field, integer);
   format(grid_count_field, integer);

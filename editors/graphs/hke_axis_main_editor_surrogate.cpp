@@ -171,8 +171,10 @@ HKE_Axis_Formatting hke_axis_formatting(ZQ_Root *user_facility) {
 }
 
 void hke_axis_format_field(ZQ_Root *outlet, const HKE_Axis_Formatting &formatting, ZQ_Root *formatter) {
+  // Without the application's formatters a field keeps the one it has.
   if (auto *field = dynamic_cast<KOI_Text_Field *>(outlet))
-    field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, formatting.font, formatter);
+    field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, formatting.font,
+                                                    formatter ? formatter : field->get_KOI_formatter());
 }
 
 void hke_axis_set_dirty_type(ZQ_Root *outlet, uint32_t type) {

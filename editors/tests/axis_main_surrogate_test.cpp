@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ Range_Values range_of(Scene &scene) {
   HK_Axis_Source *source = scene.axis_source();
   return {source->get_HK_axis_minimum(), source->get_HK_axis_maximum(), source->get_HK_first_tick(),
           source->get_HK_last_tick(), source->get_HK_tick_increment()};
+}
+
+void write_book(Scene &scene, const std::string &path) {
+  ZQ_Ref<KOF_String> where(KOF_new_string(path));
+  scene.document->KOTN_mark_all_pages_changed(0);
+  scene.document->KOTN_mark_changed();
+  EXPECT_TRUE(scene.document->KOTN_write_document_to(where.get())) << path;
 }
 
 bool same_pixels(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
@@ -386,7 +394,7 @@ TEST(AxisMainSurrogate, ATickColourDragIsOneUndoEntryAndOneUndoRestoresTheColour
   EXPECT_EQ(scene.last_history_title(), "X Axis Tick Color");
   EXPECT_FLOAT_EQ(scene.axis_draw()->get_HK_major_tick_style()->get_HK_stroke_color()->get_KOT_color_record().component_1,
                   0.6f);
-  ASSERT_EQ(scene.graph_edit()->HK_apply_history_step_mode(scene.history_count() - 1, 1), 1);
+  ASSERT_EQ(scene.undo_last(), 1);
   const KOT_Color_Record undone =
       scene.axis_draw()->get_HK_major_tick_style()->get_HK_stroke_color()->get_KOT_color_record();
   EXPECT_FLOAT_EQ(undone.component_1, before.component_1);
@@ -440,8 +448,13 @@ TEST(AxisMainSurrogate, ApplyThroughTheControlsChangesThePageAndOneUndoGivesTheS
   EXPECT_EQ(scene.axis_source()->get_HK_axis_maximum(), 50);
   const ZQP_Bitmap changed = scene.page_pixels();
   EXPECT_FALSE(same_pixels(before, changed));
-  ASSERT_EQ(scene.graph_edit()->HK_apply_history_step_mode(scene.history_count() - 1, 1), 1);
+  // With ZQ_WRITE_EDITED_GRAPH_BOOKS=<folder> the edited book and the book
+  // after one undo are written there (to be served by the program).
+  const char *folder = std::getenv("ZQ_WRITE_EDITED_GRAPH_BOOKS");
+  if (folder) write_book(scene, std::string(folder) + "/edited_graph.zqibook");
+  ASSERT_EQ(scene.undo_last(), 1);
   EXPECT_TRUE(same_pixels(before, scene.page_pixels()));
+  if (folder) write_book(scene, std::string(folder) + "/undone_graph.zqibook");
 }
 
 TEST(AxisMainSurrogate, RegistersEveryControlNameOnceInBindingOrder) {
@@ -454,6 +467,7 @@ TEST(AxisMainSurrogate, RegistersEveryControlNameOnceInBindingOrder) {
   EXPECT_EQ(listed[41], "unit_pub");
   EXPECT_EQ(listed.back(), "linear_map_absolute_button");
   Scene scene;
+  scene.axis->HKE_configure_controls();
   HKE_Editor_Control_Registry *registry = scene.axis->get_HKE_control_registry();
   ASSERT_NE(registry, nullptr);
   for (const std::string &name : listed) {

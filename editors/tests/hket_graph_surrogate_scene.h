@@ -54,6 +54,8 @@ class HKET_Message_Companion : public KOT_Application_Companion_Interface {
   void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
     messages.emplace_back(KOF_text(message), view);
   }
+  // No application edit object: the fields keep the formatters they have.
+  ZQ_Root *get_KOT_application_edit_object() override { return nullptr; }
 };
 
 // A graph inspector double: it keeps the grid sub-inspectors, which the
@@ -111,6 +113,8 @@ struct Scene {
     auto *layer = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer())
                        : nullptr;
     if (layer) HK_fill_sample_graph_page(layer);
+    // Edits record undo steps, as in a document window.
+    if (view) view->get_KOT_page_layer()->set_KOT_does_use_history(100);
     if (auto *list = layer ? dynamic_cast<HK_Layer *>(layer) : nullptr)
       graph = dynamic_cast<HK_Single_Coordinate_Graph *>(list->get_HK_graphic_list()->HK_graphic_at_index(0));
     host = ZQ_Ref<HKET_Graph_Host>(
@@ -217,6 +221,14 @@ struct Scene {
     KOF_Widestring_List *titles = graph_edit()->get_KOT_history_titles();
     if (!titles || titles->length == 0) return "";
     return titles->KOF_widestring_list_element_at_index(titles->length - 1)->KOF_utf8_value();
+  }
+  // One undo through the graph's history, as its History menu goes back:
+  // the live state is kept as "Last State", then the newest entry before it
+  // is applied. Answers the apply's answer.
+  uint8_t undo_last() const {
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+    if (!graph_edit()->HK_record_history_type(title.get(), 2)) return 0;
+    return graph_edit()->HK_apply_history_step_mode(history_count() - 2, 1);
   }
   std::vector<std::string> messages() const {
     std::vector<std::string> out;
