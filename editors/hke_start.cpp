@@ -8,6 +8,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "editors/framework/hke_table_sources.h"
+#include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
 
@@ -44,6 +45,8 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_linear_axis_grid_editor_surrogate_class_setup},
     {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_log_axis_grid_editor_surrogate_class_setup},
     {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_date_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Axis_Auto_Scaler_Editor_Surrogate", HKE_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate", HKE_linear_axis_auto_scaler_editor_surrogate_class_setup},
 };
 
 }  // namespace
