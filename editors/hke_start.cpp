@@ -47,6 +47,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_date_axis_grid_editor_surrogate_class_setup},
     {"HKE_Axis_Auto_Scaler_Editor_Surrogate", HKE_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate", HKE_linear_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Auto_Scaler_Editor_Surrogate", HKE_log_axis_auto_scaler_editor_surrogate_class_setup},
 };
 
 }  // namespace

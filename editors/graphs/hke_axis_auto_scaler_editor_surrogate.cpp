@@ -5,7 +5,11 @@
 #include "editors/framework/hke_graphic_editor.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/axes/hk_log_axes.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/public/zqpublic_graphic.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -30,11 +34,13 @@
 
 ZQ_DEFINE_CLASS(HKE_Axis_Auto_Scaler_Editor_Surrogate, HKE_Editor_Surrogate, {}, {})
 ZQ_DEFINE_CLASS(HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate, HKE_Axis_Auto_Scaler_Editor_Surrogate, {}, {})
+ZQ_DEFINE_CLASS(HKE_Log_Axis_Auto_Scaler_Editor_Surrogate, HKE_Axis_Auto_Scaler_Editor_Surrogate, {}, {})
 
 namespace {
 
 std::atomic<bool> hke_auto_scaler_class_ready{false};
 std::atomic<bool> hke_linear_auto_scaler_class_ready{false};
+std::atomic<bool> hke_log_auto_scaler_class_ready{false};
 
 using HKE_AASS = HKE_Axis_Auto_Scaler_Editor_Surrogate;
 
@@ -377,6 +383,264 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_flag_changed(ZQ_Root *sen
     change("Autoscale Does Update Label Format", [&] { autoscaler->set_HK_does_update_label_format(state); });
 }
 
+// ---- The logarithmic variant ----
+
+namespace {
+
+// A sub-cycle interval from here on is probably more than anyone wants.
+constexpr double k_hke_sub_cycle_warning = 3.0;
+
+HK_Log_Axis_Autoscaler *hke_log_autoscaler(HK_Linear_Axis_Autoscaler *autoscaler) {
+  return dynamic_cast<HK_Log_Axis_Autoscaler *>(autoscaler);
+}
+
+}  // namespace
+
+const char *HKE_log_cycle_title(uint32_t cycle_type) {
+  switch (cycle_type) {
+    case 0: return "Db Cycle";
+    case 1: return "Full Cycle";
+    case 2: return "Sub Cycle";
+    default: return "No Cycle";
+  }
+}
+
+HKE_Log_Axis_Auto_Scaler_Editor_Surrogate *HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_init_with_editor_index(
+    HKE_Editor *host, uint32_t index) {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_init_with_editor_index(host, index);
+  settings_page = 1;
+  return this;
+}
+
+const char *HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_layout_name() {
+  return "HKAE_Log_Axis_Auto_Scaler_Editor_Surrogate";
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_bind_controls() {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_action("log_format_type_pub", 19, &log_format_popup,
+                                                        KOF_selector_from_name("HKE_settings_page_changed:"));
+  registry->KOI_register_component_length_outlet_action("log_format_type_label", 21, &log_format_label, nullptr);
+  registry->KOI_register_component_length_outlet_action("maximum_sub_cycle_interval_text_field", 37,
+                                                        &sub_cycle_interval_field,
+                                                        KOF_selector_from_name("HKE_sub_cycle_interval_changed:"));
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_controls() {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_controls();
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(log_format_popup)) popup->set_HK_popup_option(0);
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  KOT_Font *font = facility && facility->get_KOT_font_cover() ? facility->get_KOT_font_cover()->get_KOT_default_font()
+                                                              : nullptr;
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
+  auto *edit = companion ? dynamic_cast<KOT_Application_Edit_Object *>(companion->get_KOT_application_edit_object())
+                         : nullptr;
+  ZQ_Root *number = edit ? edit->get_KOT_number_formatter() : nullptr;
+  if (auto *field = dynamic_cast<KOI_Text_Field *>(sub_cycle_interval_field))
+    field->KOI_update_to_format_type_font_formatter(KOI_FORMAT_NUMBER, font,
+                                                    number ? number : field->get_KOI_formatter());
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_collect_key_views(list);
+  HKE_append_key_view(list, sub_cycle_interval_field);
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls();
+  if (HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler))
+    hke_auto_scaler_show_double(sub_cycle_interval_field, log->get_HK_decade_threshold());
+  HKE_show_log_cycle_label();
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_log_cycle_label() {
+  HK_Axis_Draw *draw = axis ? dynamic_cast<HK_Axis_Draw *>(axis->draw_part) : nullptr;
+  auto *ticks = dynamic_cast<HK_Log_Ticks_Interface *>(draw);
+  if (!ticks || !log_format_label) return;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(HKE_log_cycle_title(ticks->get_HK_log_tick_mode())));
+  if (KOI_Control *field = HKE_graph_field(log_format_label)) {
+    field->KOI_update_to_widestring_value(text.get());
+    return;
+  }
+  auto *label = dynamic_cast<ZQPUBLIC_Graphic *>(log_format_label);
+  KOT_Graphic_Master *graphic = label ? label->get_KOT_graphic_master() : nullptr;
+  auto *source = graphic ? dynamic_cast<HK_Label_Source *>(graphic->source_part) : nullptr;
+  if (!source) return;
+  source->HK_set_text(text.get());
+  source->HK_update_text_bounds(3);
+  if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+  if (HK_Control_Qualifier *behaviour = HKE_graph_behavior(log_format_label)) behaviour->HK_redisplay_control();
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log || settings_page != 1) {
+    HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign();
+    return;
+  }
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_minimum_rounding()));
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_maximum_rounding()));
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sign_popup))
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_zero_mode()));
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log || settings_page != 1) {
+    HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons();
+    return;
+  }
+  const uint8_t data_minimum = log->get_HK_log_uses_data_minimum() == 1;
+  const uint8_t data_maximum = log->get_HK_log_uses_data_maximum() == 1;
+  hke_auto_scaler_show_state(data_minimum_button, data_minimum);
+  hke_auto_scaler_show_state(fixed_minimum_button, !data_minimum);
+  hke_auto_scaler_show_state(data_maximum_button, data_maximum);
+  hke_auto_scaler_show_state(fixed_maximum_button, !data_maximum);
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits() {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits();
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log || settings_page != 1) return;
+  hke_auto_scaler_show_double(fixed_minimum_field, log->get_HK_log_fixed_minimum());
+  hke_auto_scaler_show_double(fixed_maximum_field, log->get_HK_log_fixed_maximum());
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
+  HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons();
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log || settings_page != 1) return;
+  const uint8_t updates_grid = log->get_HK_log_keeps_grid();
+  hke_auto_scaler_show_state(update_grid_button, updates_grid);
+  if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
+    button->set_HK_control_enabled(updates_grid == 1 || is_grid_axis == 1);
+  hke_auto_scaler_show_state(update_label_format_button, log->get_HK_log_sets_label_format());
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Root *sender) {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log) return;
+  HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sender);
+  const uint32_t value = hke_auto_scaler_item_of(popup ? popup->get_HK_selected_index() : UINT32_MAX);
+  const bool own = settings_page == 1;
+  if (HKE_graph_is_sender(sender, minimum_alignment_popup))
+    change("Axis Minimum Autoscale Alignment Type", [&] {
+      own ? log->set_HK_log_minimum_rounding(value) : log->set_HK_minimum_autoscale_alignment_type(value);
+    });
+  else if (HKE_graph_is_sender(sender, maximum_alignment_popup))
+    change("Axis Maximum Autoscale Alignment Type", [&] {
+      own ? log->set_HK_log_maximum_rounding(value) : log->set_HK_maximum_autoscale_alignment_type(value);
+    });
+  else if (HKE_graph_is_sender(sender, sign_popup))
+    change("Axis Autoscale Sign Type",
+           [&] { own ? log->set_HK_log_zero_mode(value) : log->set_HK_autoscale_sign_type(value); });
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_limit_source_changed(ZQ_Root *sender) {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log) return;
+  const bool data_min = HKE_graph_is_sender(sender, data_minimum_button);
+  const bool fixed_min = HKE_graph_is_sender(sender, fixed_minimum_button);
+  const bool data_max = HKE_graph_is_sender(sender, data_maximum_button);
+  const bool fixed_max = HKE_graph_is_sender(sender, fixed_maximum_button);
+  if (!data_min && !fixed_min && !data_max && !fixed_max) return;
+  if (!HKE_graph_button_state(sender)) {
+    if (HK_Button_Behavior *button = HKE_graph_button(sender)) button->HK_update_state(1);
+    return;
+  }
+  const bool own = settings_page == 1;
+  if (data_min || fixed_min)
+    change("Axis Does Use Minimum", [&] {
+      own ? log->set_HK_log_uses_data_minimum(data_min ? 1 : 0) : log->set_HK_does_use_data_minimum(data_min ? 1 : 0);
+    });
+  else
+    change("Axis Does Use Maximum", [&] {
+      own ? log->set_HK_log_uses_data_maximum(data_max ? 1 : 0) : log->set_HK_does_use_data_maximum(data_max ? 1 : 0);
+    });
+  HKE_show_limit_buttons();
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_fixed_limit_changed(ZQ_Root *sender) {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log) return;
+  const bool from_minimum = HKE_graph_is_sender(sender, fixed_minimum_field);
+  if (!from_minimum && !HKE_graph_is_sender(sender, fixed_maximum_field)) return;
+  const bool own = settings_page == 1;
+  KOI_Control *minimum_field = HKE_graph_field(fixed_minimum_field);
+  KOI_Control *maximum_field = HKE_graph_field(fixed_maximum_field);
+  const double stored_minimum = own ? log->get_HK_log_fixed_minimum() : log->get_HK_fixed_minimum();
+  const double stored_maximum = own ? log->get_HK_log_fixed_maximum() : log->get_HK_fixed_maximum();
+  const double minimum = minimum_field ? minimum_field->KOI_double_value() : stored_minimum;
+  const double maximum = maximum_field ? maximum_field->KOI_double_value() : stored_maximum;
+  // Limits that are not finite are refused like every other number field.
+  if (!std::isfinite(minimum)) {
+    report("Fixed minimum must be a valid decimal number.\n", fixed_minimum_field);
+    hke_auto_scaler_show_double(fixed_minimum_field, stored_minimum);
+    return;
+  }
+  if (!std::isfinite(maximum)) {
+    report("Fixed maximum must be a valid decimal number.\n", fixed_maximum_field);
+    hke_auto_scaler_show_double(fixed_maximum_field, stored_maximum);
+    return;
+  }
+  if (minimum >= maximum) {
+    report(from_minimum ? "Fixed minimum must be strictly less than fixed maximum.\n"
+                        : "Fixed maximum must be strictly greater than fixed minimum.\n",
+           fixed_maximum_field);
+    return;
+  }
+  if (from_minimum)
+    change("Axis Fixed Minimum",
+           [&] { own ? log->set_HK_log_fixed_minimum(minimum) : log->set_HK_fixed_minimum(minimum); });
+  else
+    change("Axis Fixed Maximum",
+           [&] { own ? log->set_HK_log_fixed_maximum(maximum) : log->set_HK_fixed_maximum(maximum); });
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_flag_changed(ZQ_Root *sender) {
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  if (!log) return;
+  const uint8_t state = HKE_graph_button_state(sender);
+  const bool own = settings_page == 1;
+  if (HKE_graph_is_sender(sender, update_grid_button))
+    change("Axis Does Update Grid",
+           [&] { own ? log->set_HK_log_keeps_grid(state) : log->set_HK_does_update_grid(state); });
+  else if (HKE_graph_is_sender(sender, update_label_format_button))
+    change("Axis Does Update Label Format",
+           [&] { own ? log->set_HK_log_sets_label_format(state) : log->set_HK_does_update_label_format(state); });
+  else
+    HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_update_flag_changed(sender);
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_settings_page_changed(ZQ_Root *sender) {
+  HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sender);
+  const uint32_t item = popup ? popup->get_HK_selected_index() : UINT32_MAX;
+  if (item == 0) settings_page = 1;
+  if (item == 1) settings_page = 2;
+  KOT_update_controls();
+}
+
+void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_sub_cycle_interval_changed(ZQ_Root *sender) {
+  (void)sender;
+  HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
+  KOI_Control *field = HKE_graph_field(sub_cycle_interval_field);
+  if (!log || !field) return;
+  const double interval = field->KOI_double_value();
+  // Not finite counts as refused: nothing to store.
+  if (!(interval > 0) || !std::isfinite(interval)) {
+    report("Maximum sub cycle interval must be greater than zero.\n", sub_cycle_interval_field);
+    return;
+  }
+  if (interval >= k_hke_sub_cycle_warning)
+    report("Maximum sub cycle interval should probably be less than 3.0.\n", sub_cycle_interval_field);
+  change("Axis Maximum Sub Cycle Interval", [&] { log->set_HK_decade_threshold(interval); });
+}
+
 extern "C" void HKE_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode) {
   if (mode == 1) {
     hke_auto_scaler_class_ready = true;
@@ -386,4 +650,8 @@ extern "C" void HKE_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode) 
 
 extern "C" void HKE_linear_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode) {
   if (mode == 1) hke_linear_auto_scaler_class_ready = true;
+}
+
+extern "C" void HKE_log_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode) {
+  if (mode == 1) hke_log_auto_scaler_class_ready = true;
 }

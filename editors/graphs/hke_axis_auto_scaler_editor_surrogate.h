@@ -104,6 +104,46 @@ class HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Axis_Auto_Scaler
   const char *HKE_layout_name() override;
 };
 
+// The variant for logarithmic axes: a settings page (1 the log
+// autoscaler's own set, used in full cycles; 2 the inherited linear set,
+// used in sub cycles) chosen by "log_format_type_pub" switches the
+// alignment, sign, limit and grid and label-format controls between the
+// two sets; the maximum sub-cycle interval and a label of the axis's cycle
+// type are its own.
+class HKE_Log_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Axis_Auto_Scaler_Editor_Surrogate {
+  ZQ_DECLARE_CLASS(HKE_Log_Axis_Auto_Scaler_Editor_Surrogate)
+
+  uint32_t settings_page = 1;
+  ZQ_Root *log_format_popup = nullptr;
+  ZQ_Root *log_format_label = nullptr;
+  ZQ_Root *sub_cycle_interval_field = nullptr;
+
+  HKE_Log_Axis_Auto_Scaler_Editor_Surrogate *HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) override;
+  const char *HKE_layout_name() override;
+  void HKE_bind_controls() override;
+  void HKE_update_controls() override;
+  void HKE_collect_key_views(KOF_Object_Array *list) override;
+  void KOT_update_controls() override;
+  void HKE_show_alignments_and_sign() override;
+  void HKE_show_limit_buttons() override;
+  void HKE_show_limits() override;
+  void HKE_show_update_buttons() override;
+  // The text of the axis's cycle type: "Db Cycle", "Full Cycle",
+  // "Sub Cycle" or "No Cycle".
+  virtual void HKE_show_log_cycle_label();
+  void HKE_alignment_or_sign_changed(ZQ_Root *sender) override;
+  void HKE_limit_source_changed(ZQ_Root *sender) override;
+  void HKE_fixed_limit_changed(ZQ_Root *sender) override;
+  void HKE_update_flag_changed(ZQ_Root *sender) override;
+  virtual void HKE_settings_page_changed(ZQ_Root *sender);
+  virtual void HKE_sub_cycle_interval_changed(ZQ_Root *sender);
+
+  uint32_t get_HKE_settings_page() const { return settings_page; }
+};
+
+// The text the cycle label shows for a log cycle type.
+const char *HKE_log_cycle_title(uint32_t cycle_type);
+
 // The registration names of the auto-scaler sub-inspector, in binding
 // order, nil-terminated.
 const char *const *HKE_axis_auto_scaler_registration_names();
@@ -111,4 +151,5 @@ const char *const *HKE_axis_auto_scaler_registration_names();
 extern "C" {
 void HKE_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
 void HKE_linear_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
+void HKE_log_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
 }
