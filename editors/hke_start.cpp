@@ -11,6 +11,7 @@
 #include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Axis_Auto_Scaler_Editor_Surrogate", HKE_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate", HKE_linear_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Log_Axis_Auto_Scaler_Editor_Surrogate", HKE_log_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_log_axis_main_editor_surrogate_class_setup},
 };
 
 }  // namespace
