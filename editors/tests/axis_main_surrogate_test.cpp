@@ -439,13 +439,19 @@ TEST(AxisMainSurrogate, ApplyThroughTheControlsChangesThePageAndOneUndoGivesTheS
   const ZQP_Bitmap before = scene.page_pixels();
   ASSERT_GT(before.width, 0u);
   const uint32_t entries = scene.history_count();
+  // The range 0 to 50, labelled every 5 up to 50.
   type_text(scene.axis->minimum_field, "0");
   type_text(scene.axis->maximum_field, "50");
+  type_text(scene.axis->tick_minimum_field, "0");
+  type_text(scene.axis->tick_maximum_field, "50");
+  type_text(scene.axis->tick_increment_field, "5");
   scene.axis->HKE_apply_axis_metrics(scene.axis->apply_button);
   EXPECT_TRUE(scene.messages().empty());
   EXPECT_EQ(scene.history_count(), entries + 1);
   EXPECT_EQ(scene.last_history_title(), "X Axis Metrics");
   EXPECT_EQ(scene.axis_source()->get_HK_axis_maximum(), 50);
+  EXPECT_EQ(scene.axis_source()->get_HK_last_tick(), 50);
+  EXPECT_EQ(scene.axis_draw()->get_HK_tick_label_graphics()->get_HK_graphic_count(), 11u);
   const ZQP_Bitmap changed = scene.page_pixels();
   EXPECT_FALSE(same_pixels(before, changed));
   // With ZQ_WRITE_EDITED_GRAPH_BOOKS=<folder> the edited book and the book
