@@ -4,9 +4,11 @@
 // the grid-update button enabled only while it can be turned off, and the
 // force flag every edit sets.
 #include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/graphs/hke_graph_surrogate_support.h"
 #include "editors/tests/hket_graph_surrogate_scene.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_log_axes.h"
+#include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,10 @@ struct Log_Scaler_Scene {
     s.fixed_maximum_field = scene.number_field();
     s.gap_minimum_field = scene.number_field();
     s.sub_cycle_interval_field = scene.number_field();
+    s.data_minimum_button = scene.button();
+    s.fixed_minimum_button = scene.button();
+    s.data_maximum_button = scene.button();
+    s.fixed_maximum_button = scene.button();
     if (log_graph) {
       scene.host->KOT_attach_to_graphic(log_graph);
       scaler->HKE_attach_axis_coordinate_editor(log_graph->get_HK_y_axis(), nullptr, scene.host.get());
@@ -309,4 +315,46 @@ TEST(LogAxisAutoScalerSurrogate, CycleLabelNamesTheAxisCycleType) {
   s.scaler->HKE_show_log_cycle_label();
   const std::string shown = text_of(s.scaler->log_format_label);
   EXPECT_TRUE(shown == "Full Cycle" || shown == "Sub Cycle") << shown;
+}
+
+TEST(LogAxisAutoScalerSurrogate, FixedLimitsAndButtonsThroughTheControlsAreOneEntryEachAndUndoInTurn) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  KOT_Graphic_Edit *edit = s.log_graph->get_KOT_edit_part();
+  const ZQP_Bitmap before = s.scene.page_pixels();
+  const uint32_t entries = edit->KOT_history_step_count();
+  s.autoscaler()->set_HK_log_fixed_minimum(1);
+  s.autoscaler()->set_HK_log_fixed_maximum(10);
+  // The two limits, then both fixed buttons on.
+  type_text(s.scaler->fixed_minimum_field, "2");
+  type_text(s.scaler->fixed_maximum_field, "3");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_maximum_field);
+  for (ZQ_Root *button : {s.scaler->fixed_minimum_button, s.scaler->fixed_maximum_button}) {
+    static_cast<HK_Button_Behavior *>(button)->HK_update_state(1);
+    s.scaler->HKE_limit_source_changed(button);
+  }
+  EXPECT_TRUE(s.scene.messages().empty());
+  EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_minimum(), 2);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_maximum(), 3);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_uses_data_minimum(), 0);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_uses_data_maximum(), 0);
+  EXPECT_EQ(s.autoscaler()->get_HK_force_autoscale(), 1);
+  EXPECT_EQ(edit->KOT_history_step_count(), entries + 4);
+  EXPECT_EQ(s.last_title(), "Axis Does Use Maximum");
+  // One step back per entry: the live state is kept first, then each
+  // earlier step in turn; the settings and the page are as before.
+  ZQ_Ref<KOF_Widestring> last((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  ASSERT_EQ(edit->HK_record_history_type(last.get(), 2), 1);
+  for (uint32_t back = 0; back < 4; ++back) {
+    const uint32_t step = edit->KOT_history_step_count() - 2 - back;
+    ASSERT_EQ(edit->HK_apply_history_step_mode(step, 1), 1) << back;
+  }
+  auto *restored = dynamic_cast<HK_Log_Axis_Autoscaler *>(
+      HK_axis_draw_of(s.log_graph->get_HK_y_axis())->get_HK_axis_autoscaler());
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->get_HK_log_uses_data_minimum(), 1);
+  EXPECT_EQ(restored->get_HK_log_uses_data_maximum(), 1);
+  EXPECT_EQ(restored->get_HK_log_fixed_minimum(), 1);
+  EXPECT_TRUE(before.pixels == s.scene.page_pixels().pixels);
 }
