@@ -8,10 +8,14 @@
 #include "engine/axes/hk_date_axes.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_object_array.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/documents/kot_document.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -210,4 +214,45 @@ TEST(AxisGridSurrogates, DateGridCountsItsGridDatesAndFeedsNoSnapping) {
   type_text(dates->grid_count_field, "none");
   dates->HKE_show_grid_count();
   EXPECT_EQ(text_of(dates->grid_count_field), "none");
+}
+
+TEST(AxisGridSurrogates, AGridArchivedWithAZeroIncrementShowsCountZeroAndKeepsTheSnapping) {
+  Scene scene;
+  ASSERT_NE(scene.graph, nullptr);
+  scene.grid_source()->set_HK_grid_line_increment(0);
+  char folder_template[] = "/tmp/hket_zero_grid_XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::string book = std::string(folder_template) + "/zero_grid.zqibook";
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  scene.document->KOTN_mark_all_pages_changed(0);
+  scene.document->KOTN_mark_changed();
+  ASSERT_TRUE(scene.document->KOTN_write_document_to(path.get()));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> decoded(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ASSERT_NE(decoded.get(), nullptr);
+  auto *view = dynamic_cast<KOT_View_Master *>(decoded->get_KOT_page_widget());
+  auto *layer = view ? dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+  ASSERT_NE(layer, nullptr);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(layer->get_HK_graphic_list()->HK_graphic_at_index(0));
+  ASSERT_NE(graph, nullptr);
+  auto *lines = dynamic_cast<HK_Grid_Source *>(graph->get_HK_x_grid()->source_part);
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->get_HK_grid_line_increment(), 0);
+  scene.host->KOT_attach_to_graphic(graph);
+  auto *draw = dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part);
+  scene.grid->HKE_attach_grid_coordinate_editor(graph->get_HK_x_grid(), draw ? draw->get_HK_data_coordinate() : nullptr,
+                                                scene.host.get());
+  scene.grid->HKE_show_grid_count();
+  EXPECT_EQ(text_of(scene.grid->grid_count_field), "0");
+  auto *edit = dynamic_cast<HK_Graph_Edit *>(graph->get_KOT_edit_part());
+  HK_Position_Readout *scale = edit ? edit->get_HK_unit_scale() : nullptr;
+  ASSERT_NE(scale, nullptr);
+  scale->set_HK_x_snap_step(3);
+  type_text(scene.grid->subgrid_count_field, "4");
+  scene.grid->HKE_subgrid_count_changed(scene.grid->subgrid_count_field);
+  EXPECT_EQ(scale->get_HK_x_snap_step(), 3);
+  scene.host->KOT_attach_to_graphic(scene.graph);
+  std::filesystem::remove_all(folder_template);
 }
