@@ -18,6 +18,10 @@
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/framework/hke_geometry_surrogate.h"
 #include "editors/framework/hke_selection_attributes.h"
+#include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/graphs/hke_axis_grid_editor_surrogates.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 
 namespace {
 
@@ -61,6 +65,17 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Descriptions_Table", HKE_descriptions_table_class_setup},
     {"HKE_Marker_Diameters_Table", HKE_marker_diameters_table_class_setup},
     {"HKE_Label_Strings_Table", HKE_label_strings_table_class_setup},
+    {"HKE_Axis_Settings_Holder_A", HKE_axis_settings_holder_class_setup},
+    {"HKE_Axis_Main_Editor_Surrogate", HKE_axis_main_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_editor_surrogate_class_setup},
+    {"HKE_Axis_Grid_Editor_Surrogate", HKE_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_linear_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_log_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_date_axis_grid_editor_surrogate_class_setup},
+    {"HKE_Axis_Auto_Scaler_Editor_Surrogate", HKE_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate", HKE_linear_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Auto_Scaler_Editor_Surrogate", HKE_log_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_log_axis_main_editor_surrogate_class_setup},
 };
 
 }  // namespace

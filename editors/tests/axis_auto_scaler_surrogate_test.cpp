@@ -1,0 +1,360 @@
+// The auto-scaler sub-inspector on the sample graph page's linear graph:
+// the type pop-up's modes, the fixed limits' order checks, the radio pairs
+// that cannot be clicked off, "No Data" for a graph without plotted data,
+// the grid-update button enabled only while it can be turned off, and the
+// force flag every edit sets.
+#include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/graphs/hke_graph_surrogate_support.h"
+#include "editors/tests/hket_graph_surrogate_scene.h"
+#include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/axes/hk_log_axes.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using hket_graph_scene::Scene;
+using hket_graph_scene::text_of;
+using hket_graph_scene::type_text;
+
+namespace axis_auto_scaler_surrogate_test {
+
+// An auto-scaler sub-inspector of the scene's x axis with its controls.
+struct Scaler_Scene {
+  Scene scene;
+  ZQ_Ref<HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate> scaler;
+  Scaler_Scene() {
+    scaler = ZQ_Ref<HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate>(
+        static_cast<HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate *>(
+            HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
+                HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate::KOF_class_record(), scene.host.get(), 0)));
+    scaler->set_HKE_axis_orientation(HKE_AXIS_X);
+    HKE_Axis_Auto_Scaler_Editor_Surrogate &s = *scaler;
+    s.type_popup = popup(4);
+    s.minimum_alignment_popup = popup(4);
+    s.sign_popup = popup(4);
+    s.data_minimum_field = scene.number_field();
+    s.data_maximum_field = scene.number_field();
+    s.fixed_minimum_field = scene.number_field();
+    s.fixed_maximum_field = scene.number_field();
+    s.gap_minimum_field = scene.number_field();
+    s.data_maximum_button = scene.button();
+    s.fixed_maximum_button = scene.button();
+    s.update_grid_button = scene.button();
+    if (scene.graph)
+      scaler->HKE_attach_axis_coordinate_editor(scene.graph->get_HK_x_axis(), nullptr, scene.host.get());
+  }
+  ZQ_Root *popup(uint32_t items) {
+    ZQ_Root *made = scene.popup();
+    for (uint32_t i = 0; i < items; ++i) static_cast<HK_Popup_Button_Qualifier *>(made)->HK_add_item();
+    return made;
+  }
+  HK_Linear_Axis_Autoscaler *autoscaler() const { return scaler->get_HKE_autoscaler(); }
+};
+
+}  // namespace axis_auto_scaler_surrogate_test
+
+using axis_auto_scaler_surrogate_test::Scaler_Scene;
+
+TEST(AxisAutoScalerSurrogate, TypeItemsStoreTheirModesAndEveryEditForcesTheNextAutoscale) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  auto *popup = static_cast<HK_Popup_Button_Qualifier *>(s.scaler->type_popup);
+  const uint32_t modes[] = {0, 10002, 10001, 1};
+  for (uint32_t item = 0; item < 4; ++item) {
+    s.autoscaler()->set_HK_force_autoscale(0);
+    popup->HK_select_item_at_index(item);
+    s.scaler->HKE_autoscale_type_changed(popup);
+    EXPECT_EQ(s.autoscaler()->get_HK_autoscale_mode(), modes[item]) << item;
+    EXPECT_EQ(s.autoscaler()->get_HK_force_autoscale(), 1) << item;
+    EXPECT_EQ(s.scene.last_history_title(), "Autoscale Type");
+    popup->HK_select_item_at_index(0);
+    s.scaler->HKE_show_autoscale_type();
+    EXPECT_EQ(popup->get_HK_selected_index(), item);
+  }
+}
+
+TEST(AxisAutoScalerSurrogate, FixedLimitsMustBeInOrderAndTheMessageGoesBesideTheMaximumField) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.autoscaler()->set_HK_fixed_minimum(0);
+  s.autoscaler()->set_HK_fixed_maximum(5);
+  const uint32_t entries = s.scene.history_count();
+  type_text(s.scaler->fixed_minimum_field, "5");
+  type_text(s.scaler->fixed_maximum_field, "5");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  EXPECT_EQ(s.scene.messages(), std::vector<std::string>{"Fixed minimum must be strictly less than fixed maximum.\n"});
+  EXPECT_EQ(s.scene.last_message_view(), s.scaler->fixed_maximum_field);
+  EXPECT_EQ(s.autoscaler()->get_HK_fixed_minimum(), 0);
+  EXPECT_EQ(s.scene.history_count(), entries);
+  type_text(s.scaler->fixed_minimum_field, "4.999");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  EXPECT_EQ(s.autoscaler()->get_HK_fixed_minimum(), 4.999);
+  EXPECT_EQ(s.scene.last_history_title(), "Autoscale Fixed Minimum");
+  // An unreadable maximum is reported first and shown again.
+  s.scene.companion->messages.clear();
+  type_text(s.scaler->fixed_maximum_field, "x");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  EXPECT_EQ(s.scene.messages(), std::vector<std::string>{"Fixed maximum must be a valid decimal number.\n"});
+  EXPECT_DOUBLE_EQ(static_cast<KOI_Text_Field *>(s.scaler->fixed_maximum_field)->KOI_double_value(), 5);
+}
+
+TEST(AxisAutoScalerSurrogate, ClickingTheAlreadyOnFixedButtonChangesAndRecordsNothing) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.autoscaler()->set_HK_does_use_data_maximum(0);
+  s.scaler->HKE_show_limit_buttons();
+  auto *fixed = static_cast<HK_Button_Behavior *>(s.scaler->fixed_maximum_button);
+  ASSERT_EQ(fixed->get_HK_state(), 1);
+  const uint32_t entries = s.scene.history_count();
+  s.autoscaler()->set_HK_force_autoscale(0);
+  fixed->HK_update_state(0);  // the click turned it off
+  s.scaler->HKE_limit_source_changed(fixed);
+  EXPECT_EQ(fixed->get_HK_state(), 1);
+  EXPECT_EQ(s.autoscaler()->get_HK_does_use_data_maximum(), 0);
+  EXPECT_EQ(s.scene.history_count(), entries);
+  EXPECT_EQ(s.autoscaler()->get_HK_force_autoscale(), 0);
+  // The data button takes the range end from the data.
+  auto *data = static_cast<HK_Button_Behavior *>(s.scaler->data_maximum_button);
+  data->HK_update_state(1);
+  s.scaler->HKE_limit_source_changed(data);
+  EXPECT_EQ(s.autoscaler()->get_HK_does_use_data_maximum(), 1);
+  EXPECT_EQ(fixed->get_HK_state(), 0);
+  EXPECT_EQ(s.scene.last_history_title(), "Autoscale Does Use Data Maximum");
+}
+
+TEST(AxisAutoScalerSurrogate, DataFieldsShowNoDataForAGraphWithoutPlottedData) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.scaler->KOT_update_controls();
+  EXPECT_EQ(s.scaler->get_HKE_has_data(), 1);
+  EXPECT_NE(text_of(s.scaler->data_minimum_field), "No Data");
+  // An empty linear graph beside the sample's.
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> assembler((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
+  auto *empty = dynamic_cast<HK_Single_Coordinate_Graph *>(
+      assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_LINEAR, s.scene.graph->get_KOT_owner_graphic()));
+  ASSERT_NE(empty, nullptr);
+  ZQ_Ref<KOT_Graphic_Master> kept(empty);
+  s.scene.host->KOT_attach_to_graphic(empty);
+  s.scaler->HKE_attach_axis_coordinate_editor(empty->get_HK_x_axis(), nullptr, s.scene.host.get());
+  s.scaler->KOT_update_controls();
+  EXPECT_EQ(s.scaler->get_HKE_has_data(), 0);
+  EXPECT_EQ(text_of(s.scaler->data_minimum_field), "No Data");
+  EXPECT_EQ(text_of(s.scaler->data_maximum_field), "No Data");
+  s.scene.host->KOT_attach_to_graphic(s.scene.graph);
+}
+
+TEST(AxisAutoScalerSurrogate, GridUpdateButtonIsEnabledOnlyWhileItCanBeTurnedOff) {
+  Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  auto *button = static_cast<HK_Button_Behavior *>(s.scaler->update_grid_button);
+  struct Case {
+    uint8_t grid_axis, updates_grid, enabled;
+  };
+  const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+  for (const Case &c : cases) {
+    s.scaler->set_HKE_is_grid_axis(c.grid_axis);
+    s.autoscaler()->set_HK_does_update_grid(c.updates_grid);
+    s.scaler->HKE_show_update_buttons();
+    EXPECT_EQ(button->get_HK_is_enabled(), c.enabled) << int(c.grid_axis) << int(c.updates_grid);
+    EXPECT_EQ(button->get_HK_state(), c.updates_grid);
+  }
+}
+
+namespace axis_auto_scaler_surrogate_test {
+
+// A log auto-scaler sub-inspector of the sample page's log-log graph.
+struct Log_Scaler_Scene {
+  Scene scene;
+  HK_Single_Coordinate_Graph *log_graph = nullptr;
+  ZQ_Ref<HKE_Log_Axis_Auto_Scaler_Editor_Surrogate> scaler;
+  Log_Scaler_Scene() {
+    auto *layer = scene.graph ? dynamic_cast<HK_Layer *>(scene.graph->get_KOT_owner_graphic()) : nullptr;
+    if (layer) log_graph = dynamic_cast<HK_Single_Coordinate_Graph *>(layer->get_HK_graphic_list()->HK_graphic_at_index(1));
+    scaler = ZQ_Ref<HKE_Log_Axis_Auto_Scaler_Editor_Surrogate>(static_cast<HKE_Log_Axis_Auto_Scaler_Editor_Surrogate *>(
+        HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
+            HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::KOF_class_record(), scene.host.get(), 0)));
+    scaler->set_HKE_axis_orientation(HKE_AXIS_Y);
+    HKE_Log_Axis_Auto_Scaler_Editor_Surrogate &s = *scaler;
+    s.minimum_alignment_popup = popup(4);
+    s.log_format_popup = popup(2);
+    s.log_format_label = scene.number_field();
+    s.fixed_minimum_field = scene.number_field();
+    s.fixed_maximum_field = scene.number_field();
+    s.gap_minimum_field = scene.number_field();
+    s.sub_cycle_interval_field = scene.number_field();
+    s.data_minimum_button = scene.button();
+    s.fixed_minimum_button = scene.button();
+    s.data_maximum_button = scene.button();
+    s.fixed_maximum_button = scene.button();
+    if (log_graph) {
+      scene.host->KOT_attach_to_graphic(log_graph);
+      scaler->HKE_attach_axis_coordinate_editor(log_graph->get_HK_y_axis(), nullptr, scene.host.get());
+    }
+  }
+  ~Log_Scaler_Scene() {
+    if (scene.graph) scene.host->KOT_attach_to_graphic(scene.graph);
+  }
+  ZQ_Root *popup(uint32_t items) {
+    ZQ_Root *made = scene.popup();
+    for (uint32_t i = 0; i < items; ++i) static_cast<HK_Popup_Button_Qualifier *>(made)->HK_add_item();
+    return made;
+  }
+  HK_Log_Axis_Autoscaler *autoscaler() const {
+    return dynamic_cast<HK_Log_Axis_Autoscaler *>(scaler->get_HKE_autoscaler());
+  }
+  // The newest undo title of the log-log graph.
+  std::string last_title() const {
+    KOF_Widestring_List *titles = log_graph->get_KOT_edit_part()->get_KOT_history_titles();
+    if (!titles || titles->length == 0) return "";
+    return titles->KOF_widestring_list_element_at_index(titles->length - 1)->KOF_utf8_value();
+  }
+};
+
+}  // namespace axis_auto_scaler_surrogate_test
+
+using axis_auto_scaler_surrogate_test::Log_Scaler_Scene;
+
+TEST(LogAxisAutoScalerSurrogate, PageOneShowsTheLogSetAndPageTwoTheInheritedLinearSet) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.autoscaler()->set_HK_log_minimum_rounding(3);
+  s.autoscaler()->set_HK_minimum_autoscale_alignment_type(1);
+  s.autoscaler()->set_HK_log_fixed_minimum(1);
+  s.autoscaler()->set_HK_fixed_minimum(-4);
+  s.autoscaler()->set_HK_gap_minimum(0.5);
+  s.scaler->KOT_update_controls();
+  auto *alignment = static_cast<HK_Popup_Button_Qualifier *>(s.scaler->minimum_alignment_popup);
+  EXPECT_EQ(s.scaler->get_HKE_settings_page(), 1u);
+  EXPECT_EQ(alignment->get_HK_selected_index(), 3u);
+  EXPECT_EQ(text_of(s.scaler->fixed_minimum_field), "1");
+  const std::string gap = text_of(s.scaler->gap_minimum_field);
+  auto *page = static_cast<HK_Popup_Button_Qualifier *>(s.scaler->log_format_popup);
+  page->HK_select_item_at_index(1);
+  s.scaler->HKE_settings_page_changed(page);
+  EXPECT_EQ(s.scaler->get_HKE_settings_page(), 2u);
+  EXPECT_EQ(alignment->get_HK_selected_index(), 1u);
+  EXPECT_EQ(text_of(s.scaler->fixed_minimum_field), "-4");
+  EXPECT_EQ(text_of(s.scaler->gap_minimum_field), gap);
+  // An edit on page 2 writes the linear set.
+  alignment->HK_select_item_at_index(2);
+  s.scaler->HKE_alignment_or_sign_changed(alignment);
+  EXPECT_EQ(s.autoscaler()->get_HK_minimum_autoscale_alignment_type(), 2u);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_minimum_rounding(), 3u);
+  EXPECT_EQ(s.last_title(), "Axis Minimum Autoscale Alignment Type");
+}
+
+TEST(LogAxisAutoScalerSurrogate, SubCycleIntervalMustBeAboveZeroAndThreeOrMoreIsStoredAfterAWarning) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  struct Case {
+    const char *typed;
+    const char *message;  // nil: none
+    bool stored;
+  };
+  const Case cases[] = {
+      {"0", "Maximum sub cycle interval must be greater than zero.\n", false},
+      {"-2", "Maximum sub cycle interval must be greater than zero.\n", false},
+      {"3", "Maximum sub cycle interval should probably be less than 3.0.\n", true},
+      {"2.99", nullptr, true},
+  };
+  for (const Case &c : cases) {
+    s.scene.companion->messages.clear();
+    s.autoscaler()->set_HK_decade_threshold(1.8);
+    type_text(s.scaler->sub_cycle_interval_field, c.typed);
+    s.scaler->HKE_sub_cycle_interval_changed(s.scaler->sub_cycle_interval_field);
+    EXPECT_EQ(s.scene.messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+        << c.typed;
+    EXPECT_EQ(s.autoscaler()->get_HK_decade_threshold(), c.stored ? std::stod(c.typed) : 1.8) << c.typed;
+  }
+}
+
+TEST(LogAxisAutoScalerSurrogate, LogFixedLimitsThatAreNotFiniteAreRefusedAndNothingIsStored) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.autoscaler()->set_HK_log_fixed_minimum(1);
+  s.autoscaler()->set_HK_log_fixed_maximum(10);
+  const uint32_t entries = s.log_graph->get_KOT_edit_part()->KOT_history_step_count();
+  struct Case {
+    const char *minimum, *maximum;
+    ZQ_Root *sender;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"inf", "10", s.scaler->fixed_minimum_field, "Fixed minimum must be a valid decimal number.\n"},
+      {"nan", "10", s.scaler->fixed_minimum_field, "Fixed minimum must be a valid decimal number.\n"},
+      {"1", "inf", s.scaler->fixed_maximum_field, "Fixed maximum must be a valid decimal number.\n"},
+      {"10", "10", s.scaler->fixed_minimum_field, "Fixed minimum must be strictly less than fixed maximum.\n"},
+  };
+  for (const Case &c : cases) {
+    s.scene.companion->messages.clear();
+    type_text(s.scaler->fixed_minimum_field, c.minimum);
+    type_text(s.scaler->fixed_maximum_field, c.maximum);
+    s.scaler->HKE_fixed_limit_changed(c.sender);
+    EXPECT_EQ(s.scene.messages(), std::vector<std::string>{c.message}) << c.minimum << " " << c.maximum;
+    EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_minimum(), 1);
+    EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_maximum(), 10);
+  }
+  EXPECT_EQ(s.log_graph->get_KOT_edit_part()->KOT_history_step_count(), entries);
+  type_text(s.scaler->fixed_minimum_field, "10");
+  type_text(s.scaler->fixed_maximum_field, "1000");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_maximum_field);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_maximum(), 1000);
+  EXPECT_EQ(s.last_title(), "Axis Fixed Maximum");
+}
+
+TEST(LogAxisAutoScalerSurrogate, CycleLabelNamesTheAxisCycleType) {
+  const std::pair<uint32_t, const char *> titles[] = {
+      {0, "Db Cycle"}, {1, "Full Cycle"}, {2, "Sub Cycle"}, {3, "No Cycle"}};
+  for (const auto &[type, title] : titles) EXPECT_STREQ(HKE_log_cycle_title(type), title);
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  s.scaler->HKE_show_log_cycle_label();
+  const std::string shown = text_of(s.scaler->log_format_label);
+  EXPECT_TRUE(shown == "Full Cycle" || shown == "Sub Cycle") << shown;
+}
+
+TEST(LogAxisAutoScalerSurrogate, FixedLimitsAndButtonsThroughTheControlsAreOneEntryEachAndUndoInTurn) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  KOT_Graphic_Edit *edit = s.log_graph->get_KOT_edit_part();
+  const ZQP_Bitmap before = s.scene.page_pixels();
+  const uint32_t entries = edit->KOT_history_step_count();
+  s.autoscaler()->set_HK_log_fixed_minimum(1);
+  s.autoscaler()->set_HK_log_fixed_maximum(10);
+  // The two limits, then both fixed buttons on.
+  type_text(s.scaler->fixed_minimum_field, "2");
+  type_text(s.scaler->fixed_maximum_field, "3");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_maximum_field);
+  for (ZQ_Root *button : {s.scaler->fixed_minimum_button, s.scaler->fixed_maximum_button}) {
+    static_cast<HK_Button_Behavior *>(button)->HK_update_state(1);
+    s.scaler->HKE_limit_source_changed(button);
+  }
+  EXPECT_TRUE(s.scene.messages().empty());
+  EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_minimum(), 2);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_fixed_maximum(), 3);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_uses_data_minimum(), 0);
+  EXPECT_EQ(s.autoscaler()->get_HK_log_uses_data_maximum(), 0);
+  EXPECT_EQ(s.autoscaler()->get_HK_force_autoscale(), 1);
+  EXPECT_EQ(edit->KOT_history_step_count(), entries + 4);
+  EXPECT_EQ(s.last_title(), "Axis Does Use Maximum");
+  // One step back per entry: the live state is kept first, then each
+  // earlier step in turn; the settings and the page are as before.
+  ZQ_Ref<KOF_Widestring> last((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  ASSERT_EQ(edit->HK_record_history_type(last.get(), 2), 1);
+  for (uint32_t back = 0; back < 4; ++back) {
+    const uint32_t step = edit->KOT_history_step_count() - 2 - back;
+    ASSERT_EQ(edit->HK_apply_history_step_mode(step, 1), 1) << back;
+  }
+  auto *restored = dynamic_cast<HK_Log_Axis_Autoscaler *>(
+      HK_axis_draw_of(s.log_graph->get_HK_y_axis())->get_HK_axis_autoscaler());
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->get_HK_log_uses_data_minimum(), 1);
+  EXPECT_EQ(restored->get_HK_log_uses_data_maximum(), 1);
+  EXPECT_EQ(restored->get_HK_log_fixed_minimum(), 1);
+  EXPECT_TRUE(before.pixels == s.scene.page_pixels().pixels);
+}
