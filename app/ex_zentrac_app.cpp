@@ -31,6 +31,9 @@
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_root_directory_preferences.h"
+#include "tasks/internal/ex_text.h"
+#include "tasks/salutation/ex_about_ui.h"
+#include "tasks/salutation/ex_salutation_ui.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -38,6 +41,7 @@
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -309,7 +313,18 @@ void HKFN_Document_Manager_UI::HKFN_open_current_document_with_welcome(ZQ_Root *
   if (KOT_Document_Manager *manager = zentrac_document_manager()) {
     if (!manager->get_KOTN_current_document()) manager->KOTN_open_standard_document();
   }
-  zentrac_declared("EX_show_welcome_for_window:", this);
+  // The welcome sheet, once per version, on the opened document's window.
+  KOT_Document *document = zentrac_current_document();
+  auto *window = document ? dynamic_cast<KOI_Window *>(document->get_KOTN_window()) : nullptr;
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  salutation->EX_show_welcome_for_window(window);
+  if (salutation->get_EX_is_welcome_showing()) {
+    zentrac_step("welcome");
+    KOF_String *title = document ? document->get_KOTN_window_title() : nullptr;
+    printf("The welcome page of version %s is shown on the window \"%s\".\n", KOT_WELCOME_VERSION,
+           title ? KOF_text(title).c_str() : "");
+    fflush(stdout);
+  }
   HKFN_apply_application_preferences();
 }
 
@@ -368,8 +383,10 @@ void EX_Zentrac_App::EX_finish_launching() {
     zentrac_step("agent flag");
     EX_document_manager_user_interface->set_HKFN_agent_mode(HKFN_AGENT_MODE_AGENT);
   }
-  zentrac_declared("get_EX_directory_name", this);
-  zentrac_declared("get_EX_nib_name", this);
+  // The welcome pages' folder and the about window's interface file, in
+  // this application's bundle.
+  ex_set_string(EX_Salutation_UI::EX_shared()->get_EX_directory_name(), "EX_zentrac_salutation");
+  ex_set_string(EX_About_UI::EX_shared()->get_EX_nib_name(), "EX_Zentrac_About_UI");
   if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
   EX_document_manager_user_interface->HKFN_prepare_launch();
 }
@@ -500,6 +517,13 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
       document->KOF_retain();
       untitled.emplace_back(ZQ_Ref<KOT_Document>(document), backstore + "/" + entry);
     }
+  // A welcome still up ends as its close button would (the version is
+  // stored); the farewell object records the current window, nothing is
+  // shown.
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
+  KOT_Document *current = zentrac_current_document();
+  salutation->EX_show_bye_for_window(current ? dynamic_cast<KOI_Window *>(current->get_KOTN_window()) : nullptr);
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
   for (auto &[document, path] : untitled)
     if (!document->is_changed && !document->has_saved_path) {
