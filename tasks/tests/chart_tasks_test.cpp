@@ -280,7 +280,9 @@ TEST(ChartTasks, ANewPointsTaskShowsItsFirstCurve) {
 TEST(ChartTasks, PolynomialCoefficientsAreClampedAndShown) {
   ZQ_Ref<EX_Polynomial_Task_View_Controller> task = ect_task<EX_Polynomial_Task_View_Controller>();
   ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
-  ZQ_Ref<KOI_Slider> slider(static_cast<KOI_Slider *>((new KOI_Slider)->KOF_init()));
+  ZQ_Ref<KOT_Native_Slider> slider(static_cast<KOT_Native_Slider *>((new KOT_Native_Slider)->KOF_init()));
+  slider->KOI_update_to_minimum_value(-1);
+  slider->KOI_update_to_maximum_value(1);
   slider->KOI_update_to_double_value(0);
   task->set_EX_a2_text_field(field.get());
   task->set_EX_a2_slider(slider.get());
