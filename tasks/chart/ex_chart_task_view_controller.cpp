@@ -48,14 +48,20 @@ KOF_User_Defaults *ex_chart_task_defaults() {
   return preferences ? preferences->get_KOF_defaults() : nullptr;
 }
 
+// The object an operation without arguments answers, or nil.
+ZQ_Root *ex_chart_task_ask(ZQ_Root *receiver, const char *selector) {
+  if (!receiver) return nullptr;
+  const ZQ_Method_Entry *entry =
+      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(selector));
+  if (!entry || entry->result_type() != '@' || entry->argument_count() != 0) return nullptr;
+  ZQ_Root *result = nullptr;
+  entry->invoke(receiver, nullptr, &result);
+  return result;
+}
+
 // The page layer of a view (through its view master), or nil.
 ZQ_Root *ex_chart_task_page_layer(ZQ_Root *view) {
-  if (!view) return nullptr;
-  const ZQ_Selector master = ZQ_SEL("get_KOT_view_master"), layer = ZQ_SEL("get_KOT_page_layer");
-  ZQ_Root *view_master =
-      view->get_KOF_class()->KOF_instances_respond_to_selector(master) ? view->KOF_perform_selector(master) : nullptr;
-  if (!view_master || !view_master->get_KOF_class()->KOF_instances_respond_to_selector(layer)) return nullptr;
-  return view_master->KOF_perform_selector(layer);
+  return ex_chart_task_ask(ex_chart_task_ask(view, "get_KOT_view_master"), "get_KOT_page_layer");
 }
 
 void ex_chart_task_send(ZQ_Root *receiver, const char *selector) {

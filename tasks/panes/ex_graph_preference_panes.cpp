@@ -535,13 +535,13 @@ ZQ_DEFINE_CLASS(EX_Density_Preferences_View_Controller, EX_3D_Graph_Preferences_
 
 void EX_Density_Preferences_View_Controller::EX_update_fields() {
   EX_3D_Graph_Preferences_View_Controller::EX_update_fields();
-  auto *p = dynamic_cast<EX_3D_Graph_Preferences *>(EX_preferences());
+  auto *p = dynamic_cast<EX_Density_Graph_Preferences *>(EX_preferences());
   if (auto *slider = dynamic_cast<KOI_Slider *>(EX_slice_ratio_slider); slider && p)
     slider->KOI_update_to_double_value(p->EX_slice_ratio());
 }
 
 void EX_Density_Preferences_View_Controller::EX_set_preferences() {
-  auto *p = dynamic_cast<EX_3D_Graph_Preferences *>(EX_preferences());
+  auto *p = dynamic_cast<EX_Density_Graph_Preferences *>(EX_preferences());
   if (auto *slider = dynamic_cast<KOI_Slider *>(EX_slice_ratio_slider); slider && p)
     p->setEX_slice_ratio(slider->KOI_double_value());
   EX_3D_Graph_Preferences_View_Controller::EX_set_preferences();

@@ -36,10 +36,15 @@ void ex_about_send(ZQ_Root *receiver, const char *selector) {
   const ZQ_Selector sel = KOF_selector_from_name(selector);
   if (receiver && receiver->get_KOF_class()->KOF_instances_respond_to_selector(sel)) receiver->KOF_perform_selector(sel);
 }
+// The object an operation without arguments answers, or nil.
 ZQ_Root *ex_about_ask(ZQ_Root *receiver, const char *selector) {
-  const ZQ_Selector sel = KOF_selector_from_name(selector);
-  if (!receiver || !receiver->get_KOF_class()->KOF_instances_respond_to_selector(sel)) return nullptr;
-  return receiver->KOF_perform_selector(sel);
+  if (!receiver) return nullptr;
+  const ZQ_Method_Entry *entry =
+      receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(selector));
+  if (!entry || entry->result_type() != '@' || entry->argument_count() != 0) return nullptr;
+  ZQ_Root *result = nullptr;
+  entry->invoke(receiver, nullptr, &result);
+  return result;
 }
 
 void ex_about_set_text(ZQ_Root *control, const std::string &text) {

@@ -236,7 +236,8 @@ TEST(ChartTasks, IdentitiesOfTheElevenTasks) {
   EXPECT_EQ(base->HK_column_type_for_column(0), 0u);
   EXPECT_EQ(quiet.reports(), 1u);
   EXPECT_EQ(base->get_EX_selected_fetch_array_index(), 999999u);
-  ZQ_Ref<EX_Bar_Task_View_Controller> bar((new EX_Bar_Task_View_Controller)->KOF_init());
+  ZQ_Ref<EX_Bar_Task_View_Controller> bar(
+      static_cast<EX_Bar_Task_View_Controller *>((new EX_Bar_Task_View_Controller)->KOF_init()));
   EXPECT_EQ(bar->HK_column_type_for_column(0), 22u);
   EXPECT_EQ(bar->HK_column_type_for_column(3), 23u);
   EXPECT_TRUE(bar->get_EX_does_use_selected_array_index());
@@ -354,7 +355,9 @@ TEST(ChartTasks, BarTemplatesFollowTheLabels) {
     EX_Graph_View_Controller *graph = task->get_EX_current_graph_view_controller();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(KOF_text(graph->get_EX_default_template_name()), row.template_name) << row.type;
-    if (row.chart_type) EXPECT_EQ(KOF_text(graph->get_EX_chart_type()), row.chart_type) << row.type;
+    if (row.chart_type) {
+      EXPECT_EQ(KOF_text(graph->get_EX_chart_type()), row.chart_type) << row.type;
+    }
   }
   bar->get_EX_labels_data()->EX_texts() = saved;
   EXPECT_EQ(KOF_text(task->EX_points_count_string()).rfind("Set 1, ", 0), 0u);
