@@ -31,7 +31,6 @@
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_root_directory_preferences.h"
-#include "tasks/internal/ex_text.h"
 #include "tasks/salutation/ex_about_ui.h"
 #include "tasks/salutation/ex_salutation_ui.h"
 #include "toolkit/documents/kot_application_delegate.h"
@@ -385,8 +384,12 @@ void EX_Zentrac_App::EX_finish_launching() {
   }
   // The welcome pages' folder and the about window's interface file, in
   // this application's bundle.
-  ex_set_string(EX_Salutation_UI::EX_shared()->get_EX_directory_name(), "EX_zentrac_salutation");
-  ex_set_string(EX_About_UI::EX_shared()->get_EX_nib_name(), "EX_Zentrac_About_UI");
+  static constexpr char k_salutation_folder[] = "EX_zentrac_salutation";
+  static constexpr char k_about_interface[] = "EX_Zentrac_About_UI";
+  if (KOF_String *folder = EX_Salutation_UI::EX_shared()->get_EX_directory_name())
+    folder->KOF_copy_characters_length(k_salutation_folder, sizeof k_salutation_folder - 1);
+  if (KOF_String *interface = EX_About_UI::EX_shared()->get_EX_nib_name())
+    interface->KOF_copy_characters_length(k_about_interface, sizeof k_about_interface - 1);
   if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
   EX_document_manager_user_interface->HKFN_prepare_launch();
 }
