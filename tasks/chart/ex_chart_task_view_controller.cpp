@@ -522,6 +522,8 @@ HK_Table_File_Transfer *ex_chart_task_transfer(ZQ_Root *table_ui) {
 }
 }  // namespace
 
+ZQ_Root *EX_Chart_Task_View_Controller::get_HK_table_file_transfer() { return ex_chart_task_transfer(EX_table_ui); }
+
 void EX_Chart_Task_View_Controller::KOTN_open(ZQ_Root *) {
   HK_open_table_file();
   if (EX_current_graph_view_controller) EX_current_graph_view_controller->EX_update_graph();

@@ -661,14 +661,25 @@ void ex_polynomial_set_coefficient(EX_Polynomial_Data *data, uint32_t k, double 
 }
 }  // namespace
 
+ZQ_Root *EX_Polynomial_Task_View_Controller::EX_coefficient_text_field(uint32_t k) {
+  ZQ_Root *const fields[6] = {EX_a0_text_field, EX_a1_text_field, EX_a2_text_field,
+                              EX_a3_text_field, EX_a4_text_field, EX_a5_text_field};
+  return k < 6 ? fields[k] : nullptr;
+}
+
+ZQ_Root *EX_Polynomial_Task_View_Controller::EX_coefficient_slider(uint32_t k) {
+  ZQ_Root *const sliders[6] = {EX_a0_slider, EX_a1_slider, EX_a2_slider, EX_a3_slider, EX_a4_slider, EX_a5_slider};
+  return k < 6 ? sliders[k] : nullptr;
+}
+
 void EX_Polynomial_Task_View_Controller::EX_finished_loading() {
   EX_Chart_Task_View_Controller::EX_finished_loading();
   auto *data = dynamic_cast<EX_Polynomial_Data *>(EX_primary_data);
   if (!data) return;
   for (uint32_t k = 0; k < 6; ++k) {
     const double value = ex_polynomial_coefficient(data, k);
-    ex_task_control_text(EX_a_text_fields[k], KOF_text(EX_coefficient_text(value)));
-    if (auto *slider = dynamic_cast<KOI_Control *>(EX_a_sliders[k])) slider->KOI_update_to_double_value(value);
+    ex_task_control_text(EX_coefficient_text_field(k), KOF_text(EX_coefficient_text(value)));
+    if (auto *slider = dynamic_cast<KOI_Control *>(EX_coefficient_slider(k))) slider->KOI_update_to_double_value(value);
   }
 }
 
@@ -679,14 +690,14 @@ void EX_Polynomial_Task_View_Controller::EX_change_coefficient(ZQ_Root *sender) 
     bool clamped = false;
     const double value = EX_clamped_coefficient(control->KOI_double_value(), &clamped);
     for (uint32_t k = 0; k < 6; ++k) {
-      if (sender == EX_a_text_fields[k]) {
-        if (auto *slider = dynamic_cast<KOI_Control *>(EX_a_sliders[k])) slider->KOI_update_to_double_value(value);
+      if (sender == EX_coefficient_text_field(k)) {
+        if (auto *slider = dynamic_cast<KOI_Control *>(EX_coefficient_slider(k))) slider->KOI_update_to_double_value(value);
         ex_polynomial_set_coefficient(data, k, value);
-        if (clamped) ex_task_control_text(EX_a_text_fields[k], KOF_text(EX_coefficient_text(value)));
+        if (clamped) ex_task_control_text(EX_coefficient_text_field(k), KOF_text(EX_coefficient_text(value)));
         break;
       }
-      if (sender == EX_a_sliders[k]) {
-        ex_task_control_text(EX_a_text_fields[k], KOF_text(EX_coefficient_text(value)));
+      if (sender == EX_coefficient_slider(k)) {
+        ex_task_control_text(EX_coefficient_text_field(k), KOF_text(EX_coefficient_text(value)));
         ex_polynomial_set_coefficient(data, k, value);
         break;
       }
@@ -702,6 +713,8 @@ void EX_Polynomial_Task_View_Controller::EX_change_coefficient(ZQ_Root *sender) 
 
 // ---------------------------------------------------------------------------
 // Map.
+
+KOF_String *EX_Map_Task_View_Controller::EX_subnames(uint32_t index) { return EX_map_tag_name(index); }
 
 void EX_Map_Task_View_Controller::EX_initialize_persistent_states() {
   make_persistent_states(EX_Map_Graph_Preferences::KOF_class_record(), "EX_Map_Graph", EX_Map_Data::KOF_class_record(),
@@ -722,7 +735,7 @@ void EX_Map_Task_View_Controller::EX_update_current_graph_view_controller() {
     ZQ_Ref<KOF_String> file(KOF_new_string(usa ? "USA" : "User_Default"));
     map->setEX_file_name(file.get());
     ex_task_set_text(map, &EX_Graph_View_Controller::setEX_skin_root_name, "EX_Map_default");
-    map->setEX_tag_name(EX_map_tag_name(slot));
+    map->setEX_tag_name(EX_Map_Task_View_Controller::EX_subnames(slot));
     return map;
   });
 }

@@ -152,6 +152,8 @@ class EX_LeastSquares_Task_View_Controller : public EX_Chart_Task_View_Controlle
 class EX_Map_Task_View_Controller : public EX_Chart_Task_View_Controller {
   ZQ_DECLARE_CLASS(EX_Map_Task_View_Controller)
   EX_CHART_TASK_CLASS_SIDE(EX_Map_Task_View_Controller)
+  // The tag name of representation slot i: "usa" for 0, "map" + i after.
+  static KOF_String *EX_subnames(uint32_t index);
   void EX_initialize_persistent_states() override;
   // A representation above 31 leaves the task without a graph controller.
   void EX_update_current_graph_view_controller() override;
@@ -178,25 +180,26 @@ class EX_Polynomial_Task_View_Controller : public EX_Chart_Task_View_Controller 
   virtual void EX_change_coefficient(ZQ_Root *sender);
 
   // The coefficient controls (k from 0 to 5).
-  virtual ZQ_Root *EX_coefficient_text_field(uint32_t k) { return k < 6 ? EX_a_text_fields[k] : nullptr; }
-  virtual ZQ_Root *EX_coefficient_slider(uint32_t k) { return k < 6 ? EX_a_sliders[k] : nullptr; }
-  virtual void set_EX_a0_text_field(ZQ_Root *f) { EX_a_text_fields[0] = f; }
-  virtual void set_EX_a1_text_field(ZQ_Root *f) { EX_a_text_fields[1] = f; }
-  virtual void set_EX_a2_text_field(ZQ_Root *f) { EX_a_text_fields[2] = f; }
-  virtual void set_EX_a3_text_field(ZQ_Root *f) { EX_a_text_fields[3] = f; }
-  virtual void set_EX_a4_text_field(ZQ_Root *f) { EX_a_text_fields[4] = f; }
-  virtual void set_EX_a5_text_field(ZQ_Root *f) { EX_a_text_fields[5] = f; }
-  virtual void set_EX_a0_slider(ZQ_Root *s) { EX_a_sliders[0] = s; }
-  virtual void set_EX_a1_slider(ZQ_Root *s) { EX_a_sliders[1] = s; }
-  virtual void set_EX_a2_slider(ZQ_Root *s) { EX_a_sliders[2] = s; }
-  virtual void set_EX_a3_slider(ZQ_Root *s) { EX_a_sliders[3] = s; }
-  virtual void set_EX_a4_slider(ZQ_Root *s) { EX_a_sliders[4] = s; }
-  virtual void set_EX_a5_slider(ZQ_Root *s) { EX_a_sliders[5] = s; }
+  virtual ZQ_Root *EX_coefficient_text_field(uint32_t k);
+  virtual ZQ_Root *EX_coefficient_slider(uint32_t k);
+  virtual void set_EX_a0_text_field(ZQ_Root *f) { EX_a0_text_field = f; }
+  virtual void set_EX_a1_text_field(ZQ_Root *f) { EX_a1_text_field = f; }
+  virtual void set_EX_a2_text_field(ZQ_Root *f) { EX_a2_text_field = f; }
+  virtual void set_EX_a3_text_field(ZQ_Root *f) { EX_a3_text_field = f; }
+  virtual void set_EX_a4_text_field(ZQ_Root *f) { EX_a4_text_field = f; }
+  virtual void set_EX_a5_text_field(ZQ_Root *f) { EX_a5_text_field = f; }
+  virtual void set_EX_a0_slider(ZQ_Root *s) { EX_a0_slider = s; }
+  virtual void set_EX_a1_slider(ZQ_Root *s) { EX_a1_slider = s; }
+  virtual void set_EX_a2_slider(ZQ_Root *s) { EX_a2_slider = s; }
+  virtual void set_EX_a3_slider(ZQ_Root *s) { EX_a3_slider = s; }
+  virtual void set_EX_a4_slider(ZQ_Root *s) { EX_a4_slider = s; }
+  virtual void set_EX_a5_slider(ZQ_Root *s) { EX_a5_slider = s; }
 
  protected:
-  // EX_a0_text_field ... EX_a5_text_field, then EX_a0_slider ... EX_a5_slider.
-  ZQ_Root *EX_a_text_fields[6] = {};
-  ZQ_Root *EX_a_sliders[6] = {};
+  ZQ_Root *EX_a0_text_field = nullptr, *EX_a1_text_field = nullptr, *EX_a2_text_field = nullptr,
+          *EX_a3_text_field = nullptr, *EX_a4_text_field = nullptr, *EX_a5_text_field = nullptr;
+  ZQ_Root *EX_a0_slider = nullptr, *EX_a1_slider = nullptr, *EX_a2_slider = nullptr, *EX_a3_slider = nullptr,
+          *EX_a4_slider = nullptr, *EX_a5_slider = nullptr;
 };
 
 class EX_Error_Bars_Task_View_Controller : public EX_Chart_Task_View_Controller {

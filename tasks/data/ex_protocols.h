@@ -128,6 +128,8 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   virtual void HK_import_table_text();
   virtual void HK_open_table_file();
   virtual void HK_save_table_file();
+  // The table view's file transfer, nil without a table view.
+  virtual ZQ_Root *get_HK_table_file_transfer();
 
   // ---- Accessors ----
   virtual ZQ_Root *get_EX_graph_view() { return EX_graph_view; }
