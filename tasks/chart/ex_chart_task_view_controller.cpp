@@ -155,6 +155,7 @@ EX_Chart_Task_View_Controller::~EX_Chart_Task_View_Controller() {
   }
   if (auto *split = dynamic_cast<EX_Split_View *>(EX_main_splitview))
     if (split->get_EX_delegate() == this) split->set_EX_delegate(nullptr);
+  ZQ_RELEASE(EX_main_splitview);
   if (auto *table = dynamic_cast<EX_Elemental_Table_Data *>(EX_primary_table_data)) table->set_EX_task(nullptr);
   ZQ_RELEASE(EX_primary_table_data);
   ZQ_RELEASE(EX_preferences_view_controller);
@@ -177,7 +178,9 @@ void EX_Chart_Task_View_Controller::awakeFromNib() {
 }
 
 void EX_Chart_Task_View_Controller::set_EX_main_splitview(ZQ_Root *view) {
-  EX_main_splitview = view;
+  if (auto *old = dynamic_cast<EX_Split_View *>(EX_main_splitview))
+    if (old->get_EX_delegate() == this) old->set_EX_delegate(nullptr);
+  ZQ_assign_retained(EX_main_splitview, view);
   if (auto *split = dynamic_cast<EX_Split_View *>(view)) split->set_EX_delegate(this);
 }
 

@@ -135,6 +135,7 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   virtual ZQ_Root *get_EX_graph_view() { return EX_graph_view; }
   virtual void set_EX_graph_view(ZQ_Root *view) { EX_graph_view = view; }
   virtual ZQ_Root *get_EX_main_splitview() { return EX_main_splitview; }
+  // Retains the split view and becomes its delegate.
   virtual void set_EX_main_splitview(ZQ_Root *view);
   virtual ZQ_Root *get_EX_table_ui() { return EX_table_ui; }
   virtual void set_EX_table_ui(ZQ_Root *table) { EX_table_ui = table; }
@@ -195,7 +196,7 @@ class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   void attach_selector_manager();
 
   ZQ_Root *EX_graph_view = nullptr;          // outlet
-  ZQ_Root *EX_main_splitview = nullptr;      // outlet
+  ZQ_Root *EX_main_splitview = nullptr;      // outlet, retained
   ZQ_Root *EX_table_ui = nullptr;            // outlet
   ZQ_Root *EX_table_data_type_pub = nullptr;  // outlet
   EX_Graph_Preferences *EX_graph_preferences = nullptr;  // owned

@@ -106,6 +106,7 @@ EX_About_UI *EX_About_UI::KOF_init() {
 
 EX_About_UI::~EX_About_UI() {
   if (auto *own = dynamic_cast<EX_Salutation_Window *>(EX_window)) own->EX_owner = nullptr;
+  ZQ_RELEASE(interface_loader);
   ZQ_RELEASE(EX_nib_name);
 }
 
@@ -119,7 +120,12 @@ void EX_About_UI::EX_show_about_for_window(KOI_Window *window) {
 void EX_About_UI::EX_initialize_interface() {
   EX_did_initialize_interface = 1;
   EX_register_salutation_window_class();
-  KOT_Bundle_Loader::get_KOT_shared_bundle_loader()->KOT_load_nib_named_owner(EX_nib_name, this);
+  // The main bundle as it is named now (the application names it before
+  // the first showing).
+  ZQ_Ref<KOF_String> main_bundle(KOF_new_string(ZQP_main_bundle_name()));
+  auto *loader = (new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(nullptr, main_bundle.get());
+  interface_loader = loader;
+  loader->KOT_load_nib_named_owner(EX_nib_name, this);
   if (auto *own = dynamic_cast<EX_Salutation_Window *>(EX_window)) own->EX_owner = this;
   EX_Configuration *configuration = EX_Configuration::EX_shared();
   const std::string label = EX_distribution_label();

@@ -78,6 +78,11 @@ class EX_About_UI : public ZQ_Root {
   uint8_t EX_is_standalone = 0;
   uint8_t EX_did_initialize_interface = 0;
   KOI_Window *EX_master_window = nullptr;  // not owned
+
+ private:
+  // The main bundle's loader of the interface file; what the file made
+  // lives with it.
+  ZQ_Root *interface_loader = nullptr;  // owned
 };
 
 class EX_Table_Help_UI : public ZQ_Root {

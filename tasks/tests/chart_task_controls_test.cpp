@@ -30,22 +30,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Data and preferences folders of the root in the test's folder.
+class ECC_Root : public Test_Root_Preferences {
+ public:
+  std::string preferences;
+  KOF_String *EX_root_preferences_directory() override { return preferences.empty() ? nullptr : str(preferences); }
+};
+
 // The chart tasks' root in a folder of the test, project "Controls".
 struct ECC_Project {
   ZQ_Temporary_Folder folder{"ex_task_controls"};
   ECC_Project() {
     use_test_configuration_folder();
     fs::create_directories(fs::path(folder.path()) / "Data");
-    auto *root = new Test_Root_Preferences;
+    fs::create_directories(fs::path(folder.path()) / "Preferences");
+    auto *root = new ECC_Root;
     root->root = (fs::path(folder.path()) / "Data").string();
+    root->preferences = (fs::path(folder.path()) / "Preferences").string();
     EX_Root_Directory_Preferences::EX_set_shared(root);
     root->KOF_release();
     ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
     ex_set_string(reference->EX_file_name, "Controls");
     EX_Data::EX_update_to_project_reference(reference.get());
+    EX_Preferences::EX_update_to_project_reference(reference.get());
   }
   ~ECC_Project() {
     EX_Data::EX_update_to_project_reference(nullptr);
+    EX_Preferences::EX_update_to_project_reference(nullptr);
     EX_Root_Directory_Preferences::EX_set_shared(nullptr);
   }
   fs::path data_file(const char *name) const { return fs::path(folder.path()) / "Data" / "Controls" / name; }

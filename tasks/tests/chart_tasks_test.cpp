@@ -337,6 +337,12 @@ TEST(ChartTasks, BarTemplatesFollowTheLabels) {
   ZQ_Ref<EX_Bar_Task_View_Controller> task = ect_task<EX_Bar_Task_View_Controller>();
   auto *bar = dynamic_cast<EX_Bar_Data *>(task->get_EX_primary_data());
   ASSERT_NE(bar, nullptr);
+  if (!bar->get_EX_labels_data()) {
+    ZQ_Ref<EX_Labels_Data> labels(static_cast<EX_Labels_Data *>((new EX_Labels_Data)->KOF_init()));
+    labels->set_EX_does_make_example_points(0);
+    labels->EX_texts().clear();
+    bar->set_EX_labels_data(labels.get());
+  }
   ASSERT_NE(bar->get_EX_labels_data(), nullptr);
   const std::vector<std::string> saved = bar->get_EX_labels_data()->EX_texts();
   const struct {

@@ -88,9 +88,11 @@ TEST(GraphPreferencePanes, AnUnknownSubtypeSelectsTheFirstAndApplyingStoresIt) {
   graph->setEX_template_did_change(0);
   KOF_String *title_object = preferences->EX_main_title();
   title->KOI_update_to_string_value(str("Quarterly"));
-  pane->EX_update_preferences(nullptr);
+  // The chart controls back (the redraw that follows sends the template).
+  pane->EX_set_chart_preferences();
   EXPECT_EQ(egp_text(preferences->EX_chart_subtype()), "linear");
   EXPECT_EQ(graph->get_EX_template_did_change(), 1);
+  pane->EX_update_preferences(nullptr);
   // The title's text object stays; its content is the field's.
   EXPECT_EQ(preferences->EX_main_title(), title_object);
   EXPECT_EQ(egp_text(preferences->EX_main_title()), "Quarterly");
@@ -98,7 +100,7 @@ TEST(GraphPreferencePanes, AnUnknownSubtypeSelectsTheFirstAndApplyingStoresIt) {
   // makes the task pick its graph controller anew.
   graph->setEX_template_did_change(0);
   representations->KOI_select_item_at_index(2);
-  pane->EX_update_preferences(nullptr);
+  pane->EX_set_chart_preferences();
   EXPECT_EQ(graph->get_EX_template_did_change(), 0);
   EXPECT_EQ(preferences->EX_representation_type(), 3u);
   EXPECT_NE(task->get_EX_current_graph_view_controller(), graph);

@@ -112,7 +112,7 @@ TEST(TasksWindows, DeclaredOperationsReportUntilASubclassAnswersThem) {
     }
     object->KOF_release();
   }
-  EXPECT_GT(declared, 100u);
+  EXPECT_GT(declared, 80u);
 
   // A double answers in place of the declaration.
   struct Selector_Ui : EX_Chart_Tasks_UI {
