@@ -237,6 +237,25 @@ KOT_Document *zentrac_current_document() {
   KOT_Document_Manager *manager = zentrac_document_manager();
   return manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
 }
+
+// The window a document is shown in. A document shown only as a page view
+// (as this program opens its books: it has no desktop) has none; a window
+// of the window layer then stands for it, titled as the document, so that
+// the welcome has the window it is a sheet on. Nil without a document.
+KOT_Platform_Window *zentrac_document_stand_in = nullptr;
+KOI_Window *zentrac_welcome_window_for(KOT_Document *document) {
+  if (!document) return nullptr;
+  if (auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window())) return window;
+  if (!zentrac_document_stand_in) {
+    const KOT_Rectangle frame = document->window_frame;
+    auto *window = static_cast<KOT_Platform_Window *>(
+        (new KOT_Platform_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(frame, 15, 2, 0));
+    if (!window) return nullptr;
+    if (KOF_String *title = document->get_KOTN_window_title()) window->KOI_update_title(title);
+    zentrac_document_stand_in = window;
+  }
+  return zentrac_document_stand_in;
+}
 }  // namespace
 
 void HKFN_Document_Manager_UI::HKFN_prepare_launch() {
@@ -314,9 +333,8 @@ void HKFN_Document_Manager_UI::HKFN_open_current_document_with_welcome(ZQ_Root *
   }
   // The welcome sheet, once per version, on the opened document's window.
   KOT_Document *document = zentrac_current_document();
-  auto *window = document ? dynamic_cast<KOI_Window *>(document->get_KOTN_window()) : nullptr;
   EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
-  salutation->EX_show_welcome_for_window(window);
+  salutation->EX_show_welcome_for_window(zentrac_welcome_window_for(document));
   if (salutation->get_EX_is_welcome_showing()) {
     zentrac_step("welcome");
     KOF_String *title = document ? document->get_KOTN_window_title() : nullptr;
@@ -525,8 +543,7 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
   // shown.
   EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
   if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
-  KOT_Document *current = zentrac_current_document();
-  salutation->EX_show_bye_for_window(current ? dynamic_cast<KOI_Window *>(current->get_KOTN_window()) : nullptr);
+  salutation->EX_show_bye_for_window(zentrac_welcome_window_for(zentrac_current_document()));
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
   for (auto &[document, path] : untitled)
     if (!document->is_changed && !document->has_saved_path) {

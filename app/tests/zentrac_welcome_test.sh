@@ -45,7 +45,11 @@ run_once() {
     sleep 0.1
   done
   grep -q "^Serving Zentrac on " "$out" || { cat "$out"; fail "the program does not serve"; }
-  kill -TERM "$pid"
+  # The program itself is asked to quit (under strace, the traced child).
+  local target=$pid child
+  child=$(pgrep -P "$pid" | head -1 || true)
+  [ -n "$child" ] && target=$child
+  kill -TERM "$target"
   local status=0
   wait "$pid" || status=$?
   pid=
