@@ -12,6 +12,11 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +200,33 @@ TEST(GraphPreferencePanes, TheMapPaneListsTheMapsAndStoresTheChoice) {
   pane->EX_update_preferences(nullptr);
   EXPECT_EQ(task->get_EX_graph_preferences()->EX_representation_type(), 3u);
   EXPECT_EQ(task->get_EX_current_graph_view_controller(), task->EX_graph_view_controller_at_index(2));
+}
+
+TEST(GraphPreferencePanes, EachTaskMakesItsPaneFromItsInterfaceFile) {
+  Shared_Facility_Scope shared;
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  ZQ_Ref<EX_Bar_Task_View_Controller> bar = egp_task<EX_Bar_Task_View_Controller>();
+  ZQ_Ref<ZQ_Root> pane(EX_Bar_Task_View_Controller::EX_new_graph_preferences_view_controller_with_manager(bar.get()));
+  auto *bar_pane = dynamic_cast<EX_Bar_Graph_Preferences_View_Controller *>(pane.get());
+  ASSERT_NE(bar_pane, nullptr);
+  EXPECT_NE(bar_pane->get_EX_main_window(), nullptr);
+  EXPECT_NE(bar_pane->get_EX_chart_type_pub(), nullptr);
+  EXPECT_NE(bar_pane->get_EX_does_full_width_bars_button(), nullptr);
+  EXPECT_EQ(bar_pane->EX_manager(), bar.get());
+  // The task keeps the one it made.
+  bar->EX_update_preferences_view_controller();
+  ZQ_Root *kept = bar->get_EX_preferences_view_controller();
+  EXPECT_NE(dynamic_cast<EX_Bar_Graph_Preferences_View_Controller *>(kept), nullptr);
+  bar->EX_update_preferences_view_controller();
+  EXPECT_EQ(bar->get_EX_preferences_view_controller(), kept);
+  ZQ_Ref<EX_Map_Task_View_Controller> map = egp_task<EX_Map_Task_View_Controller>();
+  ZQ_Ref<ZQ_Root> map_pane(EX_Map_Task_View_Controller::EX_new_graph_preferences_view_controller_with_manager(map.get()));
+  auto *mp = dynamic_cast<EX_Map_Graph_Preferences_View_Controller *>(map_pane.get());
+  ASSERT_NE(mp, nullptr);
+  EXPECT_NE(mp->get_EX_graph_view_controller_type_pub(), nullptr);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
