@@ -3,6 +3,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "foundation/files/kof_preferences.h"
 #include "tasks/data/ex_data.h"
 #include "tasks/data/ex_graph_preferences.h"
@@ -18,6 +20,14 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+// The colour wells and the preferences' colours.
+struct EX_Pane_Colour {
+  ZQ_Root *well;
+  KOI_Color *(EX_Graph_Preferences::*get)();
+  void (EX_Graph_Preferences::*set)(KOI_Color *);
+};
 
 namespace {
 
@@ -113,6 +123,24 @@ const EX_Pane_Chart_Table k_ex_pane_3d_table = {k_ex_pane_3d_types, 1, k_ex_pane
 const EX_Pane_Chart_Table k_ex_pane_density_table = {k_ex_pane_density_types, 1, k_ex_pane_default, 1,
                                                      k_ex_pane_default, 1};
 const EX_Pane_Chart_Table k_ex_pane_z_table = {k_ex_pane_z_types, 1, k_ex_pane_default, 1, k_ex_pane_default, 1};
+
+void ex_pane_show_colour(const EX_Pane_Colour &colour, EX_Graph_Preferences *p) {
+  auto *well = dynamic_cast<KOI_Color_Well *>(colour.well);
+  KOI_Color *shown = well ? (p->*colour.get)() : nullptr;
+  if (!shown) return;
+  ZQ_Ref<KOT_Color_Value> value(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  shown->KOI_retrieve_to_color(value.get());
+  well->KOI_update_to_color(value.get());
+}
+
+void ex_pane_take_colour(const EX_Pane_Colour &colour, EX_Graph_Preferences *p) {
+  auto *well = dynamic_cast<KOI_Color_Well *>(colour.well);
+  if (!well) return;
+  ZQ_Autorelease_Scope scope;
+  ZQ_Ref<KOT_Color_Value> value(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->KOI_retrieve_to_color(value.get());
+  if (KOI_Color *taken = KOI_Color::KOI_color_with_color_value(value.get())) (p->*colour.set)(taken);
+}
 
 KOF_String *ex_pane_standalone_key() { return EX_data_key("does_chart_tasks_standalone_inspector"); }
 
@@ -267,6 +295,19 @@ void EX_Graph_Preferences_View_Controller::EX_update_fields() {
   ex_pane_select(EX_color_map_2_type_pub, p->EX_color_map_2_type());
   if (EX_color_map_1_length_text_field) ex_pane_set_integer(EX_color_map_1_length_text_field, p->EX_color_map_1_length());
   if (EX_color_map_2_length_text_field) ex_pane_set_integer(EX_color_map_2_length_text_field, p->EX_color_map_2_length());
+  for (const EX_Pane_Colour &colour : colours()) ex_pane_show_colour(colour, p);
+}
+
+std::vector<EX_Pane_Colour> EX_Graph_Preferences_View_Controller::colours() {
+  return {{EX_primary_color_well, &EX_Graph_Preferences::EX_primary_color, &EX_Graph_Preferences::setEX_primary_color},
+          {EX_color_map_11_color_well, &EX_Graph_Preferences::EX_color_map_11_color,
+           &EX_Graph_Preferences::setEX_color_map_11_color},
+          {EX_color_map_12_color_well, &EX_Graph_Preferences::EX_color_map_12_color,
+           &EX_Graph_Preferences::setEX_color_map_12_color},
+          {EX_color_map_21_color_well, &EX_Graph_Preferences::EX_color_map_21_color,
+           &EX_Graph_Preferences::setEX_color_map_21_color},
+          {EX_color_map_22_color_well, &EX_Graph_Preferences::EX_color_map_22_color,
+           &EX_Graph_Preferences::setEX_color_map_22_color}};
 }
 
 void EX_Graph_Preferences_View_Controller::EX_set_chart_fields() {
@@ -351,6 +392,7 @@ void EX_Graph_Preferences_View_Controller::EX_set_preferences() {
     p->setEX_color_map_1_length(static_cast<uint32_t>(ex_pane_integer(EX_color_map_1_length_text_field)));
   if (EX_color_map_2_length_text_field)
     p->setEX_color_map_2_length(static_cast<uint32_t>(ex_pane_integer(EX_color_map_2_length_text_field)));
+  for (const EX_Pane_Colour &colour : colours()) ex_pane_take_colour(colour, p);
 }
 
 void EX_Graph_Preferences_View_Controller::apply_and_redraw() {

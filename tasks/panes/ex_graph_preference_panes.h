@@ -11,9 +11,11 @@
 #include "tasks/controllers/ex_view_controllers.h"
 
 #include <cstdint>
+#include <vector>
 
 class KOF_String;
 class EX_Chart_Task_View_Controller;
+struct EX_Pane_Colour;
 class EX_Graph_Preferences;
 
 // A pane's chart table: the texts of the chart types, subtypes and formats
@@ -110,6 +112,9 @@ class EX_Graph_Preferences_View_Controller : public EX_Tool_View_Controller {
 
  protected:
   virtual const EX_Pane_Chart_Table &chart_table() const;
+  // The primary colour well and the four colour-map wells with the
+  // preferences' colours they show, in outlet order.
+  std::vector<EX_Pane_Colour> colours();
   // Applies the chart controls and the others, then redraws.
   void apply_and_redraw();
 

@@ -10,7 +10,9 @@
 #include "tasks/panes/ex_graph_preference_panes.h"
 #include "tasks/tests/ex_test_support.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -229,4 +231,27 @@ TEST(GraphPreferencePanes, EachTaskMakesItsPaneFromItsInterfaceFile) {
   ASSERT_NE(mp, nullptr);
   EXPECT_NE(mp->get_EX_graph_view_controller_type_pub(), nullptr);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+TEST(GraphPreferencePanes, ColourWellsShowAndTakeThePreferencesColours) {
+  ZQ_Ref<EX_3D_Points_Task_View_Controller> task = egp_task<EX_3D_Points_Task_View_Controller>();
+  EX_Graph_Preferences *preferences = task->get_EX_graph_preferences();
+  ASSERT_NE(preferences, nullptr);
+  auto pane = egp_pane<EX_3D_Graph_Preferences_View_Controller>(task.get());
+  ZQ_Ref<KOI_Color_Well> well(static_cast<KOI_Color_Well *>((new KOI_Color_Well)->KOF_init()));
+  pane->set_EX_color_map_22_color_well(well.get());
+  pane->EX_update_fields();
+  ZQ_Ref<KOT_Color_Value> shown(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->KOI_retrieve_to_color(shown.get());
+  // Colour 22 starts blue.
+  EXPECT_FLOAT_EQ(shown->color.component_1, 0);
+  EXPECT_FLOAT_EQ(shown->color.component_3, 1);
+  KOT_set_rgb_color_record(&shown->color, 0, 1, 0, 1);
+  well->KOI_update_to_color(shown.get());
+  pane->EX_update_preferences(nullptr);
+  ASSERT_NE(preferences->EX_color_map_22_color(), nullptr);
+  const KOT_Color_Record taken = preferences->EX_color_map_22_color()->get_KOI_color_value();
+  EXPECT_FLOAT_EQ(taken.component_1, 0);
+  EXPECT_FLOAT_EQ(taken.component_2, 1);
+  EXPECT_FLOAT_EQ(taken.component_3, 0);
 }
