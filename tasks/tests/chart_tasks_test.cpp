@@ -15,13 +15,18 @@
 #include "tasks/data/ex_value_data.h"
 #include "tasks/graphs/ex_document_graph_controllers.h"
 #include "tasks/tests/ex_test_support.h"
+#include "tasks/graphs/ex_graph_views.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_value_controls.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -406,4 +411,47 @@ TEST(ChartTasks, StatusTextsOfTheTasks) {
   EXPECT_EQ(z_text.substr(z_text.size() - 9), " Z Values");
   ZQ_Ref<EX_Error_Bars_Task_View_Controller> errors = ect_task<EX_Error_Bars_Task_View_Controller>();
   EXPECT_EQ(KOF_text(errors->EX_points_count_string()).rfind("Curve 1, ", 0), 0u);
+}
+
+TEST(ChartTasks, SharedTasksComeFromTheirInterfaceFiles) {
+  use_test_configuration_folder();
+  Shared_Facility_Scope shared;
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  ect_forget("EX_2D_Points_Array_Task");
+  EX_2D_Points_Array_Task_View_Controller *points = EX_2D_Points_Array_Task_View_Controller::EX_shared();
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(EX_2D_Points_Array_Task_View_Controller::EX_shared(), points);
+  auto *split = dynamic_cast<EX_Split_View *>(points->get_EX_main_splitview());
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->get_EX_delegate(), points);
+  // Type 3: stacked, the table first.
+  EXPECT_FALSE(split->get_EX_is_vertical());
+  ASSERT_NE(dynamic_cast<EX_Graph_View *>(points->get_EX_graph_view()), nullptr);
+  EXPECT_EQ(split->EX_pane_at_index(1), points->get_EX_graph_view());
+  EXPECT_NE(points->get_EX_table_data_type_pub(), nullptr);
+  ASSERT_NE(points->get_EX_current_graph_view_controller(), nullptr);
+  EXPECT_EQ(points->get_EX_current_graph_view_controller()->get_EX_graph_view(), points->get_EX_graph_view());
+  EXPECT_EQ(points->get_EX_minimum_content_length().x, 800);
+  // The first appearance makes the table source and restores the split.
+  ect_store("EX_2D_Points_Array_Task", "splitview_ratio", "0.75");
+  points->EX_initialize_main_interface();
+  EXPECT_NE(points->get_EX_primary_table_data(), nullptr);
+  EXPECT_EQ(split->EX_extent_of_pane(split->EX_pane_at_index(0)), 360);
+  EXPECT_EQ(split->EX_extent_of_pane(split->EX_pane_at_index(1)), 200);
+  // The polynomial task's twelve coefficient controls are connected.
+  EX_Polynomial_Task_View_Controller *polynomial = EX_Polynomial_Task_View_Controller::EX_shared();
+  ASSERT_NE(polynomial, nullptr);
+  for (uint32_t k = 0; k < 6; ++k) {
+    EXPECT_NE(polynomial->EX_coefficient_text_field(k), nullptr) << k;
+    EXPECT_NE(polynomial->EX_coefficient_slider(k), nullptr) << k;
+  }
+  polynomial->EX_finished_loading();
+  auto *a0 = dynamic_cast<KOI_Control *>(polynomial->EX_coefficient_text_field(0));
+  ASSERT_NE(a0, nullptr);
+  EXPECT_EQ(KOF_text(a0->KOI_string_value()).size(), 6u);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
