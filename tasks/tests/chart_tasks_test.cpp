@@ -3,6 +3,7 @@
 // representations and their own controls.
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
@@ -454,4 +455,36 @@ TEST(ChartTasks, SharedTasksComeFromTheirInterfaceFiles) {
   ASSERT_NE(a0, nullptr);
   EXPECT_EQ(KOF_text(a0->KOI_string_value()).size(), 6u);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+// The tasks window as the tasks see it: it opens the table chapter of the
+// manual and prepares for the sheets of the graph preference panes.
+class ECT_Tasks_Window_Double : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ECT_Tasks_Window_Double)
+ public:
+  std::vector<std::string> heard;
+  void forward_table_help(ZQ_Root *) { heard.push_back("table help"); }
+  void prepare() { heard.push_back("prepare"); }
+  void did_end() { heard.push_back("end"); }
+};
+namespace {
+const ZQ_Method_Entry k_ect_tasks_window_methods[] = {
+    ZQ_METHOD("EX_forward_table_help:", &ECT_Tasks_Window_Double::forward_table_help),
+    ZQ_METHOD("EX_prepare_for_modal_session", &ECT_Tasks_Window_Double::prepare),
+    ZQ_METHOD("EX_did_end_tool", &ECT_Tasks_Window_Double::did_end),
+};
+}  // namespace
+ZQ_DEFINE_CLASS(ECT_Tasks_Window_Double, ZQ_Root, k_ect_tasks_window_methods, {})
+
+TEST(ChartTasks, TheTasksWindowHearsTableHelpAndTheEndOfTools) {
+  ZQ_Ref<EX_Histograms_Task_View_Controller> task = ect_task<EX_Histograms_Task_View_Controller>();
+  ZQ_Ref<ECT_Tasks_Window_Double> window(static_cast<ECT_Tasks_Window_Double *>((new ECT_Tasks_Window_Double)->KOF_init()));
+  task->set_EX_user_interface_manager(window.get());
+  task->EX_forward_table_help(nullptr);
+  task->EX_did_end_tool();
+  EXPECT_EQ(window->heard, (std::vector<std::string>{"table help", "end"}));
+  // Without a tasks window nothing is sent and nothing fails.
+  task->set_EX_user_interface_manager(nullptr);
+  task->EX_forward_table_help(nullptr);
+  EXPECT_EQ(window->heard.size(), 2u);
 }
