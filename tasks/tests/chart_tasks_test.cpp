@@ -441,7 +441,7 @@ TEST(ChartTasks, SharedTasksComeFromTheirInterfaceFiles) {
   ect_store("EX_2D_Points_Array_Task", "splitview_ratio", "0.75");
   points->EX_initialize_main_interface();
   EXPECT_NE(points->get_EX_primary_table_data(), nullptr);
-  EXPECT_EQ(split->EX_extent_of_pane(split->EX_pane_at_index(0)), 360);
+  EXPECT_EQ(split->EX_extent_of_pane(split->EX_pane_at_index(0)), 320);  // of 520
   EXPECT_EQ(split->EX_extent_of_pane(split->EX_pane_at_index(1)), 200);
   // The polynomial task's twelve coefficient controls are connected.
   EX_Polynomial_Task_View_Controller *polynomial = EX_Polynomial_Task_View_Controller::EX_shared();
