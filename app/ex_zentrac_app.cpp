@@ -31,6 +31,8 @@
 #include "platform/ui/layout/zqp_bundle.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_root_directory_preferences.h"
+#include "tasks/salutation/ex_about_ui.h"
+#include "tasks/salutation/ex_salutation_ui.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -38,6 +40,7 @@
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -234,6 +237,25 @@ KOT_Document *zentrac_current_document() {
   KOT_Document_Manager *manager = zentrac_document_manager();
   return manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
 }
+
+// The window a document is shown in. A document shown only as a page view
+// (as this program opens its books: it has no desktop) has none; a window
+// of the window layer then stands for it, titled as the document, so that
+// the welcome has the window it is a sheet on. Nil without a document.
+KOT_Platform_Window *zentrac_document_stand_in = nullptr;
+KOI_Window *zentrac_welcome_window_for(KOT_Document *document) {
+  if (!document) return nullptr;
+  if (auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window())) return window;
+  if (!zentrac_document_stand_in) {
+    const KOT_Rectangle frame = document->window_frame;
+    auto *window = static_cast<KOT_Platform_Window *>(
+        (new KOT_Platform_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(frame, 15, 2, 0));
+    if (!window) return nullptr;
+    if (KOF_String *title = document->get_KOTN_window_title()) window->KOI_update_title(title);
+    zentrac_document_stand_in = window;
+  }
+  return zentrac_document_stand_in;
+}
 }  // namespace
 
 void HKFN_Document_Manager_UI::HKFN_prepare_launch() {
@@ -309,7 +331,17 @@ void HKFN_Document_Manager_UI::HKFN_open_current_document_with_welcome(ZQ_Root *
   if (KOT_Document_Manager *manager = zentrac_document_manager()) {
     if (!manager->get_KOTN_current_document()) manager->KOTN_open_standard_document();
   }
-  zentrac_declared("EX_show_welcome_for_window:", this);
+  // The welcome sheet, once per version, on the opened document's window.
+  KOT_Document *document = zentrac_current_document();
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  salutation->EX_show_welcome_for_window(zentrac_welcome_window_for(document));
+  if (salutation->get_EX_is_welcome_showing()) {
+    zentrac_step("welcome");
+    KOF_String *title = document ? document->get_KOTN_window_title() : nullptr;
+    printf("The welcome page of version %s is shown on the window \"%s\".\n", KOT_WELCOME_VERSION,
+           title ? KOF_text(title).c_str() : "");
+    fflush(stdout);
+  }
   HKFN_apply_application_preferences();
 }
 
@@ -368,8 +400,14 @@ void EX_Zentrac_App::EX_finish_launching() {
     zentrac_step("agent flag");
     EX_document_manager_user_interface->set_HKFN_agent_mode(HKFN_AGENT_MODE_AGENT);
   }
-  zentrac_declared("get_EX_directory_name", this);
-  zentrac_declared("get_EX_nib_name", this);
+  // The welcome pages' folder and the about window's interface file, in
+  // this application's bundle.
+  static constexpr char k_salutation_folder[] = "EX_zentrac_salutation";
+  static constexpr char k_about_interface[] = "EX_Zentrac_About_UI";
+  if (KOF_String *folder = EX_Salutation_UI::EX_shared()->get_EX_directory_name())
+    folder->KOF_copy_characters_length(k_salutation_folder, sizeof k_salutation_folder - 1);
+  if (KOF_String *interface = EX_About_UI::EX_shared()->get_EX_nib_name())
+    interface->KOF_copy_characters_length(k_about_interface, sizeof k_about_interface - 1);
   if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
   EX_document_manager_user_interface->HKFN_prepare_launch();
 }
@@ -500,6 +538,12 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
       document->KOF_retain();
       untitled.emplace_back(ZQ_Ref<KOT_Document>(document), backstore + "/" + entry);
     }
+  // A welcome still up ends as its close button would (the version is
+  // stored); the farewell object records the current window, nothing is
+  // shown.
+  EX_Salutation_UI *salutation = EX_Salutation_UI::EX_shared();
+  if (salutation->get_EX_is_welcome_showing()) salutation->EX_close_welcome_window(nullptr);
+  salutation->EX_show_bye_for_window(zentrac_welcome_window_for(zentrac_current_document()));
   if (KOT_Application_Delegate *delegate = zentrac_delegate()) delegate->applicationShouldTerminate(this);
   for (auto &[document, path] : untitled)
     if (!document->is_changed && !document->has_saved_path) {

@@ -58,7 +58,8 @@ LIBRARIES = {
     # parser) and the tasks windows.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                       "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU", "Quorvel_Platform"],
-              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows"]),
+              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows",
+               "salutation", "panes", "chart"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),

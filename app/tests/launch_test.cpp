@@ -250,9 +250,12 @@ ZQ_DEFINE_CLASS(Launch_Test_Server, NEV_Socket_Server, {}, {})
   if (preferences && preferences->get_DRU_ipv4_server() && preferences->get_DRU_ipv6_server())
     launch_steps.push_back("servers " + std::to_string(preferences->get_DRU_ipv4_server()->get_NEV_server_type()) +
                            " and " + std::to_string(preferences->get_DRU_ipv6_server()->get_NEV_server_type()));
+  // The welcome (once per version, in this child's fresh defaults) comes
+  // on the opened book's window, before the preferences apply.
   const std::vector<std::string> expected{"configuration", "boot-strap(101,1)", "library start-ups",
                                           "manager UI",    "prepare launch",    "did-launch",
-                                          "document",      "apply preferences", "servers 3 and 5"};
+                                          "document",      "welcome",           "apply preferences",
+                                          "servers 3 and 5"};
   int failed = 0;
   if (launch_steps != expected) {
     std::string seen;

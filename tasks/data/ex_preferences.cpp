@@ -298,6 +298,13 @@ EX_Preferences *EX_Preferences::EX_new_preferences_with_file_name(KOF_String *na
                                                folder ? std::string(KOF_view(folder)) : std::string(), false);
 }
 
+EX_Preferences *EX_Preferences::EX_new_preferences_of_class_with_file_name(ZQ_Class *cls, KOF_String *name) {
+  ZQ_Autorelease_Scope scope;
+  KOF_String *folder = EX_current_project_preferences_directory();
+  return ex_preferences_new_of_class_in_folder(cls, name, folder ? std::string(KOF_view(folder)) : std::string(),
+                                               false);
+}
+
 std::string EX_Preferences::EX_preferences_folder() {
   ZQ_Autorelease_Scope scope;
   KOF_String *folder = EX_current_project_preferences_directory();

@@ -44,6 +44,10 @@ class EX_Preferences : public ZQ_Root {
   // Removes the named project's preferences folder with everything in it.
   static void EX_delete_preferences_for_project_file_name(KOF_String *project_file_name);
   static EX_Preferences *EX_new_preferences_with_file_name(KOF_String *name);
+  // The stored preferences of the class named `name` in the current
+  // project, else new ones of the class (one reference for the caller); a
+  // class outside the preferences family makes plain preferences.
+  static EX_Preferences *EX_new_preferences_of_class_with_file_name(ZQ_Class *cls, KOF_String *name);
   // Archive bytes of a preferences object and the object read back (nil
   // unless the root is of the preferences family).
   static KOF_String *EX_new_archive_of(EX_Preferences *preferences);

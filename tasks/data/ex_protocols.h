@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class KOF_String;
 class EX_Fetch_Dictionary;
@@ -32,56 +33,195 @@ class QuorvelCodeEventQualifier;
 class QuorvelCodeSelector;
 class ZQP_Timer;
 
-// A task's controller (the data set's manager).
+// What a chart task class names: its identity, its default split-view
+// orientation, its table help page and whether its data set is an array
+// of which one member is chosen.
+struct EX_Chart_Task_Identity {
+  const char *class_name;
+  const char *task_key;
+  const char *manual_chapter_path;
+  const char *selection_image_name;
+  const char *display_title;
+  int32_t default_orientation_type;
+  const char *table_help_file_name;
+  uint8_t does_use_selected_array_index;
+  const char *preferences_pane_class;
+};
+
+// The number of graph representations a task keeps a controller for.
+constexpr uint32_t EX_GRAPH_VIEW_CONTROLLER_SLOTS = 31;
+// The fetch tool's choice of every member of an array data set.
+constexpr uint32_t EX_WHOLE_ARRAY_INDEX = 999999;
+
+// A chart task: a split view of the task's data table and its graph, the
+// data set and graph preferences read from the project, the table data
+// source, one graph view controller per representation chosen so far, the
+// graph preference pane and a selector manager. Declared here, where the
+// data sets, tables and graphs reach it; built in tasks/chart/.
 class EX_Chart_Task_View_Controller : public EX_Task_View_Controller {
   ZQ_DECLARE_CLASS(EX_Chart_Task_View_Controller)
-  EX_Chart_Task_View_Controller *KOF_init() override;
-  virtual void EX_update_from_data();
-  virtual void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary);
-  virtual void setEX_project(EX_Project *project);
-  void EX_dereference_project() override;
-  // What the task's tables and attribute qualifiers ask of it.
-  virtual EX_Graph_View_Controller *get_EX_current_graph_view_controller();
-  virtual EX_Graph_Preferences *get_EX_graph_preferences();
-  virtual EX_Data *get_EX_primary_data();
-  virtual EX_Data *get_EX_label_values_data();
-  virtual EX_Data *get_EX_label_strings_data();
-  // The task's floating selector panels.
-  virtual ZQ_Root *get_EX_selector_manager();
-  // The manual chapter of the task's help ("Mac/Tasks/Introduction/index.html"
-  // here) and the name of its table help page (empty here).
+
+  // ---- Class operations (every task class has its own) ----
+  static KOF_String *EX_task_key();
   static KOF_String *KOT_manual_chapter_path();
-  virtual KOF_String *get_EX_table_help_file_name();
-  // The task's table source, table window part, split view and graph
-  // preference pane; the table's element type (1 or 2, else 0); the
-  // member of an array data set the fetch tool works on (999999: all) and
-  // whether the data set is such an array.
-  virtual ZQ_Root *get_EX_primary_table_data();
-  virtual ZQ_Root *get_EX_table_ui();
-  virtual ZQ_Root *get_EX_main_splitview();
-  virtual ZQ_Root *get_EX_preferences_view_controller();
-  virtual uint32_t EX_table_element_type();
-  virtual uint32_t get_EX_selected_fetch_array_index();
-  virtual uint8_t get_EX_does_use_selected_array_index();
-  // The task's set-up, table and graph steps, animation and table files.
+  static KOF_String *EX_selection_image_name();
+  static KOF_String *EX_display_title();
+  // Made once from the interface file of the class name, with its
+  // persistent states and current graph controller.
+  static EX_Chart_Task_View_Controller *EX_shared();
+  // A new graph preference pane of the task's pane class from its
+  // interface file, with the given manager (one reference for the caller).
+  static ZQ_Root *EX_new_graph_preferences_view_controller_with_manager(EX_Chart_Task_View_Controller *manager);
+  static int32_t get_EX_splitview_orientation_type();
+  static void set_EX_splitview_orientation_type(int32_t type);
+
+  EX_Chart_Task_View_Controller *KOF_init() override;
+  void awakeFromNib() override;
+
+  // ---- Set-up and lifecycle ----
   virtual void EX_initialize_persistent_states();
-  virtual void EX_initialize_splitview();
+  virtual void EX_update_current_graph_view_controller();
+  virtual void EX_update_default_template_name();
+  void EX_initialize_main_interface() override;
   virtual void EX_initialize_table();
   virtual void EX_initialize_table_element_type();
-  virtual void EX_update_current_graph_view_controller();
-  virtual void EX_update_data_from_table();
+  void EX_start_loading() override;
+  void EX_finished_loading() override;
+  void EX_start_unloading() override;
+  void EX_prepare_for_modal_session() override;
+  void EX_dereference_project() override;
+
+  // ---- Data, table and graph ----
+  virtual void EX_update_from_data();
   virtual void EX_update_table_from_data();
-  virtual void EX_update_default_template_name();
-  virtual void EX_update_preferences_view_controller();
+  virtual void EX_update_data_from_table();
+  virtual void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary);
   virtual void EX_toggle_animation(ZQ_Root *sender);
   virtual void EX_change_table_data_type(ZQ_Root *sender);
+  // The task adapts its table data source and column count to a new
+  // element type (1 one point per cell, 2 one number per cell).
+  virtual void EX_update_for_new_table_element_type(uint32_t type);
+  virtual uint32_t EX_table_element_type();
+  virtual KOF_String *EX_points_count_string();
+  virtual void EX_update_preferences_view_controller();
+  virtual uint8_t EX_export_to_quorvel_builder();
   virtual void EX_forward_table_help(ZQ_Root *sender);
-  virtual void EX_update_for_new_table_element_type(ZQ_Root *sender);
+
+  // ---- The split view's delegate ----
+  virtual void EX_split_view_did_resize_subviews(ZQ_Root *notification);
+  virtual uint8_t EX_split_view_can_collapse_subview(ZQ_Root *split_view, ZQ_Root *subview);
+  virtual double EX_split_view_constrain_min_coordinate_of_subview_at(ZQ_Root *split_view, double proposed,
+                                                                      int32_t index);
+  virtual double EX_split_view_constrain_max_coordinate_of_subview_at(ZQ_Root *split_view, double proposed,
+                                                                      int32_t index);
+  virtual void EX_initialize_splitview();
+
+  // ---- The table's delegate and its files ----
+  virtual uint32_t HK_column_type_for_column(uint32_t column);
+  virtual void HK_table_data_did_change();
+  virtual void HK_show_table_help(ZQ_Root *sender);
+  virtual void KOTN_open(ZQ_Root *sender);
+  virtual void KOTN_save(ZQ_Root *sender);
+  virtual void KOTN_export_to(ZQ_Root *sender);
+  virtual void KOTN_import_from(ZQ_Root *sender);
   virtual void HK_export_table_text();
   virtual void HK_import_table_text();
   virtual void HK_open_table_file();
   virtual void HK_save_table_file();
+  // The table view's file transfer, nil without a table view.
+  virtual ZQ_Root *get_HK_table_file_transfer();
+
+  // ---- Accessors ----
+  virtual ZQ_Root *get_EX_graph_view() { return EX_graph_view; }
+  virtual void set_EX_graph_view(ZQ_Root *view) { EX_graph_view = view; }
+  virtual ZQ_Root *get_EX_main_splitview() { return EX_main_splitview; }
+  // Retains the split view and becomes its delegate.
+  virtual void set_EX_main_splitview(ZQ_Root *view);
+  virtual ZQ_Root *get_EX_table_ui() { return EX_table_ui; }
+  virtual void set_EX_table_ui(ZQ_Root *table) { EX_table_ui = table; }
+  virtual ZQ_Root *get_EX_table_data_type_pub() { return EX_table_data_type_pub; }
+  virtual void set_EX_table_data_type_pub(ZQ_Root *control) { EX_table_data_type_pub = control; }
+  virtual EX_Graph_Preferences *get_EX_graph_preferences() { return EX_graph_preferences; }
+  virtual void set_EX_graph_preferences(EX_Graph_Preferences *preferences) { EX_graph_preferences = preferences; }
+  virtual EX_Data *get_EX_primary_data() { return EX_primary_data; }
+  virtual void set_EX_primary_data(EX_Data *data) { EX_primary_data = data; }
+  virtual EX_Data *get_EX_label_values_data() { return nullptr; }
+  virtual EX_Data *get_EX_label_strings_data() { return nullptr; }
+  virtual EX_Graph_View_Controller *get_EX_current_graph_view_controller() { return EX_current_graph_view_controller; }
+  virtual void set_EX_current_graph_view_controller(EX_Graph_View_Controller *controller) {
+    EX_current_graph_view_controller = controller;
+  }
+  // The controller of representation slot i (nil when none was made).
+  virtual EX_Graph_View_Controller *EX_graph_view_controller_at_index(uint32_t index);
+  virtual ZQ_Root *get_EX_preferences_view_controller() { return EX_preferences_view_controller; }
+  virtual void set_EX_preferences_view_controller(ZQ_Root *pane) { EX_preferences_view_controller = pane; }
+  virtual EX_Project *get_EX_project() { return EX_project; }
+  virtual void set_EX_project(EX_Project *project) { EX_project = project; }
+  virtual void setEX_project(EX_Project *project) { EX_project = project; }
+  virtual ZQ_Root *get_EX_primary_table_data() { return EX_primary_table_data; }
+  virtual void set_EX_primary_table_data(ZQ_Root *table_data) { EX_primary_table_data = table_data; }
+  virtual KOF_String *get_EX_table_help_file_name() { return EX_table_help_file_name; }
+  virtual void set_EX_table_help_file_name(KOF_String *name) { EX_table_help_file_name = name; }
+  virtual uint8_t get_EX_does_use_selected_array_index() { return EX_does_use_selected_array_index; }
+  virtual void set_EX_does_use_selected_array_index(uint8_t flag) { EX_does_use_selected_array_index = flag; }
+  virtual uint32_t get_EX_selected_fetch_array_index() { return EX_selected_fetch_array_index; }
+  virtual void set_EX_selected_fetch_array_index(uint32_t index) { EX_selected_fetch_array_index = index; }
+  virtual ZQ_Root *get_EX_selector_manager() { return EX_selector_manager; }
+
+ protected:
+  ~EX_Chart_Task_View_Controller() override;
+  // The class's identity and its class-wide orientation type.
+  virtual const EX_Chart_Task_Identity &identity() const;
+  virtual int32_t &orientation_type_slot() const;
+  // The task's dictionary in the user defaults: an entry's text, and an
+  // entry written back with the other entries kept.
+  bool task_default(const char *entry, std::string *text) const;
+  void set_task_default(const char *entry, const std::string &text) const;
+  // The graph preferences and the data set of the given classes and file
+  // names, when absent.
+  void make_persistent_states(ZQ_Class *preferences_class, const char *preferences_file, ZQ_Class *data_class,
+                              const char *data_file);
+  // The table data source of the class bound to this task and its data,
+  // and given to the table view.
+  void make_table_data(ZQ_Class *table_class);
+  // The table view operations, when there is a table view.
+  void table_update();
+  void table_display();
+  void table_bind(ZQ_Root *table_data);
+  // Slot i's controller, made with `make` when empty, becomes current.
+  template <class Make>
+  void choose_graph_view_controller(uint32_t index, Make make);
+  void choose_made_graph_view_controller(uint32_t index, EX_Graph_View_Controller *made);
+  // The selector manager given to the graph view and the table's view.
+  void attach_selector_manager();
+
+  ZQ_Root *EX_graph_view = nullptr;          // outlet
+  ZQ_Root *EX_main_splitview = nullptr;      // outlet, retained
+  ZQ_Root *EX_table_ui = nullptr;            // outlet
+  ZQ_Root *EX_table_data_type_pub = nullptr;  // outlet
+  EX_Graph_Preferences *EX_graph_preferences = nullptr;  // owned
+  EX_Data *EX_primary_data = nullptr;                    // owned
+  EX_Graph_View_Controller **EX_graph_view_controllers = nullptr;  // owned, 31 slots
+  EX_Graph_View_Controller *EX_current_graph_view_controller = nullptr;  // one of the slots
+  ZQ_Root *EX_preferences_view_controller = nullptr;  // owned
+  EX_Project *EX_project = nullptr;                   // not owned
+  ZQ_Root *EX_primary_table_data = nullptr;           // owned
+  KOF_String *EX_table_help_file_name = nullptr;      // owned
+  uint8_t EX_does_use_selected_array_index = 0;
+  uint32_t EX_selected_fetch_array_index = EX_WHOLE_ARRAY_INDEX;
+  ZQ_Root *EX_selector_manager = nullptr;  // owned
 };
+
+// A new graph preference pane of the named class (a tool view controller)
+// from its interface file in the chart tasks' bundle, with the manager;
+// nil when the class is not loaded. One reference for the caller.
+ZQ_Root *EX_new_graph_preferences_pane(const char *pane_class, EX_Chart_Task_View_Controller *manager);
+
+template <class Make>
+void EX_Chart_Task_View_Controller::choose_graph_view_controller(uint32_t index, Make make) {
+  if (index >= EX_GRAPH_VIEW_CONTROLLER_SLOTS || !EX_graph_view_controllers) return;
+  choose_made_graph_view_controller(index, EX_graph_view_controllers[index] ? nullptr : make());
+}
 
 // A chart task's graph: it fills a chart-code constructor with the task's
 // query (image maker, chart type, titles, limits, colours, data, and the

@@ -2,41 +2,13 @@
 // task controllers made once, opening and closing, and the project reference.
 #include "foundation/core/zq_method.h"
 #include "tasks/data/ex_data_coder.h"
+#include "tasks/chart/ex_task_controllers.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
 
 #include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
-
-// Doubles of two of the ten task controller classes; the others are absent.
-class EX_Bar_Task_View_Controller : public EX_Chart_Task_View_Controller {
-  ZQ_DECLARE_CLASS(EX_Bar_Task_View_Controller)
-  EX_Project *project = nullptr;
-  int dereferenced = 0;
-  static KOF_String *EX_display_title() { return str("Set Of Scalars"); }
-  static EX_Bar_Task_View_Controller *EX_shared() {
-    static auto *shared = static_cast<EX_Bar_Task_View_Controller *>(
-        (new EX_Bar_Task_View_Controller)->EX_Chart_Task_View_Controller::KOF_init());
-    return shared;
-  }
-  void setEX_project(EX_Project *p) override { project = p; }
-  void EX_dereference_project() override { ++dereferenced; }
-};
-static const ZQ_Method_Entry k_bar_class_methods[] = {
-    ZQ_METHOD("EX_display_title", &EX_Bar_Task_View_Controller::EX_display_title),
-    ZQ_METHOD("EX_shared", &EX_Bar_Task_View_Controller::EX_shared),
-};
-ZQ_DEFINE_CLASS(EX_Bar_Task_View_Controller, EX_Chart_Task_View_Controller, {}, k_bar_class_methods)
-
-class EX_Histograms_Task_View_Controller : public EX_Chart_Task_View_Controller {
-  ZQ_DECLARE_CLASS(EX_Histograms_Task_View_Controller)
-  static KOF_String *EX_display_title() { return str("Histograms"); }
-};
-static const ZQ_Method_Entry k_histograms_class_methods[] = {
-    ZQ_METHOD("EX_display_title", &EX_Histograms_Task_View_Controller::EX_display_title),
-};
-ZQ_DEFINE_CLASS(EX_Histograms_Task_View_Controller, EX_Chart_Task_View_Controller, {}, k_histograms_class_methods)
 
 TEST(Project, TaskTableIsFilledByTheFirstProject) {
   // The first project of the process fills the table: a process of its own.
@@ -48,7 +20,8 @@ TEST(Project, TaskTableIsFilledByTheFirstProject) {
     EXPECT_EQ(EX_Project::EX_task_count(), 10u);
     EXPECT_EQ(EX_Project::EX_task_class_at_index(0), EX_Bar_Task_View_Controller::KOF_class_record());
     EXPECT_EQ(EX_Project::EX_task_class_at_index(9), EX_Histograms_Task_View_Controller::KOF_class_record());
-    EXPECT_EQ(EX_Project::EX_task_class_at_index(1), nullptr);  // not loaded
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(1), EX_2D_Points_Array_Task_View_Controller::KOF_class_record());
+    EXPECT_EQ(EX_Project::EX_task_class_at_index(6), EX_Map_Task_View_Controller::KOF_class_record());
     EXPECT_EQ(EX_Project::EX_task_class_at_index(10), nullptr);
     EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(0)), "Set Of Scalars");
     EXPECT_EQ(KOF_text(EX_Project::EX_task_title_at_index(9)), "Histograms");
@@ -58,25 +31,32 @@ TEST(Project, TaskTableIsFilledByTheFirstProject) {
 }
 
 TEST(Project, ControllersAreMadeOnceAndDereferencedOnClose) {
+  use_test_configuration_folder();
+  Quiet_Console quiet;
   ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());
   ZQ_Class *bar = EX_Bar_Task_View_Controller::KOF_class_record();
   EXPECT_EQ(project->EX_index_for_view_controller_class_subname(bar, nullptr), 0u);
   EXPECT_EQ(project->EX_index_for_view_controller_class_subname(EX_Project::KOF_class_record(), nullptr), 999999u);
   auto *first = static_cast<EX_Bar_Task_View_Controller *>(project->EX_task_controller_with_class(bar));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->project, project.get());
+  EXPECT_EQ(first->get_EX_project(), project.get());
   EXPECT_EQ(project->EX_task_controller_with_class(bar), first);
   EXPECT_EQ(project->EX_task_controller_with_class(EX_Project::KOF_class_record()), nullptr);
-  // A class without a shared controller gives none.
-  EXPECT_EQ(project->EX_task_controller_with_class(EX_Histograms_Task_View_Controller::KOF_class_record()), nullptr);
   ZQ_Ref<EX_Project_Reference> reference((new EX_Project_Reference)->KOF_init());
   ex_set_string(reference->EX_file_name, "Beta");
   project->EX_update_to_project_reference(reference.get());
   EXPECT_EQ(KOF_text(EX_Data::EX_current_project_file_name()), "Beta");
-  int before = first->dereferenced;
+  // Closing drops what the task took from the project; its next loading
+  // reads them again.
+  ASSERT_NE(first->get_EX_primary_data(), nullptr);
   project->EX_dereference_project();
-  EXPECT_EQ(first->dereferenced, before + 1);
+  EXPECT_EQ(first->get_EX_primary_data(), nullptr);
+  EXPECT_EQ(first->get_EX_graph_preferences(), nullptr);
+  EXPECT_EQ(first->get_EX_current_graph_view_controller(), nullptr);
   EXPECT_EQ(project->get_EX_project_preferences(), nullptr);
+  first->EX_start_loading();
+  EXPECT_NE(first->get_EX_primary_data(), nullptr);
+  EXPECT_NE(first->get_EX_graph_preferences(), nullptr);
   EX_Data::EX_update_to_project_reference(nullptr);
 }
 

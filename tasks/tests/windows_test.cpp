@@ -89,8 +89,7 @@ TEST(TasksWindows, DeclaredOperationsReportUntilASubclassAnswersThem) {
                            "EX_Info_View_Controller",
                            "EX_Main_Preferences_View_Controller",
                            "EX_Root_Directory_View_Controller",
-                           "EX_Fetch_View_Controller",
-                           "EX_Chart_Task_View_Controller"};
+                           "EX_Fetch_View_Controller"};
   uint32_t declared = 0;
   for (const char *name : classes) {
     ZQ_Class *cls = KOF_class_from_name(name);
@@ -113,7 +112,7 @@ TEST(TasksWindows, DeclaredOperationsReportUntilASubclassAnswersThem) {
     }
     object->KOF_release();
   }
-  EXPECT_GT(declared, 100u);
+  EXPECT_GT(declared, 80u);
 
   // A double answers in place of the declaration.
   struct Selector_Ui : EX_Chart_Tasks_UI {
