@@ -8,6 +8,11 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_overview_editor.h"
 #include "editors/framework/hke_table_sources.h"
+#include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_corner_editors.h"
+#include "editors/shapes/hke_label_editor.h"
+#include "editors/shapes/hke_point_editors.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 
 namespace {
 
@@ -35,6 +40,16 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graphic_Edit_Menu", HKE_graphic_edit_menu_class_setup},
     {"HKE_Layer_Edit_Menu", HKE_layer_edit_menu_class_setup},
     {"ZQPUBLIC_GraphicEditor", ZQPUBLIC_graphic_editor_class_setup},
+    {"HKE_Circle_Editor", HKE_circle_editor_class_setup},
+    {"HKE_Rectangle_Editor", HKE_rectangle_editor_class_setup},
+    {"HKE_Curve_Editor", HKE_curve_editor_class_setup},
+    {"HKE_Line_Editor", HKE_line_editor_class_setup},
+    {"HKE_Cubic_Bezier_Editor", HKE_cubic_bezier_editor_class_setup},
+    {"HKE_Polygon_Editor", HKE_polygon_editor_class_setup},
+    {"HKE_Label_Editor", HKE_label_editor_class_setup},
+    {"HKE_Text_Lines_Table", HKE_text_lines_table_class_setup},
+    {"HKE_Subgraphic_Editor", HKE_subgraphic_editor_class_setup},
+    {"HKE_Caps_Editor", HKE_caps_editor_class_setup},
 };
 
 }  // namespace

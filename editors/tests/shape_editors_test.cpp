@@ -1,0 +1,564 @@
+// The shape inspectors driven through their controls: angle entry and the
+// whole-ellipse rule of the circle, one history entry per dial gesture,
+// the corner radius clamps of the rectangle and the curve, slope, closure
+// and picked rows of the point shapes, and the label's text, line-break,
+// font and character-set rules with the text lines table.
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_corner_editors.h"
+#include "editors/shapes/hke_label_editor.h"
+#include "editors/shapes/hke_point_editors.h"
+#include "arrays/core/kog_types.h"
+#include "arrays/families/kog_bezier_segment_array.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cubic_bezier.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
+#include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/panels/hk_number_selectors.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_font.h"
+#include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/online/kot_application_edit_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Notes the messages it is asked to show and where; answers an
+// application edit object with the shared formatters.
+class HKET_Shape_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(HKET_Shape_Companion)
+ public:
+  std::vector<std::pair<std::string, ZQ_Root *>> messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
+    messages.emplace_back(KOF_text(message), view);
+  }
+};
+ZQ_DEFINE_CLASS(HKET_Shape_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// A label inspector whose empty-text alert is a panel of its own.
+class HKET_Alerting_Label_Editor : public HKE_Label_Editor {
+  ZQ_DECLARE_CLASS(HKET_Alerting_Label_Editor)
+ public:
+  ZQ_Ref<KOT_Alert_Selector> alert{static_cast<KOT_Alert_Selector *>((new KOT_Alert_Selector)->KOF_init())};
+  ZQ_Root *HKE_alert_selector_variant_for_view(uint32_t, ZQ_Root *) override { return alert.get(); }
+};
+ZQ_DEFINE_CLASS(HKET_Alerting_Label_Editor, HKE_Label_Editor, {}, {})
+
+namespace shape_editors_test {
+
+constexpr double k_two_pi = 6.283185307179586;
+
+template <class T>
+ZQ_Ref<T> make_behaviour() {
+  return ZQ_Ref<T>(static_cast<T *>((new T)->HK_init_with_public_graphic(nullptr)));
+}
+
+ZQ_Ref<KOI_Text_Field> make_field() {
+  return ZQ_Ref<KOI_Text_Field>(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+}
+
+void type_into(KOI_Text_Field *field, const std::string &text) {
+  ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(text));
+  field->KOI_update_to_widestring_value(value.get());
+}
+
+// A graphic of the kind with the given frame, an inspector of the class
+// attached to it, and a facility whose companion notes messages.
+template <class Editor, class Kind>
+struct Shape_Scene {
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  HKET_Shape_Companion *companion = static_cast<HKET_Shape_Companion *>((new HKET_Shape_Companion)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> graphic{Kind::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
+  ZQ_Ref<Editor> editor;
+
+  explicit Shape_Scene(KOT_Rectangle frame, Editor *made = nullptr) {
+    facility->set_KOT_application_companion(companion);
+    companion->KOF_release();
+    graphic->source_part->HK_set_frame(frame);
+    if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    editor = ZQ_Ref<Editor>(static_cast<Editor *>((made ? made : new Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->KOT_attach_to_graphic(graphic.get());
+  }
+  HK_Graphic_Edit *edit() { return dynamic_cast<HK_Graphic_Edit *>(graphic->get_KOT_edit_part()); }
+  uint32_t history_count() { return edit() ? edit()->KOT_history_step_count() : 0; }
+  std::string history_title(uint32_t i) {
+    KOF_Widestring *t = edit()->get_KOT_history_titles()->KOF_widestring_list_element_at_index(i);
+    return t ? t->KOF_utf8_value() : std::string();
+  }
+};
+
+// ---- Circle ----
+
+struct Circle_Scene : Shape_Scene<HKE_Circle_Editor, HK_Circle> {
+  ZQ_Ref<KOI_Text_Field> start_field = make_field(), end_field = make_field();
+  ZQ_Ref<HK_Stepper_Behavior> start_stepper = make_behaviour<HK_Stepper_Behavior>();
+  ZQ_Ref<HK_Stepper_Behavior> end_stepper = make_behaviour<HK_Stepper_Behavior>();
+  ZQ_Ref<HK_Dial_Behavior> start_dial = make_behaviour<HK_Dial_Behavior>();
+  ZQ_Ref<HK_Dial_Behavior> end_dial = make_behaviour<HK_Dial_Behavior>();
+  Circle_Scene() : Shape_Scene({{0, 0}, {100, 60}}) {
+    editor->start_angle_text_field = start_field.get();
+    editor->end_angle_text_field = end_field.get();
+    editor->start_angle_stepper = start_stepper.get();
+    editor->end_angle_stepper = end_stepper.get();
+    editor->start_angle_dial = start_dial.get();
+    editor->end_angle_dial = end_dial.get();
+    editor->HKE_update_controls();
+  }
+  HK_Circle_Source *source() { return static_cast<HK_Circle_Source *>(graphic->source_part); }
+  void type_start(const char *text) {
+    type_into(start_field.get(), text);
+    editor->HKE_start_angle_action(start_field.get());
+  }
+  void type_end(const char *text) {
+    type_into(end_field.get(), text);
+    editor->HKE_end_angle_action(end_field.get());
+  }
+};
+
+TEST(CircleEditor, TypedAnglesFollowTheWholeEllipseRule) {
+  const struct {
+    const char *field;  // "start" or "end"
+    const char *typed;
+    double start, end;  // the other angle before, in radians
+    uint32_t closure;
+    double stored_start, stored_end;
+  } cases[] = {
+      {"start", "0", 1.0, k_two_pi, HK_ARC_FULL, 0, k_two_pi},
+      {"start", "0.000001", 1.0, k_two_pi, HK_ARC_FULL, 0, k_two_pi},
+      {"start", "0.001", 1.0, k_two_pi, HK_ARC_WEDGE, 0.001 * 0.0174532925199433, k_two_pi},
+      {"end", "360", 0, 1.0, HK_ARC_FULL, 0, k_two_pi},
+      {"end", "720", 0, 1.0, HK_ARC_FULL, 0, k_two_pi},
+      {"start", "-90", 0, 1.0, HK_ARC_WEDGE, 3 * M_PI / 2, 1.0},
+      {"end", "90", 0, k_two_pi, HK_ARC_WEDGE, 0, M_PI / 2},
+  };
+  for (const auto &c : cases) {
+    Circle_Scene scene;
+    scene.source()->set_HK_start_angle(c.start);
+    scene.source()->set_HK_end_angle(c.end);
+    scene.source()->set_HK_arc_closure(HK_ARC_WEDGE);
+    if (std::string(c.field) == "start") scene.type_start(c.typed);
+    else scene.type_end(c.typed);
+    EXPECT_EQ(scene.source()->get_HK_arc_closure(), c.closure) << c.field << " " << c.typed;
+    EXPECT_NEAR(scene.source()->get_HK_start_angle(), c.stored_start, 1e-12) << c.typed;
+    EXPECT_NEAR(scene.source()->get_HK_end_angle(), c.stored_end, 1e-12) << c.typed;
+    EXPECT_EQ(scene.history_count(), 1u) << c.typed;
+    EXPECT_EQ(scene.history_title(0), std::string(c.field) == "start" ? "Start Wedge Angle" : "End Wedge Angle");
+  }
+  // The end stepper and dial show the full turn stored for 360.
+  Circle_Scene scene;
+  scene.type_end("360");
+  EXPECT_EQ(scene.end_stepper->get_HK_control_value(), k_two_pi);
+  EXPECT_EQ(scene.end_dial->get_HK_angle(), k_two_pi);
+}
+
+TEST(CircleEditor, ANonNumberIsReportedAtItsFieldEvenFromTheDial) {
+  Circle_Scene scene;
+  scene.source()->set_HK_start_angle(1.0);
+  type_into(scene.start_field.get(), "abc");
+  scene.editor->HKE_start_angle_action(scene.start_field.get());
+  scene.start_dial->set_HK_stored_angle(std::nan(""));
+  scene.editor->HKE_start_angle_action(scene.start_dial.get());
+  ASSERT_EQ(scene.companion->messages.size(), 2u);
+  for (const auto &message : scene.companion->messages) {
+    EXPECT_EQ(message.first, "The start angle must be a valid decimal number in unit of degrees.\n");
+    EXPECT_EQ(message.second, scene.start_field.get());
+  }
+  EXPECT_EQ(scene.source()->get_HK_start_angle(), 1.0);
+  EXPECT_EQ(scene.start_dial->get_HK_angle(), 1.0);  // reset from the circle
+  EXPECT_EQ(scene.history_count(), 0u);
+}
+
+TEST(CircleEditor, OneDialDragIsOneEntryHoldingTheStateAtMouseDown) {
+  Circle_Scene scene;
+  HK_Graphic_Edit *edit = scene.edit();
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    uint32_t kind;
+    double angle;
+    uint8_t shows_selection;
+  } drag[] = {{1, 0.5, 1}, {3, 0.7, 0}, {3, 0.9, 0}, {6, 1.1, 1}};
+  for (const auto &step : drag) {
+    scene.start_dial->set_HK_event_kind(step.kind);
+    scene.start_dial->set_HK_stored_angle(step.angle);
+    scene.editor->HKE_start_angle_action(scene.start_dial.get());
+    EXPECT_EQ(edit->get_KOT_does_show_selection(), step.shows_selection) << step.kind;
+  }
+  EXPECT_NEAR(scene.source()->get_HK_start_angle(), 1.1, 1e-12);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Start Wedge Angle");
+  EXPECT_EQ(edit->get_KOT_history_types()->elements[0], 13u);
+  // One undo returns to the state at mouse down.
+  edit->HK_apply_history_step_mode(0, 1);
+  auto *restored = static_cast<HK_Circle_Source *>(scene.graphic->source_part);
+  EXPECT_EQ(restored->get_HK_start_angle(), 0);
+  EXPECT_EQ(restored->get_HK_arc_closure(), uint32_t(HK_ARC_FULL));
+}
+
+TEST(CircleEditor, TheAngleSteppersStepOneDegreeAndWrap) {
+  Circle_Scene scene;
+  ZQ_Ref<HK_Number_Selector> panel((new HK_Number_Selector)->KOT_init_with_selector_manager_variant(nullptr, 1));
+  panel->set_HK_value_control(scene.start_stepper.get());
+  panel->KOT_update_labels();
+  EXPECT_EQ(scene.start_stepper->get_HK_increment(), 0.017453292519943295);
+  EXPECT_NEAR(panel->HK_constrain_value(k_two_pi + 0.017453292519943295), 0, 1e-12);
+  EXPECT_NEAR(panel->HK_constrain_value(-0.017453292519943295), k_two_pi, 1e-12);
+  // A stepper step with key up is one entry; the value is shown in field and dial.
+  scene.start_stepper->set_HK_event_kind(112);
+  scene.start_stepper->set_HK_control_value(M_PI);
+  scene.editor->HKE_start_angle_action(scene.start_stepper.get());
+  EXPECT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.start_dial->get_HK_angle(), M_PI);
+  EXPECT_NEAR(scene.start_field->KOI_double_value(), M_PI, 1e-9);
+}
+
+// ---- Rectangle and curve ----
+
+struct Rectangle_Scene : Shape_Scene<HKE_Rectangle_Editor, HK_Rectangle> {
+  ZQ_Ref<KOI_Text_Field> field = make_field();
+  ZQ_Ref<HK_Stepper_Behavior> stepper = make_behaviour<HK_Stepper_Behavior>();
+  ZQ_Ref<HK_Slider_Behavior> slider = make_behaviour<HK_Slider_Behavior>();
+  Rectangle_Scene() : Shape_Scene({{0, 0}, {100, 40}}) {
+    editor->corner_radius_text_field = field.get();
+    editor->corner_radius_stepper = stepper.get();
+    editor->corner_radius_slider = slider.get();
+    editor->HKE_update_controls();
+  }
+  HK_Rectangle_Source *source() { return static_cast<HK_Rectangle_Source *>(graphic->source_part); }
+};
+
+TEST(RectangleEditor, TheRadiusIsClampedSilentlyAndShownInAllThree) {
+  const struct {
+    uint8_t normalized;
+    const char *typed;
+    double stored;
+    uint32_t corner_kind;
+  } cases[] = {
+      {0, "-5", 0, 0}, {0, "1000", 20, 2}, {0, "7", 7, 2}, {1, "0.5", 0.5, 2}, {1, "3", 1, 2}, {1, "-1", 0, 0},
+  };
+  for (const auto &c : cases) {
+    Rectangle_Scene scene;
+    scene.source()->set_HK_corner_radius(3);
+    scene.source()->set_HK_radius_is_normalized(c.normalized);
+    type_into(scene.field.get(), c.typed);
+    scene.editor->HKE_corner_radius_action(scene.field.get());
+    EXPECT_EQ(scene.source()->get_HK_corner_radius(), c.stored) << c.typed;
+    EXPECT_EQ(scene.source()->get_HK_corner_kind(), c.corner_kind) << c.typed;
+    EXPECT_EQ(scene.stepper->get_HK_control_value(), c.stored) << c.typed;
+    EXPECT_EQ(scene.slider->get_HK_control_value(), c.stored) << c.typed;
+    EXPECT_TRUE(scene.companion->messages.empty());
+    EXPECT_EQ(scene.history_count(), 1u);
+    EXPECT_EQ(scene.history_title(0), "Corner Radius");
+  }
+  // The slider's range follows the shape box, and its value shows in the field.
+  Rectangle_Scene scene;
+  scene.editor->HKE_update_corner_radius_controls();
+  EXPECT_EQ(scene.slider->get_HK_control_maximum(), 20);
+  scene.slider->set_HK_event_kind(1);
+  scene.slider->set_HK_control_value(12);
+  scene.editor->HKE_corner_radius_action(scene.slider.get());
+  EXPECT_EQ(scene.field->KOI_double_value(), 12);
+}
+
+TEST(RectangleEditor, ANonNumberRadiusChangesNothing) {
+  Rectangle_Scene scene;
+  scene.source()->set_HK_corner_radius(4);
+  type_into(scene.field.get(), "nan");
+  scene.editor->HKE_corner_radius_action(scene.field.get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first, "The corner radius must be a valid positive decimal number.\n");
+  EXPECT_EQ(scene.source()->get_HK_corner_radius(), 4);
+  EXPECT_EQ(scene.history_count(), 0u);
+}
+
+TEST(CurveEditor, OrientationFiveSquaresTheCornerAndKeepsTheRadius) {
+  Shape_Scene<HKE_Curve_Editor, HK_Curve> scene({{0, 0}, {100, 50}});
+  ZQ_Ref<KOI_Pop_Up_Button> popup(static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init()));
+  for (const char *title : {"1", "2", "3", "4", "5", "6"}) {
+    ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(title));
+    popup->KOI_append_item_with_title_widestring(t.get());
+  }
+  scene.editor->orientation_type_pub = popup.get();
+  auto *source = static_cast<HK_Curve_Source *>(scene.graphic->source_part);
+  source->set_HK_corner_radius(10);
+  source->set_HK_path_mode(2);
+  popup->KOI_select_item_at_index(4);
+  scene.editor->HKE_orientation_action(popup.get());
+  EXPECT_EQ(source->get_HK_orientation_type(), 5u);
+  EXPECT_EQ(source->get_HK_path_mode(), 0u);
+  EXPECT_EQ(source->get_HK_corner_radius(), 10);
+  popup->KOI_select_item_at_index(0);
+  scene.editor->HKE_orientation_action(popup.get());
+  EXPECT_EQ(source->get_HK_orientation_type(), 1u);
+  EXPECT_EQ(source->get_HK_path_mode(), 2u);
+  ASSERT_EQ(scene.history_count(), 2u);
+  EXPECT_EQ(scene.history_title(1), "Orientation Type");
+  // The refresh shows item t - 1.
+  source->set_HK_orientation_type(6);
+  scene.editor->HKE_update_orientation_controls();
+  EXPECT_EQ(popup->KOI_index_of_selected_item(), 5u);
+}
+
+TEST(CurveEditor, TheNormalizedSwitchIsOneStepWithTheCurvesTitle) {
+  Shape_Scene<HKE_Curve_Editor, HK_Curve> scene({{0, 0}, {100, 50}});
+  ZQ_Ref<HK_Button_Behavior> button = make_behaviour<HK_Button_Behavior>();
+  button->set_HK_stored_state(1);
+  scene.editor->corner_radius_is_normalized_button = button.get();
+  auto *source = static_cast<HK_Curve_Source *>(scene.graphic->source_part);
+  source->set_HK_corner_radius(8);
+  scene.editor->HKE_is_normalized_action(button.get());
+  EXPECT_EQ(source->get_HK_corner_radius_is_normalized(), 1);
+  EXPECT_EQ(source->get_HK_corner_radius(), 8);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Corner Radius Is Normalized");
+}
+
+TEST(ShapeEditors, TabsAndTemplatesFollowTheKind) {
+  const struct {
+    ZQ_Class *editor_class;
+    std::vector<std::string> tabs, templates, pages;
+  } cases[] = {
+      {HKE_Curve_Editor::KOF_class_record(),
+       {"Curve", "Caps", "Program", "Effects", "Network", "Expert", "Parser", "History", "Dictionary"},
+       {"HKBE_Curve_Editor"},
+       {"HKBE_Curve_Editor_Prototypes", "HKBE_Curve_Editor_Prototypes_Animated", "HKBE_Graphic_Editor_Help"}},
+      {HKE_Circle_Editor::KOF_class_record(),
+       {"Ellipse", "Program", "Effects", "Network", "Expert", "Parser", "History", "Dictionary"},
+       {"HKBE_Circle_Editor"},
+       {"HKBE_Circle_Editor_Prototypes", "HKBE_Circle_Editor_Prototypes_Animated",
+        "HKBE_Circle_Editor_Prototypes_Examples", "HKBE_Graphic_Editor_Help"}},
+      {HKE_Polygon_Editor::KOF_class_record(),
+       {"Polygon", "Program", "Effects", "Network", "Expert", "Parser", "History", "Dictionary"},
+       {"HKBE_Polygon_Editor_Data", "HKBE_Polygon_Editor_Graphics"},
+       {"HKBE_Polygon_Editor_Prototypes", "HKBE_Polygon_Editor_Prototypes_Animated", "HKBE_Graphic_Editor_Help"}},
+  };
+  for (const auto &c : cases) {
+    ZQ_Ref<HKE_Graphic_Editor> editor(static_cast<HKE_Graphic_Editor *>(
+        static_cast<HKE_Graphic_Editor *>(c.editor_class->KOF_alloc())->KOT_init_with_user_facility_index(nullptr, 0)));
+    editor->HKE_build_tabs();
+    HKE_Inspector_Tab_Host *host = editor->get_HKE_tab_host();
+    ASSERT_NE(host, nullptr);
+    std::vector<std::string> tabs, templates, pages;
+    for (uint32_t i = 0; i < host->tab_titles->length; ++i)
+      tabs.push_back(host->tab_titles->KOF_widestring_list_element_at_index(i)->KOF_utf8_value());
+    for (uint32_t i = 0; i < host->tab_template_names->length; ++i)
+      templates.push_back(KOF_text(host->tab_template_names->KOF_string_list_element_at_index(i)));
+    for (uint32_t i = 0; i < host->page_template_names->length; ++i)
+      pages.push_back(KOF_text(host->page_template_names->KOF_string_list_element_at_index(i)));
+    EXPECT_EQ(tabs, c.tabs) << c.editor_class->name;
+    EXPECT_EQ(templates, c.templates) << c.editor_class->name;
+    EXPECT_EQ(pages, c.pages) << c.editor_class->name;
+  }
+}
+
+// ---- Line, Bézier, polygon ----
+
+TEST(LineEditor, TheSlopeButtonFlipsTheDiagonal) {
+  Shape_Scene<HKE_Line_Editor, HK_Line> scene({{10, 20}, {110, 70}});
+  ZQ_Ref<HK_Button_Behavior> button = make_behaviour<HK_Button_Behavior>();
+  scene.editor->is_slope_positive_button = button.get();
+  auto *source = static_cast<HK_Line_Source *>(scene.graphic->source_part);
+  for (uint8_t state : {uint8_t(0), uint8_t(1)}) {
+    button->set_HK_stored_state(state);
+    scene.editor->HKE_slope_action(button.get());
+    EXPECT_EQ(source->get_HK_slope_positive(), state);
+  }
+  EXPECT_EQ(scene.history_count(), 2u);
+  EXPECT_EQ(scene.history_title(0), "Slope");
+  // The frame stays.
+  const KOT_Rectangle r = scene.graphic->bounds_part->bounds.reference;
+  EXPECT_EQ(r.minimum.x, 10);
+  EXPECT_EQ(r.maximum.y, 70);
+}
+
+TEST(CubicBezierEditor, IsClosedCopiesTheFirstSegmentIntoTheLast) {
+  Shape_Scene<HKE_Cubic_Bezier_Editor, HK_Cubic_Bezier> scene({{0, 0}, {100, 100}});
+  auto *source = static_cast<HK_Cubic_Bezier_Source *>(scene.graphic->source_part);
+  KOG_Bezier_Segment_Array *segments = source->get_HK_bezier_nodes();
+  ASSERT_NE(segments, nullptr);
+  const KOG_Bezier_Segment run[3] = {{{1, 2}, {3, 4}, {5, 6}}, {{7, 8}, {9, 10}, {11, 12}}, {{13, 14}, {15, 16}, {17, 18}}};
+  segments->KOG_set_bezier_segments_count_capacity(run, 3, 3);
+  ZQ_Ref<HK_Button_Behavior> button = make_behaviour<HK_Button_Behavior>();
+  scene.editor->is_closed_button = button.get();
+  button->set_HK_stored_state(1);
+  scene.editor->HKE_is_closed_action(button.get());
+  segments = source->get_HK_bezier_nodes();
+  ASSERT_EQ(segments->get_KOF_length(), 3u);
+  EXPECT_EQ(segments->elements[2].second.x, 3);
+  EXPECT_EQ(segments->elements[2].third.y, 6);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Is Closed");
+  EXPECT_EQ(static_cast<HK_Cubic_Bezier_Edit *>(scene.graphic->get_KOT_edit_part())->get_HK_is_closed(), 1);
+  button->set_HK_stored_state(0);
+  scene.editor->HKE_is_closed_action(button.get());
+  EXPECT_EQ(source->get_HK_bezier_nodes()->elements[2].second.x, 3);
+  EXPECT_EQ(static_cast<HK_Cubic_Bezier_Edit *>(scene.graphic->get_KOT_edit_part())->get_HK_is_closed(), 0);
+}
+
+TEST(PolygonEditor, ThePickedVertexIsTheSelectedRow) {
+  Shape_Scene<HKE_Polygon_Editor, HK_Polygon> scene({{0, 0}, {100, 100}});
+  auto *edit = static_cast<HK_Polygon_Edit *>(scene.graphic->get_KOT_edit_part());
+  edit->hit_point = -1;
+  edit->hit_segment = -1;
+  EXPECT_EQ(scene.editor->HKE_selected_table_row(), -1);
+  edit->hit_point = 2;
+  EXPECT_EQ(scene.editor->HKE_selected_table_row(), 2);
+}
+
+// ---- Label ----
+
+struct Label_Scene : Shape_Scene<HKET_Alerting_Label_Editor, HK_Label> {
+  ZQ_Ref<KOI_Text_Field> text_field = make_field();
+  Label_Scene() : Shape_Scene({{0, 0}, {120, 30}}, new HKET_Alerting_Label_Editor) {
+    editor->HKE_build_tabs();
+    editor->KOT_attach_to_graphic(graphic.get());
+    editor->label_widestring_text_field = text_field.get();
+    set_text("Hello");
+  }
+  HK_Label_Source *source() { return static_cast<HK_Label_Source *>(graphic->source_part); }
+  void set_text(const char *text) {
+    ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(text));
+    source()->HK_set_text(t.get());
+  }
+  std::string text() { return source()->get_HK_text()->KOF_utf8_value(); }
+};
+
+TEST(LabelEditor, AnEmptyTextAsksToRevertAndKeepsTheText) {
+  Label_Scene scene;
+  type_into(scene.text_field.get(), "");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  KOT_Alert_Selector *alert = scene.editor->alert.get();
+  ASSERT_NE(alert->get_KOT_title_string(), nullptr);
+  EXPECT_EQ(alert->get_KOT_title_string()->KOF_utf8_value(), "Label Text");
+  EXPECT_EQ(alert->get_KOT_message_string()->KOF_utf8_value(),
+            "Empty text is not permitted. If you wish to remove the text then delete the label graphic itself.");
+  EXPECT_EQ(alert->get_KOT_first_button_title()->KOF_utf8_value(), "Revert");
+  EXPECT_EQ(scene.text(), "Hello");
+  EXPECT_EQ(scene.history_count(), 0u);
+  scene.editor->HKE_revert_label_text(nullptr);
+  EXPECT_EQ(scene.text_field->KOI_widestring_value()->KOF_utf8_value(), "Hello");
+}
+
+TEST(LabelEditor, AWideCharacterSetsTypeOneAndRefusesDemotion) {
+  Label_Scene scene;
+  type_into(scene.text_field.get(), "Gr\u00FC\u00DFe \u03A9");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  EXPECT_EQ(scene.text(), "Gr\u00FC\u00DFe \u03A9");
+  EXPECT_EQ(scene.source()->get_HK_character_kind(), 1u);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Label Text");
+  ZQ_Ref<KOI_Pop_Up_Button> popup(static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init()));
+  for (const char *title : {"Any", "Latin-1"}) {
+    ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(title));
+    popup->KOI_append_item_with_title_widestring(t.get());
+  }
+  scene.editor->character_set_type_pub = popup.get();
+  popup->KOI_select_item_at_index(1);
+  scene.editor->HKE_character_set_action(popup.get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first,
+            "The character set can not be demoted to a type more restrictive than the text character types.");
+  EXPECT_EQ(popup->KOI_index_of_selected_item(), 0u);
+  EXPECT_EQ(scene.source()->get_HK_character_kind(), 1u);
+  EXPECT_EQ(scene.history_count(), 1u);
+  // A Latin-1 text may be demoted.
+  type_into(scene.text_field.get(), "Gr\u00FC\u00DFe");
+  scene.editor->HKE_label_text_action(scene.text_field.get());
+  popup->KOI_select_item_at_index(1);
+  scene.editor->HKE_character_set_action(popup.get());
+  EXPECT_EQ(scene.source()->get_HK_character_kind(), 3u);
+  EXPECT_EQ(scene.history_title(2), "Character Set Type");
+}
+
+TEST(LabelEditor, LineBreakTypesShowTheirItems) {
+  Label_Scene scene;
+  ZQ_Ref<KOI_Pop_Up_Button> popup(static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init()));
+  for (int i = 0; i < 7; ++i) {
+    ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(std::to_string(i)));
+    popup->KOI_append_item_with_title_widestring(t.get());
+  }
+  scene.editor->line_break_type_pub = popup.get();
+  auto *draw = static_cast<HK_Label_Draw *>(scene.graphic->draw_part);
+  const uint32_t shown[][2] = {{0, 0}, {4, 4}, {7, 1}, {8, 1}, {9, 3}, {10, 3}, {11, 0}};
+  for (const auto &c : shown) {
+    draw->set_HK_line_break_type(c[0]);
+    scene.editor->HKE_update_line_break_controls();
+    EXPECT_EQ(popup->KOI_index_of_selected_item(), c[1]) << c[0];
+  }
+}
+
+TEST(LabelEditor, TheFontLabelShowsTheWholePointSize) {
+  Label_Scene scene;
+  KOT_Font_Cover *cover = scene.facility->get_KOT_font_cover();
+  ASSERT_NE(cover, nullptr);
+  KOT_Font *font = cover->KOT_font_named_utf8_size("Helvetica", 12.7f);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(HKE_label_font_name_text(font), "Helvetica ; 12 pt");
+  scene.source()->set_HK_font(font);
+  ZQ_Ref<KOI_Text_Field> label = make_field();
+  scene.editor->font_name_label = label.get();
+  scene.editor->HKE_update_font_name_label();
+  EXPECT_EQ(label->KOI_widestring_value()->KOF_utf8_value(), "Helvetica ; 12 pt");
+}
+
+TEST(TextLinesTable, LinesRoundTripThroughTheText) {
+  ZQ_Ref<HKE_Text_Lines_Table> table(static_cast<HKE_Text_Lines_Table *>((new HKE_Text_Lines_Table)->KOF_init()));
+  const std::string text = "first\n\u00E9t\u00E9\n\nfourth";
+  ZQ_Ref<KOF_String> bytes(KOF_new_string(text.c_str()));
+  table->HKE_set_lines_from_text(bytes.get());
+  KOF_Widestring_List *lines = table->get_HKE_lines();
+  ASSERT_EQ(lines->length, 4u);
+  EXPECT_EQ(lines->KOF_widestring_list_element_at_index(1)->length, 3u);
+  EXPECT_EQ(lines->KOF_widestring_list_element_at_index(2)->length, 0u);
+  ZQ_Ref<KOF_String> back(KOF_new_string("old"));
+  table->HKE_copy_lines_into_text(back.get());
+  EXPECT_EQ(KOF_text(back.get()), text);
+  // A final line feed adds no line; an empty text leaves none.
+  ZQ_Ref<KOF_String> trailing(KOF_new_string("a\nb\n"));
+  table->HKE_set_lines_from_text(trailing.get());
+  EXPECT_EQ(lines->length, 2u);
+  ZQ_Ref<KOF_String> empty(KOF_new_string(""));
+  table->HKE_set_lines_from_text(empty.get());
+  EXPECT_EQ(lines->length, 0u);
+  table->HKE_append_line_from_text(empty.get());
+  EXPECT_EQ(lines->length, 0u);
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  table->HK_copy_column_title_column(title.get(), 0);
+  EXPECT_EQ(title->KOF_utf8_value(), "Text Lines");
+  table->HK_copy_empty_cell_prompt_column(title.get(), 0);
+  EXPECT_EQ(title->KOF_utf8_value(), "Click here to enter text.");
+}
+
+}  // namespace shape_editors_test
