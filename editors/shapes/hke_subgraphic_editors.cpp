@@ -206,9 +206,15 @@ KOF_String *HKE_Subgraphic_Editor::template_book_path(const char *name) {
       folder(KOF_new_string("templates"));
   loader->KOT_get_path_for_resource_of_type_in_directory(file.get(), resource.get(), type.get(), folder.get());
   KOF_String *path = file->get_KOF_path();
-  if (!path) return nullptr;
-  path->KOF_retain();
-  return path;
+  if (path && path->length) {
+    path->KOF_retain();
+    return path;
+  }
+  // Not in the bundle: the place it would have, for the report.
+  KOF_String *bundle_path = loader->get_KOT_bundle_path();
+  const std::string expected = (bundle_path ? KOF_text(bundle_path) : std::string()) + "/Resources/templates/" + name +
+                               ".zqibook";
+  return KOF_new_string(expected.c_str());
 }
 
 void HKE_Subgraphic_Editor::HKE_load_template_gallery() {

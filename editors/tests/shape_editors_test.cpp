@@ -8,17 +8,21 @@
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 #include "arrays/core/kog_types.h"
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_event_action_relay.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon.h"
@@ -28,6 +32,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/tests/support/zq_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -42,6 +47,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
@@ -96,8 +102,18 @@ void type_into(KOI_Text_Field *field, const std::string &text) {
 
 // A graphic of the kind with the given frame, an inspector of the class
 // attached to it, and a facility whose companion notes messages.
+// Graphics made in an editing run mode, so that they have edit parts.
+struct Editing_Run_Mode {
+  int32_t saved = KOT_run_mode();
+  Editing_Run_Mode() { KOT_set_run_mode(1); }
+  ~Editing_Run_Mode() { KOT_set_run_mode(saved); }
+  Editing_Run_Mode(const Editing_Run_Mode &) = delete;
+  Editing_Run_Mode &operator=(const Editing_Run_Mode &) = delete;
+};
+
 template <class Editor, class Kind>
 struct Shape_Scene {
+  Editing_Run_Mode run_mode;
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
   HKET_Shape_Companion *companion = static_cast<HKET_Shape_Companion *>((new HKET_Shape_Companion)->KOF_init());
@@ -105,12 +121,13 @@ struct Shape_Scene {
   ZQ_Ref<Editor> editor;
 
   explicit Shape_Scene(KOT_Rectangle frame, Editor *made = nullptr) {
-    facility->set_KOT_application_companion(companion);
-    companion->KOF_release();
+    facility->set_KOT_application_companion(companion);  // the facility keeps it
     graphic->source_part->HK_set_frame(frame);
     if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
     editor = ZQ_Ref<Editor>(static_cast<Editor *>((made ? made : new Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
     editor->KOT_attach_to_graphic(graphic.get());
+    // Not hosted: every control of the inspector counts as shown.
+    if (editor->get_HKE_tab_host()) editor->get_HKE_tab_host()->is_hosted = 0;
   }
   HK_Graphic_Edit *edit() { return dynamic_cast<HK_Graphic_Edit *>(graphic->get_KOT_edit_part()); }
   uint32_t history_count() { return edit() ? edit()->KOT_history_step_count() : 0; }
@@ -559,6 +576,124 @@ TEST(TextLinesTable, LinesRoundTripThroughTheText) {
   EXPECT_EQ(title->KOF_utf8_value(), "Text Lines");
   table->HK_copy_empty_cell_prompt_column(title.get(), 0);
   EXPECT_EQ(title->KOF_utf8_value(), "Click here to enter text.");
+}
+
+}  // namespace shape_editors_test
+
+// ---- Subgraphic and caps ----
+
+// A subgraphic inspector whose gallery hit is set by the test.
+class HKET_Gallery_Subgraphic_Editor : public HKE_Subgraphic_Editor {
+  ZQ_DECLARE_CLASS(HKET_Gallery_Subgraphic_Editor)
+ public:
+  KOT_Graphic_Master *under_pointer = nullptr;
+  KOT_Graphic_Master *HKE_gallery_hit_graphic(ZQ_Root *) override { return under_pointer; }
+};
+ZQ_DEFINE_CLASS(HKET_Gallery_Subgraphic_Editor, HKE_Subgraphic_Editor, {}, {})
+
+class HKET_Gallery_Caps_Editor : public HKE_Caps_Editor {
+  ZQ_DECLARE_CLASS(HKET_Gallery_Caps_Editor)
+ public:
+  KOT_Graphic_Master *under_pointer = nullptr;
+  KOT_Graphic_Master *HKE_gallery_hit_graphic(ZQ_Root *) override { return under_pointer; }
+};
+ZQ_DEFINE_CLASS(HKET_Gallery_Caps_Editor, HKE_Caps_Editor, {}, {})
+
+namespace shape_editors_test {
+
+ZQ_Ref<KOT_Graphic_Master> make_circle(KOT_Rectangle frame) {
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  circle->source_part->HK_set_frame(frame);
+  circle->draw_part->HK_pull_source_data();
+  return circle;
+}
+
+template <class Editor>
+void gallery_event(Editor *editor, HK_Event_Action_Relay *relay, uint32_t kind, KOT_Graphic_Master *hit) {
+  editor->under_pointer = hit;
+  relay->set_HK_event_kind(kind);
+  editor->HKE_gallery_event(relay);
+}
+
+TEST(SubgraphicEditor, OnlyAReleaseOnThePressedTemplateApplies) {
+  Shape_Scene<HKET_Gallery_Subgraphic_Editor, HK_Rectangle> scene({{0, 0}, {50, 50}}, new HKET_Gallery_Subgraphic_Editor);
+  ZQ_Ref<KOT_Graphic_Master> one = make_circle({{0, 0}, {10, 10}}), two = make_circle({{20, 0}, {30, 10}});
+  ZQ_Ref<HK_Event_Action_Relay> relay((new HK_Event_Action_Relay)->KOF_init());
+  auto *editor = scene.editor.get();
+  // Press, move off, release elsewhere: nothing.
+  gallery_event(editor, relay.get(), 1, one.get());
+  EXPECT_EQ(relay->get_HK_answer(), 0);
+  gallery_event(editor, relay.get(), 3, two.get());
+  EXPECT_EQ(relay->get_HK_answer(), 0);
+  gallery_event(editor, relay.get(), 6, two.get());
+  EXPECT_EQ(editor->get_HKE_current_subgraphic(), nullptr);
+  EXPECT_EQ(scene.history_count(), 0u);
+  // Press and release on the same template: a copy of it, one entry.
+  gallery_event(editor, relay.get(), 1, one.get());
+  gallery_event(editor, relay.get(), 3, one.get());
+  EXPECT_EQ(relay->get_HK_answer(), 1);
+  gallery_event(editor, relay.get(), 6, one.get());
+  KOT_Graphic_Master *applied = editor->get_HKE_current_subgraphic();
+  ASSERT_NE(applied, nullptr);
+  EXPECT_NE(applied, one.get());
+  EXPECT_NE(dynamic_cast<HK_Circle *>(applied), nullptr);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Marker");
+}
+
+TEST(SubgraphicEditor, ApplyingTwoGraphicsInstallsOneUnselectedGroup) {
+  Shape_Scene<HKE_Subgraphic_Editor, HK_Rectangle> scene({{0, 0}, {50, 50}});
+  ZQ_Ref<KOT_Graphic_Master> layer(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  HK_Graphic_List *children = HK_children_of(layer.get());
+  ASSERT_NE(children, nullptr);
+  for (KOT_Rectangle frame : {KOT_Rectangle{{0, 0}, {10, 10}}, KOT_Rectangle{{20, 0}, {30, 10}}}) {
+    ZQ_Ref<KOT_Graphic_Master> member = make_circle(frame);
+    member->KOF_retain();
+    children->HK_add_graphic(member.get());
+  }
+  children->HK_set_all_selected(1);
+  scene.editor->set_HKE_edit_root_layer(layer.get());
+  scene.editor->HKE_apply_action(nullptr);
+  KOT_Graphic_Master *applied = scene.editor->get_HKE_current_subgraphic();
+  ASSERT_NE(dynamic_cast<HK_Group *>(applied), nullptr);
+  HK_Graphic_List *members = HK_children_of(applied);
+  ASSERT_NE(members, nullptr);
+  ASSERT_EQ(members->get_HK_graphic_count(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    KOT_Graphic_Master *member = members->HK_graphic_at_index(i);
+    EXPECT_NE(member, children->HK_graphic_at_index(i));
+    EXPECT_FALSE(member->get_KOT_edit_part()->get_KOT_is_selected()) << i;
+  }
+  EXPECT_EQ(scene.history_count(), 1u);
+  // An empty edit view installs nothing.
+  children->HK_remove_all_graphics();
+  scene.editor->HKE_apply_action(nullptr);
+  EXPECT_EQ(scene.editor->get_HKE_current_subgraphic(), nullptr);
+}
+
+TEST(SubgraphicEditor, AMissingGalleryIsReportedAndTheInspectorStillWorks) {
+  Shape_Scene<HKET_Gallery_Caps_Editor, HK_Curve> scene({{0, 0}, {80, 40}}, new HKET_Gallery_Caps_Editor);
+  const std::string report = stderr_of([&] { scene.editor->HKE_show_single_template_tab(); });
+  EXPECT_NE(report.find("Default subgraphics at path: "), std::string::npos) << report;
+  EXPECT_NE(report.find("default_caps_0.zqibook does not exist!\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Marker edit view template at path: "), std::string::npos) << report;
+  EXPECT_EQ(scene.editor->get_HKE_gallery_document(), nullptr);
+  // The gallery still applies: the start cap is a copy, "Start Cap".
+  ZQ_Ref<KOT_Graphic_Master> arrow = make_circle({{0, 0}, {6, 6}});
+  ZQ_Ref<HK_Event_Action_Relay> relay((new HK_Event_Action_Relay)->KOF_init());
+  gallery_event(scene.editor.get(), relay.get(), 1, arrow.get());
+  gallery_event(scene.editor.get(), relay.get(), 6, arrow.get());
+  auto *draw = static_cast<HK_Curve_Draw *>(scene.graphic->draw_part);
+  ASSERT_NE(draw->get_HK_start_cap(), nullptr);
+  EXPECT_NE(draw->get_HK_start_cap(), arrow.get());
+  EXPECT_EQ(draw->get_HK_end_cap(), nullptr);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Start Cap");
+  EXPECT_EQ(scene.edit()->get_KOT_history_types()->elements[0], 14u);
+  // Switching to the end cap records nothing.
+  scene.editor->set_HKE_chosen_cap(1);
+  EXPECT_EQ(scene.editor->get_HKE_current_subgraphic(), nullptr);
+  EXPECT_EQ(scene.history_count(), 1u);
 }
 
 }  // namespace shape_editors_test
