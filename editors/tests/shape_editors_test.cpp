@@ -39,6 +39,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -237,8 +238,11 @@ TEST(CircleEditor, OneDialDragIsOneEntryHoldingTheStateAtMouseDown) {
   ASSERT_EQ(scene.history_count(), 1u);
   EXPECT_EQ(scene.history_title(0), "Start Wedge Angle");
   EXPECT_EQ(edit->get_KOT_history_types()->elements[0], 13u);
-  // One undo returns to the state at mouse down.
-  edit->HK_apply_history_step_mode(0, 1);
+  // Going back to the entry (after the latest state is kept, as the
+  // history menu does) returns to the state at mouse down.
+  ZQ_Ref<KOF_Widestring> latest((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  edit->HK_record_history_type(latest.get(), HK_HISTORY_LAST_STATE);
+  EXPECT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
   auto *restored = static_cast<HK_Circle_Source *>(scene.graphic->source_part);
   EXPECT_EQ(restored->get_HK_start_angle(), 0);
   EXPECT_EQ(restored->get_HK_arc_closure(), uint32_t(HK_ARC_FULL));
@@ -538,7 +542,11 @@ TEST(LabelEditor, LineBreakTypesShowTheirItems) {
 
 TEST(LabelEditor, TheFontLabelShowsTheWholePointSize) {
   Label_Scene scene;
-  KOT_Font_Cover *cover = scene.facility->get_KOT_font_cover();
+  if (!KOT_User_Facility::get_KOT_shared_user_facility()) {
+    Quiet_Log quiet;
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  }
+  KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover();
   ASSERT_NE(cover, nullptr);
   KOT_Font *font = cover->KOT_font_named_utf8_size("Helvetica", 12.7f);
   ASSERT_NE(font, nullptr);
