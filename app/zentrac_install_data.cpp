@@ -81,6 +81,11 @@ int main(int argc, char **argv) {
     fprintf(stderr, "cannot write the shape inspector templates in %s\n", editors.c_str());
     return 1;
   }
+  ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));
+  if (!HKE_write_subgraphic_books(galleries_folder.get())) {
+    fprintf(stderr, "cannot write the subgraphic galleries in %s\n", editors.c_str());
+    return 1;
+  }
   // The chart makers' template books, colour tables and attributes, in the
   // page-view library's bundle.
   const std::string charts = root + "/" + KOT_bundle_name_of_class(DRU_Line_Graph_Maker::KOF_class_record()) +

@@ -15,3 +15,11 @@ const char *const *HKE_shape_template_names_of(uint32_t index);
 // Writes "<name>.zqibook" for each template into the folder; 1 when all
 // were written.
 uint8_t HKE_write_shape_templates(KOF_String *folder);
+
+// The subgraphic and caps galleries ("default_subgraphics_0" to "_4",
+// "default_caps_0" to "_4") and the edit view ("subgraphic_edit"), small
+// books of premade graphics written into the folder (the bundle's
+// "templates" folder); 1 when all were written.
+inline constexpr uint32_t HKE_SUBGRAPHIC_BOOK_COUNT = 11;
+const char *HKE_subgraphic_book_name_at(uint32_t index);
+uint8_t HKE_write_subgraphic_books(KOF_String *folder);

@@ -64,10 +64,13 @@ void hke_subgraphic_send_object(ZQ_Root *object, const char *selector, ZQ_Root *
   if (object && object->KOF_responds_to_selector(name)) object->KOF_perform_selector_with_object(name, argument);
 }
 
-// The active layer of a loaded book's page.
+// The active layer of a loaded book's page (the loaded page widget, or a
+// document's).
 KOT_Graphic_Master *hke_subgraphic_root_layer(ZQ_Root *document) {
-  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
-  auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  auto *view = dynamic_cast<KOT_View_Master *>(document);
+  if (!view)
+    if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(document))
+      view = dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget());
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
   return page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
 }

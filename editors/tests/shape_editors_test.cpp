@@ -8,6 +8,7 @@
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
+#include "editors/shapes/hke_shape_templates.h"
 #include "editors/shapes/hke_subgraphic_editors.h"
 #include "arrays/core/kog_types.h"
 #include "arrays/families/kog_bezier_segment_array.h"
@@ -43,6 +44,7 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -55,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -702,6 +705,57 @@ TEST(SubgraphicEditor, AMissingGalleryIsReportedAndTheInspectorStillWorks) {
   scene.editor->set_HKE_chosen_cap(1);
   EXPECT_EQ(scene.editor->get_HKE_current_subgraphic(), nullptr);
   EXPECT_EQ(scene.history_count(), 1u);
+}
+
+}  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+TEST(SubgraphicEditor, TheGalleryBooksLoadAndThePageButtonsSwitchThem) {
+  ZQ_Temporary_Folder folder{"hke_galleries"};
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  const std::string templates = folder.file("bundles/Quorvel_HKE/Resources/templates");
+  ZQ_Ref<KOF_String> books(KOF_new_string(templates.c_str()));
+  ASSERT_EQ(HKE_write_subgraphic_books(books.get()), 1);
+  ZQ_Ref<KOF_String> resources(KOF_new_string(folder.file("bundles/Quorvel_HKE/Resources").c_str()));
+  ASSERT_EQ(HKE_write_shape_templates(resources.get()), 1);
+  for (uint32_t i = 0; i < HKE_SHAPE_TEMPLATE_COUNT; ++i)
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bundles/Quorvel_HKE/Resources/") + HKE_shape_template_name_at(i) +
+                                        ".zqibook"))
+        << HKE_shape_template_name_at(i);
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles").c_str()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  {
+    Shape_Scene<HKE_Caps_Editor, HK_Curve> scene({{0, 0}, {80, 40}});
+    const std::string report = stderr_of([&] { scene.editor->HKE_show_single_template_tab(); });
+    EXPECT_EQ(report.find("does not exist"), std::string::npos) << report;
+    ASSERT_NE(scene.editor->get_HKE_gallery_document(), nullptr);
+    ASSERT_NE(scene.editor->get_HKE_edit_view_document(), nullptr);
+    KOT_Graphic_Master *first_page = scene.editor->gallery_root_layer;
+    ASSERT_NE(first_page, nullptr);
+    HK_Graphic_List *templates_shown = HK_children_of(first_page);
+    ASSERT_NE(templates_shown, nullptr);
+    ASSERT_EQ(templates_shown->get_HK_graphic_count(), 6u);
+    EXPECT_EQ(templates_shown->HK_graphic_at_index(0)->get_KOT_edit_part()->get_KOT_drag_type(), 2u);
+    // Page buttons: pressing the selected one again reloads nothing;
+    // another page replaces the gallery.
+    ZQ_Ref<HK_Button_Behavior> buttons[HKE_SUBGRAPHIC_PAGE_COUNT] = {
+        make_behaviour<HK_Button_Behavior>(), make_behaviour<HK_Button_Behavior>(), make_behaviour<HK_Button_Behavior>(),
+        make_behaviour<HK_Button_Behavior>(), make_behaviour<HK_Button_Behavior>()};
+    for (uint32_t i = 0; i < HKE_SUBGRAPHIC_PAGE_COUNT; ++i) scene.editor->page_buttons[i] = buttons[i].get();
+    buttons[0]->set_HK_stored_state(0);
+    ZQ_Root *gallery = scene.editor->get_HKE_gallery_document();
+    scene.editor->HKE_page_button_action(buttons[0].get());
+    EXPECT_EQ(buttons[0]->get_HK_state(), 1);
+    EXPECT_EQ(scene.editor->get_HKE_gallery_document(), gallery);
+    buttons[2]->set_HK_stored_state(1);
+    scene.editor->HKE_page_button_action(buttons[2].get());
+    EXPECT_EQ(scene.editor->get_HKE_selected_page(), 2u);
+    EXPECT_EQ(buttons[0]->get_HK_state(), 0);
+    EXPECT_NE(scene.editor->get_HKE_gallery_document(), nullptr);
+    EXPECT_NE(scene.editor->gallery_root_layer, nullptr);
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
 
 }  // namespace shape_editors_test
