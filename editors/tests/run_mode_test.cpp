@@ -4,7 +4,20 @@
 // its own: the registry is resolved once per process, in the first mode
 // asked for.
 #include "editors/framework/hke_overview_editor.h"
+#include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_corner_editors.h"
+#include "editors/shapes/hke_label_editor.h"
+#include "editors/shapes/hke_point_editors.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
+#include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_kind_descriptor.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -39,5 +52,36 @@ TEST(EditorRunMode, AGraphicWithoutAnInspectorShowsNoEditor) {
   editor->HKE_show_error_tab();
   EXPECT_EQ(editor->get_HKE_error_text()->KOF_utf8_value(), "No Editor");
   editor->KOT_detach_from_graphic();
+  KOT_set_run_mode(saved_mode);
+}
+
+// The engine's kind descriptors name the shape inspectors: with the editor
+// library loaded, selecting such a graphic finds its inspector class, and
+// the curve's record finds the caps inspector.
+TEST(EditorRunMode, TheShapeKindsFindTheirInspectors) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  const struct {
+    HK_Kind_Descriptor *descriptor;
+    ZQ_Class *inspector;
+  } kinds[] = {
+      {HK_Circle_Edit::HK_kind_descriptor(), HKE_Circle_Editor::KOF_class_record()},
+      {HK_Rectangle_Edit::HK_kind_descriptor(), HKE_Rectangle_Editor::KOF_class_record()},
+      {HK_Curve_Edit::HK_kind_descriptor(), HKE_Curve_Editor::KOF_class_record()},
+      {HK_Line_Edit::HK_kind_descriptor(), HKE_Line_Editor::KOF_class_record()},
+      {HK_Cubic_Bezier_Edit::HK_kind_descriptor(), HKE_Cubic_Bezier_Editor::KOF_class_record()},
+      {HK_Polygon_Edit::HK_kind_descriptor(), HKE_Polygon_Editor::KOF_class_record()},
+      {HK_Label_Edit::HK_kind_descriptor(), HKE_Label_Editor::KOF_class_record()},
+  };
+  for (const auto &kind : kinds) {
+    ASSERT_NE(kind.descriptor, nullptr);
+    EXPECT_EQ(kind.descriptor->HK_editor_class_at(0), kind.inspector) << kind.inspector->name;
+  }
+  KOT_Editor_Information *curve = HKE_Curve_Editor::get_KOT_class_editor_information();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->get_KOT_main_editor_class(), HKE_Curve_Editor::KOF_class_record());
+  EXPECT_EQ(curve->get_KOT_caps_editor_class(), HKE_Caps_Editor::KOF_class_record());
+  EXPECT_EQ(curve->get_KOT_overview_editor_class(), HKE_Overview_Editor::KOF_class_record());
   KOT_set_run_mode(saved_mode);
 }

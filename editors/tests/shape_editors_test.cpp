@@ -32,6 +32,7 @@
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_edit.h"
+#include "engine/public/zqpublic_data_table.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -76,6 +77,21 @@ class HKET_Shape_Companion : public KOT_Application_Companion_Interface {
   }
 };
 ZQ_DEFINE_CLASS(HKET_Shape_Companion, KOT_Application_Companion_Interface, {}, {})
+
+// A data table that notes what the inspector asks of it.
+class HKET_Noting_Data_Table : public ZQPUBLIC_DataTable {
+  ZQ_DECLARE_CLASS(HKET_Noting_Data_Table)
+ public:
+  std::vector<std::string> calls;
+  uint32_t selected = 0;
+  void HK_select_index(uint32_t index) override {
+    selected = index;
+    calls.push_back("select");
+  }
+  void HK_update_table() override { calls.push_back("update"); }
+  void HK_display_table() override { calls.push_back("display"); }
+};
+ZQ_DEFINE_CLASS(HKET_Noting_Data_Table, ZQPUBLIC_DataTable, {}, {})
 
 // A label inspector whose empty-text alert is a panel of its own.
 class HKET_Alerting_Label_Editor : public HKE_Label_Editor {
@@ -457,8 +473,17 @@ TEST(PolygonEditor, ThePickedVertexIsTheSelectedRow) {
   edit->hit_point = -1;
   edit->hit_segment = -1;
   EXPECT_EQ(scene.editor->HKE_selected_table_row(), -1);
+  ZQ_Ref<HKET_Noting_Data_Table> table(
+      static_cast<HKET_Noting_Data_Table *>((new HKET_Noting_Data_Table)->init_HK_with_master(nullptr)));
+  scene.editor->data_table = table.get();
+  scene.editor->HKE_show_data_tab();
+  EXPECT_EQ(table->selected, 0xFFFFFFFFu);
+  // The third vertex picked on the canvas: row 2 when "Data" is shown.
   edit->hit_point = 2;
   EXPECT_EQ(scene.editor->HKE_selected_table_row(), 2);
+  scene.editor->HKE_show_data_tab();
+  EXPECT_EQ(table->selected, 2u);
+  EXPECT_EQ(table->calls, (std::vector<std::string>{"update", "select", "display", "update", "select", "display"}));
 }
 
 // ---- Label ----
@@ -756,6 +781,59 @@ TEST(SubgraphicEditor, TheGalleryBooksLoadAndThePageButtonsSwitchThem) {
     EXPECT_NE(scene.editor->gallery_root_layer, nullptr);
   }
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+}  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+TEST(LabelEditor, AlignmentButtonsActAsOneRadioGroup) {
+  Label_Scene scene;
+  ZQ_Ref<HK_Button_Behavior> buttons[HKE_LABEL_ALIGNMENT_COUNT];
+  for (uint32_t i = 0; i < HKE_LABEL_ALIGNMENT_COUNT; ++i) {
+    buttons[i] = make_behaviour<HK_Button_Behavior>();
+    scene.editor->alignment_buttons[i] = buttons[i].get();
+  }
+  auto *draw = static_cast<HK_Label_Draw *>(scene.graphic->draw_part);
+  ASSERT_EQ(draw->get_HK_text_alignment(), 7u);
+  // Clicking the selected button switches it off: it comes back on, nothing recorded.
+  buttons[6]->set_HK_stored_state(0);
+  scene.editor->HKE_alignment_action(buttons[6].get());
+  EXPECT_EQ(buttons[6]->get_HK_state(), 1);
+  EXPECT_EQ(scene.history_count(), 0u);
+  // Another button: one "Alignment" step, the old one off.
+  buttons[6]->set_HK_stored_state(1);
+  buttons[1]->set_HK_stored_state(1);
+  scene.editor->HKE_alignment_action(buttons[1].get());
+  EXPECT_EQ(draw->get_HK_text_alignment(), 2u);
+  EXPECT_EQ(buttons[6]->get_HK_state(), 0);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Alignment");
+}
+
+TEST(LabelEditor, InsetsWidenTheBoxAroundTheTextOrAreRefused) {
+  Label_Scene scene;
+  ZQ_Ref<KOI_Text_Field> x_field = make_field(), y_field = make_field();
+  scene.editor->text_x_inset_text_field = x_field.get();
+  scene.editor->text_y_inset_text_field = y_field.get();
+  type_into(x_field.get(), "oops");
+  type_into(y_field.get(), "3");
+  scene.editor->HKE_inset_action(x_field.get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first, "X text inset must be a valid decimal number.\n");
+  EXPECT_EQ(scene.companion->messages[0].second, x_field.get());
+  EXPECT_EQ(scene.history_count(), 0u);
+  const KOT_Rectangle text = scene.source()->get_HK_text_bounds();
+  const KOT_Point corner = scene.graphic->bounds_part->bounds.reference.minimum;
+  type_into(x_field.get(), "2");
+  scene.editor->HKE_inset_action(x_field.get());
+  EXPECT_EQ(scene.source()->get_HK_text_margin().x, 2);
+  EXPECT_EQ(scene.source()->get_HK_text_margin().y, 3);
+  const KOT_Rectangle box = scene.source()->get_HK_shape_rect();
+  EXPECT_DOUBLE_EQ(box.minimum.x, corner.x - 2);
+  EXPECT_DOUBLE_EQ(box.maximum.y, corner.y + (text.maximum.y - text.minimum.y) + 3);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Inset");
 }
 
 }  // namespace shape_editors_test
