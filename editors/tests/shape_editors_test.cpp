@@ -816,6 +816,7 @@ TEST(LabelEditor, InsetsWidenTheBoxAroundTheTextOrAreRefused) {
   ZQ_Ref<KOI_Text_Field> x_field = make_field(), y_field = make_field();
   scene.editor->text_x_inset_text_field = x_field.get();
   scene.editor->text_y_inset_text_field = y_field.get();
+  scene.editor->HKE_update_controls();  // the number formatter on both fields
   type_into(x_field.get(), "oops");
   type_into(y_field.get(), "3");
   scene.editor->HKE_inset_action(x_field.get());
@@ -823,9 +824,12 @@ TEST(LabelEditor, InsetsWidenTheBoxAroundTheTextOrAreRefused) {
   EXPECT_EQ(scene.companion->messages[0].first, "X text inset must be a valid decimal number.\n");
   EXPECT_EQ(scene.companion->messages[0].second, x_field.get());
   EXPECT_EQ(scene.history_count(), 0u);
+  // Both fields were refreshed from the label.
+  EXPECT_EQ(y_field->KOI_double_value(), 0);
   const KOT_Rectangle text = scene.source()->get_HK_text_bounds();
   const KOT_Point corner = scene.graphic->bounds_part->bounds.reference.minimum;
   type_into(x_field.get(), "2");
+  type_into(y_field.get(), "3");
   scene.editor->HKE_inset_action(x_field.get());
   EXPECT_EQ(scene.source()->get_HK_text_margin().x, 2);
   EXPECT_EQ(scene.source()->get_HK_text_margin().y, 3);
