@@ -37,12 +37,12 @@ struct HKE_Corner_Outlets {
   ZQ_Root *field, *stepper, *slider;
 };
 
-uint8_t hke_corner_normalized(HK_Rectangle_Source *s) { return s->get_HK_radius_is_normalized(); }
+uint8_t hke_corner_normalized(HK_Rectangle_Source *s) { return s->get_HK_corner_radius_is_normalized(); }
 uint8_t hke_corner_normalized(HK_Curve_Source *s) { return s->get_HK_corner_radius_is_normalized(); }
-void hke_corner_set_normalized(HK_Rectangle_Source *s, uint8_t v) { s->set_HK_radius_is_normalized(v); }
+void hke_corner_set_normalized(HK_Rectangle_Source *s, uint8_t v) { s->set_HK_corner_radius_is_normalized(v); }
 void hke_corner_set_normalized(HK_Curve_Source *s, uint8_t v) { s->set_HK_corner_radius_is_normalized(v); }
-void hke_corner_set_mode(HK_Rectangle_Source *s, uint32_t mode) { s->set_HK_corner_kind(mode); }
-void hke_corner_set_mode(HK_Curve_Source *s, uint32_t mode) { s->set_HK_path_mode(mode); }
+void hke_corner_set_mode(HK_Rectangle_Source *s, uint32_t mode) { s->set_HK_rectangle_corner_mode(mode); }
+void hke_corner_set_mode(HK_Curve_Source *s, uint32_t mode) { s->set_HK_curve_corner_mode(mode); }
 
 // Half the shorter side of the shape box.
 double hke_corner_half_side(HK_Shape_Source *source) {
@@ -131,7 +131,7 @@ void hke_corner_normal_form(HKE_Graphic_Editor *editor) {
   const KOT_Rectangle reference = bounds->bounds.reference;
   HKE_shape_set_undo_title(editor, "Normal Form", HKE_HISTORY_NONE);
   editor->HKE_begin_change();
-  source->HK_reset_to_shape_rect(reference);
+  source->HK_set_shape_box(reference);
   if (KOT_Graphic_Draw *draw = editor->get_HKE_draw_part()) draw->HK_pull_source_data();
   if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(editor->get_HKE_edit_part())) edit->set_HK_rotation_angle(0);
   editor->HKE_end_change();
@@ -207,8 +207,8 @@ void HKE_Rectangle_Editor::HKE_show_main_template_tab() {
   HKE_Shape_Editor_Base::HKE_show_graphic_tab();
   HKE_update_corner_radius_controls();
   auto *source = dynamic_cast<HK_Rectangle_Source *>(source_part);
-  HKE_shape_show_button_state(corner_radius_is_normalized_button, source ? source->get_HK_radius_is_normalized() : 0);
-  HKE_shape_show_button_state(does_maintain_normal_form_button, source ? source->get_HK_maintains_normal_form() : 0);
+  HKE_shape_show_button_state(corner_radius_is_normalized_button, source ? source->get_HK_corner_radius_is_normalized() : 0);
+  HKE_shape_show_button_state(does_maintain_normal_form_button, source ? source->get_HK_does_maintain_normal_form() : 0);
 }
 
 void HKE_Rectangle_Editor::HKE_update_corner_radius_controls() {
@@ -237,7 +237,7 @@ void HKE_Rectangle_Editor::HKE_is_normalized_action(ZQ_Root *sender) {
 void HKE_Rectangle_Editor::HKE_maintain_normal_form_action(ZQ_Root *sender) {
   auto *source = dynamic_cast<HK_Shape_Source *>(source_part);
   hke_corner_flag(this, does_maintain_normal_form_button, sender, "Does Maintain Normal Form", [source](uint8_t state) {
-    if (source) source->set_HK_maintains_normal_form(state);
+    if (source) source->set_HK_does_maintain_normal_form(state);
   });
 }
 
@@ -290,7 +290,7 @@ void HKE_Curve_Editor::HKE_show_main_template_tab() {
   auto *source = dynamic_cast<HK_Curve_Source *>(source_part);
   HKE_shape_show_button_state(corner_radius_is_normalized_button,
                               source ? source->get_HK_corner_radius_is_normalized() : 0);
-  HKE_shape_show_button_state(does_maintain_normal_form_button, source ? source->get_HK_maintains_normal_form() : 0);
+  HKE_shape_show_button_state(does_maintain_normal_form_button, source ? source->get_HK_does_maintain_normal_form() : 0);
 }
 
 void HKE_Curve_Editor::HKE_update_orientation_controls() {
@@ -350,7 +350,7 @@ void HKE_Curve_Editor::HKE_is_normalized_action(ZQ_Root *sender) {
 void HKE_Curve_Editor::HKE_maintain_normal_form_action(ZQ_Root *sender) {
   auto *source = dynamic_cast<HK_Shape_Source *>(source_part);
   hke_corner_flag(this, does_maintain_normal_form_button, sender, "Does Maintain Normal Form", [source](uint8_t state) {
-    if (source) source->set_HK_maintains_normal_form(state);
+    if (source) source->set_HK_does_maintain_normal_form(state);
   });
 }
 

@@ -227,7 +227,7 @@ void HKE_Label_Editor::HKE_update_line_break_controls() {
 void HKE_Label_Editor::HKE_update_character_set_controls() {
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   HKE_shape_show_popup_index(character_set_type_pub,
-                             source && source->get_HK_character_kind() == k_hke_label_latin1_characters ? 1 : 0);
+                             source && source->get_HK_character_set_type() == k_hke_label_latin1_characters ? 1 : 0);
 }
 
 void HKE_Label_Editor::HKE_update_inset_controls() {
@@ -364,7 +364,7 @@ void HKE_Label_Editor::HKE_inset_action(ZQ_Root *) {
   HKE_shape_set_undo_title(this, "Inset", HKE_HISTORY_NONE);
   HKE_begin_change();
   source->set_HK_text_margin({x, y});
-  source->HK_reset_to_shape_rect(
+  source->HK_set_shape_box(
       {{corner.x - x, corner.y - y}, {corner.x + text_size.x + x, corner.y + text_size.y + y}});
   if (draw_part) draw_part->HK_pull_source_data();
   if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(edit_part)) edit->set_HK_rotation_angle(0);
@@ -458,7 +458,7 @@ void HKE_Label_Editor::HKE_character_set_action(ZQ_Root *sender) {
   }
   HKE_shape_set_undo_title(this, "Character Set Type", HKE_HISTORY_NONE);
   HKE_begin_change();
-  if (source) source->set_HK_character_kind(type);
+  if (source) source->set_HK_character_set_type(type);
   if (draw_part) draw_part->HK_pull_source_data();
   HKE_end_change();
 }

@@ -133,14 +133,14 @@ void HKE_Line_Editor::HKE_build_tabs() {
 void HKE_Line_Editor::HKE_show_main_template_tab() {
   HKE_Shape_Editor_Base::HKE_show_graphic_tab();
   auto *source = dynamic_cast<HK_Line_Source *>(source_part);
-  HKE_shape_show_button_state(is_slope_positive_button, source ? source->get_HK_slope_positive() : 0);
+  HKE_shape_show_button_state(is_slope_positive_button, source ? source->get_HK_is_slope_positive() : 0);
 }
 
 void HKE_Line_Editor::HKE_slope_action(ZQ_Root *sender) {
   const uint8_t state = HKE_shape_button_state(is_slope_positive_button ? is_slope_positive_button : sender);
   HKE_shape_set_undo_title(this, "Slope", HKE_HISTORY_NONE);
   HKE_begin_change();
-  if (auto *source = dynamic_cast<HK_Line_Source *>(source_part)) source->set_HK_slope_positive(state);
+  if (auto *source = dynamic_cast<HK_Line_Source *>(source_part)) source->set_HK_is_slope_positive(state);
   if (draw_part) draw_part->HK_pull_source_data();
   HKE_end_change();
 }
@@ -215,7 +215,8 @@ void HKE_Cubic_Bezier_Editor::KOT_release_edit_part() {
 int32_t HKE_Cubic_Bezier_Editor::HKE_selected_table_row() {
   auto *edit = dynamic_cast<HK_Cubic_Bezier_Edit *>(edit_part);
   if (!edit) return -1;
-  for (int32_t index : {edit->get_HK_hit_segment_index(), edit->get_HK_hit_handle_index(), edit->get_HK_hit_point_index()})
+  for (int32_t index :
+       {edit->get_HK_first_selection_index(), edit->get_HK_second_selection_index(), edit->get_HK_point_selection_index()})
     if (index != -1) return index;
   return -1;
 }
@@ -237,7 +238,7 @@ void HKE_Cubic_Bezier_Editor::HKE_is_closed_action(ZQ_Root *sender) {
   HKE_shape_set_undo_title(this, "Is Closed", HKE_HISTORY_NONE);
   HKE_begin_change();
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(draw_part))
-    if (HK_Graphic_Attributes *attributes = draw->get_HK_attributes()) attributes->set_HK_is_closed(closed);
+    if (HK_Graphic_Attributes *attributes = draw->get_HK_attributes()) attributes->set_HK_attributes_is_closed(closed);
   if (auto *edit = dynamic_cast<HK_Cubic_Bezier_Edit *>(edit_part)) edit->set_HK_is_closed(closed);
   if (auto *coder = dynamic_cast<HK_Bezier_Data_Text *>(text_coder)) coder->set_HK_is_closed(closed);
   auto *source = dynamic_cast<HK_Cubic_Bezier_Source *>(source_part);
@@ -311,9 +312,7 @@ void HKE_Polygon_Editor::KOT_release_edit_part() {
 int32_t HKE_Polygon_Editor::HKE_selected_table_row() {
   auto *edit = dynamic_cast<HK_Polygon_Edit *>(edit_part);
   if (!edit) return -1;
-  for (int32_t index : {edit->get_HK_picked_point_index(), edit->get_HK_picked_segment_index()})
-    if (index != -1) return index;
-  return -1;
+  return edit->get_HK_point_selection_index();
 }
 
 void HKE_Polygon_Editor::HKE_show_data_tab() {

@@ -144,7 +144,7 @@ void HKE_shape_show_field_double(ZQ_Root *field, double value) {
 
 double HKE_shape_control_value(ZQ_Root *control) {
   ZQ_Root *behaviour = HKE_shape_behavior_of(control);
-  if (auto *dial = dynamic_cast<HK_Dial_Behavior *>(behaviour)) return dial->get_HK_angle();
+  if (auto *dial = dynamic_cast<HK_Dial_Behavior *>(behaviour)) return dial->get_HK_dial_angle();
   if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(behaviour)) return stepper->get_HK_control_value();
   if (auto *slider = dynamic_cast<HK_Slider_Behavior *>(behaviour)) return slider->get_HK_control_value();
   return std::nan("");

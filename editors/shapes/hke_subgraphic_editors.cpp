@@ -124,7 +124,7 @@ HKE_Subgraphic_Editor *HKE_Subgraphic_Editor::KOT_init_with_user_facility_index(
     edit_view_relay = (new HK_Event_Action_Relay)->KOF_init();
     edit_view_relay->set_HK_target(this);
     edit_view_relay->set_HK_action(ZQ_SEL("HKE_edit_view_event:"));
-    edit_view_relay->set_HK_answer(1);
+    edit_view_relay->set_HK_passes_event(1);
   }
   ZQ_RELEASE(gallery_base_name);
   gallery_base_name = KOF_new_string("default_subgraphics_");
@@ -347,26 +347,26 @@ void HKE_Subgraphic_Editor::HKE_gallery_event(ZQ_Root *relay_object) {
   if (!relay) return;
   switch (relay->get_HK_event_kind()) {
     case k_hke_gallery_mouse_down:
-      relay->set_HK_answer(0);
+      relay->set_HK_passes_event(0);
       pressed_graphic = HKE_gallery_hit_graphic(relay);
       return;
     case k_hke_gallery_dragged: {
       KOT_Graphic_Master *hit = HKE_gallery_hit_graphic(relay);
       if (hit != pressed_graphic) {
         if (auto *edit = dynamic_cast<HK_Layer_Edit *>(relay->get_HK_edit_part())) edit->set_HK_hit_graphic(nullptr);
-        relay->set_HK_answer(0);
+        relay->set_HK_passes_event(0);
       } else {
-        relay->set_HK_answer(1);
+        relay->set_HK_passes_event(1);
       }
       return;
     }
     case k_hke_gallery_moved:
     case k_hke_gallery_entered:
     case k_hke_gallery_exited:
-      relay->set_HK_answer(1);
+      relay->set_HK_passes_event(1);
       return;
     case k_hke_gallery_mouse_up: {
-      relay->set_HK_answer(1);
+      relay->set_HK_passes_event(1);
       KOT_Graphic_Master *hit = HKE_gallery_hit_graphic(relay);
       if (hit == pressed_graphic) {
         KOT_Graphic_Master *copy = hit ? HK_copy_graphic_for_owner(hit, dynamic_cast<KOT_Graphic_Master *>(edited_object)) : nullptr;
@@ -379,25 +379,25 @@ void HKE_Subgraphic_Editor::HKE_gallery_event(ZQ_Root *relay_object) {
       return;
     }
     case k_hke_gallery_pointer_check:
-      relay->set_HK_answer(HKE_gallery_hit_graphic(relay) == pressed_graphic ? 1 : 0);
+      relay->set_HK_passes_event(HKE_gallery_hit_graphic(relay) == pressed_graphic ? 1 : 0);
       return;
     case k_hke_gallery_click_check:
-      relay->set_HK_answer(!pressed_graphic || HKE_gallery_hit_graphic(relay) == pressed_graphic ? 1 : 0);
+      relay->set_HK_passes_event(!pressed_graphic || HKE_gallery_hit_graphic(relay) == pressed_graphic ? 1 : 0);
       return;
     case k_hke_gallery_after_entered:
-      relay->set_HK_answer(0);
+      relay->set_HK_passes_event(0);
       return;
     case k_hke_gallery_quiet:
       return;
     default:
-      relay->set_HK_answer(0);
+      relay->set_HK_passes_event(0);
   }
 }
 
 void HKE_Subgraphic_Editor::HKE_edit_view_event(ZQ_Root *relay_object) {
   auto *relay = dynamic_cast<HK_Event_Action_Relay *>(relay_object);
   if (!relay) return;
-  relay->set_HK_answer(1);
+  relay->set_HK_passes_event(1);
   if (relay->get_HK_event_kind() != k_hke_edit_view_after_mouse_down) return;
   HKE_apply_subgraphic_rebuild(nullptr, 1);
   HKE_update_forward_inspector_button();
@@ -486,9 +486,16 @@ void HKE_Caps_Editor::set_HKE_current_subgraphic(KOT_Graphic_Master *subgraphic)
   }
   if (subgraphic) {
     if (subgraphic->draw_part) subgraphic->draw_part->set_KOT_does_draw(1);
-    // Stored unrotated; the curve turns the cap to follow its leg.
-    if (chosen_cap == 1) draw->end_cap_angle = 0;
-    else draw->start_cap_angle = 0;
+    // Stored unrotated, anchored at the centre of its reference rectangle;
+    // the curve turns the cap to follow its leg.
+    const KOT_Point anchor = hke_subgraphic_center(subgraphic);
+    if (chosen_cap == 1) {
+      draw->set_HK_end_cap_anchor(anchor);
+      draw->set_HK_end_cap_angle(0);
+    } else {
+      draw->set_HK_start_cap_anchor(anchor);
+      draw->set_HK_start_cap_angle(0);
+    }
   }
   // The curve takes the reference and releases the cap it had.
   if (chosen_cap == 1) draw->set_HK_end_cap(subgraphic);

@@ -17,6 +17,8 @@
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_event_action_relay.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cubic_bezier.h"
@@ -29,6 +31,7 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/panels/hk_number_selectors.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -40,6 +43,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -52,7 +56,9 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/online/kot_application_edit_object.h"
 
 #include <gtest/gtest.h>
@@ -838,6 +844,65 @@ TEST(LabelEditor, InsetsWidenTheBoxAroundTheTextOrAreRefused) {
   EXPECT_DOUBLE_EQ(box.maximum.y, corner.y + (text.maximum.y - text.minimum.y) + 3);
   ASSERT_EQ(scene.history_count(), 1u);
   EXPECT_EQ(scene.history_title(0), "Inset");
+}
+
+}  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+// The page a circle sits on, drawn before and after its start angle is
+// typed: the wedge shows on the page, and going back through the history
+// draws the page as it was.
+TEST(CircleEditor, ATypedStartAngleCutsTheDrawnEllipseIntoAWedge) {
+  Editing_Run_Mode run_mode;
+  Shared_Facility_Scope shared;
+  ASSERT_EQ(HK_ensure_font_pool(), 1);
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(120, 120));
+  ASSERT_NE(document.get(), nullptr);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  ASSERT_NE(layer, nullptr);
+  page->set_KOT_does_use_history(100);
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  KOT_Graphic_Master *circle = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ASSERT_NE(circle, nullptr);
+  circle->source_part->HK_set_frame({{10, 10}, {110, 110}});
+  circle->draw_part->HK_pull_source_data();
+  content->HK_register_graphic(circle);
+  auto draw_page = [&] {
+    ZQP_Bitmap bitmap;
+    EXPECT_EQ(HK_draw_document_page_pixels(document.get(), 1, 120, 120, &bitmap), 1);
+    return bitmap.pixels;
+  };
+  const std::vector<uint8_t> whole = draw_page();
+
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  facility->set_KOT_application_companion((new HKET_Shape_Companion)->KOF_init());
+  ZQ_Ref<HKE_Circle_Editor> editor(static_cast<HKE_Circle_Editor *>(
+      (new HKE_Circle_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOT_attach_to_graphic(circle);
+  editor->get_HKE_tab_host()->is_hosted = 0;
+  ZQ_Ref<KOI_Text_Field> field = make_field();
+  editor->start_angle_text_field = field.get();
+  editor->HKE_update_controls();
+  type_into(field.get(), "90");
+  editor->HKE_start_angle_action(field.get());
+  auto *source = static_cast<HK_Circle_Source *>(circle->source_part);
+  EXPECT_EQ(source->get_HK_arc_closure(), uint32_t(HK_ARC_WEDGE));
+  EXPECT_NEAR(source->get_HK_start_angle(), M_PI / 2, 1e-12);
+  const std::vector<uint8_t> wedge = draw_page();
+  ASSERT_EQ(wedge.size(), whole.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < wedge.size(); ++i) differing += wedge[i] != whole[i];
+  EXPECT_GT(differing, wedge.size() / 50);  // a quarter of the ellipse is gone
+
+  auto *edit = dynamic_cast<HK_Graphic_Edit *>(circle->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  ZQ_Ref<KOF_Widestring> latest((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  edit->HK_record_history_type(latest.get(), HK_HISTORY_LAST_STATE);
+  ASSERT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
+  EXPECT_EQ(draw_page(), whole);
 }
 
 }  // namespace shape_editors_test
