@@ -83,8 +83,8 @@ void HKE_Circle_Editor::HKE_update_controls() {
   for (ZQ_Root *control : {start_angle_stepper, end_angle_stepper}) {
     auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(control));
     if (!stepper) continue;
-    stepper->formatter = formatter;
-    stepper->value_type = KOF_make_unit(201, 8);
+    stepper->set_HK_formatter(formatter);
+    stepper->set_HK_value_type(KOF_make_unit(201, 8));
     stepper->set_HK_value_wraps(1);
     stepper->set_HK_increment(HKE_SHAPE_ONE_DEGREE);
     stepper->set_HK_control_minimum(0);

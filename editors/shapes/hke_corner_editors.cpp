@@ -114,7 +114,7 @@ void hke_corner_configure(HKE_Graphic_Editor *editor, const HKE_Corner_Outlets &
   ZQ_Root *formatter = edit ? edit->get_KOT_number_formatter() : nullptr;
   if (auto *text = dynamic_cast<KOI_Text_Field *>(outlets.field)) text->KOI_update_to_format_type_font_formatter(2, nullptr, formatter);
   if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(outlets.stepper))) {
-    stepper->formatter = formatter;
+    stepper->set_HK_formatter(formatter);
     stepper->set_HK_value_wraps(0);
     stepper->set_HK_increment(1.0);
     stepper->set_HK_control_minimum(0);

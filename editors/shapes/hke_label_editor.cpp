@@ -166,9 +166,9 @@ void HKE_Label_Editor::HKE_update_controls() {
   for (ZQ_Root *field : {text_x_inset_text_field, text_y_inset_text_field})
     if (auto *text = dynamic_cast<KOI_Text_Field *>(field))
       text->KOI_update_to_format_type_font_formatter(2, nullptr, formatters.number);
-  if (auto *button = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(label_formatter_button))) {
-    button->delegate = this;
-    button->formatter = affix_formatter;
+  if (auto *button = dynamic_cast<HK_Formatter_Behavior *>(HKE_shape_behavior_of(label_formatter_button))) {
+    button->set_HK_delegate(this);
+    button->set_HK_format_client(affix_formatter);
   }
 }
 
@@ -209,9 +209,8 @@ void HKE_Label_Editor::HKE_show_main_template_tab() {
   HKE_update_inset_controls();
   if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(HKE_shape_behavior_of(text_color_well)))
     if (draw && draw->get_HK_text_color()) well->set_HK_color(draw->get_HK_text_color());
-  if (auto *formatter = dynamic_cast<KOT_String_Validator_Variant *>(affix_formatter)) {
-    (void)formatter;  // prefix and suffix start empty for every refresh
-  }
+  if (auto *button = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(label_formatter_button)))
+    button->set_HK_control_enabled(1);
 }
 
 void HKE_Label_Editor::HKE_update_line_break_controls() {

@@ -511,6 +511,10 @@ void HKE_Caps_Editor::HKE_prepare_edit_copy(KOT_Graphic_Master *copy) {
   ZQ_Ref<HK_Frame_Geometry_Adapter> adapter((new HK_Frame_Geometry_Adapter)->KOF_init());
   adapter->HK_bind_to_graphic(copy);
   adapter->HK_adapter_center_frame_on({0, 0});
+  // The cap is edited unrotated.
+  auto *draw = dynamic_cast<HK_Curve_Draw *>(draw_part);
+  const double angle = draw ? (chosen_cap == 1 ? draw->get_HK_end_cap_angle() : draw->get_HK_start_cap_angle()) : 0;
+  if (angle != 0) adapter->HK_rotate_about_by({0, 0}, -angle);
 }
 
 void HKE_Caps_Editor::HKE_update_display_cap_button() {

@@ -906,3 +906,36 @@ TEST(CircleEditor, ATypedStartAngleCutsTheDrawnEllipseIntoAWedge) {
 }
 
 }  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+TEST(CapsEditor, ARotatedCapIsEditedUnrotatedAndStoredAtAngleZero) {
+  Shape_Scene<HKE_Caps_Editor, HK_Curve> scene({{0, 0}, {100, 100}});
+  auto *source = static_cast<HK_Curve_Source *>(scene.graphic->source_part);
+  source->set_HK_orientation_type(HK_CURVE_RISING_DIAGONAL);
+  ZQ_Ref<KOT_Graphic_Master> arrow(HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  arrow->source_part->HK_set_frame({{0, 0}, {20, 6}});
+  arrow->draw_part->HK_pull_source_data();
+  arrow->KOF_retain();  // the curve takes this reference
+  scene.editor->HKE_apply_subgraphic_rebuild(arrow.get(), 0);
+  auto *draw = static_cast<HK_Curve_Draw *>(scene.graphic->draw_part);
+  ASSERT_EQ(draw->get_HK_start_cap(), arrow.get());
+  // Stored at angle 0, the curve places the cap on its leg, turned along
+  // the diagonal.
+  ASSERT_NE(draw->get_HK_start_cap_angle(), 0);
+  const KOT_Rectangle placed = arrow->bounds_part->bounds.reference;
+  EXPECT_GT(placed.maximum.y - placed.minimum.y, 10);
+  // The edit view shows a copy turned back.
+  ZQ_Ref<KOT_Graphic_Master> layer(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  scene.editor->set_HKE_edit_root_layer(layer.get());
+  scene.editor->HKE_show_subgraphic_in_edit_view(0);
+  HK_Graphic_List *shown = HK_children_of(layer.get());
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->get_HK_graphic_count(), 1u);
+  const KOT_Rectangle copy = shown->HK_graphic_at_index(0)->bounds_part->bounds.reference;
+  EXPECT_NEAR(copy.maximum.x - copy.minimum.x, 20, 1e-6);
+  EXPECT_NEAR(copy.maximum.y - copy.minimum.y, 6, 1e-6);
+  EXPECT_EQ(scene.history_count(), 1u);
+}
+
+}  // namespace shape_editors_test
