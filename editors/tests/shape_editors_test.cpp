@@ -43,7 +43,9 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
 #include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -64,7 +66,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -936,6 +941,126 @@ TEST(CapsEditor, ARotatedCapIsEditedUnrotatedAndStoredAtAngleZero) {
   EXPECT_NEAR(copy.maximum.x - copy.minimum.x, 20, 1e-6);
   EXPECT_NEAR(copy.maximum.y - copy.minimum.y, 6, 1e-6);
   EXPECT_EQ(scene.history_count(), 1u);
+}
+
+}  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+ZQP_Bitmap shape_png_bitmap(const std::string &bytes) {
+  ZQP_Bitmap bitmap;
+  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  return bitmap;
+}
+
+// Pixels whose channels differ by more than 64 where either page is painted.
+uint32_t shape_page_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
+  if (a.width != b.width || a.height != b.height) return ~0u;
+  uint32_t bad = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4) {
+    if (a.pixels[i + 3] <= 128 && b.pixels[i + 3] <= 128) continue;
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  }
+  return bad;
+}
+
+ZQ_Ref<HK_Graphic_Document> open_book(const std::string &book) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  KOT_Document *opened = nullptr;
+  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
+  return ZQ_Ref<HK_Graphic_Document>(dynamic_cast<HK_Graphic_Document *>(opened));
+}
+
+std::string render_page(HK_Graphic_Document *document) {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  EXPECT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, out.get()), 1);
+  return KOF_text(out.get());
+}
+
+// The sample book's circle, its start angle typed as 90: the saved book
+// draws the wedge; back through the history and saved again it draws the
+// stored reference page.
+TEST(CircleEditor, TheSampleBooksCircleBecomesAWedgeAndComesBack) {
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"hke_sample_wedge"};
+  KOT_set_run_mode(1);
+  Backstore_Folder::set(folder.path());
+  const std::string sample = folder.file("Sample.zqibook");
+  ZQ_Ref<KOF_String> sample_path(KOF_new_string(sample));
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_book(sample_path.get()), 1); });
+  ZQ_Ref<HK_Graphic_Document> document = open_book(sample);
+  ASSERT_NE(document.get(), nullptr);
+  const ZQP_Bitmap before = shape_png_bitmap(render_page(document.get()));
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  auto *layer = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+  HK_Graphic_List *graphics = layer ? HK_children_of(layer) : nullptr;
+  ASSERT_NE(graphics, nullptr);
+  KOT_Graphic_Master *circle = nullptr;
+  for (uint32_t i = 0; i < graphics->get_HK_graphic_count() && !circle; ++i)
+    if (dynamic_cast<HK_Circle *>(graphics->HK_graphic_at_index(i))) circle = graphics->HK_graphic_at_index(i);
+  ASSERT_NE(circle, nullptr);
+  view->get_KOT_page_layer()->set_KOT_does_use_history(100);
+
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  facility->set_KOT_application_companion((new HKET_Shape_Companion)->KOF_init());
+  ZQ_Ref<HKE_Circle_Editor> editor(static_cast<HKE_Circle_Editor *>(
+      (new HKE_Circle_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOT_attach_to_graphic(circle);
+  editor->get_HKE_tab_host()->is_hosted = 0;
+  ZQ_Ref<KOI_Text_Field> field = make_field();
+  editor->start_angle_text_field = field.get();
+  editor->HKE_update_controls();
+  type_into(field.get(), "90");
+  editor->HKE_start_angle_action(field.get());
+  EXPECT_EQ(static_cast<HK_Circle_Source *>(circle->source_part)->get_HK_arc_closure(), uint32_t(HK_ARC_WEDGE));
+
+  const std::string reference_file =
+      (std::filesystem::path(__FILE__).parent_path() / "../../engine/tests/data/sample_book_reference.png").string();
+  std::ifstream in(reference_file, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap reference = shape_png_bitmap(stored);
+  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
+  const uint32_t allowed = HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 100;
+
+  // Saved with the wedge and opened again: the wedge is drawn.
+  const std::string wedge_book = folder.file("wedge.zqibook");
+  ZQ_Ref<KOF_String> wedge_path(KOF_new_string(wedge_book));
+  ASSERT_EQ(document->KOTN_write_document_to(wedge_path.get()), 1);
+  {
+    ZQ_Ref<HK_Graphic_Document> wedge = open_book(wedge_book);
+    ASSERT_NE(wedge.get(), nullptr);
+    const uint32_t differing = shape_page_mismatches(shape_png_bitmap(render_page(wedge.get())), reference);
+    EXPECT_GT(differing, 500u);  // a quarter of the ellipse is gone
+  }
+  // Back through the history, saved and opened again: the reference page.
+  auto *edit = dynamic_cast<HK_Graphic_Edit *>(circle->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  ZQ_Ref<KOF_Widestring> latest((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  edit->HK_record_history_type(latest.get(), HK_HISTORY_LAST_STATE);
+  ASSERT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
+  document->KOTN_mark_changed();  // as the layer's undo command does
+  EXPECT_LT(shape_page_mismatches(shape_png_bitmap(render_page(document.get())), reference), allowed);
+  const std::string undone_book = folder.file("undone.zqibook");
+  ZQ_Ref<KOF_String> undone_path(KOF_new_string(undone_book));
+  ASSERT_EQ(document->KOTN_write_document_to(undone_path.get()), 1);
+  {
+    ZQ_Ref<HK_Graphic_Document> undone = open_book(undone_book);
+    ASSERT_NE(undone.get(), nullptr);
+    const ZQP_Bitmap after = shape_png_bitmap(render_page(undone.get()));
+    EXPECT_LT(shape_page_mismatches(after, reference), allowed);
+    EXPECT_LT(shape_page_mismatches(after, before), allowed);
+  }
+  editor->KOT_detach_from_graphic();
+  document = ZQ_Ref<HK_Graphic_Document>();
+  Backstore_Folder::set("");
+  KOT_set_run_mode(saved_mode);
 }
 
 }  // namespace shape_editors_test
