@@ -84,7 +84,8 @@ void hke_corner_apply(HKE_Graphic_Editor *editor, Source *source, const HKE_Corn
   double radius = 0;
   if (source && hke_corner_normalized(source)) radius = value < 0 ? 0 : value > 1 ? 1 : value;
   else radius = std::min(std::max(value, 0.0), hke_corner_half_side(source));
-  if (from_slider || from_stepper) HKE_shape_show_field_double(outlets.field, radius);
+  // A clamped value shows as stored in all three controls, the field too.
+  if (from_slider || from_stepper || radius != value) HKE_shape_show_field_double(outlets.field, radius);
   if (!from_stepper) HKE_shape_show_control_value(outlets.stepper, radius);
   if (!from_slider) HKE_shape_show_control_value(outlets.slider, radius);
   if (gesture) HKE_shape_set_undo_title(editor, "Corner Radius", HKE_HISTORY_NONE);

@@ -329,6 +329,7 @@ TEST(RectangleEditor, TheRadiusIsClampedSilentlyAndShownInAllThree) {
     EXPECT_EQ(scene.source()->get_HK_corner_kind(), c.corner_kind) << c.typed;
     EXPECT_EQ(scene.stepper->get_HK_control_value(), c.stored) << c.typed;
     EXPECT_EQ(scene.slider->get_HK_control_value(), c.stored) << c.typed;
+    EXPECT_EQ(scene.field->KOI_double_value(), c.stored) << c.typed;
     EXPECT_TRUE(scene.companion->messages.empty());
     EXPECT_EQ(scene.history_count(), 1u);
     EXPECT_EQ(scene.history_title(0), "Corner Radius");
