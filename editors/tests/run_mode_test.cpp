@@ -17,12 +17,15 @@
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -83,5 +86,39 @@ TEST(EditorRunMode, TheShapeKindsFindTheirInspectors) {
   EXPECT_EQ(curve->get_KOT_main_editor_class(), HKE_Curve_Editor::KOF_class_record());
   EXPECT_EQ(curve->get_KOT_caps_editor_class(), HKE_Caps_Editor::KOF_class_record());
   EXPECT_EQ(curve->get_KOT_overview_editor_class(), HKE_Overview_Editor::KOF_class_record());
+  KOT_set_run_mode(saved_mode);
+}
+
+// An inspector panel that notes which inspector it is asked to show.
+class HKET_Noting_Inspector : public KOT_Inspector_Interface {
+  ZQ_DECLARE_CLASS(HKET_Noting_Inspector)
+ public:
+  ZQ_Root *shown_editor = nullptr;
+  ZQ_Root *shown_object = nullptr;
+  void KOT_attach_editor_to_object_sender(ZQ_Root *editor, ZQ_Root *object, ZQ_Root *) override {
+    shown_editor = editor;
+    shown_object = object;
+  }
+};
+ZQ_DEFINE_CLASS(HKET_Noting_Inspector, KOT_Inspector_Interface, {}, {})
+
+// The curve's "Caps" entry shows the caps inspector for the same curve and
+// owner, even while the kind-change-handled flag is set.
+TEST(EditorRunMode, TheCurvesCapsEntryOpensTheCapsInspector) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> curve(HK_Curve::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *editor = dynamic_cast<HKE_Curve_Editor *>(
+      facility->KOT_editor_of_class_for_object(HKE_Curve_Editor::KOF_class_record(), owner.get()));
+  ASSERT_NE(editor, nullptr);
+  editor->KOT_attach_to_graphic(curve.get());
+  editor->HKE_show_caps_tab(nullptr);
+  ASSERT_NE(owner->shown_editor, nullptr);
+  EXPECT_NE(dynamic_cast<HKE_Caps_Editor *>(owner->shown_editor), nullptr);
+  EXPECT_EQ(owner->shown_object, curve.get());
   KOT_set_run_mode(saved_mode);
 }
