@@ -373,14 +373,29 @@ void HKE_Label_Editor::HKE_inset_action(ZQ_Root *) {
 }
 
 void HKE_Label_Editor::HKE_font_selection_action(ZQ_Root *) {
-  // The font panel's changes reach the responder, which hands them back
-  // through HKE_apply_font_change_from:.
-  HKE_shape_send_refresh(get_KOT_user_facility(), "KOT_show_font_panel");
+  // The user facility's font chooser takes the label's font and shows the
+  // font panel; the panel's changes reach the responder, which hands them
+  // back through HKE_apply_font_change_from:.
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  KOT_Font_Family_Set *chooser = facility ? facility->get_KOT_font_family_set() : nullptr;
+  auto *source = dynamic_cast<HK_Label_Source *>(source_part);
+  if (!chooser || !source) return;
+  chooser->KOI_set_selected_font_is_multiple(source->get_HK_font(), 0);
+  chooser->KOT_order_front_font_panel();
 }
 
 void HKE_Label_Editor::HKE_font_name_action(ZQ_Root *sender) {
-  if (HKE_shape_sender_is(sender, font_name_label)) return;  // the label control opens its own font selector
-  if (auto *font = dynamic_cast<KOT_Font *>(sender)) HKE_apply_label_font(font);
+  if (sender && HKE_shape_sender_is(sender, font_name_label)) return;  // the label control runs its own selector
+  if (auto *font = dynamic_cast<KOT_Font *>(sender)) {
+    HKE_apply_label_font(font);
+    return;
+  }
+  // The font the chooser holds, else the label's own.
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  KOT_Font_Family_Set *chooser = facility ? facility->get_KOT_font_family_set() : nullptr;
+  auto *source = dynamic_cast<HK_Label_Source *>(source_part);
+  if (!source) return;
+  HKE_apply_label_font(chooser ? chooser->KOT_selected_font_or(source->get_HK_font()) : source->get_HK_font());
 }
 
 void HKE_Label_Editor::HKE_apply_font_change_from(ZQ_Root *sender) {

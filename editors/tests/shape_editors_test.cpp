@@ -596,6 +596,14 @@ TEST(LabelEditor, TheFontLabelShowsTheWholePointSize) {
   scene.editor->font_name_label = label.get();
   scene.editor->HKE_update_font_name_label();
   EXPECT_EQ(label->KOI_widestring_value()->KOF_utf8_value(), "Helvetica ; 12 pt");
+  // A font chosen elsewhere is applied as one "Font" step and shown.
+  KOT_Font *bigger = cover->KOT_font_named_utf8_size("Helvetica", 18.2f);
+  ASSERT_NE(bigger, nullptr);
+  scene.editor->HKE_font_name_action(bigger);
+  EXPECT_EQ(scene.source()->get_HK_font(), bigger);
+  EXPECT_EQ(label->KOI_widestring_value()->KOF_utf8_value(), "Helvetica ; 18 pt");
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Font");
 }
 
 TEST(TextLinesTable, LinesRoundTripThroughTheText) {
