@@ -24,6 +24,7 @@
 #include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
@@ -1070,6 +1071,33 @@ TEST(CircleEditor, TheSampleBooksCircleBecomesAWedgeAndComesBack) {
   document = ZQ_Ref<HK_Graphic_Document>();
   Backstore_Folder::set("");
   KOT_set_run_mode(saved_mode);
+}
+
+}  // namespace shape_editors_test
+
+namespace shape_editors_test {
+
+TEST(CircleEditor, NormalFormRefitsARotatedEllipseUnrotatedIntoItsBounds) {
+  Circle_Scene scene;
+  ZQ_Ref<HK_Frame_Geometry_Adapter> adapter((new HK_Frame_Geometry_Adapter)->KOF_init());
+  adapter->HK_bind_to_graphic(scene.graphic.get());
+  adapter->HK_adapter_rotate_about_center(M_PI / 6);
+  scene.edit()->set_HK_rotation_angle(M_PI / 6);
+  const KOT_Rectangle rotated = scene.graphic->bounds_part->bounds.reference;
+  scene.source()->set_HK_start_angle(1.0);
+  scene.source()->set_HK_arc_closure(HK_ARC_WEDGE);
+  scene.editor->HKE_apply_normal_form(nullptr);
+  const KOT_Rectangle after = scene.graphic->bounds_part->bounds.reference;
+  EXPECT_NEAR(after.minimum.x, rotated.minimum.x, 1e-9);
+  EXPECT_NEAR(after.maximum.y, rotated.maximum.y, 1e-9);
+  const KOT_Affine t = scene.source()->get_HK_shape_transform();
+  EXPECT_NEAR(t.a12, 0, 1e-12);  // no rotation or shear left
+  EXPECT_NEAR(t.a21, 0, 1e-12);
+  EXPECT_EQ(scene.edit()->get_HK_rotation_angle(), 0);
+  EXPECT_EQ(scene.source()->get_HK_start_angle(), 1.0);  // angles stay
+  EXPECT_EQ(scene.source()->get_HK_arc_closure(), uint32_t(HK_ARC_WEDGE));
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Normal Form");
 }
 
 }  // namespace shape_editors_test
