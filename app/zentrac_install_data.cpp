@@ -14,6 +14,7 @@
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "editors/framework/hke_framework_templates.h"
+#include "editors/shapes/hke_shape_templates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
@@ -74,6 +75,15 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> editors_folder(KOF_new_string(editors.c_str()));
   if (!HKE_write_framework_templates(editors_folder.get())) {
     fprintf(stderr, "cannot write the inspector templates in %s\n", editors.c_str());
+    return 1;
+  }
+  if (!HKE_write_shape_templates(editors_folder.get())) {
+    fprintf(stderr, "cannot write the shape inspector templates in %s\n", editors.c_str());
+    return 1;
+  }
+  ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));
+  if (!HKE_write_subgraphic_books(galleries_folder.get())) {
+    fprintf(stderr, "cannot write the subgraphic galleries in %s\n", editors.c_str());
     return 1;
   }
   // The chart makers' template books, colour tables and attributes, in the

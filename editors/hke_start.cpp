@@ -22,6 +22,11 @@
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
+#include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_corner_editors.h"
+#include "editors/shapes/hke_label_editor.h"
+#include "editors/shapes/hke_point_editors.h"
+#include "editors/shapes/hke_subgraphic_editors.h"
 
 namespace {
 
@@ -76,6 +81,16 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate", HKE_linear_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Log_Axis_Auto_Scaler_Editor_Surrogate", HKE_log_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_log_axis_main_editor_surrogate_class_setup},
+    {"HKE_Circle_Editor", HKE_circle_editor_class_setup},
+    {"HKE_Rectangle_Editor", HKE_rectangle_editor_class_setup},
+    {"HKE_Curve_Editor", HKE_curve_editor_class_setup},
+    {"HKE_Line_Editor", HKE_line_editor_class_setup},
+    {"HKE_Cubic_Bezier_Editor", HKE_cubic_bezier_editor_class_setup},
+    {"HKE_Polygon_Editor", HKE_polygon_editor_class_setup},
+    {"HKE_Label_Editor", HKE_label_editor_class_setup},
+    {"HKE_Text_Lines_Table", HKE_text_lines_table_class_setup},
+    {"HKE_Subgraphic_Editor", HKE_subgraphic_editor_class_setup},
+    {"HKE_Caps_Editor", HKE_caps_editor_class_setup},
 };
 
 }  // namespace

@@ -169,3 +169,17 @@ uint8_t HKE_write_framework_templates(KOF_String *folder) {
   KOT_set_run_mode(saved_mode);
   return written;
 }
+
+uint8_t HKE_write_template_book(KOF_String *folder, const char *name, double width,
+                                const char *const *registration_names) {
+  if (!folder || folder->length == 0 || !name || !registration_names) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  const uint8_t written = hke_template_write(HKE_Template_Entry{name, width, registration_names}, root);
+  KOT_set_run_mode(saved_mode);
+  if (!written) KOF_console_printf("Panel template book %s could not be written in: %s\n", name, root.c_str());
+  return written;
+}

@@ -18,3 +18,9 @@ const char *const *HKE_framework_template_names_of(uint32_t index);
 // Writes "<name>.zqibook" for each template into the folder (made when
 // absent); 1 when all were written.
 uint8_t HKE_write_framework_templates(KOF_String *folder);
+
+// Writes one template book "<name>.zqibook" into the folder (made when
+// absent) from its registration names (nil-terminated) on a page `width`
+// points wide, as the framework's own templates are made; 1 when written.
+uint8_t HKE_write_template_book(KOF_String *folder, const char *name, double width,
+                                const char *const *registration_names);

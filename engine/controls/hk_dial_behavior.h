@@ -28,6 +28,7 @@ class HK_Dial_Behavior : public HK_Control_Qualifier {
   // would start where it starts already.
   virtual void HK_update_angle(double radians);
   double get_HK_angle() const { return angle; }
+  double get_HK_dial_angle() const { return get_HK_angle(); }
   void set_HK_stored_angle(double radians) { angle = radians; }
   double get_HK_arc_half_width() const { return arc_half_width; }
   double get_HK_angle_step() const { return angle_step; }

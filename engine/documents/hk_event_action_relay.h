@@ -70,6 +70,8 @@ class HK_Event_Action_Relay : public HK_Event_Qualifier_Interface {
   void set_HK_event_phase(uint32_t value) { event_phase = value; }
   uint8_t get_HK_answer() const { return answer; }
   void set_HK_answer(uint8_t value) { answer = value; }
+  // Whether the layer goes on with its own handling of the event.
+  void set_HK_passes_event(uint8_t value) { set_HK_answer(value); }
 
  protected:
   // Records the call and sends the action, when target and action are set.

@@ -105,6 +105,11 @@ class HK_Cubic_Bezier_Edit : public HK_Shape_Edit {
   int32_t get_HK_hit_point_index() const { return hit_point_index; }
   void set_HK_hit_point_index(int32_t v) { hit_point_index = v; }
   int32_t get_HK_hit_handle_index() const { return hit_handle_index; }
+  // The picked indices in the order an inspector's table takes its row
+  // from: the segment, the handle, the point (-1 none).
+  int32_t get_HK_first_selection_index() const { return get_HK_hit_segment_index(); }
+  int32_t get_HK_second_selection_index() const { return get_HK_hit_handle_index(); }
+  int32_t get_HK_point_selection_index() const { return get_HK_hit_point_index(); }
   void set_HK_hit_handle_index(int32_t v) { hit_handle_index = v; }
   uint32_t get_HK_hit_handle_side() const { return hit_handle_side; }
   void set_HK_hit_handle_side(uint32_t v) { hit_handle_side = v; }

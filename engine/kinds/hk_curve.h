@@ -47,6 +47,8 @@ class HK_Curve_Source : public HK_Shape_Source {
 
   uint32_t get_HK_path_mode() const { return path_mode; }
   void set_HK_path_mode(uint32_t value) { path_mode = value; }
+  // The inspectors' name of the path mode (0 square, 2 rounded corner).
+  void set_HK_curve_corner_mode(uint32_t value) { set_HK_path_mode(value); }
   uint32_t get_HK_orientation_type() const { return orientation_type; }
   void set_HK_orientation_type(uint32_t value) { orientation_type = value; }
   double get_HK_corner_radius() const { return corner_radius; }
@@ -90,6 +92,12 @@ class HK_Curve_Draw : public HK_Shape_Draw {
   KOT_Point get_HK_end_cap_position() const { return end_cap_position; }
   double get_HK_start_cap_angle() const { return start_cap_angle; }
   double get_HK_end_cap_angle() const { return end_cap_angle; }
+  // Where and at which angle a cap sits until the next pull places it on
+  // its leg again.
+  void set_HK_start_cap_anchor(KOT_Point point) { start_cap_position = point; }
+  void set_HK_end_cap_anchor(KOT_Point point) { end_cap_position = point; }
+  void set_HK_start_cap_angle(double radians) { start_cap_angle = radians; }
+  void set_HK_end_cap_angle(double radians) { end_cap_angle = radians; }
   KOT_Graphic_Master *get_HK_start_cap() const { return start_cap; }
   KOT_Graphic_Master *get_HK_end_cap() const { return end_cap; }
   // The graphics drawn at the curve's start and end (its caps).

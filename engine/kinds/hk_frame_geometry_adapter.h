@@ -82,6 +82,8 @@ class HK_Frame_Geometry_Adapter : public HK_Frame_Adapter_Interface {
   // Transform operations (the result goes to KOT_compute_linear_mapping:);
   // angles in radians, counter-clockwise.
   void HK_adapter_rotate_about_by(KOT_Point point, double angle);
+  // The inspectors' name of the same rotation.
+  void HK_rotate_about_by(KOT_Point point, double radians) { HK_adapter_rotate_about_by(point, radians); }
   void HK_adapter_rotate_about_center(double angle);
   // The rotation taken through the draw part's mapping (data to view,
   // rotate, view to data) when it has one.

@@ -98,6 +98,9 @@ class HK_Label_Source : public HK_Shape_Source {
   void set_HK_character_kind(uint32_t value) { character_kind = value; }
   // The text kind (1 wide characters, 3 all 8-bit) is the character kind.
   void set_HK_text_kind(uint32_t value) { set_HK_character_kind(value); }
+  // The inspector's name: 1 any character, 3 characters below 256 only.
+  uint32_t get_HK_character_set_type() const { return get_HK_character_kind(); }
+  void set_HK_character_set_type(uint32_t value) { set_HK_character_kind(value); }
   KOT_Point get_HK_text_margin() const { return text_margin; }
   void set_HK_text_margin(KOT_Point value) { text_margin = value; }
 

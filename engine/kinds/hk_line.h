@@ -45,6 +45,8 @@ class HK_Line_Source : public HK_Graphic_Source {
   // flips one axis.
   uint8_t get_HK_slope_positive() const { return rising; }
   void set_HK_slope_positive(uint8_t value) { rising = value; }
+  uint8_t get_HK_is_slope_positive() const { return get_HK_slope_positive(); }
+  void set_HK_is_slope_positive(uint8_t value) { set_HK_slope_positive(value); }
 };
 
 class HK_Line_Draw : public HK_Graphic_Draw {

@@ -62,6 +62,8 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   uint8_t is_unlockable = 1;
   // The picked point and segment (-1 for none).
   int32_t get_HK_picked_point_index() const { return hit_point; }
+  // The picked vertex, the row of an inspector's point table (-1 none).
+  int32_t get_HK_point_selection_index() const { return get_HK_picked_point_index(); }
   int32_t get_HK_picked_segment_index() const { return hit_segment; }
 
   HK_Polygon_Edit *KOT_init_with_master(ZQ_Root *master) override;

@@ -43,6 +43,10 @@ class HK_Rectangle_Source : public HK_Shape_Source {
   void set_HK_corner_radius(double value) { corner_radius = value; }
   uint8_t get_HK_radius_is_normalized() const { return radius_is_normalized; }
   void set_HK_radius_is_normalized(uint8_t value) { radius_is_normalized = value; }
+  // The inspectors' names of the corner kind and the normalized flag.
+  void set_HK_rectangle_corner_mode(uint32_t value) { set_HK_corner_kind(value); }
+  uint8_t get_HK_corner_radius_is_normalized() const { return get_HK_radius_is_normalized(); }
+  void set_HK_corner_radius_is_normalized(uint8_t value) { set_HK_radius_is_normalized(value); }
 };
 
 class HK_Rectangle_Draw : public HK_Shape_Draw {

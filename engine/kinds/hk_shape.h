@@ -77,6 +77,11 @@ class HK_Shape_Source : public HK_Graphic_Source {
   void set_HK_box_corners(KOG_Point_Array *value) { box_corners = value; }
   uint8_t get_HK_maintains_normal_form() const { return maintains_normal_form; }
   void set_HK_maintains_normal_form(uint8_t value) { maintains_normal_form = value; }
+  // The inspectors' names: the flag, and the shape box reset (geometry
+  // kind 0, identity transforms, the box as the frame).
+  uint8_t get_HK_does_maintain_normal_form() const { return get_HK_maintains_normal_form(); }
+  void set_HK_does_maintain_normal_form(uint8_t value) { set_HK_maintains_normal_form(value); }
+  void HK_set_shape_box(KOT_Rectangle box) { HK_reset_to_shape_rect(box); }
 
  protected:
   ~HK_Shape_Source() override;

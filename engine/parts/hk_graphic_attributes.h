@@ -93,6 +93,7 @@ class HK_Graphic_Attributes : public ZQ_Root {
   void set_HK_does_segmentation_stroke(uint8_t value) { does_segmentation_stroke = value; }
   uint8_t get_HK_is_closed() const { return is_closed; }
   void set_HK_is_closed(uint8_t value) { is_closed = value; }
+  void set_HK_attributes_is_closed(uint8_t value) { set_HK_is_closed(value); }
   uint8_t get_HK_is_fill_antialiased() const { return is_fill_antialiased; }
   void set_HK_is_fill_antialiased(uint8_t value) { is_fill_antialiased = value; }
   uint8_t get_HK_is_clip_antialiased() const { return is_clip_antialiased; }

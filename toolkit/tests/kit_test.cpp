@@ -17,6 +17,7 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/kot_toolkit.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/tests/support/kot_test_support.h"
@@ -30,11 +31,9 @@
 #include <string>
 #include <vector>
 
-// Stand-ins for editor classes of libraries the toolkit does not link.
-class HKE_Line_Editor : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HKE_Line_Editor)
-};
-ZQ_DEFINE_CLASS(HKE_Line_Editor, ZQ_Root, {}, {})
+// Stand-ins for editor classes of libraries the toolkit does not link (the
+// listed name of a class the toolkit itself has, KOT_Editor, stands for a
+// loaded one).
 class HKE_Overview_Editor : public ZQ_Root {
   ZQ_DECLARE_CLASS(HKE_Overview_Editor)
 };
@@ -127,16 +126,16 @@ TEST(EditorRegistry, RunModeOneResolvesNoEditor) {
   in_fresh_process([] {
     KOT_set_run_mode(1);
     KOT_start_toolkit(1, KOT_run_mode());
-    CHECK(named("HKE_Line_Editor") == nullptr);
-    CHECK(log_lines == std::vector<std::string>{"Promiscuous editor entry (HKE_Line_Editor) denied"});
+    CHECK(named("KOT_Editor") == nullptr);
+    CHECK(log_lines == std::vector<std::string>{"Promiscuous editor entry (KOT_Editor) denied"});
     CHECK(KOT_editor_registry_names() == nullptr);
     // The string path still resolves directly, with its line.
-    KOF_String *name = owned("HKE_Line_Editor");
-    CHECK(KOT_editor_class_for_name(name) == HKE_Line_Editor::KOF_class_record());
-    CHECK(log_lines.back() == "Promiscuous editor class: HKE_Line_Editor");
+    KOF_String *name = owned("KOT_Editor");
+    CHECK(KOT_editor_class_for_name(name) == KOT_Editor::KOF_class_record());
+    CHECK(log_lines.back() == "Promiscuous editor class: KOT_Editor");
     name->KOF_release();
     // A record keeps only its bundle name.
-    const KOF_C_String entries[] = {{"HKE_Line_Editor", 15}};
+    const KOF_C_String entries[] = {{"KOT_Editor", 10}};
     auto *info = (new KOT_Editor_Information)
                      ->KOT_init_with_count_class_names_bundle_name_layout(1, entries, {"Editors", 7}, 0);
     CHECK(KOF_text(info->get_KOT_bundle_name()) == "Editors");
@@ -150,10 +149,10 @@ TEST(EditorRegistry, ModeTwoResolvesTableNamesAndKeepsItsRegistry) {
   in_fresh_process([] {
     KOT_start_toolkit(1, 2);
     KOT_start_toolkit(1, 1);  // the registry of mode 2 stays
-    CHECK(named("HKE_Line_Editor") == HKE_Line_Editor::KOF_class_record());
+    CHECK(named("KOT_Editor") == KOT_Editor::KOF_class_record());
     CHECK(log_lines.empty());
-    CHECK(named("HKE_Line_Edito") == nullptr);
-    CHECK(log_lines == std::vector<std::string>{"Promiscuous editor entry (HKE_Line_Edito) denied"});
+    CHECK(named("KOT_Edito") == nullptr);
+    CHECK(log_lines == std::vector<std::string>{"Promiscuous editor entry (KOT_Edito) denied"});
     // A table name whose class is not loaded, and a loaded class outside the table.
     CHECK(named("HKE_Circle_Editor") == nullptr);
     CHECK(named("ZQT_Outside_Editor") == nullptr);
@@ -165,13 +164,13 @@ TEST(EditorRegistry, ModeTwoResolvesTableNamesAndKeepsItsRegistry) {
     CHECK(KOT_Editor_Information::get_KOT_registry_classes()->length == KOT_editor_name_count);
 
     // Layout 4 with an empty last entry; an unknown layout keeps only the lists.
-    const KOF_C_String entries[11] = {{"HKE_Line_Editor", 15}, {"HKE_Overview_Editor", 19}, {"", 0}, {"", 0},
+    const KOF_C_String entries[11] = {{"KOT_Editor", 10}, {"HKE_Overview_Editor", 19}, {"", 0}, {"", 0},
                                       {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"HKE_No_Such_Editor", 18},
                                       {nullptr, 0}};
     log_lines.clear();
     auto *info = (new KOT_Editor_Information)
                      ->KOT_init_with_count_class_names_bundle_name_layout(11, entries, {"Editors", 7}, 4);
-    CHECK(info->get_KOT_main_editor_class() == HKE_Line_Editor::KOF_class_record());
+    CHECK(info->get_KOT_main_editor_class() == KOT_Editor::KOF_class_record());
     CHECK(info->get_KOT_overview_editor_class() == HKE_Overview_Editor::KOF_class_record());
     CHECK(info->get_KOT_point_tags_editor_class() == nullptr);
     CHECK(info->get_KOT_data_arranger_editor_class() == nullptr);

@@ -1,0 +1,147 @@
+#include "editors/shapes/hke_shape_templates.h"
+
+#include "editors/framework/hke_framework_templates.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char *const k_hke_shape_circle_names[] = {
+    "start_angle_text_field", "start_angle_stepper", "start_angle_dial", "end_angle_text_field",
+    "end_angle_stepper",      "end_angle_dial",      "normal_form_button", nullptr};
+const char *const k_hke_shape_rectangle_names[] = {
+    "corner_radius_text_field",           "corner_radius_stepper",            "corner_radius_slider",
+    "normal_form_button",                 "corner_radius_is_normalized_button", "does_maintain_normal_form_button",
+    nullptr};
+const char *const k_hke_shape_curve_names[] = {"orientation_type_pub",
+                                               "corner_radius_text_field",
+                                               "corner_radius_stepper",
+                                               "corner_radius_slider",
+                                               "normal_form_button",
+                                               "corner_radius_is_normalized_button",
+                                               "does_maintain_normal_form_button",
+                                               nullptr};
+const char *const k_hke_shape_line_names[] = {"is_slope_positive_button", nullptr};
+const char *const k_hke_shape_bezier_data_names[] = {
+    "data_table",           "data_table_vertical_slider",       "data_table_vertical_text_field",
+    "data_table_vertical_stepper", "data_table_horizontal_slider", "data_table_horizontal_text_field",
+    "data_table_horizontal_stepper", "data_table_edit_menu_pub",   nullptr};
+const char *const k_hke_shape_bezier_graphics_names[] = {"is_closed_button", nullptr};
+const char *const k_hke_shape_polygon_data_names[] = {"data_table", "data_table_vertical_slider",
+                                                      "data_table_vertical_text_field", "data_table_vertical_stepper",
+                                                      "data_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_polygon_graphics_names[] = {"graphic_title_label", nullptr};
+const char *const k_hke_shape_label_names[] = {
+    "label_widestring_text_field",   "label_formatter_button",       "does_size_to_fit_button",
+    "text_x_inset_text_field",       "text_y_inset_text_field",      "font_selection_button",
+    "font_name_label",               "text_color_well",              "top_left_alignment_button",
+    "top_center_alignment_button",   "top_right_alignment_button",   "center_left_alignment_button",
+    "center_center_alignment_button", "center_right_alignment_button", "bottom_left_alignment_button",
+    "bottom_center_alignment_button", "bottom_right_alignment_button", "line_break_type_pub",
+    "character_set_type_pub",        nullptr};
+
+const struct {
+  const char *name;
+  const char *const *registration_names;
+} k_hke_shape_templates[HKE_SHAPE_TEMPLATE_COUNT] = {
+    {"HKBE_Circle_Editor", k_hke_shape_circle_names},
+    {"HKBE_Rectangle_Editor", k_hke_shape_rectangle_names},
+    {"HKBE_Curve_Editor", k_hke_shape_curve_names},
+    {"HKBE_Line_Editor", k_hke_shape_line_names},
+    {"HKBE_Cubic_Bezier_Editor_Data", k_hke_shape_bezier_data_names},
+    {"HKBE_Cubic_Bezier_Editor_Graphics", k_hke_shape_bezier_graphics_names},
+    {"HKBE_Polygon_Editor_Data", k_hke_shape_polygon_data_names},
+    {"HKBE_Polygon_Editor_Graphics", k_hke_shape_polygon_graphics_names},
+    {"HKBE_Label_Editor", k_hke_shape_label_names},
+};
+
+constexpr double k_hke_shape_template_width = 320;
+
+const char *const k_hke_subgraphic_books[HKE_SUBGRAPHIC_BOOK_COUNT] = {
+    "default_subgraphics_0", "default_subgraphics_1", "default_subgraphics_2", "default_subgraphics_3",
+    "default_subgraphics_4", "default_caps_0",        "default_caps_1",        "default_caps_2",
+    "default_caps_3",        "default_caps_4",        "subgraphic_edit",
+};
+
+// The gallery page: a row of premade graphics, 24 points each, their kind
+// turning with the page so that each page offers other shapes.
+uint8_t hke_subgraphic_book_write(const std::string &root, const char *name, uint32_t index) {
+  const bool edit_view = index + 1 == HKE_SUBGRAPHIC_BOOK_COUNT;
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(edit_view ? 160 : 320, edit_view ? 120 : 190));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 0;
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  HK_Class_Information *kinds[] = {HK_Circle::HK_class_information(), HK_Rectangle::HK_class_information(),
+                                   HK_Polygon::HK_class_information()};
+  const uint32_t count = edit_view ? 0 : 6;
+  for (uint32_t i = 0; i < count; ++i) {
+    HK_Class_Information *information = kinds[(i + index) % 3];
+    KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(layer) : nullptr;
+    if (!graphic || !graphic->source_part) return 0;
+    const double x = 16 + 48.0 * i, y = 83;
+    graphic->source_part->HK_set_frame({{x, y}, {x + 24, y + 24}});
+    if (graphic->draw_part) graphic->draw_part->HK_pull_source_data();
+    content->HK_register_graphic(graphic);
+  }
+  document->KOTN_mark_all_pages_changed(0);
+  document->KOTN_mark_changed();
+  ZQ_Ref<KOF_String> path(KOF_new_string(root + "/" + name + ".zqibook"));
+  return document->KOTN_write_document_to(path.get()) ? 1 : 0;
+}
+
+}  // namespace
+
+const char *HKE_shape_template_name_at(uint32_t index) {
+  return index < HKE_SHAPE_TEMPLATE_COUNT ? k_hke_shape_templates[index].name : nullptr;
+}
+
+const char *const *HKE_shape_template_names_of(uint32_t index) {
+  return index < HKE_SHAPE_TEMPLATE_COUNT ? k_hke_shape_templates[index].registration_names : nullptr;
+}
+
+uint8_t HKE_write_shape_templates(KOF_String *folder) {
+  uint8_t written = 1;
+  for (const auto &entry : k_hke_shape_templates)
+    if (!HKE_write_template_book(folder, entry.name, k_hke_shape_template_width, entry.registration_names)) written = 0;
+  return written;
+}
+
+const char *HKE_subgraphic_book_name_at(uint32_t index) {
+  return index < HKE_SUBGRAPHIC_BOOK_COUNT ? k_hke_subgraphic_books[index] : nullptr;
+}
+
+uint8_t HKE_write_subgraphic_books(KOF_String *folder) {
+  if (!folder || folder->length == 0) return 0;
+  const std::string root = KOF_text(folder);
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  uint8_t written = 1;
+  for (uint32_t i = 0; i < HKE_SUBGRAPHIC_BOOK_COUNT; ++i) {
+    if (hke_subgraphic_book_write(root, k_hke_subgraphic_books[i], i)) continue;
+    KOF_console_printf("Gallery book %s could not be written in: %s\n", k_hke_subgraphic_books[i], root.c_str());
+    written = 0;
+  }
+  KOT_set_run_mode(saved_mode);
+  return written;
+}
