@@ -1,11 +1,19 @@
 // Fuzzes the document window a book asks for, from arbitrary bytes: the
 // first byte picks a local (even) or web (odd) user; the rest is a book's
 // document archive (text or binary dictionary), from which the window type
-// and window frame are read as the document reads them. The window layout
-// then builds that type's window at that frame (the engine's bundle gives
+// and window frame are read under the document's keys. A graphic document
+// holding that stored type and frame is asked to keep its type (a request
+// for 2), as opening the book does: the document's own type rules choose
+// the window, which the window layout builds (the engine's bundle gives
 // the templates when it is found); a window it builds must come with its
-// page view, whatever the frame; the window is closed again.
+// page view, whatever the frame; the document then goes with its window.
 #include "engine/documents/hk_document_window_layout.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_canvas_view.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "toolkit/kit/koi_window.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
@@ -29,26 +37,25 @@ void window_frame_type_build(uint32_t kind, uint32_t type, KOT_Rectangle frame) 
   static KOT_User_Facility *facilities[2] = {
       static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(1)),
       static_cast<KOT_User_Facility *>((new KOT_Server_User_Facility)->KOT_init_with_kind(2))};
-  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(612, 792));
+  if (!document) return;
+  KOT_User_Facility *saved = document->user_facility;
   document->user_facility = facilities[kind];
-  ZQ_Ref<HK_Document_Window_Layout> layout(
-      static_cast<HK_Document_Window_Layout *>((new HK_Document_Window_Layout)->KOT_init_with_document(document.get())));
-  layout->set_KOTN_window_frame(frame);
-  layout->set_KOTN_page_frame({{0, 0}, {612, 792}});
-  layout->KOTN_build_window_for_type(type);
-  auto *ui = dynamic_cast<HKFN_Graphic_Document_UI *>(layout->get_KOTN_window_controller());
-  auto *window = ui ? dynamic_cast<KOI_Window *>(ui->get_KOTN_window()) : nullptr;
-  if (window) {
-    if (!dynamic_cast<HKFN_NSView *>(ui->get_KOTN_page_view())) std::abort();
-    window->KOI_close();
-  }
-  document->user_facility = nullptr;
+  // What the book's archive gave the document: its type and frame.
+  document->window_type = type;
+  document->document_type = type;
+  document->window_frame = frame;
+  document->KOTN_set_window_type_display(HK_DOCUMENT_TYPE_KEEP, 0);
+  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+  if (window && !dynamic_cast<HKFN_NSView *>(document->get_HK_page_view())) std::abort();
+  document->user_facility = saved;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static bool started = [] {
+    HK_initialize_library(1, 1);
     KOF_Console::get_KOF_shared_console()->set_KOF_printing_enabled(0);
     KOT_set_decodable_class_log_handler([](const char *) {});
 #ifdef ZQ_FUZZ_ENGINE_BUNDLES

@@ -41,6 +41,8 @@ class HK_Number_Formatter_Interface : public HK_Tick_Label_Formatter {
   void HK_format_label_value(KOT_Graphic_Master *label, double value) { HK_set_label_text_value(label, value); }
   virtual void set_HK_label_style(uint32_t style);
   virtual void set_HK_label_precision(uint32_t precision);
+  // The digits of the labels: the same as their precision.
+  void set_HK_label_digits(uint32_t digits) { set_HK_label_precision(digits); }
 };
 
 // The tick settings of the logarithmic axis and grid draw parts.

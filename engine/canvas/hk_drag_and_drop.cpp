@@ -24,6 +24,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
@@ -205,7 +206,14 @@ void HK_Drag_Source::HK_begin_drag() {
                                                                  : KOT_Rectangle{};
   const double width = area.maximum.x - area.minimum.x, height = area.maximum.y - area.minimum.y;
   ZQ_Ref<KOI_Image> image;
-  if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
+  // The page-image cache's picture of the graphic (its cached image or a
+  // fresh render), else a plain image of its size.
+  auto *cache = drag_page_layer ? dynamic_cast<KOT_Page_Image_Cache *>(drag_page_layer->get_KOT_page_image_cache()) : nullptr;
+  if (ZQ_Root *drawn = cache && drag_graphic ? cache->KOT_drag_image_of(drag_graphic) : nullptr) {
+    if (auto *picture = dynamic_cast<KOI_Image *>(drawn)) image = ZQ_Ref<KOI_Image>(picture);
+    else drawn->KOF_release();
+  }
+  if (!image && std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0)
     image = ZQ_Ref<KOI_Image>(static_cast<KOI_Image *>((new KOI_Image)->KOI_init_with_size(width, height)));
   if (!image) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(

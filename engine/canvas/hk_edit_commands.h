@@ -104,6 +104,8 @@ class HK_Edit_Commands : public ZQ_Root {
   uint32_t get_HK_command_mode();
   // Nil forgets the focus (selecting all when nothing was selected).
   void HK_make_focused_graphic(ZQ_Root *child);
+  // The navigator's name for the same.
+  void HK_focus_graphic(ZQ_Root *graphic) { HK_make_focused_graphic(graphic); }
   // Indexes into the layer's child list; one past the children does nothing.
   void HK_focus_child_at_index(uint32_t index);
   void HK_select_child_at_index(uint32_t index);

@@ -368,6 +368,15 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The same graphic again adds 10 ticks; another starts a new pulse on a
   // 0.1 s timer; nil ends the pulse one second later.
   void HK_emphasize_graphic(ZQ_Root *graphic);
+  // The navigator's page highlight of a child: the pulse on the child;
+  // nil releases it (it ends a second later). Ending it stops it at once.
+  void HK_highlight_graphic(ZQ_Root *graphic) { HK_emphasize_graphic(graphic); }
+  void HK_end_highlight(ZQ_Root *sender) {
+    (void)sender;
+    HK_stop_emphasis(nullptr);
+  }
+  // The deep-layer browser's name for the same.
+  void HK_highlight_child_at_index(int32_t index) { HK_emphasize_child_at_index(index); }
   void HK_emphasize_child_at_index(int32_t index);
   // One tick of the pulse (the timer's action).
   void HK_emphasis_tick(ZQ_Root *timer);

@@ -23,6 +23,7 @@
 
 ZQ_DEFINE_CLASS(HK_Color_Map_Behavior, HK_Control_Qualifier, {}, {})
 ZQ_DEFINE_CLASS(HK_Graphic_Action_Behavior, HK_Control_Qualifier, {}, {})
+ZQ_DEFINE_CLASS(HK_Control_Qualifier_A, HK_Color_Map_Behavior, {}, {})
 
 namespace {
 
@@ -344,6 +345,7 @@ extern "C" void HK_value_controls_class_setup(int32_t phase) {
   if (phase != 1) return;
   for (ZQ_Class *cls : {HK_Slider_Behavior::KOF_class_record(), HK_Dial_Behavior::KOF_class_record(),
                         HK_Color_Well_Behavior::KOF_class_record(), HK_Group_Control_Qualifier::KOF_class_record(),
-                        HK_Color_Map_Behavior::KOF_class_record(), HK_Graphic_Action_Behavior::KOF_class_record()})
+                        HK_Color_Map_Behavior::KOF_class_record(), HK_Graphic_Action_Behavior::KOF_class_record(),
+                        HK_Control_Qualifier_A::KOF_class_record()})
     (void)cls;
 }

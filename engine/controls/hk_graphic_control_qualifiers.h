@@ -52,6 +52,12 @@ class HK_Color_Map_Behavior : public HK_Control_Qualifier {
   ZQ_Root *cross_hair() const;
 };
 
+// The colour-map behaviour under the name the engine's start-up sets it up
+// by (between the pop-up button and the group control behaviours).
+class HK_Control_Qualifier_A : public HK_Color_Map_Behavior {
+  ZQ_DECLARE_CLASS(HK_Control_Qualifier_A)
+};
+
 class HK_Graphic_Action_Behavior : public HK_Control_Qualifier {
   ZQ_DECLARE_CLASS(HK_Graphic_Action_Behavior)
 

@@ -289,7 +289,7 @@ void HKFN_NSView::changeFont(ZQ_Root *sender) {
 
 void HKFN_NSView::HKFN_post_key_flags(uint32_t character, uint32_t flags) {
   ZQ_Ref<KOT_Event_Record> record((new KOT_Event_Record)
-                                      ->KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
+                                      ->KOT_init_event_record_flags_characters_plain_characters_key_code_repeat(
                                           10, flags, character, character, 0, 0));
   record->set_KOT_view(this);
   if (KOT_User_Facility *facility = canvas_facility(get_HKFN_document()))

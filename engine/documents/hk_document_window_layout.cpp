@@ -14,6 +14,9 @@
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <string>
 
@@ -105,6 +108,11 @@ ZQ_Root *layout_status_bar(ZQ_Root *document, KOI_View *content, double W, doubl
       send("set_HKFN_navigator_is_collapsed:", "vC", navigator);
       send("set_HKFN_inspector_is_collapsed:", "vC", inspector);
       view->KOI_update_to_frame({{0, 0}, {W, height}});
+      // A web user's strip is stepped by the page-view server.
+      if (holder && holder->KOTN_facility_kind() == KOT_FACILITY_REMOTE)
+        if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(view))
+          if (KOT_View_Master *master = host->get_KOT_view_master())
+            if (KOT_Animation_Layer *animation = master->get_KOT_animation_layer()) animation->set_KOT_animation_mode(1);
       if (content) content->KOI_add_subview(view);
       return bar;
     }

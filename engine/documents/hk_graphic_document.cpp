@@ -356,6 +356,10 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
     KOTN_controls = layout->get_KOTN_window_controller();
     KOTN_controls->KOF_retain();
     controller->set_KOTN_document(this);
+    // The window's miniature is the manager's, when it has one.
+    ZQ_Root *miniature = nullptr;
+    if (document_manager) KOT_send_for(document_manager, "get_KOTN_mini_window_image", '@', &miniature);
+    if (auto *kit = dynamic_cast<KOI_Window *>(window); kit && miniature) kit->KOI_update_mini_window_image(miniature);
     is_auxiliary = graphic_document_auxiliary(resolved);
     document_type = window_type = resolved;
     make_view_master(resolved);
@@ -660,6 +664,17 @@ uint8_t HK_Graphic_Document::KOTN_validate_menu_item(ZQ_Root *item) {
     return document_type == HK_DOCUMENT_TYPE_FULL_SCREEN || document_type == HK_DOCUMENT_TYPE_FULL_SCREEN_SIZED ||
            document_type == HK_DOCUMENT_TYPE_WINDOW;
   return 1;
+}
+
+void HK_Graphic_Document::KOTN_refresh_after_change() {
+  if (KOTN_controls && KOTN_controls->KOF_responds_to_selector(KOF_selector_from_name("KOTN_refresh_controls")))
+    KOTN_controls->KOF_perform_selector(KOF_selector_from_name("KOTN_refresh_controls"));
+  if (!is_auxiliary)
+    if (ZQ_Root *selector = get_HK_graphic_selector())
+      if (selector->KOF_responds_to_selector(KOF_selector_from_name("HK_clear_bounds")))
+        selector->KOF_perform_selector(KOF_selector_from_name("HK_clear_bounds"));
+  if (auto *page = dynamic_cast<HK_Page_Layer *>(graphic_document_page_layer(page_widget)))
+    page->HK_refresh_grid_after_change();
 }
 
 ZQ_Root *HK_Graphic_Document::get_HK_graphic_selector() {

@@ -164,6 +164,13 @@ class HK_Graphic_Document : public KOT_Document,
   void KOTN_window_did_become_key();
   void KOTN_window_did_become_main();
 
+  // After the page shown or its size changed: the controls refresh
+  // (KOTN_refresh_controls, sent to the window controller), then, unless
+  // auxiliary, the graphic selector clears its bounds, then the page
+  // layer's grid graph, when it draws, is laid out again and the page
+  // redisplays.
+  virtual void KOTN_refresh_after_change();
+
   // ---- Panels ----
   // The own selector, else the manager's shared one (nil without).
   ZQ_Root *get_HK_graphic_selector();

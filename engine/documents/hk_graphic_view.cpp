@@ -11,6 +11,7 @@
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
@@ -365,4 +366,12 @@ void HK_Graphic_View::HK_end_page() {
   if (auto *page = dynamic_cast<HK_Print_Context_Interface *>(drawing_context)) page->HK_apply_page_scaling();
   release_drawing_context();
   if (printing) printing->KOT_print_page_did_end();
+}
+
+uint8_t HK_Graphic_View::KOT_does_hit_event(KOT_Event_Record *record) {
+  KOT_Display_Layer *display = view_master ? view_master->get_KOT_display_layer() : nullptr;
+  if (display && display->get_KOT_is_opaque()) return 1;
+  auto *root = view_master ? dynamic_cast<KOT_Graphic_Master *>(view_master->get_KOT_root_layer()) : nullptr;
+  auto *edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
+  return edit ? edit->HK_hit_test_event(record) : 0;
 }

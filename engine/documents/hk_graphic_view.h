@@ -72,6 +72,9 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   virtual void KOT_update_view_rectangles();
   void KOT_view_geometry_did_change() override;
   void KOT_view_will_move_to_window(ZQ_Root *window) override;
+  // YES on an opaque page; otherwise what the root layer's edit part's hit
+  // test of the event answers (NO without one).
+  uint8_t KOT_does_hit_event(KOT_Event_Record *record) override;
 
   // ---- Conversions (the scroll correction for remote pages) ----
   void KOI_convert_to_base_point(KOT_Point *point) override;

@@ -21,6 +21,8 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_layers.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstring>
 #include <mutex>
@@ -222,7 +224,7 @@ uint8_t HK_Points_Scale::HK_autoscale_points() {
   axis_source->set_HK_last_tick(b);
   if (HK_Axis_Draw *draw = HK_axis_draw_of(served_axis))
     if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->get_HK_tick_label_formatter())) {
-      formatter->set_HK_label_precision(5);
+      formatter->set_HK_label_digits(5);
       formatter->set_HK_label_style(0);
     }
   if (auto *grid_source = autoscaled_grid ? dynamic_cast<HK_Grid_Source *>(autoscaled_grid->source_part) : nullptr) {
@@ -248,4 +250,19 @@ void HK_Points_Scale::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   uint32_t status = 0;
   points_per_unit = c->KOF_decode_double_for_key_status(points_per_unit, points_scale_keys()->elements[0], &status);
+}
+
+void HK_Graphic_View_Widget::KOT_update_editor() {
+  if (KOT_run_mode() != 2) return;
+  ZQ_Class *editor = KOF_class_from_name("HKE_Graphic_View_Editor");
+  const ZQ_Method_Entry *entry =
+      editor ? editor->KOF_class_method_for_selector(KOF_selector_from_name("KOT_update_editor_for:facility:")) : nullptr;
+  if (!entry || std::strcmp(entry->types, "v@@") != 0) return;
+  ZQ_Root *view = get_KOT_master();
+  auto *master = dynamic_cast<KOT_View_Master *>(view);
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  ZQ_Root *facility = nullptr;
+  if (page) KOT_send_for(page->get_KOT_document(), "get_KOT_user_facility", '@', &facility);
+  void *args[] = {&view, &facility};
+  entry->invoke(nullptr, args, nullptr);
 }

@@ -57,6 +57,11 @@ class HK_Graphic_View_Widget : public KOT_View_Edit_Part {
 
   HK_Graphic_View_Widget *KOT_init_with_master(ZQ_Root *master) override;
   static KOF_String *HK_help_page();
+  // With editors (run mode 2) the graphic view inspector's class, found by
+  // name, refreshes its editor of the view master in the facility of the
+  // page's document (KOT_update_editor_for:facility:, sent to the class);
+  // without that class nothing happens.
+  void KOT_update_editor() override;
 
   uint8_t get_HK_option_flag() const { return option_flag; }
   void set_HK_option_flag(uint8_t value) { option_flag = value; }

@@ -1,5 +1,10 @@
 #include "engine/documents/hk_page_layer.h"
 
+#include "engine/canvas/hk_drag_and_drop.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include <cstring>
+
 #include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_magnification_layer.h"
@@ -635,4 +640,60 @@ void HK_Page_Layer::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!position_readout) position_readout = (new HK_Position_Readout)->KOF_init();
   if (!background_name) background_name = page_layer_new_wide("HKF_standard_background");
   if (!grid_name) grid_name = page_layer_new_wide("HKF_grid");
+}
+
+// ---- Drops and refresh ----
+
+namespace {
+
+// The drag types of an edit part: a graphic of the layer, or of the page.
+bool page_layer_drag_goes_to_active(uint32_t type) { return type == 2 || (type >= 201 && type <= 203); }
+bool page_layer_drag_goes_to_root(uint32_t type) { return type == 1 || (type >= 101 && type <= 103); }
+
+uint32_t page_layer_drop_scope(ZQ_Root *edit) {
+  if (!edit) return 0;
+  const ZQ_Method_Entry *entry = edit->get_KOF_class()->KOF_class_method_for_selector(KOF_selector_from_name("HK_drop_scope"));
+  if (!entry || std::strcmp(entry->types, "I") != 0) return 0;
+  uint32_t scope = 0;
+  entry->invoke(nullptr, nullptr, &scope);
+  return scope;
+}
+
+ZQ_Root *page_layer_edit_of(ZQ_Root *layer) {
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(layer);
+  return master ? master->get_KOT_edit_part() : nullptr;
+}
+
+}  // namespace
+
+ZQ_Root *HK_Page_Layer::KOT_handle_dragging_info(ZQ_Root *info) {
+  ZQ_Root *source = nullptr;
+  KOT_send_for(info, "draggingSource", '@', &source);
+  auto *drag = dynamic_cast<HK_Drag_Source *>(source);
+  if (!drag) return KOT_Page_Layer::KOT_handle_dragging_info(info);
+  KOT_Graphic_Master *graphic = drag->get_HK_drag_graphic();
+  KOT_Graphic_Edit *dragged = graphic ? graphic->get_KOT_edit_part() : nullptr;
+  const uint32_t type = dragged ? dragged->get_KOT_drag_type() : 0;
+  ZQ_Root *target = nullptr;
+  if (page_layer_drag_goes_to_active(type)) {
+    target = page_layer_edit_of(active_layer);
+  } else if (page_layer_drag_goes_to_root(type)) {
+    if (page_layer_drop_scope(dragged) == 2 && root_layer != active_layer) return nullptr;
+    target = page_layer_edit_of(root_layer);
+  }
+  if (!target) return nullptr;
+  ZQ_Root *answer = nullptr;
+  const ZQ_Method_Entry *entry = target->get_KOF_class()->KOF_instance_method_for_selector(
+      KOF_selector_from_name("KOT_handle_dragging_info:"));
+  if (!entry || std::strcmp(entry->types, "@@") != 0) return nullptr;
+  void *args[1] = {&info};
+  entry->invoke(target, args, &answer);
+  return answer;
+}
+
+void HK_Page_Layer::HK_refresh_grid_after_change() {
+  KOT_Graphic_Master *grid = get_HK_grid_graph();
+  if (!grid || !grid->draw_part || !grid->draw_part->does_draw) return;
+  HK_update_grid_graph_for_context(grid, nullptr);
+  KOT_display_all();
 }

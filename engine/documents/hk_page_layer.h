@@ -209,6 +209,18 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   uint32_t get_HK_context_menu_opens() const { return context_menu_opens; }
   void set_HK_tile_border_style(uint32_t value) { tile_border_style = value; }
 
+  // A drag over the page goes to the drop target of a layer chosen by the
+  // drag type of the dragged graphic's edit part (the info's source, sent
+  // draggingSource, is the engine's drag source): 2 and 201-203 to the
+  // active layer; 1 and 101-103 to the root layer, refused (nil) for a
+  // kind whose edit part answers 2 to HK_drop_scope while another layer is
+  // active; other types are refused. A drag from elsewhere goes to the
+  // active layer.
+  ZQ_Root *KOT_handle_dragging_info(ZQ_Root *info) override;
+  // The base's refresh after a change of the page shown: the grid graph,
+  // when it draws, lays out again for no context and the page redisplays.
+  virtual void HK_refresh_grid_after_change();
+
  protected:
   ~HK_Page_Layer() override;
   void stop_press_timer();

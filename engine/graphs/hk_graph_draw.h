@@ -69,6 +69,9 @@ class HK_Graph_Draw : public HK_Graphic_Draw {
   void set_HK_clips_data_foreground(uint8_t value) { clips_data_foreground = value; }
   uint8_t get_HK_draws_grids() const { return draws_grids; }
   void set_HK_draws_grids(uint8_t value) { draws_grids = value; }
+  // The same flag under the name the document window's grid button uses.
+  uint8_t get_HK_does_draw_grid() const { return draws_grids; }
+  void set_HK_does_draw_grid(uint8_t value) { draws_grids = value; }
   uint32_t get_HK_title_alignment() const { return title_alignment; }
   void set_HK_title_alignment(uint32_t value) { title_alignment = value; }
   uint32_t get_HK_frame_shape() const { return frame_shape; }

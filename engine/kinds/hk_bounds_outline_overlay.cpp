@@ -117,8 +117,10 @@ extern "C" void HK_bounds_outline_overlay_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Null_Event_Qualifier::KOF_class_record();
   HK_Null_Button_Delegate::KOF_class_record();
+  HK_Frame_Outline_Painter::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Bounds_Outline_Overlay, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Null_Event_Qualifier, HK_Event_Qualifier_Interface, {}, {})
 ZQ_DEFINE_CLASS(HK_Null_Button_Delegate, HK_Button_Delegate_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Frame_Outline_Painter, HK_Bounds_Outline_Overlay, {}, {})

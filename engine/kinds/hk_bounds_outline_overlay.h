@@ -38,6 +38,12 @@ class HK_Bounds_Outline_Overlay : public ZQ_Root {
   ~HK_Bounds_Outline_Overlay() override;
 };
 
+// The bounds outline overlay under the name the engine's start-up sets it
+// up by: the painter of a graphic's frame outlines.
+class HK_Frame_Outline_Painter : public HK_Bounds_Outline_Overlay {
+  ZQ_DECLARE_CLASS(HK_Frame_Outline_Painter)
+};
+
 class HK_Null_Event_Qualifier : public HK_Event_Qualifier_Interface {
   ZQ_DECLARE_CLASS(HK_Null_Event_Qualifier)
 

@@ -161,7 +161,17 @@ HK_Image_Draw *HK_Image_Draw::KOT_init_with_master(ZQ_Root *master_object) {
   return this;
 }
 
-HK_Image_Draw::~HK_Image_Draw() { ZQ_RELEASE(image); }
+HK_Image_Draw::~HK_Image_Draw() {
+  ZQ_RELEASE(image);
+  ZQ_RELEASE(image_path);
+}
+
+void HK_Image_Draw::set_HK_image_path(KOF_String *path) {
+  if (path == image_path) return;
+  KOF_String *copy = path ? KOF_new_string(KOF_text(path)) : nullptr;
+  ZQ_RELEASE(image_path);
+  image_path = copy;
+}
 
 void HK_Image_Draw::set_HK_image(KOI_Image *value) {
   if (value == image) return;

@@ -47,6 +47,10 @@ class HK_Image_Draw : public HK_Shape_Draw {
   KOT_Point image_size = {0, 0};
   double image_scale = 1.0;
   uint32_t image_scaling = 0;  // not archived: set by whoever shows the picture
+  // Where a remote viewer's page loads the picture from (a path of the
+  // page-view server, such as a tool's "/sio/..." image); owned, not
+  // archived.
+  KOF_String *image_path = nullptr;
 
   HK_Image_Draw *KOT_init_with_master(ZQ_Root *master) override;
   void HK_pull_source_data() override;
@@ -81,6 +85,9 @@ class HK_Image_Draw : public HK_Shape_Draw {
   void set_HK_image_size(KOT_Point value) { image_size = value; }
   double get_HK_image_scale() const { return image_scale; }
   void set_HK_image_scale(double value) { image_scale = value; }
+  KOF_String *get_HK_image_path() const { return image_path; }
+  // Keeps a copy of the path (nil forgets it).
+  void set_HK_image_path(KOF_String *path);
   // The opacity the picture is drawn with (0 to 1).
   void set_HK_image_opacity(double value) { image_alpha = float(value < 0 ? 0 : value > 1 ? 1 : value); }
   // How the picture fills the frame (3: at its own size) and that size.

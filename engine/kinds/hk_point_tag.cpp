@@ -554,6 +554,9 @@ extern "C" void HK_point_tag_class_setup(int32_t phase) {
   if (phase != 1) return;
   point_tag_keys();
   point_tag_kind_keys(0);
+  point_tag_kind_keys(1);
+  HK_Point_Tag_Variant_2::KOF_class_record();
+  HK_Point_Tag_Variant_1::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Point_Tag, ZQ_Root, {}, {})
@@ -567,3 +570,5 @@ void HK_point_tag_refresh_range(HK_Point_Tag *tag) {
   tag->set_HK_marker_value_minimum(range.minimum);
   tag->set_HK_marker_value_maximum(range.maximum);
 }
+ZQ_DEFINE_CLASS(HK_Point_Tag_Variant_2, HK_Point_List_Tag, {}, {})
+ZQ_DEFINE_CLASS(HK_Point_Tag_Variant_1, HK_Bezier_Node_Tag, {}, {})

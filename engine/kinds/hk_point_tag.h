@@ -207,6 +207,18 @@ class HK_Bezier_Node_Tag : public HK_Point_Tag {
   KOG_Point tag_data_point(uint32_t index) override;
 };
 
+// The names older books give the two kinds: the point-list tag as the
+// second variant (the one the point kinds' edit parts make), the
+// Bezier-node tag as the first. Each is its kind under that name: same
+// fields, same drawing, same archive.
+class HK_Point_Tag_Variant_2 : public HK_Point_List_Tag {
+  ZQ_DECLARE_CLASS(HK_Point_Tag_Variant_2)
+};
+
+class HK_Point_Tag_Variant_1 : public HK_Bezier_Node_Tag {
+  ZQ_DECLARE_CLASS(HK_Point_Tag_Variant_1)
+};
+
 // What the edit parts of the tagged kinds share. The paint kind: 3 for a
 // tag that draws markers and has a marker graphic, else 2 with a fill, 1
 // with a stroke, 0. The paint colour: a drawn marker's fill colour when the

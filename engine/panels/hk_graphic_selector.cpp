@@ -258,11 +258,12 @@ uint32_t HKFN_Graphic_Selector::HKFN_tool_availability() {
 
 void HKFN_Graphic_Selector::redraw_with_reason(uint8_t reason) {
   redraw_reason = reason;
-  ZQ_Root *animation = nullptr, *page_layer = nullptr;
-  KOT_send_for(content_view, "get_KOT_animation_layer", '@', &animation);
-  graphic_selector_send(animation, "KOT_perform_animation_step");
-  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
-  graphic_selector_send(page_layer, "KOT_display_all");
+  // The content view is the host view: its view master holds the layers
+  // (a view master as content view answers for itself).
+  KOT_View_Master *view = HK_panel_view_master(content_view);
+  if (KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr)
+    animation->KOT_perform_animation_step();
+  if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr) page->KOT_display_all();
   redraw_reason = HKFN_REDRAW_NONE;
 }
 

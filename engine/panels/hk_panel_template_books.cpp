@@ -421,10 +421,26 @@ const Panel_Graphic k_color_archive[] = {
     {"archive_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
 };
 
-// The font panel's three areas: one family label and one typeface label
-// (the lists repeat them), and the controls.
-const Panel_Graphic k_font_family[] = {{"family_name_label", k_shape_rectangle, 0, 380, 180, 400}};
-const Panel_Graphic k_font_typeface[] = {{"typeface_name_label", k_shape_rectangle, 0, 250, 160, 270}};
+// The font panel's three areas: one family label and one typeface label,
+// whose programs repeat them once per family (typeface of the current
+// family) at each animation step of their view, the panel filling each
+// copy from the facility's font manager; and the controls.
+constexpr const char *k_family_label_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) controller;\n"
+    "@@method(scope = instance) (id) updateFamilyLabel:(id)label;\n"
+    "if ([[[Graphic stored] controller] updateFamilyLabel: [Graphic stored]] != 0) [[Graphic stored] recur];\n"
+    "else [[Graphic stored] stopRecur];\n";
+constexpr const char *k_typeface_label_program =
+    "@@method(scope = class) (id) stored;\n"
+    "@@method(scope = instance) (id) controller;\n"
+    "@@method(scope = instance) (id) updateTypefaceLabel:(id)label;\n"
+    "if ([[[Graphic stored] controller] updateTypefaceLabel: [Graphic stored]] != 0) [[Graphic stored] recur];\n"
+    "else [[Graphic stored] stopRecur];\n";
+const Panel_Graphic k_font_family[] = {
+    {"family_name_label", k_shape_label, 0, 380, 180, 400, k_family_label_program}};
+const Panel_Graphic k_font_typeface[] = {
+    {"typeface_name_label", k_shape_label, 0, 250, 160, 270, k_typeface_label_program}};
 const Panel_Graphic k_font_controls[] = {
     {"point_size_label", k_shape_rectangle, 10, 190, 80, 210},
     {"point_size_text_field", k_shape_rectangle, 84, 190, 130, 210},

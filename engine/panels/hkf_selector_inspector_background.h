@@ -54,6 +54,8 @@ class HKF_Selector_Inspector_Background : public KOT_Selector_Presenter {
   virtual void KOT_layout_background();
   // Places the shown panel again (after its content changed).
   void KOT_reposition_panel() { KOT_update_presentation(); }
+  // Presents the panel at the event's location (placement 3).
+  virtual uint8_t KOT_present_at_location(KOT_Event_Record *record) { return KOT_present_at_event_record(record); }
   // The outline for explicit bounds (what KOT_layout_background does with
   // the presenting window's).
   virtual void HK_layout_background_in(KOT_Rectangle bounds);

@@ -421,6 +421,7 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
   KOT_View_Master *master = HK_panel_view_master(view);
   if (master) {
     outlet_binder->HK_connect_named_graphics_of(master->get_KOT_root_layer());
+    HK_give_controls_their_behaviours();
     ZQ_Ref<KOF_String> registration(KOF_new_string("onboard_status_bar"));
     HK_prepare_panel_page(master, dynamic_cast<KOT_Document *>(document) ? dynamic_cast<KOT_Document *>(document)->get_KOT_attachment_list() : nullptr, registration.get(), false);
   }
@@ -451,6 +452,39 @@ void HKFN_Document_Status_Bar::HKFN_setup_on_board_for(ZQ_Root *for_document) {
     panel->set_HK_export_pop_up(export_pub);
     panel->HK_bind_export_pop_up();
   }
+}
+
+namespace {
+
+// The outlet's graphic gets a behaviour of the kind B unless it has one;
+// the behaviour it replaces lends its target, action and tag.
+template <class B>
+void status_give_behaviour(ZQ_Root *outlet) {
+  auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
+  if (!graphic) return;
+  auto *old = dynamic_cast<HK_Control_Qualifier *>(graphic->get_HK_control_behavior());
+  if (dynamic_cast<B *>(old)) return;
+  auto *made = static_cast<B *>((new B)->HK_init_with_public_graphic(outlet));
+  if (!made) return;
+  if (old) {
+    made->set_HK_target(old->get_HK_target());
+    made->set_HK_action(old->get_HK_action());
+    made->set_HK_tag(old->get_HK_tag());
+  }
+  graphic->set_HK_control_behavior(made);  // retains it
+  made->KOF_release();
+}
+
+}  // namespace
+
+void HKFN_Document_Status_Bar::HK_give_controls_their_behaviours() {
+  for (ZQ_Root *stepper : {page_index_stepper, navigator_stepper, inspector_stepper})
+    status_give_behaviour<HK_Stepper_Behavior>(stepper);
+  for (ZQ_Root *button : {is_palette_button, display_grid_button, snap_to_grid_button, crosshair_type_1_button,
+                          crosshair_type_2_button, crosshair_type_3_button, show_manual_button})
+    status_give_behaviour<HK_Button_Behavior>(button);
+  for (ZQ_Root *pop_up : {export_pub, tools_pub, tabs_pub, magnification_pub, inspector_shortcuts_pub})
+    status_give_behaviour<HK_Popup_Button_Qualifier>(pop_up);
 }
 
 void HKFN_Document_Status_Bar::HKFN_reload_with_variant(uint32_t variant) {

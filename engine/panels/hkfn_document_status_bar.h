@@ -119,6 +119,10 @@ class HKFN_Document_Status_Bar : public HK_Status_Bar_Base {
   // ---- Loading and showing ----
   virtual void HKFN_setup_on_board_for(ZQ_Root *document);
   virtual void HK_register_template_outlets();
+  // The strip's controls get the behaviour of their kind (stepper, button
+  // or pop-up) when the page's graphic came without it, keeping the
+  // target, action and tag it was bound with.
+  virtual void HK_give_controls_their_behaviours();
   void KOTN_connect_controls() override;
   void KOTN_update_status() override;
   void KOT_broadcast_interface_theme() override;

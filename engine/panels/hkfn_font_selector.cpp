@@ -1,6 +1,8 @@
 #include "engine/panels/hkfn_font_selector.h"
 
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_control_seams.h"
+#include "engine/kinds/hk_label.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_panel_sends.h"
@@ -26,13 +28,27 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-ZQ_DEFINE_CLASS(HKFN_Font_Selector, KOT_Selector_Panel, {}, {})
+namespace {
+// By hand: the list templates' programs send the camel-case names.
+const ZQ_Method_Entry k_font_selector_program_methods[] = {
+    ZQ_METHOD("updateFamilyLabel:", &HKFN_Font_Selector::updateFamilyLabel),
+    ZQ_METHOD("updateTypefaceLabel:", &HKFN_Font_Selector::updateTypefaceLabel),
+};
+}  // namespace
+
+ZQ_DEFINE_CLASS(HKFN_Font_Selector, KOT_Selector_Panel, k_font_selector_program_methods, {})
 
 extern "C" void HKFN_font_selector_class_setup(int32_t phase) { (void)phase; }
 
@@ -282,7 +298,9 @@ void HKFN_Font_Selector::HKFN_rebuild_family_list() {
   selected_family = UINT32_MAX;
   for (uint32_t i = 0; i < family_labels->length; ++i) HK_panel_do(family_labels->elements[i], "set_KOT_execution_count:", uint32_t{0});
   family_labels->KOF_remove_all_elements();
-  if (KOT_View_Master *master = HK_panel_view_master(family_view)) HK_panel_do(master, "KOT_perform_animation_step");
+  // The family template's label program makes one label per family.
+  if (KOT_View_Master *master = HK_panel_view_master(family_view))
+    if (KOT_Animation_Layer *animation = master->get_KOT_animation_layer()) animation->KOT_perform_animation_step();
   show_count_texts();
 }
 
@@ -294,7 +312,8 @@ void HKFN_Font_Selector::HKFN_rebuild_typeface_list() {
   typeface_labels->KOF_remove_all_elements();
   KOT_Font_Family_Set *set = HKFN_family_set();
   if (set) set->KOT_select_family(family_name->length ? family_name : nullptr);
-  if (KOT_View_Master *master = HK_panel_view_master(typeface_view)) HK_panel_do(master, "KOT_perform_animation_step");
+  if (KOT_View_Master *master = HK_panel_view_master(typeface_view))
+    if (KOT_Animation_Layer *animation = master->get_KOT_animation_layer()) animation->KOT_perform_animation_step();
   KOF_Widestring_List *families = set ? set->get_KOT_family_names() : nullptr;
   selected_typeface = UINT32_MAX;
   if (font && set) {
@@ -582,4 +601,62 @@ void HKFN_Font_Selector::HKFN_apply_font(KOT_Font_Family_Set *family_set) {
   family_set->KOI_set_selected_font_is_multiple(made, 0);
   font = family_set->KOT_selected_font_or(made);
   target->KOF_perform_selector_with_object(action, family_set);
+}
+
+// ---- The list templates' programs ----
+
+namespace {
+
+// The row height of the family and typeface lists.
+constexpr double k_font_list_row = 20.0;
+
+KOT_Graphic_Master *font_label_master(ZQ_Root *label) {
+  auto *p = dynamic_cast<HK_Public_Graphic_Interface *>(label);
+  return p ? p->get_KOT_graphic_master() : nullptr;
+}
+
+}  // namespace
+
+ZQ_Root *HKFN_Font_Selector::updateFamilyLabel(ZQ_Root *label) { return update_list_label(label, 0); }
+ZQ_Root *HKFN_Font_Selector::updateTypefaceLabel(ZQ_Root *label) { return update_list_label(label, 1); }
+
+ZQ_Root *HKFN_Font_Selector::update_list_label(ZQ_Root *label, uint8_t typefaces) {
+  KOT_Graphic_Master *master = font_label_master(label);
+  KOT_Font_Family_Set *set = HKFN_family_set();
+  if (!master || !set) return nullptr;
+  KOTN_Font_Manager *manager = set->get_KOT_font_manager();
+  if (!manager) {
+    ZQ_Ref<KOTN_Font_Manager> made((new KOTN_Font_Manager)->KOTN_init_with_font_family_set(set));
+    set->set_KOT_font_manager(made.get());
+    manager = made.get();
+  }
+  KOT_Graphic_Script *script = master->get_KOT_script_part();
+  const uint32_t k = script ? script->get_KOT_recursion_count() : 0;
+  const uint32_t count = typefaces ? (set->get_KOT_member_display_names() ? set->get_KOT_member_display_names()->length : 0)
+                                   : manager->numberOfFamilies();
+  // The walk starts over at the first label.
+  if (k == 0) {
+    if (typefaces) manager->typeface_index = 0;
+    else manager->family_index = 0;
+  }
+  KOF_Widestring *name = nullptr;
+  if (k < count) name = typefaces ? manager->typefaceNameForCurrentFamily() : manager->familyName();
+  ZQ_Ref<KOF_Widestring> shown(HK_new_widestring(name ? HK_widestring_utf8(name) : std::string()));
+  if (auto *source = dynamic_cast<HK_Label_Source *>(master->source_part)) source->HK_set_text(shown.get());
+  if (!name) return nullptr;
+  if (master->source_part && master->get_KOT_bounds_part()) {
+    KOT_Rectangle frame = master->get_KOT_bounds_part()->get_KOT_frame_rectangle();
+    const double height = frame.maximum.y - frame.minimum.y;
+    const double top = (typefaces ? 270.0 : 400.0) - k * k_font_list_row;
+    frame.maximum.y = top;
+    frame.minimum.y = top - (height > 0 ? height : k_font_list_row);
+    master->source_part->HK_set_frame(frame);
+    if (master->draw_part) master->draw_part->HK_pull_source_data();
+  }
+  if (auto *binder = dynamic_cast<HK_Template_Outlet_Binder *>(KOT_panel_registry(this))) {
+    ZQ_Ref<KOF_String> registration(KOF_new_string(typefaces ? "typeface_name_label" : "family_name_label"));
+    binder->KOI_connect_widget_named_tag(master, registration.get(), k);
+  }
+  if (k + 1 >= count) return nullptr;
+  return typefaces ? manager->nextTypefaceNameForCurrentFamily() : manager->nextFamilyName();
 }

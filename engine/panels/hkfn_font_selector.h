@@ -113,6 +113,17 @@ class HKFN_Font_Selector : public KOT_Selector_Panel {
   virtual void HKFN_preferred_name_changed(ZQ_Root *sender);
   virtual void HKFN_apply_font(KOT_Font_Family_Set *family_set);
 
+  // ---- The list templates' programs ----
+  // Label k of the family template (k: its program's recursion count)
+  // shows family k of the facility's font manager (the filtered families
+  // while a search is set), one 20-point row below the other, tagged k and
+  // bound to the panel; answers the next family's name while there is one
+  // (the program then repeats the label), nil at the end. With no family
+  // at all the label shows nothing and is not bound.
+  virtual ZQ_Root *updateFamilyLabel(ZQ_Root *label);
+  // The same for the typeface template and the current family's typefaces.
+  virtual ZQ_Root *updateTypefaceLabel(ZQ_Root *label);
+
   // ---- Accessors ----
   float get_HKFN_point_size() const { return point_size; }
   KOF_Widestring *get_HKFN_font_name() const { return font_name; }
@@ -140,6 +151,7 @@ class HKFN_Font_Selector : public KOT_Selector_Panel {
   void configure_controls_once();
   void refuse_point_size(const char *message);
   void show_count_texts();
+  ZQ_Root *update_list_label(ZQ_Root *label, uint8_t typefaces);
 };
 
 extern "C" void HKFN_font_selector_class_setup(int32_t phase);

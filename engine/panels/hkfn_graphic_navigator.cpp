@@ -2,7 +2,9 @@
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
@@ -512,6 +514,19 @@ ZQ_Root *HKFN_Graphic_Navigator_Cell_State::HKFN_cell_object_at(uint32_t index) 
 }
 
 namespace {
+// The layer edit part that highlights a row's graphic on the page: the
+// graphic's own when it is a layer, else its owner's; nil when the
+// navigator does not serve the local user (a remote page has no pulse).
+HK_Layer_Edit *navigator_highlighting_layer(HKFN_Graphic_Navigator *navigator, ZQ_Root *target) {
+  auto *facility = navigator ? dynamic_cast<KOT_User_Facility *>(navigator->get_HK_user_facility()) : nullptr;
+  if (facility && facility->get_KOF_kind() != KOT_FACILITY_LOCAL) return nullptr;
+  KOT_Graphic_Edit *e = navigator_edit(target);
+  auto *master = e ? dynamic_cast<KOT_Graphic_Master *>(e->get_KOT_master()) : nullptr;
+  if (!master) return nullptr;
+  KOT_Graphic_Master *layer = dynamic_cast<HK_Layer *>(master) ? master : master->get_KOT_owner_graphic();
+  return layer ? dynamic_cast<HK_Layer_Edit *>(layer->get_KOT_edit_part()) : nullptr;
+}
+
 void navigator_nil_target(const ZQ_Root *navigator) {
   std::fprintf(stderr, "Target graphic edit is nil for controller: %lu.\n",
                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(navigator)));
@@ -528,6 +543,11 @@ void HKFN_Graphic_Navigator_Cell_State::performHover() {
   const bool plain_edited = e && e->get_KOT_is_being_edited() && !navigator_is_grouping(target_edit);
   selectorType = plain_edited ? 2 : 1;
   if (!plain_edited) HKFN_show_hover();
+  if (!page_row && e && e->get_KOT_is_inspectable())
+    if (HK_Layer_Edit *layer = navigator_highlighting_layer(navigator, target_edit)) {
+      KOT_Graphic_Master *graphic = dynamic_cast<KOT_Graphic_Master *>(e->get_KOT_master());
+      layer->HK_highlight_graphic(graphic);
+    }
   ZQPUBLIC_Group::performHover();
 }
 
@@ -541,6 +561,7 @@ void HKFN_Graphic_Navigator_Cell_State::performUnhover() {
   KOT_Graphic_Edit *e = navigator_edit(target_edit);
   if (e && e->get_KOT_is_being_edited()) HKFN_show_current();
   else HKFN_show_normal();
+  if (HK_Layer_Edit *layer = navigator_highlighting_layer(navigator, target_edit)) layer->HK_highlight_graphic(nullptr);
 }
 
 void HKFN_Graphic_Navigator_Cell_State::performHit() {
@@ -560,6 +581,8 @@ void HKFN_Graphic_Navigator_Cell_State::performHit() {
   if (!e || !e->get_KOT_is_inspectable()) return;
   selectorType = 2;
   ZQPUBLIC_Group::performHit();
+  // A chosen row's pulse ends at once.
+  if (HK_Layer_Edit *layer = navigator_highlighting_layer(navigator, target_edit)) layer->HK_end_highlight(nullptr);
   bool toggled = false;
   if (hitSubgraphicIndex == 2 && navigator_is_grouping(target_edit)) {
     e->set_KOT_hides_children(e->get_KOT_hides_children() ? 0 : 1);

@@ -132,6 +132,10 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   static KOF_String *HK_help_page();
   static uint32_t HK_drag_create_restriction();
+  // Where a graphic of the kind may be dropped from a drag: 1 on any
+  // layer; a kind that answers 2 lands only on the root layer while the
+  // root layer is the active one.
+  static uint32_t HK_drop_scope() { return 1; }
   // Where graphics of the kind may be drag-created: 0 anywhere, 1 from a
   // palette only, 2 not inside a graph's layer.
   static uint32_t HK_creation_restriction() { return HK_drag_create_restriction(); }

@@ -580,3 +580,31 @@ TEST(DataKinds, GeometryUpdatesTellTheArrangerWhenTheGraphicIsListed) {
     s.g->source_part->set_KOT_arranger(nullptr);
   }
 }
+
+// The names older books give the two tag kinds make those kinds, and a
+// tag archived under such a name comes back as the same class with its
+// settings.
+TEST(PointTags, OlderKindNamesMakeTheirKindAndArchiveUnderTheirName) {
+  struct Case {
+    const char *name;
+    ZQ_Class *kind;
+  } cases[] = {{"HK_Point_Tag_Variant_2", HK_Point_List_Tag::KOF_class_record()},
+               {"HK_Point_Tag_Variant_1", HK_Bezier_Node_Tag::KOF_class_record()}};
+  for (const Case &k : cases) {
+    Kind_Scene s = scatter_scene();
+    ZQ_Class *cls = KOF_class_from_name(k.name);
+    ASSERT_NE(cls, nullptr) << k.name;
+    EXPECT_TRUE(cls->KOF_is_subclass_of_class(k.kind)) << k.name;
+    ZQ_Ref<HK_Point_Tag> tag(static_cast<HK_Point_Tag *>(cls->KOF_alloc()));
+    ASSERT_NE(tag->HK_init_with_data_graphic(s.g.get()), nullptr) << k.name;
+    tag->set_HK_label_type(HK_TAG_LABEL_Y);
+    tag->set_HK_label_distance(7);
+    ZQ_Ref<KOF_String> bytes(archived(tag.get(), s.g.get()));
+    EXPECT_NE(KOF_text(bytes.get()).find(k.name), std::string::npos) << KOF_text(bytes.get());
+    ZQ_Ref<HK_Point_Tag> back(unarchived(bytes.get(), s.g.get(), -1));
+    ASSERT_NE(back.get(), nullptr) << k.name;
+    EXPECT_EQ(back->get_KOF_class(), cls) << k.name;
+    EXPECT_EQ(back->label_type, uint32_t(HK_TAG_LABEL_Y)) << k.name;
+    EXPECT_EQ(back->label_distance, 7.0f) << k.name;
+  }
+}

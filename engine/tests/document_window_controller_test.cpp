@@ -22,6 +22,18 @@
 #include "toolkit/model/view/kot_page_layer.h"
 
 #include "toolkit/documents/kot_inspector_controller.h"
+#include "engine/documents/hk_canvas_view.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/graphs/hk_graph_draw.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_view_edit_part.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_image_drawing_view.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -498,3 +510,76 @@ TEST(DocumentWindowController, TeardownLetsTheSharedNavigatorOfThisPageGo) {
 }
 
 }  // namespace document_window_controller_test
+
+// The names the window controller and the canvas send to page layers,
+// graph draw parts, layer edit parts, preview views, animation layers and
+// event records are answered by those classes, and do what they say.
+TEST(DocumentWindowController, TheNamesTheControllerSendsAreAnsweredAndAct) {
+  struct Case {
+    ZQ_Class *cls;
+    const char *name;
+  } cases[] = {
+      {KOT_Page_Layer::KOF_class_record(), "get_KOT_copy_service_export_type"},
+      {KOT_Page_Layer::KOF_class_record(), "set_KOT_copy_service_export_type:"},
+      {HK_Graph_Draw::KOF_class_record(), "get_HK_does_draw_grid"},
+      {HK_Graph_Draw::KOF_class_record(), "set_HK_does_draw_grid:"},
+      {HK_Layer_Edit::KOF_class_record(), "HK_highlight_child_at_index:"},
+      {KOT_Image_Drawing_View::KOF_class_record(), "set_KOT_does_draw_from_source:"},
+      {KOT_Image_Drawing_View::KOF_class_record(), "set_KOT_drawing_source:"},
+      {KOT_Animation_Layer::KOF_class_record(), "set_KOT_animation_mode:"},
+      {KOT_Display_Layer::KOF_class_record(), "HK_refresh_from_source"},
+      {HK_Graphic_View::KOF_class_record(), "KOT_does_hit_event:"},
+      {KOT_Event_Record::KOF_class_record(), "KOT_init_event_record:flags:characters:plain_characters:key_code:repeat:"},
+      {KOT_Document_Manager::KOF_class_record(), "get_KOTN_mini_window_image"},
+      {HK_Graphic_Document::KOF_class_record(), "KOTN_refresh_after_change"},
+  };
+  for (const Case &k : cases)
+    EXPECT_TRUE(k.cls->KOF_instances_respond_to_selector(KOF_selector_from_name(k.name))) << k.name;
+
+  ZQ_Ref<KOT_Page_Layer> page(static_cast<KOT_Page_Layer *>((new KOT_Page_Layer)->KOF_init()));
+  uint32_t type = 3;
+  void *type_args[] = {&type};
+  EXPECT_TRUE(page->KOF_perform_selector_with_arguments(KOF_selector_from_name("set_KOT_copy_service_export_type:"),
+                                                        "vI", type_args, nullptr));
+  EXPECT_EQ(page->get_KOT_copy_export_type(), 3u);
+
+  ZQ_Ref<HK_Graph_Draw> draw(static_cast<HK_Graph_Draw *>((new HK_Graph_Draw)->KOF_init()));
+  draw->set_HK_does_draw_grid(0);
+  EXPECT_EQ(draw->get_HK_draws_grids(), 0);
+  draw->set_HK_draws_grids(1);
+  EXPECT_EQ(draw->get_HK_does_draw_grid(), 1);
+
+  ZQ_Ref<KOT_Event_Record> key((new KOT_Event_Record)
+                                   ->KOT_init_event_record_flags_characters_plain_characters_key_code_repeat(
+                                       10, 1u << 20, 'c', 'c', 7, 0));
+  EXPECT_EQ(key->type, 10u);
+  EXPECT_EQ(key->modifier_flags, 1u << 20);
+  EXPECT_EQ(key->key_code, 7u);
+  ASSERT_NE(key->characters, nullptr);
+  ASSERT_EQ(key->characters->length, 1u);
+  EXPECT_EQ(key->characters->characters[0], uint32_t('c'));
+}
+
+// The graphic view's widget refreshes the graphic view inspector's editor
+// when that class is there; without it (no editors loaded) it says nothing,
+// where the base would report that its subclass must name the editor.
+TEST(DocumentWindowController, TheViewWidgetUpdatesNoEditorQuietlyWithoutTheInspector) {
+  ASSERT_EQ(KOF_class_from_name("HKE_Graphic_View_Editor"), nullptr);
+  ZQ_Ref<HK_Graphic_View_Widget> widget(
+      static_cast<HK_Graphic_View_Widget *>((new HK_Graphic_View_Widget)->KOT_init_with_master(nullptr)));
+  ASSERT_NE(widget.get(), nullptr);
+  const int32_t saved_mode = KOT_run_mode();
+  for (int32_t mode : {1, 2}) {
+    KOT_set_run_mode(mode);
+    Console_Reports reports;
+    widget->KOT_update_editor();
+    EXPECT_EQ(reports.count(), 0u) << mode;
+  }
+  KOT_set_run_mode(saved_mode);
+  // The base class still asks its subclasses to name their editor.
+  ZQ_Ref<KOT_View_Edit_Part> base(
+      static_cast<KOT_View_Edit_Part *>((new KOT_View_Edit_Part)->KOT_init_with_master(nullptr)));
+  Console_Reports reports;
+  base->KOT_update_editor();
+  EXPECT_EQ(reports.count(), 1u);
+}

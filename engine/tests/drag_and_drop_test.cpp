@@ -4,6 +4,9 @@
 // image).
 #include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_graphic_edit.h"
+#include "foundation/core/zq_method.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -201,4 +204,56 @@ TEST(DragAndDrop, AfterStartUpADragFromAPageRunsThePlatformDragSession) {
   while (ZQP_drag_session_step(session, &x, &y)) ++steps;
   EXPECT_EQ(steps, ZQP_DRAG_SLIDE_STEPS);
   EXPECT_FALSE(session->is_dragging);
+}
+
+namespace drag_and_drop_test {
+
+// A window system's dragging info whose source is given.
+class ZQT_Page_Drop_Info : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Page_Drop_Info)
+ public:
+  ZQ_Root *source = nullptr;
+  ZQ_Root *draggingSource() { return source; }
+};
+const ZQ_Method_Entry k_page_drop_info_methods[] = {
+    ZQ_METHOD("draggingSource", &ZQT_Page_Drop_Info::draggingSource),
+};
+ZQ_DEFINE_CLASS(ZQT_Page_Drop_Info, ZQ_Root, k_page_drop_info_methods, {})
+
+}  // namespace drag_and_drop_test
+
+// The page hands a drag to the layer the dragged graphic's drag type
+// names: the active layer's drop target, the root layer's, or none.
+TEST(DragAndDrop, ThePageSendsADragToTheLayerItsDragTypeNames) {
+  Drag_Scene scene;
+  ASSERT_NE(scene.edit, nullptr);
+  auto *page = dynamic_cast<HK_Page_Layer *>(scene.page);
+  ASSERT_NE(page, nullptr);
+  KOT_Graphic_Master *root = page->get_HK_root_layer();
+  auto *root_edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
+  ASSERT_NE(root_edit, nullptr);
+  ZQ_Root *active_target = scene.edit->KOT_handle_dragging_info(nullptr);
+  ZQ_Root *root_target = root_edit->KOT_handle_dragging_info(nullptr);
+  ASSERT_NE(active_target, nullptr);
+  ASSERT_NE(root_target, nullptr);
+
+  KOT_Graphic_Master *graphic = scene.rectangle(true);
+  ZQ_Ref<HK_Drag_Source> source = scene.source_for(graphic);
+  ZQ_Ref<ZQT_Page_Drop_Info> info(static_cast<ZQT_Page_Drop_Info *>((new ZQT_Page_Drop_Info)->KOF_init()));
+  // A drag from elsewhere (no engine source) goes to the active layer.
+  EXPECT_EQ(page->KOT_handle_dragging_info(info.get()), active_target);
+  EXPECT_EQ(page->KOT_handle_dragging_info(nullptr), active_target);
+  info->source = source.get();
+  struct Case {
+    uint32_t drag_type;
+    ZQ_Root *expected;
+  } cases[] = {{2, active_target}, {201, active_target}, {203, active_target}, {1, root_target},
+               {101, root_target}, {103, root_target},  {0, nullptr},          {104, nullptr},
+               {150, nullptr},     {204, nullptr}};
+  for (const Case &k : cases) {
+    graphic->get_KOT_edit_part()->set_KOT_drag_type(k.drag_type);
+    EXPECT_EQ(page->KOT_handle_dragging_info(info.get()), k.expected) << k.drag_type;
+  }
+  // A kind may drop anywhere unless it says otherwise.
+  EXPECT_EQ(HK_Graphic_Edit::HK_drop_scope(), 1u);
 }

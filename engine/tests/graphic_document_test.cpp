@@ -476,3 +476,51 @@ TEST_F(Graphic_Documents, TheFolderSyncsToTheShownPageAndItsActiveLayer) {
 }
 
 }  // namespace graphic_document_test
+
+namespace graphic_document_test {
+
+// Notes the refreshes a document asks of its controls and selector.
+class ZQT_Refresh_Recorder : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Refresh_Recorder)
+ public:
+  int controls = 0, cleared = 0;
+  void KOTN_refresh_controls() { ++controls; }
+  void HK_clear_bounds() { ++cleared; }
+};
+const ZQ_Method_Entry k_refresh_recorder_methods[] = {
+    ZQ_METHOD("KOTN_refresh_controls", &ZQT_Refresh_Recorder::KOTN_refresh_controls),
+    ZQ_METHOD("HK_clear_bounds", &ZQT_Refresh_Recorder::HK_clear_bounds),
+};
+ZQ_DEFINE_CLASS(ZQT_Refresh_Recorder, ZQ_Root, k_refresh_recorder_methods, {})
+
+}  // namespace graphic_document_test
+
+// After a change the controls refresh, and the selector clears its bounds
+// unless the document is auxiliary; sent by name, it is answered.
+TEST(Graphic_Document_Refresh, ControlsRefreshAndTheSelectorClearsUnlessAuxiliary) {
+  using graphic_document_test::ZQT_Refresh_Recorder;
+  Shared_Facility_Scope shared;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(200, 100));
+  ASSERT_NE(document.get(), nullptr);
+  ZQ_Ref<ZQT_Refresh_Recorder> controls(static_cast<ZQT_Refresh_Recorder *>((new ZQT_Refresh_Recorder)->KOF_init()));
+  ZQ_Ref<ZQT_Refresh_Recorder> selector(static_cast<ZQT_Refresh_Recorder *>((new ZQT_Refresh_Recorder)->KOF_init()));
+  ZQ_Root *saved_controls = document->get_KOTN_controls();
+  ZQ_Root *saved_selector = document->get_HK_shared_selector();
+  const uint8_t saved_auxiliary = document->get_KOTN_is_auxiliary();
+  document->set_KOTN_controls(controls.get());
+  document->set_HK_shared_selector(selector.get());
+  document->set_KOTN_is_auxiliary(0);
+  document->KOF_perform_selector(KOF_selector_from_name("KOTN_refresh_after_change"));
+  EXPECT_EQ(controls->controls, 1);
+  EXPECT_EQ(selector->cleared, 1);
+  document->set_KOTN_is_auxiliary(1);
+  document->KOTN_refresh_after_change();
+  EXPECT_EQ(controls->controls, 2);
+  EXPECT_EQ(selector->cleared, 1);
+  document->set_KOTN_controls(saved_controls);
+  document->set_HK_shared_selector(saved_selector);
+  document->set_KOTN_is_auxiliary(saved_auxiliary);
+  KOT_set_run_mode(saved_mode);
+}

@@ -56,7 +56,7 @@ Start_Up_Descriptors start_up_descriptors() {
 
 TEST(Library_Start_Up, EveryInitialiserNamesALoadedClassInTheLibrarysOrder) {
   const uint32_t count = HK_library_initializer_count();
-  ASSERT_GT(count, 400u);
+  EXPECT_EQ(count, 450u);
   uint32_t run_mode = 0, second = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const char *name = HK_library_initializer_class_at(i);
@@ -70,16 +70,41 @@ TEST(Library_Start_Up, EveryInitialiserNamesALoadedClassInTheLibrarysOrder) {
   EXPECT_EQ(std::string(HK_library_initializer_class_at(0)), "HK_Animation_Clock");
   EXPECT_EQ(std::string(HK_library_initializer_class_at(count - 1)), "HK_Engine_Edit_Companion");
   // A few fixed points of the order.
-  const char *ordered[] = {"HK_Name_Registry",     "HK_Table_Data_Source", "HK_Drawing_Context",
-                           "HK_Class_Information", "HK_Graphic_Master",    "HK_Line",
-                           "HK_Magnifier_Tool",    "HK_Graph",             "HK_Page_Layer",
-                           "HK_Graphic_Document",  "HK_Color_Selector",    "HKFN_Font_Selector",
+  const char *ordered[] = {"HK_Name_Registry",
+                           "HK_Table_Data_Source",
+                           "HK_Drawing_Context",
+                           "HK_Class_Information",
+                           "HK_Image_Bounds_Attributes",
+                           "HK_Frame_Outline_Painter",
+                           "HK_Graphic_Reference",
+                           "HK_Graphic_Master",
+                           "HK_Line",
+                           "HK_Magnifier_Tool",
+                           "HK_Graph",
+                           "HK_Point_Tag",
+                           "HK_Point_Tag_Variant_2",
+                           "HK_Point_Tag_Variant_1",
+                           "HK_Function_Source",
+                           "HK_Page_Layer",
+                           "HKFN_Graphic_Selector",
+                           "HK_Graphic_Document",
+                           "ZQPUBLIC_MultipleCoordinateGraph",
+                           "HKFN_Graphic_Selector_Cell_State",
+                           "HKFN_Graphic_Navigator_Cell_State",
+                           "HK_Default_Control_Behavior",
+                           "HK_Popup_Button_Qualifier",
+                           "HK_Control_Qualifier_A",
+                           "HK_Group_Control_Qualifier",
+                           "HK_Color_Selector",
+                           "HKFN_Font_Selector",
                            "HK_Engine_Preferences"};
   uint32_t last = 0;
   for (const char *name : ordered) {
     const uint32_t at = start_up_index_of(name);
     ASSERT_NE(at, UINT32_MAX) << name;
     EXPECT_GT(at, last) << name;
+    // Each class is named once (the three second initialisers aside).
+    EXPECT_EQ(HK_library_initializer_is_second(at), 0) << name;
     last = at;
   }
   for (const char *marked : {"HK_Magnifier_Tool", "HK_Page_Layer", "HK_Shape_Edit", "HK_Engine_Preferences"})
@@ -120,4 +145,23 @@ TEST(Library_Start_Up, TheRunModeDecidesWhetherDescriptorsNameInspectors) {
     EXPECT_EQ(made.found, 5u);
     EXPECT_TRUE(made.names_inspector);
   });
+}
+
+// The classes the start-up names by another name are those classes.
+TEST(Library_Start_Up, ClassesNamedOtherwiseAreTheirKinds) {
+  struct Case {
+    const char *name;
+    const char *kind;
+  } cases[] = {{"HK_Frame_Outline_Painter", "HK_Bounds_Outline_Overlay"},
+               {"HK_Control_Qualifier_A", "HK_Color_Map_Behavior"},
+               {"HK_Point_Tag_Variant_2", "HK_Point_List_Tag"},
+               {"HK_Point_Tag_Variant_1", "HK_Bezier_Node_Tag"}};
+  for (const Case &k : cases) {
+    ZQ_Class *cls = KOF_class_from_name(k.name);
+    ZQ_Class *kind = KOF_class_from_name(k.kind);
+    ASSERT_NE(cls, nullptr) << k.name;
+    ASSERT_NE(kind, nullptr) << k.kind;
+    EXPECT_NE(cls, kind);
+    EXPECT_TRUE(cls->KOF_is_subclass_of_class(kind)) << k.name;
+  }
 }

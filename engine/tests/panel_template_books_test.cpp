@@ -41,7 +41,12 @@
 #include "toolkit/kit/koi_window.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/panels/zqpublic_graphic_document.h"
+#include "engine/panels/hk_panel_sends.h"
+#include "engine/kinds/hk_label.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/kit/kot_font.h"
 #include "engine/public/zqpublic_graphic.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -60,6 +65,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <algorithm>
 
 namespace panel_template_books_test {
 
@@ -630,4 +636,48 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   // Ordering the panel out hides it.
   selector->HKFN_show_panel(0);
   EXPECT_EQ(window->get_KOI_is_visible(), 0u);
+}
+
+// The font panel's list label, as its template's program sends it for
+// repetition k: label k shows family k of the facility's font manager, is
+// bound with tag k, and answers the next family while there is one; with
+// a search that matches nothing the label shows nothing and is not bound.
+TEST(PanelTemplateBooks, TheFontListLabelShowsFamilyKAndAnswersTheNext) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  maker.facility->KOT_prepare_resources_mode(maker.facility->resource_kind, maker.facility->resource_mode);
+  ZQ_Ref<HKFN_Font_Selector> font = maker.make<HKFN_Font_Selector>(1);
+  std::string said = stdout_of([&] { EXPECT_EQ(font->HK_build_panel(), 1); });
+  KOT_Font_Family_Set *set = font->HKFN_family_set();
+  ASSERT_NE(set, nullptr);
+  KOF_Widestring_List *families = set->get_KOT_family_names();
+  if (!families || families->length < 2) GTEST_SKIP() << "fewer than two installed families";
+  KOT_View_Master *view = HK_panel_view_master(font->family_view);
+  ASSERT_NE(view, nullptr);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+  HK_Graphic_List *graphics = layer ? HK_children_of(layer) : nullptr;
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_GE(graphics->get_HK_graphic_count(), 1u);
+  KOT_Graphic_Master *label = graphics->HK_graphic_at_index(0);
+  ZQ_Root *object = label->get_KOT_script_part() ? label->get_KOT_script_part()->get_KOT_public_object() : nullptr;
+  ASSERT_NE(object, nullptr);
+  font->get_HKFN_family_labels()->KOF_remove_all_elements();
+  ZQ_Root *next = font->updateFamilyLabel(object);
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(HK_widestring_utf8(source->get_HK_text()), HK_widestring_utf8(families->elements[0]));
+  auto *answer = dynamic_cast<KOF_Widestring *>(next);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(HK_widestring_utf8(answer), HK_widestring_utf8(families->elements[1]));
+  ASSERT_EQ(font->get_HKFN_family_labels()->length, 1u);
+  HK_Control_Qualifier *behaviour = HK_panel_control_behaviour(font->get_HKFN_family_labels()->elements[0]);
+  ASSERT_NE(behaviour, nullptr);
+  EXPECT_EQ(behaviour->get_HK_tag(), 0u);
+
+  ZQ_Ref<KOF_Widestring> nothing(HK_new_widestring("zzq-no-such-family"));
+  said += stdout_of([&] { font->HKFN_apply_search_text(nothing.get()); });
+  font->get_HKFN_family_labels()->KOF_remove_all_elements();
+  EXPECT_EQ(font->updateFamilyLabel(object), nullptr);
+  EXPECT_EQ(HK_widestring_utf8(source->get_HK_text()), "");
+  EXPECT_EQ(font->get_HKFN_family_labels()->length, 0u) << said;
 }

@@ -7,6 +7,17 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/hk_library.h"
+#include "engine/panels/hk_panel_template_books.h"
+#include "engine/panels/hkfn_document_status_bar.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "foundation/collections/kof_object_array.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
 #include "engine/render/hk_cg_drawing_context.h"
@@ -23,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -255,5 +267,131 @@ TEST(SampleBookWindow, TheOrdinaryWindowOfTheSampleBookMatchesItsReference) {
   std::ifstream in(k_window_reference, std::ios::binary);
   const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const ZQP_Bitmap reference = sample_png_bitmap(stored);
+  EXPECT_LT(sample_mismatches(drawn, reference), width * height / 100);
+}
+
+namespace sample_book_test {
+
+// Draws every graphic view of the tree (a page and its status strip, tool
+// palette and navigator) where it sits in the window, over the window's
+// background: the window as the page-view server would show it.
+void sample_draw_views_in_window(KOI_View *view, cairo_t *cg, HK_CG_Drawing_Context *context, uint32_t height) {
+  if (!view || view->get_KOI_is_hidden()) return;
+  if (auto *host = dynamic_cast<HK_Graphic_View *>(view)) {
+    const KOT_Rectangle visible = host->KOI_visible_rectangle();
+    KOT_Point origin = {0, 0};
+    host->KOI_convert_point_to_view(&origin, nullptr);
+    cairo_save(cg);
+    cairo_matrix_t place;
+    cairo_matrix_init(&place, 1, 0, 0, -1, origin.x, height - origin.y);
+    cairo_set_matrix(cg, &place);
+    cairo_rectangle(cg, visible.minimum.x, visible.minimum.y, visible.maximum.x - visible.minimum.x,
+                    visible.maximum.y - visible.minimum.y);
+    cairo_clip(cg);
+    context->HK_reset_graphics_state();
+    context->bounds = {{float(visible.minimum.x), float(visible.minimum.y)},
+                       {float(visible.maximum.x), float(visible.maximum.y)}};
+    context->culling = 0;
+    host->HK_draw_using_device(context);
+    context->HK_flush();
+    cairo_restore(cg);
+  }
+  KOF_Object_Array *children = view->get_KOI_subviews();
+  for (uint32_t i = 0; children && i < children->length; ++i)
+    sample_draw_views_in_window(dynamic_cast<KOI_View *>(children->elements[i]), cg, context, height);
+}
+
+}  // namespace sample_book_test
+
+// The sample book in the ordinary window (type 1008) with the engine's
+// panel books installed: the page, and along the bottom the desktop
+// status bar, drawn headlessly as one window against its reference. With
+// ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1 the rendering becomes the new reference.
+TEST(SampleBookWindow, TheWholeOrdinaryWindowWithItsStatusBarMatchesItsReference) {
+  using namespace sample_book_test;
+  Shared_Facility_Scope facility_scope;
+  const int32_t saved_mode = KOT_run_mode();
+  Quiet_Log quiet;
+  ZQ_Temporary_Folder folder{"sample_whole_window"};
+  Backstore_Folder backstore{folder.path()};
+  // The engine bundle's panel books, where the window layout finds them.
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  HK_initialize_library(1, uint32_t(KOT_run_mode()));
+  KOT_set_run_mode(1);
+  ZQ_Ref<KOF_String> books(KOF_new_string(folder.file("bundles/Quorvel_HK/Resources")));
+  stderr_of([&] { ASSERT_EQ(HK_write_panel_template_books(books.get()), 1); });
+  ZQ_Ref<KOF_String> root(KOF_new_string(folder.file("bundles")));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  const std::string book = folder.file("Sample.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  stderr_of([&] { ASSERT_EQ(HK_write_sample_book(path.get()), 1); });
+  KOT_set_run_mode(2);
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<KOT_Document> opened;
+  const std::string said = stderr_of([&] {
+    opened.reset(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 1008));
+  });
+  KOT_set_run_mode(saved_mode);
+  auto *document = dynamic_cast<HK_Graphic_Document *>(opened.get());
+  ASSERT_NE(document, nullptr);
+  auto *window = dynamic_cast<KOI_Window *>(document->get_KOTN_window());
+  ASSERT_NE(window, nullptr);
+  // The status bar is the panels' own (its books were found), its controls
+  // working controls of their kinds.
+  auto *bar = dynamic_cast<HKFN_Document_Status_Bar *>(document->get_HK_status_bar());
+  ASSERT_NE(bar, nullptr) << said;
+  const auto behaviour_of = [](ZQ_Root *outlet) -> ZQ_Root * {
+    auto *graphic = dynamic_cast<HK_Public_Graphic_Interface *>(outlet);
+    return graphic ? graphic->get_HK_control_behavior() : nullptr;
+  };
+  for (ZQ_Root *stepper : {bar->page_index_stepper, bar->navigator_stepper, bar->inspector_stepper})
+    EXPECT_NE(dynamic_cast<HK_Stepper_Behavior *>(behaviour_of(stepper)), nullptr);
+  for (ZQ_Root *button : {bar->display_grid_button, bar->crosshair_type_1_button, bar->show_manual_button})
+    EXPECT_NE(dynamic_cast<HK_Button_Behavior *>(behaviour_of(button)), nullptr);
+  for (ZQ_Root *pop_up : {bar->magnification_pub, bar->tabs_pub, bar->tools_pub})
+    EXPECT_NE(dynamic_cast<HK_Popup_Button_Qualifier *>(behaviour_of(pop_up)), nullptr);
+  // The page stepper keeps the action it was bound with.
+  auto *pages = dynamic_cast<HK_Control_Qualifier *>(behaviour_of(bar->page_index_stepper));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->get_HK_action(), KOF_selector_from_name("HKFN_page_index_changed:"));
+  const KOT_Rectangle frame = window->get_KOI_frame();
+  const uint32_t width = uint32_t(frame.maximum.x - frame.minimum.x), height = uint32_t(frame.maximum.y - frame.minimum.y);
+  ASSERT_GT(width, 0u);
+  ASSERT_GT(height, 0u);
+  cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
+  {
+    ZQ_Ref<HK_CG_Drawing_Context> context(
+        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+    cairo_t *cg = context->get_HK_cg_context();
+    const KOT_Color_Record back = window->get_KOI_background_color()->color;
+    cairo_set_source_rgba(cg, back.component_1, back.component_2, back.component_3, back.component_4);
+    cairo_paint(cg);
+    sample_draw_views_in_window(window->get_KOI_content_view(), cg, context.get(), height);
+  }
+  ZQP_Bitmap drawn;
+  ASSERT_TRUE(ZQP_pixel_surface_read(surface, &drawn));
+  ZQP_surface_destroy(surface);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(ZQP_image_write(drawn, ZQP_IMAGE_PNG, {}, &png));
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/sample_book_whole_window_reference.png";
+  if (std::getenv("ZQ_WRITE_SAMPLE_BOOK_REFERENCE"))
+    std::ofstream(reference_path, std::ios::binary).write(reinterpret_cast<const char *>(png.data()), png.size());
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZQP_Bitmap reference = sample_png_bitmap(stored);
+  ASSERT_EQ(reference.width, drawn.width);
+  ASSERT_EQ(reference.height, drawn.height);
+  // The bottom 35 rows hold the status bar: drawn, not bare background.
+  uint32_t strip = 0;
+  for (uint32_t y = height - 35; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t *p = &reference.pixels[(size_t(y) * width + x) * 4];
+      const uint8_t *b = &reference.pixels[0];
+      if (std::abs(int(p[0]) - int(b[0])) + std::abs(int(p[1]) - int(b[1])) + std::abs(int(p[2]) - int(b[2])) > 60) ++strip;
+    }
+  EXPECT_GT(strip, 200u);
   EXPECT_LT(sample_mismatches(drawn, reference), width * height / 100);
 }

@@ -66,6 +66,11 @@ class KOT_Encoding_Options : public ZQ_Root {
   // A new object decoded from the object's archive (the caller owns it).
   ZQ_Root *KOT_replicate_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
   ZQ_Root *KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
+  // The same with the owner named the buffer it is decoded into (the
+  // repeating cells copy their graphic with it).
+  ZQ_Root *KOT_copy_of_document_buffer(ZQ_Root *object, ZQ_Root *document, ZQ_Root *buffer) {
+    return KOT_copy_object_document_owner(object, document, buffer);
+  }
   // The same with a coder of its own for engine-drawn controls, so a
   // control copied while the shared copy coder is busy does not disturb it.
   ZQ_Root *KOT_copy_control_by_coding_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);

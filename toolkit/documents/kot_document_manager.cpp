@@ -222,6 +222,7 @@ void KOT_Document_Manager::KOTN_load_preferences() {
 KOT_Document_Manager::~KOT_Document_Manager() {
   release_every_document();
   ZQ_RELEASE(documents);
+  ZQ_RELEASE(mini_window_image);
   ZQ_RELEASE(backstore_name);
   ZQ_RELEASE(standard_document_panel);
   ZQ_RELEASE(open_panel);

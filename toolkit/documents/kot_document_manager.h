@@ -199,9 +199,14 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   // Takes a made document into the list (the caller's reference passes to
   // the manager).
   void KOTN_append_document(KOT_Document *document) { add_document(document); }
+  // The image the windows of the manager's documents show when
+  // miniaturised (nil: the window system's own); retained.
+  ZQ_Root *get_KOTN_mini_window_image() const { return mini_window_image; }
+  void set_KOTN_mini_window_image(ZQ_Root *value) { ZQ_assign_retained(mini_window_image, value); }
 
  protected:
   ~KOT_Document_Manager() override;
+  ZQ_Root *mini_window_image = nullptr;
   // Adds the document at the end of the list (the manager's reference).
   void add_document(KOT_Document *document);
   // The index of the document in the list, or -1.

@@ -133,6 +133,13 @@ class KOT_Event_Record : public KOT_Event_Source {
   virtual KOT_Event_Record *KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
       uint32_t type, uint32_t flags, uint32_t character, uint32_t character_ignoring_modifiers,
       uint8_t repeat, uint32_t key_code);
+  // The same in the order a key event is described: type, modifier flags,
+  // the character, the character without modifiers, key code, repeat.
+  KOT_Event_Record *KOT_init_event_record_flags_characters_plain_characters_key_code_repeat(
+      uint32_t type, uint32_t flags, uint32_t character, uint32_t plain_character, uint32_t key_code, uint8_t repeat) {
+    return KOT_init_with_type_modifier_flags_character_character_ignoring_modifiers_is_repeat_key_code(
+        type, flags, character, plain_character, repeat, key_code);
+  }
   KOT_Event_Record *KOT_init_with_record(KOT_Event_Source *record) override;
   void KOT_copy_from(KOT_Event_Source *record) override;
 

@@ -68,6 +68,11 @@ void KOT_Image_Drawing_View::KOI_draw_using_context(KOT_Drawing_Device_Interface
   // draw through the device; the background comes with the view's frame.
   context->KOT_begin_embedded_view_kind_color_frame_bounds(this, 2, does_draw_background ? background_color : nullptr,
                                                            KOI_frame, KOI_bounds);
+  if (does_draw_from_source) {
+    if (drawing_source) drawing_source->KOF_perform_selector_with_object(ZQ_SEL("HK_draw_pdf_data:"), this);
+    context->KOT_end_embedded_view_kind(this, 2);
+    return;
+  }
   switch (shown_kind) {
     case KOT_SHOWN_NONE:
       break;

@@ -21,6 +21,10 @@ class KOT_Image_Drawing_View : public KOI_View {
   int32_t shown_kind = KOT_SHOWN_NONE;
   KOT_Color_Value *background_color = nullptr;  // owned
   uint8_t does_draw_background = 0;
+  // Set: the view draws by sending its drawing source HK_draw_pdf_data:
+  // with itself, whatever object it shows.
+  uint8_t does_draw_from_source = 0;
+  ZQ_Root *drawing_source = nullptr;  // not retained
 
   // A view of frame (0,0)-(1,1).
   KOT_Image_Drawing_View *KOF_init() override;
@@ -45,6 +49,10 @@ class KOT_Image_Drawing_View : public KOI_View {
   void set_KOT_background_color(KOT_Color_Value *value);
   uint8_t get_KOT_does_draw_background() { return does_draw_background; }
   void set_KOT_does_draw_background(uint8_t value) { does_draw_background = value; }
+  uint8_t get_KOT_does_draw_from_source() { return does_draw_from_source; }
+  void set_KOT_does_draw_from_source(uint8_t value) { does_draw_from_source = value; }
+  ZQ_Root *get_KOT_drawing_source() { return drawing_source; }
+  void set_KOT_drawing_source(ZQ_Root *value) { drawing_source = value; }
 
  protected:
   ~KOT_Image_Drawing_View() override;

@@ -183,9 +183,14 @@ class KOT_Animation_Layer : public KOT_View_Layer {
   KOM_Global *get_KOT_script_context() const { return script_context; }
   double get_KOT_last_step_time() const { return last_step_time; }
   KOT_Timer_Source *get_KOT_fetch_timer() const { return fetch_timer; }
+  // How the page animates for its viewer (1: a web user's page, stepped by
+  // the page-view server); stored for those who read it.
+  uint32_t get_KOT_animation_mode() const { return animation_mode; }
+  void set_KOT_animation_mode(uint32_t value) { animation_mode = value; }
 
  protected:
   ~KOT_Animation_Layer() override;
+  uint32_t animation_mode = 0;
 
  private:
   void drop_fetch_timer();

@@ -50,6 +50,8 @@ class KOT_Display_Layer : public KOT_View_Layer {
   KOT_Display_Layer *KOT_init_with_view_master(ZQ_Root *view_master) override;
   // The root graphic's draw part pulls fresh data from its source.
   virtual void KOT_update_drawing_data();
+  // Every graphic of the page refreshed from its source: the same.
+  void HK_refresh_from_source() { KOT_update_drawing_data(); }
   // The draw pass without touching the host view's focus: clip, open the
   // root graphic, its draw part paints, close it.
   virtual void HK_draw_in_context(ZQ_Root *context);

@@ -119,6 +119,8 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   // A new image object of the graphic (owned by the caller): its cached
   // bitmap or a fresh render, sized in points by the pixel density.
   virtual ZQ_Root *KOT_image_of_graphic(ZQ_Root *graphic);
+  // The image a drag of the graphic shows: the same (owned by the caller).
+  ZQ_Root *KOT_drag_image_of(ZQ_Root *graphic) { return KOT_image_of_graphic(graphic); }
   // Renders on the calling thread and stores the image (or none).
   virtual void KOT_cache_graphic_now(ZQ_Root *graphic);
   // Submits a render only when the graphic's image is stale.

@@ -469,6 +469,13 @@ void KOT_Page_Layer::center_on(KOT_Point center, bool mark_display) {
 
 void KOT_Page_Layer::KOT_center_on_point(KOT_Point point) { center_on(point, true); }
 
+void KOT_Page_Layer::KOT_scroll_page_rect_to_visible(KOT_Rectangle rectangle) {
+  if (!view_scrolls(master_of(view_master))) return;
+  KOT_Rectangle target = rectangle;
+  if (KOT_Widget_Host_View *host = kot_view_as_host(host_view)) host->KOT_scale_rectangle_to_view(&target);
+  kot_view_scroll_rectangle_into_view(host_view, target, true);
+}
+
 void KOT_Page_Layer::KOT_center_on_rectangle(KOT_Rectangle rectangle) {
   center_on({(rectangle.minimum.x + rectangle.maximum.x) / 2, (rectangle.minimum.y + rectangle.maximum.y) / 2},
             false);

@@ -194,6 +194,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_reset_display_requests();
   void KOT_clear_display_requests() { KOT_reset_display_requests(); }
   virtual void KOT_center_on_point(KOT_Point point);
+  // Scrolls the host view so that the page rectangle becomes visible (the
+  // least scroll); nothing on a page that does not scroll.
+  virtual void KOT_scroll_page_rect_to_visible(KOT_Rectangle rectangle);
   virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
   virtual void KOT_page_will_detach(uint32_t kind);
   void KOT_shut_down_view(uint32_t kind) { KOT_page_will_detach(kind); }
@@ -250,6 +253,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   KOT_Selector_Manager *KOT_selector_manager_if_any() const { return selector_manager; }
   void set_KOT_selector_manager(KOT_Selector_Manager *value) { selector_manager = value; }
   ZQ_Root *get_KOT_controller() const { return controller; }
+  // The controller the page was loaded with (the same field).
+  ZQ_Root *get_KOT_page_controller() const { return controller; }
   // The registry controls connect to by name: the view's controller.
   ZQ_Root *get_KOT_component_registry() const { return controller; }
   void set_KOT_controller(ZQ_Root *value) { controller = value; }
@@ -268,6 +273,10 @@ class KOT_Page_Layer : public KOT_View_Layer {
   KOF_String *get_KOT_registration_name() const { return registration_name; }
   KOF_String *get_KOT_controller_name() const { return controller_name; }
   uint32_t get_KOT_display_request_count() const { return display_request_count; }
+  // The copy export type under the name the window's copy-service pop-up
+  // uses (0: none chosen; k: item k - 1).
+  uint32_t get_KOT_copy_service_export_type() const { return get_KOT_copy_export_type(); }
+  void set_KOT_copy_service_export_type(uint32_t value) { set_KOT_copy_export_type(value); }
 
  protected:
   ~KOT_Page_Layer() override;

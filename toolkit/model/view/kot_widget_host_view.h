@@ -148,6 +148,11 @@ class KOT_Widget_Host_View : public KOI_View {
   virtual uint8_t KOT_mouse_down_can_move_window();
   KOI_View *KOI_hit_test(KOT_Point point) override;
   KOI_View *KOI_quorvel_view_at_point(KOT_Point point) override;
+  // Whether the event falls on what the view shows: YES in the base.
+  virtual uint8_t KOT_does_hit_event(KOT_Event_Record *record) {
+    (void)record;
+    return 1;
+  }
   virtual uint8_t KOT_view_accepts_event(KOT_Event_Record *record);
 
   // ---- Window-system events ----
