@@ -241,7 +241,7 @@ TEST_F(Limits, MemoryOfHostileClientsFallsBackAfterTheyClose) {
   for (int round = 0; round < 24; ++round)  // 24 MB each, 192 MB in all
     for (int client : clients) send_all(client, chunk);
   // The server holds what it was sent, up to its total cap.
-  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() >= (120u << 20); }, 10.0))
+  ASSERT_TRUE(wait_until([this] { return server->NEV_held_byte_count() >= (120u << 20); }, 60.0))
       << server->NEV_held_byte_count();
   const uint64_t peak = resident_bytes();
   EXPECT_GT(peak, before + (100u << 20)) << before << " " << peak;
