@@ -234,6 +234,36 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_label_shift(double value) { label_shift = value; }
   double get_HK_label_angle() const { return label_angle; }
   void set_HK_label_angle(double value) { label_angle = value; }
+  // The same settings under the names the axis inspectors give them: the
+  // tickbase is the axis line, ticks and subticks the major and minor
+  // ticks, the label flags the shows-label flags, the tick side the tick
+  // direction, and the two update flags the option flags.
+  uint8_t get_HK_draws_tickbase() const { return draws_axis_line; }
+  void set_HK_draws_tickbase(uint8_t value) { draws_axis_line = value; }
+  uint8_t get_HK_draws_ticks() const { return draws_major_ticks; }
+  void set_HK_draws_ticks(uint8_t value) { draws_major_ticks = value; }
+  uint8_t get_HK_draws_subticks() const { return draws_minor_ticks; }
+  void set_HK_draws_subticks(uint8_t value) { draws_minor_ticks = value; }
+  float get_HK_tick_length() const { return major_tick_length; }
+  void set_HK_tick_length(float value) { major_tick_length = value; }
+  float get_HK_subtick_length() const { return minor_tick_length; }
+  void set_HK_subtick_length(float value) { minor_tick_length = value; }
+  float get_HK_tickbase_offset() const { return axis_offset; }
+  void set_HK_tickbase_offset(float value) { axis_offset = value; }
+  HK_Image_Bounds_Attributes *get_HK_tick_attributes() const { return major_tick_style; }
+  HK_Image_Bounds_Attributes *get_HK_subtick_attributes() const { return minor_tick_style; }
+  uint8_t get_HK_draws_first_label() const { return shows_first_label; }
+  void set_HK_draws_first_label(uint8_t value) { shows_first_label = value; }
+  uint8_t get_HK_draws_intervening_labels() const { return shows_middle_labels; }
+  void set_HK_draws_intervening_labels(uint8_t value) { shows_middle_labels = value; }
+  uint8_t get_HK_draws_last_label() const { return shows_last_label; }
+  void set_HK_draws_last_label(uint8_t value) { shows_last_label = value; }
+  uint32_t get_HK_tick_side() const { return tick_direction; }
+  void set_HK_tick_side(uint32_t value) { tick_direction = value; }
+  uint8_t get_HK_updates_labels() const { return spare_flag_one; }
+  void set_HK_updates_labels(uint8_t value) { spare_flag_one = value; }
+  uint8_t get_HK_updates_label_transform() const { return spare_flag_two; }
+  void set_HK_updates_label_transform(uint8_t value) { spare_flag_two = value; }
   HK_Tick_Label_Formatter *get_HK_tick_label_formatter() const { return tick_label_formatter; }
   void set_HK_tick_label_formatter(HK_Tick_Label_Formatter *value) { tick_label_formatter = value; }
   HK_Axis_Autoscaler *get_HK_axis_autoscaler() const { return axis_autoscaler; }

@@ -81,6 +81,11 @@ class HK_Grid_Draw : public HK_Graphic_Draw {
   void set_HK_minor_line_style(HK_Image_Bounds_Attributes *value) { minor_line_style = value; }
   uint8_t get_HK_draws_grids() const { return draws_grids; }
   void set_HK_draws_grids(uint8_t value) { draws_grids = value; }
+  // Major lines are the grid's own lines; the inspectors name them so.
+  uint8_t get_HK_draws_major_lines() const { return draws_grids; }
+  void set_HK_draws_major_lines(uint8_t value) { draws_grids = value; }
+  HK_Image_Bounds_Attributes *get_HK_major_line_attributes() const { return major_line_style; }
+  HK_Image_Bounds_Attributes *get_HK_minor_line_attributes() const { return minor_line_style; }
   uint8_t get_HK_draws_minor_lines() const { return draws_minor_lines; }
   void set_HK_draws_minor_lines(uint8_t value) { draws_minor_lines = value; }
   KOG_Float_Point_Array *get_HK_minor_line_points() const { return minor_line_points; }
