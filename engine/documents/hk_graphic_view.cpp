@@ -368,6 +368,8 @@ void HK_Graphic_View::HK_end_page() {
   if (printing) printing->KOT_print_page_did_end();
 }
 
+uint8_t HK_Graphic_View::KOT_view_accepts_event(KOT_Event_Record *record) { return KOT_does_hit_event(record); }
+
 uint8_t HK_Graphic_View::KOT_does_hit_event(KOT_Event_Record *record) {
   KOT_Display_Layer *display = view_master ? view_master->get_KOT_display_layer() : nullptr;
   if (display && display->get_KOT_is_opaque()) return 1;

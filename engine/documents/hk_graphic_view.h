@@ -75,6 +75,9 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   // YES on an opaque page; otherwise what the root layer's edit part's hit
   // test of the event answers (NO without one).
   uint8_t KOT_does_hit_event(KOT_Event_Record *record) override;
+  // A mouse event reaches this view only where it hits what the view shows,
+  // so clicks on a transparent page fall through to the views beneath.
+  uint8_t KOT_view_accepts_event(KOT_Event_Record *record) override;
 
   // ---- Conversions (the scroll correction for remote pages) ----
   void KOI_convert_to_base_point(KOT_Point *point) override;

@@ -20,6 +20,7 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 
@@ -202,6 +203,22 @@ TEST_F(Click_Page, ARightClickPopsUpTheLayersContextMenuAtThePressPoint) {
   EXPECT_EQ(page->get_HK_context_menu(), nullptr);
   EXPECT_EQ(kept->get_HK_owner_graphic(), nullptr);
   send(KOT_EVENT_LEFT_MOUSE_UP, 50, 50);
+}
+
+// The window's hit test reaches the graphic view only where the event hits
+// what it shows: an opaque page takes every point, a transparent one only
+// points on a graphic (an empty page has none); the rest falls through to
+// the view below.
+TEST_F(Click_Page, HitTestsFallThroughWhereThePageShowsNothing) {
+  KOT_Display_Layer *display = master->get_KOT_display_layer();
+  ASSERT_NE(display, nullptr);
+  KOI_View *const graphic_view = view.get();
+  display->set_KOT_is_opaque(1);
+  EXPECT_EQ(content->KOI_hit_test(KOT_Point{40, 30}), graphic_view);
+  display->set_KOT_is_opaque(0);
+  EXPECT_EQ(content->KOI_hit_test(KOT_Point{40, 30}), content.get());  // nothing under the pointer
+  display->set_KOT_is_opaque(1);
+  EXPECT_EQ(content->KOI_hit_test(KOT_Point{40, 30}), graphic_view);
 }
 
 }  // namespace page_click_test
