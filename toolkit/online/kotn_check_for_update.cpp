@@ -573,10 +573,12 @@ uint8_t KOTN_Check_For_Update::KOTN_load_window() {
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility);
   ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_KOT"));
   KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr;
-  ZQ_Ref<KOT_Bundle_Loader> own;
   if (!loader) {
-    own.reset((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get()));
-    loader = own.get();
+    // A loader of its own, kept with this object: the layout's objects live
+    // as long as their loader.
+    if (!window_loader)
+      window_loader = (new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get());
+    loader = static_cast<KOT_Bundle_Loader *>(window_loader);
   }
   const bool loaded = loader && loader->KOT_load_nib_named_characters_owner("KOTN_Check_For_Update", this);
   ZQ_Root *const required[] = {KOTN_update_window, KOTN_update_tab_view, KOTN_update_information_text_field,
@@ -629,4 +631,5 @@ KOTN_Check_For_Update::~KOTN_Check_For_Update() {
   for (KOF_String *s : {current_version, new_version, update_notes, page, status_line})
     if (s) s->KOF_release();
   if (lock) lock->KOF_release();
+  if (window_loader) window_loader->KOF_release();
 }

@@ -77,6 +77,7 @@ class KOTN_Check_For_Update : public ZQ_Root {
   KOF_String *status_line = nullptr; // owned: the status line last shown
   double retry_interval = 1.0;       // seconds between attempts
   uint8_t window_failed = 0;         // the layout could not be loaded
+  ZQ_Root *window_loader = nullptr;  // owned: keeps the layout's objects alive
 
   // "Version 12.16.8" into the string.
   static void KOTN_write_version_string(KOF_String *string);

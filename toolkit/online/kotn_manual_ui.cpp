@@ -98,7 +98,8 @@ KOTN_Manual_UI *KOTN_Manual_UI::KOF_init() {
   content_type = KOTN_CONTENT_MANUAL;
   selected_page_segment = 1;
   ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_KOT"));
-  ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(nullptr, bundle.get()));
+  auto *loader = (new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(nullptr, bundle.get());
+  window_loader = loader;
   has_window = loader->KOT_load_nib_named_characters_owner("KOTN_Manual_UI", this) && KOTN_window ? 1 : 0;
   if (!has_window) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -407,4 +408,5 @@ KOTN_Manual_UI::~KOTN_Manual_UI() {
                         manual_pages.contents, forums_pages.base, forums_pages.home, forums_pages.start,
                         forums_pages.contents})
     if (s) s->KOF_release();
+  if (window_loader) window_loader->KOF_release();
 }

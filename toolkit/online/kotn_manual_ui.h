@@ -73,6 +73,7 @@ class KOTN_Manual_UI : public ZQ_Root {
   uint32_t selected_page_segment = 1;
   uint32_t content_type = KOTN_CONTENT_MANUAL;
   uint8_t has_window = 0;
+  ZQ_Root *window_loader = nullptr;  // owned: keeps the layout's objects alive
 
   static void KOTN_set_shows_content_type_control(uint8_t flag);
   static uint8_t KOTN_shows_content_type_control();
