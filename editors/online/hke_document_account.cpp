@@ -563,7 +563,7 @@ uint8_t HKE_Graphic_View_Account_Editor::HKE_name_contains(KOF_Widestring *name,
   return account_fold(account_u32_of(name)).find(folded_text) != std::u32string::npos ? 1 : 0;
 }
 
-uint32_t HKE_Graphic_View_Account_Editor::HKE_compare_names(KOF_Widestring *first, KOF_Widestring *second) {
+uint32_t HKE_Graphic_View_Account_Editor::HKE_compare_name_with(KOF_Widestring *first, KOF_Widestring *second) {
   const int order = account_compare(account_u32_of(first), account_u32_of(second));
   return order < 0 ? 2 : (order > 0 ? 3 : 1);
 }

@@ -207,7 +207,7 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   // uses it (canonical decomposition, marks dropped, case folded).
   static uint8_t HKE_name_contains(KOF_Widestring *name, KOF_Widestring *text);
   // The order of the lists: case-insensitive (2 less, 3 greater, 1 equal).
-  static uint32_t HKE_compare_names(KOF_Widestring *first, KOF_Widestring *second);
+  static uint32_t HKE_compare_name_with(KOF_Widestring *first, KOF_Widestring *second);
 
   KOF_String *get_HKE_local_store_directory() { return local_store_directory; }
   void set_HKE_local_store_directory(KOF_String *path);

@@ -146,9 +146,9 @@ TEST(AccountSearch, ContainmentIgnoresCaseAndAccents) {
     EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_name_contains(name.get(), text.get()), c.contains);
   }
   ZQ_Ref<KOF_Widestring> a(wide("budget")), b(wide("REPLY")), c(wide("reply"));
-  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_names(a.get(), b.get()), 2u);
-  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_names(b.get(), a.get()), 3u);
-  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_names(b.get(), c.get()), 1u);
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(a.get(), b.get()), 2u);
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(b.get(), a.get()), 3u);
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(b.get(), c.get()), 1u);
 }
 
 TEST_F(Account_Panel, TheCloudListNeedsALoginAndTakesOnlySingleNames) {
