@@ -610,6 +610,11 @@ uint8_t KOTN_Check_For_Update::KOTN_load_window() {
   }
   update_control_text(KOTN_check_update_last_checked_date_text_field, last.get());
   if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(KOTN_check_update_frequency_pub)) {
+    if (!pop_up->get_KOI_menu()) {
+      // A pop-up made from a layout may come without its menu.
+      ZQ_Ref<KOI_Menu> menu(static_cast<KOI_Menu *>((new KOI_Menu)->KOF_init()));
+      pop_up->set_KOI_menu(menu.get());
+    }
     if (pop_up->KOI_number_of_items() == 0)
       for (const char *title : {"At Every Check", "Daily", "Weekly", "Monthly", "Never"}) {
         ZQ_Ref<KOF_String> item(KOF_new_string(title));

@@ -229,7 +229,7 @@ TEST_F(Update_Service, ThePollerTakesServerPreferencesThenTheRelease) {
   EXPECT_EQ(poller->get_KOT_state(), 2u);
   ASSERT_NE(poller->get_KOT_release_information(), nullptr);
   const std::vector<std::string> requests = server.requests();
-  EXPECT_NE(requests[1].find("image_maker=file&username=&password=&token=&document_name=&operation=object"
+  EXPECT_NE(requests[1].find("image_maker=file&username=&password=&token=&operation=object"
                              "&command=serverpreferences"),
             std::string::npos)
       << requests[1];
