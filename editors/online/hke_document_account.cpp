@@ -537,12 +537,8 @@ void HKE_Graphic_View_Account_Editor::HKE_reload_remote_names() {
       const std::string reply = account_exchange(connection);
       if (!reply.empty()) {
         ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
-        ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
-                                               ->KOT_init_with_level_document_owner_options(
-                                                   0, nullptr, nullptr, account_options(get_KOT_user_facility())));
-        ZQ_Ref<ZQ_Root> read(
-            coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(), bytes.get()));
-        if (auto *names = dynamic_cast<KOF_String_List *>(read.get())) {
+        ZQ_Ref<KOF_String_List> read(HKE_new_name_list_from_reply_facility(bytes.get(), get_KOT_user_facility()));
+        if (KOF_String_List *names = read.get()) {
           for (uint32_t i = 0; i < names->get_KOF_length(); ++i) {
             const std::string name = account_text(names->KOF_string_list_element_at_index(i));
             // A name the server gives is used in paths and requests: only
@@ -555,6 +551,19 @@ void HKE_Graphic_View_Account_Editor::HKE_reload_remote_names() {
   }
   account_sort(lists->remote);
   filter(true, nullptr);
+}
+
+KOF_String_List *HKE_Graphic_View_Account_Editor::HKE_new_name_list_from_reply_facility(KOF_String *reply,
+                                                                                      ZQ_Root *facility) {
+  if (!reply || !reply->length) return nullptr;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                                      account_options(facility)));
+  ZQ_Root *read =
+      coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(), reply);
+  if (read && read->get_KOF_class() == KOF_String_List::KOF_class_record()) return static_cast<KOF_String_List *>(read);
+  if (read) read->KOF_release();
+  return nullptr;
 }
 
 uint8_t HKE_Graphic_View_Account_Editor::HKE_name_contains(KOF_Widestring *name, KOF_Widestring *text) {

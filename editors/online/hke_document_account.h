@@ -13,6 +13,7 @@
 #include <string>
 
 class KOF_String;
+class KOF_String_List;
 class KOF_Widestring;
 class KOT_Login_State;
 class KOT_Page_View_Server_Connection;
@@ -203,6 +204,9 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   virtual uint8_t HKE_is_logged_in();
   virtual KOT_Page_View_Server_Connection *HKE_connection();
 
+  // The names of a "list" reply (a new list), nil unless the reply
+  // decodes to exactly a string list.
+  static KOF_String_List *HKE_new_name_list_from_reply_facility(KOF_String *reply, ZQ_Root *facility);
   // Case-, diacritic- and width-insensitive containment as the search
   // uses it (canonical decomposition, marks dropped, case folded).
   static uint8_t HKE_name_contains(KOF_Widestring *name, KOF_Widestring *text);

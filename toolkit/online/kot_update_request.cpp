@@ -176,6 +176,15 @@ double KOT_Update_Request::KOT_poll_once() {
   return next;
 }
 
+KOT_Server_Preferences *KOT_Update_Request::KOT_new_server_preferences_from_reply_facility(KOF_String *reply,
+                                                                                        ZQ_Root *facility) {
+  ZQ_Ref<ZQ_Root> coder((new KOT_Binary_Dictionary_Coder)
+                            ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                         poller_options_of(facility)));
+  return static_cast<KOT_Server_Preferences *>(
+      poller_decode_exact(coder.get(), reply, KOT_Server_Preferences::KOF_class_record()));
+}
+
 KOT_Server_Preferences *KOT_Update_Request::KOT_fetch_server_preferences() {
   if (!connection) return nullptr;
   KOT_Server_Request *builder = connection->KOT_new_request(KOT_REQUEST_QUERY);

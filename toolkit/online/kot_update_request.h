@@ -9,6 +9,7 @@
 #include "toolkit/online/kot_thread_messenger.h"
 
 class KOF_Lock;
+class KOF_String;
 class KOT_Release_Information;
 class KOT_Server_Preferences;
 
@@ -54,6 +55,9 @@ class KOT_Update_Request : public KOT_Update_Request_Interface {
   // time the pass took is counted against a retry).
   virtual double KOT_poll_once();
   virtual void KOT_poller_thread(ZQ_Root *ignored);
+  // A new server preferences record decoded from a reply; nil unless it
+  // decodes to exactly that class.
+  static KOT_Server_Preferences *KOT_new_server_preferences_from_reply_facility(KOF_String *reply, ZQ_Root *facility);
   // New records fetched over the connection (nil on any failure or on a
   // reply of any other class).
   virtual KOT_Server_Preferences *KOT_fetch_server_preferences();
