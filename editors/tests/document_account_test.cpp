@@ -210,6 +210,9 @@ TEST_F(Account_Panel, RenamingToAListedOrUnsafeNameSendsNothing) {
   // Only the reloads of the list went out.
   for (size_t i = before; i < server.requests().size(); ++i)
     EXPECT_EQ(server.requests()[i].find("operation=rename"), std::string::npos);
+  // Each attempt reloaded the list, which clears the selection.
+  EXPECT_EQ(renaming->get_HKE_selected_remote_name(), nullptr);
+  panel->HKE_select_remote_row(1);
   server.reply_with("Pass");
   ZQ_Ref<KOF_String> fine(KOF_new_string("Quarterly"));
   EXPECT_EQ(renaming->HKE_rename_remote_document(fine.get()), 1);

@@ -50,12 +50,12 @@ namespace fs = std::filesystem;
 std::string server_test_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 template <class T>
-ZQ_Ref<T> made() {
+ZQ_Ref<T> server_made() {
   return ZQ_Ref<T>(static_cast<T *>((new T)->KOF_init()));
 }
 
 ZQ_Ref<KOI_Pop_Up_Button> pop_up_with(uint32_t items) {
-  ZQ_Ref<KOI_Pop_Up_Button> pop_up = made<KOI_Pop_Up_Button>();
+  ZQ_Ref<KOI_Pop_Up_Button> pop_up = server_made<KOI_Pop_Up_Button>();
   for (uint32_t i = 0; i < items; ++i) {
     ZQ_Ref<KOF_String> title(KOF_new_string("item " + std::to_string(i)));
     pop_up->KOI_append_item_with_title_string(title.get());
@@ -68,11 +68,11 @@ struct Server_Panel : ::testing::Test {
   ZQ_Ref<HKET_Server_Editor> panel{static_cast<HKET_Server_Editor *>(
       (new HKET_Server_Editor)->KOT_init_with_user_facility_index(nullptr, 0))};
   ZQ_Ref<KOI_Pop_Up_Button> location = pop_up_with(2), type = pop_up_with(2), report = pop_up_with(4);
-  ZQ_Ref<KOI_Button> buttons[8] = {made<KOI_Button>(), made<KOI_Button>(), made<KOI_Button>(), made<KOI_Button>(),
-                                   made<KOI_Button>(), made<KOI_Button>(), made<KOI_Button>(), made<KOI_Button>()};
-  ZQ_Ref<KOI_Text_Field> fields[6] = {made<KOI_Text_Field>(), made<KOI_Text_Field>(), made<KOI_Text_Field>(),
-                                      made<KOI_Text_Field>(), made<KOI_Text_Field>(), made<KOI_Text_Field>()};
-  ZQ_Ref<KOI_Button> apply = made<KOI_Button>();
+  ZQ_Ref<KOI_Button> buttons[8] = {server_made<KOI_Button>(), server_made<KOI_Button>(), server_made<KOI_Button>(), server_made<KOI_Button>(),
+                                   server_made<KOI_Button>(), server_made<KOI_Button>(), server_made<KOI_Button>(), server_made<KOI_Button>()};
+  ZQ_Ref<KOI_Text_Field> fields[6] = {server_made<KOI_Text_Field>(), server_made<KOI_Text_Field>(), server_made<KOI_Text_Field>(),
+                                      server_made<KOI_Text_Field>(), server_made<KOI_Text_Field>(), server_made<KOI_Text_Field>()};
+  ZQ_Ref<KOI_Button> apply = server_made<KOI_Button>();
 
   void SetUp() override {
     ZQP_alert_clear_answers();

@@ -45,15 +45,15 @@ namespace {
 std::string start_test_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
 
 template <class T>
-ZQ_Ref<T> made() {
+ZQ_Ref<T> start_made() {
   return ZQ_Ref<T>(static_cast<T *>((new T)->KOF_init()));
 }
 
 struct Start_Panel : ::testing::Test {
   ZQ_Ref<HKET_Start_Editor> panel{static_cast<HKET_Start_Editor *>(
       (new HKET_Start_Editor)->KOT_init_with_user_facility_index(nullptr, 0))};
-  ZQ_Ref<KOI_Text_Field> user = made<KOI_Text_Field>(), password = made<KOI_Text_Field>(),
-                         token = made<KOI_Text_Field>();
+  ZQ_Ref<KOI_Text_Field> user = start_made<KOI_Text_Field>(), password = start_made<KOI_Text_Field>(),
+                         token = start_made<KOI_Text_Field>();
   ZQ_Ref<KOT_Account_Features> features{static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init())};
   void SetUp() override {
     ZQP_alert_clear_answers();
