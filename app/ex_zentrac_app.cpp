@@ -40,6 +40,7 @@
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/online/kot_application_companion.h"
@@ -418,7 +419,11 @@ void EX_Zentrac_App::EX_did_finish_launching() {
 
 void EX_Zentrac_App::KOT_application_did_launch() {
   zentrac_step("did-launch");
-  zentrac_declared("KOT_make_shared_manual_locator:name:start_page:", this);
+  {
+    ZQ_Ref<KOF_String> manual(KOF_new_string("Zentrac"));
+    KOT_Manual_Page_Locator::KOT_make_shared_manual_page_locator_name_start_page(
+        KOT_User_Facility::get_KOT_shared_user_facility(), manual.get(), nullptr);
+  }
   if (EX_document_manager_user_interface) EX_document_manager_user_interface->HKFN_application_did_launch();
 }
 

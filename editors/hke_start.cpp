@@ -19,6 +19,10 @@
 #include "editors/framework/hke_geometry_surrogate.h"
 #include "editors/framework/hke_selection_attributes.h"
 #include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/online/hke_application_mail_editor.h"
+#include "editors/online/hke_application_server_editor.h"
+#include "editors/online/hke_application_start_editor.h"
+#include "editors/online/hke_document_account.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
@@ -91,6 +95,10 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Text_Lines_Table", HKE_text_lines_table_class_setup},
     {"HKE_Subgraphic_Editor", HKE_subgraphic_editor_class_setup},
     {"HKE_Caps_Editor", HKE_caps_editor_class_setup},
+    {"HKE_Graphic_View_Account_Editor", HKE_document_account_class_setup},
+    {"HKE_Application_Mail_Editor", HKE_application_mail_editor_class_setup},
+    {"HKE_Application_Server_Editor", HKE_application_server_editor_class_setup},
+    {"HKE_Application_Start_Editor", HKE_application_start_editor_class_setup},
 };
 
 }  // namespace

@@ -158,6 +158,9 @@ if [ -n "$sample" ]; then
   # reported as still to be provided.
   ! grep -E "Need to overload selector: (KOTN_connect_controls|get_KOTN_window|get_KOTN_page_view|set_KOTN_document:|KOT_refresh_for_selection)" \
     "$home/out2.txt" || { echo "the book's window has no controller"; exit 1; }
+  # The launch makes the manual page locator itself: no report that it is
+  # still to be provided.
+  ! grep -q "KOT_make_shared_manual_locator" "$home/out2.txt" || { echo "the manual locator was not made"; exit 1; }
   head -c 200 "$page2" | grep -aq "200 OK" || { echo "no sample page while the book is open"; exit 1; }
   "$compare" "$page2" "$reference" || { echo "the sample page does not match the reference while the book is open"; exit 1; }
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)

@@ -111,6 +111,16 @@ int32_t KOT_Web_Navigation_Delegate::KOT_decide_policy_for_url_type_main_frame(K
   return ZQP_NAVIGATION_CANCEL;
 }
 
+uint8_t KOT_Web_Navigation_Delegate::KOT_create_window_for_url_main_frame(KOF_String *url, uint8_t main_frame) {
+  return !main_frame && url ? 1 : 0;
+}
+
+uint8_t KOT_Web_Navigation_Delegate::KOT_navigation_did_fail_with_code_message(int32_t code, KOF_String *message) {
+  if (code == ZQP_NAVIGATION_CANCELLED) return 0;
+  ZQP_system_log(("Navigation failed with error: " + web_text_of(message)).c_str());
+  return 1;
+}
+
 // ---------------------------------------------------------------------------
 // KOT_Web_View
 
@@ -137,11 +147,14 @@ void KOT_Web_View::make_platform_view(KOT_Rectangle frame) {
     ZQ_Ref<KOF_String> address(web_string_of(url));
     return delegate->KOT_decide_policy_for_url_type_main_frame(address.get(), type, main_frame ? 1 : 0);
   };
-  hooks.create_window = [](ZQP_Web_View *view, const std::string &url, bool main_frame) {
-    if (!main_frame) ZQP_web_view_load_url(view, url);
+  hooks.create_window = [delegate](ZQP_Web_View *view, const std::string &url, bool main_frame) {
+    ZQ_Ref<KOF_String> address(web_string_of(url));
+    if (delegate->KOT_create_window_for_url_main_frame(address.get(), main_frame ? 1 : 0))
+      ZQP_web_view_load_url(view, url);
   };
-  hooks.failed = [](ZQP_Web_View *, int32_t code, const std::string &message) {
-    if (code != ZQP_NAVIGATION_CANCELLED) ZQP_system_log(("Navigation failed with error: " + message).c_str());
+  hooks.failed = [delegate](ZQP_Web_View *, int32_t code, const std::string &message) {
+    ZQ_Ref<KOF_String> text(web_string_of(message));
+    delegate->KOT_navigation_did_fail_with_code_message(code, text.get());
   };
   ZQP_web_view_set_delegate(platform_view, hooks);
 }

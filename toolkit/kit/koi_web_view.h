@@ -45,6 +45,14 @@ class KOT_Web_Navigation_Delegate : public ZQ_Root {
   // address opened by the desktop (a form's "+" as "%20"); any other
   // navigation proceeds. Answers the policy (0 cancel, 1 allow).
   virtual int32_t KOT_decide_policy_for_url_type_main_frame(KOF_String *url, int32_t type, uint8_t main_frame);
+  // A request for a new window: no window is ever made; answers 1 when the
+  // address is to load in the same view (a target that is not a main
+  // frame), else 0 (the request is dropped).
+  virtual uint8_t KOT_create_window_for_url_main_frame(KOF_String *url, uint8_t main_frame);
+  // A failed navigation is written to the system log ("Navigation failed
+  // with error: ...") unless it was cancelled (code -999); answers whether
+  // it was logged.
+  virtual uint8_t KOT_navigation_did_fail_with_code_message(int32_t code, KOF_String *message);
   // Addresses the desktop may open: http, https and mailto.
   static uint8_t KOT_url_may_open(KOF_String *url);
 };

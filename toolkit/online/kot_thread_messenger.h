@@ -10,9 +10,9 @@ class KOF_Lock;
 class KOI_Window;
 class KOT_Page_View_Server_Connection;
 
-// The background update and server-preferences request (its class comes
-// with the update services); every operation of this base reports that it
-// needs overloading.
+// The base of the background update and server-preferences request
+// (KOT_Update_Request, kot_update_request.h); every operation of this base
+// reports that it needs overloading.
 class KOT_Update_Request_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Update_Request_Interface)
   // Shared fields of the request are changed only under this lock.
@@ -36,6 +36,8 @@ class KOT_Thread_Messenger : public ZQ_Root {
   virtual KOI_Window *KOT_sheet_parent_window() { return nullptr; }
   virtual void KOT_login_did_change() {}
   virtual void KOT_report_update_request(ZQ_Root *request) { (void)request; }
+  // The update poller got new records (main thread): reported onward.
+  virtual void KOT_update_request_changed(ZQ_Root *request) { KOT_report_update_request(request); }
   ZQ_Root *get_KOT_update_window() { return update_window; }
   void set_KOT_update_window(ZQ_Root *value) { update_window = value; }
   KOT_Update_Request_Interface *get_KOT_update_request() { return update_request; }

@@ -1,0 +1,382 @@
+#include "editors/online/hke_application_start_editor.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "platform/files/zqp_secret_store.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_credentials.h"
+#include "toolkit/online/kot_credentials_validator.h"
+#include "toolkit/online/kot_online_addresses.h"
+
+#include <string>
+
+namespace {
+
+std::string start_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+void start_set(KOF_String *target, const std::string &text) {
+  if (!target) return;
+  target->set_KOF_length(0);
+  target->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+}
+
+std::string start_field_text(ZQ_Root *field) {
+  auto *c = dynamic_cast<KOI_Control *>(field);
+  return c ? start_text(c->KOI_utf8_string_value()) : std::string();
+}
+
+std::string start_support() {
+  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  return start_text(address.get());
+}
+
+std::string start_escaped(const std::string &text) {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  KOT_append_html_escaped(out.get(), text.data(), uint32_t(text.size()));
+  return start_text(out.get());
+}
+
+constexpr const char *k_start_sign_up =
+    "Please enter the user name and password that was given to you when you signed up for ZQI Cloud service. If you "
+    "forgot that information or would like to know more then please email ";
+
+void start_remove_default(const char *key) {
+  if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
+    ZQ_Ref<KOF_String> k(KOF_new_string(key));
+    defaults->KOF_remove_object_for_key(k.get());
+  }
+}
+
+}  // namespace
+
+ZQ_DEFINE_CLASS(HKE_Application_Start_Editor, HKE_Editor, {}, {})
+
+HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
+                                                                                           uint32_t index) {
+  HKE_Editor::KOT_init_with_user_facility_index(facility, index);
+  login_state = HKE_LOGIN_UNINITIALISED;
+  user_name_kind = HKE_USER_NAME_EMPTY;
+  service_state = 2;
+  two_factor_pending = 0;
+  if (!email_validator)
+    email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
+  for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report})
+    if (!*s) *s = (new KOF_String)->KOF_init();
+  return this;
+}
+
+KOF_String *HKE_Application_Start_Editor::HKE_overview_template_name() {
+  static KOF_String *const name = KOF_new_string("HKF_Application_Start_Overview");
+  return name;
+}
+
+// ---------------------------------------------------------------------------
+// The application's side
+
+uint8_t HKE_Application_Start_Editor::HKE_is_server_side() {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  return facility && facility->kind == KOT_FACILITY_REMOTE ? 1 : 0;
+}
+
+uint8_t HKE_Application_Start_Editor::HKE_is_logged_in() {
+  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  return login && login->get_KOT_is_logged_in() ? 1 : 0;
+}
+
+uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_String *user, KOF_String *password,
+                                                                           KOF_String *token) {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  if (!edit) return 1;
+  for (auto [field, value] : {std::pair{edit->login_user_name, user}, std::pair{edit->login_password, password},
+                              std::pair{edit->login_code, token}})
+    if (field && value) field->KOF_string_copy_from(value);
+  edit->KOT_login();
+  return edit->get_KOT_is_logged_in() ? 0 : (edit->get_KOT_login_status() ? edit->get_KOT_login_status() : 1);
+}
+
+void HKE_Application_Start_Editor::HKE_application_logout() {
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object)) edit->KOT_logout();
+}
+
+KOT_Account_Features *HKE_Application_Start_Editor::HKE_account_features() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  return edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
+}
+
+void HKE_Application_Start_Editor::HKE_report_message_at(KOF_String *message, ZQ_Root *) {
+  last_report->KOF_string_copy_from(message);
+}
+
+uint32_t HKE_Application_Start_Editor::HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message,
+                                                                          KOF_String *first, KOF_String *second) {
+  last_alert_title->KOF_string_copy_from(title);
+  last_alert_message->KOF_string_copy_from(message);
+  return KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+      title, message, first, second, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Login and logout
+
+void HKE_Application_Start_Editor::HKE_user_name_status_changed(ZQ_Root *field) {
+  const std::string name = start_field_text(field ? field : user_name_text_field);
+  ZQ_Ref<KOF_String> text(KOF_new_string(name));
+  const uint32_t status = email_validator->KOT_validate_email_address(text.get());
+  user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
+                                             : (status == KOT_EMAIL_VALID ? HKE_USER_NAME_EMAIL : HKE_USER_NAME_PLAIN);
+}
+
+void HKE_Application_Start_Editor::HKE_toggle_login(ZQ_Root *sender) {
+  if (login_state == HKE_LOGIN_LOGGED_IN) {
+    HKE_request_logout(sender);
+  } else if (login_state == HKE_LOGIN_LOGGED_OUT) {
+    HKE_request_login(sender);
+  } else {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("HKE_toggle_login:"), this, KOF_note("Login can not be toggled when the state is uninitialized.\n"));
+  }
+}
+
+void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
+  HKE_user_name_status_changed(user_name_text_field);
+  const std::string name = start_field_text(user_name_text_field);
+  const std::string password = start_field_text(user_password_text_field);
+  ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
+  ZQ_Root *at = user_name_text_field;
+  if (user_name_kind == HKE_USER_NAME_EMPTY) {
+    start_set(message.get(), k_start_sign_up + start_support() + ".");
+  } else if (user_name_kind == HKE_USER_NAME_PLAIN) {
+    ZQ_Ref<KOF_String> n(KOF_new_string(name)), p(KOF_new_string(password));
+    if (KOT_check_user_name(n.get(), message.get(), nullptr) == 0) {
+      const uint32_t status = KOT_check_password(p.get(), message.get());
+      if (status == 0) {
+        message->set_KOF_length(0);
+      } else {
+        at = user_password_text_field;
+        if (status == 203) {
+          const std::string more = std::string(" ") + k_start_sign_up + start_support() + ".";
+          message->KOF_append_characters_length(more.data(), uint32_t(more.size()));
+        }
+      }
+    }
+  }
+  if (message->length) {
+    message->KOF_append_characters_length("\n", 1);
+    HKE_report_message_at(message.get(), at);
+    return;
+  }
+  if (user_name_kind == HKE_USER_NAME_PLAIN || two_factor_pending) {
+    HKE_login_answered(1);
+    return;
+  }
+  ZQ_Ref<KOF_String> title(KOF_new_string("Authorize Email Address"));
+  ZQ_Ref<KOF_String> text(KOF_new_string(
+      "The login name is an email address. You certify that you are the current authorized user of that email "
+      "address and that your use of this application is consistent with the End User License Agreement and ZQI "
+      "Cloud Agreement."));
+  ZQ_Ref<KOF_String> certify(KOF_new_string("Certify")), cancel(KOF_new_string("Cancel"));
+  HKE_login_answered(HKE_run_alert_message_first_second(title.get(), text.get(), certify.get(), cancel.get()));
+}
+
+void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
+  if (answer != 1 || !HKE_perform_login()) return;
+  login_state = HKE_LOGIN_LOGGED_IN;
+  KOT_Account_Features *features = HKE_account_features();
+  const uint32_t bit = HKE_is_server_side() ? HKE_CLIENT_WEB : HKE_CLIENT_DESKTOP;
+  const bool allowed = features && (features->is_admin || (features->client_access & bit));
+  if (!allowed) {
+    HKE_application_logout();
+    login_state = HKE_LOGIN_LOGGED_OUT;
+    start_set(login_information, "Login is not available on this client.");
+    ZQ_Ref<KOF_String> title(KOF_new_string("Not Authorized"));
+    ZQ_Ref<KOF_String> text(KOF_new_string("This client is not authorized to login. Please email " + start_support() +
+                                           " for additional information."));
+    ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
+    HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get());
+    return;
+  }
+  two_factor_pending = 0;
+}
+
+void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
+                                                                              KOF_String *message,
+                                                                              KOF_String *information) {
+  const std::string support = start_support();
+  const std::string name = start_field_text(user_name_text_field);
+  // The name the user typed: plain on the desktop, an escaped mail link in
+  // a server-side page.
+  const std::string shown = HKE_is_server_side()
+                                ? "<a href=\"mailto:" + start_escaped(name) + "\">" + start_escaped(name) + "</a>"
+                                : "<" + name + ">";
+  const char *t = "Account Verification", *i = "Login Error.";
+  std::string m = "The user name and password is invalid. Please enter the user name and password that was given to "
+                  "you when you signed up for ZQI Cloud service. If you forgot that information or would like to know "
+                  "more then please email " + support + ".";
+  switch (code) {
+    case 1:
+      t = "Connection Failed";
+      m = "The connection to the ZQI Cloud service can not be established. Please make sure that you have access to "
+          "the Internet.";
+      i = "Connection Failed.";
+      break;
+    case 2:
+      m = "The user name and password is invalid. Please enter the account user name and password that was given to "
+          "you when you signed up for ZQI Cloud service. If you forgot that information or would like to know more "
+          "then please email " + support + ".";
+      i = "Account Does Not Exist.";
+      break;
+    case 3:
+      t = "Login Verification";
+      m = "The login did not validate. Please enter the account user name and password that was given to you when "
+          "you signed up for ZQI Cloud service. If this persists then email " + support + ".";
+      i = "Login Is Invalid.";
+      break;
+    case 4:
+      t = "Too Many Login Attempts";
+      m = "There were too many login attempts. This can happen if you login repeatedly in rapid fashion or someone "
+          "else is attempting to login to your account. Wait a few minutes and attempt login again. If this continues "
+          "then contact " + support + ".";
+      i = "Too Many Login Attempts.";
+      break;
+    case 5:
+      t = "Too Many Sessions";
+      m = "There are too many logins to your account. Please logout of some of your sessions.";
+      i = "Too Many Sessions.";
+      break;
+    case 6:
+      t = "Expired";
+      m = "This account has expired.";
+      i = "Expired.";
+      break;
+    case 7:
+      t = "Deactive";
+      m = "This account is deactivated. To activate this account. If you purchased an account then email support "
+          "with this condition.";
+      i = "Deactive.";
+      break;
+    case HKE_LOGIN_CODE_TWO_FACTOR:
+      t = "Two Factor";
+      m = "Two Factor is enabled. After recieving the two factor security token via email then enter it and login "
+          "again.";
+      i = "Enter Two Factor Security Token Then Login.";
+      break;
+    case 100:
+      t = "Sent Email";
+      m = "An email has been sent to your address " + shown + " containing login information. Enter that "
+          "information to login.";
+      i = "Sent Login Information Email.";
+      break;
+    case 101:
+      t = "Sent Email";
+      m = "The account already exists. An email has been sent to the address " + shown + " containing login "
+          "information. Enter that information to login.";
+      i = "The account already exists.";
+      break;
+    case 102:
+      t = "Invalid Email Address";
+      m = "The email address " + shown + " is invalid. Enter a valid email address to receive login information.";
+      i = "Invalid Email Address.";
+      break;
+    case 103:
+      t = "Failed Email";
+      m = "Sending email to your address " + shown + " has failed. Please contact " + support + " for help.";
+      i = "Failed Email.";
+      break;
+    default:
+      if (two_factor_pending) {
+        m = "The two factor security token is invalid. Please login again and then enter the security token "
+            "subsequently received by email.";
+        i = "The security token is invalid.";
+      }
+  }
+  start_set(title, t);
+  start_set(message, m);
+  start_set(information, i);
+}
+
+uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
+  ZQ_Ref<KOF_String> user(KOF_new_string(start_field_text(user_name_text_field)));
+  ZQ_Ref<KOF_String> password(KOF_new_string(start_field_text(user_password_text_field)));
+  ZQ_Ref<KOF_String> token(KOF_new_string(start_field_text(security_token_text_field)));
+  const uint32_t code = HKE_application_login_password_token(user.get(), password.get(), token.get());
+  if (code == HKE_LOGIN_CODE_OK) {
+    start_set(login_information, "Currently Logged In.");
+    return 1;
+  }
+  ZQ_Ref<KOF_String> title((new KOF_String)->KOF_init()), message((new KOF_String)->KOF_init());
+  HKE_login_result_title_message_information(code, title.get(), message.get(), login_information);
+  ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
+  HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get());
+  two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
+  if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(two_factor_pending);
+  return 0;
+}
+
+void HKE_Application_Start_Editor::HKE_request_logout(ZQ_Root *) {
+  const char *message = HKE_is_server_side()
+                            ? "When you logout then your session along with all your unsaved work will be discarded. "
+                              "Do you really want to logout?"
+                            : "Cloud documents are not accessible until you login again. Do you really want to logout?";
+  ZQ_Ref<KOF_String> title(KOF_new_string("Logout")), text(KOF_new_string(message));
+  ZQ_Ref<KOF_String> logout(KOF_new_string("Logout")), cancel(KOF_new_string("Cancel"));
+  HKE_logout_answered(HKE_run_alert_message_first_second(title.get(), text.get(), logout.get(), cancel.get()));
+}
+
+void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
+  if (answer != 1) return;
+  if (HKE_is_server_side()) {
+    // The page-view front end acts on the pending action 7 (logout).
+    ZQ_Root *facility = get_KOT_user_facility();
+    const ZQ_Selector set_action = ZQ_SEL("set_KOT_pending_front_end_action:");
+    uint32_t action = 7;
+    void *arguments[] = {&action};
+    if (facility && facility->KOF_responds_to_selector(set_action))
+      facility->KOF_perform_selector_with_arguments(set_action, "vI", arguments, nullptr);
+    return;
+  }
+  HKE_application_logout();
+  if (HKE_is_logged_in()) {
+    start_set(login_information, "Logout Failed.");
+    return;
+  }
+  start_set(login_information, "Enter Username and Password and then Login.");
+  login_state = HKE_LOGIN_LOGGED_OUT;
+  two_factor_pending = 0;
+}
+
+void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
+  if (HKE_is_server_side()) return;
+  auto *button = dynamic_cast<KOI_Button *>(sender ? sender : does_remember_login_button);
+  if (!button) return;
+  const uint8_t on = button->get_KOI_state() ? 1 : 0;
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  if (edit) edit->set_KOT_does_remember_login(on);
+  if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
+    ZQ_Ref<KOF_String> key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
+    defaults->KOF_set_bool_for_key(on, key.get());
+  }
+  if (on) {
+    if (edit && HKE_is_logged_in()) edit->KOT_store_remembered_login();
+    return;
+  }
+  // Off: both remembered values go, wherever they are kept.
+  start_remove_default(HKE_LOGIN_USER_NAME_KEY);
+  start_remove_default(HKE_LOGIN_PASSWORD_KEY);
+  ZQP_secret_store_remove(HKE_LOGIN_PASSWORD_KEY);
+}
+
+HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
+  if (email_validator) email_validator->KOF_release();
+  for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report})
+    if (s) s->KOF_release();
+}
+
+extern "C" void HKE_application_start_editor_class_setup(int32_t) {}

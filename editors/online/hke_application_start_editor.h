@@ -1,0 +1,109 @@
+// The start panel: the application inspector's page through which a user
+// logs in to and out of the cloud service, tests the connection and reads
+// the welcome and release-notes pages. The application edit object keeps
+// the login state; the panel keeps what it shows (its login state, the
+// classification of the typed name, the pending two-factor token). Every
+// name the user typed that goes into a server-side page is escaped.
+#pragma once
+
+#include "editors/framework/hke_editor.h"
+
+class KOF_String;
+class KOT_Account_Features;
+class KOT_Email_Address_Validator;
+
+enum HKE_Login_State : uint32_t {
+  HKE_LOGIN_UNINITIALISED = 0,
+  HKE_LOGIN_LOGGED_IN = 1,
+  HKE_LOGIN_LOGGED_OUT = 2,
+};
+
+// Classifications of the typed user name.
+enum HKE_User_Name_Kind : uint32_t {
+  HKE_USER_NAME_EMAIL = 0,
+  HKE_USER_NAME_EMPTY = 101,
+  HKE_USER_NAME_PLAIN = 102,
+};
+
+// Login result codes that carry a meaning of their own.
+enum HKE_Login_Code : uint32_t {
+  HKE_LOGIN_CODE_OK = 0,
+  HKE_LOGIN_CODE_TWO_FACTOR = 9,
+};
+
+// Client access bits of an account.
+constexpr uint32_t HKE_CLIENT_WEB = 1;
+constexpr uint32_t HKE_CLIENT_DESKTOP = 4;
+
+class HKE_Application_Start_Editor : public HKE_Editor {
+  ZQ_DECLARE_CLASS(HKE_Application_Start_Editor)
+
+  ZQ_Root *user_name_text_field = nullptr;       // not owned
+  ZQ_Root *user_password_text_field = nullptr;   // not owned
+  ZQ_Root *security_token_text_field = nullptr;  // not owned
+  ZQ_Root *does_remember_login_button = nullptr; // not owned
+  ZQ_Root *application_edit_object = nullptr;    // not owned
+  uint32_t login_state = HKE_LOGIN_UNINITIALISED;
+  uint32_t user_name_kind = HKE_USER_NAME_EMPTY;
+  uint8_t two_factor_pending = 0;
+  uint32_t service_state = 2;  // 0/1 reachable, 2 retrieving, 3 failed
+  KOT_Email_Address_Validator *email_validator = nullptr;  // owned
+  KOF_String *login_information = nullptr;  // owned: the login label's text
+  KOF_String *last_alert_title = nullptr;   // owned
+  KOF_String *last_alert_message = nullptr; // owned
+  KOF_String *last_report = nullptr;        // owned: the last report at a field
+
+  HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
+  KOF_String *HKE_overview_template_name() override;
+
+  // Classifies the typed name (empty, plain account name or e-mail address).
+  virtual void HKE_user_name_status_changed(ZQ_Root *field);
+  virtual void HKE_toggle_login(ZQ_Root *sender);
+  virtual void HKE_request_login(ZQ_Root *sender);
+  virtual void HKE_login_answered(uint32_t answer);
+  // Logs in through the application; YES when logged in afterwards.
+  virtual uint8_t HKE_perform_login();
+  virtual void HKE_request_logout(ZQ_Root *sender);
+  virtual void HKE_logout_answered(uint32_t answer);
+  virtual void HKE_toggle_remember_login(ZQ_Root *sender);
+  // The alert title, message and label text of a login result code.
+  virtual void HKE_login_result_title_message_information(uint32_t code, KOF_String *title, KOF_String *message,
+                                                          KOF_String *information);
+
+  // ---- What the panel asks of the application (the edit object's) ----
+  virtual uint8_t HKE_is_server_side();
+  virtual uint8_t HKE_is_logged_in();
+  // Logs in with the three texts; answers the login result code (0 logged
+  // in).
+  virtual uint32_t HKE_application_login_password_token(KOF_String *user, KOF_String *password, KOF_String *token);
+  virtual void HKE_application_logout();
+  virtual KOT_Account_Features *HKE_account_features();
+  virtual void HKE_report_message_at(KOF_String *message, ZQ_Root *field);
+  virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
+                                                      KOF_String *second);
+
+  uint32_t get_HKE_login_state() { return login_state; }
+  void set_HKE_login_state(uint32_t value) { login_state = value; }
+  uint32_t get_HKE_user_name_kind() { return user_name_kind; }
+  uint8_t get_HKE_two_factor_pending() { return two_factor_pending; }
+  KOF_String *get_HKE_login_information() { return login_information; }
+  KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
+  KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
+  KOF_String *get_HKE_last_report() { return last_report; }
+  void set_HKE_user_name_text_field(ZQ_Root *value) { user_name_text_field = value; }
+  void set_HKE_user_password_text_field(ZQ_Root *value) { user_password_text_field = value; }
+  void set_HKE_security_token_text_field(ZQ_Root *value) { security_token_text_field = value; }
+  void set_HKE_does_remember_login_button(ZQ_Root *value) { does_remember_login_button = value; }
+  ZQ_Root *get_HKE_application_edit_object() { return application_edit_object; }
+  void set_HKE_application_edit_object(ZQ_Root *value) { application_edit_object = value; }
+
+ protected:
+  ~HKE_Application_Start_Editor() override;
+};
+
+// The user defaults of a remembered login.
+constexpr const char *HKE_REMEMBER_LOGIN_KEY = "does_remember_login";
+constexpr const char *HKE_LOGIN_USER_NAME_KEY = "login_user_name";
+constexpr const char *HKE_LOGIN_PASSWORD_KEY = "login_user_password";
+
+extern "C" void HKE_application_start_editor_class_setup(int32_t mode);

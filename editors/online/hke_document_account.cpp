@@ -1,0 +1,733 @@
+#include "editors/online/hke_document_account.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/files/kof_path_confinement.h"
+#include "foundation/threads/kof_thread.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_alert.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_transfer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+struct HKE_Graphic_View_Account_Editor::Lists {
+  std::vector<std::u32string> local, remote, filtered_local, filtered_remote;
+  KOF_Widestring_List *shown_local = nullptr;   // owned: what the tables show
+  KOF_Widestring_List *shown_remote = nullptr;  // owned
+  int32_t selected_local = -1;
+  int32_t selected_remote = -1;
+  std::u32string current_name;
+};
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+std::u32string account_u32_of(const KOF_Widestring *text) {
+  if (!text || !text->characters) return std::u32string();
+  return std::u32string(reinterpret_cast<const char32_t *>(text->characters), text->length);
+}
+
+std::string account_utf8_of(const std::u32string &text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+KOF_Widestring *account_new_widestring(const std::u32string &text) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(account_utf8_of(text));
+}
+
+std::u32string account_u32_from_utf8(const std::string &text) {
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(text));
+  return account_u32_of(wide.get());
+}
+
+std::string account_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+void account_set(KOF_String *target, const std::string &text) {
+  if (!target) return;
+  target->set_KOF_length(0);
+  target->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+}
+
+// Base letters of the canonical decompositions of U+0100..U+017F ('?':
+// no decomposition).
+constexpr char k_account_latin_extended_a[] =
+    "AaAaAaCcCcCcCcDd??EeEeEeEeEeGgGgGgGgHh??IiIiIiIiI???JjKk?LlLlLl????NnNnNn???OoOoOo??RrRrRrSsSsSsSsTtTt??"
+    "UuUuUuUuUuUuWwYyYZzZzZz?";
+static_assert(sizeof k_account_latin_extended_a - 1 == 128, "one entry per code point");
+
+// Base letters of U+00C0..U+00FF.
+constexpr char k_account_latin_1[] = "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??aaaaaa?ceeeeiiii?nooooo??uuuuy?y";
+static_assert(sizeof k_account_latin_1 - 1 == 64, "one entry per code point");
+
+bool account_is_mark(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+char32_t account_fold_case(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if ((c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) || (c >= 0x0410 && c <= 0x042F)) return c + 32;
+  if (c >= 0x0400 && c <= 0x040F) return c + 80;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  return c;
+}
+
+// Decomposed (Latin letters with their accents split), marks dropped and
+// case folded: the form the search compares.
+std::u32string account_fold(const std::u32string &text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (account_is_mark(c)) continue;
+    char base = '?';
+    if (c >= 0xC0 && c <= 0xFF) base = k_account_latin_1[c - 0xC0];
+    if (c >= 0x100 && c <= 0x17F) base = k_account_latin_extended_a[c - 0x100];
+    out += account_fold_case(base != '?' ? char32_t(base) : c);
+  }
+  return out;
+}
+
+int account_compare(const std::u32string &a, const std::u32string &b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t x = account_fold_case(a[i]), y = account_fold_case(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void account_sort(std::vector<std::u32string> &names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::u32string &a, const std::u32string &b) { return account_compare(a, b) < 0; });
+}
+
+KOF_String *account_string(const char *text) { return KOF_new_string(text); }
+
+double account_now() {
+  KOF_Time_Value now = KOF_current_time();
+  return double(now.second) + double(now.nanosecond) * 1e-9;
+}
+
+KOT_Encoding_Options_Record account_options(ZQ_Root *facility) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  auto *options = user ? dynamic_cast<KOT_Encoding_Options *>(user->get_KOT_encoding_options()) : nullptr;
+  return options ? *options->get_KOT_definition_options() : KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION);
+}
+
+KOT_Login_State *account_application_login(ZQ_Root *facility) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  auto *companion = user ? dynamic_cast<KOT_Application_Companion_Interface *>(user->get_KOT_application_companion())
+                         : nullptr;
+  return companion ? dynamic_cast<KOT_Login_State *>(companion->get_KOT_application_edit_object()) : nullptr;
+}
+
+// Sends the built request and answers the reply (empty on failure).
+std::string account_exchange(KOT_Page_View_Server_Connection *connection) {
+  ZQ_Ref<KOF_String> reply((new KOF_String)->KOF_init());
+  connection->KOT_begin_session();
+  if (connection->KOT_send_request()) connection->KOT_copy_reply_to_string(reply.get());
+  connection->KOT_end_session();
+  return account_text(reply.get());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// HKE_Saved_Document_Files_Table
+
+ZQ_DEFINE_CLASS(HKE_Saved_Document_Files_Table, HKE_Strings_Table_Source, {}, {})
+
+HKE_Saved_Document_Files_Table *HKE_Saved_Document_Files_Table::KOF_init() {
+  HKE_Strings_Table_Source::KOF_init();
+  if (title) title->KOF_release();
+  title = (new KOF_Widestring)->KOF_init_from_utf8("Saved Document Files");
+  set_HKE_edit_mode(0);
+  return this;
+}
+
+uint64_t HKE_Saved_Document_Files_Table::get_HK_maximum_table_length() {
+  KOF_Widestring_List *list = get_HKE_source_owner();
+  return list ? list->get_KOF_length() : 0;
+}
+
+void HKE_Saved_Document_Files_Table::HK_copy_instruction_into_for_table_index(KOF_Widestring *text, uint64_t) {
+  if (text) text->set_KOF_length(0);
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Operation, ZQ_Root, {}, {})
+
+HKE_Document_Operation *HKE_Document_Operation::HKE_init_with_owner(ZQ_Root *panel) {
+  KOF_init();
+  owner = dynamic_cast<HKE_Graphic_View_Account_Editor *>(panel);
+  if (owner) {
+    user_facility = owner->get_KOT_user_facility();
+    control_registry = reinterpret_cast<ZQ_Root *>(owner->get_HKE_control_registry());
+  }
+  if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
+  if (!last_alert_message) last_alert_message = (new KOF_String)->KOF_init();
+  return this;
+}
+
+uint32_t HKE_Document_Operation::HKE_shown_seconds(double elapsed) {
+  if (!(elapsed > 0)) return 0;
+  return uint32_t(std::floor(elapsed + 0.5));
+}
+
+uint32_t HKE_Document_Operation::KOT_check_transfer(ZQ_Root *) {
+  last_report = account_now();
+  return 1;
+}
+
+uint8_t HKE_Document_Operation::HKE_send_remote_operation_document_new_name(KOF_String *operation,
+                                                                            KOF_String *document_name,
+                                                                            KOF_String *new_name) {
+  KOT_Page_View_Server_Connection *connection = owner ? owner->HKE_connection() : nullptr;
+  if (!connection || !operation || !document_name) return 0;
+  // Names are single names on both sides; anything else is never sent.
+  if (!KOF_is_confined_name(account_text(document_name))) return 0;
+  if (new_name && !KOF_is_confined_name(account_text(new_name))) return 0;
+  connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+  connection->KOT_open_connection();
+  KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY);
+  if (!request) return 0;
+  request->KOT_add_field_string({"operation", 9}, operation);
+  request->KOT_add_field_string({"document_name", 13}, document_name);
+  if (new_name) request->KOT_add_field_string({"new_document_name", 17}, new_name);
+  request->KOT_end_body();
+  return account_exchange(connection) == "Pass" ? 1 : 0;
+}
+
+uint32_t HKE_Document_Operation::HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message,
+                                                                    KOF_String *first, KOF_String *second) {
+  if (last_alert_title) last_alert_title->KOF_string_copy_from(title);
+  if (last_alert_message) last_alert_message->KOF_string_copy_from(message);
+  const uint32_t answer =
+      KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+          title, message, first, second, nullptr);
+  // Closed without a button (nobody to answer) is 0: a question that would
+  // lose data then keeps it.
+  return answer;
+}
+
+HKE_Document_Operation::~HKE_Document_Operation() {
+  if (last_alert_title) last_alert_title->KOF_release();
+  if (last_alert_message) last_alert_message->KOF_release();
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Delete_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Delete_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Delete_Operation::HKE_bind_controls() {}
+
+void HKE_Document_Delete_Operation::HKE_update_local_delete_button() {
+  if (auto *button = dynamic_cast<KOI_Control *>(local_delete_button))
+    button->set_KOI_is_enabled(selected_local_name ? 1 : 0);
+}
+
+void HKE_Document_Delete_Operation::HKE_update_remote_delete_button() {
+  if (auto *button = dynamic_cast<KOI_Control *>(remote_delete_button))
+    button->set_KOI_is_enabled(selected_remote_name && owner && owner->HKE_is_logged_in() ? 1 : 0);
+}
+
+void HKE_Document_Delete_Operation::HKE_request_local_delete(ZQ_Root *) {
+  if (!selected_local_name || !local_name) return;
+  const std::string name = account_text(local_name);
+  ZQ_Ref<KOF_String> title(account_string("Delete Document"));
+  ZQ_Ref<KOF_String> message(KOF_new_string("Deleting the document named \"" + name +
+                                            "\" from the local file system is irreversible."));
+  ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
+  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  HKE_delete_local_document(0);
+  if (owner) owner->HKE_reload_local_names();
+}
+
+uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t) {
+  if (!owner || !local_name || !owner->HKE_set_folder_to_local_name(local_name)) return 0;
+  auto *folder = dynamic_cast<KOF_File *>(owner->get_HKE_target_folder());
+  const std::string store = account_text(owner->get_HKE_local_store_directory());
+  const std::string path = folder ? KOF_text(folder->get_KOF_path()) : std::string();
+  if (store.empty() || path.empty()) return 0;
+  // The book itself, not what a link there leads to; and only a book.
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
+  ZQ_Ref<KOF_String> book(KOF_new_string(path));
+  if (KOT_Document_Folder::KOTN_check_book_path_quiet_level(book.get(), 2) != KOT_BOOK_CHECK_IS_BOOK) return 0;
+  // The confined path of the name under the store (a store reached through
+  // a link inside it is refused as well).
+  const std::string confined = KOF_confined_path(store, path.substr(path.rfind('/') + 1));
+  if (confined.empty()) return 0;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(confined), error);  // removes links, never follows them
+  return error ? 0 : 1;
+}
+
+void HKE_Document_Delete_Operation::HKE_request_remote_delete(ZQ_Root *) {
+  if (!selected_remote_name || !remote_name || !owner || !owner->HKE_is_logged_in()) return;
+  const std::string name = account_text(remote_name);
+  ZQ_Ref<KOF_String> title(account_string("Delete Remote Document"));
+  ZQ_Ref<KOF_String> message(
+      KOF_new_string("Deleting the document named \"" + name + "\" from the server is irreversible."));
+  ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
+  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  const uint8_t done = HKE_delete_remote_document();
+  owner->HKE_reload_remote_names();
+  if (!done) {
+    ZQ_Ref<KOF_String> error_title(account_string("Delete Remote Document"));
+    ZQ_Ref<KOF_String> error(account_string("Deleting failed, probably because the document does not exist.\n"));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(error_title.get(), error.get(), ok.get(), nullptr);
+  }
+}
+
+uint8_t HKE_Document_Delete_Operation::HKE_delete_remote_document() {
+  if (!remote_name || !remote_name->length) return 0;
+  ZQ_Ref<KOF_String> operation(account_string("delete"));
+  return HKE_send_remote_operation_document_new_name(operation.get(), remote_name, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Rename_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Rename_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Rename_Operation::HKE_bind_controls() {}
+
+void HKE_Document_Rename_Operation::HKE_update_remote_rename_button() {
+  if (auto *button = dynamic_cast<KOI_Control *>(remote_rename_button))
+    button->set_KOI_is_enabled(selected_remote_name && owner && owner->HKE_is_logged_in() ? 1 : 0);
+}
+
+void HKE_Document_Rename_Operation::HKE_request_remote_rename(ZQ_Root *) {
+  if (!selected_remote_name) return;
+  // The enter-data panel comes with the inspector's selectors; its answer
+  // arrives at KOT_enter_data_done:.
+}
+
+void HKE_Document_Rename_Operation::KOT_enter_data_done(ZQ_Root *text) {
+  auto *wide = dynamic_cast<KOF_Widestring *>(text);
+  if (!wide || !selected_remote_name || !owner) return;
+  const std::u32string entered = account_u32_of(wide);
+  if (entered == account_u32_of(selected_remote_name)) return;
+  if (owner->HKE_index_of_remote_name(wide) >= 0) {
+    ZQ_Ref<KOF_String> title(account_string("Already Exists"));
+    ZQ_Ref<KOF_String> message(account_string("The new document name that you entered already exists."));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+    return;
+  }
+  ZQ_Ref<KOF_String> name(KOF_new_string(account_utf8_of(entered)));
+  HKE_rename_remote_document(name.get());
+}
+
+uint8_t HKE_Document_Rename_Operation::HKE_rename_remote_document(KOF_String *new_name) {
+  if (!selected_remote_name || !remote_name || !owner || !owner->HKE_is_logged_in() || !new_name) return 0;
+  const bool current = transfer && account_text(transfer->get_KOT_document_name()) == account_text(remote_name);
+  ZQ_Ref<KOF_String> operation(account_string("rename"));
+  const uint8_t done = HKE_send_remote_operation_document_new_name(operation.get(), remote_name, new_name);
+  if (!done) {
+    ZQ_Ref<KOF_String> title(account_string("Rename"));
+    ZQ_Ref<KOF_String> message(account_string("Renaming failed, probably because the new name is invalid.\n"));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+  } else if (current && transfer->get_KOT_document_name()) {
+    transfer->get_KOT_document_name()->KOF_string_copy_from(new_name);
+  }
+  owner->HKE_reload_remote_names();
+  owner->HKE_filter_remote_names(nullptr);
+  return done;
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Graphic_View_Account_Editor
+
+ZQ_DEFINE_CLASS(HKE_Graphic_View_Account_Editor, HKE_Editor, {}, {})
+
+HKE_Graphic_View_Account_Editor *HKE_Graphic_View_Account_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
+                                                                                                 uint32_t index) {
+  HKE_Editor::KOT_init_with_user_facility_index(facility, index);
+  if (!lists) lists = new Lists;
+  lists->shown_local = (new KOF_Widestring_List)->KOF_init();
+  lists->shown_remote = (new KOF_Widestring_List)->KOF_init();
+  target_folder = (new KOT_Document_Folder)->KOF_init();
+  local_name = (new KOF_String)->KOF_init();
+  remote_name = (new KOF_String)->KOF_init();
+  local_store_directory = (new KOF_String)->KOF_init();
+  remote_table_title = KOF_new_string("Saved Remote Document Files");
+  local_table_source = (new HKE_Saved_Document_Files_Table)->KOF_init();
+  remote_table_source = (new HKE_Saved_Document_Files_Table)->KOF_init();
+  for (HKE_Saved_Document_Files_Table *source : {local_table_source, remote_table_source}) {
+    source->set_HKE_edit_mode(2);
+    source->set_HKE_editor(this);
+  }
+  local_table_source->set_HKE_source_owner(lists->shown_local);
+  remote_table_source->set_HKE_source_owner(lists->shown_remote);
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  if (user && user->kind == KOT_FACILITY_LOCAL) {
+    const std::string documents = KOF_user_documents_folder();
+    if (!documents.empty()) {
+      const std::string store = documents + "/" + HKE_LOCAL_STORE_FOLDER;
+      ZQ_Ref<KOF_String> path(KOF_new_string(store));
+      set_HKE_local_store_directory(path.get());
+    }
+  }
+  delete_operation = static_cast<HKE_Document_Delete_Operation *>(
+      (new HKE_Document_Delete_Operation)->HKE_init_with_owner(this));
+  rename_operation = static_cast<HKE_Document_Rename_Operation *>(
+      (new HKE_Document_Rename_Operation)->HKE_init_with_owner(this));
+  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
+                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+    operation->set_HKE_target_folder(target_folder);
+    operation->set_HKE_local_name(local_name);
+    operation->set_HKE_remote_name(remote_name);
+  }
+  return this;
+}
+
+void HKE_Graphic_View_Account_Editor::set_HKE_local_store_directory(KOF_String *path) {
+  account_set(local_store_directory, account_text(path));
+  if (!path || !path->length) return;
+  std::error_code error;
+  std::filesystem::create_directories(account_text(path), error);
+  if (error)
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+        ZQ_SEL("KOT_init_with_user_facility:index:"), this, KOF_note("Can not make local backstore directory.\n"));
+}
+
+ZQ_Class *HKE_Graphic_View_Account_Editor::get_KOT_edited_class() {
+  ZQ_Class *cls = KOF_class_from_name("HK_Graphic_View_Master");
+  return cls ? cls : HKE_Editor::get_KOT_edited_class();
+}
+
+KOF_String *HKE_Graphic_View_Account_Editor::HKE_overview_template_name() {
+  static KOF_String *const name = KOF_new_string("HKF_Graphic_View_Account_Overview");
+  return name;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  delete_operation->HKE_bind_controls();
+  rename_operation->HKE_bind_controls();
+  field_update_suppressed = 0;
+}
+
+void HKE_Graphic_View_Account_Editor::set_HKE_transfer(KOT_Server_Transfer *value) {
+  transfer = value;
+  delete_operation->set_HKE_transfer(value);
+  rename_operation->set_HKE_transfer(value);
+}
+
+std::string HKE_Graphic_View_Account_Editor::book_extension() {
+  auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  auto *manager = user ? dynamic_cast<KOT_Document_Manager_Interface *>(user->get_KOT_document_manager()) : nullptr;
+  KOF_String *extension = manager ? manager->get_KOTN_document_extension() : nullptr;
+  return extension && extension->length ? account_text(extension) : std::string("zqibook");
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_set_folder_to_local_name(KOF_String *name) {
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!folder) return 0;
+  const std::string text = account_text(name);
+  const std::string store = account_text(local_store_directory);
+  if (store.empty() || !KOF_is_confined_name(text)) {
+    folder->KOF_set_path_text("");
+    return 0;
+  }
+  folder->KOF_set_path_text((store + "/" + text + "." + book_extension()).c_str());
+  folder->KOF_refresh_attributes();
+  return 1;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_reload_local_names() {
+  lists->local.clear();
+  const std::string store = account_text(local_store_directory);
+  const std::string suffix = "." + book_extension();
+  std::error_code error;
+  if (!store.empty()) {
+    for (std::filesystem::directory_iterator it(store, error), end; !error && it != end; it.increment(error)) {
+      const std::string entry = it->path().filename().string();
+      if (entry == "." || entry == ".." || entry.size() <= suffix.size() ||
+          entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      // Links are not followed: only real book folders of the store count.
+      if (it->is_symlink(error) || !it->is_directory(error)) continue;
+      ZQ_Ref<KOF_String> path(KOF_new_string(it->path().string()));
+      if (KOT_Document_Folder::KOTN_check_book_path_quiet_level(path.get(), 2) != KOT_BOOK_CHECK_IS_BOOK) continue;
+      const std::string name = entry.substr(0, entry.size() - suffix.size());
+      if (KOF_is_confined_name(name)) lists->local.push_back(account_u32_from_utf8(name));
+    }
+    if (error) KOF_console_printf("Can not access path: %s\n", store.c_str());
+  }
+  account_sort(lists->local);
+  filter(false, nullptr);
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_is_logged_in() {
+  KOT_Login_State *state = login_state ? login_state : account_application_login(get_KOT_user_facility());
+  return state && state->get_KOT_is_logged_in() ? 1 : 0;
+}
+
+KOT_Page_View_Server_Connection *HKE_Graphic_View_Account_Editor::HKE_connection() {
+  if (server_connection) return server_connection;
+  auto *edit = dynamic_cast<KOT_Edit_Object *>(account_application_login(get_KOT_user_facility()));
+  ZQ_Root *connection = nullptr;
+  if (edit && KOT_send_for(edit, "get_KOT_server_connection", '@', &connection))
+    return dynamic_cast<KOT_Page_View_Server_Connection *>(connection);
+  return nullptr;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_reload_remote_names() {
+  lists->remote.clear();
+  if (!HKE_is_logged_in()) {
+    account_set(remote_table_title, "Login To See Document File Names");
+    filter(true, nullptr);
+    return;
+  }
+  account_set(remote_table_title, "Saved Remote Document Files");
+  if (KOT_Page_View_Server_Connection *connection = HKE_connection()) {
+    connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+    connection->KOT_open_connection();
+    if (KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY)) {
+      request->KOT_add_field_value({"operation", 9}, {"list", 4});
+      request->KOT_end_body();
+      const std::string reply = account_exchange(connection);
+      if (!reply.empty()) {
+        ZQ_Ref<KOF_String> bytes(KOF_new_string(reply));
+        ZQ_Ref<KOF_String_List> read(HKE_new_name_list_from_reply_facility(bytes.get(), get_KOT_user_facility()));
+        if (KOF_String_List *names = read.get()) {
+          for (uint32_t i = 0; i < names->get_KOF_length(); ++i) {
+            const std::string name = account_text(names->KOF_string_list_element_at_index(i));
+            // A name the server gives is used in paths and requests: only
+            // single names are listed.
+            if (KOF_is_confined_name(name)) lists->remote.push_back(account_u32_from_utf8(name));
+          }
+        }
+      }
+    }
+  }
+  account_sort(lists->remote);
+  filter(true, nullptr);
+}
+
+KOF_String_List *HKE_Graphic_View_Account_Editor::HKE_new_name_list_from_reply_facility(KOF_String *reply,
+                                                                                      ZQ_Root *facility) {
+  if (!reply || !reply->length) return nullptr;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                                      account_options(facility)));
+  ZQ_Root *read =
+      coder->KOT_decode_root_object_of_class_from_string(nullptr, KOF_String_List::KOF_class_record(), reply);
+  if (read && read->get_KOF_class() == KOF_String_List::KOF_class_record()) return static_cast<KOF_String_List *>(read);
+  if (read) read->KOF_release();
+  return nullptr;
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_name_contains(KOF_Widestring *name, KOF_Widestring *text) {
+  const std::u32string folded_text = account_fold(account_u32_of(text));
+  if (folded_text.empty()) return 1;
+  return account_fold(account_u32_of(name)).find(folded_text) != std::u32string::npos ? 1 : 0;
+}
+
+uint32_t HKE_Graphic_View_Account_Editor::HKE_compare_name_with(KOF_Widestring *first, KOF_Widestring *second) {
+  const int order = account_compare(account_u32_of(first), account_u32_of(second));
+  return order < 0 ? 2 : (order > 0 ? 3 : 1);
+}
+
+void HKE_Graphic_View_Account_Editor::filter(bool remote, const std::u32string *text) {
+  const std::vector<std::u32string> &all = remote ? lists->remote : lists->local;
+  std::vector<std::u32string> &shown = remote ? lists->filtered_remote : lists->filtered_local;
+  shown.clear();
+  const std::u32string folded = text ? account_fold(*text) : std::u32string();
+  for (const std::u32string &name : all)
+    if (folded.empty() || account_fold(name).find(folded) != std::u32string::npos) shown.push_back(name);
+  KOF_Widestring_List *list = remote ? lists->shown_remote : lists->shown_local;
+  list->KOF_remove_all_elements();
+  for (const std::u32string &name : shown) {
+    ZQ_Ref<KOF_Widestring> wide(account_new_widestring(name));
+    list->KOF_widestring_list_append_element(wide.get());
+  }
+  // The selection follows the current name when it is still shown.
+  int32_t row = -1;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (!lists->current_name.empty() && account_compare(shown[i], lists->current_name) == 0) row = int32_t(i);
+  select_row(remote, row);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_filter_local_names(KOF_Widestring *text) {
+  const std::u32string search = account_u32_of(text);
+  filter(false, text ? &search : nullptr);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_filter_remote_names(KOF_Widestring *text) {
+  const std::u32string search = account_u32_of(text);
+  filter(true, text ? &search : nullptr);
+}
+
+int32_t HKE_Graphic_View_Account_Editor::HKE_index_of_local_name(KOF_Widestring *name) {
+  const std::u32string wanted = account_u32_of(name);
+  for (size_t i = 0; i < lists->filtered_local.size(); ++i)
+    if (account_compare(lists->filtered_local[i], wanted) == 0) return int32_t(i);
+  return -1;
+}
+
+int32_t HKE_Graphic_View_Account_Editor::HKE_index_of_remote_name(KOF_Widestring *name) {
+  const std::u32string wanted = account_u32_of(name);
+  for (size_t i = 0; i < lists->remote.size(); ++i)
+    if (account_compare(lists->remote[i], wanted) == 0) return int32_t(i);
+  return -1;
+}
+
+uint32_t HKE_Graphic_View_Account_Editor::get_HKE_filtered_local_count() { return uint32_t(lists->filtered_local.size()); }
+uint32_t HKE_Graphic_View_Account_Editor::get_HKE_filtered_remote_count() {
+  return uint32_t(lists->filtered_remote.size());
+}
+uint32_t HKE_Graphic_View_Account_Editor::get_HKE_remote_count() { return uint32_t(lists->remote.size()); }
+
+KOF_Widestring *HKE_Graphic_View_Account_Editor::HKE_new_filtered_local_name_at(uint32_t index) {
+  return index < lists->filtered_local.size() ? account_new_widestring(lists->filtered_local[index]) : nullptr;
+}
+
+KOF_Widestring *HKE_Graphic_View_Account_Editor::HKE_new_filtered_remote_name_at(uint32_t index) {
+  return index < lists->filtered_remote.size() ? account_new_widestring(lists->filtered_remote[index]) : nullptr;
+}
+
+void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
+  KOF_Widestring_List *list = remote ? lists->shown_remote : lists->shown_local;
+  KOF_Widestring *selected =
+      row >= 0 && uint32_t(row) < list->get_KOF_length() ? list->KOF_widestring_list_element_at_index(uint32_t(row))
+                                                          : nullptr;
+  (remote ? lists->selected_remote : lists->selected_local) = selected ? row : -1;
+  KOF_String *name = remote ? remote_name : local_name;
+  account_set(name, selected ? account_utf8_of(account_u32_of(selected)) : std::string());
+  if (selected && !field_update_suppressed) {
+    if (auto *field = dynamic_cast<KOI_Control *>(remote ? remote_name_field : local_name_field))
+      field->KOI_update_to_string_value(name);
+  }
+  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
+                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+    if (remote)
+      operation->set_HKE_selected_remote_name(selected);
+    else
+      operation->set_HKE_selected_local_name(selected);
+  }
+  if (remote) {
+    delete_operation->HKE_update_remote_delete_button();
+    rename_operation->HKE_update_remote_rename_button();
+  } else {
+    delete_operation->HKE_update_local_delete_button();
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_select_local_row(int32_t row) { select_row(false, row); }
+void HKE_Graphic_View_Account_Editor::HKE_select_remote_row(int32_t row) { select_row(true, row); }
+
+void HKE_Graphic_View_Account_Editor::HKE_local_name_typed(ZQ_Root *sender) {
+  auto *field = dynamic_cast<KOI_Control *>(sender ? sender : local_name_field);
+  KOF_Widestring *text = field ? field->KOI_widestring_value() : nullptr;
+  lists->current_name = account_u32_of(text);
+  field_update_suppressed = 1;
+  HKE_filter_local_names(text);
+  field_update_suppressed = 0;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_remote_name_typed(ZQ_Root *sender) {
+  auto *field = dynamic_cast<KOI_Control *>(sender ? sender : remote_name_field);
+  KOF_Widestring *text = field ? field->KOI_widestring_value() : nullptr;
+  lists->current_name = account_u32_of(text);
+  field_update_suppressed = 1;
+  HKE_filter_remote_names(text);
+  field_update_suppressed = 0;
+  rename_operation->HKE_update_remote_rename_button();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_show_local_tab() { HKE_reload_local_names(); }
+
+void HKE_Graphic_View_Account_Editor::HKE_show_cloud_tab() {
+  if (auto *field = dynamic_cast<KOI_Control *>(remote_name_field)) {
+    const uint8_t logged_in = HKE_is_logged_in();
+    if (field->get_KOI_is_enabled() != logged_in) field->set_KOI_is_enabled(logged_in);
+  }
+  HKE_reload_remote_names();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Transfer *record) {
+  KOT_Login_State *state = login_state ? login_state : account_application_login(get_KOT_user_facility());
+  if (!record || !state || !state->get_KOT_is_logged_in()) return;
+  auto copy = [](KOF_String *target, KOF_String *value) {
+    if (!target) return;
+    if (value)
+      target->KOF_string_copy_from(value);
+    else
+      target->set_KOF_length(0);
+  };
+  copy(record->get_KOT_login_user_name(), state->get_KOT_login_user_name());
+  copy(record->get_KOT_login_password(), state->get_KOT_login_password());
+  copy(record->get_KOT_account_user_name(), state->get_KOT_request_user_name());
+  copy(record->get_KOT_account_password(), state->get_KOT_request_password());
+  copy(record->get_KOT_token(), state->get_KOT_request_token());
+  copy(record->get_KOT_host(), state->get_KOT_host());
+  copy(record->get_KOT_socket_address(), state->get_KOT_socket_address());
+  record->connection_type = state->get_KOT_connection_type();
+  record->rewrite_all = 1;
+}
+
+HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {
+  if (delete_operation) delete_operation->KOF_release();
+  if (rename_operation) rename_operation->KOF_release();
+  if (local_table_source) local_table_source->KOF_release();
+  if (remote_table_source) remote_table_source->KOF_release();
+  if (target_folder) target_folder->KOF_release();
+  for (KOF_String *s : {local_name, remote_name, local_store_directory, remote_table_title})
+    if (s) s->KOF_release();
+  if (lists) {
+    if (lists->shown_local) lists->shown_local->KOF_release();
+    if (lists->shown_remote) lists->shown_remote->KOF_release();
+    delete lists;
+  }
+}
+
+extern "C" void HKE_document_account_class_setup(int32_t) {}

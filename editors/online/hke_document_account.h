@@ -1,0 +1,247 @@
+// The document account panel of a graph view's inspector and the document
+// operations it drives: the names of the books in the local store
+// (<Documents>/Zentrac) and in the cloud account, their filtering as the
+// user types, and the delete and rename operations with their progress
+// reports. Every local and remote name is a single name: anything else
+// (empty, ".", "..", "/", "\", NUL) is refused before it reaches a path or
+// a request, and a book reached through a symbolic link is never removed.
+#pragma once
+
+#include "editors/framework/hke_editor.h"
+#include "editors/framework/hke_table_sources.h"
+
+#include <string>
+
+class KOF_String;
+class KOF_String_List;
+class KOF_Widestring;
+class KOT_Login_State;
+class KOT_Page_View_Server_Connection;
+class KOT_Server_Transfer;
+class HKE_Graphic_View_Account_Editor;
+
+// The table source of both name tables: it shows the panel's filtered
+// names; rows cannot be added, blank cells are empty.
+class HKE_Saved_Document_Files_Table : public HKE_Strings_Table_Source {
+  ZQ_DECLARE_CLASS(HKE_Saved_Document_Files_Table)
+
+  HKE_Saved_Document_Files_Table *KOF_init() override;
+  uint64_t get_HK_maximum_table_length() override;
+  void HK_copy_instruction_into_for_table_index(KOF_Widestring *text, uint64_t index) override;
+};
+
+// Transfer states of an operation.
+enum HKE_Operation_State : uint32_t {
+  HKE_OPERATION_IDLE = 0,
+  HKE_OPERATION_RUNNING = 1,
+  HKE_OPERATION_FAILED = 2,
+  HKE_OPERATION_OPEN_FAILED = 3,
+};
+
+class HKE_Document_Operation : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKE_Document_Operation)
+
+  HKE_Graphic_View_Account_Editor *owner = nullptr;  // not owned
+  ZQ_Root *user_facility = nullptr;                  // not owned
+  ZQ_Root *control_registry = nullptr;               // not owned
+  ZQ_Root *target_folder = nullptr;                  // not owned
+  KOF_Widestring *selected_local_name = nullptr;     // borrowed
+  KOF_String *local_name = nullptr;                  // the panel's
+  KOF_Widestring *selected_remote_name = nullptr;    // borrowed
+  KOF_String *remote_name = nullptr;                 // the panel's
+  ZQ_Root *document = nullptr;                       // not owned
+  KOT_Server_Transfer *transfer = nullptr;           // not owned
+  ZQ_Root *page_layer = nullptr;                     // not owned
+  uint32_t state = HKE_OPERATION_IDLE;
+  double start_time = 0;
+  double last_report = 0;
+  KOF_String *last_alert_title = nullptr;    // owned: the last alert shown
+  KOF_String *last_alert_message = nullptr;  // owned
+
+  virtual HKE_Document_Operation *HKE_init_with_owner(ZQ_Root *panel);
+  virtual void HKE_bind_controls() {}
+  // Progress of a monitored transfer; always 1 (go on).
+  virtual uint32_t KOT_check_transfer(ZQ_Root *record);
+  // The seconds shown for an elapsed time: rounded half up.
+  static uint32_t HKE_shown_seconds(double elapsed);
+  // One query of the panel's shape ("file" maker and the account fields)
+  // with "operation", "document_name" and, when given, "new_document_name";
+  // YES only for a reply of exactly "Pass".
+  virtual uint8_t HKE_send_remote_operation_document_new_name(KOF_String *operation, KOF_String *document_name,
+                                                              KOF_String *new_name);
+  // Shows an alert (nil titles leave buttons out); answers the button, 1
+  // first, 0 when nobody answered. The title and message are kept.
+  virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
+                                                      KOF_String *second);
+
+  ZQ_Root *get_HKE_target_folder() { return target_folder; }
+  void set_HKE_target_folder(ZQ_Root *value) { target_folder = value; }
+  KOF_Widestring *get_HKE_selected_local_name() { return selected_local_name; }
+  void set_HKE_selected_local_name(KOF_Widestring *value) { selected_local_name = value; }
+  KOF_String *get_HKE_local_name() { return local_name; }
+  void set_HKE_local_name(KOF_String *value) { local_name = value; }
+  KOF_Widestring *get_HKE_selected_remote_name() { return selected_remote_name; }
+  void set_HKE_selected_remote_name(KOF_Widestring *value) { selected_remote_name = value; }
+  KOF_String *get_HKE_remote_name() { return remote_name; }
+  void set_HKE_remote_name(KOF_String *value) { remote_name = value; }
+  ZQ_Root *get_HKE_document() { return document; }
+  void set_HKE_document(ZQ_Root *value) { document = value; }
+  KOT_Server_Transfer *get_HKE_transfer() { return transfer; }
+  void set_HKE_transfer(KOT_Server_Transfer *value) { transfer = value; }
+  ZQ_Root *get_HKE_page_layer() { return page_layer; }
+  void set_HKE_page_layer(ZQ_Root *value) { page_layer = value; }
+  uint32_t get_HKE_state() { return state; }
+  void set_HKE_state(uint32_t value) { state = value; }
+  KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
+  KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
+
+ protected:
+  ~HKE_Document_Operation() override;
+};
+
+class HKE_Document_Delete_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Delete_Operation)
+
+  ZQ_Root *local_delete_button = nullptr;   // not owned
+  ZQ_Root *remote_delete_button = nullptr;  // not owned
+
+  void HKE_bind_controls() override;
+  virtual void HKE_request_local_delete(ZQ_Root *sender);
+  // Removes the selected local book (YES when removed). A book reached
+  // through a link, or one that is not there, is left alone.
+  virtual uint8_t HKE_delete_local_document(uint8_t current);
+  virtual void HKE_request_remote_delete(ZQ_Root *sender);
+  virtual uint8_t HKE_delete_remote_document();
+  virtual void HKE_update_local_delete_button();
+  virtual void HKE_update_remote_delete_button();
+  void set_HKE_local_delete_button(ZQ_Root *value) { local_delete_button = value; }
+  void set_HKE_remote_delete_button(ZQ_Root *value) { remote_delete_button = value; }
+};
+
+class HKE_Document_Rename_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Rename_Operation)
+
+  ZQ_Root *remote_name_field = nullptr;     // not owned
+  ZQ_Root *local_rename_button = nullptr;   // not owned
+  ZQ_Root *remote_rename_button = nullptr;  // not owned
+
+  void HKE_bind_controls() override;
+  virtual void HKE_request_local_rename(ZQ_Root *sender) { (void)sender; }
+  virtual void HKE_request_remote_rename(ZQ_Root *sender);
+  // The enter-data panel's answer: the new name as wide text.
+  virtual void KOT_enter_data_done(ZQ_Root *text);
+  virtual void KOT_enter_data_applied(ZQ_Root *text) { (void)text; }
+  virtual void KOT_enter_data_cancelled(ZQ_Root *text) { (void)text; }
+  virtual uint8_t HKE_rename_remote_document(KOF_String *new_name);
+  virtual void HKE_update_local_rename_button() {}
+  virtual void HKE_update_remote_rename_button();
+  ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
+  void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
+  void set_HKE_remote_rename_button(ZQ_Root *value) { remote_rename_button = value; }
+};
+
+// The panel's tabs' fill actions, its name lists and the services the
+// operations use.
+class HKE_Graphic_View_Account_Editor : public HKE_Editor {
+  ZQ_DECLARE_CLASS(HKE_Graphic_View_Account_Editor)
+
+  ZQ_Root *server_flag_button = nullptr;
+  ZQ_Root *local_auto_save_button = nullptr;
+  ZQ_Root *local_name_table = nullptr;
+  ZQ_Root *local_name_field = nullptr;
+  ZQ_Root *remote_auto_save_button = nullptr;
+  ZQ_Root *remote_name_table = nullptr;
+  ZQ_Root *remote_name_field = nullptr;
+  ZQ_Root *show_local_store_button = nullptr;
+  KOT_Server_Transfer *transfer = nullptr;  // not owned
+  HKE_Saved_Document_Files_Table *local_table_source = nullptr;   // owned
+  HKE_Saved_Document_Files_Table *remote_table_source = nullptr;  // owned
+  ZQ_Root *target_folder = nullptr;       // owned
+  KOF_String *local_name = nullptr;       // owned
+  KOF_String *remote_name = nullptr;      // owned
+  KOF_String *local_store_directory = nullptr;  // owned
+  KOF_String *remote_table_title = nullptr;     // owned
+  HKE_Document_Delete_Operation *delete_operation = nullptr;  // owned
+  HKE_Document_Rename_Operation *rename_operation = nullptr;  // owned
+  uint8_t field_update_suppressed = 0;
+  KOT_Login_State *login_state = nullptr;                   // not owned; nil: the application's
+  KOT_Page_View_Server_Connection *server_connection = nullptr;  // not owned; nil: the application's
+  struct Lists;
+  Lists *lists = nullptr;  // owned: the names (all and filtered) of both stores
+
+  HKE_Graphic_View_Account_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
+  // The graph view master (bound by name).
+  ZQ_Class *get_KOT_edited_class() override;
+  KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
+
+  // ---- Names ----
+  // The target folder's path becomes <store>/<name>.<extension>; NO (the
+  // path emptied) when the name is no single name.
+  virtual uint8_t HKE_set_folder_to_local_name(KOF_String *name);
+  virtual void HKE_reload_local_names();
+  virtual void HKE_reload_remote_names();
+  virtual void HKE_filter_local_names(KOF_Widestring *text);
+  virtual void HKE_filter_remote_names(KOF_Widestring *text);
+  virtual int32_t HKE_index_of_local_name(KOF_Widestring *name);
+  virtual int32_t HKE_index_of_remote_name(KOF_Widestring *name);
+  // Counts and elements of the filtered lists (a new wide string each).
+  uint32_t get_HKE_filtered_local_count();
+  uint32_t get_HKE_filtered_remote_count();
+  uint32_t get_HKE_remote_count();
+  KOF_Widestring *HKE_new_filtered_local_name_at(uint32_t index);
+  KOF_Widestring *HKE_new_filtered_remote_name_at(uint32_t index);
+  // Selects a row of a filtered list (-1: none) as the table would.
+  virtual void HKE_select_local_row(int32_t row);
+  virtual void HKE_select_remote_row(int32_t row);
+  virtual void HKE_local_name_typed(ZQ_Root *sender);
+  virtual void HKE_remote_name_typed(ZQ_Root *sender);
+  virtual void HKE_show_local_tab();
+  virtual void HKE_show_cloud_tab();
+  virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
+
+  // ---- Login and connection ----
+  virtual uint8_t HKE_is_logged_in();
+  virtual KOT_Page_View_Server_Connection *HKE_connection();
+
+  // The names of a "list" reply (a new list), nil unless the reply
+  // decodes to exactly a string list.
+  static KOF_String_List *HKE_new_name_list_from_reply_facility(KOF_String *reply, ZQ_Root *facility);
+  // Case-, diacritic- and width-insensitive containment as the search
+  // uses it (canonical decomposition, marks dropped, case folded).
+  static uint8_t HKE_name_contains(KOF_Widestring *name, KOF_Widestring *text);
+  // The order of the lists: case-insensitive (2 less, 3 greater, 1 equal).
+  static uint32_t HKE_compare_name_with(KOF_Widestring *first, KOF_Widestring *second);
+
+  KOF_String *get_HKE_local_store_directory() { return local_store_directory; }
+  void set_HKE_local_store_directory(KOF_String *path);
+  KOF_String *get_HKE_remote_table_title() { return remote_table_title; }
+  ZQ_Root *get_HKE_target_folder() { return target_folder; }
+  KOF_String *get_HKE_local_name() { return local_name; }
+  KOF_String *get_HKE_remote_name() { return remote_name; }
+  HKE_Document_Delete_Operation *get_HKE_delete_operation() { return delete_operation; }
+  HKE_Document_Rename_Operation *get_HKE_rename_operation() { return rename_operation; }
+  KOT_Server_Transfer *get_HKE_transfer() { return transfer; }
+  void set_HKE_transfer(KOT_Server_Transfer *value);
+  void set_HKE_login_state(KOT_Login_State *value) { login_state = value; }
+  void set_HKE_server_connection(KOT_Page_View_Server_Connection *value) { server_connection = value; }
+  ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
+  void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
+  ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
+  void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
+  HKE_Saved_Document_Files_Table *get_HKE_local_table_source() { return local_table_source; }
+  HKE_Saved_Document_Files_Table *get_HKE_remote_table_source() { return remote_table_source; }
+
+ protected:
+  ~HKE_Graphic_View_Account_Editor() override;
+
+ private:
+  void filter(bool remote, const std::u32string *text);
+  void select_row(bool remote, int32_t row);
+  std::string book_extension();
+};
+
+// The folder of the local store under the Documents folder.
+constexpr const char *HKE_LOCAL_STORE_FOLDER = "Zentrac";
+
+extern "C" void HKE_document_account_class_setup(int32_t mode);

@@ -1,0 +1,250 @@
+// The document account panel's name lists (local store and cloud), their
+// search, and the delete and rename operations, against a temporary store
+// and a loopback page-view server.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editors/online/hke_document_account.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "platform/tests/support/zqp_test_http_server.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_server_transfer.h"
+
+class HKET_Account_Login : public KOT_Login_State {
+  ZQ_DECLARE_CLASS(HKET_Account_Login)
+ public:
+  uint8_t logged_in = 0;
+  uint8_t get_KOT_is_logged_in() override { return logged_in; }
+};
+ZQ_DEFINE_CLASS(HKET_Account_Login, KOT_Login_State, {}, {})
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string account_test_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+KOF_Widestring *wide(const std::string &utf8) { return (new KOF_Widestring)->KOF_init_from_utf8(utf8); }
+
+void make_book(const fs::path &folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "format", std::ios::binary).write(KOT_book_format_text, KOT_BOOK_FORMAT_LENGTH);
+}
+
+std::string string_list_reply(const std::vector<std::string> &names) {
+  std::vector<KOF_String *> strings;
+  for (const std::string &n : names) strings.push_back(KOF_new_string(n));
+  ZQ_Ref<KOF_String_List> list(
+      (new KOF_String_List)->KOF_string_list_init_with_elements_count(strings.data(), uint32_t(strings.size())));
+  for (KOF_String *s : strings) s->KOF_release();
+  ZQ_Ref<KOF_String> text(KOF_new_string(""));
+  KOT_Binary_Dictionary_Coder::KOT_encode_root_object_into_string_document_options(
+      list.get(), text.get(), nullptr, KOT_encoding_options_record_for(KOT_ENCODING_DEFINITION));
+  return account_test_text(text.get());
+}
+
+std::vector<std::string> filtered_local(HKE_Graphic_View_Account_Editor *panel) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < panel->get_HKE_filtered_local_count(); ++i) {
+    ZQ_Ref<KOF_Widestring> name(panel->HKE_new_filtered_local_name_at(i));
+    out.push_back(name->KOF_utf8_value());
+  }
+  return out;
+}
+
+std::vector<std::string> filtered_remote(HKE_Graphic_View_Account_Editor *panel) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < panel->get_HKE_filtered_remote_count(); ++i) {
+    ZQ_Ref<KOF_Widestring> name(panel->HKE_new_filtered_remote_name_at(i));
+    out.push_back(name->KOF_utf8_value());
+  }
+  return out;
+}
+
+struct Account_Panel : ::testing::Test {
+  fs::path root = fs::temp_directory_path() / ("hke-account-" + std::to_string(getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path store = root / "Documents" / "Zentrac";
+  ZQP_Test_Http_Server server;
+  ZQ_Ref<HKET_Account_Login> login{static_cast<HKET_Account_Login *>((new HKET_Account_Login)->KOF_init())};
+  ZQ_Ref<KOT_Page_View_Server_Connection> connection{(new KOT_Page_View_Server_Connection)->KOF_init()};
+  ZQ_Ref<HKE_Graphic_View_Account_Editor> panel;
+
+  void SetUp() override {
+    panel.reset(static_cast<HKE_Graphic_View_Account_Editor *>(
+        (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+    ZQ_Ref<KOF_String> path(KOF_new_string(store.string()));
+    panel->set_HKE_local_store_directory(path.get());
+    connection->set_KOT_connection_type(KOT_CONNECTION_HTTP);
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    connection->get_KOT_host()->KOF_copy_characters_length(host.data(), uint32_t(host.size()));
+    panel->set_HKE_login_state(login.get());
+    panel->set_HKE_server_connection(connection.get());
+    ZQP_alert_clear_answers();
+  }
+  void TearDown() override {
+    ZQP_alert_clear_answers();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  void log_in_with_names(const std::vector<std::string> &names) {
+    login->logged_in = 1;
+    server.reply_with(string_list_reply(names));
+    panel->HKE_reload_remote_names();
+  }
+};
+
+TEST_F(Account_Panel, LocalBooksAreListedSortedAndFilteredAsTyped) {
+  for (const char *name : {"Report", "budget", "REPLY"}) make_book(store / (std::string(name) + ".zqibook"));
+  fs::create_directories(store / "Plain.zqibook");  // no marker: no book
+  make_book(root / "Elsewhere.zqibook");
+  fs::create_directory_symlink(root / "Elsewhere.zqibook", store / "Linked.zqibook");
+  panel->HKE_reload_local_names();
+  EXPECT_EQ(filtered_local(panel.get()), (std::vector<std::string>{"budget", "REPLY", "Report"}));
+
+  ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+  panel->set_HKE_local_name_field(field.get());
+  ZQ_Ref<KOF_String> typed(KOF_new_string("rep"));
+  field->KOI_update_to_string_value(typed.get());
+  panel->HKE_local_name_typed(field.get());
+  EXPECT_EQ(filtered_local(panel.get()), (std::vector<std::string>{"REPLY", "Report"}));
+  EXPECT_EQ(account_test_text(field->KOI_string_value()), "rep");  // the typed text stays
+  EXPECT_EQ(panel->get_HKE_delete_operation()->get_HKE_selected_local_name(), nullptr);
+  panel->HKE_select_local_row(1);
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "Report");
+  panel->HKE_select_local_row(7);  // past the list: nothing selected
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "");
+}
+
+TEST(AccountSearch, ContainmentIgnoresCaseAndAccents) {
+  struct Case {
+    const char *name, *text;
+    uint8_t contains;
+  } cases[] = {{"R\xC3\xA9sum\xC3\xA9", "resu", 1}, {"\xC3\x89" "COLE", "\xC3\xA9" "cole", 1},
+               {"Report", "REP", 1},                {"budget", "rep", 0},
+               {"nai\xCC\x88ve", "NA\xC3\x8FVE", 1}, {"Stra\xC3\x9F" "e", "strasse", 0},
+               {"anything", "", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<KOF_Widestring> name(wide(c.name)), text(wide(c.text));
+    EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_name_contains(name.get(), text.get()), c.contains);
+  }
+  ZQ_Ref<KOF_Widestring> a(wide("budget")), b(wide("REPLY")), c(wide("reply"));
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(a.get(), b.get()), 2u);
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(b.get(), a.get()), 3u);
+  EXPECT_EQ(HKE_Graphic_View_Account_Editor::HKE_compare_name_with(b.get(), c.get()), 1u);
+}
+
+TEST_F(Account_Panel, TheCloudListNeedsALoginAndTakesOnlySingleNames) {
+  panel->HKE_reload_remote_names();
+  EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Login To See Document File Names");
+  EXPECT_EQ(panel->get_HKE_remote_count(), 0u);
+  EXPECT_TRUE(server.requests().empty());
+
+  log_in_with_names({"Report", "../evil", "a/b", "budget", ".."});
+  EXPECT_EQ(account_test_text(panel->get_HKE_remote_table_title()), "Saved Remote Document Files");
+  EXPECT_EQ(filtered_remote(panel.get()), (std::vector<std::string>{"budget", "Report"}));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].find("&operation=list HTTP/1.1"), std::string::npos) << server.requests()[0];
+
+  // A reply of any other class gives an empty list.
+  server.reply_with("Pass");
+  panel->HKE_reload_remote_names();
+  EXPECT_EQ(panel->get_HKE_remote_count(), 0u);
+}
+
+TEST(AccountProgress, SecondsAreRoundedHalfUp) {
+  const std::pair<double, uint32_t> cases[] = {{1.4, 1}, {1.5, 2}, {0.49, 0}, {2.5, 3}, {0, 0}, {-1, 0}};
+  for (const auto &c : cases) EXPECT_EQ(HKE_Document_Operation::HKE_shown_seconds(c.first), c.second) << c.first;
+}
+
+TEST_F(Account_Panel, RemoteDeleteSucceedsOnlyOnExactlyPass) {
+  log_in_with_names({"Report"});
+  panel->HKE_select_remote_row(0);
+  HKE_Document_Delete_Operation *deleting = panel->get_HKE_delete_operation();
+  const struct {
+    const char *reply;
+    uint8_t done;
+  } cases[] = {{"Pass", 1}, {"Pass\n", 0}, {"pass", 0}, {"", 0}, {"Fail", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.reply);
+    server.reply_with(c.reply);
+    EXPECT_EQ(deleting->HKE_delete_remote_document(), c.done);
+  }
+  const std::string last = server.requests().back();
+  EXPECT_NE(last.find("&operation=delete&document_name=Report HTTP/1.1"), std::string::npos) << last;
+}
+
+TEST_F(Account_Panel, RenamingToAListedOrUnsafeNameSendsNothing) {
+  log_in_with_names({"Report", "budget"});
+  panel->HKE_select_remote_row(1);  // Report
+  HKE_Document_Rename_Operation *renaming = panel->get_HKE_rename_operation();
+  const size_t before = server.requests().size();
+  ZQ_Ref<KOF_Widestring> listed(wide("BUDGET"));
+  ZQP_alert_queue_answer(1);
+  renaming->KOT_enter_data_done(listed.get());
+  EXPECT_EQ(account_test_text(renaming->get_HKE_last_alert_title()), "Already Exists");
+  EXPECT_EQ(server.requests().size(), before);
+  for (const char *unsafe : {"../x", "a/b", "..", ""}) {
+    SCOPED_TRACE(unsafe);
+    ZQ_Ref<KOF_String> name(KOF_new_string(unsafe));
+    ZQP_alert_queue_answer(1);
+    EXPECT_EQ(renaming->HKE_rename_remote_document(name.get()), 0);
+  }
+  // Only the reloads of the list went out.
+  for (size_t i = before; i < server.requests().size(); ++i)
+    EXPECT_EQ(server.requests()[i].find("operation=rename"), std::string::npos);
+  // Each attempt reloaded the list, which clears the selection.
+  EXPECT_EQ(renaming->get_HKE_selected_remote_name(), nullptr);
+  panel->HKE_select_remote_row(1);
+  server.reply_with("Pass");
+  ZQ_Ref<KOF_String> fine(KOF_new_string("Quarterly"));
+  EXPECT_EQ(renaming->HKE_rename_remote_document(fine.get()), 1);
+  bool sent = false;
+  for (const std::string &r : server.requests())
+    sent = sent || r.find("&operation=rename&document_name=Report&new_document_name=Quarterly") != std::string::npos;
+  EXPECT_TRUE(sent);
+}
+
+TEST_F(Account_Panel, LocalDeleteRemovesOnlyARealBookInsideTheStore) {
+  make_book(store / "Report.zqibook");
+  make_book(root / "Outside.zqibook");
+  fs::create_directory_symlink(root / "Outside.zqibook", store / "Link.zqibook");
+  HKE_Document_Delete_Operation *deleting = panel->get_HKE_delete_operation();
+  const struct {
+    const char *name;
+    uint8_t removed;
+  } cases[] = {{"../Outside", 0}, {"a/b", 0}, {"Link", 0}, {"Missing", 0}, {"Report", 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->get_HKE_local_name()->KOF_copy_c_string({c.name, uint32_t(std::char_traits<char>::length(c.name))});
+    EXPECT_EQ(deleting->HKE_delete_local_document(0), c.removed);
+  }
+  EXPECT_FALSE(fs::exists(store / "Report.zqibook"));
+  EXPECT_TRUE(fs::exists(root / "Outside.zqibook" / "format"));
+  EXPECT_TRUE(fs::is_symlink(store / "Link.zqibook"));
+  // An unanswered question deletes nothing.
+  make_book(store / "Kept.zqibook");
+  panel->HKE_reload_local_names();
+  panel->HKE_select_local_row(0);
+  deleting->HKE_request_local_delete(nullptr);
+  EXPECT_TRUE(fs::exists(store / "Kept.zqibook"));
+}
+
+}  // namespace

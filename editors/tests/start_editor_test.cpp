@@ -1,0 +1,179 @@
+// The start panel's login: the sign-up text for an empty name (no server
+// asked), the two-factor round, the client access bits, the result texts
+// with the typed name escaped on a server-side page, and the remembered
+// login that switching off erases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/online/hke_application_start_editor.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "platform/files/zqp_secret_store.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/online/kot_account_records.h"
+
+// The panel with the application's login played by the test.
+class HKET_Start_Editor : public HKE_Application_Start_Editor {
+  ZQ_DECLARE_CLASS(HKET_Start_Editor)
+ public:
+  std::vector<uint32_t> codes;  // answered in turn
+  std::vector<std::string> tokens_sent;
+  uint32_t logouts = 0;
+  uint8_t server_side = 0;
+  KOT_Account_Features *features = nullptr;  // not owned
+  uint8_t HKE_is_server_side() override { return server_side; }
+  uint8_t HKE_is_logged_in() override { return 0; }
+  uint32_t HKE_application_login_password_token(KOF_String *, KOF_String *, KOF_String *token) override {
+    tokens_sent.emplace_back(token->characters, token->length);
+    const uint32_t code = codes.empty() ? 1 : codes.front();
+    if (!codes.empty()) codes.erase(codes.begin());
+    return code;
+  }
+  void HKE_application_logout() override { ++logouts; }
+  KOT_Account_Features *HKE_account_features() override { return features; }
+};
+ZQ_DEFINE_CLASS(HKET_Start_Editor, HKE_Application_Start_Editor, {}, {})
+
+namespace {
+
+std::string start_test_text(const KOF_String *s) { return s ? std::string(s->characters, s->length) : std::string(); }
+
+template <class T>
+ZQ_Ref<T> start_made() {
+  return ZQ_Ref<T>(static_cast<T *>((new T)->KOF_init()));
+}
+
+struct Start_Panel : ::testing::Test {
+  ZQ_Ref<HKET_Start_Editor> panel{static_cast<HKET_Start_Editor *>(
+      (new HKET_Start_Editor)->KOT_init_with_user_facility_index(nullptr, 0))};
+  ZQ_Ref<KOI_Text_Field> user = start_made<KOI_Text_Field>(), password = start_made<KOI_Text_Field>(),
+                         token = start_made<KOI_Text_Field>();
+  ZQ_Ref<KOT_Account_Features> features{static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init())};
+  void SetUp() override {
+    ZQP_alert_clear_answers();
+    panel->set_HKE_user_name_text_field(user.get());
+    panel->set_HKE_user_password_text_field(password.get());
+    panel->set_HKE_security_token_text_field(token.get());
+    panel->features = features.get();
+    panel->set_HKE_login_state(HKE_LOGIN_LOGGED_OUT);
+  }
+  void TearDown() override { ZQP_alert_clear_answers(); }
+  void type(KOI_Text_Field *field, const std::string &text) {
+    ZQ_Ref<KOF_String> s(KOF_new_string(text));
+    field->KOI_update_to_string_value(s.get());
+  }
+};
+
+TEST_F(Start_Panel, AnEmptyNameGetsTheSignUpTextAndNoServerIsAsked) {
+  panel->HKE_toggle_login(nullptr);
+  EXPECT_EQ(start_test_text(panel->get_HKE_last_report()).find("Please enter the user name and password that was "
+                                                                "given to you when you signed up for ZQI Cloud service."),
+            0u);
+  EXPECT_TRUE(panel->tokens_sent.empty());
+  // A plain name with a short password is refused before the server too.
+  type(user.get(), "alice");
+  type(password.get(), "short");
+  panel->HKE_request_login(nullptr);
+  EXPECT_TRUE(panel->tokens_sent.empty());
+  EXPECT_FALSE(start_test_text(panel->get_HKE_last_report()).empty());
+}
+
+TEST_F(Start_Panel, TwoFactorAsksForTheTokenAndTheNextLoginCarriesIt) {
+  features->client_access = HKE_CLIENT_DESKTOP;
+  type(user.get(), "alice@example.com");
+  type(password.get(), "longenough1");
+  panel->codes = {9, 0};
+  ZQP_alert_queue_answer(1);  // "Certify"
+  ZQP_alert_queue_answer(1);  // the "Two Factor" alert
+  panel->HKE_request_login(nullptr);
+  EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Two Factor");
+  EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), "Enter Two Factor Security Token Then Login.");
+  EXPECT_EQ(panel->get_HKE_two_factor_pending(), 1);
+  EXPECT_EQ(token->get_KOI_is_enabled(), 1);
+  type(token.get(), "731904");
+  ZQP_alert_clear_history();
+  panel->HKE_request_login(nullptr);  // no certification this time
+  EXPECT_TRUE(ZQP_alert_history().empty());
+  ASSERT_EQ(panel->tokens_sent.size(), 2u);
+  EXPECT_EQ(panel->tokens_sent[1], "731904");
+  EXPECT_EQ(panel->get_HKE_login_state(), HKE_LOGIN_LOGGED_IN);
+  EXPECT_EQ(panel->get_HKE_two_factor_pending(), 0);
+}
+
+TEST_F(Start_Panel, AnAccountWithoutTheClientBitEndsLoggedOut) {
+  type(user.get(), "alice");
+  type(password.get(), "longenough1");
+  const struct {
+    uint32_t access;
+    uint8_t admin;
+    uint32_t state;
+  } cases[] = {{HKE_CLIENT_WEB, 0, HKE_LOGIN_LOGGED_OUT}, {0, 1, HKE_LOGIN_LOGGED_IN},
+               {HKE_CLIENT_DESKTOP, 0, HKE_LOGIN_LOGGED_IN}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.access);
+    features->client_access = c.access;
+    features->is_admin = c.admin;
+    panel->set_HKE_login_state(HKE_LOGIN_LOGGED_OUT);
+    panel->codes = {0};
+    const uint32_t logouts = panel->logouts;
+    ZQP_alert_queue_answer(1);
+    panel->HKE_request_login(nullptr);
+    EXPECT_EQ(panel->get_HKE_login_state(), c.state);
+    EXPECT_EQ(panel->logouts - logouts, c.state == HKE_LOGIN_LOGGED_OUT ? 1u : 0u);
+  }
+  features->client_access = HKE_CLIENT_WEB;
+  features->is_admin = 0;
+  panel->codes = {0};
+  ZQP_alert_queue_answer(1);
+  panel->HKE_request_login(nullptr);
+  EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Not Authorized");
+  EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), "Login is not available on this client.");
+}
+
+TEST_F(Start_Panel, TheTypedNameIsEscapedInAServerSidePage) {
+  type(user.get(), "<b>x</b>");
+  ZQ_Ref<KOF_String> title(KOF_new_string("")), message(KOF_new_string("")), information(KOF_new_string(""));
+  panel->server_side = 1;
+  panel->HKE_login_result_title_message_information(102, title.get(), message.get(), information.get());
+  EXPECT_EQ(start_test_text(title.get()), "Invalid Email Address");
+  EXPECT_NE(start_test_text(message.get()).find("<a href=\"mailto:&lt;b&gt;x&lt;/b&gt;\">&lt;b&gt;x&lt;/b&gt;</a>"),
+            std::string::npos)
+      << start_test_text(message.get());
+  EXPECT_EQ(start_test_text(message.get()).find("<b>"), std::string::npos);
+  panel->server_side = 0;
+  panel->HKE_login_result_title_message_information(102, title.get(), message.get(), information.get());
+  EXPECT_NE(start_test_text(message.get()).find("The email address <<b>x</b>> is invalid."), std::string::npos);
+  const struct {
+    uint32_t code;
+    const char *information;
+  } codes[] = {{1, "Connection Failed."}, {4, "Too Many Login Attempts."}, {9, "Enter Two Factor Security Token Then Login."},
+               {42, "Login Error."}};
+  for (const auto &c : codes) {
+    panel->HKE_login_result_title_message_information(c.code, title.get(), message.get(), information.get());
+    EXPECT_EQ(start_test_text(information.get()), c.information) << c.code;
+  }
+}
+
+TEST_F(Start_Panel, SwitchingRememberingOffErasesBothStoredValues) {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  ZQ_Ref<KOF_String> name_key(KOF_new_string(HKE_LOGIN_USER_NAME_KEY));
+  ZQ_Ref<KOF_String> stored(KOF_new_string("scrambled-name"));
+  defaults->KOF_set_string_for_key(stored.get(), name_key.get());
+  ASSERT_TRUE(ZQP_secret_store_put(HKE_LOGIN_PASSWORD_KEY, "scrambled-password"));
+  ZQ_Ref<KOI_Button> button(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+  button->set_KOI_state(0);
+  panel->HKE_toggle_remember_login(button.get());  // not logged in: still erased
+  EXPECT_EQ(defaults->KOF_object_for_key(name_key.get()), nullptr);
+  std::string value;
+  EXPECT_FALSE(ZQP_secret_store_get(HKE_LOGIN_PASSWORD_KEY, &value));
+  ZQ_Ref<KOF_String> remember_key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
+  EXPECT_EQ(defaults->KOF_bool_for_key(remember_key.get()), 0);
+}
+
+}  // namespace
