@@ -1,0 +1,344 @@
+// The chart tasks window's tools on their own interface files: the fetch
+// tool against a local server and over an array data set, the projects
+// tool's names and selection, the info tool's escaped query table and
+// open-template button, the help tool's form links, and the task
+// selector's grid.
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/files/kof_preferences.h"
+#include "platform/tests/support/zqp_test_http_server.h"
+#include "platform/ui/workspace/zqp_workspace.h"
+#include "platform/web/zqp_web_view.h"
+#include "tasks/data/ex_configuration.h"
+#include "tasks/data/ex_histogram_data.h"
+#include "tasks/data/ex_main_queue.h"
+#include "tasks/data/ex_preferences.h"
+#include "tasks/data/ex_project_reference.h"
+#include "tasks/data/ex_value_data.h"
+#include "tasks/project/ex_project.h"
+#include "tasks/tests/ex_test_support.h"
+#include "tasks/windows/ex_data_tools.h"
+#include "tasks/windows/ex_tasks_ui.h"
+#include "tasks/windows/ex_tool_controls.h"
+#include "tasks/windows/ex_tools.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_cell.h"
+#include "toolkit/kit/koi_web_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/kit/kot_native_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The chart tasks' bundle of the source tree and a local facility, so the
+// tools load their own interface files.
+struct ETT_Bundles {
+  Shared_Facility_Scope shared;
+  ZQ_Ref<KOF_String> saved_root{KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory()))};
+  ETT_Bundles() {
+    use_test_configuration_folder();
+    ZQ_Ref<KOF_String> root(KOF_new_string(
+        (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+    KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+    KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  }
+  ~ETT_Bundles() { KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get()); }
+};
+
+// A tool made as the chart tasks window makes it: its interface file,
+// the manager, EX_initialize.
+template <class Tool>
+ZQ_Ref<Tool> ett_tool(const char *nib, ZQ_Root *manager) {
+  ZQ_Ref<Tool> tool(static_cast<Tool *>((new Tool)->KOF_init()));
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_Chart_Tasks"));
+  KOT_Bundle_Loader *loader = facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr;
+  EXPECT_TRUE(loader && loader->KOT_load_nib_named_characters_owner(nib, tool.get())) << nib;
+  tool->setEX_manager(manager);
+  tool->EX_initialize();
+  return tool;
+}
+
+// A task over one data set (an array when `array`), counting updates.
+struct ETT_Task : EX_Chart_Task_View_Controller {
+  EX_Data *data = nullptr;
+  int updates = 0;
+  EX_Data *get_EX_primary_data() override { return data; }
+  void EX_update_from_data() override { ++updates; }
+  KOF_String *EX_points_count_string() override {
+    EX_Data *shown = data ? data->EX_selected_data() : nullptr;
+    return str(std::to_string(shown ? shown->get_EX_points_count() : 0) + " points");
+  }
+};
+
+bool ett_drain_until(EX_Data *data, double seconds = 10) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    EX_drain_main_queue();
+    if (!data->EX_is_fetching()) {
+      EX_drain_main_queue();
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// What the desktop was asked to open.
+struct ETT_Workspace : ZQP_Workspace_Handler {
+  std::vector<std::string> urls;
+  bool open_url(const std::string &url) override {
+    urls.push_back(url);
+    return true;
+  }
+  ETT_Workspace() { ZQP_set_workspace_handler(this); }
+  ~ETT_Workspace() override { ZQP_set_workspace_handler(nullptr); }
+};
+
+}  // namespace
+
+TEST(FetchTool, AnEmptyUrlOnlyAsksForOneAndAFetchFillsTheData) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Scalars_Data> data((new EX_Scalars_Data)->KOF_init());
+  data->EX_make_example_points();
+  auto *task = new ETT_Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  task->data = data.get();
+  data->set_EX_manager(task);
+  ui->set_EX_current_controller(task);
+  ZQ_Ref<EX_Fetch_View_Controller> tool = ett_tool<EX_Fetch_View_Controller>("EX_Fetch_View_Controller", ui.get());
+  ASSERT_NE(tool->get_EX_fetch_url_text_field(), nullptr);
+  tool->EX_start_loading();
+  EXPECT_TRUE(ex_tool_is_hidden(tool->get_EX_fetch_index_pub())) << "no array: no chooser";
+
+  ex_tool_set_text(tool->get_EX_fetch_url_text_field(), "");
+  tool->EX_fetch(nullptr);
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_log_text_view()), "Please enter a URL into the field provided.");
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_fetch_button()));
+  EXPECT_FALSE(data->EX_is_fetching());
+
+  ZQP_Test_Http_Server server;
+  server.reply_with("7 8 9 10");
+  ex_tool_set_text(tool->get_EX_fetch_url_text_field(), server.url("/values.txt"));
+  tool->EX_fetch(nullptr);
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_fetch_button())) << "disabled while it runs";
+  ASSERT_TRUE(ett_drain_until(data.get()));
+  EXPECT_EQ(data->get_EX_points_count(), 4u);
+  EXPECT_EQ(data->get_EX_scalars()[3], 10);
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_fetch_button()));
+  EXPECT_EQ(ex_tool_text(tool->get_EX_points_count_text_field()), "4 points");
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_log_text_view()), "Performing Fetch.\nGot 4 data points.");
+  EXPECT_EQ(KOF_text(data->get_EX_fetch_url_string()), server.url("/values.txt"));
+
+  // A reply that is no success leaves the data as it was.
+  server.reply_with("1 2", 500);
+  tool->EX_fetch(nullptr);
+  ASSERT_TRUE(ett_drain_until(data.get()));
+  EXPECT_EQ(data->get_EX_points_count(), 4u);
+  EXPECT_EQ(data->get_EX_scalars()[0], 7);
+  ui->set_EX_current_controller(nullptr);
+}
+
+TEST(FetchTool, TheHistogramsUrlGoesToTheArrayOrTheChosenMember) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Histogram_Array_Data> histograms((new EX_Histogram_Array_Data)->KOF_init());
+  histograms->set_EX_factory_class(EX_Histogram_Data::KOF_class_record());  // as the histograms task sets it
+  auto *task = new ETT_Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  task->data = histograms.get();
+  task->set_EX_does_use_selected_array_index(1);
+  ui->set_EX_current_controller(task);
+  ZQ_Ref<EX_Fetch_View_Controller> tool = ett_tool<EX_Fetch_View_Controller>("EX_Fetch_View_Controller", ui.get());
+  tool->EX_start_loading();
+  EXPECT_FALSE(ex_tool_is_hidden(tool->get_EX_fetch_index_pub()));
+  const struct {
+    uint32_t chooser;  // 0 the whole array, k + 1 member k
+    const char *url;
+  } rows[] = {{0, "http://127.0.0.1:9/all.txt"}, {3, "http://127.0.0.1:9/member2.txt"}};
+  for (const auto &row : rows) {
+    ex_tool_select(tool->get_EX_fetch_index_pub(), row.chooser);
+    tool->EX_update_fetch_index(nullptr);
+    ex_tool_set_text(tool->get_EX_fetch_url_text_field(), row.url);
+    tool->EX_update_fetch_url(nullptr);
+    tool->EX_update_data();
+  }
+  EXPECT_EQ(task->get_EX_selected_fetch_array_index(), 2u);
+  EXPECT_EQ(KOF_text(histograms->get_EX_fetch_url_string()), "http://127.0.0.1:9/all.txt");
+  ASSERT_NE(histograms->EX_data_c_array[2], nullptr);
+  EXPECT_EQ(KOF_text(histograms->EX_data_c_array[2]->get_EX_fetch_url_string()), "http://127.0.0.1:9/member2.txt");
+  // Choosing the whole array again first commits an edit to member 2.
+  ex_tool_set_text(tool->get_EX_fetch_url_text_field(), "http://127.0.0.1:9/edited.txt");
+  tool->EX_update_fetch_url(nullptr);
+  ex_tool_select(tool->get_EX_fetch_index_pub(), 0);
+  tool->EX_update_fetch_index(nullptr);
+  EXPECT_EQ(KOF_text(histograms->EX_data_c_array[2]->get_EX_fetch_url_string()), "http://127.0.0.1:9/edited.txt");
+  EXPECT_EQ(task->get_EX_selected_fetch_array_index(), EX_WHOLE_ARRAY_INDEX);
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), "http://127.0.0.1:9/all.txt");
+  ui->set_EX_current_controller(nullptr);
+}
+
+namespace {
+// The projects tool over a chart tasks window with three projects.
+struct ETT_Projects {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Chart_Tasks_UI> ui{(new EX_Chart_Tasks_UI)->KOF_init()};
+  ZQ_Ref<EX_Main_Preferences_View_Controller> tool;
+  EX_Main_Preferences *main = nullptr;
+  ETT_Projects() {
+    main = ui->get_EX_main_preferences();
+    if (!main) return;
+    ex_set_string(main->EX_append_project_reference()->get_EX_short_name(), "Alpha");
+    ex_set_string(main->EX_append_project_reference()->get_EX_short_name(), "Beta");
+    tool = ett_tool<EX_Main_Preferences_View_Controller>("EX_Main_Preferences_View_Controller", ui.get());
+    tool->awakeFromNib();
+    tool->EX_start_loading();
+  }
+  EX_Table_View *table() { return dynamic_cast<EX_Table_View *>(tool->get_EX_projects_table_view()); }
+  std::string info() { return ex_tool_text(tool->get_EX_project_info_text_field()); }
+  std::string button() { return ex_tool_title(tool->get_EX_update_to_current_project_button()); }
+};
+}  // namespace
+
+TEST(ProjectsTool, NamesAreCheckedAndTheDefaultProjectIsKept) {
+  ETT_Projects p;
+  ASSERT_NE(p.main, nullptr);
+  ASSERT_NE(p.table(), nullptr);
+  EXPECT_EQ(p.table()->EX_number_of_rows(), 3u);
+  EXPECT_EQ(KOF_text(p.table()->EX_text_at_row(0)), "Default (Current)");
+  EXPECT_EQ(p.info(), "Please select a project.");
+  p.tool->EX_add_project(nullptr);
+  EXPECT_EQ(p.info(), "No project selected for insert.");
+  EXPECT_EQ(p.main->EX_project_reference_count(), 3u);
+
+  p.table()->EX_select_row(0);
+  EXPECT_EQ(p.info(), "The Default project name can not be changed.");
+  EXPECT_FALSE(ex_tool_is_enabled(p.tool->get_EX_short_name_text_field()));
+  EXPECT_FALSE(ex_tool_is_enabled(p.tool->get_EX_delete_project_button()));
+  EXPECT_EQ(p.button(), "Is Current Project");
+
+  p.table()->EX_select_row(1);
+  EXPECT_EQ(p.button(), "Make Current Project");
+  const struct {
+    const char *name;
+    const char *info;
+    const char *button;
+    const char *kept;
+  } rows[] = {
+      {"Beta", "There is already a project with this name. The project name must be unique.",
+       "Is Not A Valid Project Name", "Alpha"},
+      {"Alpha", "The project name is the same as before.", "Is Not A Valid Project Name", "Alpha"},
+      {"", "The project name must not be blank.", "Is Not A Valid Project Name", "Alpha"},
+      {"..", "The project name must not be \".\" or \"..\" nor hold \"/\" or \"\\\".", "Is Not A Valid Project Name",
+       "Alpha"},
+      {"a/b", "The project name must not be \".\" or \"..\" nor hold \"/\" or \"\\\".", "Is Not A Valid Project Name",
+       "Alpha"},
+      {"..notes", "The new project name is valid.", "Make Current Project", "..notes"},
+  };
+  for (const auto &row : rows) {
+    ex_tool_set_text(p.tool->get_EX_short_name_text_field(), row.name);
+    p.tool->EX_update_short_name(nullptr);
+    EXPECT_EQ(p.info(), row.info) << row.name;
+    EXPECT_EQ(p.button(), row.button) << row.name;
+    EXPECT_EQ(KOF_text(p.main->EX_project_reference_at_index(1)->get_EX_short_name()), row.kept) << row.name;
+  }
+}
+
+TEST(ProjectsTool, DeletingTheLastRowLeavesNoSelectionAndReadsNothingPastTheList) {
+  ETT_Projects p;
+  ASSERT_NE(p.main, nullptr);
+  p.table()->EX_select_row(2);
+  EXPECT_EQ(p.tool->get_EX_selected_project_index(), 2u);
+  p.tool->EX_remove_project(nullptr);
+  EXPECT_EQ(p.main->EX_project_reference_count(), 2u);
+  // The list is shorter than the kept index: no selection, nothing read.
+  EXPECT_EQ(p.info(), "Please select a project.");
+  EXPECT_EQ(p.tool->get_EX_selected_project_index(), 999999u);
+  EXPECT_FALSE(ex_tool_is_enabled(p.tool->get_EX_add_project_button()));
+  EXPECT_FALSE(ex_tool_is_enabled(p.tool->get_EX_delete_project_button()));
+  EXPECT_FALSE(ex_tool_is_enabled(p.tool->get_EX_short_name_text_field()));
+  p.tool->EX_remove_project(nullptr);
+  EXPECT_EQ(p.info(), "No project selected for deletion.");
+  EXPECT_EQ(p.main->EX_project_reference_count(), 2u);
+  p.tool->EX_update_short_name(nullptr);
+  p.tool->EX_update_to_current_project(nullptr);
+  // Add after a selected row.
+  p.table()->EX_select_row(0);
+  p.tool->EX_add_project(nullptr);
+  EXPECT_EQ(p.main->EX_project_reference_count(), 3u);
+}
+
+TEST(InfoTool, TheQueryTableIsEscapedAndTheTemplateButtonFollowsTheConfiguration) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Configuration> configuration((new EX_Configuration)->KOF_init());
+  EX_Configuration::EX_set_shared(configuration.get());
+  for (uint32_t type : {0u, 1u}) {
+    configuration->set_EX_configuration_type(type);
+    ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+    ZQ_Ref<EX_Info_View_Controller> info = ett_tool<EX_Info_View_Controller>("EX_Info_View_Controller", ui.get());
+    EXPECT_EQ(ex_tool_is_hidden(info->get_EX_open_template_button()), type == 0) << type;
+    EXPECT_EQ(ex_tool_is_enabled(info->get_EX_open_template_button()), type != 0) << type;
+    EXPECT_NE(dynamic_cast<KOT_Web_View *>(info->get_EX_info_webview()), nullptr);
+  }
+  // The HTML constructor the info tool loads.
+  ZQ_Ref<EX_HTML_Dictionary_Constructor> table((new EX_HTML_Dictionary_Constructor)->KOF_init());
+  table->QC_reset();
+  table->QC_append_key_string_value("main_title", str("<b>&"));
+  table->EX_finish_html();
+  const std::string html = KOF_text(table->get_EX_table_string());
+  EXPECT_NE(html.find("&lt;b&gt;&amp;"), std::string::npos);
+  EXPECT_EQ(html.find("<b>&"), std::string::npos);
+  EX_Configuration::EX_set_shared(nullptr);
+}
+
+TEST(HelpTool, LinksAndFormsOpenInTheBrowserWithBlanksForPlus) {
+  ETT_Bundles bundles;
+  ETT_Workspace workspace;
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Help_View_Controller> help = ett_tool<EX_Help_View_Controller>("EX_Help_View_Controller", ui.get());
+  auto *web = dynamic_cast<KOT_Web_View *>(help->get_EX_help_webview());
+  ASSERT_NE(web, nullptr);
+  help->EX_load_overall_help_file();
+  EXPECT_NE(ZQP_web_view_html(web->get_KOT_platform_view()).find("Chart Tasks"), std::string::npos);
+  EXPECT_FALSE(ZQP_web_view_simulate_navigation(web->get_KOT_platform_view(), "https://example.com/search?q=a+b",
+                                                ZQP_NAVIGATION_FORM_SUBMITTED, true));
+  EXPECT_FALSE(ZQP_web_view_simulate_navigation(web->get_KOT_platform_view(), "https://example.com/page",
+                                                ZQP_NAVIGATION_LINK_ACTIVATED, true));
+  EXPECT_EQ(workspace.urls,
+            (std::vector<std::string>{"https://example.com/search?q=a%20b", "https://example.com/page"}));
+  help->EX_email_support(nullptr);
+  ASSERT_EQ(workspace.urls.size(), 3u);
+  EXPECT_NE(workspace.urls[2].find("?subject=Technical%20Support&body=Dear%20ZQI%20Technical%20Support,"),
+            std::string::npos);
+}
+
+TEST(SelectorTool, TwelveCellsForTenTasksAndTheStoredTaskSelected) {
+  ETT_Bundles bundles;
+  KOF_String *key = EX_data_key("EX_view_controller_index");
+  KOF_Preferences::get_KOF_standard_preferences()->KOF_set_integer_for_key(15, key);
+  ZQ_Ref<EX_Project> project((new EX_Project)->KOF_init());  // fills the task table
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Selector_View_Controller> tool = ett_tool<EX_Selector_View_Controller>("EX_Selector_View", ui.get());
+  auto *matrix = dynamic_cast<KOT_Native_Matrix *>(tool->get_EX_selection_matrix());
+  ASSERT_NE(matrix, nullptr);
+  ASSERT_EQ(matrix->get_KOI_2D_length().index_1 * matrix->get_KOI_2D_length().index_2, 12u);
+  for (uint32_t i = 0; i < 12; ++i) {
+    auto *cell = dynamic_cast<KOT_Native_Button_Cell *>(matrix->KOI_entry_at_2D_index({i / 4, i % 4}));
+    ASSERT_NE(cell, nullptr) << i;
+    EXPECT_EQ(cell->get_KOI_tag(), i);
+    EXPECT_EQ(cell->get_KOI_is_enabled() != 0, i < 10) << i;
+    EXPECT_EQ(cell->native.transparent, i >= 10) << i;
+  }
+  auto *selected = dynamic_cast<KOI_Cell *>(matrix->KOI_selected_entry());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->get_KOI_tag(), 9u);
+  KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key);
+}
