@@ -342,3 +342,101 @@ TEST(SelectorTool, TwelveCellsForTenTasksAndTheStoredTaskSelected) {
   EXPECT_EQ(selected->get_KOI_tag(), 9u);
   KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key);
 }
+
+TEST(SelectorTool, PickingATaskStoresItsIndexAndSwitchesToIt) {
+  ETT_Bundles bundles;
+  KOF_String *key = EX_data_key("EX_view_controller_index");
+  KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key);
+  struct Switching_Ui : EX_Chart_Tasks_UI {
+    std::vector<EX_Task_View_Controller *> switched;
+    void EX_update_to_controller(EX_Task_View_Controller *controller) override { switched.push_back(controller); }
+  };
+  auto *ui = new Switching_Ui;
+  ZQ_Ref<EX_Chart_Tasks_UI> held(ui->KOF_init());
+  ZQ_Ref<EX_Selector_View_Controller> tool = ett_tool<EX_Selector_View_Controller>("EX_Selector_View", ui);
+  auto *matrix = dynamic_cast<KOT_Native_Matrix *>(tool->get_EX_selection_matrix());
+  ASSERT_NE(matrix, nullptr);
+  for (uint32_t index : {9u, 9u}) {
+    matrix->KOI_select_entry_at_2D_index({index / 4, index % 4});
+    tool->EX_forward_task(matrix);
+    EXPECT_EQ(KOF_Preferences::get_KOF_standard_preferences()->KOF_integer_for_key(key), int32_t(index));
+    EXPECT_EQ(EX_Chart_Tasks_UI::EX_stored_task_index(), index) << "the next run opens it";
+  }
+  ASSERT_EQ(ui->switched.size(), 2u);
+  ASSERT_NE(ui->switched[0], nullptr);
+  EXPECT_STREQ(ui->switched[0]->get_KOF_class()->name, "EX_Histograms_Task_View_Controller");
+  EXPECT_EQ(ui->switched[1], ui->switched[0]) << "the task's one controller";
+  KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key);
+}
+
+namespace {
+// A graph whose query holds a title with markup.
+struct ETT_Marked_Graph : EX_Graph_View_Controller {
+  void EX_update_constructor(EX_Dictionary_Constructor *constructor) override {
+    constructor->QC_reset();
+    constructor->QC_append_key_string_value("main_title", str("<b>&"));
+  }
+};
+struct ETT_Graph_Task : ETT_Task {
+  EX_Graph_View_Controller *graph = nullptr;
+  EX_Graph_View_Controller *get_EX_current_graph_view_controller() override { return graph; }
+  void EX_update_default_template_name() override {}
+};
+}  // namespace
+
+TEST(InfoTool, TheGraphsQueryIsShownEscaped) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  auto *graph = new ETT_Marked_Graph;
+  ZQ_Ref<EX_Graph_View_Controller> graph_held(graph->KOF_init());
+  graph->setEX_templates_name(str("EX_Scalars_templates"));
+  auto *task = new ETT_Graph_Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  task->graph = graph;
+  ui->set_EX_current_controller(task);
+  ZQ_Ref<EX_Info_View_Controller> info = ett_tool<EX_Info_View_Controller>("EX_Info_View_Controller", ui.get());
+  info->EX_update_fields();
+  EXPECT_EQ(ex_tool_text(info->get_EX_templates_name_text_field()), "EX_Scalars_templates");
+  auto *web = dynamic_cast<KOT_Web_View *>(info->get_EX_info_webview());
+  ASSERT_NE(web, nullptr);
+  const std::string html = ZQP_web_view_html(web->get_KOT_platform_view());
+  EXPECT_NE(html.find("&lt;b&gt;&amp;"), std::string::npos) << html;
+  EXPECT_EQ(html.find("<b>&"), std::string::npos);
+  ui->set_EX_current_controller(nullptr);
+}
+
+TEST(TextAndDataTools, TextIsParsedBackAndTheDataReplaced) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Scalars_Data> data((new EX_Scalars_Data)->KOF_init());
+  data->EX_make_example_points();
+  auto *task = new ETT_Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  task->data = data.get();
+  ui->set_EX_current_controller(task);
+
+  ZQ_Ref<EX_Text_View_Controller> text = ett_tool<EX_Text_View_Controller>("EX_Text_View_Controller", ui.get());
+  text->EX_start_loading();
+  EXPECT_EQ(ex_tool_text(text->get_EX_data_text_view()), KOF_text(data->EX_data_string_representation()));
+  ex_tool_set_text(text->get_EX_data_text_view(), "5 6 7");
+  text->EX_apply_text(nullptr);
+  EXPECT_EQ(data->get_EX_points_count(), 3u);
+  EXPECT_EQ(task->updates, 1);
+  EXPECT_EQ(text->get_EX_did_modify_data(), 1);
+  text->EX_done(nullptr);
+  EXPECT_EQ(text->get_EX_did_modify_data(), 0);
+  EXPECT_EQ(data->get_EX_points_count(), 3u);
+
+  ZQ_Ref<EX_Data_Edit_View_Controller> tool = ett_tool<EX_Data_Edit_View_Controller>("EX_Data_Edit_View", ui.get());
+  tool->EX_update_fields();
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_animate_data_button())) << "no fetch during animation";
+  tool->EX_update_to_empty_data(nullptr);
+  EXPECT_EQ(data->get_EX_points_count(), 0u);
+  EXPECT_EQ(data->get_EX_does_make_example_points(), 0);
+  data->EX_make_example_points();
+  EXPECT_EQ(data->get_EX_points_count(), 0u) << "stays empty";
+  tool->EX_update_to_example_data(nullptr);
+  EXPECT_GT(data->get_EX_points_count(), 0u);
+  EXPECT_EQ(data->get_EX_does_make_example_points(), 0) << "the flag is restored";
+  ui->set_EX_current_controller(nullptr);
+}
