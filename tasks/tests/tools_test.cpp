@@ -14,6 +14,10 @@
 #include "tasks/data/ex_preferences.h"
 #include "tasks/data/ex_project_reference.h"
 #include "tasks/data/ex_value_data.h"
+#include "tasks/chart/ex_task_controllers.h"
+#include "tasks/preferences/ex_skin.h"
+#include "foundation/files/kof_defaults_store.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
 #include "tasks/windows/ex_data_tools.h"
@@ -439,4 +443,108 @@ TEST(TextAndDataTools, TextIsParsedBackAndTheDataReplaced) {
   EXPECT_GT(data->get_EX_points_count(), 0u);
   EXPECT_EQ(data->get_EX_does_make_example_points(), 0) << "the flag is restored";
   ui->set_EX_current_controller(nullptr);
+}
+
+TEST(TaskEditTool, TheArrangementIsStoredAsItsTypeAndTheBarTaskHasNoElementChoice) {
+  ETT_Bundles bundles;
+  KOF_Preferences::get_KOF_standard_preferences()->get_KOF_defaults()->ZQ_remove_object_for_key("EX_Bar_Task");
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  ZQ_Ref<EX_Bar_Task_View_Controller> bar(static_cast<EX_Bar_Task_View_Controller *>((new EX_Bar_Task_View_Controller)->KOF_init()));
+  ui->set_EX_current_controller(bar.get());
+  ZQ_Ref<EX_Chart_Task_Edit_View_Controller> tool =
+      ett_tool<EX_Chart_Task_Edit_View_Controller>("EX_Chart_Task_Edit_View", ui.get());
+  tool->EX_update_fields();
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_table_element_type_pub())) << "the bar task's table has no element type";
+  const struct {
+    uint32_t item;
+    const char *stored;
+  } rows[] = {{2, "4"}, {0, "2"}, {3, "5"}};
+  for (const auto &row : rows) {
+    ex_tool_select(tool->get_EX_splitview_orientation_type_pub(), row.item);
+    tool->EX_update_splitview_orientation_type(nullptr);
+    KOF_Defaults_Value dictionary;
+    ASSERT_TRUE(KOF_Preferences::get_KOF_standard_preferences()->get_KOF_defaults()->ZQ_value_for_key("EX_Bar_Task",
+                                                                                                      dictionary));
+    std::string text;
+    for (const KOF_Defaults_Entry &entry : dictionary.entries)
+      if (entry.first == "splitview_orientation_type") entry.second.as_text(text);
+    EXPECT_EQ(text, row.stored) << row.item;
+  }
+  tool->EX_update_table_element_type(nullptr);  // nothing for a table without element types
+  KOF_Preferences::get_KOF_standard_preferences()->get_KOF_defaults()->ZQ_remove_object_for_key("EX_Bar_Task");
+  ui->set_EX_current_controller(nullptr);
+}
+
+TEST(GraphEditTool, AnEmptiedUrlDropsTheTemplateAndUrlsAreKeptEncoded) {
+  ETT_Bundles bundles;
+  // A root folder of this test, where the skin's templates live.
+  ZQ_Temporary_Folder folder{"ett_skin"};
+  ZQ_Ref<KOF_String> library(KOF_new_string(folder.file("Library")));
+  EX_Root_Directory_Preferences::EX_set_library_directory(library.get());
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+  ZQ_Ref<EX_Graph_View_Controller> graph((new EX_Graph_View_Controller)->KOF_init());
+  ZQ_Ref<EX_Graph_Edit_View_Controller> tool = ett_tool<EX_Graph_Edit_View_Controller>("EX_Graph_Edit_View", nullptr);
+  graph->EX_update_graph_edit_view_controller(tool.get());
+  EX_Skin *skin = graph->get_EX_skin();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(tool->EX_manager(), graph.get());
+  EXPECT_EQ(skin->get_EX_fetch_controller(), tool.get());
+  skin->setEX_primary_template_name(str("custom"));
+  skin->setEX_primary_url_string(str("http://127.0.0.1:9/a%20b.book"));
+  tool->EX_update_from_skin();
+  EXPECT_EQ(ex_tool_text(tool->get_EX_primary_url_text_field()), "http://127.0.0.1:9/a b.book");
+  // Blanks typed in a URL are kept percent-encoded.
+  ex_tool_set_text(tool->get_EX_primary_url_text_field(), "http://127.0.0.1:9/c d.book");
+  tool->EX_update_skin();
+  EXPECT_EQ(KOF_text(skin->get_EX_primary_url_string()), "http://127.0.0.1:9/c%20d.book");
+  // Emptying the field removes the custom template; Done saves.
+  ex_tool_set_text(tool->get_EX_primary_url_text_field(), "");
+  tool->EX_update_primary_url(nullptr);
+  EXPECT_EQ(skin->get_EX_primary_template_name(), nullptr);
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_log_text_view()), "The custom primary template (skin) was removed.");
+  EXPECT_EQ(tool->get_EX_did_modify_skin(), 1);
+  tool->EX_done(nullptr);
+  EXPECT_EQ(tool->get_EX_did_modify_skin(), 0);
+  // Nothing to remove: nothing happens.
+  tool->EX_update_primary_url(nullptr);
+  EXPECT_EQ(tool->get_EX_did_modify_skin(), 0);
+  skin->setEX_fetch_controller(nullptr);
+  EX_Root_Directory_Preferences::EX_set_library_directory(nullptr);
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+}
+
+TEST(RootFolderTool, TheDefaultFolderIsChosenThenTakenWithRedirect) {
+  ETT_Bundles bundles;
+  ZQ_Temporary_Folder folder{"ett_root"};
+  ZQ_Ref<KOF_String> library(KOF_new_string(folder.file("Library")));
+  EX_Root_Directory_Preferences::EX_set_library_directory(library.get());
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+  struct Resetting_Ui : EX_Chart_Tasks_UI {
+    int resets = 0;
+    void EX_reset_to_new_root_directory() override { ++resets; }
+  };
+  auto *ui = new Resetting_Ui;
+  ZQ_Ref<EX_Chart_Tasks_UI> held(ui->KOF_init());
+  ZQ_Ref<EX_Root_Directory_View_Controller> tool =
+      ett_tool<EX_Root_Directory_View_Controller>("EX_Root_Directory_View", ui);
+  EXPECT_EQ(ex_tool_title(tool->get_EX_select_new_root_directory_button()), "Open Root Folder...");
+  tool->EX_start_loading();
+  EXPECT_EQ(ex_tool_text(tool->get_EX_root_directory_text_field()), "\"Default Root Folder\"");
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_select_default_root_directory_button()));
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_redirect_root_directory_button()));
+  tool->EX_select_default_root_directory(nullptr);
+  EXPECT_EQ(ex_tool_text(tool->get_EX_new_root_directory_text_field()), "\"Default Root Folder\"");
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_redirect_root_directory_button()));
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_move_root_directory_button()));
+  tool->EX_redirect_root_directory(nullptr);
+  EXPECT_EQ(ui->resets, 1);
+  EXPECT_EQ(tool->get_EX_did_change_root_directory(), 0);
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_redirect_root_directory_button()));
+  EXPECT_TRUE(EX_Root_Directory_Preferences::EX_shared()->EX_is_default_root_directory());
+  // A pending change is forgotten at the next showing.
+  tool->EX_select_default_root_directory(nullptr);
+  tool->EX_start_loading();
+  EXPECT_EQ(tool->get_EX_did_change_root_directory(), 0);
+  EX_Root_Directory_Preferences::EX_set_library_directory(nullptr);
+  EX_Root_Directory_Preferences::EX_set_shared(nullptr);
 }
