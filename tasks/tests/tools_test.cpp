@@ -7,6 +7,9 @@
 #include "foundation/files/kof_preferences.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/workspace/zqp_workspace.h"
+#include "platform/ui/panels/zqp_file_panel.h"
+#include "platform/ui/zqp_clock.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "platform/web/zqp_web_view.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_histogram_data.h"
@@ -35,6 +38,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -547,4 +551,69 @@ TEST(RootFolderTool, TheDefaultFolderIsChosenThenTakenWithRedirect) {
   EXPECT_EQ(tool->get_EX_did_change_root_directory(), 0);
   EX_Root_Directory_Preferences::EX_set_library_directory(nullptr);
   EX_Root_Directory_Preferences::EX_set_shared(nullptr);
+}
+
+namespace {
+// The tasks window while another sheet closes on it: it holds the sheet
+// until the test lets it go, and notes the sheets begun.
+struct ETT_Busy_Window : KOI_Window {
+  std::vector<ZQ_Root *> begun;
+  void hold(ZQ_Root *sheet) { KOI_attached_sheet = sheet; }
+  void KOI_begin_sheet_target_action_context(KOI_Window *sheet, ZQ_Root *, ZQ_Selector, ZQ_Root *) override {
+    begun.push_back(sheet);
+  }
+};
+}  // namespace
+
+TEST(FetchTool, APickedFileIsShownAsItsPathAndTheToolComesBackWhenTheWindowIsFree) {
+  ETT_Bundles bundles;
+  ZQ_Temporary_Folder folder{"ett_pick"};
+  const std::string path = folder.file("values.txt");
+  std::ofstream(path) << "3 4 5";
+  ZQ_Ref<EX_Tasks_UI> ui((new EX_Tasks_UI)->KOF_init());
+  auto *window = new ETT_Busy_Window;
+  window->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer({{0, 0}, {400, 300}}, 15, 2, 1);
+  ui->set_EX_main_window(window);
+  ZQ_Ref<EX_Scalars_Data> data((new EX_Scalars_Data)->KOF_init());
+  auto *task = new ETT_Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  task->data = data.get();
+  ui->set_EX_current_controller(task);
+  ZQ_Ref<EX_Fetch_View_Controller> tool = ett_tool<EX_Fetch_View_Controller>("EX_Fetch_View_Controller", ui.get());
+  tool->EX_start_loading();
+
+  ZQP_clock_use_virtual_time(7000);
+  ZQ_Ref<ZQ_Root> other((new ZQ_Root)->KOF_init());
+  window->hold(other.get());
+  ZQP_file_panel_queue_paths({path});
+  tool->EX_select_data_file(nullptr);
+  EXPECT_EQ(tool->get_EX_does_show_open_panel(), 1);
+  tool->EX_did_end_tool();  // the sheet ended: the open panel runs
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), path);
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_fetch_url_text_field())) << "a picked path cannot be typed over";
+  EXPECT_EQ(tool->get_EX_did_modify_data(), 1);
+  EXPECT_TRUE(window->begun.empty()) << "another sheet is still on the window";
+  window->hold(nullptr);
+  ZQP_clock_advance(0.1);
+  ZQP_Run_Loop::current().run_until(ZQP_clock_now());
+  ASSERT_EQ(window->begun.size(), 1u);
+  EXPECT_EQ(window->begun[0], tool->get_EX_main_window());
+
+  // Fetch hands the file to the data set, which reads it.
+  tool->EX_fetch(nullptr);
+  ASSERT_TRUE(ett_drain_until(data.get()));
+  EXPECT_TRUE(data->EX_is_security_scoped_url());
+  EXPECT_EQ(data->get_EX_points_count(), 3u);
+  tool->EX_update_from_data();
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), std::filesystem::canonical(path).string());
+  // Clear empties and enables the field; the data set forgets the file.
+  tool->EX_clear_fetch_url(nullptr);
+  EXPECT_EQ(ex_tool_text(tool->get_EX_fetch_url_text_field()), "");
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_fetch_url_text_field()));
+  EXPECT_FALSE(data->EX_is_security_scoped_url());
+  ZQP_clock_use_real_time();
+  ZQP_file_panel_clear_answers();
+  ui->set_EX_current_controller(nullptr);
+  ui->set_EX_main_window(nullptr);
+  window->KOI_close();
 }
