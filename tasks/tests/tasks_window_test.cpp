@@ -22,10 +22,15 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_native_controls.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -560,4 +565,44 @@ TEST(PreferenceTasks, TheStandaloneSwitchIsStoredAtOnceAndChoosesHowPreferencesO
   EXPECT_EQ(ui->get_EX_current_tool(), pane);
   ui->set_EX_current_controller(nullptr);
   etw_defaults()->KOF_remove_object_for_key(key);
+}
+
+TEST(PreferenceTasks, TheWindowShowsItsOnePageAndClosingStoresTheBox) {
+  use_test_configuration_folder();
+  Shared_Facility_Scope shared;
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  KOF_String *key = EXG_standalone_inspector_key();
+  etw_defaults()->KOF_remove_object_for_key(key);
+  EXG_General_Preferences::EX_shared_preferences()->set_EX_does_standalone_inspector(0);
+
+  ZQ_Ref<EXG_Preference_Tasks_UI> ui((new EXG_Preference_Tasks_UI)->KOF_init());
+  ui->EX_forward_general_preferences(nullptr);
+  KOI_Window *window = ui->get_EX_main_window();
+  ASSERT_NE(window, nullptr);
+  EXG_General_Preferences_Task_View_Controller *page = ui->get_EX_general_preferences();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(ui->get_EX_current_controller(), page);
+  EXPECT_EQ(KOF_text(window->get_KOI_window_title()), "General Preferences");
+  ZQ_Root *box = page->get_EX_does_standalone_inspector_button();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(ex_tool_is_on(box));
+  ex_tool_set_on(box, true);
+  // Closing the window assigns and stores the box's state.
+  window->set_KOI_will_release_when_closed(0);
+  window->KOI_close();
+  EXPECT_EQ(etw_defaults()->KOF_bool_for_key(key), 1);
+  ex_tool_set_on(box, false);
+  ui->windowWillClose(nullptr);  // not its window: nothing stored
+  EXPECT_EQ(etw_defaults()->KOF_bool_for_key(key), 1);
+  window->KOI_update_to_delegate(nullptr);
+  window->set_KOI_will_release_when_closed(1);
+  ui->set_EX_main_window(nullptr);
+  window->KOI_close();
+  etw_defaults()->KOF_remove_object_for_key(key);
+  EXG_General_Preferences::EX_shared_preferences()->set_EX_does_standalone_inspector(0);
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
