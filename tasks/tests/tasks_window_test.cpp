@@ -25,6 +25,7 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/documents/kot_printing.h"
 
 #include <gtest/gtest.h>
 
@@ -605,4 +606,32 @@ TEST(PreferenceTasks, TheWindowShowsItsOnePageAndClosingStoresTheBox) {
   etw_defaults()->KOF_remove_object_for_key(key);
   EXG_General_Preferences::EX_shared_preferences()->set_EX_does_standalone_inspector(0);
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
+
+TEST(ChartTasksWindow, PrintingWritesTheCurrentGraphThroughThePrintRunner) {
+  use_test_configuration_folder();
+  ZQ_Temporary_Folder folder{"etw_print"};
+  ZQ_Ref<KOF_String> saved(KOF_new_string(KOF_text(KOT_Printing::get_KOT_output_folder())));
+  ZQ_Ref<KOF_String> output(KOF_new_string(folder.path()));
+  KOT_Printing::set_KOT_output_folder(output.get());
+  struct Graph : EX_Graph_View_Controller {};
+  struct Task : EX_Chart_Task_View_Controller {
+    EX_Graph_View_Controller *graph = nullptr;
+    EX_Graph_View_Controller *get_EX_current_graph_view_controller() override { return graph; }
+  };
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  auto *task = new Task;
+  ZQ_Ref<EX_Chart_Task_View_Controller> held(task->KOF_init());
+  ui->set_EX_current_controller(task);
+  ui->EX_forward_print(nullptr);  // no graph: nothing printed
+  EXPECT_FALSE(std::filesystem::exists(folder.file("Chart.pdf")));
+  auto *graph = new Graph;
+  ZQ_Ref<EX_Graph_View_Controller> graph_held(graph->KOF_init());
+  ZQ_Ref<KOI_View> view((new KOI_View)->KOI_init_with_frame({{0, 0}, {300, 200}}));
+  graph->setEX_graph_view(view.get());
+  task->graph = graph;
+  ui->EX_forward_print(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("Chart.pdf")));
+  ui->set_EX_current_controller(nullptr);
+  KOT_Printing::set_KOT_output_folder(saved.get());
 }
