@@ -30,6 +30,7 @@
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/kit/koi_cell.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_layout_reader.h"
@@ -90,15 +91,13 @@ void ex_tools_email_support() {
 KOI_View *ex_tools_web_view_for(KOI_View *placeholder) {
   if (!placeholder) return nullptr;
   if (dynamic_cast<KOT_Web_View *>(placeholder)) return placeholder;
+  // A placeholder outside any view has no place to be taken.
   KOI_View *superview = placeholder->get_KOI_superview();
+  if (!superview) return placeholder;
   auto *web = static_cast<KOT_Web_View *>((new KOT_Web_View)->KOI_init_with_frame(placeholder->get_KOI_frame()));
   web->set_KOI_auto_resizing_mask(placeholder->get_KOI_auto_resizing_mask());
-  if (superview) {
-    superview->KOI_replace_subview_with(placeholder, web);
-    web->KOF_release();  // the superview keeps it
-  } else {
-    web->KOF_autorelease();
-  }
+  superview->KOI_replace_subview_with(placeholder, web);
+  web->KOF_release();  // the superview keeps it
   return web;
 }
 
@@ -208,6 +207,10 @@ EX_Selector_View_Controller *EX_Selector_View_Controller::KOF_init() {
   return this;
 }
 
+EX_Selector_View_Controller::~EX_Selector_View_Controller() {
+  for (ZQ_Root *image : cell_images) image->KOF_release();
+}
+
 void EX_Selector_View_Controller::EX_initialize() {
   EX_Tool_View_Controller::EX_initialize();
   auto *matrix = dynamic_cast<KOI_Matrix *>(EX_selection_matrix);
@@ -229,7 +232,11 @@ void EX_Selector_View_Controller::EX_initialize() {
     KOI_Cell *cell = cell_at(i);
     if (!cell) break;
     KOF_String *image_name = EX_task_class_text(task_class, "EX_selection_image_name");
-    if (images && image_name) cell->set_KOI_image(images->EX_image_from_document_name(image_name));
+    if (KOI_Image *image = images && image_name ? images->EX_image_from_document_name(image_name) : nullptr) {
+      image->KOF_retain();
+      cell_images.push_back(image);
+      cell->set_KOI_image(image);
+    }
     cell->set_KOI_tag(i);
     cell->set_KOI_target(this);
     cell->set_KOI_action(ZQ_SEL("EX_forward_task:"));

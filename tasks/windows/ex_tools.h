@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EX_Project;
 class EX_Main_Preferences;
@@ -59,7 +60,12 @@ class EX_Selector_View_Controller : public EX_Tool_View_Controller {
   void set_EX_selection_matrix(ZQ_Root *v) { EX_selection_matrix = v; }
 
  protected:
+  ~EX_Selector_View_Controller() override;
   ZQ_Root *EX_selection_matrix = nullptr;
+
+ private:
+  // The cells' pictures (cells do not keep them), retained.
+  std::vector<ZQ_Root *> cell_images;
 };
 
 // The task's table arrangement and element type.
