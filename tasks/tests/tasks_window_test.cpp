@@ -635,3 +635,42 @@ TEST(ChartTasksWindow, PrintingWritesTheCurrentGraphThroughThePrintRunner) {
   ui->set_EX_current_controller(nullptr);
   KOT_Printing::set_KOT_output_folder(saved.get());
 }
+
+TEST(ChartTasksWindow, TheWindowOpensWithTheStoredTask) {
+  use_test_configuration_folder();
+  Shared_Facility_Scope shared;
+  ZQ_Ref<KOF_String> saved_root(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> root(KOF_new_string(
+      (std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" / "Bundles").string()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(root.get());
+  KOT_User_Facility::KOT_shared_user_facility_of_kind(KOT_FACILITY_LOCAL);
+  KOF_String *key = EX_data_key("EX_view_controller_index");
+  const struct {
+    bool stored;
+    int32_t value;
+    const char *task;
+  } rows[] = {{false, 0, "EX_Bar_Task_View_Controller"},
+              {true, 12, "EX_Histograms_Task_View_Controller"},
+              {true, -3, "EX_Bar_Task_View_Controller"}};
+  for (const auto &row : rows) {
+    if (row.stored)
+      etw_defaults()->KOF_set_integer_for_key(row.value, key);
+    else
+      etw_defaults()->KOF_remove_object_for_key(key);
+    ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+    ui->EX_make_controllers();
+    ASSERT_NE(ui->get_EX_main_window(), nullptr) << "the interface file made the window";
+    ASSERT_NE(ui->get_EX_default_controller(), nullptr) << row.value;
+    EXPECT_STREQ(ui->get_EX_default_controller()->get_KOF_class()->name, row.task) << row.value;
+    auto *window = dynamic_cast<EX_Tasks_Window *>(ui->get_EX_main_window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->get_EX_toolbar_model(), nullptr) << "the toolbar is on the window";
+    EXPECT_EQ(window->get_EX_toolbar_model()->identifier(), "ZQI Main Toolbar");
+    window->KOI_update_to_delegate(nullptr);
+    ui->set_EX_main_window(nullptr);
+    window->KOI_close();
+  }
+  etw_defaults()->KOF_remove_object_for_key(key);
+  etw_forget(EX_toolbar_autosave_key("ZQI Main Toolbar").c_str());
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
+}
