@@ -36,9 +36,10 @@ void fuzz_size_text(const std::string &text) {
   if (!EX_size_from_text(EX_text_from_size(w, h), &w2, &h2) || w2 != w || h2 != h) std::abort();
   const KOT_Rectangle kept = EX_constrain_frame_to_screen({{0, 0}, {w, h}}, {{0, 0}, {1440, 877}});
   if (kept.maximum.y - kept.minimum.y > 877) std::abort();
-  // Sizes a screen can show keep the top edge exactly.
+  // Whole-point sizes a screen can show keep the top edge exactly (the
+  // move is rounded down to whole points).
   const KOT_Rectangle grown = EX_resized_frame({{10, 10}, {110, 110}}, w, h);
-  if (h < 1e6 && w < 1e6 && grown.maximum.y != 110) std::abort();
+  if (h < 1e6 && w < 1e6 && h == std::floor(h) && grown.maximum.y != 110) std::abort();
 }
 
 void fuzz_project_name(const std::string &name) {
