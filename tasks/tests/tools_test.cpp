@@ -617,3 +617,38 @@ TEST(FetchTool, APickedFileIsShownAsItsPathAndTheToolComesBackWhenTheWindowIsFre
   ui->set_EX_main_window(nullptr);
   window->KOI_close();
 }
+
+TEST(ProjectEditTool, ANewShortNameIsTakenOnlyWhenItIsAValidUniqueName) {
+  ETT_Bundles bundles;
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  EX_Main_Preferences *main = ui->get_EX_main_preferences();
+  ASSERT_NE(main, nullptr);
+  ex_set_string(main->EX_append_project_reference()->get_EX_short_name(), "Beta");
+  ex_set_string(main->EX_current_project_reference()->get_EX_short_name(), "Lab");
+  auto *preferences = dynamic_cast<EX_Project_Preferences *>(ui->get_EX_project()->get_EX_project_preferences());
+  ASSERT_NE(preferences, nullptr);
+  preferences->setEX_short_name(str("Lab"));
+  ZQ_Ref<EX_Project_Edit_View_Controller> tool =
+      ett_tool<EX_Project_Edit_View_Controller>("EX_Project_Edit_View_Controller", ui.get());
+  tool->setEX_project(ui->get_EX_project());
+  tool->EX_update_fields();
+  EXPECT_EQ(ex_tool_text(tool->get_EX_short_name_text_field()), "Lab");
+  EXPECT_TRUE(ex_tool_is_enabled(tool->get_EX_short_name_text_field()));
+  const struct {
+    const char *typed;
+    const char *kept;
+  } rows[] = {{"..", "Lab"}, {"a/b", "Lab"}, {"", "Lab"}, {"Beta", "Lab"}, {"Field Runs", "Field Runs"}};
+  for (const auto &row : rows) {
+    ex_tool_set_text(tool->get_EX_short_name_text_field(), row.typed);
+    ex_tool_set_text(tool->get_EX_description_text_field(), std::string("about ") + row.typed);
+    tool->controlTextDidChange(nullptr);
+    tool->EX_done(nullptr);
+    EXPECT_EQ(KOF_text(preferences->get_EX_short_name()), row.kept) << row.typed;
+    EXPECT_EQ(KOF_text(main->EX_current_project_reference()->get_EX_short_name()), row.kept) << row.typed;
+    EXPECT_EQ(KOF_text(preferences->get_EX_description()), std::string("about ") + row.typed) << "always written";
+  }
+  // "Default" cannot be renamed: its field is disabled.
+  preferences->setEX_short_name(str("Default"));
+  tool->EX_update_fields();
+  EXPECT_FALSE(ex_tool_is_enabled(tool->get_EX_short_name_text_field()));
+}
