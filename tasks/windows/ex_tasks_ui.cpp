@@ -7,6 +7,7 @@
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "platform/ui/app/zqp_application_main.h"
 #include "platform/ui/print/zqp_print_runner.h"
 #include "platform/ui/toolbar/zqp_toolbar.h"
 #include "tasks/data/ex_configuration.h"
@@ -37,11 +38,6 @@ namespace {
 
 constexpr char k_ex_tasks_ui_bundle[] = "Quorvel_Chart_Tasks";
 constexpr char k_ex_tasks_ui_view_size_entry[] = "main_view_size";
-
-void ex_tasks_ui_overload(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note("Abstract base class method called."));
-}
 
 KOF_User_Defaults *ex_tasks_ui_defaults() {
   KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences();
@@ -792,7 +788,8 @@ void EX_Tasks_Window::KOI_perform_close() {
 }
 
 void EX_Tasks_Window::KOI_close() {
-  if (EX_does_quit_on_close) return ex_tasks_ui_overload("terminate:", this);
+  // A window that stands for the application quits it instead.
+  if (EX_does_quit_on_close) return ZQP_application_request_terminate();
   post_window_event("windowWillClose:", EX_tasks_window_notification_name(KOI_WINDOW_WILL_CLOSE));
   KOI_Window::KOI_close();
 }

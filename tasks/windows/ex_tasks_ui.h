@@ -251,8 +251,8 @@ class EX_Tasks_Window : public KOI_Window {
   // With a sheet attached: the sheet's delegate's EX_done: (nil) when it
   // answers it, else the sheet ends. Without one, the window's own.
   void KOI_perform_close() override;
-  // Quitting the application in place of closing is declared; the
-  // window closes as any other when the flag is NO.
+  // With the quit flag the application is asked to terminate in place of
+  // closing; the window closes as any other when the flag is NO.
   void KOI_close() override;
   void KOI_resign_key_window() override;
   void KOI_resign_main_window() override;
