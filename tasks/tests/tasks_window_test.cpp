@@ -674,3 +674,35 @@ TEST(ChartTasksWindow, TheWindowOpensWithTheStoredTask) {
   etw_forget(EX_toolbar_autosave_key("ZQI Main Toolbar").c_str());
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
+
+TEST(ChartTasksWindow, TheLaboratoryMenusActionsReachTheWindowByName) {
+  use_test_configuration_folder();
+  // The menu passes its sender on by these names (the menu comes with the
+  // application's menus).
+  struct Recording_Ui : EX_Chart_Tasks_UI {
+    std::vector<std::pair<std::string, ZQ_Root *>> heard;
+    void EX_forward_current_controller(ZQ_Root *s) override { heard.emplace_back("current", s); }
+    void EX_forward_export(ZQ_Root *s) override { heard.emplace_back("export", s); }
+    void EX_forward_import(ZQ_Root *s) override { heard.emplace_back("import", s); }
+    void EX_forward_root_directory_controller(ZQ_Root *s) override { heard.emplace_back("root", s); }
+    void EX_show_graph_user_manual(ZQ_Root *s) override { heard.emplace_back("graph manual", s); }
+    void EX_show_quorvel_code_reference_manual(ZQ_Root *s) override { heard.emplace_back("code manual", s); }
+    void EX_show_quorvel_server_reference_manual(ZQ_Root *s) override { heard.emplace_back("server manual", s); }
+  };
+  auto *ui = new Recording_Ui;
+  ZQ_Ref<EX_Chart_Tasks_UI> held(ui->KOF_init());
+  ZQ_Ref<ZQ_Root> item((new ZQ_Root)->KOF_init());
+  const char *actions[] = {"EX_forward_current_controller:", "EX_forward_export:", "EX_forward_import:",
+                           "EX_forward_root_directory_controller:", "EX_show_graph_user_manual:",
+                           "EX_show_quorvel_code_reference_manual:", "EX_show_quorvel_server_reference_manual:"};
+  for (const char *action : actions) {
+    ASSERT_TRUE(ui->KOF_responds_to_selector(KOF_selector_from_name(action))) << action;
+    ui->KOF_perform_selector_with_object(KOF_selector_from_name(action), item.get());
+  }
+  ASSERT_EQ(ui->heard.size(), 7u);
+  const char *expected[] = {"current", "export", "import", "root", "graph manual", "code manual", "server manual"};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(ui->heard[i].first, expected[i]);
+    EXPECT_EQ(ui->heard[i].second, item.get());
+  }
+}
