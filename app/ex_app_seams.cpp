@@ -6,11 +6,9 @@
 #include "foundation/core/zq_method.h"
 
 ZQ_DEFINE_CLASS(EX_Server_Manager_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(EX_Chart_Tasks_UI_Interface, ZQ_Root, {}, {})
 
 namespace {
 std::atomic<EX_Server_Manager_Interface *> g_seams_server_manager{nullptr};
-std::atomic<ZQ_Class *> g_seams_window_class{nullptr};
 
 void seams_need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(selector, object, KOF_note(nullptr));
@@ -29,9 +27,3 @@ void EX_Server_Manager_Interface::EX_set_shared(EX_Server_Manager_Interface *man
   if (manager) manager->KOF_retain();
   if (EX_Server_Manager_Interface *old = g_seams_server_manager.exchange(manager)) old->KOF_release();
 }
-
-void EX_Chart_Tasks_UI_Interface::EX_show_window(ZQ_Root *) { seams_need_to_overload(ZQ_SEL("EX_show_window:"), this); }
-
-ZQ_Class *EX_Chart_Tasks_UI_Interface::EX_window_class() { return g_seams_window_class.load(); }
-
-void EX_Chart_Tasks_UI_Interface::EX_set_window_class(ZQ_Class *cls) { g_seams_window_class.store(cls); }

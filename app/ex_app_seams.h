@@ -1,5 +1,6 @@
-// The application objects the general preferences reach that other parts
-// of the application build (the server manager, the chart tasks window).
+// The application object the general preferences reach that another part
+// of the application builds (the server manager). The chart tasks window
+// is the chart-task library's own class (tasks/windows/ex_tasks_ui.h).
 // Each operation of these bases reports that it needs overloading; the
 // real classes, and tests' doubles, override them.
 #pragma once
@@ -18,14 +19,4 @@ class EX_Server_Manager_Interface : public ZQ_Root {
   static EX_Server_Manager_Interface *EX_shared();
   // Takes the manager (retained) in place of the one before.
   static void EX_set_shared(EX_Server_Manager_Interface *manager);
-};
-
-// The chart tasks window controller.
-class EX_Chart_Tasks_UI_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_Chart_Tasks_UI_Interface)
-  virtual void EX_show_window(ZQ_Root *sender);
-
-  // The class the preferences make on first request; nil until one is set.
-  static ZQ_Class *EX_window_class();
-  static void EX_set_window_class(ZQ_Class *cls);
 };

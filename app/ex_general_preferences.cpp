@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ex_app_seams.h"
+#include "tasks/windows/ex_tasks_ui.h"
 #include "app/ex_folder_resolver.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -186,11 +187,11 @@ void EX_General_Preferences::EX_apply_preferences() {
   EX_apply_server_preference();
 }
 
-EX_Chart_Tasks_UI_Interface *EX_General_Preferences::EX_chart_tasks_ui() {
+EX_Chart_Tasks_UI *EX_General_Preferences::EX_chart_tasks_ui() {
   if (chart_tasks_ui) return chart_tasks_ui;
-  ZQ_Class *cls = EX_Chart_Tasks_UI_Interface::EX_window_class();
+  ZQ_Class *cls = EX_Chart_Tasks_UI::EX_window_class();
   if (!cls) return nullptr;
-  auto *made = dynamic_cast<EX_Chart_Tasks_UI_Interface *>(cls->KOF_alloc());
+  auto *made = dynamic_cast<EX_Chart_Tasks_UI *>(cls->KOF_alloc());
   if (!made) return nullptr;
   made->KOF_init();
   chart_tasks_ui = made;

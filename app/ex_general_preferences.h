@@ -17,7 +17,7 @@ class KOF_File;
 class KOF_Keyed_Coder;
 class KOF_String_List;
 class KOT_User_Facility;
-class EX_Chart_Tasks_UI_Interface;
+class EX_Chart_Tasks_UI;
 
 // The six values' keys, in archive order.
 enum EX_General_Preference_Key : uint32_t {
@@ -41,7 +41,7 @@ class EX_General_Preferences : public ZQ_Root {
   uint32_t EX_server_type = 0;
   uint32_t EX_server_log_type = 0;
   KOT_User_Facility *EX_user_facilities = nullptr;         // not retained
-  EX_Chart_Tasks_UI_Interface *chart_tasks_ui = nullptr;  // owned, made on first request
+  EX_Chart_Tasks_UI *chart_tasks_ui = nullptr;  // owned, made on first request
   KOF_File *EX_file_manager = nullptr;                       // owned
 
   // The defaults, the shared local user facility, the archive file; then
@@ -60,8 +60,8 @@ class EX_General_Preferences : public ZQ_Root {
   virtual void EX_apply_preferences();
   // The chart tasks window controller, made on the first call (nil while
   // no window class is known).
-  virtual EX_Chart_Tasks_UI_Interface *EX_chart_tasks_ui();
-  EX_Chart_Tasks_UI_Interface *get_EX_chart_tasks_ui() { return chart_tasks_ui; }
+  virtual EX_Chart_Tasks_UI *EX_chart_tasks_ui();
+  EX_Chart_Tasks_UI *get_EX_chart_tasks_ui() { return chart_tasks_ui; }
   KOT_User_Facility *get_EX_user_facilities() { return EX_user_facilities; }
   KOF_File *get_EX_file_manager() { return EX_file_manager; }
 

@@ -1,4 +1,5 @@
 #include "app/ex_zentrac_app.h"
+#include "tasks/windows/ex_tasks_ui.h"
 #include "app/ex_server_manager.h"
 
 #include <atomic>
@@ -59,6 +60,9 @@ constexpr int32_t ZENTRAC_RUN_MODE_WITH_EDITING = 2;
 constexpr uint32_t ZENTRAC_LOCAL_FACILITY_KIND = 1;
 constexpr uint32_t ZENTRAC_UTF8 = 4;
 constexpr const char *ZENTRAC_AGENT_ARGUMENT = "ZQ_agent_type";
+// The plain word that shows the chart tasks window once launched, as its
+// menu command does.
+constexpr const char *ZENTRAC_CHART_TASKS_ARGUMENT = "EX_show_chart_tasks";
 
 std::atomic<void (*)(const char *)> zentrac_launch_observer{nullptr};
 std::mutex zentrac_arguments_lock;
@@ -76,7 +80,8 @@ void zentrac_declared(const char *selector, const ZQ_Root *object) {
       KOF_selector_from_name(selector), object, KOF_note(nullptr));
 }
 
-bool zentrac_has_agent_argument() {
+// Whether the command line holds the plain word.
+bool zentrac_has_argument(const char *word) {
   std::lock_guard<std::mutex> hold(zentrac_arguments_lock);
   if (!zentrac_arguments_set) {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -85,9 +90,11 @@ bool zentrac_has_agent_argument() {
     zentrac_arguments_set = true;
   }
   for (size_t i = 1; i < zentrac_arguments.size(); i++)
-    if (zentrac_arguments[i] == ZENTRAC_AGENT_ARGUMENT) return true;
+    if (zentrac_arguments[i] == word) return true;
   return false;
 }
+
+bool zentrac_has_agent_argument() { return zentrac_has_argument(ZENTRAC_AGENT_ARGUMENT); }
 
 KOT_User_Facility *zentrac_facility() {
   return EX_General_Preferences::EX_shared_preferences()->get_EX_user_facilities();
@@ -394,6 +401,8 @@ void EX_Zentrac_App::EX_finish_launching() {
   }
   zentrac_step(configuration_type ? "boot-strap(101,2)" : "boot-strap(101,1)");
   EX_Boot_Strap::EX_shared()->EX_setup_for_type_edition_type(ZENTRAC_APPLICATION_TYPE, configuration_type ? 2 : 1);
+  // The chart tasks window the general preferences make on first request.
+  EX_Chart_Tasks_UI::EX_set_window_class(EX_Chart_Tasks_UI::KOF_class_record());
   zentrac_step("manager UI");
   if (!EX_document_manager_user_interface)
     EX_document_manager_user_interface = (new HKFN_Document_Manager_UI)->KOF_init();
@@ -425,6 +434,11 @@ void EX_Zentrac_App::KOT_application_did_launch() {
         KOT_User_Facility::get_KOT_shared_user_facility(), manual.get(), nullptr);
   }
   if (EX_document_manager_user_interface) EX_document_manager_user_interface->HKFN_application_did_launch();
+  if (zentrac_has_argument(ZENTRAC_CHART_TASKS_ARGUMENT))
+    if (EX_Chart_Tasks_UI *tasks = EX_General_Preferences::EX_shared_preferences()->EX_chart_tasks_ui()) {
+      zentrac_step("chart tasks");
+      tasks->EX_show_window(nullptr);
+    }
 }
 
 void EX_Zentrac_App::EX_open_file(KOF_String *path) {
@@ -512,7 +526,14 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
   zentrac_step("terminate");
   EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
   preferences->EX_save_preferences();
-  if (preferences->get_EX_chart_tasks_ui()) zentrac_declared("EX_prepare_for_modal_session", this);
+  // The current chart task ends its table editing and dismisses its
+  // floating panels.
+  if (EX_Chart_Tasks_UI *tasks = preferences->get_EX_chart_tasks_ui()) {
+    zentrac_step("chart tasks modal session");
+    tasks->EX_prepare_for_modal_session();
+    printf("Chart tasks: prepared for the end of the run.\n");
+    fflush(stdout);
+  }
   KOT_Document_Manager *manager = zentrac_document_manager();
   // The books the review leaves open: an untitled one that holds nothing
   // new lives only in its backstore folder (the untitled book the launch

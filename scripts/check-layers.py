@@ -55,11 +55,11 @@ LIBRARIES = {
     # archived project reference they take their folder from), the table
     # sources and attribute qualifiers over the engine's tables, the project,
     # the graph view controllers (over the page-view server core's chart
-    # parser) and the tasks windows.
+    # parser), and on top the tasks windows and their tools.
     "tasks": ("Quorvel_Chart_Tasks", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                       "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU", "Quorvel_Platform"],
-              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs", "windows",
-               "salutation", "panes", "chart"]),
+              ["internal", "controllers", "data", "preferences", "tables", "project", "graphs",
+               "salutation", "panes", "chart", "windows"]),
     # The server application object goes over the platform's headless
     # event queue and run loop.
     "net/server": ("Quorvel_NEV", ["Quorvel_KOF", "QuorvelCode", "Quorvel_Platform"], ["internal"]),

@@ -19,6 +19,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "platform/ui/panels/zqp_file_panel.h"
+#include "tasks/windows/ex_tasks_ui.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -480,6 +481,20 @@ TEST_F(Preferences, ApplyingReachesTheSpeechFacadeAndTheServerManagerInOrder) {
   EXPECT_EQ(server->sent, (std::vector<std::string>{"log 1", "type 2"}));
   EXPECT_EQ(preferences->get_EX_chart_tasks_ui(), nullptr);
   EXPECT_EQ(preferences->EX_chart_tasks_ui(), nullptr) << "no chart tasks window class yet";
+}
+
+TEST_F(Preferences, TheChartTasksWindowIsTheRegisteredClassMadeOnce) {
+  ZQ_Ref<EX_General_Preferences> preferences((new EX_General_Preferences)->KOF_init());
+  // Only the chart tasks window's class or a subclass is taken.
+  EX_Chart_Tasks_UI::EX_set_window_class(KOF_class_from_name("EX_General_Preferences"));
+  EXPECT_EQ(EX_Chart_Tasks_UI::EX_window_class(), nullptr);
+  EX_Chart_Tasks_UI::EX_set_window_class(EX_Chart_Tasks_UI::KOF_class_record());
+  EX_Chart_Tasks_UI *made = preferences->EX_chart_tasks_ui();
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->get_KOF_class()->name, "EX_Chart_Tasks_UI");
+  EXPECT_EQ(preferences->EX_chart_tasks_ui(), made);
+  EXPECT_EQ(preferences->get_EX_chart_tasks_ui(), made);
+  EX_Chart_Tasks_UI::EX_set_window_class(nullptr);
 }
 
 TEST_F(Preferences, TheSixValuesComeBackAfterARestart) {

@@ -265,7 +265,7 @@ void EX_Array_Data::EX_connection_did_finish_loading_for_subdata(EX_Data *) {
   if (EX_subfetch_count > 0) return;
   if (EX_fetch_controller) {
     EX_log_to_fetch_controller("Fetch is done.");
-    EX_fetch_controller->EX_fetch_ended();
+    EX_tell_fetch_controller_ended(EX_fetch_controller);
   }
   EX_fetch_controller = nullptr;
   if (EX_manager) EX_manager->EX_update_from_data();

@@ -381,7 +381,7 @@ const std::string *EX_Data::EX_fetch_bytes() const { return fetch_ ? &fetch_->by
 void EX_Data::EX_log_to_fetch_controller(const std::string &line) {
   if (!EX_fetch_controller) return;
   ZQ_Ref<KOF_String> text(KOF_new_string(line));
-  EX_fetch_controller->EX_append_log_string(text.get());
+  EX_tell_fetch_controller_line(EX_fetch_controller, text.get());
 }
 
 void EX_Data::EX_update_to_new_fetch_file_url(KOF_String *path) {
@@ -481,7 +481,7 @@ void EX_Data::EX_perform_fetch() {
     EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     if (EX_fetch_controller) {
       EX_log_to_fetch_controller("Session failed with error: unsupported URL " + url);
-      if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+      if (!EX_data_parent) EX_tell_fetch_controller_ended(EX_fetch_controller);
       EX_fetch_controller = nullptr;
     }
     if (EX_data_parent) EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);
@@ -550,13 +550,16 @@ void EX_Data::EX_finish_data_session() {
       EX_log_to_fetch_controller("Fetch was unable to rendezvous with data.");
       if (!EX_data_parent) {
         EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
-        EX_fetch_controller->EX_fetch_ended();
+        EX_tell_fetch_controller_ended(EX_fetch_controller);
       }
     }
     EX_fetch_controller = nullptr;
     return;
   }
-  if (EX_fetch_status_code != EX_FETCH_STATUS_NOT_FOUND) EX_update_using_fetch_data();
+  // Only a success (or a file, which has no status) is data: an error
+  // page the server sent leaves the values as they were.
+  const int64_t status = EX_fetch_status_code;
+  if (status == 0 || (status >= 200 && status < 300)) EX_update_using_fetch_data();
   end_fetch_state();
   if (EX_fetch_controller) {
     std::string line;
@@ -572,7 +575,7 @@ void EX_Data::EX_finish_data_session() {
       EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
     }
     EX_log_to_fetch_controller(line);
-    if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+    if (!EX_data_parent) EX_tell_fetch_controller_ended(EX_fetch_controller);
     EX_fetch_controller = nullptr;
   }
   if (EX_data_parent) {
@@ -586,7 +589,7 @@ void EX_Data::EX_finish_data_session_with_error(KOF_String *error) {
   EX_fetch_status_code = EX_FETCH_STATUS_FAILED;
   if (EX_fetch_controller) {
     EX_log_to_fetch_controller("Session failed with error: " + std::string(KOF_view(error)));
-    if (!EX_data_parent) EX_fetch_controller->EX_fetch_ended();
+    if (!EX_data_parent) EX_tell_fetch_controller_ended(EX_fetch_controller);
   }
   if (EX_data_parent) EX_data_parent->EX_connection_did_finish_loading_for_subdata(this);
   end_fetch_state();

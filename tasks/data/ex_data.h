@@ -15,7 +15,7 @@ class KOF_Keyed_Coder;
 class EX_Chart_Task_View_Controller;
 class EX_Dictionary_Constructor;
 class EX_Fetch_Dictionary;
-class EX_Fetch_View_Controller;
+class EX_Tool_View_Controller;
 class EX_Project_Reference;
 struct EX_Fetch_State;
 
@@ -55,7 +55,7 @@ class EX_Data : public ZQ_Root {
   KOF_String *EX_fetch_bookmark_data = nullptr;  // owned: the picked file's path record
   uint8_t EX_does_fetch_during_animation = 0;
   uint8_t EX_does_fetch_during_appearance = 0;
-  EX_Fetch_View_Controller *EX_fetch_controller = nullptr;  // not owned
+  EX_Tool_View_Controller *EX_fetch_controller = nullptr;  // not owned: the fetch tool
   int64_t EX_fetch_status_code = 0;
   // The last response's MIME type, text encoding name (its charset) and the
   // address it came from; nil until a response arrived. Owned.
@@ -141,8 +141,8 @@ class EX_Data : public ZQ_Root {
   KOF_String *get_EX_fetch_security_scoped_url() { return EX_fetch_security_scoped_url; }
 
   // ---- Accessors ----
-  EX_Fetch_View_Controller *get_EX_fetch_controller() { return EX_fetch_controller; }
-  void set_EX_fetch_controller(EX_Fetch_View_Controller *c) { EX_fetch_controller = c; }
+  EX_Tool_View_Controller *get_EX_fetch_controller() { return EX_fetch_controller; }
+  void set_EX_fetch_controller(EX_Tool_View_Controller *c) { EX_fetch_controller = c; }
   EX_Chart_Task_View_Controller *get_EX_manager() { return EX_manager; }
   void set_EX_manager(EX_Chart_Task_View_Controller *m) { EX_manager = m; }
   EX_Data *get_EX_data_parent() { return EX_data_parent; }

@@ -48,6 +48,12 @@ struct EX_Chart_Task_Identity {
   const char *preferences_pane_class;
 };
 
+// What a data set or skin tells the tool that started its fetch (the fetch
+// tool or the graph edit tool, sent by name): a line of its log, and the
+// end of the fetch. Nothing for nil or a tool that does not answer.
+void EX_tell_fetch_controller_line(ZQ_Root *tool, KOF_String *line);
+void EX_tell_fetch_controller_ended(ZQ_Root *tool);
+
 // The number of graph representations a task keeps a controller for.
 constexpr uint32_t EX_GRAPH_VIEW_CONTROLLER_SLOTS = 31;
 // The fetch tool's choice of every member of an array data set.
@@ -460,26 +466,4 @@ class EX_Graph_View_Controller : public EX_Managed_View_Controller {
   QuorvelCodeSelector *used_modify_panel = nullptr;
 };
 
-// The tool that started a fetch and shows its log.
-class EX_Fetch_View_Controller : public EX_Tool_View_Controller {
-  ZQ_DECLARE_CLASS(EX_Fetch_View_Controller)
-  EX_Fetch_View_Controller *KOF_init() override;
-  static KOF_String *EX_tool_manual_chapter_path();
-  virtual void EX_append_log_string(KOF_String *line);
-  virtual void EX_fetch_ended();
-  // The tool's controls, the fetch and the picked file.
-  virtual void EX_update_from_data();
-  virtual void EX_update_points_count_label();
-  virtual void EX_update_fetch_index(ZQ_Root *sender);
-  virtual void EX_update_fetch_url(ZQ_Root *sender);
-  virtual void EX_update_does_fetch_during_animation(ZQ_Root *sender);
-  virtual void EX_update_does_fetch_during_appearance(ZQ_Root *sender);
-  virtual void EX_clear_fetch_url(ZQ_Root *sender);
-  virtual void EX_select_data_file(ZQ_Root *sender);
-  virtual void EX_fetch(ZQ_Root *sender);
-  virtual void EX_update_data();
-  virtual void EX_setup_security_scoped_url();
-  virtual void EX_enter_data_file_using_open_panel_result(uint32_t result);
-  virtual void EX_forward_again(ZQ_Root *sender);
-};
 

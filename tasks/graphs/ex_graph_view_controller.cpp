@@ -289,7 +289,7 @@ void EX_Graph_View_Controller::EX_update_graph_edit_view_controller(EX_Tool_View
   if (!tool) return;
   tool->setEX_manager(this);
   // The tool shows the fetch's log and end: the skin reports to it.
-  if (EX_skin) EX_skin->setEX_fetch_controller(dynamic_cast<EX_Fetch_View_Controller *>(tool));
+  if (EX_skin) EX_skin->setEX_fetch_controller(tool);
   tool->KOF_perform_selector(ZQ_SEL("EX_update_from_skin"));
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/files/kof_path_confinement.h"
 #include "platform/ui/zqp_clock.h"
 #include "platform/web/zqp_http_client.h"
+#include "tasks/controllers/ex_view_controllers.h"
 #include "tasks/data/ex_data.h"
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_main_queue.h"
@@ -307,14 +308,16 @@ void EX_Skin::end_fetch(const std::string &line, int64_t status) {
   clear_response_fields();
   EX_fetch_status_code = status;
   if (EX_fetch_controller) {
-    ZQ_Ref<EX_Fetch_View_Controller> controller(EX_fetch_controller);
+    ZQ_Ref<EX_Tool_View_Controller> controller(EX_fetch_controller);
     EX_fetch_controller->KOF_retain();
     ZQ_RELEASE(EX_fetch_controller);
-    if (!line.empty()) {
+    // The tool that shows the log: the fetch tool or the graph edit tool.
+    ZQ_Class *cls = controller->get_KOF_class();
+    if (!line.empty() && cls->KOF_instances_respond_to_selector(ZQ_SEL("EX_append_log_string:"))) {
       ZQ_Ref<KOF_String> text(KOF_new_string(line));
-      controller->EX_append_log_string(text.get());
+      controller->KOF_perform_selector_with_object(ZQ_SEL("EX_append_log_string:"), text.get());
     }
-    controller->EX_fetch_ended();
+    if (cls->KOF_instances_respond_to_selector(ZQ_SEL("EX_fetch_ended"))) controller->KOF_perform_selector(ZQ_SEL("EX_fetch_ended"));
   }
 }
 
@@ -419,7 +422,7 @@ void EX_Skin::setEX_primary_url_string(KOF_String *value) {
 void EX_Skin::setEX_color_table_url_string(KOF_String *value) {
   ex_skin_assign_text(&EX_color_table_url_string, value ? KOF_text(value) : "");
 }
-void EX_Skin::setEX_fetch_controller(EX_Fetch_View_Controller *controller) {
+void EX_Skin::setEX_fetch_controller(EX_Tool_View_Controller *controller) {
   if (controller) controller->KOF_retain();
   if (EX_fetch_controller) EX_fetch_controller->KOF_release();
   EX_fetch_controller = controller;

@@ -14,7 +14,7 @@ class KOF_String;
 class KOF_Keyed_Coder;
 class EX_Project_Reference;
 class EX_Graph_View_Controller;
-class EX_Fetch_View_Controller;
+class EX_Tool_View_Controller;
 class EX_Dictionary_Constructor;
 struct EX_Skin_Fetch;
 
@@ -72,8 +72,9 @@ class EX_Skin : public ZQ_Root {
   void setEX_primary_url_string(KOF_String *value);
   KOF_String *get_EX_color_table_url_string() { return EX_color_table_url_string; }
   void setEX_color_table_url_string(KOF_String *value);
-  EX_Fetch_View_Controller *get_EX_fetch_controller() { return EX_fetch_controller; }
-  void setEX_fetch_controller(EX_Fetch_View_Controller *controller);
+  EX_Tool_View_Controller *get_EX_fetch_controller() { return EX_fetch_controller; }
+  // The tool that hears the fetch's log lines and end (retained).
+  void setEX_fetch_controller(EX_Tool_View_Controller *controller);
   uint32_t get_EX_fetch_type() { return EX_fetch_type; }
   void setEX_fetch_type(uint32_t type) { EX_fetch_type = type; }
   KOF_String *get_EX_fetch_mime_type() { return EX_fetch_mime_type; }
@@ -88,7 +89,7 @@ class EX_Skin : public ZQ_Root {
   KOF_String *EX_color_table_template_name = nullptr;      // owned or nil
   KOF_String *EX_primary_url_string = nullptr;             // owned
   KOF_String *EX_color_table_url_string = nullptr;         // owned
-  EX_Fetch_View_Controller *EX_fetch_controller = nullptr;  // retained while set
+  EX_Tool_View_Controller *EX_fetch_controller = nullptr;  // retained while set
   uint32_t EX_fetch_type = EX_SKIN_FETCH_PRIMARY;
   KOF_String *EX_fetch_mime_type = nullptr;
   KOF_String *EX_fetch_text_encoding_name = nullptr;

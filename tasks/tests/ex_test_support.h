@@ -9,6 +9,7 @@
 #include "tasks/data/ex_dictionary_constructor.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/internal/ex_text.h"
+#include "tasks/windows/ex_data_tools.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

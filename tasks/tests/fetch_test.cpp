@@ -123,7 +123,7 @@ TEST(Fetch, KeepsTheResponsesTypeEncodingAndAddress) {
   EXPECT_EQ(std::string(KOF_view(f.data->get_EX_fetch_base_url())), server.url("/b"));
 }
 
-TEST(Fetch, NotFoundLeavesValuesAndOtherCodesReadTheBody) {
+TEST(Fetch, NotFoundAndOtherFailuresLeaveTheValues) {
   ZQP_Test_Http_Server server;
   server.reply_with("1 2", 404);
   Fetch_Fixture f;
@@ -137,8 +137,8 @@ TEST(Fetch, NotFoundLeavesValuesAndOtherCodesReadTheBody) {
   server.reply_with("1 2", 500);
   f.fetch(server.url("/broken"));
   ASSERT_TRUE(drain_until_idle(f.data.get()));
-  EXPECT_EQ(f.data->EX_points_count, 2u);
-  EXPECT_EQ(f.tool->log.back(), "Got 2 data points. (internal server error).");
+  EXPECT_EQ(f.data->EX_points_count, 10u);
+  EXPECT_EQ(f.tool->log.back(), "Got 10 data points. (internal server error).");
   EXPECT_EQ(f.data->EX_fetch_status_code, 1);
 }
 

@@ -92,10 +92,12 @@ TEST(Project, ReferenceReadsUnassignedForAMissingShortName) {
 
 TEST(Protocols, AbstractBasesReportNeedToOverloadAndAnswerNothing) {
   Quiet_Console quiet;
+  // The fetch tool without a panel or task ends a fetch silently.
   ZQ_Ref<EX_Fetch_View_Controller> tool((new EX_Fetch_View_Controller)->KOF_init());
   tool->EX_fetch_ended();
+  EXPECT_EQ(quiet.reports(), 0u);
   // Graph preferences without bins answer none, silently.
   ZQ_Ref<EX_Graph_Preferences> preferences((new EX_Graph_Preferences)->KOF_init());
   EXPECT_EQ(preferences->EX_bin_width(), 0);
-  EXPECT_EQ(quiet.reports(), 1u);
+  EXPECT_EQ(quiet.reports(), 0u);
 }

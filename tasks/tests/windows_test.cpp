@@ -1,14 +1,15 @@
-// The tasks windows and tools as declared: what is built (modal-session
-// hand-over, the close command over a tool's sheet, the rendezvous, the
-// manual chapters), and every declared operation reporting that it needs
-// overloading until a subclass answers it.
+// The tasks windows and tools: the modal-session hand-over, the close
+// command over a tool's sheet, the rendezvous, the manual chapters, and
+// the online manuals reporting until their class is registered.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "tasks/controllers/ex_view_controllers.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/tests/ex_test_support.h"
 #include "tasks/windows/ex_tasks_ui.h"
+#include "tasks/windows/ex_manual_locator.h"
 #include "tasks/windows/ex_tools.h"
+#include "platform/ui/toolbar/zqp_toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -72,58 +73,28 @@ TEST(TasksWindows, ToolsNameTheirManualChapters) {
   }
 }
 
-TEST(TasksWindows, DeclaredOperationsReportUntilASubclassAnswersThem) {
-  // The operations of these classes that are built; every other operation
-  // without a result taking nothing or one object is declared.
-  const std::set<std::string> built = {"EX_prepare_for_modal_session", "EX_move_root_directory:", "awakeFromNib"};
-  const char *classes[] = {"EX_Tasks_UI",
-                           "EX_Chart_Tasks_UI",
-                           "EX_Toolbar_Delegate",
-                           "EX_Text_View_Controller",
-                           "EX_Data_Edit_View_Controller",
-                           "EX_Selector_View_Controller",
-                           "EX_Chart_Task_Edit_View_Controller",
-                           "EX_Project_Edit_View_Controller",
-                           "EX_Graph_Edit_View_Controller",
-                           "EX_Help_View_Controller",
-                           "EX_Info_View_Controller",
-                           "EX_Main_Preferences_View_Controller",
-                           "EX_Root_Directory_View_Controller",
-                           "EX_Fetch_View_Controller"};
-  uint32_t declared = 0;
-  for (const char *name : classes) {
-    ZQ_Class *cls = KOF_class_from_name(name);
-    ASSERT_NE(cls, nullptr) << name;
-    const ZQ_Generated_Methods *own = cls->generated_methods();
-    ASSERT_NE(own, nullptr) << name;
-    ZQ_Root *object = cls->KOF_alloc()->KOF_init();
-    for (size_t i = 0; i < own->instance_methods.count; ++i) {
-      const ZQ_Method_Entry &e = own->instance_methods.entries[i];
-      const std::string selector = e.name;
-      const bool plain = std::strcmp(e.types, "v") == 0 || std::strcmp(e.types, "v@") == 0;
-      if (!plain || built.count(selector) || selector.rfind("set", 0) == 0) continue;
-      Quiet_Console quiet;
-      if (std::strcmp(e.types, "v") == 0)
-        object->KOF_perform_selector(KOF_selector_from_name(e.name));
-      else
-        object->KOF_perform_selector_with_object(KOF_selector_from_name(e.name), nullptr);
-      EXPECT_EQ(quiet.reports(), 1u) << name << " " << selector;
-      ++declared;
-    }
-    object->KOF_release();
-  }
-  EXPECT_GT(declared, 80u);
+TEST(TasksWindows, TheOnlineManualsReportUntilTheirClassIsRegistered) {
+  // Without the online services a locator of the base only reports.
+  ZQ_Ref<EX_Manual_Locator_Interface> locator(EX_Manual_Locator_Interface::new_locator(nullptr, "Graph", nullptr));
+  ASSERT_NE(locator.get(), nullptr);
+  EXPECT_EQ(KOF_text(locator->get_EX_manual_name()), "Graph");
+  EXPECT_EQ(KOF_text(locator->get_EX_start_page()), "Introduction/index.html");
+  Quiet_Console quiet;
+  locator->KOT_show_manual_for_window(nullptr);
+  locator->KOT_show_chapter_for_window(nullptr, nullptr);
+  locator->KOT_show_help_for_controller_for_window(nullptr, nullptr);
+  EXPECT_EQ(quiet.reports(), 3u);
 
-  // A double answers in place of the declaration.
+  // A double answers in place of the window's own action.
   struct Selector_Ui : EX_Chart_Tasks_UI {
     int forwarded = 0;
     void EX_forward_selector(ZQ_Root *) override { ++forwarded; }
   };
+  use_test_configuration_folder();
   ZQ_Ref<Selector_Ui> ui(static_cast<Selector_Ui *>((new Selector_Ui)->KOF_init()));
-  Quiet_Console quiet;
   ui->KOF_perform_selector_with_object(ZQ_SEL("EX_forward_selector:"), nullptr);
   EXPECT_EQ(ui->forwarded, 1);
-  EXPECT_EQ(quiet.reports(), 0u);
+  EXPECT_EQ(quiet.reports(), 3u);
 }
 
 TEST(TasksWindows, TheCurrentTaskPreparesForModalSessionsOfItsWindow) {
@@ -207,20 +178,22 @@ TEST(TasksWindows, TheToolbarIsMadeWhenItsInterfaceFileWakes) {
   ZQ_Ref<Making_Delegate> delegate(static_cast<Making_Delegate *>((new Making_Delegate)->KOF_init()));
   delegate->KOF_perform_selector(ZQ_SEL("awakeFromNib"));
   EXPECT_EQ(delegate->made, 1);
+  use_test_configuration_folder();
   ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  // The controller keeps its toolbar's delegate, which does not keep it.
   delegate->setEX_main_ui(ui.get());
-  EXPECT_EQ(ui->get_KOF_retain_count(), 2u);
-  delegate->setEX_main_ui(nullptr);
   EXPECT_EQ(ui->get_KOF_retain_count(), 1u);
+  EXPECT_EQ(delegate->EX_main_ui(), ui.get());
+  delegate->setEX_main_ui(nullptr);
   // The window controller keeps its tools and project.
   ZQ_Ref<EX_Text_View_Controller> text((new EX_Text_View_Controller)->KOF_init());
   ui->set_EX_text_view_controller(text.get());
   EXPECT_EQ(text->get_KOF_retain_count(), 2u);
   ui.reset();
   EXPECT_EQ(text->get_KOF_retain_count(), 1u);
-  // The base only declares the toolbar.
+  // The base makes its toolbar when it wakes.
   ZQ_Ref<EX_Toolbar_Delegate> base((new EX_Toolbar_Delegate)->KOF_init());
-  Quiet_Console quiet;
+  EXPECT_EQ(base->EX_toolbar_model(), nullptr);
   base->awakeFromNib();
-  EXPECT_EQ(quiet.reports(), 1u);
+  ASSERT_NE(base->EX_toolbar_model(), nullptr);
 }
