@@ -16,11 +16,14 @@
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cairo.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -178,4 +181,43 @@ TEST_F(Zqqlt_Book, TheThumbnailerPrintsTheIndexAttributesWithEscapedLineFeeds) {
   EXPECT_NE(out.find("title: Two\\nLines\n"), std::string::npos) << out;
   EXPECT_NE(out.find("headline: Two\\nLines\n"), std::string::npos) << out;
   EXPECT_NE(out.find("content_description: A note\n"), std::string::npos) << out;
+}
+
+TEST_F(Zqqlt_Book, TheThumbnailerEntryParsesAndItsExecLineRuns) {
+  GKeyFile *entry = g_key_file_new();
+  GError *error = nullptr;
+  ASSERT_TRUE(g_key_file_load_from_file(entry, ZQQL_THUMBNAILER_ENTRY, G_KEY_FILE_NONE, &error))
+      << (error ? error->message : "");
+  gchar *try_exec = g_key_file_get_string(entry, "Thumbnailer Entry", "TryExec", nullptr);
+  gchar *exec = g_key_file_get_string(entry, "Thumbnailer Entry", "Exec", nullptr);
+  gchar *types = g_key_file_get_string(entry, "Thumbnailer Entry", "MimeType", nullptr);
+  ASSERT_NE(try_exec, nullptr);
+  ASSERT_NE(exec, nullptr);
+  ASSERT_NE(types, nullptr);
+  EXPECT_STREQ(try_exec, "zentrac-thumbnailer");
+  EXPECT_NE(std::string(types).find("application/x-zentrac-book"), std::string::npos);
+  // The file manager's substitutions, the program found as TryExec names it.
+  const std::string png = folder.file("from_entry.png");
+  std::string line = exec;
+  auto put = [&line](const std::string &code, const std::string &value) {
+    const size_t at = line.find(code);
+    ASSERT_NE(at, std::string::npos) << code;
+    line.replace(at, code.size(), value);
+  };
+  put("%s", "128");
+  put("%u", "file://" + book);
+  put("%o", png);
+  ASSERT_EQ(line.rfind(try_exec, 0), 0u) << line;
+  line.replace(0, std::strlen(try_exec), ZQQL_THUMBNAILER);
+  g_free(try_exec);
+  g_free(exec);
+  g_free(types);
+  g_key_file_free(entry);
+  const int status = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  EXPECT_EQ(std::max(bitmap.width, bitmap.height), 128u);
 }
