@@ -100,9 +100,9 @@ bool zdaq_readout_data_point(KOT_Graphic_Master *curve, KOT_Event_Record *event,
 uint32_t ZDAQ_curve_channel_index(ZQ_Root *curve) {
   auto *master = dynamic_cast<KOT_Graphic_Master *>(curve);
   ZQ_Root *source = master ? master->get_KOT_source_part() : nullptr;
-  if (auto *s = dynamic_cast<HK_Acquired_Data_Curve_Source *>(source)) return s->get_HK_y_channel();
-  if (auto *s = dynamic_cast<HK_Acquired_Data_Scatter_Source *>(source)) return s->get_HK_y_channel();
-  if (auto *s = dynamic_cast<HK_Spectrum_Source *>(source)) return s->get_HK_y_channel();
+  if (auto *s = dynamic_cast<HK_Acquired_Data_Curve_Source *>(source)) return s->get_HK_channel_index();
+  if (auto *s = dynamic_cast<HK_Acquired_Data_Scatter_Source *>(source)) return s->get_HK_channel_index();
+  if (auto *s = dynamic_cast<HK_Spectrum_Source *>(source)) return s->get_HK_channel_index();
   return ZDAQ_READOUT_NO_CHANNEL;
 }
 
