@@ -14,6 +14,8 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/threads/kof_thread.h"
+#include "daq/records/zdaq_graph_output_records.h"
+#include "platform/log/zqp_system_log.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 
 #include <filesystem>
@@ -342,6 +344,27 @@ TEST(ZdaqAcquisitionAlerts, WithoutAPanelTheHardwareCaseStopsSilentlyAndTheCriti
   EXPECT_EQ(monitor->get_ZDAQ_latest_values()->elements[0], 1.5);
   EXPECT_EQ(monitor->get_ZDAQ_latest_count(), 7u);
   EXPECT_EQ(monitor->get_ZDAQ_latest_time(), 99.0);
+}
+
+namespace {
+std::string zdaqt_logged;
+void zdaqt_log_sink(const char *line) { zdaqt_logged += line; }
+}  // namespace
+
+TEST(ZdaqAcquisitionAlerts, MessagesReachTheSystemLogOnlyWhenTheImageRecordAsks) {
+  ZQ_Ref<ZDAQ_DAQ_Preferences_Archive> archive(ZDAQ_DAQ_Preferences_Archive::ZDAQ_new_default_archive());
+  ZQ_Ref<ZDAQ_DAQ_Acquisition_Alerts> monitor(
+      static_cast<ZDAQ_DAQ_Acquisition_Alerts *>((new ZDAQ_DAQ_Acquisition_Alerts)->KOF_init()));
+  monitor->set_ZDAQ_owner(archive.get());
+  ZQP_set_system_log_sink(&zdaqt_log_sink);
+  zdaqt_logged.clear();
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8("Device 1 Error: read failed.\n"));
+  monitor->ZDAQ_show_message(text.get());
+  EXPECT_EQ(zdaqt_logged, "");
+  archive->get_ZDAQ_image_output_preferences()->set_ZDAQ_does_log_to_system_console(1);
+  monitor->ZDAQ_show_message(text.get());
+  EXPECT_EQ(zdaqt_logged, "Device 1 Error: read failed.\n");
+  ZQP_set_system_log_sink(nullptr);
 }
 
 TEST(ZdaqUserFacilities, TheEnumeratorIsMadeOnceWithTheServicesTheFlagsAsk) {
