@@ -77,7 +77,12 @@ LIBRARIES = {
     # setting records first, then the device model, then the strip charts.
     "daq": ("Quorvel_DAQ", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                             "QuorvelCode", "Quorvel_Platform"],
-            ["records", "devices", "strip"]),
+            ["records", "devices", "strip", "command"]),
+    # The preview generator over the engine and the acquisition library's
+    # user facility.
+    "preview": ("QuorvelQuickLook", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP",
+                                     "Quorvel_NEV", "QuorvelCode", "Quorvel_DAQ", "Quorvel_Platform"],
+                ["quicklook", "plugins", "thumbnailer"]),
     "outside": ("Quorvel_LUB", [], None),
     # The editor library: the inspector framework over the engine (the
     # inspectors of the later parts join as folders above it).

@@ -14,6 +14,7 @@ packages=(
   rapidjson-dev libsimdjson-dev liburiparser-dev
   gnuplot-nox
   librsvg2-bin
+  poppler-utils
   gnumeric sqlite3
 )
 

@@ -9,6 +9,7 @@
 #include "net/server/nev_server_client_record.h"
 #include "net/server/nev_socket_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,23 @@ uint32_t ZDAQ_scan_listener_line(const char *bytes, uint32_t length, double valu
 
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Client_State_Processor, NEV_Client_State_Delegate, {}, {})
 
+ZDAQ_DAQ_Client_State_Processor *ZDAQ_DAQ_Client_State_Processor::NEV_init_with_server(NEV_Socket_Server *owner) {
+  NEV_Client_State_Delegate::NEV_init_with_server(owner);
+  if (!reply) reply = static_cast<KOF_String *>((new KOF_String)->KOF_init_with_capacity(128));
+  reply->set_KOF_length(0);
+  reply->KOF_append_c_string(KOF_C_String{"Normal", 6});
+  return this;
+}
+
+ZDAQ_DAQ_Client_State_Processor::~ZDAQ_DAQ_Client_State_Processor() { ZQ_RELEASE(reply); }
+
+void ZDAQ_DAQ_Client_State_Processor::set_ZDAQ_server_reply(KOF_String *text) {
+  if (!reply) reply = static_cast<KOF_String *>((new KOF_String)->KOF_init_with_capacity(128));
+  reply->set_KOF_length(0);
+  if (text && text->characters)
+    reply->KOF_append_c_string(KOF_C_String{text->characters, std::min<uint32_t>(text->length, ZDAQ_LISTENER_LINE_LIMIT)});
+}
+
 void ZDAQ_DAQ_Client_State_Processor::set_ZDAQ_source(ZQ_Root *value) {
   device = dynamic_cast<ZDAQ_DAQ_Device_P *>(value);
 }
@@ -70,7 +88,8 @@ void ZDAQ_DAQ_Client_State_Processor::set_ZDAQ_source(ZQ_Root *value) {
 ZQ_Root *ZDAQ_DAQ_Client_State_Processor::get_ZDAQ_source() const { return device; }
 
 KOF_String *ZDAQ_DAQ_Client_State_Processor::ZDAQ_new_reply_text() {
-  if (!device || !device->inbox) return KOF_new_string("Normal");
+  if (!device || !device->inbox)
+    return reply ? KOF_new_string(std::string(reply->characters, reply->length)) : KOF_new_string("Normal");
   std::lock_guard<std::mutex> guard(device->inbox->mutex);
   return KOF_new_string(device->inbox->reply);
 }
@@ -87,7 +106,7 @@ void ZDAQ_DAQ_Client_State_Processor::NEV_process_client(NEV_Server_Client_Recor
     client->set_NEV_state(NEV_CLIENT_DEAD);
     return;
   }
-  device->ZDAQ_receive_line(client->input_bytes);
+  device->ZDAQ_take_request(client->input_bytes);
   KOF_String *reply = ZDAQ_new_reply_text();
   client->set_NEV_output_bytes((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
       reinterpret_cast<const uint8_t *>(reply->characters), reply->length));

@@ -29,7 +29,10 @@ class ZDAQ_DAQ_Client_State_Processor : public NEV_Client_State_Delegate {
 
  public:
   ZDAQ_DAQ_Device_P *device = nullptr;  // not retained
+  KOF_String *reply = nullptr;          // owned; "Normal", the reply without a device
 
+  // The base's initialisation; the reply "Normal".
+  ZDAQ_DAQ_Client_State_Processor *NEV_init_with_server(NEV_Socket_Server *owner) override;
   void set_ZDAQ_source(ZQ_Root *value);
   ZQ_Root *get_ZDAQ_source() const;
   // A copy of the device's reply text (+1).
@@ -39,6 +42,13 @@ class ZDAQ_DAQ_Client_State_Processor : public NEV_Client_State_Delegate {
   // Refuses a peer outside the allow-list (the connection closes without a
   // reply); otherwise hands the line on and answers with the reply text.
   void NEV_process_client(NEV_Server_Client_Record *client) override;
+  void NEV_process_client_state(NEV_Server_Client_Record *client) { NEV_process_client(client); }
+  KOF_String *get_ZDAQ_server_reply() const { return reply; }
+  // Copies the text (at most 127 bytes).
+  void set_ZDAQ_server_reply(KOF_String *text);
+
+ protected:
+  ~ZDAQ_DAQ_Client_State_Processor() override;
 };
 
 class ZDAQ_DAQ_Device_P : public ZDAQ_DAQ_Device {
@@ -62,6 +72,8 @@ class ZDAQ_DAQ_Device_P : public ZDAQ_DAQ_Device {
   void ZDAQ_acquire() override;
   // From the server's thread: queues the line's text (at most 127 bytes).
   virtual void ZDAQ_receive_line(KOF_Bytes *bytes);
+  // The name the client-state processor hands a request on by.
+  void ZDAQ_take_request(KOF_Bytes *bytes) { ZDAQ_receive_line(bytes); }
   // The peers served, comma-separated addresses ("local" for a Unix
   // socket peer); "127.0.0.1,::1" by default.
   void set_ZDAQ_allowed_peers(KOF_String *text);

@@ -17,7 +17,7 @@ void zdaq_interfaces_need_to_overload(const char *selector, const ZQ_Root *objec
 ZQ_DEFINE_CLASS(ZDAQ_Acquisition_Monitor_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_Acquisition_Document_Controller_Interface, KOT_Arranger, {}, {})
 ZQ_DEFINE_CLASS(ZDAQ_Spectrum_Document_Controller_Interface, KOT_Arranger, {}, {})
-ZQ_DEFINE_CLASS(ZDAQ_Cursor_Readout_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_Cursor_Readout_Interface, HK_Owned_Qualifier, {}, {})
 
 void ZDAQ_Acquisition_Monitor_Interface::set_ZDAQ_peak_rows_per_flush(uint32_t) {
   zdaq_interfaces_need_to_overload("set_ZDAQ_peak_rows_per_flush:", this);

@@ -8,6 +8,7 @@
 // 0/nil.
 #pragma once
 
+#include "engine/controls/hk_trap_qualifier.h"
 #include "toolkit/model/parts/kot_arranger.h"
 
 class KOF_Double_Array;
@@ -58,13 +59,14 @@ class ZDAQ_Spectrum_Document_Controller_Interface : public KOT_Arranger {
 };
 
 // The cursor readout of a public strip-chart object: the event qualifier
-// its graph's edit part takes.
-class ZDAQ_Cursor_Readout_Interface : public ZQ_Root {
+// its graph's edit part takes. An owned qualifier, so that the run-mode
+// layer qualifier installs it and hands it the pointer's events.
+class ZDAQ_Cursor_Readout_Interface : public HK_Owned_Qualifier {
   ZQ_DECLARE_CLASS(ZDAQ_Cursor_Readout_Interface)
 
  public:
   // Binds the readout to the public object and its graphic master.
-  virtual ZDAQ_Cursor_Readout_Interface *HK_init_with_public_graphic(ZQ_Root *public_graphic);
+  ZDAQ_Cursor_Readout_Interface *HK_init_with_public_graphic(ZQ_Root *public_graphic) override;
 };
 
 // The preferences archive found through a graph: its source part's

@@ -11,6 +11,7 @@
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_cursor_readouts.h"
 #include "daq/strip/zdaq_data_controller.h"
 #include "daq/strip/zdaq_graph_presenters.h"
 #include "daq/strip/zqpublic_strip_charts.h"
@@ -511,9 +512,11 @@ TEST_F(Zdaqt_Strip_Fixture, PublicStripChartsTitleThemselvesAndInstallTheirReado
   ZQ_Ref<ZQPUBLIC_StripChart> chart((new ZQPUBLIC_StripChart)->init_HK_with_master(graph));
   EXPECT_EQ(std::string(chart->hitTitle->characters, chart->hitTitle->length), "Strip Chart");
   EXPECT_EQ(chart->selectorType, 0u);
-  // Without the readout class loaded, no qualifier is made.
+  // The readout class of its kind is loaded: the chart makes its readout.
   chart->HK_ensure_event_qualifier();
-  EXPECT_EQ(chart->get_HK_control_behavior(), nullptr);
+  auto *signal_readout = dynamic_cast<ZDAQ_DAQ_Signal_Cursor_Readout *>(chart->get_HK_control_behavior());
+  ASSERT_NE(signal_readout, nullptr);
+  EXPECT_EQ(signal_readout->get_ZDAQ_graphic_master(), graph);
   ZQ_Ref<ZQPUBLIC_StripChartSpectrum> spectrum((new ZQPUBLIC_StripChartSpectrum)->init_HK_with_master(graph));
   EXPECT_EQ(std::string(spectrum->hitTitle->characters, spectrum->hitTitle->length), "Strip Chart Spectrum");
   EXPECT_EQ(spectrum->selectorType, 0u);

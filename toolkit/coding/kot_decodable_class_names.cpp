@@ -531,6 +531,7 @@ const KOF_C_String KOT_decodable_class_names[] = {
     ZQ_NAME("ZDAQ_DAQ_Signal_Generator_Attributes"),
     ZQ_NAME("ZDAQ_DAQ_Signal_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_Simulation_Configuration"),
+    ZQ_NAME("ZDAQ_DAQ_Spectrum_Document_Controller"),
     ZQ_NAME("ZDAQ_DAQ_Spectrum_Output_Preferences"),
     ZQ_NAME("ZDAQ_DAQ_U12_Configuration"),
     ZQ_NAME("ZDAQ_DAQ_UE9_Configuration"),

@@ -1,0 +1,174 @@
+#include "preview/quicklook/zqql_generator.h"
+
+#include "daq/strip/zdaq_user_facilities.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/files/kof_file.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/kit/koi_view.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+const double QuorvelQuickLookVersionNumber = 1.0;
+const unsigned char QuorvelQuickLookVersionString[] = "@(#)PROGRAM:QuorvelQuickLook  PROJECT:QuorvelQuickLook-1\n";
+}
+
+namespace {
+
+// The first four slots; query interface fills the generator's four.
+const ZQQL_Generator_Interface zqql_interface_template = {
+    nullptr, &QuickLookGeneratorQueryInterface, &QuickLookGeneratorPluginAddRef, &QuickLookGeneratorPluginRelease,
+    nullptr, nullptr,                            nullptr,                         nullptr,
+};
+
+// Paints RGBA pixels (not premultiplied) into the context at its origin.
+void zqql_paint_bitmap(cairo_t *context, const ZQP_Bitmap &bitmap) {
+  if (bitmap.width == 0 || bitmap.height == 0) return;
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bitmap.width), int(bitmap.height));
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char *data = cairo_image_surface_get_data(surface);
+  for (uint32_t y = 0; y < bitmap.height; ++y)
+    for (uint32_t x = 0; x < bitmap.width; ++x) {
+      const uint8_t *p = &bitmap.pixels[(size_t(y) * bitmap.width + x) * 4];
+      const uint32_t a = p[3];
+      const uint32_t r = p[0] * a / 255, g = p[1] * a / 255, b = p[2] * a / 255;
+      *reinterpret_cast<uint32_t *>(data + size_t(y) * stride + size_t(x) * 4) = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  cairo_surface_mark_dirty(surface);
+  cairo_save(context);
+  cairo_set_source_surface(context, surface, 0, 0);
+  cairo_paint(context);
+  cairo_restore(context);
+  cairo_surface_destroy(surface);
+}
+
+// Steps 1-10 of a preview or thumbnail: the book's current page drawn into
+// the request's context of the page view's size.
+void zqql_draw(ZQQL_Request *request, const ZQQL_URL *url) {
+  ZQ_Autorelease_Scope scope;
+  KOT_set_run_mode(1);
+  char path[ZQQL_PATH_CAPACITY];
+  if (!ZQQL_url_file_system_path(url, path, sizeof path)) return;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(path);
+  file->KOF_refresh_attributes();
+  if (!file->get_KOF_exists()) return;
+  ZQ_Ref<ZDAQ_DAQ_User_Facilities> facility(static_cast<ZDAQ_DAQ_User_Facilities *>(
+      (new ZDAQ_DAQ_User_Facilities)->KOT_init_with_kind(KOT_FACILITY_RENDERER)));
+  facility->KOT_prepare_resources_mode(facility->get_KOF_system_type(), facility->get_KOF_units_mode());
+  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(
+      KOT_Document::KOTN_decode_document_path_kind_mode(facility->get_KOT_plain_document_manager(), file.get(), 0, 5)));
+  auto *master = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
+  auto *view = page ? dynamic_cast<KOI_View *>(page->get_KOT_host_view()) : nullptr;
+  const KOT_Rectangle bounds = view ? view->get_KOI_bounds() : KOT_Rectangle{};
+  const double width = bounds.maximum.x - bounds.minimum.x;
+  const double height = bounds.maximum.y - bounds.minimum.y;
+  cairo_t *context = ZQQL_request_create_context(request, width, height);
+  if (!context) return;
+  ZQP_Bitmap bitmap;
+  if (document &&
+      HK_draw_document_page_pixels(document.get(), document->KOTN_current_page_number(), ZQQL_request_width(request),
+                                   ZQQL_request_height(request), &bitmap))
+    zqql_paint_bitmap(context, bitmap);
+  ZQQL_request_flush_context(request, context);
+  cairo_destroy(context);
+}
+
+}  // namespace
+
+extern "C" {
+
+void *QuickLookGeneratorPluginFactory(void *, const ZQQL_UUID *type_id) {
+  ZQQL_UUID generator{};
+  ZQQL_uuid_from_string(ZQQL_GENERATOR_TYPE_ID, &generator);
+  if (!ZQQL_uuid_equal(type_id, &generator)) return nullptr;
+  ZQQL_UUID factory{};
+  ZQQL_uuid_from_string(ZQQL_FACTORY_ID, &factory);
+  return AllocQuickLookGeneratorPluginType(&factory);
+}
+
+ZQQL_Generator_Instance *AllocQuickLookGeneratorPluginType(const ZQQL_UUID *factory_id) {
+  auto *instance = static_cast<ZQQL_Generator_Instance *>(std::calloc(1, sizeof(ZQQL_Generator_Instance)));
+  auto *table = static_cast<ZQQL_Generator_Interface *>(std::malloc(sizeof(ZQQL_Generator_Interface)));
+  if (!instance || !table) {
+    std::free(instance);
+    std::free(table);
+    return nullptr;
+  }
+  std::memcpy(table, &zqql_interface_template, sizeof *table);
+  instance->interface = table;
+  if (factory_id) {
+    instance->factory_id = *factory_id;
+    instance->has_factory_id = 1;
+    ZQQL_plugin_add_instance_for_factory(factory_id);
+  }
+  instance->reference_count = 1;
+  return instance;
+}
+
+void DeallocQuickLookGeneratorPluginType(ZQQL_Generator_Instance *instance) {
+  if (!instance) return;
+  std::free(instance->interface);
+  if (instance->has_factory_id) ZQQL_plugin_remove_instance_for_factory(&instance->factory_id);
+  std::free(instance);
+}
+
+int32_t QuickLookGeneratorQueryInterface(void *object, ZQQL_UUID interface_id, void **out) {
+  auto *instance = static_cast<ZQQL_Generator_Instance *>(object);
+  ZQQL_UUID callbacks{};
+  ZQQL_uuid_from_string(ZQQL_CALLBACKS_INTERFACE_ID, &callbacks);
+  if (!instance || !ZQQL_uuid_equal(&interface_id, &callbacks)) {
+    if (out) *out = nullptr;
+    return ZQQL_E_NOINTERFACE;
+  }
+  ZQQL_Generator_Interface *table = instance->interface;
+  table->GenerateThumbnailForURL = &GenerateThumbnailForURL;
+  table->CancelThumbnailGeneration = &CancelThumbnailGeneration;
+  table->GeneratePreviewForURL = &GeneratePreviewForURL;
+  table->CancelPreviewGeneration = &CancelPreviewGeneration;
+  table->AddRef(instance);
+  if (out) *out = instance;
+  return ZQQL_S_OK;
+}
+
+uint32_t QuickLookGeneratorPluginAddRef(void *object) {
+  auto *instance = static_cast<ZQQL_Generator_Instance *>(object);
+  return instance ? ++instance->reference_count : 0;
+}
+
+uint32_t QuickLookGeneratorPluginRelease(void *object) {
+  auto *instance = static_cast<ZQQL_Generator_Instance *>(object);
+  if (!instance || instance->reference_count == 0) return 0;
+  const uint32_t count = --instance->reference_count;
+  if (count == 0) DeallocQuickLookGeneratorPluginType(instance);
+  return count;
+}
+
+int32_t GeneratePreviewForURL(void *, ZQQL_Request *request, const ZQQL_URL *url, const char *, const void *) {
+  zqql_draw(request, url);
+  return 0;
+}
+
+int32_t GenerateThumbnailForURL(void *, ZQQL_Request *request, const ZQQL_URL *url, const char *, const void *, double,
+                                double) {
+  zqql_draw(request, url);
+  return 0;
+}
+
+void CancelPreviewGeneration(void *, ZQQL_Request *) {}
+void CancelThumbnailGeneration(void *, ZQQL_Request *) {}
+
+}  // extern "C"

@@ -1,0 +1,223 @@
+// The extensions' classes and the thumbnailer program on the sample graph
+// book: index attributes (page size, page count, title and description only
+// when present), the failure error, the preview reply, and the program's
+// thumbnails, attributes and exit statuses.
+#include "preview/plugins/exql_plugins.h"
+
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Zqqlt_Book : ::testing::Test {
+  Shared_Facility_Scope shared;
+  Quiet_Log quiet;
+  Console_Reports reports;
+  ZQ_Temporary_Folder folder{"zqql_plugins"};
+  Backstore_Folder backstore{folder.path()};
+  std::string book;
+  void SetUp() override {
+    book = folder.file("sample.zqibook");
+    ZQ_Ref<KOF_String> path(KOF_new_string(book));
+    ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  }
+  // Gives the book's page layer a title and a description, and saves it.
+  void describe(const char *title, const char *description) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(book.c_str());
+    ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(
+        KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+    ASSERT_NE(document.get(), nullptr);
+    KOT_Page_Layer *page = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer();
+    ZQ_Ref<KOF_Widestring> t((new KOF_Widestring)->KOF_init_from_utf8(title));
+    ZQ_Ref<KOF_Widestring> d((new KOF_Widestring)->KOF_init_from_utf8(description));
+    page->set_KOT_view_title(t.get());
+    page->set_KOT_view_description(d.get());
+    document->KOTN_mark_all_pages_changed(0);
+    ZQ_Ref<KOF_String> path(KOF_new_string(book));
+    ASSERT_EQ(document->KOTN_write_document_to(path.get()), 1);
+  }
+};
+
+// Runs the program; its exit status and standard output and error.
+int zqqlt_run(const std::string &arguments, std::string *out, std::string *err) {
+  const std::string out_file = std::filesystem::temp_directory_path() / ("zqqlt_out_" + std::to_string(getpid()));
+  const std::string err_file = out_file + ".err";
+  const int status = std::system((std::string(ZQQL_THUMBNAILER) + " " + arguments + " >" + out_file + " 2>" + err_file).c_str());
+  auto slurp = [](const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  if (out) *out = slurp(out_file);
+  if (err) *err = slurp(err_file);
+  std::remove(out_file.c_str());
+  std::remove(err_file.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(Zqqlt_Book, IndexAttributesAreThePageSizeCountAndOnlyTheTextsPresent) {
+  ZQ_Ref<EXSL_Import_Extension_Helper> helper(
+      static_cast<EXSL_Import_Extension_Helper *>((new EXSL_Import_Extension_Helper)->KOF_init()));
+  EXSL_Attributes plain;
+  EXQL_Error error;
+  ASSERT_EQ(helper->EXSL_update_attributes_for_file(&plain, "file://" + book, &error), 1);
+  EXPECT_EQ(plain.page_width, HK_SAMPLE_PAGE_WIDTH);
+  EXPECT_EQ(plain.page_height, HK_SAMPLE_PAGE_HEIGHT);
+  EXPECT_GE(plain.page_count, 1u);
+  EXPECT_FALSE(plain.has_title);
+  EXPECT_FALSE(plain.has_content_description);
+
+  describe("Quarterly\nReadings", "");
+  EXSL_Attributes titled;
+  ASSERT_EQ(helper->EXSL_update_attributes_for_file(&titled, book, &error), 1);
+  EXPECT_TRUE(titled.has_title);
+  EXPECT_EQ(titled.title, "Quarterly\nReadings");
+  EXPECT_EQ(titled.headline, "Quarterly\nReadings");
+  EXPECT_FALSE(titled.has_content_description);
+
+  for (const std::string &url : {std::string("http://x/y.zqibook"), "file://" + folder.file("missing.zqibook")}) {
+    EXQL_Error failed;
+    EXSL_Attributes none;
+    EXPECT_EQ(helper->EXSL_update_attributes_for_file(&none, url, &failed), 0) << url;
+    EXPECT_EQ(failed.domain, EXQL_URL_ERROR_DOMAIN);
+    EXPECT_EQ(failed.code, 4);
+    EXPECT_EQ(failed.url, url);
+  }
+}
+
+TEST_F(Zqqlt_Book, ThePreviewReplyIsThePageSizeAndDrawsLater) {
+  ZQ_Ref<EXQL_Preview_Provider_Helper> helper(
+      static_cast<EXQL_Preview_Provider_Helper *>((new EXQL_Preview_Provider_Helper)->KOF_init()));
+  ZQ_Ref<EXQL_Preview_Reply> kept;
+  helper->EXQL_provide_preview_for_file("file://" + book, [&](EXQL_Preview_Reply *reply, const EXQL_Error *error) {
+    EXPECT_EQ(error, nullptr);
+    kept = ZQ_Ref<EXQL_Preview_Reply>::retaining(reply);
+  });
+  ASSERT_NE(kept.get(), nullptr);
+  EXPECT_EQ(kept->width, HK_SAMPLE_PAGE_WIDTH);
+  EXPECT_EQ(kept->height, HK_SAMPLE_PAGE_HEIGHT);
+  EXPECT_EQ(kept->is_bitmap, 0);
+  EXPECT_EQ(kept->EXQL_draw_in_context(nullptr), 1);
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 612, 792);
+  cairo_t *context = cairo_create(surface);
+  EXPECT_EQ(kept->EXQL_draw_in_context(context), 1);
+  cairo_destroy(context);
+  cairo_surface_flush(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  uint32_t opaque = 0;
+  for (int i = 0; i < 612 * 792; ++i) opaque += data[i * 4 + 3] == 255;
+  EXPECT_GT(opaque, 612u * 792u / 2);
+  cairo_surface_destroy(surface);
+
+  bool failed = false;
+  helper->EXQL_provide_preview_for_file("http://x/y.zqibook", [&](EXQL_Preview_Reply *reply, const EXQL_Error *error) {
+    failed = !reply && error && error->code == 4 && error->url == "http://x/y.zqibook";
+  });
+  EXPECT_TRUE(failed);
+  bool completed = false;
+  ZQ_Ref<EXQL_Preview_View_Controller> controller(
+      static_cast<EXQL_Preview_View_Controller *>((new EXQL_Preview_View_Controller)->KOF_init()));
+  controller->EXQL_prepare_preview_of_file("anything", [&](const EXQL_Error *error) { completed = !error; });
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
+  const std::string png = folder.file("thumb.png");
+  std::string out, err;
+  ASSERT_EQ(zqqlt_run("-s 128 file://" + book + " " + png, &out, &err), 0) << err;
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  EXPECT_EQ(bitmap.height, 128u);                              // the longer side
+  EXPECT_EQ(bitmap.width, uint32_t(std::lround(128.0 * 612 / 792)));  // aspect kept
+
+  const std::string missing_png = folder.file("missing.png");
+  EXPECT_EQ(zqqlt_run("-s 128 file://" + folder.file("missing.zqibook") + " " + missing_png, &out, &err), 4);
+  EXPECT_NE(err.find("missing.zqibook"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(missing_png));
+  // Nor a temporary file beside it.
+  for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind("missing.png", 0), std::string::npos) << entry.path();
+
+  struct Case {
+    std::string arguments;
+    int status;
+  } cases[] = {{"", 2}, {"-s 0 a b", 2}, {"-s 12x a b", 2}, {"-s 128 only-one", 2}, {"--attributes", 2},
+               {"--attributes http://x/y.zqibook", 4}};
+  for (const Case &c : cases) EXPECT_EQ(zqqlt_run(c.arguments, nullptr, nullptr), c.status) << c.arguments;
+}
+
+TEST_F(Zqqlt_Book, TheThumbnailerPrintsTheIndexAttributesWithEscapedLineFeeds) {
+  describe("Two\nLines", "A note");
+  std::string out, err;
+  ASSERT_EQ(zqqlt_run("--attributes " + book, &out, &err), 0) << err;
+  EXPECT_NE(out.find("page_width: 612\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("page_height: 792\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("title: Two\\nLines\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("headline: Two\\nLines\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("content_description: A note\n"), std::string::npos) << out;
+}
+
+TEST_F(Zqqlt_Book, TheThumbnailerEntryParsesAndItsExecLineRuns) {
+  GKeyFile *entry = g_key_file_new();
+  GError *error = nullptr;
+  ASSERT_TRUE(g_key_file_load_from_file(entry, ZQQL_THUMBNAILER_ENTRY, G_KEY_FILE_NONE, &error))
+      << (error ? error->message : "");
+  gchar *try_exec = g_key_file_get_string(entry, "Thumbnailer Entry", "TryExec", nullptr);
+  gchar *exec = g_key_file_get_string(entry, "Thumbnailer Entry", "Exec", nullptr);
+  gchar *types = g_key_file_get_string(entry, "Thumbnailer Entry", "MimeType", nullptr);
+  ASSERT_NE(try_exec, nullptr);
+  ASSERT_NE(exec, nullptr);
+  ASSERT_NE(types, nullptr);
+  EXPECT_STREQ(try_exec, "zentrac-thumbnailer");
+  EXPECT_NE(std::string(types).find("application/x-zentrac-book"), std::string::npos);
+  // The file manager's substitutions, the program found as TryExec names it.
+  const std::string png = folder.file("from_entry.png");
+  std::string line = exec;
+  auto put = [&line](const std::string &code, const std::string &value) {
+    const size_t at = line.find(code);
+    ASSERT_NE(at, std::string::npos) << code;
+    line.replace(at, code.size(), value);
+  };
+  put("%s", "128");
+  put("%u", "file://" + book);
+  put("%o", png);
+  ASSERT_EQ(line.rfind(try_exec, 0), 0u) << line;
+  line.replace(0, std::strlen(try_exec), ZQQL_THUMBNAILER);
+  g_free(try_exec);
+  g_free(exec);
+  g_free(types);
+  g_key_file_free(entry);
+  const int status = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQP_Bitmap bitmap;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
+  EXPECT_EQ(std::max(bitmap.width, bitmap.height), 128u);
+}

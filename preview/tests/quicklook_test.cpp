@@ -1,0 +1,158 @@
+// The preview generator: the plug-in entry points (factory, query
+// interface, reference counting, the registry's record), and the drawing
+// of the sample graph book into a request's context next to the engine's
+// own picture of the page; the quiet endings (missing book, a URL without
+// a path, a path that does not fit).
+#include "preview/quicklook/zqql_generator.h"
+
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+ZQQL_UUID zqqlt_uuid(const char *text) {
+  ZQQL_UUID uuid{};
+  EXPECT_EQ(ZQQL_uuid_from_string(text, &uuid), 1) << text;
+  return uuid;
+}
+
+struct Zqqlt_Url {
+  ZQQL_URL *url;
+  explicit Zqqlt_Url(const std::string &text) : url(ZQQL_url_create(text.c_str())) {}
+  ~Zqqlt_Url() { ZQQL_url_release(url); }
+};
+
+struct Zqqlt_Request {
+  ZQQL_Request *request = ZQQL_request_create();
+  ~Zqqlt_Request() { ZQQL_request_release(request); }
+};
+
+}  // namespace
+
+TEST(QuickLookGenerator, TheFactoryAndTheInterfaceCountReferencesAndRegisterOnce) {
+  ZQQL_plugin_registry_reset();
+  const ZQQL_UUID factory = zqqlt_uuid(ZQQL_FACTORY_ID);
+  EXPECT_EQ(QuickLookGeneratorPluginFactory(nullptr, nullptr), nullptr);
+  const ZQQL_UUID other = zqqlt_uuid("00000000-0000-0000-0000-000000000001");
+  EXPECT_EQ(QuickLookGeneratorPluginFactory(nullptr, &other), nullptr);
+  const ZQQL_UUID type = zqqlt_uuid(ZQQL_GENERATOR_TYPE_ID);
+  auto *instance = static_cast<ZQQL_Generator_Instance *>(QuickLookGeneratorPluginFactory(nullptr, &type));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->reference_count, 1u);
+  EXPECT_EQ(ZQQL_plugin_added_count(&factory), 1u);
+
+  void *out = instance;
+  EXPECT_EQ(QuickLookGeneratorQueryInterface(instance, other, &out), ZQQL_E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(instance->interface->GeneratePreviewForURL, nullptr);
+  EXPECT_EQ(instance->reference_count, 1u);
+
+  EXPECT_EQ(QuickLookGeneratorQueryInterface(instance, zqqlt_uuid(ZQQL_CALLBACKS_INTERFACE_ID), &out), ZQQL_S_OK);
+  EXPECT_EQ(out, instance);
+  EXPECT_EQ(instance->reference_count, 2u);
+  EXPECT_EQ(instance->interface->GeneratePreviewForURL, &GeneratePreviewForURL);
+  EXPECT_EQ(instance->interface->GenerateThumbnailForURL, &GenerateThumbnailForURL);
+  EXPECT_EQ(instance->interface->CancelPreviewGeneration, &CancelPreviewGeneration);
+  EXPECT_EQ(instance->interface->CancelThumbnailGeneration, &CancelThumbnailGeneration);
+
+  EXPECT_EQ(instance->interface->Release(instance), 1u);
+  EXPECT_EQ(ZQQL_plugin_removed_count(&factory), 0u);
+  EXPECT_EQ(instance->interface->Release(instance), 0u);  // deallocated
+  EXPECT_EQ(ZQQL_plugin_added_count(&factory), 1u);
+  EXPECT_EQ(ZQQL_plugin_removed_count(&factory), 1u);
+}
+
+TEST(QuickLookGenerator, UrlsGiveAFileSystemPathOnlyForLocalFilesAndNeverACutOne) {
+  struct Case {
+    std::string url;
+    int ok;
+    std::string path;
+  } cases[] = {
+      {"file:///tmp/a%20b.zqibook", 1, "/tmp/a b.zqibook"},
+      {"file://localhost/tmp/x.zqibook", 1, "/tmp/x.zqibook"},
+      {"/tmp/plain.zqibook", 1, "/tmp/plain.zqibook"},
+      {"http://x/y.zqibook", 0, ""},
+      {"file://elsewhere/tmp/x.zqibook", 0, ""},
+      {"file:///tmp/nul%00here", 0, ""},
+      {"relative/path", 0, ""},
+      {"/" + std::string(ZQQL_PATH_CAPACITY, 'a'), 0, ""},
+  };
+  for (const Case &c : cases) {
+    Zqqlt_Url url(c.url);
+    char buffer[ZQQL_PATH_CAPACITY];
+    EXPECT_EQ(ZQQL_url_file_system_path(url.url, buffer, sizeof buffer), c.ok) << c.url.substr(0, 40);
+    if (c.ok) EXPECT_EQ(std::string(buffer), c.path);
+  }
+}
+
+TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
+  Shared_Facility_Scope shared;
+  Quiet_Log quiet;
+  Console_Reports reports;
+  const int32_t mode = KOT_run_mode();
+  ZQ_Temporary_Folder folder("zqql_preview");
+  Backstore_Folder backstore{folder.path()};
+  const std::string book = folder.file("sample.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  KOT_set_run_mode(0);
+
+  Zqqlt_Request request;
+  Zqqlt_Url url("file://" + book);
+  EXPECT_EQ(GenerateThumbnailForURL(nullptr, request.request, url.url, nullptr, nullptr, 128, 128), 0);
+  EXPECT_EQ(KOT_run_mode(), 1);
+  ASSERT_EQ(ZQQL_request_context_count(request.request), 1u);
+  EXPECT_EQ(ZQQL_request_width(request.request), HK_SAMPLE_PAGE_WIDTH);
+  EXPECT_EQ(ZQQL_request_height(request.request), HK_SAMPLE_PAGE_HEIGHT);
+  ASSERT_EQ(ZQQL_request_flush_count(request.request), 1u);
+  cairo_surface_t *image = ZQQL_request_flushed_image(request.request);
+  ASSERT_NE(image, nullptr);
+
+  // The engine's own picture of the page.
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> document(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ASSERT_NE(document.get(), nullptr);
+  ZQP_Bitmap expected;
+  ASSERT_EQ(HK_draw_document_page_pixels(document.get(), document->KOTN_current_page_number(), HK_SAMPLE_PAGE_WIDTH,
+                                         HK_SAMPLE_PAGE_HEIGHT, &expected),
+            1);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char *data = cairo_image_surface_get_data(image);
+  uint32_t differing = 0, inked = 0;
+  for (uint32_t y = 0; y < expected.height; ++y)
+    for (uint32_t x = 0; x < expected.width; ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t *>(data + size_t(y) * stride + size_t(x) * 4);
+      const uint8_t *e = &expected.pixels[(size_t(y) * expected.width + x) * 4];
+      const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+      if (std::abs(r - e[0]) > 8 || std::abs(g - e[1]) > 8 || std::abs(b - e[2]) > 8) ++differing;
+      inked += (r + g + b) < 600;
+    }
+  EXPECT_LT(differing, expected.width * expected.height / 200) << "pixels off the engine's picture";
+  EXPECT_GT(inked, 1000u) << "the page drew something";
+  KOT_set_run_mode(mode);
+}
+
+TEST(QuickLookGenerator, AMissingBookOrAUrlWithoutAPathDrawsNothingAndAnswersZero) {
+  ZQ_Temporary_Folder folder("zqql_missing");
+  for (const std::string &text : {"file://" + folder.file("missing.zqibook"), std::string("http://x/y.zqibook")}) {
+    Zqqlt_Request request;
+    Zqqlt_Url url(text);
+    EXPECT_EQ(GeneratePreviewForURL(nullptr, request.request, url.url, nullptr, nullptr), 0);
+    EXPECT_EQ(ZQQL_request_context_count(request.request), 0u) << text;
+    EXPECT_EQ(ZQQL_request_flush_count(request.request), 0u) << text;
+  }
+}
