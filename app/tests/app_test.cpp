@@ -479,13 +479,19 @@ TEST_F(Preferences, ApplyingReachesTheSpeechFacadeAndTheServerManagerInOrder) {
   preferences->EX_apply_preferences();
   EXPECT_EQ(KOT_Speech_Synthesizer::get_KOT_shared_instance()->get_KOT_does_speak(), 1);
   EXPECT_EQ(server->sent, (std::vector<std::string>{"log 1", "type 2"}));
+  // Without a registered window class (a launch earlier in the process
+  // registers one) no chart tasks window is made.
+  ZQ_Class *registered = EX_Chart_Tasks_UI::EX_window_class();
+  EX_Chart_Tasks_UI::EX_set_window_class(nullptr);
   EXPECT_EQ(preferences->get_EX_chart_tasks_ui(), nullptr);
-  EXPECT_EQ(preferences->EX_chart_tasks_ui(), nullptr) << "no chart tasks window class yet";
+  EXPECT_EQ(preferences->EX_chart_tasks_ui(), nullptr) << "no chart tasks window class";
+  EX_Chart_Tasks_UI::EX_set_window_class(registered);
 }
 
 TEST_F(Preferences, TheChartTasksWindowIsTheRegisteredClassMadeOnce) {
   ZQ_Ref<EX_General_Preferences> preferences((new EX_General_Preferences)->KOF_init());
   // Only the chart tasks window's class or a subclass is taken.
+  EX_Chart_Tasks_UI::EX_set_window_class(nullptr);  // whatever a launch earlier in the process registered
   EX_Chart_Tasks_UI::EX_set_window_class(KOF_class_from_name("EX_General_Preferences"));
   EXPECT_EQ(EX_Chart_Tasks_UI::EX_window_class(), nullptr);
   EX_Chart_Tasks_UI::EX_set_window_class(EX_Chart_Tasks_UI::KOF_class_record());
