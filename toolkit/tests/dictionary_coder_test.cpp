@@ -660,7 +660,7 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // data script part; 525: the acquisition setting records, network unit
   // entries and unit configurations; 527: the adapter kind's source and
   // script part; 528: the network unit settings.
-  EXPECT_EQ(KOT_decodable_class_name_count, 528u);
+  EXPECT_EQ(KOT_decodable_class_name_count, 537u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");
