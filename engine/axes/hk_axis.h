@@ -202,6 +202,8 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_axis_end_point(KOT_Float_Point value) { axis_end_point = value; }
   uint8_t get_HK_draws_axis_line() const { return draws_axis_line; }
   void set_HK_draws_axis_line(uint8_t value) { draws_axis_line = value; }
+  // The assemblers' name of the flag: whether the tick base line is drawn.
+  void set_HK_does_draw_tickbase(uint8_t value) { set_HK_draws_axis_line(value); }
   uint8_t get_HK_draws_major_ticks() const { return draws_major_ticks; }
   void set_HK_draws_major_ticks(uint8_t value) { draws_major_ticks = value; }
   uint8_t get_HK_draws_minor_ticks() const { return draws_minor_ticks; }

@@ -261,7 +261,7 @@ KOT_Graphic_Master *HK_Axis_Edit::HK_focus_frame_graphic() {
 void HK_Axis_Edit::HK_draw_edit_overlay(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   if (!c || c->is_printing || focus_kind == HK_AXIS_FOCUS_NONE) return;
-  KOT_Graphic_Master *frame = HK_focus_frame_graphic();
+  KOT_Graphic_Master *frame = HK_edit_overlay_graphic();
   if (frame && frame->draw_part) frame->draw_part->HK_draw_in_context(c);
 }
 

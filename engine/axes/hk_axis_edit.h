@@ -58,6 +58,9 @@ class HK_Axis_Edit : public HK_Graphic_Edit {
   virtual void HK_draw_edit_overlay(ZQ_Root *context);
   // The band along the axis, made on first use and brought up to date.
   virtual KOT_Graphic_Master *HK_focus_frame_graphic();
+  // The overlay graphic under its protocol name (the angle axis answers
+  // its ring through the override above).
+  KOT_Graphic_Master *HK_edit_overlay_graphic() { return HK_focus_frame_graphic(); }
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

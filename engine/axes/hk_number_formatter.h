@@ -101,6 +101,9 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   KOF_String_List *get_HK_date_formats() const { return date_formats; }
   KOF_Widestring *get_HK_label_prefix() const { return label_prefix; }
   KOF_Widestring *get_HK_label_suffix() const { return label_suffix; }
+  // The texts written before and after each tick label (mode 1).
+  KOF_Widestring *get_HK_tick_prefix_text() const { return label_prefix; }
+  KOF_Widestring *get_HK_tick_suffix_text() const { return label_suffix; }
   KOF_Widestring_List *get_HK_tick_label_texts() const { return tick_label_texts; }
   KOF_Number_Formatter *get_HK_number_formatter() const { return number_formatter; }
 

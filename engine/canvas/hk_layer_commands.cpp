@@ -494,7 +494,7 @@ void HK_Layer_Commands::fill_alert(KOT_Alert_Selector *alert, const char *title,
 }
 
 void HK_Layer_Commands::present_alert(KOT_Alert_Selector *alert, uint32_t style) {
-  alert->set_KOT_presentation_style(style);
+  alert->set_KOT_panel_style(style);
   // Confirmations sit beside the layer; notices where the presenter puts them.
   if (style == HK_ALERT_STYLE_CONFIRMATION)
     if (KOT_Selector_Presenter_Interface *presenter = KOT_panel_presenter(alert))

@@ -59,6 +59,10 @@ class HK_Layer_Content_Index : public ZQ_Root, public HK_Content_Index_Interface
   // ---- Adding and removing ----
   void HK_register_graphic(KOT_Graphic_Master *graphic) override;
   void HK_unregister_graphic(KOT_Graphic_Master *graphic) override;
+  // The graph template's names: the layer the index is pointed at, and
+  // taking one graphic out of every list.
+  void set_HK_cached_graphic(KOT_Graphic_Master *layer) { set_HK_indexed_graphic(layer); }
+  void HK_remove_from_part_lists(KOT_Graphic_Master *graphic) { HK_unregister_graphic(graphic); }
   // Deletes the history way: deactivated while states are kept, else gone.
   void HK_retire_graphic(KOT_Graphic_Master *graphic);
   void HK_discard_last_graphic();

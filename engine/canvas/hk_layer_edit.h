@@ -285,6 +285,9 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // event would do and sets the matching cursor (without a panel only the
   // cursor).
   void HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KOT_Event_Record *record);
+  // The cursor panel asks before it composes its text: the pointer's
+  // messages for the event go into its lines.
+  void HK_fill_cursor_readout_event(ZQ_Root *panel, ZQ_Root *event);
   // The status refresh on modifier changes: by tracking state to the active
   // graphic, the magnifier, or the current cursor / pointer message.
   void HK_show_status_text(ZQ_Root *event_source) override;

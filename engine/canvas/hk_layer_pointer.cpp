@@ -98,6 +98,12 @@ void HK_Layer_Edit::refresh_readout_or_describe(KOT_Event_Record *record) {
 
 // ---- Pointer description ----
 
+void HK_Layer_Edit::HK_fill_cursor_readout_event(ZQ_Root *panel, ZQ_Root *event) {
+  auto *cursor_panel = dynamic_cast<KOT_Cursor_Selector *>(panel);
+  if (!cursor_panel) return;
+  HK_describe_pointer_for_event(cursor_panel, dynamic_cast<KOT_Event_Record *>(event));
+}
+
 void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KOT_Event_Record *record) {
   HK_ensure_edit_helpers();
   if (!ask_qualifier(HK_QUALIFIER_POINTER_READOUT, record)) return;

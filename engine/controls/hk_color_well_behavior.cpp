@@ -376,7 +376,7 @@ void HK_Color_Well_Behavior::HK_send_action() {
   manager->KOT_close_selectors();
   const uint32_t variant = button_type == 1 ? HK_COLOR_PANEL_SECOND : HK_COLOR_PANEL_PLAIN;
   KOT_Selector_Panel *panel = manager->KOT_selector_of_class_variant(KOT_Color_Selector::get_KOT_implementation_class(), variant);
-  if (auto *selector = dynamic_cast<KOT_Color_Selector *>(panel)) selector->KOT_run_for_color_well(this);
+  if (auto *selector = dynamic_cast<KOT_Color_Selector *>(panel)) selector->KOT_attach_color_well(this);
   if (panel) {
     panel_session_state = HK_PANEL_SESSION_OPEN;
     pending_selector = panel;

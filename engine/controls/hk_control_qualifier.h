@@ -170,6 +170,10 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   void set_HK_redisplay_mode(uint32_t value) { redisplay_mode = value; }
   uint32_t get_HK_panel_session_state() const { return panel_session_state; }
   ZQ_Root *get_HK_pending_selector() const { return pending_selector; }
+  // The panel session as the status bar asks for it: its state (1 while
+  // the panel is open) and the panel that session shows.
+  uint32_t get_HK_session_state() const { return panel_session_state; }
+  ZQ_Root *get_HK_session_panel() const { return pending_selector; }
   KOF_Widestring *get_HK_message_text() const { return message_text; }
   uint32_t get_HK_hover_state() const { return hover_state; }
   uint32_t get_HK_tracking_state() const { return tracking_state; }

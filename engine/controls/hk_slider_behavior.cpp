@@ -76,7 +76,7 @@ extern "C" void HK_describe_value(KOF_String *text, uint32_t kind, KOF_Unit valu
   } else if (units) {
     ZQ_Ref<KOF_Widestring> number((new KOF_Widestring)->KOF_init_from_utf8(written));
     ZQ_Ref<KOF_Widestring> with_unit((new KOF_Widestring)->KOF_init());
-    units->KOF_append_quantity_to_unit_text(with_unit.get(), value_type, number.get());
+    units->KOF_append_value_with_unit_unit_text(with_unit.get(), value_type, number.get());
     written = with_unit->KOF_utf8_value();
   }
   text->KOF_set_from_text_encoding_type(written, 4);

@@ -261,7 +261,7 @@ void HK_Trap_Qualifier::HK_mouse_up(KOT_Event_Record *event) {
   KOT_Arranger *arranger = control_graphic && control_graphic->source_part
                                ? control_graphic->source_part->get_KOT_arranger()
                                : nullptr;
-  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) listing->HK_begin_value_entry_for_event(event);
+  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) listing->HK_listing_click(event);
 }
 
 void HK_Trap_Qualifier::show_selection_cursor() const {
@@ -284,8 +284,8 @@ void HK_Trap_Qualifier::HK_mouse_moved(KOT_Event_Record *event) {
       KOF_Widestring *message = panel->get_KOT_message_string();
       if (title) title->length = 0;
       if (message) message->length = 0;
-      if (listing && title) listing->HK_copy_arranger_title_into(title);
-      if (listing && message) listing->HK_copy_pick_description_into(message);
+      if (listing && title) listing->HK_listing_title_into(title);
+      if (listing && message) listing->HK_listing_description_into(message);
       if (KOT_Page_Layer *page = owner_page()) page->set_KOT_hit_selector(panel);
       panel->KOT_present_at_event(event);
     }

@@ -110,8 +110,7 @@ ZQ_Root *HK_Graphics_User_Facility::HK_prototype_document() {
   ZQ_Class *cls = manager->get_KOTN_document_class();
   if (!cls) cls = KOF_class_from_name("HK_Graphic_Document");
   if (!cls) return nullptr;
-  KOT_Document *document = KOT_Document::KOTN_create_document_of_class_for_placement_window_type(
-      cls, manager, 0, KOT_WINDOW_TYPE_POPOVER_TEMPLATE);
+  KOT_Document *document = manager->KOTN_create_document_path_kind(cls, nullptr, KOT_WINDOW_TYPE_POPOVER_TEMPLATE);
   if (!document) return nullptr;
   manager->KOTN_append_document(document);  // the manager keeps the reference
   manager->set_KOTN_current_document(document);

@@ -102,12 +102,17 @@ HK_Graph_Template::~HK_Graph_Template() {
   ZQ_RELEASE(text);
 }
 
+void HK_Graph_Template::HK_refresh_graph_after_autoscale() {
+  if (graph && graph->draw_part) graph->draw_part->HK_pull_source_data();
+  HK_apply_fitting_mode();
+}
+
 void HK_Graph_Template::HK_bind_template_to_graph(KOT_Graphic_Master *bound) {
   graph = dynamic_cast<HK_Graph *>(bound);
-  background_content_index->set_HK_indexed_graphic(graph ? graph->background_layer : nullptr);
-  foreground_content_index->set_HK_indexed_graphic(graph ? graph->foreground_layer : nullptr);
-  data_background_content_index->set_HK_indexed_graphic(graph ? graph->data_background_layer : nullptr);
-  data_foreground_content_index->set_HK_indexed_graphic(graph ? graph->data_foreground_layer : nullptr);
+  background_content_index->set_HK_cached_graphic(graph ? graph->background_layer : nullptr);
+  foreground_content_index->set_HK_cached_graphic(graph ? graph->foreground_layer : nullptr);
+  data_background_content_index->set_HK_cached_graphic(graph ? graph->data_background_layer : nullptr);
+  data_foreground_content_index->set_HK_cached_graphic(graph ? graph->data_foreground_layer : nullptr);
 }
 
 KOT_Graphic_Master *HK_Graph_Template::named_furniture(const char *getter, const char *fallback) {
@@ -160,7 +165,7 @@ KOT_Graphic_Master *HK_Graph_Template::HK_show_title() {
   if (label->container_part) label->container_part->set_KOT_auto_resize_flags(0);
   ZQ_Ref<KOF_Widestring> own;
   if (label->name_part)
-    label->name_part->set_KOT_widget_name(graph_template_name(graph, "get_HK_title_name", "HKA_graph_title", own));
+    label->name_part->set_KOT_graphic_name(graph_template_name(graph, "get_HK_title_name", "HKA_graph_title", own));
   if (label->edit_part) {
     label->edit_part->set_KOT_size_state(KOT_SIZE_STATE_FIXED);
     label->edit_part->set_KOT_is_locked(1);
@@ -179,7 +184,7 @@ KOT_Graphic_Master *HK_Graph_Template::HK_show_title() {
     source->HK_update_text_bounds(3);
     source->HK_fit_shape_to_text();
   }
-  background_content_index->set_HK_indexed_graphic(layer);
+  background_content_index->set_HK_cached_graphic(layer);
   background_content_index->HK_register_graphic(label);
   return label;
 }
@@ -210,8 +215,8 @@ KOT_Graphic_Master *HK_Graph_Template::new_rectangle(bool background) {
   KOF_Widestring *name = background
                              ? graph_template_name(graph, "get_HK_background_name", "HKA_graph_background", own)
                              : graph_template_name(graph, "get_HK_frame_name", "HKA_graph_frame", own);
-  if (rectangle->name_part) rectangle->name_part->set_KOT_widget_name(name);
-  background_content_index->set_HK_indexed_graphic(layer);
+  if (rectangle->name_part) rectangle->name_part->set_KOT_graphic_name(name);
+  background_content_index->set_HK_cached_graphic(layer);
   background_content_index->HK_register_graphic(rectangle);
   return rectangle;
 }

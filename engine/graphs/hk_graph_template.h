@@ -71,6 +71,9 @@ class HK_Graph_Template : public ZQ_Root {
   virtual void HK_apply_fitting_mode();
   // Fits the graph again after its data changed (the fitting mode's fit).
   void HK_refit_graph() { HK_apply_fitting_mode(); }
+  // After an autoscale changed a range: the graph's draw part pulls its
+  // data again and the graph is fitted by the resize policy.
+  void HK_refresh_graph_after_autoscale();
   // Lays the graph out again with the axes it holds, in the frame it has:
   // its draw part takes the axes' current ranges into the data coordinates
   // and places the axes, grids, title and data layers again. Whoever

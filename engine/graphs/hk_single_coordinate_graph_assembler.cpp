@@ -95,7 +95,7 @@ KOT_Graphic_Master *assembler_new_layer(KOT_Graphic_Master *parent, ZQ_Root *wid
   KOT_Graphic_Master *layer = parent ? info->HK_new_graphic_with_parent(parent) : info->HK_new_graphic_with_widget(widget);
   if (!layer) return nullptr;
   layer->set_KOT_owning_graph(graph);
-  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_state(2);
+  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_kind(2);
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part)) draw->set_HK_coordinate_mapping(mapping);
   if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(layer->draw_part))
     layer_draw->HK_add_subcoordinate(mapping);
@@ -157,7 +157,7 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::assemble_row(uint32_t 
   auto *single = static_cast<HK_Single_Coordinate_Graph *>(graph);
   if (auto *draw = dynamic_cast<HK_Graph_Draw *>(graph->draw_part)) draw->set_HK_frame_shape(HK_FRAME_CIRCLE);
   if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(graph->edit_part)) {
-    edit->set_HK_maintain_aspect_type(1);
+    edit->set_KOT_does_keep_aspect_ratio(1);
     edit->set_KOT_handle_mask(HK_POLAR_GRAPH_HANDLE_MASK);
   }
   if (HK_Axis_Draw *angle = HK_axis_draw_of(single->x_axis))
@@ -268,7 +268,7 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::
       scaler->set_HK_autoscaled_grid(grid);
       draw->set_HK_axis_autoscaler(scaler);
       draw->set_HK_tick_label_formatter(formatter);
-      draw->set_HK_draws_axis_line(0);
+      draw->set_HK_does_draw_tickbase(0);
     }
     assembler_lock(axis);
     return axis;

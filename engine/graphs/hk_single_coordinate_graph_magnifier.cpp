@@ -122,7 +122,7 @@ void HK_Single_Coordinate_Graph_Magnifier::magnify_to_list(HK_Graphic_List *list
   // The list's bounds are view rectangles: into the linearised values.
   const KOT_Rectangle frame = list->get_HK_union_frame_rect();
   KOG_Rect r = {{frame.minimum.x, frame.minimum.y}, {frame.maximum.x, frame.maximum.y}};
-  if (HK_Coordinate_Mapping *mapping = graph_magnifier_mapping(get_HK_graph())) mapping->HK_rect_from_view(&r);
+  if (HK_Coordinate_Mapping *mapping = graph_magnifier_mapping(get_HK_graph())) mapping->HK_view_rect_to_data(&r);
   HK_magnify_to_rect_remember(KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}}, 1);
 }
 

@@ -202,8 +202,7 @@ uint8_t HK_Single_Coordinate_Graph_Template::HK_autoscale() {
   const bool x_changed = template_autoscale_axis(g->x_axis);
   const bool y_changed = template_autoscale_axis(g->y_axis);
   if (!x_changed && !y_changed) return 0;
-  if (g->draw_part) g->draw_part->HK_pull_source_data();
-  HK_apply_fitting_mode();
+  HK_refresh_graph_after_autoscale();
   return 1;
 }
 

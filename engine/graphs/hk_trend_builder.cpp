@@ -177,7 +177,7 @@ void HK_Trend_Builder::HK_prepare_prototype() {
     own = ZQ_Ref<KOT_Encoding_Options>((new KOT_Encoding_Options)->KOF_init());
     options = own.get();
   }
-  prototype_coder = options ? options->KOT_make_copy_coder_for_document_owner(prototype_graphic, document, layer)
+  prototype_coder = options ? options->KOT_binary_copy_coder_for_document_owner(prototype_graphic, document, layer)
                             : nullptr;
   prototype_class = prototype_coder ? prototype_graphic->get_KOF_class() : nullptr;
 }

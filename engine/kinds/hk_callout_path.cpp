@@ -138,3 +138,8 @@ extern "C" void HK_build_callout_path(ZQ_Root *path_source, uint32_t pointer, ui
   w.line(sx, B);
   w.code(HK_PATH_CLOSE);
 }
+
+extern "C" void HK_build_frame_path(ZQ_Root *path_source, uint32_t pointer, uint32_t side, double inset, double radius,
+                                    double length, double offset, KOT_Rectangle rect) {
+  HK_build_callout_path(path_source, pointer, side, inset, radius, length, offset, rect);
+}

@@ -26,3 +26,7 @@ enum HK_Callout_Side : uint32_t {
 // is left out and the base ends on the neighbouring side.
 extern "C" void HK_build_callout_path(ZQ_Root *path_source, uint32_t pointer, uint32_t side, double inset,
                                       double radius, double length, double offset, KOT_Rectangle rect);
+// The public data graphics' name of the same builder: a rounded frame,
+// with a pointer when asked for.
+extern "C" void HK_build_frame_path(ZQ_Root *path_source, uint32_t pointer, uint32_t side, double inset, double radius,
+                                    double length, double offset, KOT_Rectangle rect);

@@ -122,7 +122,7 @@ uint32_t HK_Cell_Grid::make_cell_count(uint32_t count) {
     if (!tmpl) return n;
     // The last cell is copied before the list grows past it.
     tmpl->KOF_retain();
-    graphic_list->HK_resize_to_with_prototype(count, tmpl);
+    graphic_list->HK_set_count_copying(count, tmpl);
     tmpl->KOF_release();
     // Copies that could not be made leave no empty slots behind.
     for (uint32_t i = cell_count(); i-- > n;)

@@ -74,7 +74,7 @@ HK_Class_Information *curve_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Curve", 8},         {"HK_Curve_Source", 15}, {"HK_Curve_Draw", 13},
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-      {"HK_Curve_Script_Part", 20}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
+      {"HK_Curve_Script", 15}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Curve", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }
@@ -187,7 +187,7 @@ void HK_Curve_Draw::place_cap(KOT_Graphic_Master *cap, KOT_Point from, KOT_Point
   auto *cap_draw = dynamic_cast<HK_Graphic_Draw *>(cap->draw_part);
   auto *style = cap_draw ? dynamic_cast<HK_Graphic_Style_Attributes *>(cap_draw->attributes) : nullptr;
   if (style && style->attributes_type == 2) style->gradient_angle = a;
-  adapter->HK_adapter_pull_draw_data();
+  adapter->HK_adapter_pull_graphic();
 }
 
 void HK_Curve_Draw::HK_pull_source_data() {
@@ -285,7 +285,7 @@ void HK_Curve_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes);
   if (style && style->attributes_type == 2 && style->shadow_type != 0) {
     ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
-    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+    effect->HK_draw_depth_effect_in_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (path_mode == HK_CURVE_STRAIGHT) {
     if (attributes->stroke_mode != 0) {

@@ -117,10 +117,10 @@ void HK_Fill_Gradient::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_encode_unsigned_for_key_default(first_count, gradient_key(gradient_key_first_count), 128);
   coder->KOF_encode_unsigned_for_key_default(second_count, gradient_key(gradient_key_second_count), 128);
   if (!c) return;
-  c->KOT_encode_component_record_for_key(&first_start_color, gradient_key(gradient_key_first_start));
-  c->KOT_encode_component_record_for_key(&first_end_color, gradient_key(gradient_key_first_end));
-  c->KOT_encode_component_record_for_key(&second_start_color, gradient_key(gradient_key_second_start));
-  c->KOT_encode_component_record_for_key(&second_end_color, gradient_key(gradient_key_second_end));
+  c->KOT_encode_color_record_for_key(&first_start_color, gradient_key(gradient_key_first_start));
+  c->KOT_encode_color_record_for_key(&first_end_color, gradient_key(gradient_key_first_end));
+  c->KOT_encode_color_record_for_key(&second_start_color, gradient_key(gradient_key_second_start));
+  c->KOT_encode_color_record_for_key(&second_end_color, gradient_key(gradient_key_second_end));
 }
 
 void HK_Fill_Gradient::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -134,18 +134,18 @@ void HK_Fill_Gradient::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!c) return;
   KOT_Byte_Quad packed[4] = {};
   uint32_t status = 0;
-  c->KOT_decode_byte_quad_for_key_status(&packed[0], gradient_key(gradient_key_packed_first_start), &status);
+  c->KOT_decode_packed_color_for_key_status(&packed[0], gradient_key(gradient_key_packed_first_start), &status);
   if (status == KOF_NOT_FOUND) {
     KOT_Component_Record *const fields[4] = {&first_start_color, &first_end_color, &second_start_color,
                                              &second_end_color};
     for (int i = 0; i < 4; ++i)
-      c->KOT_decode_component_record_for_key_status(fields[i], gradient_key(gradient_key_first_start + i), &s);
+      c->KOT_decode_color_record_for_key_status(fields[i], gradient_key(gradient_key_first_start + i), &s);
     const KOT_Component_Record *const colors[4] = {fields[0], fields[1], fields[2], fields[3]};
     is_opaque = gradient_opaque(colors) ? 1 : 0;
     return;
   }
   for (int i = 1; i < 4; ++i)
-    c->KOT_decode_byte_quad_for_key_status(&packed[i], gradient_key(gradient_key_packed_first_start + i), &s);
+    c->KOT_decode_packed_color_for_key_status(&packed[i], gradient_key(gradient_key_packed_first_start + i), &s);
   first_start_color = gradient_unpacked(packed[0]);
   first_end_color = gradient_unpacked(packed[1]);
   second_start_color = gradient_unpacked(packed[2]);

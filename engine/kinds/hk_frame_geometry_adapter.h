@@ -43,6 +43,7 @@ class HK_Frame_Geometry_Adapter : public HK_Frame_Adapter_Interface {
   void HK_bind_to_graphic(KOT_Graphic_Master *bound) override;
   // HK_pull_source_data on the draw part whatever the flag.
   void HK_adapter_pull_draw_data();
+  void HK_adapter_pull_graphic() { HK_adapter_pull_draw_data(); }
 
   // Rectangle operations (the result goes to HK_set_frame:).
   void HK_adapter_set_frame(KOT_Rectangle frame) override;

@@ -371,11 +371,11 @@ uint32_t HK_Function_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint
       a->HK_apply_stroke_attributes_to(c);
       if (segment_colors && segment_colors->count > 0) {
         if (representation_type == HK_FUNCTION_REPRESENTATION_TREADS)
-          c->HK_add_colored_polyline_colors_step_stride(view_points, segment_colors, 1, 2);
+          c->HK_stroke_colored_segments_colors_every_other_stride(view_points, segment_colors, 1, 2);
         else if (representation_type == HK_FUNCTION_REPRESENTATION_STEPS)
-          c->HK_add_colored_polyline_colors_step_stride(view_points, segment_colors, 0, 2);
+          c->HK_stroke_colored_segments_colors_every_other_stride(view_points, segment_colors, 0, 2);
         else
-          c->HK_add_colored_polyline_colors(view_points, segment_colors);
+          c->HK_stroke_colored_segments_colors(view_points, segment_colors);
       } else {
         c->HK_begin_path();
         if (representation_type == HK_FUNCTION_REPRESENTATION_TREADS)

@@ -531,9 +531,9 @@ void HK_Graphic_List::HK_draw_graphics_with_vertex_passes(HK_Drawing_Context *co
       auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part);
       if (pass != 1 && !draw) continue;
       if (grouped) graphic_list_begin(context, g);
-      if (pass == 0) draw->HK_draw_network_under_in_context(graphics, context);
+      if (pass == 0) draw->HK_before_list_draw_context(graphics, context);
       else if (pass == 1) g->draw_part->HK_draw_in_context(context);
-      else draw->HK_draw_network_over_in_context(graphics, context);
+      else draw->HK_after_list_draw_context(graphics, context);
       if (grouped) graphic_list_end(context);
     }
   }
@@ -543,7 +543,7 @@ void HK_Graphic_List::HK_reset_all_draw_states() {
   const uint32_t n = get_HK_graphic_count();
   for (uint32_t i = 0; i < n; ++i)
     if (KOT_Graphic_Master *g = HK_graphic_at_index(i))
-      if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part)) draw->HK_reset_network_state();
+      if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(g->draw_part)) draw->HK_reset_draw_state();
 }
 
 void HK_Graphic_List::HK_index_all_vertices() {

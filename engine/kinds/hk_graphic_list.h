@@ -80,6 +80,10 @@ class HK_Graphic_List : public ZQ_Root {
   void HK_recompute_bounds();
   void HK_recompute_reference_bounds();
   void HK_recompute_outer_bounds();
+  // The group's names of the two: the reference rectangle of the drawn
+  // graphics, and their frame, graphic, hit and indicator rectangles.
+  void HK_update_reference_bounds() { HK_recompute_reference_bounds(); }
+  void HK_update_view_bounds() { HK_recompute_outer_bounds(); }
   // Frame, graphic, hit and indicator boxes only, and only while valid.
   void HK_copy_union_bounds_to(KOT_Bounds_Record *bounds);
   void HK_widen_bounds(KOT_Bounds_Record *bounds);
@@ -102,6 +106,7 @@ class HK_Graphic_List : public ZQ_Root {
   uint8_t HK_has_flagged_edit_class();
   void HK_draw_graphics(HK_Drawing_Context *context);
   void HK_draw_graphics_with_vertex_passes(HK_Drawing_Context *context);
+  void HK_draw_graphics_with_network_passes(HK_Drawing_Context *context) { HK_draw_graphics_with_vertex_passes(context); }
   void HK_reset_all_draw_states();
   void HK_index_all_vertices();
 
@@ -122,6 +127,11 @@ class HK_Graphic_List : public ZQ_Root {
   // Exactly `count` graphics; empty and new slots get copies of the
   // prototype. An owning list (owns_graphics) releases what it drops.
   uint8_t HK_resize_to_with_prototype(uint32_t count, KOT_Graphic_Master *prototype);
+  // The count set with copies of the template in the empty places (the
+  // cell grid's name of the resize): whether a copy was made.
+  uint8_t HK_set_count_copying(uint32_t count, KOT_Graphic_Master *template_graphic) {
+    return HK_resize_to_with_prototype(count, template_graphic);
+  }
   uint8_t HK_resize_to_with_prototype_mirrored_in(uint32_t count, KOT_Graphic_Master *prototype,
                                                   HK_Graphic_List *mirror);
 

@@ -53,7 +53,7 @@ HK_Class_Information *group_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Group", 8},          {"HK_Group_Source", 15},       {"HK_Group_Draw", 13},
       {nullptr, 0},             {nullptr, 0},                  {"HK_Group_Container", 18},
-      {"HK_Group_Script_Part", 20}, {"HK_Group_Edit", 13},     {"HK_Group_Control", 16},
+      {"HK_Group_Script", 15}, {"HK_Group_Edit", 13},     {"HK_Group_Control", 16},
       {nullptr, 0},             {"ZQPUBLIC_Group", 14}};
   return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }
@@ -290,7 +290,7 @@ void HK_Group_Draw::HK_draw_in_context(ZQ_Root *context) {
   }
   if (uses_network_passes && needs_network_reset) HK_reset_network_passes();
   if (HK_Graphic_List *list = children()) {
-    if (uses_network_passes) list->HK_draw_graphics_with_vertex_passes(c);
+    if (uses_network_passes) list->HK_draw_graphics_with_network_passes(c);
     else list->HK_draw_graphics(c);
   }
   if (title_label && title_label->draw_part) title_label->draw_part->HK_draw_in_context(c);

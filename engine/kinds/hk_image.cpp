@@ -58,7 +58,7 @@ HK_Class_Information *image_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Image", 8},         {"HK_Image_Source", 15}, {"HK_Image_Draw", 13},
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-      {"HK_Image_Script_Part", 20}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
+      {"HK_Image_Script", 15}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
       {nullptr, 0},            {"ZQPUBLIC_Image", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }
@@ -256,7 +256,7 @@ uint8_t HK_Image_Draw::HK_reload_image_from_link() {
   if (link->get_KOTN_link_kind() == KOT_LINK_UNSET) return 0;
   // A relative target that leaves the book resolves to no file; an
   // absolute one names any file, so its bytes must be a picture.
-  KOF_File *file = link->KOTN_link_target_file();
+  KOF_File *file = link->KOT_link_file();
   ZQ_Ref<KOF_File> local;
   if (!file && link->KOTN_is_absolute() && link->get_KOTN_link_target()) {
     local = ZQ_Ref<KOF_File>((new KOF_File)->KOF_init());
@@ -279,7 +279,7 @@ uint8_t HK_Image_Draw::HK_reload_image_from_link() {
   link->set_KOTN_link_data(bytes.get());
   ZQ_Ref<KOF_String> full((new KOF_String)->KOF_init_with_capacity(file->get_KOF_path()->length + 1));
   full->KOF_append_characters_length(file->get_KOF_path()->characters, file->get_KOF_path()->length);
-  link->set_KOTN_absolute_target(full.get());
+  link->KOT_set_link_external_path(full.get());
   image_data_type = path_type;
   take_image_from(picture.take());
   return 1;
@@ -333,7 +333,7 @@ ZQ_Root *HK_Image_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, ui
     loader->KOT_get_path_for_resource_of_type_in_directory(file.get(), name.get(), type.get(), folder.get());
     ZQ_Ref<KOF_Bytes> bytes(image_read_file(file.get()));
     if (bytes.get()) {
-      KOT_Document_Link *link = (new KOT_Document_Link)->KOTN_init_with_owner_document(nullptr, nullptr);
+      KOT_Document_Link *link = (new KOT_Document_Link)->KOT_init_with_owner_document(nullptr, nullptr);
       link->set_KOTN_link_data(bytes.get());
       link->set_KOTN_absolute_target(file->get_KOF_path());
       source->set_HK_image_link(link);

@@ -154,7 +154,7 @@ void HK_Label_Text_Coder::HK_set_value_text_of_kind_unit_units_value(uint32_t ki
   if (units) {
     const double shown = KOF_value_for_kind(kind, value);
     const uint32_t plurality = shown == 0 ? 0 : std::fabs(shown) <= 1 ? 1 : 2;
-    units->KOF_append_named_quantity_to_unit_text_form(text, unit, number.get(), plurality);
+    units->KOF_append_quantity_unit_number_plurality(text, unit, number.get(), plurality);
     character_kind = HK_detect_character_kind(text);
   } else if (text->length > 0) {
     character_kind = HK_detect_character_kind(text);

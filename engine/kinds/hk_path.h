@@ -47,6 +47,9 @@ class HK_Path_Source : public HK_Graphic_Source {
   void set_HK_path_codes(KOF_Unsigned_Array *codes);
   KOT_Rectangle get_HK_path_frame() const { return path_frame; }
   void set_HK_path_frame(KOT_Rectangle frame) { path_frame = frame; }
+  // The public path's name of the frame: the bounds of its points.
+  KOT_Rectangle get_HK_path_bounds() const { return path_frame; }
+  void set_HK_path_bounds(KOT_Rectangle bounds) { path_frame = bounds; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
   void set_HK_data_operation(ZQ_Root *value) { data_operation = value; }
 

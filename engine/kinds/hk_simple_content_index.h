@@ -47,6 +47,10 @@ class HK_Simple_Content_Index : public ZQ_Root, public HK_Content_Index_Interfac
   void HK_register_graphic(KOT_Graphic_Master *graphic) override;
   // Out of every list; released once when it was in the master list.
   void HK_unregister_graphic(KOT_Graphic_Master *graphic) override;
+  // The graph template's names: the layer the index is pointed at, and
+  // taking one graphic out of every list.
+  void set_HK_cached_graphic(KOT_Graphic_Master *layer) { set_HK_indexed_graphic(layer); }
+  void HK_remove_from_part_lists(KOT_Graphic_Master *graphic) { HK_unregister_graphic(graphic); }
   void HK_transfer_graphics_to(KOF_Object_Array *graphics) override;
   void HK_empty_part_lists() override;
   // The drawn, selected graphics move into the children array (their

@@ -265,7 +265,7 @@ void HK_Trajectory_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint8_
   if (a->stroke_mode != 0) {
     a->HK_apply_stroke_attributes_to(c);
     if (segment_colors && segment_colors->count > 0) {
-      c->HK_add_colored_bezier_nodes_colors(view_segments, segment_colors);
+      c->HK_stroke_colored_bezier_nodes_colors(view_segments, segment_colors);
     } else {
       c->HK_begin_path();
       add_curve(c, HK_GAP_BREAK);

@@ -158,6 +158,12 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   // Moves, lines, curves and arcs into the pending path; strokes and fills
   // written at once. A negative radius drops its arc.
   void HK_add_path_elements_points(KOF_Unsigned_Array *codes, KOF_Float_Array *values) override;
+  // PDF page data: this writer writes nothing for it (a drawing context
+  // draws the first page).
+  void HK_draw_pdf_page_data(ZQ_Root *data, ZQ_Root *companion) {
+    (void)data;
+    (void)companion;
+  }
 
   // ---- Images (hk_svg_images.cpp) ----
   // An image element inside SVG content (flipped inside its own space and

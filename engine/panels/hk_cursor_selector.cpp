@@ -173,7 +173,7 @@ uint8_t HK_Cursor_Selector::KOT_load_interface(KOF_String *template_name) {
   if (master) {
     binder->HK_connect_named_graphics_of(master->get_KOT_root_layer());
     HK_prepare_panel_page(master, selector_manager, binder->get_KOT_registry_name(), false);
-    if (KOT_Page_Layer *page = master->get_KOT_page_layer()) page->set_KOT_event_mode(KOT_EVENT_MODE_NONE);
+    if (KOT_Page_Layer *page = master->get_KOT_page_layer()) page->set_KOT_event_lock(1);
     if (auto *page = dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer())) {
       KOT_Graphic_Master *background = page->get_HK_standard_background();
       standard_background = background;

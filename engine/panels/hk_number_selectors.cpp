@@ -250,14 +250,25 @@ void HK_Number_Selector::HK_show_increment_note(KOF_Widestring *text) {
   HK_outlet_show_text(increment_label, increment_note);
 }
 
+void HK_Number_Selector::HK_append_value_of_kind_unit_units_value(uint32_t kind, KOF_Unit unit, KOF_Units *units,
+                                                                  double value) {
+  if (!number_text) return;
+  std::string text = HK_widestring_utf8(number_text) + stepper_text_by_kind(kind, value);
+  if (units && unit.kind && unit.code) {
+    ZQ_Ref<KOF_Widestring> symbol(HK_new_widestring(""));
+    units->KOF_append_unit_symbol_unit(symbol.get(), unit);
+    const std::string written = HK_widestring_utf8(symbol.get());
+    if (!written.empty()) text += " " + written;
+  }
+  HK_widestring_set(number_text, text);
+}
+
 void HK_Number_Selector::HK_display_value() {
   HK_outlet_show_double(slider, value);
   HK_outlet_show_double(number_field, value);
-  std::string text = relative ? "\u0394 = " : "";
-  text += stepper_text_by_kind(number_kind, value);
-  const std::string symbol = stepper_unit_symbol(this, value_type);
-  if (!symbol.empty()) text += " " + symbol;
-  HK_widestring_set(number_text, text);
+  HK_widestring_set(number_text, relative ? "\u0394 = " : "");
+  HK_append_value_of_kind_unit_units_value(number_kind, value_type, const_cast<KOF_Units *>(stepper_units_of(this)),
+                                           value);
   HK_outlet_show_text(number_label, number_text);
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/base/zq_types.h"
 
 class KOF_String;
+class KOF_Units;
 class KOF_Widestring;
 
 class HK_Number_Selector : public HK_Value_Panel_Interface {
@@ -62,6 +63,9 @@ class HK_Number_Selector : public HK_Value_Panel_Interface {
   virtual void HK_refresh_after(ZQ_Root *sender);
   virtual void HK_show_increment_note(KOF_Widestring *text);
   virtual void HK_display_value();
+  // Appends to the number text the value written by its kind and, with a
+  // units converter and a known unit, a blank and the unit's symbol.
+  void HK_append_value_of_kind_unit_units_value(uint32_t kind, KOF_Unit unit, KOF_Units *units, double value);
   void KOT_update_labels() override;
   virtual uint8_t HK_begin_with_value_control(ZQ_Root *control);
   virtual uint8_t KOT_finish_panel();

@@ -17,6 +17,12 @@ class HK_Manual_Page_Locator_Interface : public ZQ_Root {
   virtual void KOT_show_help_page_for_window(ZQ_Class *edit_class, ZQ_Root *window);
   // The manual's start page, for the window.
   virtual void KOT_show_manual_home(ZQ_Root *window);
+  // The inspector's manual button: the help page of the object's class,
+  // or the manual's start page without an object.
+  void KOT_show_manual_page_for_window(ZQ_Root *object, ZQ_Root *window) {
+    if (object) KOT_show_help_page_for_window(object->get_KOF_class(), window);
+    else KOT_show_manual_home(window);
+  }
   // A new locator of the registered class (this interface when none is
   // registered); one reference for the caller.
   static HK_Manual_Page_Locator_Interface *HK_new_locator_for_manual(ZQ_Root *facility, const char *manual_name);

@@ -111,7 +111,7 @@ void HK_Print_Helper::KOT_print_document() {
   if (magnification && magnification->get_HK_magnification_factor() != 1.0) {
     run_state = KOT_PRINT_MAGNIFIED;
     ZQ_Root *run_delegate = get_KOT_delegate();
-    if (!(run_delegate && HK_panel_do(run_delegate, "KOT_print_run_did_end"))) KOT_report_print_result();
+    if (!(run_delegate && HK_panel_do(run_delegate, "KOT_print_run_did_end"))) KOT_show_print_result();
     return;
   }
   KOT_print();

@@ -511,7 +511,7 @@ ZQ_Root *HKFN_Document_Status_Bar::KOT_selector_with_registry_name(KOF_String *n
 
 ZQ_Root *HKFN_Document_Status_Bar::KOT_apply_text_to_field_named_action(KOF_Widestring *text, KOF_String *name,
                                                                        uint32_t action) {
-  ZQ_Root *component = outlet_binder && name ? outlet_binder->KOI_final_component_named(name) : nullptr;
+  ZQ_Root *component = outlet_binder && name ? outlet_binder->KOI_loaded_component_named(name) : nullptr;
   if (!component) return nullptr;
   ZQ_Class *cls = component->get_KOF_class();
   if (cls != KOI_Text_Field::KOI_exposed_class() && cls != KOI_Secure_Text_Field::KOI_exposed_class()) return nullptr;
@@ -768,7 +768,7 @@ void HKFN_Document_Status_Bar::HKFN_page_index_changed(ZQ_Root *sender) {
     stepper->set_HK_control_maximum(choice.page);
   }
   if (choice.page == current) return;
-  doc->KOTN_page_at(choice.page);
+  doc->KOTN_page_record_at(choice.page);
   HK_panel_do(doc->get_KOTN_server_transfer(), "KOT_end_transfer_session");
   doc->KOTN_show_page(choice.page);
   HK_panel_do(doc, "KOTN_refresh_after_change");

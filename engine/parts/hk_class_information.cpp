@@ -225,7 +225,7 @@ void HK_Class_Information::HK_attach_public_object(KOT_Graphic_Master *graphic) 
 
 bool HK_Class_Information::slot_in_use(uint32_t slot) {
   if (slot == KOT_SLOT_EDIT) return KOT_run_mode() != 0;
-  if (slot == KOT_SLOT_CONTROL) return KOT_control_parts_enabled() != 0;
+  if (slot == KOT_SLOT_CONTROL) return KOT_control_part_mode() != 0;
   return true;
 }
 

@@ -47,6 +47,12 @@ class HK_Class_Information : public KOT_Class_Information_Interface {
   HK_Class_Information *HK_init_with_count_class_names_bundle_length(int32_t count,
                                                                       const HK_Class_Name_Entry *table,
                                                                       const char *bundle, int32_t bundle_length);
+  // The same under its short name (the table and the bundle name follow the
+  // count and the class names unlabelled).
+  HK_Class_Information *HK_init_with_count_class_names(int32_t count, const HK_Class_Name_Entry *table,
+                                                       const char *bundle, int32_t bundle_length) {
+    return HK_init_with_count_class_names_bundle_length(count, table, bundle, bundle_length);
+  }
 
   // New graphics (the caller owns them); nil when the record has no master
   // class. The basic forms install only bounds, name, source and draw parts.

@@ -69,8 +69,8 @@ void HK_Data_Text::HK_exchange_contents_with(KOT_Graphic_Master *other) {
   b->KOT_encode_root_object(other);
   a->KOT_rewind_for_decoding();
   b->KOT_rewind_for_decoding();
-  a->KOT_decode_root_object_from_lists(other);
-  b->KOT_decode_root_object_from_lists(graphic);
+  a->KOT_decode_root_object_into(other);
+  b->KOT_decode_root_object_into(graphic);
   a->KOF_release();
   b->KOF_release();
 }

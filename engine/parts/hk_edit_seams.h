@@ -50,6 +50,9 @@ class HK_Depth_Effect_Interface : public ZQ_Root {
   virtual HK_Depth_Effect_Interface *HK_init_with_graphic_master(ZQ_Root *master);
   // Has the draw part perform the drawing operation once per copy.
   virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation) {
+    HK_draw_depth_copies_in_context_selector(context, draw_operation);
+  }
 };
 
 // The last-state snapshot of a layer's edit history: the graphics an
@@ -187,6 +190,17 @@ class HK_Event_Qualifier_Interface : public ZQ_Root, public HK_Event_Qualifier_P
   }
   void HK_qualifier_did_handle_event_edit_part_record(uint32_t code, ZQ_Root *edit, ZQ_Root *record) {
     HK_did_handle_graph_event_edit_event(code, edit, record);
+  }
+  // The protocol's own names of the same three: the graph-event question,
+  // the qualifier's query and its notice.
+  uint8_t HK_should_handle_graph_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) {
+    return HK_handle_graph_event_edit_event(kind, edit, event);
+  }
+  uint8_t HK_qualifier_query_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) {
+    return HK_handle_graph_event_edit_event(kind, edit, event);
+  }
+  void HK_qualifier_notice_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) {
+    HK_did_handle_graph_event_edit_event(kind, edit, event);
   }
 };
 

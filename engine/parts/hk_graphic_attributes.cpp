@@ -89,9 +89,7 @@ void decode_floats(KOT_Dictionary_Coder *coder, KOF_Float_Array *&field, int ind
 void dim_into(KOT_Color_Value *into, KOT_Color_Value *from, float factor, bool dim) {
   into->color = from->color;
   if (!dim) return;
-  into->KOT_shade_by(factor);
-  into->color.index_type = KOT_COLOR_PALETTE_NONE;
-  into->color.index = -1;
+  into->HK_dim_by(factor);
 }
 
 void widen(KOT_Rectangle &r, double dx_low, double dy_low, double dx_high, double dy_high) {

@@ -54,6 +54,16 @@ class HK_Graphic_Draw : public KOT_Graphic_Draw {
   virtual void HK_union_data_bounds_started(KOT_Rectangle *rect, uint8_t *started);
   virtual void HK_reset_network_state();
   virtual void HK_mark_networked_in(KOF_Object_Array *graphics);
+  // The list passes' names of the three: clear the draw state, and the
+  // passes before and after the list draws (a subclass overrides the
+  // network forms, which these call).
+  void HK_reset_draw_state() { HK_reset_network_state(); }
+  void HK_before_list_draw_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) {
+    HK_draw_network_under_in_context(graphics, context);
+  }
+  void HK_after_list_draw_context(KOF_Object_Array *graphics, HK_Drawing_Context *context) {
+    HK_draw_network_over_in_context(graphics, context);
+  }
   // Nil in the base; kinds with point geometry answer their view points.
   virtual KOG_Point_Array *get_HK_view_point_array();
 

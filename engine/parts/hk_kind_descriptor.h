@@ -43,6 +43,10 @@ class HK_Kind_Descriptor : public ZQ_Root {
   // refused with a report and the descriptor keeps 36.
   HK_Kind_Descriptor *HK_init_with_bundle_name_length_variant_count(const char *bundle, uint32_t length,
                                                                      uint32_t count);
+  // The same with the bundle name as one text record.
+  HK_Kind_Descriptor *HK_init_with_bundle_name_variant_count(KOF_C_String bundle, uint32_t count) {
+    return HK_init_with_bundle_name_length_variant_count(bundle.char_c_array, bundle.length, count);
+  }
   // Resolves editor classes (run mode 2), makes missing tool descriptions
   // and the image paths.
   void HK_finish_descriptor(uint32_t run_mode);

@@ -186,6 +186,16 @@ void HK_Layer_Script_Part::KOT_did_run_program() {
 
 // ---- Graph ----
 
+ZQ_DEFINE_CLASS(HK_Line_Script, HK_Line_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Circle_Script, HK_Circle_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Label_Script, HK_Label_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Cubic_Bezier_Script, HK_Cubic_Bezier_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Image_Script, HK_Image_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Curve_Script, HK_Curve_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Group_Script, HK_Group_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Data_Table_Script, HK_Data_Table_Script_Part, {}, {})
+ZQ_DEFINE_CLASS(HK_Layer_Script, HK_Layer_Script_Part, {}, {})
+
 ZQ_DEFINE_CLASS(HK_Graph_Script_Part, HK_Widget_Controller, {}, {})
 
 HK_Graph_Script_Part *HK_Graph_Script_Part::KOT_init_with_master(ZQ_Root *value) {

@@ -132,6 +132,36 @@ class HK_Animation_Layer : public KOT_Animation_Layer {
   static KOF_String_List *get_KOF_key_table();
 };
 
+// The script parts under the names the kinds' class records give them
+// (slot 6); the *_Script_Part classes above stay for archives that name them.
+class HK_Line_Script : public HK_Line_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Line_Script)
+};
+class HK_Circle_Script : public HK_Circle_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Circle_Script)
+};
+class HK_Label_Script : public HK_Label_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Label_Script)
+};
+class HK_Cubic_Bezier_Script : public HK_Cubic_Bezier_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Cubic_Bezier_Script)
+};
+class HK_Image_Script : public HK_Image_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Image_Script)
+};
+class HK_Curve_Script : public HK_Curve_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Curve_Script)
+};
+class HK_Group_Script : public HK_Group_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Group_Script)
+};
+class HK_Data_Table_Script : public HK_Data_Table_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Data_Table_Script)
+};
+class HK_Layer_Script : public HK_Layer_Script_Part {
+  ZQ_DECLARE_CLASS(HK_Layer_Script)
+};
+
 // Steps the script parts of the list's graphics for one pass: every run
 // state goes to 0 first, then each graphic whose state is still 0 takes
 // the step (the count is read again, so graphics added meanwhile count).

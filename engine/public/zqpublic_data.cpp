@@ -371,7 +371,7 @@ void ZQPUBLIC_Path::append_point(uint32_t code, double x, double y) {
   KOF_unsigned_array_append(source->get_HK_path_codes(), code);
   KOF_double_array_append(values, x);
   KOF_double_array_append(values, y);
-  KOT_Rectangle bounds = source->get_HK_path_frame();
+  KOT_Rectangle bounds = source->get_HK_path_bounds();
   if (!had_values) {
     bounds = KOT_Rectangle{{x, y}, {x, y}};
   } else {
@@ -381,7 +381,7 @@ void ZQPUBLIC_Path::append_point(uint32_t code, double x, double y) {
     if (y < bounds.minimum.y) bounds.minimum.y = y;
     else if (y > bounds.maximum.y) bounds.maximum.y = y;
   }
-  source->set_HK_path_frame(bounds);
+  source->set_HK_path_bounds(bounds);
   if (graphic_master->bounds_part) graphic_master->bounds_part->bounds.reference = bounds;
 }
 
@@ -420,7 +420,7 @@ void ZQPUBLIC_Path::applyExampleType(uint32_t type) {
     source->set_HK_path_values(values);
     source->set_HK_path_codes(codes);
   } else {
-    HK_build_callout_path(source, 1, 2, 5, 5, 20, 0, r);
+    HK_build_frame_path(source, 1, 2, 5, 5, 20, 0, r);
   }
   source->set_HK_path_frame(r);
   graphic_master->bounds_part->bounds.reference = r;

@@ -120,6 +120,8 @@ class HK_Coordinate_Mapping : public ZQ_Root {
   virtual void HK_point_from_view(KOG_Point *point);
   virtual void HK_scale_size_from_view(KOG_Point *size);
   virtual void HK_rect_from_view(KOG_Rect *rect);
+  // The magnifier's name: a rectangle in view coordinates into data.
+  void HK_view_rect_to_data(KOG_Rect *rect) { HK_rect_from_view(rect); }
   void HK_point_to_device(KOG_Point *point);
   void HK_scale_size_to_device(KOG_Point *size);
   void HK_rect_to_device(KOG_Rect *rect);

@@ -168,6 +168,18 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_add_bezier_nodes_with_gaps_mode(KOG_Float_Bezier_Segment_Array *nodes, uint8_t mode);
   virtual void HK_add_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes,
                                                   KOG_Hepta_Array *colors);
+  // The kinds' names of the three coloured strokes (one colour per
+  // segment): they forward to the operations above.
+  void HK_stroke_colored_segments_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors) {
+    HK_add_colored_polyline_colors(points, colors);
+  }
+  void HK_stroke_colored_segments_colors_every_other_stride(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors,
+                                                            uint32_t every_other, uint32_t stride) {
+    HK_add_colored_polyline_colors_step_stride(points, colors, every_other, stride);
+  }
+  void HK_stroke_colored_bezier_nodes_colors(KOG_Float_Bezier_Segment_Array *nodes, KOG_Hepta_Array *colors) {
+    HK_add_colored_bezier_nodes_colors(nodes, colors);
+  }
   // The same three under their other names; they forward to the
   // operations above, which subclasses override.
   void HK_add_polyline_colors(KOG_Float_Point_Array *points, KOG_Hepta_Array *colors);
@@ -205,6 +217,20 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
       KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t rule, uint32_t kind, KOG_Float_Point center,
       KOG_Float_Point end_center, float radius, float period);
+  // The page writers' names of the two gradient fills (fill mode 2 is
+  // even-odd; the interpolation kind and the parameter as above).
+  void HK_fill_with_linear_gradient_end_color_fill_mode_interpolation_start_point_end_point_parameter(
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t fill_mode, uint32_t interpolation,
+      KOG_Float_Point start_point, KOG_Float_Point end_point, float parameter) {
+    HK_fill_linear_gradient_end_color_rule_kind_start_end_period(start_color, end_color, fill_mode, interpolation,
+                                                                 start_point, end_point, parameter);
+  }
+  void HK_fill_with_radial_gradient_end_color_fill_mode_interpolation_start_center_end_center_radius_parameter(
+      KOT_Color_Value *start_color, KOT_Color_Value *end_color, uint32_t fill_mode, uint32_t interpolation,
+      KOG_Float_Point start_center, KOG_Float_Point end_center, float radius, float parameter) {
+    HK_fill_radial_gradient_end_color_rule_kind_center_end_center_radius_period(
+        start_color, end_color, fill_mode, interpolation, start_center, end_center, radius, parameter);
+  }
   // Replays the codes through the element and paint operations of the
   // receiver; a code whose values are not all there ends the replay.
   virtual void HK_add_path_elements_points(KOF_Unsigned_Array *codes, KOF_Float_Array *values);
@@ -216,6 +242,14 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(
       ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin, KOG_Point margin,
       KOG_Rect bounds, KOG_Rect frame, KOT_Affine text_transform);
+  // The same two under the writers' unlabelled names: one text element
+  // (text, kind, box), and a text placed by the text matrix.
+  void HK_draw_text(ZQ_Root *text, uint32_t kind, KOG_Rect box) { HK_show_text_kind_box(text, kind, box); }
+  void HK_draw_transformed_text(ZQ_Root *text, KOG_Float_Point_Array *outline, uint32_t kind, KOG_Point origin,
+                                KOG_Point margin, KOG_Rect bounds, KOG_Rect frame, KOT_Affine text_transform) {
+    HK_draw_text_outline_kind_origin_margin_bounds_frame_transform(text, outline, kind, origin, margin, bounds, frame,
+                                                                   text_transform);
+  }
 
   // ---- Accessors ----
   uint32_t get_HK_output_kind() const { return output_kind; }

@@ -119,6 +119,8 @@ class HK_Offscreen_Graphics_Context : public ZQ_Root {
   HK_Drawing_Context *get_HK_drawing_context() const { return drawing_context; }
   void set_HK_drawing_context(HK_Drawing_Context *context) { drawing_context = context; }
   ZQP_Graphics_Device *get_HK_previous_context() const { return previous_context; }
+  // A plain store (not retained).
+  void set_HK_previous_context(ZQP_Graphics_Device *context) { previous_context = context; }
   uint8_t get_HK_drawing_to_screen() const { return drawing_to_screen; }
   void set_HK_drawing_to_screen(uint8_t flag) { drawing_to_screen = flag; }
   ZQ_Root *get_HK_focused_view() const { return focused_view; }

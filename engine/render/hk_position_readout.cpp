@@ -104,7 +104,7 @@ void HK_Position_Readout::HK_write_position_to_kind_point(KOF_Widestring *output
     else
       writer->HK_append_y_value_to(value, work_text);
     if (units_converter)
-      units_converter->KOF_append_quantity_to_unit_text(output, unit, work_text);
+      units_converter->KOF_append_to_unit_value_text(output, unit, work_text);
     else
       output->KOF_widestring_append_array(work_text);
     if (axis == 1) break;

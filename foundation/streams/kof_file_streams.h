@@ -25,6 +25,8 @@ class KOF_File_Stream : public KOF_Stream {
   KOF_File_Stream *KOF_init() override;
   virtual KOF_File_Stream *KOF_init_for_reading_path(KOF_String *file_path);
   virtual KOF_File_Stream *KOF_init_for_writing_path(KOF_String *file_path);
+  // The same initialiser under its short spelling.
+  KOF_File_Stream *KOF_init_for_reading(KOF_String *file_path) { return KOF_init_for_reading_path(file_path); }
   // A stream that is open is closed first.
   void KOF_open_for_reading_path(KOF_String *file_path);
   void KOF_open_for_writing_path(KOF_String *file_path);
@@ -48,6 +50,7 @@ class KOF_File_Stream : public KOF_Stream {
   // more does not fit a string: refused with a report.
   void KOF_read_whole_file_into(KOF_String *text);
   void KOF_read_whole_contents_into(KOF_String *text) { KOF_read_whole_file_into(text); }
+  void KOF_read_all_into(KOF_String *text) { KOF_read_whole_file_into(text); }
 
   void KOF_print_characters(KOF_C_String text) override;
   void KOF_print_string(KOF_String *text) override;

@@ -26,6 +26,7 @@ class KOF_Aggregate_Record : public ZQ_Root {
   // A new child record with a copy of the name, appended to the children;
   // the parent keeps the only reference.
   KOF_Aggregate_Record *KOF_add_child_named(KOF_String *child_name);
+  KOF_Aggregate_Record *KOF_add_child_with_string(KOF_String *child_name) { return KOF_add_child_named(child_name); }
 
   KOF_String *get_KOF_path() const { return name; }
   KOF_String_List *get_KOF_list() const { return entry_names; }

@@ -38,6 +38,9 @@ class KOF_Number_Formatter : public ZQ_Root {
   void KOF_format_fixed(double value);
   // The power notation; with notation 4 the base is the letter pi (U+03C0).
   void KOF_format_in_power_notation(double value);
+  // The fixed and the power forms under the names the validators send.
+  void KOF_format_value_fixed(double value) { KOF_format_fixed(value); }
+  void KOF_format_value_exponent(double value) { KOF_format_in_power_notation(value); }
 
   uint32_t get_KOF_decimals() const { return decimals; }
   void set_KOF_decimals(uint32_t value) { decimals = value; }

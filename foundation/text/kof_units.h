@@ -44,6 +44,19 @@ class KOF_Units : public ZQ_Root {
   // The value text with the unit's name (plural for form 2).
   void KOF_append_named_quantity_to_unit_text_form(KOF_Widestring *target, KOF_Unit unit, KOF_Widestring *text,
                                                    uint32_t form) const;
+  // The same two operations under the spellings their callers send: the
+  // slider's read-out, the position read-out and the label text coder.
+  void KOF_append_value_with_unit_unit_text(KOF_Widestring *target, KOF_Unit unit, KOF_Widestring *text) const {
+    KOF_append_quantity_to_unit_text(target, unit, text);
+  }
+  void KOF_append_to_unit_value_text(KOF_Widestring *target, KOF_Unit unit, KOF_Widestring *text) const {
+    KOF_append_quantity_to_unit_text(target, unit, text);
+  }
+  // Plurality 0 or 1 takes the singular name, 2 the plural.
+  void KOF_append_quantity_unit_number_plurality(KOF_Widestring *target, KOF_Unit unit, KOF_Widestring *number,
+                                                 uint32_t plurality) const {
+    KOF_append_named_quantity_to_unit_text_form(target, unit, number, plurality);
+  }
   // The symbol of a table's row (table 1-12); 1 when not empty. A row
   // past the table's end appends nothing and answers 0.
   uint8_t KOF_append_symbol_to_table_row(KOF_Widestring *target, uint32_t table, uint32_t row) const;

@@ -158,6 +158,10 @@ ZQ_DEFINE_CLASS(KOT_Copy_Service_Contents_File, ZQ_Root, {}, {})
 
 // ---- Type mapping -------------------------------------------------------------
 
+extern "C" int32_t KOT_pasteboard_type_code(const char *pasteboard_type) {
+  return KOT_type_index_for_pasteboard_type(pasteboard_type);
+}
+
 extern "C" int32_t KOT_type_index_for_pasteboard_type(const char *pasteboard_type) {
   if (!pasteboard_type) return -1;
   for (const auto &row : k_read_types)

@@ -207,6 +207,8 @@ extern "C" {
 // The index of a pasteboard type (unknown types are interned and get a
 // stable new index); -1 for nil.
 int32_t KOT_type_index_for_pasteboard_type(const char *pasteboard_type);
+// The toolkit's code of a platform pasteboard type (the same index).
+int32_t KOT_pasteboard_type_code(const char *pasteboard_type);
 // The pasteboard type of an index; nil for interned unknown types.
 const char *KOT_pasteboard_type_for_type_index(uint32_t index);
 void KOT_copy_service_class_setup(int32_t mode);

@@ -968,6 +968,11 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_string(ZQ_Root *objec
   return KOT_decode_root_object_from_lists(object);
 }
 
+ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_into(ZQ_Root *object) {
+  if (!object || is_empty || get_KOT_key_count() == 0) return object;
+  return object->KOF_decode_with_coder(this);
+}
+
 ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object) {
   if (is_empty) {
     if (does_decode_class == 1) {

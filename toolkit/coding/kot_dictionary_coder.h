@@ -270,6 +270,10 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // binary header text, text parser otherwise.
   virtual void KOT_read_archive(KOF_String *bytes);
   virtual ZQ_Root *KOT_decode_root_object_from_lists(ZQ_Root *object);
+  // The lists decoded into the existing object through its own decode
+  // operation, whatever class the archive names; the object is answered
+  // (unchanged by an empty coder). The caller's reference stays its own.
+  ZQ_Root *KOT_decode_root_object_into(ZQ_Root *object);
   // Makes the lists just written readable by this coder.
   virtual void KOT_rewind_for_decoding();
   // Encodes the object as the root of this coder into the pairs (class
@@ -351,6 +355,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint64_t KOF_decode_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) override;
   virtual void KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key);
   virtual uint64_t KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status);
+  // Document identifiers (of tables, graphics) are written in hexadecimal.
+  void KOT_encode_identifier_for_key(uint64_t value, KOF_String *key) { KOT_encode_hex_unsigned_long_for_key(value, key); }
+  uint64_t KOF_decode_identifier_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) {
+    return KOF_decode_hex_unsigned_long_for_key_status(default_value, key, status);
+  }
   void KOF_encode_float_for_key_default(float value, KOF_String *key, float default_value) override;
   float KOF_decode_float_for_key_status(float default_value, KOF_String *key, uint32_t *status) override;
   void KOF_encode_double_for_key_default(double value, KOF_String *key, double default_value) override;
@@ -412,6 +421,17 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // Read back: fields first set to type 0, components 0, index 0xFFFFFFFF.
   virtual void KOT_encode_component_record_for_key(const KOT_Component_Record *value, KOF_String *key);
   virtual void KOT_decode_component_record_for_key_status(KOT_Component_Record *value, KOF_String *key, uint32_t *status);
+  // Colours are archived as component records (five floats) and, in older
+  // archives, as packed byte quads (red, green, blue, alpha).
+  void KOT_encode_color_record_for_key(const KOT_Component_Record *value, KOF_String *key) {
+    KOT_encode_component_record_for_key(value, key);
+  }
+  void KOT_decode_color_record_for_key_status(KOT_Component_Record *value, KOF_String *key, uint32_t *status) {
+    KOT_decode_component_record_for_key_status(value, key, status);
+  }
+  void KOT_decode_packed_color_for_key_status(KOT_Byte_Quad *value, KOF_String *key, uint32_t *status) {
+    KOT_decode_byte_quad_for_key_status(value, key, status);
+  }
 
   void KOF_encode_string_for_key(KOF_String *text, KOF_String *key) override;
   // Into `text` (a new string when nil); `text` itself when the key is absent.

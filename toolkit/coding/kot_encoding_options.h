@@ -66,6 +66,10 @@ class KOT_Encoding_Options : public ZQ_Root {
   // A new object decoded from the object's archive (the caller owns it).
   ZQ_Root *KOT_replicate_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
   ZQ_Root *KOT_copy_object_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner);
+  // The user facility's name of the same copy (encode, then decode anew).
+  ZQ_Root *KOT_copy_by_coding_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner) {
+    return KOT_copy_object_document_owner(object, document, owner);
+  }
   // The same with the owner named the buffer it is decoded into (the
   // repeating cells copy their graphic with it).
   ZQ_Root *KOT_copy_of_document_buffer(ZQ_Root *object, ZQ_Root *document, ZQ_Root *buffer) {
@@ -82,6 +86,11 @@ class KOT_Encoding_Options : public ZQ_Root {
   // The same coder under the name a prototype keeper asks for it by.
   KOT_Binary_Dictionary_Coder *KOT_make_copy_coder_for_document_owner(ZQ_Root *object, ZQ_Root *document,
                                                                      ZQ_Root *owner) {
+    return KOT_new_coder_holding_object_document_owner(object, document, owner);
+  }
+  // And under the name the chart listings ask for it by.
+  KOT_Binary_Dictionary_Coder *KOT_binary_copy_coder_for_document_owner(ZQ_Root *object, ZQ_Root *document,
+                                                                        ZQ_Root *owner) {
     return KOT_new_coder_holding_object_document_owner(object, document, owner);
   }
   uint8_t KOT_send_object_to_application_document(ZQ_Root *object, ZQ_Root *document);

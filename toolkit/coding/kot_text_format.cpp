@@ -354,15 +354,26 @@ class Parser {
   }
 
   bool fail(const char *message, size_t at) {
-    if (quiet_ || !sink_) return false;
+    KOT_report_parse_error_length_at_start_key_count(message, std::strlen(message), text_ + at, text_, count_);
+    return false;
+  }
+
+  // The error report: the message, the offset of the error position from
+  // the start of the text and at most 20 characters from there; the number
+  // of keys read so far is not printed.
+  void KOT_report_parse_error_length_at_start_key_count(const char *message, size_t message_length, const char *at,
+                                                        const char *start, uint32_t key_count) {
+    (void)key_count;
+    if (quiet_ || !sink_) return;
+    const size_t offset = static_cast<size_t>(at - start);
     std::string line = "Dictionary: ";
-    line += message;
+    line.append(message, message_length);
     line += " at index: ";
-    line += std::to_string(at);
+    line += std::to_string(offset);
     line += ", extract:\"";
-    size_t n = at < length_ ? length_ - at : 0;
+    size_t n = offset < length_ ? length_ - offset : 0;
     if (n > 20) n = 20;
-    line.append(text_ + at, n);
+    line.append(start + offset, n);
     line += "\"\n";
     if (error_string_) {
       line += "Error string:";
@@ -370,7 +381,6 @@ class Parser {
       line += '\n';
     }
     sink_->KOT_text_print(line.data(), line.size());
-    return false;
   }
 
   const char *text_;

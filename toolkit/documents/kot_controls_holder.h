@@ -116,6 +116,7 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   void set_KOT_cursor_set(ZQ_Root *value) { cursor_set = value; }
   ZQ_Root *get_KOT_image_helper_field() const { return image_helper; }
   void set_KOT_image_helper_field(ZQ_Root *value) { image_helper = value; }
+  void set_KOT_image_helper(ZQ_Root *value) { set_KOT_image_helper_field(value); }
   // The cell edit panels' name of the image helper (scrolling images).
   ZQ_Root *get_KOT_scrolling_image_helper() const { return get_KOT_image_helper_field(); }
   void set_KOT_scrolling_image_helper(ZQ_Root *value) { set_KOT_image_helper_field(value); }

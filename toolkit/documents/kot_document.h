@@ -225,6 +225,8 @@ class KOT_Document : public KOT_Controls_Holder {
   // ---- Pages ----
   virtual void KOTN_show_page(uint32_t page);
   KOT_Layer_Manager *KOTN_page_at(uint32_t page);
+  // Makes sure the page's record exists (loaded or made) and answers it.
+  KOT_Layer_Manager *KOTN_page_record_at(uint32_t page) { return KOTN_page_at(page); }
   void KOTN_show_previous_page(ZQ_Root *sender);
   void KOTN_show_next_page(ZQ_Root *sender);
   virtual void KOTN_page_did_change();

@@ -90,6 +90,13 @@ class KOT_Document_Link : public KOT_Coder_Link {
   ZQ_Root *get_KOTN_spare() const { return spare; }
   void set_KOTN_spare(ZQ_Root *value) { spare = value; }
   void KOTN_add_reference() { ++references; }
+  // The names the graphics use: a new link of the document, its file and
+  // an outside file's full path as its target (kind 2).
+  KOT_Document_Link *KOT_init_with_owner_document(ZQ_Root *new_owner, KOT_Link_Owner *new_document) {
+    return KOTN_init_with_owner_document(new_owner, new_document);
+  }
+  KOF_File *KOT_link_file() { return KOTN_link_target_file(); }
+  void KOT_set_link_external_path(KOF_String *path) { set_KOTN_absolute_target(path); }
 
   // The file object naming the target (the document's folder or spare
   // file), or nil for kind 0, a missing document or a refused target.

@@ -458,6 +458,17 @@ ZQ_Root *KOT_Document_Manager::make_open_panel(ZQ_Root *&field, const char *titl
   return panel;
 }
 
+KOT_Document *KOT_Document_Manager::KOTN_create_document_path_kind(ZQ_Class *cls, KOF_String *path, uint32_t kind) {
+  if (path && path->length) {
+    KOF_File *file = get_KOT_file();
+    file->set_KOF_path(path);
+    file->KOF_refresh_attributes();
+    return KOT_Document::KOTN_decode_document_path_kind_mode(this, file, 0, kind);
+  }
+  if (!cls) cls = document_class ? document_class : KOT_Document::KOF_class_record();
+  return KOT_Document::KOTN_create_document_of_class_for_placement_window_type(cls, this, 0, kind);
+}
+
 void KOT_Document_Manager::KOTN_run_open_panel(ZQ_Root *) {
   auto *panel = static_cast<KOT_Open_Panel_Interface *>(
       make_open_panel(open_panel, nullptr, nullptr, 1, 1, "KOTN_open_panel_did_end:"));

@@ -172,6 +172,12 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
+  // A new document of the class (the manager's document class when nil,
+  // else the toolkit's) for window type `kind`, placed nowhere; with a
+  // path, the book at that path is read instead. One reference for the
+  // caller; nil when nothing could be made.
+  KOT_Document *KOTN_create_document_path_kind(ZQ_Class *cls, KOF_String *path, uint32_t kind);
+
   // ---- Accessors ----
   ZQ_Class *get_KOTN_document_class() const { return document_class; }
   void set_KOTN_document_class(ZQ_Class *value) { document_class = value; }

@@ -52,7 +52,7 @@ KOT_Document_Popover *KOT_Document_Popover::KOT_init_with_loader_template_name_o
     KOF_release();
     return nullptr;
   }
-  KOT_init_with_content_view(document_popover_host_view(widget));
+  KOT_init_with_content(document_popover_host_view(widget));
   if (widget_loader) widget_loader->KOF_retain();
   loader = widget_loader;
   page_widget = widget;

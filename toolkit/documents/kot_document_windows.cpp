@@ -336,12 +336,16 @@ void KOTN_Document_UI::KOTN_change_page_layout(ZQ_Root *) {
   if (!document) return;
   ZQ_Root *manager = document->get_KOTN_document_manager();
   ZQ_Root *layout = kot_loose_object(manager, "get_KOTN_page_layout");
-  const KOT_Loose_Value arguments[] = {kot_object(document->get_KOTN_print_info()), kot_object(nullptr)};
+  // The page layout tells this object the outcome (KOT_page_layout_did_end:).
+  const KOT_Loose_Value arguments[] = {kot_object(document->get_KOTN_print_info()), kot_object(this)};
   KOT_Loose_Value answer;
   answer.kind = 0;
-  if (kot_loose_send(layout, "KOI_acquire_attributes_for_print_information:target:", arguments, 2, &answer) &&
-      answer.kind == 'n' && answer.number == 1)
-    document->KOTN_mark_changed();
+  kot_loose_send(layout, "KOI_acquire_attributes_for_print_information:target:", arguments, 2, &answer);
+}
+
+void KOTN_Document_UI::KOT_page_layout_did_end(uint8_t accepted) {
+  // Accepted settings changed the print info the document saves.
+  if (accepted && document) document->KOTN_mark_changed();
 }
 
 void KOTN_Document_UI::KOT_refresh_for_selection() {

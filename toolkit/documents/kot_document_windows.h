@@ -109,6 +109,8 @@ class KOTN_Document_UI : public ZQ_Root {
   // The page change of the buttons and the page number field.
   virtual void KOTN_page_control_action(ZQ_Root *sender);
   virtual void KOTN_change_page_layout(ZQ_Root *sender);
+  // The page-setup panel's outcome: YES when the user accepted.
+  void KOT_page_layout_did_end(uint8_t accepted);
   // The document goes away: the page controls are let go.
   virtual void KOT_refresh_for_selection();
   virtual void KOTN_refresh_controls() {}

@@ -24,6 +24,28 @@ ZQ_Class *companion_implementation_class;
 ZQ_DEFINE_CLASS(KOT_Inspector_Controller_Interface, KOT_Inspector_Interface, {}, {})
 ZQ_DEFINE_CLASS(KOT_Document_Manager_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Application_Companion_Interface, ZQ_Root, {}, {})
+ZQ_DEFINE_CLASS(KOT_Book_Check_Interface, ZQ_Root, {}, {})
+
+uint32_t KOT_Book_Check_Interface::KOTN_check_book_quiet_level(KOF_File *, uint32_t) { return 0; }
+
+KOF_String *KOT_Book_Check_Interface::get_KOTN_document_extension() {
+  if (!extension) {
+    extension = (new KOF_String)->KOF_init_with_capacity(16);
+    extension->KOF_copy_c_string(KOF_note("zqibook"));
+    extension->KOF_null_terminate();
+  }
+  return extension;
+}
+
+void KOT_Book_Check_Interface::set_KOTN_document_extension(KOF_String *value) {
+  if (value) value->KOF_retain();
+  if (extension) extension->KOF_release();
+  extension = value;
+}
+
+KOT_Book_Check_Interface::~KOT_Book_Check_Interface() {
+  if (extension) extension->KOF_release();
+}
 
 KOT_Inspector_Controller_Interface *KOT_Inspector_Controller_Interface::KOT_init_with_user_facility_index(
     KOF_Index_Record *, uint32_t) {

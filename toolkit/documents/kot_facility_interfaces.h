@@ -73,6 +73,22 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   KOF_String *extension = nullptr;      // owned
 };
 
+// The book check as a document manager offers it, on its own: answers 0
+// (not a book) for every file and keeps the book extension.
+class KOT_Book_Check_Interface : public ZQ_Root {
+  ZQ_DECLARE_CLASS(KOT_Book_Check_Interface)
+  virtual uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet_level);
+  // The book extension ("zqibook" until set); the setter retains.
+  KOF_String *get_KOTN_document_extension();
+  void set_KOTN_document_extension(KOF_String *extension);
+
+ protected:
+  ~KOT_Book_Check_Interface() override;
+
+ private:
+  KOF_String *extension = nullptr;  // owned
+};
+
 class KOT_Application_Companion_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Application_Companion_Interface)
   virtual KOT_Application_Companion_Interface *KOT_init_with_user_facility(ZQ_Root *facility);

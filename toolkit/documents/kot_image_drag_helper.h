@@ -70,3 +70,11 @@ class KOT_Image_Drag_Helper : public ZQ_Root {
   void center_image_at(KOT_Point point);
   void remove_image_view();
 };
+
+// A drag begun through the helper with the source rectangle unlabelled
+// (the drawing views' spelling).
+inline void KOT_begin_image_drag_from_view_event_item(KOT_Image_Drag_Helper *helper, KOI_Image *image, KOI_View *view,
+                                                      KOT_Event_Record *record, KOT_Rectangle rectangle,
+                                                      ZQ_Root *item) {
+  if (helper) helper->KOT_begin_image_drag_from_view_event_rectangle_item(image, view, record, rectangle, item);
+}

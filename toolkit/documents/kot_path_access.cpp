@@ -54,6 +54,19 @@ KOT_Path_Access *KOT_Path_Access::KOF_init() {
   return this;
 }
 
+KOT_Path_Access *KOT_Path_Access::KOT_child_directory() {
+  if (subdirectory && !subdirectory->KOF_is_kind_of_class(KOT_Path_Access::KOF_class_record())) {
+    ZQ_RELEASE(subdirectory);
+  }
+  if (!subdirectory) {
+    KOT_Path_Access *child = new KOT_Path_Access;
+    child->KOF_init();
+    child->KOF_init_with_directory_settings_of(this);
+    subdirectory = child;
+  }
+  return static_cast<KOT_Path_Access *>(subdirectory);
+}
+
 void KOT_Path_Access::KOT_list_books_for_into_menu_paths_action(KOT_Document_Manager *manager, ZQ_Root *menu,
                                                                 KOF_String_List *paths, ZQ_Selector action) {
   KOT_list_books_for_into_menu_paths_action_target(manager, menu, paths, action, manager);
@@ -128,7 +141,7 @@ void KOT_Path_Access::walk(const Walk &how, const std::string &folder, ZQ_Root *
       submenu->set_KOI_delegate(kit_menu->get_KOI_delegate());
       walk(how, full, submenu, nullptr);
     } else if (node) {
-      walk(how, full, nullptr, node->KOF_add_child_named(folder_name.get()));
+      walk(how, full, nullptr, node->KOF_add_child_with_string(folder_name.get()));
     }
   }
   ::closedir(listing);

@@ -28,6 +28,9 @@ class KOT_Path_Access : public KOF_Resource_Directory {
   // Book titles into the node's names; folders (when recursive) into child
   // nodes named by their full paths.
   void KOT_list_books_for_into_tree(KOT_Document_Manager *manager, KOF_Aggregate_Record *tree);
+  // The object that carries a walk one level down: a path access with the
+  // receiver's settings, made on first use and kept as the subdirectory.
+  KOT_Path_Access *KOT_child_directory();
 
  private:
   struct Walk;

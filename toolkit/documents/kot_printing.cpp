@@ -435,7 +435,7 @@ void KOT_Print_Configuration::KOT_perform_print_action_for_holder(ZQ_Root *holde
         report_state(KOT_PRINT_NO_PRINTING_OBJECT);
       break;
     case KOT_PRINT_ACTION_SETTINGS:
-      KOT_show_print_settings();
+      KOT_show_export_settings();
       break;
     case KOT_PRINT_ACTION_EXPORT:
       KOTN_export_document();

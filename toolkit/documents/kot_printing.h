@@ -83,6 +83,8 @@ class KOT_Printing : public ZQ_Root {
   virtual void KOT_print_run_did_finish();
   virtual void KOT_print_operation_did_run_success_context(ZQ_Root *operation, uint8_t success, ZQ_Root *context);
   virtual void KOT_report_print_result();
+  // The printing object's own alert of the result (the report above).
+  void KOT_show_print_result() { KOT_report_print_result(); }
   virtual void KOT_prepare_page_record() {}
   virtual void KOT_finish_page_record() {}
   // Draws the current sheet's tile rect of the print view into the drawing
@@ -141,6 +143,8 @@ class KOT_Print_Configuration : public ZQ_Root {
   virtual void KOT_perform_print_action_for_holder(ZQ_Root *holder, uint32_t kind);
   virtual void KOT_print_run_did_finish();
   virtual void KOT_show_print_settings();
+  // Output code 8: the application inspector on its export page (5).
+  void KOT_show_export_settings() { KOT_show_print_settings(); }
   virtual void KOTN_export_document();
   KOT_Document *get_KOTN_document() { return document; }
   void set_KOTN_document(KOT_Document *value) { document = value; }

@@ -368,8 +368,8 @@ ZQ_Root *KOT_User_Facility::KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Roo
     auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
     ZQ_Root *editor_owner = editor->get_KOT_owner();
     if (editor_owner == owner) {
-      editor->set_KOT_is_linked(0);
-      editor->set_KOT_linked_editor(nullptr);
+      editor->set_KOT_editor_flag(0);
+      editor->set_KOT_editor_auxiliary(nullptr);
       return editor;
     }
     if (!editor_owner && !free_editor) free_editor = editor;
@@ -397,7 +397,7 @@ void KOT_User_Facility::KOT_detach_editors_of_class_from_object(ZQ_Class *cls, Z
   KOF_Object_Array *list = KOT_editor_array_for_class_create(cls, 0);
   for (uint32_t i = 0; list && i < list->length; ++i) {
     auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
-    if (editor->get_KOT_edited_object() == object) editor->KOT_forget_object(object);
+    if (editor->get_KOT_edited_object() == object) editor->KOT_release_edited_object(object);
   }
 }
 
@@ -417,7 +417,7 @@ void KOT_User_Facility::KOT_detach_editors_from_object(ZQ_Root *object) {
     auto *list = static_cast<KOF_Object_Array *>(editor_lists->elements[l]);
     for (uint32_t i = 0; list && i < list->length; ++i) {
       auto *editor = static_cast<KOT_Editor *>(list->elements[i]);
-      if (editor->get_KOT_edited_object() == object) editor->KOT_forget_object(object);
+      if (editor->get_KOT_edited_object() == object) editor->KOT_release_edited_object(object);
     }
   }
 }

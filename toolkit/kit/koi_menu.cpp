@@ -351,6 +351,14 @@ void KOT_Pop_Up_Button_Delegate::KOI_pop_up_button_will_highlight_item(ZQ_Root *
 // KOI_Pop_Up_Button
 
 ZQ_DEFINE_CLASS(KOI_Pop_Up_Button, KOI_Button, {}, {})
+ZQ_DEFINE_CLASS(KOT_Pop_Up_Button_View, KOI_Pop_Up_Button, {}, {})
+
+KOT_Pop_Up_Button_View *KOT_Pop_Up_Button_View::KOF_init() {
+  KOI_Pop_Up_Button::KOF_init();
+  // No menu delegate until one is set.
+  KOI_menu_delegate = nullptr;
+  return this;
+}
 
 KOI_Pop_Up_Button *KOI_Pop_Up_Button::KOF_init() {
   KOI_Button::KOF_init();

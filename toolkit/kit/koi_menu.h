@@ -180,6 +180,7 @@ class KOI_Pop_Up_Button : public KOI_Button {
   uint8_t get_KOI_auto_enables_items() { return KOI_auto_enables_items; }
   void set_KOI_auto_enables_items(uint8_t value) { KOI_auto_enables_items = value; }
   KOI_Menu *get_KOI_menu() { return pop_up.menu; }
+  KOI_Menu *KOI_menu() { return pop_up.menu; }
   void set_KOI_menu(KOI_Menu *menu);
   ZQ_Root *get_KOI_menu_delegate() { return KOI_menu_delegate; }
   // Stores the delegate and makes the button its menu's delegate.
@@ -217,6 +218,14 @@ class KOI_Pop_Up_Button : public KOI_Button {
 
  protected:
   ~KOI_Pop_Up_Button() override;
+};
+
+// The window system's pop-up button: the facade's button, which holds the
+// menu delegate object and is the delegate of its own menu (forwarding the
+// menu's delegate calls to the kit's delegate).
+class KOT_Pop_Up_Button_View : public KOI_Pop_Up_Button {
+  ZQ_DECLARE_CLASS(KOT_Pop_Up_Button_View)
+  KOT_Pop_Up_Button_View *KOF_init() override;
 };
 
 class KOI_Menu_Item_Cell : public KOI_Button_Cell {

@@ -1,5 +1,6 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/kit/koi_cell.h"
 
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
@@ -267,7 +268,7 @@ void KOI_Text_Field::KOI_update_to_double_value(double value) {
 void KOI_Text_Field::KOI_update_date_value(KOF_Date *date) {
   if (!date) return;
   if (auto *d = uses_formatter() ? dynamic_cast<KOT_Date_Validator *>(KOI_formatter) : nullptr) {
-    d->KOT_parse_text_into_date(date, KOI_widestring_value_field);
+    d->KOT_update_date_from_input(date, KOI_widestring_value_field);
   } else {
     ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
     const std::string utf8 = utf8_of(KOI_widestring_value_field);
@@ -500,7 +501,14 @@ ZQ_DEFINE_CLASS(KOT_Formatted_Secure_Text_Field, KOT_Formatted_Text_Field, {}, {
 KOT_Formatted_Secure_Text_Field *KOT_Formatted_Secure_Text_Field::KOF_init() {
   KOT_Formatted_Text_Field::KOF_init();
   obscured_ = 1;
+  if (!secure_cell_) secure_cell_ = (new KOI_Text_Field_Cell)->KOF_init();
+  if (!plain_cell_) plain_cell_ = (new KOI_Text_Field_Cell)->KOF_init();
   return this;
+}
+
+KOT_Formatted_Secure_Text_Field::~KOT_Formatted_Secure_Text_Field() {
+  ZQ_RELEASE(secure_cell_);
+  ZQ_RELEASE(plain_cell_);
 }
 
 void KOT_Formatted_Secure_Text_Field::set_KOI_does_obscure_text(uint8_t value) {

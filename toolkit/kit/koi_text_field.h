@@ -12,6 +12,7 @@
 #include "toolkit/kit/koi_control.h"
 
 class KOF_Date;
+class KOI_Cell;
 class KOT_Color_Value;
 class KOT_Font;
 class KOT_Text_Field_Editing;
@@ -143,6 +144,8 @@ class KOI_Text_Field : public KOI_Control {
   ZQ_Root *get_KOI_background_color() override;
   void KOI_update_background_color(ZQ_Root *color) override;
   virtual void KOI_update_to_text_color(ZQ_Root *color);
+  // The text colour's setter under its accessor name (the same update).
+  void set_KOI_text_color(ZQ_Root *color) { KOI_update_to_text_color(color); }
   virtual void KOI_update_to_delegate(ZQ_Root *value) { KOI_delegate = value; }
 
   virtual uint32_t get_KOI_text_action_type() { return KOI_text_action_type; }
@@ -236,12 +239,21 @@ class KOT_Formatted_Secure_Text_Field : public KOT_Formatted_Text_Field {
   uint8_t get_KOI_does_obscure_text() { return obscured_; }
   // 1 hides the text; any other value shows it.
   void set_KOI_does_obscure_text(uint8_t value);
+  // The field's two cells, made at initialisation and owned: the secure
+  // cell (in use while the text is hidden) and the plain cell that shows
+  // it; the current cell is the one in use.
+  KOI_Cell *KOI_secure_cell() { return secure_cell_; }
+  KOI_Cell *KOI_plain_cell() { return plain_cell_; }
+  KOI_Cell *KOI_current_cell() { return obscured_ ? secure_cell_ : plain_cell_; }
 
  protected:
+  ~KOT_Formatted_Secure_Text_Field() override;
   bool uses_formatter() override { return false; }
 
  private:
   uint8_t obscured_ = 1;
+  KOI_Cell *secure_cell_ = nullptr;  // owned
+  KOI_Cell *plain_cell_ = nullptr;   // owned
 };
 
 extern "C" void KOI_text_field_class_setup(int32_t command);

@@ -358,6 +358,11 @@ class KOT_Selector_Presenter_Interface : public ZQ_Root {
   virtual uint8_t KOT_present_at_in_view_mode(ZQ_Root *graphic, ZQ_Root *host_view, uint32_t mode);
   // Beside a view shown in (or being) the host view.
   virtual uint8_t KOT_present_next_to_view_in_view(ZQ_Root *view, ZQ_Root *host_view);
+  // The panels' name of the same placement: over the view's bounds when
+  // both views are one, else over its frame in its superview.
+  uint8_t KOT_present_over_view_in_view(ZQ_Root *view, ZQ_Root *host_view) {
+    return KOT_present_next_to_view_in_view(view, host_view);
+  }
   virtual uint8_t KOT_update_presentation();
   virtual void KOT_close_panel();
   virtual void KOT_hide_panel();

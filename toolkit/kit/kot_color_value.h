@@ -121,6 +121,12 @@ class KOT_Color_Value : public ZQ_Root {
   void set_KOT_gray(float level);
   // Multiplies c1, c2, c3 and c5 (not c4) by the factor.
   void KOT_shade_by(float factor);
+  // The graphics' dimming: the same product, and the palette index cleared.
+  void HK_dim_by(float factor) {
+    KOT_shade_by(factor);
+    color.index_type = KOT_COLOR_PALETTE_NONE;
+    color.index = -1;
+  }
   void KOT_copy_from_color(KOT_Color_Value *other);
   uint8_t KOT_is_equal_to_color(KOT_Color_Value *other);
 
@@ -129,6 +135,7 @@ class KOT_Color_Value : public ZQ_Root {
   float get_KOT_green();
   float get_KOT_blue();
   float get_KOT_alpha();
+  float get_HK_alpha() { return get_KOT_alpha(); }
   // Ignored for HSB and unknown codes; a CMYK colour goes through RGB.
   void set_KOT_red(float value);
   void set_KOT_green(float value);

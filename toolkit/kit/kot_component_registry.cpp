@@ -279,6 +279,13 @@ ZQ_Root *KOT_Component_Registry::KOI_component_named(KOF_C_String name) {
   return states->elements[i] == KOT_COMPONENT_REGISTERED ? nullptr : c;
 }
 
+ZQ_Root *KOT_Component_Registry::KOI_loaded_component_named(KOF_String *name) {
+  if (!name || !states) return nullptr;
+  const uint32_t i = find(name->characters, name->length);
+  if (i == KOF_NOT_FOUND || states->elements[i] == KOT_COMPONENT_REGISTERED) return nullptr;
+  return components->elements[i];
+}
+
 ZQ_Root *KOT_Component_Registry::KOI_final_component_named(KOF_String *name) {
   if (!name) return nullptr;
   const uint32_t i = find(name->characters, name->length);

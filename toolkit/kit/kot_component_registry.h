@@ -38,6 +38,8 @@ class KOT_Component_Registry : public ZQ_Root {
   KOF_Pointer_Array *actions = nullptr;           // ZQ_Selector each, or nil
   KOF_Unsigned_Array *kinds = nullptr;
   KOF_Unsigned_Array *states = nullptr;
+  // 1 once the panel that loaded the components finished configuring them.
+  uint8_t configuration_finished = 0;
 
   // The registration name: the owner's class name, the variant in
   // lower-case hexadecimal when not 0, then the suffix.
@@ -66,6 +68,13 @@ class KOT_Component_Registry : public ZQ_Root {
   virtual void KOI_connect_behavior_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
   // Loading finished: connected components become final.
   void KOT_configure_controls();
+  // The panel's last configuration step: the registry notes that its
+  // components are configured (get_KOT_configuration_finished).
+  void KOT_finish_configuration() { configuration_finished = 1; }
+  uint8_t get_KOT_configuration_finished() const { return configuration_finished; }
+  // The component registered under the name once it has been loaded
+  // (connected or final); nil for a name only registered or unknown.
+  ZQ_Root *KOI_loaded_component_named(KOF_String *name);
   int32_t KOI_index_of_component_named(KOF_C_String name);
   uint8_t KOI_is_component_connected(KOF_C_String name);
   ZQ_Root *KOI_component_named(KOF_C_String name);

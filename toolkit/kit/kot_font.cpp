@@ -465,6 +465,11 @@ bool less_ignoring_case(const std::string &a, const std::string &b) {
 
 ZQ_DEFINE_CLASS(KOT_Font_Family_Set, ZQ_Root, {}, {})
 
+extern "C" uint32_t KOT_compare_case_insensitively(KOF_Widestring *first, KOF_Widestring *second) {
+  const std::string a = lower_latin(utf8_of(first)), b = lower_latin(utf8_of(second));
+  return a == b ? 1 : (a > b ? 2 : 3);
+}
+
 KOT_Font_Family_Set *KOT_Font_Family_Set::KOT_init_with_user_facility(KOF_Index_Record *facility) {
   ZQ_Root::KOF_init();
   KOT_init_font_family_set(1);
@@ -688,6 +693,10 @@ KOTN_Font_Manager *KOTN_Font_Manager::KOTN_font_manager_for_script_graphic(ZQ_Ro
   }
   set->font_manager->set_KOTN_script_context(context);
   return set->font_manager;
+}
+
+KOTN_Font_Manager *KOTN_Font_Manager::KOTN_font_manager_for_script(ZQ_Root *state) {
+  return KOTN_font_manager_for_script_graphic(answer(state, ZQ_SEL("get_KOM_caller_object")), state);
 }
 
 KOTN_Font_Manager *KOTN_Font_Manager::KOF_init() {

@@ -61,6 +61,12 @@ class KOT_Font : public ZQ_Root {
   // Width and line height (ascender plus descent) of the text.
   virtual KOT_Point KOT_size_of_text(KOF_Widestring *text);
   KOT_Point KOT_size_of_widestring(KOF_Widestring *text) { return KOT_size_of_text(text); }
+  // The text bounds as a rectangle: (0, descender) to (width, ascender).
+  KOT_Rectangle KOT_bounds_of_text(KOF_Widestring *text) {
+    double r[4] = {0, 0, 0, 0};
+    KOT_text_bounds(text, r);
+    return KOT_Rectangle{{r[0], r[1]}, {r[2], r[3]}};
+  }
   // Shortens `source` into `result` to fit `max_width`; YES when shortened.
   virtual uint8_t KOT_fit_text_into_mode_kind_width_max_width(KOF_Widestring *source, KOF_Widestring *result,
                                                                uint32_t mode, uint32_t kind, float width,
@@ -214,6 +220,9 @@ class KOTN_Font_Manager : public ZQ_Root {
   // and stored in its family set when missing; records the context. Nil
   // when the chain breaks.
   static KOTN_Font_Manager *KOTN_font_manager_for_script_graphic(ZQ_Root *graphic, ZQ_Root *context);
+  // The same for a script's context state: its graphic is the object the
+  // script runs for (the state's caller object), the state the context.
+  static KOTN_Font_Manager *KOTN_font_manager_for_script(ZQ_Root *state);
   uint32_t numberOfFonts();
   KOF_Widestring *fontName();
   KOF_Widestring *nextFontName();
@@ -243,3 +252,7 @@ void KOT_init_font_family_set(int32_t command);
 void KOT_init_font_cover(int32_t command);
 void KOTN_init_font_manager(int32_t command);
 }
+
+// The font-name comparator: 1 when the names are equal ignoring case, 2
+// when the first sorts after the second, 3 when before.
+extern "C" uint32_t KOT_compare_case_insensitively(KOF_Widestring *first, KOF_Widestring *second);

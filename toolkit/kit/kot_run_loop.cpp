@@ -306,6 +306,11 @@ KOT_Timer_Source *KOT_Run_Loop_Driver::KOT_add_timer_interval_target_action_argu
   return source;
 }
 
+void KOT_Run_Loop_Driver::KOT_add_source_mode(KOT_Run_Loop_Source *source, uint32_t mode_type) {
+  if (auto *timer = dynamic_cast<KOT_Timer_Source *>(source)) KOT_add_timer_source_mode_type(timer, mode_type);
+  else KOT_add_port_source_mode_type(source, mode_type);
+}
+
 void KOT_Run_Loop_Driver::KOT_add_timer_source_mode_type(KOT_Timer_Source *source, uint32_t mode_type) {
   ZQP_Run_Loop *loop = loop_of(this);
   if (!loop || !source || !source->timer || !source->timer->timer) return;

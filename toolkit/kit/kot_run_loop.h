@@ -126,6 +126,13 @@ class KOT_Timer_Source : public KOT_Run_Loop_Source {
   virtual KOT_Timer_Source *KOT_init_with_driver_interval_target_action_argument_repeats(
       KOT_Run_Loop_Driver *owner, KOF_Time_Value value, ZQ_Root *receiver, ZQ_Selector selector,
       ZQ_Root *object, uint8_t repeating);
+  // The same with the interval as whole seconds and nanoseconds.
+  KOT_Timer_Source *KOT_init_timer_on_seconds_nanoseconds_target_action_argument_repeats(
+      KOT_Run_Loop_Driver *owner, uint64_t seconds, uint64_t nanoseconds, ZQ_Root *receiver, ZQ_Selector selector,
+      ZQ_Root *object, uint8_t repeating) {
+    return KOT_init_with_driver_interval_target_action_argument_repeats(owner, KOF_Time_Value{seconds, nanoseconds},
+                                                                        receiver, selector, object, repeating);
+  }
   // Polls the timer at time `now`: 0 not due, 1 fired (repeating), 2 fired
   // and ended (one-shot, or invalidated by its action), 3 invalid.
   virtual uint32_t KOT_fire_if_due(KOF_Time_Value now);
@@ -172,6 +179,8 @@ class KOT_Run_Loop_Driver : public ZQ_Root {
   virtual void KOT_add_timer_source_mode_type(KOT_Timer_Source *source, uint32_t mode_type);
   virtual void KOT_add_port_source_mode_type(KOT_Run_Loop_Source *source, uint32_t mode_type);
   virtual void KOT_remove_port_source_mode_type(KOT_Run_Loop_Source *source, uint32_t mode_type);
+  // Adds a timer source as a timer, any other source as a port source.
+  void KOT_add_source_mode(KOT_Run_Loop_Source *source, uint32_t mode_type);
   virtual void KOT_did_invalidate_timer_source(KOT_Timer_Source *source);
   virtual uint32_t KOT_run();
   virtual uint32_t KOT_run_until_now();

@@ -659,8 +659,9 @@ TEST(DecodableClasses, TableIsSortedAndLookupsFollowTheList) {
   // 508: the Bezier data text; 510: the 3-D data operation and the 3-D
   // data script part; 525: the acquisition setting records, network unit
   // entries and unit configurations; 527: the adapter kind's source and
-  // script part; 528: the network unit settings.
-  EXPECT_EQ(KOT_decodable_class_name_count, 529u);
+  // script part; 528: the network unit settings; 529: the spectrum document
+  // controller; 538: the script-part classes under their record names.
+  EXPECT_EQ(KOT_decodable_class_name_count, 538u);
   // An older name decodes to the class that replaced it; the class is
   // found under its own name.
   ZQ_Class *preferences = KOF_class_from_name("KOT_Server_Preferences");

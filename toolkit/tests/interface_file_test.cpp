@@ -336,9 +336,19 @@ TEST(ComponentRegistry, NamesOutletsCollectorsAndStates) {
   std::string err = stderr_of([&] { EXPECT_FALSE(r->KOI_is_component_connected(missing)); });
   EXPECT_EQ(err, "Error: Checking registration for a component that does not exist.\n");
   EXPECT_EQ(r->KOI_component_named({"zeta", 4}), controls[0]);
+  {
+    // Loaded components are found by name; one only registered is not.
+    KOF_String *loaded = owned("zeta"), *registered = owned("never");
+    EXPECT_EQ(r->KOI_loaded_component_named(loaded), controls[0]);
+    EXPECT_EQ(r->KOI_loaded_component_named(registered), nullptr);
+    loaded->KOF_release();
+    registered->KOF_release();
+  }
 
   r->KOT_configure_controls();
   KOF_String *zeta_name = owned("zeta"), *never_name = owned("never");
+  EXPECT_EQ(r->KOI_loaded_component_named(zeta_name), controls[0]);  // final counts as loaded
+  EXPECT_EQ(r->KOI_loaded_component_named(never_name), nullptr);
   EXPECT_EQ(r->KOI_component_named({"zeta", 4}), nullptr);
   EXPECT_EQ(r->KOI_final_component_named(zeta_name), controls[0]);
   EXPECT_EQ(r->KOI_final_component_named(never_name), nullptr);

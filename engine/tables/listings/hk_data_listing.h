@@ -105,6 +105,12 @@ class HK_Data_Listing : public KOT_Arranger,
   // Maps the master's focused child to the edit cell (hook:
   // entry_column_for_child) and presents the Enter Data panel over it.
   virtual void HK_begin_value_entry_for_event(KOT_Event_Record *event);
+  // The trap qualifier's names of the three: a click on the listing opens
+  // the value entry, and the title and the picked item's description are
+  // written into the information panel's fields.
+  void HK_listing_click(KOT_Event_Record *event) { HK_begin_value_entry_for_event(event); }
+  void HK_listing_title_into(KOF_Widestring *title) { HK_copy_arranger_title_into(title); }
+  void HK_listing_description_into(KOF_Widestring *description) { HK_copy_pick_description_into(description); }
   // The Enter Data panel's buttons: the panel's value string replaces the
   // edit cell, or goes into a new row before it; a value the cell's
   // validator refuses is reported and the cell keeps its text.

@@ -44,6 +44,8 @@ class KOT_Date_Validator : public KOF_Date_Text_Converter, public KOT_Validator 
   double KOT_double_value_of_input(KOF_Widestring *text) override;
   void KOT_format_date(KOF_Date *date);
   void KOT_parse_text_into_date(KOF_Date *date, KOF_Widestring *text);
+  // The text fields' name: the date takes the value the input text gives.
+  void KOT_update_date_from_input(KOF_Date *date, KOF_Widestring *input) { KOT_parse_text_into_date(date, input); }
 
   uint32_t get_KOT_format_type() const override { return format_type; }
   void set_KOT_format_type(uint32_t type) override { format_type = type; }

@@ -85,6 +85,11 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
     KOT_Validator::KOT_set_cell_from_edit_text(cell, edit_text);
   }
   void KOT_append_display_text_of_current_text_adding(KOF_Widestring *output, double addend) override;
+  // The loaded value (after scale and offset) plus the number, as display
+  // text with prefix and suffix, appended to the output.
+  void KOT_append_value_text_to(double addend, KOF_Widestring *output) {
+    KOT_append_display_text_of_current_text_adding(output, addend);
+  }
   double KOT_display_value_of(double value) override;
   // In the four conversions a nil text means the validator's own result text.
   uint32_t KOT_unsigned_value_of_input(KOF_Widestring *text) override;

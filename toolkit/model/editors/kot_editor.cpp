@@ -104,6 +104,15 @@ ZQ_Class *KOT_Editor::get_KOT_edited_class() { return ZQ_Root::KOF_class_record(
 
 KOT_Editor_Information *KOT_Editor::get_KOT_class_editor_information() { return nullptr; }
 
+void KOT_Editor::KOT_update_editor_for_facility(ZQ_Root *object, ZQ_Root *facility) {
+  if (!object || !facility) return;
+  const ZQ_Method_Entry *update =
+      facility->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_update_editors_of_object:"));
+  if (!update || update->argument_count() != 1) return;
+  void *args[] = {&object};
+  update->invoke(facility, args, nullptr);
+}
+
 void KOT_Editor::KOT_detach_editors_from_object_user_facility(ZQ_Root *object, ZQ_Root *facility) {
   KOT_detach_editors_of_editor_class(KOF_class_record(), object, facility);
 }

@@ -74,6 +74,9 @@ class KOT_Editor : public ZQ_Root {
   // Detaches the editors of every component class of this class's record
   // from a departing object (nothing without a record).
   static void KOT_detach_editors_from_object_user_facility(ZQ_Root *object, ZQ_Root *facility);
+  // Has the facility's editors of the object refresh (nothing without a
+  // facility that keeps editors).
+  static void KOT_update_editor_for_facility(ZQ_Root *object, ZQ_Root *facility);
 
   // ---- Binding ----
   // YES when the object is of the edited class; else the console line and NO.
@@ -166,6 +169,11 @@ class KOT_Editor : public ZQ_Root {
   void set_KOT_is_linked(uint8_t value) { is_linked = value; }
   ZQ_Root *get_KOT_linked_editor() { return linked_editor; }
   void set_KOT_linked_editor(ZQ_Root *value) { linked_editor = value; }
+  // The facility's names of the link flag and the linked editor.
+  void set_KOT_editor_flag(uint8_t value) { set_KOT_is_linked(value); }
+  void set_KOT_editor_auxiliary(ZQ_Root *value) { set_KOT_linked_editor(value); }
+  // An edited object that goes away: the editor lets go of it.
+  void KOT_release_edited_object(ZQ_Root *object) { KOT_forget_object(object); }
   uint8_t get_KOT_has_return_editor() { return has_return_editor; }
   void set_KOT_has_return_editor(uint8_t value) { has_return_editor = value; }
   ZQ_Root *get_KOT_return_editor() { return return_editor; }

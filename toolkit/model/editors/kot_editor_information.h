@@ -103,6 +103,11 @@ class KOT_Editor_Information : public ZQ_Root {
   // beyond the `count` given are never read, whatever the layout.
   virtual KOT_Editor_Information *KOT_init_with_count_class_names_bundle_name_layout(
       uint32_t count, const KOF_C_String *class_names, KOF_C_String bundle, uint32_t layout);
+  // The same with the layout code unlabelled.
+  KOT_Editor_Information *KOT_init_with_count_class_names_bundle_name(uint32_t count, const KOF_C_String *class_names,
+                                                                      KOF_C_String bundle, uint32_t layout) {
+    return KOT_init_with_count_class_names_bundle_name_layout(count, class_names, bundle, layout);
+  }
 
   // Class operation: the registry's class list (nil unless built in mode 2).
   static KOF_Pointer_Array *get_KOT_registry_classes();

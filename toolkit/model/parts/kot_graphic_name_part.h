@@ -22,6 +22,7 @@ class KOT_Graphic_Name_Part : public KOT_Edit_Object {
   // Nil or empty removes the name; otherwise the name interned in the
   // view's graphic-name table is stored as a borrowed entry.
   void set_KOT_widget_name(KOF_Widestring *name);
+  void set_KOT_graphic_name(KOF_Widestring *name) { set_KOT_widget_name(name); }
   // Stores the given string itself as a borrowed entry.
   void KOT_set_interned_widget_name(KOF_Widestring *name);
   void KOT_remove_widget_name();

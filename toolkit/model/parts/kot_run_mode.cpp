@@ -16,4 +16,5 @@ void KOT_set_control_parts_enabled(int32_t enabled) {
 int32_t KOT_control_parts_enabled(void) {
   return control_parts_enabled.load(std::memory_order_relaxed);
 }
+int32_t KOT_control_part_mode(void) { return KOT_control_parts_enabled(); }
 }

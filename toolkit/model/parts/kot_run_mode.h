@@ -12,4 +12,6 @@ void KOT_set_run_mode(int32_t mode);
 int32_t KOT_run_mode(void);
 void KOT_set_control_parts_enabled(int32_t enabled);
 int32_t KOT_control_parts_enabled(void);
+// The control-part switch under the name the class records read it by.
+int32_t KOT_control_part_mode(void);
 }

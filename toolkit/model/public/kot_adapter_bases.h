@@ -76,6 +76,7 @@ class KOT_Graphic_Adapter : public KOT_Graphic_Edit {
   void set_HK_adapter_delegate(ZQ_Root *value) { adapter_delegate = value; }
   ZQ_Root *get_KOT_adapter_object() const { return adapter_object; }
   void set_KOT_adapter_object(ZQ_Root *value) { adapter_object = value; }
+  void set_HK_adapter_object(ZQ_Root *value) { set_KOT_adapter_object(value); }
   uint32_t get_KOT_adapter_state() const { return adapter_state; }
 };
 

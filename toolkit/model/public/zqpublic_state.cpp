@@ -237,7 +237,7 @@ void ZQPUBLIC_State::markStale() {
     graphic_master->bounds_part->set_KOT_image_cache_state(KOT_IMAGE_CACHE_STALE);
 }
 
-void ZQPUBLIC_State::execute() { KOT_perform_step(); }
+void ZQPUBLIC_State::execute() { HK_step_animation(); }
 
 void ZQPUBLIC_State::KOT_perform_step() {
   KOT_Graphic_Script *script = public_script_of(graphic_master);

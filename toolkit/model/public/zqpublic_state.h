@@ -63,6 +63,9 @@ class ZQPUBLIC_State : public ZQ_Root, public KOT_Public_Resize_Handler {
 
   // ---- The toolkit's operations ----
   virtual void KOT_perform_step();
+  // The script part runs one animation step (the step above, which the
+  // engine's public graphics give an engine clock); `execute` sends it.
+  void HK_step_animation() { KOT_perform_step(); }
   virtual void HK_redisplay();
   virtual void KOT_register_widget_named(KOF_String *name);
   virtual void KOT_public_register_object_name(ZQ_Root *object, KOF_String *name);

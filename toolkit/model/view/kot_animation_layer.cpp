@@ -318,10 +318,11 @@ void KOT_Animation_Layer::drop_fetch_timer() {
 
 void KOT_Animation_Layer::arm_timer(double seconds) {
   KOT_Run_Loop_Driver *driver = driver_of(view_master);
+  const KOF_Time_Value interval = KOF_seconds_to_time_value(seconds);
   fetch_timer = (new KOT_Timer_Source)
-                    ->KOT_init_with_driver_interval_target_action_argument_repeats(
-                        driver, KOF_seconds_to_time_value(seconds), this, ZQ_SEL("KOT_animation_timer_fired:"), nullptr, 0);
-  driver->KOT_add_timer_source_mode_type(fetch_timer, KOT_MODE_TYPE_COMMON);
+                    ->KOT_init_timer_on_seconds_nanoseconds_target_action_argument_repeats(
+                        driver, interval.second, interval.nanosecond, this, ZQ_SEL("KOT_animation_timer_fired:"), nullptr, 0);
+  driver->KOT_add_source_mode(fetch_timer, KOT_MODE_TYPE_COMMON);
 }
 
 void KOT_Animation_Layer::KOT_animation_timer_fired(ZQ_Root *timer) {

@@ -128,6 +128,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   ZQ_Root *host_view = nullptr;         // not retained
   uint32_t interface_theme_type = 0;
   KOF_String *registration_name = nullptr;  // owned
+  // 1 while the host view scrolls the page under a drag resting near an
+  // edge (told by KOT_autoscroll_did_change:).
+  uint8_t is_autoscrolling = 0;
   KOF_String *controller_name = nullptr;    // owned
   // Redisplay requests since the last draw.
   uint32_t display_request_count = 0;
@@ -219,10 +222,24 @@ class KOT_Page_Layer : public KOT_View_Layer {
 
   uint32_t get_KOT_template_type() const { return template_type; }
   void set_KOT_template_type(uint32_t value) { template_type = value; }
+  // The same field as the template kind: 0 ordinary page, 1 template.
+  uint32_t get_KOT_template_kind() const { return template_type; }
+  void set_KOT_template_kind(uint32_t value) { template_type = value; }
   uint32_t get_KOT_event_mode() const { return event_mode; }
   void set_KOT_event_mode(uint32_t value) { event_mode = value; }
+  // The event lock: 1 holds the page's events back (event mode none), 0
+  // lets them all through.
+  void set_KOT_event_lock(uint8_t locked) { event_mode = locked ? KOT_EVENT_MODE_NONE : KOT_EVENT_MODE_ALL; }
   uint32_t get_KOT_is_embedded() const { return is_embedded; }
   void set_KOT_is_embedded(uint32_t value) { is_embedded = value; }
+  // Panel pages (selector panels, the status bar) and popover pages are
+  // embedded pages.
+  void set_KOT_is_panel_page(uint8_t value) { is_embedded = value; }
+  uint8_t get_KOT_is_panel_page() const { return is_embedded != 0; }
+  void KOT_set_popover_mode(uint32_t mode) { is_embedded = mode; }
+  // The host view's autoscroll began (YES) or ended (NO).
+  void KOT_autoscroll_did_change(uint8_t scrolling) { is_autoscrolling = scrolling; }
+  uint8_t get_KOT_is_autoscrolling() const { return is_autoscrolling; }
   uint8_t get_KOT_does_use_event_qualifiers() const { return uses_event_qualifiers; }
   void set_KOT_does_use_event_qualifiers(uint8_t value) { uses_event_qualifiers = value; }
   uint8_t get_KOT_reserved_flag() const { return reserved_flag; }

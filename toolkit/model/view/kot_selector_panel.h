@@ -110,6 +110,7 @@ class KOT_Selector_Panel : public ZQ_Root {
 
   uint32_t get_KOT_presentation_style() const { return presentation_style; }
   void set_KOT_presentation_style(uint32_t value) { presentation_style = value; }
+  void set_KOT_panel_style(uint32_t value) { set_KOT_presentation_style(value); }
   uint32_t get_KOT_panel_state() const { return panel_state; }
   void set_KOT_panel_state(uint32_t value) { panel_state = value; }
   ZQ_Root *get_KOT_panel_subject() const { return subject; }

@@ -531,7 +531,7 @@ uint8_t KOT_Alert_Selector::present_with(ZQ_Root *view, bool dismiss_target_sele
 
 uint8_t KOT_Alert_Selector::KOT_present_at_view_in_view(ZQ_Root *view, ZQ_Root *host_view) {
   return present_with(host_view, true, [&](KOT_Selector_Presenter_Interface *p) {
-    return p->KOT_present_next_to_view_in_view(view, host_view);
+    return p->KOT_present_over_view_in_view(view, host_view);
   });
 }
 

@@ -315,6 +315,8 @@ class KOT_Color_Selector : public KOT_Selector_Panel {
                                                              uint32_t code) override;
   // Sent by a colour well (on a panel of variant 11 or 1); empty here.
   virtual void KOT_run_for_color_well(ZQ_Root *well);
+  // The colour well behaviour's name: the panel takes the well.
+  void KOT_attach_color_well(ZQ_Root *well) { KOT_run_for_color_well(well); }
   virtual void KOT_second_color_hook(ZQ_Root *well);
   KOT_Color_Value *get_KOT_color_value() { return color_value; }
   // Stores without retaining; the panel releases only the value it made.

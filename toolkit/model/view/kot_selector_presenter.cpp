@@ -114,7 +114,10 @@ void KOT_Selector_Presenter::KOT_register_outlets() {
 }
 
 void KOT_Selector_Presenter::KOT_configure_controls() {
-  if (auto *registry = dynamic_cast<KOT_Component_Registry *>(background_registry)) registry->KOT_configure_controls();
+  if (auto *registry = dynamic_cast<KOT_Component_Registry *>(background_registry)) {
+    registry->KOT_configure_controls();
+    registry->KOT_finish_configuration();
+  }
 }
 
 void KOT_Selector_Presenter::KOT_background_did_update() { background_is_stale = 0; }

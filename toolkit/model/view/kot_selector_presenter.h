@@ -198,6 +198,7 @@ class KOT_Popover_Controller : public ZQ_Root {
 
   static uint8_t KOT_can_use_popovers() { return 1; }
   virtual KOT_Popover_Controller *KOT_init_with_content_view(KOI_View *view);
+  KOT_Popover_Controller *KOT_init_with_content(KOI_View *view) { return KOT_init_with_content_view(view); }
   virtual void set_KOT_popover_content_size(KOT_Point size);
   virtual uint8_t KOT_show_in_view_at_point(ZQ_Root *view, KOT_Point point);
   virtual uint8_t KOT_show_relative_to_view(ZQ_Root *view);

@@ -717,11 +717,20 @@ int64_t KOT_Widget_Host_View::KOT_print_into_file(KOF_String *path) {
 }
 
 uint64_t KOT_Widget_Host_View::KOT_dragging_call_info(KOF_String *call, ZQ_Root *info) {
+  if (!call) return 0;
+  std::string name(call->characters, call->length);
+  return dragging_call_named(name.c_str(), info);
+}
+
+void KOT_Widget_Host_View::KOT_internal_drag_moved(ZQ_Root *info) { dragging_call_named("KOT_internal_drag_moved:", info); }
+
+void KOT_Widget_Host_View::KOT_internal_drag_ended(ZQ_Root *info) { dragging_call_named("KOT_internal_drag_ended:", info); }
+
+uint64_t KOT_Widget_Host_View::dragging_call_named(const char *name, ZQ_Root *info) {
   KOT_Page_Layer *page = dynamic_cast<KOT_Page_Layer *>(KOT_key_layer());
   ZQ_Root *handler = page ? page->KOT_handle_dragging_info(info) : nullptr;
-  if (!handler || !call) return 0;
-  std::string name(call->characters, call->length);
-  const ZQ_Method_Entry *entry = handler->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name.c_str()));
+  if (!handler) return 0;
+  const ZQ_Method_Entry *entry = handler->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
   if (!entry || entry->argument_count() != 1) return 0;
   void *args[1] = {&info};
   uint64_t answer = 0;
@@ -783,7 +792,7 @@ uint8_t KOT_Widget_Host_View::KOT_autoscroll(uint8_t scroll_now) {
   if (!swapping || !swapping->get_KOT_does_scroll() || !scroll_view) return 0;
   KOT_Page_Layer *page = page_layer();
   if (!drag_record) {
-    if (page) kot_view_send_byte(page, "KOT_autoscroll_did_change:", 0);
+    if (page) page->KOT_autoscroll_did_change(0);
     set_KOI_does_need_displayed(1);
     return 0;
   }
@@ -817,7 +826,7 @@ uint8_t KOT_Widget_Host_View::KOT_autoscroll(uint8_t scroll_now) {
     scroll_view->KOI_scroll_so_view_shows_the_rectangle(this, R);
     KOT_view_geometry_did_change();
   }
-  if (page) kot_view_send_byte(page, "KOT_autoscroll_did_change:", 1);
+  if (page) page->KOT_autoscroll_did_change(1);
   set_KOI_does_need_displayed(1);
   return 1;
 }

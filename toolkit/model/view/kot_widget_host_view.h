@@ -200,6 +200,10 @@ class KOT_Widget_Host_View : public KOI_View {
   // conclude, ended, internal moved or ended): the selected layer's drag
   // handler takes it by name; 0 without a layer or handler.
   virtual uint64_t KOT_dragging_call_info(KOF_String *call, ZQ_Root *info);
+  // A drag inside the view moved or ended: passed to the key layer's drag
+  // handler under the same names, as the window system's calls are.
+  void KOT_internal_drag_moved(ZQ_Root *info);
+  void KOT_internal_drag_ended(ZQ_Root *info);
   // Starts a dragging session of one item whose data the copy service
   // provides, framed at the point with the image's size; the record's
   // platform event begins it. The offset and the flag are not used.
@@ -250,6 +254,7 @@ class KOT_Widget_Host_View : public KOI_View {
   uint8_t page_can_autoscroll(ZQ_Root *layer) const;
   void keep_drag_record(KOT_Event_Record *record);
   void end_autoscroll();
+  uint64_t dragging_call_named(const char *name, ZQ_Root *info);
   void geometry_changed(bool size_changed, KOT_Rectangle old_bounds);
 
  private:
