@@ -23,6 +23,7 @@
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_axis_title_editor_surrogate.h"
 #include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_graph_legend_editor_surrogate.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
@@ -96,6 +97,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_date_axis_main_editor_surrogate_class_setup},
     {"HKE_Date_Axis_Auto_Scaler_Editor_Surrogate", HKE_date_axis_auto_scaler_editor_surrogate_class_setup},
     {"HKE_Axis_Title_Editor_Surrogate", HKE_axis_title_editor_surrogate_class_setup},
+    {"HKE_Graph_Legend_Editor_Surrogate", HKE_graph_legend_editor_surrogate_class_setup},
 };
 
 }  // namespace
