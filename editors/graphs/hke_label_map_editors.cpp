@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 ZQ_DEFINE_CLASS(HKE_Axis_Label_Map_Editor_Surrogate, HKE_Editor_Surrogate, {}, {})
 ZQ_DEFINE_CLASS(HKE_Linear_Axis_Label_Map_Editor_Surrogate, HKE_Axis_Label_Map_Editor_Surrogate, {}, {})
@@ -78,6 +79,16 @@ const char *const k_hke_label_map_table_names[] = {
     "custom_label_table_horizontal_text_field", "custom_label_table_horizontal_stepper",
     "custom_label_table_edit_menu_pub"};
 
+struct HKE_Label_Map_Name_List {
+  std::vector<const char *> names;
+  HKE_Label_Map_Name_List() {
+    names.push_back("custom_label_table");
+    for (const char *name : k_hke_label_map_table_names) names.push_back(name);
+    for (const HKE_Label_Map_Control &entry : k_hke_label_map_controls) names.push_back(entry.name);
+    names.push_back(nullptr);
+  }
+};
+
 HK_Tick_Label_Formatter *hke_label_map_formatter_of(ZQ_Root *axis_graphic) {
   HK_Axis_Draw *draw = HK_axis_draw_of(axis_graphic);
   return draw ? draw->get_HK_tick_label_formatter() : nullptr;
@@ -108,6 +119,11 @@ void hke_label_map_set_text(KOF_String *target, const std::string &utf8) {
 }
 
 }  // namespace
+
+const char *const *HKE_axis_label_map_registration_names() {
+  static const HKE_Label_Map_Name_List list;
+  return list.names.data();
+}
 
 uint32_t HKE_label_map_unit_of_item(uint32_t item) {
   return item < HKE_LABEL_MAP_UNIT_ITEM_COUNT ? k_hke_label_map_units[item] : 0;

@@ -182,6 +182,10 @@ class HKE_Multiple_Coordinate_Graph_Label_Map_Editor : public HKE_Graph_Label_Ma
   void HKE_update_axis_popup() override;
 };
 
+// The registration names of the label-map sub-inspectors, in binding
+// order, nil-terminated.
+const char *const *HKE_axis_label_map_registration_names();
+
 extern "C" {
 void HKE_axis_label_map_editor_surrogate_class_setup(int32_t mode);
 void HKE_graph_label_map_editor_class_setup(int32_t mode);

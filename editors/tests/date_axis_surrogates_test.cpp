@@ -441,7 +441,7 @@ TEST(DateAxisAutoScalerSurrogate, DataFieldsShowNoDataWithoutDataAndTheFlagsAreT
     }
 }
 
-TEST(DateAxisMainSurrogate, TheDateAndLogPartsAnswerTheInspectorsNamesOfTheirSettings) {
+TEST(DateAxisMainSurrogate, TheAxisPartsAnswerTheInspectorsNamesOfTheirSettings) {
   Date_Scaler_Scene s;
   ASSERT_NE(s.autoscaler(), nullptr);
   struct Case {
@@ -466,6 +466,14 @@ TEST(DateAxisMainSurrogate, TheDateAndLogPartsAnswerTheInspectorsNamesOfTheirSet
       {HK_axis_draw_of(log_graph->get_HK_y_axis())->get_HK_tick_label_formatter(),
        {"get_HK_log_cycle_type", "set_HK_log_cycle_type:"}},
       {validator.get(), {"set_KOT_input_flags:"}},
+      {HK_axis_draw_of(s.scene.graph->get_HK_x_axis()),
+       {"get_HK_title_position", "set_HK_title_position:", "get_HK_tick_label_offset_type",
+        "set_HK_tick_label_offset_type:", "get_HK_label_offset", "set_HK_label_offset:"}},
+      {HK_axis_draw_of(s.scene.graph->get_HK_x_axis())->get_HK_tick_label_formatter(),
+       {"get_HK_label_value_scale", "set_HK_label_value_offset:", "get_HK_increment_unit", "set_HK_increment_unit:",
+        "HK_apply_label_style", "get_HK_label_map_type"}},
+      {HK_axis_draw_of(s.date_graph->get_HK_x_axis())->get_HK_tick_label_formatter(),
+       {"get_HK_label_map_type", "set_HK_label_map_type:", "get_HK_date_formats"}},
   };
   for (const Case &c : cases) {
     ASSERT_NE(c.receiver, nullptr);

@@ -6,7 +6,10 @@
 #include "editors/tests/hket_graph_surrogate_scene.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_number_formatter.h"
+#include "editors/framework/hke_table_sources.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/tables/hk_table_data.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +141,40 @@ TEST(LabelMapEditor, TheFormatFieldFollowsTheMapTypeAndAScaleThatIsNotFiniteIsRe
   labels->HKE_scale_or_offset_changed(labels->scale_field);
   EXPECT_EQ(numbers->get_HK_label_scale(), 0.5);
   s.scene.host->KOT_attach_to_graphic(s.scene.graph);
+}
+
+TEST(LabelMapEditor, CustomLabelsTypedIntoTheTableAppearAtTheTicksOfTheRenderedPage) {
+  Label_Map_Scene s;
+  ASSERT_NE(s.scene.graph, nullptr);
+  s.tab->KOT_attach_to_graphic(s.scene.graph);
+  HKE_Axis_Label_Map_Editor_Surrogate *labels = s.tab->get_HKE_current_surrogate();
+  ASSERT_NE(labels, nullptr);
+  labels->map_type_popup = s.scene.popup();
+  for (uint32_t i = 0; i < 5; ++i) static_cast<HK_Popup_Button_Qualifier *>(labels->map_type_popup)->HK_add_item();
+  HK_Axis_Draw *draw = HK_axis_draw_of(s.scene.graph->get_HK_x_axis());
+  const uint32_t ticks = draw->get_HK_tick_label_graphics()->get_HK_graphic_count();
+  ASSERT_GT(ticks, 1u);
+  const ZQP_Bitmap before = s.scene.page_pixels();
+  // Map type 4 through the pop-up, then one text per tick through the table.
+  auto *popup = static_cast<HK_Popup_Button_Qualifier *>(labels->map_type_popup);
+  popup->HK_select_item_at_index(4);
+  labels->HKE_label_map_type_changed(popup);
+  HKE_Strings_Table_Source *table = labels->get_HKE_custom_labels();
+  std::vector<std::string> texts;
+  table->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  for (uint32_t row = 0; row < ticks; ++row) {
+    texts.push_back("T" + std::to_string(row + 1));
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(texts.back()));
+    table->HK_replace_element_at_with_string(HK_table_index(0, row), text.get());
+  }
+  table->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  draw = HK_axis_draw_of(s.scene.graph->get_HK_x_axis());
+  HK_Graphic_List *shown = draw->get_HK_tick_label_graphics();
+  ASSERT_EQ(shown->get_HK_graphic_count(), ticks);
+  for (uint32_t row = 0; row < ticks; ++row) {
+    auto *label = dynamic_cast<HK_Label_Source *>(shown->HK_graphic_at_index(row)->source_part);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_HK_text()->KOF_utf8_value(), texts[row]) << row;
+  }
+  EXPECT_FALSE(before.pixels == s.scene.page_pixels().pixels);
 }
