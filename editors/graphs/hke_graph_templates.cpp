@@ -10,6 +10,7 @@ namespace {
 
 // The log variant's own controls after the shared ones.
 constexpr uint32_t k_hke_graph_first_label_map_template = 4;
+constexpr uint32_t k_hke_graph_first_label_map_tab_template = 9;
 
 const char *const k_hke_graph_log_scaler_extra_names[] = {"log_format_type_pub", "log_format_type_label",
                                                            "maximum_sub_cycle_interval_text_field"};
@@ -38,6 +39,8 @@ const char *const k_hke_graph_template_names[HKE_GRAPH_TEMPLATE_COUNT] = {
     "HKAE_Log_Axis_Label_Map_Editor_Surrogate",
     "HKAE_Date_Axis_Label_Map_Editor_Surrogate",
     "HKAE_Unknown_Axis_Label_Map_Editor_Surrogate",
+    "HKAE_Single_Coordinate_Graph_Label_Map_Editor",
+    "HKAE_Multiple_Coordinate_Graph_Label_Map_Editor",
 };
 
 constexpr double k_hke_graph_template_width = 320;
@@ -51,6 +54,7 @@ const char *HKE_graph_template_name_at(uint32_t index) {
 
 const char *const *HKE_graph_template_names_of(uint32_t index) {
   if (index >= HKE_GRAPH_TEMPLATE_COUNT) return nullptr;
+  if (index >= k_hke_graph_first_label_map_tab_template) return HKE_graph_label_map_registration_names();
   if (index >= k_hke_graph_first_label_map_template) return HKE_axis_label_map_registration_names();
   return index == k_hke_graph_log_template ? hke_graph_template_lists().log_names.data()
                                            : HKE_axis_auto_scaler_registration_names();

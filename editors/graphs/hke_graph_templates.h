@@ -1,5 +1,6 @@
 // The view layouts of the axis sub-inspectors that install their own
-// layout in their host (the auto-scaler and label-map sub-inspectors), made by code from
+// layout in their host (the auto-scaler and label-map sub-inspectors) and
+// of the Label Map tabs, made by code from
 // their registration names through the framework's template generator,
 // into the editor library's bundle.
 #pragma once
@@ -8,7 +9,7 @@
 
 class KOF_String;
 
-inline constexpr uint32_t HKE_GRAPH_TEMPLATE_COUNT = 9;
+inline constexpr uint32_t HKE_GRAPH_TEMPLATE_COUNT = 11;
 // The layout names, in the order they are written.
 const char *HKE_graph_template_name_at(uint32_t index);
 // The registration names the layout carries, nil-terminated.

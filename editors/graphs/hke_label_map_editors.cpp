@@ -1,6 +1,7 @@
 #include "editors/graphs/hke_label_map_editors.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_table_sources.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/axes/hk_axis.h"
@@ -29,6 +30,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -119,6 +121,11 @@ void hke_label_map_set_text(KOF_String *target, const std::string &utf8) {
 }
 
 }  // namespace
+
+const char *const *HKE_graph_label_map_registration_names() {
+  static const char *const names[] = {"axis_pub", "switch_view", nullptr};
+  return names;
+}
 
 const char *const *HKE_axis_label_map_registration_names() {
   static const HKE_Label_Map_Name_List list;
@@ -524,6 +531,52 @@ HKE_Graph_Label_Map_Editor *HKE_Graph_Label_Map_Editor::KOT_init_with_user_facil
   return this;
 }
 
+ZQ_Class *HKE_Graph_Label_Map_Editor::get_KOT_edited_class() { return HK_Single_Coordinate_Graph::KOF_class_record(); }
+
+KOF_String *HKE_Graph_Label_Map_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKA_Single_Coordinate_Graph_Label_Map_Overview");
+  return name;
+}
+
+const char *HKE_Graph_Label_Map_Editor::HKE_tab_layout_name() { return "HKAE_Single_Coordinate_Graph_Label_Map_Editor"; }
+
+ZQ_Class *HKE_Multiple_Coordinate_Graph_Label_Map_Editor::get_KOT_edited_class() {
+  return HK_Multiple_Coordinate_Graph::KOF_class_record();
+}
+
+KOF_String *HKE_Multiple_Coordinate_Graph_Label_Map_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKA_Multiple_Coordinate_Graph_Label_Map_Overview");
+  return name;
+}
+
+const char *HKE_Multiple_Coordinate_Graph_Label_Map_Editor::HKE_tab_layout_name() {
+  return "HKAE_Multiple_Coordinate_Graph_Label_Map_Editor";
+}
+
+void HKE_Graph_Label_Map_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> name(KOF_new_string(HKE_tab_layout_name()));
+  host->HKE_add_tab_template_group_title_selector(name.get(), 1, nullptr, ZQ_SEL("HKE_show_single_template_tab"));
+  host->HKE_install_tabs();
+}
+
+void HKE_Graph_Label_Map_Editor::HKE_update_controls() {
+  HKE_Graphic_Editor::HKE_update_controls();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host || !switch_view || !host->HKE_is_view_in_host(switch_view)) return;
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(axis_popup)) popup->set_HK_popup_option(0);
+  if (auto *view = dynamic_cast<KOI_View *>(switch_view)) view->set_KOI_auto_resizing_mask(18);
+}
+
+void HKE_Graph_Label_Map_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Graphic_Editor::HKE_collect_key_views(list);
+  if (current) current->HKE_collect_key_views(list);
+}
+
 HKE_Graph_Label_Map_Editor::~HKE_Graph_Label_Map_Editor() {
   for (HKE_Axis_Label_Map_Editor_Surrogate *&slot : slots) ZQ_RELEASE(slot);
 }
@@ -532,9 +585,11 @@ void HKE_Graph_Label_Map_Editor::HKE_bind_controls() {
   HKE_Graphic_Editor::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  registry->KOI_register_component_length_outlet_action("axis_pub", 8, &axis_popup,
-                                                        KOF_selector_from_name("HKE_axis_choice_changed:"));
-  registry->KOI_register_component_length_outlet_action("switch_view", 11, &switch_view, nullptr);
+  const char *const *names = HKE_graph_label_map_registration_names();
+  registry->KOI_register_component_length_outlet_action(names[0], static_cast<uint32_t>(std::strlen(names[0])),
+                                                        &axis_popup, KOF_selector_from_name("HKE_axis_choice_changed:"));
+  registry->KOI_register_component_length_outlet_action(names[1], static_cast<uint32_t>(std::strlen(names[1])),
+                                                        &switch_view, nullptr);
 }
 
 void HKE_Graph_Label_Map_Editor::KOT_attach_to_graphic(ZQ_Root *object) {

@@ -146,7 +146,14 @@ class HKE_Graph_Label_Map_Editor : public HKE_Graphic_Editor {
   ZQ_Root *switch_view = nullptr;
 
   HKE_Graph_Label_Map_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
+  ZQ_Class *get_KOT_edited_class() override;
+  KOF_String *HKE_overview_template_name() override;
+  // One untitled template tab, filled by HKE_show_single_template_tab.
+  void HKE_build_tabs() override;
+  virtual const char *HKE_tab_layout_name();
   void HKE_bind_controls() override;
+  void HKE_update_controls() override;
+  void HKE_collect_key_views(KOF_Object_Array *list) override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
@@ -177,6 +184,9 @@ class HKE_Multiple_Coordinate_Graph_Label_Map_Editor : public HKE_Graph_Label_Ma
   ZQ_DECLARE_CLASS(HKE_Multiple_Coordinate_Graph_Label_Map_Editor)
   uint32_t x_index = 0;
   uint32_t y_index = 0;
+  ZQ_Class *get_KOT_edited_class() override;
+  KOF_String *HKE_overview_template_name() override;
+  const char *HKE_tab_layout_name() override;
   void HKE_validate_axis_choice() override;
   void HKE_choose_label_map_axis() override;
   void HKE_update_axis_popup() override;
@@ -185,6 +195,8 @@ class HKE_Multiple_Coordinate_Graph_Label_Map_Editor : public HKE_Graph_Label_Ma
 // The registration names of the label-map sub-inspectors, in binding
 // order, nil-terminated.
 const char *const *HKE_axis_label_map_registration_names();
+// The Label Map tab's own controls ("axis_pub", "switch_view").
+const char *const *HKE_graph_label_map_registration_names();
 
 extern "C" {
 void HKE_axis_label_map_editor_surrogate_class_setup(int32_t mode);
