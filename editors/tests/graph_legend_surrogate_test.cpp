@@ -14,11 +14,13 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/listings/hk_legend.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using hket_graph_scene::Scene;
 
@@ -131,4 +133,29 @@ TEST(GraphLegendSurrogate, AGraphWithoutPlottedGraphicsDisablesTheLayerPopupAndS
   EXPECT_EQ(s.layers()->get_HK_is_enabled(), 0);
   EXPECT_EQ(s.entry_count(), 0u);
   s.scene.host->KOT_attach_to_graphic(s.scene.graph);
+}
+
+TEST(GraphLegendSurrogate, TheLegendTableAndPanelsAnswerTheInspectorsNames) {
+  Legend_Scene s;
+  ASSERT_NE(s.scene.graph, nullptr);
+  ZQ_Ref<KOT_String_Validator> strings(static_cast<KOT_String_Validator *>((new KOT_String_Validator)->KOF_init()));
+  struct Case {
+    ZQ_Root *receiver;
+    std::vector<const char *> names;
+  };
+  const Case cases[] = {
+      {s.legend->get_HKE_preview_legend(),
+       {"HK_begin_legend_entries", "HK_end_legend_entries", "HK_layout_legend_entries", "HK_make_legend_entries_for:",
+        "HK_place_legend_in_rect:", "set_HK_lists_every_graphic:"}},
+      {s.legend->get_HKE_descriptions_table(), {"set_HKE_described_graphics:"}},
+      {s.scene.host.get(), {"HKE_alert_selector_variant:for_control:"}},
+      {strings.get(), {"get_KOT_trailing_text"}},
+      {s.legend.get(), {"HKE_attach_graph:editor:", "HKE_refresh_legend_preview", "HKE_begin_table_source_change"}},
+  };
+  for (const Case &c : cases) {
+    ASSERT_NE(c.receiver, nullptr);
+    for (const char *name : c.names)
+      EXPECT_TRUE(c.receiver->KOF_responds_to_selector(KOF_selector_from_name(name)))
+          << c.receiver->get_KOF_class()->name << " " << name;
+  }
 }
