@@ -25,6 +25,10 @@
 #include "editors/online/hke_document_account.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_axis_title_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_graph_legend_editor_surrogate.h"
+#include "editors/graphs/hke_label_map_editors.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
@@ -99,6 +103,12 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Application_Mail_Editor", HKE_application_mail_editor_class_setup},
     {"HKE_Application_Server_Editor", HKE_application_server_editor_class_setup},
     {"HKE_Application_Start_Editor", HKE_application_start_editor_class_setup},
+    {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_date_axis_main_editor_surrogate_class_setup},
+    {"HKE_Date_Axis_Auto_Scaler_Editor_Surrogate", HKE_date_axis_auto_scaler_editor_surrogate_class_setup},
+    {"HKE_Axis_Title_Editor_Surrogate", HKE_axis_title_editor_surrogate_class_setup},
+    {"HKE_Graph_Legend_Editor_Surrogate", HKE_graph_legend_editor_surrogate_class_setup},
+    {"HKE_Axis_Label_Map_Editor_Surrogate", HKE_axis_label_map_editor_surrogate_class_setup},
+    {"HKE_Graph_Label_Map_Editor", HKE_graph_label_map_editor_class_setup},
 };
 
 }  // namespace

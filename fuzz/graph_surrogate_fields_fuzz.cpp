@@ -1,9 +1,13 @@
 // Drives the text the graph sub-inspectors read from arbitrary bytes: the
 // log map's base field through the sub-inspector's own value-kind-11
 // validator (decimal numbers, "e", pi), the whole map action on a
-// sub-inspector bound to nothing, and a date field's text through the
-// Gregorian date validator. Nothing is written anywhere, every reading
+// sub-inspector bound to nothing, a date field's text through the
+// Gregorian date validator, and the date sub-inspectors' own readings of a
+// date field (metrics pending date, auto-scaler fixed limits) bound to
+// nothing. Nothing is written anywhere, every reading
 // either converts or says it did not, and no read leaves the text.
+#include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -47,5 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init());
   date_field->KOI_update_date_value(date.get());
   if (dates->get_KOF_result_status() == 0 && !std::isfinite(date->get_KOF_seconds_since_1970())) std::abort();
+
+  // The date metrics sub-inspector reads the field into its pending date
+  // only when it converts; otherwise the pending date stays as it was.
+  ZQ_Ref<HKE_Date_Axis_Main_Editor_Surrogate> metrics(static_cast<HKE_Date_Axis_Main_Editor_Surrogate *>(
+      (new HKE_Date_Axis_Main_Editor_Surrogate)->HKE_init_with_editor_index(nullptr, 0)));
+  const double pending = metrics->get_HKE_pending_minimum()->get_KOF_seconds_since_1970();
+  metrics->minimum_field = date_field.get();
+  metrics->HKE_axis_minimum_changed(date_field.get());
+  const double after = metrics->get_HKE_pending_minimum()->get_KOF_seconds_since_1970();
+  if (dates->get_KOF_result_status() != 0 && after != pending) std::abort();
+  metrics->HKE_apply_axis_metrics(date_field.get());
+  metrics->minimum_field = nullptr;
+  // The date auto-scaler's fixed limits, with no autoscaler: nothing read.
+  ZQ_Ref<HKE_Date_Axis_Auto_Scaler_Editor_Surrogate> scaler(static_cast<HKE_Date_Axis_Auto_Scaler_Editor_Surrogate *>(
+      (new HKE_Date_Axis_Auto_Scaler_Editor_Surrogate)->HKE_init_with_editor_index(nullptr, 0)));
+  scaler->fixed_minimum_field = date_field.get();
+  scaler->HKE_fixed_limit_changed(date_field.get());
+  scaler->fixed_minimum_field = nullptr;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_log_axes.h"
 #include "engine/kinds/hk_label.h"
@@ -172,13 +173,15 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_attach_axis_coordinate_editor(ZQ
   graph = host ? host->get_KOT_edited_object() : nullptr;
   axis = dynamic_cast<KOT_Graphic_Master *>(axis_graphic);
   HK_Axis_Draw *draw = axis ? dynamic_cast<HK_Axis_Draw *>(axis->draw_part) : nullptr;
-  autoscaler = draw ? dynamic_cast<HK_Linear_Axis_Autoscaler *>(draw->get_HK_axis_autoscaler()) : nullptr;
+  axis_autoscaler = draw ? draw->get_HK_axis_autoscaler() : nullptr;
+  autoscaler = dynamic_cast<HK_Linear_Axis_Autoscaler *>(axis_autoscaler);
   undo_title = graph_editor ? graph_editor->get_HKE_history_label() : nullptr;
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_begin_change() {
   if (graph_editor) graph_editor->HKE_begin_change();
   if (autoscaler) autoscaler->set_HK_force_autoscale(1);
+  if (auto *dates = dynamic_cast<HK_Date_Axis_Autoscaler *>(axis_autoscaler)) dates->set_HK_force_autoscale(1);
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_end_change() {
@@ -208,7 +211,7 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
   auto *plotted = dynamic_cast<HK_Graph *>(graph);
   HK_Graph_Template *graph_template = plotted ? plotted->get_HK_graph_template() : nullptr;
   has_data = graph_template && graph_template->HK_has_data_bounds() ? 1 : 0;
-  if (!autoscaler) return;
+  if (!axis_autoscaler) return;
   HKE_show_autoscale_type();
   HKE_show_alignments_and_sign();
   HKE_show_limit_buttons();

@@ -11,6 +11,8 @@
 
 class HKE_Editor;
 class HKE_Graphic_Editor;
+class HK_Axis_Autoscaler;
+class HK_Date_Axis_Autoscaler;
 class HK_Linear_Axis_Autoscaler;
 class KOF_Object_Array;
 class KOF_Widestring;
@@ -33,6 +35,9 @@ class HKE_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Editor_Surrogate {
   HKE_Graphic_Editor *graph_editor = nullptr;
   ZQ_Root *graph = nullptr;
   KOT_Graphic_Master *axis = nullptr;
+  // The axis draw part's autoscaler of any kind, and its linear view (nil
+  // for a date autoscaler).
+  HK_Axis_Autoscaler *axis_autoscaler = nullptr;
   HK_Linear_Axis_Autoscaler *autoscaler = nullptr;
 
   // Outlets (not retained), in registration order.
@@ -89,6 +94,7 @@ class HKE_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Editor_Surrogate {
   uint8_t get_HKE_has_data() const { return has_data; }
   KOF_Widestring *get_HKE_undo_title() const { return undo_title; }
   HK_Linear_Axis_Autoscaler *get_HKE_autoscaler() const { return autoscaler; }
+  HK_Axis_Autoscaler *get_HKE_axis_autoscaler() const { return axis_autoscaler; }
 
  protected:
   ~HKE_Axis_Auto_Scaler_Editor_Surrogate() override;
@@ -141,6 +147,34 @@ class HKE_Log_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Axis_Auto_Scaler_Ed
   uint32_t get_HKE_settings_page() const { return settings_page; }
 };
 
+// The variant for date axes: the limits are dates shown and read through
+// the application's date formatter, the autoscale type is on or off, and
+// there is no sign rule. The gaps are the date autoscaler's margins and the
+// update buttons its tick, minor-tick, grid and label-format flags.
+class HKE_Date_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Axis_Auto_Scaler_Editor_Surrogate {
+  ZQ_DECLARE_CLASS(HKE_Date_Axis_Auto_Scaler_Editor_Surrogate)
+
+  const char *HKE_layout_name() override;
+  void HKE_update_controls() override;
+  void HKE_show_autoscale_type() override;
+  void HKE_show_alignments_and_sign() override;
+  void HKE_show_limit_buttons() override;
+  void HKE_show_limits() override;
+  void HKE_show_update_buttons() override;
+  void HKE_autoscale_type_changed(ZQ_Root *sender) override;
+  void HKE_alignment_or_sign_changed(ZQ_Root *sender) override;
+  void HKE_limit_source_changed(ZQ_Root *sender) override;
+  void HKE_fixed_limit_changed(ZQ_Root *sender) override;
+  void HKE_gap_changed(ZQ_Root *sender) override;
+  void HKE_update_flag_changed(ZQ_Root *sender) override;
+
+  HK_Date_Axis_Autoscaler *get_HKE_date_autoscaler() const;
+
+ protected:
+  // Title, begin, the step, end.
+  void date_change(const char *title, void (*step)(HK_Date_Axis_Autoscaler *, const void *), const void *value);
+};
+
 // The text the cycle label shows for a log cycle type.
 const char *HKE_log_cycle_title(uint32_t cycle_type);
 
@@ -152,4 +186,5 @@ extern "C" {
 void HKE_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
 void HKE_linear_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
 void HKE_log_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
+void HKE_date_axis_auto_scaler_editor_surrogate_class_setup(int32_t mode);
 }

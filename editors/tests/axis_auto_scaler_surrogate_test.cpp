@@ -5,14 +5,19 @@
 // force flag every edit sets.
 #include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
+#include "editors/graphs/hke_graph_templates.h"
 #include "editors/tests/hket_graph_surrogate_scene.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_log_axes.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
+#include "foundation/tests/support/zq_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,4 +362,70 @@ TEST(LogAxisAutoScalerSurrogate, FixedLimitsAndButtonsThroughTheControlsAreOneEn
   EXPECT_EQ(restored->get_HK_log_uses_data_maximum(), 1);
   EXPECT_EQ(restored->get_HK_log_fixed_minimum(), 1);
   EXPECT_TRUE(before.pixels == s.scene.page_pixels().pixels);
+}
+
+TEST(LogAxisAutoScalerSurrogate, FixedLimitsThroughTheControlsBoundTheAutoscaledRangeAndUndoRestoresThePage) {
+  Log_Scaler_Scene s;
+  ASSERT_NE(s.autoscaler(), nullptr);
+  KOT_Graphic_Edit *edit = s.log_graph->get_KOT_edit_part();
+  HK_Graph_Template *graph_template = s.log_graph->get_HK_graph_template();
+  ASSERT_NE(graph_template, nullptr);
+  HK_Axis_Source *y = HK_axis_source_of(s.log_graph->get_HK_y_axis());
+  const double low = y->get_HK_axis_minimum(), high = y->get_HK_axis_maximum();
+  s.scaler->KOT_update_controls();
+  const ZQP_Bitmap before = s.scene.page_pixels();
+  const uint32_t entries = edit->KOT_history_step_count();
+  // The limits as axis values, then both fixed buttons on.
+  type_text(s.scaler->fixed_minimum_field, "10");
+  type_text(s.scaler->fixed_maximum_field, "1000");
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_minimum_field);
+  s.scaler->HKE_fixed_limit_changed(s.scaler->fixed_maximum_field);
+  for (ZQ_Root *button : {s.scaler->fixed_minimum_button, s.scaler->fixed_maximum_button}) {
+    static_cast<HK_Button_Behavior *>(button)->HK_update_state(1);
+    s.scaler->HKE_limit_source_changed(button);
+  }
+  EXPECT_TRUE(s.scene.messages().empty());
+  ASSERT_EQ(edit->KOT_history_step_count(), entries + 4);
+  ASSERT_EQ(graph_template->HK_autoscale(), 1);
+  EXPECT_NEAR(y->get_HK_axis_minimum(), 10, 1e-9);
+  EXPECT_NEAR(y->get_HK_axis_maximum(), 1000, 1e-9);
+  EXPECT_NEAR(y->get_HK_last_tick(), 1000, 1e-9);
+  EXPECT_FALSE(before.pixels == s.scene.page_pixels().pixels);
+  // One step back per entry restores the range and the page.
+  ZQ_Ref<KOF_Widestring> last((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  ASSERT_EQ(edit->HK_record_history_type(last.get(), 2), 1);
+  for (uint32_t back = 0; back < 4; ++back) {
+    const uint32_t step = edit->KOT_history_step_count() - 2 - back;
+    ASSERT_EQ(edit->HK_apply_history_step_mode(step, 1), 1) << back;
+  }
+  HK_Axis_Source *restored = HK_axis_source_of(s.log_graph->get_HK_y_axis());
+  EXPECT_EQ(restored->get_HK_axis_minimum(), low);
+  EXPECT_EQ(restored->get_HK_axis_maximum(), high);
+  EXPECT_TRUE(before.pixels == s.scene.page_pixels().pixels);
+}
+
+TEST(AxisAutoScalerSurrogate, EachVariantsLayoutIsWrittenIntoTheBundleWithItsOwnControls) {
+  ZQ_Temporary_Folder folder{"hke_graph_layouts"};
+  ZQ_Ref<KOF_String> resources(KOF_new_string(folder.file("bundles/Quorvel_HKE/Resources").c_str()));
+  ASSERT_EQ(HKE_write_graph_templates(resources.get()), 1);
+  ZQ_Ref<HKE_Date_Axis_Auto_Scaler_Editor_Surrogate> dates(
+      static_cast<HKE_Date_Axis_Auto_Scaler_Editor_Surrogate *>((new HKE_Date_Axis_Auto_Scaler_Editor_Surrogate)
+                                                                    ->HKE_init_with_editor_index(nullptr, 0)));
+  ZQ_Ref<HKE_Log_Axis_Auto_Scaler_Editor_Surrogate> logs(
+      static_cast<HKE_Log_Axis_Auto_Scaler_Editor_Surrogate *>((new HKE_Log_Axis_Auto_Scaler_Editor_Surrogate)
+                                                                   ->HKE_init_with_editor_index(nullptr, 0)));
+  // Every variant's layout is among those written.
+  for (const char *layout : {dates->HKE_layout_name(), logs->HKE_layout_name()}) {
+    uint32_t index = 0;
+    while (index < HKE_GRAPH_TEMPLATE_COUNT && std::string(HKE_graph_template_name_at(index)) != layout) ++index;
+    ASSERT_LT(index, HKE_GRAPH_TEMPLATE_COUNT) << layout;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("bundles/Quorvel_HKE/Resources/") + layout + ".zqibook"))
+        << layout;
+    std::vector<std::string> names;
+    for (const char *const *name = HKE_graph_template_names_of(index); *name; ++name) names.push_back(*name);
+    const bool log_layout = std::string(layout) == logs->HKE_layout_name();
+    for (const char *own : {"log_format_type_pub", "maximum_sub_cycle_interval_text_field"})
+      EXPECT_EQ(std::count(names.begin(), names.end(), own), log_layout ? 1 : 0) << layout << " " << own;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "fixed_maximum_text_field"), 1) << layout;
+  }
 }

@@ -188,8 +188,16 @@ void HK_Log_Axis_Autoscaler::HK_adjust_autoscale() {
 }
 
 uint8_t HK_Log_Axis_Autoscaler::HK_autoscale_decades() {
-  double lo = log_uses_data_minimum ? scaled_data_minimum - log_minimum_margin : log_fixed_minimum;
-  double hi = log_uses_data_maximum ? scaled_data_maximum + log_maximum_margin : log_fixed_maximum;
+  // The fixed limits are axis values, as the inspectors show and take them,
+  // and are transformed like the data limits; one at or below zero cannot
+  // be, and gives no autoscale. Where a fixed limit is used, it is also the
+  // end that rounding 3 puts the axis at.
+  const double end_minimum =
+      log_uses_data_minimum ? scaled_data_minimum : HK_log_transform(pass_scale, log_fixed_minimum);
+  const double end_maximum =
+      log_uses_data_maximum ? scaled_data_maximum : HK_log_transform(pass_scale, log_fixed_maximum);
+  double lo = log_uses_data_minimum ? scaled_data_minimum - log_minimum_margin : end_minimum;
+  double hi = log_uses_data_maximum ? scaled_data_maximum + log_maximum_margin : end_maximum;
   if (!std::isfinite(lo) || !std::isfinite(hi)) return 0;
   if (log_zero_mode == HK_LOG_ZERO_SYMMETRIC) {
     hi = std::max(std::fabs(lo), std::fabs(hi));
@@ -236,8 +244,8 @@ uint8_t HK_Log_Axis_Autoscaler::HK_autoscale_decades() {
   }
   const double step_first_tick = first_tick;
   if (log_minimum_rounding == 3) {
-    new_axis_minimum = scaled_data_minimum;
-    if (first_tick != scaled_data_minimum) first_tick += inc;
+    new_axis_minimum = end_minimum;
+    if (first_tick != end_minimum) first_tick += inc;
   } else if (log_minimum_rounding == 0) {
     new_axis_minimum = previous_axis_minimum;
   } else {
@@ -245,8 +253,8 @@ uint8_t HK_Log_Axis_Autoscaler::HK_autoscale_decades() {
   }
   last_tick = std::max(last_tick, step_first_tick);
   if (log_maximum_rounding == 3) {
-    new_axis_maximum = scaled_data_maximum;
-    if (last_tick != scaled_data_maximum) last_tick -= inc;
+    new_axis_maximum = end_maximum;
+    if (last_tick != end_maximum) last_tick -= inc;
   } else if (log_maximum_rounding == 0) {
     new_axis_maximum = previous_axis_maximum;
   } else {

@@ -61,6 +61,7 @@ class HK_Log_Axis_Autoscaler : public HK_Linear_Axis_Autoscaler {
   double log_maximum_increment = 10000.0;
   double log_minimum_margin = 0;
   double log_maximum_margin = 0;
+  // Axis values (not transformed) used when the data limit is not.
   double log_fixed_minimum = 1.0;
   double log_fixed_maximum = 10.0;
   uint32_t log_tick_mode = HK_LOG_TICKS_DECADES;

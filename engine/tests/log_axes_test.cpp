@@ -132,6 +132,43 @@ TEST(LogAutoscaler, LinearTicksRefusalsAndTheTrap) {
   EXPECT_GT(s.source()->tick_increment, 0);
 }
 
+TEST(LogAutoscaler, FixedLimitsAreAxisValuesAndBoundTheRangeAtRoundingThree) {
+  Log_Scene s;
+  struct Case {
+    double fixed_minimum, fixed_maximum;
+    uint8_t uses_data_minimum, uses_data_maximum;
+    uint8_t answer;
+    double axis_minimum, axis_maximum, first_tick, last_tick;
+  };
+  // Data from 2 to 63245.55 (4.5 decades), both roundings 3.
+  const Case cases[] = {
+      {10, 1000, 0, 0, 1, 10, 1000, 10, 1000},
+      {10, 1000, 0, 1, 1, 10, 63245.55, 10, 10000},
+      {1, 10, 1, 0, 1, 2, 10, 10, 10},
+      // A fixed limit at or below zero has no logarithm: no autoscale.
+      {0, 1000, 0, 0, 0, 0, 0, 0, 0},
+      {-5, 1000, 0, 1, 0, 0, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    s.scaler->log_fixed_minimum = c.fixed_minimum;
+    s.scaler->log_fixed_maximum = c.fixed_maximum;
+    s.scaler->log_uses_data_minimum = c.uses_data_minimum;
+    s.scaler->log_uses_data_maximum = c.uses_data_maximum;
+    s.scaler->force_autoscale = 1;
+    const double before = s.source()->axis_minimum;
+    ASSERT_EQ(s.autoscale(2, 63245.55), c.answer) << c.fixed_minimum << " " << c.fixed_maximum;
+    if (!c.answer) {
+      EXPECT_EQ(s.source()->axis_minimum, before);
+      continue;
+    }
+    EXPECT_NEAR(s.source()->axis_minimum, c.axis_minimum, c.axis_minimum * 1e-12) << c.fixed_minimum;
+    EXPECT_NEAR(s.source()->axis_maximum, c.axis_maximum, c.axis_maximum * 1e-12) << c.fixed_maximum;
+    EXPECT_NEAR(s.source()->first_tick, c.first_tick, c.first_tick * 1e-12) << c.fixed_minimum;
+    EXPECT_NEAR(s.source()->last_tick, c.last_tick, c.last_tick * 1e-12) << c.fixed_maximum;
+    EXPECT_TRUE(std::isfinite(s.source()->last_tick));
+  }
+}
+
 TEST(LogFormatter, LabelsByTickMode) {
   Log_Scene s;
   ZQ_Ref<KOT_Graphic_Master> label(s.formatter->HK_new_tick_label_graphic(nullptr));
