@@ -27,6 +27,10 @@
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
 #include "editors/shapes/hke_subgraphic_editors.h"
+#include "editors/shapes/hke_effects_editor.h"
+#include "editors/shapes/hke_expert_editor.h"
+#include "editors/shapes/hke_dictionary_editor.h"
+#include "editors/shapes/hke_history_editors.h"
 
 namespace {
 
@@ -91,6 +95,14 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Text_Lines_Table", HKE_text_lines_table_class_setup},
     {"HKE_Subgraphic_Editor", HKE_subgraphic_editor_class_setup},
     {"HKE_Caps_Editor", HKE_caps_editor_class_setup},
+    {"HKE_Effects_Editor", HKE_effects_editor_class_setup},
+    {"HKE_Expert_Editor", HKE_expert_editor_class_setup},
+    {"HKE_Dictionary_Editor", HKE_dictionary_editor_class_setup},
+    {"HKE_Graphic_History_Table", HKE_graphic_history_table_class_setup},
+    {"HKE_Layer_History_Table", HKE_layer_history_table_class_setup},
+    {"HKE_History_Editor", HKE_history_editor_class_setup},
+    {"HKE_Graphic_History_Editor", HKE_graphic_history_editor_class_setup},
+    {"HKE_Layer_History_Editor", HKE_layer_history_editor_class_setup},
 };
 
 }  // namespace

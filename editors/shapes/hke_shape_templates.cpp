@@ -57,6 +57,35 @@ const char *const k_hke_shape_label_names[] = {
     "bottom_center_alignment_button", "bottom_right_alignment_button", "line_break_type_pub",
     "character_set_type_pub",        nullptr};
 
+// The general tabs: Effects (fill, gradient, clip, shadow, extrusion and
+// the advanced flags), Expert, Dictionary and the two History tabs.
+const char *const k_hke_shape_effects_names[] = {
+    "fill_type_pub", "fill_color_well", "fill_2_color_well", "clip_type_pub", "gradient_type_pub",
+    "gradient_period_slider", "gradient_period_text_field", "gradient_angle_dial", "gradient_angle_stepper",
+    "does_use_effects_button", "shadow_type_button", "shadow_color_well", "shadow_offset_text_field",
+    "shadow_offset_slider", "shadow_diffusion_text_field", "shadow_diffusion_slider", "shadow_angle_dial",
+    "shadow_angle_stepper", "does_draw_extrusion_button", "does_draw_extrusion_background_button",
+    "does_draw_extrusion_outside_button", "does_draw_extrusion_inside_button", "does_draw_extrusion_edge_button",
+    "does_draw_front_with_extrusion_button", "extrusion_length_text_field", "extrusion_intensity_text_field",
+    "extrusion_stroke_color_well", "extrusion_fill_color_well", "extrusion_angle_text_field", "extrusion_angle_dial",
+    "extrusion_angle_stepper", "is_stroke_antialiased_button", "is_fill_antialiased_button",
+    "is_clip_antialiased_button", "does_segmentation_stroke_button", "does_print_button", nullptr};
+const char *const k_hke_shape_expert_names[] = {
+    "does_auto_resize_left_margin_button", "does_auto_resize_horizontally_button",
+    "does_auto_resize_right_margin_button", "does_auto_resize_bottom_margin_button",
+    "does_auto_resize_vertically_button", "does_auto_resize_top_margin_button", "left_margin_inset_text_field",
+    "right_margin_inset_text_field", "bottom_margin_inset_text_field", "top_margin_inset_text_field",
+    "maintain_aspect_type_pub", "drag_type_pub", "interface_theme_type_pub", "interface_theme_behavior_type_pub",
+    "widget_description_text_field", "widget_name_text_field", "standard_class_name_text_field",
+    "preferred_class_name_text_field", nullptr};
+const char *const k_hke_shape_dictionary_names[] = {
+    "surrogate_type_pub", "apply_dictionary_button", "dictionary_table", "dictionary_table_vertical_slider",
+    "dictionary_table_vertical_stepper", "dictionary_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_history_main_names[] = {"history_table", "history_table_vertical_slider",
+                                                      "history_table_vertical_stepper", "history_table_edit_menu_pub",
+                                                      nullptr};
+const char *const k_hke_shape_history_tools_names[] = {"operation_pub", "record_history_button", nullptr};
+
 const struct {
   const char *name;
   const char *const *registration_names;
@@ -70,6 +99,11 @@ const struct {
     {"HKBE_Polygon_Editor_Data", k_hke_shape_polygon_data_names},
     {"HKBE_Polygon_Editor_Graphics", k_hke_shape_polygon_graphics_names},
     {"HKBE_Label_Editor", k_hke_shape_label_names},
+    {"HKBE_Effects_Editor", k_hke_shape_effects_names},
+    {"HKBE_Expert_Editor", k_hke_shape_expert_names},
+    {"HKBE_Dictionary_Editor", k_hke_shape_dictionary_names},
+    {"HKBE_History_Editor_Main", k_hke_shape_history_main_names},
+    {"HKBE_History_Editor_Tools", k_hke_shape_history_tools_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;

@@ -1,4 +1,4 @@
-// The panel templates of the shape inspectors, made by code from their
+// The panel templates of the shape inspectors and the general tabs, made by code from their
 // registration names through the framework's template generator, into the
 // editor library's bundle.
 #pragma once
@@ -7,7 +7,7 @@
 
 class KOF_String;
 
-inline constexpr uint32_t HKE_SHAPE_TEMPLATE_COUNT = 9;
+inline constexpr uint32_t HKE_SHAPE_TEMPLATE_COUNT = 14;
 // The template names, in the order they are written.
 const char *HKE_shape_template_name_at(uint32_t index);
 // The registration names the template carries, nil-terminated.
