@@ -10,6 +10,7 @@
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -349,7 +350,48 @@ TEST(EffectsTab, AGroupScopeWritesTheMembersAndTheGroupAndAnEmptyGroupDisablesAl
   }
 }
 
+TEST(EffectsTab, AFillColourInAnotherSpaceConvertsTheEndColourOnceAtTheEnd) {
+  Page_Scene<HKE_Effects_Editor> scene;
+  ZQ_Ref<HK_Color_Well_Behavior> well = behaviour<HK_Color_Well_Behavior>();
+  scene.editor->fill_color_well = well.get();
+  HK_Graphic_Style_Attributes *style = scene.style();
+  ASSERT_NE(style->get_HK_gradient_color(), nullptr);
+  style->get_HK_gradient_color()->color = KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0.2f, 0.4f, 0.6f, 1, 0, 0, -1};
+  const uint32_t before = scene.entries();
+  // A panel session: the press, two colours, the release.
+  const uint32_t kinds[] = {1, 3, 3, 6};
+  for (uint32_t kind : kinds) {
+    well->set_HK_event_kind(kind);
+    well->set_HK_color_record(KOT_Color_Record{KOT_COLOR_MODEL_GRAY, kind / 10.0f, 1, 0, 0, 0, 0, -1});
+    scene.editor->HKE_fill_color_changed(well.get());
+    EXPECT_EQ(scene.companion->messages.size(), kind == 6 ? 1u : 0u) << kind;
+  }
+  EXPECT_EQ(scene.companion->messages[0].first,
+            "The gradient end color space has been converted to the same as the fill color.\n");
+  EXPECT_EQ(style->get_HK_fill_color()->color.type, KOT_COLOR_MODEL_GRAY);
+  EXPECT_EQ(style->get_HK_gradient_color()->color.type, KOT_COLOR_MODEL_GRAY);
+  EXPECT_EQ(scene.entries(), before + 1);
+  EXPECT_EQ(scene.title(before), "Fill Color");
+}
+
 // ---- Expert ----
+
+TEST(ExpertTab, TheThemeItemsSetTheHighlightAndTheFirstClearsIt) {
+  Page_Scene<HKE_Expert_Editor> scene;
+  ZQ_Ref<HK_Popup_Button_Qualifier> theme = popup_with(4);
+  auto *edit = dynamic_cast<HK_Graphic_Edit *>(scene.edit());
+  ASSERT_NE(edit, nullptr);
+  edit->set_HK_highlight_style(1);
+  const struct {
+    uint32_t item, mode;
+  } cases[] = {{1, 2}, {2, 3}, {3, 4}, {0, 0}};
+  for (const auto &c : cases) {
+    theme->HK_select_item_at_index(c.item);
+    scene.editor->HKE_interface_theme_chosen(theme.get());
+    EXPECT_EQ(edit->get_HK_highlight_mode(), c.mode) << c.item;
+  }
+  EXPECT_EQ(scene.edit()->get_KOT_history_types()->elements[scene.entries() - 1], 18u);
+}
 
 TEST(ExpertTab, DragItemsFollowTheContainerKindAndMapToDragTypes) {
   Page_Scene<HKE_Expert_Editor> scene;
