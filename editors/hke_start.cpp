@@ -31,6 +31,7 @@
 #include "editors/shapes/hke_expert_editor.h"
 #include "editors/shapes/hke_dictionary_editor.h"
 #include "editors/shapes/hke_history_editors.h"
+#include "editors/shapes/hke_network_editor.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_History_Editor", HKE_history_editor_class_setup},
     {"HKE_Graphic_History_Editor", HKE_graphic_history_editor_class_setup},
     {"HKE_Layer_History_Editor", HKE_layer_history_editor_class_setup},
+    {"HKE_Graphic_Network_Editor", HKE_graphic_network_editor_class_setup},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -85,6 +86,14 @@ const char *const k_hke_shape_history_main_names[] = {"history_table", "history_
                                                       "history_table_vertical_stepper", "history_table_edit_menu_pub",
                                                       nullptr};
 const char *const k_hke_shape_history_tools_names[] = {"operation_pub", "record_history_button", nullptr};
+const char *const k_hke_shape_network_connection_names[] = {
+    "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
+    "premade_subgraphics_1_button", "premade_subgraphics_2_button", "premade_subgraphics_3_button",
+    "premade_subgraphics_4_button", "premade_subgraphics_5_button", nullptr};
+const char *const k_hke_shape_network_states_names[] = {
+    "connection_type_pub", "does_draw_when_networked_button", "does_exclude_from_network_button",
+    "does_draw_link_button", "does_draw_label_button", "label_string_text_field", "label_text_color_well",
+    "label_background_color_well", "does_draw_label_background_button", "label_text_font_name_label", nullptr};
 
 const struct {
   const char *name;
@@ -104,6 +113,8 @@ const struct {
     {"HKBE_Dictionary_Editor", k_hke_shape_dictionary_names},
     {"HKBE_History_Editor_Main", k_hke_shape_history_main_names},
     {"HKBE_History_Editor_Tools", k_hke_shape_history_tools_names},
+    {"HKBE_Graphic_Network_Editor_Connection", k_hke_shape_network_connection_names},
+    {"HKBE_Graphic_Network_Editor_States", k_hke_shape_network_states_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;
@@ -111,7 +122,8 @@ constexpr double k_hke_shape_template_width = 320;
 const char *const k_hke_subgraphic_books[HKE_SUBGRAPHIC_BOOK_COUNT] = {
     "default_subgraphics_0", "default_subgraphics_1", "default_subgraphics_2", "default_subgraphics_3",
     "default_subgraphics_4", "default_caps_0",        "default_caps_1",        "default_caps_2",
-    "default_caps_3",        "default_caps_4",        "subgraphic_edit",
+    "default_caps_3",        "default_caps_4",        "default_links_0",       "default_links_1",
+    "default_links_2",       "default_links_3",       "default_links_4",       "subgraphic_edit",
 };
 
 // The gallery page: a row of premade graphics, 24 points each, their kind
@@ -124,8 +136,11 @@ uint8_t hke_subgraphic_book_write(const std::string &root, const char *name, uin
   auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
   if (!layer) return 0;
   ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  HK_Class_Information *kinds[] = {HK_Circle::HK_class_information(), HK_Rectangle::HK_class_information(),
-                                   HK_Polygon::HK_class_information()};
+  // The network galleries offer links: lines.
+  const bool links = std::string(name).rfind("default_links_", 0) == 0;
+  HK_Class_Information *kinds[] = {links ? HK_Line::HK_class_information() : HK_Circle::HK_class_information(),
+                                   links ? HK_Line::HK_class_information() : HK_Rectangle::HK_class_information(),
+                                   links ? HK_Line::HK_class_information() : HK_Polygon::HK_class_information()};
   const uint32_t count = edit_view ? 0 : 6;
   for (uint32_t i = 0; i < count; ++i) {
     HK_Class_Information *information = kinds[(i + index) % 3];

@@ -8,6 +8,9 @@
 #include "editors/shapes/hke_expert_editor.h"
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_label_editor.h"
+#include "editors/shapes/hke_network_editor.h"
+#include "engine/canvas/hk_vertex_index_helper.h"
+#include "engine/kinds/hk_label.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_color_well_behavior.h"
@@ -765,6 +768,67 @@ TEST(HistoryTab, APreviewKeepsTheCurrentIndexAndLeavingTheRowsRestoresIt) {
   EXPECT_EQ(static_cast<HK_Circle_Source *>(scene.graphic->source_part)->get_HK_start_angle(), 1.0);
   scene.editor->HKE_history_row_hovered(0xFFFFFFFFu);  // off the rows
   EXPECT_EQ(static_cast<HK_Circle_Source *>(scene.graphic->source_part)->get_HK_start_angle(), 2.0);
+}
+
+// ---- Network ----
+
+TEST(NetworkTab, ANewGraphicGetsAHelperAndTheStatesShowItsDefaults) {
+  Page_Scene<HKE_Graphic_Network_Editor> scene;
+  HK_Vertex_Index_Helper *helper = scene.editor->get_HKE_network_helper();
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(static_cast<HK_Graphic_Draw *>(scene.graphic->draw_part)->get_HK_vertex_index_helper(), helper);
+  EXPECT_EQ(helper->get_HK_connection_type(), 0u);
+  EXPECT_EQ(helper->get_HK_draws_link(), 1);
+  EXPECT_EQ(helper->get_HK_draws_label(), 1);
+  EXPECT_EQ(helper->get_HK_link_graphic(), nullptr);
+  EXPECT_EQ(helper->get_HK_edited_graphic(), nullptr);
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = popup_with(7);
+  ZQ_Ref<HK_Button_Behavior> link = behaviour<HK_Button_Behavior>(), label_box = behaviour<HK_Button_Behavior>();
+  ZQ_Ref<HK_Color_Well_Behavior> text_well = behaviour<HK_Color_Well_Behavior>();
+  ZQ_Ref<KOI_Text_Field> label = field();
+  scene.editor->connection_type_pub = type.get();
+  scene.editor->does_draw_link_button = link.get();
+  scene.editor->does_draw_label_button = label_box.get();
+  scene.editor->label_text_color_well = text_well.get();
+  scene.editor->label_string_text_field = label.get();
+  scene.editor->HKE_show_states_tab();
+  EXPECT_EQ(type->get_HK_selected_index(), 0u);
+  EXPECT_EQ(link->get_HK_state(), 1);
+  EXPECT_EQ(label_box->get_HK_state(), 1);
+  EXPECT_EQ(label->KOI_widestring_value()->KOF_utf8_value(), "");
+  EXPECT_EQ(text_well->get_HK_is_enabled(), 0);
+  // The pop-up's items store their types; item 0 stores 0.
+  const uint32_t stored[7] = {0, 1, 2, 1001, 1002, 1003, 1004};
+  for (uint32_t item : {3u, 6u, 1u, 0u}) {
+    type->HK_select_item_at_index(item);
+    scene.editor->HKE_connection_type_chosen(type.get());
+    EXPECT_EQ(helper->get_HK_connection_type(), stored[item]) << item;
+  }
+  EXPECT_EQ(scene.title(scene.entries() - 1), "Connection Type");
+  EXPECT_EQ(scene.edit()->get_KOT_history_types()->elements[scene.entries() - 1], 102u);
+  // Typing a label makes an HK_Label sized to the text and enables the wells.
+  type_into(label.get(), "Hub");
+  scene.editor->HKE_label_text_changed(label.get());
+  KOT_Graphic_Master *made = helper->get_HK_edited_graphic();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<HK_Label *>(made), nullptr);
+  auto *source = static_cast<HK_Label_Source *>(made->source_part);
+  EXPECT_EQ(source->get_HK_text()->KOF_utf8_value(), "Hub");
+  EXPECT_NE(source->get_HK_font(), nullptr);
+  const KOT_Rectangle frame = made->bounds_part->bounds.frame;
+  EXPECT_GT(frame.maximum.x - frame.minimum.x, 0);
+  EXPECT_EQ(text_well->get_HK_is_enabled(), 1);
+  EXPECT_EQ(scene.title(scene.entries() - 1), "Network Label");
+  // A colour-panel session on the text well is one entry.
+  const uint32_t before = scene.entries();
+  for (uint32_t kind : {1u, 3u, 3u, 6u}) {
+    text_well->set_HK_event_kind(kind);
+    text_well->set_HK_color_record(KOT_Color_Record{KOT_COLOR_MODEL_RGB, kind / 10.0f, 0, 0, 1, 0, 0, -1});
+    scene.editor->HKE_label_text_color_changed(text_well.get());
+  }
+  EXPECT_EQ(scene.entries(), before + 1);
+  EXPECT_EQ(scene.title(before), "Network Label Color");
+  EXPECT_FLOAT_EQ(static_cast<HK_Label_Draw *>(made->draw_part)->get_HK_text_color()->color.component_1, 0.6f);
 }
 
 // ---- On the sample book ----
