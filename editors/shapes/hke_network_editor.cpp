@@ -346,7 +346,7 @@ void HKE_Graphic_Network_Editor::HKE_label_text_changed(ZQ_Root *sender) {
   HKE_begin_change();
   const uint8_t made = HKE_ensure_label_graphic();
   if (label_text_coder && typed) {
-    label_text_coder->HK_set_text_wide(typed.get());
+    label_text_coder->HK_set_label_text(typed.get());
     label_text_coder->HK_size_to_fit();
   }
   HKE_end_change();
