@@ -831,6 +831,22 @@ TEST(NetworkTab, ANewGraphicGetsAHelperAndTheStatesShowItsDefaults) {
   EXPECT_FLOAT_EQ(static_cast<HK_Label_Draw *>(made->draw_part)->get_HK_text_color()->color.component_1, 0.6f);
 }
 
+TEST(NetworkTab, AMissingLinksGalleryIsReportedAndAnAppliedLinkTurnsLinksOn) {
+  Page_Scene<HKE_Graphic_Network_Editor> scene;
+  const std::string report = stderr_of([&] { scene.editor->HKE_show_single_template_tab(); });
+  EXPECT_NE(report.find("Default subgraphics at path: "), std::string::npos) << report;
+  EXPECT_NE(report.find("default_links_0.zqibook does not exist!\n"), std::string::npos) << report;
+  HK_Vertex_Index_Helper *helper = scene.editor->get_HKE_network_helper();
+  ASSERT_NE(helper, nullptr);
+  helper->set_HK_does_draw_link(0);
+  KOT_Graphic_Master *link = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+  scene.editor->HKE_apply_subgraphic_rebuild(link, 0);  // the helper takes it
+  EXPECT_EQ(helper->get_HK_connection_graphic(), link);
+  EXPECT_EQ(helper->get_HK_does_draw_link(), 1);
+  EXPECT_EQ(scene.title(scene.entries() - 1), "Connection Graphic");
+  EXPECT_EQ(scene.edit()->get_KOT_history_types()->elements[scene.entries() - 1], 102u);
+}
+
 // ---- On the sample book ----
 
 TEST(EffectsTab, TheShadowOfTheSampleRectangleChangesThePageAndOneUndoRestoresIt) {
