@@ -35,6 +35,11 @@
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
 #include "editors/shapes/hke_subgraphic_editors.h"
+#include "editors/shapes/hke_effects_editor.h"
+#include "editors/shapes/hke_expert_editor.h"
+#include "editors/shapes/hke_dictionary_editor.h"
+#include "editors/shapes/hke_history_editors.h"
+#include "editors/shapes/hke_network_editor.h"
 
 namespace {
 
@@ -109,6 +114,15 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graph_Legend_Editor_Surrogate", HKE_graph_legend_editor_surrogate_class_setup},
     {"HKE_Axis_Label_Map_Editor_Surrogate", HKE_axis_label_map_editor_surrogate_class_setup},
     {"HKE_Graph_Label_Map_Editor", HKE_graph_label_map_editor_class_setup},
+    {"HKE_Effects_Editor", HKE_effects_editor_class_setup},
+    {"HKE_Expert_Editor", HKE_expert_editor_class_setup},
+    {"HKE_Dictionary_Editor", HKE_dictionary_editor_class_setup},
+    {"HKE_Graphic_History_Table", HKE_graphic_history_table_class_setup},
+    {"HKE_Layer_History_Table", HKE_layer_history_table_class_setup},
+    {"HKE_History_Editor", HKE_history_editor_class_setup},
+    {"HKE_Graphic_History_Editor", HKE_graphic_history_editor_class_setup},
+    {"HKE_Layer_History_Editor", HKE_layer_history_editor_class_setup},
+    {"HKE_Graphic_Network_Editor", HKE_graphic_network_editor_class_setup},
 };
 
 }  // namespace

@@ -6,17 +6,15 @@
 // fields and pop-ups, and engine controls driven by a behaviour).
 #pragma once
 
-#include "editors/framework/hke_graphic_editor.h"
+#include "editors/framework/hke_basic_graphic_editor.h"
 
 #include <cstdint>
 
 class KOT_Editor_Information;
 
-// The basic graphic inspector (geometry, stroke and fill controls) is the
-// base of every shape inspector; until it joins the library the graphic
-// inspector stands in its place. The rotation and coordinate-index
-// refreshes it adds are reached by name (HKE_shape_send_refresh).
-using HKE_Shape_Editor_Base = HKE_Graphic_Editor;
+// The basic graphic inspector (geometry, stroke and fill controls, and the
+// general tabs opened by class name) is the base of every shape inspector.
+using HKE_Shape_Editor_Base = HKE_Basic_Graphic_Editor;
 
 // History type of a change that records the source part only.
 inline constexpr int32_t HKE_HISTORY_SOURCE_PART = 13;

@@ -4,6 +4,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -57,6 +58,43 @@ const char *const k_hke_shape_label_names[] = {
     "bottom_center_alignment_button", "bottom_right_alignment_button", "line_break_type_pub",
     "character_set_type_pub",        nullptr};
 
+// The general tabs: Effects (fill, gradient, clip, shadow, extrusion and
+// the advanced flags), Expert, Dictionary and the two History tabs.
+const char *const k_hke_shape_effects_names[] = {
+    "fill_type_pub", "fill_color_well", "fill_2_color_well", "clip_type_pub", "gradient_type_pub",
+    "gradient_period_slider", "gradient_period_text_field", "gradient_angle_dial", "gradient_angle_stepper",
+    "does_use_effects_button", "shadow_type_button", "shadow_color_well", "shadow_offset_text_field",
+    "shadow_offset_slider", "shadow_diffusion_text_field", "shadow_diffusion_slider", "shadow_angle_dial",
+    "shadow_angle_stepper", "does_draw_extrusion_button", "does_draw_extrusion_background_button",
+    "does_draw_extrusion_outside_button", "does_draw_extrusion_inside_button", "does_draw_extrusion_edge_button",
+    "does_draw_front_with_extrusion_button", "extrusion_length_text_field", "extrusion_intensity_text_field",
+    "extrusion_stroke_color_well", "extrusion_fill_color_well", "extrusion_angle_text_field", "extrusion_angle_dial",
+    "extrusion_angle_stepper", "is_stroke_antialiased_button", "is_fill_antialiased_button",
+    "is_clip_antialiased_button", "does_segmentation_stroke_button", "does_print_button", nullptr};
+const char *const k_hke_shape_expert_names[] = {
+    "does_auto_resize_left_margin_button", "does_auto_resize_horizontally_button",
+    "does_auto_resize_right_margin_button", "does_auto_resize_bottom_margin_button",
+    "does_auto_resize_vertically_button", "does_auto_resize_top_margin_button", "left_margin_inset_text_field",
+    "right_margin_inset_text_field", "bottom_margin_inset_text_field", "top_margin_inset_text_field",
+    "maintain_aspect_type_pub", "drag_type_pub", "interface_theme_type_pub", "interface_theme_behavior_type_pub",
+    "widget_description_text_field", "widget_name_text_field", "standard_class_name_text_field",
+    "preferred_class_name_text_field", nullptr};
+const char *const k_hke_shape_dictionary_names[] = {
+    "surrogate_type_pub", "apply_dictionary_button", "dictionary_table", "dictionary_table_vertical_slider",
+    "dictionary_table_vertical_stepper", "dictionary_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_history_main_names[] = {"history_table", "history_table_vertical_slider",
+                                                      "history_table_vertical_stepper", "history_table_edit_menu_pub",
+                                                      nullptr};
+const char *const k_hke_shape_history_tools_names[] = {"operation_pub", "record_history_button", nullptr};
+const char *const k_hke_shape_network_connection_names[] = {
+    "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
+    "premade_subgraphics_1_button", "premade_subgraphics_2_button", "premade_subgraphics_3_button",
+    "premade_subgraphics_4_button", "premade_subgraphics_5_button", nullptr};
+const char *const k_hke_shape_network_states_names[] = {
+    "connection_type_pub", "does_draw_when_networked_button", "does_exclude_from_network_button",
+    "does_draw_link_button", "does_draw_label_button", "label_string_text_field", "label_text_color_well",
+    "label_background_color_well", "does_draw_label_background_button", "label_text_font_name_label", nullptr};
+
 const struct {
   const char *name;
   const char *const *registration_names;
@@ -70,6 +108,13 @@ const struct {
     {"HKBE_Polygon_Editor_Data", k_hke_shape_polygon_data_names},
     {"HKBE_Polygon_Editor_Graphics", k_hke_shape_polygon_graphics_names},
     {"HKBE_Label_Editor", k_hke_shape_label_names},
+    {"HKBE_Effects_Editor", k_hke_shape_effects_names},
+    {"HKBE_Expert_Editor", k_hke_shape_expert_names},
+    {"HKBE_Dictionary_Editor", k_hke_shape_dictionary_names},
+    {"HKBE_History_Editor_Main", k_hke_shape_history_main_names},
+    {"HKBE_History_Editor_Tools", k_hke_shape_history_tools_names},
+    {"HKBE_Graphic_Network_Editor_Connection", k_hke_shape_network_connection_names},
+    {"HKBE_Graphic_Network_Editor_States", k_hke_shape_network_states_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;
@@ -77,7 +122,8 @@ constexpr double k_hke_shape_template_width = 320;
 const char *const k_hke_subgraphic_books[HKE_SUBGRAPHIC_BOOK_COUNT] = {
     "default_subgraphics_0", "default_subgraphics_1", "default_subgraphics_2", "default_subgraphics_3",
     "default_subgraphics_4", "default_caps_0",        "default_caps_1",        "default_caps_2",
-    "default_caps_3",        "default_caps_4",        "subgraphic_edit",
+    "default_caps_3",        "default_caps_4",        "default_links_0",       "default_links_1",
+    "default_links_2",       "default_links_3",       "default_links_4",       "subgraphic_edit",
 };
 
 // The gallery page: a row of premade graphics, 24 points each, their kind
@@ -90,8 +136,11 @@ uint8_t hke_subgraphic_book_write(const std::string &root, const char *name, uin
   auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
   if (!layer) return 0;
   ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  HK_Class_Information *kinds[] = {HK_Circle::HK_class_information(), HK_Rectangle::HK_class_information(),
-                                   HK_Polygon::HK_class_information()};
+  // The network galleries offer links: lines.
+  const bool links = std::string(name).rfind("default_links_", 0) == 0;
+  HK_Class_Information *kinds[] = {links ? HK_Line::HK_class_information() : HK_Circle::HK_class_information(),
+                                   links ? HK_Line::HK_class_information() : HK_Rectangle::HK_class_information(),
+                                   links ? HK_Line::HK_class_information() : HK_Polygon::HK_class_information()};
   const uint32_t count = edit_view ? 0 : 6;
   for (uint32_t i = 0; i < count; ++i) {
     HK_Class_Information *information = kinds[(i + index) % 3];

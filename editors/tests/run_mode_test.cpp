@@ -9,6 +9,11 @@
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
 #include "editors/shapes/hke_subgraphic_editors.h"
+#include "editors/shapes/hke_dictionary_editor.h"
+#include "editors/shapes/hke_effects_editor.h"
+#include "editors/shapes/hke_expert_editor.h"
+#include "editors/shapes/hke_history_editors.h"
+#include "editors/shapes/hke_network_editor.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_cubic_bezier_edit.h"
@@ -120,5 +125,42 @@ TEST(EditorRunMode, TheCurvesCapsEntryOpensTheCapsInspector) {
   ASSERT_NE(owner->shown_editor, nullptr);
   EXPECT_NE(dynamic_cast<HKE_Caps_Editor *>(owner->shown_editor), nullptr);
   EXPECT_EQ(owner->shown_object, curve.get());
+  KOT_set_run_mode(saved_mode);
+}
+
+// The general entries of a shape inspector open their tabs by class name
+// for the same circle and owner; the Effects tab for the graphic alone.
+TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKET_Noting_Inspector> owner(static_cast<HKET_Noting_Inspector *>((new HKET_Noting_Inspector)->KOF_init()));
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *editor = dynamic_cast<HKE_Circle_Editor *>(
+      facility->KOT_editor_of_class_for_object(HKE_Circle_Editor::KOF_class_record(), owner.get()));
+  ASSERT_NE(editor, nullptr);
+  editor->KOT_attach_to_graphic(circle.get());
+  const struct {
+    const char *entry;
+    ZQ_Class *tab;
+  } entries[] = {
+      {"HKE_show_effects_tab:", HKE_Effects_Editor::KOF_class_record()},
+      {"HKE_show_expert_tab:", HKE_Expert_Editor::KOF_class_record()},
+      {"HKE_show_dictionary_tab:", HKE_Dictionary_Editor::KOF_class_record()},
+      {"HKE_show_history_tab:", HKE_Graphic_History_Editor::KOF_class_record()},
+      {"HKE_show_network_tab:", HKE_Graphic_Network_Editor::KOF_class_record()},
+  };
+  for (const auto &e : entries) {
+    owner->shown_editor = nullptr;
+    ASSERT_TRUE(editor->KOF_responds_to_selector(KOF_selector_from_name(e.entry))) << e.entry;
+    editor->KOF_perform_selector_with_object(KOF_selector_from_name(e.entry), nullptr);
+    ASSERT_NE(owner->shown_editor, nullptr) << e.entry;
+    EXPECT_EQ(owner->shown_editor->get_KOF_class(), e.tab) << e.entry;
+    EXPECT_EQ(owner->shown_object, circle.get()) << e.entry;
+    if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor))
+      EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
+  }
   KOT_set_run_mode(saved_mode);
 }

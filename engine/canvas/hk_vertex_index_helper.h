@@ -77,6 +77,13 @@ class HK_Vertex_Index_Helper : public ZQ_Root, public HK_Vertex_Index_Helper_Int
   void set_HK_draws_link(uint8_t flag) { draws_link = flag; }
   uint8_t get_HK_draws_label() const { return draws_label; }
   void set_HK_draws_label(uint8_t flag) { draws_label = flag; }
+  // The inspectors' names of the link graphic and the two flags.
+  KOT_Graphic_Master *get_HK_connection_graphic() const { return link_graphic; }
+  void set_HK_connection_graphic(KOT_Graphic_Master *graphic) { link_graphic = graphic; }
+  uint8_t get_HK_does_draw_link() const { return draws_link; }
+  void set_HK_does_draw_link(uint8_t flag) { draws_link = flag; }
+  uint8_t get_HK_does_draw_label() const { return draws_label; }
+  void set_HK_does_draw_label(uint8_t flag) { draws_label = flag; }
 
   // network_connection_type, network_draws_link, network_draws_label,
   // network_link_graphic, network_label_graphic.

@@ -34,6 +34,9 @@ class HK_Label_Text_Coder : public HK_Data_Text {
   virtual void HK_set_text_bytes(KOF_C_String bytes);
   virtual void HK_set_text_string(KOF_String *bytes);
   virtual void HK_set_text_wide(KOF_Widestring *new_text);
+  // The inspectors' name: the bound label's text with the character kind
+  // the text needs, its drawing pulled again.
+  void HK_set_label_text(KOF_Widestring *new_text) { HK_set_text_wide(new_text); }
   // The label's own text setter: measured and the box refitted.
   virtual void HK_set_text_and_refit(KOF_Widestring *new_text);
   virtual void HK_set_unsigned_text(uint32_t value);

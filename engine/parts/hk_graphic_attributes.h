@@ -69,6 +69,8 @@ class HK_Graphic_Attributes : public ZQ_Root {
   void set_HK_fill_mode(uint32_t value) { fill_mode = value; }
   uint32_t get_HK_clip_mode() const { return clip_mode; }
   void set_HK_clip_mode(uint32_t value) { clip_mode = value; }
+  uint32_t get_HK_clip_type() const { return clip_mode; }
+  void set_HK_clip_type(uint32_t value) { clip_mode = value; }
   uint32_t get_HK_stroke_mode() const { return stroke_mode; }
   void set_HK_stroke_mode(uint32_t value) { stroke_mode = value; }
   uint32_t get_HK_line_join() const { return line_join; }
@@ -210,6 +212,10 @@ class HK_Graphic_Style_Attributes : public HK_Graphic_Attributes {
   void set_HK_does_use_effects(uint8_t value) { does_use_effects = value; }
   uint8_t get_HK_alternate_gradient() const { return alternate_gradient; }
   void set_HK_alternate_gradient(uint8_t value) { alternate_gradient = value; }
+  // The inspectors' name of the same byte: the gradient is a custom one
+  // (shown as "Custom" whatever its type).
+  uint8_t get_HK_is_custom_gradient() const { return alternate_gradient; }
+  void set_HK_is_custom_gradient(uint8_t value) { alternate_gradient = value; }
   uint32_t get_HK_shadow_type() const { return shadow_type; }
   void set_HK_shadow_type(uint32_t value) { shadow_type = value; }
   double get_HK_shadow_angle() const { return shadow_angle; }

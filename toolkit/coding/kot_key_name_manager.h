@@ -57,6 +57,10 @@ class KOT_Key_Name_Manager : public ZQ_Root {
     KOT_intern_value_for_identifier_in_table(key, table);
   }
   void KOT_set_name_for_key(KOF_Widestring *name, uint32_t key);
+  // A part's dictionary as the inspectors use it: an entry by key index.
+  KOF_String *KOT_string_for_key(uint32_t key) const { return KOT_string_for_identifier(key); }
+  void KOT_set_object_for_key(ZQ_Root *object, uint32_t key) { KOT_set_object_for_identifier(object, key); }
+  void KOT_remove_key(uint32_t key) { KOT_remove_object_for_identifier(key); }
   KOF_Name_Table *get_KOT_identifier_table() const { return name_table; }
   void set_KOT_identifier_table(KOF_Name_Table *table) { name_table = table; }
   KOF_Object_Array *get_KOT_objects() const { return objects; }

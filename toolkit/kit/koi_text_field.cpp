@@ -15,6 +15,7 @@
 #include "toolkit/coding/validators/kot_date_validator.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/coding/validators/kot_validator.h"
+#include "toolkit/kit/koi_color.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_color_value.h"
 
@@ -52,8 +53,10 @@ KOF_String *autoreleased_string(const std::string &text) {
 }
 
 void update_color(KOT_Color_Value *own, ZQ_Root *color) {
-  auto *value = dynamic_cast<KOT_Color_Value *>(color);
-  if (own && value) own->KOT_copy_from_color(value);
+  if (!own) return;
+  if (auto *value = dynamic_cast<KOT_Color_Value *>(color)) own->KOT_copy_from_color(value);
+  // The kit's own colours (KOI_red_color and the like) carry a record.
+  else if (auto *kit = dynamic_cast<KOI_Color *>(color)) own->color = kit->get_KOI_color_value();
 }
 }  // namespace
 

@@ -73,6 +73,19 @@ class KOT_Graphic_Container : public KOT_Edit_Object {
   void set_KOT_flexible_height(uint8_t value) { flexible_height = value; }
   uint8_t get_KOT_flexible_max_y_margin() const { return flexible_max_y_margin; }
   void set_KOT_flexible_max_y_margin(uint8_t value) { flexible_max_y_margin = value; }
+  // The inspectors' names of the six flags above, in the same order.
+  uint8_t get_KOT_does_auto_resize_left_margin() const { return flexible_min_x_margin; }
+  void set_KOT_does_auto_resize_left_margin(uint8_t value) { flexible_min_x_margin = value; }
+  uint8_t get_KOT_does_auto_resize_horizontally() const { return flexible_width; }
+  void set_KOT_does_auto_resize_horizontally(uint8_t value) { flexible_width = value; }
+  uint8_t get_KOT_does_auto_resize_right_margin() const { return flexible_max_x_margin; }
+  void set_KOT_does_auto_resize_right_margin(uint8_t value) { flexible_max_x_margin = value; }
+  uint8_t get_KOT_does_auto_resize_bottom_margin() const { return flexible_min_y_margin; }
+  void set_KOT_does_auto_resize_bottom_margin(uint8_t value) { flexible_min_y_margin = value; }
+  uint8_t get_KOT_does_auto_resize_vertically() const { return flexible_height; }
+  void set_KOT_does_auto_resize_vertically(uint8_t value) { flexible_height = value; }
+  uint8_t get_KOT_does_auto_resize_top_margin() const { return flexible_max_y_margin; }
+  void set_KOT_does_auto_resize_top_margin(uint8_t value) { flexible_max_y_margin = value; }
   KOT_Rectangle get_KOT_auto_resize_margin_insets() const { return margin_insets; }
   void set_KOT_auto_resize_margin_insets(KOT_Rectangle value) { margin_insets = value; }
   uint32_t get_KOT_maintain_aspect_type() const { return maintain_aspect_type; }
