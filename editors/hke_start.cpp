@@ -27,6 +27,10 @@
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
 #include "editors/shapes/hke_subgraphic_editors.h"
+#include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/datagraphics/hke_data_kind_editors.h"
+#include "editors/datagraphics/hke_derived_surrogates.h"
+#include "editors/datagraphics/hke_statistics_surrogates.h"
 
 namespace {
 
@@ -91,6 +95,16 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Text_Lines_Table", HKE_text_lines_table_class_setup},
     {"HKE_Subgraphic_Editor", HKE_subgraphic_editor_class_setup},
     {"HKE_Caps_Editor", HKE_caps_editor_class_setup},
+    {"HKE_Data_Graphic_Editor", HKE_data_graphic_editor_class_setup},
+    {"HKE_Data_Statistics_Editor_Surrogate", HKE_data_statistics_editor_surrogate_class_setup},
+    {"HKE_Point_Statistics_Editor_Surrogate", HKE_point_statistics_editor_surrogate_class_setup},
+    {"HKE_Data_Statistics_Editor_Surrogate_Variant", HKE_data_statistics_editor_surrogate_variant_class_setup},
+    {"HKE_Derived_Data_Editor_Surrogate", HKE_derived_data_editor_surrogate_class_setup},
+    {"HKE_Derived_Data_Editor_Surrogate_Variant", HKE_derived_data_editor_surrogate_variant_class_setup},
+    {"HKE_Function_Editor", HKE_function_editor_class_setup},
+    {"HKE_Scatter_Editor", HKE_scatter_editor_class_setup},
+    {"HKE_Trajectory_Editor", HKE_trajectory_editor_class_setup},
+    {"HKE_Path_Editor", HKE_path_editor_class_setup},
 };
 
 }  // namespace
