@@ -51,6 +51,24 @@ const char *const k_hke_data_derived_names[] = {"segment_length_text_field",    
 const char *const k_hke_data_path_names[] = {"path_table",          "path_table_vertical_slider",
                                              "path_table_vertical_stepper", "path_table_edit_menu_pub",
                                              "update_data_button",  nullptr};
+const char *const k_hke_data_tag_label_names[] = {
+    "label_offset_text_field", "label_offset_slider", "label_offset_stepper", "label_angle_dial",
+    "label_angle_stepper", "label_rotation_angle_dial", "label_rotation_angle_stepper", "label_color_well",
+    "label_font_name_label", "label_type_pub", "label_prefix_text_field", "label_suffix_text_field",
+    "custom_label_strings_table", "custom_label_strings_table_vertical_slider",
+    "custom_label_strings_table_vertical_text_field", "custom_label_strings_table_vertical_stepper",
+    "custom_label_strings_table_edit_menu_pub", nullptr};
+const char *const k_hke_data_tag_value_names[] = {
+    "marker_scale_factor_text_field", "marker_offset_factor_text_field", "marker_values_minimum_text_field",
+    "marker_values_maximum_text_field", "auto_compute_marker_values_limits_button", "label_values_table",
+    "label_values_table_vertical_slider", "label_values_table_vertical_text_field", "label_values_table_vertical_stepper",
+    "label_values_table_edit_menu_pub", nullptr};
+const char *const k_hke_data_tag_color_names[] = {
+    "marker_colors_table", "marker_colors_table_vertical_slider", "marker_colors_table_vertical_text_field",
+    "marker_colors_table_vertical_stepper", "marker_colors_table_edit_menu_pub", nullptr};
+const char *const k_hke_data_tag_marker_names[] = {
+    "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
+    "forward_graphic_selector_button", nullptr};
 const char *const k_hke_data_overview_names[] = {"overview_webview", nullptr};
 const char *const k_hke_data_no_names[] = {nullptr};
 
@@ -89,6 +107,11 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     list.push_back({"HKDE_Data_Editor_Derived", HKE_Data_Template_Names({k_hke_data_derived_names})});
     list.push_back({"HKBE_Path_Editor_Data", HKE_Data_Template_Names({k_hke_data_path_names})});
     list.push_back({"HKBE_Path_Editor_Graphics", HKE_Data_Template_Names({basic})});
+    list.push_back({"HKD_Point_Tags_Overview", HKE_Data_Template_Names({k_hke_data_overview_names})});
+    list.push_back({"HKDE_Point_Tags_Editor_Markers", HKE_Data_Template_Names({k_hke_data_tag_marker_names})});
+    list.push_back({"HKDE_Point_Tags_Editor_Labels", HKE_Data_Template_Names({k_hke_data_tag_label_names})});
+    list.push_back({"HKDE_Point_Tags_Editor_Values", HKE_Data_Template_Names({k_hke_data_tag_value_names})});
+    list.push_back({"HKDE_Point_Tags_Editor_Colors", HKE_Data_Template_Names({k_hke_data_tag_color_names})});
     for (const char *gallery :
          {"HKDE_Function_Editor_Prototypes_Typical", "HKDE_Function_Editor_Prototypes_Animated",
           "HKDE_Function_Editor_Prototypes_Missing", "HKDE_Scatter_Editor_Prototypes",

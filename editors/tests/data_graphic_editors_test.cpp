@@ -10,9 +10,13 @@
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_data_templates.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
+#include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_dial_behavior.h"
+#include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -26,6 +30,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/kinds/hk_trajectory.h"
@@ -36,6 +41,7 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -819,6 +825,132 @@ TEST(DerivedPage, TheWorkLimitIsExactAtOneHundredMillion) {
   EXPECT_EQ(scene.companion->messages[0].second, scene.length_field.get());
   EXPECT_EQ(scene.page->get_HKE_segment_increment(), 4u);
   EXPECT_EQ(scene.increment_field->KOI_unsigned_value(), 4u);
+}
+
+// ---- Point tags ----
+
+struct Point_Tags_Scene {
+  Editing_Run_Mode run_mode;
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  HKET_Data_Companion *companion = static_cast<HKET_Data_Companion *>((new HKET_Data_Companion)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> function{HK_Function::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
+  ZQ_Ref<HKE_Point_Tags_Editor> editor;
+  ZQ_Ref<KOI_Text_Field> offset_field = make_field(), scale_field = make_field();
+  ZQ_Ref<KOI_Text_Field> minimum_field = make_field(), maximum_field = make_field();
+  ZQ_Ref<HK_Slider_Behavior> offset_slider = make_behaviour<HK_Slider_Behavior>();
+  ZQ_Ref<HK_Stepper_Behavior> offset_stepper = make_behaviour<HK_Stepper_Behavior>();
+  ZQ_Ref<HK_Dial_Behavior> angle_dial = make_behaviour<HK_Dial_Behavior>();
+  ZQ_Ref<HK_Stepper_Behavior> angle_stepper = make_behaviour<HK_Stepper_Behavior>();
+  ZQ_Ref<HK_Button_Behavior> auto_button = make_behaviour<HK_Button_Behavior>();
+  HK_Point_Tag *tag_before = nullptr;
+
+  Point_Tags_Scene() {
+    facility->set_KOT_application_companion(companion);
+    set_points(function.get(), {{1, 1}, {2, 2}, {3, 3}});
+    auto *draw = static_cast<HK_Function_Draw *>(function->draw_part);
+    if (draw->get_HK_point_tag()) draw->set_HK_point_tag(nullptr);  // a graphic without point tag
+    tag_before = draw->get_HK_point_tag();
+    editor = ZQ_Ref<HKE_Point_Tags_Editor>(static_cast<HKE_Point_Tags_Editor *>(
+        (new HKE_Point_Tags_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->KOT_attach_to_graphic(function.get());
+    if (editor->get_HKE_tab_host()) editor->get_HKE_tab_host()->is_hosted = 0;
+    editor->label_offset_text_field = offset_field.get();
+    editor->label_offset_slider = offset_slider.get();
+    editor->label_offset_stepper = offset_stepper.get();
+    editor->label_angle_dial = angle_dial.get();
+    editor->label_angle_stepper = angle_stepper.get();
+    editor->marker_scale_factor_text_field = scale_field.get();
+    editor->marker_values_minimum_text_field = minimum_field.get();
+    editor->marker_values_maximum_text_field = maximum_field.get();
+    editor->auto_compute_button = auto_button.get();
+    editor->HKE_update_controls();
+  }
+  HK_Graphic_Edit *edit() { return dynamic_cast<HK_Graphic_Edit *>(function->get_KOT_edit_part()); }
+  uint32_t history_count() { return edit()->KOT_history_step_count(); }
+  std::string history_title(uint32_t i) { return edit()->get_KOT_history_titles()->elements[i]->KOF_utf8_value(); }
+};
+
+TEST(PointTagsEditor, AttachGivesTheGraphicATagAndOffsetsFollowTheRules) {
+  Point_Tags_Scene scene;
+  EXPECT_EQ(scene.tag_before, nullptr);
+  HK_Point_Tag *tag = scene.editor->get_HKE_point_tag();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(static_cast<HK_Function_Draw *>(scene.function->draw_part)->get_HK_point_tag(), tag);
+  EXPECT_EQ(scene.offset_slider->get_HK_control_maximum(), 10);
+  type_into(scene.offset_field.get(), "12");
+  scene.editor->HKE_set_label_offset(scene.offset_field.get());
+  EXPECT_EQ(tag->get_HK_label_distance(), 12.0f);
+  EXPECT_EQ(scene.offset_slider->get_HK_control_maximum(), 12);
+  EXPECT_EQ(scene.offset_slider->get_HK_control_value(), 12);
+  EXPECT_EQ(scene.offset_stepper->get_HK_control_value(), 12);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Label Offset");
+  const struct {
+    const char *typed, *message;
+  } refusals[] = {{"-1", "The label offset must be positive.\n"},
+                  {"abc", "The label offset must be a valid decimal number.\n"}};
+  for (const auto &r : refusals) {
+    scene.companion->messages.clear();
+    type_into(scene.offset_field.get(), r.typed);
+    scene.editor->HKE_set_label_offset(scene.offset_field.get());
+    ASSERT_EQ(scene.companion->messages.size(), 1u) << r.typed;
+    EXPECT_EQ(scene.companion->messages[0].first, r.message);
+    EXPECT_EQ(scene.companion->messages[0].second, scene.offset_field.get());
+    EXPECT_EQ(tag->get_HK_label_distance(), 12.0f) << r.typed;
+    EXPECT_EQ(scene.offset_field->KOI_double_value(), 12) << r.typed;
+  }
+  EXPECT_EQ(scene.history_count(), 1u);
+}
+
+TEST(PointTagsEditor, AFullDialDragIsOneLabelAngleEntry) {
+  Point_Tags_Scene scene;
+  const struct {
+    uint32_t kind;
+    double angle;
+  } drag[] = {{1, 0.2}, {3, 0.4}, {3, 0.6}, {6, 0.8}};
+  for (const auto &step : drag) {
+    scene.angle_dial->set_HK_event_kind(step.kind);
+    scene.angle_dial->set_HK_stored_angle(step.angle);
+    scene.editor->HKE_set_label_angle(scene.angle_dial.get());
+  }
+  EXPECT_NEAR(scene.editor->get_HKE_point_tag()->get_HK_tag_label_angle(), 0.8, 1e-12);
+  EXPECT_NEAR(scene.angle_stepper->get_HK_control_value(), 0.8, 1e-12);
+  ASSERT_EQ(scene.history_count(), 1u);
+  EXPECT_EQ(scene.history_title(0), "Label Angle");
+  EXPECT_EQ(scene.edit()->get_KOT_does_show_selection(), 1);
+  // The stepper steps one degree and wraps at a full turn.
+  EXPECT_NEAR(scene.angle_stepper->get_HK_increment(), M_PI / 180, 1e-15);
+  EXPECT_NEAR(scene.angle_stepper->get_HK_control_maximum(), 2 * M_PI, 1e-15);
+  EXPECT_EQ(scene.angle_stepper->get_HK_value_wraps(), 1);
+}
+
+TEST(PointTagsEditor, MarkerFieldsClampTheScaleAndLimitsFollowTheValues) {
+  Point_Tags_Scene scene;
+  HK_Point_Tag *tag = scene.editor->get_HKE_point_tag();
+  ASSERT_NE(tag, nullptr);
+  type_into(scene.scale_field.get(), "-3");
+  scene.editor->HKE_set_marker_scale_factor(scene.scale_field.get());
+  EXPECT_EQ(tag->get_HK_marker_size_factor(), 0);
+  EXPECT_EQ(scene.scale_field->KOI_double_value(), 0);
+  EXPECT_EQ(scene.history_title(0), "Marker Scale Factor");
+  KOF_Double_Array *values = (new KOF_Double_Array)->KOF_init();
+  for (double v : {2.0, 7.0, 5.0}) KOF_double_array_append(values, v);
+  tag->set_HK_tag_values(values);  // the tag takes it
+  scene.auto_button->set_HK_stored_state(1);
+  scene.editor->HKE_set_auto_compute_limits(scene.auto_button.get());
+  EXPECT_EQ(tag->get_HK_marker_value_minimum(), 2);
+  EXPECT_EQ(tag->get_HK_marker_value_maximum(), 7);
+  EXPECT_EQ(scene.minimum_field->KOI_double_value(), 2);
+  EXPECT_EQ(scene.maximum_field->KOI_double_value(), 7);
+  ASSERT_EQ(scene.history_count(), 2u);
+  EXPECT_EQ(scene.history_title(1), "Auto Compute Marker Values Limits");
+  // Switched off, an edit of the values leaves the limits alone.
+  scene.auto_button->set_HK_stored_state(0);
+  scene.editor->HKE_set_auto_compute_limits(scene.auto_button.get());
+  KOF_double_array_append(tag->get_HK_tag_values(), 11);
+  scene.editor->HKE_auto_compute_marker_limits();
+  EXPECT_EQ(tag->get_HK_marker_value_maximum(), 7);
 }
 
 // ---- Templates ----
