@@ -30,6 +30,7 @@
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
 
@@ -107,6 +108,8 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Trajectory_Editor", HKE_trajectory_editor_class_setup},
     {"HKE_Path_Editor", HKE_path_editor_class_setup},
     {"HKE_Point_Tags_Editor", HKE_point_tags_editor_class_setup},
+    {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
+    {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
 };
 
 }  // namespace

@@ -69,6 +69,17 @@ const char *const k_hke_data_tag_color_names[] = {
 const char *const k_hke_data_tag_marker_names[] = {
     "edit_control_view", "template_scroll_view", "apply_subgraphic_button", "forward_inspector_button",
     "forward_graphic_selector_button", nullptr};
+const char *const k_hke_data_point_map_data_names[] = {
+    "grid_x_length_text_field", "grid_x_minimum_text_field", "grid_x_maximum_text_field", "grid_y_length_text_field",
+    "grid_y_minimum_text_field", "grid_y_maximum_text_field", "update_grid_button", nullptr};
+const char *const k_hke_data_point_map_map_names[] = {
+    "amplitude_dimension_pub", "amplitude_unit_pub", "angle_dimension_pub", "angle_unit_pub",
+    "color_map_1_type_pub", "color_map_11_color_well", "color_map_12_color_well", "color_map_1_length_text_field",
+    "color_map_1_length_stepper", "color_map_2_type_pub", "color_map_21_color_well", "color_map_22_color_well",
+    "color_map_2_length_text_field", "color_map_2_length_stepper", "color_component_graph",
+    "vertical_color_map_graph", "horizontal_color_map_graph", "does_use_clip_data_button",
+    "data_minimum_text_field", "data_maximum_text_field", "clip_data_minimum_text_field",
+    "clip_data_minimum_stepper", "clip_data_maximum_text_field", "clip_data_maximum_stepper", nullptr};
 const char *const k_hke_data_overview_names[] = {"overview_webview", nullptr};
 const char *const k_hke_data_no_names[] = {nullptr};
 
@@ -107,6 +118,11 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     list.push_back({"HKDE_Data_Editor_Derived", HKE_Data_Template_Names({k_hke_data_derived_names})});
     list.push_back({"HKBE_Path_Editor_Data", HKE_Data_Template_Names({k_hke_data_path_names})});
     list.push_back({"HKBE_Path_Editor_Graphics", HKE_Data_Template_Names({basic})});
+    list.push_back({"HKD_Point_Map_Overview", HKE_Data_Template_Names({k_hke_data_overview_names})});
+    list.push_back({"HKDE_Point_Map_Editor_Data",
+                    HKE_Data_Template_Names({k_hke_data_page_table_names, k_hke_data_point_map_data_names})});
+    list.push_back({"HKDE_Point_Map_Editor_Map", HKE_Data_Template_Names({k_hke_data_point_map_map_names})});
+    list.push_back({"HKDE_Point_Map_Editor_Graphics", HKE_Data_Template_Names({basic})});
     list.push_back({"HKD_Point_Tags_Overview", HKE_Data_Template_Names({k_hke_data_overview_names})});
     list.push_back({"HKDE_Point_Tags_Editor_Markers", HKE_Data_Template_Names({k_hke_data_tag_marker_names})});
     list.push_back({"HKDE_Point_Tags_Editor_Labels", HKE_Data_Template_Names({k_hke_data_tag_label_names})});
@@ -117,7 +133,9 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
           "HKDE_Function_Editor_Prototypes_Missing", "HKDE_Scatter_Editor_Prototypes",
           "HKDE_Scatter_Editor_Prototypes_Animated", "HKDE_Scatter_Editor_Prototypes_Examples",
           "HKDE_Trajectory_Editor_Prototypes_Typical", "HKDE_Trajectory_Editor_Prototypes_Missing",
-          "HKDE_Trajectory_Editor_Prototypes_Animated", "HKBE_Path_Editor_Prototypes"})
+          "HKDE_Trajectory_Editor_Prototypes_Animated", "HKBE_Path_Editor_Prototypes",
+          "HKDE_Point_Map_Editor_Prototypes_Typical", "HKDE_Point_Map_Editor_Prototypes_Guide",
+          "HKDE_Point_Map_Editor_Prototypes_Animated"})
       list.push_back({gallery, HKE_Data_Template_Names({k_hke_data_no_names})});
     return list;
   }();

@@ -4,12 +4,14 @@
 // data titles, the attach checks, and the statistics and derived-data
 // pages' results and refusals.
 #include "arrays/families/kog_bezier_segment_array.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "editors/data/hke_data_points_table.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_data_templates.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
@@ -30,6 +32,8 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -951,6 +955,201 @@ TEST(PointTagsEditor, MarkerFieldsClampTheScaleAndLimitsFollowTheValues) {
   KOF_double_array_append(tag->get_HK_tag_values(), 11);
   scene.editor->HKE_auto_compute_marker_limits();
   EXPECT_EQ(tag->get_HK_marker_value_maximum(), 7);
+}
+
+// ---- Point maps ----
+
+struct Point_Map_Scene {
+  Editing_Run_Mode run_mode;
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  HKET_Data_Companion *companion = static_cast<HKET_Data_Companion *>((new HKET_Data_Companion)->KOF_init());
+  ZQ_Ref<KOT_Graphic_Master> map{HK_Point_Map::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
+  ZQ_Ref<HKE_Point_Map_Editor> editor;
+  std::vector<ZQ_Ref<KOI_Text_Field>> grid = {make_field(), make_field(), make_field(),
+                                              make_field(), make_field(), make_field()};
+  HKE_Color_Map_Editor_Surrogate *colors = nullptr;
+
+  explicit Point_Map_Scene(uint32_t values, uint32_t x_length = 4, uint32_t y_length = 2) {
+    facility->set_KOT_application_companion(companion);
+    HK_Point_Map_Source *s = source();
+    for (uint32_t i = 0; i < values; ++i) KOF_double_array_append(s->get_HK_values(), double(i));
+    s->set_HK_map_x_length(x_length);
+    s->set_HK_map_y_length(y_length);
+    s->set_HK_map_x_maximum(4);
+    s->set_HK_map_y_maximum(2);
+    s->HK_update_geometry();
+    auto *edit = dynamic_cast<HK_Polygon_Edit *>(map->edit_part);
+    if (edit && !edit->fill_gradient) edit->fill_gradient = static_cast<HK_Fill_Gradient *>((new HK_Fill_Gradient)->KOF_init());
+    editor = ZQ_Ref<HKE_Point_Map_Editor>(static_cast<HKE_Point_Map_Editor *>(
+        (new HKE_Point_Map_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    stderr_of([&] { editor->KOTN_load_preferences(); });
+    editor->KOT_attach_to_graphic(map.get());
+    ZQ_Root **outlets[6] = {&editor->grid_x_length_text_field, &editor->grid_x_minimum_text_field,
+                            &editor->grid_x_maximum_text_field, &editor->grid_y_length_text_field,
+                            &editor->grid_y_minimum_text_field, &editor->grid_y_maximum_text_field};
+    for (uint32_t i = 0; i < 6; ++i) *outlets[i] = grid[i].get();
+    editor->HKE_update_grid_fields();
+    colors = editor->colormap();
+  }
+  HK_Point_Map_Source *source() { return static_cast<HK_Point_Map_Source *>(map->source_part); }
+  void type_grid(const char *x_length, const char *y_length) {
+    type_into(grid[0].get(), x_length);
+    type_into(grid[3].get(), y_length);
+  }
+};
+
+TEST(PointMapEditor, GridLengthsAreCorrectedToFitTheValues) {
+  const struct {
+    uint32_t values;
+    const char *x_length, *y_length;
+    uint32_t x, y;
+    const char *note;
+  } cases[] = {
+      {10, "0", "5", 3, 3, "Grid dimensions is non-positive. Adjusting grid to square dimensions.\n"},
+      {10, "4", "4", 4, 2, "Grid dimensions do not match the data length. Will accommodate.\n"},
+      {10, "5", "2", 5, 2, ""},
+      {0, "0", "0", 0, 0, "Grid dimensions is non-positive. Adjusting grid to square dimensions.\n"},
+  };
+  for (const auto &c : cases) {
+    Point_Map_Scene scene(c.values);
+    scene.type_grid(c.x_length, c.y_length);
+    const std::string note = stderr_of([&] { scene.editor->HKE_apply_grid(nullptr); });
+    EXPECT_EQ(scene.source()->get_HK_map_x_length(), c.x) << c.values << " " << c.x_length;
+    EXPECT_EQ(scene.source()->get_HK_map_y_length(), c.y) << c.values << " " << c.x_length;
+    EXPECT_EQ(note, c.note);
+    EXPECT_EQ(scene.grid[0]->KOI_unsigned_value(), c.x);  // the fields show the grid afterwards
+    const auto *edit = scene.map->get_KOT_edit_part();
+    ASSERT_EQ(edit->KOT_history_step_count(), 1u);
+    EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Grid Metrics");
+  }
+}
+
+TEST(PointMapEditor, BadGridFieldsAreReportedTogetherAndLeaveTheGrid) {
+  Point_Map_Scene scene(10);
+  type_into(scene.grid[0].get(), "2.5");
+  type_into(scene.grid[1].get(), "left");
+  scene.editor->HKE_apply_grid(nullptr);
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first,
+            "X Grid length must be a valid decimal whole number greater than 0.\n"
+            "X grid minimum must be a valid decimal number.\n");
+  EXPECT_EQ(scene.companion->messages[0].second, scene.grid[1].get());  // the last field that failed
+  EXPECT_EQ(scene.grid[0]->KOI_unsigned_value(), 4u);
+  EXPECT_EQ(scene.grid[1]->KOI_double_value(), 0);
+  EXPECT_EQ(scene.source()->get_HK_map_x_length(), 4u);
+  EXPECT_EQ(scene.map->get_KOT_edit_part()->KOT_history_step_count(), 0u);
+  // Sent by the x length field itself, the report goes there.
+  scene.companion->messages.clear();
+  type_into(scene.grid[0].get(), "x");
+  scene.editor->HKE_grid_field_changed(scene.grid[0].get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].second, scene.grid[0].get());
+}
+
+TEST(PointMapEditor, NoDimensionLeavesTheUnitOnNoUnitAndTheTitlePlain) {
+  Point_Map_Scene scene(10);
+  ZQ_Ref<HK_Popup_Button_Qualifier> dimension = make_popup(0), unit = make_popup(0);
+  scene.editor->amplitude_dimension_popup = dimension.get();
+  scene.editor->amplitude_unit_popup = unit.get();
+  scene.source()->set_HK_amplitude_units(HK_Dimension_Unit{1, 0});
+  scene.editor->HKE_update_amplitude_dimension();
+  scene.editor->HKE_update_amplitude_unit();
+  EXPECT_GT(unit->get_HK_item_count(), 1u);  // the units of the length kind after "No Unit"
+  dimension->HK_select_item_at_index(0);
+  scene.editor->HKE_set_amplitude_dimension(dimension.get());
+  EXPECT_EQ(scene.source()->get_HK_amplitude_units().dimension, 0u);
+  EXPECT_EQ(unit->get_HK_item_count(), 1u);
+  EXPECT_EQ(unit->get_HK_selected_index(), 0u);
+  EXPECT_EQ(unit->get_HK_is_enabled(), 0);
+  ASSERT_NE(scene.colors, nullptr);
+  EXPECT_EQ(scene.colors->get_HKE_map_title()->KOF_utf8_value(), "Amplitude");
+}
+
+TEST(ColorMapPage, LengthsAreCheckedAndLimited) {
+  Point_Map_Scene scene(100, 10, 10);
+  HKE_Color_Map_Editor_Surrogate *page = scene.colors;
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->get_HKE_fill_gradient(), nullptr);
+  ZQ_Ref<KOI_Text_Field> length = make_field();
+  ZQ_Ref<HK_Stepper_Behavior> stepper = make_behaviour<HK_Stepper_Behavior>();
+  page->color_map_1_length_text_field = length.get();
+  page->color_map_1_length_stepper = stepper.get();
+  page->KOT_update_controls();
+  EXPECT_EQ(length->KOI_unsigned_value(), 128u);
+  type_into(length.get(), "30000");
+  page->HKE_set_color_maps(length.get());
+  EXPECT_EQ(page->get_HKE_fill_gradient()->get_HK_first_count(), HKE_COLOR_MAP_LENGTH_LIMIT);
+  EXPECT_EQ(stepper->get_HK_control_maximum(), 30000);
+  page->KOT_update_controls();
+  EXPECT_EQ(length->KOI_unsigned_value(), HKE_COLOR_MAP_LENGTH_LIMIT);
+  EXPECT_EQ(stepper->get_HK_control_maximum(), HKE_COLOR_MAP_LENGTH_LIMIT);
+  type_into(length.get(), "many");
+  page->HKE_set_color_maps(length.get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first, "Color map length must be a valid decimal positive whole number.\n");
+  EXPECT_EQ(length->KOI_unsigned_value(), HKE_COLOR_MAP_LENGTH_LIMIT);
+  const auto *edit = scene.map->get_KOT_edit_part();
+  ASSERT_EQ(edit->KOT_history_step_count(), 1u);
+  EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Color Map");
+}
+
+TEST(ColorMapPage, GradientsGiveTheNamedColours) {
+  Point_Map_Scene scene(100, 10, 10);
+  HK_Fill_Gradient *gradient = scene.colors->get_HKE_fill_gradient();
+  ASSERT_NE(gradient, nullptr);
+  ZQ_Ref<KOG_Hepta_Array> colors(static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init()));
+  ZQ_Ref<HK_Fill_Gradient> fresh(static_cast<HK_Fill_Gradient *>((new HK_Fill_Gradient)->KOF_init()));
+  ASSERT_EQ(fresh->HK_fill_color_records(colors.get()), 1);
+  ASSERT_EQ(colors->count, 256u);
+  for (uint32_t i = 0; i < 128; ++i) EXPECT_EQ(colors->elements[i].c0, 1) << i;
+  EXPECT_EQ(colors->elements[255].c0, 0);
+  EXPECT_EQ(colors->elements[255].c2, 1);
+  // Type 0 through the pop-up: map 1 is a run of its first end colour.
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = make_popup(4);
+  scene.colors->color_map_1_type_popup = type.get();
+  type->HK_select_item_at_index(0);
+  scene.colors->HKE_set_color_maps(type.get());
+  KOG_Hepta_Array *shown = static_cast<HK_Point_Map_Draw *>(scene.map->draw_part)->get_HK_color_list();
+  ASSERT_EQ(shown->count, 256u);
+  for (uint32_t i = 0; i < 128; ++i) {
+    EXPECT_EQ(shown->elements[i].c0, 1) << i;
+    EXPECT_EQ(shown->elements[i].c1, 0) << i;
+  }
+  // A map of one entry of type 1 takes its first end colour, no NaN.
+  gradient->set_HK_first_kind(1);
+  gradient->set_HK_first_count(1);
+  ASSERT_EQ(gradient->HK_fill_color_records(colors.get()), 1);
+  EXPECT_EQ(colors->elements[0].c0, 1);
+  EXPECT_EQ(colors->elements[0].c1, 0);
+  for (double c : {colors->elements[0].c0, colors->elements[0].c1, colors->elements[0].c2, colors->elements[0].c3})
+    EXPECT_TRUE(std::isfinite(c));
+}
+
+TEST(ColorMapPage, ClipLimitsMustStayOrdered) {
+  Point_Map_Scene scene(100, 10, 10);
+  HKE_Color_Map_Editor_Surrogate *page = scene.colors;
+  ZQ_Ref<KOI_Text_Field> minimum = make_field();
+  ZQ_Ref<HK_Stepper_Behavior> minimum_stepper = make_behaviour<HK_Stepper_Behavior>();
+  page->clip_data_minimum_text_field = minimum.get();
+  page->clip_data_minimum_stepper = minimum_stepper.get();
+  scene.source()->set_HK_clip_minimum(2);
+  scene.source()->set_HK_clip_maximum(8);
+  page->set_HKE_data_minimum(0);
+  page->set_HKE_data_maximum(10);
+  page->KOT_update_controls();
+  EXPECT_EQ(minimum_stepper->get_HK_control_minimum(), -5);
+  EXPECT_EQ(minimum_stepper->get_HK_control_maximum(), 8);
+  type_into(minimum.get(), "8");
+  page->HKE_set_clip_minimum(minimum.get());
+  ASSERT_EQ(scene.companion->messages.size(), 1u);
+  EXPECT_EQ(scene.companion->messages[0].first, "The clip minimum must be strictly less than the clip maximum.\n");
+  EXPECT_EQ(scene.source()->get_HK_clip_minimum(), 2);
+  type_into(minimum.get(), "7");
+  page->HKE_set_clip_minimum(minimum.get());
+  EXPECT_EQ(scene.source()->get_HK_clip_minimum(), 7);
+  EXPECT_EQ(minimum_stepper->get_HK_control_value(), 7);
+  EXPECT_EQ(scene.map->get_KOT_edit_part()->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Clip Data Minimum");
 }
 
 // ---- Templates ----
