@@ -12,7 +12,15 @@
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "editors/datagraphics/hke_statistics_surrogates.h"
+#include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_polygon_edit.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "foundation/core/zq_method.h"
+#include "script/core/kom_script_protection.h"
 #include "engine/kinds/hk_point_map.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -42,8 +50,25 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
-ZQ_DEFINE_CLASS(HKE_Color_Map_Editor_Surrogate, HKE_Editor_Surrogate, {}, {})
+namespace {
+// The component graph's functions ask for their curves by name.
+const ZQ_Method_Entry k_hke_cmap_methods[] = {
+    ZQ_METHOD("calculateRedCurve:", &HKE_Color_Map_Editor_Surrogate::calculateRedCurve),
+    ZQ_METHOD("calculateGreenCurve:", &HKE_Color_Map_Editor_Surrogate::calculateGreenCurve),
+    ZQ_METHOD("calculateBlueCurve:", &HKE_Color_Map_Editor_Surrogate::calculateBlueCurve),
+    ZQ_METHOD("calculateAlphaCurve:", &HKE_Color_Map_Editor_Surrogate::calculateAlphaCurve),
+};
+const bool hke_cmap_script_operations_listed = [] {
+  static const char *const names[] = {"calculateRedCurve:", "calculateGreenCurve:", "calculateBlueCurve:",
+                                      "calculateAlphaCurve:"};
+  KOM_register_script_operations(HKE_Color_Map_Editor_Surrogate::KOF_class_record(), names, 4, 0);
+  return true;
+}();
+}  // namespace
+
+ZQ_DEFINE_CLASS(HKE_Color_Map_Editor_Surrogate, HKE_Editor_Surrogate, k_hke_cmap_methods, {})
 ZQ_DEFINE_CLASS(HKE_Point_Map_Editor, HKE_Data_Graphic_Editor, {}, {})
 
 namespace {
@@ -151,7 +176,96 @@ HKE_Color_Map_Editor_Surrogate *HKE_Color_Map_Editor_Surrogate::HKE_init_with_ed
   return this;
 }
 
-HKE_Color_Map_Editor_Surrogate::~HKE_Color_Map_Editor_Surrogate() { ZQ_RELEASE(map_title); }
+HKE_Color_Map_Editor_Surrogate::~HKE_Color_Map_Editor_Surrogate() {
+  ZQ_RELEASE(map_title);
+  (void)hke_cmap_script_operations_listed;
+}
+
+KOG_Hepta_Array *HKE_Color_Map_Editor_Surrogate::get_HKE_colors_in_use() {
+  return color_map && color_map->count > 0 ? color_map : second_color_map;
+}
+
+void HKE_Color_Map_Editor_Surrogate::component_curve(ZQ_Root *graphic, uint32_t component) {
+  KOG_Hepta_Array *colors = get_HKE_colors_in_use();
+  std::vector<KOG_Point> curve;
+  for (uint32_t i = 0; colors && i < colors->count; ++i) {
+    const KOG_Color_Record &c = colors->elements[i];
+    const double value = component == 0 ? c.c0 : component == 1 ? c.c1 : component == 2 ? c.c2 : c.c3;
+    curve.push_back({double(i) + 1, value});
+  }
+  HKE_replace_graphic_points(graphic, curve.data(), uint32_t(curve.size()));
+}
+
+void HKE_Color_Map_Editor_Surrogate::calculateRedCurve(ZQ_Root *graphic) { component_curve(graphic, 0); }
+void HKE_Color_Map_Editor_Surrogate::calculateGreenCurve(ZQ_Root *graphic) { component_curve(graphic, 1); }
+void HKE_Color_Map_Editor_Surrogate::calculateBlueCurve(ZQ_Root *graphic) { component_curve(graphic, 2); }
+void HKE_Color_Map_Editor_Surrogate::calculateAlphaCurve(ZQ_Root *graphic) { component_curve(graphic, 3); }
+
+void HKE_Color_Map_Editor_Surrogate::HKE_update_component_graph() {
+  if (!color_component_graph) return;
+  // The graph's four functions show red, green, blue and alpha.
+  KOT_Graphic_Master *curves[4] = {nullptr, nullptr, nullptr, nullptr};
+  const uint32_t found = HKE_graph_data_graphics(color_component_graph, curves, 4);
+  for (uint32_t i = 0; i < found; ++i) component_curve(curves[i], i);
+  HKE_data_redisplay_graphic(HKE_data_graphic_master_of(color_component_graph));
+}
+
+void HKE_Color_Map_Editor_Surrogate::update_preview(ZQ_Root *graph, bool vertical) {
+  auto *master = dynamic_cast<HK_Graph *>(HKE_data_graphic_master_of(graph));
+  if (!master) return;
+  ZQ_Root *&preview = vertical ? vertical_preview_map : horizontal_preview_map;
+  if (!preview) {
+    HK_Graphic_List *list = HK_graphic_list_of(master->get_HK_data_foreground_layer());
+    if (!list || list->get_HK_graphic_count() != 1) {
+      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+          vertical ? ZQ_SEL("HKE_update_vertical_map_graph") : ZQ_SEL("HKE_update_horizontal_map_graph"), this,
+          KOF_C_String{"The number of elements is not correct.\n", 39});
+      return;
+    }
+    preview = list->HK_graphic_at_index(0);
+    if (auto *map = dynamic_cast<KOT_Graphic_Master *>(preview))
+      if (auto *edit = dynamic_cast<HK_Polygon_Edit *>(map->edit_part); edit && edit->fill_gradient) {
+        edit->fill_gradient->set_HK_first_kind(0);
+        edit->fill_gradient->set_HK_second_kind(0);
+        edit->fill_gradient->set_HK_first_count(0);
+        edit->fill_gradient->set_HK_second_count(0);
+      }
+  }
+  auto *map = dynamic_cast<KOT_Graphic_Master *>(preview);
+  auto *source = map ? dynamic_cast<HK_Point_Map_Source *>(map->source_part) : nullptr;
+  auto *draw = map ? dynamic_cast<HK_Point_Map_Draw *>(map->draw_part) : nullptr;
+  if (!source || !draw) return;
+  if (fill_gradient) draw->set_HK_draws_opaque(fill_gradient->get_HK_is_opaque());
+  KOG_Hepta_Array *colors = get_HKE_colors_in_use();
+  const uint32_t n = colors ? colors->count : 0;
+  const double lo = displayed_minimum, hi = displayed_maximum;
+  source->get_HK_values()->KOF_resize_to_length(0);
+  source->get_HK_angles()->KOF_resize_to_length(0);
+  if (vertical) {
+    source->set_HK_map_x_length(1), source->set_HK_map_x_minimum(0), source->set_HK_map_x_maximum(1);
+    source->set_HK_map_y_length(n), source->set_HK_map_y_minimum(lo), source->set_HK_map_y_maximum(hi);
+  } else {
+    source->set_HK_map_x_length(n), source->set_HK_map_x_minimum(lo), source->set_HK_map_x_maximum(hi);
+    source->set_HK_map_y_length(1), source->set_HK_map_y_minimum(0), source->set_HK_map_y_maximum(1);
+  }
+  for (uint32_t i = 0; i < n; ++i)
+    KOF_double_array_append(source->get_HK_values(), n >= 2 ? lo + (hi - lo) / double(n - 1) * i : lo);
+  if (KOG_Hepta_Array *shown = draw->get_HK_color_list()) {
+    shown->KOF_resize_to_length(n);
+    for (uint32_t i = 0; i < n; ++i) shown->elements[i] = colors->elements[i];
+  }
+  source->HK_update_geometry();
+  draw->HK_pull_source_data();
+  HKE_data_redisplay_graphic(master);
+}
+
+void HKE_Color_Map_Editor_Surrogate::HKE_update_vertical_map_graph() {
+  if (vertical_color_map_graph) update_preview(vertical_color_map_graph, true);
+}
+
+void HKE_Color_Map_Editor_Surrogate::HKE_update_horizontal_map_graph() {
+  if (horizontal_color_map_graph) update_preview(horizontal_color_map_graph, false);
+}
 
 void HKE_Color_Map_Editor_Surrogate::HKE_bind_controls() {
   HKE_Editor_Surrogate::HKE_bind_controls();
@@ -257,6 +371,9 @@ void HKE_Color_Map_Editor_Surrogate::KOT_update_controls() {
     }
   }
   HKE_show_color_controls();
+  HKE_update_component_graph();
+  HKE_update_vertical_map_graph();
+  HKE_update_horizontal_map_graph();
   HKE_show_clip_button();
   HKE_shape_show_field_double(data_minimum_text_field, data_minimum);
   HKE_shape_show_field_double(data_maximum_text_field, data_maximum);
@@ -370,6 +487,9 @@ void HKE_Color_Map_Editor_Surrogate::HKE_set_color_maps(ZQ_Root *sender) {
   if (second_color_map) fill_gradient->HK_fill_color_records(second_color_map);
   if (auto *draw = dynamic_cast<KOT_Graphic_Draw *>(draw_part)) draw->HK_pull_source_data();
   HKE_end_change();
+  HKE_update_component_graph();
+  HKE_update_vertical_map_graph();
+  HKE_update_horizontal_map_graph();
 }
 
 void HKE_Color_Map_Editor_Surrogate::HKE_show_clip_button() {
@@ -412,6 +532,8 @@ void HKE_Color_Map_Editor_Surrogate::HKE_set_clips_data(ZQ_Root *sender) {
   clipping_shown = state;
   displayed_minimum = state ? source->get_HK_clip_minimum() : data_minimum;
   displayed_maximum = state ? source->get_HK_clip_maximum() : data_maximum;
+  HKE_update_vertical_map_graph();
+  HKE_update_horizontal_map_graph();
 }
 
 void HKE_Color_Map_Editor_Surrogate::clip_action(ZQ_Root *sender, bool minimum) {
@@ -447,7 +569,11 @@ void HKE_Color_Map_Editor_Surrogate::clip_action(ZQ_Root *sender, bool minimum) 
     if (minimum) other->set_HK_control_minimum(value);
     else other->set_HK_control_maximum(value);
   }
-  if (clipping_shown) (minimum ? displayed_minimum : displayed_maximum) = value;
+  if (clipping_shown) {
+    (minimum ? displayed_minimum : displayed_maximum) = value;
+    HKE_update_vertical_map_graph();
+    HKE_update_horizontal_map_graph();
+  }
 }
 
 void HKE_Color_Map_Editor_Surrogate::HKE_set_clip_minimum(ZQ_Root *sender) { clip_action(sender, true); }
@@ -710,9 +836,52 @@ void HKE_Point_Map_Editor::HKE_apply_data(ZQ_Root *) {
   HKE_shape_send_refresh(this, "HKE_clear_coordinate_index");
 }
 
+void HKE_Point_Map_Editor::HKE_update_fill_type() { HKE_refresh_fill_type(); }
+
+void HKE_Point_Map_Editor::HKE_update_stroke_unit_type() {
+  auto *source = dynamic_cast<HK_Point_Map_Source *>(source_part);
+  const uint32_t mode = attributes ? attributes->get_HK_stroke_mode() : 0;
+  HKE_shape_show_popup_index(stroke_unit_type_popup, mode);
+  HKE_shape_show_button_state(stroke_unit_type_button, mode != 0 ? 1 : 0);
+  const bool offered = mode != 0 || (source && source->get_HK_angles() && source->get_HK_angles()->length > 0);
+  if (auto *button = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(stroke_unit_type_button)))
+    button->set_HK_control_enabled(offered ? 1 : 0);
+}
+
+void HKE_Point_Map_Editor::HKE_set_fill_type(ZQ_Root *) {
+  HKE_shape_set_undo_title(this, "Fill Type", HKE_HISTORY_NONE);
+  HKE_begin_change();
+  uint32_t mode = 0;
+  if (fill_type_popup) {
+    const uint32_t index = HKE_shape_popup_index(fill_type_popup);
+    mode = index == 0xFFFFFFFFu ? 0 : index;
+  } else {
+    mode = HKE_shape_button_state(fill_type_button) ? 1 : 0;
+  }
+  if (attributes) attributes->set_HK_fill_mode(mode);
+  if (draw_part) draw_part->HK_pull_source_data();
+  HKE_end_change();
+}
+
+void HKE_Point_Map_Editor::HKE_set_stroke_unit_type(ZQ_Root *) {
+  uint32_t mode = 0;
+  if (stroke_unit_type_popup) {
+    const uint32_t index = HKE_shape_popup_index(stroke_unit_type_popup);
+    if (index == 0xFFFFFFFFu) return;
+    mode = index;
+  } else {
+    mode = HKE_shape_button_state(stroke_unit_type_button) ? 2 : 0;
+  }
+  HKE_shape_set_undo_title(this, "Stroke Unit Type", HKE_HISTORY_NONE);
+  HKE_begin_change();
+  if (attributes) attributes->set_HK_stroke_mode(mode);
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(draw_part)) draw->HK_update_view_frame();
+  HKE_end_change();
+}
+
 void HKE_Point_Map_Editor::HKE_show_map_tab() {
-  HKE_refresh_fill_type();
-  HKE_refresh_stroke_unit();
+  HKE_update_fill_type();
+  HKE_update_stroke_unit_type();
   HKE_update_amplitude_dimension();
   HKE_update_amplitude_unit();
   HKE_update_angle_dimension();

@@ -65,6 +65,18 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   virtual void HKE_set_clips_data(ZQ_Root *sender);
   virtual void HKE_set_clip_minimum(ZQ_Root *sender);
   virtual void HKE_set_clip_maximum(ZQ_Root *sender);
+  // The component graph and the two previews.
+  virtual void HKE_update_component_graph();
+  virtual void HKE_update_vertical_map_graph();
+  virtual void HKE_update_horizontal_map_graph();
+  // The colours in use: the host's colour map when it holds entries, else
+  // the computed colours.
+  KOG_Hepta_Array *get_HKE_colors_in_use();
+  // The component curves the component graph's functions ask for by name.
+  virtual void calculateRedCurve(ZQ_Root *graphic);
+  virtual void calculateGreenCurve(ZQ_Root *graphic);
+  virtual void calculateBlueCurve(ZQ_Root *graphic);
+  virtual void calculateAlphaCurve(ZQ_Root *graphic);
 
   double get_HKE_data_minimum() { return data_minimum; }
   void set_HKE_data_minimum(double value) { data_minimum = value; }
@@ -78,6 +90,10 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
  protected:
   ~HKE_Color_Map_Editor_Surrogate() override;
   void clip_action(ZQ_Root *sender, bool minimum);
+  void component_curve(ZQ_Root *graphic, uint32_t component);
+  void update_preview(ZQ_Root *graph, bool vertical);
+  ZQ_Root *vertical_preview_map = nullptr;    // found on first use; not retained
+  ZQ_Root *horizontal_preview_map = nullptr;
   void report(const char *message, ZQ_Root *view);
 };
 
@@ -124,6 +140,14 @@ class HKE_Point_Map_Editor : public HKE_Data_Graphic_Editor {
   virtual void HKE_set_angle_dimension(ZQ_Root *sender);
   virtual void HKE_set_angle_unit(ZQ_Root *sender);
   virtual void HKE_update_color_map();
+  // The point map's stroke and fill controls: the stroke unit button is
+  // offered only with a stroke or with angles to draw.
+  virtual void HKE_update_fill_type();
+  virtual void HKE_update_stroke_unit_type();
+  virtual void HKE_set_fill_type(ZQ_Root *sender);
+  virtual void HKE_set_stroke_unit_type(ZQ_Root *sender);
+  void HKE_fill_type_changed(ZQ_Root *sender) override { HKE_set_fill_type(sender); }
+  void HKE_stroke_unit_changed(ZQ_Root *sender) override { HKE_set_stroke_unit_type(sender); }
   HKE_Color_Map_Editor_Surrogate *colormap() { return color_map_surrogate; }
 
  protected:

@@ -11,7 +11,9 @@
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "engine/controls/hk_trap_qualifier.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/panels/hkfn_font_selector.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/public/zqpublic_data_table.h"
@@ -128,7 +130,7 @@ void HKE_Point_Tags_Editor::HKE_bind_controls() {
   reg("label_rotation_angle_dial", &label_rotation_dial, "HKE_set_label_rotation:");
   reg("label_rotation_angle_stepper", &label_rotation_stepper, "HKE_set_label_rotation:");
   reg("label_color_well", &label_color_well, "HKE_set_label_color:");
-  reg("label_font_name_label", &label_font_name_label, nullptr);
+  reg("label_font_name_label", &label_font_name_label, "HKE_set_label_font:");
   reg("label_prefix_text_field", &label_prefix_text_field, "HKE_set_label_prefix:");
   reg("label_suffix_text_field", &label_suffix_text_field, "HKE_set_label_suffix:");
   reg("marker_scale_factor_text_field", &marker_scale_factor_text_field, "HKE_set_marker_scale_factor:");
@@ -541,6 +543,37 @@ void HKE_Point_Tags_Editor::HKE_auto_compute_marker_limits() {
   point_tag->set_HK_marker_value_maximum(limits.maximum);
   view_update();
   show_marker_fields();
+}
+
+void HKE_Point_Tags_Editor::HKE_set_label_font(ZQ_Root *sender) {
+  KOT_Graphic_Master *tag_label = point_tag ? point_tag->get_HK_label_graphic() : nullptr;
+  auto *source = tag_label ? dynamic_cast<HK_Label_Source *>(tag_label->source_part) : nullptr;
+  if (!source) return;
+  if (sender && HKE_shape_sender_is(sender, label_font_name_label)) {
+    auto *behaviour = dynamic_cast<HK_Owned_Qualifier *>(HKE_shape_behavior_of(label_font_name_label));
+    auto *panel = behaviour ? dynamic_cast<HKFN_Font_Selector *>(
+                                  behaviour->HK_selector_of_class_kind(HKFN_Font_Selector::KOF_class_record(), 1))
+                            : nullptr;
+    if (!panel) return;
+    panel->set_HK_initial_font(source->get_HK_font());
+    panel->HK_run_for_control(behaviour);
+    return;
+  }
+  // The selector hands back the font it shows; the label keeps its own
+  // when none was chosen.
+  auto *panel = dynamic_cast<HKFN_Font_Selector *>(sender);
+  KOT_Font *chosen = panel ? panel->get_HK_initial_font() : nullptr;
+  HKE_shape_set_undo_title(this, "Point Tag Label Font", HKE_HISTORY_NONE);
+  HKE_begin_change();
+  if (chosen) source->set_HK_font(chosen);
+  view_update();
+  HKE_end_change();
+  HKE_update_label_font_name();
+}
+
+void HKE_Point_Tags_Editor::HKE_apply_subgraphic_use_default(KOT_Graphic_Master *marker, uint8_t use_default) {
+  if (marker) HKE_apply_subgraphic_rebuild(marker, 0);
+  else if (use_default) HKE_apply_subgraphic_rebuild(nullptr, 1);
 }
 
 extern "C" void HKE_point_tags_editor_class_setup(int32_t mode) {

@@ -82,6 +82,12 @@ class HKE_Point_Tags_Editor : public HKE_Subgraphic_Editor {
   virtual void HKE_set_marker_values_minimum(ZQ_Root *sender);
   virtual void HKE_set_marker_values_maximum(ZQ_Root *sender);
   virtual void HKE_set_auto_compute_limits(ZQ_Root *sender);
+  // From the font name label: opens the page's font selector on the label
+  // graphic's font; from the selector: takes the chosen font.
+  virtual void HKE_set_label_font(ZQ_Root *sender);
+  // The given marker, or with none and the flag the edit view's marker, as
+  // one change "Marker".
+  virtual void HKE_apply_subgraphic_use_default(KOT_Graphic_Master *marker, uint8_t use_default);
   // The limits from the tag values, without a history entry (only while
   // the flag is on); the values table calls it after an edit.
   virtual void HKE_auto_compute_marker_limits();

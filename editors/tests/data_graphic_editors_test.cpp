@@ -1116,6 +1116,15 @@ TEST(ColorMapPage, GradientsGiveTheNamedColours) {
     EXPECT_EQ(shown->elements[i].c0, 1) << i;
     EXPECT_EQ(shown->elements[i].c1, 0) << i;
   }
+  // The component graph's red curve: 1 over map 1, falling to 0 over map 2.
+  ZQ_Ref<KOT_Graphic_Master> red(HK_Function::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  scene.colors->calculateRedCurve(red.get());
+  KOG_Point_Array *curve = points_of(red.get());
+  ASSERT_EQ(curve->count, 256u);
+  for (uint32_t i = 0; i < 128; ++i) EXPECT_EQ(curve->elements[i].y, 1) << i;
+  EXPECT_EQ(curve->elements[0].x, 1);
+  EXPECT_EQ(curve->elements[255].y, 0);
+  EXPECT_EQ(scene.colors->KOF_responds_to_selector(ZQ_SEL("calculateAlphaCurve:")), 1);
   // A map of one entry of type 1 takes its first end colour, no NaN.
   gradient->set_HK_first_kind(1);
   gradient->set_HK_first_count(1);
