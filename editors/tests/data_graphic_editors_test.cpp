@@ -1161,6 +1161,69 @@ TEST(ColorMapPage, ClipLimitsMustStayOrdered) {
   EXPECT_EQ(scene.map->get_KOT_edit_part()->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Clip Data Minimum");
 }
 
+TEST(ColorMapPage, TypeZeroOnAPageChangesTheDrawingAndOneUndoRestoresIt) {
+  Editing_Run_Mode run_mode;
+  Shared_Facility_Scope shared;
+  ASSERT_EQ(HK_ensure_font_pool(), 1);
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(200, 200));
+  ASSERT_NE(document.get(), nullptr);
+  auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  ASSERT_NE(layer, nullptr);
+  page->set_KOT_does_use_history(100);
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  auto *map = static_cast<KOT_Graphic_Master *>(
+      HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(HK_Point_Map::KOF_class_record(), 0, layer));
+  ASSERT_NE(map, nullptr);
+  auto *source = static_cast<HK_Point_Map_Source *>(map->source_part);
+  source->get_HK_values()->KOF_resize_to_length(0);
+  for (uint32_t i = 0; i < 100; ++i) KOF_double_array_append(source->get_HK_values(), double(i % 10 + i / 10));
+  source->set_HK_map_x_length(10);
+  source->set_HK_map_y_length(10);
+  source->set_HK_map_x_minimum(20), source->set_HK_map_x_maximum(180);
+  source->set_HK_map_y_minimum(20), source->set_HK_map_y_maximum(180);
+  auto *edit = dynamic_cast<HK_Point_Map_Edit *>(map->edit_part);
+  ASSERT_NE(edit, nullptr);
+  if (!edit->fill_gradient) edit->fill_gradient = static_cast<HK_Fill_Gradient *>((new HK_Fill_Gradient)->KOF_init());
+  auto *draw = static_cast<HK_Point_Map_Draw *>(map->draw_part);
+  edit->fill_gradient->HK_fill_color_records(draw->get_HK_color_list());
+  source->HK_update_geometry();
+  draw->HK_pull_source_data();
+  content->HK_register_graphic(map);
+  auto draw_page = [&] {
+    ZQP_Bitmap bitmap;
+    EXPECT_EQ(HK_draw_document_page_pixels(document.get(), 1, 200, 200, &bitmap), 1);
+    return bitmap.pixels;
+  };
+  const std::vector<uint8_t> before = draw_page();
+
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  facility->set_KOT_application_companion((new HKET_Data_Companion)->KOF_init());
+  ZQ_Ref<HKE_Point_Map_Editor> editor(static_cast<HKE_Point_Map_Editor *>(
+      (new HKE_Point_Map_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  stderr_of([&] { editor->KOTN_load_preferences(); });
+  editor->KOT_attach_to_graphic(map);
+  ASSERT_NE(editor->colormap(), nullptr);
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = make_popup(4);
+  editor->colormap()->color_map_1_type_popup = type.get();
+  type->HK_select_item_at_index(0);
+  editor->colormap()->HKE_set_color_maps(type.get());
+  KOG_Hepta_Array *colors = draw->get_HK_color_list();
+  ASSERT_EQ(colors->count, 256u);
+  for (uint32_t i = 0; i < 128; ++i) EXPECT_EQ(colors->elements[i].c1, 0) << i;  // all red
+  const std::vector<uint8_t> changed = draw_page();
+  EXPECT_NE(changed, before);
+  ASSERT_EQ(edit->KOT_history_step_count(), 1u);
+  EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Color Map");
+  ZQ_Ref<KOF_Widestring> latest((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  edit->HK_record_history_type(latest.get(), HK_HISTORY_LAST_STATE);
+  ASSERT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
+  map->draw_part->HK_pull_source_data();
+  EXPECT_EQ(draw_page(), before);
+  editor->KOT_detach_from_graphic();
+}
+
 // ---- Templates ----
 
 TEST(DataGraphicEditors, EveryPageTemplateIsWrittenWithItsControls) {
