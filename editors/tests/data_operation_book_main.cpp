@@ -1,9 +1,11 @@
-// Writes the book the end-to-end page check serves: the sample graph book
-// with a three-point function added to its linear graph, data operation 0
-// applied through the function inspector's pop-up, saved as
-// <folder>/data_operation.zqibook, and the page of the saved book drawn in
-// this process as <folder>/data_operation_reference.png.
-//   Quorvel_HKE_data_operation_book <folder>
+// Writes the books the end-to-end page checks serve, with the page of each
+// saved book drawn in this process as <folder>/<name>_reference.png:
+// - data_operation: the sample graph book with a three-point function added
+//   to its linear graph, data operation 0 applied through the function
+//   inspector's pop-up;
+// - color_map: a page holding a point map of 100 values whose colour map 1
+//   was set to type 0 through the colour-map page's pop-up.
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -12,7 +14,12 @@
 #include "engine/documents/hk_sample_graph_book.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
+#include "arrays/families/kog_hepta_array.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
+#include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_point_map.h"
+#include "foundation/collections/kof_double_array.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -33,14 +40,79 @@
 #include <fstream>
 #include <string>
 
+namespace {
+
+// Saves the document as <folder>/<name>.zqibook and draws the saved book's
+// page as <folder>/<name>_reference.png.
+int hke_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name) {
+  const std::string book = folder + "/" + name + ".zqibook";
+  ZQ_Ref<KOF_String> book_path(KOF_new_string(book));
+  if (!document->KOTN_write_document_to(book_path.get())) return 1;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> saved(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  if (!saved) return 1;
+  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
+  if (!HK_render_document_page(saved.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, png.get()))
+    return 1;
+  std::ofstream out(folder + "/" + name + "_reference.png", std::ios::binary);
+  const std::string bytes = KOF_text(png.get());
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return out ? 0 : 1;
+}
+
+int hke_book_color_map(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 1;
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  auto *map = static_cast<KOT_Graphic_Master *>(
+      HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(HK_Point_Map::KOF_class_record(), 0, layer));
+  auto *source = map ? dynamic_cast<HK_Point_Map_Source *>(map->source_part) : nullptr;
+  auto *draw = map ? dynamic_cast<HK_Point_Map_Draw *>(map->draw_part) : nullptr;
+  auto *edit = map ? dynamic_cast<HK_Point_Map_Edit *>(map->edit_part) : nullptr;
+  if (!source || !draw || !edit) return 1;
+  source->get_HK_values()->KOF_resize_to_length(0);
+  for (uint32_t i = 0; i < 100; ++i) KOF_double_array_append(source->get_HK_values(), double(i % 10 + i / 10));
+  source->set_HK_map_x_length(10);
+  source->set_HK_map_y_length(10);
+  source->set_HK_map_x_minimum(106), source->set_HK_map_x_maximum(506);
+  source->set_HK_map_y_minimum(196), source->set_HK_map_y_maximum(596);
+  if (!edit->fill_gradient) edit->fill_gradient = static_cast<HK_Fill_Gradient *>((new HK_Fill_Gradient)->KOF_init());
+  edit->fill_gradient->HK_fill_color_records(draw->get_HK_color_list());
+  source->HK_update_geometry();
+  draw->HK_pull_source_data();
+  content->HK_register_graphic(map);
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Point_Map_Editor> editor(static_cast<HKE_Point_Map_Editor *>(
+      (new HKE_Point_Map_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOTN_load_preferences();
+  editor->KOT_attach_to_graphic(map);
+  if (!editor->colormap()) return 1;
+  ZQ_Ref<HK_Popup_Button_Qualifier> type(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+  for (uint32_t i = 0; i < 4; ++i) type->HK_add_item();
+  type->HK_select_item_at_index(0);
+  editor->colormap()->color_map_1_type_popup = type.get();
+  editor->colormap()->HKE_set_color_maps(type.get());
+  editor->KOT_detach_from_graphic();
+  return hke_book_save_and_draw(document.get(), folder, "color_map");
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s folder\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s folder [data_operation|color_map]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
   KOT_set_run_mode(1);
   Backstore_Folder backstore{folder};
+  if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
   const std::string sample = folder + "/sample_graph.zqibook";
   ZQ_Ref<KOF_String> sample_path(KOF_new_string(sample));
   if (!HK_write_sample_graph_book(sample_path.get())) return 1;
@@ -88,16 +160,5 @@ int main(int argc, char **argv) {
   editor->HKE_apply_data_operation(operations.get());
   editor->KOT_detach_from_graphic();
 
-  const std::string book = folder + "/data_operation.zqibook";
-  ZQ_Ref<KOF_String> book_path(KOF_new_string(book));
-  if (!document->KOTN_write_document_to(book_path.get())) return 1;
-  ZQ_Ref<HK_Graphic_Document> saved = open(book);
-  if (!saved) return 1;
-  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
-  if (!HK_render_document_page(saved.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, png.get()))
-    return 1;
-  std::ofstream out(folder + "/data_operation_reference.png", std::ios::binary);
-  const std::string bytes = KOF_text(png.get());
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  return out ? 0 : 1;
+  return hke_book_save_and_draw(document.get(), folder, "data_operation");
 }
