@@ -364,7 +364,7 @@ void HKE_Color_Map_Editor_Surrogate::KOT_update_controls() {
   displayed_minimum = data_minimum;
   displayed_maximum = data_maximum;
   if (does_use_clip_data_button && source) {
-    clipping_shown = source->get_HK_clips_values();
+    clipping_shown = source->get_HK_clips_data();
     if (clipping_shown) {
       displayed_minimum = source->get_HK_clip_minimum();
       displayed_maximum = source->get_HK_clip_maximum();
@@ -484,7 +484,7 @@ void HKE_Color_Map_Editor_Surrogate::HKE_set_color_maps(ZQ_Root *sender) {
   fill_gradient->set_HK_first_end_color(ends[1]);
   fill_gradient->set_HK_second_start_color(ends[2]);
   fill_gradient->set_HK_second_end_color(ends[3]);
-  if (second_color_map) fill_gradient->HK_fill_color_records(second_color_map);
+  if (second_color_map) fill_gradient->HK_compute_colors(second_color_map);
   if (auto *draw = dynamic_cast<KOT_Graphic_Draw *>(draw_part)) draw->HK_pull_source_data();
   HKE_end_change();
   HKE_update_component_graph();
@@ -497,7 +497,7 @@ void HKE_Color_Map_Editor_Surrogate::HKE_show_clip_button() {
   auto *button = dynamic_cast<HK_Control_Qualifier *>(HKE_shape_behavior_of(does_use_clip_data_button));
   if (!source || !does_use_clip_data_button) return;
   if (button) button->set_HK_control_enabled(source->get_HK_clip_maximum() > source->get_HK_clip_minimum() ? 1 : 0);
-  HKE_shape_show_button_state(does_use_clip_data_button, source->get_HK_clips_values());
+  HKE_shape_show_button_state(does_use_clip_data_button, source->get_HK_clips_data());
 }
 
 void HKE_Color_Map_Editor_Surrogate::HKE_show_clip_minimum() {
@@ -525,7 +525,7 @@ void HKE_Color_Map_Editor_Surrogate::HKE_set_clips_data(ZQ_Root *sender) {
   const uint8_t state = HKE_shape_button_state(does_use_clip_data_button ? does_use_clip_data_button : sender);
   if (auto *host = dynamic_cast<HKE_Graphic_Editor *>(host_inspector)) HKE_shape_set_undo_title(host, "Does Clip", HKE_HISTORY_NONE);
   HKE_begin_change();
-  source->set_HK_clips_values(state);
+  source->set_HK_clips_data(state);
   source->HK_update_geometry();
   if (auto *draw = dynamic_cast<KOT_Graphic_Draw *>(draw_part)) draw->HK_pull_source_data();
   HKE_end_change();
@@ -700,7 +700,7 @@ void HKE_Point_Map_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   HKE_Data_Graphic_Editor::KOT_attach_to_graphic(object);
   ZQ_Root *gradient = nullptr, *colors = nullptr;
   KOT_send_for(edit_part, "get_HK_fill_gradient", '@', &gradient);
-  KOT_send_for(draw_part, "get_HK_color_list", '@', &colors);
+  KOT_send_for(draw_part, "get_HK_second_color_map", '@', &colors);
   if (color_map_surrogate) color_map_surrogate->HKE_attach_fill_gradient_color_map_inspector(gradient, colors, this);
   if (auto *coder = dynamic_cast<HK_Data_Text *>(text_coder))
     if (auto *graphic = dynamic_cast<KOT_Graphic_Master *>(object)) coder->HK_bind_to_graphic(graphic);

@@ -293,7 +293,7 @@ void HKE_Point_Tags_Editor::set_HKE_current_subgraphic(KOT_Graphic_Master *subgr
     if (subgraphic) subgraphic->KOF_release();
     return;
   }
-  if (subgraphic) point_tag->set_HK_draws_markers(1);
+  if (subgraphic) point_tag->set_HK_shows_markers(1);
   point_tag->set_HK_marker_graphic(subgraphic);  // the tag takes the caller's reference
   view_update();
 }
