@@ -29,7 +29,7 @@ double fuzz_stats_take_double(const uint8_t *&data, size_t &size) {
   }
   double value = 0;
   const size_t n = size < 8 ? size : 8;
-  std::memcpy(&value, data, n);
+  if (n) std::memcpy(&value, data, n);
   data += n;
   size -= n;
   return value;
@@ -38,7 +38,7 @@ double fuzz_stats_take_double(const uint8_t *&data, size_t &size) {
 uint32_t fuzz_stats_take_count(const uint8_t *&data, size_t &size) {
   uint16_t half = 0;
   const size_t n = size < 2 ? size : 2;
-  std::memcpy(&half, data, n);
+  if (n) std::memcpy(&half, data, n);
   data += n;
   size -= n;
   return (half & 0x8000u) ? half : half % 40u;

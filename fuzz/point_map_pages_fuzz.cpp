@@ -18,7 +18,7 @@ namespace {
 uint32_t fuzz_pmap_take(const uint8_t *&data, size_t &size) {
   uint32_t value = 0;
   const size_t n = size < 4 ? size : 4;
-  std::memcpy(&value, data, n);
+  if (n) std::memcpy(&value, data, n);
   data += n;
   size -= n;
   return value;
