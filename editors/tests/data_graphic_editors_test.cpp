@@ -37,6 +37,7 @@
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -374,6 +375,37 @@ TEST(FunctionEditor, AttachTakesAcquiredCurvesAndRefusesOtherKindsWithItsLine) {
   EXPECT_EQ(line,
             "HKE_Scatter_Editor cannot attach to the instance of HK_Acquired_Data_Curve class. The instance must be "
             "derived from the HK_Scatter class.\n");
+}
+
+TEST(ScatterEditor, CentrePointTypesMapToTheirItems) {
+  Editing_Run_Mode run_mode;
+  ZQ_Ref<KOT_Graphic_Master> scatter(HK_Scatter::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<HKE_Scatter_Editor> editor(
+      static_cast<HKE_Scatter_Editor *>((new HKE_Scatter_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  editor->KOT_attach_to_graphic(scatter.get());
+  ZQ_Ref<HK_Popup_Button_Qualifier> popup = make_popup(4);
+  editor->center_point_type_popup = popup.get();
+  auto *source = static_cast<HK_Scatter_Source *>(scatter->source_part);
+  const struct {
+    uint32_t stored, item;
+  } shown[] = {{0, 0}, {101, 1}, {102, 2}, {103, 3}, {100, 1}, {7, 1}};
+  for (const auto &c : shown) {
+    source->set_HK_center_point_type(c.stored);
+    editor->HKE_update_center_point_type();
+    EXPECT_EQ(popup->get_HK_selected_index(), c.item) << c.stored;
+  }
+  const struct {
+    uint32_t item, stored;
+  } chosen[] = {{0, 0}, {1, 101}, {2, 102}, {3, 103}};
+  for (const auto &c : chosen) {
+    popup->HK_select_item_at_index(c.item);
+    editor->HKE_set_center_point_type(popup.get());
+    EXPECT_EQ(source->get_HK_center_point_type(), c.stored) << c.item;
+  }
+  HK_Graphic_Edit *edit = dynamic_cast<HK_Graphic_Edit *>(scatter->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->KOT_history_step_count(), 4u);
+  EXPECT_EQ(edit->get_KOT_history_titles()->elements[0]->KOF_utf8_value(), "Center Point Type");
 }
 
 // ---- Point types ----
