@@ -15,6 +15,7 @@
 #include "engine/documents/hk_sample_table_book.h"
 #include "editors/framework/hke_framework_templates.h"
 #include "editors/graphs/hke_graph_templates.h"
+#include "editors/datagraphics/hke_data_templates.h"
 #include "editors/shapes/hke_shape_templates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
@@ -84,6 +85,10 @@ int main(int argc, char **argv) {
   }
   if (!HKE_write_graph_templates(editors_folder.get())) {
     fprintf(stderr, "cannot write the graph inspector templates in %s\n", editors.c_str());
+    return 1;
+  }
+  if (!HKE_write_data_templates(editors_folder.get())) {
+    fprintf(stderr, "cannot write the data inspector templates in %s\n", editors.c_str());
     return 1;
   }
   ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));

@@ -40,6 +40,12 @@
 #include "editors/shapes/hke_dictionary_editor.h"
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_network_editor.h"
+#include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/datagraphics/hke_data_kind_editors.h"
+#include "editors/datagraphics/hke_derived_surrogates.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
+#include "editors/datagraphics/hke_point_tags_editor.h"
+#include "editors/datagraphics/hke_statistics_surrogates.h"
 
 namespace {
 
@@ -123,6 +129,19 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graphic_History_Editor", HKE_graphic_history_editor_class_setup},
     {"HKE_Layer_History_Editor", HKE_layer_history_editor_class_setup},
     {"HKE_Graphic_Network_Editor", HKE_graphic_network_editor_class_setup},
+    {"HKE_Data_Graphic_Editor", HKE_data_graphic_editor_class_setup},
+    {"HKE_Data_Statistics_Editor_Surrogate", HKE_data_statistics_editor_surrogate_class_setup},
+    {"HKE_Point_Statistics_Editor_Surrogate", HKE_point_statistics_editor_surrogate_class_setup},
+    {"HKE_Data_Statistics_Editor_Surrogate_Variant", HKE_data_statistics_editor_surrogate_variant_class_setup},
+    {"HKE_Derived_Data_Editor_Surrogate", HKE_derived_data_editor_surrogate_class_setup},
+    {"HKE_Derived_Data_Editor_Surrogate_Variant", HKE_derived_data_editor_surrogate_variant_class_setup},
+    {"HKE_Function_Editor", HKE_function_editor_class_setup},
+    {"HKE_Scatter_Editor", HKE_scatter_editor_class_setup},
+    {"HKE_Trajectory_Editor", HKE_trajectory_editor_class_setup},
+    {"HKE_Path_Editor", HKE_path_editor_class_setup},
+    {"HKE_Point_Tags_Editor", HKE_point_tags_editor_class_setup},
+    {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
+    {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
 };
 
 }  // namespace

@@ -92,6 +92,9 @@ class HKE_Graphic_Editor : public HKE_Editor {
   KOT_Page_Layer *get_HKE_page_layer() { return page_layer; }
   ZQ_Root *get_HKE_text_coder() { return text_coder; }
   KOF_Widestring *get_HKE_history_label() { return history_label; }
+  // The pages' names of the label and the type of the next change.
+  KOF_Widestring *get_HKE_change_name() { return history_label; }
+  void set_HKE_change_kind(int32_t value) { history_type = value; }
   int32_t get_HKE_history_type() { return history_type; }
   void set_HKE_history_type(int32_t value) { history_type = value; }
   int32_t get_HKE_default_history_type() { return default_history_type; }

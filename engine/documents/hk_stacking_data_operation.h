@@ -48,6 +48,9 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   void HK_find_neighbours();
   // The graphic's points from the offsets and the neighbours' points.
   void HK_apply_offsets();
+  // What the point sources send before they recompute their geometry: the
+  // graphic's points follow its neighbours.
+  void HK_recompute_from_neighbours() { HK_apply_offsets(); }
   void HK_recapture_offsets();
   void HK_update_dependents();
   void HK_set_offset_at_index_point(uint32_t index, KOG_Point point);
@@ -58,6 +61,21 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   uint8_t HK_begin_data_change();
   void HK_end_data_change();
   void HK_request_full_redisplay();
+
+  // The same record under the point-type names the inspectors use: a
+  // point type is the stacking code (0 absolute, 1 relative to the
+  // previous graphic, 2 relative to the next), the stored points are the
+  // offsets. Setting a point type changes the code only; converting sets it
+  // and rewrites the stored values so the drawn points stay.
+  uint32_t get_HK_x_point_type() const { return x_operation; }
+  uint32_t get_HK_y_point_type() const { return y_operation; }
+  void set_HK_x_point_type(uint32_t type) { x_operation = type; }
+  void set_HK_y_point_type(uint32_t type) { y_operation = type; }
+  void HK_convert_x_values(uint32_t type) { set_HK_x_operation(type); }
+  void HK_convert_y_values(uint32_t type) { set_HK_y_operation(type); }
+  KOG_Point_Array *get_HK_stored_points() const { return offsets; }
+  // Both types absolute and no neighbour stacked on this graphic.
+  uint8_t get_HK_is_identity_mapped() { return get_HK_is_independent(); }
 
   // stack_offsets, stack_x_operation, stack_y_operation.
   static KOF_String_List *get_KOF_key_table();
@@ -71,5 +89,8 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   void set_operation(uint32_t code, bool on_x);
   KOT_Graphic_Master *neighbour_for(uint32_t code) const;
 };
+
+// The point-type record of a point graphic's source part.
+using HK_Point_Type_Record = HK_Stacking_Data_Operation;
 
 extern "C" void HK_stacking_data_operation_class_setup(int32_t mode);

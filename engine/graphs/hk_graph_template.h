@@ -92,6 +92,8 @@ class HK_Graph_Template : public ZQ_Root {
 
   uint8_t get_HK_relayout_titles() const { return relayout_titles; }
   void set_HK_relayout_titles(uint8_t value) { relayout_titles = value; }
+  // The inspectors' name of the same switch.
+  void set_HK_relayouts_on_title_change(uint8_t value) { relayout_titles = value; }
   uint8_t get_HK_template_flag() const { return template_flag; }
   void set_HK_template_flag(uint8_t value) { template_flag = value; }
   uint32_t get_HK_fitting_mode() const { return fitting_mode; }

@@ -58,6 +58,18 @@ class HK_Trend_Builder : public HK_Trend_Builder_Interface {
   uint32_t get_HK_appended_trend_count() override { return trends_made; }
   uint32_t get_HK_rejected_trend_count() override { return trends_rejected; }
 
+  // The names an inspector sends for one trend of one graphic: the parent
+  // that receives it, the fit to draw, and the trend of a point or a
+  // segment graphic.
+  void set_HK_trend_parent(ZQ_Root *parent) { set_HK_trend_layer(parent); }
+  void set_HK_trend_slope(double value) { slope = value; }
+  void set_HK_trend_intercept(double value) { intercept = value; }
+  void set_HK_trend_r(double value) { correlation = value; }
+  void HK_prepare_trend_prototype() { HK_prepare_prototype(); }
+  void HK_release_trend_prototype() { HK_release_prototype(); }
+  void HK_make_trend_for_point_graphic(ZQ_Root *graphic) { HK_add_trend_for_graphic(graphic); }
+  void HK_make_trend_for_segment_graphic(ZQ_Root *graphic) { HK_add_trend_for_bezier_graphic(graphic); }
+
   KOT_Graphic_Master *get_HK_trend_layer() const { return layer; }
   void set_HK_trend_layer(ZQ_Root *value);
   KOT_Graphic_Master *get_HK_prototype_graphic() const { return prototype_graphic; }

@@ -780,9 +780,10 @@ void HK_Point_Map_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) { HK_Polyg
 
 void HK_Point_Map_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Polygon_Edit::KOF_decode_values_from_coder(coder);
+  // The colour list is not archived: it follows the decoded gradient, also
+  // when a history step brings an earlier gradient back.
   HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  if (draw && draw->color_map && draw->color_map->count == 0 && fill_gradient)
-    fill_gradient->HK_fill_color_records(draw->color_map);
+  if (draw && draw->color_map && fill_gradient) fill_gradient->HK_fill_color_records(draw->color_map);
 }
 
 // ---- Data text ----

@@ -89,6 +89,9 @@ class HK_Point_Map_Source : public HK_Shape_Source {
   void set_HK_value_unit(HK_Dimension_Unit value) { amplitude_units = value; }
   uint8_t get_HK_clips_values() const { return clips_values; }
   void set_HK_clips_values(uint8_t value) { clips_values = value; }
+  // The inspectors' names of the clip flag.
+  uint8_t get_HK_clips_data() const { return clips_values; }
+  void set_HK_clips_data(uint8_t value) { clips_values = value; }
   double get_HK_clip_minimum() const { return clip_minimum; }
   void set_HK_clip_minimum(double value) { clip_minimum = value; }
   double get_HK_clip_maximum() const { return clip_maximum; }
@@ -161,6 +164,9 @@ class HK_Point_Map_Draw : public HK_Shape_Draw {
   // The colour map as the list a fill gradient fills, and the opaque
   // drawing that closes the seams between cells.
   KOG_Hepta_Array *get_HK_color_list() const { return color_map; }
+  // The colours the fill gradient computes (the inspectors' second colour
+  // map): the same list.
+  KOG_Hepta_Array *get_HK_second_color_map() const { return color_map; }
   void set_HK_draws_opaque(uint8_t value) { closes_seams = value; }
 
   // point_tag, cell_colors, representation, closes_seams.

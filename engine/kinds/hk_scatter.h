@@ -41,6 +41,9 @@ class HK_Scatter_Source : public HK_Polygon_Source {
   KOT_Point get_HK_center_point() const { return center_point; }
   uint32_t get_HK_center_type() const { return center_type; }
   void set_HK_center_type(uint32_t value) { center_type = value; }
+  // The inspectors' names of the centre type.
+  uint32_t get_HK_center_point_type() const { return center_type; }
+  void set_HK_center_point_type(uint32_t value) { center_type = value; }
   // Owned: the record given is taken over, the one replaced released.
   void set_HK_data_operation(ZQ_Root *value);
 

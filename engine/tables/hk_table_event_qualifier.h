@@ -250,6 +250,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_select_cell_number(uint32_t cell);
   KOT_Index_Pair HK_edit_part_table_index();
   void HK_clear_selection();
+  // The inspectors' name of the same clearing.
+  void HK_clear_table_selection() { HK_clear_selection(); }
   void HK_select_whole_table();
   void HK_show_selection_in_edit_part();
   // Writes the selection's title ("Table", "Cell 2, 3", "Columns 3 - 4", …).

@@ -1,0 +1,164 @@
+// Writes the books the end-to-end page checks serve, with the page of each
+// saved book drawn in this process as <folder>/<name>_reference.png:
+// - data_operation: the sample graph book with a three-point function added
+//   to its linear graph, data operation 0 applied through the function
+//   inspector's pop-up;
+// - color_map: a page holding a point map of 100 values whose colour map 1
+//   was set to type 0 through the colour-map page's pop-up.
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map]
+#include "arrays/families/kog_point_array.h"
+#include "editors/datagraphics/hke_data_kind_editors.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_graph_book.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "arrays/families/kog_hepta_array.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
+#include "engine/kinds/hk_fill_gradient.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_point_map.h"
+#include "foundation/collections/kof_double_array.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Saves the document as <folder>/<name>.zqibook and draws the saved book's
+// page as <folder>/<name>_reference.png.
+int hke_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name) {
+  const std::string book = folder + "/" + name + ".zqibook";
+  ZQ_Ref<KOF_String> book_path(KOF_new_string(book));
+  if (!document->KOTN_write_document_to(book_path.get())) return 1;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> saved(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  if (!saved) return 1;
+  ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
+  if (!HK_render_document_page(saved.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, png.get()))
+    return 1;
+  std::ofstream out(folder + "/" + name + "_reference.png", std::ios::binary);
+  const std::string bytes = KOF_text(png.get());
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return out ? 0 : 1;
+}
+
+int hke_book_color_map(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 1;
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  auto *map = static_cast<KOT_Graphic_Master *>(
+      HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(HK_Point_Map::KOF_class_record(), 0, layer));
+  auto *source = map ? dynamic_cast<HK_Point_Map_Source *>(map->source_part) : nullptr;
+  auto *draw = map ? dynamic_cast<HK_Point_Map_Draw *>(map->draw_part) : nullptr;
+  auto *edit = map ? dynamic_cast<HK_Point_Map_Edit *>(map->edit_part) : nullptr;
+  if (!source || !draw || !edit) return 1;
+  source->get_HK_values()->KOF_resize_to_length(0);
+  for (uint32_t i = 0; i < 100; ++i) KOF_double_array_append(source->get_HK_values(), double(i % 10 + i / 10));
+  source->set_HK_map_x_length(10);
+  source->set_HK_map_y_length(10);
+  source->set_HK_map_x_minimum(106), source->set_HK_map_x_maximum(506);
+  source->set_HK_map_y_minimum(196), source->set_HK_map_y_maximum(596);
+  if (!edit->fill_gradient) edit->fill_gradient = static_cast<HK_Fill_Gradient *>((new HK_Fill_Gradient)->KOF_init());
+  edit->fill_gradient->HK_fill_color_records(draw->get_HK_color_list());
+  source->HK_update_geometry();
+  draw->HK_pull_source_data();
+  content->HK_register_graphic(map);
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Point_Map_Editor> editor(static_cast<HKE_Point_Map_Editor *>(
+      (new HKE_Point_Map_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOTN_load_preferences();
+  editor->KOT_attach_to_graphic(map);
+  if (!editor->colormap()) return 1;
+  ZQ_Ref<HK_Popup_Button_Qualifier> type(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+  for (uint32_t i = 0; i < 4; ++i) type->HK_add_item();
+  type->HK_select_item_at_index(0);
+  editor->colormap()->color_map_1_type_popup = type.get();
+  editor->colormap()->HKE_set_color_maps(type.get());
+  editor->KOT_detach_from_graphic();
+  return hke_book_save_and_draw(document.get(), folder, "color_map");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s folder [data_operation|color_map]\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  KOT_set_run_mode(1);
+  Backstore_Folder backstore{folder};
+  if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
+  const std::string sample = folder + "/sample_graph.zqibook";
+  ZQ_Ref<KOF_String> sample_path(KOF_new_string(sample));
+  if (!HK_write_sample_graph_book(sample_path.get())) return 1;
+  auto open = [](const std::string &path) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(path.c_str());
+    return ZQ_Ref<HK_Graphic_Document>(
+        dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  };
+  ZQ_Ref<HK_Graphic_Document> document = open(sample);
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  auto *overlay = view ? dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer()) : nullptr;
+  auto *linear = overlay ? dynamic_cast<HK_Single_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(0))
+                         : nullptr;
+  KOT_Graphic_Master *data = linear ? linear->data_foreground_layer : nullptr;
+  KOT_Graphic_Master *function = data ? HK_Function::HK_class_information()->HK_new_graphic_with_parent(data) : nullptr;
+  auto *draw = function ? dynamic_cast<HK_Graphic_Draw *>(function->draw_part) : nullptr;
+  if (!draw) {
+    std::fprintf(stderr, "the sample graph has no data layer for the function\n");
+    return 1;
+  }
+  draw->coordinate_mapping = dynamic_cast<HK_Graphic_Draw *>(data->draw_part)->coordinate_mapping;
+  function->edit_part->does_draw_through_edit_part = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  HK_sample_graph_curve_point(10, HK_SAMPLE_GRAPH_CURVE_POINTS, &x0, &y0);
+  HK_sample_graph_curve_point(HK_SAMPLE_GRAPH_CURVE_POINTS - 10, HK_SAMPLE_GRAPH_CURVE_POINTS, &x1, &y1);
+  draw->attributes->line_width = 6;
+  draw->attributes->stroke_color->color = KOT_Color_Record{0, 0.9f, 0.05f, 0.05f, 1, 0, 0, -1};
+  const KOG_Point points[3] = {{x0, y0}, {(x0 + x1) / 2, y1}, {x1, y0}};
+  static_cast<HK_Function_Source *>(function->source_part)->get_HK_points()->KOG_set_points_count(points, 3);
+  function->source_part->HK_update_geometry();
+  function->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(data));
+  index->HK_register_graphic(function);
+
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Function_Editor> editor(static_cast<HKE_Function_Editor *>(
+      (new HKE_Function_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOT_attach_to_graphic(function);
+  ZQ_Ref<HK_Popup_Button_Qualifier> operations(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+  for (uint32_t i = 0; i < HKE_DATA_OPERATION_COUNT; ++i) operations->HK_add_item();
+  operations->HK_select_item_at_index(HKE_DATA_NUMBER_X);
+  editor->data_operations_popup = operations.get();
+  editor->HKE_apply_data_operation(operations.get());
+  editor->KOT_detach_from_graphic();
+
+  return hke_book_save_and_draw(document.get(), folder, "data_operation");
+}
