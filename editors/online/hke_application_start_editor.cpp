@@ -62,12 +62,12 @@ ZQ_DEFINE_CLASS(HKE_Application_Start_Editor, HKE_Editor, {}, {})
 HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                            uint32_t index) {
   HKE_Editor::KOT_init_with_user_facility_index(facility, index);
-  login_state = HKE_LOGIN_UNINITIALISED;
-  user_name_kind = HKE_USER_NAME_EMPTY;
-  service_state = 2;
-  two_factor_pending = 0;
-  if (!email_validator)
-    email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
+  HKE_login_state = HKE_LOGIN_UNINITIALISED;
+  HKE_user_name_kind = HKE_USER_NAME_EMPTY;
+  HKE_service_state = 2;
+  HKE_two_factor_pending = 0;
+  if (!HKE_email_validator)
+    HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
   for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report})
     if (!*s) *s = (new KOF_String)->KOF_init();
   return this;
@@ -87,13 +87,13 @@ uint8_t HKE_Application_Start_Editor::HKE_is_server_side() {
 }
 
 uint8_t HKE_Application_Start_Editor::HKE_is_logged_in() {
-  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
   return login && login->get_KOT_is_logged_in() ? 1 : 0;
 }
 
 uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_String *user, KOF_String *password,
                                                                            KOF_String *token) {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (!edit) return 1;
   for (auto [field, value] : {std::pair{edit->login_user_name, user}, std::pair{edit->login_password, password},
                               std::pair{edit->login_code, token}})
@@ -103,11 +103,11 @@ uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_
 }
 
 void HKE_Application_Start_Editor::HKE_application_logout() {
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object)) edit->KOT_logout();
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object)) edit->KOT_logout();
 }
 
 KOT_Account_Features *HKE_Application_Start_Editor::HKE_account_features() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   return edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
 }
 
@@ -129,15 +129,15 @@ uint32_t HKE_Application_Start_Editor::HKE_run_alert_message_first_second(KOF_St
 void HKE_Application_Start_Editor::HKE_user_name_status_changed(ZQ_Root *field) {
   const std::string name = start_field_text(field ? field : user_name_text_field);
   ZQ_Ref<KOF_String> text(KOF_new_string(name));
-  const uint32_t status = email_validator->KOT_validate_email_address(text.get());
-  user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
+  const uint32_t status = HKE_email_validator->KOT_validate_email_address(text.get());
+  HKE_user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
                                              : (status == KOT_EMAIL_VALID ? HKE_USER_NAME_EMAIL : HKE_USER_NAME_PLAIN);
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_login(ZQ_Root *sender) {
-  if (login_state == HKE_LOGIN_LOGGED_IN) {
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN) {
     HKE_request_logout(sender);
-  } else if (login_state == HKE_LOGIN_LOGGED_OUT) {
+  } else if (HKE_login_state == HKE_LOGIN_LOGGED_OUT) {
     HKE_request_login(sender);
   } else {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -151,9 +151,9 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
   const std::string password = start_field_text(user_password_text_field);
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
   ZQ_Root *at = user_name_text_field;
-  if (user_name_kind == HKE_USER_NAME_EMPTY) {
+  if (HKE_user_name_kind == HKE_USER_NAME_EMPTY) {
     start_set(message.get(), k_start_sign_up + start_support() + ".");
-  } else if (user_name_kind == HKE_USER_NAME_PLAIN) {
+  } else if (HKE_user_name_kind == HKE_USER_NAME_PLAIN) {
     ZQ_Ref<KOF_String> n(KOF_new_string(name)), p(KOF_new_string(password));
     if (KOT_check_user_name(n.get(), message.get(), nullptr) == 0) {
       const uint32_t status = KOT_check_password(p.get(), message.get());
@@ -173,7 +173,7 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
     HKE_report_message_at(message.get(), at);
     return;
   }
-  if (user_name_kind == HKE_USER_NAME_PLAIN || two_factor_pending) {
+  if (HKE_user_name_kind == HKE_USER_NAME_PLAIN || HKE_two_factor_pending) {
     HKE_login_answered(1);
     return;
   }
@@ -188,13 +188,13 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
 
 void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
   if (answer != 1 || !HKE_perform_login()) return;
-  login_state = HKE_LOGIN_LOGGED_IN;
+  HKE_login_state = HKE_LOGIN_LOGGED_IN;
   KOT_Account_Features *features = HKE_account_features();
   const uint32_t bit = HKE_is_server_side() ? HKE_CLIENT_WEB : HKE_CLIENT_DESKTOP;
   const bool allowed = features && (features->is_admin || (features->client_access & bit));
   if (!allowed) {
     HKE_application_logout();
-    login_state = HKE_LOGIN_LOGGED_OUT;
+    HKE_login_state = HKE_LOGIN_LOGGED_OUT;
     start_set(login_information, "Login is not available on this client.");
     ZQ_Ref<KOF_String> title(KOF_new_string("Not Authorized"));
     ZQ_Ref<KOF_String> text(KOF_new_string("This client is not authorized to login. Please email " + start_support() +
@@ -203,7 +203,7 @@ void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
     HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get());
     return;
   }
-  two_factor_pending = 0;
+  HKE_two_factor_pending = 0;
 }
 
 void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
@@ -291,7 +291,7 @@ void HKE_Application_Start_Editor::HKE_login_result_title_message_information(ui
       i = "Failed Email.";
       break;
     default:
-      if (two_factor_pending) {
+      if (HKE_two_factor_pending) {
         m = "The two factor security token is invalid. Please login again and then enter the security token "
             "subsequently received by email.";
         i = "The security token is invalid.";
@@ -315,8 +315,8 @@ uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
   HKE_login_result_title_message_information(code, title.get(), message.get(), login_information);
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
   HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get());
-  two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
-  if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(two_factor_pending);
+  HKE_two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
+  if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(HKE_two_factor_pending);
   return 0;
 }
 
@@ -348,8 +348,8 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
     return;
   }
   start_set(login_information, "Enter Username and Password and then Login.");
-  login_state = HKE_LOGIN_LOGGED_OUT;
-  two_factor_pending = 0;
+  HKE_login_state = HKE_LOGIN_LOGGED_OUT;
+  HKE_two_factor_pending = 0;
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
@@ -357,7 +357,7 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
   auto *button = dynamic_cast<KOI_Button *>(sender ? sender : does_remember_login_button);
   if (!button) return;
   const uint8_t on = button->get_KOI_state() ? 1 : 0;
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (edit) edit->set_KOT_does_remember_login(on);
   if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
     ZQ_Ref<KOF_String> key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
@@ -374,7 +374,7 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
 }
 
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
-  if (email_validator) email_validator->KOF_release();
+  if (HKE_email_validator) HKE_email_validator->KOF_release();
   for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report})
     if (s) s->KOF_release();
 }

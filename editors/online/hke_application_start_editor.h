@@ -42,12 +42,12 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   ZQ_Root *user_password_text_field = nullptr;   // not owned
   ZQ_Root *security_token_text_field = nullptr;  // not owned
   ZQ_Root *does_remember_login_button = nullptr; // not owned
-  ZQ_Root *application_edit_object = nullptr;    // not owned
-  uint32_t login_state = HKE_LOGIN_UNINITIALISED;
-  uint32_t user_name_kind = HKE_USER_NAME_EMPTY;
-  uint8_t two_factor_pending = 0;
-  uint32_t service_state = 2;  // 0/1 reachable, 2 retrieving, 3 failed
-  KOT_Email_Address_Validator *email_validator = nullptr;  // owned
+  ZQ_Root *HKE_application_edit_object = nullptr;    // not owned
+  uint32_t HKE_login_state = HKE_LOGIN_UNINITIALISED;
+  uint32_t HKE_user_name_kind = HKE_USER_NAME_EMPTY;
+  uint8_t HKE_two_factor_pending = 0;
+  uint32_t HKE_service_state = 2;  // 0/1 reachable, 2 retrieving, 3 failed
+  KOT_Email_Address_Validator *HKE_email_validator = nullptr;  // owned
   KOF_String *login_information = nullptr;  // owned: the login label's text
   KOF_String *last_alert_title = nullptr;   // owned
   KOF_String *last_alert_message = nullptr; // owned
@@ -82,10 +82,10 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
 
-  uint32_t get_HKE_login_state() { return login_state; }
-  void set_HKE_login_state(uint32_t value) { login_state = value; }
-  uint32_t get_HKE_user_name_kind() { return user_name_kind; }
-  uint8_t get_HKE_two_factor_pending() { return two_factor_pending; }
+  uint32_t get_HKE_login_state() { return HKE_login_state; }
+  void set_HKE_login_state(uint32_t value) { HKE_login_state = value; }
+  uint32_t get_HKE_user_name_kind() { return HKE_user_name_kind; }
+  uint8_t get_HKE_two_factor_pending() { return HKE_two_factor_pending; }
   KOF_String *get_HKE_login_information() { return login_information; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
@@ -94,8 +94,8 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   void set_HKE_user_password_text_field(ZQ_Root *value) { user_password_text_field = value; }
   void set_HKE_security_token_text_field(ZQ_Root *value) { security_token_text_field = value; }
   void set_HKE_does_remember_login_button(ZQ_Root *value) { does_remember_login_button = value; }
-  ZQ_Root *get_HKE_application_edit_object() { return application_edit_object; }
-  void set_HKE_application_edit_object(ZQ_Root *value) { application_edit_object = value; }
+  ZQ_Root *get_HKE_application_edit_object() { return HKE_application_edit_object; }
+  void set_HKE_application_edit_object(ZQ_Root *value) { HKE_application_edit_object = value; }
 
  protected:
   ~HKE_Application_Start_Editor() override;

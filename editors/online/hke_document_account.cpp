@@ -18,6 +18,8 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
 
@@ -142,6 +144,10 @@ void account_sort(std::vector<std::u32string> &names) {
 }
 
 KOF_String *account_string(const char *text) { return KOF_new_string(text); }
+
+KOF_Widestring *wide_placeholder(uint8_t logged_in) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(logged_in ? "Search" : "Login To Search");
+}
 
 double account_now() {
   KOF_Time_Value now = KOF_current_time();
@@ -687,11 +693,41 @@ void HKE_Graphic_View_Account_Editor::HKE_remote_name_typed(ZQ_Root *sender) {
 void HKE_Graphic_View_Account_Editor::HKE_show_local_tab() { HKE_reload_local_names(); }
 
 void HKE_Graphic_View_Account_Editor::HKE_show_cloud_tab() {
-  if (auto *field = dynamic_cast<KOI_Control *>(remote_name_field)) {
-    const uint8_t logged_in = HKE_is_logged_in();
-    if (field->get_KOI_is_enabled() != logged_in) field->set_KOI_is_enabled(logged_in);
-  }
+  HKE_update_remote_name_field();
   HKE_reload_remote_names();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_show_tools_tab() {
+  auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  if (auto *button = dynamic_cast<KOI_Control *>(show_local_store_button))
+    button->set_KOI_is_enabled(user && user->kind == KOT_FACILITY_LOCAL ? 1 : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_remote_name_field() {
+  const uint8_t logged_in = HKE_is_logged_in();
+  lists->current_name = logged_in && transfer ? account_u32_from_utf8(account_text(transfer->get_KOT_document_name()))
+                                              : std::u32string();
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  if (!field) return;
+  ZQ_Ref<KOF_String> shown(KOF_new_string(account_utf8_of(lists->current_name)));
+  field->KOI_update_to_string_value(shown.get());
+  if (field->get_KOI_is_enabled() != logged_in) {
+    if (auto *text_field = dynamic_cast<KOI_Text_Field *>(field)) {
+      ZQ_Ref<KOF_Widestring> placeholder(wide_placeholder(logged_in));
+      text_field->KOI_update_to_placeholder_widestring(placeholder.get());
+    }
+    field->set_KOI_is_enabled(logged_in);
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_server_flag_button() {
+  if (auto *button = dynamic_cast<KOI_Button *>(server_flag_button))
+    button->set_KOI_state(transfer ? transfer->get_KOT_on_server() : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_show_local_store(ZQ_Root *) {
+  if (local_store_directory && local_store_directory->length)
+    KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_reveal_in_file_viewer(local_store_directory);
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Transfer *record) {

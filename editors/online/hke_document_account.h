@@ -198,6 +198,12 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   virtual void HKE_remote_name_typed(ZQ_Root *sender);
   virtual void HKE_show_local_tab();
   virtual void HKE_show_cloud_tab();
+  virtual void HKE_show_tools_tab();
+  // Logged in: the transfer's document name, else empty; the field's
+  // placeholder and enabling follow the login.
+  virtual void HKE_update_remote_name_field();
+  virtual void HKE_update_server_flag_button();
+  virtual void HKE_show_local_store(ZQ_Root *sender);
   virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
 
   // ---- Login and connection ----
@@ -225,6 +231,8 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   void set_HKE_transfer(KOT_Server_Transfer *value);
   void set_HKE_login_state(KOT_Login_State *value) { login_state = value; }
   void set_HKE_server_connection(KOT_Page_View_Server_Connection *value) { server_connection = value; }
+  void set_HKE_server_flag_button(ZQ_Root *value) { server_flag_button = value; }
+  void set_HKE_show_local_store_button(ZQ_Root *value) { show_local_store_button = value; }
   ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
   void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
   ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
