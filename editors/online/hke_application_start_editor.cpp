@@ -1,6 +1,7 @@
 #include "editors/online/hke_application_start_editor.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -15,6 +16,11 @@
 #include "toolkit/online/kot_credentials.h"
 #include "toolkit/online/kot_credentials_validator.h"
 #include "toolkit/online/kot_online_addresses.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/online/kot_update_request.h"
+#include "toolkit/kit/koi_web_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "foundation/files/kof_file.h"
 
 #include <string>
 
@@ -55,6 +61,39 @@ void start_remove_default(const char *key) {
   }
 }
 
+// The head of the welcome and release-notes pages (theme 4: light text on
+// black).
+std::string start_page_head(const char *title, uint32_t theme) {
+  std::string head = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>") + title +
+                     "</title>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\"; content=\"width=device-width, "
+                     "initial-scale=1.0\">\n<style>\n";
+  if (theme == 4) {
+    head += ".bodynormal {font-family:Verdana, Arial, Helvetica; font-size: 9pt; color: white; text-decoration: none; "
+            "background-color:black;}\na:link {color: white;}\na:visited {color: white;}\na:hover {color: white;}\n"
+            "a:active {color: white;}\n";
+  } else {
+    head += ".bodynormal {font-family:Verdana, Arial, Helvetica; font-size: 9pt; color: black; text-decoration: none; "
+            "background-color:white;}\n";
+  }
+  return head + "</style>\n</head>\n<body class=\"bodynormal\">\n\n";
+}
+
+std::string start_support_link() {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  KOT_append_support_link(out.get());
+  return start_text(out.get());
+}
+
+std::string start_download_link() {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  KOT_append_download_link(out.get());
+  return start_text(out.get());
+}
+
+void start_show_page(ZQ_Root *web_view, KOF_String *page) {
+  if (auto *view = dynamic_cast<KOI_Web_View *>(web_view)) view->KOI_update_to_string(page);
+}
+
 }  // namespace
 
 ZQ_DEFINE_CLASS(HKE_Application_Start_Editor, HKE_Editor, {}, {})
@@ -68,7 +107,8 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
   HKE_two_factor_pending = 0;
   if (!HKE_email_validator)
     HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
-  for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report})
+  for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report, &welcome_page,
+                         &release_notes_page, &test_information, &welcome_information})
     if (!*s) *s = (new KOF_String)->KOF_init();
   return this;
 }
@@ -373,9 +413,133 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
   ZQP_secret_store_remove(HKE_LOGIN_PASSWORD_KEY);
 }
 
+uint32_t HKE_Application_Start_Editor::HKE_interface_theme() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  return edit ? edit->get_KOT_interface_theme_type() : 2;
+}
+
+uint8_t HKE_Application_Start_Editor::HKE_application_test() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  return edit ? edit->KOT_test_server() : 0;
+}
+
+void HKE_Application_Start_Editor::HKE_fill_welcome_tab() {
+  const char *name = HKE_is_server_side() ? "HKF_Remote_Welcome" : "HKF_Standalone_Welcome";
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get()));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> resource(KOF_new_string(name)), type(KOF_new_string("html")), folder(KOF_new_string("help"));
+  loader->KOT_get_path_for_resource_of_type_in_directory(file.get(), resource.get(), type.get(), folder.get());
+  file->KOF_refresh_attributes();
+  if (!file->get_KOF_path() || !file->get_KOF_path()->length || !file->get_KOF_exists()) {
+    KOF_console_printf("The application welcome file does not exist.\n");
+    welcome_page->set_KOF_length(0);
+  } else {
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    file->KOF_read_contents_into_string(text.get());
+    // The welcome text is this application's own, written as it stands.
+    start_set(welcome_page, start_page_head("Welcome", HKE_interface_theme()) + start_text(text.get()) +
+                                "\n</body>\n</html>");
+  }
+  start_show_page(welcome_webview, welcome_page);
+  start_set(welcome_information, HKE_is_server_side() ? "You must login by selecting the Login tab shown above."
+                                                      : "Login for optional cloud-related features.");
+}
+
+void HKE_Application_Start_Editor::HKE_fill_update_tab() {
+  ZQ_Root *release = nullptr;
+  if (!HKE_is_server_side()) {
+    if (KOT_Update_Request *poller =
+            KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1))
+      release = poller->get_KOT_release_information();
+  }
+  HKE_load_release_notes_page(release);
+}
+
+void HKE_Application_Start_Editor::HKE_load_release_notes_page(ZQ_Root *release) {
+  const std::string support = start_support_link(), download = start_download_link();
+  if (HKE_is_server_side()) {
+    start_set(release_notes_page,
+              "Remote clients such as yours are always up to date and there is no action that you need to take. If you "
+              "require a feature addition then please email " + support + " with your suggestion. The download link "
+              "for client applications is: " + download + ". A client application can be used without an Internet "
+              "connection and all your data remains on your device until you decide to utilize the cloud.\n\n<p>\n"
+              "You may also choose to mail support by selecting EMail Support in the Shortcuts menu to let us know what "
+              "type of update you require. Updates are a great way to incorporate your needs into the next version of "
+              "this application.");
+    start_show_page(release_notes_webview, release_notes_page);
+    return;
+  }
+  auto *record = dynamic_cast<KOT_Release_Information *>(release);
+  std::string body;
+  switch (record ? record->get_KOT_release_status() : 0) {
+    case 0:
+      body = "The newest version has not been identified. This condition is typically due to lack of Internet "
+             "connection or a poor Internet connection. If this computer does have an Internet connection then view "
+             "this Update section at a later time when the update parameters are available. Please contact " +
+             support + " with this condition if you think it is in error. The download link is: " + download +
+             " and you can download a new version via your web browser at that link.";
+      break;
+    case 1:
+      body = "Your version is up to date and no further action is required. If you require a feature addition then "
+             "please email " + support + " with your suggestion. The download link is: " + download + ".";
+      break;
+    case 2: {
+      // Release notes come from the server: escaped where they enter the page.
+      KOF_String *notes = record->get_KOT_release_notes();
+      body = start_escaped(start_text(notes));
+      break;
+    }
+    case 3:
+      body = "Your version is an advanced deployment version and no further action is required. If you require a "
+             "feature addition then please email " + support + " with your suggestion. The download link is: " +
+             download + ".";
+      break;
+    case 4:
+      body = "In order to improve the quality of Quorvel it may be marked as expired.  If you require a feature "
+             "addition then please email " + support + " with your suggestion. The download link is: " + download + ".";
+      break;
+    default:
+      break;
+  }
+  start_set(release_notes_page, start_page_head("Release Notes", HKE_interface_theme()) + body + "\n</body>\n</html>");
+  start_show_page(release_notes_webview, release_notes_page);
+}
+
+void HKE_Application_Start_Editor::HKE_test_connection(ZQ_Root *) {
+  ZQ_Ref<KOF_String> ok(KOF_new_string("OK"));
+  auto *button = dynamic_cast<KOI_Button *>(test_button);
+  if (HKE_application_test()) {
+    start_set(test_information, "Test Succeeded.");
+    ZQ_Ref<KOF_String> t(KOF_new_string("Test Succeeded"));
+    ZQ_Ref<KOF_String> m(KOF_new_string("Congratulations! This computer successfully connected to the ZQI Cloud "
+                                        "service and is ready for use."));
+    HKE_run_alert_message_first_second(t.get(), m.get(), ok.get(), nullptr);
+    if (button) {
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Test Succeeded"));
+      button->KOI_update_to_title_widestring(title.get());
+      button->set_KOI_is_enabled(0);
+    }
+    return;
+  }
+  start_set(test_information, "Test Failed.");
+  ZQ_Ref<KOF_String> t(KOF_new_string("Test Failed"));
+  ZQ_Ref<KOF_String> m(KOF_new_string("The Internet connection test failed. This can be due to many causes such as "
+                                      "firewall filtering. For help please email " + start_support() + "."));
+  ZQ_Ref<KOF_String> mail(KOF_new_string("Email Support"));
+  HKE_run_alert_message_first_second(t.get(), m.get(), ok.get(), mail.get());
+  if (button) {
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Failed, Try Again"));
+    button->KOI_update_to_title_widestring(title.get());
+    button->set_KOI_is_enabled(1);
+  }
+}
+
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
   if (HKE_email_validator) HKE_email_validator->KOF_release();
-  for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report})
+  for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report, welcome_page,
+                        release_notes_page, test_information, welcome_information})
     if (s) s->KOF_release();
 }
 

@@ -52,6 +52,13 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   KOF_String *last_alert_title = nullptr;   // owned
   KOF_String *last_alert_message = nullptr; // owned
   KOF_String *last_report = nullptr;        // owned: the last report at a field
+  KOF_String *welcome_page = nullptr;       // owned
+  KOF_String *release_notes_page = nullptr; // owned
+  KOF_String *test_information = nullptr;   // owned: the test label's text
+  KOF_String *welcome_information = nullptr;  // owned: the welcome label's text
+  ZQ_Root *welcome_webview = nullptr;        // not owned
+  ZQ_Root *release_notes_webview = nullptr;  // not owned
+  ZQ_Root *test_button = nullptr;            // not owned
 
   HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
@@ -70,7 +77,20 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual void HKE_login_result_title_message_information(uint32_t code, KOF_String *title, KOF_String *message,
                                                           KOF_String *information);
 
+  // ---- Welcome and Update tabs, connection test ----
+  // The welcome page from the "help" folder of the bundle "Quorvel_HKE".
+  virtual void HKE_fill_welcome_tab();
+  // Starts the update poller (a user action asked for it) and builds the
+  // release-notes page from what it holds.
+  virtual void HKE_fill_update_tab();
+  // The release-notes page for the record (nil: not known yet). Notes the
+  // server sent are written as text, never as markup.
+  virtual void HKE_load_release_notes_page(ZQ_Root *release);
+  virtual void HKE_test_connection(ZQ_Root *sender);
+
   // ---- What the panel asks of the application (the edit object's) ----
+  virtual uint32_t HKE_interface_theme();
+  virtual uint8_t HKE_application_test();
   virtual uint8_t HKE_is_server_side();
   virtual uint8_t HKE_is_logged_in();
   // Logs in with the three texts; answers the login result code (0 logged
@@ -90,6 +110,13 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
   KOF_String *get_HKE_last_report() { return last_report; }
+  KOF_String *get_HKE_welcome_page() { return welcome_page; }
+  KOF_String *get_HKE_release_notes_page() { return release_notes_page; }
+  KOF_String *get_HKE_test_information() { return test_information; }
+  KOF_String *get_HKE_welcome_information() { return welcome_information; }
+  void set_HKE_welcome_webview(ZQ_Root *value) { welcome_webview = value; }
+  void set_HKE_release_notes_webview(ZQ_Root *value) { release_notes_webview = value; }
+  void set_HKE_test_button(ZQ_Root *value) { test_button = value; }
   void set_HKE_user_name_text_field(ZQ_Root *value) { user_name_text_field = value; }
   void set_HKE_user_password_text_field(ZQ_Root *value) { user_password_text_field = value; }
   void set_HKE_security_token_text_field(ZQ_Root *value) { security_token_text_field = value; }

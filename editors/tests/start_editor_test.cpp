@@ -17,6 +17,8 @@
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 // The panel with the application's login played by the test.
 class HKET_Start_Editor : public HKE_Application_Start_Editor {
@@ -26,6 +28,8 @@ class HKET_Start_Editor : public HKE_Application_Start_Editor {
   std::vector<std::string> tokens_sent;
   uint32_t logouts = 0;
   uint8_t server_side = 0;
+  uint8_t test_passes = 0;
+  uint8_t HKE_application_test() override { return test_passes; }
   KOT_Account_Features *features = nullptr;  // not owned
   uint8_t HKE_is_server_side() override { return server_side; }
   uint8_t HKE_is_logged_in() override { return 0; }
@@ -174,6 +178,56 @@ TEST_F(Start_Panel, SwitchingRememberingOffErasesBothStoredValues) {
   EXPECT_FALSE(ZQP_secret_store_get(HKE_LOGIN_PASSWORD_KEY, &value));
   ZQ_Ref<KOF_String> remember_key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
   EXPECT_EQ(defaults->KOF_bool_for_key(remember_key.get()), 0);
+}
+
+
+TEST_F(Start_Panel, ReleaseNotesFromTheServerAreEscapedAndUnknownReleasesExplained) {
+  panel->HKE_load_release_notes_page(nullptr);
+  const std::string unknown = start_test_text(panel->get_HKE_release_notes_page());
+  EXPECT_NE(unknown.find("<title>Release Notes</title>"), std::string::npos);
+  EXPECT_NE(unknown.find("The newest version has not been identified."), std::string::npos);
+  ZQ_Ref<KOT_Release_Information> release(
+      static_cast<KOT_Release_Information *>((new KOT_Release_Information)->KOF_init()));
+  release->set_KOT_release_status(2);
+  release->get_KOT_release_notes()->KOF_copy_c_string({"<script>alert(1)</script> & more", 32});
+  panel->HKE_load_release_notes_page(release.get());
+  const std::string page = start_test_text(panel->get_HKE_release_notes_page());
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt; &amp; more"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  panel->server_side = 1;
+  panel->HKE_load_release_notes_page(release.get());
+  EXPECT_EQ(start_test_text(panel->get_HKE_release_notes_page()).find("Remote clients such as yours are always up to date"),
+            0u);
+}
+
+TEST_F(Start_Panel, TheWelcomePageIsTheBundlesHelpFile) {
+  ZQ_Ref<KOF_String> saved(KOF_new_string(start_test_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> real(KOF_new_string(ZQ_TEST_DATA_DIR "/../../resources/Bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(real.get());
+  panel->HKE_fill_welcome_tab();
+  const std::string page = start_test_text(panel->get_HKE_welcome_page());
+  EXPECT_NE(page.find("<title>Welcome</title>"), std::string::npos);
+  EXPECT_NE(page.find("Logging in is optional."), std::string::npos);
+  EXPECT_EQ(start_test_text(panel->get_HKE_welcome_information()), "Login for optional cloud-related features.");
+  ZQ_Ref<KOF_String> none(KOF_new_string(ZQ_TEST_DATA_DIR "/no-bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(none.get());
+  panel->HKE_fill_welcome_tab();
+  EXPECT_EQ(start_test_text(panel->get_HKE_welcome_page()), "");
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
+}
+
+TEST_F(Start_Panel, TheConnectionTestReportsBothWays) {
+  const struct {
+    uint8_t passes;
+    const char *information, *title;
+  } cases[] = {{1, "Test Succeeded.", "Test Succeeded"}, {0, "Test Failed.", "Test Failed"}};
+  for (const auto &c : cases) {
+    panel->test_passes = c.passes;
+    ZQP_alert_queue_answer(1);
+    panel->HKE_test_connection(nullptr);
+    EXPECT_EQ(start_test_text(panel->get_HKE_test_information()), c.information);
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), c.title);
+  }
 }
 
 }  // namespace
