@@ -202,7 +202,10 @@ TEST_F(Start_Panel, ReleaseNotesFromTheServerAreEscapedAndUnknownReleasesExplain
 
 TEST_F(Start_Panel, TheWelcomePageIsTheBundlesHelpFile) {
   ZQ_Ref<KOF_String> saved(KOF_new_string(start_test_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
-  ZQ_Ref<KOF_String> real(KOF_new_string(ZQ_TEST_DATA_DIR "/../../resources/Bundles"));
+  // The library's own bundles, beside its tests folder.
+  std::string tests_folder = ZQ_TEST_DATA_DIR;
+  tests_folder.erase(tests_folder.rfind('/'));
+  ZQ_Ref<KOF_String> real(KOF_new_string(tests_folder + "/../resources/Bundles"));
   KOT_Bundle_Loader::KOT_set_frameworks_directory(real.get());
   panel->HKE_fill_welcome_tab();
   const std::string page = start_test_text(panel->get_HKE_welcome_page());
