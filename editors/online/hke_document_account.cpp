@@ -13,7 +13,9 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
@@ -71,6 +73,10 @@ std::string account_utf8_of(const std::u32string &text) {
     }
   }
   return out;
+}
+
+KOF_Widestring *account_new_widestring(const char32_t *text) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(account_utf8_of(std::u32string(text)));
 }
 
 KOF_Widestring *account_new_widestring(const std::u32string &text) {
@@ -264,6 +270,226 @@ HKE_Document_Operation::~HKE_Document_Operation() {
 }
 
 // ---------------------------------------------------------------------------
+// HKE_Document_Open_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Open_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Open_Operation::HKE_update_local_open_button() {
+  if (auto *button = dynamic_cast<KOI_Control *>(local_open_button)) button->set_KOI_is_enabled(selected_local_name ? 1 : 0);
+}
+
+void HKE_Document_Open_Operation::HKE_update_remote_open_button() {
+  auto *button = dynamic_cast<KOI_Button *>(remote_open_button);
+  if (!button) return;
+  const bool logged_in = owner && owner->HKE_is_logged_in();
+  // Logged out the button leads to the login page.
+  ZQ_Ref<KOF_Widestring> title(account_new_widestring(logged_in ? U"Open" : U"Login (\u2318l)"));
+  button->KOI_update_to_title_widestring(title.get());
+  button->set_KOI_is_enabled(!logged_in || selected_remote_name ? 1 : 0);
+}
+
+void HKE_Document_Open_Operation::HKE_open_local_document(ZQ_Root *) {
+  if (!selected_local_name || !owner || !owner->HKE_set_folder_to_local_name(local_name)) return;
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!folder || !folder->get_KOF_exists()) {
+    ZQ_Ref<KOF_String> title(account_string("Open Document"));
+    ZQ_Ref<KOF_String> message(account_string("The document with the selected name does not exist.\n"));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+    return;
+  }
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  if (current && current->get_KOTN_is_changed()) {
+    ZQ_Ref<KOF_String> title(account_string("Replace Document"));
+    ZQ_Ref<KOF_String> message(account_string(
+        "The current document is not saved so opening up a different document will replace the current document "
+        "without saving its changes. Do you want to Open?"));
+    ZQ_Ref<KOF_String> open(account_string("Open")), cancel(account_string("Cancel"));
+    HKE_open_local_document_answered(
+        HKE_run_alert_message_first_second(title.get(), message.get(), open.get(), cancel.get()));
+    return;
+  }
+  HKE_open_local_document_answered(1);
+}
+
+void HKE_Document_Open_Operation::HKE_open_local_document_answered(uint32_t answer) {
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (answer != 1 || !current || !folder) return;
+  if (transfer) transfer->on_server = 0;
+  current->KOTN_retrieve_inline_document(folder->get_KOF_path());
+  if (owner) {
+    owner->HKE_update_local_name_field();
+    owner->HKE_update_server_flag_button();
+    owner->HKE_reload_local_names();
+  }
+}
+
+void HKE_Document_Open_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,
+                                                                          KOF_String *title, KOF_String *message,
+                                                                          KOF_String *button) {
+  const std::string a = std::to_string(report.attempts), s = std::to_string(HKE_shown_seconds(report.elapsed));
+  std::string t = "Please Wait", m, b = "Wait";
+  if (report.with_record && report.failed) {
+    t = "Error";
+    b = "Error";
+    m = "An error occurred at attempt " + a + " at " + s +
+        (state == HKE_OPERATION_OPEN_FAILED ? " seconds. The document needs to be reverted." : " seconds.");
+  } else if (report.with_record && report.bytes) {
+    m = "It is taking a little time to retrieve the document. Please wait. Attempted " + a + " times in " + s +
+        " seconds with " + std::to_string(report.bytes) + " bytes received.";
+  } else if (report.with_record) {
+    m = "Retrieving the document with " + a + " attempts in " + s + " seconds so far.";
+  } else if (report.failed) {
+    b = "Error";
+    m = "An error occurred while retrieving the document at " + s + " seconds." +
+        (document_to_show ? "" : " The document needs to be reverted.");
+  } else if (document_to_show) {
+    b = "Show";
+    m = "Retrieved the document in " + s + " seconds. Select Show to show the retrieved document.";
+  } else {
+    b = "Finished";
+    m = "Retrieved the document in " + s + " seconds.";
+  }
+  if (title && report.with_record) account_set(title, t);
+  account_set(message, m);
+  account_set(button, b);
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Save_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Save_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Save_Operation::HKE_update_local_save_button() {
+  auto *button = dynamic_cast<KOI_Button *>(local_save_button);
+  if (!button || !owner) return;
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  const char32_t *title = U"Save As";
+  uint8_t enabled = 1;
+  if (name.empty()) {
+    title = U"Save";
+    enabled = 0;
+  } else if (current && current->get_KOTN_has_saved_path() && current->get_KOTN_document_folder() &&
+             owner->local_book_path(name) == account_text(current->get_KOTN_document_folder()->get_KOF_path())) {
+    title = U"Save";
+    enabled = current->get_KOTN_is_changed();
+  }
+  ZQ_Ref<KOF_Widestring> text(account_new_widestring(title));
+  button->KOI_update_to_title_widestring(text.get());
+  button->set_KOI_is_enabled(enabled);
+}
+
+void HKE_Document_Save_Operation::HKE_update_remote_save_button() {
+  auto *button = dynamic_cast<KOI_Button *>(remote_save_button);
+  if (!button || !owner) return;
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  const bool same = transfer && name == account_text(transfer->get_KOT_document_name());
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  const bool changed = current && current->get_KOTN_is_changed();
+  ZQ_Ref<KOF_Widestring> text(account_new_widestring(same ? U"Save" : U"Save As"));
+  button->KOI_update_to_title_widestring(text.get());
+  button->set_KOI_is_enabled(owner->HKE_is_logged_in() && !name.empty() && (!same || changed) ? 1 : 0);
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_check_local_save() {
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  const char *message = nullptr;
+  bool login_button = false;
+  if (current && !current->get_KOTN_has_saved_path() && folder && folder->get_KOF_exists())
+    message = "Can not overwrite an existing document. Change the document file name to save.";
+  else if (name.empty())
+    message = "The document file name must not be empty.";
+  else if (!KOF_is_confined_name(name))
+    message = "The document file name must be a single name without path separators.";
+  else if (transfer && transfer->get_KOT_on_server() && owner && !owner->HKE_is_logged_in()) {
+    message = "You must be logged in before a document can be saved remotely. Either login or deselect the Does Save "
+              "To Server option.";
+    login_button = true;
+  }
+  if (!message) return 1;
+  ZQ_Ref<KOF_String> title(account_string("Document Check")), text(account_string(message)), ok(account_string("OK"));
+  ZQ_Ref<KOF_String> login(login_button ? KOF_new_string(account_utf8_of(U"Login (\u2318l)")) : nullptr);
+  HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), login.get());
+  return 0;
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_check_remote_save() {
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  const char *message = nullptr;
+  if (name.empty())
+    message = "The document file name must not be empty.";
+  else if (!KOF_is_confined_name(name))
+    message = "The document file name must be a single name without path separators.";
+  else if (!owner || !owner->HKE_is_logged_in())
+    message = "You must be logged in before a document can be saved remotely.";
+  if (!message) return 1;
+  ZQ_Ref<KOF_String> title(account_string("Remote Document Check")), text(account_string(message));
+  ZQ_Ref<KOF_String> ok(account_string("OK"));
+  HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), nullptr);
+  return 0;
+}
+
+void HKE_Document_Save_Operation::HKE_local_save_pressed(ZQ_Root *sender) {
+  pressed_button = 1;
+  HKE_save_local_document(sender);
+  if (owner) owner->HKE_update_local_name_field();
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_save_local_document(ZQ_Root *) {
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  ZQ_Ref<KOF_String> name(KOF_new_string(field ? account_text(field->KOI_utf8_string_value()) : std::string()));
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!owner || !current || !folder) return 0;
+  owner->HKE_set_folder_to_local_name(name.get());
+  if (!HKE_check_local_save()) return 0;
+  const bool same_name = transfer && account_text(transfer->get_KOT_document_name()) == account_text(name.get());
+  if (transfer && !same_name && transfer->get_KOT_document_name())
+    transfer->get_KOT_document_name()->KOF_string_copy_from(name.get());
+  if (transfer) transfer->rewrite_all = 1;
+  if (current->get_KOTN_has_saved_path() && same_name) return current->KOTN_save_document();
+  current->KOTN_mark_changed_quietly();
+  current->set_KOTN_has_saved_path(0);
+  const uint8_t written = current->KOTN_write_document_to(folder->get_KOF_path());
+  owner->HKE_reload_local_names();
+  return written;
+}
+
+void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,
+                                                                          KOF_String *title, KOF_String *message,
+                                                                          KOF_String *button) {
+  const std::string a = std::to_string(report.attempts), s = std::to_string(HKE_shown_seconds(report.elapsed));
+  std::string t = "Please Wait", m, b = "Wait";
+  if (report.with_record && report.failed) {
+    t = "Error";
+    b = "Error";
+    m = "An error occurred at attempt " + a + " at " + s + " seconds.";
+  } else if (report.with_record && report.bytes) {
+    m = "It is taking a little time to save the document. Please wait. Attempted " + a + " times in " + s +
+        " seconds with " + std::to_string(report.bytes) + " bytes sent.";
+  } else if (report.with_record) {
+    m = "Saving the document with " + a + " attempts in " + s + " seconds so far.";
+  } else if (report.failed) {
+    b = "Error";
+    m = "An error occurred while saving the document at " + s + " seconds.";
+  } else {
+    b = "Finished";
+    m = "Saved the document in " + s + " seconds.";
+  }
+  if (title && report.with_record) account_set(title, t);
+  account_set(message, m);
+  account_set(button, b);
+}
+
+// ---------------------------------------------------------------------------
 // HKE_Document_Delete_Operation
 
 ZQ_DEFINE_CLASS(HKE_Document_Delete_Operation, HKE_Document_Operation, {}, {})
@@ -421,12 +647,15 @@ HKE_Graphic_View_Account_Editor *HKE_Graphic_View_Account_Editor::KOT_init_with_
       set_HKE_local_store_directory(path.get());
     }
   }
+  open_operation = static_cast<HKE_Document_Open_Operation *>((new HKE_Document_Open_Operation)->HKE_init_with_owner(this));
+  save_operation = static_cast<HKE_Document_Save_Operation *>((new HKE_Document_Save_Operation)->HKE_init_with_owner(this));
   delete_operation = static_cast<HKE_Document_Delete_Operation *>(
       (new HKE_Document_Delete_Operation)->HKE_init_with_owner(this));
   rename_operation = static_cast<HKE_Document_Rename_Operation *>(
       (new HKE_Document_Rename_Operation)->HKE_init_with_owner(this));
-  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
-                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)}) {
     operation->set_HKE_target_folder(target_folder);
     operation->set_HKE_local_name(local_name);
     operation->set_HKE_remote_name(remote_name);
@@ -463,8 +692,38 @@ void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {
 
 void HKE_Graphic_View_Account_Editor::set_HKE_transfer(KOT_Server_Transfer *value) {
   transfer = value;
-  delete_operation->set_HKE_transfer(value);
-  rename_operation->set_HKE_transfer(value);
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)})
+    operation->set_HKE_transfer(value);
+}
+
+void HKE_Graphic_View_Account_Editor::set_HKE_document(ZQ_Root *document) {
+  set_HKE_edited_document(document);
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)})
+    operation->set_HKE_document(document);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_local_name_field() {
+  // The saved book's name: the last component of the document folder's
+  // path without its extension.
+  std::string name;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  KOT_Document_Folder *folder = document ? document->get_KOTN_document_folder() : nullptr;
+  if (document && document->get_KOTN_has_saved_path() && folder && folder->get_KOF_path()) {
+    name = account_text(folder->get_KOF_path());
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    name = name.substr(name.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+  }
+  lists->current_name = account_u32_from_utf8(name);
+  if (auto *field = dynamic_cast<KOI_Control *>(local_name_field)) {
+    ZQ_Ref<KOF_String> shown(KOF_new_string(name));
+    field->KOI_update_to_string_value(shown.get());
+  }
 }
 
 std::string HKE_Graphic_View_Account_Editor::book_extension() {
@@ -480,12 +739,19 @@ uint8_t HKE_Graphic_View_Account_Editor::HKE_set_folder_to_local_name(KOF_String
   const std::string text = account_text(name);
   const std::string store = account_text(local_store_directory);
   if (store.empty() || !KOF_is_confined_name(text)) {
-    folder->KOF_set_path_text("");
+    // No path, and nothing left of the last one's attributes.
+    folder->KOF_invalidate();
     return 0;
   }
-  folder->KOF_set_path_text((store + "/" + text + "." + book_extension()).c_str());
+  folder->KOF_set_path_text(local_book_path(text).c_str());
   folder->KOF_refresh_attributes();
   return 1;
+}
+
+std::string HKE_Graphic_View_Account_Editor::local_book_path(const std::string &name) {
+  const std::string store = account_text(local_store_directory);
+  if (store.empty() || !KOF_is_confined_name(name)) return std::string();
+  return store + "/" + name + "." + book_extension();
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_reload_local_names() {
@@ -653,17 +919,22 @@ void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
     if (auto *field = dynamic_cast<KOI_Control *>(remote ? remote_name_field : local_name_field))
       field->KOI_update_to_string_value(name);
   }
-  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
-                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)}) {
     if (remote)
       operation->set_HKE_selected_remote_name(selected);
     else
       operation->set_HKE_selected_local_name(selected);
   }
   if (remote) {
+    open_operation->HKE_update_remote_open_button();
+    save_operation->HKE_update_remote_save_button();
     delete_operation->HKE_update_remote_delete_button();
     rename_operation->HKE_update_remote_rename_button();
   } else {
+    open_operation->HKE_update_local_open_button();
+    save_operation->HKE_update_local_save_button();
     delete_operation->HKE_update_local_delete_button();
   }
 }
@@ -752,6 +1023,8 @@ void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Tran
 }
 
 HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {
+  if (open_operation) open_operation->KOF_release();
+  if (save_operation) save_operation->KOF_release();
   if (delete_operation) delete_operation->KOF_release();
   if (rename_operation) rename_operation->KOF_release();
   if (local_table_source) local_table_source->KOF_release();

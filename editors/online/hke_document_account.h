@@ -99,6 +99,67 @@ class HKE_Document_Operation : public ZQ_Root {
   ~HKE_Document_Operation() override;
 };
 
+// The texts of one progress report: with a socket record (during the
+// transfer) or without (the closing report), failed or not.
+struct HKE_Progress_Report {
+  uint8_t with_record = 0;
+  uint8_t failed = 0;
+  uint32_t attempts = 0;
+  double elapsed = 0;
+  uint64_t bytes = 0;
+};
+
+class HKE_Document_Open_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Open_Operation)
+
+  ZQ_Root *local_open_button = nullptr;   // not owned
+  ZQ_Root *remote_open_button = nullptr;  // not owned
+  ZQ_Root *document_to_show = nullptr;    // not owned
+
+  virtual void HKE_update_local_open_button();
+  virtual void HKE_update_remote_open_button();
+  virtual void HKE_open_local_document(ZQ_Root *sender);
+  virtual void HKE_open_local_document_answered(uint32_t answer);
+  // Title, message and first button of a report.
+  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                                       KOF_String *message, KOF_String *button);
+  void set_HKE_local_open_button(ZQ_Root *value) { local_open_button = value; }
+  void set_HKE_remote_open_button(ZQ_Root *value) { remote_open_button = value; }
+  ZQ_Root *get_HKE_document_to_show() { return document_to_show; }
+  void set_HKE_document_to_show(ZQ_Root *value) { document_to_show = value; }
+};
+
+class HKE_Document_Save_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Save_Operation)
+
+  ZQ_Root *local_name_field = nullptr;    // not owned
+  ZQ_Root *server_flag_button = nullptr;  // not owned
+  ZQ_Root *remote_name_field = nullptr;   // not owned
+  ZQ_Root *local_save_button = nullptr;   // not owned
+  ZQ_Root *remote_save_button = nullptr;  // not owned
+  uint32_t pressed_button = 0;            // 0 none, 1 local, 2 remote
+
+  virtual void HKE_update_local_save_button();
+  virtual void HKE_update_remote_save_button();
+  // YES when a save may go on; otherwise the "Document Check" alert.
+  virtual uint8_t HKE_check_local_save();
+  virtual uint8_t HKE_check_remote_save();
+  virtual void HKE_local_save_pressed(ZQ_Root *sender);
+  // Saves into the local store under the local name field's name.
+  virtual uint8_t HKE_save_local_document(ZQ_Root *sender);
+  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                                       KOF_String *message, KOF_String *button);
+  ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
+  void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
+  ZQ_Root *get_HKE_server_flag_button() { return server_flag_button; }
+  void set_HKE_server_flag_button(ZQ_Root *value) { server_flag_button = value; }
+  ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
+  void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
+  void set_HKE_local_save_button(ZQ_Root *value) { local_save_button = value; }
+  void set_HKE_remote_save_button(ZQ_Root *value) { remote_save_button = value; }
+  uint32_t get_HKE_pressed_button() { return pressed_button; }
+};
+
 class HKE_Document_Delete_Operation : public HKE_Document_Operation {
   ZQ_DECLARE_CLASS(HKE_Document_Delete_Operation)
 
@@ -161,6 +222,8 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   KOF_String *remote_name = nullptr;      // owned
   KOF_String *local_store_directory = nullptr;  // owned
   KOF_String *remote_table_title = nullptr;     // owned
+  HKE_Document_Open_Operation *open_operation = nullptr;      // owned
+  HKE_Document_Save_Operation *save_operation = nullptr;      // owned
   HKE_Document_Delete_Operation *delete_operation = nullptr;  // owned
   HKE_Document_Rename_Operation *rename_operation = nullptr;  // owned
   uint8_t field_update_suppressed = 0;
@@ -221,10 +284,15 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
 
   KOF_String *get_HKE_local_store_directory() { return local_store_directory; }
   void set_HKE_local_store_directory(KOF_String *path);
+  // The document of the operations (the attached view's).
+  void set_HKE_document(ZQ_Root *document);
+  virtual void HKE_update_local_name_field();
   KOF_String *get_HKE_remote_table_title() { return remote_table_title; }
   ZQ_Root *get_HKE_target_folder() { return target_folder; }
   KOF_String *get_HKE_local_name() { return local_name; }
   KOF_String *get_HKE_remote_name() { return remote_name; }
+  HKE_Document_Open_Operation *get_HKE_open_operation() { return open_operation; }
+  HKE_Document_Save_Operation *get_HKE_save_operation() { return save_operation; }
   HKE_Document_Delete_Operation *get_HKE_delete_operation() { return delete_operation; }
   HKE_Document_Rename_Operation *get_HKE_rename_operation() { return rename_operation; }
   KOT_Server_Transfer *get_HKE_transfer() { return transfer; }
@@ -245,6 +313,12 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
 
  private:
   void filter(bool remote, const std::u32string *text);
+ public:
+  // The path of <store>/<name>.<extension> ("" for a name that is no
+  // single name, or without a store).
+  std::string local_book_path(const std::string &name);
+
+ private:
   void select_row(bool remote, int32_t row);
   std::string book_extension();
 };

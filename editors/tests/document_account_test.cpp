@@ -21,6 +21,7 @@
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
@@ -245,6 +246,76 @@ TEST_F(Account_Panel, LocalDeleteRemovesOnlyARealBookInsideTheStore) {
   panel->HKE_select_local_row(0);
   deleting->HKE_request_local_delete(nullptr);
   EXPECT_TRUE(fs::exists(store / "Kept.zqibook"));
+}
+
+
+TEST(AccountProgressTexts, OpenAndSaveReportTheirTransfers) {
+  ZQ_Ref<HKE_Graphic_View_Account_Editor> panel(static_cast<HKE_Graphic_View_Account_Editor *>(
+      (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  struct Case {
+    bool open;
+    HKE_Progress_Report report;
+    const char *message, *button;
+  } cases[] = {
+      {true, {1, 0, 0, 3.2, 0}, "Retrieving the document with 0 attempts in 3 seconds so far.", "Wait"},
+      {true, {1, 0, 2, 1.5, 4096}, "It is taking a little time to retrieve the document. Please wait. Attempted 2 "
+                                   "times in 2 seconds with 4096 bytes received.", "Wait"},
+      {true, {0, 0, 0, 1.4, 0}, "Retrieved the document in 1 seconds.", "Finished"},
+      {true, {0, 1, 0, 4.6, 0}, "An error occurred while retrieving the document at 5 seconds. The document needs to "
+                                "be reverted.", "Error"},
+      {false, {1, 1, 3, 2.0, 0}, "An error occurred at attempt 3 at 2 seconds.", "Error"},
+      {false, {1, 0, 1, 0.4, 0}, "Saving the document with 1 attempts in 0 seconds so far.", "Wait"},
+      {false, {0, 0, 0, 2.5, 0}, "Saved the document in 3 seconds.", "Finished"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ZQ_Ref<KOF_String> title(KOF_new_string("")), message(KOF_new_string("")), button(KOF_new_string(""));
+    if (c.open)
+      open->HKE_compose_report_title_message_button(c.report, title.get(), message.get(), button.get());
+    else
+      save->HKE_compose_report_title_message_button(c.report, title.get(), message.get(), button.get());
+    EXPECT_EQ(account_test_text(message.get()), c.message);
+    EXPECT_EQ(account_test_text(button.get()), c.button);
+  }
+}
+
+TEST_F(Account_Panel, LocalSaveChecksTheNameAndNeverOverwritesAnotherBook) {
+  make_book(store / "Report.zqibook");
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  panel->set_HKE_document(document.get());
+  ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  save->set_HKE_local_name_field(field.get());
+  const struct {
+    const char *name, *message;
+  } cases[] = {{"Report", "Can not overwrite an existing document. Change the document file name to save."},
+               {"", "The document file name must not be empty."},
+               {"../Report", "The document file name must be a single name without path separators."}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<KOF_String> typed(KOF_new_string(c.name));
+    field->KOI_update_to_string_value(typed.get());
+    ZQP_alert_queue_answer(1);
+    EXPECT_EQ(save->HKE_save_local_document(nullptr), 0);
+    EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), c.message);
+  }
+  EXPECT_TRUE(fs::exists(store / "Report.zqibook" / "format"));
+  EXPECT_FALSE(fs::exists(root / "Report.zqibook"));
+}
+
+TEST_F(Account_Panel, OpeningABookThatIsNotThereSaysSo) {
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  panel->set_HKE_document(document.get());
+  make_book(store / "Report.zqibook");
+  panel->HKE_reload_local_names();
+  panel->HKE_select_local_row(0);
+  fs::remove_all(store / "Report.zqibook");
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  ZQP_alert_queue_answer(1);
+  open->HKE_open_local_document(nullptr);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()), "The document with the selected name does not exist.\n");
 }
 
 }  // namespace
