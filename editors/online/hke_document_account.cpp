@@ -23,6 +23,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_transfer.h"
 
 #include <sys/stat.h>
@@ -1020,6 +1021,52 @@ void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Tran
   copy(record->get_KOT_socket_address(), state->get_KOT_socket_address());
   record->connection_type = state->get_KOT_connection_type();
   record->rewrite_all = 1;
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_reply_is_graph_document_facility(KOF_String *reply, ZQ_Root *facility) {
+  if (!reply || !reply->length) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                                      account_options(facility)));
+  coder->KOT_read_archive(reply);
+  ZQ_Class *graph_document = KOF_class_from_name("HK_Graphic_Document");
+  ZQ_Class *named = coder->KOT_decoded_class();
+  return graph_document && named == graph_document ? 1 : 0;
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_verify_remote_document_for_control(KOT_Server_Transfer *record,
+                                                                               ZQ_Root *) {
+  ZQ_Ref<KOF_String> ok(account_string("OK"));
+  if (!HKE_is_logged_in()) {
+    ZQ_Ref<KOF_String> title(account_string("Must Be Logged In"));
+    ZQ_Ref<KOF_String> message(
+        account_string("You must be logged into the cloud service before a document can be saved remotely."));
+    save_operation->HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+    return 0;
+  }
+  KOT_Page_View_Server_Connection *connection = HKE_connection();
+  KOF_String *name = record ? record->get_KOT_document_name() : nullptr;
+  uint8_t verified = 0;
+  if (connection && name && KOF_is_confined_name(account_text(name))) {
+    connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+    connection->KOT_open_connection();
+    if (KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY)) {
+      request->KOT_add_field_string({"document_name", 13}, name);
+      request->KOT_add_field_value({"path", 4}, {"document.zqidefinition", 22});
+      request->KOT_end_body();
+      ZQ_Ref<KOF_String> reply(KOF_new_string(account_exchange(connection)));
+      verified = HKE_reply_is_graph_document_facility(reply.get(), get_KOT_user_facility());
+    }
+  }
+  if (verified) return 1;
+  ZQ_Ref<KOF_String> support(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  ZQ_Ref<KOF_String> title(account_string("Document Verification"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      "The document did not verify (the account or document does not exist on the server). Please make sure you have "
+      "established an account on the server and that the document exists. If the problem persists then please email " +
+      account_text(support.get()) + "."));
+  save_operation->HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+  return 0;
 }
 
 HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {

@@ -268,6 +268,13 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   virtual void HKE_update_server_flag_button();
   virtual void HKE_show_local_store(ZQ_Root *sender);
   virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
+  // YES when the transfer's document is a graph document on the server
+  // (its "document.zqidefinition" names that class); otherwise an alert
+  // at the control and NO.
+  virtual uint8_t HKE_verify_remote_document_for_control(KOT_Server_Transfer *record, ZQ_Root *control);
+  // Whether a reply to that request is the root archive of a graph
+  // document.
+  static uint8_t HKE_reply_is_graph_document_facility(KOF_String *reply, ZQ_Root *facility);
 
   // ---- Login and connection ----
   virtual uint8_t HKE_is_logged_in();

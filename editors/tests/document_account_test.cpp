@@ -318,4 +318,23 @@ TEST_F(Account_Panel, OpeningABookThatIsNotThereSaysSo) {
   EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()), "The document with the selected name does not exist.\n");
 }
 
+
+TEST_F(Account_Panel, ARemoteBookVerifiesOnlyAsAGraphDocument) {
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  transfer->get_KOT_document_name()->KOF_copy_c_string({"Report", 6});
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(panel->HKE_verify_remote_document_for_control(transfer.get(), nullptr), 0);  // logged out
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_title()), "Must Be Logged In");
+  EXPECT_TRUE(server.requests().empty());
+  login->logged_in = 1;
+  server.reply_with(string_list_reply({"not", "a", "book"}));
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(panel->HKE_verify_remote_document_for_control(transfer.get(), nullptr), 0);
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_title()), "Document Verification");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].find("&document_name=Report&path=document.zqidefinition HTTP/1.1"), std::string::npos)
+      << server.requests()[0];
+}
+
 }  // namespace
