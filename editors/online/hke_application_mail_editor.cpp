@@ -1,5 +1,7 @@
 #include "editors/online/hke_application_mail_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -58,6 +60,25 @@ HKE_Application_Mail_Editor *HKE_Application_Mail_Editor::KOT_init_with_user_fac
 KOF_String *HKE_Application_Mail_Editor::HKE_overview_template_name() {
   static KOF_String *const name = KOF_new_string("HKF_Application_Mail_Overview");
   return name;
+}
+
+void HKE_Application_Mail_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"title_text_field", &title_text_field, "HKE_subject_entered:"},
+      {"message_text_view", &message_text_view, nullptr},
+      {"send_button", &send_button, "HKE_send_mail:"},
+      {"launch_email_client_button", &launch_email_client_button, "HKE_launch_mail_client:"},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
 }
 
 uint8_t HKE_Application_Mail_Editor::HKE_is_logged_in() {

@@ -1,5 +1,7 @@
 #include "editors/online/hke_application_server_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -101,6 +103,42 @@ void HKE_Application_Server_Editor::HKE_set_request_button_kind(ZQ_Root *button,
 
 void HKE_Application_Server_Editor::HKE_set_text_field_index(ZQ_Root *field, uint32_t index) {
   if (index < HKE_SERVER_TEXT_FIELDS) text_fields[index] = field;
+}
+
+void HKE_Application_Server_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"server_location_pub", &server_location_pub, "HKE_select_server_location:"},
+      {"server_type_pub", &server_type_pub, "HKE_select_server_type:"},
+      {"server_store_location_type_pub", &server_store_location_type_pub, nullptr},
+      {"server_report_type_pub", &server_report_type_pub, "HKE_mark_dirty:"},
+      {"server_file_request_button", &request_buttons[0], "HKE_toggle_request_kind:"},
+      {"server_file_admin_request_button", &request_buttons[1], "HKE_toggle_request_kind:"},
+      {"server_execute_request_button", &request_buttons[2], "HKE_toggle_request_kind:"},
+      {"server_cache_request_button", &request_buttons[3], "HKE_toggle_request_kind:"},
+      {"server_admin_request_button", &request_buttons[4], "HKE_toggle_request_kind:"},
+      {"server_graph_request_button", &request_buttons[5], "HKE_toggle_request_kind:"},
+      {"server_guest_request_button", &request_buttons[6], "HKE_toggle_request_kind:"},
+      {"server_mail_request_button", &request_buttons[7], "HKE_toggle_request_kind:"},
+      {"service_name_text_field", &text_fields[0], "HKE_text_changed:"},
+      {"mail_server_ip_address_text_field", &text_fields[1], "HKE_text_changed:"},
+      {"mail_server_domain_text_field", &text_fields[2], "HKE_text_changed:"},
+      {"mail_account_fullname_text_field", &text_fields[3], "HKE_text_changed:"},
+      {"mail_account_username_text_field", &text_fields[4], "HKE_text_changed:"},
+      {"mail_account_password_text_field", &text_fields[5], "HKE_text_changed:"},
+      {"mail_account_show_password_button", &mail_account_show_password_button, "HKE_toggle_show_mail_password:"},
+      {"mail_server_log_type_button", &mail_server_log_type_button, "HKE_mark_dirty:"},
+      {"apply_server_preferences_button", &apply_server_preferences_button, "HKE_apply_server_preferences:"},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "editors/online/hke_application_start_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -116,6 +118,29 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
 KOF_String *HKE_Application_Start_Editor::HKE_overview_template_name() {
   static KOF_String *const name = KOF_new_string("HKF_Application_Start_Overview");
   return name;
+}
+
+void HKE_Application_Start_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"user_name_text_field", &user_name_text_field, nullptr},
+      {"user_password_text_field", &user_password_text_field, nullptr},
+      {"security_token_text_field", &security_token_text_field, nullptr},
+      {"does_remember_login_button", &does_remember_login_button, "HKE_toggle_remember_login:"},
+      {"login_button", &login_button, "HKE_toggle_login:"},
+      {"test_button", &test_button, "HKE_test_connection:"},
+      {"welcome_webview", &welcome_webview, nullptr},
+      {"release_notes_webview", &release_notes_webview, nullptr},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
 }
 
 // ---------------------------------------------------------------------------

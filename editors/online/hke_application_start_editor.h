@@ -42,6 +42,7 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   ZQ_Root *user_password_text_field = nullptr;   // not owned
   ZQ_Root *security_token_text_field = nullptr;  // not owned
   ZQ_Root *does_remember_login_button = nullptr; // not owned
+  ZQ_Root *login_button = nullptr;               // not owned
   ZQ_Root *HKE_application_edit_object = nullptr;    // not owned
   uint32_t HKE_login_state = HKE_LOGIN_UNINITIALISED;
   uint32_t HKE_user_name_kind = HKE_USER_NAME_EMPTY;
@@ -62,6 +63,7 @@ class HKE_Application_Start_Editor : public HKE_Editor {
 
   HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
 
   // Classifies the typed name (empty, plain account name or e-mail address).
   virtual void HKE_user_name_status_changed(ZQ_Root *field);

@@ -1,5 +1,7 @@
 #include "editors/online/hke_document_account.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -217,7 +219,7 @@ HKE_Document_Operation *HKE_Document_Operation::HKE_init_with_owner(ZQ_Root *pan
   owner = dynamic_cast<HKE_Graphic_View_Account_Editor *>(panel);
   if (owner) {
     user_facility = owner->get_KOT_user_facility();
-    control_registry = reinterpret_cast<ZQ_Root *>(owner->get_HKE_control_registry());
+    control_registry = owner->get_HKE_control_registry();
   }
   if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
   if (!last_alert_message) last_alert_message = (new KOF_String)->KOF_init();
@@ -274,6 +276,17 @@ HKE_Document_Operation::~HKE_Document_Operation() {
 // HKE_Document_Open_Operation
 
 ZQ_DEFINE_CLASS(HKE_Document_Open_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Open_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_open_button", 17, &local_open_button, this,
+                                                               ZQ_SEL("HKE_open_local_document:"));
+  // The remote open (a monitored retrieval) is not offered yet: the button
+  // is bound without an action.
+  registry->KOI_register_component_length_outlet_target_action("remote_open_button", 18, &remote_open_button, this,
+                                                               nullptr);
+}
 
 void HKE_Document_Open_Operation::HKE_update_local_open_button() {
   if (auto *button = dynamic_cast<KOI_Control *>(local_open_button)) button->set_KOI_is_enabled(selected_local_name ? 1 : 0);
@@ -361,6 +374,15 @@ void HKE_Document_Open_Operation::HKE_compose_report_title_message_button(const 
 // HKE_Document_Save_Operation
 
 ZQ_DEFINE_CLASS(HKE_Document_Save_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Save_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_save_button", 17, &local_save_button, this,
+                                                               ZQ_SEL("HKE_local_save_pressed:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_save_button", 18, &remote_save_button, this,
+                                                               nullptr);
+}
 
 void HKE_Document_Save_Operation::HKE_update_local_save_button() {
   auto *button = dynamic_cast<KOI_Button *>(local_save_button);
@@ -495,7 +517,14 @@ void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const 
 
 ZQ_DEFINE_CLASS(HKE_Document_Delete_Operation, HKE_Document_Operation, {}, {})
 
-void HKE_Document_Delete_Operation::HKE_bind_controls() {}
+void HKE_Document_Delete_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_delete_button", 19, &local_delete_button, this,
+                                                               ZQ_SEL("HKE_request_local_delete:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_delete_button", 20, &remote_delete_button, this,
+                                                               ZQ_SEL("HKE_request_remote_delete:"));
+}
 
 void HKE_Document_Delete_Operation::HKE_update_local_delete_button() {
   if (auto *button = dynamic_cast<KOI_Control *>(local_delete_button))
@@ -568,7 +597,14 @@ uint8_t HKE_Document_Delete_Operation::HKE_delete_remote_document() {
 
 ZQ_DEFINE_CLASS(HKE_Document_Rename_Operation, HKE_Document_Operation, {}, {})
 
-void HKE_Document_Rename_Operation::HKE_bind_controls() {}
+void HKE_Document_Rename_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_rename_button", 19, &local_rename_button, this,
+                                                               ZQ_SEL("HKE_request_local_rename:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_rename_button", 20, &remote_rename_button, this,
+                                                               ZQ_SEL("HKE_request_remote_rename:"));
+}
 
 void HKE_Document_Rename_Operation::HKE_update_remote_rename_button() {
   if (auto *button = dynamic_cast<KOI_Control *>(remote_rename_button))
@@ -686,8 +722,41 @@ KOF_String *HKE_Graphic_View_Account_Editor::HKE_overview_template_name() {
 
 void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {
   HKE_Editor::HKE_bind_controls();
+  if (HKE_Editor_Control_Registry *registry = control_registry) {
+    struct Binding {
+      const char *name;
+      ZQ_Root **outlet;
+      const char *action;
+    } const bindings[] = {
+        {"does_save_to_server_button", &server_flag_button, nullptr},
+        {"local_auto_save_button", &local_auto_save_button, nullptr},
+        {"local_document_name_text_field", &local_name_field, "HKE_local_name_typed:"},
+        {"remote_document_name_text_field", &remote_name_field, "HKE_remote_name_typed:"},
+        {"remote_auto_save_button", &remote_auto_save_button, nullptr},
+        {"show_local_store_button", &show_local_store_button, "HKE_show_local_store:"},
+        {"local_name_table", &local_name_table, nullptr},
+        {"remote_name_table", &remote_name_table, nullptr},
+    };
+    for (const Binding &b : bindings)
+      registry->KOI_register_component_length_outlet_action(
+          b.name, uint32_t(std::char_traits<char>::length(b.name)), b.outlet,
+          b.action ? KOF_selector_from_name(b.action) : nullptr);
+    // The tables' companions, bound without outlet or action.
+    for (const char *table : {"local_name_table", "remote_name_table"})
+      for (const char *suffix : {"_vertical_slider", "_vertical_text_field", "_vertical_stepper", "_horizontal_slider",
+                                 "_horizontal_text_field", "_horizontal_stepper", "_edit_menu_pub"}) {
+        const std::string name = std::string(table) + suffix;
+        registry->KOI_register_component_length_outlet_action(name.c_str(), uint32_t(name.size()), nullptr, nullptr);
+      }
+  }
+  open_operation->HKE_bind_controls();
+  save_operation->HKE_bind_controls();
   delete_operation->HKE_bind_controls();
   rename_operation->HKE_bind_controls();
+  save_operation->set_HKE_local_name_field(local_name_field);
+  save_operation->set_HKE_server_flag_button(server_flag_button);
+  save_operation->set_HKE_remote_name_field(remote_name_field);
+  rename_operation->set_HKE_remote_name_field(remote_name_field);
   field_update_suppressed = 0;
 }
 

@@ -18,6 +18,7 @@ class KOF_Widestring;
 class KOT_Login_State;
 class KOT_Page_View_Server_Connection;
 class KOT_Server_Transfer;
+class HKE_Editor_Control_Registry;
 class HKE_Graphic_View_Account_Editor;
 
 // The table source of both name tables: it shows the panel's filtered
@@ -43,7 +44,7 @@ class HKE_Document_Operation : public ZQ_Root {
 
   HKE_Graphic_View_Account_Editor *owner = nullptr;  // not owned
   ZQ_Root *user_facility = nullptr;                  // not owned
-  ZQ_Root *control_registry = nullptr;               // not owned
+  HKE_Editor_Control_Registry *control_registry = nullptr;  // not owned
   ZQ_Root *target_folder = nullptr;                  // not owned
   KOF_Widestring *selected_local_name = nullptr;     // borrowed
   KOF_String *local_name = nullptr;                  // the panel's
@@ -116,6 +117,7 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   ZQ_Root *remote_open_button = nullptr;  // not owned
   ZQ_Root *document_to_show = nullptr;    // not owned
 
+  void HKE_bind_controls() override;
   virtual void HKE_update_local_open_button();
   virtual void HKE_update_remote_open_button();
   virtual void HKE_open_local_document(ZQ_Root *sender);
@@ -139,6 +141,7 @@ class HKE_Document_Save_Operation : public HKE_Document_Operation {
   ZQ_Root *remote_save_button = nullptr;  // not owned
   uint32_t pressed_button = 0;            // 0 none, 1 local, 2 remote
 
+  void HKE_bind_controls() override;
   virtual void HKE_update_local_save_button();
   virtual void HKE_update_remote_save_button();
   // YES when a save may go on; otherwise the "Document Check" alert.
