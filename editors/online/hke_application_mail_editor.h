@@ -35,6 +35,7 @@ class HKE_Application_Mail_Editor : public HKE_Editor {
   HKE_Application_Mail_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   virtual void HKE_fill_mail_tab();
   virtual void HKE_mail_alert_answered(uint32_t answer);

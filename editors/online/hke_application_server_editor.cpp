@@ -1,8 +1,10 @@
 #include "editors/online/hke_application_server_editor.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -103,6 +105,28 @@ void HKE_Application_Server_Editor::HKE_set_request_button_kind(ZQ_Root *button,
 
 void HKE_Application_Server_Editor::HKE_set_text_field_index(ZQ_Root *field, uint32_t index) {
   if (index < HKE_SERVER_TEXT_FIELDS) text_fields[index] = field;
+}
+
+void HKE_Application_Server_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const Tab tabs[] = {{"HKFE_Application_Server_Editor_Main", 0, "Main", "HKE_fill_main_tab"}};
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
 }
 
 void HKE_Application_Server_Editor::HKE_bind_controls() {

@@ -62,6 +62,7 @@ class HKE_Application_Server_Editor : public HKE_Editor {
   HKE_Application_Server_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   virtual void HKE_choose_preferences();
   virtual void HKE_fill_main_tab();

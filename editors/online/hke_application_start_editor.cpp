@@ -1,6 +1,7 @@
 #include "editors/online/hke_application_start_editor.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -118,6 +119,33 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
 KOF_String *HKE_Application_Start_Editor::HKE_overview_template_name() {
   static KOF_String *const name = KOF_new_string("HKF_Application_Start_Overview");
   return name;
+}
+
+void HKE_Application_Start_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const Tab tabs[] = {
+      {HKE_is_server_side() ? "HKFE_Application_Start_Editor_Login_web" : "HKFE_Application_Start_Editor_Login", 0,
+       "Uninitialized", "HKE_fill_login_tab"},
+      {"HKFE_Application_Start_Editor_Welcome", 1, "Welcome", "HKE_fill_welcome_tab"},
+      {"HKFE_Application_Start_Editor_Update", 1, "Update", "HKE_fill_update_tab"},
+  };
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
 }
 
 void HKE_Application_Start_Editor::HKE_bind_controls() {
@@ -436,6 +464,18 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
   start_remove_default(HKE_LOGIN_USER_NAME_KEY);
   start_remove_default(HKE_LOGIN_PASSWORD_KEY);
   ZQP_secret_store_remove(HKE_LOGIN_PASSWORD_KEY);
+}
+
+void HKE_Application_Start_Editor::HKE_fill_login_tab() {
+  if (HKE_login_state == HKE_LOGIN_UNINITIALISED)
+    HKE_login_state = HKE_is_logged_in() ? HKE_LOGIN_LOGGED_IN : HKE_LOGIN_LOGGED_OUT;
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  HKE_two_factor_pending = edit && edit->get_KOT_login_status() == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
+  if (HKE_is_server_side()) return;
+  // Showing the login is the user's action that may reach the service.
+  KOT_Update_Request *poller = KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1);
+  KOT_Server_Preferences *preferences = poller ? poller->get_KOT_server_preferences() : nullptr;
+  HKE_service_state = preferences ? (preferences->mail_requests ? 1 : 0) : 3;
 }
 
 uint32_t HKE_Application_Start_Editor::HKE_interface_theme() {

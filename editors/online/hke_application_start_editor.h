@@ -64,6 +64,11 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
+  // Takes the login state from the application on the first fill, and
+  // asks the update poller (started by this user action) whether the
+  // cloud service delivers mail.
+  virtual void HKE_fill_login_tab();
 
   // Classifies the typed name (empty, plain account name or e-mail address).
   virtual void HKE_user_name_status_changed(ZQ_Root *field);

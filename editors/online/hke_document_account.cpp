@@ -1,6 +1,7 @@
 #include "editors/online/hke_document_account.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -718,6 +719,34 @@ ZQ_Class *HKE_Graphic_View_Account_Editor::get_KOT_edited_class() {
 KOF_String *HKE_Graphic_View_Account_Editor::HKE_overview_template_name() {
   static KOF_String *const name = KOF_new_string("HKF_Graphic_View_Account_Overview");
   return name;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const bool desktop = facility && facility->kind == KOT_FACILITY_LOCAL;
+  const Tab desktop_tabs[] = {{"HKFE_Graphic_View_Account_Local", 1, "Local", "HKE_show_local_tab"},
+                              {"HKFE_Graphic_View_Account_Server", 1, "Cloud", "HKE_show_cloud_tab"},
+                              {"HKFE_Graphic_View_Account_Tools", 0, "Tools", "HKE_show_tools_tab"}};
+  const Tab server_tabs[] = {{"HKFE_Graphic_View_Account_Server", 1, nullptr, "HKE_show_cloud_tab"}};
+  std::vector<Tab> tabs(desktop ? std::begin(desktop_tabs) : std::begin(server_tabs),
+                        desktop ? std::end(desktop_tabs) : std::end(server_tabs));
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {

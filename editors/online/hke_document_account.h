@@ -240,6 +240,7 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   ZQ_Class *get_KOT_edited_class() override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   // ---- Names ----
   // The target folder's path becomes <store>/<name>.<extension>; NO (the

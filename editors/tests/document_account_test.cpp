@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "editors/online/hke_document_account.h"
+#include "editors/online/hke_online_templates.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -335,6 +337,27 @@ TEST_F(Account_Panel, ARemoteBookVerifiesOnlyAsAGraphDocument) {
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_NE(server.requests()[0].find("&document_name=Report&path=document.zqidefinition HTTP/1.1"), std::string::npos)
       << server.requests()[0];
+}
+
+
+TEST(OnlineTemplates, EveryPanelTemplateIsWrittenWithItsNamesOnce) {
+  const fs::path folder = fs::temp_directory_path() / ("hke-online-templates-" + std::to_string(getpid()));
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.string()));
+  ASSERT_EQ(HKE_write_online_templates(path.get()), 1);
+  for (uint32_t i = 0; i < HKE_ONLINE_TEMPLATE_COUNT; ++i) {
+    const std::string name = HKE_online_template_name_at(i);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(folder / (name + ".zqibook")));
+    std::vector<std::string> seen;
+    for (const char *const *n = HKE_online_template_names_of(i); *n; ++n) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(*n)), 0);
+      seen.emplace_back(*n);
+    }
+    EXPECT_FALSE(seen.empty());
+  }
+  EXPECT_EQ(HKE_online_template_name_at(HKE_ONLINE_TEMPLATE_COUNT), nullptr);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace
