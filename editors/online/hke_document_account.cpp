@@ -26,6 +26,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_transfer.h"
 
@@ -538,18 +539,37 @@ void HKE_Document_Delete_Operation::HKE_update_remote_delete_button() {
 }
 
 void HKE_Document_Delete_Operation::HKE_request_local_delete(ZQ_Root *) {
-  if (!selected_local_name || !local_name) return;
+  if (!selected_local_name || !local_name || !owner) return;
   const std::string name = account_text(local_name);
-  ZQ_Ref<KOF_String> title(account_string("Delete Document"));
-  ZQ_Ref<KOF_String> message(KOF_new_string("Deleting the document named \"" + name +
-                                            "\" from the local file system is irreversible."));
+  auto *current_document = dynamic_cast<KOT_Document *>(document);
+  KOT_Document_Folder *own = current_document ? current_document->get_KOTN_document_folder() : nullptr;
+  const bool current = own && own->get_KOF_path() && !owner->local_book_path(name).empty() &&
+                       owner->local_book_path(name) == account_text(own->get_KOF_path());
+  ZQ_Ref<KOF_String> title(account_string(current ? "Delete Current Document" : "Delete Document"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      "Deleting the document named \"" + name + "\" from the local file system is irreversible." +
+      (current ? " The document contents will be maintained so that you can rename the document as needed." : "")));
   ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
-  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  const uint32_t answer = HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get());
+  if (current)
+    HKE_delete_current_answered(answer);
+  else
+    HKE_delete_other_answered(answer);
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_current_answered(uint32_t answer) {
+  if (answer != 1) return;
+  HKE_delete_local_document(1);
+  if (owner) owner->HKE_reload_local_names();
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_other_answered(uint32_t answer) {
+  if (answer != 1) return;
   HKE_delete_local_document(0);
   if (owner) owner->HKE_reload_local_names();
 }
 
-uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t) {
+uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t current) {
   if (!owner || !local_name || !owner->HKE_set_folder_to_local_name(local_name)) return 0;
   auto *folder = dynamic_cast<KOF_File *>(owner->get_HKE_target_folder());
   const std::string store = account_text(owner->get_HKE_local_store_directory());
@@ -564,6 +584,13 @@ uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t) {
   // a link inside it is refused as well).
   const std::string confined = KOF_confined_path(store, path.substr(path.rfind('/') + 1));
   if (confined.empty()) return 0;
+  if (current) {
+    // The open document keeps its contents and forgets the book it came from.
+    if (auto *open_document = dynamic_cast<KOT_Document *>(document)) {
+      if (!open_document->KOTN_move_book_to_backstore()) KOF_console_printf("Document backstore error.\n");
+      open_document->KOTN_forget_saved_path();
+    }
+  }
   std::error_code error;
   std::filesystem::remove_all(std::filesystem::path(confined), error);  // removes links, never follows them
   return error ? 0 : 1;
@@ -576,7 +603,11 @@ void HKE_Document_Delete_Operation::HKE_request_remote_delete(ZQ_Root *) {
   ZQ_Ref<KOF_String> message(
       KOF_new_string("Deleting the document named \"" + name + "\" from the server is irreversible."));
   ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
-  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  HKE_delete_remote_answered(HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()));
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_remote_answered(uint32_t answer) {
+  if (answer != 1 || !owner) return;
   const uint8_t done = HKE_delete_remote_document();
   owner->HKE_reload_remote_names();
   if (!done) {
@@ -757,11 +788,11 @@ void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {
       ZQ_Root **outlet;
       const char *action;
     } const bindings[] = {
-        {"does_save_to_server_button", &server_flag_button, nullptr},
-        {"local_auto_save_button", &local_auto_save_button, nullptr},
+        {"does_save_to_server_button", &server_flag_button, "HKE_server_flag_changed:"},
+        {"local_auto_save_button", &local_auto_save_button, "HKE_auto_save_changed:"},
         {"local_document_name_text_field", &local_name_field, "HKE_local_name_typed:"},
         {"remote_document_name_text_field", &remote_name_field, "HKE_remote_name_typed:"},
-        {"remote_auto_save_button", &remote_auto_save_button, nullptr},
+        {"remote_auto_save_button", &remote_auto_save_button, "HKE_auto_save_changed:"},
         {"show_local_store_button", &show_local_store_button, "HKE_show_local_store:"},
         {"local_name_table", &local_name_table, nullptr},
         {"remote_name_table", &remote_name_table, nullptr},
@@ -1095,6 +1126,109 @@ void HKE_Graphic_View_Account_Editor::HKE_update_server_flag_button() {
     button->set_KOI_state(transfer ? transfer->get_KOT_on_server() : 0);
 }
 
+void HKE_Graphic_View_Account_Editor::HKE_update_local_auto_save_button() {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (auto *button = dynamic_cast<KOI_Button *>(local_auto_save_button))
+    button->set_KOI_state(document ? document->get_KOTN_does_auto_save() : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_remote_auto_save_button() {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (auto *button = dynamic_cast<KOI_Button *>(remote_auto_save_button)) {
+    button->set_KOI_state(document ? document->get_KOTN_does_auto_save() : 0);
+    button->set_KOI_is_enabled(HKE_is_logged_in());
+  }
+}
+
+uint32_t HKE_Graphic_View_Account_Editor::HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message,
+                                                                             KOF_String *first, KOF_String *second) {
+  if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
+  last_alert_title->KOF_string_copy_from(title);
+  return KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+      title, message, first, second, nullptr);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_server_flag_changed(ZQ_Root *sender) {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  auto *button = dynamic_cast<KOI_Button *>(sender ? sender : server_flag_button);
+  if (!button || !transfer) return;
+  const uint8_t auto_save = document ? document->get_KOTN_does_auto_save() : 0;
+  transfer->on_server = button->get_KOI_state() ? 1 : 0;
+  transfer->rewrite_all = 1;
+  if (document) document->KOTN_mark_changed();
+  if (auto_save) HKE_confirm_auto_save(local_auto_save_button);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_auto_save_changed(ZQ_Root *sender) {
+  auto *button = dynamic_cast<KOI_Button *>(sender);
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!button) return;
+  if (button->get_KOI_state()) {
+    HKE_confirm_auto_save(button);
+  } else if (document) {
+    document->set_KOTN_does_auto_save(0);
+    document->KOTN_mark_changed();
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_confirm_auto_save(ZQ_Root *control) {
+  auto *button = dynamic_cast<KOI_Button *>(control);
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!button || !document) return;
+  const uint8_t on = button->get_KOI_state() ? 1 : 0;
+  if (transfer && transfer->get_KOT_on_server()) {
+    if (on) {
+      auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+      const bool desktop = !user || user->kind == KOT_FACILITY_LOCAL;
+      ZQ_Ref<KOF_String> title(account_string(desktop ? "Server Flags" : "Cloud Auto Save"));
+      ZQ_Ref<KOF_String> message(account_string(
+          desktop ? "Autosaving while also saving to the server may introduce too much network latency (be slow) "
+                    "unless the server is on your local network. Consider turning off one of these options."
+                  : "Autosaving to the server may introduce too much network latency (be slow) unless the server is "
+                    "on your local network. Consider turning off this auto save feature."));
+      ZQ_Ref<KOF_String> keep(account_string("Autosave")), revert(account_string("Revert"));
+      questioned_button = button;
+      HKE_auto_save_answered(HKE_run_alert_message_first_second(title.get(), message.get(), keep.get(), revert.get()));
+    } else if (!HKE_is_logged_in()) {
+      ZQ_Ref<KOF_String> title(account_string("Login"));
+      ZQ_Ref<KOF_String> message(account_string("Saving to the server will not be performed until you login. Please login."));
+      ZQ_Ref<KOF_String> ok(account_string("OK"));
+      ZQ_Ref<KOF_String> login(KOF_new_string(account_utf8_of(U"Login (\u2318l)")));
+      HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), login.get()));
+    }
+    return;
+  }
+  if (on != document->get_KOTN_does_auto_save()) {
+    document->set_KOTN_does_auto_save(on);
+    document->KOTN_mark_changed();
+    document->KOTN_save_document();
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_auto_save_answered(uint32_t answer) {
+  auto *button = dynamic_cast<KOI_Button *>(questioned_button);
+  questioned_button = nullptr;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (answer == 2) {
+    // Only the button goes back: the document keeps its flag.
+    if (button) button->set_KOI_state(0);
+    return;
+  }
+  if (!document) return;
+  document->set_KOTN_does_auto_save(1);
+  document->KOTN_mark_changed();
+  document->KOTN_save_document();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_login_alert_answered(uint32_t answer) {
+  if (answer != 2) return;
+  KOT_Login_State *state = login_state ? login_state : account_application_login(get_KOT_user_facility());
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(state)) {
+    edit->set_KOT_inspector_page(KOT_APPLICATION_PAGE_LOGIN);
+    edit->KOT_show_in_inspector(nullptr);
+  }
+}
+
 void HKE_Graphic_View_Account_Editor::HKE_show_local_store(ZQ_Root *) {
   if (local_store_directory && local_store_directory->length)
     KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_reveal_in_file_viewer(local_store_directory);
@@ -1175,7 +1309,7 @@ HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {
   if (local_table_source) local_table_source->KOF_release();
   if (remote_table_source) remote_table_source->KOF_release();
   if (target_folder) target_folder->KOF_release();
-  for (KOF_String *s : {local_name, remote_name, local_store_directory, remote_table_title})
+  for (KOF_String *s : {local_name, remote_name, local_store_directory, remote_table_title, last_alert_title})
     if (s) s->KOF_release();
   if (lists) {
     if (lists->shown_local) lists->shown_local->KOF_release();

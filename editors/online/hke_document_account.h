@@ -171,6 +171,9 @@ class HKE_Document_Delete_Operation : public HKE_Document_Operation {
 
   void HKE_bind_controls() override;
   virtual void HKE_request_local_delete(ZQ_Root *sender);
+  virtual void HKE_delete_current_answered(uint32_t answer);
+  virtual void HKE_delete_other_answered(uint32_t answer);
+  virtual void HKE_delete_remote_answered(uint32_t answer);
   // Removes the selected local book (YES when removed). A book reached
   // through a link, or one that is not there, is left alone.
   virtual uint8_t HKE_delete_local_document(uint8_t current);
@@ -230,6 +233,8 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   HKE_Document_Delete_Operation *delete_operation = nullptr;  // owned
   HKE_Document_Rename_Operation *rename_operation = nullptr;  // owned
   uint8_t field_update_suppressed = 0;
+  ZQ_Root *questioned_button = nullptr;   // not owned: the button an auto-save question is about
+  KOF_String *last_alert_title = nullptr;  // owned: the panel's last alert
   KOT_Login_State *login_state = nullptr;                   // not owned; nil: the application's
   KOT_Page_View_Server_Connection *server_connection = nullptr;  // not owned; nil: the application's
   struct Lists;
@@ -270,7 +275,21 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   // placeholder and enabling follow the login.
   virtual void HKE_update_remote_name_field();
   virtual void HKE_update_server_flag_button();
+  virtual void HKE_update_local_auto_save_button();
+  virtual void HKE_update_remote_auto_save_button();
   virtual void HKE_show_local_store(ZQ_Root *sender);
+  // The save-to-server switch: the transfer's flag (every page rewritten
+  // next time); with auto-save on, the auto-save question follows.
+  virtual void HKE_server_flag_changed(ZQ_Root *sender);
+  virtual void HKE_auto_save_changed(ZQ_Root *sender);
+  virtual void HKE_confirm_auto_save(ZQ_Root *button);
+  // The auto-save question's answer for the button it was asked about: 2
+  // ("Revert") switches the button back off; 1 (or none) saves.
+  virtual void HKE_auto_save_answered(uint32_t answer);
+  // 2 opens the login page of the application's inspector.
+  virtual void HKE_login_alert_answered(uint32_t answer);
+  virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
+                                                      KOF_String *second);
   virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
   // YES when the transfer's document is a graph document on the server
   // (its "document.zqidefinition" names that class); otherwise an alert
@@ -299,6 +318,9 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   void set_HKE_document(ZQ_Root *document);
   virtual void HKE_update_local_name_field();
   KOF_String *get_HKE_remote_table_title() { return remote_table_title; }
+  KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
+  void set_HKE_local_auto_save_button(ZQ_Root *value) { local_auto_save_button = value; }
+  void set_HKE_remote_auto_save_button(ZQ_Root *value) { remote_auto_save_button = value; }
   ZQ_Root *get_HKE_target_folder() { return target_folder; }
   KOF_String *get_HKE_local_name() { return local_name; }
   KOF_String *get_HKE_remote_name() { return remote_name; }

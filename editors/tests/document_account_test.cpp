@@ -25,6 +25,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
@@ -358,6 +359,31 @@ TEST(OnlineTemplates, EveryPanelTemplateIsWrittenWithItsNamesOnce) {
   EXPECT_EQ(HKE_online_template_name_at(HKE_ONLINE_TEMPLATE_COUNT), nullptr);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+}
+
+
+TEST_F(Account_Panel, TheServerFlagUnderAutoSaveAsksAndRevertTurnsOnlyTheButtonOff) {
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->set_KOTN_does_auto_save(1);
+  panel->set_HKE_document(document.get());
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  panel->set_HKE_transfer(transfer.get());
+  ZQ_Ref<KOI_Button> flag(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+  ZQ_Ref<KOI_Button> auto_save(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+  panel->set_HKE_local_auto_save_button(auto_save.get());
+  panel->HKE_update_local_auto_save_button();
+  EXPECT_EQ(auto_save->get_KOI_state(), 1);
+  flag->set_KOI_state(1);
+  ZQP_alert_queue_answer(2);  // "Revert"
+  panel->HKE_server_flag_changed(flag.get());
+  EXPECT_EQ(transfer->get_KOT_on_server(), 1);
+  EXPECT_EQ(transfer->get_KOT_rewrite_all(), 1);
+  EXPECT_EQ(account_test_text(panel->get_HKE_last_alert_title()), "Server Flags");
+  EXPECT_EQ(auto_save->get_KOI_state(), 0);
+  EXPECT_EQ(document->get_KOTN_does_auto_save(), 1);
+  // Switching auto-save off in the panel clears the document's flag.
+  panel->HKE_auto_save_changed(auto_save.get());
+  EXPECT_EQ(document->get_KOTN_does_auto_save(), 0);
 }
 
 }  // namespace
