@@ -23,6 +23,7 @@
 #include "toolkit/online/kot_update_request.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "foundation/files/kof_file.h"
 
 #include <string>
@@ -111,7 +112,7 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
   if (!HKE_email_validator)
     HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
   for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report, &welcome_page,
-                         &release_notes_page, &test_information, &welcome_information})
+                         &release_notes_page, &test_information, &welcome_information, &login_tab_title})
     if (!*s) *s = (new KOF_String)->KOF_init();
   return this;
 }
@@ -157,10 +158,11 @@ void HKE_Application_Start_Editor::HKE_bind_controls() {
     ZQ_Root **outlet;
     const char *action;
   } const bindings[] = {
-      {"user_name_text_field", &user_name_text_field, nullptr},
-      {"user_password_text_field", &user_password_text_field, nullptr},
+      {"user_name_text_field", &user_name_text_field, "HKE_user_name_entered:"},
+      {"user_password_text_field", &user_password_text_field, "HKE_password_entered:"},
       {"security_token_text_field", &security_token_text_field, nullptr},
       {"does_remember_login_button", &does_remember_login_button, "HKE_toggle_remember_login:"},
+      {"does_show_password_button", &does_show_password_button, "HKE_toggle_show_password:"},
       {"login_button", &login_button, "HKE_toggle_login:"},
       {"test_button", &test_button, "HKE_test_connection:"},
       {"welcome_webview", &welcome_webview, nullptr},
@@ -293,10 +295,11 @@ void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
     ZQ_Ref<KOF_String> text(KOF_new_string("This client is not authorized to login. Please email " + start_support() +
                                            " for additional information."));
     ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
-    HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get());
+    HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get()));
     return;
   }
   HKE_two_factor_pending = 0;
+  HKE_update_login_tab_title();
 }
 
 void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
@@ -407,7 +410,7 @@ uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
   ZQ_Ref<KOF_String> title((new KOF_String)->KOF_init()), message((new KOF_String)->KOF_init());
   HKE_login_result_title_message_information(code, title.get(), message.get(), login_information);
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
-  HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get());
+  HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get()));
   HKE_two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
   if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(HKE_two_factor_pending);
   return 0;
@@ -443,6 +446,7 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
   start_set(login_information, "Enter Username and Password and then Login.");
   HKE_login_state = HKE_LOGIN_LOGGED_OUT;
   HKE_two_factor_pending = 0;
+  HKE_update_login_tab_title();
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
@@ -476,6 +480,90 @@ void HKE_Application_Start_Editor::HKE_fill_login_tab() {
   KOT_Update_Request *poller = KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1);
   KOT_Server_Preferences *preferences = poller ? poller->get_KOT_server_preferences() : nullptr;
   HKE_service_state = preferences ? (preferences->mail_requests ? 1 : 0) : 3;
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_tab_title() {
+  start_set(login_tab_title, HKE_login_state == HKE_LOGIN_LOGGED_OUT
+                                 ? "Login"
+                                 : (HKE_login_state == HKE_LOGIN_LOGGED_IN ? "Logout" : "Unknown"));
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
+  auto *button = dynamic_cast<KOI_Button *>(login_button);
+  if (field == user_name_text_field) HKE_user_name_status_changed(field);
+  const char *title = "Login";
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN)
+    title = "Logout";
+  else if (HKE_user_name_kind == HKE_USER_NAME_EMAIL && HKE_service_state == 1 &&
+           start_field_text(user_password_text_field).empty())
+    title = "Create Account";
+  if (!button) return;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+  button->KOI_update_to_title_widestring(text.get());
+}
+
+void HKE_Application_Start_Editor::HKE_user_name_entered(ZQ_Root *sender) {
+  ZQ_Root *field = sender ? sender : user_name_text_field;
+  HKE_user_name_status_changed(field);
+  if (HKE_user_name_kind != HKE_USER_NAME_PLAIN) return;
+  ZQ_Ref<KOF_String> name(KOF_new_string(start_field_text(field)));
+  ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
+  if (KOT_check_user_name(name.get(), message.get(), nullptr) == 0) return;
+  message->KOF_append_characters_length("\n", 1);
+  HKE_report_message_at(message.get(), field);
+}
+
+void HKE_Application_Start_Editor::HKE_password_entered(ZQ_Root *sender) {
+  ZQ_Root *field = sender ? sender : user_password_text_field;
+  const std::string text = start_field_text(field);
+  if (text.empty()) return;  // an empty password is taken until Login
+  ZQ_Ref<KOF_String> password(KOF_new_string(text));
+  ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
+  if (KOT_check_password(password.get(), message.get()) == 0) return;
+  message->KOF_append_characters_length("\n", 1);
+  HKE_report_message_at(message.get(), field);
+}
+
+void HKE_Application_Start_Editor::HKE_password_status_changed(ZQ_Root *field) { HKE_update_login_button(field); }
+
+void HKE_Application_Start_Editor::HKE_toggle_show_password(ZQ_Root *sender) {
+  auto *button = dynamic_cast<KOI_Button *>(sender ? sender : does_show_password_button);
+  if (!button) return;
+  if (!button->get_KOI_state()) {
+    password_shown = 0;
+    return;
+  }
+  ZQ_Ref<KOF_String> title(KOF_new_string("Show Password"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      HKE_is_server_side() && HKE_is_logged_in()
+          ? "If you wish to see your current password while signed in then use the Registration Editor."
+          : "You are about to show the password and that may be a security concern."));
+  ZQ_Ref<KOF_String> cancel(KOF_new_string("Cancel")), show(KOF_new_string("Show"));
+  if (HKE_run_alert_message_first_second(title.get(), message.get(), cancel.get(), show.get()) == 2) {
+    password_shown = 1;
+  } else {
+    // "Cancel", or nobody answered: the password stays hidden.
+    button->set_KOI_state(0);
+    password_shown = 0;
+  }
+}
+
+void HKE_Application_Start_Editor::HKE_show_support_mail(ZQ_Root *) { HKE_show_application_page(6); }
+
+void HKE_Application_Start_Editor::HKE_open_web_login(ZQ_Root *) {
+  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_WEB_LOGIN));
+  KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(address.get());
+}
+
+void HKE_Application_Start_Editor::HKE_login_alert_answered(uint32_t answer) {
+  if (answer == 2) HKE_show_application_page(6);
+}
+
+void HKE_Application_Start_Editor::HKE_show_application_page(uint32_t page) {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!edit) return;
+  edit->set_KOT_inspector_page(page);
+  edit->KOT_show_in_inspector(nullptr);
 }
 
 uint32_t HKE_Application_Start_Editor::HKE_interface_theme() {
@@ -604,7 +692,7 @@ void HKE_Application_Start_Editor::HKE_test_connection(ZQ_Root *) {
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
   if (HKE_email_validator) HKE_email_validator->KOF_release();
   for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report, welcome_page,
-                        release_notes_page, test_information, welcome_information})
+                        release_notes_page, test_information, welcome_information, login_tab_title})
     if (s) s->KOF_release();
 }
 

@@ -57,6 +57,9 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   KOF_String *release_notes_page = nullptr; // owned
   KOF_String *test_information = nullptr;   // owned: the test label's text
   KOF_String *welcome_information = nullptr;  // owned: the welcome label's text
+  KOF_String *login_tab_title = nullptr;      // owned
+  ZQ_Root *does_show_password_button = nullptr;  // not owned
+  uint8_t password_shown = 0;
   ZQ_Root *welcome_webview = nullptr;        // not owned
   ZQ_Root *release_notes_webview = nullptr;  // not owned
   ZQ_Root *test_button = nullptr;            // not owned
@@ -84,6 +87,23 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual void HKE_login_result_title_message_information(uint32_t code, KOF_String *title, KOF_String *message,
                                                           KOF_String *information);
 
+  // ---- Login tab controls ----
+  // "Login" while logged out, "Logout" while logged in, else "Unknown".
+  virtual void HKE_update_login_tab_title();
+  // The login button's title: "Logout", "Create Account" (an e-mail
+  // address without a password where the service mails accounts) or
+  // "Login".
+  virtual void HKE_update_login_button(ZQ_Root *field);
+  virtual void HKE_user_name_entered(ZQ_Root *sender);
+  virtual void HKE_password_entered(ZQ_Root *sender);
+  virtual void HKE_password_status_changed(ZQ_Root *field);
+  virtual void HKE_toggle_show_password(ZQ_Root *sender);
+  virtual void HKE_show_support_mail(ZQ_Root *sender);
+  virtual void HKE_open_web_login(ZQ_Root *sender);
+  // The second button of a login alert ("Email Support") opens the
+  // support mail page.
+  virtual void HKE_login_alert_answered(uint32_t answer);
+
   // ---- Welcome and Update tabs, connection test ----
   // The welcome page from the "help" folder of the bundle "Quorvel_HKE".
   virtual void HKE_fill_welcome_tab();
@@ -97,6 +117,7 @@ class HKE_Application_Start_Editor : public HKE_Editor {
 
   // ---- What the panel asks of the application (the edit object's) ----
   virtual uint32_t HKE_interface_theme();
+  virtual void HKE_show_application_page(uint32_t page);
   virtual uint8_t HKE_application_test();
   virtual uint8_t HKE_is_server_side();
   virtual uint8_t HKE_is_logged_in();
@@ -121,6 +142,10 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   KOF_String *get_HKE_release_notes_page() { return release_notes_page; }
   KOF_String *get_HKE_test_information() { return test_information; }
   KOF_String *get_HKE_welcome_information() { return welcome_information; }
+  KOF_String *get_HKE_login_tab_title() { return login_tab_title; }
+  uint8_t get_HKE_password_shown() { return password_shown; }
+  void set_HKE_login_button(ZQ_Root *value) { login_button = value; }
+  void set_HKE_does_show_password_button(ZQ_Root *value) { does_show_password_button = value; }
   void set_HKE_welcome_webview(ZQ_Root *value) { welcome_webview = value; }
   void set_HKE_release_notes_webview(ZQ_Root *value) { release_notes_webview = value; }
   void set_HKE_test_button(ZQ_Root *value) { test_button = value; }

@@ -9,6 +9,7 @@
 
 #include "editors/online/hke_application_start_editor.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_user_defaults.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_native_controls.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/kit/kot_bundle_loader.h"
@@ -29,6 +31,8 @@ class HKET_Start_Editor : public HKE_Application_Start_Editor {
   uint32_t logouts = 0;
   uint8_t server_side = 0;
   uint8_t test_passes = 0;
+  std::vector<uint32_t> pages;
+  void HKE_show_application_page(uint32_t page) override { pages.push_back(page); }
   uint8_t HKE_application_test() override { return test_passes; }
   KOT_Account_Features *features = nullptr;  // not owned
   uint8_t HKE_is_server_side() override { return server_side; }
@@ -231,6 +235,56 @@ TEST_F(Start_Panel, TheConnectionTestReportsBothWays) {
     EXPECT_EQ(start_test_text(panel->get_HKE_test_information()), c.information);
     EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), c.title);
   }
+}
+
+
+TEST_F(Start_Panel, TheLoginButtonTitleFollowsTheStateAndTheTypedName) {
+  ZQ_Ref<KOT_Native_Button> button = start_made<KOT_Native_Button>();
+  panel->set_HKE_login_button(button.get());
+  const struct {
+    uint32_t state, service;
+    const char *name, *password, *title;
+  } cases[] = {{HKE_LOGIN_LOGGED_IN, 1, "a@b.c", "", "Logout"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "a@b.c", "", "Create Account"},
+               {HKE_LOGIN_LOGGED_OUT, 0, "a@b.c", "", "Login"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "a@b.c", "secret123", "Login"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "alice", "", "Login"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    panel->set_HKE_login_state(c.state);
+    panel->HKE_service_state = c.service;
+    type(user.get(), c.name);
+    type(password.get(), c.password);
+    panel->HKE_update_login_button(user.get());
+    KOF_Widestring *title = button->get_KOI_title();  // autoreleased
+    EXPECT_EQ(title ? title->KOF_utf8_value() : std::string(), c.title);
+  }
+  panel->set_HKE_login_state(HKE_LOGIN_LOGGED_IN);
+  panel->HKE_update_login_tab_title();
+  EXPECT_EQ(start_test_text(panel->get_HKE_login_tab_title()), "Logout");
+}
+
+TEST_F(Start_Panel, ShowingThePasswordAsksAndEmailSupportOpensTheMailPage) {
+  ZQ_Ref<KOI_Button> show = start_made<KOI_Button>();
+  const struct {
+    uint32_t answer;
+    uint8_t shown;
+  } cases[] = {{1, 0}, {0, 0}, {2, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer);
+    show->set_KOI_state(1);
+    ZQP_alert_queue_answer(c.answer);
+    panel->HKE_toggle_show_password(show.get());
+    EXPECT_EQ(panel->get_HKE_password_shown(), c.shown);
+    EXPECT_EQ(show->get_KOI_state(), c.shown);
+  }
+  type(user.get(), "alice");
+  type(password.get(), "longenough1");
+  panel->codes = {6};
+  ZQP_alert_queue_answer(2);  // "Email Support" on "Expired"
+  panel->HKE_request_login(nullptr);
+  EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Expired");
+  EXPECT_EQ(panel->pages, std::vector<uint32_t>{6});
 }
 
 }  // namespace
