@@ -225,6 +225,7 @@ HKE_Document_Operation *HKE_Document_Operation::HKE_init_with_owner(ZQ_Root *pan
   }
   if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
   if (!last_alert_message) last_alert_message = (new KOF_String)->KOF_init();
+  if (!last_alert_button) last_alert_button = (new KOF_String)->KOF_init();
   return this;
 }
 
@@ -233,9 +234,49 @@ uint32_t HKE_Document_Operation::HKE_shown_seconds(double elapsed) {
   return uint32_t(std::floor(elapsed + 0.5));
 }
 
-uint32_t HKE_Document_Operation::KOT_check_transfer(ZQ_Root *) {
-  last_report = account_now();
+void HKE_Document_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &, KOF_String *,
+                                                                     KOF_String *, KOF_String *) {}
+
+uint32_t HKE_Document_Operation::KOT_check_transfer(QC_Socket_Connection *record) {
+  const double now = account_now();
+  HKE_Progress_Report report;
+  report.elapsed = now - start_time;
+  auto *open = dynamic_cast<HKE_Document_Open_Operation *>(this);
+  const bool shows_document = open && open->get_HKE_document_to_show();
+  if (record) {
+    report.with_record = 1;
+    report.attempts = HKE_counts_received() ? record->number_of_receive_attempts : record->number_of_send_attempts;
+    report.bytes = HKE_counts_received() ? record->number_of_received_bytes : record->number_of_sent_bytes;
+    if (record->transfer_packet_type == 2000) {
+      report.failed = 1;
+      state = open && !shows_document ? HKE_OPERATION_OPEN_FAILED : HKE_OPERATION_FAILED;
+    } else if (now - last_report <= 1.0) {
+      return 1;
+    }
+  } else {
+    report.failed = state != HKE_OPERATION_IDLE;
+    if (now - start_time <= 1.0 && !report.failed && !shows_document) return 1;
+  }
+  ZQ_Ref<KOF_String> title(account_string("Please Wait"));
+  HKE_compose_report_title_message_button(report, title.get(), last_alert_message, last_alert_button);
+  last_alert_title->KOF_string_copy_from(title.get());
+  if (record) {
+    // While the transfer runs the report is kept (the panel's progress
+    // line); the closing one is shown.
+    last_report = now;
+  } else {
+    HKE_progress_alert_answered(
+        KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+            title.get(), last_alert_message, last_alert_button, nullptr, nullptr));
+  }
   return 1;
+}
+
+void HKE_Document_Open_Operation::HKE_progress_alert_answered(uint32_t answer) {
+  if (answer != 1 || state != HKE_OPERATION_IDLE || !document_to_show) return;
+  auto *user = dynamic_cast<KOT_User_Facility *>(user_facility);
+  if (KOT_Document_Manager_Interface *manager = user ? user->get_KOT_document_manager() : nullptr)
+    manager->set_KOTN_current_document(document_to_show);
 }
 
 uint8_t HKE_Document_Operation::HKE_send_remote_operation_document_new_name(KOF_String *operation,
@@ -270,6 +311,7 @@ uint32_t HKE_Document_Operation::HKE_run_alert_message_first_second(KOF_String *
 }
 
 HKE_Document_Operation::~HKE_Document_Operation() {
+  if (last_alert_button) last_alert_button->KOF_release();
   if (last_alert_title) last_alert_title->KOF_release();
   if (last_alert_message) last_alert_message->KOF_release();
 }

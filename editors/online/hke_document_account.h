@@ -18,6 +18,7 @@ class KOF_Widestring;
 class KOT_Login_State;
 class KOT_Page_View_Server_Connection;
 class KOT_Server_Transfer;
+struct QC_Socket_Connection;
 class HKE_Editor_Control_Registry;
 class HKE_Graphic_View_Account_Editor;
 
@@ -39,6 +40,16 @@ enum HKE_Operation_State : uint32_t {
   HKE_OPERATION_OPEN_FAILED = 3,
 };
 
+// The texts of one progress report: with a socket record (during the
+// transfer) or without (the closing report), failed or not.
+struct HKE_Progress_Report {
+  uint8_t with_record = 0;
+  uint8_t failed = 0;
+  uint32_t attempts = 0;
+  double elapsed = 0;
+  uint64_t bytes = 0;
+};
+
 class HKE_Document_Operation : public ZQ_Root {
   ZQ_DECLARE_CLASS(HKE_Document_Operation)
 
@@ -58,11 +69,21 @@ class HKE_Document_Operation : public ZQ_Root {
   double last_report = 0;
   KOF_String *last_alert_title = nullptr;    // owned: the last alert shown
   KOF_String *last_alert_message = nullptr;  // owned
+  KOF_String *last_alert_button = nullptr;   // owned: the last report's first button
 
   virtual HKE_Document_Operation *HKE_init_with_owner(ZQ_Root *panel);
   virtual void HKE_bind_controls() {}
-  // Progress of a monitored transfer; always 1 (go on).
-  virtual uint32_t KOT_check_transfer(ZQ_Root *record);
+  // Progress of a monitored transfer (the connection's record, or nil for
+  // the closing report); at most one report a second, none for a transfer
+  // done within a second unless it failed. Always 1: the operations never
+  // stop a transfer.
+  virtual uint32_t KOT_check_transfer(QC_Socket_Connection *record);
+  // Whether the transfer's counts are those received (open) or sent (save).
+  virtual uint8_t HKE_counts_received() { return 1; }
+  // The report's title (kept for a closing one), message and first button.
+  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                                       KOF_String *message, KOF_String *button);
+  virtual void HKE_progress_alert_answered(uint32_t answer) { (void)answer; }
   // The seconds shown for an elapsed time: rounded half up.
   static uint32_t HKE_shown_seconds(double elapsed);
   // One query of the panel's shape ("file" maker and the account fields)
@@ -93,21 +114,16 @@ class HKE_Document_Operation : public ZQ_Root {
   void set_HKE_page_layer(ZQ_Root *value) { page_layer = value; }
   uint32_t get_HKE_state() { return state; }
   void set_HKE_state(uint32_t value) { state = value; }
+  double get_HKE_start_time() { return start_time; }
+  void set_HKE_start_time(double value) { start_time = value; }
+  double get_HKE_last_report() { return last_report; }
+  void set_HKE_last_report(double value) { last_report = value; }
+  KOF_String *get_HKE_last_alert_button() { return last_alert_button; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
 
  protected:
   ~HKE_Document_Operation() override;
-};
-
-// The texts of one progress report: with a socket record (during the
-// transfer) or without (the closing report), failed or not.
-struct HKE_Progress_Report {
-  uint8_t with_record = 0;
-  uint8_t failed = 0;
-  uint32_t attempts = 0;
-  double elapsed = 0;
-  uint64_t bytes = 0;
 };
 
 class HKE_Document_Open_Operation : public HKE_Document_Operation {
@@ -123,8 +139,11 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   virtual void HKE_open_local_document(ZQ_Root *sender);
   virtual void HKE_open_local_document_answered(uint32_t answer);
   // Title, message and first button of a report.
-  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
-                                                       KOF_String *message, KOF_String *button);
+  void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                               KOF_String *message, KOF_String *button) override;
+  // "Show" (first button, no transfer running) makes the retrieved document
+  // the current one.
+  void HKE_progress_alert_answered(uint32_t answer) override;
   void set_HKE_local_open_button(ZQ_Root *value) { local_open_button = value; }
   void set_HKE_remote_open_button(ZQ_Root *value) { remote_open_button = value; }
   ZQ_Root *get_HKE_document_to_show() { return document_to_show; }
@@ -148,10 +167,11 @@ class HKE_Document_Save_Operation : public HKE_Document_Operation {
   virtual uint8_t HKE_check_local_save();
   virtual uint8_t HKE_check_remote_save();
   virtual void HKE_local_save_pressed(ZQ_Root *sender);
+  uint8_t HKE_counts_received() override { return 0; }
   // Saves into the local store under the local name field's name.
   virtual uint8_t HKE_save_local_document(ZQ_Root *sender);
-  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
-                                                       KOF_String *message, KOF_String *button);
+  void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                               KOF_String *message, KOF_String *button) override;
   ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
   void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
   ZQ_Root *get_HKE_server_flag_button() { return server_flag_button; }

@@ -29,6 +29,7 @@
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
+#include "foundation/threads/kof_thread.h"
 
 class HKET_Account_Login : public KOT_Login_State {
   ZQ_DECLARE_CLASS(HKET_Account_Login)
@@ -384,6 +385,38 @@ TEST_F(Account_Panel, TheServerFlagUnderAutoSaveAsksAndRevertTurnsOnlyTheButtonO
   // Switching auto-save off in the panel clears the document's flag.
   panel->HKE_auto_save_changed(auto_save.get());
   EXPECT_EQ(document->get_KOTN_does_auto_save(), 0);
+}
+
+
+TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnce) {
+  ZQ_Ref<HKE_Graphic_View_Account_Editor> panel(static_cast<HKE_Graphic_View_Account_Editor *>(
+      (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  const KOF_Time_Value clock = KOF_current_time();
+  const double now = double(clock.second) + double(clock.nanosecond) * 1e-9;
+  QC_Socket_Connection record{};
+  open->set_HKE_state(HKE_OPERATION_RUNNING);
+  open->set_HKE_start_time(now - 3.2);
+  open->set_HKE_last_report(now - 0.5);  // reported half a second ago: quiet
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()), "");
+  open->set_HKE_last_report(now - 2.0);
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()),
+            "Retrieving the document with 0 attempts in 3 seconds so far.");
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_title()), "Please Wait");
+  record.transfer_packet_type = 2000;  // failed: reported at once
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(open->get_HKE_state(), uint32_t(HKE_OPERATION_OPEN_FAILED));
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_title()), "Error");
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()),
+            "An error occurred at attempt 0 at 3 seconds. The document needs to be reverted.");
+  // A save finished within a second reports nothing.
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  save->set_HKE_state(HKE_OPERATION_IDLE);
+  save->set_HKE_start_time(now - 0.5);
+  EXPECT_EQ(save->KOT_check_transfer(nullptr), 1u);
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), "");
 }
 
 }  // namespace
