@@ -14,6 +14,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
@@ -112,7 +113,7 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
   if (!HKE_email_validator)
     HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
   for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report, &welcome_page,
-                         &release_notes_page, &test_information, &welcome_information, &login_tab_title})
+                         &release_notes_page, &test_information, &welcome_information, &login_tab_title, &connection_label, &token_placeholder})
     if (!*s) *s = (new KOF_String)->KOF_init();
   return this;
 }
@@ -412,7 +413,7 @@ uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
   HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get()));
   HKE_two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
-  if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(HKE_two_factor_pending);
+  HKE_update_security_token_field();
   return 0;
 }
 
@@ -486,6 +487,67 @@ void HKE_Application_Start_Editor::HKE_update_login_tab_title() {
   start_set(login_tab_title, HKE_login_state == HKE_LOGIN_LOGGED_OUT
                                  ? "Login"
                                  : (HKE_login_state == HKE_LOGIN_LOGGED_IN ? "Logout" : "Unknown"));
+}
+
+void HKE_Application_Start_Editor::HKE_update_security_token_field() {
+  const char *placeholder = "";
+  uint8_t enabled = 0;
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN) {
+    KOT_Account_Features *features = HKE_account_features();
+    switch (features ? features->login_security_type : 0) {
+      case 2: placeholder = HKE_service_state == 1 ? "Two Factor Is Enabled" : "Two Factor Not Available"; break;
+      case 1:
+        placeholder = HKE_service_state == 1 ? "Notification On Login Is Enabled" : "Notification On Login Not Available";
+        break;
+      case 0: placeholder = "No Login Notification"; break;
+      default: break;
+    }
+  } else if (HKE_two_factor_pending && HKE_service_state == 1) {
+    placeholder = "Enter Two Factor Security Token";
+    enabled = 1;
+  } else if (!HKE_two_factor_pending && HKE_service_state == 1) {
+    placeholder = "Login To Receive Authentication Token";
+  } else {
+    placeholder = "Two Factor Not Available";
+  }
+  start_set(token_placeholder, placeholder);
+  auto *field = dynamic_cast<KOI_Control *>(security_token_text_field);
+  if (!field) return;
+  if (HKE_login_state != HKE_LOGIN_LOGGED_IN) {
+    ZQ_Ref<KOF_String> empty((new KOF_String)->KOF_init());
+    field->KOI_update_to_string_value(empty.get());
+  }
+  if (auto *text_field = dynamic_cast<KOI_Text_Field *>(field)) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(placeholder));
+    text_field->KOI_update_to_placeholder_widestring(wide.get());
+  }
+  field->set_KOI_is_enabled(enabled);
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_information() {
+  start_set(login_information, HKE_login_state == HKE_LOGIN_LOGGED_IN ? "Currently Logged In."
+                                                                      : "Enter Username and Password and then login.");
+}
+
+void HKE_Application_Start_Editor::HKE_connection_label_for_type_address(uint32_t host_type, KOF_String *address) {
+  const std::string where = start_text(address);
+  const bool failed = HKE_service_state == 3;
+  std::string text;
+  if (HKE_service_state == 2) {
+    text = service_check_running ? "Retrieving Cloud Service Parameters..." : "Unable To Determine Cloud Service Parameters";
+  } else if ((host_type == 1 || host_type == 2) && !where.empty()) {
+    text = (failed ? "Connection Failed To " : "Direct Connection To ") + where;
+  } else if (host_type <= 2) {
+    text = "Host IP Address Can Not Be Determined.";
+  } else if ((host_type == 4 || host_type == 5) && !where.empty()) {
+    text = (failed ? "Connection Failed To " : (host_type == 4 ? "Non-Secure Connection To " : "Secure Connection To ")) +
+           where;
+  } else if (host_type == 4 || host_type == 5) {
+    text = "Host Name Is Not Assigned.";
+  } else {
+    text = "Network Protocol Undetermined.";
+  }
+  start_set(connection_label, text);
 }
 
 void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
@@ -692,7 +754,7 @@ void HKE_Application_Start_Editor::HKE_test_connection(ZQ_Root *) {
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
   if (HKE_email_validator) HKE_email_validator->KOF_release();
   for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report, welcome_page,
-                        release_notes_page, test_information, welcome_information, login_tab_title})
+                        release_notes_page, test_information, welcome_information, login_tab_title, connection_label, token_placeholder})
     if (s) s->KOF_release();
 }
 

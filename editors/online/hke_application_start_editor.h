@@ -58,6 +58,9 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   KOF_String *test_information = nullptr;   // owned: the test label's text
   KOF_String *welcome_information = nullptr;  // owned: the welcome label's text
   KOF_String *login_tab_title = nullptr;      // owned
+  KOF_String *connection_label = nullptr;     // owned: the connection label's text
+  KOF_String *token_placeholder = nullptr;    // owned: the token field's placeholder
+  uint8_t service_check_running = 0;
   ZQ_Root *does_show_password_button = nullptr;  // not owned
   uint8_t password_shown = 0;
   ZQ_Root *welcome_webview = nullptr;        // not owned
@@ -90,6 +93,15 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   // ---- Login tab controls ----
   // "Login" while logged out, "Logout" while logged in, else "Unknown".
   virtual void HKE_update_login_tab_title();
+  // The token field's placeholder, value and enabling from the login, the
+  // pending two-factor round and the service state.
+  virtual void HKE_update_security_token_field();
+  virtual void HKE_update_login_information();
+  // The connection label's text for a host type (1, 2 direct; 4 web; 5
+  // secure web) and its address or host name.
+  virtual void HKE_connection_label_for_type_address(uint32_t host_type, KOF_String *address);
+  KOF_String *get_HKE_connection_label() { return connection_label; }
+  KOF_String *get_HKE_token_placeholder() { return token_placeholder; }
   // The login button's title: "Logout", "Create Account" (an e-mail
   // address without a password where the service mails accounts) or
   // "Login".

@@ -97,6 +97,7 @@ TEST_F(Start_Panel, TwoFactorAsksForTheTokenAndTheNextLoginCarriesIt) {
   type(user.get(), "alice@example.com");
   type(password.get(), "longenough1");
   panel->codes = {9, 0};
+  panel->HKE_service_state = 1;  // the service mails tokens
   ZQP_alert_queue_answer(1);  // "Certify"
   ZQP_alert_queue_answer(1);  // the "Two Factor" alert
   panel->HKE_request_login(nullptr);
@@ -104,6 +105,7 @@ TEST_F(Start_Panel, TwoFactorAsksForTheTokenAndTheNextLoginCarriesIt) {
   EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), "Enter Two Factor Security Token Then Login.");
   EXPECT_EQ(panel->get_HKE_two_factor_pending(), 1);
   EXPECT_EQ(token->get_KOI_is_enabled(), 1);
+  EXPECT_EQ(start_test_text(panel->get_HKE_token_placeholder()), "Enter Two Factor Security Token");
   type(token.get(), "731904");
   ZQP_alert_clear_history();
   panel->HKE_request_login(nullptr);  // no certification this time
@@ -285,6 +287,33 @@ TEST_F(Start_Panel, ShowingThePasswordAsksAndEmailSupportOpensTheMailPage) {
   panel->HKE_request_login(nullptr);
   EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Expired");
   EXPECT_EQ(panel->pages, std::vector<uint32_t>{6});
+}
+
+
+TEST_F(Start_Panel, TheConnectionLabelNamesHowTheServiceIsReached) {
+  const struct {
+    uint32_t state, type;
+    const char *address, *text;
+  } cases[] = {{1, 1, "192.0.2.7", "Direct Connection To 192.0.2.7"},
+               {3, 2, "2001:db8::1", "Connection Failed To 2001:db8::1"},
+               {0, 1, "", "Host IP Address Can Not Be Determined."},
+               {1, 4, "cloud.test", "Non-Secure Connection To cloud.test"},
+               {1, 5, "cloud.test", "Secure Connection To cloud.test"},
+               {0, 5, "", "Host Name Is Not Assigned."},
+               {1, 9, "x", "Network Protocol Undetermined."},
+               {2, 5, "cloud.test", "Unable To Determine Cloud Service Parameters"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    panel->HKE_service_state = c.state;
+    ZQ_Ref<KOF_String> address(KOF_new_string(c.address));
+    panel->HKE_connection_label_for_type_address(c.type, address.get());
+    EXPECT_EQ(start_test_text(panel->get_HKE_connection_label()), c.text);
+  }
+  // Without the service's mail the token field stays closed.
+  panel->HKE_service_state = 0;
+  panel->HKE_update_security_token_field();
+  EXPECT_EQ(start_test_text(panel->get_HKE_token_placeholder()), "Two Factor Not Available");
+  EXPECT_EQ(token->get_KOI_is_enabled(), 0);
 }
 
 }  // namespace
