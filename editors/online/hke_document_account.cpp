@@ -1111,6 +1111,18 @@ void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
   }
 }
 
+void HKE_Graphic_View_Account_Editor::HKE_table_selection_changed(ZQ_Root *behavior) {
+  ZQ_Root *data = nullptr;
+  uint32_t row = 0xFFFFFFFFu;
+  if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
+  if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
+  const int32_t index = row == 0xFFFFFFFFu || row > 0x7FFFFFFFu ? -1 : int32_t(row);
+  if (data && data == static_cast<ZQ_Root *>(local_table_source))
+    select_row(false, index);
+  else if (data && data == static_cast<ZQ_Root *>(remote_table_source))
+    select_row(true, index);
+}
+
 void HKE_Graphic_View_Account_Editor::HKE_select_local_row(int32_t row) { select_row(false, row); }
 void HKE_Graphic_View_Account_Editor::HKE_select_remote_row(int32_t row) { select_row(true, row); }
 

@@ -286,6 +286,9 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   // Selects a row of a filtered list (-1: none) as the table would.
   virtual void HKE_select_local_row(int32_t row);
   virtual void HKE_select_remote_row(int32_t row);
+  // A table's selection changed (the sender is the table's control
+  // behaviour, which answers its table data and selected row by name).
+  virtual void HKE_table_selection_changed(ZQ_Root *behavior);
   virtual void HKE_local_name_typed(ZQ_Root *sender);
   virtual void HKE_remote_name_typed(ZQ_Root *sender);
   virtual void HKE_show_local_tab();

@@ -18,6 +18,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_runtime.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/window/zqp_alert.h"
@@ -38,6 +39,22 @@ class HKET_Account_Login : public KOT_Login_State {
   uint8_t get_KOT_is_logged_in() override { return logged_in; }
 };
 ZQ_DEFINE_CLASS(HKET_Account_Login, KOT_Login_State, {}, {})
+
+// A table's control behaviour as the panel sees it: its data and its
+// selected row, answered by name.
+class HKET_Account_Table_Behavior : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Account_Table_Behavior)
+ public:
+  ZQ_Root *data = nullptr;
+  uint32_t row = 0xFFFFFFFFu;
+  ZQ_Root *get_data() { return data; }
+  uint32_t get_row() { return row; }
+};
+namespace {
+const ZQ_Method_Entry k_hket_behavior_methods[] = {ZQ_METHOD("get_HK_table_data", &HKET_Account_Table_Behavior::get_data),
+                                                   ZQ_METHOD("get_HK_selected_row", &HKET_Account_Table_Behavior::get_row)};
+}  // namespace
+ZQ_DEFINE_CLASS(HKET_Account_Table_Behavior, ZQ_Root, k_hket_behavior_methods, {})
 
 namespace {
 
@@ -417,6 +434,36 @@ TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnc
   save->set_HKE_start_time(now - 0.5);
   EXPECT_EQ(save->KOT_check_transfer(nullptr), 1u);
   EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), "");
+}
+
+
+TEST_F(Account_Panel, ATablesSelectionReachesEveryOperation) {
+  for (const char *name : {"Report", "budget"}) make_book(store / (std::string(name) + ".zqibook"));
+  panel->HKE_reload_local_names();
+  ZQ_Ref<HKET_Account_Table_Behavior> behavior(
+      static_cast<HKET_Account_Table_Behavior *>((new HKET_Account_Table_Behavior)->KOF_init()));
+  behavior->data = panel->get_HKE_local_table_source();
+  behavior->row = 1;
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "Report");
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(panel->get_HKE_open_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_save_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_delete_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_rename_operation())}) {
+    ASSERT_NE(operation->get_HKE_selected_local_name(), nullptr);
+    EXPECT_EQ(operation->get_HKE_selected_local_name()->KOF_utf8_value(), "Report");
+  }
+  behavior->row = 0xFFFFFFFFu;  // no row
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(panel->get_HKE_open_operation()->get_HKE_selected_local_name(), nullptr);
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "");
+  // Another table's behaviour changes nothing here.
+  ZQ_Ref<KOF_String> other_data(KOF_new_string("x"));
+  behavior->data = other_data.get();
+  behavior->row = 0;
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(panel->get_HKE_open_operation()->get_HKE_selected_local_name(), nullptr);
 }
 
 }  // namespace
