@@ -1,7 +1,7 @@
 // The replies of the online services decoded from arbitrary bytes: the
 // first byte picks the reader (the update service's release record, the
-// server preferences record, the cloud store's "list" of names), the rest
-// is the reply. A record comes back only when the bytes decode to exactly
+// server preferences record, the cloud store's "list" of names, the
+// verification of a remote book), the rest is the reply. A record comes back only when the bytes decode to exactly
 // its class.
 #include "editors/online/hke_document_account.h"
 #include "foundation/collections/kof_string_list.h"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> bytes(data + 1, data + size);
   KOF_String *reply = exact_string_of(bytes);
   ZQ_Root *made = nullptr;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       made = KOTN_Check_For_Update::KOTN_new_release_from_reply_facility(reply, nullptr);
       if (made && made->get_KOF_class() != KOT_Release_Information::KOF_class_record()) __builtin_trap();
@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 1:
       made = KOT_Update_Request::KOT_new_server_preferences_from_reply_facility(reply, nullptr);
       if (made && made->get_KOF_class() != KOT_Server_Preferences::KOF_class_record()) __builtin_trap();
+      break;
+    case 3:
+      (void)HKE_Graphic_View_Account_Editor::HKE_reply_is_graph_document_facility(reply, nullptr);
       break;
     default:
       if (KOF_String_List *names = HKE_Graphic_View_Account_Editor::HKE_new_name_list_from_reply_facility(reply, nullptr)) {

@@ -82,6 +82,36 @@ if [ -n "$sample" ] && exec 3<>"/dev/tcp/127.0.0.1/$port" 2>/dev/null; then
   timeout 20 cat <&3 >"$page" || true
   exec 3<&-
 fi
+# Nothing is fetched at launch: while the sample page is served, every
+# socket of the program listens or talks to this host (no update poll, no
+# login, no name look-up).
+outgoing=$(python3 - "$pid" <<'PY'
+import os, sys
+pid = sys.argv[1]
+inodes = set()
+for fd in os.listdir(f"/proc/{pid}/fd"):
+    try:
+        link = os.readlink(f"/proc/{pid}/fd/{fd}")
+    except OSError:
+        continue
+    if link.startswith("socket:["):
+        inodes.add(link[8:-1])
+loopback = {"0100007F", "00000000000000000000000001000000", "0000000000000000FFFF00000100007F"}
+for table in ("tcp", "tcp6", "udp", "udp6"):
+    try:
+        rows = open(f"/proc/{pid}/net/{table}").read().splitlines()[1:]
+    except OSError:
+        continue
+    for row in rows:
+        f = row.split()
+        remote, state, inode = f[2], f[3], f[9]
+        address = remote.split(":")[0]
+        if inode not in inodes or state == "0A" or set(address) == {"0"}:
+            continue
+        if address not in loopback:
+            print(table, remote)
+PY
+)
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
@@ -89,6 +119,7 @@ cat "$home/out.txt"
 [ "$status" -eq 0 ] || { echo "Zentrac ended with status $status"; exit 1; }
 grep -q "KOT_server_type = .*2;" "$seeded" || { echo "no default server preferences in the run root"; exit 1; }
 grep -q "no-such-book" "$home/out.txt" || { echo "the missing book was not reported"; exit 1; }
+[ -z "$outgoing" ] || { echo "the launch connected outside this host: $outgoing"; exit 1; }
 # The engine's start-up ran once, in phase 1 with run mode 2 (every
 # initialiser then; none at a later start), before the first server
 # listened.

@@ -1,6 +1,10 @@
 #include "editors/online/hke_application_mail_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_copy_service.h"
@@ -47,9 +51,9 @@ ZQ_DEFINE_CLASS(HKE_Application_Mail_Editor, HKE_Editor, {}, {})
 HKE_Application_Mail_Editor *HKE_Application_Mail_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                          uint32_t index) {
   HKE_Editor::KOT_init_with_user_facility_index(facility, index);
-  application_edit_object = nullptr;
-  mail_state = HKE_MAIL_READY;
-  if (!mail_message) mail_message = static_cast<KOT_Mail_Message *>((new KOT_Mail_Message)->KOF_init());
+  HKE_application_edit_object = nullptr;
+  HKE_mail_state = HKE_MAIL_READY;
+  if (!HKE_mail_message) HKE_mail_message = static_cast<KOT_Mail_Message *>((new KOT_Mail_Message)->KOF_init());
   if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
   if (!last_alert_message) last_alert_message = (new KOF_String)->KOF_init();
   return this;
@@ -60,15 +64,56 @@ KOF_String *HKE_Application_Mail_Editor::HKE_overview_template_name() {
   return name;
 }
 
+void HKE_Application_Mail_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const Tab tabs[] = {{"HKFE_Application_Mail", 1, nullptr, "HKE_fill_mail_tab"}};
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
+}
+
+void HKE_Application_Mail_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"title_text_field", &title_text_field, "HKE_subject_entered:"},
+      {"message_text_view", &message_text_view, nullptr},
+      {"send_button", &send_button, "HKE_send_mail:"},
+      {"launch_email_client_button", &launch_email_client_button, "HKE_launch_mail_client:"},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
+}
+
 uint8_t HKE_Application_Mail_Editor::HKE_is_logged_in() {
-  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
   return login && login->get_KOT_is_logged_in() ? 1 : 0;
 }
 
 KOT_Server_Preferences *HKE_Application_Mail_Editor::HKE_server_preferences() {
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   if (facility && facility->kind == KOT_FACILITY_REMOTE) {
-    auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+    auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
     return edit ? dynamic_cast<KOT_Server_Preferences *>(edit->KOT_request_server_preferences()) : nullptr;
   }
   // The record the update poller holds (nil when none was fetched).
@@ -78,19 +123,19 @@ KOT_Server_Preferences *HKE_Application_Mail_Editor::HKE_server_preferences() {
 
 void HKE_Application_Mail_Editor::HKE_copy_account_email(KOF_String *address) {
   mail_set(address, "");
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   auto *registration = edit ? dynamic_cast<KOT_Login_Registration *>(edit->login_registration) : nullptr;
   if (registration && registration->get_KOT_email_address() && address)
     address->KOF_string_copy_from(registration->get_KOT_email_address());
 }
 
 uint32_t HKE_Application_Mail_Editor::HKE_send_to_server(KOT_Mail_Message *message) {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   return edit ? edit->KOT_send_account_mail(message) : 1;
 }
 
 void HKE_Application_Mail_Editor::HKE_show_application_page(uint32_t page) {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (!edit) return;
   edit->set_KOT_inspector_page(page);
   edit->KOT_show_in_inspector(nullptr);
@@ -109,12 +154,12 @@ uint32_t HKE_Application_Mail_Editor::HKE_run_alert_message_first_second(KOF_Str
 }
 
 void HKE_Application_Mail_Editor::HKE_update_send_button() {
-  if (auto *button = dynamic_cast<KOI_Control *>(send_button)) button->set_KOI_is_enabled(mail_state == HKE_MAIL_READY);
+  if (auto *button = dynamic_cast<KOI_Control *>(send_button)) button->set_KOI_is_enabled(HKE_mail_state == HKE_MAIL_READY);
   if (auto *field = dynamic_cast<KOI_Control *>(title_text_field)) {
-    field->set_KOI_is_enabled(mail_state == HKE_MAIL_READY);
-    field->KOI_update_to_utf8_string_value(mail_message->get_KOT_mail_subject());
+    field->set_KOI_is_enabled(HKE_mail_state == HKE_MAIL_READY);
+    field->KOI_update_to_utf8_string_value(HKE_mail_message->get_KOT_mail_subject());
   }
-  if (auto *view = dynamic_cast<KOI_Text *>(message_text_view)) view->KOI_update_to_string(mail_message->get_KOT_mail_body());
+  if (auto *view = dynamic_cast<KOI_Text *>(message_text_view)) view->KOI_update_to_string(HKE_mail_message->get_KOT_mail_body());
 }
 
 void HKE_Application_Mail_Editor::HKE_fill_mail_tab() {
@@ -123,20 +168,20 @@ void HKE_Application_Mail_Editor::HKE_fill_mail_tab() {
     KOT_Server_Preferences *preferences = HKE_server_preferences();
     ZQ_Ref<KOF_String> address((new KOF_String)->KOF_init());
     HKE_copy_account_email(address.get());
-    mail_set(mail_message->get_KOT_mail_reply_to(), mail_text(address.get()));
-    mail_set(mail_message->get_KOT_mail_recipient(), mail_support_address());
+    mail_set(HKE_mail_message->get_KOT_mail_reply_to(), mail_text(address.get()));
+    mail_set(HKE_mail_message->get_KOT_mail_recipient(), mail_support_address());
     // Without the server's preferences the built-in mail counts as off:
     // the mail client still works.
     const bool mail_on = preferences && preferences->mail_requests;
-    mail_state = !mail_on ? HKE_MAIL_DISABLED : (address->length == 0 ? HKE_MAIL_NO_ADDRESS : HKE_MAIL_READY);
+    HKE_mail_state = !mail_on ? HKE_MAIL_DISABLED : (address->length == 0 ? HKE_MAIL_NO_ADDRESS : HKE_MAIL_READY);
   } else {
-    mail_state = HKE_MAIL_LOGIN_REQUIRED;
+    HKE_mail_state = HKE_MAIL_LOGIN_REQUIRED;
   }
   HKE_update_send_button();
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object)) edit->KOT_reset_inspector_page();
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object)) edit->KOT_reset_inspector_page();
   const char *title = nullptr, *first = "OK", *second = nullptr;
   std::string message;
-  switch (mail_state) {
+  switch (HKE_mail_state) {
     case HKE_MAIL_LOGIN_REQUIRED:
       title = "Login To Send";
       message = "You must be logged in to send mail. If you forgot your login credentials then select Launch Email "
@@ -168,12 +213,12 @@ void HKE_Application_Mail_Editor::HKE_fill_mail_tab() {
 
 void HKE_Application_Mail_Editor::HKE_mail_alert_answered(uint32_t answer) {
   if (answer != 1) return;
-  if (mail_state == HKE_MAIL_LOGIN_REQUIRED) HKE_show_application_page(HKE_MAIL_LOGIN_PAGE);
-  if (mail_state == HKE_MAIL_NO_ADDRESS) HKE_show_application_page(HKE_MAIL_REGISTRATION_PAGE);
+  if (HKE_mail_state == HKE_MAIL_LOGIN_REQUIRED) HKE_show_application_page(HKE_MAIL_LOGIN_PAGE);
+  if (HKE_mail_state == HKE_MAIL_NO_ADDRESS) HKE_show_application_page(HKE_MAIL_REGISTRATION_PAGE);
 }
 
 void HKE_Application_Mail_Editor::HKE_subject_entered(ZQ_Root *sender) {
-  mail_set(mail_message->get_KOT_mail_subject(), mail_control_text(sender ? sender : title_text_field));
+  mail_set(HKE_mail_message->get_KOT_mail_subject(), mail_control_text(sender ? sender : title_text_field));
 }
 
 void HKE_Application_Mail_Editor::HKE_send_mail(ZQ_Root *) {
@@ -193,8 +238,8 @@ void HKE_Application_Mail_Editor::HKE_send_mail(ZQ_Root *) {
     HKE_run_alert_message_first_second(t.get(), m.get(), ok.get(), nullptr);
     return;
   }
-  mail_set(mail_message->get_KOT_mail_subject(), subject);
-  mail_set(mail_message->get_KOT_mail_body(), body);
+  mail_set(HKE_mail_message->get_KOT_mail_subject(), subject);
+  mail_set(HKE_mail_message->get_KOT_mail_body(), body);
   ZQ_Ref<KOF_String> address((new KOF_String)->KOF_init());
   HKE_copy_account_email(address.get());
   ZQ_Ref<KOF_String> t(KOF_new_string("Send Email"));
@@ -206,7 +251,7 @@ void HKE_Application_Mail_Editor::HKE_send_mail(ZQ_Root *) {
 }
 
 void HKE_Application_Mail_Editor::HKE_send_answered(uint32_t answer) {
-  if (answer == 1 && mail_state == HKE_MAIL_READY) HKE_deliver_mail();
+  if (answer == 1 && HKE_mail_state == HKE_MAIL_READY) HKE_deliver_mail();
 }
 
 void HKE_Application_Mail_Editor::HKE_result_title_message(uint32_t result, KOF_String *title, KOF_String *message) {
@@ -239,7 +284,7 @@ void HKE_Application_Mail_Editor::HKE_result_title_message(uint32_t result, KOF_
 }
 
 uint32_t HKE_Application_Mail_Editor::HKE_deliver_mail() {
-  const uint32_t result = HKE_send_to_server(mail_message);
+  const uint32_t result = HKE_send_to_server(HKE_mail_message);
   ZQ_Ref<KOF_String> title((new KOF_String)->KOF_init()), message((new KOF_String)->KOF_init());
   HKE_result_title_message(result, title.get(), message.get());
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK"));
@@ -260,7 +305,7 @@ void HKE_Application_Mail_Editor::HKE_launch_mail_client(ZQ_Root *) {
 }
 
 HKE_Application_Mail_Editor::~HKE_Application_Mail_Editor() {
-  if (mail_message) mail_message->KOF_release();
+  if (HKE_mail_message) HKE_mail_message->KOF_release();
   if (last_alert_title) last_alert_title->KOF_release();
   if (last_alert_message) last_alert_message->KOF_release();
 }

@@ -26,14 +26,16 @@ class HKE_Application_Mail_Editor : public HKE_Editor {
   ZQ_Root *message_text_view = nullptr;           // not owned
   ZQ_Root *send_button = nullptr;                 // not owned
   ZQ_Root *launch_email_client_button = nullptr;  // not owned
-  ZQ_Root *application_edit_object = nullptr;     // not owned
-  uint32_t mail_state = HKE_MAIL_READY;
-  KOT_Mail_Message *mail_message = nullptr;  // owned
+  ZQ_Root *HKE_application_edit_object = nullptr;     // not owned
+  uint32_t HKE_mail_state = HKE_MAIL_READY;
+  KOT_Mail_Message *HKE_mail_message = nullptr;  // owned
   KOF_String *last_alert_title = nullptr;    // owned: the last alert shown
   KOF_String *last_alert_message = nullptr;  // owned
 
   HKE_Application_Mail_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   virtual void HKE_fill_mail_tab();
   virtual void HKE_mail_alert_answered(uint32_t answer);
@@ -58,15 +60,15 @@ class HKE_Application_Mail_Editor : public HKE_Editor {
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
 
-  uint32_t get_HKE_mail_state() { return mail_state; }
-  KOT_Mail_Message *get_HKE_mail_message() { return mail_message; }
+  uint32_t get_HKE_mail_state() { return HKE_mail_state; }
+  KOT_Mail_Message *get_HKE_mail_message() { return HKE_mail_message; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
   void set_HKE_title_text_field(ZQ_Root *value) { title_text_field = value; }
   void set_HKE_message_text_view(ZQ_Root *value) { message_text_view = value; }
   void set_HKE_send_button(ZQ_Root *value) { send_button = value; }
-  ZQ_Root *get_HKE_application_edit_object() { return application_edit_object; }
-  void set_HKE_application_edit_object(ZQ_Root *value) { application_edit_object = value; }
+  ZQ_Root *get_HKE_application_edit_object() { return HKE_application_edit_object; }
+  void set_HKE_application_edit_object(ZQ_Root *value) { HKE_application_edit_object = value; }
 
  protected:
   ~HKE_Application_Mail_Editor() override;

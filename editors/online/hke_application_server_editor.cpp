@@ -1,6 +1,10 @@
 #include "editors/online/hke_application_server_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
@@ -83,9 +87,9 @@ ZQ_DEFINE_CLASS(HKE_Application_Server_Editor, HKE_Editor, {}, {})
 HKE_Application_Server_Editor *HKE_Application_Server_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                              uint32_t index) {
   HKE_Editor::KOT_init_with_user_facility_index(facility, index);
-  server_location = HKE_SERVER_LOCATION_UNSET;
-  is_editable = 0;
-  is_dirty = 0;
+  HKE_server_location = HKE_SERVER_LOCATION_UNSET;
+  HKE_is_editable = 0;
+  HKE_is_dirty = 0;
   if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
   return this;
 }
@@ -103,6 +107,64 @@ void HKE_Application_Server_Editor::HKE_set_text_field_index(ZQ_Root *field, uin
   if (index < HKE_SERVER_TEXT_FIELDS) text_fields[index] = field;
 }
 
+void HKE_Application_Server_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const Tab tabs[] = {{"HKFE_Application_Server_Editor_Main", 0, "Main", "HKE_fill_main_tab"}};
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
+}
+
+void HKE_Application_Server_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"server_location_pub", &server_location_pub, "HKE_select_server_location:"},
+      {"server_type_pub", &server_type_pub, "HKE_select_server_type:"},
+      {"server_store_location_type_pub", &server_store_location_type_pub, nullptr},
+      {"server_report_type_pub", &server_report_type_pub, "HKE_mark_dirty:"},
+      {"server_file_request_button", &request_buttons[0], "HKE_toggle_request_kind:"},
+      {"server_file_admin_request_button", &request_buttons[1], "HKE_toggle_request_kind:"},
+      {"server_execute_request_button", &request_buttons[2], "HKE_toggle_request_kind:"},
+      {"server_cache_request_button", &request_buttons[3], "HKE_toggle_request_kind:"},
+      {"server_admin_request_button", &request_buttons[4], "HKE_toggle_request_kind:"},
+      {"server_graph_request_button", &request_buttons[5], "HKE_toggle_request_kind:"},
+      {"server_guest_request_button", &request_buttons[6], "HKE_toggle_request_kind:"},
+      {"server_mail_request_button", &request_buttons[7], "HKE_toggle_request_kind:"},
+      {"service_name_text_field", &text_fields[0], "HKE_text_changed:"},
+      {"mail_server_ip_address_text_field", &text_fields[1], "HKE_text_changed:"},
+      {"mail_server_domain_text_field", &text_fields[2], "HKE_text_changed:"},
+      {"mail_account_fullname_text_field", &text_fields[3], "HKE_text_changed:"},
+      {"mail_account_username_text_field", &text_fields[4], "HKE_text_changed:"},
+      {"mail_account_password_text_field", &text_fields[5], "HKE_text_changed:"},
+      {"mail_account_show_password_button", &mail_account_show_password_button, "HKE_toggle_show_mail_password:"},
+      {"mail_server_log_type_button", &mail_server_log_type_button, "HKE_mark_dirty:"},
+      {"apply_server_preferences_button", &apply_server_preferences_button, "HKE_apply_server_preferences:"},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The application's side
 
@@ -112,17 +174,17 @@ uint8_t HKE_Application_Server_Editor::HKE_requires_login() {
 }
 
 uint8_t HKE_Application_Server_Editor::HKE_is_logged_in() {
-  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
   return login && login->get_KOT_is_logged_in() ? 1 : 0;
 }
 
 uint32_t HKE_Application_Server_Editor::HKE_login_count() {
-  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
   return login ? login->get_KOT_login_count() : 0;
 }
 
 uint8_t HKE_Application_Server_Editor::HKE_is_administrator() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   auto *features = edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
   return features && features->is_admin ? 1 : 0;
 }
@@ -133,7 +195,7 @@ uint8_t HKE_Application_Server_Editor::HKE_is_server_side() {
 }
 
 KOT_Server_Preferences *HKE_Application_Server_Editor::HKE_this_computer_preferences() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (!edit) return nullptr;
   if (!edit->server_preferences_record) edit->server_preferences_record = edit->KOT_load_server_preferences();
   return dynamic_cast<KOT_Server_Preferences *>(edit->server_preferences_record);
@@ -145,7 +207,7 @@ KOT_Server_Preferences *HKE_Application_Server_Editor::HKE_poller_preferences() 
 }
 
 uint8_t HKE_Application_Server_Editor::HKE_apply_for_this_computer() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (!edit) return 0;
   edit->KOT_apply_log_level();
   edit->KOT_apply_server_settings();
@@ -153,7 +215,7 @@ uint8_t HKE_Application_Server_Editor::HKE_apply_for_this_computer() {
 }
 
 void HKE_Application_Server_Editor::HKE_set_server_type(uint32_t type) {
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object))
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object))
     edit->KOT_set_server_enabled(type);
 }
 
@@ -168,13 +230,13 @@ uint32_t HKE_Application_Server_Editor::HKE_run_alert_message_first_second(KOF_S
 // Records
 
 KOT_Server_Preferences *HKE_Application_Server_Editor::HKE_fetch_cloud_preferences() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   auto *connection = edit ? dynamic_cast<KOT_Page_View_Server_Connection *>(edit->get_KOT_server_connection()) : nullptr;
   const uint32_t count = HKE_login_count();
   if (!HKE_is_logged_in() || count == 0 || !connection) return HKE_poller_preferences();
-  if (cloud_preferences && cloud_login_count == count) return cloud_preferences;
-  if (cloud_preferences) cloud_preferences->KOF_release();
-  cloud_preferences = nullptr;
+  if (HKE_cloud_preferences && HKE_cloud_login_count == count) return HKE_cloud_preferences;
+  if (HKE_cloud_preferences) HKE_cloud_preferences->KOF_release();
+  HKE_cloud_preferences = nullptr;
   connection->set_KOF_kind(KOT_SERVICE_REMOTE);
   connection->KOT_open_connection();
   if (KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY)) {
@@ -192,18 +254,18 @@ KOT_Server_Preferences *HKE_Application_Server_Editor::HKE_fetch_cloud_preferenc
       ZQ_Root *read = coder->KOT_decode_root_object_of_class_from_string(
           nullptr, KOT_Server_Preferences::KOF_class_record(), reply.get());
       if (auto *record = dynamic_cast<KOT_Server_Preferences *>(read)) {
-        cloud_preferences = record;
-        cloud_login_count = count;
+        HKE_cloud_preferences = record;
+        HKE_cloud_login_count = count;
       } else if (read) {
         read->KOF_release();
       }
     }
   }
-  return cloud_preferences;
+  return HKE_cloud_preferences;
 }
 
 uint8_t HKE_Application_Server_Editor::HKE_send_cloud_preferences(KOT_Server_Preferences *record) {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   auto *connection = edit ? dynamic_cast<KOT_Page_View_Server_Connection *>(edit->get_KOT_server_connection()) : nullptr;
   if (!connection || !record) return 0;
   ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
@@ -225,51 +287,51 @@ uint8_t HKE_Application_Server_Editor::HKE_send_cloud_preferences(KOT_Server_Pre
 }
 
 void HKE_Application_Server_Editor::HKE_choose_preferences() {
-  if (server_location == HKE_SERVER_LOCATION_UNSET)
-    server_location = HKE_requires_login() ? HKE_SERVER_LOCATION_CLOUD : HKE_SERVER_LOCATION_THIS_COMPUTER;
+  if (HKE_server_location == HKE_SERVER_LOCATION_UNSET)
+    HKE_server_location = HKE_requires_login() ? HKE_SERVER_LOCATION_CLOUD : HKE_SERVER_LOCATION_THIS_COMPUTER;
   KOT_Server_Preferences *record = nullptr;
   uint8_t editable = 0;
-  if (server_location == HKE_SERVER_LOCATION_THIS_COMPUTER) {
+  if (HKE_server_location == HKE_SERVER_LOCATION_THIS_COMPUTER) {
     if (!HKE_is_server_side()) {
       record = HKE_this_computer_preferences();
       editable = !HKE_requires_login();
     }
-  } else if (server_location == HKE_SERVER_LOCATION_CLOUD) {
+  } else if (HKE_server_location == HKE_SERVER_LOCATION_CLOUD) {
     record = HKE_fetch_cloud_preferences();
     if (record) {
       editable = HKE_is_logged_in() && HKE_is_administrator() && record->file_admin_requests;
     } else {
-      auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+      auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
       const std::string host = login ? server_text(login->get_KOT_host()) : std::string();
-      if (!status_text) status_text = (new KOF_String)->KOF_init_with_capacity(128);
-      status_text->set_KOF_length(0);
+      if (!HKE_status_text) HKE_status_text = (new KOF_String)->KOF_init_with_capacity(128);
+      HKE_status_text->set_KOF_length(0);
       const std::string text = "Can not connect to " + host;
-      status_text->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+      HKE_status_text->KOF_append_characters_length(text.data(), uint32_t(text.size()));
     }
   }
-  shown_preferences = record;
-  is_editable = record ? editable : 0;
-  is_dirty = 0;
+  HKE_shown_preferences = record;
+  HKE_is_editable = record ? editable : 0;
+  HKE_is_dirty = 0;
   password_typed = 0;
 }
 
 void HKE_Application_Server_Editor::refresh_controls(bool with_location) {
-  KOT_Server_Preferences *record = shown_preferences;
-  const bool editable = is_editable;
+  KOT_Server_Preferences *record = HKE_shown_preferences;
+  const bool editable = HKE_is_editable;
   if (with_location) {
-    server_select(server_location_pub, server_location == HKE_SERVER_LOCATION_THIS_COMPUTER ? 1 : 0);
+    server_select(server_location_pub, HKE_server_location == HKE_SERVER_LOCATION_THIS_COMPUTER ? 1 : 0);
     server_enable(server_location_pub, !HKE_is_server_side() && !HKE_requires_login());
   }
   const uint32_t store = record ? record->store_location_type : 0;
   server_select(server_store_location_type_pub, store == 2 ? 2 : (store == 1 ? 1 : 0));
   server_enable(server_store_location_type_pub, false);
   server_select(server_type_pub, record && record->server_type ? 1 : 0);
-  server_enable(server_type_pub, server_location == HKE_SERVER_LOCATION_THIS_COMPUTER && !HKE_requires_login());
+  server_enable(server_type_pub, HKE_server_location == HKE_SERVER_LOCATION_THIS_COMPUTER && !HKE_requires_login());
   const uint32_t report = record ? record->report_type : 0;
   server_select(server_report_type_pub, report >= 1 && report <= 3 ? report : 0);
   server_enable(server_report_type_pub, editable);
   for (uint32_t i = 0; i < 8; ++i) {
-    const bool enabled = i == 0 ? server_location == HKE_SERVER_LOCATION_THIS_COMPUTER && editable : editable;
+    const bool enabled = i == 0 ? HKE_server_location == HKE_SERVER_LOCATION_THIS_COMPUTER && editable : editable;
     server_enable(request_buttons[i], enabled);
     server_set_state(request_buttons[i], record ? record->*k_server_flags[i] : 0);
   }
@@ -278,12 +340,12 @@ void HKE_Application_Server_Editor::refresh_controls(bool with_location) {
     if (i == HKE_SERVER_PASSWORD_FIELD)
       server_set_field(text_fields[i], "");  // the stored password is never shown
     else
-      server_set_field(text_fields[i], record ? server_text(record->*k_server_string_fields[i]) : server_text(status_text));
+      server_set_field(text_fields[i], record ? server_text(record->*k_server_string_fields[i]) : server_text(HKE_status_text));
   }
   server_enable(mail_account_show_password_button, editable);
   server_enable(mail_server_log_type_button, editable);
   server_set_state(mail_server_log_type_button, record && record->mail_log_type ? 1 : 0);
-  server_enable(apply_server_preferences_button, editable && is_dirty);
+  server_enable(apply_server_preferences_button, editable && HKE_is_dirty);
 }
 
 void HKE_Application_Server_Editor::HKE_fill_main_tab() {
@@ -292,9 +354,9 @@ void HKE_Application_Server_Editor::HKE_fill_main_tab() {
 }
 
 void HKE_Application_Server_Editor::HKE_mark_dirty(ZQ_Root *) {
-  if (is_dirty) return;
-  is_dirty = 1;
-  server_enable(apply_server_preferences_button, is_editable);
+  if (HKE_is_dirty) return;
+  HKE_is_dirty = 1;
+  server_enable(apply_server_preferences_button, HKE_is_editable);
 }
 
 void HKE_Application_Server_Editor::HKE_text_changed(ZQ_Root *field) {
@@ -306,8 +368,8 @@ void HKE_Application_Server_Editor::HKE_select_server_location(ZQ_Root *sender) 
   const uint32_t location =
       server_selected(sender ? sender : server_location_pub) == 1 ? HKE_SERVER_LOCATION_THIS_COMPUTER
                                                                  : HKE_SERVER_LOCATION_CLOUD;
-  if (location == server_location) return;
-  server_location = location;
+  if (location == HKE_server_location) return;
+  HKE_server_location = location;
   HKE_choose_preferences();
   refresh_controls(false);
 }
@@ -327,7 +389,7 @@ void HKE_Application_Server_Editor::HKE_select_server_type(ZQ_Root *sender) {
   } else {
     HKE_set_server_type(0);
   }
-  server_select(server_type_pub, shown_preferences && shown_preferences->server_type ? 1 : 0);
+  server_select(server_type_pub, HKE_shown_preferences && HKE_shown_preferences->server_type ? 1 : 0);
 }
 
 uint32_t HKE_Application_Server_Editor::request_kind_of(ZQ_Root *button) {
@@ -341,7 +403,7 @@ void HKE_Application_Server_Editor::HKE_toggle_request_kind(ZQ_Root *sender) {
   if (!kind) return;
   const uint8_t on = server_state(sender);
   const char *title = nullptr, *message = nullptr, *second = "Lockout";
-  if (server_location == HKE_SERVER_LOCATION_CLOUD) {
+  if (HKE_server_location == HKE_SERVER_LOCATION_CLOUD) {
     if (kind == HKE_REQUEST_FILE_ADMIN && !on) {
       title = "Admin Lockout";
       message = "You currently have admin privilages but if you turn off admin request processing then you will be "
@@ -362,11 +424,19 @@ void HKE_Application_Server_Editor::HKE_toggle_request_kind(ZQ_Root *sender) {
   }
   ZQ_Ref<KOF_String> t(KOF_new_string(title)), m(KOF_new_string(message));
   ZQ_Ref<KOF_String> cancel(KOF_new_string("Cancel")), accept(KOF_new_string(second));
-  if (HKE_run_alert_message_first_second(t.get(), m.get(), cancel.get(), accept.get()) == 2) {
-    HKE_mark_dirty(sender);
+  questioned_button = sender;
+  HKE_request_kind_answered(HKE_run_alert_message_first_second(t.get(), m.get(), cancel.get(), accept.get()));
+}
+
+void HKE_Application_Server_Editor::HKE_request_kind_answered(uint32_t answer) {
+  ZQ_Root *button = questioned_button;
+  questioned_button = nullptr;
+  if (!button) return;
+  if (answer == 2) {
+    HKE_mark_dirty(button);
   } else {
     // "Cancel", or nobody answered: the button goes back.
-    server_set_state(sender, on ? 0 : 1);
+    server_set_state(button, server_state(button) ? 0 : 1);
   }
 }
 
@@ -399,17 +469,17 @@ uint8_t HKE_Application_Server_Editor::HKE_copy_controls_into(KOT_Server_Prefere
 }
 
 void HKE_Application_Server_Editor::HKE_apply_server_preferences(ZQ_Root *) {
-  KOT_Server_Preferences *record = shown_preferences;
+  KOT_Server_Preferences *record = HKE_shown_preferences;
   if (!record) return;
   HKE_copy_controls_into(record);
   bool saved = true;
-  if (server_location == HKE_SERVER_LOCATION_THIS_COMPUTER)
+  if (HKE_server_location == HKE_SERVER_LOCATION_THIS_COMPUTER)
     saved = HKE_apply_for_this_computer();
-  else if (server_location == HKE_SERVER_LOCATION_CLOUD)
-    saved = is_editable && HKE_send_cloud_preferences(record);
+  else if (HKE_server_location == HKE_SERVER_LOCATION_CLOUD)
+    saved = HKE_is_editable && HKE_send_cloud_preferences(record);
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK"));
   if (saved) {
-    is_dirty = 0;
+    HKE_is_dirty = 0;
     password_typed = 0;
     for (uint32_t i = 0; i < HKE_SERVER_TEXT_FIELDS; ++i)
       server_set_field(text_fields[i], i == HKE_SERVER_PASSWORD_FIELD ? std::string()
@@ -425,8 +495,8 @@ void HKE_Application_Server_Editor::HKE_apply_server_preferences(ZQ_Root *) {
 }
 
 HKE_Application_Server_Editor::~HKE_Application_Server_Editor() {
-  if (status_text) status_text->KOF_release();
-  if (cloud_preferences) cloud_preferences->KOF_release();
+  if (HKE_status_text) HKE_status_text->KOF_release();
+  if (HKE_cloud_preferences) HKE_cloud_preferences->KOF_release();
   if (last_alert_title) last_alert_title->KOF_release();
 }
 

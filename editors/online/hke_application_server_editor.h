@@ -47,19 +47,22 @@ class HKE_Application_Server_Editor : public HKE_Editor {
   ZQ_Root *mail_account_show_password_button = nullptr;
   ZQ_Root *mail_server_log_type_button = nullptr;
   ZQ_Root *apply_server_preferences_button = nullptr;
-  ZQ_Root *application_edit_object = nullptr;  // not owned
-  uint32_t server_location = HKE_SERVER_LOCATION_UNSET;
-  uint8_t is_editable = 0;
-  uint8_t is_dirty = 0;
+  ZQ_Root *HKE_application_edit_object = nullptr;  // not owned
+  uint32_t HKE_server_location = HKE_SERVER_LOCATION_UNSET;
+  uint8_t HKE_is_editable = 0;
+  uint8_t HKE_is_dirty = 0;
   uint8_t password_typed = 0;  // the user typed in the password field since the refill
-  KOT_Server_Preferences *shown_preferences = nullptr;  // not owned
-  KOF_String *status_text = nullptr;                    // owned
-  KOT_Server_Preferences *cloud_preferences = nullptr;  // owned
-  uint32_t cloud_login_count = 0;
+  KOT_Server_Preferences *HKE_shown_preferences = nullptr;  // not owned
+  KOF_String *HKE_status_text = nullptr;                    // owned
+  KOT_Server_Preferences *HKE_cloud_preferences = nullptr;  // owned
+  uint32_t HKE_cloud_login_count = 0;
   KOF_String *last_alert_title = nullptr;  // owned
+  ZQ_Root *questioned_button = nullptr;    // not owned: the button a question is about
 
   HKE_Application_Server_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   virtual void HKE_choose_preferences();
   virtual void HKE_fill_main_tab();
@@ -69,6 +72,9 @@ class HKE_Application_Server_Editor : public HKE_Editor {
   virtual void HKE_select_server_location(ZQ_Root *sender);
   virtual void HKE_select_server_type(ZQ_Root *sender);
   virtual void HKE_toggle_request_kind(ZQ_Root *sender);
+  // The answer of a request-kind question about the button last toggled:
+  // 2 keeps the change (dirty); "Cancel" or no answer puts it back.
+  virtual void HKE_request_kind_answered(uint32_t answer);
   virtual void HKE_toggle_show_mail_password(ZQ_Root *sender);
   virtual void HKE_apply_server_preferences(ZQ_Root *sender);
   // The controls into the record; YES when the record took them.
@@ -91,15 +97,15 @@ class HKE_Application_Server_Editor : public HKE_Editor {
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
 
-  uint32_t get_HKE_server_location() { return server_location; }
-  void set_HKE_server_location(uint32_t value) { server_location = value; }
-  uint8_t get_HKE_is_editable() { return is_editable; }
-  uint8_t get_HKE_is_dirty() { return is_dirty; }
-  KOT_Server_Preferences *get_HKE_shown_preferences() { return shown_preferences; }
-  KOF_String *get_HKE_status_text() { return status_text; }
+  uint32_t get_HKE_server_location() { return HKE_server_location; }
+  void set_HKE_server_location(uint32_t value) { HKE_server_location = value; }
+  uint8_t get_HKE_is_editable() { return HKE_is_editable; }
+  uint8_t get_HKE_is_dirty() { return HKE_is_dirty; }
+  KOT_Server_Preferences *get_HKE_shown_preferences() { return HKE_shown_preferences; }
+  KOF_String *get_HKE_status_text() { return HKE_status_text; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
-  ZQ_Root *get_HKE_application_edit_object() { return application_edit_object; }
-  void set_HKE_application_edit_object(ZQ_Root *value) { application_edit_object = value; }
+  ZQ_Root *get_HKE_application_edit_object() { return HKE_application_edit_object; }
+  void set_HKE_application_edit_object(ZQ_Root *value) { HKE_application_edit_object = value; }
   // Control binding (the layout's registration names give them).
   void set_HKE_server_location_pub(ZQ_Root *value) { server_location_pub = value; }
   void set_HKE_server_type_pub(ZQ_Root *value) { server_type_pub = value; }

@@ -1,6 +1,10 @@
 #include "editors/online/hke_application_start_editor.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -10,11 +14,18 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_account_records.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_credentials.h"
 #include "toolkit/online/kot_credentials_validator.h"
 #include "toolkit/online/kot_online_addresses.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/online/kot_update_request.h"
+#include "toolkit/kit/koi_web_view.h"
+#include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "foundation/files/kof_file.h"
 
 #include <string>
 
@@ -55,6 +66,39 @@ void start_remove_default(const char *key) {
   }
 }
 
+// The head of the welcome and release-notes pages (theme 4: light text on
+// black).
+std::string start_page_head(const char *title, uint32_t theme) {
+  std::string head = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>") + title +
+                     "</title>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\"; content=\"width=device-width, "
+                     "initial-scale=1.0\">\n<style>\n";
+  if (theme == 4) {
+    head += ".bodynormal {font-family:Verdana, Arial, Helvetica; font-size: 9pt; color: white; text-decoration: none; "
+            "background-color:black;}\na:link {color: white;}\na:visited {color: white;}\na:hover {color: white;}\n"
+            "a:active {color: white;}\n";
+  } else {
+    head += ".bodynormal {font-family:Verdana, Arial, Helvetica; font-size: 9pt; color: black; text-decoration: none; "
+            "background-color:white;}\n";
+  }
+  return head + "</style>\n</head>\n<body class=\"bodynormal\">\n\n";
+}
+
+std::string start_support_link() {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  KOT_append_support_link(out.get());
+  return start_text(out.get());
+}
+
+std::string start_download_link() {
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  KOT_append_download_link(out.get());
+  return start_text(out.get());
+}
+
+void start_show_page(ZQ_Root *web_view, KOF_String *page) {
+  if (auto *view = dynamic_cast<KOI_Web_View *>(web_view)) view->KOI_update_to_string(page);
+}
+
 }  // namespace
 
 ZQ_DEFINE_CLASS(HKE_Application_Start_Editor, HKE_Editor, {}, {})
@@ -62,13 +106,14 @@ ZQ_DEFINE_CLASS(HKE_Application_Start_Editor, HKE_Editor, {}, {})
 HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                            uint32_t index) {
   HKE_Editor::KOT_init_with_user_facility_index(facility, index);
-  login_state = HKE_LOGIN_UNINITIALISED;
-  user_name_kind = HKE_USER_NAME_EMPTY;
-  service_state = 2;
-  two_factor_pending = 0;
-  if (!email_validator)
-    email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
-  for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report})
+  HKE_login_state = HKE_LOGIN_UNINITIALISED;
+  HKE_user_name_kind = HKE_USER_NAME_EMPTY;
+  HKE_service_state = 2;
+  HKE_two_factor_pending = 0;
+  if (!HKE_email_validator)
+    HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
+  for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report, &welcome_page,
+                         &release_notes_page, &test_information, &welcome_information, &login_tab_title, &connection_label, &token_placeholder})
     if (!*s) *s = (new KOF_String)->KOF_init();
   return this;
 }
@@ -76,6 +121,57 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
 KOF_String *HKE_Application_Start_Editor::HKE_overview_template_name() {
   static KOF_String *const name = KOF_new_string("HKF_Application_Start_Overview");
   return name;
+}
+
+void HKE_Application_Start_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const Tab tabs[] = {
+      {HKE_is_server_side() ? "HKFE_Application_Start_Editor_Login_web" : "HKFE_Application_Start_Editor_Login", 0,
+       "Uninitialized", "HKE_fill_login_tab"},
+      {"HKFE_Application_Start_Editor_Welcome", 1, "Welcome", "HKE_fill_welcome_tab"},
+      {"HKFE_Application_Start_Editor_Update", 1, "Update", "HKE_fill_update_tab"},
+  };
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
+}
+
+void HKE_Application_Start_Editor::HKE_bind_controls() {
+  HKE_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = control_registry;
+  if (!registry) return;
+  struct Binding {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } const bindings[] = {
+      {"user_name_text_field", &user_name_text_field, "HKE_user_name_entered:"},
+      {"user_password_text_field", &user_password_text_field, "HKE_password_entered:"},
+      {"security_token_text_field", &security_token_text_field, nullptr},
+      {"does_remember_login_button", &does_remember_login_button, "HKE_toggle_remember_login:"},
+      {"does_show_password_button", &does_show_password_button, "HKE_toggle_show_password:"},
+      {"login_button", &login_button, "HKE_toggle_login:"},
+      {"test_button", &test_button, "HKE_test_connection:"},
+      {"welcome_webview", &welcome_webview, nullptr},
+      {"release_notes_webview", &release_notes_webview, nullptr},
+  };
+  for (const Binding &b : bindings)
+    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::char_traits<char>::length(b.name)),
+                                                          b.outlet, b.action ? KOF_selector_from_name(b.action) : nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -87,13 +183,13 @@ uint8_t HKE_Application_Start_Editor::HKE_is_server_side() {
 }
 
 uint8_t HKE_Application_Start_Editor::HKE_is_logged_in() {
-  auto *login = dynamic_cast<KOT_Login_State *>(application_edit_object);
+  auto *login = dynamic_cast<KOT_Login_State *>(HKE_application_edit_object);
   return login && login->get_KOT_is_logged_in() ? 1 : 0;
 }
 
 uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_String *user, KOF_String *password,
                                                                            KOF_String *token) {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (!edit) return 1;
   for (auto [field, value] : {std::pair{edit->login_user_name, user}, std::pair{edit->login_password, password},
                               std::pair{edit->login_code, token}})
@@ -103,11 +199,11 @@ uint32_t HKE_Application_Start_Editor::HKE_application_login_password_token(KOF_
 }
 
 void HKE_Application_Start_Editor::HKE_application_logout() {
-  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object)) edit->KOT_logout();
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object)) edit->KOT_logout();
 }
 
 KOT_Account_Features *HKE_Application_Start_Editor::HKE_account_features() {
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   return edit ? dynamic_cast<KOT_Account_Features *>(edit->account_features) : nullptr;
 }
 
@@ -129,15 +225,15 @@ uint32_t HKE_Application_Start_Editor::HKE_run_alert_message_first_second(KOF_St
 void HKE_Application_Start_Editor::HKE_user_name_status_changed(ZQ_Root *field) {
   const std::string name = start_field_text(field ? field : user_name_text_field);
   ZQ_Ref<KOF_String> text(KOF_new_string(name));
-  const uint32_t status = email_validator->KOT_validate_email_address(text.get());
-  user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
+  const uint32_t status = HKE_email_validator->KOT_validate_email_address(text.get());
+  HKE_user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
                                              : (status == KOT_EMAIL_VALID ? HKE_USER_NAME_EMAIL : HKE_USER_NAME_PLAIN);
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_login(ZQ_Root *sender) {
-  if (login_state == HKE_LOGIN_LOGGED_IN) {
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN) {
     HKE_request_logout(sender);
-  } else if (login_state == HKE_LOGIN_LOGGED_OUT) {
+  } else if (HKE_login_state == HKE_LOGIN_LOGGED_OUT) {
     HKE_request_login(sender);
   } else {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -151,9 +247,9 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
   const std::string password = start_field_text(user_password_text_field);
   ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
   ZQ_Root *at = user_name_text_field;
-  if (user_name_kind == HKE_USER_NAME_EMPTY) {
+  if (HKE_user_name_kind == HKE_USER_NAME_EMPTY) {
     start_set(message.get(), k_start_sign_up + start_support() + ".");
-  } else if (user_name_kind == HKE_USER_NAME_PLAIN) {
+  } else if (HKE_user_name_kind == HKE_USER_NAME_PLAIN) {
     ZQ_Ref<KOF_String> n(KOF_new_string(name)), p(KOF_new_string(password));
     if (KOT_check_user_name(n.get(), message.get(), nullptr) == 0) {
       const uint32_t status = KOT_check_password(p.get(), message.get());
@@ -173,7 +269,7 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
     HKE_report_message_at(message.get(), at);
     return;
   }
-  if (user_name_kind == HKE_USER_NAME_PLAIN || two_factor_pending) {
+  if (HKE_user_name_kind == HKE_USER_NAME_PLAIN || HKE_two_factor_pending) {
     HKE_login_answered(1);
     return;
   }
@@ -188,22 +284,23 @@ void HKE_Application_Start_Editor::HKE_request_login(ZQ_Root *) {
 
 void HKE_Application_Start_Editor::HKE_login_answered(uint32_t answer) {
   if (answer != 1 || !HKE_perform_login()) return;
-  login_state = HKE_LOGIN_LOGGED_IN;
+  HKE_login_state = HKE_LOGIN_LOGGED_IN;
   KOT_Account_Features *features = HKE_account_features();
   const uint32_t bit = HKE_is_server_side() ? HKE_CLIENT_WEB : HKE_CLIENT_DESKTOP;
   const bool allowed = features && (features->is_admin || (features->client_access & bit));
   if (!allowed) {
     HKE_application_logout();
-    login_state = HKE_LOGIN_LOGGED_OUT;
+    HKE_login_state = HKE_LOGIN_LOGGED_OUT;
     start_set(login_information, "Login is not available on this client.");
     ZQ_Ref<KOF_String> title(KOF_new_string("Not Authorized"));
     ZQ_Ref<KOF_String> text(KOF_new_string("This client is not authorized to login. Please email " + start_support() +
                                            " for additional information."));
     ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
-    HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get());
+    HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), mail.get()));
     return;
   }
-  two_factor_pending = 0;
+  HKE_two_factor_pending = 0;
+  HKE_update_login_tab_title();
 }
 
 void HKE_Application_Start_Editor::HKE_login_result_title_message_information(uint32_t code, KOF_String *title,
@@ -291,7 +388,7 @@ void HKE_Application_Start_Editor::HKE_login_result_title_message_information(ui
       i = "Failed Email.";
       break;
     default:
-      if (two_factor_pending) {
+      if (HKE_two_factor_pending) {
         m = "The two factor security token is invalid. Please login again and then enter the security token "
             "subsequently received by email.";
         i = "The security token is invalid.";
@@ -314,9 +411,9 @@ uint8_t HKE_Application_Start_Editor::HKE_perform_login() {
   ZQ_Ref<KOF_String> title((new KOF_String)->KOF_init()), message((new KOF_String)->KOF_init());
   HKE_login_result_title_message_information(code, title.get(), message.get(), login_information);
   ZQ_Ref<KOF_String> ok(KOF_new_string("OK")), mail(KOF_new_string("Email Support"));
-  HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get());
-  two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
-  if (auto *field = dynamic_cast<KOI_Control *>(security_token_text_field)) field->set_KOI_is_enabled(two_factor_pending);
+  HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), mail.get()));
+  HKE_two_factor_pending = code == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
+  HKE_update_security_token_field();
   return 0;
 }
 
@@ -348,8 +445,9 @@ void HKE_Application_Start_Editor::HKE_logout_answered(uint32_t answer) {
     return;
   }
   start_set(login_information, "Enter Username and Password and then Login.");
-  login_state = HKE_LOGIN_LOGGED_OUT;
-  two_factor_pending = 0;
+  HKE_login_state = HKE_LOGIN_LOGGED_OUT;
+  HKE_two_factor_pending = 0;
+  HKE_update_login_tab_title();
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
@@ -357,7 +455,7 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
   auto *button = dynamic_cast<KOI_Button *>(sender ? sender : does_remember_login_button);
   if (!button) return;
   const uint8_t on = button->get_KOI_state() ? 1 : 0;
-  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(application_edit_object);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   if (edit) edit->set_KOT_does_remember_login(on);
   if (KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults()) {
     ZQ_Ref<KOF_String> key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
@@ -373,9 +471,290 @@ void HKE_Application_Start_Editor::HKE_toggle_remember_login(ZQ_Root *sender) {
   ZQP_secret_store_remove(HKE_LOGIN_PASSWORD_KEY);
 }
 
+void HKE_Application_Start_Editor::HKE_fill_login_tab() {
+  if (HKE_login_state == HKE_LOGIN_UNINITIALISED)
+    HKE_login_state = HKE_is_logged_in() ? HKE_LOGIN_LOGGED_IN : HKE_LOGIN_LOGGED_OUT;
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  HKE_two_factor_pending = edit && edit->get_KOT_login_status() == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
+  if (HKE_is_server_side()) return;
+  // Showing the login is the user's action that may reach the service.
+  KOT_Update_Request *poller = KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1);
+  KOT_Server_Preferences *preferences = poller ? poller->get_KOT_server_preferences() : nullptr;
+  HKE_service_state = preferences ? (preferences->mail_requests ? 1 : 0) : 3;
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_tab_title() {
+  start_set(login_tab_title, HKE_login_state == HKE_LOGIN_LOGGED_OUT
+                                 ? "Login"
+                                 : (HKE_login_state == HKE_LOGIN_LOGGED_IN ? "Logout" : "Unknown"));
+}
+
+void HKE_Application_Start_Editor::HKE_update_security_token_field() {
+  const char *placeholder = "";
+  uint8_t enabled = 0;
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN) {
+    KOT_Account_Features *features = HKE_account_features();
+    switch (features ? features->login_security_type : 0) {
+      case 2: placeholder = HKE_service_state == 1 ? "Two Factor Is Enabled" : "Two Factor Not Available"; break;
+      case 1:
+        placeholder = HKE_service_state == 1 ? "Notification On Login Is Enabled" : "Notification On Login Not Available";
+        break;
+      case 0: placeholder = "No Login Notification"; break;
+      default: break;
+    }
+  } else if (HKE_two_factor_pending && HKE_service_state == 1) {
+    placeholder = "Enter Two Factor Security Token";
+    enabled = 1;
+  } else if (!HKE_two_factor_pending && HKE_service_state == 1) {
+    placeholder = "Login To Receive Authentication Token";
+  } else {
+    placeholder = "Two Factor Not Available";
+  }
+  start_set(token_placeholder, placeholder);
+  auto *field = dynamic_cast<KOI_Control *>(security_token_text_field);
+  if (!field) return;
+  if (HKE_login_state != HKE_LOGIN_LOGGED_IN) {
+    ZQ_Ref<KOF_String> empty((new KOF_String)->KOF_init());
+    field->KOI_update_to_string_value(empty.get());
+  }
+  if (auto *text_field = dynamic_cast<KOI_Text_Field *>(field)) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(placeholder));
+    text_field->KOI_update_to_placeholder_widestring(wide.get());
+  }
+  field->set_KOI_is_enabled(enabled);
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_information() {
+  start_set(login_information, HKE_login_state == HKE_LOGIN_LOGGED_IN ? "Currently Logged In."
+                                                                      : "Enter Username and Password and then login.");
+}
+
+void HKE_Application_Start_Editor::HKE_connection_label_for_type_address(uint32_t host_type, KOF_String *address) {
+  const std::string where = start_text(address);
+  const bool failed = HKE_service_state == 3;
+  std::string text;
+  if (HKE_service_state == 2) {
+    text = service_check_running ? "Retrieving Cloud Service Parameters..." : "Unable To Determine Cloud Service Parameters";
+  } else if ((host_type == 1 || host_type == 2) && !where.empty()) {
+    text = (failed ? "Connection Failed To " : "Direct Connection To ") + where;
+  } else if (host_type <= 2) {
+    text = "Host IP Address Can Not Be Determined.";
+  } else if ((host_type == 4 || host_type == 5) && !where.empty()) {
+    text = (failed ? "Connection Failed To " : (host_type == 4 ? "Non-Secure Connection To " : "Secure Connection To ")) +
+           where;
+  } else if (host_type == 4 || host_type == 5) {
+    text = "Host Name Is Not Assigned.";
+  } else {
+    text = "Network Protocol Undetermined.";
+  }
+  start_set(connection_label, text);
+}
+
+void HKE_Application_Start_Editor::HKE_update_login_button(ZQ_Root *field) {
+  auto *button = dynamic_cast<KOI_Button *>(login_button);
+  if (field == user_name_text_field) HKE_user_name_status_changed(field);
+  const char *title = "Login";
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN)
+    title = "Logout";
+  else if (HKE_user_name_kind == HKE_USER_NAME_EMAIL && HKE_service_state == 1 &&
+           start_field_text(user_password_text_field).empty())
+    title = "Create Account";
+  if (!button) return;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
+  button->KOI_update_to_title_widestring(text.get());
+}
+
+void HKE_Application_Start_Editor::HKE_user_name_entered(ZQ_Root *sender) {
+  ZQ_Root *field = sender ? sender : user_name_text_field;
+  HKE_user_name_status_changed(field);
+  if (HKE_user_name_kind != HKE_USER_NAME_PLAIN) return;
+  ZQ_Ref<KOF_String> name(KOF_new_string(start_field_text(field)));
+  ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
+  if (KOT_check_user_name(name.get(), message.get(), nullptr) == 0) return;
+  message->KOF_append_characters_length("\n", 1);
+  HKE_report_message_at(message.get(), field);
+}
+
+void HKE_Application_Start_Editor::HKE_password_entered(ZQ_Root *sender) {
+  ZQ_Root *field = sender ? sender : user_password_text_field;
+  const std::string text = start_field_text(field);
+  if (text.empty()) return;  // an empty password is taken until Login
+  ZQ_Ref<KOF_String> password(KOF_new_string(text));
+  ZQ_Ref<KOF_String> message((new KOF_String)->KOF_init());
+  if (KOT_check_password(password.get(), message.get()) == 0) return;
+  message->KOF_append_characters_length("\n", 1);
+  HKE_report_message_at(message.get(), field);
+}
+
+void HKE_Application_Start_Editor::HKE_password_status_changed(ZQ_Root *field) { HKE_update_login_button(field); }
+
+void HKE_Application_Start_Editor::HKE_toggle_show_password(ZQ_Root *sender) {
+  auto *button = dynamic_cast<KOI_Button *>(sender ? sender : does_show_password_button);
+  if (!button) return;
+  if (!button->get_KOI_state()) {
+    password_shown = 0;
+    return;
+  }
+  ZQ_Ref<KOF_String> title(KOF_new_string("Show Password"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      HKE_is_server_side() && HKE_is_logged_in()
+          ? "If you wish to see your current password while signed in then use the Registration Editor."
+          : "You are about to show the password and that may be a security concern."));
+  ZQ_Ref<KOF_String> cancel(KOF_new_string("Cancel")), show(KOF_new_string("Show"));
+  if (HKE_run_alert_message_first_second(title.get(), message.get(), cancel.get(), show.get()) == 2) {
+    password_shown = 1;
+  } else {
+    // "Cancel", or nobody answered: the password stays hidden.
+    button->set_KOI_state(0);
+    password_shown = 0;
+  }
+}
+
+void HKE_Application_Start_Editor::HKE_show_support_mail(ZQ_Root *) { HKE_show_application_page(6); }
+
+void HKE_Application_Start_Editor::HKE_open_web_login(ZQ_Root *) {
+  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_WEB_LOGIN));
+  KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(address.get());
+}
+
+void HKE_Application_Start_Editor::HKE_login_alert_answered(uint32_t answer) {
+  if (answer == 2) HKE_show_application_page(6);
+}
+
+void HKE_Application_Start_Editor::HKE_show_application_page(uint32_t page) {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!edit) return;
+  edit->set_KOT_inspector_page(page);
+  edit->KOT_show_in_inspector(nullptr);
+}
+
+uint32_t HKE_Application_Start_Editor::HKE_interface_theme() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  return edit ? edit->get_KOT_interface_theme_type() : 2;
+}
+
+uint8_t HKE_Application_Start_Editor::HKE_application_test() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  return edit ? edit->KOT_test_server() : 0;
+}
+
+void HKE_Application_Start_Editor::HKE_fill_welcome_tab() {
+  const char *name = HKE_is_server_side() ? "HKF_Remote_Welcome" : "HKF_Standalone_Welcome";
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  ZQ_Ref<KOT_Bundle_Loader> loader((new KOT_Bundle_Loader)->KOT_init_with_user_facility_bundle_name(facility, bundle.get()));
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  ZQ_Ref<KOF_String> resource(KOF_new_string(name)), type(KOF_new_string("html")), folder(KOF_new_string("help"));
+  loader->KOT_get_path_for_resource_of_type_in_directory(file.get(), resource.get(), type.get(), folder.get());
+  file->KOF_refresh_attributes();
+  if (!file->get_KOF_path() || !file->get_KOF_path()->length || !file->get_KOF_exists()) {
+    KOF_console_printf("The application welcome file does not exist.\n");
+    welcome_page->set_KOF_length(0);
+  } else {
+    ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init());
+    file->KOF_read_contents_into_string(text.get());
+    // The welcome text is this application's own, written as it stands.
+    start_set(welcome_page, start_page_head("Welcome", HKE_interface_theme()) + start_text(text.get()) +
+                                "\n</body>\n</html>");
+  }
+  start_show_page(welcome_webview, welcome_page);
+  start_set(welcome_information, HKE_is_server_side() ? "You must login by selecting the Login tab shown above."
+                                                      : "Login for optional cloud-related features.");
+}
+
+void HKE_Application_Start_Editor::HKE_fill_update_tab() {
+  ZQ_Root *release = nullptr;
+  if (!HKE_is_server_side()) {
+    if (KOT_Update_Request *poller =
+            KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1))
+      release = poller->get_KOT_release_information();
+  }
+  HKE_load_release_notes_page(release);
+}
+
+void HKE_Application_Start_Editor::HKE_load_release_notes_page(ZQ_Root *release) {
+  const std::string support = start_support_link(), download = start_download_link();
+  if (HKE_is_server_side()) {
+    start_set(release_notes_page,
+              "Remote clients such as yours are always up to date and there is no action that you need to take. If you "
+              "require a feature addition then please email " + support + " with your suggestion. The download link "
+              "for client applications is: " + download + ". A client application can be used without an Internet "
+              "connection and all your data remains on your device until you decide to utilize the cloud.\n\n<p>\n"
+              "You may also choose to mail support by selecting EMail Support in the Shortcuts menu to let us know what "
+              "type of update you require. Updates are a great way to incorporate your needs into the next version of "
+              "this application.");
+    start_show_page(release_notes_webview, release_notes_page);
+    return;
+  }
+  auto *record = dynamic_cast<KOT_Release_Information *>(release);
+  std::string body;
+  switch (record ? record->get_KOT_release_status() : 0) {
+    case 0:
+      body = "The newest version has not been identified. This condition is typically due to lack of Internet "
+             "connection or a poor Internet connection. If this computer does have an Internet connection then view "
+             "this Update section at a later time when the update parameters are available. Please contact " +
+             support + " with this condition if you think it is in error. The download link is: " + download +
+             " and you can download a new version via your web browser at that link.";
+      break;
+    case 1:
+      body = "Your version is up to date and no further action is required. If you require a feature addition then "
+             "please email " + support + " with your suggestion. The download link is: " + download + ".";
+      break;
+    case 2: {
+      // Release notes come from the server: escaped where they enter the page.
+      KOF_String *notes = record->get_KOT_release_notes();
+      body = start_escaped(start_text(notes));
+      break;
+    }
+    case 3:
+      body = "Your version is an advanced deployment version and no further action is required. If you require a "
+             "feature addition then please email " + support + " with your suggestion. The download link is: " +
+             download + ".";
+      break;
+    case 4:
+      body = "In order to improve the quality of Quorvel it may be marked as expired.  If you require a feature "
+             "addition then please email " + support + " with your suggestion. The download link is: " + download + ".";
+      break;
+    default:
+      break;
+  }
+  start_set(release_notes_page, start_page_head("Release Notes", HKE_interface_theme()) + body + "\n</body>\n</html>");
+  start_show_page(release_notes_webview, release_notes_page);
+}
+
+void HKE_Application_Start_Editor::HKE_test_connection(ZQ_Root *) {
+  ZQ_Ref<KOF_String> ok(KOF_new_string("OK"));
+  auto *button = dynamic_cast<KOI_Button *>(test_button);
+  if (HKE_application_test()) {
+    start_set(test_information, "Test Succeeded.");
+    ZQ_Ref<KOF_String> t(KOF_new_string("Test Succeeded"));
+    ZQ_Ref<KOF_String> m(KOF_new_string("Congratulations! This computer successfully connected to the ZQI Cloud "
+                                        "service and is ready for use."));
+    HKE_run_alert_message_first_second(t.get(), m.get(), ok.get(), nullptr);
+    if (button) {
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Test Succeeded"));
+      button->KOI_update_to_title_widestring(title.get());
+      button->set_KOI_is_enabled(0);
+    }
+    return;
+  }
+  start_set(test_information, "Test Failed.");
+  ZQ_Ref<KOF_String> t(KOF_new_string("Test Failed"));
+  ZQ_Ref<KOF_String> m(KOF_new_string("The Internet connection test failed. This can be due to many causes such as "
+                                      "firewall filtering. For help please email " + start_support() + "."));
+  ZQ_Ref<KOF_String> mail(KOF_new_string("Email Support"));
+  HKE_run_alert_message_first_second(t.get(), m.get(), ok.get(), mail.get());
+  if (button) {
+    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Failed, Try Again"));
+    button->KOI_update_to_title_widestring(title.get());
+    button->set_KOI_is_enabled(1);
+  }
+}
+
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
-  if (email_validator) email_validator->KOF_release();
-  for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report})
+  if (HKE_email_validator) HKE_email_validator->KOF_release();
+  for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report, welcome_page,
+                        release_notes_page, test_information, welcome_information, login_tab_title, connection_label, token_placeholder})
     if (s) s->KOF_release();
 }
 

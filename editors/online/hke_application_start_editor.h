@@ -42,19 +42,39 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   ZQ_Root *user_password_text_field = nullptr;   // not owned
   ZQ_Root *security_token_text_field = nullptr;  // not owned
   ZQ_Root *does_remember_login_button = nullptr; // not owned
-  ZQ_Root *application_edit_object = nullptr;    // not owned
-  uint32_t login_state = HKE_LOGIN_UNINITIALISED;
-  uint32_t user_name_kind = HKE_USER_NAME_EMPTY;
-  uint8_t two_factor_pending = 0;
-  uint32_t service_state = 2;  // 0/1 reachable, 2 retrieving, 3 failed
-  KOT_Email_Address_Validator *email_validator = nullptr;  // owned
+  ZQ_Root *login_button = nullptr;               // not owned
+  ZQ_Root *HKE_application_edit_object = nullptr;    // not owned
+  uint32_t HKE_login_state = HKE_LOGIN_UNINITIALISED;
+  uint32_t HKE_user_name_kind = HKE_USER_NAME_EMPTY;
+  uint8_t HKE_two_factor_pending = 0;
+  uint32_t HKE_service_state = 2;  // 0/1 reachable, 2 retrieving, 3 failed
+  KOT_Email_Address_Validator *HKE_email_validator = nullptr;  // owned
   KOF_String *login_information = nullptr;  // owned: the login label's text
   KOF_String *last_alert_title = nullptr;   // owned
   KOF_String *last_alert_message = nullptr; // owned
   KOF_String *last_report = nullptr;        // owned: the last report at a field
+  KOF_String *welcome_page = nullptr;       // owned
+  KOF_String *release_notes_page = nullptr; // owned
+  KOF_String *test_information = nullptr;   // owned: the test label's text
+  KOF_String *welcome_information = nullptr;  // owned: the welcome label's text
+  KOF_String *login_tab_title = nullptr;      // owned
+  KOF_String *connection_label = nullptr;     // owned: the connection label's text
+  KOF_String *token_placeholder = nullptr;    // owned: the token field's placeholder
+  uint8_t service_check_running = 0;
+  ZQ_Root *does_show_password_button = nullptr;  // not owned
+  uint8_t password_shown = 0;
+  ZQ_Root *welcome_webview = nullptr;        // not owned
+  ZQ_Root *release_notes_webview = nullptr;  // not owned
+  ZQ_Root *test_button = nullptr;            // not owned
 
   HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
+  // Takes the login state from the application on the first fill, and
+  // asks the update poller (started by this user action) whether the
+  // cloud service delivers mail.
+  virtual void HKE_fill_login_tab();
 
   // Classifies the typed name (empty, plain account name or e-mail address).
   virtual void HKE_user_name_status_changed(ZQ_Root *field);
@@ -70,7 +90,47 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual void HKE_login_result_title_message_information(uint32_t code, KOF_String *title, KOF_String *message,
                                                           KOF_String *information);
 
+  // ---- Login tab controls ----
+  // "Login" while logged out, "Logout" while logged in, else "Unknown".
+  virtual void HKE_update_login_tab_title();
+  // The token field's placeholder, value and enabling from the login, the
+  // pending two-factor round and the service state.
+  virtual void HKE_update_security_token_field();
+  virtual void HKE_update_login_information();
+  // The connection label's text for a host type (1, 2 direct; 4 web; 5
+  // secure web) and its address or host name.
+  virtual void HKE_connection_label_for_type_address(uint32_t host_type, KOF_String *address);
+  KOF_String *get_HKE_connection_label() { return connection_label; }
+  KOF_String *get_HKE_token_placeholder() { return token_placeholder; }
+  // The login button's title: "Logout", "Create Account" (an e-mail
+  // address without a password where the service mails accounts) or
+  // "Login".
+  virtual void HKE_update_login_button(ZQ_Root *field);
+  virtual void HKE_user_name_entered(ZQ_Root *sender);
+  virtual void HKE_password_entered(ZQ_Root *sender);
+  virtual void HKE_password_status_changed(ZQ_Root *field);
+  virtual void HKE_toggle_show_password(ZQ_Root *sender);
+  virtual void HKE_show_support_mail(ZQ_Root *sender);
+  virtual void HKE_open_web_login(ZQ_Root *sender);
+  // The second button of a login alert ("Email Support") opens the
+  // support mail page.
+  virtual void HKE_login_alert_answered(uint32_t answer);
+
+  // ---- Welcome and Update tabs, connection test ----
+  // The welcome page from the "help" folder of the bundle "Quorvel_HKE".
+  virtual void HKE_fill_welcome_tab();
+  // Starts the update poller (a user action asked for it) and builds the
+  // release-notes page from what it holds.
+  virtual void HKE_fill_update_tab();
+  // The release-notes page for the record (nil: not known yet). Notes the
+  // server sent are written as text, never as markup.
+  virtual void HKE_load_release_notes_page(ZQ_Root *release);
+  virtual void HKE_test_connection(ZQ_Root *sender);
+
   // ---- What the panel asks of the application (the edit object's) ----
+  virtual uint32_t HKE_interface_theme();
+  virtual void HKE_show_application_page(uint32_t page);
+  virtual uint8_t HKE_application_test();
   virtual uint8_t HKE_is_server_side();
   virtual uint8_t HKE_is_logged_in();
   // Logs in with the three texts; answers the login result code (0 logged
@@ -82,20 +142,31 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
 
-  uint32_t get_HKE_login_state() { return login_state; }
-  void set_HKE_login_state(uint32_t value) { login_state = value; }
-  uint32_t get_HKE_user_name_kind() { return user_name_kind; }
-  uint8_t get_HKE_two_factor_pending() { return two_factor_pending; }
+  uint32_t get_HKE_login_state() { return HKE_login_state; }
+  void set_HKE_login_state(uint32_t value) { HKE_login_state = value; }
+  uint32_t get_HKE_user_name_kind() { return HKE_user_name_kind; }
+  uint8_t get_HKE_two_factor_pending() { return HKE_two_factor_pending; }
   KOF_String *get_HKE_login_information() { return login_information; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
   KOF_String *get_HKE_last_report() { return last_report; }
+  KOF_String *get_HKE_welcome_page() { return welcome_page; }
+  KOF_String *get_HKE_release_notes_page() { return release_notes_page; }
+  KOF_String *get_HKE_test_information() { return test_information; }
+  KOF_String *get_HKE_welcome_information() { return welcome_information; }
+  KOF_String *get_HKE_login_tab_title() { return login_tab_title; }
+  uint8_t get_HKE_password_shown() { return password_shown; }
+  void set_HKE_login_button(ZQ_Root *value) { login_button = value; }
+  void set_HKE_does_show_password_button(ZQ_Root *value) { does_show_password_button = value; }
+  void set_HKE_welcome_webview(ZQ_Root *value) { welcome_webview = value; }
+  void set_HKE_release_notes_webview(ZQ_Root *value) { release_notes_webview = value; }
+  void set_HKE_test_button(ZQ_Root *value) { test_button = value; }
   void set_HKE_user_name_text_field(ZQ_Root *value) { user_name_text_field = value; }
   void set_HKE_user_password_text_field(ZQ_Root *value) { user_password_text_field = value; }
   void set_HKE_security_token_text_field(ZQ_Root *value) { security_token_text_field = value; }
   void set_HKE_does_remember_login_button(ZQ_Root *value) { does_remember_login_button = value; }
-  ZQ_Root *get_HKE_application_edit_object() { return application_edit_object; }
-  void set_HKE_application_edit_object(ZQ_Root *value) { application_edit_object = value; }
+  ZQ_Root *get_HKE_application_edit_object() { return HKE_application_edit_object; }
+  void set_HKE_application_edit_object(ZQ_Root *value) { HKE_application_edit_object = value; }
 
  protected:
   ~HKE_Application_Start_Editor() override;

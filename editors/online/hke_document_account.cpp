@@ -1,5 +1,8 @@
 #include "editors/online/hke_document_account.h"
 
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -13,12 +16,18 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_control.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_transfer.h"
 
 #include <sys/stat.h>
@@ -69,6 +78,10 @@ std::string account_utf8_of(const std::u32string &text) {
     }
   }
   return out;
+}
+
+KOF_Widestring *account_new_widestring(const char32_t *text) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(account_utf8_of(std::u32string(text)));
 }
 
 KOF_Widestring *account_new_widestring(const std::u32string &text) {
@@ -143,6 +156,10 @@ void account_sort(std::vector<std::u32string> &names) {
 
 KOF_String *account_string(const char *text) { return KOF_new_string(text); }
 
+KOF_Widestring *wide_placeholder(uint8_t logged_in) {
+  return (new KOF_Widestring)->KOF_init_from_utf8(logged_in ? "Search" : "Login To Search");
+}
+
 double account_now() {
   KOF_Time_Value now = KOF_current_time();
   return double(now.second) + double(now.nanosecond) * 1e-9;
@@ -204,10 +221,11 @@ HKE_Document_Operation *HKE_Document_Operation::HKE_init_with_owner(ZQ_Root *pan
   owner = dynamic_cast<HKE_Graphic_View_Account_Editor *>(panel);
   if (owner) {
     user_facility = owner->get_KOT_user_facility();
-    control_registry = reinterpret_cast<ZQ_Root *>(owner->get_HKE_control_registry());
+    control_registry = owner->get_HKE_control_registry();
   }
   if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
   if (!last_alert_message) last_alert_message = (new KOF_String)->KOF_init();
+  if (!last_alert_button) last_alert_button = (new KOF_String)->KOF_init();
   return this;
 }
 
@@ -216,9 +234,49 @@ uint32_t HKE_Document_Operation::HKE_shown_seconds(double elapsed) {
   return uint32_t(std::floor(elapsed + 0.5));
 }
 
-uint32_t HKE_Document_Operation::KOT_check_transfer(ZQ_Root *) {
-  last_report = account_now();
+void HKE_Document_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &, KOF_String *,
+                                                                     KOF_String *, KOF_String *) {}
+
+uint32_t HKE_Document_Operation::KOT_check_transfer(QC_Socket_Connection *record) {
+  const double now = account_now();
+  HKE_Progress_Report report;
+  report.elapsed = now - start_time;
+  auto *open = dynamic_cast<HKE_Document_Open_Operation *>(this);
+  const bool shows_document = open && open->get_HKE_document_to_show();
+  if (record) {
+    report.with_record = 1;
+    report.attempts = HKE_counts_received() ? record->number_of_receive_attempts : record->number_of_send_attempts;
+    report.bytes = HKE_counts_received() ? record->number_of_received_bytes : record->number_of_sent_bytes;
+    if (record->transfer_packet_type == 2000) {
+      report.failed = 1;
+      state = open && !shows_document ? HKE_OPERATION_OPEN_FAILED : HKE_OPERATION_FAILED;
+    } else if (now - last_report <= 1.0) {
+      return 1;
+    }
+  } else {
+    report.failed = state != HKE_OPERATION_IDLE;
+    if (now - start_time <= 1.0 && !report.failed && !shows_document) return 1;
+  }
+  ZQ_Ref<KOF_String> title(account_string("Please Wait"));
+  HKE_compose_report_title_message_button(report, title.get(), last_alert_message, last_alert_button);
+  last_alert_title->KOF_string_copy_from(title.get());
+  if (record) {
+    // While the transfer runs the report is kept (the panel's progress
+    // line); the closing one is shown.
+    last_report = now;
+  } else {
+    HKE_progress_alert_answered(
+        KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+            title.get(), last_alert_message, last_alert_button, nullptr, nullptr));
+  }
   return 1;
+}
+
+void HKE_Document_Open_Operation::HKE_progress_alert_answered(uint32_t answer) {
+  if (answer != 1 || state != HKE_OPERATION_IDLE || !document_to_show) return;
+  auto *user = dynamic_cast<KOT_User_Facility *>(user_facility);
+  if (KOT_Document_Manager_Interface *manager = user ? user->get_KOT_document_manager() : nullptr)
+    manager->set_KOTN_current_document(document_to_show);
 }
 
 uint8_t HKE_Document_Operation::HKE_send_remote_operation_document_new_name(KOF_String *operation,
@@ -253,8 +311,249 @@ uint32_t HKE_Document_Operation::HKE_run_alert_message_first_second(KOF_String *
 }
 
 HKE_Document_Operation::~HKE_Document_Operation() {
+  if (last_alert_button) last_alert_button->KOF_release();
   if (last_alert_title) last_alert_title->KOF_release();
   if (last_alert_message) last_alert_message->KOF_release();
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Open_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Open_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Open_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_open_button", 17, &local_open_button, this,
+                                                               ZQ_SEL("HKE_open_local_document:"));
+  // The remote open (a monitored retrieval) is not offered yet: the button
+  // is bound without an action.
+  registry->KOI_register_component_length_outlet_target_action("remote_open_button", 18, &remote_open_button, this,
+                                                               nullptr);
+}
+
+void HKE_Document_Open_Operation::HKE_update_local_open_button() {
+  if (auto *button = dynamic_cast<KOI_Control *>(local_open_button)) button->set_KOI_is_enabled(selected_local_name ? 1 : 0);
+}
+
+void HKE_Document_Open_Operation::HKE_update_remote_open_button() {
+  auto *button = dynamic_cast<KOI_Button *>(remote_open_button);
+  if (!button) return;
+  const bool logged_in = owner && owner->HKE_is_logged_in();
+  // Logged out the button leads to the login page.
+  ZQ_Ref<KOF_Widestring> title(account_new_widestring(logged_in ? U"Open" : U"Login (\u2318l)"));
+  button->KOI_update_to_title_widestring(title.get());
+  button->set_KOI_is_enabled(!logged_in || selected_remote_name ? 1 : 0);
+}
+
+void HKE_Document_Open_Operation::HKE_open_local_document(ZQ_Root *) {
+  if (!selected_local_name || !owner || !owner->HKE_set_folder_to_local_name(local_name)) return;
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!folder || !folder->get_KOF_exists()) {
+    ZQ_Ref<KOF_String> title(account_string("Open Document"));
+    ZQ_Ref<KOF_String> message(account_string("The document with the selected name does not exist.\n"));
+    ZQ_Ref<KOF_String> ok(account_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+    return;
+  }
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  if (current && current->get_KOTN_is_changed()) {
+    ZQ_Ref<KOF_String> title(account_string("Replace Document"));
+    ZQ_Ref<KOF_String> message(account_string(
+        "The current document is not saved so opening up a different document will replace the current document "
+        "without saving its changes. Do you want to Open?"));
+    ZQ_Ref<KOF_String> open(account_string("Open")), cancel(account_string("Cancel"));
+    HKE_open_local_document_answered(
+        HKE_run_alert_message_first_second(title.get(), message.get(), open.get(), cancel.get()));
+    return;
+  }
+  HKE_open_local_document_answered(1);
+}
+
+void HKE_Document_Open_Operation::HKE_open_local_document_answered(uint32_t answer) {
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (answer != 1 || !current || !folder) return;
+  if (transfer) transfer->on_server = 0;
+  current->KOTN_retrieve_inline_document(folder->get_KOF_path());
+  if (owner) {
+    owner->HKE_update_local_name_field();
+    owner->HKE_update_server_flag_button();
+    owner->HKE_reload_local_names();
+  }
+}
+
+void HKE_Document_Open_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,
+                                                                          KOF_String *title, KOF_String *message,
+                                                                          KOF_String *button) {
+  const std::string a = std::to_string(report.attempts), s = std::to_string(HKE_shown_seconds(report.elapsed));
+  std::string t = "Please Wait", m, b = "Wait";
+  if (report.with_record && report.failed) {
+    t = "Error";
+    b = "Error";
+    m = "An error occurred at attempt " + a + " at " + s +
+        (state == HKE_OPERATION_OPEN_FAILED ? " seconds. The document needs to be reverted." : " seconds.");
+  } else if (report.with_record && report.bytes) {
+    m = "It is taking a little time to retrieve the document. Please wait. Attempted " + a + " times in " + s +
+        " seconds with " + std::to_string(report.bytes) + " bytes received.";
+  } else if (report.with_record) {
+    m = "Retrieving the document with " + a + " attempts in " + s + " seconds so far.";
+  } else if (report.failed) {
+    b = "Error";
+    m = "An error occurred while retrieving the document at " + s + " seconds." +
+        (document_to_show ? "" : " The document needs to be reverted.");
+  } else if (document_to_show) {
+    b = "Show";
+    m = "Retrieved the document in " + s + " seconds. Select Show to show the retrieved document.";
+  } else {
+    b = "Finished";
+    m = "Retrieved the document in " + s + " seconds.";
+  }
+  if (title && report.with_record) account_set(title, t);
+  account_set(message, m);
+  account_set(button, b);
+}
+
+// ---------------------------------------------------------------------------
+// HKE_Document_Save_Operation
+
+ZQ_DEFINE_CLASS(HKE_Document_Save_Operation, HKE_Document_Operation, {}, {})
+
+void HKE_Document_Save_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_save_button", 17, &local_save_button, this,
+                                                               ZQ_SEL("HKE_local_save_pressed:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_save_button", 18, &remote_save_button, this,
+                                                               nullptr);
+}
+
+void HKE_Document_Save_Operation::HKE_update_local_save_button() {
+  auto *button = dynamic_cast<KOI_Button *>(local_save_button);
+  if (!button || !owner) return;
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  const char32_t *title = U"Save As";
+  uint8_t enabled = 1;
+  if (name.empty()) {
+    title = U"Save";
+    enabled = 0;
+  } else if (current && current->get_KOTN_has_saved_path() && current->get_KOTN_document_folder() &&
+             owner->local_book_path(name) == account_text(current->get_KOTN_document_folder()->get_KOF_path())) {
+    title = U"Save";
+    enabled = current->get_KOTN_is_changed();
+  }
+  ZQ_Ref<KOF_Widestring> text(account_new_widestring(title));
+  button->KOI_update_to_title_widestring(text.get());
+  button->set_KOI_is_enabled(enabled);
+}
+
+void HKE_Document_Save_Operation::HKE_update_remote_save_button() {
+  auto *button = dynamic_cast<KOI_Button *>(remote_save_button);
+  if (!button || !owner) return;
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  const bool same = transfer && name == account_text(transfer->get_KOT_document_name());
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  const bool changed = current && current->get_KOTN_is_changed();
+  ZQ_Ref<KOF_Widestring> text(account_new_widestring(same ? U"Save" : U"Save As"));
+  button->KOI_update_to_title_widestring(text.get());
+  button->set_KOI_is_enabled(owner->HKE_is_logged_in() && !name.empty() && (!same || changed) ? 1 : 0);
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_check_local_save() {
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  const char *message = nullptr;
+  bool login_button = false;
+  if (current && !current->get_KOTN_has_saved_path() && folder && folder->get_KOF_exists())
+    message = "Can not overwrite an existing document. Change the document file name to save.";
+  else if (name.empty())
+    message = "The document file name must not be empty.";
+  else if (!KOF_is_confined_name(name))
+    message = "The document file name must be a single name without path separators.";
+  else if (transfer && transfer->get_KOT_on_server() && owner && !owner->HKE_is_logged_in()) {
+    message = "You must be logged in before a document can be saved remotely. Either login or deselect the Does Save "
+              "To Server option.";
+    login_button = true;
+  }
+  if (!message) return 1;
+  ZQ_Ref<KOF_String> title(account_string("Document Check")), text(account_string(message)), ok(account_string("OK"));
+  ZQ_Ref<KOF_String> login(login_button ? KOF_new_string(account_utf8_of(U"Login (\u2318l)")) : nullptr);
+  HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), login.get());
+  return 0;
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_check_remote_save() {
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  const char *message = nullptr;
+  if (name.empty())
+    message = "The document file name must not be empty.";
+  else if (!KOF_is_confined_name(name))
+    message = "The document file name must be a single name without path separators.";
+  else if (!owner || !owner->HKE_is_logged_in())
+    message = "You must be logged in before a document can be saved remotely.";
+  if (!message) return 1;
+  ZQ_Ref<KOF_String> title(account_string("Remote Document Check")), text(account_string(message));
+  ZQ_Ref<KOF_String> ok(account_string("OK"));
+  HKE_run_alert_message_first_second(title.get(), text.get(), ok.get(), nullptr);
+  return 0;
+}
+
+void HKE_Document_Save_Operation::HKE_local_save_pressed(ZQ_Root *sender) {
+  pressed_button = 1;
+  HKE_save_local_document(sender);
+  if (owner) owner->HKE_update_local_name_field();
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_save_local_document(ZQ_Root *) {
+  auto *field = dynamic_cast<KOI_Control *>(local_name_field);
+  ZQ_Ref<KOF_String> name(KOF_new_string(field ? account_text(field->KOI_utf8_string_value()) : std::string()));
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!owner || !current || !folder) return 0;
+  owner->HKE_set_folder_to_local_name(name.get());
+  if (!HKE_check_local_save()) return 0;
+  const bool same_name = transfer && account_text(transfer->get_KOT_document_name()) == account_text(name.get());
+  if (transfer && !same_name && transfer->get_KOT_document_name())
+    transfer->get_KOT_document_name()->KOF_string_copy_from(name.get());
+  if (transfer) transfer->rewrite_all = 1;
+  if (current->get_KOTN_has_saved_path() && same_name) return current->KOTN_save_document();
+  current->KOTN_mark_changed_quietly();
+  current->set_KOTN_has_saved_path(0);
+  const uint8_t written = current->KOTN_write_document_to(folder->get_KOF_path());
+  owner->HKE_reload_local_names();
+  return written;
+}
+
+void HKE_Document_Save_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,
+                                                                          KOF_String *title, KOF_String *message,
+                                                                          KOF_String *button) {
+  const std::string a = std::to_string(report.attempts), s = std::to_string(HKE_shown_seconds(report.elapsed));
+  std::string t = "Please Wait", m, b = "Wait";
+  if (report.with_record && report.failed) {
+    t = "Error";
+    b = "Error";
+    m = "An error occurred at attempt " + a + " at " + s + " seconds.";
+  } else if (report.with_record && report.bytes) {
+    m = "It is taking a little time to save the document. Please wait. Attempted " + a + " times in " + s +
+        " seconds with " + std::to_string(report.bytes) + " bytes sent.";
+  } else if (report.with_record) {
+    m = "Saving the document with " + a + " attempts in " + s + " seconds so far.";
+  } else if (report.failed) {
+    b = "Error";
+    m = "An error occurred while saving the document at " + s + " seconds.";
+  } else {
+    b = "Finished";
+    m = "Saved the document in " + s + " seconds.";
+  }
+  if (title && report.with_record) account_set(title, t);
+  account_set(message, m);
+  account_set(button, b);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,7 +561,14 @@ HKE_Document_Operation::~HKE_Document_Operation() {
 
 ZQ_DEFINE_CLASS(HKE_Document_Delete_Operation, HKE_Document_Operation, {}, {})
 
-void HKE_Document_Delete_Operation::HKE_bind_controls() {}
+void HKE_Document_Delete_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_delete_button", 19, &local_delete_button, this,
+                                                               ZQ_SEL("HKE_request_local_delete:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_delete_button", 20, &remote_delete_button, this,
+                                                               ZQ_SEL("HKE_request_remote_delete:"));
+}
 
 void HKE_Document_Delete_Operation::HKE_update_local_delete_button() {
   if (auto *button = dynamic_cast<KOI_Control *>(local_delete_button))
@@ -275,18 +581,37 @@ void HKE_Document_Delete_Operation::HKE_update_remote_delete_button() {
 }
 
 void HKE_Document_Delete_Operation::HKE_request_local_delete(ZQ_Root *) {
-  if (!selected_local_name || !local_name) return;
+  if (!selected_local_name || !local_name || !owner) return;
   const std::string name = account_text(local_name);
-  ZQ_Ref<KOF_String> title(account_string("Delete Document"));
-  ZQ_Ref<KOF_String> message(KOF_new_string("Deleting the document named \"" + name +
-                                            "\" from the local file system is irreversible."));
+  auto *current_document = dynamic_cast<KOT_Document *>(document);
+  KOT_Document_Folder *own = current_document ? current_document->get_KOTN_document_folder() : nullptr;
+  const bool current = own && own->get_KOF_path() && !owner->local_book_path(name).empty() &&
+                       owner->local_book_path(name) == account_text(own->get_KOF_path());
+  ZQ_Ref<KOF_String> title(account_string(current ? "Delete Current Document" : "Delete Document"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      "Deleting the document named \"" + name + "\" from the local file system is irreversible." +
+      (current ? " The document contents will be maintained so that you can rename the document as needed." : "")));
   ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
-  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  const uint32_t answer = HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get());
+  if (current)
+    HKE_delete_current_answered(answer);
+  else
+    HKE_delete_other_answered(answer);
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_current_answered(uint32_t answer) {
+  if (answer != 1) return;
+  HKE_delete_local_document(1);
+  if (owner) owner->HKE_reload_local_names();
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_other_answered(uint32_t answer) {
+  if (answer != 1) return;
   HKE_delete_local_document(0);
   if (owner) owner->HKE_reload_local_names();
 }
 
-uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t) {
+uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t current) {
   if (!owner || !local_name || !owner->HKE_set_folder_to_local_name(local_name)) return 0;
   auto *folder = dynamic_cast<KOF_File *>(owner->get_HKE_target_folder());
   const std::string store = account_text(owner->get_HKE_local_store_directory());
@@ -301,6 +626,13 @@ uint8_t HKE_Document_Delete_Operation::HKE_delete_local_document(uint8_t) {
   // a link inside it is refused as well).
   const std::string confined = KOF_confined_path(store, path.substr(path.rfind('/') + 1));
   if (confined.empty()) return 0;
+  if (current) {
+    // The open document keeps its contents and forgets the book it came from.
+    if (auto *open_document = dynamic_cast<KOT_Document *>(document)) {
+      if (!open_document->KOTN_move_book_to_backstore()) KOF_console_printf("Document backstore error.\n");
+      open_document->KOTN_forget_saved_path();
+    }
+  }
   std::error_code error;
   std::filesystem::remove_all(std::filesystem::path(confined), error);  // removes links, never follows them
   return error ? 0 : 1;
@@ -313,7 +645,11 @@ void HKE_Document_Delete_Operation::HKE_request_remote_delete(ZQ_Root *) {
   ZQ_Ref<KOF_String> message(
       KOF_new_string("Deleting the document named \"" + name + "\" from the server is irreversible."));
   ZQ_Ref<KOF_String> yes(account_string("Delete")), no(account_string("Cancel"));
-  if (HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()) != 1) return;
+  HKE_delete_remote_answered(HKE_run_alert_message_first_second(title.get(), message.get(), yes.get(), no.get()));
+}
+
+void HKE_Document_Delete_Operation::HKE_delete_remote_answered(uint32_t answer) {
+  if (answer != 1 || !owner) return;
   const uint8_t done = HKE_delete_remote_document();
   owner->HKE_reload_remote_names();
   if (!done) {
@@ -335,7 +671,14 @@ uint8_t HKE_Document_Delete_Operation::HKE_delete_remote_document() {
 
 ZQ_DEFINE_CLASS(HKE_Document_Rename_Operation, HKE_Document_Operation, {}, {})
 
-void HKE_Document_Rename_Operation::HKE_bind_controls() {}
+void HKE_Document_Rename_Operation::HKE_bind_controls() {
+  auto *registry = dynamic_cast<HKE_Editor_Control_Registry *>(control_registry);
+  if (!registry) return;
+  registry->KOI_register_component_length_outlet_target_action("local_rename_button", 19, &local_rename_button, this,
+                                                               ZQ_SEL("HKE_request_local_rename:"));
+  registry->KOI_register_component_length_outlet_target_action("remote_rename_button", 20, &remote_rename_button, this,
+                                                               ZQ_SEL("HKE_request_remote_rename:"));
+}
 
 void HKE_Document_Rename_Operation::HKE_update_remote_rename_button() {
   if (auto *button = dynamic_cast<KOI_Control *>(remote_rename_button))
@@ -415,12 +758,15 @@ HKE_Graphic_View_Account_Editor *HKE_Graphic_View_Account_Editor::KOT_init_with_
       set_HKE_local_store_directory(path.get());
     }
   }
+  open_operation = static_cast<HKE_Document_Open_Operation *>((new HKE_Document_Open_Operation)->HKE_init_with_owner(this));
+  save_operation = static_cast<HKE_Document_Save_Operation *>((new HKE_Document_Save_Operation)->HKE_init_with_owner(this));
   delete_operation = static_cast<HKE_Document_Delete_Operation *>(
       (new HKE_Document_Delete_Operation)->HKE_init_with_owner(this));
   rename_operation = static_cast<HKE_Document_Rename_Operation *>(
       (new HKE_Document_Rename_Operation)->HKE_init_with_owner(this));
-  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
-                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)}) {
     operation->set_HKE_target_folder(target_folder);
     operation->set_HKE_local_name(local_name);
     operation->set_HKE_remote_name(remote_name);
@@ -448,17 +794,108 @@ KOF_String *HKE_Graphic_View_Account_Editor::HKE_overview_template_name() {
   return name;
 }
 
+void HKE_Graphic_View_Account_Editor::HKE_build_tabs() {
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  struct Tab {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *fill;
+  };
+  const bool desktop = facility && facility->kind == KOT_FACILITY_LOCAL;
+  const Tab desktop_tabs[] = {{"HKFE_Graphic_View_Account_Local", 1, "Local", "HKE_show_local_tab"},
+                              {"HKFE_Graphic_View_Account_Server", 1, "Cloud", "HKE_show_cloud_tab"},
+                              {"HKFE_Graphic_View_Account_Tools", 0, "Tools", "HKE_show_tools_tab"}};
+  const Tab server_tabs[] = {{"HKFE_Graphic_View_Account_Server", 1, nullptr, "HKE_show_cloud_tab"}};
+  std::vector<Tab> tabs(desktop ? std::begin(desktop_tabs) : std::begin(server_tabs),
+                        desktop ? std::end(desktop_tabs) : std::end(server_tabs));
+  for (const Tab &tab : tabs) {
+    ZQ_Ref<KOF_String> layout(KOF_new_string(tab.layout));
+    ZQ_Ref<KOF_Widestring> title(tab.title ? (new KOF_Widestring)->KOF_init_from_utf8(tab.title) : nullptr);
+    host->HKE_add_tab_template_group_title_selector(layout.get(), tab.group, title.get(),
+                                                    KOF_selector_from_name(tab.fill));
+  }
+  host->HKE_install_tabs();
+}
+
 void HKE_Graphic_View_Account_Editor::HKE_bind_controls() {
   HKE_Editor::HKE_bind_controls();
+  if (HKE_Editor_Control_Registry *registry = control_registry) {
+    struct Binding {
+      const char *name;
+      ZQ_Root **outlet;
+      const char *action;
+    } const bindings[] = {
+        {"does_save_to_server_button", &server_flag_button, "HKE_server_flag_changed:"},
+        {"local_auto_save_button", &local_auto_save_button, "HKE_auto_save_changed:"},
+        {"local_document_name_text_field", &local_name_field, "HKE_local_name_typed:"},
+        {"remote_document_name_text_field", &remote_name_field, "HKE_remote_name_typed:"},
+        {"remote_auto_save_button", &remote_auto_save_button, "HKE_auto_save_changed:"},
+        {"show_local_store_button", &show_local_store_button, "HKE_show_local_store:"},
+        {"local_name_table", &local_name_table, nullptr},
+        {"remote_name_table", &remote_name_table, nullptr},
+    };
+    for (const Binding &b : bindings)
+      registry->KOI_register_component_length_outlet_action(
+          b.name, uint32_t(std::char_traits<char>::length(b.name)), b.outlet,
+          b.action ? KOF_selector_from_name(b.action) : nullptr);
+    // The tables' companions, bound without outlet or action.
+    for (const char *table : {"local_name_table", "remote_name_table"})
+      for (const char *suffix : {"_vertical_slider", "_vertical_text_field", "_vertical_stepper", "_horizontal_slider",
+                                 "_horizontal_text_field", "_horizontal_stepper", "_edit_menu_pub"}) {
+        const std::string name = std::string(table) + suffix;
+        registry->KOI_register_component_length_outlet_action(name.c_str(), uint32_t(name.size()), nullptr, nullptr);
+      }
+  }
+  open_operation->HKE_bind_controls();
+  save_operation->HKE_bind_controls();
   delete_operation->HKE_bind_controls();
   rename_operation->HKE_bind_controls();
+  save_operation->set_HKE_local_name_field(local_name_field);
+  save_operation->set_HKE_server_flag_button(server_flag_button);
+  save_operation->set_HKE_remote_name_field(remote_name_field);
+  rename_operation->set_HKE_remote_name_field(remote_name_field);
   field_update_suppressed = 0;
 }
 
 void HKE_Graphic_View_Account_Editor::set_HKE_transfer(KOT_Server_Transfer *value) {
   transfer = value;
-  delete_operation->set_HKE_transfer(value);
-  rename_operation->set_HKE_transfer(value);
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)})
+    operation->set_HKE_transfer(value);
+}
+
+void HKE_Graphic_View_Account_Editor::set_HKE_document(ZQ_Root *document) {
+  set_HKE_edited_document(document);
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)})
+    operation->set_HKE_document(document);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_local_name_field() {
+  // The saved book's name: the last component of the document folder's
+  // path without its extension.
+  std::string name;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  KOT_Document_Folder *folder = document ? document->get_KOTN_document_folder() : nullptr;
+  if (document && document->get_KOTN_has_saved_path() && folder && folder->get_KOF_path()) {
+    name = account_text(folder->get_KOF_path());
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    name = name.substr(name.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+  }
+  lists->current_name = account_u32_from_utf8(name);
+  if (auto *field = dynamic_cast<KOI_Control *>(local_name_field)) {
+    ZQ_Ref<KOF_String> shown(KOF_new_string(name));
+    field->KOI_update_to_string_value(shown.get());
+  }
 }
 
 std::string HKE_Graphic_View_Account_Editor::book_extension() {
@@ -474,12 +911,19 @@ uint8_t HKE_Graphic_View_Account_Editor::HKE_set_folder_to_local_name(KOF_String
   const std::string text = account_text(name);
   const std::string store = account_text(local_store_directory);
   if (store.empty() || !KOF_is_confined_name(text)) {
-    folder->KOF_set_path_text("");
+    // No path, and nothing left of the last one's attributes.
+    folder->KOF_invalidate();
     return 0;
   }
-  folder->KOF_set_path_text((store + "/" + text + "." + book_extension()).c_str());
+  folder->KOF_set_path_text(local_book_path(text).c_str());
   folder->KOF_refresh_attributes();
   return 1;
+}
+
+std::string HKE_Graphic_View_Account_Editor::local_book_path(const std::string &name) {
+  const std::string store = account_text(local_store_directory);
+  if (store.empty() || !KOF_is_confined_name(name)) return std::string();
+  return store + "/" + name + "." + book_extension();
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_reload_local_names() {
@@ -647,19 +1091,36 @@ void HKE_Graphic_View_Account_Editor::select_row(bool remote, int32_t row) {
     if (auto *field = dynamic_cast<KOI_Control *>(remote ? remote_name_field : local_name_field))
       field->KOI_update_to_string_value(name);
   }
-  for (HKE_Document_Operation *operation : {static_cast<HKE_Document_Operation *>(delete_operation),
-                                            static_cast<HKE_Document_Operation *>(rename_operation)}) {
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(open_operation), static_cast<HKE_Document_Operation *>(save_operation),
+        static_cast<HKE_Document_Operation *>(delete_operation), static_cast<HKE_Document_Operation *>(rename_operation)}) {
     if (remote)
       operation->set_HKE_selected_remote_name(selected);
     else
       operation->set_HKE_selected_local_name(selected);
   }
   if (remote) {
+    open_operation->HKE_update_remote_open_button();
+    save_operation->HKE_update_remote_save_button();
     delete_operation->HKE_update_remote_delete_button();
     rename_operation->HKE_update_remote_rename_button();
   } else {
+    open_operation->HKE_update_local_open_button();
+    save_operation->HKE_update_local_save_button();
     delete_operation->HKE_update_local_delete_button();
   }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_table_selection_changed(ZQ_Root *behavior) {
+  ZQ_Root *data = nullptr;
+  uint32_t row = 0xFFFFFFFFu;
+  if (!behavior || !KOT_send_for(behavior, "get_HK_table_data", '@', &data)) return;
+  if (!KOT_send_for(behavior, "get_HK_selected_row", 'I', &row)) row = 0xFFFFFFFFu;
+  const int32_t index = row == 0xFFFFFFFFu || row > 0x7FFFFFFFu ? -1 : int32_t(row);
+  if (data && data == static_cast<ZQ_Root *>(local_table_source))
+    select_row(false, index);
+  else if (data && data == static_cast<ZQ_Root *>(remote_table_source))
+    select_row(true, index);
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_select_local_row(int32_t row) { select_row(false, row); }
@@ -687,11 +1148,144 @@ void HKE_Graphic_View_Account_Editor::HKE_remote_name_typed(ZQ_Root *sender) {
 void HKE_Graphic_View_Account_Editor::HKE_show_local_tab() { HKE_reload_local_names(); }
 
 void HKE_Graphic_View_Account_Editor::HKE_show_cloud_tab() {
-  if (auto *field = dynamic_cast<KOI_Control *>(remote_name_field)) {
-    const uint8_t logged_in = HKE_is_logged_in();
-    if (field->get_KOI_is_enabled() != logged_in) field->set_KOI_is_enabled(logged_in);
-  }
+  HKE_update_remote_name_field();
   HKE_reload_remote_names();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_show_tools_tab() {
+  auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  if (auto *button = dynamic_cast<KOI_Control *>(show_local_store_button))
+    button->set_KOI_is_enabled(user && user->kind == KOT_FACILITY_LOCAL ? 1 : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_remote_name_field() {
+  const uint8_t logged_in = HKE_is_logged_in();
+  lists->current_name = logged_in && transfer ? account_u32_from_utf8(account_text(transfer->get_KOT_document_name()))
+                                              : std::u32string();
+  auto *field = dynamic_cast<KOI_Control *>(remote_name_field);
+  if (!field) return;
+  ZQ_Ref<KOF_String> shown(KOF_new_string(account_utf8_of(lists->current_name)));
+  field->KOI_update_to_string_value(shown.get());
+  if (field->get_KOI_is_enabled() != logged_in) {
+    if (auto *text_field = dynamic_cast<KOI_Text_Field *>(field)) {
+      ZQ_Ref<KOF_Widestring> placeholder(wide_placeholder(logged_in));
+      text_field->KOI_update_to_placeholder_widestring(placeholder.get());
+    }
+    field->set_KOI_is_enabled(logged_in);
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_server_flag_button() {
+  if (auto *button = dynamic_cast<KOI_Button *>(server_flag_button))
+    button->set_KOI_state(transfer ? transfer->get_KOT_on_server() : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_local_auto_save_button() {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (auto *button = dynamic_cast<KOI_Button *>(local_auto_save_button))
+    button->set_KOI_state(document ? document->get_KOTN_does_auto_save() : 0);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_update_remote_auto_save_button() {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (auto *button = dynamic_cast<KOI_Button *>(remote_auto_save_button)) {
+    button->set_KOI_state(document ? document->get_KOTN_does_auto_save() : 0);
+    button->set_KOI_is_enabled(HKE_is_logged_in());
+  }
+}
+
+uint32_t HKE_Graphic_View_Account_Editor::HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message,
+                                                                             KOF_String *first, KOF_String *second) {
+  if (!last_alert_title) last_alert_title = (new KOF_String)->KOF_init();
+  last_alert_title->KOF_string_copy_from(title);
+  return KOI_Alert::KOI_run_alert_with_title_message_default_button_title_alternate_button_title_other_button_title(
+      title, message, first, second, nullptr);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_server_flag_changed(ZQ_Root *sender) {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  auto *button = dynamic_cast<KOI_Button *>(sender ? sender : server_flag_button);
+  if (!button || !transfer) return;
+  const uint8_t auto_save = document ? document->get_KOTN_does_auto_save() : 0;
+  transfer->on_server = button->get_KOI_state() ? 1 : 0;
+  transfer->rewrite_all = 1;
+  if (document) document->KOTN_mark_changed();
+  if (auto_save) HKE_confirm_auto_save(local_auto_save_button);
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_auto_save_changed(ZQ_Root *sender) {
+  auto *button = dynamic_cast<KOI_Button *>(sender);
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!button) return;
+  if (button->get_KOI_state()) {
+    HKE_confirm_auto_save(button);
+  } else if (document) {
+    document->set_KOTN_does_auto_save(0);
+    document->KOTN_mark_changed();
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_confirm_auto_save(ZQ_Root *control) {
+  auto *button = dynamic_cast<KOI_Button *>(control);
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!button || !document) return;
+  const uint8_t on = button->get_KOI_state() ? 1 : 0;
+  if (transfer && transfer->get_KOT_on_server()) {
+    if (on) {
+      auto *user = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+      const bool desktop = !user || user->kind == KOT_FACILITY_LOCAL;
+      ZQ_Ref<KOF_String> title(account_string(desktop ? "Server Flags" : "Cloud Auto Save"));
+      ZQ_Ref<KOF_String> message(account_string(
+          desktop ? "Autosaving while also saving to the server may introduce too much network latency (be slow) "
+                    "unless the server is on your local network. Consider turning off one of these options."
+                  : "Autosaving to the server may introduce too much network latency (be slow) unless the server is "
+                    "on your local network. Consider turning off this auto save feature."));
+      ZQ_Ref<KOF_String> keep(account_string("Autosave")), revert(account_string("Revert"));
+      questioned_button = button;
+      HKE_auto_save_answered(HKE_run_alert_message_first_second(title.get(), message.get(), keep.get(), revert.get()));
+    } else if (!HKE_is_logged_in()) {
+      ZQ_Ref<KOF_String> title(account_string("Login"));
+      ZQ_Ref<KOF_String> message(account_string("Saving to the server will not be performed until you login. Please login."));
+      ZQ_Ref<KOF_String> ok(account_string("OK"));
+      ZQ_Ref<KOF_String> login(KOF_new_string(account_utf8_of(U"Login (\u2318l)")));
+      HKE_login_alert_answered(HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), login.get()));
+    }
+    return;
+  }
+  if (on != document->get_KOTN_does_auto_save()) {
+    document->set_KOTN_does_auto_save(on);
+    document->KOTN_mark_changed();
+    document->KOTN_save_document();
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_auto_save_answered(uint32_t answer) {
+  auto *button = dynamic_cast<KOI_Button *>(questioned_button);
+  questioned_button = nullptr;
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (answer == 2) {
+    // Only the button goes back: the document keeps its flag.
+    if (button) button->set_KOI_state(0);
+    return;
+  }
+  if (!document) return;
+  document->set_KOTN_does_auto_save(1);
+  document->KOTN_mark_changed();
+  document->KOTN_save_document();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_login_alert_answered(uint32_t answer) {
+  if (answer != 2) return;
+  KOT_Login_State *state = login_state ? login_state : account_application_login(get_KOT_user_facility());
+  if (auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(state)) {
+    edit->set_KOT_inspector_page(KOT_APPLICATION_PAGE_LOGIN);
+    edit->KOT_show_in_inspector(nullptr);
+  }
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_show_local_store(ZQ_Root *) {
+  if (local_store_directory && local_store_directory->length)
+    KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_reveal_in_file_viewer(local_store_directory);
 }
 
 void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Transfer *record) {
@@ -715,13 +1309,61 @@ void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Tran
   record->rewrite_all = 1;
 }
 
+uint8_t HKE_Graphic_View_Account_Editor::HKE_reply_is_graph_document_facility(KOF_String *reply, ZQ_Root *facility) {
+  if (!reply || !reply->length) return 0;
+  ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
+                                         ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                                                      account_options(facility)));
+  coder->KOT_read_archive(reply);
+  ZQ_Class *graph_document = KOF_class_from_name("HK_Graphic_Document");
+  ZQ_Class *named = coder->KOT_decoded_class();
+  return graph_document && named == graph_document ? 1 : 0;
+}
+
+uint8_t HKE_Graphic_View_Account_Editor::HKE_verify_remote_document_for_control(KOT_Server_Transfer *record,
+                                                                               ZQ_Root *) {
+  ZQ_Ref<KOF_String> ok(account_string("OK"));
+  if (!HKE_is_logged_in()) {
+    ZQ_Ref<KOF_String> title(account_string("Must Be Logged In"));
+    ZQ_Ref<KOF_String> message(
+        account_string("You must be logged into the cloud service before a document can be saved remotely."));
+    save_operation->HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+    return 0;
+  }
+  KOT_Page_View_Server_Connection *connection = HKE_connection();
+  KOF_String *name = record ? record->get_KOT_document_name() : nullptr;
+  uint8_t verified = 0;
+  if (connection && name && KOF_is_confined_name(account_text(name))) {
+    connection->set_KOF_kind(KOT_SERVICE_REMOTE);
+    connection->KOT_open_connection();
+    if (KOT_Server_Request *request = connection->KOT_new_request(KOT_REQUEST_QUERY)) {
+      request->KOT_add_field_string({"document_name", 13}, name);
+      request->KOT_add_field_value({"path", 4}, {"document.zqidefinition", 22});
+      request->KOT_end_body();
+      ZQ_Ref<KOF_String> reply(KOF_new_string(account_exchange(connection)));
+      verified = HKE_reply_is_graph_document_facility(reply.get(), get_KOT_user_facility());
+    }
+  }
+  if (verified) return 1;
+  ZQ_Ref<KOF_String> support(KOT_new_online_address(KOT_ADDRESS_SUPPORT_MAIL));
+  ZQ_Ref<KOF_String> title(account_string("Document Verification"));
+  ZQ_Ref<KOF_String> message(KOF_new_string(
+      "The document did not verify (the account or document does not exist on the server). Please make sure you have "
+      "established an account on the server and that the document exists. If the problem persists then please email " +
+      account_text(support.get()) + "."));
+  save_operation->HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+  return 0;
+}
+
 HKE_Graphic_View_Account_Editor::~HKE_Graphic_View_Account_Editor() {
+  if (open_operation) open_operation->KOF_release();
+  if (save_operation) save_operation->KOF_release();
   if (delete_operation) delete_operation->KOF_release();
   if (rename_operation) rename_operation->KOF_release();
   if (local_table_source) local_table_source->KOF_release();
   if (remote_table_source) remote_table_source->KOF_release();
   if (target_folder) target_folder->KOF_release();
-  for (KOF_String *s : {local_name, remote_name, local_store_directory, remote_table_title})
+  for (KOF_String *s : {local_name, remote_name, local_store_directory, remote_table_title, last_alert_title})
     if (s) s->KOF_release();
   if (lists) {
     if (lists->shown_local) lists->shown_local->KOF_release();

@@ -18,6 +18,8 @@ class KOF_Widestring;
 class KOT_Login_State;
 class KOT_Page_View_Server_Connection;
 class KOT_Server_Transfer;
+struct QC_Socket_Connection;
+class HKE_Editor_Control_Registry;
 class HKE_Graphic_View_Account_Editor;
 
 // The table source of both name tables: it shows the panel's filtered
@@ -38,12 +40,22 @@ enum HKE_Operation_State : uint32_t {
   HKE_OPERATION_OPEN_FAILED = 3,
 };
 
+// The texts of one progress report: with a socket record (during the
+// transfer) or without (the closing report), failed or not.
+struct HKE_Progress_Report {
+  uint8_t with_record = 0;
+  uint8_t failed = 0;
+  uint32_t attempts = 0;
+  double elapsed = 0;
+  uint64_t bytes = 0;
+};
+
 class HKE_Document_Operation : public ZQ_Root {
   ZQ_DECLARE_CLASS(HKE_Document_Operation)
 
   HKE_Graphic_View_Account_Editor *owner = nullptr;  // not owned
   ZQ_Root *user_facility = nullptr;                  // not owned
-  ZQ_Root *control_registry = nullptr;               // not owned
+  HKE_Editor_Control_Registry *control_registry = nullptr;  // not owned
   ZQ_Root *target_folder = nullptr;                  // not owned
   KOF_Widestring *selected_local_name = nullptr;     // borrowed
   KOF_String *local_name = nullptr;                  // the panel's
@@ -57,11 +69,21 @@ class HKE_Document_Operation : public ZQ_Root {
   double last_report = 0;
   KOF_String *last_alert_title = nullptr;    // owned: the last alert shown
   KOF_String *last_alert_message = nullptr;  // owned
+  KOF_String *last_alert_button = nullptr;   // owned: the last report's first button
 
   virtual HKE_Document_Operation *HKE_init_with_owner(ZQ_Root *panel);
   virtual void HKE_bind_controls() {}
-  // Progress of a monitored transfer; always 1 (go on).
-  virtual uint32_t KOT_check_transfer(ZQ_Root *record);
+  // Progress of a monitored transfer (the connection's record, or nil for
+  // the closing report); at most one report a second, none for a transfer
+  // done within a second unless it failed. Always 1: the operations never
+  // stop a transfer.
+  virtual uint32_t KOT_check_transfer(QC_Socket_Connection *record);
+  // Whether the transfer's counts are those received (open) or sent (save).
+  virtual uint8_t HKE_counts_received() { return 1; }
+  // The report's title (kept for a closing one), message and first button.
+  virtual void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                                       KOF_String *message, KOF_String *button);
+  virtual void HKE_progress_alert_answered(uint32_t answer) { (void)answer; }
   // The seconds shown for an elapsed time: rounded half up.
   static uint32_t HKE_shown_seconds(double elapsed);
   // One query of the panel's shape ("file" maker and the account fields)
@@ -92,11 +114,73 @@ class HKE_Document_Operation : public ZQ_Root {
   void set_HKE_page_layer(ZQ_Root *value) { page_layer = value; }
   uint32_t get_HKE_state() { return state; }
   void set_HKE_state(uint32_t value) { state = value; }
+  double get_HKE_start_time() { return start_time; }
+  void set_HKE_start_time(double value) { start_time = value; }
+  double get_HKE_last_report() { return last_report; }
+  void set_HKE_last_report(double value) { last_report = value; }
+  KOF_String *get_HKE_last_alert_button() { return last_alert_button; }
   KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
   KOF_String *get_HKE_last_alert_message() { return last_alert_message; }
 
  protected:
   ~HKE_Document_Operation() override;
+};
+
+class HKE_Document_Open_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Open_Operation)
+
+  ZQ_Root *local_open_button = nullptr;   // not owned
+  ZQ_Root *remote_open_button = nullptr;  // not owned
+  ZQ_Root *document_to_show = nullptr;    // not owned
+
+  void HKE_bind_controls() override;
+  virtual void HKE_update_local_open_button();
+  virtual void HKE_update_remote_open_button();
+  virtual void HKE_open_local_document(ZQ_Root *sender);
+  virtual void HKE_open_local_document_answered(uint32_t answer);
+  // Title, message and first button of a report.
+  void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                               KOF_String *message, KOF_String *button) override;
+  // "Show" (first button, no transfer running) makes the retrieved document
+  // the current one.
+  void HKE_progress_alert_answered(uint32_t answer) override;
+  void set_HKE_local_open_button(ZQ_Root *value) { local_open_button = value; }
+  void set_HKE_remote_open_button(ZQ_Root *value) { remote_open_button = value; }
+  ZQ_Root *get_HKE_document_to_show() { return document_to_show; }
+  void set_HKE_document_to_show(ZQ_Root *value) { document_to_show = value; }
+};
+
+class HKE_Document_Save_Operation : public HKE_Document_Operation {
+  ZQ_DECLARE_CLASS(HKE_Document_Save_Operation)
+
+  ZQ_Root *local_name_field = nullptr;    // not owned
+  ZQ_Root *server_flag_button = nullptr;  // not owned
+  ZQ_Root *remote_name_field = nullptr;   // not owned
+  ZQ_Root *local_save_button = nullptr;   // not owned
+  ZQ_Root *remote_save_button = nullptr;  // not owned
+  uint32_t pressed_button = 0;            // 0 none, 1 local, 2 remote
+
+  void HKE_bind_controls() override;
+  virtual void HKE_update_local_save_button();
+  virtual void HKE_update_remote_save_button();
+  // YES when a save may go on; otherwise the "Document Check" alert.
+  virtual uint8_t HKE_check_local_save();
+  virtual uint8_t HKE_check_remote_save();
+  virtual void HKE_local_save_pressed(ZQ_Root *sender);
+  uint8_t HKE_counts_received() override { return 0; }
+  // Saves into the local store under the local name field's name.
+  virtual uint8_t HKE_save_local_document(ZQ_Root *sender);
+  void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
+                                               KOF_String *message, KOF_String *button) override;
+  ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
+  void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
+  ZQ_Root *get_HKE_server_flag_button() { return server_flag_button; }
+  void set_HKE_server_flag_button(ZQ_Root *value) { server_flag_button = value; }
+  ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
+  void set_HKE_remote_name_field(ZQ_Root *value) { remote_name_field = value; }
+  void set_HKE_local_save_button(ZQ_Root *value) { local_save_button = value; }
+  void set_HKE_remote_save_button(ZQ_Root *value) { remote_save_button = value; }
+  uint32_t get_HKE_pressed_button() { return pressed_button; }
 };
 
 class HKE_Document_Delete_Operation : public HKE_Document_Operation {
@@ -107,6 +191,9 @@ class HKE_Document_Delete_Operation : public HKE_Document_Operation {
 
   void HKE_bind_controls() override;
   virtual void HKE_request_local_delete(ZQ_Root *sender);
+  virtual void HKE_delete_current_answered(uint32_t answer);
+  virtual void HKE_delete_other_answered(uint32_t answer);
+  virtual void HKE_delete_remote_answered(uint32_t answer);
   // Removes the selected local book (YES when removed). A book reached
   // through a link, or one that is not there, is left alone.
   virtual uint8_t HKE_delete_local_document(uint8_t current);
@@ -161,9 +248,13 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   KOF_String *remote_name = nullptr;      // owned
   KOF_String *local_store_directory = nullptr;  // owned
   KOF_String *remote_table_title = nullptr;     // owned
+  HKE_Document_Open_Operation *open_operation = nullptr;      // owned
+  HKE_Document_Save_Operation *save_operation = nullptr;      // owned
   HKE_Document_Delete_Operation *delete_operation = nullptr;  // owned
   HKE_Document_Rename_Operation *rename_operation = nullptr;  // owned
   uint8_t field_update_suppressed = 0;
+  ZQ_Root *questioned_button = nullptr;   // not owned: the button an auto-save question is about
+  KOF_String *last_alert_title = nullptr;  // owned: the panel's last alert
   KOT_Login_State *login_state = nullptr;                   // not owned; nil: the application's
   KOT_Page_View_Server_Connection *server_connection = nullptr;  // not owned; nil: the application's
   struct Lists;
@@ -174,6 +265,7 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   ZQ_Class *get_KOT_edited_class() override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
 
   // ---- Names ----
   // The target folder's path becomes <store>/<name>.<extension>; NO (the
@@ -194,11 +286,41 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   // Selects a row of a filtered list (-1: none) as the table would.
   virtual void HKE_select_local_row(int32_t row);
   virtual void HKE_select_remote_row(int32_t row);
+  // A table's selection changed (the sender is the table's control
+  // behaviour, which answers its table data and selected row by name).
+  virtual void HKE_table_selection_changed(ZQ_Root *behavior);
   virtual void HKE_local_name_typed(ZQ_Root *sender);
   virtual void HKE_remote_name_typed(ZQ_Root *sender);
   virtual void HKE_show_local_tab();
   virtual void HKE_show_cloud_tab();
+  virtual void HKE_show_tools_tab();
+  // Logged in: the transfer's document name, else empty; the field's
+  // placeholder and enabling follow the login.
+  virtual void HKE_update_remote_name_field();
+  virtual void HKE_update_server_flag_button();
+  virtual void HKE_update_local_auto_save_button();
+  virtual void HKE_update_remote_auto_save_button();
+  virtual void HKE_show_local_store(ZQ_Root *sender);
+  // The save-to-server switch: the transfer's flag (every page rewritten
+  // next time); with auto-save on, the auto-save question follows.
+  virtual void HKE_server_flag_changed(ZQ_Root *sender);
+  virtual void HKE_auto_save_changed(ZQ_Root *sender);
+  virtual void HKE_confirm_auto_save(ZQ_Root *button);
+  // The auto-save question's answer for the button it was asked about: 2
+  // ("Revert") switches the button back off; 1 (or none) saves.
+  virtual void HKE_auto_save_answered(uint32_t answer);
+  // 2 opens the login page of the application's inspector.
+  virtual void HKE_login_alert_answered(uint32_t answer);
+  virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
+                                                      KOF_String *second);
   virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
+  // YES when the transfer's document is a graph document on the server
+  // (its "document.zqidefinition" names that class); otherwise an alert
+  // at the control and NO.
+  virtual uint8_t HKE_verify_remote_document_for_control(KOT_Server_Transfer *record, ZQ_Root *control);
+  // Whether a reply to that request is the root archive of a graph
+  // document.
+  static uint8_t HKE_reply_is_graph_document_facility(KOF_String *reply, ZQ_Root *facility);
 
   // ---- Login and connection ----
   virtual uint8_t HKE_is_logged_in();
@@ -215,16 +337,26 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
 
   KOF_String *get_HKE_local_store_directory() { return local_store_directory; }
   void set_HKE_local_store_directory(KOF_String *path);
+  // The document of the operations (the attached view's).
+  void set_HKE_document(ZQ_Root *document);
+  virtual void HKE_update_local_name_field();
   KOF_String *get_HKE_remote_table_title() { return remote_table_title; }
+  KOF_String *get_HKE_last_alert_title() { return last_alert_title; }
+  void set_HKE_local_auto_save_button(ZQ_Root *value) { local_auto_save_button = value; }
+  void set_HKE_remote_auto_save_button(ZQ_Root *value) { remote_auto_save_button = value; }
   ZQ_Root *get_HKE_target_folder() { return target_folder; }
   KOF_String *get_HKE_local_name() { return local_name; }
   KOF_String *get_HKE_remote_name() { return remote_name; }
+  HKE_Document_Open_Operation *get_HKE_open_operation() { return open_operation; }
+  HKE_Document_Save_Operation *get_HKE_save_operation() { return save_operation; }
   HKE_Document_Delete_Operation *get_HKE_delete_operation() { return delete_operation; }
   HKE_Document_Rename_Operation *get_HKE_rename_operation() { return rename_operation; }
   KOT_Server_Transfer *get_HKE_transfer() { return transfer; }
   void set_HKE_transfer(KOT_Server_Transfer *value);
   void set_HKE_login_state(KOT_Login_State *value) { login_state = value; }
   void set_HKE_server_connection(KOT_Page_View_Server_Connection *value) { server_connection = value; }
+  void set_HKE_server_flag_button(ZQ_Root *value) { server_flag_button = value; }
+  void set_HKE_show_local_store_button(ZQ_Root *value) { show_local_store_button = value; }
   ZQ_Root *get_HKE_local_name_field() { return local_name_field; }
   void set_HKE_local_name_field(ZQ_Root *value) { local_name_field = value; }
   ZQ_Root *get_HKE_remote_name_field() { return remote_name_field; }
@@ -237,6 +369,12 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
 
  private:
   void filter(bool remote, const std::u32string *text);
+ public:
+  // The path of <store>/<name>.<extension> ("" for a name that is no
+  // single name, or without a store).
+  std::string local_book_path(const std::string &name);
+
+ private:
   void select_row(bool remote, int32_t row);
   std::string book_extension();
 };

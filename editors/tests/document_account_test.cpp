@@ -9,22 +9,28 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "editors/online/hke_document_account.h"
+#include "editors/online/hke_online_templates.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_runtime.h"
 #include "platform/tests/support/zqp_test_http_server.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
+#include "foundation/threads/kof_thread.h"
 
 class HKET_Account_Login : public KOT_Login_State {
   ZQ_DECLARE_CLASS(HKET_Account_Login)
@@ -33,6 +39,22 @@ class HKET_Account_Login : public KOT_Login_State {
   uint8_t get_KOT_is_logged_in() override { return logged_in; }
 };
 ZQ_DEFINE_CLASS(HKET_Account_Login, KOT_Login_State, {}, {})
+
+// A table's control behaviour as the panel sees it: its data and its
+// selected row, answered by name.
+class HKET_Account_Table_Behavior : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Account_Table_Behavior)
+ public:
+  ZQ_Root *data = nullptr;
+  uint32_t row = 0xFFFFFFFFu;
+  ZQ_Root *get_data() { return data; }
+  uint32_t get_row() { return row; }
+};
+namespace {
+const ZQ_Method_Entry k_hket_behavior_methods[] = {ZQ_METHOD("get_HK_table_data", &HKET_Account_Table_Behavior::get_data),
+                                                   ZQ_METHOD("get_HK_selected_row", &HKET_Account_Table_Behavior::get_row)};
+}  // namespace
+ZQ_DEFINE_CLASS(HKET_Account_Table_Behavior, ZQ_Root, k_hket_behavior_methods, {})
 
 namespace {
 
@@ -245,6 +267,203 @@ TEST_F(Account_Panel, LocalDeleteRemovesOnlyARealBookInsideTheStore) {
   panel->HKE_select_local_row(0);
   deleting->HKE_request_local_delete(nullptr);
   EXPECT_TRUE(fs::exists(store / "Kept.zqibook"));
+}
+
+
+TEST(AccountProgressTexts, OpenAndSaveReportTheirTransfers) {
+  ZQ_Ref<HKE_Graphic_View_Account_Editor> panel(static_cast<HKE_Graphic_View_Account_Editor *>(
+      (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  struct Case {
+    bool open;
+    HKE_Progress_Report report;
+    const char *message, *button;
+  } cases[] = {
+      {true, {1, 0, 0, 3.2, 0}, "Retrieving the document with 0 attempts in 3 seconds so far.", "Wait"},
+      {true, {1, 0, 2, 1.5, 4096}, "It is taking a little time to retrieve the document. Please wait. Attempted 2 "
+                                   "times in 2 seconds with 4096 bytes received.", "Wait"},
+      {true, {0, 0, 0, 1.4, 0}, "Retrieved the document in 1 seconds.", "Finished"},
+      {true, {0, 1, 0, 4.6, 0}, "An error occurred while retrieving the document at 5 seconds. The document needs to "
+                                "be reverted.", "Error"},
+      {false, {1, 1, 3, 2.0, 0}, "An error occurred at attempt 3 at 2 seconds.", "Error"},
+      {false, {1, 0, 1, 0.4, 0}, "Saving the document with 1 attempts in 0 seconds so far.", "Wait"},
+      {false, {0, 0, 0, 2.5, 0}, "Saved the document in 3 seconds.", "Finished"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ZQ_Ref<KOF_String> title(KOF_new_string("")), message(KOF_new_string("")), button(KOF_new_string(""));
+    if (c.open)
+      open->HKE_compose_report_title_message_button(c.report, title.get(), message.get(), button.get());
+    else
+      save->HKE_compose_report_title_message_button(c.report, title.get(), message.get(), button.get());
+    EXPECT_EQ(account_test_text(message.get()), c.message);
+    EXPECT_EQ(account_test_text(button.get()), c.button);
+  }
+}
+
+TEST_F(Account_Panel, LocalSaveChecksTheNameAndNeverOverwritesAnotherBook) {
+  make_book(store / "Report.zqibook");
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  panel->set_HKE_document(document.get());
+  ZQ_Ref<KOI_Text_Field> field(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  save->set_HKE_local_name_field(field.get());
+  const struct {
+    const char *name, *message;
+  } cases[] = {{"Report", "Can not overwrite an existing document. Change the document file name to save."},
+               {"", "The document file name must not be empty."},
+               {"../Report", "The document file name must be a single name without path separators."}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<KOF_String> typed(KOF_new_string(c.name));
+    field->KOI_update_to_string_value(typed.get());
+    ZQP_alert_queue_answer(1);
+    EXPECT_EQ(save->HKE_save_local_document(nullptr), 0);
+    EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), c.message);
+  }
+  EXPECT_TRUE(fs::exists(store / "Report.zqibook" / "format"));
+  EXPECT_FALSE(fs::exists(root / "Report.zqibook"));
+}
+
+TEST_F(Account_Panel, OpeningABookThatIsNotThereSaysSo) {
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  panel->set_HKE_document(document.get());
+  make_book(store / "Report.zqibook");
+  panel->HKE_reload_local_names();
+  panel->HKE_select_local_row(0);
+  fs::remove_all(store / "Report.zqibook");
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  ZQP_alert_queue_answer(1);
+  open->HKE_open_local_document(nullptr);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()), "The document with the selected name does not exist.\n");
+}
+
+
+TEST_F(Account_Panel, ARemoteBookVerifiesOnlyAsAGraphDocument) {
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  transfer->get_KOT_document_name()->KOF_copy_c_string({"Report", 6});
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(panel->HKE_verify_remote_document_for_control(transfer.get(), nullptr), 0);  // logged out
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_title()), "Must Be Logged In");
+  EXPECT_TRUE(server.requests().empty());
+  login->logged_in = 1;
+  server.reply_with(string_list_reply({"not", "a", "book"}));
+  ZQP_alert_queue_answer(1);
+  EXPECT_EQ(panel->HKE_verify_remote_document_for_control(transfer.get(), nullptr), 0);
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_title()), "Document Verification");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].find("&document_name=Report&path=document.zqidefinition HTTP/1.1"), std::string::npos)
+      << server.requests()[0];
+}
+
+
+TEST(OnlineTemplates, EveryPanelTemplateIsWrittenWithItsNamesOnce) {
+  const fs::path folder = fs::temp_directory_path() / ("hke-online-templates-" + std::to_string(getpid()));
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.string()));
+  ASSERT_EQ(HKE_write_online_templates(path.get()), 1);
+  for (uint32_t i = 0; i < HKE_ONLINE_TEMPLATE_COUNT; ++i) {
+    const std::string name = HKE_online_template_name_at(i);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::exists(folder / (name + ".zqibook")));
+    std::vector<std::string> seen;
+    for (const char *const *n = HKE_online_template_names_of(i); *n; ++n) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(*n)), 0);
+      seen.emplace_back(*n);
+    }
+    EXPECT_FALSE(seen.empty());
+  }
+  EXPECT_EQ(HKE_online_template_name_at(HKE_ONLINE_TEMPLATE_COUNT), nullptr);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+
+TEST_F(Account_Panel, TheServerFlagUnderAutoSaveAsksAndRevertTurnsOnlyTheButtonOff) {
+  ZQ_Ref<KOT_Document> document((new KOT_Document)->KOF_init());
+  document->set_KOTN_does_auto_save(1);
+  panel->set_HKE_document(document.get());
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  panel->set_HKE_transfer(transfer.get());
+  ZQ_Ref<KOI_Button> flag(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+  ZQ_Ref<KOI_Button> auto_save(static_cast<KOI_Button *>((new KOI_Button)->KOF_init()));
+  panel->set_HKE_local_auto_save_button(auto_save.get());
+  panel->HKE_update_local_auto_save_button();
+  EXPECT_EQ(auto_save->get_KOI_state(), 1);
+  flag->set_KOI_state(1);
+  ZQP_alert_queue_answer(2);  // "Revert"
+  panel->HKE_server_flag_changed(flag.get());
+  EXPECT_EQ(transfer->get_KOT_on_server(), 1);
+  EXPECT_EQ(transfer->get_KOT_rewrite_all(), 1);
+  EXPECT_EQ(account_test_text(panel->get_HKE_last_alert_title()), "Server Flags");
+  EXPECT_EQ(auto_save->get_KOI_state(), 0);
+  EXPECT_EQ(document->get_KOTN_does_auto_save(), 1);
+  // Switching auto-save off in the panel clears the document's flag.
+  panel->HKE_auto_save_changed(auto_save.get());
+  EXPECT_EQ(document->get_KOTN_does_auto_save(), 0);
+}
+
+
+TEST(AccountTransferReports, ProgressIsReportedAtMostOnceASecondAndFailuresAtOnce) {
+  ZQ_Ref<HKE_Graphic_View_Account_Editor> panel(static_cast<HKE_Graphic_View_Account_Editor *>(
+      (new HKE_Graphic_View_Account_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  HKE_Document_Open_Operation *open = panel->get_HKE_open_operation();
+  const KOF_Time_Value clock = KOF_current_time();
+  const double now = double(clock.second) + double(clock.nanosecond) * 1e-9;
+  QC_Socket_Connection record{};
+  open->set_HKE_state(HKE_OPERATION_RUNNING);
+  open->set_HKE_start_time(now - 3.2);
+  open->set_HKE_last_report(now - 0.5);  // reported half a second ago: quiet
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()), "");
+  open->set_HKE_last_report(now - 2.0);
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()),
+            "Retrieving the document with 0 attempts in 3 seconds so far.");
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_title()), "Please Wait");
+  record.transfer_packet_type = 2000;  // failed: reported at once
+  EXPECT_EQ(open->KOT_check_transfer(&record), 1u);
+  EXPECT_EQ(open->get_HKE_state(), uint32_t(HKE_OPERATION_OPEN_FAILED));
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_title()), "Error");
+  EXPECT_EQ(account_test_text(open->get_HKE_last_alert_message()),
+            "An error occurred at attempt 0 at 3 seconds. The document needs to be reverted.");
+  // A save finished within a second reports nothing.
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  save->set_HKE_state(HKE_OPERATION_IDLE);
+  save->set_HKE_start_time(now - 0.5);
+  EXPECT_EQ(save->KOT_check_transfer(nullptr), 1u);
+  EXPECT_EQ(account_test_text(save->get_HKE_last_alert_message()), "");
+}
+
+
+TEST_F(Account_Panel, ATablesSelectionReachesEveryOperation) {
+  for (const char *name : {"Report", "budget"}) make_book(store / (std::string(name) + ".zqibook"));
+  panel->HKE_reload_local_names();
+  ZQ_Ref<HKET_Account_Table_Behavior> behavior(
+      static_cast<HKET_Account_Table_Behavior *>((new HKET_Account_Table_Behavior)->KOF_init()));
+  behavior->data = panel->get_HKE_local_table_source();
+  behavior->row = 1;
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "Report");
+  for (HKE_Document_Operation *operation :
+       {static_cast<HKE_Document_Operation *>(panel->get_HKE_open_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_save_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_delete_operation()),
+        static_cast<HKE_Document_Operation *>(panel->get_HKE_rename_operation())}) {
+    ASSERT_NE(operation->get_HKE_selected_local_name(), nullptr);
+    EXPECT_EQ(operation->get_HKE_selected_local_name()->KOF_utf8_value(), "Report");
+  }
+  behavior->row = 0xFFFFFFFFu;  // no row
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(panel->get_HKE_open_operation()->get_HKE_selected_local_name(), nullptr);
+  EXPECT_EQ(account_test_text(panel->get_HKE_local_name()), "");
+  // Another table's behaviour changes nothing here.
+  ZQ_Ref<KOF_String> other_data(KOF_new_string("x"));
+  behavior->data = other_data.get();
+  behavior->row = 0;
+  panel->HKE_table_selection_changed(behavior.get());
+  EXPECT_EQ(panel->get_HKE_open_operation()->get_HKE_selected_local_name(), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "editors/online/hke_application_start_editor.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_user_defaults.h"
@@ -16,7 +17,10 @@
 #include "platform/ui/window/zqp_alert.h"
 #include "toolkit/kit/koi_control.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_native_controls.h"
 #include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 
 // The panel with the application's login played by the test.
 class HKET_Start_Editor : public HKE_Application_Start_Editor {
@@ -26,6 +30,10 @@ class HKET_Start_Editor : public HKE_Application_Start_Editor {
   std::vector<std::string> tokens_sent;
   uint32_t logouts = 0;
   uint8_t server_side = 0;
+  uint8_t test_passes = 0;
+  std::vector<uint32_t> pages;
+  void HKE_show_application_page(uint32_t page) override { pages.push_back(page); }
+  uint8_t HKE_application_test() override { return test_passes; }
   KOT_Account_Features *features = nullptr;  // not owned
   uint8_t HKE_is_server_side() override { return server_side; }
   uint8_t HKE_is_logged_in() override { return 0; }
@@ -89,6 +97,7 @@ TEST_F(Start_Panel, TwoFactorAsksForTheTokenAndTheNextLoginCarriesIt) {
   type(user.get(), "alice@example.com");
   type(password.get(), "longenough1");
   panel->codes = {9, 0};
+  panel->HKE_service_state = 1;  // the service mails tokens
   ZQP_alert_queue_answer(1);  // "Certify"
   ZQP_alert_queue_answer(1);  // the "Two Factor" alert
   panel->HKE_request_login(nullptr);
@@ -96,6 +105,7 @@ TEST_F(Start_Panel, TwoFactorAsksForTheTokenAndTheNextLoginCarriesIt) {
   EXPECT_EQ(start_test_text(panel->get_HKE_login_information()), "Enter Two Factor Security Token Then Login.");
   EXPECT_EQ(panel->get_HKE_two_factor_pending(), 1);
   EXPECT_EQ(token->get_KOI_is_enabled(), 1);
+  EXPECT_EQ(start_test_text(panel->get_HKE_token_placeholder()), "Enter Two Factor Security Token");
   type(token.get(), "731904");
   ZQP_alert_clear_history();
   panel->HKE_request_login(nullptr);  // no certification this time
@@ -174,6 +184,136 @@ TEST_F(Start_Panel, SwitchingRememberingOffErasesBothStoredValues) {
   EXPECT_FALSE(ZQP_secret_store_get(HKE_LOGIN_PASSWORD_KEY, &value));
   ZQ_Ref<KOF_String> remember_key(KOF_new_string(HKE_REMEMBER_LOGIN_KEY));
   EXPECT_EQ(defaults->KOF_bool_for_key(remember_key.get()), 0);
+}
+
+
+TEST_F(Start_Panel, ReleaseNotesFromTheServerAreEscapedAndUnknownReleasesExplained) {
+  panel->HKE_load_release_notes_page(nullptr);
+  const std::string unknown = start_test_text(panel->get_HKE_release_notes_page());
+  EXPECT_NE(unknown.find("<title>Release Notes</title>"), std::string::npos);
+  EXPECT_NE(unknown.find("The newest version has not been identified."), std::string::npos);
+  ZQ_Ref<KOT_Release_Information> release(
+      static_cast<KOT_Release_Information *>((new KOT_Release_Information)->KOF_init()));
+  release->set_KOT_release_status(2);
+  release->get_KOT_release_notes()->KOF_copy_c_string({"<script>alert(1)</script> & more", 32});
+  panel->HKE_load_release_notes_page(release.get());
+  const std::string page = start_test_text(panel->get_HKE_release_notes_page());
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt; &amp; more"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  panel->server_side = 1;
+  panel->HKE_load_release_notes_page(release.get());
+  EXPECT_EQ(start_test_text(panel->get_HKE_release_notes_page()).find("Remote clients such as yours are always up to date"),
+            0u);
+}
+
+TEST_F(Start_Panel, TheWelcomePageIsTheBundlesHelpFile) {
+  ZQ_Ref<KOF_String> saved(KOF_new_string(start_test_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  // The library's own bundles, beside its tests folder.
+  std::string tests_folder = ZQ_TEST_DATA_DIR;
+  tests_folder.erase(tests_folder.rfind('/'));
+  ZQ_Ref<KOF_String> real(KOF_new_string(tests_folder + "/../resources/Bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(real.get());
+  panel->HKE_fill_welcome_tab();
+  const std::string page = start_test_text(panel->get_HKE_welcome_page());
+  EXPECT_NE(page.find("<title>Welcome</title>"), std::string::npos);
+  EXPECT_NE(page.find("Logging in is optional."), std::string::npos);
+  EXPECT_EQ(start_test_text(panel->get_HKE_welcome_information()), "Login for optional cloud-related features.");
+  ZQ_Ref<KOF_String> none(KOF_new_string(ZQ_TEST_DATA_DIR "/no-bundles"));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(none.get());
+  panel->HKE_fill_welcome_tab();
+  EXPECT_EQ(start_test_text(panel->get_HKE_welcome_page()), "");
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
+}
+
+TEST_F(Start_Panel, TheConnectionTestReportsBothWays) {
+  const struct {
+    uint8_t passes;
+    const char *information, *title;
+  } cases[] = {{1, "Test Succeeded.", "Test Succeeded"}, {0, "Test Failed.", "Test Failed"}};
+  for (const auto &c : cases) {
+    panel->test_passes = c.passes;
+    ZQP_alert_queue_answer(1);
+    panel->HKE_test_connection(nullptr);
+    EXPECT_EQ(start_test_text(panel->get_HKE_test_information()), c.information);
+    EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), c.title);
+  }
+}
+
+
+TEST_F(Start_Panel, TheLoginButtonTitleFollowsTheStateAndTheTypedName) {
+  ZQ_Ref<KOT_Native_Button> button = start_made<KOT_Native_Button>();
+  panel->set_HKE_login_button(button.get());
+  const struct {
+    uint32_t state, service;
+    const char *name, *password, *title;
+  } cases[] = {{HKE_LOGIN_LOGGED_IN, 1, "a@b.c", "", "Logout"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "a@b.c", "", "Create Account"},
+               {HKE_LOGIN_LOGGED_OUT, 0, "a@b.c", "", "Login"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "a@b.c", "secret123", "Login"},
+               {HKE_LOGIN_LOGGED_OUT, 1, "alice", "", "Login"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    panel->set_HKE_login_state(c.state);
+    panel->HKE_service_state = c.service;
+    type(user.get(), c.name);
+    type(password.get(), c.password);
+    panel->HKE_update_login_button(user.get());
+    KOF_Widestring *title = button->get_KOI_title();  // autoreleased
+    EXPECT_EQ(title ? title->KOF_utf8_value() : std::string(), c.title);
+  }
+  panel->set_HKE_login_state(HKE_LOGIN_LOGGED_IN);
+  panel->HKE_update_login_tab_title();
+  EXPECT_EQ(start_test_text(panel->get_HKE_login_tab_title()), "Logout");
+}
+
+TEST_F(Start_Panel, ShowingThePasswordAsksAndEmailSupportOpensTheMailPage) {
+  ZQ_Ref<KOI_Button> show = start_made<KOI_Button>();
+  const struct {
+    uint32_t answer;
+    uint8_t shown;
+  } cases[] = {{1, 0}, {0, 0}, {2, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.answer);
+    show->set_KOI_state(1);
+    ZQP_alert_queue_answer(c.answer);
+    panel->HKE_toggle_show_password(show.get());
+    EXPECT_EQ(panel->get_HKE_password_shown(), c.shown);
+    EXPECT_EQ(show->get_KOI_state(), c.shown);
+  }
+  type(user.get(), "alice");
+  type(password.get(), "longenough1");
+  panel->codes = {6};
+  ZQP_alert_queue_answer(2);  // "Email Support" on "Expired"
+  panel->HKE_request_login(nullptr);
+  EXPECT_EQ(start_test_text(panel->get_HKE_last_alert_title()), "Expired");
+  EXPECT_EQ(panel->pages, std::vector<uint32_t>{6});
+}
+
+
+TEST_F(Start_Panel, TheConnectionLabelNamesHowTheServiceIsReached) {
+  const struct {
+    uint32_t state, type;
+    const char *address, *text;
+  } cases[] = {{1, 1, "192.0.2.7", "Direct Connection To 192.0.2.7"},
+               {3, 2, "2001:db8::1", "Connection Failed To 2001:db8::1"},
+               {0, 1, "", "Host IP Address Can Not Be Determined."},
+               {1, 4, "cloud.test", "Non-Secure Connection To cloud.test"},
+               {1, 5, "cloud.test", "Secure Connection To cloud.test"},
+               {0, 5, "", "Host Name Is Not Assigned."},
+               {1, 9, "x", "Network Protocol Undetermined."},
+               {2, 5, "cloud.test", "Unable To Determine Cloud Service Parameters"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    panel->HKE_service_state = c.state;
+    ZQ_Ref<KOF_String> address(KOF_new_string(c.address));
+    panel->HKE_connection_label_for_type_address(c.type, address.get());
+    EXPECT_EQ(start_test_text(panel->get_HKE_connection_label()), c.text);
+  }
+  // Without the service's mail the token field stays closed.
+  panel->HKE_service_state = 0;
+  panel->HKE_update_security_token_field();
+  EXPECT_EQ(start_test_text(panel->get_HKE_token_placeholder()), "Two Factor Not Available");
+  EXPECT_EQ(token->get_KOI_is_enabled(), 0);
 }
 
 }  // namespace
