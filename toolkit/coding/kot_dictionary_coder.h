@@ -351,6 +351,11 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint64_t KOF_decode_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) override;
   virtual void KOT_encode_hex_unsigned_long_for_key(uint64_t value, KOF_String *key);
   virtual uint64_t KOF_decode_hex_unsigned_long_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status);
+  // An object identifier (a table's, a listing's link) is a hex unsigned long.
+  void KOT_encode_identifier_for_key(uint64_t value, KOF_String *key) { KOT_encode_hex_unsigned_long_for_key(value, key); }
+  uint64_t KOF_decode_identifier_for_key_status(uint64_t default_value, KOF_String *key, uint32_t *status) {
+    return KOF_decode_hex_unsigned_long_for_key_status(default_value, key, status);
+  }
   void KOF_encode_float_for_key_default(float value, KOF_String *key, float default_value) override;
   float KOF_decode_float_for_key_status(float default_value, KOF_String *key, uint32_t *status) override;
   void KOF_encode_double_for_key_default(double value, KOF_String *key, double default_value) override;

@@ -348,14 +348,14 @@ KOF_String_List *HK_Data_Listing::get_KOF_key_table() { return data_listing_keys
 void HK_Data_Listing::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   KOT_Arranger::KOF_encode_with_coder(coder);
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder))
-    c->KOT_encode_hex_unsigned_long_for_key(listed_table_identifier, data_listing_keys()->elements[0]);
+    c->KOT_encode_identifier_for_key(listed_table_identifier, data_listing_keys()->elements[0]);
 }
 
 void HK_Data_Listing::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Arranger::KOF_decode_values_from_coder(coder);
   uint32_t status = 0;
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder))
-    listed_table_identifier = c->KOF_decode_hex_unsigned_long_for_key_status(
+    listed_table_identifier = c->KOF_decode_identifier_for_key_status(
         listed_table_identifier, data_listing_keys()->elements[0], &status);
 }
 
