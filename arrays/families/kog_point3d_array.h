@@ -17,7 +17,14 @@
   /* point, the bounding box of the finite points (code 1, 2 or 3). */ \
   void KOG_set_to_box3d_corners(KOG_Box3D box); \
   void KOG_apply_affine_transform3d(KOG_Affine3D transform); \
-  uint32_t KOG_bounding_box3d(KOG_Box3D *box);
+  uint32_t KOG_bounding_box3d(KOG_Box3D *box); \
+  /* The same bounds under the data graphics' name: the box is left as it */ \
+  /* was when no point is finite (code 2). */ \
+  uint32_t KOG_finite_bounds3d(KOG_Box3D *box); \
+  /* The points of another array (the count follows it). */ \
+  void KOG_point3d_array_copy_from(KOG_Point3D_Array_Algorithms *other); \
+  /* One point before the index (at most the count; beyond it, refused). */ \
+  void KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Point3D_Array_Algorithms;
 class KOG_Point3D_Array;
@@ -157,6 +164,13 @@ class KOG_Point3D_Array_Algorithms : public KOG_Point3D_Array_Interface {
   void KOG_set_to_box3d_corners(KOG_Box3D box);
   void KOG_apply_affine_transform3d(KOG_Affine3D transform);
   uint32_t KOG_bounding_box3d(KOG_Box3D *box);
+  /* The same bounds under the data graphics' name: the box is left as it */
+  /* was when no point is finite (code 2). */
+  uint32_t KOG_finite_bounds3d(KOG_Box3D *box);
+  /* The points of another array (the count follows it). */
+  void KOG_point3d_array_copy_from(KOG_Point3D_Array_Algorithms *other);
+  /* One point before the index (at most the count; beyond it, refused). */
+  void KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point);
 
  protected:
   // Whether n elements may be written from the start of the storage: the

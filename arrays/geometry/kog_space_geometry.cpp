@@ -2,7 +2,11 @@
 
 #include "arrays/families/kog_point3d_array.h"
 
+#include "arrays/core/kog_report.h"
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -240,4 +244,23 @@ uint32_t KOG_Point3D_Array_Algorithms::KOG_bounding_box3d(KOG_Box3D *box) {
   }
   *box = KOG_Box3D{low, high};
   return code;
+}
+
+uint32_t KOG_Point3D_Array_Algorithms::KOG_finite_bounds3d(KOG_Box3D *box) { return KOG_bounding_box3d(box); }
+
+void KOG_Point3D_Array_Algorithms::KOG_point3d_array_copy_from(KOG_Point3D_Array_Algorithms *other) {
+  if (!other || other == this) return;
+  KOG_assign_point3d_array(other);
+}
+
+void KOG_Point3D_Array_Algorithms::KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point) {
+  static const char *const selector = "KOG_point3d_array_insert:at:";
+  if (index > count) {
+    KOG_report_fix_algorithm(selector, this, "Index beyond the end of the array, no change made.");
+    return;
+  }
+  if (count == UINT32_MAX || !KOG_make_room_for(count + 1, selector)) return;
+  std::memmove(elements + index + 1, elements + index, sizeof(KOG_Point3D) * (count - index));
+  elements[index] = point;
+  ++count;
 }

@@ -192,6 +192,45 @@ TEST(SpaceGeometry, PointArrayCornersTransformAndBox) {
   b->KOF_release();
 }
 
+TEST(SpaceGeometry, PointArrayInsertAndCopyUnderTheDataGraphicsNames) {
+  // Insert before an index of {0, 1, 2}: the x values after the insert of 9;
+  // an index past the count is refused and leaves the array as it was.
+  const struct {
+    uint32_t index;
+    std::vector<double> xs;
+  } cases[] = {{0, {9, 0, 1, 2}}, {1, {0, 9, 1, 2}}, {3, {0, 1, 2, 9}}, {4, {0, 1, 2}}};
+  for (const auto &c : cases) {
+    auto *a = (new KOG_Point3D_Array)->KOF_init();
+    for (int i = 0; i < 3; ++i) a->KOG_append_point3d({double(i), 1, 2});
+    a->KOG_point3d_array_insert_at(c.index, {9, 8, 7});
+    ASSERT_EQ(a->count, c.xs.size()) << c.index;
+    for (uint32_t i = 0; i < a->count; ++i) EXPECT_EQ(a->elements[i].x, c.xs[i]) << c.index << " " << i;
+    a->KOF_release();
+  }
+  // Many inserts at the front grow the storage and keep the order.
+  auto *grown = (new KOG_Point3D_Array)->KOF_init();
+  for (int i = 0; i < 40; ++i) grown->KOG_point3d_array_insert_at(0, {double(i), 0, 0});
+  ASSERT_EQ(grown->count, 40u);
+  EXPECT_EQ(grown->elements[0].x, 39);
+  EXPECT_EQ(grown->elements[39].x, 0);
+
+  // A copy follows the other array's count and points, and is its own.
+  auto *copy = (new KOG_Point3D_Array)->KOF_init();
+  copy->KOG_append_point3d({5, 5, 5});
+  copy->KOG_point3d_array_copy_from(grown);
+  ASSERT_EQ(copy->count, 40u);
+  EXPECT_NE(copy->elements, grown->elements);
+  EXPECT_EQ(copy->elements[1].x, 38);
+  KOG_Box3D box{{7, 7, 7}, {7, 7, 7}};
+  EXPECT_EQ(copy->KOG_finite_bounds3d(&box), 1u);
+  expect_near(box.second, 39, 0, 0);
+  copy->KOF_remove_all_elements();
+  EXPECT_EQ(copy->KOG_finite_bounds3d(&box), 2u);
+  expect_near(box.second, 39, 0, 0);
+  copy->KOF_release();
+  grown->KOF_release();
+}
+
 TEST(SpaceGeometry, TransformAlgebra) {
   KOG_Affine3D a{1, 2, 0, 0, 1, 3, 4, 0, 1, 1, -2, 5};
   KOG_Affine3D b{0, -1, 0, 1, 0, 0, 0, 0, 2, 3, 0, -1};

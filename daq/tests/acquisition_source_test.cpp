@@ -5,6 +5,9 @@
 
 #include "daq/devices/zdaq_acquisition_source.h"
 #include "daq/devices/zdaq_device.h"
+#include "daq/devices/zdaq_service.h"
+#include "daq/devices/zdaq_virtual_units.h"
+#include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_device_attributes.h"
 #include "daq/records/zdaq_preferences_archive.h"
@@ -13,14 +16,18 @@
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/threads/kof_thread.h"
+#include "toolkit/documents/kot_user_facility.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -312,6 +319,89 @@ TEST_F(Zdaq_Source_Fixture, ThreadRunsTheGeneratorIntoTheStoreAndStopsOnRequest)
   EXPECT_EQ(source->get_HK_running_threads(), 0u);
   store->HK_flush_under_lock();
   EXPECT_GT(store->stored_count(), 0u);
+}
+
+// The user facility as the acquisition's own facilities class answers the
+// devices: its service enumerator, here with the simulation service.
+class Zdaqt_Simulation_Facility : public KOT_User_Facility {
+  ZQ_DECLARE_CLASS(Zdaqt_Simulation_Facility)
+
+ public:
+  ZDAQ_DAQ_Service_Enumerator *enumerator = nullptr;  // not retained
+  ZQ_Root *ZDAQ_service_enumerator() { return enumerator; }
+};
+const ZQ_Method_Entry k_zdaqt_simulation_facility_methods[] = {
+    ZQ_METHOD("ZDAQ_service_enumerator", &Zdaqt_Simulation_Facility::ZDAQ_service_enumerator),
+};
+ZQ_DEFINE_CLASS(Zdaqt_Simulation_Facility, KOT_User_Facility, k_zdaqt_simulation_facility_methods, {})
+
+TEST_F(Zdaq_Source_Fixture, TheSimulationUnitsThreadPrintsEveryRecordedRowOnStandardOutput) {
+  ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> enumerator((new ZDAQ_DAQ_Service_Enumerator)->KOF_init());
+  enumerator->ZDAQ_register_services_hardware_url_simulation(0, 1);
+  ZQ_Ref<Zdaqt_Simulation_Facility> facility(static_cast<Zdaqt_Simulation_Facility *>((new Zdaqt_Simulation_Facility)->KOF_init()));
+  facility->enumerator = enumerator.get();
+  // A unit device on "Simulation Unit 1": channel i reads i (the channel
+  // index amplitude 1, nothing else).
+  archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_UNIT);
+  ZDAQ_DAQ_Unit_Device_Attributes *unit = archive->get_ZDAQ_unit_device_attributes();
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> made(ZDAQ_DAQ_Unit_V::ZDAQ_new_configuration());
+  ZQ_Ref<KOF_String> name(KOF_new_string("Simulation Unit 1"));
+  made->set_ZDAQ_unit_name(name.get());
+  auto *simulation = static_cast<ZDAQ_DAQ_Simulation_Configuration *>(
+      unit->ZDAQ_configuration_for_configuration(static_cast<ZDAQ_DAQ_Simulation_Configuration *>(made.get())));
+  ASSERT_NE(simulation, nullptr);
+  unit->set_ZDAQ_selected_configuration(simulation);
+  simulation->set_ZDAQ_sine_amplitude(0);
+  simulation->set_ZDAQ_channel_index_amplitude(1);
+  unit->ZDAQ_update_derived_values();
+  // Every row into the store and onto standard output as text: the time,
+  // then channels 1 and 2.
+  output()->set_ZDAQ_does_output_to_stdout(1);
+  select_stdout(0, 0, 1, 2);
+
+  ZQ_Ref<HK_Backstore_Row_Store> store((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(16));
+  make_source(1, store.get());
+  ZQ_Ref<HK_Data_Controller> controller((new HK_Data_Controller)->HK_init_with_user_facility(facility.get()));
+  controller->set_HK_data_repository(store.get());
+  controller->set_HK_data_source(source.get());
+  source->set_HK_controller(controller.get());
+  controller->set_HK_acquisition_interval({0, 2000000});
+  testing::internal::CaptureStdout();
+  controller->HK_start_acquisition();
+  for (int wait = 0; wait < 4000 && source->get_HK_sample_number() < 20; ++wait) {
+    Zdaq_Virtual_Clock::now += 0.01;
+    KOF_sleep_for_time(0, 1000000);
+  }
+  controller->HK_stop_acquisition();
+  for (int wait = 0; wait < 2000 && source->get_HK_running_threads() != 0; ++wait) KOF_sleep_for_time(0, 1000000);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(source->get_HK_running_threads(), 0u);
+  EXPECT_EQ(source->get_HK_run_state(), HK_RUN_STOPPED);
+  EXPECT_EQ(source->get_ZDAQ_device(), nullptr);
+  const std::string said = zdaq_as_text(controller->get_HK_message());
+  EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+
+  // One line per recorded row: a time that never goes back, then 0 and 1.
+  store->HK_flush_under_lock();
+  std::istringstream lines(printed);
+  std::string line;
+  uint32_t count = 0;
+  double last_time = -1;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string time, first, second, extra;
+    ASSERT_TRUE(std::getline(fields, time, '\t') && std::getline(fields, first, '\t') && std::getline(fields, second, '\t'))
+        << line;
+    EXPECT_FALSE(std::getline(fields, extra, '\t')) << line;
+    EXPECT_GE(std::stod(time), last_time) << line;
+    last_time = std::stod(time);
+    EXPECT_EQ(first, "0") << line;
+    EXPECT_EQ(second, "1") << line;
+    ++count;
+  }
+  EXPECT_GE(count, 20u) << said;
+  EXPECT_EQ(count, store->stored_count());
+  source->set_HK_controller(nullptr);
 }
 
 }  // namespace

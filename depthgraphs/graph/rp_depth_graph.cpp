@@ -203,8 +203,8 @@ void RP_Perspective_Graph_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) 
   if (!c) return;
   KOF_String_List *keys = depth_graph_source_keys();
   const KOT_Box_3D limits = depth_graph_coded(axis_limits), box = depth_graph_coded(frame_box);
-  c->KOT_encode_box_3d_for_key(&limits, keys->elements[0]);
-  c->KOT_encode_box_3d_for_key(&box, keys->elements[1]);
+  c->KOT_encode_box3d_for_key(&limits, keys->elements[0]);
+  c->KOT_encode_box3d_for_key(&box, keys->elements[1]);
 }
 
 void RP_Perspective_Graph_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -214,8 +214,8 @@ void RP_Perspective_Graph_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *
   KOF_String_List *keys = depth_graph_source_keys();
   uint32_t status = 0;
   KOT_Box_3D limits = depth_graph_coded(axis_limits), box = depth_graph_coded(frame_box);
-  c->KOT_decode_box_3d_for_key_status(&limits, keys->elements[0], &status);
-  c->KOT_decode_box_3d_for_key_status(&box, keys->elements[1], &status);
+  c->KOT_decode_box3d_for_key_status(&limits, keys->elements[0], &status);
+  c->KOT_decode_box3d_for_key_status(&box, keys->elements[1], &status);
   axis_limits = depth_graph_box(limits);
   frame_box = depth_graph_box(box);
 }

@@ -222,7 +222,7 @@ void RP_Point_Map3D_Source::fill_value_grid_facets() {
 void RP_Point_Map3D_Source::fill_scatter_grid_facets() {
   const uint32_t nx = x_length, ny = y_length;
   KOG_Box3D box = point_bounds;
-  bounds_status = scatter_points->KOG_bounding_box3d(&box);
+  bounds_status = scatter_points->KOG_finite_bounds3d(&box);
   point_bounds = box;
   value_minimum = box.first.z;
   value_maximum = box.second.z;
@@ -263,7 +263,7 @@ void RP_Point_Map3D_Source::HK_update_geometry() {
     fill_scatter_grid_facets();
   } else if (data_type == RP_MAP_DATA_FACET_POINTS && points) {
     KOG_Box3D box = point_bounds;
-    bounds_status = points->KOG_bounding_box3d(&box);
+    bounds_status = points->KOG_finite_bounds3d(&box);
     point_bounds = box;
     value_minimum = box.first.z;
     value_maximum = box.second.z;

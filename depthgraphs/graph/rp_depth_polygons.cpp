@@ -208,7 +208,7 @@ void RP_Polygons3D_Source::HK_update_geometry() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (points && points->count > 0) {
     KOG_Box3D box = point_bounds;
-    bounds_status = points->KOG_bounding_box3d(&box);
+    bounds_status = points->KOG_finite_bounds3d(&box);
     point_bounds = box;
   } else {
     point_bounds = {{0, 0, 0}, {0, 0, 0}};

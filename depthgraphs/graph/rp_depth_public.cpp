@@ -70,7 +70,7 @@ void public3d_rotate_graph(KOT_Graphic_Master *graphic, double phi, double theta
 KOT_Graphic_Master *public3d_stepping_graph(KOT_Graphic_Master *graphic) {
   KOT_Graphic_Script *script = graphic ? graphic->get_KOT_script_part() : nullptr;
   auto *clock = script ? dynamic_cast<HK_Animation_Clock *>(script->get_KOT_current_clock()) : nullptr;
-  return clock ? clock->get_HK_current_graphic() : nullptr;
+  return clock ? clock->get_KOT_clock_graphic() : nullptr;
 }
 
 KOT_Graphic_Master *public3d_planes(RP_Perspective_Graph *graph, int k) {
@@ -188,7 +188,7 @@ void ZQPUBLIC_PerspectiveGraph::updateCustomLabels() {
   if (!graph) return;
   for (int k = 0; k < k_public3d_plane_count; ++k)
     if (auto *plane = dynamic_cast<ZQPUBLIC_Graph *>(HK_public_object_of(public3d_planes(graph, k))))
-      plane->HK_update_custom_labels();
+      plane->HK_apply_custom_labels();
 }
 
 void ZQPUBLIC_PerspectiveGraph::RP_apply_custom_labels() { updateCustomLabels(); }
@@ -241,7 +241,7 @@ void ZQPUBLIC_PerspectiveScatter::emptyData() {
   if (draw && draw->get_HK_segment_colors()) draw->get_HK_segment_colors()->set_KOF_length(0);
   if (KOG_Point3D_Array *points = HK_points()) points->set_KOF_length(0);
   if (RP_Scatter3D_Point_Tags *tags = draw ? draw->get_HK_point_tags() : nullptr) {
-    if (KOG_Hepta_Array *colors = tags->get_HK_marker_colors()) colors->set_KOF_length(0);
+    if (KOG_Hepta_Array *colors = tags->get_HK_tag_colors()) colors->set_KOF_length(0);
     if (KOF_Double_Array *values = tags->get_HK_tag_values()) values->set_KOF_length(0);
     tags->set_HK_tags_edited(0);
   }
@@ -261,9 +261,9 @@ void ZQPUBLIC_PerspectiveScatter::appendMarkerRedGreenBlueAlpha(double red, doub
   RP_Scatter3D_Draw *draw = public3d_scatter_draw(graphic_master);
   RP_Scatter3D_Point_Tags *tags = draw ? draw->get_HK_point_tags() : nullptr;
   if (!tags) return;
-  if (!tags->get_HK_marker_colors())
+  if (!tags->get_HK_tag_colors())
     tags->set_HK_marker_colors(static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init()));
-  KOG_hepta_array_append(tags->get_HK_marker_colors(), public3d_color(red, green, blue, alpha));
+  KOG_hepta_array_append(tags->get_HK_tag_colors(), public3d_color(red, green, blue, alpha));
   tags->set_HK_tags_edited(1);
 }
 
@@ -441,10 +441,10 @@ void RP_Perspective_Graph_Script_Part::HK_step_dependents_with_clock(KOT_Animati
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(master);
   if (!graph) return;
   auto *engine_clock = dynamic_cast<HK_Animation_Clock *>(clock);
-  if (engine_clock) engine_clock->set_HK_current_graphic(graph);
+  if (engine_clock) engine_clock->set_KOT_clock_graphic(graph);
   HK_step_graphic_with_clock(graph->get_HK_data_background_layer(), clock);
   HK_step_graphic_with_clock(graph->get_HK_data_foreground_layer(), clock);
-  if (engine_clock) engine_clock->set_HK_current_graphic(nullptr);
+  if (engine_clock) engine_clock->set_KOT_clock_graphic(nullptr);
   for (int k = 0; k < k_public3d_plane_count; ++k)
     if (KOT_Graphic_Master *plane = public3d_planes(graph, k)) HK_step_graphic_with_clock(plane, clock);
 }

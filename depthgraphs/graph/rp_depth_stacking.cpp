@@ -88,7 +88,7 @@ RP_Data_Operation3D *RP_Data_Operation3D::HK_init_with_graphic(KOT_Graphic_Maste
   if (!KOF_init()) return nullptr;
   graphic = g;
   holder_part = g ? g->source_part : nullptr;
-  if (KOG_Point3D_Array *points = RP_points_of_graphic(g)) unstacked_points->KOG_assign_point3d_array(points);
+  if (KOG_Point3D_Array *points = RP_points_of_graphic(g)) unstacked_points->KOG_point3d_array_copy_from(points);
   return this;
 }
 
@@ -237,7 +237,7 @@ void RP_Data_Operation3D::RP_set_unstacked_at_point(uint32_t index, KOG_Point3D 
 
 void RP_Data_Operation3D::RP_insert_unstacked_at_point(uint32_t index, KOG_Point3D point) {
   if (!unstacked_points || index > unstacked_points->count) return;
-  unstacked_points->KOG_insert_point3d_at_index(unstacked_of(this, index, point), index);
+  unstacked_points->KOG_point3d_array_insert_at(index, unstacked_of(this, index, point));
 }
 
 void RP_Data_Operation3D::RP_redisplay() {

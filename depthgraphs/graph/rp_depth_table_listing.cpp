@@ -157,7 +157,7 @@ RP_Table3D_Listing *RP_Table3D_Listing::KOF_init() {
   x_column = y_column = z_column = k_table3d_none;
   if (!row_validator) {
     row_validator = (new KOT_Number_List_Validator)->KOF_init();
-    row_validator->set_KOT_format_type(RP_TABLE3D_ROW_VALIDATOR_KIND);
+    row_validator->set_KOT_validator_kind(RP_TABLE3D_ROW_VALIDATOR_KIND);
   }
   return this;
 }
@@ -229,7 +229,7 @@ std::string RP_Table3D_Listing::column_title(uint32_t column) const {
 // ---- The table ----
 
 void RP_Table3D_Listing::HK_attach_to_table(HK_Table_Edit *table) {
-  if (listed_table && listed_table != table) listed_table->HK_remove_column_arranger(this);
+  if (listed_table && listed_table != table) listed_table->HK_remove_listing(this);
   listed_table = table;
   if (!table) {
     listed_table_identifier = 0;
@@ -256,7 +256,7 @@ void RP_Table3D_Listing::KOT_drop_table(uint64_t identifier) {
 }
 
 void RP_Table3D_Listing::RP_detach_from_table() {
-  if (listed_table && columns_complete()) listed_table->HK_remove_column_arranger(this);
+  if (listed_table && columns_complete()) listed_table->HK_remove_listing(this);
 }
 
 void RP_Table3D_Listing::HK_swap_columns_with(uint32_t first, uint32_t second) {
@@ -289,21 +289,21 @@ void RP_Table3D_Listing::HK_reload_from_table() {
   const uint8_t was_needed = needs_arranging;
   needs_arranging = 0;
   if (!listed_table) return;
-  listed_table->HK_copy_points3d_into_x_column_y_column_z_column(listing_points(), x_column, y_column, z_column);
+  listed_table->HK_copy_columns_into_x_y_z(listing_points(), x_column, y_column, z_column);
   refresh_graphic();
   if (was_needed == 1) listed_table->HK_add_graph_to_refresh(RP_listing_graph());
 }
 
 void RP_Table3D_Listing::HK_apply_table_change() {
   if (!listed_table) return;
-  const uint32_t kind = listed_table->get_HK_table_operation();
+  const uint32_t kind = listed_table->get_HK_table_change_kind();
   if (kind == 0) return;
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(RP_listing_graph());
   if (!graph) {
     HK_chart_report_fix("HK_apply_table_change", this, RP_TABLE3D_NO_GRAPH_NOTE);
     return;
   }
-  const uint32_t changed = listed_table->get_HK_edited_column_index();
+  const uint32_t changed = listed_table->get_HK_changed_column();
   KOT_Graphic_Master *axis = changed == k_table3d_none ? nullptr : RP_axis_of_column(changed);
   auto graph_title = [&] {
     KOF_Widestring *name = listed_table->get_HK_table_name();
@@ -354,16 +354,16 @@ void RP_Table3D_Listing::RP_apply_column_units_to_axis(KOT_Graphic_Master *axis,
   KOF_Widestring *suffix = format->get_KOT_suffix_text();
   const bool affixes = (prefix && prefix->get_KOF_length()) || (suffix && suffix->get_KOF_length());
   if (affixes) {
-    formatter->set_HK_label_map_type(HK_LABEL_MAP_SCALED_VALUE);
+    formatter->set_HK_uses_affixes(1);
     formatter->HK_set_label_prefix(prefix);
     formatter->HK_set_label_suffix(suffix);
-  } else if (formatter->get_HK_label_map_type() == HK_LABEL_MAP_VALUE) {
+  } else if (!formatter->get_HK_uses_affixes()) {
     return;
   } else {
-    formatter->set_HK_label_map_type(HK_LABEL_MAP_VALUE);
+    formatter->set_HK_uses_affixes(0);
   }
-  draw->HK_layout_tick_labels();
-  draw->HK_layout_title();
+  draw->HK_relayout_tick_labels();
+  draw->HK_relayout_axis_title();
   draw->HK_update_view_frame();
 }
 
@@ -377,7 +377,7 @@ void RP_Table3D_Listing::RP_apply_column_title_to_axis(KOT_Graphic_Master *axis,
     ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init());
     table3d_set(wide.get(), title);
     coder->HK_set_text_wide(wide.get());
-    draw->HK_layout_title();
+    draw->HK_relayout_axis_title();
     draw->HK_update_view_frame();
   }
   draw->set_HK_shows_axis_title(title.empty() ? 0 : 1);
@@ -476,7 +476,7 @@ void RP_Table3D_Listing::load_row_validator() {
   elements->KOF_remove_all_elements();
   if (!listed_table) return;
   for (uint32_t column : {x_column, y_column, z_column}) {
-    ZQ_Root *format = column == k_table3d_none ? nullptr : listed_table->HK_validator_for_table_index(table3d_cell(column, edit_row));
+    ZQ_Root *format = column == k_table3d_none ? nullptr : listed_table->HK_cell_format_at(table3d_cell(column, edit_row));
     if (format) elements->KOF_object_array_append_element(format);
   }
 }
@@ -559,7 +559,7 @@ void RP_Table3D_Listing::commit_three_columns(ZQ_Root *selector, bool insert) {
     const uint64_t cell = table3d_cell(columns[k], row);
     table->HK_start_column_edit_at_index(columns[k]);
     if (insert) table->HK_insert_elements_at(k_table3d_insert_count, cell);
-    table->HK_replace_element_at_with_edit_string(cell, tokens[k]);
+    table->HK_set_cell_text_text(cell, tokens[k]);
     table->HK_end_column_edit();
   }
   table->HK_end_access(RP_TABLE3D_EDIT_CHANGE);
@@ -666,7 +666,7 @@ KOG_Point3D_Array *RP_Surface3D_Table::shown_points() const {
 }
 
 void RP_Surface3D_Table::RP_detach_from_table() {
-  if (listed_table && z_column != k_table3d_none) listed_table->HK_remove_column_arranger(this);
+  if (listed_table && z_column != k_table3d_none) listed_table->HK_remove_listing(this);
 }
 
 void RP_Surface3D_Table::HK_write_info_text(KOF_Widestring *text) {
@@ -714,7 +714,7 @@ void RP_Surface3D_Table::HK_reload_from_table() {
   if (!source) return;
   const uint32_t type = source->get_RP_data_type();
   if (type == RP_MAP_DATA_SCATTER_POINTS) {
-    listed_table->HK_copy_points3d_into_x_column_y_column_z_column(listing_points(), x_column, y_column, z_column);
+    listed_table->HK_copy_columns_into_x_y_z(listing_points(), x_column, y_column, z_column);
   } else if (KOF_Double_Array *values = source->get_HK_values()) {
     listed_table->HK_copy_column_double_values_into_at_index(values, z_column);
     // The first reload of an undecided surface shapes the grid. An empty
@@ -743,7 +743,7 @@ uint32_t RP_Surface3D_Table::picked_row() const {
 ZQ_Root *RP_Surface3D_Table::row_editor_formatter() {
   if (RP_data_type() == RP_MAP_DATA_SCATTER_POINTS) return RP_Table3D_Listing::row_editor_formatter();
   if (!listed_table || z_column == k_table3d_none) return nullptr;
-  return listed_table->HK_validator_for_table_index(table3d_cell(z_column, edit_row));
+  return listed_table->HK_cell_format_at(table3d_cell(z_column, edit_row));
 }
 
 void RP_Surface3D_Table::HK_open_row_editor(KOT_Event_Record *event) { RP_Table3D_Listing::HK_open_row_editor(event); }
@@ -758,7 +758,7 @@ void RP_Surface3D_Table::commit_one_column(ZQ_Root *selector, bool insert) {
   table->HK_start_access(RP_TABLE3D_EDIT_CHANGE);
   table->HK_start_column_edit_at_index(z_column);
   if (insert) table->HK_insert_elements_at(k_table3d_insert_count, cell);
-  table->HK_replace_element_at_with_edit_string(cell, value);
+  table->HK_set_cell_text_text(cell, value);
   table->HK_end_column_edit();
   table->HK_end_access(RP_TABLE3D_EDIT_CHANGE);
   edit_row = k_table3d_none;

@@ -5,8 +5,10 @@
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
+#include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/graph/rp_depth_table_listing.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -159,6 +161,35 @@ TEST(Scatter3DListingDocument, ATypedPointMovesTheScatterAndOneUndoRestoresThePa
   if (prepared->data_field == typed_field.get()) prepared->data_field = nullptr;
   KOT_Enter_Data_Selector::set_KOT_implementation_class(saved_panel_class);
   master->get_KOT_page_layer()->set_KOT_selector_manager(nullptr);
+  document.reset();
+  KOT_set_run_mode(saved_mode);
+}
+
+TEST(Scatter3DListingDocument, AStackingRedisplayMarksTheWholePage) {
+  Shared_Facility_Scope facility_scope;
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(1);
+  ZQ_Ref<HK_Graphic_Document> document;
+  {
+    Quiet_Log quiet;
+    HK_ensure_font_pool();
+    document.reset(HK_new_white_page_document(612, 792));
+  }
+  ASSERT_NE(document.get(), nullptr);
+  auto *master = static_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  auto *page = dynamic_cast<HK_Page_Layer *>(master->get_KOT_page_layer());
+  ASSERT_NE(page, nullptr);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer());
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(RP_fill_sample_perspective_page_kind(layer, RP_SAMPLE_SCATTER));
+  ASSERT_NE(graph, nullptr);
+  KOT_Graphic_Master *scatter = listing_document_scatter(graph);
+  ASSERT_NE(scatter, nullptr);
+  // The page redisplays only what changed until a stacked graphic, whose
+  // change moves its neighbours too, asks for the whole page.
+  ASSERT_EQ(page->get_HK_partial_redisplay(), 1);
+  ZQ_Ref<RP_Data_Operation3D> operation((new RP_Data_Operation3D)->HK_init_with_graphic(scatter));
+  operation->RP_redisplay();
+  EXPECT_EQ(page->get_HK_partial_redisplay(), 0);
   document.reset();
   KOT_set_run_mode(saved_mode);
 }

@@ -10,6 +10,8 @@
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/graph/rp_depth_table_listing.h"
+#include "engine/axes/hk_axis.h"
+#include "engine/axes/hk_number_formatter.h"
 #include "engine/charts/hk_chart_listing_support.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
@@ -378,6 +380,41 @@ TEST_F(Listing3D_Scene, TableChangesReachTheGraphTitleAndAxes) {
   const std::string reports = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   table->set_HK_table_operation(0);
   EXPECT_NE(reports.find(RP_TABLE3D_NO_GRAPH_NOTE), std::string::npos) << reports;
+  listing->HK_detach_arranger();
+}
+
+TEST_F(Listing3D_Scene, UnitChangesCarryTheColumnsAffixesOntoItsAxis) {
+  fill("T", {{"1"}, {"2"}, {"3"}});
+  KOT_Graphic_Master *scatter = new_scatter();
+  ZQ_Ref<RP_Scatter3D_Table> listing = bind<RP_Scatter3D_Table>(scatter, 0, 1, 2);
+  ZQ_Ref<KOT_Number_Validator> format(static_cast<KOT_Number_Validator *>((new KOT_Number_Validator)->KOF_init()));
+  table->HK_set_edit_type_of_column(2, HK_TABLE_EDIT_COLUMN_NUMBER);
+  table->HK_set_validator_for_column_type(format.get(), 2, HK_TABLE_EDIT_COLUMN_NUMBER);
+  HK_Axis_Draw *z_axis = HK_axis_draw_of(listing->RP_axis_of_column(2));
+  ASSERT_NE(z_axis, nullptr);
+  auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(z_axis->get_HK_tick_label_formatter());
+  ASSERT_NE(formatter, nullptr);
+  // In order: the unit change of the z column with a suffix turns the
+  // affixes on; a change of another column leaves them; the title-only
+  // change leaves them; without prefix and suffix they go off.
+  const struct {
+    const char *suffix;
+    uint32_t kind, column, affixes;
+  } steps[] = {{" m", RP_TABLE3D_CHANGE_UNITS, 2, 1},
+               {"", RP_TABLE3D_CHANGE_UNITS, 3, 1},
+               {"", RP_TABLE3D_CHANGE_TITLE, 2, 1},
+               {"", RP_TABLE3D_CHANGE_UNITS, 2, 0},
+               {" s", RP_TABLE3D_CHANGE_UNITS_AND_TITLE, 2, 1}};
+  for (const auto &step : steps) {
+    format->get_KOT_suffix_text()->KOF_set_from_utf8(step.suffix);
+    table->HK_start_column_edit_at_index(step.column);
+    table->set_HK_table_operation(step.kind);
+    listing->HK_apply_table_change();
+    table->set_HK_table_operation(0);
+    EXPECT_EQ(formatter->get_HK_uses_affixes(), step.affixes) << step.kind << " " << step.column;
+  }
+  ASSERT_NE(formatter->get_HK_label_suffix(), nullptr);
+  EXPECT_EQ(formatter->get_HK_label_suffix()->KOF_utf8_value(), " s");
   listing->HK_detach_arranger();
 }
 

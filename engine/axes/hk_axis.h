@@ -147,6 +147,9 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   virtual void HK_layout_major_ticks();
   virtual void HK_layout_tick_labels();
   virtual void HK_layout_title();
+  // The steps again under the names the table listings send.
+  void HK_relayout_tick_labels() { HK_layout_tick_labels(); }
+  void HK_relayout_axis_title() { HK_layout_title(); }
   // The axis line's box in the view, outset by the stroke, widened by the
   // labels and the title (drawn or not).
   void HK_update_view_frame() override;

@@ -77,6 +77,18 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void set_HK_label_style(uint32_t value) override { label_style = value; }
   uint32_t get_HK_label_map_type() const { return label_map_type; }
   void set_HK_label_map_type(uint32_t value) { label_map_type = value; }
+  // Whether prefix and suffix are written around the labels (map types 1
+  // and 2). Setting it picks the scaled value (keeping an affixes-only
+  // map); clearing it goes back to the plain value.
+  uint32_t get_HK_uses_affixes() const {
+    return label_map_type == HK_LABEL_MAP_SCALED_VALUE || label_map_type == HK_LABEL_MAP_AFFIXES_ONLY;
+  }
+  void set_HK_uses_affixes(uint32_t flag) {
+    if (!flag)
+      label_map_type = HK_LABEL_MAP_VALUE;
+    else if (!get_HK_uses_affixes())
+      label_map_type = HK_LABEL_MAP_SCALED_VALUE;
+  }
   // The label kind is the label map type (4: tick i shows text i).
   void set_HK_label_kind(uint32_t value) { label_map_type = value; }
   // The tick label mode is the map type (4: the custom texts).

@@ -195,6 +195,10 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void set_HK_page_margins(KOT_Rectangle value) { page_margins = value; }
   uint8_t get_HK_does_display_incrementally() const { return does_display_incrementally; }
   void set_HK_does_display_incrementally(uint8_t value) { does_display_incrementally = value; }
+  // The same flag under the name the data graphics send: 0 makes every
+  // later redisplay mark the whole host view.
+  uint8_t get_HK_partial_redisplay() const { return does_display_incrementally; }
+  void set_HK_partial_redisplay(uint8_t value) { does_display_incrementally = value; }
   KOT_Rectangle get_HK_pending_display_rect() const { return pending_display_rect; }
   void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
   KOT_Graphic_Master *get_HK_emphasis_owner() override { return emphasis_owner; }

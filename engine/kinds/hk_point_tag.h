@@ -149,6 +149,8 @@ class HK_Point_Tag : public ZQ_Root {
   uint8_t get_HK_tags_edited() const { return tags_edited; }
   void set_HK_tags_edited(uint8_t value) { tags_edited = value; }
   KOG_Hepta_Array *get_HK_marker_colors() const { return marker_colors; }
+  // The tags' colours (the marker colours), one colour element per tag.
+  KOG_Hepta_Array *get_HK_tag_colors() const { return marker_colors; }
   void set_HK_marker_colors(KOG_Hepta_Array *value);
   KOT_Point get_HK_label_size() const { return label_size; }
   void set_HK_label_size(KOT_Point value) { label_size = value; }

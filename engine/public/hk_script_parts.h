@@ -22,6 +22,9 @@ class HK_Animation_Clock : public KOT_Animation_Clock {
   HK_Animation_Clock *KOF_init() override;
   KOT_Graphic_Master *get_HK_current_graphic() const { return current_graphic; }
   void set_HK_current_graphic(KOT_Graphic_Master *graphic) { current_graphic = graphic; }
+  // The graph whose animation step is under way (the same field).
+  KOT_Graphic_Master *get_KOT_clock_graphic() const { return current_graphic; }
+  void set_KOT_clock_graphic(KOT_Graphic_Master *graphic) { current_graphic = graphic; }
 };
 
 // The script parts whose decode leaves the nested coder without a parent.

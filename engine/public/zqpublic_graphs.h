@@ -33,6 +33,8 @@ class ZQPUBLIC_Graph : public ZQPUBLIC_Graphic {
   virtual void disableEventQualifier();
   // Nothing here.
   virtual void HK_update_custom_labels();
+  // The custom tick labels scripts set, into the axes' formatters.
+  void HK_apply_custom_labels() { HK_update_custom_labels(); }
 
   // Hands mouse events to the public layers of the data layers.
   uint8_t HK_handle_event_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) override;

@@ -136,6 +136,19 @@ class HK_Table_Edit : public HK_Table_Data {
   // The arrangers bound to a column (empty beyond the columns).
   uint32_t HK_arranger_count_of_column(uint32_t column) const;
 
+  // ---- The listings' names for the same operations ----
+  // Removes a listing from every column's list.
+  void HK_remove_listing(KOT_Arranger *listing) { HK_remove_column_arranger(listing); }
+  // The x, y and z columns as 3-D points: as many as the shortest column
+  // has cells; the array stays empty without a z column.
+  void HK_copy_columns_into_x_y_z(KOG_Point3D_Array *points, uint32_t x_column, uint32_t y_column, uint32_t z_column) {
+    HK_copy_points3d_into_x_column_y_column_z_column(points, x_column, y_column, z_column);
+  }
+  // The cell's text as typed (growing the column); nil removes the cell.
+  void HK_set_cell_text_text(uint64_t index, KOF_Widestring *text) { HK_replace_element_at_with_edit_string(index, text); }
+  // The format object of the cell's column, loaded with the cell's text.
+  ZQ_Root *HK_cell_format_at(uint64_t index) { return HK_validator_for_table_index(index); }
+
   // ---- Validators ----
   // Sets the column's validator for a table-edit type (1 text, 2 number,
   // 3 date); the inspectors fill them. Retained; nil removes it.
@@ -170,6 +183,17 @@ class HK_Table_Edit : public HK_Table_Data {
   uint32_t get_HK_table_operation() const { return table_operation; }
   void set_HK_table_operation(uint32_t operation) { table_operation = operation; }
   uint32_t get_HK_edited_column_index() const { return edited_column; }
+  // The change under way (0 none) and the column it concerns.
+  uint32_t get_HK_table_change_kind() const { return table_operation; }
+  uint32_t get_HK_changed_column() const { return edited_column; }
+  // The per-column format kinds (1 text, 2 number, 3 date) and the format
+  // objects of each kind.
+  KOF_Unsigned_Array *get_HK_column_kinds() const { return column_types; }
+  KOF_Object_Array *get_HK_kind1_column_formats() const { return string_validators; }
+  KOF_Object_Array *get_HK_kind2_column_formats() const { return number_validators; }
+  KOF_Object_Array *get_HK_kind3_column_formats() const { return date_validators; }
+  // The graphs the table rescales when the change under way ends.
+  KOF_Object_Array *get_HK_graphs_to_rescale() const { return graphs_to_refresh; }
   uint64_t get_HK_table_identifier() const { return table_identifier; }
   void set_HK_table_identifier(uint64_t identifier) { table_identifier = identifier; }
   // The column's table-edit type (0 beyond the columns).

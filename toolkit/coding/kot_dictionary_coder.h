@@ -408,6 +408,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   virtual void KOT_decode_transform_3d_for_key_status(KOT_Transform_3D *value, KOF_String *key, uint32_t *status);
   virtual void KOT_encode_box_3d_for_key(const KOT_Box_3D *value, KOF_String *key);
   virtual void KOT_decode_box_3d_for_key_status(KOT_Box_3D *value, KOF_String *key, uint32_t *status);
+  // The 3-D box again under the perspective graphs' names: always written,
+  // decoded in place (unchanged when the key is absent).
+  void KOT_encode_box3d_for_key(const KOT_Box_3D *value, KOF_String *key) { KOT_encode_box_3d_for_key(value, key); }
+  void KOT_decode_box3d_for_key_status(KOT_Box_3D *value, KOF_String *key, uint32_t *status) {
+    KOT_decode_box_3d_for_key_status(value, key, status);
+  }
   virtual void KOT_encode_point_3d_for_key(const KOT_Point_3D *value, KOF_String *key);
   virtual void KOT_decode_point_3d_for_key_status(KOT_Point_3D *value, KOF_String *key, uint32_t *status);
   virtual void KOT_encode_angles_3d_for_key(const KOT_Angles_3D *value, KOF_String *key);

@@ -36,6 +36,12 @@ class KOT_Number_List_Validator : public ZQ_Root, public KOT_Validator {
   uint32_t get_KOF_result_status() const { return status; }
   KOF_Widestring *get_KOF_result_text() const { return result_text; }
   KOF_Object_Array *get_KOT_element_validators() const { return element_validators; }
+  // The row editors' names: the validator kind is the format type, and
+  // validating a text into a context is the protocol's validation (nil and
+  // nil clear the result).
+  uint32_t get_KOT_validator_kind() const { return format_type; }
+  void set_KOT_validator_kind(uint32_t kind) { format_type = kind; }
+  uint32_t KOT_validate_text_into(KOF_Widestring *text, ZQ_Root *context) { return KOT_validate_input_context(text, context); }
 
   // The validator protocol.
   uint32_t KOT_validate_input_context(KOF_Widestring *input, ZQ_Root *context) override;
