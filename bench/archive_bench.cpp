@@ -18,9 +18,11 @@
 #include "foundation/collections/kof_int_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_compression.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
+#include "toolkit/coding/kot_value_text.h"
 #include "toolkit/kot_toolkit.h"
 
 #include <rapidjson/document.h>
@@ -443,7 +445,24 @@ void number_rows() {
         }
         g_sink += uint64_t(sum);
       }),
-      "<= 1.3x");
+      "<= 1.1x");
+  row("KOT_scan_double_text (1M pretty texts)", "std::from_chars", best_ms([&] {
+        double sum = 0, v = 0;
+        for (const std::string &t : texts) {
+          KOT_scan_double_text(t.data(), t.size(), &v);
+          sum += v;
+        }
+        g_sink += uint64_t(sum);
+      }),
+      best_ms([&] {
+        double sum = 0, v = 0;
+        for (const std::string &t : texts) {
+          std::from_chars(t.data(), t.data() + t.size(), v);
+          sum += v;
+        }
+        g_sink += uint64_t(sum);
+      }),
+      "<= 1.1x");
   row("QC_pretty_format_double (1M)", "std::to_chars shortest", best_ms([&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(QC_pretty_format_double(buffer, v) - buffer);
@@ -454,7 +473,20 @@ void number_rows() {
         for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
         g_sink += total;
       }),
-      "<= 1.3x");
+      "<= 1.1x");
+  // The defaults store's text is a std::string (one block for a text past
+  // the string's own 15 characters); the peer writes into a buffer.
+  row("zq_defaults::real_text (1M)", "std::to_chars shortest", best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += zq_defaults::real_text(v).size();
+        g_sink += total;
+      }),
+      best_ms([&] {
+        uint64_t total = 0;
+        for (double v : values) total += uint64_t(std::to_chars(buffer, buffer + 64, v).ptr - buffer);
+        g_sink += total;
+      }),
+      "<= 1.1x");
   row("KOF_double_to_exact_text (1M)", "std::to_chars shortest", best_ms([&] {
         uint64_t total = 0;
         for (double v : values) total += uint64_t(KOF_double_to_exact_text(buffer, v) - buffer);
@@ -539,7 +571,7 @@ void sort_rows() {
         std::sort(point_copy.begin(), point_copy.end(),
                   [](const KOG_Point &a, const KOG_Point &b) { return compare_points(&a, &b) == 2; });
       }),
-      "Shell sort kept");
+      "<= 1.2x");
   point_array->KOF_release();
 
   KOG_Point3D_Array *point3d_array = (new KOG_Point3D_Array)->KOF_init();
@@ -553,7 +585,7 @@ void sort_rows() {
         std::sort(point3d_copy.begin(), point3d_copy.end(),
                   [](const KOG_Point3D &a, const KOG_Point3D &b) { return compare_points3d(&a, &b) == 2; });
       }),
-      "Shell sort kept");
+      "<= 1.2x");
   point3d_array->KOF_release();
 }
 
@@ -572,7 +604,7 @@ void append_rows() {
         for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(i));
         g_sink += bytes[n / 2];
       }),
-      "<= 1.5x");
+      "<= 1.0x");
   row("10M KOF_int_array_append", "std::vector push_back", best_ms([&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         for (int i = 0; i < n; ++i) KOF_int_array_append(ints, i);
@@ -583,6 +615,48 @@ void append_rows() {
         std::vector<int32_t> ints;
         for (int i = 0; i < n; ++i) ints.push_back(i);
         g_sink += uint64_t(ints[n / 2]);
+      }),
+      "<= 1.0x");
+  row("10M KOF_int_array_append_element", "std::vector push_back", best_ms([&] {
+        KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
+        for (int i = 0; i < n; ++i) ints->KOF_int_array_append_element(i);
+        g_sink += uint64_t(ints->elements[n / 2]);
+        ints->KOF_release();
+      }),
+      best_ms([&] {
+        std::vector<int32_t> ints;
+        for (int i = 0; i < n; ++i) ints.push_back(i);
+        g_sink += uint64_t(ints[n / 2]);
+      }),
+      "<= 1.5x");
+  row("10M KOF_string_append_element", "std::string push_back", best_ms([&] {
+        KOF_String *text = (new KOF_String)->KOF_init();
+        for (int i = 0; i < n; ++i) text->KOF_string_append_element(char('a' + i % 26));
+        g_sink += uint64_t(text->characters[n / 2]);
+        text->KOF_release();
+      }),
+      best_ms([&] {
+        std::string text;
+        for (int i = 0; i < n; ++i) text.push_back(char('a' + i % 26));
+        g_sink += uint64_t(text[n / 2]);
+      }),
+      "<= 1.5x");
+  // Runs of 10 characters, 200,000 of them into a new string, 20 times.
+  static const char k_run[] = "0123456789abcdefghij";
+  row("KOF_append_characters_length, runs of 10", "std::string append", best_ms([&] {
+        for (int round = 0; round < 20; ++round) {
+          KOF_String *text = (new KOF_String)->KOF_init();
+          for (int i = 0; i < 200000; ++i) text->KOF_append_characters_length(k_run + i % 10, 10);
+          g_sink += uint64_t(text->characters[text->length / 2]);
+          text->KOF_release();
+        }
+      }),
+      best_ms([&] {
+        for (int round = 0; round < 20; ++round) {
+          std::string text;
+          for (int i = 0; i < 200000; ++i) text.append(k_run + i % 10, 10);
+          g_sink += uint64_t(text[text.size() / 2]);
+        }
       }),
       "<= 1.5x");
 }

@@ -1,10 +1,14 @@
 // Searching, removal, reordering and sorting of the element algorithms.
+#include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,4 +189,83 @@ TEST(ValueArrayAlgorithms, SortWithIndexArray) {
   a->KOG_sort_with_compare(always_after);  // nothing sorts before: unchanged
   EXPECT_EQ(xs(a), sorted);
   a->KOF_release();
+}
+
+namespace {
+
+int32_t compare_x3(const KOG_Point3D *a, const KOG_Point3D *b) {
+  return a->x == b->x ? 1 : a->x < b->x ? 2 : 3;
+}
+
+void set_all(KOG_Point_Array *a, const KOG_Point *run, uint32_t n) { a->KOG_set_points_count_capacity(run, n, n); }
+void set_all(KOG_Point3D_Array *a, const KOG_Point3D *run, uint32_t n) {
+  a->KOG_set_point3ds_count_capacity(run, n, n);
+}
+
+// The array sorted by the function, beside the same elements sorted by the
+// index form, which runs the gapped insertion sort on every array.
+template <class Array, class Element>
+void expect_sort_matches_gapped_order(const std::vector<Element> &input,
+                                      int32_t (*compare)(const Element *, const Element *),
+                                      const char *label) {
+  auto *sorted = (new Array)->KOF_init();
+  auto *reference = (new Array)->KOF_init();
+  uint32_t n = uint32_t(input.size());
+  for (auto *a : {sorted, reference}) set_all(a, input.data(), n);
+  sorted->KOG_sort_with_compare(compare);
+  std::vector<uint32_t> indices(n);
+  reference->KOG_sort_with_indices_compare(indices.data(), compare);
+  ASSERT_EQ(sorted->count, n) << label;
+  EXPECT_EQ(std::memcmp(sorted->elements, reference->elements, n * sizeof(Element)), 0) << label;
+  sorted->KOF_release();
+  reference->KOF_release();
+}
+
+}  // namespace
+
+TEST(ValueArrayAlgorithms, SortWithCompareEndsInTheGappedOrder) {
+  std::mt19937 random(7);
+  // x, y for i of n; y tells apart elements that compare equal.
+  struct Case {
+    const char *label;
+    uint32_t n;
+    KOG_Point (*make)(uint32_t i, std::mt19937 &random);
+  };
+  const Case cases[] = {
+      {"distinct", 5000, [](uint32_t, std::mt19937 &r) { return KOG_Point{double(r()), 0}; }},
+      {"ascending", 3000, [](uint32_t i, std::mt19937 &) { return KOG_Point{double(i), 1}; }},
+      {"descending", 3000, [](uint32_t i, std::mt19937 &) { return KOG_Point{-double(i), 1}; }},
+      {"equal x, other y", 4000, [](uint32_t i, std::mt19937 &r) { return KOG_Point{double(r() % 10), double(i)}; }},
+      {"equal and same bytes", 4000, [](uint32_t, std::mt19937 &r) { return KOG_Point{double(r() % 10), 2}; }},
+      {"one tie among many", 1000,
+       [](uint32_t i, std::mt19937 &) { return KOG_Point{i == 999 ? 500.0 : double(i), double(i)}; }},
+      {"zeros of both signs", 500, [](uint32_t i, std::mt19937 &) { return KOG_Point{i % 3 ? 0.0 : -0.0, 0}; }},
+      {"NaN among numbers", 2000,
+       [](uint32_t i, std::mt19937 &r) { return KOG_Point{i % 97 ? double(r() % 5000) : std::numeric_limits<double>::quiet_NaN(), 0}; }},
+  };
+  for (const Case &c : cases) {
+    std::vector<KOG_Point> input(c.n);
+    for (uint32_t i = 0; i < c.n; ++i) input[i] = c.make(i, random);
+    expect_sort_matches_gapped_order<KOG_Point_Array>(input, compare_x, c.label);
+  }
+
+  // Distinct values end ascending; a function that never puts one before
+  // another leaves the array as it was.
+  std::vector<KOG_Point> input(3000);
+  for (KOG_Point &p : input) p = {double(random() % 100000) + double(random() % 1000) / 1000, 0};
+  auto *a = (new KOG_Point_Array)->KOF_init();
+  a->KOG_set_points_count_capacity(input.data(), 3000, 3000);
+  a->KOG_sort_with_compare(compare_x);
+  std::vector<double> expected = xs(a);
+  EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end()));
+  a->KOG_set_points_count_capacity(input.data(), 3000, 3000);
+  a->KOG_sort_with_compare(always_after);
+  EXPECT_EQ(std::memcmp(a->elements, input.data(), 3000 * sizeof(KOG_Point)), 0);
+  a->KOF_release();
+
+  std::vector<KOG_Point3D> points(3000);
+  for (uint32_t i = 0; i < 3000; ++i) points[i] = {double(random() % 50), double(i), -double(i)};
+  expect_sort_matches_gapped_order<KOG_Point3D_Array>(points, compare_x3, "3-D, equal x");
+  for (KOG_Point3D &p : points) p.x = double(random());
+  expect_sort_matches_gapped_order<KOG_Point3D_Array>(points, compare_x3, "3-D, distinct");
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/base/kof_c_locale.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -791,30 +792,112 @@ bool negative_text(const char *text, uint32_t length) {
 
 namespace {
 
+const double k_exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal text at `text` (no sign, at most `length` characters) read
+// where both the digits and the power of ten are exact doubles (digits
+// below 2^53, a power from 10^-22 to 10^22): one multiplication or
+// division then rounds as a correct reader does. Answers the characters
+// read, or 0 for any other text, which from_chars then reads: more digits,
+// larger powers, an exponent mark without digits.
+// Eight digits at once: whether the eight characters at `p` are all digits,
+// and their value (the bytes read as one little-endian word).
+inline uint64_t load_eight_characters(const char *p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+inline bool are_eight_digits(uint64_t word) {
+  return ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+inline uint32_t eight_digits_value(uint64_t word) {
+  word -= 0x3030303030303030ull;
+  word = word * 10 + (word >> 8);
+  word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return uint32_t(word);
+}
+
+uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
+  const char *p = text;
+  const char *end = text + length;
+  uint64_t digits = 0;
+  while (p < end && uint32_t(*p - '0') <= 9u) digits = digits * 10 + uint32_t(*p++ - '0');
+  uint32_t count = uint32_t(p - text);
+  uint32_t scale = 0;  // decimals after the point
+  if (p < end && *p == '.') {
+    const char *decimals = ++p;
+    while (end - p >= 8) {
+      uint64_t word = load_eight_characters(p);
+      if (!are_eight_digits(word)) break;
+      digits = digits * 100000000 + eight_digits_value(word);
+      p += 8;
+    }
+    while (p < end && uint32_t(*p - '0') <= 9u) digits = digits * 10 + uint32_t(*p++ - '0');
+    scale = uint32_t(p - decimals);
+    count += scale;
+  }
+  // At most 19 digits cannot overflow; the value must be below 2^53.
+  if (count == 0 || count > 19 || digits > (uint64_t(1) << 53)) return 0;
+  int exponent = 0;
+  if (p < end && (*p | 0x20) == 'e') {
+    const char *q = p + 1;
+    bool negative = false;
+    if (q < end && (*q == '-' || *q == '+')) negative = *q++ == '-';
+    const char *first = q;
+    while (q < end && uint32_t(*q - '0') <= 9u && q - first < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == first || (q < end && uint32_t(*q - '0') <= 9u)) return 0;
+    if (negative) exponent = -exponent;
+    p = q;
+  }
+  int power = exponent - int(scale);
+  double v = double(digits);
+  if (digits == 0) v = 0;
+  else if (power >= 0 && power <= 22) v *= k_exact_powers_of_ten[power];
+  else if (power < 0 && power >= -22) v /= k_exact_powers_of_ten[-power];
+  else return 0;
+  *value = v;
+  return uint32_t(p - text);
+}
+
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
 // through from_chars, which rounds as strtod does and needs neither a copy
 // nor a locale. Anything else (hexadecimal, inf, nan, out of range, a
 // lone point) answers 0 and goes the general way.
 template <class Real>
 uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
-  if (!text) return 0;
+  if (!text || length == 0) return 0;
   uint32_t i = 0;
-  while (i < length && is_c_space(text[i])) ++i;
-  bool negative = false;
-  if (i < length && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
+  while (is_c_space(text[i]))
+    if (++i == length) return 0;
+  // from_chars reads a minus sign itself (not a plus).
+  uint32_t start = i;
+  if (text[i] == '-' || text[i] == '+') {
+    if (text[i] == '+') start = i + 1;
+    if (++i == length) return 0;
   }
-  if (i >= length) return 0;
   char first = text[i];
-  if (!((first >= '0' && first <= '9') || first == '.')) return 0;
-  if (first == '0' && i + 1 < length && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
-  Real v = 0;
-  std::from_chars_result read = std::from_chars(text + i, text + length, v, std::chars_format::general);
+  if (uint32_t(first - '0') > 9u && first != '.') return 0;
+  if (first == '0' && i + 1 < length && (text[i + 1] | 0x20) == 'x') return 0;
+  if constexpr (sizeof(Real) == sizeof(double)) {
+    double exact;
+    if (uint32_t used = exact_decimal_text(text + i, length - i, &exact)) {
+      if (value) *value = text[start] == '-' ? -exact : exact;
+      return i + used;
+    }
+  }
+  Real v;
+  std::from_chars_result read = std::from_chars(text + start, text + length, v);
   if (read.ec != std::errc()) return 0;
   // strtod would read on into a hexadecimal or special form only after
   // "0x", "inf" or "nan", excluded above; the characters read are the same.
-  if (value) *value = negative ? -v : v;
+  if (value) *value = v;
   return uint32_t(read.ptr - text);
 }
 

@@ -80,8 +80,13 @@ size_t KOF_Text_Cursor::number_run(size_t limit) const {
 // The common decimal form is read where it lies; the rest (hexadecimal,
 // inf, nan, out of range) through the C function, which reads the same
 // characters and rounds the same way.
+// The decimal reader stops at the first character that cannot continue the
+// number, a NUL among them, so it reads the run up to the limit as it
+// stands (no search for a NUL first): it reads what it would read from the
+// run cut at the NUL.
 bool KOF_Text_Cursor::read_double(double *value, size_t limit) {
-  size_t run = number_run(limit);
+  size_t run = remaining();
+  if (limit && limit < run) run = limit;
   if (run <= UINT32_MAX) {
     double v = 0;
     if (uint32_t used = KOF_decimal_double_from_text(here(), uint32_t(run), &v)) {
@@ -94,7 +99,8 @@ bool KOF_Text_Cursor::read_double(double *value, size_t limit) {
 }
 
 bool KOF_Text_Cursor::read_float(float *value, size_t limit) {
-  size_t run = number_run(limit);
+  size_t run = remaining();
+  if (limit && limit < run) run = limit;
   if (run <= UINT32_MAX) {
     float v = 0;
     if (uint32_t used = KOF_decimal_float_from_text(here(), uint32_t(run), &v)) {

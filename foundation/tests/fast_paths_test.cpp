@@ -177,6 +177,16 @@ TEST(FastPaths, RunAppendsIntoRoomAndFromOwnStorage) {
   expected += expected;
   EXPECT_EQ(std::string(text->KOF_string_view()), expected);
   text->KOF_release();
+  // A run from the string's own characters that reaches into where it is
+  // appended: every byte is read before any is stored, whatever the length.
+  for (uint32_t count : {5u, 8u, 12u, 16u}) {
+    KOF_String *own = (new KOF_String)->KOF_init_with_capacity(64);
+    own->KOF_append_characters_length("ABCDEFGHIJKLMNOPQRSTUVWX", 24);
+    own->set_KOF_length(4);  // the characters past 4 stay where they are
+    own->KOF_append_characters_length(own->characters + 2, count);
+    EXPECT_EQ(std::string(own->KOF_string_view()), "ABCD" + std::string("CDEFGHIJKLMNOPQR", count)) << count;
+    own->KOF_release();
+  }
   // A shortened link has room by its counts, but the bytes are not its own.
   char linked[] = "abcdef";
   KOF_String *shortened = (new KOF_String)->KOF_init_link_to_c_string(KOF_C_String{linked, 6});

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,56 @@ TEST(NumberReading, FloatAndDoubleTextByKindAgreeOnDegrees) {
     *KOF_float_value_to_text_by_kind(f, c.kind, float(c.stored)) = 0;
     EXPECT_STREQ(d, c.shown) << c.stored;
     EXPECT_STREQ(f, c.shown) << c.stored;
+  }
+}
+
+// Every decimal text reads as from_chars reads it (it rounds as strtod
+// does): the same value, bits and all, and the same characters used,
+// whichever way the reader takes (short exact digits, or the general one).
+TEST(NumberReading, DecimalTextsReadAsFromChars) {
+  std::vector<std::string> texts = {
+      "0", "-0", "+0", "0.", "-0.0", ".5", "-.5", "1.", "1e5", "1E5", "1e+05", "1e-5", "1e", "1e+", "1e-x",
+      "1.5e", "2.5e3x", "1.25.3", "7e22", "7e23", "1e-22", "1e-23", "123456789012345", "1234567890123456",
+      "9007199254740993", "9007199254740992.5", "12345678901234567890", "0.000000000000000000000000001",
+      "0.1234567890123", "123456.1234567891", "-3.1415926535", "1.23456789012345e+06", "4.9e-324",
+      "1.7976931348623157e308", "1e400", "1e-400", "00000000000000000000001.5", "1.00000000000000000000",
+      "12345678.87654321", "99999999999999999e-17", "5e00005", "1e0000", "2.50000000e-3 next",
+      "3.0000000000000004", "0.30000000000000004", "  42.5", "\t-7.25e1"};
+  std::mt19937_64 random(17);
+  char buffer[64];
+  for (int i = 0; i < 20000; ++i) {
+    double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+    double v = mantissa * std::pow(10.0, std::uniform_int_distribution<int>(-30, 30)(random));
+    texts.emplace_back(buffer, QC_pretty_format_double(buffer, v));
+    texts.emplace_back(buffer, KOF_double_to_exact_text(buffer, v));
+    texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, v, std::chars_format::fixed, i % 18).ptr);
+    double few = double(std::uniform_int_distribution<int64_t>(-99999999, 99999999)(random)) /
+                 std::pow(10.0, std::uniform_int_distribution<int>(0, 9)(random));
+    texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, few).ptr);
+  }
+  for (const std::string &text : texts) {
+    const char *start = text.data();
+    while (*start == ' ' || *start == '\t') ++start;
+    const char *digits = *start == '+' ? start + 1 : start;
+    double expected = -1;
+    auto read = std::from_chars(digits, text.data() + text.size(), expected);
+    uint32_t expected_used = read.ec == std::errc() ? uint32_t(read.ptr - text.data()) : 0;
+    if (read.ec == std::errc::result_out_of_range) {
+      // Out of range goes the general way (strtod): infinity or zero.
+      char *end = nullptr;
+      expected = std::strtod(text.c_str(), &end);
+      expected_used = uint32_t(end - text.data());
+    }
+    double value = -1;
+    uint32_t used = KOF_double_from_text(text.data(), uint32_t(text.size()), &value);
+    ASSERT_EQ(used, expected_used) << text;
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value << " " << expected;
+    double decimal = -1;
+    uint32_t decimal_used = KOF_decimal_double_from_text(text.data(), uint32_t(text.size()), &decimal);
+    if (decimal_used) {
+      EXPECT_EQ(decimal_used, used) << text;
+      EXPECT_EQ(std::memcmp(&decimal, &value, sizeof value), 0) << text;
+    }
   }
 }
 

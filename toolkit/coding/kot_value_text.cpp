@@ -31,7 +31,21 @@ bool scan_integer(const char *text, size_t length, size_t *p, T *value, F read) 
   return true;
 }
 
+// The common decimal form is read where it lies (white space skipped, at
+// most 511 characters of the number looked at, as the cursor reads); the
+// rest through the cursor.
 bool scan_double_at(const char *text, size_t length, size_t *p, double *value) {
+  if (text) {
+    size_t at = *p;
+    while (at < length && KOF_is_c_space(text[at])) ++at;
+    size_t run = length - at < 511 ? length - at : 511;
+    if (at < length) {
+      if (uint32_t used = KOF_decimal_double_from_text(text + at, uint32_t(run), value)) {
+        *p = at + used;
+        return true;
+      }
+    }
+  }
   return scan_integer(text, length, p, value,
                       [](KOF_Text_Cursor &in, double *v) { return in.read_double(v, 511); });
 }
