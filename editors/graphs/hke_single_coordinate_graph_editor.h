@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editors/framework/hke_basic_graphic_editor.h"
+#include "engine/graphs/hk_graph.h"
 
 #include <cstdint>
 
@@ -16,8 +17,9 @@ class KOF_Object_Array;
 class KOF_String;
 class KOT_Editor_Information;
 
-// History type of the graph inspector's changes.
-inline constexpr int32_t HKE_HISTORY_GRAPH = 31;
+// History type of the graph inspector's changes: the graph with its outer
+// layers (axes, grids, title).
+inline constexpr int32_t HKE_HISTORY_GRAPH = HK_GRAPH_HISTORY_OUTER_LAYERS;
 // Stroke mode the frame button sets: width in view points.
 inline constexpr uint32_t HKE_GRAPH_FRAME_STROKE_MODE = 2;
 // Inspector pages that select the main tab.
