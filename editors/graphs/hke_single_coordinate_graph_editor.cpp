@@ -6,6 +6,8 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
 #include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_graph_legend_editor_surrogate.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/controls/hk_button_behavior.h"
@@ -125,6 +127,26 @@ KOT_Editor_Information *hke_scg_information_of() {
   return record;
 }
 
+// The sub-inspector classes by name (read from their class records, so that
+// no class needs to be looked up before it is registered).
+ZQ_Class *hke_scg_surrogate_class(const char *name) {
+  const struct {
+    const char *name;
+    ZQ_Class *cls;
+  } classes[] = {
+      {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_Log_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_Date_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_Linear_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_Log_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_Date_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Graph_Legend_Editor_Surrogate", HKE_Graph_Legend_Editor_Surrogate::KOF_class_record()},
+  };
+  for (const auto &entry : classes)
+    if (!std::strcmp(entry.name, name)) return entry.cls;
+  return KOF_class_from_name(name);
+}
+
 HKE_Axis_Grid_Editor_Surrogate *hke_scg_grid(HKE_Editor_Surrogate *surrogate) {
   return dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate);
 }
@@ -203,8 +225,8 @@ KOF_String *HKE_Single_Coordinate_Graph_Editor::HKE_overview_template_name() {
 HKE_Single_Coordinate_Graph_Editor *HKE_Single_Coordinate_Graph_Editor::KOT_init_with_user_facility_index(
     ZQ_Root *facility, uint32_t index) {
   HKE_single_coordinate_graph_editor_class_setup(1);
-  HKE_kind_editor_information();
   HKE_Basic_Graphic_Editor::KOT_init_with_user_facility_index(facility, index);
+  editor_information = HKE_kind_editor_information();
   set_HKE_default_history_type(HKE_HISTORY_GRAPH);
   set_HKE_history_type(HKE_HISTORY_GRAPH);
   set_HKE_redisplay_mode(HKE_REDISPLAY_VIEW_FRAME);
@@ -229,7 +251,7 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_create_surrogates() {
   }
   auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {
     ZQ_RELEASE(*slot);
-    if (ZQ_Class *cls = KOF_class_from_name(class_name))
+    if (ZQ_Class *cls = hke_scg_surrogate_class(class_name))
       *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, index);
   };
   make(&x_axis_surrogate, kind.x_axis_class, kind.x_index);
