@@ -1,6 +1,9 @@
 #include "editors/shapes/hke_relink_files.h"
 
+#include "engine/kinds/hk_adapter.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "toolkit/kit/koi_object.h"
 
 #include <cmath>
 #include <cstdio>
@@ -101,4 +104,13 @@ const char *HKE_opacity_input_message(std::string_view text) {
   if (value < 0) return "The image opacity (alpha) must be positive.";
   if (value > 1) return "The image opacity (alpha) must be less than or equal to 1.";
   return nullptr;
+}
+
+uint32_t HKE_adapter_kind_for_name(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return HK_ADAPTER_NO_VIEW;
+  const std::string text(name);
+  ZQ_Class *cls = KOF_class_from_name(text.c_str());
+  if (!HK_adapter_may_make_class(cls)) return HK_ADAPTER_NO_VIEW;
+  if (!cls->KOF_class_method_for_selector(ZQ_SEL("KOI_exposed_class"))) return HK_ADAPTER_NAMED_CLASS;
+  return HK_adapter_may_make_class(KOI_exposed_class_of(cls)) ? HK_ADAPTER_EXPOSED_CLASS : HK_ADAPTER_NO_VIEW;
 }

@@ -38,3 +38,10 @@ bool HKE_relink_file_step(const std::string &old_path, uint32_t old_kind, const 
 // The opacity check of typed text: nil for a number in 0 to 1, else the
 // message for below 0, above 1 or no number.
 const char *HKE_opacity_input_message(std::string_view text);
+
+// The adapter kind for a typed class name: 0 for an empty name, a name
+// with NUL, a name of no class or of a class that is not one of the view
+// classes an adapter may make; 2 when the class answers the exposure
+// method with such a class; 1 when it may be made but exposes nothing.
+// Nothing is made to find out.
+uint32_t HKE_adapter_kind_for_name(std::string_view name);

@@ -2,6 +2,7 @@
 // targets confined to the document folder (refused ones touch no file),
 // and the move, copy and remove of the relink step.
 #include "editors/shapes/hke_relink_files.h"
+#include "engine/kinds/hk_adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +108,22 @@ TEST(RelinkFiles, OpacityInput) {
   } cases[] = {{"0", nullptr}, {"1", nullptr}, {"0.5", nullptr}, {"1.01", range}, {"-0.01", negative},
                {"abc", invalid}, {"", invalid}, {"nan", invalid}, {"inf", invalid}};
   for (const Case &c : cases) EXPECT_STREQ(HKE_opacity_input_message(c.text), c.message) << c.text;
+}
+
+TEST(RelinkFiles, AdapterKindOffersOnlyTheViewClasses) {
+  // The text facades expose their view classes; other kit classes are
+  // never offered, and unknown names make nothing.
+  struct Case {
+    std::string name;
+    uint32_t kind;
+  } cases[] = {{"", HK_ADAPTER_NO_VIEW},
+               {"KOI_Text_Field", HK_ADAPTER_EXPOSED_CLASS},
+               {"KOI_Label", HK_ADAPTER_EXPOSED_CLASS},
+               {"KOI_Secure_Text_Field", HK_ADAPTER_EXPOSED_CLASS},
+               {"KOI_Scroll_Text_View", HK_ADAPTER_EXPOSED_CLASS},
+               {"KOI_Window", HK_ADAPTER_NO_VIEW},
+               {"KOI_Web_View", HK_ADAPTER_NO_VIEW},
+               {"No_Such_Class_Anywhere", HK_ADAPTER_NO_VIEW},
+               {std::string("KOI_Label\0x", 11), HK_ADAPTER_NO_VIEW}};
+  for (const Case &c : cases) EXPECT_EQ(HKE_adapter_kind_for_name(c.name), c.kind) << c.name;
 }
