@@ -40,6 +40,7 @@
 #include "editors/shapes/hke_dictionary_editor.h"
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_network_editor.h"
+#include "editors/shapes/hke_fetch_editors.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
@@ -130,6 +131,9 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Graphic_History_Editor", HKE_graphic_history_editor_class_setup},
     {"HKE_Layer_History_Editor", HKE_layer_history_editor_class_setup},
     {"HKE_Graphic_Network_Editor", HKE_graphic_network_editor_class_setup},
+    {"HKE_Fetch_Editor", HKE_fetch_editor_class_setup},
+    {"HKE_Graphic_Fetch_Editor", HKE_graphic_fetch_editor_class_setup},
+    {"HKE_Graph_Fetch_Editor", HKE_graph_fetch_editor_class_setup},
     {"HKE_Data_Graphic_Editor", HKE_data_graphic_editor_class_setup},
     {"HKE_Data_Statistics_Editor_Surrogate", HKE_data_statistics_editor_surrogate_class_setup},
     {"HKE_Point_Statistics_Editor_Surrogate", HKE_point_statistics_editor_surrogate_class_setup},

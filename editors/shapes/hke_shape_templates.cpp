@@ -95,6 +95,22 @@ const char *const k_hke_shape_network_states_names[] = {
     "does_draw_link_button", "does_draw_label_button", "label_string_text_field", "label_text_color_well",
     "label_background_color_well", "does_draw_label_background_button", "label_text_font_name_label", nullptr};
 
+// The Program tab: the Execute page (source table, fetch period, run) and
+// the Output page (the two fault tables); graphs add the autoscale box.
+const char *const k_hke_shape_fetch_program_names[] = {
+    "fetch_seconds_text_field", "does_fetch_button", "apply_button", "fetch_button", "fetch_count_label",
+    "example_script_pub", "source_code_table", "source_code_table_vertical_slider", "source_code_table_vertical_stepper",
+    "source_code_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_graph_fetch_program_names[] = {
+    "fetch_seconds_text_field", "does_fetch_button", "apply_button", "fetch_button", "fetch_count_label",
+    "example_script_pub", "does_autoscale_after_fetch_button", "source_code_table", "source_code_table_vertical_slider", "source_code_table_vertical_stepper",
+    "source_code_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_fetch_output_names[] = {
+    "node_table", "node_table_vertical_slider", "node_table_vertical_stepper",
+    "node_table_edit_menu_pub",
+    "execution_table", "execution_table_vertical_slider", "execution_table_vertical_stepper",
+    "execution_table_edit_menu_pub", nullptr};
+
 const struct {
   const char *name;
   const char *const *registration_names;
@@ -115,6 +131,11 @@ const struct {
     {"HKBE_History_Editor_Tools", k_hke_shape_history_tools_names},
     {"HKBE_Graphic_Network_Editor_Connection", k_hke_shape_network_connection_names},
     {"HKBE_Graphic_Network_Editor_States", k_hke_shape_network_states_names},
+    {"HKBE_Fetch_Editor_Program", k_hke_shape_fetch_program_names},
+    {"HKBE_Fetch_Editor_Output", k_hke_shape_fetch_output_names},
+    {"HKBE_Graphic_Fetch_Editor_Program", k_hke_shape_fetch_program_names},
+    {"HKBE_Graphic_Fetch_Editor_Output", k_hke_shape_fetch_output_names},
+    {"HKAE_Graph_Fetch_Editor_Program", k_hke_shape_graph_fetch_program_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;
