@@ -78,7 +78,7 @@ grep -qx "page_width: 612" "$work/attributes.txt" && grep -qx "page_height: 792"
 
 # The entry as a desktop reads it, then its Exec line with the file
 # manager's substitutions, found on the PATH as TryExec is.
-mapfile -t command < <(python3 - "$entry" 96 "$uri" "$work/exec out.png" <<'PY'
+mapfile -t exec_words < <(python3 - "$entry" 96 "$uri" "$work/exec out.png" <<'PY'
 import configparser, shlex, sys
 entry = configparser.ConfigParser(interpolation=None, strict=True)
 entry.optionxform = str
@@ -94,8 +94,8 @@ for word in shlex.split(group["Exec"]):
 print("\n".join(words))
 PY
 )
-[ "${#command[@]}" -gt 0 ] || fail "the thumbnailer entry does not read as a key file"
-PATH="$prefix/$bindir:$PATH" command -v "${command[0]}" >/dev/null || fail "TryExec finds no program"
-PATH="$prefix/$bindir:$PATH" "${command[@]}" || fail "the Exec line failed: ${command[*]}"
+[ "${#exec_words[@]}" -gt 0 ] || fail "the thumbnailer entry does not read as a key file"
+PATH="$prefix/$bindir:$PATH" command -v "${exec_words[0]}" >/dev/null || fail "TryExec finds no program"
+PATH="$prefix/$bindir:$PATH" "${exec_words[@]}" || fail "the Exec line failed: ${exec_words[*]}"
 [ "$(png_size "$work/exec out.png")" = "74 96" ] || fail "the Exec line's PNG is $(png_size "$work/exec out.png")"
 echo "1 passed, 0 failed"
