@@ -17,7 +17,7 @@ packages=(
   libsodium-dev
   libfftw3-dev
   libasound2-dev
-  poppler-utils iproute2
+  poppler-utils iproute2 file
   clang
   nodejs chromium
 )

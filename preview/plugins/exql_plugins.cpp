@@ -3,6 +3,7 @@
 #include "daq/strip/zdaq_user_facilities.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_runtime.h"
@@ -70,6 +71,8 @@ bool EXQL_open_book(const std::string &url, EXQL_Opened_Book *book, EXQL_Error *
     return false;
   }
   KOT_set_run_mode(1);
+  // The engine's set-up and the font pool a kept document draws with.
+  HK_prepare_drawing();
   auto *facility = static_cast<ZDAQ_DAQ_User_Facilities *>(
       (new ZDAQ_DAQ_User_Facilities)->KOT_init_with_kind(KOT_FACILITY_RENDERER));
   facility->KOT_prepare_resources_mode(facility->get_KOF_system_type(), facility->get_KOF_units_mode());

@@ -3,6 +3,7 @@
 #include "daq/strip/zdaq_user_facilities.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/hk_library.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
@@ -65,6 +66,8 @@ void zqql_draw(ZQQL_Request *request, const ZQQL_URL *url) {
   file->KOF_set_path_text(path);
   file->KOF_refresh_attributes();
   if (!file->get_KOF_exists()) return;
+  // The engine's set-up and the font pool the page's labels are drawn with.
+  HK_prepare_drawing();
   ZQ_Ref<ZDAQ_DAQ_User_Facilities> facility(static_cast<ZDAQ_DAQ_User_Facilities *>(
       (new ZDAQ_DAQ_User_Facilities)->KOT_init_with_kind(KOT_FACILITY_RENDERER)));
   facility->KOT_prepare_resources_mode(facility->get_KOF_system_type(), facility->get_KOF_units_mode());

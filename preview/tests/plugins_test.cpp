@@ -9,6 +9,7 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
@@ -220,4 +221,35 @@ TEST_F(Zqqlt_Book, TheThumbnailerEntryParsesAndItsExecLineRuns) {
   ZQP_Bitmap bitmap;
   ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
   EXPECT_EQ(std::max(bitmap.width, bitmap.height), 128u);
+}
+
+// The names the index reads the page layer's texts and the document's page
+// count by answer what the layer and the document hold.
+TEST_F(Zqqlt_Book, TheIndexTextsAndPageCountAnswerByTheirNames) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(
+      KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ASSERT_NE(document.get(), nullptr);
+  KOT_Page_Layer *page = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer();
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Readings"));
+  ZQ_Ref<KOF_Widestring> description((new KOF_Widestring)->KOF_init_from_utf8("Week 12"));
+  page->set_KOT_view_title(title.get());
+  page->set_KOT_view_description(description.get());
+  const struct {
+    const char *name;
+    KOF_Widestring *expected;
+  } texts[] = {{"get_KOT_document_title", page->get_KOT_view_title()},
+               {"get_KOT_document_description", page->get_KOT_view_description()}};
+  for (const auto &c : texts) {
+    ZQ_Root *answer = nullptr;
+    ASSERT_TRUE(page->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.name), "@", nullptr, &answer))
+        << c.name;
+    EXPECT_EQ(answer, c.expected) << c.name;
+  }
+  EXPECT_NE(page->get_KOT_view_title(), page->get_KOT_view_description());
+  uint32_t count = 0;
+  ASSERT_TRUE(document->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_page_count"), "I", nullptr, &count));
+  EXPECT_EQ(count, document->get_KOTN_page_count());
+  EXPECT_GE(count, 1u);
 }

@@ -1,7 +1,8 @@
 // The preview generator: the plug-in entry points (factory, query
 // interface, reference counting, the registry's record), and the drawing
 // of the sample graph book into a request's context next to the engine's
-// own picture of the page; the quiet endings (missing book, a URL without
+// own picture of the page, made in run mode 1 from the first graphic on;
+// the quiet endings (missing book, a URL without
 // a path, a path that does not fit).
 #include "preview/quicklook/zqql_generator.h"
 
@@ -9,6 +10,7 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
@@ -17,10 +19,63 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
+
+// A recording double for graphics: while it lives, every graphic class's
+// factory is wrapped, and the run mode at the first graphic made is kept.
+constexpr size_t k_zqqlt_factory_slots = 1024;
+ZQ_Class *zqqlt_wrapped_classes[k_zqqlt_factory_slots];
+ZQ_Factory zqqlt_original_factories[k_zqqlt_factory_slots];
+std::atomic<int32_t> zqqlt_first_graphic_mode{-1};
+
+template <size_t I>
+ZQ_Root *zqqlt_recording_factory() {
+  int32_t unset = -1;
+  zqqlt_first_graphic_mode.compare_exchange_strong(unset, KOT_run_mode());
+  return zqqlt_original_factories[I]();
+}
+
+template <size_t... I>
+constexpr std::array<ZQ_Factory, sizeof...(I)> zqqlt_make_recording_factories(std::index_sequence<I...>) {
+  return {&zqqlt_recording_factory<I>...};
+}
+constexpr auto zqqlt_recording_factories =
+    zqqlt_make_recording_factories(std::make_index_sequence<k_zqqlt_factory_slots>{});
+
+struct Zqqlt_First_Graphic_Recorder {
+  ZQ_Class *base = KOF_class_from_name("KOT_Graphic_Edit");
+  size_t wrapped = 0;
+  bool overflow = false;
+
+  Zqqlt_First_Graphic_Recorder() {
+    zqqlt_first_graphic_mode = -1;
+    ZQ_for_each_class(&Zqqlt_First_Graphic_Recorder::visit, this);
+  }
+  ~Zqqlt_First_Graphic_Recorder() {
+    for (size_t i = 0; i < wrapped; ++i) zqqlt_wrapped_classes[i]->factory = zqqlt_original_factories[i];
+  }
+  Zqqlt_First_Graphic_Recorder(const Zqqlt_First_Graphic_Recorder &) = delete;
+  Zqqlt_First_Graphic_Recorder &operator=(const Zqqlt_First_Graphic_Recorder &) = delete;
+
+  static void visit(ZQ_Class *cls, void *context) {
+    auto *self = static_cast<Zqqlt_First_Graphic_Recorder *>(context);
+    if (!self->base || !cls->factory || !cls->KOF_is_subclass_of_class(self->base)) return;
+    if (self->wrapped == k_zqqlt_factory_slots) {
+      self->overflow = true;
+      return;
+    }
+    zqqlt_wrapped_classes[self->wrapped] = cls;
+    zqqlt_original_factories[self->wrapped] = cls->factory;
+    cls->factory = zqqlt_recording_factories[self->wrapped];
+    ++self->wrapped;
+  }
+};
 
 ZQQL_UUID zqqlt_uuid(const char *text) {
   ZQQL_UUID uuid{};
@@ -111,8 +166,14 @@ TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
 
   Zqqlt_Request request;
   Zqqlt_Url url("file://" + book);
-  EXPECT_EQ(GenerateThumbnailForURL(nullptr, request.request, url.url, nullptr, nullptr, 128, 128), 0);
+  {
+    Zqqlt_First_Graphic_Recorder recorder;
+    ASSERT_GT(recorder.wrapped, 0u);
+    ASSERT_FALSE(recorder.overflow);
+    EXPECT_EQ(GenerateThumbnailForURL(nullptr, request.request, url.url, nullptr, nullptr, 128, 128), 0);
+  }
   EXPECT_EQ(KOT_run_mode(), 1);
+  EXPECT_EQ(zqqlt_first_graphic_mode.load(), 1) << "the run mode when the first graphic was made";
   ASSERT_EQ(ZQQL_request_context_count(request.request), 1u);
   EXPECT_EQ(ZQQL_request_width(request.request), HK_SAMPLE_PAGE_WIDTH);
   EXPECT_EQ(ZQQL_request_height(request.request), HK_SAMPLE_PAGE_HEIGHT);
