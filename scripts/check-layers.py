@@ -78,6 +78,13 @@ LIBRARIES = {
     "daq": ("Quorvel_DAQ", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                             "QuorvelCode", "Quorvel_Platform"],
             ["records", "devices", "strip", "command"]),
+    # The acquisition inspectors over both the acquisition library and the
+    # inspector framework (neither links the other): the numeric checks
+    # they share first.
+    "daq_editors": ("Quorvel_ACQR", ["Quorvel_DAQ", "Quorvel_HKE", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
+                                     "QuorvelCode", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
+                                     "Quorvel_Platform"],
+                    ["checks"]),
     # The preview generator over the engine and the acquisition library's
     # user facility.
     "preview": ("QuorvelQuickLook", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP",
