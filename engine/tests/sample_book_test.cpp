@@ -309,6 +309,12 @@ void sample_draw_views_in_window(KOI_View *view, cairo_t *cg, HK_CG_Drawing_Cont
 // ZQ_WRITE_SAMPLE_BOOK_REFERENCE=1 the rendering becomes the new reference.
 TEST(SampleBookWindow, TheWholeOrdinaryWindowWithItsStatusBarMatchesItsReference) {
   using namespace sample_book_test;
+  // A shared facility an earlier test left keeps the bundle loaders of its
+  // own frameworks folder: this test's panel books need a fresh one.
+  if (KOT_User_Facility *earlier = KOT_User_Facility::get_KOT_shared_user_facility()) {
+    KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
+    earlier->KOF_release();
+  }
   Shared_Facility_Scope facility_scope;
   const int32_t saved_mode = KOT_run_mode();
   Quiet_Log quiet;
