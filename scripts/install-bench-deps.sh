@@ -16,6 +16,7 @@ packages=(
   librsvg2-bin
   poppler-utils
   gnumeric sqlite3
+  datamash
 )
 
 "$(dirname "$0")/apt-install.sh" "for the benchmarks" "${packages[@]}"
