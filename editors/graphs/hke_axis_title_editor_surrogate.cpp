@@ -766,16 +766,14 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_label_format_changed(ZQ_Root *sender) 
 
 void HKE_Axis_Title_Editor_Surrogate::HKE_label_visibility_changed(ZQ_Root *sender) {
   if (!axis_draw) return;
-  using Setter = void (HK_Axis_Draw::*)(uint8_t);
   struct Row {
     ZQ_Root *button;
-    Setter set;
     const char *title;
   };
   const Row rows[] = {
-      {first_label_button, &HK_Axis_Draw::set_HK_shows_first_label, " Axis Does Draw First Label"},
-      {intervening_labels_button, &HK_Axis_Draw::set_HK_shows_middle_labels, " Axis Does Draw Intervening Labels"},
-      {last_label_button, &HK_Axis_Draw::set_HK_shows_last_label, " Axis Does Draw Last Label"},
+      {first_label_button, " Axis Does Draw First Label"},
+      {intervening_labels_button, " Axis Does Draw Intervening Labels"},
+      {last_label_button, " Axis Does Draw Last Label"},
   };
   uint32_t chosen = 3;
   for (uint32_t i = 0; i < 3; ++i)
@@ -783,14 +781,20 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_label_visibility_changed(ZQ_Root *send
   if (chosen == 3) return;
   const uint8_t state = HKE_graph_button_state(sender);
   const bool labels_were_off = !axis_draw->get_HK_draws_tick_labels();
+  HK_Axis_Draw *draw = axis_draw;
+  const auto set_label = [draw](uint32_t which, uint8_t value) {
+    if (which == 0) draw->set_HK_shows_first_label(value);
+    else if (which == 1) draw->set_HK_shows_middle_labels(value);
+    else draw->set_HK_shows_last_label(value);
+  };
   change(rows[chosen].title, [&] {
     if (state && labels_were_off) {
-      axis_draw->set_HK_draws_tick_labels(1);
+      draw->set_HK_draws_tick_labels(1);
       for (uint32_t i = 0; i < 3; ++i)
-        if (i != chosen) (axis_draw->*rows[i].set)(0);
+        if (i != chosen) set_label(i, 0);
     }
-    (axis_draw->*rows[chosen].set)(state);
-    axis_draw->HK_pull_source_data();
+    set_label(chosen, state);
+    draw->HK_pull_source_data();
   });
   if (labels_were_off) HKE_show_label_buttons();
 }
