@@ -55,7 +55,7 @@ KOF_C_String hke_kind_c(const char *text) { return KOF_C_String{text, uint32_t(s
 // general slots and, for the data kinds, the point-tags and arranger slots.
 KOT_Editor_Information *hke_kind_information(const char *own, const char *arranger, bool data_layout) {
   static std::mutex lock;
-  static std::map<std::string, KOT_Editor_Information *> records;  // kept for the process
+  static auto &records = *new std::map<std::string, KOT_Editor_Information *>;  // kept for the process
   std::lock_guard<std::mutex> hold(lock);
   KOT_Editor_Information *&record = records[own];
   if (record) return record;

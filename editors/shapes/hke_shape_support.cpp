@@ -50,7 +50,7 @@ std::mutex &hke_shape_information_lock() {
 }
 
 std::map<std::string, KOT_Editor_Information *> &hke_shape_information_records() {
-  static std::map<std::string, KOT_Editor_Information *> records;  // kept for the process
+  static auto &records = *new std::map<std::string, KOT_Editor_Information *>;  // kept for the process
   return records;
 }
 
