@@ -167,6 +167,7 @@ TEST_F(Server_Panel, TheServerStartsOnlyWhenTheUserChoosesSo) {
 }
 
 TEST_F(Server_Panel, TheMailPasswordIsNeverShownAndKeptUntilTyped) {
+  ZQ_RELEASE(record->mail_account_password);
   record->mail_account_password = KOF_new_string("stored-secret");
   panel->HKE_fill_main_tab();
   EXPECT_EQ(server_test_text(fields[5]->KOI_string_value()), "");
