@@ -497,6 +497,18 @@ void ZDAQ_DAQ_Acquisition_Document_Controller::ZDAQ_stop_acquisition() {
   }
 }
 
+void ZDAQ_DAQ_Acquisition_Document_Controller::KOT_arranger_will_detach() {
+  ZDAQ_Acquisition_Document_Controller_Interface::KOT_arranger_will_detach();
+  if (!data_controller) return;
+  for (HK_Data_Graph_Presenter *presenter :
+       {data_controller->get_HK_signal_presenter(), data_controller->get_HK_spectrum_presenter()}) {
+    if (!presenter) continue;
+    presenter->set_HK_graph(nullptr);
+    presenter->set_HK_widget(nullptr);
+  }
+  if (monitor) monitor->set_ZDAQ_graphic(nullptr);
+}
+
 void ZDAQ_DAQ_Acquisition_Document_Controller::KOT_prepare_for_document(KOF_Object_Array *) {
   if (data_controller) return;
   ZDAQ_set_up_acquisition();

@@ -88,6 +88,10 @@ class ZDAQ_DAQ_Acquisition_Document_Controller : public ZDAQ_Acquisition_Documen
   virtual void ZDAQ_check_backup();
   virtual void ZDAQ_show_backup_alert();
   virtual void ZDAQ_backup_alert_did_end(ZQ_Root *answer);
+  // The graph lets go of this controller (it is being torn down or gets
+  // another arranger): the presenters forget the graph and its widget,
+  // which they only refer to.
+  void KOT_arranger_will_detach() override;
   // Only while there is no data controller: sets the acquisition up,
   // presents the signal graph and shows the last stored row.
   virtual void KOT_prepare_for_document(KOF_Object_Array *graphics);

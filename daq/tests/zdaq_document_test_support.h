@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -129,6 +130,11 @@ struct Zdaqt_Book_Fixture : ::testing::Test {
     KOT_Alert_Selector::set_KOT_implementation_class(nullptr);
     KOT_Information_Selector::set_KOT_implementation_class(nullptr);
     KOT_User_Facility *made = KOT_User_Facility::get_KOT_shared_user_facility();
+    // The books opened go with the facility that keeps them.
+    if (made)
+      for (KOT_Document_Manager_Interface *manager : {made->get_KOT_document_manager(), made->get_KOT_plain_document_manager(),
+                                                      made->get_KOT_prototype_document_manager()})
+        if (manager) manager->KOTN_release_all_documents();
     KOT_User_Facility::KOT_shared_user_facility_of_class_kind(nullptr, KOT_FACILITY_FORGET_SHARED);
     if (made) made->KOF_release();
     (void)before;

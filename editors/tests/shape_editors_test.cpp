@@ -722,8 +722,8 @@ TEST(SubgraphicEditor, ApplyingTwoGraphicsInstallsOneUnselectedGroup) {
     EXPECT_FALSE(member->get_KOT_edit_part()->get_KOT_is_selected()) << i;
   }
   EXPECT_EQ(scene.history_count(), 1u);
-  // An empty edit view installs nothing.
-  children->HK_remove_all_graphics();
+  // An empty edit view installs nothing (the members go with the list's hold).
+  children->HK_release_all_graphics();
   scene.editor->HKE_apply_action(nullptr);
   EXPECT_EQ(scene.editor->get_HKE_current_subgraphic(), nullptr);
 }

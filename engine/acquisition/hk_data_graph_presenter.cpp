@@ -300,7 +300,9 @@ HK_Data_Graph_Presenter *HK_Data_Graph_Presenter::HK_init_with_graph(ZQ_Root *gr
   start_fields();
   graph = dynamic_cast<KOT_Graphic_Master *>(graph_object);
   ZQ_Root *owner_widget = graph ? (graph->owner_graphic ? graph->owner_graphic->widget : graph->widget) : nullptr;
-  replace_retained(widget, owner_widget);
+  if (widget_is_held) ZQ_RELEASE(widget);
+  widget = owner_widget;
+  widget_is_held = 0;
   return this;
 }
 
@@ -322,7 +324,7 @@ HK_Data_Graph_Presenter::~HK_Data_Graph_Presenter() {
   ZQ_RELEASE(graph_templates);
   ZQ_RELEASE(first_event_qualifier);
   ZQ_RELEASE(second_event_qualifier);
-  ZQ_RELEASE(widget);
+  if (widget_is_held) ZQ_RELEASE(widget);
 }
 
 void HK_Data_Graph_Presenter::set_HK_controller(ZQ_Root *value) { controller = value; }
@@ -330,7 +332,11 @@ void HK_Data_Graph_Presenter::set_HK_data_repository(ZQ_Root *value) {
   data_repository = dynamic_cast<HK_Backstore_Row_Store *>(value);
 }
 void HK_Data_Graph_Presenter::set_HK_host_view(ZQ_Root *value) { host_view = value; }
-void HK_Data_Graph_Presenter::set_HK_widget(ZQ_Root *value) { replace_retained(widget, value); }
+void HK_Data_Graph_Presenter::set_HK_widget(ZQ_Root *value) {
+  if (!widget_is_held) widget = nullptr;
+  replace_retained(widget, value);
+  widget_is_held = 1;
+}
 void HK_Data_Graph_Presenter::set_HK_data_graphics(KOF_Object_Array *value) { replace_retained(data_graphics, value); }
 uint64_t HK_Data_Graph_Presenter::get_HK_row_range() { return row_range; }
 void HK_Data_Graph_Presenter::set_HK_row_range(uint64_t value) { row_range = value; }
@@ -413,9 +419,11 @@ void HK_Data_Graph_Presenter::HK_update_axis_kinds() {
       // The old widget leaves the host view; the templates object hands
       // its widget over (the presenter owns it from now on).
       send_object(host_view, "set_HKDN_widget:", nullptr);
-      ZQ_RELEASE(widget);
+      if (widget_is_held) ZQ_RELEASE(widget);
+      widget = nullptr;
       data_graphics->KOF_resize_to_length(0);
       widget = t->template_widget;
+      widget_is_held = 1;
       graph = t->template_graph;
       t->template_widget = nullptr;
       if (graph) frame_adapter->HK_bind_to_graphic(graph);

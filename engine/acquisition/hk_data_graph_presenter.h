@@ -66,7 +66,11 @@ class HK_Data_Graph_Presenter : public ZQ_Root {
   HK_Backstore_Row_Store *data_repository = nullptr;  // not retained
   ZQ_Root *host_view = nullptr;                   // not retained; set by the controller
   KOT_Graphic_Master *graph = nullptr;            // not retained: the widget holds it
-  ZQ_Root *widget = nullptr;                      // owned
+  ZQ_Root *widget = nullptr;  // owned when widget_is_held
+  // A widget handed over (a template's, or one set from outside) is held;
+  // the graph's own widget, which holds the graph and through its arranger
+  // this presenter, is only referred to.
+  uint8_t widget_is_held = 1;
   KOF_Object_Array *data_graphics = nullptr;      // owned, not owning its graphics
   KOF_Unsigned_Array *slot_y_axes = nullptr;      // owned
   KOF_Unsigned_Array *slot_channels = nullptr;    // owned

@@ -150,7 +150,8 @@ EX_Chart_Task_View_Controller *EX_Chart_Task_View_Controller::KOF_init() {
 
 EX_Chart_Task_View_Controller::~EX_Chart_Task_View_Controller() {
   if (EX_graph_view_controllers) {
-    for (uint32_t i = 0; i < EX_GRAPH_VIEW_CONTROLLER_SLOTS; ++i) ZQ_RELEASE(EX_graph_view_controllers[i]);
+    for (uint32_t i = 0; i < EX_GRAPH_VIEW_CONTROLLER_SLOTS; ++i)
+      EX_release_managed_controller(EX_graph_view_controllers[i], this);
     delete[] EX_graph_view_controllers;
   }
   if (auto *split = dynamic_cast<EX_Split_View *>(EX_main_splitview))
@@ -158,7 +159,7 @@ EX_Chart_Task_View_Controller::~EX_Chart_Task_View_Controller() {
   ZQ_RELEASE(EX_main_splitview);
   if (auto *table = dynamic_cast<EX_Elemental_Table_Data *>(EX_primary_table_data)) table->set_EX_task(nullptr);
   ZQ_RELEASE(EX_primary_table_data);
-  ZQ_RELEASE(EX_preferences_view_controller);
+  EX_release_managed_controller(EX_preferences_view_controller, this);
   ZQ_RELEASE(EX_graph_preferences);
   ZQ_RELEASE(EX_primary_data);
   ZQ_RELEASE(EX_table_help_file_name);

@@ -50,9 +50,16 @@ void EX_Managed_View_Controller::awakeFromNib() {}
 
 ZQ_Root *EX_Managed_View_Controller::EX_manager() { return manager_object; }
 
-void EX_Managed_View_Controller::setEX_manager(ZQ_Root *manager) { ZQ_assign_retained(manager_object, manager); }
+void EX_Managed_View_Controller::setEX_manager(ZQ_Root *manager) { manager_object = manager; }
 
-EX_Managed_View_Controller::~EX_Managed_View_Controller() { ZQ_RELEASE(manager_object); }
+EX_Managed_View_Controller::~EX_Managed_View_Controller() = default;
+
+void EX_forget_managed_controller(ZQ_Root *controller, ZQ_Root *manager) {
+  if (!controller) return;
+  if (auto *managed = dynamic_cast<EX_Managed_View_Controller *>(controller))
+    if (managed->EX_manager() == manager) managed->setEX_manager(nullptr);
+  controller->KOF_release();
+}
 
 // ---------------------------------------------------------------------------
 // Task view controller.

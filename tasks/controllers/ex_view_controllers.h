@@ -25,15 +25,26 @@ class EX_Managed_View_Controller : public ZQ_Root {
   // Nothing here: the interface file's owner hears it once it is loaded.
   virtual void awakeFromNib();
   virtual ZQ_Root *EX_manager();
-  // Retains the new manager and releases the one before.
+  // The manager is the object that holds this controller: it is not held
+  // back (the manager forgets itself here before it lets the controller go).
   virtual void setEX_manager(ZQ_Root *manager);
 
  protected:
   ~EX_Managed_View_Controller() override;
 
  private:
-  ZQ_Root *manager_object = nullptr;  // retained
+  ZQ_Root *manager_object = nullptr;  // not owned: the manager holds this
 };
+
+// Lets go of a controller `manager` holds: the controller forgets its
+// manager first, then the manager's hold goes. The field is left nil.
+void EX_forget_managed_controller(ZQ_Root *controller, ZQ_Root *manager);
+template <class Controller>
+void EX_release_managed_controller(Controller *&field, ZQ_Root *manager) {
+  Controller *controller = field;
+  field = nullptr;
+  EX_forget_managed_controller(controller, manager);
+}
 
 // One task of a tasks window.
 class EX_Task_View_Controller : public ZQ_Root {

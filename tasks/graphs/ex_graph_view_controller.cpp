@@ -83,6 +83,11 @@ EX_Graph_View_Controller::~EX_Graph_View_Controller() {
   if (EX_event_qualifier && EX_event_qualifier->get_QC_target() == this) EX_event_qualifier->set_QC_target(nullptr);
   if (auto *task = dynamic_cast<EX_Chart_Task_View_Controller *>(EX_Managed_View_Controller::EX_manager()))
     if (EX_Data *data = task->get_EX_primary_data()) data->EX_stop_animation();
+  // The graph edit tool it managed belongs to the tasks window: it forgets
+  // this controller.
+  if (EX_skin)
+    if (auto *tool = dynamic_cast<EX_Managed_View_Controller *>(EX_skin->get_EX_fetch_controller()))
+      if (tool->EX_manager() == this) tool->setEX_manager(nullptr);
   if (EX_skin && EX_skin->get_EX_manager() == this) EX_skin->setEX_manager(nullptr);
   ZQ_RELEASE(EX_skin);
   ZQ_RELEASE(EX_dictionary_parser);

@@ -206,16 +206,29 @@ TEST(ViewControllers, EscapeCancelsAndHelpEndsWithHelpAskedFor) {
   s.tool->EX_cancel(nullptr);
 }
 
-TEST(ViewControllers, ManagersAreRetainedAndChapterPathsNamed) {
-  ZQ_Ref<EX_Tool_View_Controller> tool((new EX_Tool_View_Controller)->KOF_init());
+TEST(ViewControllers, ManagersAreReferencedNotHeldAndChapterPathsNamed) {
   ZQ_Ref<EXT_Tool_Manager> first(static_cast<EXT_Tool_Manager *>((new EXT_Tool_Manager)->KOF_init()));
   ZQ_Ref<EXT_Tool_Manager> second(static_cast<EXT_Tool_Manager *>((new EXT_Tool_Manager)->KOF_init()));
+  ZQ_Ref<EX_Tool_View_Controller> tool((new EX_Tool_View_Controller)->KOF_init());
+  // The manager holds its controllers; a hold back would keep both alive
+  // for ever.
   tool->setEX_manager(first.get());
-  EXPECT_EQ(first->get_KOF_retain_count(), 2u);
-  tool->setEX_manager(second.get());
   EXPECT_EQ(first->get_KOF_retain_count(), 1u);
-  EXPECT_EQ(second->get_KOF_retain_count(), 2u);
+  tool->setEX_manager(second.get());
+  EXPECT_EQ(second->get_KOF_retain_count(), 1u);
   EXPECT_EQ(tool->EX_manager(), second.get());
+  // A manager letting go of a controller it holds leaves it no manager.
+  {
+    auto *held = static_cast<EX_Tool_View_Controller *>((new EX_Tool_View_Controller)->KOF_init());
+    held->KOF_retain();
+    held->setEX_manager(first.get());
+    EX_Tool_View_Controller *field = held;
+    EX_release_managed_controller(field, first.get());
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(held->EX_manager(), nullptr);
+    EXPECT_EQ(held->get_KOF_retain_count(), 1u);
+    held->KOF_release();
+  }
   EXPECT_EQ(KOF_text(EX_task_class_text(EX_Tool_View_Controller::KOF_class_record(), "EX_tool_manual_chapter_path")),
             "Mac/Tools/Introduction/index.html");
   // Without a window or a master the tool's actions do nothing but tell

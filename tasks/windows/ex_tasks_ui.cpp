@@ -348,7 +348,7 @@ void EX_Tasks_UI::set_EX_help_view_controller(EX_Tool_View_Controller *tool) {
 }
 
 EX_Tasks_UI::~EX_Tasks_UI() {
-  ZQ_RELEASE(EX_help_view_controller);
+  EX_release_managed_controller(EX_help_view_controller, this);
   if (did_retain_loading_view) ZQ_RELEASE(EX_loading_task_view);
 }
 
@@ -747,16 +747,16 @@ EX_Chart_Tasks_UI::~EX_Chart_Tasks_UI() {
     ZQ_RELEASE(toolbar_delegate);
   }
   ZQ_RELEASE(EX_main_preferences);
-  ZQ_RELEASE(EX_root_directory_view_controller);
-  ZQ_RELEASE(EX_info_view_controller);
-  ZQ_RELEASE(EX_fetch_view_controller);
-  ZQ_RELEASE(EX_text_view_controller);
-  ZQ_RELEASE(EX_project_edit_view_controller);
-  ZQ_RELEASE(EX_main_preferences_view_controller);
-  ZQ_RELEASE(EX_selector_view_controller);
-  ZQ_RELEASE(EX_data_edit_view_controller);
-  ZQ_RELEASE(EX_chart_task_edit_view_controller);
-  ZQ_RELEASE(EX_graph_edit_view_controller);
+  EX_release_managed_controller(EX_root_directory_view_controller, this);
+  EX_release_managed_controller(EX_info_view_controller, this);
+  EX_release_managed_controller(EX_fetch_view_controller, this);
+  EX_release_managed_controller(EX_text_view_controller, this);
+  EX_release_managed_controller(EX_project_edit_view_controller, this);
+  EX_release_managed_controller(EX_main_preferences_view_controller, this);
+  EX_release_managed_controller(EX_selector_view_controller, this);
+  EX_release_managed_controller(EX_data_edit_view_controller, this);
+  EX_release_managed_controller(EX_chart_task_edit_view_controller, this);
+  EX_release_managed_controller(EX_graph_edit_view_controller, this);
   ZQ_RELEASE(project_object);
   ZQ_RELEASE(EX_graph_user_manual);
   ZQ_RELEASE(EX_quorvel_builder_user_manual);

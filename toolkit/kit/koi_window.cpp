@@ -16,6 +16,8 @@
 #include "toolkit/kit/kot_notification_center.h"
 
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -103,14 +105,45 @@ static const ZQ_Method_Entry k_koi_window_spelled_methods[] = {
 
 ZQ_DEFINE_CLASS(KOI_Window, KOI_Responder, k_koi_window_spelled_methods, {})
 
+namespace {
+
+// The application's list of its windows: every window from its making to
+// its end. A window from a layout keeps itself until it is closed, so this
+// list is what still reaches one nobody else holds. Never destroyed:
+// windows can outlive the statics of the process's end.
+struct Koi_Window_List {
+  std::mutex lock;
+  std::unordered_set<KOI_Window *> windows;
+};
+
+Koi_Window_List &koi_window_list() {
+  static auto *list = new Koi_Window_List;
+  return *list;
+}
+
+void koi_window_list_enter(KOI_Window *window) {
+  Koi_Window_List &list = koi_window_list();
+  std::lock_guard<std::mutex> hold(list.lock);
+  list.windows.insert(window);
+}
+
+}  // namespace
+
 KOI_Window *KOI_Window::KOF_init() {
   KOI_Responder::KOF_init();
+  koi_window_list_enter(this);
   return this;
 }
 
 ZQ_Class *KOI_Window::KOI_exposed_class() { return KOF_class_record(); }
 
+
 KOI_Window::~KOI_Window() {
+  {
+    Koi_Window_List &list = koi_window_list();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.windows.erase(this);
+  }
   if (KOI_window_title) KOI_window_title->KOF_release();
   if (KOI_frame_autosave_name) KOI_frame_autosave_name->KOF_release();
   if (KOI_background_color) KOI_background_color->KOF_release();
@@ -121,6 +154,7 @@ KOI_Window::~KOI_Window() {
 }
 
 void KOI_Window::make_parts(KOT_Rectangle rectangle) {
+  koi_window_list_enter(this);
   KOI_frame = rectangle;
   if (!KOI_window_title) KOI_window_title = (new KOF_String)->KOF_init();
   if (!KOI_background_color)

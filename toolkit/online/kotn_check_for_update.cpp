@@ -597,6 +597,9 @@ uint8_t KOTN_Check_For_Update::KOTN_load_window() {
     KOTN_update_window = nullptr;
     return 0;
   }
+  // The window's own hold passes to this object: it is hidden, never
+  // closed, between displays, and goes with its owner.
+  if (auto *window = dynamic_cast<KOI_Window *>(KOTN_update_window)) window->set_KOI_will_release_when_closed(0);
   // Then, and on every later display, the schedule settings.
   ZQ_Ref<KOF_String> last(update_text("Last Checked On: "));
   if (frequency_type != 0) {
@@ -636,5 +639,9 @@ KOTN_Check_For_Update::~KOTN_Check_For_Update() {
   for (KOF_String *s : {current_version, new_version, update_notes, page, status_line})
     if (s) s->KOF_release();
   if (lock) lock->KOF_release();
+  if (auto *window = dynamic_cast<KOI_Window *>(KOTN_update_window)) {
+    window->KOI_close();
+    window->KOF_release();
+  }
   if (window_loader) window_loader->KOF_release();
 }

@@ -105,6 +105,10 @@ KOTN_Manual_UI *KOTN_Manual_UI::KOF_init() {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("KOF_init"), this, KOF_note("Error loading nib file KOTN_Manual_UI"));
     KOTN_window = nullptr;
+  } else if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) {
+    // The window's own hold passes to this object: Done only hides it, so
+    // it can be shown again, and it goes with its owner.
+    window->set_KOI_will_release_when_closed(0);
   }
   // The layout's web view placeholders become web views of the kit with
   // the same frame (the shared navigation delegate keeps them from opening
@@ -408,5 +412,9 @@ KOTN_Manual_UI::~KOTN_Manual_UI() {
                         manual_pages.contents, forums_pages.base, forums_pages.home, forums_pages.start,
                         forums_pages.contents})
     if (s) s->KOF_release();
+  if (auto *window = dynamic_cast<KOI_Window *>(KOTN_window)) {
+    window->KOI_close();
+    window->KOF_release();
+  }
   if (window_loader) window_loader->KOF_release();
 }
