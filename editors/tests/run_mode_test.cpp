@@ -4,6 +4,9 @@
 // its own: the registry is resolved once per process, in the first mode
 // asked for.
 #include "editors/framework/hke_overview_editor.h"
+#include "editors/graphs/hke_graph_auto_scaler_editors.h"
+#include "editors/graphs/hke_graph_tab_editors.h"
+#include "editors/graphs/hke_single_coordinate_graph_editor.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
@@ -161,6 +164,31 @@ TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
     EXPECT_EQ(owner->shown_object, circle.get()) << e.entry;
     if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor))
       EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
+  }
+  KOT_set_run_mode(saved_mode);
+}
+
+TEST(EditorRunMode, TheXYGraphInspectorsRecordsResolveTheirTabInspectors) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  const struct {
+    KOT_Editor_Information *record;
+    ZQ_Class *auto_scaler;
+  } cases[] = {
+      {HKE_Linear_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+      {HKE_R_Log_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_R_Log_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+      {HKE_Date_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_Date_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NE(c.record, nullptr);
+    EXPECT_EQ(c.record->get_KOT_graph_graphic_editor_class(),
+              HKE_Single_Coordinate_Graph_Graphic_Editor::KOF_class_record());
+    EXPECT_EQ(c.record->get_KOT_graph_label_editor_class(), HKE_Single_Coordinate_Graph_Label_Editor::KOF_class_record());
+    EXPECT_EQ(c.record->get_KOT_auto_scaler_editor_class(), c.auto_scaler);
   }
   KOT_set_run_mode(saved_mode);
 }
