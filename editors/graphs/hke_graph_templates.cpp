@@ -5,6 +5,7 @@
 #include "editors/graphs/hke_graph_auto_scaler_editors.h"
 #include "editors/graphs/hke_graph_tab_editors.h"
 #include "editors/graphs/hke_label_map_editors.h"
+#include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
 #include <string>
@@ -65,6 +66,14 @@ struct HKE_Graph_Template_Lists {
     for (uint32_t k = 0; k < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
       const HKE_Single_Coordinate_Graph_Kind *kind = HKE_single_coordinate_graph_kind_at(k);
       add(kind->metrics_template, HKE_single_coordinate_graph_registration_names());
+      const std::string prototypes = std::string(kind->metrics_template) + "_Prototypes";
+      add(prototypes, k_hke_graph_no_names);
+      for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
+    }
+    for (uint32_t k = 0; k < HKE_MULTIPLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
+      const HKE_Multiple_Coordinate_Graph_Kind *kind = HKE_multiple_coordinate_graph_kind_at(k);
+      add(kind->metrics_template, HKE_multiple_coordinate_graph_registration_names());
+      if (!kind->extra_pages) continue;
       const std::string prototypes = std::string(kind->metrics_template) + "_Prototypes";
       add(prototypes, k_hke_graph_no_names);
       for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
