@@ -49,6 +49,8 @@
 #include "editors/graphs/hke_graph_auto_scaler_editors.h"
 #include "editors/graphs/hke_graph_tab_editors.h"
 #include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_graph_tab_editors.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
 
@@ -155,6 +157,8 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Single_Coordinate_Graph_Label_Editor", HKE_single_coordinate_graph_label_editor_class_setup},
     {"HKE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_editor_class_setup},
     {"HKE_Multiple_Coordinate_Graph_Editor", HKE_multiple_coordinate_graph_editor_class_setup},
+    {"HKE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_tab_editors_class_setup},
+    {"HKE_Mixed_Multiple_Coordinate_Graph_Editor", HKE_mixed_multiple_coordinate_graph_editor_class_setup},
 };
 
 }  // namespace

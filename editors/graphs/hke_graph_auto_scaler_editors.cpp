@@ -192,6 +192,31 @@ uint32_t HKE_validated_axis_index(KOF_Object_Array *axes, uint32_t index) {
   return index;
 }
 
+bool HKE_install_switch_view(HKE_Editor_Surrogate *current, HKE_Editor_Surrogate **installed, ZQ_Root *switch_outlet,
+                             uint8_t release) {
+  if (!current) return false;
+  auto *old_view = *installed ? dynamic_cast<KOI_View *>((*installed)->get_HKE_template_view()) : nullptr;
+  auto *new_view = dynamic_cast<KOI_View *>(current->get_HKE_template_view());
+  if (old_view == new_view) {
+    current->HKE_refresh();
+    return false;
+  }
+  auto *switch_view = dynamic_cast<KOI_View *>(switch_outlet);
+  if (new_view) {
+    new_view->KOI_update_to_frame(switch_view ? switch_view->get_KOI_bounds() : KOT_Rectangle{});
+    new_view->set_KOI_auto_resizing_mask(switch_view ? switch_view->get_KOI_auto_resizing_mask() : 0);
+  }
+  if (old_view) {
+    if (release) (*installed)->HKE_reset_selector_manager();
+    if (switch_view) switch_view->KOI_replace_subview_with(old_view, new_view);
+  } else if (switch_view && new_view) {
+    switch_view->KOI_add_subview(new_view);
+  }
+  current->HKE_refresh();
+  *installed = current;
+  return true;
+}
+
 const char *const *HKE_graph_auto_scaler_panel_names() { return k_hke_gas_panel_names; }
 const char *const *HKE_multiple_graph_auto_scaler_panel_names() { return k_hke_gas_multiple_panel_names; }
 
@@ -413,27 +438,7 @@ void HKE_SCGAS::HKE_update_graph(ZQ_Root *) {
 
 void HKE_SCGAS::install_view(HKE_Editor_Surrogate *current, HKE_Editor_Surrogate **installed, ZQ_Root *switch_outlet,
                              uint8_t release) {
-  if (!current) return;
-  auto *old_view = *installed ? dynamic_cast<KOI_View *>((*installed)->get_HKE_template_view()) : nullptr;
-  auto *new_view = dynamic_cast<KOI_View *>(current->get_HKE_template_view());
-  if (old_view == new_view) {
-    current->HKE_refresh();
-    return;
-  }
-  auto *switch_view = dynamic_cast<KOI_View *>(switch_outlet);
-  if (new_view) {
-    new_view->KOI_update_to_frame(switch_view ? switch_view->get_KOI_bounds() : KOT_Rectangle{});
-    new_view->set_KOI_auto_resizing_mask(switch_view ? switch_view->get_KOI_auto_resizing_mask() : 0);
-  }
-  if (old_view) {
-    if (release) (*installed)->HKE_reset_selector_manager();
-    if (switch_view) switch_view->KOI_replace_subview_with(old_view, new_view);
-  } else if (switch_view && new_view) {
-    switch_view->KOI_add_subview(new_view);
-  }
-  current->HKE_refresh();
-  *installed = current;
-  key_view_loop_built = 0;
+  if (HKE_install_switch_view(current, installed, switch_outlet, release)) key_view_loop_built = 0;
 }
 
 void HKE_SCGAS::HKE_install_x_axis_view(uint8_t release) {

@@ -33,6 +33,15 @@ struct HKE_Graph_Auto_Scaler_Kind {
 // entry holds one).
 uint32_t HKE_validated_axis_index(KOF_Object_Array *axes, uint32_t index);
 
+class HKE_Editor;
+// Puts the current sub-inspector's layout view into the switch view in
+// place of the installed one's (which first drops its selector manager
+// when `release`), or only refreshes it when the view is already there;
+// the current one becomes the installed one. Answers whether the view
+// changed (the editor's key-view loop must then be built again).
+bool HKE_install_switch_view(HKE_Editor_Surrogate *current, HKE_Editor_Surrogate **installed, ZQ_Root *switch_view,
+                             uint8_t release);
+
 class HKE_Single_Coordinate_Graph_Auto_Scaler_Editor : public HKE_Graphic_Editor {
   ZQ_DECLARE_CLASS(HKE_Single_Coordinate_Graph_Auto_Scaler_Editor)
 

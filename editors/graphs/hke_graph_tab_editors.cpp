@@ -249,12 +249,14 @@ void HKE_SCGG::HKE_bind_controls() {
     hke_gtab_register(control_registry, entry.name, &(this->*entry.outlet), entry.action);
 }
 
+const char *HKE_SCGG::HKE_tab_layout_name() { return "HKAE_Single_Coordinate_Graph_Graphic_Editor"; }
+
 void HKE_SCGG::HKE_build_tabs() {
   if (!tab_host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
   tab_host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKAE_Single_Coordinate_Graph_Graphic_Editor"));
+  ZQ_Ref<KOF_String> layout(KOF_new_string(HKE_tab_layout_name()));
   tab_host->HKE_add_tab_template_group_title_selector(layout.get(), HKE_TAB_GROUP_MAIN, nullptr,
                                                       ZQ_SEL("HKE_show_main_template_tab"));
   tab_host->HKE_install_tabs();
@@ -440,12 +442,14 @@ void HKE_SCGL::HKE_bind_controls() {
                       "HKE_main_title_position_changed:");
 }
 
+const char *HKE_SCGL::HKE_tab_layout_name() { return "HKAE_Single_Coordinate_Graph_Label_Editor"; }
+
 void HKE_SCGL::HKE_build_tabs() {
   if (!tab_host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
   tab_host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKAE_Single_Coordinate_Graph_Label_Editor"));
+  ZQ_Ref<KOF_String> layout(KOF_new_string(HKE_tab_layout_name()));
   tab_host->HKE_add_tab_template_group_title_selector(layout.get(), HKE_TAB_GROUP_MAIN, nullptr,
                                                       ZQ_SEL("HKE_show_main_template_tab"));
   tab_host->HKE_install_tabs();

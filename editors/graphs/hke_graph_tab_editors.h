@@ -45,6 +45,8 @@ class HKE_Single_Coordinate_Graph_Graphic_Editor : public HKE_Basic_Graphic_Edit
   void HKE_create_surrogates() override;
   void HKE_bind_controls() override;
   void HKE_build_tabs() override;
+  // The single untitled template tab's layout.
+  virtual const char *HKE_tab_layout_name();
   void HKE_configure_controls() override;
   void HKE_update_controls() override;
   void HKE_clear_host_view() override;
@@ -98,6 +100,7 @@ class HKE_Single_Coordinate_Graph_Label_Editor : public HKE_Graphic_Editor {
   void HKE_create_surrogates() override;
   void HKE_bind_controls() override;
   void HKE_build_tabs() override;
+  virtual const char *HKE_tab_layout_name();
   void HKE_configure_controls() override;
   void HKE_update_controls() override;
   void HKE_clear_host_view() override;

@@ -6,6 +6,10 @@
 #include "editors/graphs/hke_graph_tab_editors.h"
 #include "editors/graphs/hke_label_map_editors.h"
 #include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_graph_tab_editors.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
 #include <string>
@@ -59,6 +63,8 @@ struct HKE_Graph_Template_Lists {
     }
     add("HKAE_Single_Coordinate_Graph_Graphic_Editor", HKE_graph_graphic_tab_registration_names());
     add("HKAE_Single_Coordinate_Graph_Label_Editor", HKE_graph_label_tab_registration_names());
+    add("HKAE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_graphic_tab_registration_names());
+    add("HKAE_Multiple_Coordinate_Graph_Label_Editor", HKE_multiple_graph_label_tab_registration_names());
     add("HKAE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_panel_names());
     add("HKAE_Multiple_Coordinate_Graph_Auto_Scaler_Editor", HKE_multiple_graph_auto_scaler_panel_names());
     add("HKAE_No_Axis_Auto_Scaler_Editor_Surrogate", k_hke_graph_no_names);
@@ -78,6 +84,18 @@ struct HKE_Graph_Template_Lists {
       add(prototypes, k_hke_graph_no_names);
       for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
     }
+    const HKE_Multiple_Coordinate_Graph_Kind &mixed = HKE_mixed_graph_kind();
+    add(mixed.metrics_template, HKE_mixed_graph_layout_names());
+    const std::string mixed_prototypes = std::string(mixed.metrics_template) + "_Prototypes";
+    add(mixed_prototypes, k_hke_graph_no_names);
+    for (uint32_t i = 0; mixed.extra_pages[i]; ++i) add(mixed_prototypes + mixed.extra_pages[i], k_hke_graph_no_names);
+    // The mixed inspector's metrics sub-inspectors, one layout per scale type.
+    add("HKAE_Linear_X_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_registration_names());
+    add("HKAE_Linear_Y_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_registration_names());
+    add("HKAE_Log_X_Axis_Main_Editor_Surrogate", HKE_axis_main_registration_names());
+    add("HKAE_Log_Y_Axis_Main_Editor_Surrogate", HKE_axis_main_registration_names());
+    add("HKAE_Date_Axis_Main_Editor_Surrogate", HKE_date_axis_main_registration_names());
+    add("HKAE_No_Axis_Main_Editor_Surrogate", k_hke_graph_no_names);
   }
   void add(const std::string &name, const char *const *registration) {
     names.push_back(name);

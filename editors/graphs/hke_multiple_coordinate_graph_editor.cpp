@@ -328,8 +328,9 @@ void HKE_MCG::HKE_build_tabs() {
     const std::string prototypes = std::string(kind.metrics_template) + "_Prototypes";
     add(true, prototypes, HKE_TAB_GROUP_TYPICAL, "Typical", "HKE_show_prototypes_tab");
     for (uint32_t i = 0; kind.extra_pages[i]; ++i)
-      add(true, prototypes + kind.extra_pages[i], HKE_TAB_GROUP_ANIMATED, kind.extra_pages[i] + 1,
-          "HKE_show_prototypes_tab");
+      add(true, prototypes + kind.extra_pages[i],
+          std::strcmp(kind.extra_pages[i], "_Animated") ? HKE_TAB_GROUP_TYPICAL : HKE_TAB_GROUP_ANIMATED,
+          kind.extra_pages[i] + 1, "HKE_show_prototypes_tab");
     add(true, "HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab");
   }
   tab_host->HKE_install_tabs();
