@@ -402,7 +402,7 @@ void HKE_SCGAS::HKE_attach_surrogates() {
 void HKE_SCGAS::HKE_show_single_template_tab() {
   auto *graph = dynamic_cast<HK_Graph *>(get_KOT_edited_object());
   HK_Graph_Template *graph_template = graph ? graph->get_HK_graph_template() : nullptr;
-  if (graph_template) graph_template->HK_set_autoscaler_data_ranges();
+  if (graph_template) graph_template->HK_update_data_limits();
   HKE_update_axis_segment_titles();
   if (HK_Control_Qualifier *button = HKE_graph_behavior(update_graph_button))
     button->set_HK_control_enabled(graph_template && graph_template->HK_has_data_bounds() ? 1 : 0);

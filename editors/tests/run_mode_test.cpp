@@ -7,6 +7,10 @@
 #include "editors/graphs/hke_graph_auto_scaler_editors.h"
 #include "editors/graphs/hke_graph_tab_editors.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
+#include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
@@ -189,6 +193,24 @@ TEST(EditorRunMode, TheXYGraphInspectorsRecordsResolveTheirTabInspectors) {
               HKE_Single_Coordinate_Graph_Graphic_Editor::KOF_class_record());
     EXPECT_EQ(c.record->get_KOT_graph_label_editor_class(), HKE_Single_Coordinate_Graph_Label_Editor::KOF_class_record());
     EXPECT_EQ(c.record->get_KOT_auto_scaler_editor_class(), c.auto_scaler);
+  }
+  // Selecting a graph finds the inspector of its kind's variant.
+  const struct {
+    HK_Kind_Descriptor *descriptor;
+    uint32_t variant;
+    ZQ_Class *inspector;
+  } kinds[] = {
+      {HK_Single_Coordinate_Graph_Edit::HK_kind_descriptor(), 0,
+       HKE_Linear_Single_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Single_Coordinate_Graph_Edit::HK_kind_descriptor(), 2, HKE_Y_Log_Single_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Multiple_Coordinate_Graph_Edit::HK_kind_descriptor(), 0,
+       HKE_Mixed_Multiple_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Multiple_Coordinate_Graph_Edit::HK_kind_descriptor(), 1,
+       HKE_Date_Multiple_Coordinate_Graph_Editor::KOF_class_record()},
+  };
+  for (const auto &kind : kinds) {
+    ASSERT_NE(kind.descriptor, nullptr);
+    EXPECT_EQ(kind.descriptor->HK_editor_class_at(kind.variant), kind.inspector) << kind.inspector->name;
   }
   KOT_set_run_mode(saved_mode);
 }
