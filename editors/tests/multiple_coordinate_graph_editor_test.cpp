@@ -13,6 +13,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "foundation/collections/kof_object_array.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +292,29 @@ TEST(MixedMultipleCoordinateGraphEditor, TypePopupsReplaceOrRemoveAxesAndReuseOn
   EXPECT_EQ(hket_mcg_item_title(y_index, 1), "Y Axis #2\u2026");
   EXPECT_EQ(std::string(e.get_HKE_y_axis_surrogate()->get_KOF_class()->name), "HKE_Editor_Surrogate_Stub_B");
   e.KOT_detach_from_graphic();
+}
+
+TEST(MultipleCoordinateGraphEditor, AnAxisMadeThroughThePopupIsDrawnOnThePageAndOneStepBackRestoresIt) {
+  Scene scene;
+  ASSERT_NE(scene.graph, nullptr);
+  ZQ_Ref<HK_Multiple_Coordinate_Graph> graph = hket_mcg_graph(scene, 2);
+  ASSERT_TRUE(graph);
+  // On the page: the layer draws it.
+  KOT_Graphic_Master *layer = scene.graph->owner_graphic;
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(graph.get());
+  ZQ_Ref<HKE_Multiple_Coordinate_Graph_Editor> editor = hket_mcg_open(scene, graph.get());
+  HK_Popup_Button_Qualifier *y_popup = hket_mcg_popup(scene, 16);
+  editor->y_axis_index_pub = y_popup;
+  const ZQP_Bitmap before = scene.page_pixels();
+  y_popup->HK_select_item_at_index(2);
+  editor->HKE_y_axis_index_changed(y_popup);
+  ASSERT_NE(graph->get_HK_y_axes()->elements[2], nullptr);
+  EXPECT_FALSE(before.pixels == scene.page_pixels().pixels);
+  KOT_Graphic_Edit *edit = graph->get_KOT_edit_part();
+  ZQ_Ref<KOF_Widestring> last((new KOF_Widestring)->KOF_init_from_utf8("Last State"));
+  ASSERT_TRUE(edit->HK_record_history_type(last.get(), 2));
+  ASSERT_TRUE(edit->HK_apply_history_step_mode(edit->KOT_history_step_count() - 2, 1));
+  EXPECT_TRUE(before.pixels == scene.page_pixels().pixels);
+  editor->KOT_detach_from_graphic();
 }
