@@ -46,6 +46,11 @@
 #include "editors/datagraphics/hke_derived_surrogates.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
+#include "editors/graphs/hke_graph_auto_scaler_editors.h"
+#include "editors/graphs/hke_graph_tab_editors.h"
+#include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_graph_tab_editors.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
 
@@ -148,6 +153,12 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
     {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
     {"HKE_Single_Coordinate_Graph_Editor", HKE_single_coordinate_graph_editor_class_setup},
+    {"HKE_Single_Coordinate_Graph_Graphic_Editor", HKE_single_coordinate_graph_graphic_editor_class_setup},
+    {"HKE_Single_Coordinate_Graph_Label_Editor", HKE_single_coordinate_graph_label_editor_class_setup},
+    {"HKE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_editor_class_setup},
+    {"HKE_Multiple_Coordinate_Graph_Editor", HKE_multiple_coordinate_graph_editor_class_setup},
+    {"HKE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_tab_editors_class_setup},
+    {"HKE_Mixed_Multiple_Coordinate_Graph_Editor", HKE_mixed_multiple_coordinate_graph_editor_class_setup},
 };
 
 }  // namespace

@@ -2,8 +2,17 @@
 
 #include "editors/framework/hke_framework_templates.h"
 #include "editors/graphs/hke_axis_auto_scaler_editor_surrogate.h"
+#include "editors/graphs/hke_graph_auto_scaler_editors.h"
+#include "editors/graphs/hke_graph_tab_editors.h"
 #include "editors/graphs/hke_label_map_editors.h"
+#include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_graph_tab_editors.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,21 +24,9 @@ constexpr uint32_t k_hke_graph_first_label_map_tab_template = 9;
 const char *const k_hke_graph_log_scaler_extra_names[] = {"log_format_type_pub", "log_format_type_label",
                                                            "maximum_sub_cycle_interval_text_field"};
 
-struct HKE_Graph_Template_Lists {
-  std::vector<const char *> log_names;
-  HKE_Graph_Template_Lists() {
-    for (const char *const *name = HKE_axis_auto_scaler_registration_names(); *name; ++name) log_names.push_back(*name);
-    for (const char *name : k_hke_graph_log_scaler_extra_names) log_names.push_back(name);
-    log_names.push_back(nullptr);
-  }
-};
+const char *const k_hke_graph_no_names[] = {nullptr};
 
-const HKE_Graph_Template_Lists &hke_graph_template_lists() {
-  static const HKE_Graph_Template_Lists lists;
-  return lists;
-}
-
-const char *const k_hke_graph_template_names[HKE_GRAPH_TEMPLATE_COUNT] = {
+const char *const k_hke_graph_fixed_template_names[HKE_GRAPH_FIXED_TEMPLATE_COUNT] = {
     "HKAE_Axis_Auto_Scaler_Editor_Surrogate",
     "HKAE_Linear_Axis_Auto_Scaler_Editor_Surrogate",
     "HKAE_Log_Axis_Auto_Scaler_Editor_Surrogate",
@@ -46,24 +43,88 @@ const char *const k_hke_graph_template_names[HKE_GRAPH_TEMPLATE_COUNT] = {
 constexpr double k_hke_graph_template_width = 320;
 constexpr uint32_t k_hke_graph_log_template = 2;
 
+// Every layout after the fixed ones: the tab inspectors' panels, the
+// no-axis sub-inspector, the legend tab, and per XY kind its "Metrics"
+// tab and prototype pages (names from the kind table).
+struct HKE_Graph_Template_Lists {
+  std::vector<const char *> log_names;
+  std::vector<std::string> names;
+  std::vector<const char *const *> registrations;
+  HKE_Graph_Template_Lists() {
+    for (const char *const *name = HKE_axis_auto_scaler_registration_names(); *name; ++name) log_names.push_back(*name);
+    for (const char *name : k_hke_graph_log_scaler_extra_names) log_names.push_back(name);
+    log_names.push_back(nullptr);
+    for (uint32_t i = 0; i < HKE_GRAPH_FIXED_TEMPLATE_COUNT; ++i) {
+      names.emplace_back(k_hke_graph_fixed_template_names[i]);
+      registrations.push_back(i >= k_hke_graph_first_label_map_tab_template ? HKE_graph_label_map_registration_names()
+                              : i >= k_hke_graph_first_label_map_template   ? HKE_axis_label_map_registration_names()
+                              : i == k_hke_graph_log_template                ? log_names.data()
+                                                                             : HKE_axis_auto_scaler_registration_names());
+    }
+    add("HKAE_Single_Coordinate_Graph_Graphic_Editor", HKE_graph_graphic_tab_registration_names());
+    add("HKAE_Single_Coordinate_Graph_Label_Editor", HKE_graph_label_tab_registration_names());
+    add("HKAE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_graphic_tab_registration_names());
+    add("HKAE_Multiple_Coordinate_Graph_Label_Editor", HKE_multiple_graph_label_tab_registration_names());
+    add("HKAE_Single_Coordinate_Graph_Auto_Scaler_Editor", HKE_graph_auto_scaler_panel_names());
+    add("HKAE_Multiple_Coordinate_Graph_Auto_Scaler_Editor", HKE_multiple_graph_auto_scaler_panel_names());
+    add("HKAE_No_Axis_Auto_Scaler_Editor_Surrogate", k_hke_graph_no_names);
+    add("HKAE_Graph_Editor_Legend", k_hke_graph_no_names);
+    for (uint32_t k = 0; k < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
+      const HKE_Single_Coordinate_Graph_Kind *kind = HKE_single_coordinate_graph_kind_at(k);
+      add(kind->metrics_template, HKE_single_coordinate_graph_registration_names());
+      const std::string prototypes = std::string(kind->metrics_template) + "_Prototypes";
+      add(prototypes, k_hke_graph_no_names);
+      for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
+    }
+    for (uint32_t k = 0; k < HKE_MULTIPLE_COORDINATE_GRAPH_KIND_COUNT; ++k) {
+      const HKE_Multiple_Coordinate_Graph_Kind *kind = HKE_multiple_coordinate_graph_kind_at(k);
+      add(kind->metrics_template, HKE_multiple_coordinate_graph_registration_names());
+      if (!kind->extra_pages) continue;
+      const std::string prototypes = std::string(kind->metrics_template) + "_Prototypes";
+      add(prototypes, k_hke_graph_no_names);
+      for (uint32_t i = 0; kind->extra_pages[i]; ++i) add(prototypes + kind->extra_pages[i], k_hke_graph_no_names);
+    }
+    const HKE_Multiple_Coordinate_Graph_Kind &mixed = HKE_mixed_graph_kind();
+    add(mixed.metrics_template, HKE_mixed_graph_layout_names());
+    const std::string mixed_prototypes = std::string(mixed.metrics_template) + "_Prototypes";
+    add(mixed_prototypes, k_hke_graph_no_names);
+    for (uint32_t i = 0; mixed.extra_pages[i]; ++i) add(mixed_prototypes + mixed.extra_pages[i], k_hke_graph_no_names);
+    // The mixed inspector's metrics sub-inspectors, one layout per scale type.
+    add("HKAE_Linear_X_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_registration_names());
+    add("HKAE_Linear_Y_Axis_Main_Editor_Surrogate", HKE_linear_axis_main_registration_names());
+    add("HKAE_Log_X_Axis_Main_Editor_Surrogate", HKE_axis_main_registration_names());
+    add("HKAE_Log_Y_Axis_Main_Editor_Surrogate", HKE_axis_main_registration_names());
+    add("HKAE_Date_Axis_Main_Editor_Surrogate", HKE_date_axis_main_registration_names());
+    add("HKAE_No_Axis_Main_Editor_Surrogate", k_hke_graph_no_names);
+  }
+  void add(const std::string &name, const char *const *registration) {
+    names.push_back(name);
+    registrations.push_back(registration);
+  }
+};
+
+// Kept for the life of the process.
+const HKE_Graph_Template_Lists &hke_graph_template_lists() {
+  static const HKE_Graph_Template_Lists *lists = new HKE_Graph_Template_Lists;
+  return *lists;
+}
+
 }  // namespace
 
+uint32_t HKE_graph_template_count() { return uint32_t(hke_graph_template_lists().names.size()); }
+
 const char *HKE_graph_template_name_at(uint32_t index) {
-  return index < HKE_GRAPH_TEMPLATE_COUNT ? k_hke_graph_template_names[index] : nullptr;
+  return index < HKE_graph_template_count() ? hke_graph_template_lists().names[index].c_str() : nullptr;
 }
 
 const char *const *HKE_graph_template_names_of(uint32_t index) {
-  if (index >= HKE_GRAPH_TEMPLATE_COUNT) return nullptr;
-  if (index >= k_hke_graph_first_label_map_tab_template) return HKE_graph_label_map_registration_names();
-  if (index >= k_hke_graph_first_label_map_template) return HKE_axis_label_map_registration_names();
-  return index == k_hke_graph_log_template ? hke_graph_template_lists().log_names.data()
-                                           : HKE_axis_auto_scaler_registration_names();
+  return index < HKE_graph_template_count() ? hke_graph_template_lists().registrations[index] : nullptr;
 }
 
 uint8_t HKE_write_graph_templates(KOF_String *folder) {
   uint8_t written = 1;
-  for (uint32_t i = 0; i < HKE_GRAPH_TEMPLATE_COUNT; ++i)
-    if (!HKE_write_template_book(folder, k_hke_graph_template_names[i], k_hke_graph_template_width,
+  for (uint32_t i = 0; i < HKE_graph_template_count(); ++i)
+    if (!HKE_write_template_book(folder, HKE_graph_template_name_at(i), k_hke_graph_template_width,
                                  HKE_graph_template_names_of(i)))
       written = 0;
   return written;

@@ -95,6 +95,8 @@ const HKE_Single_Coordinate_Graph_Kind k_hke_scg_kinds[] = {
      "HKE_Y_Log_Single_Coordinate_Graph_Auto_Scaler_Editor"},
 };
 
+static_assert(sizeof k_hke_scg_kinds / sizeof k_hke_scg_kinds[0] == HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT);
+
 #undef HKE_SCG_LIN
 #undef HKE_SCG_LOG
 #undef HKE_SCG_DATE
@@ -163,6 +165,16 @@ void hke_scg_enable(ZQ_Root *control, bool enabled) {
 }
 
 }  // namespace
+
+const HKE_Single_Coordinate_Graph_Kind *HKE_single_coordinate_graph_kind_at(uint32_t index) {
+  return index < HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT ? &k_hke_scg_kinds[index] : nullptr;
+}
+
+const char *const *HKE_single_coordinate_graph_registration_names() {
+  static const char *const names[] = {"autoscale_graph_button", "does_draw_grids_button", "does_draw_frame_button",
+                                      "does_clip_data_to_frame_button", nullptr};
+  return names;
+}
 
 // ---- Class answers ----
 
@@ -276,11 +288,12 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_bind_controls() {
     ZQ_Root **outlet;
     const char *action;
   };
+  const char *const *names = HKE_single_coordinate_graph_registration_names();
   const Binding bindings[] = {
-      {"autoscale_graph_button", &autoscale_graph_button, "HKE_autoscale_graph:"},
-      {"does_draw_grids_button", &does_draw_grids_button, "HKE_draw_grids_changed:"},
-      {"does_draw_frame_button", &does_draw_frame_button, "HKE_draw_frame_changed:"},
-      {"does_clip_data_to_frame_button", &does_clip_data_to_frame_button, "HKE_clip_data_changed:"},
+      {names[0], &autoscale_graph_button, "HKE_autoscale_graph:"},
+      {names[1], &does_draw_grids_button, "HKE_draw_grids_changed:"},
+      {names[2], &does_draw_frame_button, "HKE_draw_frame_changed:"},
+      {names[3], &does_clip_data_to_frame_button, "HKE_clip_data_changed:"},
   };
   for (const Binding &b : bindings)
     control_registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,

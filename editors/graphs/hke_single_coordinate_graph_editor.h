@@ -190,4 +190,10 @@ class HKE_Y_Log_Single_Coordinate_Graph_Editor : public HKE_Single_Coordinate_Gr
 };
 
 
+// The nine kinds (the base first) and the four graph buttons' registration
+// names (nil-terminated), for the layouts written by code.
+inline constexpr uint32_t HKE_SINGLE_COORDINATE_GRAPH_KIND_COUNT = 9;
+const HKE_Single_Coordinate_Graph_Kind *HKE_single_coordinate_graph_kind_at(uint32_t index);
+const char *const *HKE_single_coordinate_graph_registration_names();
+
 extern "C" void HKE_single_coordinate_graph_editor_class_setup(int32_t mode);

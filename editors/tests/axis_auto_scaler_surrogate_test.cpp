@@ -417,8 +417,8 @@ TEST(AxisAutoScalerSurrogate, EachVariantsLayoutIsWrittenIntoTheBundleWithItsOwn
   // Every variant's layout is among those written.
   for (const char *layout : {dates->HKE_layout_name(), logs->HKE_layout_name()}) {
     uint32_t index = 0;
-    while (index < HKE_GRAPH_TEMPLATE_COUNT && std::string(HKE_graph_template_name_at(index)) != layout) ++index;
-    ASSERT_LT(index, HKE_GRAPH_TEMPLATE_COUNT) << layout;
+    while (index < HKE_graph_template_count() && std::string(HKE_graph_template_name_at(index)) != layout) ++index;
+    ASSERT_LT(index, HKE_graph_template_count()) << layout;
     EXPECT_TRUE(std::filesystem::exists(folder.file("bundles/Quorvel_HKE/Resources/") + layout + ".zqibook"))
         << layout;
     std::vector<std::string> names;

@@ -4,6 +4,13 @@
 // its own: the registry is resolved once per process, in the first mode
 // asked for.
 #include "editors/framework/hke_overview_editor.h"
+#include "editors/graphs/hke_graph_auto_scaler_editors.h"
+#include "editors/graphs/hke_graph_tab_editors.h"
+#include "editors/graphs/hke_single_coordinate_graph_editor.h"
+#include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
+#include "editors/graphs/hke_multiple_coordinate_graph_editor.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
+#include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
@@ -161,6 +168,49 @@ TEST(EditorRunMode, TheCirclesGeneralEntriesOpenTheirTabs) {
     EXPECT_EQ(owner->shown_object, circle.get()) << e.entry;
     if (auto *effects = dynamic_cast<HKE_Effects_Editor *>(owner->shown_editor))
       EXPECT_EQ(effects->get_HKE_edit_scope(), 0u);
+  }
+  KOT_set_run_mode(saved_mode);
+}
+
+TEST(EditorRunMode, TheXYGraphInspectorsRecordsResolveTheirTabInspectors) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  const struct {
+    KOT_Editor_Information *record;
+    ZQ_Class *auto_scaler;
+  } cases[] = {
+      {HKE_Linear_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+      {HKE_R_Log_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_R_Log_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+      {HKE_Date_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information(),
+       HKE_Date_Single_Coordinate_Graph_Auto_Scaler_Editor::KOF_class_record()},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NE(c.record, nullptr);
+    EXPECT_EQ(c.record->get_KOT_graph_graphic_editor_class(),
+              HKE_Single_Coordinate_Graph_Graphic_Editor::KOF_class_record());
+    EXPECT_EQ(c.record->get_KOT_graph_label_editor_class(), HKE_Single_Coordinate_Graph_Label_Editor::KOF_class_record());
+    EXPECT_EQ(c.record->get_KOT_auto_scaler_editor_class(), c.auto_scaler);
+  }
+  // Selecting a graph finds the inspector of its kind's variant.
+  const struct {
+    HK_Kind_Descriptor *descriptor;
+    uint32_t variant;
+    ZQ_Class *inspector;
+  } kinds[] = {
+      {HK_Single_Coordinate_Graph_Edit::HK_kind_descriptor(), 0,
+       HKE_Linear_Single_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Single_Coordinate_Graph_Edit::HK_kind_descriptor(), 2, HKE_Y_Log_Single_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Multiple_Coordinate_Graph_Edit::HK_kind_descriptor(), 0,
+       HKE_Mixed_Multiple_Coordinate_Graph_Editor::KOF_class_record()},
+      {HK_Multiple_Coordinate_Graph_Edit::HK_kind_descriptor(), 1,
+       HKE_Date_Multiple_Coordinate_Graph_Editor::KOF_class_record()},
+  };
+  for (const auto &kind : kinds) {
+    ASSERT_NE(kind.descriptor, nullptr);
+    EXPECT_EQ(kind.descriptor->HK_editor_class_at(kind.variant), kind.inspector) << kind.inspector->name;
   }
   KOT_set_run_mode(saved_mode);
 }

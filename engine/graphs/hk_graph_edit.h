@@ -118,6 +118,8 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
 
   // ---- Accessors ----
   KOT_Graphic_Master *get_HK_focused_layer() const { return focused_layer; }
+  // The inspectors' name: the data layer focused for editing.
+  KOT_Graphic_Master *get_HK_focused_data_layer() const { return focused_layer; }
   void set_HK_focused_layer(KOT_Graphic_Master *layer) { focused_layer = layer; }
   uint32_t get_HK_focus_kind() const { return focus_kind; }
   void set_HK_focus_kind(uint32_t kind) { focus_kind = kind; }

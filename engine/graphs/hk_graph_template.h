@@ -85,6 +85,14 @@ class HK_Graph_Template : public ZQ_Root {
   // The coordinate templates autoscale; these report here.
   virtual uint8_t HK_autoscale();
   virtual void HK_set_autoscaler_data_ranges();
+  // The inspectors' names: the data limits handed to the autoscalers, and
+  // the coordinate of an x and a y axis position (the subcoordinate of the
+  // y position; nil beyond the list).
+  void HK_update_data_limits() { HK_set_autoscaler_data_ranges(); }
+  HK_Coordinate_Mapping *get_HK_coordinate_for_x_index_y_index(uint32_t x_index, uint32_t y_index) {
+    (void)x_index;
+    return HK_subcoordinate_at(y_index);
+  }
   virtual KOT_Graphic_Master *HK_x_axis_at(uint32_t index);
   virtual KOT_Graphic_Master *HK_y_axis_at(uint32_t index);
   virtual HK_Coordinate_Mapping *HK_subcoordinate_at(uint32_t index);

@@ -84,6 +84,24 @@ class HK_Multiple_Coordinate_Graph_Template : public HK_Multiple_Graph_Template_
   // Y axis and coordinate `index` become empty places; the data graphics
   // drawn through the coordinate are deleted.
   void HK_remove_y_axis_at(uint32_t index);
+  // The inspectors' names of the axis operations above and of the lay-out
+  // of the graph with the axes it holds.
+  void HK_remove_y_axis_at_index(uint32_t index) { HK_remove_y_axis_at(index); }
+  void HK_set_x_axis_class_grid_class_formatter_class_autoscaler_class_scale_type(ZQ_Class *axis_class,
+                                                                                 ZQ_Class *grid_class,
+                                                                                 ZQ_Class *formatter_class,
+                                                                                 ZQ_Class *autoscaler_class,
+                                                                                 uint32_t scale_type) {
+    HK_set_x_axis_class_grid_class_formatter_class_autoscaler_class_kind(axis_class, grid_class, formatter_class,
+                                                                       autoscaler_class, scale_type);
+  }
+  void HK_set_y_axis_at_index_axis_class_grid_class_formatter_class_autoscaler_class_scale_type(
+      uint32_t index, ZQ_Class *axis_class, ZQ_Class *grid_class, ZQ_Class *formatter_class,
+      ZQ_Class *autoscaler_class, uint32_t scale_type) {
+    HK_set_y_axis_class_at_axis_class_grid_class_formatter_class_autoscaler_class_kind(
+        index, axis_class, grid_class, formatter_class, autoscaler_class, scale_type);
+  }
+  void HK_relayout_graph() { HK_apply_template(); }
 
   // The data graphics (and the focused layer) drawing through `old` draw
   // through `replacement`, pulled again.
