@@ -45,6 +45,7 @@
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
+#include "editors/datagraphics/hke_table_editor.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
@@ -148,6 +149,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
     {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
     {"HKE_Single_Coordinate_Graph_Editor", HKE_single_coordinate_graph_editor_class_setup},
+    {"HKE_Table_Editor", HKE_table_editor_class_setup},
 };
 
 }  // namespace
