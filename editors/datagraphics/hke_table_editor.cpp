@@ -15,6 +15,8 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/controls/hk_trap_qualifier.h"
@@ -736,6 +738,8 @@ void HKE_Table_Editor::HKE_choose_active(ZQ_Root *sender) {
   HKE_bind_public_table();
   KOT_Graphic_Script *owner_script = owner_graphic ? owner_graphic->script_part : nullptr;
   if (state) {
+    if (owner_script && !owner_script->get_KOT_public_object() && dynamic_cast<HK_Layer *>(owner_graphic))
+      HK_Layer::HK_class_information()->HK_attach_public_object(owner_graphic);
     ZQ_Root *owner_public = owner_script ? owner_script->get_KOT_public_object() : nullptr;
     if (auto *graphic = dynamic_cast<ZQPUBLIC_Layer *>(owner_public)) graphic->enableEventQualifier();
     // The inspector keeps one reference of its own while the table is

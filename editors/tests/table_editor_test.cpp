@@ -30,6 +30,13 @@
 #include "toolkit/coding/kot_coded_value_record.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/model/view/kot_selector_panels.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -56,7 +63,24 @@ class HKET_Table_Companion : public KOT_Application_Companion_Interface {
 };
 ZQ_DEFINE_CLASS(HKET_Table_Companion, KOT_Application_Companion_Interface, {}, {})
 
+// A table inspector whose questions go to an alert of its own while
+// `has_alert` is set.
+class HKET_Asking_Table_Editor : public HKE_Table_Editor {
+  ZQ_DECLARE_CLASS(HKET_Asking_Table_Editor)
+ public:
+  ZQ_Ref<KOT_Alert_Selector> alert{static_cast<KOT_Alert_Selector *>((new KOT_Alert_Selector)->KOF_init())};
+  uint8_t has_alert = 0;
+  ZQ_Root *HKE_alert_selector_for_control(ZQ_Root *) override { return has_alert ? alert.get() : nullptr; }
+};
+ZQ_DEFINE_CLASS(HKET_Asking_Table_Editor, HKE_Table_Editor, {}, {})
+
 namespace table_editor_test {
+
+KOT_Answer_Callback *answer_with(uint32_t button) {
+  auto *answer = static_cast<KOT_Answer_Callback *>((new KOT_Answer_Callback)->KOF_init());
+  answer->set_KOT_result_code(button);
+  return answer;
+}
 
 ZQ_Ref<HK_Popup_Button_Qualifier> make_popup(uint32_t items) {
   ZQ_Ref<HK_Popup_Button_Qualifier> popup(
@@ -97,12 +121,14 @@ struct Table_Scene {
   KOT_Graphic_Master *table = nullptr;
   ZQ_Ref<HK_Screen_User_Facility> facility;
   HKET_Table_Companion *companion = nullptr;
-  ZQ_Ref<HKE_Table_Editor> editor;
+  ZQ_Ref<HKET_Asking_Table_Editor> editor;
   ZQ_Ref<KOI_Text_Field> column_field = make_field(), cell_field = make_field(), header_field = make_field();
   ZQ_Ref<HK_Popup_Button_Qualifier> type_popup = make_popup(2), preconfigured_popup = make_popup(3);
   ZQ_Ref<HK_Popup_Button_Qualifier> x_popup = make_popup(0), y_popup = make_popup(0), label_popup = make_popup(0);
   ZQ_Ref<HK_Popup_Button_Qualifier> representations = make_popup(0), operations = make_popup(0);
-  ZQ_Ref<HK_Popup_Button_Qualifier> formatters = make_popup(0), format_type = make_popup(4);
+  ZQ_Ref<HK_Popup_Button_Qualifier> formatters = make_popup(0), format_type = make_popup(4), units = make_popup(0);
+  ZQ_Ref<HK_Button_Behavior> active{
+      static_cast<HK_Button_Behavior *>((new HK_Button_Behavior)->HK_init_with_public_graphic(nullptr))};
   std::vector<KOT_Graphic_Master *> labels;
 
   Table_Scene() {
@@ -119,8 +145,8 @@ struct Table_Scene {
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
     companion = static_cast<HKET_Table_Companion *>((new HKET_Table_Companion)->KOF_init());
     facility->set_KOT_application_companion(companion);
-    editor = ZQ_Ref<HKE_Table_Editor>(
-        static_cast<HKE_Table_Editor *>((new HKE_Table_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor = ZQ_Ref<HKET_Asking_Table_Editor>(static_cast<HKET_Asking_Table_Editor *>(
+        (new HKET_Asking_Table_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
     editor->column_index_text_field = column_field.get();
     editor->cell_value_text_field = cell_field.get();
     editor->column_header_text_field = header_field.get();
@@ -133,6 +159,8 @@ struct Table_Scene {
     editor->column_operation_popup = operations.get();
     editor->formatter_operation_popup = formatters.get();
     editor->column_format_type_popup = format_type.get();
+    editor->column_unit_popup = units.get();
+    editor->is_active_button = active.get();
     ZQ_Root **label_outlets[] = {&editor->minimum_table_length_label, &editor->cell_information_label,
                                  &editor->ordinal_operation_label, &editor->current_column_info_label};
     for (ZQ_Root **outlet : label_outlets) {
@@ -144,7 +172,7 @@ struct Table_Scene {
   }
   ~Table_Scene() {
     if (editor) editor->KOT_release_edit_part();
-    editor = ZQ_Ref<HKE_Table_Editor>();
+    editor = ZQ_Ref<HKET_Asking_Table_Editor>();
     for (KOT_Graphic_Master *label : labels) label->KOF_release();
     KOT_set_run_mode(saved_mode);
   }
@@ -182,7 +210,9 @@ TEST(TableEditor, AttachingTakesTheStoreAndRefusesOtherGraphics) {
   EXPECT_EQ(scene.editor->get_HKE_current_column(), 0);
   ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   uint8_t answer = 1;
-  const std::string written = stderr_of([&] { answer = scene.editor->KOT_can_attach_to(circle.get()); });
+  ZQ_Ref<HKE_Table_Editor> plain(
+      static_cast<HKE_Table_Editor *>((new HKE_Table_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  const std::string written = stderr_of([&] { answer = plain->KOT_can_attach_to(circle.get()); });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(written, "HKE_Table_Editor cannot attach to the instance of HK_Circle class. The instance must be "
                      "derived from the HK_Data_Table class.\n");
@@ -427,6 +457,100 @@ TEST(TableEditor, ALineGraphFromTwoColumnsAddsACurveToTheNearestGraph) {
   scene.editor->set_HKE_y_column(-1);
   scene.editor->HKE_choose_representation(scene.representations.get());
   EXPECT_EQ(data->get_HK_graphic_count(), before + 1);
+}
+
+TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->has_alert = 1;
+  scene.type_popup->HK_select_item_at_index(0);
+  scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
+  EXPECT_EQ(scene.editor->alert->get_KOT_title_string()->KOF_utf8_value(), "Change Data Store?");
+  EXPECT_NE(scene.editor->alert->get_KOT_message_string()->KOF_utf8_value().find("permenantly erased"),
+            std::string::npos);
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_SECOND));
+  EXPECT_EQ(scene.editor->get_HKE_table_store(), scene.store);
+  EXPECT_EQ(scene.type_popup->get_HK_selected_index(), 1u);
+  // "Change Store" on item 1 replaces the store by an empty one the source owns.
+  scene.type_popup->HK_select_item_at_index(1);
+  scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST));
+  HK_Table_Edit *fresh = scene.editor->get_HKE_table_store();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->get_HK_number_of_columns(), 0u);
+  auto *source = dynamic_cast<HK_Data_Table_Source *>(scene.table->source_part);
+  EXPECT_EQ(source->get_HK_table_data(), fresh);
+  EXPECT_EQ(source->get_HK_owns_table_data(), 1);
+  // Without a store, item 1 makes one at once.
+  scene.type_popup->HK_select_item_at_index(0);
+  scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
+  scene.editor->HKE_apply_table_data_type(answer_with(KOT_ANSWER_FIRST));
+  ASSERT_EQ(scene.editor->get_HKE_table_store(), nullptr);
+  scene.editor->has_alert = 0;
+  scene.type_popup->HK_select_item_at_index(1);
+  scene.editor->HKE_choose_table_data_type(scene.type_popup.get());
+  EXPECT_NE(scene.editor->get_HKE_table_store(), nullptr);
+}
+
+TEST(TableEditor, AColumnInMetresAgainstAnAxisInSecondsBuildsNothing) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->has_alert = 1;
+  scene.editor->HKE_show_spreadsheet_tab();
+  auto *graph = dynamic_cast<HK_Graph *>(scene.editor->get_HKE_nearest_graph());
+  ASSERT_NE(graph, nullptr);
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(graph->get_HK_data_foreground_layer()->draw_part);
+  ASSERT_NE(draw, nullptr);
+  ASSERT_NE(draw->get_HK_coordinate_mapping(), nullptr);
+  HK_Coordinate_Mapping *mapping = draw->get_HK_coordinate_mapping();
+  const KOF_Dimension_Unit saved = mapping->get_HK_y_unit();
+  mapping->set_HK_y_unit(KOF_Dimension_Unit{4, 4});
+  ZQ_Ref<KOT_Number_Validator> metres((new KOT_Number_Validator)->KOF_init_with_value_kind(2));
+  metres->set_KOT_dimension_unit(KOF_Unit{1, 11});
+  scene.store->HK_set_validator_for_column_type(metres.get(), 1, 2);
+  HK_Graphic_List *data = HK_graphic_list_of(graph->get_HK_data_foreground_layer());
+  const uint32_t before = data->get_HK_graphic_count();
+  scene.editor->set_HKE_current_column(0);
+  scene.editor->set_HKE_y_column(1);
+  scene.editor->HKE_fill_representations_popup();
+  scene.representations->HK_select_item_at_index(1);
+  scene.editor->HKE_choose_representation(scene.representations.get());
+  EXPECT_EQ(data->get_HK_graphic_count(), before);
+  EXPECT_EQ(scene.editor->get_HKE_current_column(), 1);
+  EXPECT_EQ(scene.editor->alert->get_KOT_title_string()->KOF_utf8_value(), "Incompatible Unit");
+  EXPECT_EQ(scene.editor->alert->get_KOT_message_string()->KOF_utf8_value().rfind(
+                "There is a unit mismatch. Column #2 must be ", 0),
+            0u);
+  mapping->set_HK_y_unit(saved);
+}
+
+TEST(TableEditor, ActiveOffOnOffThenDetachLeavesNothingDangling) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  KOT_Graphic_Script *owner_script = scene.layer->script_part;
+  ASSERT_NE(owner_script, nullptr);
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(scene.layer->edit_part);
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    uint8_t state;
+  } steps[] = {{0}, {1}, {0}, {1}, {0}};
+  for (const auto &step : steps) {
+    scene.active->HK_update_state(step.state);
+    scene.editor->HKE_choose_active(scene.active.get());
+    EXPECT_EQ(scene.page_layer->get_KOT_does_use_event_qualifiers(), step.state);
+    if (step.state) {
+      ASSERT_NE(owner_script->get_KOT_public_object(), nullptr);
+      EXPECT_EQ(edit->get_HK_event_qualifier(), owner_script->get_KOT_public_object());
+    } else {
+      EXPECT_EQ(owner_script->get_KOT_public_object(), nullptr);
+      EXPECT_EQ(edit->get_HK_event_qualifier(), nullptr);
+    }
+  }
+  scene.active->HK_update_state(1);
+  scene.editor->HKE_choose_active(scene.active.get());
+  scene.editor->KOT_detach_from_graphic();
+  scene.editor->KOT_attach_to_graphic(scene.table);
+  EXPECT_NE(owner_script->get_KOT_public_object(), nullptr);
 }
 
 }  // namespace table_editor_test
