@@ -223,10 +223,6 @@ void HKE_table_sort_order(const double *values, uint32_t count, uint8_t descendi
   std::vector<double> keys(values, values + count);
   uint32_t (*compare)(double, double) = descending ? HKE_compare_descending : HKE_compare_ascending;
   // Equal values keep their rows' order: the row breaks ties.
-  auto before = [&](uint32_t i, uint32_t j) {
-    const uint32_t c = compare(keys[i], keys[j]);
-    return c == 2 || (c == 1 && order[i] < order[j]);
-  };
   uint64_t gap = 1;
   while (gap < count / 3) gap = 3 * gap + 1;
   for (; gap >= 1; gap /= 3) {
@@ -246,7 +242,6 @@ void HKE_table_sort_order(const double *values, uint32_t count, uint8_t descendi
     }
     if (gap == 1) break;
   }
-  (void)before;
 }
 
 void HKE_table_lexical_order(KOF_Widestring_List *cells, uint32_t *order) {
