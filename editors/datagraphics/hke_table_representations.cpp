@@ -10,7 +10,11 @@
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -349,6 +353,32 @@ void HKE_Table_Editor::HKE_make_scatter_graph() {
   listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
   scatter->source_part->set_KOT_arranger(listing);
   new_arranger = listing;
+  // Points only, each marked by a filled circle of 5 by 5.
+  if (auto *draw = dynamic_cast<HK_Scatter_Draw *>(scatter->draw_part)) {
+    if (HK_Graphic_Attributes *attributes = draw->attributes) {
+      attributes->set_HK_fill_mode(0);
+      attributes->set_HK_stroke_mode(0);
+    }
+    if (!draw->get_HK_point_tag())
+      draw->set_HK_point_tag(static_cast<HK_Point_List_Tag *>((new HK_Point_List_Tag)->HK_init_with_data_graphic(scatter)));
+    KOT_Graphic_Master *circle = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+    if (HK_Point_List_Tag *tag = draw->get_HK_point_tag(); tag && circle) {
+      if (circle->edit_part) circle->edit_part->does_draw_through_edit_part = 0;
+      auto *circle_draw = dynamic_cast<HK_Graphic_Draw *>(circle->draw_part);
+      if (HK_Graphic_Attributes *attributes = circle_draw ? circle_draw->attributes : nullptr) {
+        attributes->set_HK_fill_mode(1);
+        attributes->set_HK_stroke_mode(0);
+        if (KOT_Color_Value *fill = attributes->get_HK_fill_color())
+          fill->color = KOT_Color_Record{0, 0.28f, 0.67f, 1.0f, 1.0f, 0, 0, -1};
+      }
+      circle->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {5, 5}});
+      if (circle->draw_part) circle->draw_part->HK_pull_source_data();
+      tag->set_HK_marker_graphic(circle);  // the tag takes the circle over
+      tag->set_HK_shows_markers(1);
+      circle = nullptr;
+    }
+    if (circle) circle->KOF_release();
+  }
   hke_rep_register(layer, scatter);
   listing->HK_arrange();
   HKE_find_previous_arranger();

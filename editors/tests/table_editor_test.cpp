@@ -11,6 +11,10 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_scatter.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -457,6 +461,36 @@ TEST(TableEditor, ALineGraphFromTwoColumnsAddsACurveToTheNearestGraph) {
   scene.editor->set_HKE_y_column(-1);
   scene.editor->HKE_choose_representation(scene.representations.get());
   EXPECT_EQ(data->get_HK_graphic_count(), before + 1);
+}
+
+TEST(TableEditor, AScatterGraphMarksItsPointsWithFilledCircles) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->HKE_show_spreadsheet_tab();
+  auto *graph = dynamic_cast<HK_Graph *>(scene.editor->get_HKE_nearest_graph());
+  ASSERT_NE(graph, nullptr);
+  HK_Graphic_List *data = HK_graphic_list_of(graph->get_HK_data_foreground_layer());
+  const uint32_t before = data->get_HK_graphic_count();
+  scene.editor->set_HKE_y_column(1);
+  scene.editor->HKE_fill_representations_popup();
+  scene.representations->HK_select_item_at_index(2);
+  scene.editor->HKE_choose_representation(scene.representations.get());
+  ASSERT_EQ(data->get_HK_graphic_count(), before + 1);
+  auto *draw = dynamic_cast<HK_Scatter_Draw *>(data->HK_graphic_at_index(before)->draw_part);
+  ASSERT_NE(draw, nullptr);
+  ASSERT_NE(draw->get_HK_point_tag(), nullptr);
+  EXPECT_EQ(draw->get_HK_point_tag()->get_HK_draws_markers(), 1);
+  KOT_Graphic_Master *marker = draw->get_HK_point_tag()->get_HK_marker_graphic();
+  ASSERT_NE(dynamic_cast<HK_Circle *>(marker), nullptr);
+  const KOT_Rectangle frame = marker->bounds_part->bounds.reference;
+  EXPECT_EQ(frame.maximum.x - frame.minimum.x, 5);
+  EXPECT_EQ(frame.maximum.y - frame.minimum.y, 5);
+  HK_Graphic_Attributes *attributes = dynamic_cast<HK_Graphic_Draw *>(marker->draw_part)->attributes;
+  EXPECT_EQ(attributes->get_HK_fill_mode(), 1u);
+  const KOT_Color_Record fill = attributes->get_HK_fill_color()->color;
+  EXPECT_FLOAT_EQ(fill.component_1, 0.28f);
+  EXPECT_FLOAT_EQ(fill.component_2, 0.67f);
+  EXPECT_FLOAT_EQ(fill.component_3, 1.0f);
 }
 
 TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {
