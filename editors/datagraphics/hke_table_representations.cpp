@@ -428,10 +428,14 @@ void HKE_Table_Editor::HKE_make_bar_chart(uint32_t chart_type) {
   listing->set_HK_listed_table(table_store);
   new_arranger = listing.get();
   HKE_find_previous_arranger();
-  if (previous_arranger && ask(representation_operation_popup, "HKE_apply_bar_stacking:", "Stacked Bar Chart?",
-                               "A previous bar chart has been detected. Do you wish to stack this current bar chart?",
-                               "Stack", "No Stacking"))
+  if (previous_arranger) {
+    // Without a panel the answer comes at once, as none.
+    if (!ask(representation_operation_popup, "HKE_apply_bar_stacking:", "Stacked Bar Chart?",
+             "A previous bar chart has been detected. Do you wish to stack this current bar chart?", "Stack",
+             "No Stacking"))
+      HKE_apply_bar_stacking(nullptr);
     return;
+  }
   listing->HK_arrange();
   close_representation();
 }

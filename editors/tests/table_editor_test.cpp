@@ -10,6 +10,7 @@
 #include "engine/documents/hk_sample_charts_book.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/charts/hk_bar_chart_listing.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_scatter.h"
@@ -491,6 +492,28 @@ TEST(TableEditor, AScatterGraphMarksItsPointsWithFilledCircles) {
   EXPECT_FLOAT_EQ(fill.component_1, 0.28f);
   EXPECT_FLOAT_EQ(fill.component_2, 0.67f);
   EXPECT_FLOAT_EQ(fill.component_3, 1.0f);
+}
+
+TEST(TableEditor, ASecondBarChartStacksOnTheFirstWithoutAPanel) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->HKE_show_spreadsheet_tab();
+  auto *graph = dynamic_cast<HK_Graph *>(scene.editor->get_HKE_nearest_graph());
+  ASSERT_NE(graph, nullptr);
+  const uint32_t readers = scene.store->HK_arranger_count_of_column(1);
+  scene.editor->set_HKE_x_column(0);
+  scene.editor->set_HKE_y_column(1);
+  scene.editor->HKE_fill_representations_popup();
+  scene.representations->HK_select_item_at_index(1 + HKE_TABLE_BAR_CHART);
+  scene.editor->HKE_choose_representation(scene.representations.get());
+  EXPECT_EQ(scene.store->HK_arranger_count_of_column(1), readers + 1);
+  auto *made = dynamic_cast<HK_Bar_Chart_Listing *>(scene.editor->get_HKE_new_arranger());
+  ASSERT_NE(made, nullptr);
+  auto *first = dynamic_cast<HK_Bar_Chart_Listing *>(scene.editor->get_HKE_previous_arranger());
+  ASSERT_NE(first, nullptr);
+  // No panel answers as none: the new chart stacks and takes the first one's width.
+  EXPECT_EQ(made->get_HK_stacks_bars(), 1);
+  EXPECT_EQ(made->get_HK_bar_half_width(), first->get_HK_bar_half_width());
 }
 
 TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {
