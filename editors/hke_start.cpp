@@ -45,6 +45,7 @@
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
+#include "editors/datagraphics/hke_table_editor.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 #include "editors/graphs/hke_graph_auto_scaler_editors.h"
 #include "editors/graphs/hke_graph_tab_editors.h"
@@ -159,6 +160,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Multiple_Coordinate_Graph_Editor", HKE_multiple_coordinate_graph_editor_class_setup},
     {"HKE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_tab_editors_class_setup},
     {"HKE_Mixed_Multiple_Coordinate_Graph_Editor", HKE_mixed_multiple_coordinate_graph_editor_class_setup},
+    {"HKE_Table_Editor", HKE_table_editor_class_setup},
 };
 
 }  // namespace

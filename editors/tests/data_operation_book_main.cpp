@@ -4,7 +4,9 @@
 //   to its linear graph, data operation 0 applied through the function
 //   inspector's pop-up;
 // - color_map: a page holding a point map of 100 values whose colour map 1
-//   was set to type 0 through the colour-map page's pop-up.
+//   was set to type 0 through the colour-map page's pop-up;
+// - bar_chart: the sample chart page with a bar chart of the table built
+//   through the table inspector's "Fulfill Bar Chart".
 //   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
@@ -16,6 +18,9 @@
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
+#include "editors/datagraphics/hke_table_editor.h"
+#include "engine/documents/hk_sample_charts_book.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_point_map.h"
@@ -102,17 +107,49 @@ int hke_book_color_map(const std::string &folder) {
   return hke_book_save_and_draw(document.get(), folder, "color_map");
 }
 
+// The sample chart page with a bar chart of the table's two columns made
+// through the table inspector's "Fulfill Bar Chart".
+int hke_book_bar_chart(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer || !HK_fill_sample_charts_page(layer)) return 1;
+  KOT_Graphic_Master *table = nullptr;
+  HK_Graphic_List *list = layer->get_HK_graphic_list();
+  for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+    if (dynamic_cast<HK_Data_Table *>(list->HK_graphic_at_index(i))) table = list->HK_graphic_at_index(i);
+  if (!table) return 1;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Table_Editor> editor(
+      static_cast<HKE_Table_Editor *>((new HKE_Table_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> representations(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+  editor->representation_operation_popup = representations.get();
+  editor->KOT_attach_to_graphic(table);
+  editor->HKE_show_spreadsheet_tab();
+  if (!editor->get_HKE_nearest_graph()) return 1;
+  editor->set_HKE_x_column(0);
+  editor->set_HKE_y_column(1);
+  editor->HKE_fill_representations_popup();
+  representations->HK_select_item_at_index(1 + HKE_TABLE_BAR_CHART);
+  editor->HKE_choose_representation(representations.get());
+  editor->KOT_release_edit_part();
+  return hke_book_save_and_draw(document.get(), folder, "bar_chart");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s folder [data_operation|color_map]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s folder [data_operation|color_map|bar_chart]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
   KOT_set_run_mode(1);
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
+  if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
   const std::string sample = folder + "/sample_graph.zqibook";
   ZQ_Ref<KOF_String> sample_path(KOF_new_string(sample));
   if (!HK_write_sample_graph_book(sample_path.get())) return 1;

@@ -149,6 +149,28 @@ class HK_Table_Edit : public HK_Table_Data {
   // The format object of the cell's column, loaded with the cell's text.
   ZQ_Root *HK_cell_format_at(uint64_t index) { return HK_validator_for_table_index(index); }
 
+  // ---- The spreadsheet inspector's names for the same fields ----
+  KOF_Object_Array *get_HK_column_cell_lists() const { return column_lists; }
+  KOF_Widestring_List *get_HK_column_headers() const { return column_titles; }
+  KOF_Object_Array *get_HK_text_formatters() const { return string_validators; }
+  KOF_Object_Array *get_HK_number_formatters() const { return number_validators; }
+  KOF_Object_Array *get_HK_date_formatters() const { return date_validators; }
+  KOF_Object_Array *get_HK_column_formulas() const { return column_value_records; }
+  KOF_Widestring *get_HK_table_title() const { return table_name; }
+  uint8_t get_HK_does_formatting() const { return uses_validators; }
+  void set_HK_does_formatting(uint8_t flag) { uses_validators = flag ? 1 : 0; }
+  void HK_ensure_column(uint32_t column) { HK_ensure_column_at_index(column); }
+  void HK_mark_all_arrangers() { HK_mark_column_arrangers(); }
+  void HK_release_representations() { HK_release_column_arrangers(); }
+  // The cell's text through its column's formatter when formatting is on.
+  void HK_copy_display_text_cell(KOF_Widestring *text, uint64_t index) { HK_copy_element_display_string(text, index); }
+  // The typed text into the cell (the column grows; nil removes the cell).
+  void HK_store_cell_text(uint64_t index, KOF_Widestring *text) { HK_replace_element_at_with_edit_string(index, text); }
+  // The rows of a text column in case-insensitive order.
+  void HK_lexical_order_index_column(KOF_Unsigned_Array *order, uint32_t column) {
+    HK_copy_column_unsigned_values_into_at_index(order, column);
+  }
+
   // ---- Validators ----
   // Sets the column's validator for a table-edit type (1 text, 2 number,
   // 3 date); the inspectors fill them. Retained; nil removes it.

@@ -96,6 +96,9 @@ uint32_t find_pointer(KOF_Pointer_Array *array, const void *pointer) {
 
 // Appends a key and its list, then sorts the keys carrying the lists.
 void insert_sorted(KOF_Pointer_Array *keys, KOF_Object_Array *lists, ZQ_Class *key, KOF_Object_Array *list) {
+  // The lists are made on first use: the ones not made yet keep their
+  // empty places, so that keys and lists are reordered as one.
+  while (lists->length < keys->length) KOF_object_array_append(lists, nullptr);
   KOF_pointer_array_append(keys, key);
   KOF_object_array_append(lists, list);
   const std::vector<uint32_t> order = pointer_order(keys->elements, keys->length);
