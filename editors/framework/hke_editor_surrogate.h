@@ -49,6 +49,8 @@ class HKE_Editor_Surrogate : public ZQ_Root {
   virtual void HKE_collect_key_views(KOF_Object_Array *list) { (void)list; }
   virtual void HKE_refresh();
   virtual void HKE_reset_selector_manager();
+  // The tab editors' name for the same step.
+  void HKE_release_selector_manager() { HKE_reset_selector_manager(); }
 
   // The four connections, forwarded to the registry.
   virtual void KOI_connect_graphic_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);

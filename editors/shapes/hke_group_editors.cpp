@@ -241,7 +241,7 @@ void HKE_Group_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   HKE_Graphic_Geometry_Editor::KOT_attach_to_graphic(object);
   HK_Group_Source *group = hke_group_source_of(source_part);
   if (array)
-    array->HKE_attach_to_object_owner_graphic_list_editor(object, owner_graphic,
+    array->HKE_attach_graphic_owner_list_editor(object, owner_graphic,
                                                           group ? group->get_HK_graphic_list() : nullptr, this);
 }
 
@@ -378,7 +378,7 @@ void HKE_Group_Editor::HKE_sort_changed(ZQ_Root *sender) {
   if (item == HKE_GROUP_SORT_Y_DESCENDING) HKE_shape_set_undo_title(this, "Y Descending Sort", -1);
   else if (item == HKE_GROUP_SORT_NATURAL) HKE_shape_set_undo_title(this, "Natural Order Sort", -1);
   HKE_begin_change();
-  if (array) array->HKE_sort_graphics_in_by(nullptr, item);
+  if (array) array->HKE_sort_graphics_kind(nullptr, item);
   HKE_end_change();
   refresh_navigator(false);
 }

@@ -220,6 +220,8 @@ TEST(GroupEditor, TheTitleLabelComesAndGoesWithTheFieldsText) {
   Group_Page page;
   ZQ_Ref<HKE_Group_Editor> inspector(static_cast<HKE_Group_Editor *>(
       (new HKE_Group_Editor)->KOT_init_with_user_facility_index(page.facility.get(), 0)));
+  inspector->KOTN_load_preferences();
+  ASSERT_NE(inspector->get_HKE_attributes_surrogate(), nullptr);
   ZQ_Ref<KOI_Text_Field> title = make_field(), count = make_field();
   inspector->main_title_text_field = title.get();
   inspector->number_of_graphics_label = count.get();
@@ -236,6 +238,16 @@ TEST(GroupEditor, TheTitleLabelComesAndGoesWithTheFieldsText) {
   type_into(title.get(), "");
   inspector->HKE_main_title_changed(title.get());
   EXPECT_EQ(draw->get_HK_title_label(), nullptr);
+  // Y descending reverses the members stacked bottom-up, as one entry.
+  std::vector<KOT_Graphic_Master *> order;
+  for (uint32_t i = 0; i < 5; ++i) order.push_back(page.members()->HK_graphic_at_index(i));
+  auto sort = make_popup(2);
+  inspector->sort_popup = sort.get();
+  const uint32_t steps = page.edit()->KOT_history_step_count();
+  sort->HK_select_item_at_index(1);
+  inspector->HKE_sort_changed(sort.get());
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(page.members()->HK_graphic_at_index(i), order[4 - i]) << i;
+  EXPECT_EQ(page.edit()->KOT_history_step_count(), steps + 1);
   // A graphic that is not a group is refused.
   KOT_Graphic_Master *box = page.members()->HK_graphic_at_index(0);
   testing::internal::CaptureStderr();
