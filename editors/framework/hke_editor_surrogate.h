@@ -71,6 +71,8 @@ class HKE_Editor_Surrogate : public ZQ_Root {
   HKE_Editor *get_HKE_host_editor() { return host_editor; }
   ZQ_Root *get_HKE_edited_document() { return edited_document; }
   ZQ_Root *get_HKE_template_view() { return template_view; }
+  // The tab editors' name for the view the sub-inspector shows.
+  ZQ_Root *get_HKE_surrogate_view() { return template_view; }
   ZQ_Root *get_HKE_template_document() { return template_document; }
   ZQ_Root *get_KOT_user_facility() { return user_facility; }
   HKE_Editor_Control_Registry *get_HKE_control_registry() { return control_registry; }
