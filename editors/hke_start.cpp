@@ -31,6 +31,8 @@
 #include "editors/graphs/hke_label_map_editors.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_group_editors.h"
+#include "editors/shapes/hke_layer_tables.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
 #include "editors/shapes/hke_point_editors.h"
@@ -161,6 +163,9 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Multiple_Coordinate_Graph_Graphic_Editor", HKE_multiple_graph_tab_editors_class_setup},
     {"HKE_Mixed_Multiple_Coordinate_Graph_Editor", HKE_mixed_multiple_coordinate_graph_editor_class_setup},
     {"HKE_Table_Editor", HKE_table_editor_class_setup},
+    {"HKE_Group_Editor", HKE_group_editor_class_setup},
+    {"HKE_Alignment_Editor", HKE_alignment_editor_class_setup},
+    {"HKE_Bounds_Table", HKE_layer_tables_class_setup},
 };
 
 }  // namespace

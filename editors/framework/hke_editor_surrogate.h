@@ -49,6 +49,8 @@ class HKE_Editor_Surrogate : public ZQ_Root {
   virtual void HKE_collect_key_views(KOF_Object_Array *list) { (void)list; }
   virtual void HKE_refresh();
   virtual void HKE_reset_selector_manager();
+  // The tab editors' name for the same step.
+  void HKE_release_selector_manager() { HKE_reset_selector_manager(); }
 
   // The four connections, forwarded to the registry.
   virtual void KOI_connect_graphic_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);
@@ -69,6 +71,8 @@ class HKE_Editor_Surrogate : public ZQ_Root {
   HKE_Editor *get_HKE_host_editor() { return host_editor; }
   ZQ_Root *get_HKE_edited_document() { return edited_document; }
   ZQ_Root *get_HKE_template_view() { return template_view; }
+  // The tab editors' name for the view the sub-inspector shows.
+  ZQ_Root *get_HKE_surrogate_view() { return template_view; }
   ZQ_Root *get_HKE_template_document() { return template_document; }
   ZQ_Root *get_KOT_user_facility() { return user_facility; }
   HKE_Editor_Control_Registry *get_HKE_control_registry() { return control_registry; }

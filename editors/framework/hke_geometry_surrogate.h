@@ -135,6 +135,11 @@ class HKE_Graphic_Geometry_Editor_Surrogate : public HKE_Editor_Surrogate {
   // Sorts the graphic list (or reorders an enclosing list) by reading
   // order (key 0) or bottom edge (key 1).
   virtual void HKE_sort_graphics_in_by(ZQ_Root *enclosing, uint32_t key);
+  // The group and layer inspectors' names for attaching and sorting.
+  void HKE_attach_graphic_owner_list_editor(ZQ_Root *graphic, ZQ_Root *owner, ZQ_Root *list, ZQ_Root *host) {
+    HKE_attach_to_object_owner_graphic_list_editor(graphic, owner, list, host);
+  }
+  void HKE_sort_graphics_kind(ZQ_Root *enclosing, uint32_t kind) { HKE_sort_graphics_in_by(enclosing, kind); }
 
   // ---- Accessors ----
   int32_t get_HKE_panel_history_type() { return history_type; }

@@ -5,6 +5,12 @@
 #include "editors/framework/hke_table_sources.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/axes/hk_axis.h"
+#include "engine/charts/hk_table_column_listings.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_spreadsheet_selector.h"
+#include "engine/tables/hk_table_edit.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_log_axes.h"
 #include "engine/axes/hk_number_formatter.h"
@@ -94,6 +100,12 @@ struct HKE_Label_Map_Name_List {
 HK_Tick_Label_Formatter *hke_label_map_formatter_of(ZQ_Root *axis_graphic) {
   HK_Axis_Draw *draw = HK_axis_draw_of(axis_graphic);
   return draw ? draw->get_HK_tick_label_formatter() : nullptr;
+}
+
+KOF_Widestring_List *hke_label_map_texts_of(HK_Tick_Label_Formatter *formatter) {
+  if (auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(formatter)) return numbers->get_HK_tick_label_texts();
+  if (auto *dates = dynamic_cast<HK_Date_Tick_Label_Formatter *>(formatter)) return dates->get_HK_tick_label_texts();
+  return nullptr;
 }
 
 void hke_label_map_unaccounted(ZQ_Root *object, const char *selector) {
@@ -186,6 +198,7 @@ HKE_Axis_Label_Map_Editor_Surrogate *HKE_Axis_Label_Map_Editor_Surrogate::HKE_in
 HKE_Axis_Label_Map_Editor_Surrogate::~HKE_Axis_Label_Map_Editor_Surrogate() {
   if (custom_labels) custom_labels->set_HKE_editor(nullptr);
   ZQ_RELEASE(custom_labels);
+  ZQ_RELEASE(linkable_tables);
 }
 
 void HKE_Axis_Label_Map_Editor_Surrogate::set_HKE_tab_host(HKE_Inspector_Tab_Host *host) {
@@ -222,8 +235,126 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_bind_table_controls() {
   if (ZQ_Root *menu = registry->KOI_component_named(KOF_C_String{"custom_label_table_edit_menu_pub", 32}))
     table->set_HK_edit_menu(menu);
   table->set_HK_table_data(custom_labels);
-  if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
+  if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior())) {
+    behaviour->set_HK_owner(this);
     behaviour->set_HK_selection_kinds(k_hke_label_map_selection_kinds);
+  }
+}
+
+// ---- Taking the custom labels from a page table ----
+
+KOF_Object_Array *HKE_Axis_Label_Map_Editor_Surrogate::HK_tables_to_associate(ZQ_Root *) {
+  if (linkable_tables) linkable_tables->KOF_remove_all_elements();
+  KOT_Page_Layer *page = graph_editor ? graph_editor->get_HKE_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  auto *holder = layer ? dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part) : nullptr;
+  HK_Graphic_List *list = holder ? holder->get_HK_graphic_list() : nullptr;
+  KOF_Object_Array *graphics = list ? list->get_HK_graphic_array() : nullptr;
+  for (uint32_t i = 0; graphics && i < graphics->get_KOF_length(); ++i) {
+    auto *table = dynamic_cast<HK_Data_Table *>(graphics->elements[i]);
+    if (!table || table->get_KOF_class() != HK_Data_Table::KOF_class_record()) continue;
+    ZQ_Root *data = table->HK_table_data() ? dynamic_cast<ZQ_Root *>(table->HK_table_data()) : nullptr;
+    if (!data || data->get_KOF_class() != HK_Table_Edit::KOF_class_record()) continue;
+    if (!linkable_tables) linkable_tables = (new KOF_Object_Array)->KOF_init_with_capacity(32);
+    linkable_tables->KOF_object_array_append_element(data);
+  }
+  return linkable_tables;
+}
+
+ZQ_Root *HKE_Axis_Label_Map_Editor_Surrogate::HK_associations_for_table(ZQ_Root *table) {
+  return HK_tables_to_associate(table);
+}
+
+void HKE_Axis_Label_Map_Editor_Surrogate::HK_associate_table(ZQ_Root *table) {
+  KOT_Graphic_Source *source = axis ? axis->source_part : nullptr;
+  if (!source) return;
+  if (!source->get_KOT_arranger()) {
+    auto *listing = static_cast<HK_Column_Listing *>((new HK_Column_Listing)->KOF_init());
+    listing->set_KOT_master(axis);
+    listing->HK_will_update_data();
+    source->set_KOT_arranger(listing);  // the source takes the reference
+  }
+  auto *listing = dynamic_cast<HK_Column_Listing *>(source->get_KOT_arranger());
+  KOT_Page_Layer *page = graph_editor ? graph_editor->get_HKE_page_layer() : nullptr;
+  KOT_Selector_Manager *manager = page ? page->get_KOT_selector_manager() : nullptr;
+  auto *panel = manager ? dynamic_cast<HK_Spreadsheet_Selector *>(
+                              manager->KOT_selector_of_class_variant(HK_Spreadsheet_Selector::KOF_class_record(), 1))
+                        : nullptr;
+  if (!panel) return;
+  panel->set_HK_owner(this);
+  panel->set_HK_selector_table_data(listing ? listing->get_HK_listing_table() : nullptr);
+  panel->set_HK_listing(source->get_KOT_arranger());
+  panel->set_HK_x_column_index(HK_LISTING_NO_INDEX);
+  panel->set_HK_y_column_index(HK_LISTING_NO_INDEX);
+  panel->set_HK_label_column_index(listing ? listing->get_HK_column_index() : HK_LISTING_NO_INDEX);
+  panel->set_HK_reverse_key_column_index(HK_LISTING_NO_INDEX);
+  panel->HK_present_for_control_tables(table, linkable_tables);
+}
+
+void HKE_Axis_Label_Map_Editor_Surrogate::HK_table_association_changed(ZQ_Root *sender) {
+  auto *panel = dynamic_cast<HK_Spreadsheet_Selector *>(sender);
+  KOT_Graphic_Source *source = axis ? axis->source_part : nullptr;
+  auto *listing = source ? dynamic_cast<HK_Column_Listing *>(source->get_KOT_arranger()) : nullptr;
+  if (!panel || !listing) return;
+  HK_Table_Edit *old_table = listing->get_HK_listing_table();
+  HK_Table_Edit *new_table = panel->get_HK_table_data();
+  const uint32_t old_column = listing->get_HK_column_index();
+  const uint32_t new_column = panel->get_HK_label_column_index();
+  HKE_begin_change();
+  if (new_table != old_table) {
+    listing->HK_switch_to_table(new_table);
+    if (new_table) {
+      new_table->HK_start_access(HK_TABLE_ACCESS_EDIT);
+      new_table->set_HK_changed_column(HK_LISTING_NO_INDEX);
+      new_table->set_HK_table_operation(HK_TABLE_OPERATION_RENAME);
+      listing->set_KOT_needs_arranging(1);
+      new_table->HK_end_access(HK_TABLE_ACCESS_EDIT);
+    }
+    if (listing->get_KOT_needs_arranging()) listing->HK_arrange();
+    HKE_end_change();
+    if (custom_labels) custom_labels->set_HKE_source_owner(hke_label_map_texts_of(label_formatter));
+    return;
+  }
+  uint32_t changed = HK_LISTING_NO_INDEX;
+  if (old_table && old_column != new_column) {
+    KOF_Object_Array *lists = old_table->get_HK_column_arrangers();
+    if (old_column != HK_LISTING_NO_INDEX) {
+      auto *entry = lists && old_column < lists->get_KOF_length()
+                        ? dynamic_cast<KOF_Object_Array *>(lists->elements[old_column])
+                        : nullptr;
+      if (entry && entry->KOF_object_array_index_of_element(listing) != KOF_NOT_FOUND)
+        entry->KOF_object_array_remove_occurrences_of(listing);
+      else
+        KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+            KOF_selector_from_name("HK_table_association_changed:"), this,
+            KOF_note("Arranger not referenced when it should have been.\n"));
+    }
+    if (new_column != HK_LISTING_NO_INDEX) {
+      old_table->HK_add_arranger_to_column(listing, new_column);
+      listing->set_HK_column_index(new_column);
+      changed = new_column;
+    } else {
+      // No label column: the listing lets go of the table and its column.
+      listing->HK_release_table_with_identifier(listing->get_HK_listed_table_identifier());
+      listing->set_HK_column_index(HK_LISTING_NO_INDEX);
+    }
+  }
+  if (old_table) {
+    old_table->HK_start_access(HK_TABLE_ACCESS_EDIT);
+    old_table->set_HK_table_operation(4);
+    old_table->set_HK_changed_column(changed);
+    listing->set_KOT_needs_arranging(1);
+    old_table->HK_end_access(HK_TABLE_ACCESS_EDIT);
+  }
+  if (listing->get_KOT_needs_arranging()) listing->HK_arrange();
+  HKE_end_change();
+  // The formatter may have made its text list while the listing arranged.
+  if (custom_labels) custom_labels->set_HKE_source_owner(hke_label_map_texts_of(label_formatter));
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(custom_label_table)) {
+    table->HK_update_table();
+    table->HK_display_table();
+  }
+  HKE_show_label_map_type();
 }
 
 void HKE_Axis_Label_Map_Editor_Surrogate::HKE_update_controls() {
@@ -263,12 +394,7 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_attach_axis_coordinate_editor(ZQ_R
   label_formatter = axis_draw ? axis_draw->get_HK_tick_label_formatter() : nullptr;
   if (custom_labels) {
     custom_labels->set_HKE_editor(host);
-    KOF_Widestring_List *texts = nullptr;
-    if (auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(label_formatter))
-      texts = numbers->get_HK_tick_label_texts();
-    else if (auto *dates = dynamic_cast<HK_Date_Tick_Label_Formatter *>(label_formatter))
-      texts = dates->get_HK_tick_label_texts();
-    custom_labels->set_HKE_source_owner(texts);
+    custom_labels->set_HKE_source_owner(hke_label_map_texts_of(label_formatter));
   }
 }
 

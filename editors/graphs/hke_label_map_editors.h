@@ -9,6 +9,7 @@
 
 #include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_graphic_editor.h"
+#include "engine/tables/hk_data_table.h"
 
 #include <cstdint>
 
@@ -34,12 +35,15 @@ inline constexpr uint32_t HKE_LABEL_MAP_UNIT_ITEM_COUNT = 11;
 uint32_t HKE_label_map_unit_of_item(uint32_t item);
 uint32_t HKE_label_map_item_of_unit(uint32_t unit);
 
-class HKE_Axis_Label_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
+// The sub-inspector owns its custom label table: the table's context menu
+// asks it which page tables it may take the labels from.
+class HKE_Axis_Label_Map_Editor_Surrogate : public HKE_Editor_Surrogate, public HK_Table_Owner_Protocol {
   ZQ_DECLARE_CLASS(HKE_Axis_Label_Map_Editor_Surrogate)
 
   KOF_Widestring *undo_title = nullptr;  // the host's buffer
   int32_t date_unit = 1;
   HKE_Strings_Table_Source *custom_labels = nullptr;  // owned
+  KOF_Object_Array *linkable_tables = nullptr;        // owned; made on first need, does not own the tables
   // Bound on attach, not retained.
   HKE_Graphic_Editor *graph_editor = nullptr;
   KOT_Graphic_Master *axis = nullptr;
@@ -80,7 +84,23 @@ class HKE_Axis_Label_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   virtual void HKE_affix_changed(ZQ_Root *sender);
   virtual void HKE_date_unit_changed(ZQ_Root *sender);
   virtual void HK_table_did_change_selection(ZQ_Root *table) { (void)table; }
-  virtual void HK_table_data_did_change() {}
+  void HK_table_data_did_change() override {}
+  void HK_table_selection_did_change(ZQ_Root *qualifier) override { HK_table_did_change_selection(qualifier); }
+  void HK_table_current_cell_did_change(ZQ_Root *) override {}
+
+  // Associating the custom labels with a text column of a data table on
+  // the active layer. The tables offered: the table edits of the layer's
+  // data tables (nil when none was ever found).
+  virtual KOF_Object_Array *HK_tables_to_associate(ZQ_Root *table);
+  // Gives the axis a column listing when it has no arranger and opens the
+  // spreadsheet selector beside the table.
+  void HK_associate_table(ZQ_Root *table) override;
+  // The selector's report of a new table or label column.
+  virtual void HK_table_association_changed(ZQ_Root *panel);
+  // The table menu's and the selector's names for the two.
+  ZQ_Root *HK_associations_for_table(ZQ_Root *table) override;
+  void HK_table_binding_did_change(ZQ_Root *panel) override { HK_table_association_changed(panel); }
+  KOF_Object_Array *get_HKE_linkable_tables() const { return linkable_tables; }
 
   int32_t get_HKE_date_unit() const { return date_unit; }
   HKE_Strings_Table_Source *get_HKE_custom_labels() const { return custom_labels; }

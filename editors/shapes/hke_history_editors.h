@@ -136,6 +136,8 @@ class HKE_History_Editor : public HKE_Graphic_Editor, public HK_Table_Owner_Prot
   virtual void HKE_history_row_hovered(uint32_t row);
   // The table behaviour's owner protocol: a new selection is a click.
   void HK_table_selection_did_change(ZQ_Root *qualifier) override { HK_table_did_change_selection(qualifier); }
+  // The history is never linked to a page table.
+  ZQ_Root *HK_associations_for_table(ZQ_Root *) override { return nullptr; }
 
   HKE_Graphic_History_Table *get_HKE_table_source() { return table_source; }
   uint32_t get_HKE_entry_count();

@@ -94,6 +94,8 @@ class HK_Column_Listing : public HK_Data_Listing {
 
   uint32_t get_HK_column() const { return column; }
   void set_HK_column(uint32_t value) { column = value; }
+  uint32_t get_HK_column_index() const { return column; }
+  void set_HK_column_index(uint32_t value) { column = value; }
   void set_HK_listed_table(HK_Table_Edit *table) override;
   // The axis's tick label texts from the column (label mode 4), or numbers
   // (mode 0) when the column is gone.

@@ -65,6 +65,12 @@ class HK_Spreadsheet_Selector : public KOT_Selector_Panel {
   uint32_t get_HK_reverse_key_column() const { return reverse_key_column; }
   void set_HK_reverse_key_column(uint32_t value) { reverse_key_column = value; }
   KOF_Object_Array *get_HK_candidate_tables() const { return candidate_tables; }
+  // The inspectors' names for the same stores.
+  void set_HK_selector_table_data(HK_Table_Edit *value) { table_data = value; }
+  void set_HK_listing(KOT_Arranger *value) { arranger = value; }
+  uint32_t get_HK_label_column_index() const { return label_column; }
+  void set_HK_label_column_index(uint32_t value) { label_column = value; }
+  void set_HK_reverse_key_column_index(uint32_t value) { reverse_key_column = value; }
 
   void KOT_register_outlets() override;
   // "Selector editor tabloid not found." without the tabloid.
@@ -74,6 +80,7 @@ class HK_Spreadsheet_Selector : public KOT_Selector_Panel {
   // and the tables are kept and the labels refreshed; then shown next to
   // the control.
   void HK_present_at_with_tables(ZQ_Root *control, KOF_Object_Array *tables);
+  void HK_present_for_control_tables(ZQ_Root *control, KOF_Object_Array *tables) { HK_present_at_with_tables(control, tables); }
   void KOT_update_labels() override;
   void HK_update_table_label();
   void HK_update_table_popup_title();

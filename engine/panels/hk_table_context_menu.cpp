@@ -272,7 +272,7 @@ void HK_Table_Event_Qualifier::HK_build_table_context_menu(ZQ_Root *popup) {
     if (S & HK_TABLE_SELECTS_NONE) add("Deselect", "deselect_title", "HK_deselect_action:");
     if (S & HK_TABLE_SELECTS_ALL) add("Select All", "select_all_title", "HK_select_all_action:");
   }
-  if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner); helper && edit_offered) {
+  if (auto *helper = dynamic_cast<HK_Table_Owner_Protocol *>(owner); helper && edit_offered) {
     auto *list = dynamic_cast<KOF_Collection *>(helper->HK_associations_for_table(dynamic_cast<ZQ_Root *>(table_controller)));
     if (list && list->get_KOF_length() > 0) add("Associate", "associate_title", "HK_associate_action:");
   }
@@ -377,7 +377,7 @@ void HK_Table_Event_Qualifier::HK_export_to_file_action(ZQ_Root *) {
 }
 
 void HK_Table_Event_Qualifier::HK_associate_action(ZQ_Root *) {
-  if (auto *helper = dynamic_cast<HK_Data_Table_Helper *>(owner)) helper->HK_associate_table(dynamic_cast<ZQ_Root *>(table_controller));
+  if (auto *helper = dynamic_cast<HK_Table_Owner_Protocol *>(owner)) helper->HK_associate_table(dynamic_cast<ZQ_Root *>(table_controller));
 }
 
 

@@ -208,6 +208,7 @@ class HK_Table_Edit : public HK_Table_Data {
   // The change under way (0 none) and the column it concerns.
   uint32_t get_HK_table_change_kind() const { return table_operation; }
   uint32_t get_HK_changed_column() const { return edited_column; }
+  void set_HK_changed_column(uint32_t column) { edited_column = column; }
   // The per-column format kinds (1 text, 2 number, 3 date) and the format
   // objects of each kind.
   KOF_Unsigned_Array *get_HK_column_kinds() const { return column_types; }

@@ -66,6 +66,11 @@ class HK_Data_Listing : public KOT_Arranger,
   // column arranger lists; the identifier follows the table (0 for nil).
   virtual void set_HK_listed_table(HK_Table_Edit *table);
   HK_Table_Edit *get_HK_listed_table() const { return listed_table; }
+  // The inspectors' names: the listed table, binding another table, and
+  // dropping the table (and what depends on it) given its identifier.
+  HK_Table_Edit *get_HK_listing_table() const { return listed_table; }
+  void HK_switch_to_table(HK_Table_Edit *table) { set_HK_listed_table(table); }
+  void HK_release_table_with_identifier(uint64_t identifier) { HK_forget_object_with_identifier(identifier); }
   // The plain store editors use before a will-update / did-update pair.
   void set_HK_listed_table_reference(HK_Table_Edit *table) { listed_table = table; }
   uint64_t get_HK_listed_table_identifier() const { return listed_table_identifier; }
