@@ -1,5 +1,7 @@
 #include "depthgraph_editors/rpe_start.h"
 
+#include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
+#include "depthgraph_editors/graph/rpe_plane_maker.h"
 #include "depthgraph_editors/statistics/rpe_data_grid_inspector.h"
 #include "depthgraph_editors/tables/rpe_data3d_column_editor.h"
 
@@ -16,6 +18,8 @@ const Rpe_Start_Entry k_rpe_start_entries[] = {
     {"RPE_Data_Grid_Inspector", RPE_data_grid_inspector_class_setup},
     {"RPE_Data_Grid_Inspector_Detail", RPE_data_grid_inspector_detail_class_setup},
     {"RPE_Data3D_Column_Editor", RPE_data3d_column_editor_class_setup},
+    {"RPE_Plane_Maker", RPE_plane_maker_class_setup},
+    {"RPE_Perspective_Graph_Inspector", RPE_perspective_graph_inspector_class_setup},
 };
 
 constexpr uint32_t k_rpe_start_count = sizeof k_rpe_start_entries / sizeof k_rpe_start_entries[0];
