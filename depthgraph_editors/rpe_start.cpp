@@ -1,5 +1,6 @@
 #include "depthgraph_editors/rpe_start.h"
 
+#include "depthgraph_editors/datagraphics/rpe_volume_inspectors.h"
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraph_editors/graph/rpe_plane_maker.h"
 #include "depthgraph_editors/statistics/rpe_data_grid_inspector.h"
@@ -20,6 +21,8 @@ const Rpe_Start_Entry k_rpe_start_entries[] = {
     {"RPE_Data3D_Column_Editor", RPE_data3d_column_editor_class_setup},
     {"RPE_Plane_Maker", RPE_plane_maker_class_setup},
     {"RPE_Perspective_Graph_Inspector", RPE_perspective_graph_inspector_class_setup},
+    {"RPE_Point_Map3D_Inspector", RPE_point_map3d_inspector_class_setup},
+    {"RPE_Volume3D_Inspector", RPE_volume3d_inspector_class_setup},
 };
 
 constexpr uint32_t k_rpe_start_count = sizeof k_rpe_start_entries / sizeof k_rpe_start_entries[0];

@@ -7,6 +7,7 @@
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraph_editors/graph/rpe_plane_maker.h"
+#include "depthgraph_editors/tests/rpet_message_companion.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_graph_edit.h"
@@ -42,17 +43,6 @@
 #include <utility>
 #include <vector>
 
-// Notes the messages shown beside a view.
-class RPET_Message_Companion : public KOT_Application_Companion_Interface {
-  ZQ_DECLARE_CLASS(RPET_Message_Companion)
- public:
-  std::vector<std::pair<std::string, ZQ_Root *>> messages;
-  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
-    messages.emplace_back(KOF_text(message), view);
-  }
-  ZQ_Root *get_KOT_application_edit_object() override { return nullptr; }
-};
-ZQ_DEFINE_CLASS(RPET_Message_Companion, KOT_Application_Companion_Interface, {}, {})
 
 namespace {
 
