@@ -6,6 +6,7 @@
 #include "editors/shapes/hke_shape_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -126,6 +127,36 @@ void RPE_Point_Map3D_Inspector::RPE_intensity_action(ZQ_Root *sender) {
   HKE_begin_change();
   set_color_mode(RPE_point_map_intensity_mode(item));
   HKE_end_change();
+  HKE_update_color_map_labels();
+}
+
+void RPE_Point_Map3D_Inspector::color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum) {
+  auto *source = dynamic_cast<RP_Point_Map3D_Source *>(source_part);
+  double low = 0, high = 1;
+  if (source) {
+    low = source->get_HK_uses_value_range() ? source->get_HK_value_range_minimum() : source->get_HK_value_minimum();
+    high = source->get_HK_uses_value_range() ? source->get_HK_value_range_maximum() : source->get_HK_value_maximum();
+  }
+  const bool value_range = mode == 0 || mode == 1 || mode == 3;
+  *label = mode == 0 ? "None" : mode == 1 ? "False" : mode == 3 ? "Z Value" : mode == 4 ? "Distance" : "Radiance";
+  *minimum = value_range ? low : 0;
+  *maximum = value_range ? high : 1;
+}
+
+void RPE_Point_Map3D_Inspector::HKE_update_color_map_labels() {
+  if (!color_map_surrogate) return;
+  const char *label = "";
+  double minimum = 0, maximum = 1;
+  color_map_label(color_mode(), &label, &minimum, &maximum);
+  color_map_surrogate->set_HKE_data_minimum(minimum);
+  color_map_surrogate->set_HKE_data_maximum(maximum);
+  if (KOF_Widestring *title = color_map_surrogate->get_HKE_map_title()) title->KOF_set_from_utf8(label);
+  color_map_surrogate->KOT_update_controls();
+}
+
+int32_t RPE_Point_Map3D_Inspector::HKE_hit_value_index() {
+  auto *edit = dynamic_cast<RP_Point_Map3D_Edit *>(edit_part);
+  return edit ? int32_t(edit->get_RP_hit_value_index()) : -1;
 }
 
 // ---- The volume ----
@@ -213,6 +244,13 @@ void RPE_Volume3D_Inspector::HKE_update_grid_fields() {
   HKE_shape_show_field_double(grid_z_maximum_text_field, source->get_RP_map_z_maximum());
   for (ZQ_Root *field : fields)
     if (KOI_Text_Field *text = rpe_vol_field(field)) text->set_KOI_dirty_type(2);
+}
+
+void RPE_Volume3D_Inspector::color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum) {
+  static const char *const k_labels[5] = {"None", "False", "Radiance", "Density", "Distance"};
+  *label = mode < 5 ? k_labels[mode] : "None";
+  *minimum = 0;
+  *maximum = 1;
 }
 
 uint8_t RPE_Volume3D_Inspector::HKE_validate_grid_fields(ZQ_Root *sender) {

@@ -33,11 +33,17 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   void HKE_bind_controls() override;
   virtual void RPE_update_intensity_popup();
   virtual void RPE_intensity_action(ZQ_Root *sender);
+  // The colour map's label and data range for the colour mode.
+  virtual void HKE_update_color_map_labels();
+  void HKE_update_color_map() override { HKE_update_color_map_labels(); }
+  // The value the edit part last hit (-1 none).
+  virtual int32_t HKE_hit_value_index();
 
  protected:
   // The draw part's colour mode (0 without one) and its setter.
   virtual uint32_t color_mode();
   virtual void set_color_mode(uint32_t mode);
+  virtual void color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum);
 };
 
 class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
@@ -66,11 +72,13 @@ class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
   void HKE_update_grid_action(ZQ_Root *sender) { HKE_apply_grid(sender); }
   void HKE_update_data_action(ZQ_Root *sender) { HKE_apply_data(sender); }
   RP_Volume3D_Data *get_RPE_volume_data() { return volume_data; }
+  int32_t HKE_hit_value_index() override { return -1; }
 
  protected:
   ~RPE_Volume3D_Inspector() override;
   uint32_t color_mode() override;
   void set_color_mode(uint32_t mode) override;
+  void color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum) override;
 
  private:
   // The grid change: lengths, limits, geometry, the companion's sync flag.

@@ -75,6 +75,16 @@ class RPE_Perspective_Graph_Inspector : public HKE_Single_Coordinate_Graph_Edito
   // The focus pop-up's delegate: its items are refreshed before its menu
   // opens.
   void HK_control_did_begin_panel(ZQ_Root *behaviour) override;
+  virtual void HK_control_did_end_panel(ZQ_Root *behaviour) { (void)behaviour; }
+  virtual uint8_t HK_control_prepare_menu_item_index_option(ZQ_Root *behaviour, ZQ_Root *item, uint32_t index,
+                                                            uint32_t option) {
+    (void)behaviour, (void)item, (void)index, (void)option;
+    return 1;
+  }
+  virtual void HK_control_did_close_menu(ZQ_Root *behaviour, ZQ_Root *menu) { (void)behaviour, (void)menu; }
+  // The names the tab list and the registry use for operations of the base.
+  void HKE_show_titles_tab(ZQ_Root *sender) { HKE_show_titles_and_labels_tab(sender); }
+  ZQ_Root *KOT_object_with_registry_name(KOF_String *name) { return KOT_editor_for_registration_name(name); }
 
   // ---- Actions ----
   virtual void RPE_perspective_action(ZQ_Root *sender);

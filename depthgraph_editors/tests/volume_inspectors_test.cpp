@@ -199,3 +199,47 @@ TEST(Data3DInspectors, SeveralBadGridFieldsGiveOneReportInTableOrder) {
   EXPECT_EQ(s.companion->messages.back().second, v.grid_z_length_text_field);
   EXPECT_EQ(grid_text(v.grid_z_length_text_field), z_length);
 }
+
+TEST(Data3DInspectors, ColourMapLabelsFollowTheMode) {
+  {
+    Data3D_Scene s(RP_SAMPLE_SURFACE);
+    ASSERT_NE(s.graphic, nullptr);
+    auto *inspector = s.open<RPE_Point_Map3D_Inspector>();
+    inspector->KOT_attach_to_graphic(s.graphic);
+    HKE_Color_Map_Editor_Surrogate *map = inspector->colormap();
+    ASSERT_NE(map, nullptr);
+    auto *source = static_cast<RP_Point_Map3D_Source *>(s.graphic->source_part);
+    source->set_HK_uses_value_range(1);
+    source->set_HK_value_range_minimum(-3);
+    source->set_HK_value_range_maximum(7);
+    auto *draw = static_cast<RP_Point_Map3D_Draw *>(s.graphic->draw_part);
+    struct Case {
+      uint32_t mode;
+      const char *label;
+      double minimum, maximum;
+    } cases[] = {{3, "Z Value", -3, 7}, {0, "None", -3, 7}, {2, "Radiance", 0, 1}, {4, "Distance", 0, 1},
+                 {9, "Radiance", 0, 1}};
+    for (const Case &c : cases) {
+      draw->set_RP_color_mode(c.mode);
+      inspector->HKE_update_color_map_labels();
+      EXPECT_EQ(map->get_HKE_map_title()->KOF_utf8_value(), c.label) << c.mode;
+      EXPECT_EQ(map->get_HKE_data_minimum(), c.minimum) << c.mode;
+      EXPECT_EQ(map->get_HKE_data_maximum(), c.maximum) << c.mode;
+    }
+  }
+  Data3D_Scene s(RP_SAMPLE_VOLUME);
+  ASSERT_NE(s.graphic, nullptr);
+  auto *inspector = s.open<RPE_Volume3D_Inspector>();
+  inspector->KOT_attach_to_graphic(s.graphic);
+  HKE_Color_Map_Editor_Surrogate *map = inspector->colormap();
+  ASSERT_NE(map, nullptr);
+  auto *draw = static_cast<RP_Volume3D_Draw *>(s.graphic->draw_part);
+  const char *labels[] = {"None", "False", "Radiance", "Density", "Distance", "None"};
+  for (uint32_t mode = 0; mode < 6; ++mode) {
+    draw->set_RP_color_mode(mode);
+    inspector->HKE_update_color_map_labels();
+    EXPECT_EQ(map->get_HKE_map_title()->KOF_utf8_value(), labels[mode]) << mode;
+    EXPECT_EQ(map->get_HKE_data_minimum(), 0) << mode;
+    EXPECT_EQ(map->get_HKE_data_maximum(), 1) << mode;
+  }
+}
