@@ -1,5 +1,6 @@
 #include "depthgraph_editors/rpe_start.h"
 
+#include "depthgraph_editors/datagraphics/rpe_scatter_inspectors.h"
 #include "depthgraph_editors/datagraphics/rpe_volume_inspectors.h"
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraph_editors/graph/rpe_plane_maker.h"
@@ -23,6 +24,8 @@ const Rpe_Start_Entry k_rpe_start_entries[] = {
     {"RPE_Perspective_Graph_Inspector", RPE_perspective_graph_inspector_class_setup},
     {"RPE_Point_Map3D_Inspector", RPE_point_map3d_inspector_class_setup},
     {"RPE_Volume3D_Inspector", RPE_volume3d_inspector_class_setup},
+    {"RPE_Scatter3D_Inspector", RPE_scatter3d_inspector_class_setup},
+    {"RPE_Point_Tags3D_Inspector", RPE_point_tags3d_inspector_class_setup},
 };
 
 constexpr uint32_t k_rpe_start_count = sizeof k_rpe_start_entries / sizeof k_rpe_start_entries[0];

@@ -2,7 +2,12 @@
 // (any mode past 4 is shown and written as a valid item), and the volume's
 // nine grid fields tested together and applied only when the values fill
 // the grid.
+#include "depthgraph_editors/datagraphics/rpe_scatter_inspectors.h"
 #include "depthgraph_editors/datagraphics/rpe_volume_inspectors.h"
+#include "depthgraph_editors/statistics/rpe_data_grid_inspector.h"
+#include "depthgraph_editors/tables/rpe_data3d_column_editor.h"
+#include "depthgraphs/graph/rp_depth_scatter.h"
+#include "engine/parts/hk_class_information.h"
 #include "depthgraph_editors/tests/rpet_message_companion.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
@@ -242,4 +247,36 @@ TEST(Data3DInspectors, ColourMapLabelsFollowTheMode) {
     EXPECT_EQ(map->get_HKE_data_minimum(), 0) << mode;
     EXPECT_EQ(map->get_HKE_data_maximum(), 1) << mode;
   }
+}
+
+TEST(Data3DInspectors, TheScatterInspectorShowsThePointsAndTheirStatistics) {
+  Data3D_Scene s(RP_SAMPLE_SCATTER);
+  ASSERT_NE(s.graphic, nullptr);
+  auto *inspector = s.open<RPE_Scatter3D_Inspector>();
+  ZQ_Ref<KOT_Graphic_Master> rectangle(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(nullptr));
+  EXPECT_EQ(inspector->KOT_can_attach_to(rectangle.get()), 0);
+  EXPECT_EQ(inspector->KOT_can_attach_to(s.graphic), 1);
+  inspector->HKE_build_tabs();
+  inspector->KOT_attach_to_graphic(s.graphic);
+  auto *points = static_cast<RP_Scatter3D_Source *>(s.graphic->source_part)->get_RP_points();
+  ASSERT_NE(points, nullptr);
+  auto *cells = dynamic_cast<RPE_Data3D_Column_Editor *>(inspector->data_points_table);
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->get_RPE_points(), points);
+  auto *statistics = dynamic_cast<RPE_Data_Grid_Inspector_Detail *>(inspector->statistics_surrogate);
+  ASSERT_NE(statistics, nullptr);
+  statistics->KOT_update_controls();
+  EXPECT_EQ(statistics->get_RPE_number_of_points(), points->count);
+  // Scatter items: mode 2 shows item 0; item 2 writes mode 3 ("Z Value").
+  auto *popup = static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init());
+  s.controls.emplace_back(popup);
+  for (int n = 0; n < 4; ++n) popup->HK_add_item();
+  inspector->intensity_popup = popup;
+  auto *draw = static_cast<RP_Scatter3D_Draw *>(s.graphic->draw_part);
+  draw->set_RP_color_mode(2);
+  inspector->RPE_update_intensity_popup();
+  EXPECT_EQ(popup->get_HK_selected_index(), 0u);
+  popup->HK_select_item_at_index(2);
+  inspector->RPE_intensity_action(popup);
+  EXPECT_EQ(draw->get_RP_color_mode(), 3u);
 }
