@@ -8,6 +8,7 @@
 #include "depthgraph_editors/tables/rpe_data3d_column_editor.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "engine/parts/hk_class_information.h"
+#include "depthgraph_editors/templates/rpe_templates.h"
 #include "depthgraph_editors/tests/rpet_message_companion.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
@@ -30,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,4 +283,35 @@ TEST(Data3DInspectors, TheScatterInspectorShowsThePointsAndTheirStatistics) {
   popup->HK_select_item_at_index(2);
   inspector->RPE_intensity_action(popup);
   EXPECT_EQ(draw->get_RP_color_mode(), 3u);
+}
+
+TEST(Data3DInspectors, TheBundleTemplatesCarryTheRegistrationNamesAndAreWritten) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> carries;
+  } cases[] = {
+      {"RPAE_Linear_Single_Coordinate_Graph_Editor", {"perspective_text_field", "yaw_angle_stepper", "z_increment_text_field"}},
+      {"RPAE_Linear_Single_Coordinate_Graph_Editor_Planes", {"focus_component_index_pub", "yz2_graph_state_button"}},
+      {"RPDE_Scatter_Editor_Statistics", {"number_of_data_values_text_field", "yz_r_coef_text_field"}},
+      {"RPDE_Volume_Editor_Graphics", {"grid_z_length_text_field", "intensity_type_pub"}},
+      {"RPA_Linear_Single_Coordinate_Graph_Overview", {"overview_webview"}},
+  };
+  for (const Case &c : cases) {
+    const char *const *names = nullptr;
+    for (uint32_t i = 0; i < RPE_template_count(); ++i)
+      if (std::string(RPE_template_name_at(i)) == c.name) names = RPE_template_names_of(i);
+    ASSERT_NE(names, nullptr) << c.name;
+    std::vector<std::string> carried;
+    for (const char *const *n = names; *n; ++n) carried.emplace_back(*n);
+    for (const std::string &wanted : c.carries)
+      EXPECT_NE(std::find(carried.begin(), carried.end(), wanted), carried.end()) << c.name << " " << wanted;
+  }
+  char pattern[] = "/tmp/rpe_templates_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.c_str()));
+  EXPECT_EQ(RPE_write_templates(path.get()), 1);
+  for (uint32_t i = 0; i < RPE_template_count(); ++i)
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + RPE_template_name_at(i) + ".zqibook")) << RPE_template_name_at(i);
+  std::filesystem::remove_all(folder);
 }
