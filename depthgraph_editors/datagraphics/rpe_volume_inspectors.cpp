@@ -55,6 +55,29 @@ void rpe_vol_show_unsigned(ZQ_Root *field, uint32_t value) {
 
 }  // namespace
 
+const char *RPE_volume_grid_refusal(const int32_t lengths[3], uint32_t value_count, uint32_t *axis,
+                                    bool one_line_for_lengths) {
+  static const char *const k_zero[3] = {
+      "Grid x-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n",
+      "Grid y-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n",
+      "Grid z-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n"};
+  for (uint32_t i = 0; i < 3; ++i)
+    if (lengths[i] <= 0) {
+      if (axis) *axis = i;
+      return one_line_for_lengths
+                 ? "Grid dimensions is non-positive. Please set all grid lengths to greater than zero values.\n"
+                 : k_zero[i];
+    }
+  // Each length is below 2^31, so the product of three fits in 96 bits:
+  // compared step by step against the count, it never wraps.
+  const uint64_t plane = uint64_t(lengths[0]) * uint64_t(lengths[1]);
+  if (plane > value_count || plane * uint64_t(lengths[2]) > value_count) {
+    if (axis) *axis = 2;
+    return "Grid dimensions do not match the data length.\n";
+  }
+  return nullptr;
+}
+
 uint32_t RPE_point_map_intensity_item(uint32_t mode) { return mode <= 4 ? mode : 2; }
 uint32_t RPE_point_map_intensity_mode(uint32_t item) { return item <= 4 ? item : 2; }
 
@@ -319,33 +342,18 @@ namespace {
 const char *rpe_vol_read_grid(ZQ_Root *const length_fields[3], ZQ_Root *const limit_fields[6],
                               RP_Volume3D_Source *source, uint32_t lengths[3], double limits[6], ZQ_Root **at,
                               bool one_message_for_zero) {
-  static const char *const k_zero[3] = {
-      "Grid x-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n",
-      "Grid y-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n",
-      "Grid z-dimensions is non-positive. Please set all grid lengths to greater than zero values.\n"};
+  int32_t typed[3];
   for (int i = 0; i < 3; ++i) {
     auto *text = dynamic_cast<KOI_Text_Field *>(length_fields[i]);
-    const int32_t value = text ? text->KOI_integer_value() : 0;
-    lengths[i] = value > 0 ? uint32_t(value) : 0;
+    typed[i] = text ? text->KOI_integer_value() : 0;
+    lengths[i] = typed[i] > 0 ? uint32_t(typed[i]) : 0;
   }
   for (int i = 0; i < 6; ++i) limits[i] = HKE_shape_field_double(limit_fields[i]);
-  for (int i = 0; i < 3; ++i)
-    if (lengths[i] == 0) {
-      *at = length_fields[i];
-      return one_message_for_zero
-                 ? "Grid dimensions is non-positive. Please set all grid lengths to greater than zero values.\n"
-                 : k_zero[i];
-    }
-  // The product is exact in 64 bits for 32-bit lengths up to 2^21 each and
-  // is compared in long double beyond that.
-  const long double cells = (long double)lengths[0] * lengths[1] * lengths[2];
   KOF_Double_Array *values = source ? source->get_HK_values() : nullptr;
-  const uint32_t count = values ? values->length : 0;
-  if ((long double)count < cells) {
-    *at = length_fields[2];
-    return "Grid dimensions do not match the data length.\n";
-  }
-  return nullptr;
+  uint32_t axis = 0;
+  const char *refusal = RPE_volume_grid_refusal(typed, values ? values->length : 0, &axis, one_message_for_zero);
+  if (refusal) *at = length_fields[axis < 3 ? axis : 2];
+  return refusal;
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ uint32_t RPE_point_map_intensity_mode(uint32_t item);
 uint32_t RPE_scatter_intensity_item(uint32_t mode);
 uint32_t RPE_scatter_intensity_mode(uint32_t item);
 
+// Why a grid of these typed lengths cannot be applied to a volume holding
+// `value_count` values: a length of 0 or less (the first such axis, 0 to
+// 2, into *axis) or more cells than values (axis 2); nil when it can. The
+// cell count is taken without 32-bit overflow. `one_line_for_lengths`
+// gives the single line the data path writes for any zero length.
+const char *RPE_volume_grid_refusal(const int32_t lengths[3], uint32_t value_count, uint32_t *axis,
+                                    bool one_line_for_lengths);
+
 class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   ZQ_DECLARE_CLASS(RPE_Point_Map3D_Inspector)
 
