@@ -70,9 +70,11 @@ void RPE_Scatter3D_Inspector::HKE_create_surrogates() {
 
 void RPE_Scatter3D_Inspector::HKE_bind_controls() {
   HKE_Scatter_Editor::HKE_bind_controls();
-  if (control_registry)
-    control_registry->KOI_register_component_length_outlet_action("intensity_type_pub", 18, &intensity_popup,
-                                                                  ZQ_SEL("RPE_intensity_action:"));
+  if (!control_registry) return;
+  control_registry->KOI_register_component_length_outlet_action("intensity_type_pub", 18, &intensity_popup,
+                                                                ZQ_SEL("RPE_intensity_action:"));
+  control_registry->KOI_register_component_length_outlet_action("marker_colors_table", 19, &marker_colors_table,
+                                                                nullptr);
 }
 
 void RPE_Scatter3D_Inspector::HKE_build_tabs() {
@@ -109,6 +111,12 @@ void RPE_Scatter3D_Inspector::RPE_intensity_action(ZQ_Root *sender) {
     draw->HK_pull_source_data();
   }
   HKE_end_change();
+}
+
+void RPE_Scatter3D_Inspector::HKE_update_fill_colors_page() { RPE_refresh_table_control(marker_colors_table); }
+
+void RPE_Scatter3D_Inspector::HKE_update_statistics_page() {
+  if (statistics_surrogate) statistics_surrogate->KOT_update_controls();
 }
 
 ZQ_Class *RPE_Point_Tags3D_Inspector::get_KOT_edited_class() { return RP_Scatter3D::KOF_class_record(); }

@@ -4,6 +4,7 @@
 #include "depthgraphs/graph/rp_depth_volume.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/shapes/hke_shape_support.h"
+#include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -121,9 +122,21 @@ RPE_Point_Map3D_Inspector *RPE_Point_Map3D_Inspector::KOT_init_with_user_facilit
   return this;
 }
 
+void RPE_refresh_table_control(ZQ_Root *control) {
+  auto *table = dynamic_cast<HK_Table_Controller_Interface *>(control);
+  if (!table && control) table = dynamic_cast<HK_Table_Controller_Interface *>(HKE_shape_behavior_of(control));
+  if (table) {
+    table->HK_update_table();
+    table->HK_display_table();
+  }
+}
+
+void RPE_Point_Map3D_Inspector::RPE_update_fill_page() { RPE_refresh_table_control(color_map_table); }
+
 void RPE_Point_Map3D_Inspector::HKE_bind_controls() {
   HKE_Point_Map_Editor::HKE_bind_controls();
   if (!control_registry) return;
+  control_registry->KOI_register_component_length_outlet_action("color_map_table", 15, &color_map_table, nullptr);
   control_registry->KOI_register_component_length_outlet_action("intensity_type_pub", 18, &intensity_popup,
                                                                 ZQ_SEL("RPE_intensity_action:"));
 }

@@ -19,6 +19,9 @@ uint32_t RPE_point_map_intensity_mode(uint32_t item);
 // The same for the 3-D scatter's four items.
 uint32_t RPE_scatter_intensity_item(uint32_t mode);
 uint32_t RPE_scatter_intensity_mode(uint32_t item);
+// Redraws a table control's rows from its table data (nothing for a control
+// that is not a table).
+void RPE_refresh_table_control(ZQ_Root *control);
 
 // Why a grid of these typed lengths cannot be applied to a volume holding
 // `value_count` values: a length of 0 or less (the first such axis, 0 to
@@ -32,6 +35,7 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   ZQ_DECLARE_CLASS(RPE_Point_Map3D_Inspector)
 
   ZQ_Root *intensity_popup = nullptr;  // "intensity_type_pub"
+  ZQ_Root *color_map_table = nullptr;  // "color_map_table"
 
   static KOT_Editor_Information *get_KOT_class_editor_information();
   static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
@@ -44,6 +48,11 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   // The colour map's label and data range for the colour mode.
   virtual void HKE_update_color_map_labels();
   void HKE_update_color_map() override { HKE_update_color_map_labels(); }
+  // The page selectors under the names the pages use.
+  void HKE_update_data_page() { HKE_show_data_tab(); }
+  void HKE_update_segments_page() { HKE_show_segments_tab(); }
+  // Refreshes the colour table control ("color_map_table") when bound.
+  virtual void RPE_update_fill_page();
   // The value the edit part last hit (-1 none).
   virtual int32_t HKE_hit_value_index();
 
