@@ -26,6 +26,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/zq_ref.h"
+#include "platform/images/zqp_images.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -177,6 +178,12 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   ASSERT_NE(s.graph, nullptr);
   RPE_Perspective_Graph_Inspector &i = *s.inspector;
   const KOG_Point3D before = s.mapping()->get_RP_angles();
+  auto pixels = [&] {
+    ZQP_Bitmap bitmap;
+    EXPECT_EQ(HK_draw_document_page_pixels(s.document.get(), 1, 240, 240, &bitmap), 1);
+    return bitmap.pixels;
+  };
+  const std::vector<uint8_t> drawn_before = pixels();
   const double yaw = 45 * 0.017453292519943295;
   static_cast<HK_Stepper_Behavior *>(i.yaw_stepper)->set_HK_control_value(yaw);
   const uint32_t steps = s.history_count();
@@ -187,11 +194,13 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().y, before.y);
   EXPECT_DOUBLE_EQ(s.draw()->get_RP_view_mapping()->get_RP_angles().x, yaw);
   EXPECT_DOUBLE_EQ(static_cast<HK_Dial_Behavior *>(i.yaw_dial)->get_HK_angle(), yaw);
+  EXPECT_NE(pixels(), drawn_before);
   // A sender that is neither the yaw dial nor its stepper changes nothing.
   i.RPE_yaw_action(i.perspective_text_field);
   EXPECT_EQ(s.history_count(), steps + 1);
   ASSERT_TRUE(s.undo_last());
   EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().x, before.x);
+  EXPECT_EQ(pixels(), drawn_before);
 }
 
 TEST(PerspectiveGraphInspector, MetricsAreCheckedTogetherAndReportedOnce) {
