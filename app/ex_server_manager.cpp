@@ -21,6 +21,7 @@
 #include "pageview/statistics/dru_statistics_image_maker.h"
 #include "depthgraphs/rp_start.h"
 #include "editors/hke_start.h"
+#include "depthgraph_editors/rpe_start.h"
 #include "script/kom_library.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -129,6 +130,9 @@ void EX_Server_Manager::EX_start_libraries() {
   // first inspector is made.
   server_manager_saw("HKE", 0);
   HKE_start_up((int32_t)code);
+  // The perspective graph inspectors, over the editor library.
+  server_manager_saw("RPE", 0);
+  RPE_start_library((int32_t)code);
   server_manager_saw("NEV", 0);
   NEV_start_library((int32_t)code);
   server_manager_saw("DRU", 0);

@@ -85,6 +85,12 @@ LIBRARIES = {
                                      "QuorvelCode", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
                                      "Quorvel_Platform"],
                     ["checks"]),
+    # The perspective graph inspectors over both the perspective graphs and
+    # the inspector framework (neither links the other): the 3-D point
+    # table source, then the statistics sub-inspector.
+    "depthgraph_editors": ("Quorvel_RPE", ["Quorvel_HKE", "Quorvel_RP", "Quorvel_HK", "Quorvel_KOT", "Quorvel_KOG",
+                                           "Quorvel_KOM", "Quorvel_KOF", "Quorvel_Platform"],
+                           ["tables", "statistics", "graph", "datagraphics", "templates"]),
     # The preview generator over the engine and the acquisition library's
     # user facility.
     "preview": ("QuorvelQuickLook", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP",
@@ -99,7 +105,8 @@ LIBRARIES = {
     # each library's start-up, and the program links them all.
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                                 "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
-                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_Platform"],
+                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_RPE",
+                                "Quorvel_Platform"],
             ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).

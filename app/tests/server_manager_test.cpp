@@ -77,7 +77,7 @@ TEST_F(Server_Manager_Test, StartsLibrariesInOrderThenRunsTheServer) {
   manager->set_EX_server_log_type(2);
   start_with_type(manager.get(), 2);
   // The statistics are prepared before the server is made.
-  std::vector<std::string> order{"statistics", "KOF", "KOM", "LUB", "KOG", "KOT(1,2)", "HK(1,2)", "RP(1,2)", "HKE", "NEV", "DRU"};
+  std::vector<std::string> order{"statistics", "KOF", "KOM", "LUB", "KOG", "KOT(1,2)", "HK(1,2)", "RP(1,2)", "HKE", "RPE", "NEV", "DRU"};
   EXPECT_EQ(order, manager_test_starts);
   NEV_Socket_Server *server = manager->get_EX_server();
   ASSERT_NE(nullptr, server);

@@ -1,0 +1,117 @@
+#include "depthgraph_editors/templates/rpe_templates.h"
+
+#include "editors/framework/hke_framework_templates.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const k_rpe_tpl_overview[] = {"overview_webview", nullptr};
+const char *const k_rpe_tpl_none[] = {nullptr};
+const char *const k_rpe_tpl_metrics[] = {
+    "perspective_slider", "perspective_text_field", "x_minimum_text_field", "y_minimum_text_field",
+    "z_minimum_text_field", "x_maximum_text_field", "y_maximum_text_field", "z_maximum_text_field",
+    "x_increment_text_field", "y_increment_text_field", "z_increment_text_field", "apply_all_metrics_button",
+    "does_synch_subplane_quantity_type_button", "yaw_angle_dial", "yaw_angle_stepper", "pitch_angle_dial",
+    "pitch_angle_stepper", "roll_angle_dial", "roll_angle_stepper", "autoscale_graph_button", nullptr};
+const char *const k_rpe_tpl_planes[] = {
+    "focus_component_index_pub", "xy1_graph_state_button", "xz1_graph_state_button", "yz1_graph_state_button",
+    "xy2_graph_state_button", "xz2_graph_state_button", "yz2_graph_state_button", "projection_graph_state_button",
+    "text_normalize_type_button", nullptr};
+const char *const k_rpe_tpl_statistics[] = {
+    "number_of_data_values_text_field", "x_count_text_field", "y_count_text_field", "z_count_text_field",
+    "x_minimum_text_field", "y_minimum_text_field", "z_minimum_text_field", "x_maximum_text_field",
+    "y_maximum_text_field", "z_maximum_text_field", "x_mean_text_field", "y_mean_text_field", "z_mean_text_field",
+    "x_median_text_field", "y_median_text_field", "z_median_text_field", "x_standard_deviation_text_field",
+    "y_standard_deviation_text_field", "z_standard_deviation_text_field", "x_range_text_field", "y_range_text_field",
+    "z_range_text_field", "xy_m_coef_text_field", "xy_b_coef_text_field", "xy_r_coef_text_field",
+    "xz_m_coef_text_field", "xz_b_coef_text_field", "xz_r_coef_text_field", "yz_m_coef_text_field",
+    "yz_b_coef_text_field", "yz_r_coef_text_field", nullptr};
+const char *const k_rpe_tpl_data_table[] = {
+    "data_table", "data_table_vertical_slider", "data_table_vertical_text_field", "data_table_vertical_stepper",
+    "data_table_horizontal_slider", "data_table_horizontal_text_field", "data_table_horizontal_stepper",
+    "data_table_edit_menu_pub", nullptr};
+const char *const k_rpe_tpl_grid[] = {"grid_x_length_text_field", "grid_x_minimum_text_field", "grid_x_maximum_text_field",
+                                      "grid_y_length_text_field", "grid_y_minimum_text_field", "grid_y_maximum_text_field",
+                                      "update_grid_button", nullptr};
+const char *const k_rpe_tpl_grid_z[] = {"grid_z_length_text_field", "grid_z_minimum_text_field",
+                                        "grid_z_maximum_text_field", nullptr};
+const char *const k_rpe_tpl_intensity[] = {"intensity_type_pub", nullptr};
+const char *const k_rpe_tpl_color_map_table[] = {
+    "color_map_table", "color_map_table_vertical_slider", "color_map_table_vertical_text_field",
+    "color_map_table_vertical_stepper", "color_map_table_horizontal_slider", "color_map_table_horizontal_text_field",
+    "color_map_table_horizontal_stepper", "color_map_table_edit_menu_pub", nullptr};
+const char *const k_rpe_tpl_marker_table[] = {
+    "marker_colors_table", "marker_colors_table_vertical_slider", "marker_colors_table_vertical_text_field",
+    "marker_colors_table_vertical_stepper", "marker_colors_table_horizontal_slider",
+    "marker_colors_table_horizontal_text_field", "marker_colors_table_horizontal_stepper",
+    "marker_colors_table_edit_menu_pub", nullptr};
+
+struct Rpe_Template {
+  const char *name;
+  std::vector<std::string> texts;
+  std::vector<const char *> pointers;
+  Rpe_Template(const char *template_name, std::initializer_list<const char *const *> parts) : name(template_name) {
+    for (const char *const *part : parts)
+      for (const char *const *entry = part; entry && *entry; ++entry) texts.emplace_back(*entry);
+    for (const std::string &text : texts) pointers.push_back(text.c_str());
+    pointers.push_back(nullptr);
+  }
+  Rpe_Template(const Rpe_Template &other) : name(other.name), texts(other.texts) {
+    for (const std::string &text : texts) pointers.push_back(text.c_str());
+    pointers.push_back(nullptr);
+  }
+};
+
+const std::vector<Rpe_Template> &rpe_templates() {
+  static const std::vector<Rpe_Template> *templates = [] {
+    auto *list = new std::vector<Rpe_Template>;
+    list->reserve(32);
+    for (const char *overview : {"RPA_Linear_Single_Coordinate_Graph_Overview", "RPD_Point_Map_Overview",
+                                 "RPD_Scatter_Overview", "RPD_Volume_Overview", "RPD_Polygon_Point_Tags_Overview"})
+      list->emplace_back(overview, std::initializer_list<const char *const *>{k_rpe_tpl_overview});
+    list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor", std::initializer_list<const char *const *>{k_rpe_tpl_metrics});
+    list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor_Planes",
+                       std::initializer_list<const char *const *>{k_rpe_tpl_planes});
+    list->emplace_back("RPDE_Scatter_Editor_Statistics", std::initializer_list<const char *const *>{k_rpe_tpl_statistics});
+    list->emplace_back("RPDE_Point_Map_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table, k_rpe_tpl_grid});
+    list->emplace_back("RPDE_Volume_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table, k_rpe_tpl_grid});
+    list->emplace_back("RPDE_Scatter_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table});
+    list->emplace_back("RPDE_Point_Map_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_intensity});
+    list->emplace_back("RPDE_Volume_Editor_Graphics",
+                       std::initializer_list<const char *const *>{k_rpe_tpl_grid_z, k_rpe_tpl_intensity});
+    list->emplace_back("RPDE_Scatter_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_intensity});
+    list->emplace_back("RPDE_Point_Map_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_color_map_table});
+    list->emplace_back("RPDE_Volume_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_color_map_table});
+    list->emplace_back("RPDE_Scatter_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_marker_table});
+    for (const char *gallery :
+         {"RPAE_Linear_Single_Coordinate_Graph_Editor_Prototypes",
+          "RPAE_Linear_Single_Coordinate_Graph_Editor_Prototypes_Animated", "RPDE_Point_Map_Editor_Prototypes",
+          "RPDE_Point_Map_Editor_Prototypes_Animated", "RPDE_Scatter_Editor_Prototypes",
+          "RPDE_Scatter_Editor_Prototypes_Animated", "RPDE_Volume_Editor_Prototypes",
+          "RPDE_Volume_Editor_Prototypes_Animated"})
+      list->emplace_back(gallery, std::initializer_list<const char *const *>{k_rpe_tpl_none});
+    return list;
+  }();
+  return *templates;
+}
+
+}  // namespace
+
+uint32_t RPE_template_count() { return uint32_t(rpe_templates().size()); }
+
+const char *RPE_template_name_at(uint32_t index) {
+  return index < RPE_template_count() ? rpe_templates()[index].name : nullptr;
+}
+
+const char *const *RPE_template_names_of(uint32_t index) {
+  return index < RPE_template_count() ? rpe_templates()[index].pointers.data() : nullptr;
+}
+
+uint8_t RPE_write_templates(KOF_String *folder) {
+  uint8_t written = 1;
+  for (const Rpe_Template &entry : rpe_templates())
+    if (!HKE_write_template_book(folder, entry.name, 320, entry.pointers.data())) written = 0;
+  return written;
+}
