@@ -4,6 +4,7 @@
 // collected report with nothing applied. The group inspector's title label
 // and member count.
 #include "editors/shapes/hke_group_editors.h"
+#include "editors/shapes/hke_group_layout_fields.h"
 #include "editors/shapes/hke_layer_tables.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_popup_button_qualifier.h"

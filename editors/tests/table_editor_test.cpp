@@ -1,6 +1,7 @@
 // The spreadsheet table inspector driven through its controls on a page
 // holding a data table beside graphs: example data, the column index
 // checks, cell editing, sorting and a line graph built from two columns.
+#include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_table_editor.h"
 
 #include "engine/controls/hk_button_behavior.h"
