@@ -48,6 +48,8 @@
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
+#include "editors/view/hke_graphic_view_editor.h"
+#include "editors/view/hke_pages_table.h"
 
 namespace {
 
@@ -148,6 +150,9 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
     {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
     {"HKE_Single_Coordinate_Graph_Editor", HKE_single_coordinate_graph_editor_class_setup},
+    {"HKE_Layer_Graphics_Table", HKE_layer_graphics_table_class_setup},
+    {"HKE_Pages_Table", HKE_pages_table_class_setup},
+    {"HKE_Graphic_View_Editor", HKE_graphic_view_editor_class_setup},
 };
 
 }  // namespace
