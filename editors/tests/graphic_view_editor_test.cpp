@@ -20,6 +20,16 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -302,14 +312,56 @@ TEST(GraphicViewEditor, OverlayRowsTellWhatEachOverlayHolds) {
   KOF_Widestring_List *rows = scene.editor->get_HKE_overlay_status_list();
   ASSERT_EQ(rows->get_KOF_length(), HKE_OVERLAY_STATUS_ROWS);
   for (uint32_t i = 0; i < rows->get_KOF_length(); ++i) EXPECT_EQ(HK_widestring_utf8(rows->elements[i]), "Not Created") << i;
-  layers->set_HK_overlays(saved);
-  // The page's own first overlay: its row reads what it holds.
+  // Overlay 1 empty and hidden; overlay 2 focused and visible with six
+  // graphics, one deleted (inactive), two selected.
+  ZQ_Ref<KOT_Graphic_Master> first(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> second(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(second.get()));
+  std::vector<KOT_Graphic_Master *> circles;
+  for (int i = 0; i < 6; ++i) {
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(second.get());
+    g->source_part->HK_set_frame({{10.0 * i, 10}, {10.0 * i + 8, 18}});
+    g->draw_part->HK_pull_source_data();
+    content->HK_register_graphic(g);
+    circles.push_back(g);
+  }
+  circles[5]->set_KOT_is_active(0);
+  content->HK_rebuild_part_lists();
+  auto *selection = dynamic_cast<HK_Graphic_List_Holder_Interface *>(second->edit_part)->get_HK_graphic_list();
+  ASSERT_NE(selection, nullptr);
+  selection->HK_add_graphic(circles[0]);
+  selection->HK_add_graphic(circles[1]);
+  ZQ_Ref<KOF_Object_Array> two((new KOF_Object_Array)->KOF_init_with_capacity(3));
+  KOF_object_array_append(two.get(), nullptr);
+  KOF_object_array_append(two.get(), first.get());
+  KOF_object_array_append(two.get(), second.get());
+  ZQ_Ref<KOF_Unsigned_Array> flags((new KOF_Unsigned_Array)->KOF_init_with_capacity(3));
+  for (uint32_t flag : {1u, 0u, 1u}) KOF_unsigned_array_append(flags.get(), flag);
+  KOF_Unsigned_Array *saved_flags = layers->get_HK_overlay_visibility();
+  const uint32_t saved_focus = layers->get_HK_active_layer_index();
+  layers->set_HK_overlays(two.get());
+  layers->set_HK_overlay_visibility(flags.get());
+  layers->set_HK_active_layer_index(2);
   scene.editor->HKE_show_overlay_status();
-  const std::string first = HK_widestring_utf8(rows->elements[0]);
-  EXPECT_EQ(first.rfind("Empty (Visible, Focused)", 0) == 0 || first.rfind("Empty (Visible)", 0) == 0 ||
-                first == "Not Created",
-            true)
-      << first;
+  scene.editor->HKE_show_overlay_buttons();
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[0]), "Empty (Hidden)");
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[1]), "2/5 ; 1 Deleted (Visible, Focused)");
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[2]), "Not Created");
+  auto *button_1 = static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[0]);
+  auto *button_2 = static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[1]);
+  EXPECT_EQ(button_1->get_HK_is_enabled(), 1);
+  EXPECT_EQ(button_2->get_HK_is_enabled(), 0);
+  EXPECT_EQ(static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[2])->get_HK_is_enabled(), 0);
+  // Turning every button off keeps the focused overlay's on.
+  HK_outlet_set_state(button_1, 1);
+  HK_outlet_set_state(button_2, 0);
+  scene.editor->HKE_overlay_button_action(button_1);
+  EXPECT_EQ(flags->elements[1] & 0xFF, 1u);
+  EXPECT_EQ(flags->elements[2] & 0xFF, 1u);
+  layers->set_HK_overlays(saved);
+  layers->set_HK_overlay_visibility(saved_flags);
+  layers->set_HK_active_layer_index(saved_focus);
+  layers->HK_update_overlays();
 }
 
 }  // namespace graphic_view_editor_test

@@ -387,7 +387,7 @@ void HKE_Graphic_View_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   is_editable = document && !document->get_KOTN_is_read_only();
   color_space_converted = 0;
   background = page_layer ? page_layer->get_HK_standard_background() : nullptr;
-  sheet_graphic = page_layer ? page_layer->get_HK_grid_graph() : nullptr;
+  sheet_graphic = page_layer ? page_layer->get_HK_current_sheet_graphic() : nullptr;
   position_readout = page_layer ? page_layer->get_HK_position_readout() : nullptr;
   if (pages_table_source) pages_table_source->set_HKE_document(document);
   hke_view_send_object(print_export_panel, "set_KOTN_document:", document);
@@ -742,7 +742,7 @@ void HKE_Graphic_View_Editor::HKE_show_unit_labels() {
 void HKE_Graphic_View_Editor::HKE_show_page_size() {
   const KOT_Point size = current_size();
   uint32_t hint = KOT_PRINT_ORIENTATION_ANY;
-  const uint32_t index = KOT_match_paper_size(&hint, print_info(), size.x, size.y);
+  const uint32_t index = KOT_find_paper_kind(&hint, print_info(), size.x, size.y);
   if (hint == KOT_PRINT_ORIENTATION_ANY) hint = KOT_PRINT_ORIENTATION_PORTRAIT;
   HK_outlet_select_index(page_size_popup, index);
   if (index != KOT_PAPER_CUSTOM) {
@@ -1233,8 +1233,8 @@ void HKE_Graphic_View_Editor::HKE_draw_grid_axes_action(ZQ_Root *sender) {
   const uint8_t on = HK_outlet_state(sender ? sender : draw_grid_axes_button);
   bool structure = false;
   if (on && !sheet_graphic && page_layer) {
-    page_layer->HK_make_grid();
-    sheet_graphic = page_layer->get_HK_grid_graph();
+    page_layer->HK_make_sheet_graphic();
+    sheet_graphic = page_layer->get_HK_current_sheet_graphic();
     if (!sheet_graphic) console("The grid was unable to be made on demand.\n");
     structure = true;
   }
@@ -1295,7 +1295,7 @@ void HKE_Graphic_View_Editor::HKE_grid_axes_color_action(ZQ_Root *sender) {
   ZQ_Ref<KOT_Color_Value> color((new KOT_Color_Value)->KOF_init());
   well->HK_get_color(color.get());
   page_layer->set_HK_grid_color(color.get());
-  page_layer->HK_apply_grid_color_to_graph(sheet_graphic);
+  page_layer->HK_apply_grid_axes_color(sheet_graphic);
   HKE_commit_page_change();
 }
 
@@ -1502,7 +1502,7 @@ void HKE_Graphic_View_Editor::HKE_overlay_button_action(ZQ_Root *sender) {
   if (n > HKE_OVERLAY_BUTTON_COUNT) n = HKE_OVERLAY_BUTTON_COUNT;
   for (uint32_t i = 0; i < n; ++i)
     flags->elements[i + 1] = (flags->elements[i + 1] & ~0xFFu) | (HK_outlet_state(overlay_buttons[i]) ? 1u : 0u);
-  page_swapping_layer->HK_update_overlays();
+  page_swapping_layer->KOT_set_overlay_flags_applied();
   HKE_commit_change();
   HKE_show_overlay_status();
   HKE_refresh_navigator();
@@ -1574,7 +1574,7 @@ void HKE_Graphic_View_Editor::HKE_focus_overlay_row(int32_t row) {
       manager->set_HK_active_layer_index(c);
   }
   page_swapping_layer->set_HK_active_layer_index(c);
-  if (page_layer) page_layer->set_HK_active_layer_index(c);
+  if (page_layer) page_layer->set_HK_focused_overlay(c);
   page_swapping_layer->HK_update_overlays();
   HKE_commit_change();
   HKE_show_overlay_buttons();

@@ -105,6 +105,12 @@ class HKE_Pages_Table : public HKE_Editor_Table_Source {
   void HK_clear_element_at(uint32_t kind, uint64_t index) override;
   void HK_clear_row_at_index(uint32_t kind, uint32_t row) override;
   void HK_end_access(uint32_t access) override;
+  // The table views' names of the operations above.
+  void HK_copy_instruction_at_table_index(KOF_Widestring *text, uint64_t index) {
+    HK_copy_instruction_into_for_table_index(text, index);
+  }
+  void HK_copy_row_title_at_index(KOF_Widestring *title, uint32_t row) { HK_copy_row_title_into_at_index(title, row); }
+  void HK_exchange_element_at_with(uint64_t first, uint64_t second) { HK_exchange_element_at_with_element_at(first, second); }
 
   // ---- Page operations of the direct manipulation mode; YES when the
   // book changed ----
