@@ -44,7 +44,9 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -169,6 +171,10 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
   const ZQP_Bitmap letter = scene.pixels(612, 792);
   const ZQP_Bitmap wide_before = scene.pixels(842, 595);
   ASSERT_FALSE(scene.document->KOTN_has_unsaved_changes());
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->edit_part, nullptr);
+  const uint32_t steps = layer->edit_part->KOT_history_step_count();
   scene.choose(scene.editor->page_orientation_popup, 1);
   scene.choose(scene.editor->page_size_popup, KOT_PAPER_A4);
   scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
@@ -177,6 +183,7 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
   EXPECT_EQ(r.maximum.y - r.minimum.y, 595);
   EXPECT_EQ(scene.editor->get_HKE_page_orientation(), uint32_t(KOT_PRINT_ORIENTATION_LANDSCAPE));
   EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+  EXPECT_EQ(layer->edit_part->KOT_history_step_count(), steps);
   // The background follows the page: the landscape page draws differently.
   const ZQP_Bitmap wide = scene.pixels(842, 595);
   EXPECT_EQ(wide.width, 842u);
@@ -188,6 +195,35 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
   scene.choose(scene.editor->page_size_popup, KOT_PAPER_US_LETTER);
   scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
   EXPECT_EQ(scene.pixels(612, 792).pixels, letter.pixels);
+}
+
+TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
+  View_Scene scene;
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_TILES);
+  info->set_KOT_tile_columns(2);
+  info->set_KOT_tile_rows(3);
+  info->set_KOT_tile_size({612, 792});
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  scene.editor->page_width_label = scene.keep((new KOI_Text_Field)->KOF_init());
+  scene.editor->page_height_label = scene.keep((new KOI_Text_Field)->KOF_init());
+  scene.choose(scene.editor->page_orientation_popup, 0);
+  scene.choose(scene.editor->page_size_popup, KOT_PAPER_US_LETTER);
+  scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
+  const KOT_Rectangle r = scene.view_rect();
+  EXPECT_EQ(r.maximum.x - r.minimum.x, 1224);
+  EXPECT_EQ(r.maximum.y - r.minimum.y, 2376);
+  scene.editor->HKE_show_page_size_labels();
+  auto caption = [](ZQ_Root *label) {
+    KOF_Widestring *text = static_cast<KOI_Text_Field *>(label)->KOI_widestring_value();
+    return text ? text->KOF_utf8_value() : std::string();
+  };
+  EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 2 Tiles");
+  EXPECT_EQ(caption(scene.editor->page_height_label), "Height ; 3 Tiles");
+  info->set_KOT_tile_columns(1);
+  scene.editor->HKE_show_page_size_labels();
+  EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 1 Tile");
 }
 
 TEST(GraphicViewEditor, AWidthBelowOnePointIsRefusedAndTheOldWidthComesBack) {
