@@ -43,6 +43,8 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -398,6 +400,85 @@ TEST(GraphicViewEditor, OverlayRowsTellWhatEachOverlayHolds) {
   layers->set_HK_overlay_visibility(saved_flags);
   layers->set_HK_active_layer_index(saved_focus);
   layers->HK_update_overlays();
+}
+
+}  // namespace graphic_view_editor_test
+
+namespace graphic_view_editor_test {
+
+TEST(GraphicViewEditor, ThePageIndexMovesBetweenPagesWithinItsLimit) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.page_index_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  e.page_increment_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  e.page_decrement_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  scene.document->set_KOTN_highest_page_number(3);
+  const struct {
+    uint32_t from;
+    const char *typed;  // nullptr: a button
+    ZQ_Root *button;
+    uint32_t to;
+    uint32_t last_page;
+  } cases[] = {
+      {0, nullptr, e.page_decrement_button, 3, 3},
+      {3, nullptr, e.page_increment_button, 4, 4},
+      {2, nullptr, e.page_decrement_button, 1, 4},
+      {1, "30000", nullptr, 25000, 25000},
+  };
+  for (const auto &c : cases) {
+    scene.document->KOTN_show_page(c.from);
+    if (c.typed) type_text(e.page_index_field, c.typed);
+    e.HKE_page_index_action(c.button ? c.button : e.page_index_field);
+    EXPECT_EQ(scene.document->KOTN_current_page_number(), c.to) << c.from;
+    EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), c.last_page) << c.from;
+    EXPECT_EQ(shown(e.page_index_field), c.to);
+  }
+  scene.companion->messages.clear();
+  type_text(e.page_index_field, "2.5");
+  e.HKE_page_index_action(e.page_index_field);
+  EXPECT_EQ(scene.last_message(), "The page index must be a valid whole number.\n");
+  EXPECT_EQ(scene.document->KOTN_current_page_number(), 25000u);
+  scene.document->KOTN_show_page(1);
+}
+
+TEST(GraphicViewEditor, AnEmptyDocumentNameIsRefused) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.document_name_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  ZQ_Ref<KOF_String> old(KOF_new_string("Report"));
+  scene.document->set_KOTN_name(old.get());
+  type_text(e.document_name_field, "");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(scene.last_message(), "The document name must not be empty.\n");
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Report");
+  EXPECT_EQ(static_cast<KOI_Text_Field *>(e.document_name_field)->KOI_widestring_value()->KOF_utf8_value(), "Report");
+  type_text(e.document_name_field, "Summary");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+}
+
+TEST(GraphicViewEditor, ThePathMenuListsTheBookFoldersFromTheLast) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.path_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  ZQ_Ref<KOF_String> name(KOF_new_string("doc"));
+  scene.document->set_KOTN_name(name.get());
+  ZQ_Ref<KOF_String> book(KOF_new_string("/A/B/C/doc.zqibook"));
+  scene.document->get_KOTN_document_folder()->KOTN_set_book_path(book.get());
+  e.HKE_fill_path_menu();
+  auto *menu = static_cast<HK_Popup_Button_Qualifier *>(e.path_popup);
+  const char *const titles[] = {"doc", "C", "B", "A"};
+  for (uint32_t i = 0; i < 4; ++i) {
+    ASSERT_NE(menu->HK_item_at_index(i), nullptr) << i;
+    EXPECT_EQ(HK_widestring_utf8(menu->HK_item_at_index(i)->get_HK_title()), titles[i]);
+  }
+  EXPECT_EQ(menu->HK_item_at_index(4), nullptr);
+  const char *const paths[] = {"/A/B/C", "/A/B", "/A", ""};
+  for (uint32_t i = 0; i < 4; ++i) {
+    ZQ_Ref<KOF_String> path(e.HKE_new_path_for_item(i));
+    EXPECT_EQ(KOF_text(path.get()), paths[i]) << i;
+  }
 }
 
 }  // namespace graphic_view_editor_test

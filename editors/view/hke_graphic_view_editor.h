@@ -51,6 +51,8 @@ inline constexpr uint32_t HKE_OVERLAY_BUTTON_COUNT = 16;
 inline constexpr uint32_t HKE_OVERLAY_STATUS_ROWS = 12;
 // Page-size index before anything was shown.
 inline constexpr uint32_t HKE_PAGE_SIZE_UNSET = 0xFFFFFFFFu;
+// The page index never goes beyond this page.
+inline constexpr uint32_t HKE_PAGE_INDEX_MAXIMUM = 25000;
 
 class HKE_Graphic_View_Editor : public HKE_Editor {
   ZQ_DECLARE_CLASS(HKE_Graphic_View_Editor)
@@ -254,6 +256,21 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   // Focuses the overlay of a status row (-1: the root layer); a row whose
   // overlay was never made is ignored.
   virtual void HKE_focus_overlay_row(int32_t row);
+
+  // ---- Page navigation and document name ----
+  virtual void HKE_show_page_index();
+  virtual void HKE_page_index_action(ZQ_Root *sender);
+  // Shows page t (made when missing), ending a pending server transfer.
+  virtual void HKE_go_to_page(uint32_t page);
+  virtual void HKE_show_document_name();
+  virtual void HKE_document_name_action(ZQ_Root *sender);
+  virtual void HKE_show_document_path();
+  // The path pop-up before it opens: the document name, then the book
+  // folder's components from the last to the first.
+  virtual void HKE_fill_path_menu();
+  // The folder path an item of the path menu stands for (item 0 the whole
+  // path, item k the path without its last k components).
+  virtual KOF_String *HKE_new_path_for_item(uint32_t item);
 
   // ---- Accessors ----
   HK_Page_Layer *get_HKE_page_layer() { return page_layer; }
