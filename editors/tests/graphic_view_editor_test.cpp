@@ -482,3 +482,37 @@ TEST(GraphicViewEditor, ThePathMenuListsTheBookFoldersFromTheLast) {
 }
 
 }  // namespace graphic_view_editor_test
+
+namespace graphic_view_editor_test {
+
+TEST(GraphicViewEditor, TrailingEmptyPagesAreRemoved) {
+  View_Scene scene;
+  // Pages 1 to 5, graphics on 1 and 3, page 5 shown.
+  for (uint32_t page : {1u, 3u}) {
+    scene.document->KOTN_show_page(page);
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+    g->source_part->HK_set_frame({{10, 10}, {60, 40}});
+    g->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    content->HK_register_graphic(g);
+  }
+  scene.document->set_KOTN_highest_page_number(5);
+  scene.document->KOTN_show_page(5);
+  scene.document->KOTN_clear_changed_mark();
+  scene.editor->page_operations_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  static_cast<HK_Popup_Button_Qualifier *>(scene.editor->page_operations_popup)->HK_add_item();
+  scene.choose(scene.editor->page_operations_popup, 0);
+  scene.editor->HKE_page_operation_action(scene.editor->page_operations_popup);
+  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
+  EXPECT_EQ(scene.document->KOTN_current_page_number(), 3u);
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+  // Nothing more to remove: the book stays as it is.
+  scene.document->KOTN_clear_changed_mark();
+  scene.editor->HKE_page_operation_action(scene.editor->page_operations_popup);
+  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
+  EXPECT_FALSE(scene.document->KOTN_has_unsaved_changes());
+  scene.document->KOTN_show_page(1);
+}
+
+}  // namespace graphic_view_editor_test

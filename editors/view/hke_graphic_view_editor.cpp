@@ -1706,3 +1706,31 @@ KOF_String *HKE_Graphic_View_Editor::HKE_new_path_for_item(uint32_t item) {
   }
   return KOF_new_string(path);
 }
+
+void HKE_Graphic_View_Editor::HKE_page_operation_action(ZQ_Root *sender) {
+  if (HK_outlet_selected_index(sender ? sender : page_operations_popup) == 0) HKE_remove_trailing_empty_pages();
+}
+
+void HKE_Graphic_View_Editor::HKE_remove_trailing_empty_pages() {
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!document) return;
+  const uint32_t count = document->get_KOTN_highest_page_number();
+  if (count < 2) return;
+  uint32_t last = 1;
+  for (uint32_t page = 2; page <= count; ++page) {
+    auto *record = dynamic_cast<HK_Layer_Manager *>(document->KOTN_page_at(page));
+    if (record && record->get_KOTN_graphic_count() > 0) last = page;
+  }
+  if (last >= count) return;
+  const uint32_t current = document->KOTN_current_page_number();
+  HKE_prepare_change();
+  if (last < current) document->KOTN_show_page(last);
+  for (uint32_t page = count; page > last; --page)
+    if (KOT_Layer_Manager *record = document->KOTN_take_page_slot_at(page)) record->KOF_release();
+  document->set_KOTN_highest_page_number(last);
+  HKE_show_pages_table();
+  if (last < current) document->KOTN_page_did_change();
+  else if (sheet_graphic && sheet_graphic->draw_part && sheet_graphic->draw_part->get_KOT_does_draw()) relay_sheet();
+  HKE_commit_change();
+  HKE_show_page_index();
+}

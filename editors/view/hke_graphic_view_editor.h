@@ -271,6 +271,11 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   // The folder path an item of the path menu stands for (item 0 the whole
   // path, item k the path without its last k components).
   virtual KOF_String *HKE_new_path_for_item(uint32_t item);
+  // Item 0 removes the empty pages at the end of the document (a page
+  // without graphics on any layer); the book's folders of removed pages
+  // are left to the next save, which writes the shorter book.
+  virtual void HKE_page_operation_action(ZQ_Root *sender);
+  virtual void HKE_remove_trailing_empty_pages();
 
   // ---- Accessors ----
   HK_Page_Layer *get_HKE_page_layer() { return page_layer; }
