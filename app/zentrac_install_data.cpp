@@ -19,6 +19,7 @@
 #include "editors/shapes/hke_shape_templates.h"
 #include "editors/online/hke_online_templates.h"
 #include "depthgraph_editors/templates/rpe_templates.h"
+#include "editors/view/hke_view_templates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
@@ -102,6 +103,10 @@ int main(int argc, char **argv) {
   ZQ_Ref<KOF_String> depth_editors_folder(KOF_new_string(depth_editors.c_str()));
   if (!RPE_write_templates(depth_editors_folder.get())) {
     fprintf(stderr, "cannot write the perspective inspector templates in %s\n", depth_editors.c_str());
+    return 1;
+  }
+  if (!HKE_write_view_templates(editors_folder.get())) {
+    fprintf(stderr, "cannot write the page inspector templates in %s\n", editors.c_str());
     return 1;
   }
   ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));

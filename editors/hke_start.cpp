@@ -56,6 +56,8 @@
 #include "editors/graphs/hke_mixed_multiple_coordinate_graph_editor.h"
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
+#include "editors/view/hke_graphic_view_editor.h"
+#include "editors/view/hke_pages_table.h"
 
 namespace {
 
@@ -166,6 +168,8 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Group_Editor", HKE_group_editor_class_setup},
     {"HKE_Alignment_Editor", HKE_alignment_editor_class_setup},
     {"HKE_Bounds_Table", HKE_layer_tables_class_setup},
+    {"HKE_Pages_Table", HKE_pages_table_class_setup},
+    {"HKE_Graphic_View_Editor", HKE_graphic_view_editor_class_setup},
 };
 
 }  // namespace

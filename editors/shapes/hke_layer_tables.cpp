@@ -3,6 +3,7 @@
 #include "editors/framework/hke_graphic_editor.h"
 #include "editors/shapes/hke_group_layout_fields.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/panels/hk_value_panel_outlets.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -184,6 +185,20 @@ void HKE_Bounds_Table::HK_replace_element_at_with_color(uint64_t, const KOT_Doub
 }
 
 // ---- The graphics table ----
+
+HKE_Layer_Graphics_Table::~HKE_Layer_Graphics_Table() { ZQ_RELEASE(table_title); }
+
+void HKE_Layer_Graphics_Table::set_HKE_table_title(KOF_Widestring *title) {
+  if (title) title->KOF_retain();
+  ZQ_RELEASE(table_title);
+  table_title = title;
+}
+
+void HKE_Layer_Graphics_Table::HK_copy_column_title_into_at_index(KOF_Widestring *text, uint32_t column) {
+  if (!text) return;
+  if (column == 0 && table_title) HK_widestring_set(text, HK_widestring_utf8(table_title));
+  else HK_widestring_set(text, "");
+}
 
 uint64_t HKE_Layer_Graphics_Table::get_HK_minimum_table_length() {
   return HK_table_index(1, HKE_LAYER_GRAPHICS_TABLE_ROWS);

@@ -80,6 +80,11 @@ class HKE_Bounds_Table : public HK_Table_Data {
 class HKE_Layer_Graphics_Table : public HKE_Strings_Table_Source {
   ZQ_DECLARE_CLASS(HKE_Layer_Graphics_Table)
 
+  KOF_Widestring *table_title = nullptr;  // owned: the first column's title
+
+  void set_HKE_table_title(KOF_Widestring *title);
+  KOF_Widestring *get_HKE_table_title() { return table_title; }
+  void HK_copy_column_title_into_at_index(KOF_Widestring *text, uint32_t column) override;
   uint64_t get_HK_minimum_table_length() override;
   uint64_t get_HK_maximum_table_length() override;
   uint32_t HK_number_of_elements_in_column(uint32_t column) override;
@@ -92,6 +97,9 @@ class HKE_Layer_Graphics_Table : public HKE_Strings_Table_Source {
   void HK_clear_column_at_index(uint32_t mode, uint32_t column) override;
   void HK_clear_element_at(uint32_t mode, uint64_t index) override;
   void HK_clear_row_at_index(uint32_t mode, uint32_t row) override;
+
+ protected:
+  ~HKE_Layer_Graphics_Table() override;
 };
 
 inline constexpr uint32_t HKE_LAYER_GRAPHICS_TABLE_ROWS = 12;

@@ -54,6 +54,10 @@ class HK_Graphic_View_Widget : public KOT_View_Edit_Part {
   KOT_Color_Value *option_color = nullptr;  // owned
   uint32_t page_size_mode = 0;
   uint32_t editor_state = 0;
+  // The page's orientation (1 portrait, 2 landscape) and whether its
+  // margins are drawn (0 off, 3 on); kept while the view is open.
+  uint32_t page_orientation = 1;
+  uint32_t margin_drawing_mode = 0;
 
   HK_Graphic_View_Widget *KOT_init_with_master(ZQ_Root *master) override;
   static KOF_String *HK_help_page();
@@ -74,6 +78,10 @@ class HK_Graphic_View_Widget : public KOT_View_Edit_Part {
   void set_HK_page_size_mode(uint32_t value) { page_size_mode = value; }
   uint32_t get_HK_editor_state() const { return editor_state; }
   void set_HK_editor_state(uint32_t value) { editor_state = value; }
+  uint32_t get_HK_page_orientation() const { return page_orientation; }
+  void set_HK_page_orientation(uint32_t value) { page_orientation = value; }
+  uint32_t get_HK_margin_drawing_mode() const { return margin_drawing_mode; }
+  void set_HK_margin_drawing_mode(uint32_t value) { margin_drawing_mode = value; }
 
  protected:
   ~HK_Graphic_View_Widget() override;

@@ -21,6 +21,7 @@
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
+#include "engine/documents/hk_graphic_view_master.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_position_readout.h"
@@ -484,6 +485,18 @@ void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {
 void HK_Page_Layer::HK_draw_page_overlay(ZQ_Root *context) {
   for (KOT_Graphic_Master *bar : {press_indicator, horizontal_bar, vertical_bar})
     if (bar && bar->draw_part && bar->draw_part->get_KOT_does_draw()) bar->draw_part->HK_draw_in_context(context);
+  // The margins, when the view draws them: a thin grey frame round the
+  // grid rectangle, never printed.
+  auto *drawing = dynamic_cast<HK_Drawing_Context *>(context);
+  auto *master = dynamic_cast<KOT_View_Master *>(view_master);
+  auto *widget = master ? dynamic_cast<HK_Graphic_View_Widget *>(master->get_KOT_edit_part()) : nullptr;
+  if (drawing && widget && widget->get_HK_margin_drawing_mode() != 0 && !drawing->get_HK_is_printing()) {
+    const KOT_Rectangle grid = page_layer_inset(page_layer_view_rectangle(view_master), page_margins);
+    const KOT_Color_Record grey = {KOT_COLOR_MODEL_RGB, 0.5f, 0.5f, 0.5f, 1, 0, KOT_COLOR_PALETTE_NONE, -1};
+    drawing->HK_set_stroke_color_value(&grey);
+    drawing->HK_set_line_width(1);
+    drawing->HK_stroke_rect({{float(grid.minimum.x), float(grid.minimum.y)}, {float(grid.maximum.x), float(grid.maximum.y)}});
+  }
   KOT_Print_Info *info = page_layer_print_info(document);
   if (!info || !page_layer_is_tiled(info->get_KOT_variant())) return;
   for (KOT_Graphic_Master *graphic : {get_HK_standard_background(), get_HK_grid_graph()})

@@ -101,6 +101,14 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   virtual void HK_make_standard_background();
   // The grid graph, when its assembler class is loaded; nothing otherwise.
   virtual void HK_make_grid();
+  // The page inspector's names of the grid graph (its sheet graphic), its
+  // colour and the focused overlay (the active layer index).
+  KOT_Graphic_Master *get_HK_current_sheet_graphic() { return get_HK_grid_graph(); }
+  void HK_make_sheet_graphic() { HK_make_grid(); }
+  KOT_Color_Value *get_HK_grid_axes_color() const { return grid_color; }
+  void HK_apply_grid_axes_color(ZQ_Root *graph) { HK_apply_grid_color_to_graph(graph); }
+  uint32_t get_HK_focused_overlay() const { return active_layer_index; }
+  void set_HK_focused_overlay(uint32_t value) { active_layer_index = value; }
   // Title, frame and axis limits of the grid for the page, or for the
   // context's current tile of a tiled print layout.
   virtual void HK_update_grid_graph_for_context(ZQ_Root *grid, HK_Drawing_Context *context);

@@ -65,6 +65,11 @@ class HK_Root_Layer_View : public KOT_Page_Swapping_Layer {
   KOF_Object_Array *get_HK_overlay_sources() const { return overlay_sources; }
   void set_HK_overlay_sources(KOF_Object_Array *value) { overlay_sources = value; }
   uint32_t get_HK_active_layer_index() const { return active_layer_index; }
+  // The page inspector's names: overlay layers by index, their visibility
+  // flags, and showing or hiding each overlay by its flag.
+  KOF_Object_Array *get_KOT_overlay_layers() const { return overlays; }
+  KOF_Unsigned_Array *get_KOT_overlay_flags() const { return overlay_visibility; }
+  void KOT_set_overlay_flags_applied() { HK_update_overlays(); }
   void set_HK_active_layer_index(uint32_t value) { active_layer_index = value; }
 };
 

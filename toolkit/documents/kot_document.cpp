@@ -695,6 +695,26 @@ void KOT_Document::KOTN_mark_all_pages_changed(uint8_t load_missing) {
   if (load_missing && seam && server_transfer) seam->set_active(server_transfer, was_active);
 }
 
+void KOT_Document::KOTN_insert_page_slot_at(uint32_t page) {
+  if (page > KOT_MAXIMUM_PAGE_NUMBER) return;
+  grow_pages(page + 1);
+  pages->slots.insert(pages->slots.begin() + page, nullptr);
+}
+
+KOT_Layer_Manager *KOT_Document::KOTN_take_page_slot_at(uint32_t page) {
+  if (!pages || page >= pages->slots.size()) return nullptr;
+  KOT_Layer_Manager *record = pages->slots[page];
+  if (record == current_page) current_page = nullptr;
+  pages->slots.erase(pages->slots.begin() + page);
+  return record;
+}
+
+void KOT_Document::KOTN_exchange_page_slot_with(uint32_t first, uint32_t second) {
+  if (first > KOT_MAXIMUM_PAGE_NUMBER || second > KOT_MAXIMUM_PAGE_NUMBER) return;
+  grow_pages((first > second ? first : second) + 1);
+  std::swap(pages->slots[first], pages->slots[second]);
+}
+
 void KOT_Document::KOTN_set_base_folder(KOF_String *folder_name) { document_folder->KOTN_set_base_folder(folder_name); }
 
 // ---- Changes ----

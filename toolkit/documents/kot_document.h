@@ -235,6 +235,13 @@ class KOT_Document : public KOT_Controls_Holder {
   void KOTN_mark_all_pages_changed(uint8_t load_missing);
   void KOTN_set_base_folder(KOF_String *name);
   uint32_t KOTN_current_page_number() const;
+  // Rearranging the page list (records only; the book's page folders are
+  // the caller's): an empty slot inserted before `page`, the slot at
+  // `page` taken out (its record handed to the caller, nil when not
+  // loaded), two slots exchanged. Slots beyond the list are made first.
+  void KOTN_insert_page_slot_at(uint32_t page);
+  KOT_Layer_Manager *KOTN_take_page_slot_at(uint32_t page);
+  void KOTN_exchange_page_slot_with(uint32_t first, uint32_t second);
 
   // ---- Changes ----
   void KOTN_mark_changed() override;

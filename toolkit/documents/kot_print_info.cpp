@@ -406,3 +406,7 @@ extern "C" KOF_C_String KOT_paper_name_of_kind(uint32_t kind) {
   const char *name = k_paper_table[kind].name;
   return {name, static_cast<uint32_t>(std::char_traits<char>::length(name))};
 }
+
+extern "C" uint32_t KOT_find_paper_kind(uint32_t *orientation, KOT_Print_Info *info, double width, double height) {
+  return KOT_match_paper_size(orientation, info, width, height);
+}

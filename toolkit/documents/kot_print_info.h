@@ -192,4 +192,6 @@ extern "C" uint32_t KOT_move_point_into_tile(KOT_Point *point, uint32_t tile_ind
 // landscape; updated on a match).
 extern "C" uint32_t KOT_match_paper_size(uint32_t *orientation, KOT_Print_Info *info, double width, double height);
 extern "C" KOF_C_String KOT_paper_name_of_kind(uint32_t kind);
+// The same match under the page inspector's name.
+extern "C" uint32_t KOT_find_paper_kind(uint32_t *orientation, KOT_Print_Info *info, double width, double height);
 extern "C" void KOT_print_info_class_setup(int32_t mode);

@@ -65,6 +65,10 @@ class KOT_Page_Swapping_Layer : public KOT_View_Layer {
   // Whether the page's widgets follow the view's size (the same flag).
   uint8_t get_KOT_widgets_follow_view() const { return resize_follows_view; }
   void set_KOT_resize_follows_view(uint8_t value) { resize_follows_view = value; }
+  // The page inspector's name of the same flag: the page's graphics follow
+  // the view's size.
+  uint8_t get_KOT_does_auto_resize() const { return resize_follows_view; }
+  void set_KOT_does_auto_resize(uint8_t value) { resize_follows_view = value; }
   uint8_t get_KOT_does_scroll() const { return does_scroll; }
   // The scroll view around the host view scrolls the page rectangle into
   // sight; nothing outside a scroll view.

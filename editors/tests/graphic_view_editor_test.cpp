@@ -1,0 +1,518 @@
+// The page inspector on a white US Letter page: paper detection and the
+// page-size controls (with the page drawn at its new size and drawn back
+// pixel-equal), the width and margin checks, the grid fields and the
+// report unit, the background's gradient pop-ups and fill switch, and the
+// overlay status texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/view/hke_graphic_view_editor.h"
+#include "editors/view/hke_pages_table.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view_master.h"
+#include "engine/documents/hk_page_layer.h"
+#include "engine/documents/hk_root_layer_view.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/render/hk_position_readout.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+class HKET_View_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(HKET_View_Companion)
+ public:
+  std::vector<std::string> messages;
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *) override { messages.push_back(KOF_text(message)); }
+};
+ZQ_DEFINE_CLASS(HKET_View_Companion, KOT_Application_Companion_Interface, {}, {})
+
+namespace graphic_view_editor_test {
+
+struct Editing_Mode {
+  int32_t saved = KOT_run_mode();
+  Editing_Mode() { KOT_set_run_mode(1); }
+  ~Editing_Mode() { KOT_set_run_mode(saved); }
+  Editing_Mode(const Editing_Mode &) = delete;
+  Editing_Mode &operator=(const Editing_Mode &) = delete;
+};
+
+void type_text(ZQ_Root *field, const char *text) {
+  ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(text));
+  static_cast<KOI_Text_Field *>(field)->KOI_update_to_widestring_value(value.get());
+}
+
+double shown(ZQ_Root *field) { return static_cast<KOI_Text_Field *>(field)->KOI_double_value(); }
+
+struct View_Scene {
+  Editing_Mode mode;
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  HKET_View_Companion *companion = static_cast<HKET_View_Companion *>((new HKET_View_Companion)->KOF_init());
+  ZQ_Ref<HK_Graphic_Document> document;
+  KOT_View_Master *view = nullptr;
+  ZQ_Ref<HKE_Graphic_View_Editor> editor;
+  std::vector<ZQ_Ref<ZQ_Root>> controls;
+
+  explicit View_Scene(uint32_t width = 612, uint32_t height = 792)
+      : document(HK_new_white_page_document(width, height)) {
+    facility->set_KOT_application_companion(companion);
+    view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    document->set_KOTN_is_read_only(0);
+    document->KOTN_clear_changed_mark();
+    editor = ZQ_Ref<HKE_Graphic_View_Editor>(static_cast<HKE_Graphic_View_Editor *>(
+        (new HKE_Graphic_View_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    if (editor->get_HKE_tab_host()) editor->get_HKE_tab_host()->is_hosted = 0;
+    editor->HKE_build_tabs();
+    HKE_Graphic_View_Editor &e = *editor;
+    for (ZQ_Root **popup : {&e.page_size_popup, &e.page_orientation_popup, &e.gradient_type_popup,
+                            &e.gradient_angle_popup, &e.report_unit_popup})
+      *popup = keep((new HK_Popup_Button_Qualifier)->KOF_init());
+    for (ZQ_Root **field : {&e.page_width_field, &e.page_height_field, &e.grid_x_increment_field,
+                            &e.grid_y_increment_field, &e.grid_x_subticks_field, &e.grid_y_subticks_field,
+                            &e.margin_left_field, &e.margin_right_field, &e.margin_bottom_field, &e.margin_top_field})
+      *field = keep((new KOI_Text_Field)->KOF_init());
+    for (ZQ_Root **button : {&e.fill_type_button, &e.draw_margins_button, &e.auto_resize_button})
+      *button = keep((new HK_Button_Behavior)->KOF_init());
+    for (ZQ_Root *&button : e.overlay_buttons) button = keep((new HK_Button_Behavior)->KOF_init());
+    e.fill_color_well = keep((new HK_Color_Well_Behavior)->KOF_init());
+    auto *orientations = static_cast<HK_Popup_Button_Qualifier *>(e.page_orientation_popup);
+    orientations->HK_add_item();
+    orientations->HK_add_item();
+    auto *units = static_cast<HK_Popup_Button_Qualifier *>(e.report_unit_popup);
+    for (int i = 0; i < 5; ++i) units->HK_add_item();
+    editor->KOT_attach_to_graphic(view);
+    editor->HKE_update_controls();
+    editor->HKE_fill_graphics_tab();
+  }
+  ~View_Scene() {
+    editor->KOT_detach_from_graphic();
+    editor->HKE_release_view_objects(nullptr);
+  }
+  template <class T>
+  ZQ_Root *keep(T *made) {
+    controls.emplace_back(made);
+    return made;
+  }
+  KOT_Rectangle view_rect() const {
+    return dynamic_cast<KOT_Coordinate_Layer *>(view->get_KOT_coordinate_layer())->get_KOT_view_rectangle();
+  }
+  ZQP_Bitmap pixels(uint32_t width, uint32_t height) const {
+    ZQP_Bitmap bitmap;
+    HK_draw_document_page_pixels(document.get(), 1, width, height, &bitmap);
+    return bitmap;
+  }
+  void choose(ZQ_Root *popup, uint32_t item) { HK_outlet_select_index(popup, item); }
+  void use_unit(uint32_t item) {
+    choose(editor->report_unit_popup, item);
+    editor->HKE_report_unit_action(editor->report_unit_popup);
+  }
+  std::string last_message() const { return companion->messages.empty() ? "" : companion->messages.back(); }
+};
+
+TEST(GraphicViewEditor, PaperSizesAreFoundWithinAMillionthOfAPoint) {
+  View_Scene scene;
+  const struct {
+    double width, height;
+    uint32_t item;
+    uint32_t orientation_item;
+  } cases[] = {
+      {595, 842, KOT_PAPER_A4, 0},
+      {842, 595, KOT_PAPER_A4, 1},
+      {595.0000005, 842, KOT_PAPER_A4, 0},
+      {595.01, 842, KOT_PAPER_CUSTOM, 0},
+      {612, 792, KOT_PAPER_US_LETTER, 0},
+  };
+  for (const auto &c : cases) {
+    scene.editor->HKE_resize_page_to_size({c.width, c.height});
+    scene.editor->HKE_show_page_size();
+    EXPECT_EQ(HK_outlet_selected_index(scene.editor->page_size_popup), c.item) << c.width << " x " << c.height;
+    EXPECT_EQ(scene.editor->get_HKE_page_size_index(), c.item);
+    if (c.item != KOT_PAPER_CUSTOM) {
+      EXPECT_EQ(HK_outlet_selected_index(scene.editor->page_orientation_popup), c.orientation_item) << c.width;
+    }
+  }
+}
+
+TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory) {
+  View_Scene scene;
+  const ZQP_Bitmap letter = scene.pixels(612, 792);
+  const ZQP_Bitmap wide_before = scene.pixels(842, 595);
+  ASSERT_FALSE(scene.document->KOTN_has_unsaved_changes());
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->edit_part, nullptr);
+  const uint32_t steps = layer->edit_part->KOT_history_step_count();
+  scene.choose(scene.editor->page_orientation_popup, 1);
+  scene.choose(scene.editor->page_size_popup, KOT_PAPER_A4);
+  scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
+  const KOT_Rectangle r = scene.view_rect();
+  EXPECT_EQ(r.maximum.x - r.minimum.x, 842);
+  EXPECT_EQ(r.maximum.y - r.minimum.y, 595);
+  EXPECT_EQ(scene.editor->get_HKE_page_orientation(), uint32_t(KOT_PRINT_ORIENTATION_LANDSCAPE));
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+  EXPECT_EQ(layer->edit_part->KOT_history_step_count(), steps);
+  // The background follows the page: the landscape page draws differently.
+  const ZQP_Bitmap wide = scene.pixels(842, 595);
+  EXPECT_EQ(wide.width, 842u);
+  EXPECT_EQ(wide.height, 595u);
+  EXPECT_NE(wide.pixels, wide_before.pixels);
+  // Back to US Letter portrait: the first page again.
+  scene.choose(scene.editor->page_orientation_popup, 0);
+  scene.editor->HKE_page_orientation_action(scene.editor->page_orientation_popup);
+  scene.choose(scene.editor->page_size_popup, KOT_PAPER_US_LETTER);
+  scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
+  EXPECT_EQ(scene.pixels(612, 792).pixels, letter.pixels);
+}
+
+TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
+  View_Scene scene;
+  ZQ_Ref<KOT_Print_Info> info((new KOT_Print_Info)->KOF_init());
+  info->set_KOT_variant(KOT_PRINT_VARIANT_TILES);
+  info->set_KOT_tile_columns(2);
+  info->set_KOT_tile_rows(3);
+  info->set_KOT_tile_size({612, 792});
+  info->KOF_retain();
+  scene.document->set_KOTN_print_info(info.get());
+  scene.editor->page_width_label = scene.keep((new KOI_Text_Field)->KOF_init());
+  scene.editor->page_height_label = scene.keep((new KOI_Text_Field)->KOF_init());
+  scene.choose(scene.editor->page_orientation_popup, 0);
+  scene.choose(scene.editor->page_size_popup, KOT_PAPER_US_LETTER);
+  scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
+  const KOT_Rectangle r = scene.view_rect();
+  EXPECT_EQ(r.maximum.x - r.minimum.x, 1224);
+  EXPECT_EQ(r.maximum.y - r.minimum.y, 2376);
+  scene.editor->HKE_show_page_size_labels();
+  auto caption = [](ZQ_Root *label) {
+    KOF_Widestring *text = static_cast<KOI_Text_Field *>(label)->KOI_widestring_value();
+    return text ? text->KOF_utf8_value() : std::string();
+  };
+  EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 2 Tiles");
+  EXPECT_EQ(caption(scene.editor->page_height_label), "Height ; 3 Tiles");
+  info->set_KOT_tile_columns(1);
+  scene.editor->HKE_show_page_size_labels();
+  EXPECT_EQ(caption(scene.editor->page_width_label), "Width ; 1 Tile");
+}
+
+TEST(GraphicViewEditor, AWidthBelowOnePointIsRefusedAndTheOldWidthComesBack) {
+  View_Scene scene;
+  scene.use_unit(2);  // points
+  type_text(scene.editor->page_width_field, "0.5");
+  scene.editor->HKE_page_size_action(scene.editor->page_width_field);
+  EXPECT_EQ(scene.last_message(), "The page width must be greater than or equal to 1 point.\n");
+  EXPECT_EQ(shown(scene.editor->page_width_field), 612);
+  EXPECT_EQ(scene.view_rect().maximum.x - scene.view_rect().minimum.x, 612);
+  scene.use_unit(1);  // centimetres
+  type_text(scene.editor->page_height_field, "tall");
+  scene.editor->HKE_page_size_action(scene.editor->page_height_field);
+  EXPECT_EQ(scene.last_message(), "The page height must be a valid decimal number in unit of centimeters.\n");
+}
+
+TEST(GraphicViewEditor, MarginsAreCheckedAgainstTheirLimitsAndTheGrid) {
+  const struct {
+    uint32_t page_width;
+    const char *left;
+    const char *right;
+    const char *message;  // nullptr: stored
+  } cases[] = {
+      {612, "0", "144", nullptr},
+      {612, "144.01", "10", "The left margin must be greater than 0 and less than 144 points.\n"},
+      {612, "10", "-1", "The right margin must be greater than 0 and less than 144 points.\n"},
+      {150, "100", "100", "The horizontal margins must not invert the grid.\n"},
+      {612, "x", "10", "The left margin must be a valid decimal number.\n"},
+  };
+  for (const auto &c : cases) {
+    View_Scene scene(c.page_width, 792);
+    scene.use_unit(2);
+    const KOT_Rectangle before = scene.editor->get_HKE_page_layer()->get_HK_page_margins();
+    type_text(scene.editor->margin_left_field, c.left);
+    type_text(scene.editor->margin_right_field, c.right);
+    type_text(scene.editor->margin_bottom_field, "20");
+    type_text(scene.editor->margin_top_field, "20");
+    scene.companion->messages.clear();
+    scene.editor->HKE_margin_field_action(scene.editor->margin_left_field);
+    const KOT_Rectangle after = scene.editor->get_HKE_page_layer()->get_HK_page_margins();
+    if (c.message) {
+      EXPECT_EQ(scene.last_message(), c.message) << c.left << " " << c.right;
+      EXPECT_EQ(after.minimum.x, before.minimum.x);
+      EXPECT_EQ(after.maximum.x, before.maximum.x);
+    } else {
+      EXPECT_TRUE(scene.companion->messages.empty()) << scene.last_message();
+      EXPECT_EQ(after.minimum.x, std::stod(c.left));
+      EXPECT_EQ(after.maximum.x, std::stod(c.right));
+    }
+  }
+}
+
+TEST(GraphicViewEditor, DrawnMarginsChangeThePage) {
+  View_Scene scene;
+  scene.use_unit(2);
+  HK_outlet_set_state(scene.editor->draw_margins_button, 1);
+  scene.editor->HKE_draw_margins_action(scene.editor->draw_margins_button);
+  EXPECT_EQ(scene.editor->get_HKE_margin_drawing_mode(), 3u);
+  const ZQP_Bitmap before = scene.pixels(612, 792);
+  type_text(scene.editor->margin_left_field, "100");
+  type_text(scene.editor->margin_right_field, "100");
+  type_text(scene.editor->margin_bottom_field, "100");
+  type_text(scene.editor->margin_top_field, "100");
+  scene.editor->HKE_margin_field_action(scene.editor->margin_left_field);
+  EXPECT_NE(scene.pixels(612, 792).pixels, before.pixels);
+}
+
+TEST(GraphicViewEditor, GridFieldsSetTheSnappingStepsAndFollowTheReportUnit) {
+  View_Scene scene;
+  scene.use_unit(0);  // inches
+  const struct {
+    const char *x_subticks;
+    const char *message;
+  } cases[] = {{"100", nullptr}, {"101", "X subtick count must be less than 100.\n"}, {"3", nullptr}};
+  for (const auto &c : cases) {
+    scene.companion->messages.clear();
+    type_text(scene.editor->grid_x_increment_field, "1");
+    type_text(scene.editor->grid_y_increment_field, "1");
+    type_text(scene.editor->grid_x_subticks_field, c.x_subticks);
+    type_text(scene.editor->grid_y_subticks_field, "0");
+    scene.editor->HKE_grid_field_action(scene.editor->grid_x_subticks_field);
+    if (c.message) EXPECT_EQ(scene.last_message(), c.message);
+    else EXPECT_TRUE(scene.companion->messages.empty()) << scene.last_message();
+  }
+  HK_Position_Readout *readout = scene.editor->get_HKE_position_readout();
+  EXPECT_DOUBLE_EQ(readout->get_HK_x_snap_step(), 18);
+  EXPECT_DOUBLE_EQ(readout->get_HK_x_major_step(), 72);
+  scene.use_unit(1);  // centimetres
+  EXPECT_NEAR(shown(scene.editor->grid_x_increment_field), 2.54, 1e-9);
+}
+
+TEST(GraphicViewEditor, GradientPopupsShowStoredCodesAndAngles) {
+  View_Scene scene;
+  KOT_Graphic_Master *background = scene.editor->get_HKE_background();
+  ASSERT_NE(background, nullptr);
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(
+      dynamic_cast<HK_Graphic_Draw *>(background->draw_part)->get_HK_attributes());
+  ASSERT_NE(style, nullptr);
+  style->set_HK_gradient_type(7);
+  scene.editor->HKE_show_gradient_type();
+  EXPECT_EQ(HK_outlet_selected_index(scene.editor->gradient_type_popup), 0u);
+  scene.editor->HKE_gradient_type_action(scene.editor->gradient_type_popup);
+  EXPECT_EQ(style->get_HK_gradient_type(), 1u);
+  style->set_HK_gradient_angle(0.7853981633974483);
+  scene.editor->HKE_show_gradient_angle();
+  EXPECT_EQ(HK_outlet_selected_index(scene.editor->gradient_angle_popup), 4u);
+  auto *angles = static_cast<HK_Popup_Button_Qualifier *>(scene.editor->gradient_angle_popup);
+  ASSERT_NE(angles->HK_item_at_index(4), nullptr);
+  EXPECT_EQ(HK_widestring_utf8(angles->HK_item_at_index(4)->get_HK_title()), "Custom (45\xC2\xB0)");
+}
+
+TEST(GraphicViewEditor, OverlayRowsTellWhatEachOverlayHolds) {
+  View_Scene scene;
+  HK_Root_Layer_View *layers = scene.editor->get_HKE_page_swapping_layer();
+  ASSERT_NE(layers, nullptr);
+  // Only the root layer: every row reads "Not Created", every button is off.
+  KOF_Object_Array *saved = layers->get_HK_overlays();
+  ZQ_Ref<KOF_Object_Array> root_only((new KOF_Object_Array)->KOF_init_with_capacity(1));
+  KOF_object_array_append(root_only.get(), nullptr);
+  layers->set_HK_overlays(root_only.get());
+  scene.editor->HKE_show_overlay_status();
+  KOF_Widestring_List *rows = scene.editor->get_HKE_overlay_status_list();
+  ASSERT_EQ(rows->get_KOF_length(), HKE_OVERLAY_STATUS_ROWS);
+  for (uint32_t i = 0; i < rows->get_KOF_length(); ++i) EXPECT_EQ(HK_widestring_utf8(rows->elements[i]), "Not Created") << i;
+  // Overlay 1 empty and hidden; overlay 2 focused and visible with six
+  // graphics, one deleted (inactive), two selected.
+  ZQ_Ref<KOT_Graphic_Master> first(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> second(HK_Layer::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(second.get()));
+  std::vector<KOT_Graphic_Master *> circles;
+  for (int i = 0; i < 6; ++i) {
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(second.get());
+    g->source_part->HK_set_frame({{10.0 * i, 10}, {10.0 * i + 8, 18}});
+    g->draw_part->HK_pull_source_data();
+    content->HK_register_graphic(g);
+    circles.push_back(g);
+  }
+  circles[5]->set_KOT_is_active(0);
+  content->HK_rebuild_part_lists();
+  auto *selection = dynamic_cast<HK_Graphic_List_Holder_Interface *>(second->edit_part)->get_HK_graphic_list();
+  ASSERT_NE(selection, nullptr);
+  selection->HK_add_graphic(circles[0]);
+  selection->HK_add_graphic(circles[1]);
+  ZQ_Ref<KOF_Object_Array> two((new KOF_Object_Array)->KOF_init_with_capacity(3));
+  KOF_object_array_append(two.get(), nullptr);
+  KOF_object_array_append(two.get(), first.get());
+  KOF_object_array_append(two.get(), second.get());
+  ZQ_Ref<KOF_Unsigned_Array> flags((new KOF_Unsigned_Array)->KOF_init_with_capacity(3));
+  for (uint32_t flag : {1u, 0u, 1u}) KOF_unsigned_array_append(flags.get(), flag);
+  KOF_Unsigned_Array *saved_flags = layers->get_HK_overlay_visibility();
+  const uint32_t saved_focus = layers->get_HK_active_layer_index();
+  layers->set_HK_overlays(two.get());
+  layers->set_HK_overlay_visibility(flags.get());
+  layers->set_HK_active_layer_index(2);
+  scene.editor->HKE_show_overlay_status();
+  scene.editor->HKE_show_overlay_buttons();
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[0]), "Empty (Hidden)");
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[1]), "2/5 ; 1 Deleted (Visible, Focused)");
+  EXPECT_EQ(HK_widestring_utf8(rows->elements[2]), "Not Created");
+  auto *button_1 = static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[0]);
+  auto *button_2 = static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[1]);
+  EXPECT_EQ(button_1->get_HK_is_enabled(), 1);
+  EXPECT_EQ(button_2->get_HK_is_enabled(), 0);
+  EXPECT_EQ(static_cast<HK_Button_Behavior *>(scene.editor->overlay_buttons[2])->get_HK_is_enabled(), 0);
+  // Turning every button off keeps the focused overlay's on.
+  HK_outlet_set_state(button_1, 1);
+  HK_outlet_set_state(button_2, 0);
+  scene.editor->HKE_overlay_button_action(button_1);
+  EXPECT_EQ(flags->elements[1] & 0xFF, 1u);
+  EXPECT_EQ(flags->elements[2] & 0xFF, 1u);
+  layers->set_HK_overlays(saved);
+  layers->set_HK_overlay_visibility(saved_flags);
+  layers->set_HK_active_layer_index(saved_focus);
+  layers->HK_update_overlays();
+}
+
+}  // namespace graphic_view_editor_test
+
+namespace graphic_view_editor_test {
+
+TEST(GraphicViewEditor, ThePageIndexMovesBetweenPagesWithinItsLimit) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.page_index_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  e.page_increment_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  e.page_decrement_button = scene.keep((new HK_Button_Behavior)->KOF_init());
+  scene.document->set_KOTN_highest_page_number(3);
+  const struct {
+    uint32_t from;
+    const char *typed;  // nullptr: a button
+    ZQ_Root *button;
+    uint32_t to;
+    uint32_t last_page;
+  } cases[] = {
+      {0, nullptr, e.page_decrement_button, 3, 3},
+      {3, nullptr, e.page_increment_button, 4, 4},
+      {2, nullptr, e.page_decrement_button, 1, 4},
+      {1, "30000", nullptr, 25000, 25000},
+  };
+  for (const auto &c : cases) {
+    scene.document->KOTN_show_page(c.from);
+    if (c.typed) type_text(e.page_index_field, c.typed);
+    e.HKE_page_index_action(c.button ? c.button : e.page_index_field);
+    EXPECT_EQ(scene.document->KOTN_current_page_number(), c.to) << c.from;
+    EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), c.last_page) << c.from;
+    EXPECT_EQ(shown(e.page_index_field), c.to);
+  }
+  scene.companion->messages.clear();
+  type_text(e.page_index_field, "2.5");
+  e.HKE_page_index_action(e.page_index_field);
+  EXPECT_EQ(scene.last_message(), "The page index must be a valid whole number.\n");
+  EXPECT_EQ(scene.document->KOTN_current_page_number(), 25000u);
+  scene.document->KOTN_show_page(1);
+}
+
+TEST(GraphicViewEditor, AnEmptyDocumentNameIsRefused) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.document_name_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  ZQ_Ref<KOF_String> old(KOF_new_string("Report"));
+  scene.document->set_KOTN_name(old.get());
+  type_text(e.document_name_field, "");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(scene.last_message(), "The document name must not be empty.\n");
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Report");
+  EXPECT_EQ(static_cast<KOI_Text_Field *>(e.document_name_field)->KOI_widestring_value()->KOF_utf8_value(), "Report");
+  type_text(e.document_name_field, "Summary");
+  e.HKE_document_name_action(e.document_name_field);
+  EXPECT_EQ(KOF_text(scene.document->get_KOTN_name()), "Summary");
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+}
+
+TEST(GraphicViewEditor, ThePathMenuListsTheBookFoldersFromTheLast) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.path_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  ZQ_Ref<KOF_String> name(KOF_new_string("doc"));
+  scene.document->set_KOTN_name(name.get());
+  ZQ_Ref<KOF_String> book(KOF_new_string("/A/B/C/doc.zqibook"));
+  scene.document->get_KOTN_document_folder()->KOTN_set_book_path(book.get());
+  e.HKE_fill_path_menu();
+  auto *menu = static_cast<HK_Popup_Button_Qualifier *>(e.path_popup);
+  const char *const titles[] = {"doc", "C", "B", "A"};
+  for (uint32_t i = 0; i < 4; ++i) {
+    ASSERT_NE(menu->HK_item_at_index(i), nullptr) << i;
+    EXPECT_EQ(HK_widestring_utf8(menu->HK_item_at_index(i)->get_HK_title()), titles[i]);
+  }
+  EXPECT_EQ(menu->HK_item_at_index(4), nullptr);
+  const char *const paths[] = {"/A/B/C", "/A/B", "/A", ""};
+  for (uint32_t i = 0; i < 4; ++i) {
+    ZQ_Ref<KOF_String> path(e.HKE_new_path_for_item(i));
+    EXPECT_EQ(KOF_text(path.get()), paths[i]) << i;
+  }
+}
+
+}  // namespace graphic_view_editor_test
+
+namespace graphic_view_editor_test {
+
+TEST(GraphicViewEditor, TrailingEmptyPagesAreRemoved) {
+  View_Scene scene;
+  // Pages 1 to 5, graphics on 1 and 3, page 5 shown.
+  for (uint32_t page : {1u, 3u}) {
+    scene.document->KOTN_show_page(page);
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+    g->source_part->HK_set_frame({{10, 10}, {60, 40}});
+    g->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    content->HK_register_graphic(g);
+  }
+  scene.document->set_KOTN_highest_page_number(5);
+  scene.document->KOTN_show_page(5);
+  scene.document->KOTN_clear_changed_mark();
+  scene.editor->page_operations_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  static_cast<HK_Popup_Button_Qualifier *>(scene.editor->page_operations_popup)->HK_add_item();
+  scene.choose(scene.editor->page_operations_popup, 0);
+  scene.editor->HKE_page_operation_action(scene.editor->page_operations_popup);
+  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
+  EXPECT_EQ(scene.document->KOTN_current_page_number(), 3u);
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+  // Nothing more to remove: the book stays as it is.
+  scene.document->KOTN_clear_changed_mark();
+  scene.editor->HKE_page_operation_action(scene.editor->page_operations_popup);
+  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
+  EXPECT_FALSE(scene.document->KOTN_has_unsaved_changes());
+  scene.document->KOTN_show_page(1);
+}
+
+}  // namespace graphic_view_editor_test
