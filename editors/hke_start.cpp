@@ -41,6 +41,10 @@
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_network_editor.h"
 #include "editors/shapes/hke_fetch_editors.h"
+#include "editors/view/hke_magnifier_editor.h"
+#include "editors/view/hke_view_fetch_editor.h"
+#include "editors/view/hke_view_metadata_editor.h"
+#include "editors/view/hke_view_print_editor.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
@@ -148,6 +152,11 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Color_Map_Editor_Surrogate", HKE_color_map_editor_surrogate_class_setup},
     {"HKE_Point_Map_Editor", HKE_point_map_editor_class_setup},
     {"HKE_Single_Coordinate_Graph_Editor", HKE_single_coordinate_graph_editor_class_setup},
+    {"HKE_Graphic_View_Panel_Editor", HKE_graphic_view_panel_editor_class_setup},
+    {"HKE_Graphic_View_Print_Editor", HKE_graphic_view_print_editor_class_setup},
+    {"HKE_Magnifier_Editor", HKE_magnifier_editor_class_setup},
+    {"HKE_Graphic_View_Fetch_Editor", HKE_graphic_view_fetch_editor_class_setup},
+    {"HKE_Graphic_View_Metadata_Editor", HKE_graphic_view_metadata_editor_class_setup},
 };
 
 }  // namespace

@@ -94,7 +94,7 @@ LIBRARIES = {
     # The editor library: the inspector framework over the engine (the
     # inspectors of the later parts join as folders above it).
     "editors": ("Quorvel_HKE", ["Quorvel_HK", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
-                                "Quorvel_Platform"], ["framework", "data", "graphs", "shapes", "datagraphics", "online"]),
+                                "Quorvel_Platform"], ["framework", "data", "graphs", "shapes", "datagraphics", "online", "view"]),
     # The application framework over every library: its server start runs
     # each library's start-up, and the program links them all.
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
