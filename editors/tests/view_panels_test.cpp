@@ -642,3 +642,79 @@ TEST(ViewPanels, EveryPanelLayoutIsWrittenWithTheNamesItsPanelBinds) {
 }
 
 }  // namespace view_panels_test
+
+// ---- Copy service ----
+
+#include "editors/view/hke_application_copy_service_editor.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "toolkit/coding/kot_copy_service.h"
+
+namespace view_panels_test {
+
+struct Copy_Service_Scene {
+  Editing_Mode mode;
+  Shared_Facility_Scope shared;
+  ZQ_Ref<HK_Screen_User_Facility> facility;
+  ZQ_Ref<HK_Engine_Edit_Companion> companion;
+  ZQ_Ref<HKE_Application_Copy_Service_Editor> editor;
+  ZQ_Ref<KOI_Text_Field> label = field();
+  ZQ_Ref<KOI_Scroll_Text_View> text = made<KOI_Scroll_Text_View>();
+  explicit Copy_Service_Scene(uint32_t kind) : facility((new HK_Screen_User_Facility)->KOT_init_with_kind(kind)) {
+    companion = ZQ_Ref<HK_Engine_Edit_Companion>(static_cast<HK_Engine_Edit_Companion *>(
+        (new HK_Engine_Edit_Companion)->KOT_init_with_user_facility(facility.get())));
+    editor = ZQ_Ref<HKE_Application_Copy_Service_Editor>(static_cast<HKE_Application_Copy_Service_Editor *>(
+        (new HKE_Application_Copy_Service_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->representation_label = label.get();
+    editor->representation_text_view = text.get();
+    editor->KOT_attach_to_graphic(companion.get());
+  }
+  void type(const char *typed) {
+    ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(typed));
+    text->KOI_update_to_widestring(value.get());
+  }
+  std::string shown() { return text->KOI_widestring()->KOF_utf8_value(); }
+};
+
+TEST(ViewPanels, TheCopyServiceLabelCountsCharactersWithoutASingular) {
+  Copy_Service_Scene scene(KOT_FACILITY_REMOTE);
+  ASSERT_EQ(scene.editor->get_KOT_edited_object(), scene.companion.get());
+  const struct {
+    const char *typed;
+    const char *label;
+  } cases[] = {{"abc", "Representation (3 characters)"},
+               {"a", "Representation (1 characters)"},
+               {"", "Representation (No String To Show)"}};
+  for (const auto &c : cases) {
+    scene.type(c.typed);
+    scene.editor->HKE_apply_representation(nullptr);
+    EXPECT_EQ(text_of(scene.label.get()), c.label) << c.typed;
+    scene.type("overwritten");
+    scene.editor->HKE_show_representation(nullptr);
+    EXPECT_EQ(scene.shown(), c.typed);
+    EXPECT_EQ(text_of(scene.label.get()), c.label) << c.typed;
+  }
+}
+
+TEST(ViewPanels, EachServedUserReadsBackOnlyTheTextItApplied) {
+  Copy_Service_Scene first(KOT_FACILITY_REMOTE), second(KOT_FACILITY_REMOTE);
+  first.editor->HKE_refresh_tab();
+  EXPECT_EQ(KOF_text(first.editor->get_HKE_last_alert_message()), HKE_COPY_SERVICE_EMPTY_SERVER);
+  first.type("first user");
+  first.editor->HKE_apply_representation(nullptr);
+  second.editor->HKE_refresh_tab();
+  EXPECT_EQ(second.shown(), "");
+  second.type("second user");
+  second.editor->HKE_apply_representation(nullptr);
+  first.editor->HKE_refresh_tab();
+  second.editor->HKE_refresh_tab();
+  EXPECT_EQ(first.shown(), "first user");
+  EXPECT_EQ(second.shown(), "second user");
+  EXPECT_EQ(KOF_text(first.editor->get_HKE_last_alert_message()), "");
+  first.editor->HKE_clear_representation(nullptr);
+  EXPECT_EQ(first.shown(), "");
+  EXPECT_EQ(text_of(first.label.get()), "Representation (No String To Show)");
+  EXPECT_STREQ(HKE_copy_service_alert_message(4, KOT_FACILITY_LOCAL), HKE_COPY_SERVICE_EMPTY_LOCAL);
+  EXPECT_STREQ(HKE_copy_service_alert_message(3, KOT_FACILITY_REMOTE), HKE_COPY_SERVICE_FAILED);
+}
+
+}  // namespace view_panels_test
