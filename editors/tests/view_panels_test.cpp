@@ -662,6 +662,7 @@ struct Copy_Service_Scene {
   explicit Copy_Service_Scene(uint32_t kind) : facility((new HK_Screen_User_Facility)->KOT_init_with_kind(kind)) {
     companion = ZQ_Ref<HK_Engine_Edit_Companion>(static_cast<HK_Engine_Edit_Companion *>(
         (new HK_Engine_Edit_Companion)->KOT_init_with_user_facility(facility.get())));
+    companion->KOT_make_layers();
     editor = ZQ_Ref<HKE_Application_Copy_Service_Editor>(static_cast<HKE_Application_Copy_Service_Editor *>(
         (new HKE_Application_Copy_Service_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
     editor->representation_label = label.get();
@@ -715,6 +716,54 @@ TEST(ViewPanels, EachServedUserReadsBackOnlyTheTextItApplied) {
   EXPECT_EQ(text_of(first.label.get()), "Representation (No String To Show)");
   EXPECT_STREQ(HKE_copy_service_alert_message(4, KOT_FACILITY_LOCAL), HKE_COPY_SERVICE_EMPTY_LOCAL);
   EXPECT_STREQ(HKE_copy_service_alert_message(3, KOT_FACILITY_REMOTE), HKE_COPY_SERVICE_FAILED);
+}
+
+}  // namespace view_panels_test
+
+// ---- Console ----
+
+#include "editors/view/hke_application_console_editor.h"
+
+namespace view_panels_test {
+
+TEST(ViewPanels, AReportedMessageOpensTheConsoleOnItAloneAndClearKeepsIt) {
+  Copy_Service_Scene place(KOT_FACILITY_LOCAL);
+  ZQ_Ref<HKE_Application_Console_Editor> console(static_cast<HKE_Application_Console_Editor *>(
+      (new HKE_Application_Console_Editor)->KOT_init_with_user_facility_index(place.facility.get(), 0)));
+  ZQ_Ref<KOI_Scroll_Text_View> log = made<KOI_Scroll_Text_View>();
+  ZQ_Ref<KOI_Button> show_all = made<KOI_Button>(), clear = made<KOI_Button>();
+  console->log_text_view = log.get();
+  console->show_all_button = show_all.get();
+  console->clear_button = clear.get();
+  console->KOT_attach_to_graphic(place.companion.get());
+  ASSERT_NE(console->get_HKE_edit_object(), nullptr);
+  auto shown = [&] { return log->KOI_widestring()->KOF_utf8_value(); };
+  console->HKE_refresh_tab();
+  EXPECT_EQ(shown(), HKE_CONSOLE_EMPTY);
+  EXPECT_FALSE(clear->get_KOI_is_enabled());
+
+  for (const char *message : {"First line.\n", "Second line.\n"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(message));
+    place.companion->KOT_report_message_at_view(text.get(), nullptr);
+  }
+  console->HKE_refresh_tab();
+  EXPECT_EQ(shown(), "Second line.\n");
+  EXPECT_TRUE(show_all->get_KOI_is_enabled());
+  EXPECT_TRUE(clear->get_KOI_is_enabled());
+  console->HKE_show_all_messages(show_all.get());
+  EXPECT_EQ(shown(), "First line.\nSecond line.\n");
+  EXPECT_FALSE(show_all->get_KOI_is_enabled());
+
+  console->HKE_clear_console(clear.get());
+  EXPECT_EQ(shown(), HKE_CONSOLE_EMPTY);
+  EXPECT_FALSE(clear->get_KOI_is_enabled());
+  EXPECT_EQ(console->get_HKE_edit_object()->get_KOT_last_message()->KOF_utf8_value(), "Second line.\n");
+  // A later report is shown again.
+  ZQ_Ref<KOF_String> later(KOF_new_string("Third line.\n"));
+  place.companion->KOT_report_message_at_view(later.get(), nullptr);
+  console->HKE_refresh_tab();
+  EXPECT_EQ(shown(), "Third line.\n");
+  EXPECT_TRUE(clear->get_KOI_is_enabled());
 }
 
 }  // namespace view_panels_test
