@@ -767,3 +767,51 @@ TEST(ViewPanels, AReportedMessageOpensTheConsoleOnItAloneAndClearKeepsIt) {
 }
 
 }  // namespace view_panels_test
+
+// ---- Application preferences: export resolution ----
+
+#include "editors/view/hke_application_editor.h"
+#include "engine/controls/hk_stepper_behavior.h"
+
+namespace view_panels_test {
+
+TEST(ViewPanels, TheExportResolutionTakesOnlyWholeNumbersFromTenTo1200) {
+  Copy_Service_Scene place(KOT_FACILITY_LOCAL);
+  auto *preferences = dynamic_cast<HK_Engine_Preferences *>(place.companion->get_KOT_application_edit_object());
+  ASSERT_NE(preferences, nullptr);
+  preferences->stores_changes = 0;  // nothing is written to the user defaults here
+  ZQ_Ref<HKE_Application_Editor> editor(static_cast<HKE_Application_Editor *>(
+      (new HKE_Application_Editor)->KOT_init_with_user_facility_index(place.facility.get(), 0)));
+  ZQ_Ref<KOI_Text_Field> dpi = field();
+  ZQ_Ref<HK_Stepper_Behavior> stepper{
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr))};
+  stepper->set_HK_control_minimum(0);
+  stepper->set_HK_control_maximum(2000);
+  editor->export_dpi_text_field = dpi.get();
+  editor->export_dpi_stepper = stepper.get();
+  editor->KOT_attach_to_graphic(place.companion.get());
+  preferences->set_HK_export_dpi(600);
+  const struct {
+    const char *typed;
+    uint32_t stored;
+  } typed[] = {{"9", 600},   {"1201", 600}, {"-5", 600},  {"abc", 600}, {"nan", 600},
+               {"4294967306", 600}, {"10", 10}, {"1200", 1200}, {" 300 ", 300}};
+  for (const auto &c : typed) {
+    type_into(dpi.get(), c.typed);
+    editor->HKE_set_export_dpi(dpi.get());
+    EXPECT_EQ(preferences->get_HK_export_dpi(), c.stored) << c.typed;
+    EXPECT_EQ(HKE_view_field_text(dpi.get()), std::to_string(c.stored)) << c.typed;
+    EXPECT_EQ(stepper->get_HK_control_value(), double(c.stored)) << c.typed;
+  }
+  const struct {
+    double value;
+    uint32_t stored;
+  } stepped[] = {{9.9, 300}, {1200.5, 300}, {10.7, 10}, {1199.9, 1199}};
+  for (const auto &c : stepped) {
+    stepper->set_HK_control_value(c.value);
+    editor->HKE_set_export_dpi(stepper.get());
+    EXPECT_EQ(preferences->get_HK_export_dpi(), c.stored) << c.value;
+  }
+}
+
+}  // namespace view_panels_test
