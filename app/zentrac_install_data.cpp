@@ -20,6 +20,7 @@
 #include "editors/online/hke_online_templates.h"
 #include "depthgraph_editors/templates/rpe_templates.h"
 #include "editors/view/hke_view_templates.h"
+#include "editors/view/hke_view_panel_editor.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
@@ -107,6 +108,10 @@ int main(int argc, char **argv) {
   }
   if (!HKE_write_view_templates(editors_folder.get())) {
     fprintf(stderr, "cannot write the page inspector templates in %s\n", editors.c_str());
+    return 1;
+  }
+  if (!HKE_write_view_panel_templates(editors_folder.get())) {
+    fprintf(stderr, "cannot write the view panel templates in %s\n", editors.c_str());
     return 1;
   }
   ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));

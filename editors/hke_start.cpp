@@ -43,6 +43,13 @@
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_network_editor.h"
 #include "editors/shapes/hke_fetch_editors.h"
+#include "editors/view/hke_application_console_editor.h"
+#include "editors/view/hke_application_editor.h"
+#include "editors/view/hke_application_copy_service_editor.h"
+#include "editors/view/hke_magnifier_editor.h"
+#include "editors/view/hke_view_fetch_editor.h"
+#include "editors/view/hke_view_metadata_editor.h"
+#include "editors/view/hke_view_print_editor.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/datagraphics/hke_derived_surrogates.h"
@@ -170,6 +177,14 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Bounds_Table", HKE_layer_tables_class_setup},
     {"HKE_Pages_Table", HKE_pages_table_class_setup},
     {"HKE_Graphic_View_Editor", HKE_graphic_view_editor_class_setup},
+    {"HKE_Graphic_View_Panel_Editor", HKE_graphic_view_panel_editor_class_setup},
+    {"HKE_Graphic_View_Print_Editor", HKE_graphic_view_print_editor_class_setup},
+    {"HKE_Magnifier_Editor", HKE_magnifier_editor_class_setup},
+    {"HKE_Graphic_View_Fetch_Editor", HKE_graphic_view_fetch_editor_class_setup},
+    {"HKE_Graphic_View_Metadata_Editor", HKE_graphic_view_metadata_editor_class_setup},
+    {"HKE_Application_Copy_Service_Editor", HKE_application_copy_service_editor_class_setup},
+    {"HKE_Application_Console_Editor", HKE_application_console_editor_class_setup},
+    {"HKE_Application_Editor", HKE_application_editor_class_setup},
 };
 
 }  // namespace

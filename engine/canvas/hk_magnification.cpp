@@ -48,6 +48,8 @@ HK_Magnification *HK_Magnification::init_HK_with_owner(ZQ_Root *owner_object) {
   factor = 1;
   enabled = 0;
   magnifies_continuously = 0;
+  magnification_type = HK_MAGNIFICATION_AUTOSCALING;
+  pinned_bounds = {};
   unmagnified_rect = {};
   magnified_graphic = nullptr;
   widget = nullptr;
@@ -154,4 +156,9 @@ void HK_Magnification::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!(read > 0)) read = 1.0;  // NaN too
   factor = std::fmin(std::fmax(read, HK_MAGNIFICATION_MINIMUM), HK_MAGNIFICATION_MAXIMUM);
   magnifies_continuously = coder->KOF_decode_bool_for_key_status(0, keys->elements[1], &status) ? 1 : 0;
+}
+
+void HK_Magnification::HK_reset_pinned_bounds() {
+  HK_save_unmagnified_rect();
+  pinned_bounds = unmagnified_rect;
 }

@@ -21,6 +21,13 @@ class KOF_Double_Array;
 class KOT_Edit_Object;
 class KOT_Graphic_Master;
 
+// Kinds of magnification.
+enum HK_Magnification_Type : uint8_t {
+  HK_MAGNIFICATION_NONE = 0,
+  HK_MAGNIFICATION_SCALING_PAGE = 1,
+  HK_MAGNIFICATION_AUTOSCALING = 2,
+};
+
 // The factors a zoom to a rectangle is kept within.
 constexpr double HK_MAGNIFICATION_MINIMUM = 0.00001;
 constexpr double HK_MAGNIFICATION_MAXIMUM = 1000000.0;
@@ -39,6 +46,11 @@ class HK_Magnification : public ZQ_Root {
   KOT_Edit_Object *edit_part = nullptr;             // owned: the magnifier tool
   KOF_Double_Array *history = nullptr;              // owned
   ZQ_Root *owner = nullptr;                         // not owned
+  // How the owner is magnified: 0 not at all, 1 by scaling the page view,
+  // 2 by autoscaling (graphs); not archived.
+  uint8_t magnification_type = HK_MAGNIFICATION_AUTOSCALING;
+  // The rectangle an autoscaling magnification keeps in view.
+  KOT_Rectangle pinned_bounds = {};
 
   // Owner nil.
   HK_Magnification *KOF_init() override;
@@ -52,6 +64,15 @@ class HK_Magnification : public ZQ_Root {
   virtual void HK_magnify_to_rect_remember(KOT_Rectangle rectangle, uint8_t remember);
   // Reports, then stores the factor (no history entry).
   virtual void HK_set_magnification_remember(double magnification, uint8_t remember);
+
+  // Applies the factor and, when `remember` is 1, appends it to the
+  // history (the inspectors' name for HK_set_magnification_remember).
+  void HK_magnify_with_history_factor(uint8_t remember, double magnification) {
+    HK_set_magnification_remember(magnification, remember);
+  }
+  // The pinned bounds become the unmagnified rectangle (the page view's:
+  // its coordinate layer's view rectangle).
+  virtual void HK_reset_pinned_bounds();
 
   // ---- History ----
   // Factor 1, the history back to the single entry 1.0; no view change.
@@ -97,6 +118,10 @@ class HK_Magnification : public ZQ_Root {
   // Retains the new tool and releases the one before.
   void set_KOT_edit_part(KOT_Edit_Object *value);
   KOF_Double_Array *get_HK_magnification_history() const { return history; }
+  uint8_t get_HK_magnification_type() const { return magnification_type; }
+  void set_HK_magnification_type(uint8_t value) { magnification_type = value; }
+  KOT_Rectangle get_HK_pinned_bounds() const { return pinned_bounds; }
+  void set_HK_pinned_bounds(KOT_Rectangle value) { pinned_bounds = value; }
   ZQ_Root *get_HK_owner() const { return owner; }
 
  protected:

@@ -42,6 +42,12 @@ KOT_Widget_Host_View *HK_Magnification_Layer::HK_host_view() const {
   return page ? dynamic_cast<KOT_Widget_Host_View *>(page->get_KOT_host_view()) : nullptr;
 }
 
+HK_Magnification_Layer *HK_Magnification_Layer::init_HK_with_owner(ZQ_Root *owner_object) {
+  if (!HK_Magnification::init_HK_with_owner(owner_object)) return nullptr;
+  magnification_type = HK_MAGNIFICATION_SCALING_PAGE;
+  return this;
+}
+
 void HK_Magnification_Layer::HK_save_unmagnified_rect() {
   KOT_Coordinate_Layer *coordinates = HK_coordinate_layer();
   unmagnified_rect = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};

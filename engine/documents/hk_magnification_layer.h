@@ -15,6 +15,8 @@ class KOT_Widget_Host_View;
 class HK_Magnification_Layer : public HK_Magnification {
   ZQ_DECLARE_CLASS(HK_Magnification_Layer)
 
+  // A page view magnifies by scaling (type 1).
+  HK_Magnification_Layer *init_HK_with_owner(ZQ_Root *owner_object) override;
   // The coordinate layer's view rectangle (zero without one).
   void HK_save_unmagnified_rect() override;
   // The view rectangle with both corners multiplied by the factor.

@@ -181,6 +181,9 @@ void HK_Screen_User_Facility::KOT_apply_interface_theme() {
 }
 
 ZQ_Root *HK_Screen_User_Facility::get_KOT_copy_service() {
+  // A served user keeps a store of its own (owned, released with the
+  // facility): the system pasteboard is never shared between users.
+  if (kind != KOT_FACILITY_LOCAL) return HK_Graphics_User_Facility::get_KOT_copy_service();
   if (!copy_service) copy_service = KOT_Copy_Service::get_KOT_general_copy_service();  // shared, not owned
   return copy_service;
 }

@@ -103,6 +103,9 @@ class KOT_Print_Info : public KOT_Print_Info_Interface {
   uint8_t printable_rect_differs = 0;
   uint8_t has_system_print_info = 0;
   ZQ_Root *system_print_info = nullptr;  // the settings handed to the print runner (owned)
+  // The frame drawn around each printed sheet: 0 none, 1 absolute, 2
+  // relative (kept while the document is open).
+  uint32_t border_type = 0;
 
   KOT_Print_Info *KOF_init() override;
 
@@ -166,6 +169,8 @@ class KOT_Print_Info : public KOT_Print_Info_Interface {
   KOT_Rectangle get_KOT_printable_rect() { return printable_rect; }
   uint8_t get_KOT_printable_rect_differs() { return printable_rect_differs; }
   uint8_t get_KOT_has_system_print_info() { return has_system_print_info; }
+  uint32_t get_KOT_border_type() { return border_type; }
+  void set_KOT_border_type(uint32_t value) { border_type = value; }
   ZQ_Root *get_KOT_system_print_info() { return system_print_info; }
 
   // Stores the imageable rect and recomputes the printable rect from it
