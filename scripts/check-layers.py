@@ -84,7 +84,7 @@ LIBRARIES = {
     "daq_editors": ("Quorvel_ACQR", ["Quorvel_DAQ", "Quorvel_HKE", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                                      "QuorvelCode", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
                                      "Quorvel_Platform"],
-                    ["checks"]),
+                    ["checks", "inspectors"]),
     # The preview generator over the engine and the acquisition library's
     # user facility.
     "preview": ("QuorvelQuickLook", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP",
@@ -99,7 +99,8 @@ LIBRARIES = {
     # each library's start-up, and the program links them all.
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                                 "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
-                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_Platform"],
+                                "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_ACQR",
+                                "Quorvel_DAQ", "Quorvel_Platform"],
             ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).
