@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class ACQR_Graphic_Inspector;
+class HKE_Inspector_Tab_Host;
 class HK_Data_Graph_Presenter;
 class KOF_Object_Array;
 class ZDAQ_DAQ_Axis_Preferences;
@@ -43,6 +44,8 @@ class ACQR_Attribute_Editor : public HKE_Editor_Surrogate {
   virtual void ACQR_bind_record_host(ZDAQ_DAQ_Preference_Record *edited, ACQR_Graphic_Inspector *host);
   void HKE_bind_controls() override;
   virtual void ACQR_show_apply_message_length(const char *text, uint32_t length);
+  // The host's tab host, under the framework's other name.
+  void HKE_set_tab_host(HKE_Inspector_Tab_Host *host) { set_HKE_tab_host(host); }
   virtual uint8_t ACQR_validate_controls() { return 1; }
   virtual void ACQR_note_pending_change(ZQ_Root *sender);
   void KOT_update_controls() override;

@@ -28,6 +28,7 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 
@@ -550,4 +551,14 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   ACQR_start_library(1);
   EXPECT_EQ(std::string(ACQR_Strip_Chart_Inspector::ACQR_editor_class_name_at(7)), "ACQR_Spectrum_Inspector");
   EXPECT_EQ(ACQR_Strip_Chart_Inspector::ACQR_editor_class_name_at(8), nullptr);
+  // The kind descriptor's inspectors of editor variants 2 and 3 resolve by
+  // name now, as do the graph preferences the tabs open.
+  for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
+                           "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
+                           "ACQR_Preferences_Editor"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(name));
+    ZQ_Class *cls = KOT_editor_class_for_name(text.get());
+    ASSERT_NE(cls, nullptr) << name;
+    EXPECT_TRUE(cls->KOF_is_subclass_of_class(ACQR_Graphic_Inspector::KOF_class_record())) << name;
+  }
 }
