@@ -505,6 +505,7 @@ TEST_F(Acqrt_Fixture, TheSpectrumStripChartReturnsOnlyToTheUniversalGraphAndBrea
   // Cancelling the break keeps the link; confirming drops the arranger
   // and the public object and makes the graph universal.
   ZQ_Ref<ZQ_Root> public_object((new ZQ_Root)->KOF_init());
+  public_object->KOF_retain();  // the script part's own reference
   graph->get_KOT_script_part()->set_KOT_public_object(public_object.get());
   i->ACQR_break_link_clicked(i->break_link_button);
   EXPECT_EQ(zdaqt_panels().title, "Break Link");
