@@ -1,5 +1,6 @@
 #include "daq_editors/acqr_start.h"
 
+#include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_graphic_inspector.h"
@@ -29,6 +30,7 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Strip_Chart_Inspector", ACQR_strip_chart_inspector_class_setup},
     {"ACQR_Strip_Chart_Spectrum_Inspector", ACQR_strip_chart_spectrum_inspector_class_setup},
     {"ACQR_Spectrum_Inspector", ACQR_spectrum_inspector_class_setup},
+    {"ACQR_Acquisition_Control_Editor", ACQR_acquisition_control_editor_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

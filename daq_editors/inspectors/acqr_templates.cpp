@@ -59,6 +59,11 @@ const std::vector<ACQR_Template_Entry> &acqr_template_entries() {
         "tick_interval_length_text_field", "start_date_for_data_label", "start_date_for_graph_label"}},
       {"ACQR_Spectrum_Axis_Editor",
        {"amplitude_y_axis_presets_pub", "amplitude_y_axis_index_%u_pub", "curve_%u_color_well"}},
+      {"ACQR_Main_Preferences_Editor",
+       {"apply_button", "defaults_button", "revert_button", "apply_warning_label", "overload_warning_label",
+        "buffer_rate_progress_indicator", "buffer_length_progress_indicator", "device_type_pub",
+        "start_data_acquisition_button", "clear_data_repository_button", "backup_type_pub",
+        "circular_buffer_maximum_length_text_field", "quit_type_pub", "does_use_caution_warnings_button"}},
   };
   return *entries;
 }

@@ -12,6 +12,7 @@
 #include "daq/strip/zdaq_document_controllers.h"
 #include "daq/tests/zdaq_document_test_support.h"
 #include "daq_editors/acqr_start.h"
+#include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
@@ -523,6 +524,82 @@ TEST_F(Acqrt_Fixture, TheSpectrumStripChartReturnsOnlyToTheUniversalGraphAndBrea
   source->set_KOT_arranger(controller);
 }
 
+TEST_F(Acqrt_Fixture, TheMainPageShowsOverloadOnlyWhenBothLoadsPassTheLevelAndWritesTheLabelOnFlips) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->KOT_attach_to_graphic(graph);
+  // Before the first pass: rate 0, length -10/990, the label written once.
+  e->ACQR_update_load_indicators();
+  EXPECT_DOUBLE_EQ(e->shown_rate, 0.0);
+  EXPECT_DOUBLE_EQ(e->shown_length, -10.0 / 990.0);
+  EXPECT_EQ(e->overload_shown, 0u);
+  EXPECT_EQ(e->overload_label_writes, 1u);
+  ZDAQ_DAQ_Acquisition_Alerts *monitor = e->get_ACQR_acquisition_controller()->get_ZDAQ_monitor();
+  ASSERT_NE(monitor, nullptr);
+  struct Case {
+    uint32_t interval_us, rows, overloaded, writes;
+  };
+  const Case cases[] = {{1250, 900, 0, 1}, {1000, 900, 1, 2}, {1000, 950, 1, 2}, {1000, 800, 0, 3}, {0, 0, 0, 3}};
+  for (const Case &c : cases) {
+    monitor->set_ZDAQ_peak_rows_per_flush(c.rows);
+    monitor->set_ZDAQ_shortest_flush_interval(c.interval_us);
+    e->ACQR_acquisition_did_update();
+    EXPECT_EQ(e->overload_shown, c.overloaded) << c.interval_us << " " << c.rows;
+    EXPECT_EQ(e->overload_label_writes, c.writes) << c.interval_us << " " << c.rows;
+  }
+  EXPECT_TRUE(std::isinf(ACQR_buffer_rate_for(0)));
+  EXPECT_NEAR(ACQR_buffer_rate_for(1250), 790.0 / 990.0, 1e-12);
+}
+
+TEST_F(Acqrt_Fixture, TheMainPageMapsItsPopupsAndRefusesAProtectedBufferLength) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->backup_type_popup = popup(3);
+  e->device_type_popup = popup(6);
+  e->circular_buffer_field = field();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Main_Preferences *main = e->ACQR_main_record();
+  ASSERT_NE(main, nullptr);
+  const uint32_t backups[][2] = {{0, 2}, {2, 1}, {1, 0}, {7, 0}};
+  for (const auto &b : backups) {
+    main->set_ZDAQ_backup_type(b[0]);
+    e->ACQR_update_backup_type_popup();
+    EXPECT_EQ(ACQR_popup_item(e->backup_type_popup), b[1]) << b[0];
+  }
+  // Choosing item 1 asks; Cancel restores the pop-up, confirming stores 2.
+  main->set_ZDAQ_backup_type(0);
+  ACQR_select_popup_item(e->backup_type_popup, 1);
+  e->ACQR_backup_type_changed(e->backup_type_popup);
+  EXPECT_EQ(zdaqt_panels().title, "Loss Of Data Warning");
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(ACQR_popup_item(e->backup_type_popup), 2u);
+  EXPECT_EQ(main->get_ZDAQ_backup_type(), 0u);
+  ACQR_select_popup_item(e->backup_type_popup, 1);
+  e->ACQR_backup_type_changed(e->backup_type_popup);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(main->get_ZDAQ_backup_type(), 2u);
+  // Device type items past 4 store 0.
+  for (uint32_t item : {5u, 2u, 0u}) {
+    main->set_ZDAQ_device_type(1);
+    ACQR_select_popup_item(e->device_type_popup, item);
+    e->ACQR_device_type_changed(e->device_type_popup);
+    EXPECT_EQ(main->get_ZDAQ_device_type(), item == 2 ? 2u : 0u) << item;
+  }
+  EXPECT_EQ(ACQR_device_type_for_item(-1), 0u);
+  // Circular buffer: the largest allowed length is stored; at the limit or
+  // not a whole number the protection line and no change.
+  acqrt_type(e->circular_buffer_field, "99999999");
+  e->ACQR_circular_buffer_maximum_changed(e->circular_buffer_field);
+  EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u);
+  for (const char *typed : {"100000000", "12x", "4294967295"}) {
+    testing::internal::CaptureStdout();
+    acqrt_type(e->circular_buffer_field, typed);
+    e->ACQR_circular_buffer_maximum_changed(e->circular_buffer_field);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "PROTECTION: circular buffer maximum length protected, must be less than 100,000,000\n")
+        << typed;
+    EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u) << typed;
+  }
+}
+
 TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
   ZQ_Temporary_Folder folder("acqr_templates");
   ZQ_Ref<KOF_String> path(KOF_new_string(folder.path()));
@@ -545,7 +622,7 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 11u);
+  ASSERT_EQ(ACQR_start_class_count(), 12u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
@@ -556,7 +633,7 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   // name now, as do the graph preferences the tabs open.
   for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
                            "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
-                           "ACQR_Preferences_Editor"}) {
+                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor"}) {
     ZQ_Ref<KOF_String> text(KOF_new_string(name));
     ZQ_Class *cls = KOT_editor_class_for_name(text.get());
     ASSERT_NE(cls, nullptr) << name;
