@@ -21,6 +21,8 @@
 #include "depthgraph_editors/templates/rpe_templates.h"
 #include "editors/view/hke_view_templates.h"
 #include "editors/view/hke_view_panel_editor.h"
+#include "daq_editors/inspectors/acqr_templates.h"
+#include "daq_editors/inspectors/acqr_graphic_inspector.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/hk_library.h"
 #include "engine/panels/hk_panel_template_books.h"
@@ -112,6 +114,13 @@ int main(int argc, char **argv) {
   }
   if (!HKE_write_view_panel_templates(editors_folder.get())) {
     fprintf(stderr, "cannot write the view panel templates in %s\n", editors.c_str());
+    return 1;
+  }
+  // The acquisition inspectors' layouts, in their own library's bundle.
+  const std::string acquisition = root + "/" + ACQR_BUNDLE_NAME + "/Resources";
+  ZQ_Ref<KOF_String> acquisition_folder(KOF_new_string(acquisition.c_str()));
+  if (!ACQR_write_templates(acquisition_folder.get())) {
+    fprintf(stderr, "cannot write the acquisition inspector templates in %s\n", acquisition.c_str());
     return 1;
   }
   ZQ_Ref<KOF_String> galleries_folder(KOF_new_string((editors + "/templates").c_str()));

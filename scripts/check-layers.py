@@ -84,7 +84,7 @@ LIBRARIES = {
     "daq_editors": ("Quorvel_ACQR", ["Quorvel_DAQ", "Quorvel_HKE", "Quorvel_HK", "Quorvel_RP", "Quorvel_NEV",
                                      "QuorvelCode", "Quorvel_KOT", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOF",
                                      "Quorvel_Platform"],
-                    ["checks"]),
+                    ["checks", "inspectors"]),
     # The perspective graph inspectors over both the perspective graphs and
     # the inspector framework (neither links the other): the 3-D point
     # table source, then the statistics sub-inspector.
@@ -106,7 +106,7 @@ LIBRARIES = {
     "app": ("Quorvel_Zentrac", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT",
                                 "Quorvel_HK", "Quorvel_NEV", "QuorvelCode", "Quorvel_DRU",
                                 "Quorvel_RP", "Quorvel_Chart_Tasks", "Quorvel_LUB", "Quorvel_HKE", "Quorvel_RPE",
-                                "Quorvel_Platform"],
+                                "Quorvel_ACQR", "Quorvel_DAQ", "Quorvel_Platform"],
             ["internal"]),
     # Programs beside the libraries: each links what its CMakeLists names,
     # so together they may reach every library (CMake checks each program).

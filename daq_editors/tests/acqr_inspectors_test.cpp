@@ -1,0 +1,642 @@
+// The acquisition inspectors on the sample strip-chart book's graph: the
+// controller an attach finds or makes, the change bracket's history, the
+// sample interval and latest-value read-outs, the confirmation alerts, the
+// graph attribute pages' shared validation, the date tick counts and the
+// spectrum strip chart's subtype and link.
+#include "daq/records/zdaq_device_attributes.h"
+#include "daq/records/zdaq_device_configurations.h"
+#include "daq/records/zdaq_graph_output_records.h"
+#include "daq/records/zdaq_axis_preferences.h"
+#include "daq/strip/zdaq_acquisition_alerts.h"
+#include "daq/strip/zdaq_data_controller.h"
+#include "daq/strip/zdaq_document_controllers.h"
+#include "daq/tests/zdaq_document_test_support.h"
+#include "daq_editors/acqr_start.h"
+#include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
+#include "daq_editors/inspectors/acqr_attribute_editors.h"
+#include "daq_editors/inspectors/acqr_axis_editors.h"
+#include "daq_editors/inspectors/acqr_controls.h"
+#include "foundation/collections/kof_object_array.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "daq_editors/inspectors/acqr_preferences_editors.h"
+#include "daq_editors/inspectors/acqr_spectrum_inspectors.h"
+#include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
+#include "daq_editors/inspectors/acqr_templates.h"
+#include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_script.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace zdaq_document_test;
+
+ZQ_DEFINE_CLASS(ZDAQT_Alert_Panel, KOT_Alert_Selector, {}, {})
+ZQ_DEFINE_CLASS(ZDAQT_Note_Panel, KOT_Information_Selector, {}, {})
+
+// Notes every message shown beside a control.
+class ACQRT_Message_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(ACQRT_Message_Companion)
+ public:
+  std::vector<std::pair<std::string, ZQ_Root *>> messages;
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
+    messages.emplace_back(KOF_text(message), view);
+  }
+  ZQ_Root *get_KOT_application_edit_object() override { return nullptr; }
+};
+ZQ_DEFINE_CLASS(ACQRT_Message_Companion, KOT_Application_Companion_Interface, {}, {})
+
+namespace {
+
+std::string acqrt_text(ZQ_Root *field) {
+  KOF_Widestring *value = static_cast<KOI_Text_Field *>(field)->KOI_widestring_value();
+  return value ? value->KOF_utf8_value() : std::string();
+}
+
+void acqrt_type(ZQ_Root *field, const char *text) {
+  ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(text));
+  static_cast<KOI_Text_Field *>(field)->KOI_update_to_widestring_value(value.get());
+}
+
+// The inspectors' fixture: the book's graph without a controller of its
+// own, a companion that notes messages, test-made controls, and the
+// archive file in the test folder.
+struct Acqrt_Fixture : Zdaqt_Book_Fixture {
+  ACQRT_Message_Companion *companion = nullptr;  // the facility owns it
+  std::vector<ZQ_Ref<ZQ_Root>> controls;
+
+  void SetUp() override {
+    Zdaqt_Book_Fixture::SetUp();
+    ZQ_Ref<KOF_String> archive_path(KOF_new_string(folder.file("default.sampliq")));
+    ZDAQ_DAQ_Preferences_Archive::set_ZDAQ_default_file_path(archive_path.get());
+    ZDAQ_DAQ_Preferences_Archive::ZDAQ_clear_archive_cache();
+    companion = static_cast<ACQRT_Message_Companion *>((new ACQRT_Message_Companion)->KOF_init());
+    KOT_User_Facility::get_KOT_shared_user_facility()->set_KOT_application_companion(companion);
+    page()->set_KOT_does_use_history(100);
+    // The graph starts without an acquisition controller.
+    KOT_Graphic_Source *source = graph->get_KOT_source_part();
+    if (KOT_Arranger *old = source->get_KOT_arranger()) {
+      source->set_KOT_arranger(nullptr);
+      old->KOF_release();
+    }
+    graph->get_KOT_edit_part()->set_KOT_editor_variant(ACQR_VARIANT_STRIP_CHART);
+  }
+  void TearDown() override {
+    controls.clear();
+    ZDAQ_DAQ_Preferences_Archive::set_ZDAQ_default_file_path(nullptr);
+    ZDAQ_DAQ_Preferences_Archive::ZDAQ_clear_archive_cache();
+    Zdaqt_Book_Fixture::TearDown();
+  }
+
+  KOT_Page_Layer *page() {
+    return dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer();
+  }
+  ZQ_Root *keep(ZQ_Root *made) {
+    controls.emplace_back(made);
+    return made;
+  }
+  ZQ_Root *field() { return keep((new KOI_Text_Field)->KOF_init()); }
+  ZQ_Root *button() { return keep((new HK_Button_Behavior)->KOF_init()); }
+  ZQ_Root *popup(uint32_t items) {
+    auto *made = static_cast<HK_Popup_Button_Qualifier *>(keep((new HK_Popup_Button_Qualifier)->KOF_init()));
+    for (uint32_t i = 0; i < items; ++i) made->HK_add_item();
+    return made;
+  }
+  template <class T>
+  ZQ_Ref<T> inspector() {
+    ZQ_Ref<T> made(static_cast<T *>((new T)->KOT_init_with_user_facility_index(
+        KOT_User_Facility::get_KOT_shared_user_facility(), 0)));
+    made->HKE_create_surrogates();
+    return made;
+  }
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> strip_chart() {
+    ZQ_Ref<ACQR_Strip_Chart_Inspector> s = inspector<ACQR_Strip_Chart_Inspector>();
+    for (uint32_t i = 0; i < ACQR_VALUE_SLOTS; ++i) s->amplitude_value_fields->elements[i] = field();
+    s->last_date_field = field();
+    s->last_sample_index_field = field();
+    s->sample_interval_field = field();
+    s->time_base_popup = popup(2);
+    s->record_button = button();
+    s->delete_button = button();
+    s->acquire_button = button();
+    s->is_active_button = button();
+    s->subtype_popup = popup(4);
+    s->KOT_attach_to_graphic(graph);
+    return s;
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto &entry : companion->messages) out.push_back(entry.first);
+    return out;
+  }
+  uint32_t history_count() { return graph->get_KOT_edit_part()->KOT_history_step_count(); }
+  std::string last_history_title() {
+    KOF_Widestring_List *titles = graph->get_KOT_edit_part()->get_KOT_history_titles();
+    if (!titles || titles->length == 0) return "";
+    return titles->KOF_widestring_list_element_at_index(titles->length - 1)->KOF_utf8_value();
+  }
+  KOT_Alert_Selector *alert() {
+    return static_cast<KOT_Alert_Selector *>(
+        manager->KOT_selector_of_class_variant(ZDAQT_Alert_Panel::KOF_class_record(), 1));
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, AttachingMakesTheControllerOnceAndTheChangeBracketRecordsOnlyLabelledChanges) {
+  ASSERT_EQ(graph->get_KOT_source_part()->get_KOT_arranger(), nullptr);
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  auto *controller = dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(graph->get_KOT_source_part()->get_KOT_arranger());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(s->get_ACQR_acquisition_controller(), controller);
+  EXPECT_EQ(controller->get_KOT_master(), graph);
+  ASSERT_NE(s->get_ACQR_row_store(), nullptr);
+  EXPECT_EQ(s->get_ACQR_row_store()->maximum_channel_count, ACQR_NEW_ROW_STORE_CAPACITY);
+  ASSERT_NE(s->get_ACQR_preferences_archive(), nullptr);
+  EXPECT_EQ(s->get_ACQR_preferences_archive()->get_ZDAQ_main_preferences()->get_ZDAQ_does_use_caution_warnings(), 1);
+  EXPECT_NE(s->get_ACQR_data_controller(), nullptr);
+  // A second attach finds the same controller.
+  s->KOT_attach_to_graphic(graph);
+  EXPECT_EQ(s->get_ACQR_acquisition_controller(), controller);
+  EXPECT_EQ(graph->get_KOT_source_part()->get_KOT_arranger(), controller);
+  // An empty label records nothing; a labelled change one entry, and the
+  // label is emptied.
+  const uint32_t before = history_count();
+  s->ACQR_begin_change();
+  s->ACQR_end_change();
+  EXPECT_EQ(history_count(), before);
+  s->ACQR_set_change_label("Time Base");
+  s->ACQR_begin_change();
+  s->ACQR_end_change();
+  EXPECT_EQ(history_count(), before + 1);
+  EXPECT_EQ(last_history_title(), "Time Base");
+  EXPECT_EQ(s->get_ACQR_change_label()->length, 0u);
+}
+
+TEST_F(Acqrt_Fixture, TheSubtypePopupFollowsTheEditorVariant) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  const uint32_t cases[][2] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}};
+  for (const auto &c : cases) {
+    graph->get_KOT_edit_part()->set_KOT_editor_variant(c[0]);
+    ACQR_select_popup_item(s->subtype_popup, 3);
+    s->ACQR_update_subtype_popup();
+    EXPECT_EQ(ACQR_popup_item(s->subtype_popup), c[1]) << "variant " << c[0];
+  }
+  // A strip chart's menu offers only the universal graph and deleting.
+  s->HK_control_did_begin_panel(s->subtype_popup);
+  const bool enabled[] = {true, false, false, true};
+  for (uint32_t item = 0; item < 4; ++item)
+    EXPECT_EQ(ACQR_popup_item_enabled(s->subtype_popup, item), enabled[item]) << item;
+}
+
+TEST_F(Acqrt_Fixture, TheSampleIntervalIsClampedStoredAndSetsTheRefreshInterval) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  struct Case {
+    const char *typed;
+    KOF_Time_Value stored;
+    KOF_Time_Value refresh;
+  };
+  const Case cases[] = {
+      {"0", {0, 1000000}, {0, 50000000}},      {"0.0005", {0, 1000000}, {0, 50000000}},
+      {"500", {120, 0}, {1, 0}},               {"0.25", {0, 250000000}, {0, 250000000}},
+      {"0.01", {0, 10000000}, {0, 50000000}},  {"5", {5, 0}, {1, 0}},
+      {"-3", {0, 1000000}, {0, 50000000}},     {"1e300", {120, 0}, {1, 0}},
+      {"0.25", {0, 250000000}, {0, 250000000}},
+  };
+  ZDAQ_DAQ_Channel_Mapping_Preferences *mapping = s->get_ACQR_preferences_archive()->get_ZDAQ_mapping_preferences();
+  for (const Case &c : cases) {
+    acqrt_type(s->sample_interval_field, c.typed);
+    s->ACQR_sample_interval_changed(s->sample_interval_field);
+    EXPECT_EQ(mapping->get_ZDAQ_sample_interval().second, c.stored.second) << c.typed;
+    EXPECT_EQ(mapping->get_ZDAQ_sample_interval().nanosecond, c.stored.nanosecond) << c.typed;
+    const KOF_Time_Value refresh = s->get_ACQR_data_controller()->get_HK_update_interval();
+    EXPECT_EQ(refresh.second, c.refresh.second) << c.typed;
+    EXPECT_EQ(refresh.nanosecond, c.refresh.nanosecond) << c.typed;
+    EXPECT_EQ(last_history_title(), "Sample Interval") << c.typed;
+  }
+  EXPECT_TRUE(messages().empty());
+  // Text that is not a finite number is refused and the stored interval
+  // shown again.
+  const uint32_t entries = history_count();
+  for (const char *typed : {"NaN", "inf", "-inf", "abc", "12x", ""}) {
+    companion->messages.clear();
+    acqrt_type(s->sample_interval_field, typed);
+    s->ACQR_sample_interval_changed(s->sample_interval_field);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Sample interval must be a valid decimal number.\n"}) << typed;
+    EXPECT_EQ(companion->messages.back().second, s->sample_interval_field);
+    EXPECT_DOUBLE_EQ(static_cast<KOI_Text_Field *>(s->sample_interval_field)->KOI_double_value(), 0.25) << typed;
+  }
+  EXPECT_EQ(history_count(), entries);
+  EXPECT_EQ(mapping->get_ZDAQ_sample_interval().nanosecond, 250000000u);
+}
+
+TEST_F(Acqrt_Fixture, LatestValuesFillTheChannelsPresentAndNoSampleShowsNone) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  ZDAQ_DAQ_Acquisition_Alerts *monitor = s->get_ACQR_acquisition_controller()->get_ZDAQ_monitor();
+  ASSERT_NE(monitor, nullptr);
+  ZQ_Ref<KOF_Double_Array> values((new KOF_Double_Array)->KOF_init_with_capacity(3));
+  for (double v : {1.5, -2.0, 3.25}) values->KOF_double_array_append_element(v);
+  monitor->ZDAQ_set_latest_values_count_time(values.get(), 41, 1.0e9);
+  s->ACQR_show_latest_values();
+  for (uint32_t i = 0; i < ACQR_VALUE_SLOTS; ++i) {
+    ZQ_Root *f = s->amplitude_value_fields->elements[i];
+    if (i < 3) {
+      EXPECT_DOUBLE_EQ(static_cast<KOI_Text_Field *>(f)->KOI_double_value(), values->elements[i]) << i;
+      EXPECT_TRUE(ACQR_control_enabled(f)) << i;
+    } else {
+      EXPECT_EQ(acqrt_text(f), "") << i;
+      EXPECT_FALSE(ACQR_control_enabled(f)) << i;
+    }
+  }
+  EXPECT_EQ(acqrt_text(s->last_sample_index_field), "42");
+  EXPECT_TRUE(ACQR_control_enabled(s->last_date_field));
+  monitor->ZDAQ_set_latest_values_count_time(values.get(), ACQR_NO_SAMPLE_INDEX, 1.0e9);
+  s->ACQR_show_latest_values();
+  for (uint32_t i = 0; i < ACQR_VALUE_SLOTS; ++i) {
+    EXPECT_EQ(acqrt_text(s->amplitude_value_fields->elements[i]), "None") << i;
+    EXPECT_FALSE(ACQR_control_enabled(s->amplitude_value_fields->elements[i])) << i;
+  }
+  EXPECT_EQ(acqrt_text(s->last_date_field), "None");
+  EXPECT_EQ(acqrt_text(s->last_sample_index_field), "0");
+}
+
+TEST_F(Acqrt_Fixture, StartingWithoutADeviceUnitReportsAndStartsNothing) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  ASSERT_EQ(s->get_ACQR_preferences_archive()->get_ZDAQ_unit_device_attributes()->get_ZDAQ_selected_configuration(),
+            nullptr);
+  ACQR_set_button_state(s->acquire_button, 1);
+  s->ACQR_acquire_clicked(s->acquire_button);
+  EXPECT_EQ(messages(), std::vector<std::string>{ACQR_MISSING_UNIT_MESSAGE});
+  EXPECT_EQ(std::string(ACQR_MISSING_UNIT_MESSAGE),
+            "Before starting acquisition you must assign a Device Unit. Select the Device sub editor to assign a "
+            "device.\n");
+  EXPECT_EQ(ACQR_button_state(s->acquire_button), 0);
+  EXPECT_EQ(zdaqt_panels().alerts_shown, 0);
+  EXPECT_NE(s->get_ACQR_data_controller()->get_HK_run_state(), ACQR_ACQUIRING_STATE);
+}
+
+TEST_F(Acqrt_Fixture, RecordingAndDeletingAskFirstWithCautionWarningsAndAtOnceWithout) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  HK_Backstore_Row_Store *store = s->get_ACQR_row_store();
+  store->set_HK_is_recording(ACQR_RECORDING);
+  // Caution warnings on: stopping the recording asks; Cancel keeps it.
+  ACQR_set_button_state(s->record_button, 0);
+  s->ACQR_record_clicked(s->record_button);
+  EXPECT_EQ(zdaqt_panels().title, "Stop Recording Data");
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Stop Recording", "Cancel"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(store->get_HK_is_recording(), ACQR_RECORDING);
+  EXPECT_EQ(ACQR_button_state(s->record_button), 1);
+  // Confirmed: paused, one history entry.
+  const uint32_t entries = history_count();
+  ACQR_set_button_state(s->record_button, 0);
+  s->ACQR_record_clicked(s->record_button);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(store->get_HK_is_recording(), ACQR_RECORDING_PAUSED);
+  EXPECT_EQ(history_count(), entries + 1);
+  EXPECT_EQ(last_history_title(), "Stop Recording");
+  // Deleting with the alert cancelled keeps everything.
+  s->ACQR_delete_clicked(s->delete_button);
+  EXPECT_EQ(zdaqt_panels().title, "Delete All Data");
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(history_count(), entries + 1);
+  // Caution warnings off: no alert, the change at once.
+  s->get_ACQR_preferences_archive()->get_ZDAQ_main_preferences()->set_ZDAQ_does_use_caution_warnings(0);
+  const int shown = zdaqt_panels().alerts_shown;
+  ACQR_set_button_state(s->record_button, 1);
+  s->ACQR_record_clicked(s->record_button);
+  EXPECT_EQ(store->get_HK_is_recording(), ACQR_RECORDING);
+  s->ACQR_delete_clicked(s->delete_button);
+  EXPECT_EQ(last_history_title(), "Delete Data Repository");
+  EXPECT_EQ(acqrt_text(s->last_sample_index_field), "0");
+  EXPECT_EQ(zdaqt_panels().alerts_shown, shown);
+}
+
+namespace {
+
+// The graph preferences page with test-made controls on both pages.
+struct Acqrt_Graph_Page {
+  ZQ_Ref<ACQR_Graph_Preferences_Editor> editor;
+  Acqrt_Graph_Page(Acqrt_Fixture &f) : editor(f.inspector<ACQR_Graph_Preferences_Editor>()) {
+    for (ACQR_Graph_Attributes_Editor *page : {editor->signalgraph(), editor->spectrumgraph()}) {
+      ACQR_Graph_Attributes_Editor &p = *page;
+      for (ZQ_Root **slot : {&p.x_origin_field, &p.x_scale_field, &p.x_minimum_field, &p.x_maximum_field,
+                             &p.x_tick_increment_field, &p.y_origin_field, &p.y_scale_field, &p.y_minimum_field,
+                             &p.y_maximum_field, &p.y_tick_increment_field, &p.curve_base_resolution_field,
+                             &p.curve_width_field, &p.main_title_field})
+        *slot = f.field();
+      p.plot_type_popup = f.popup(6);
+      p.fft_length_popup = f.popup(8);
+      p.spectrum_transform_type_popup = f.popup(3);
+    }
+    editor->apply_button = f.button();
+    editor->revert_button = f.button();
+    editor->KOT_attach_to_graphic(f.graph);
+    editor->ACQR_show_signal_page();
+    editor->spectrumgraph()->KOT_update_controls();
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, AxisChecksRefuseAsWrittenAndAnInvalidSpectrumPageAppliesNeither) {
+  Acqrt_Graph_Page g(*this);
+  ACQR_Graph_Attributes_Editor *signal = g.editor->signalgraph();
+  struct Case {
+    const char *minimum, *maximum, *increment, *resolution, *width;
+    const char *message;  // nil: passes
+  };
+  const Case cases[] = {
+      {"5", "5", "1", "1", "1", "Y-minimum must be strictly less than y-maximum.\n"},
+      {"0", "100", "1", "1", "1", nullptr},
+      {"0", "100", "0.99", "1", "1", "The number of y-ticks must be less than 100.\n"},
+      {"0", "100", "0", "1", "1", "Y-tick increment must be greater than zero.\n"},
+      {"0", "10", "1", "0", "1", nullptr},
+      {"0", "10", "1", "-1", "1", "Curve base resolution must be positive.\n"},
+      {"0", "10", "1", "1", "0", "Curve width must be greater than 0.\n"},
+  };
+  for (const Case &c : cases) {
+    companion->messages.clear();
+    signal->KOT_update_controls();
+    acqrt_type(signal->y_minimum_field, c.minimum);
+    acqrt_type(signal->y_maximum_field, c.maximum);
+    acqrt_type(signal->y_tick_increment_field, c.increment);
+    acqrt_type(signal->curve_base_resolution_field, c.resolution);
+    acqrt_type(signal->curve_width_field, c.width);
+    const uint8_t valid = signal->ACQR_validate_fields(nullptr);
+    EXPECT_EQ(valid, c.message ? 0 : 1) << c.minimum << " " << c.maximum << " " << c.increment;
+    if (c.message) EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    else EXPECT_TRUE(messages().empty());
+  }
+  // An invalid entry on the spectrum page: nothing of either page is
+  // applied and the archive is not marked changed.
+  ZDAQ_DAQ_Preferences_Archive *archive = g.editor->get_ACQR_preferences_archive();
+  ZDAQ_DAQ_Axis_Preferences *signal_y = signal->ACQR_y_axis_entry();
+  ASSERT_NE(signal_y, nullptr);
+  const double old_maximum = signal_y->get_ZDAQ_axis_maximum();
+  signal->KOT_update_controls();
+  acqrt_type(signal->y_minimum_field, "0");
+  acqrt_type(signal->y_maximum_field, "50");
+  acqrt_type(signal->y_tick_increment_field, "5");
+  acqrt_type(g.editor->spectrumgraph()->curve_width_field, "0");
+  const uint32_t changes = archive->get_ZDAQ_change_count();
+  g.editor->ACQR_apply(g.editor->apply_button);
+  EXPECT_EQ(g.editor->ACQR_message(), "Invalid input prevents the attributes from being applied");
+  EXPECT_EQ(signal_y->get_ZDAQ_axis_maximum(), old_maximum);
+  EXPECT_EQ(archive->get_ZDAQ_change_count(), changes);
+  EXPECT_TRUE(ACQR_control_enabled(g.editor->apply_button));
+  // Corrected, both pages apply and the spectrum colours follow the signal's.
+  acqrt_type(g.editor->spectrumgraph()->curve_width_field, "2");
+  KOF_Object_Array *signal_colors = archive->get_ZDAQ_signal_output_preferences()->get_ZDAQ_curve_colors();
+  static_cast<KOT_Color_Value *>(signal_colors->elements[3])->color.component_1 = 0.25f;
+  const uint32_t entries = history_count();
+  g.editor->ACQR_apply(g.editor->apply_button);
+  EXPECT_EQ(signal_y->get_ZDAQ_axis_maximum(), 50);
+  EXPECT_EQ(archive->get_ZDAQ_spectrum_output_preferences()->get_ZDAQ_curve_width(), 2.0f);
+  EXPECT_GT(archive->get_ZDAQ_change_count(), changes);
+  EXPECT_EQ(history_count(), entries + 1);
+  EXPECT_EQ(last_history_title(), "Graph Settings");
+  KOF_Object_Array *spectrum_colors = archive->get_ZDAQ_spectrum_output_preferences()->get_ZDAQ_curve_colors();
+  for (uint32_t i = 0; i < spectrum_colors->length; ++i)
+    EXPECT_EQ(static_cast<KOT_Color_Value *>(spectrum_colors->elements[i])->color.component_1,
+              static_cast<KOT_Color_Value *>(signal_colors->elements[i])->color.component_1) << i;
+  // The message line is cleared: Apply and Revert are disabled.
+  EXPECT_EQ(g.editor->ACQR_message(), "");
+  EXPECT_FALSE(ACQR_control_enabled(g.editor->apply_button));
+  EXPECT_FALSE(ACQR_control_enabled(g.editor->revert_button));
+}
+
+TEST_F(Acqrt_Fixture, PlotTypeAndFftLengthItemsMapToTheirCodes) {
+  Acqrt_Graph_Page g(*this);
+  ACQR_Graph_Attributes_Editor *spectrum = g.editor->spectrumgraph();
+  auto *record = static_cast<ZDAQ_DAQ_Spectrum_Output_Preferences *>(spectrum->ACQR_graph_record());
+  record->set_ZDAQ_plot_type(2);
+  record->set_ZDAQ_plot_subtype(3);
+  record->set_ZDAQ_fft_length(4);
+  spectrum->KOT_update_controls();
+  EXPECT_EQ(ACQR_popup_item(spectrum->plot_type_popup), 5u);
+  EXPECT_EQ(ACQR_popup_item(spectrum->fft_length_popup), 0u);
+  ACQR_select_popup_item(spectrum->plot_type_popup, 1);
+  ACQR_select_popup_item(spectrum->fft_length_popup, 3);
+  ASSERT_EQ(spectrum->ACQR_validate_controls(), 1);
+  EXPECT_EQ(record->get_ZDAQ_plot_type(), 1u);
+  EXPECT_EQ(record->get_ZDAQ_plot_subtype(), 3u);
+  EXPECT_EQ(record->get_ZDAQ_fft_length(), 7u);
+}
+
+TEST_F(Acqrt_Fixture, DateTickCountsAreCheckedAsWrittenWithoutDividingByZero) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  ACQR_Date_Tick_Editor *ticks = s->signalplot();
+  ASSERT_NE(ticks, nullptr);
+  ticks->tick_count_field = field();
+  ticks->tick_length_field = field();
+  ZDAQ_DAQ_Graph_Output_Preferences *record = ticks->ACQR_graph_record();
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const char *count;
+    uint32_t length;
+    const char *message;
+  };
+  const Case counts[] = {
+      {"30", 1, nullptr},
+      {"31", 1, "Maximum number of labels must be less than 30.\n"},
+      {"4", 4, nullptr},
+      {"3", 4, "Minimum number of labels must be greater than 1.\n"},
+      {"x", 1, "Maximum number of labels must be a valid whole number.\n"},
+  };
+  for (const Case &c : counts) {
+    companion->messages.clear();
+    record->set_ZDAQ_number_of_tick_intervals(10);
+    ticks->tick_interval_count = 10;
+    ticks->tick_interval_length = c.length;
+    acqrt_type(ticks->tick_count_field, c.count);
+    ticks->ACQR_tick_interval_count_changed(ticks->tick_count_field);
+    if (c.message) {
+      EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.count;
+      EXPECT_EQ(record->get_ZDAQ_number_of_tick_intervals(), 10u) << c.count;
+    } else {
+      EXPECT_TRUE(messages().empty()) << c.count;
+      EXPECT_EQ(record->get_ZDAQ_number_of_tick_intervals(), uint32_t(std::stoul(c.count))) << c.count;
+    }
+  }
+  // A length of 0 is refused before anything divides by it.
+  companion->messages.clear();
+  record->set_ZDAQ_tick_interval_length(1);
+  ticks->tick_interval_count = 10;
+  acqrt_type(ticks->tick_length_field, "0");
+  ticks->ACQR_tick_interval_length_changed(ticks->tick_length_field);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Tick interval length must be 1 or greater.\n"});
+  EXPECT_EQ(record->get_ZDAQ_tick_interval_length(), 1u);
+  EXPECT_EQ(ACQR_date_unit_index_for_item(4), 11u);
+  EXPECT_EQ(ACQR_date_unit_index_for_item(0), 0u);
+}
+
+TEST_F(Acqrt_Fixture, TheSpectrumStripChartReturnsOnlyToTheUniversalGraphAndBreaksItsLinkWhenConfirmed) {
+  ZQ_Ref<ACQR_Strip_Chart_Inspector> s = strip_chart();
+  ZDAQ_DAQ_Acquisition_Document_Controller *controller = s->get_ACQR_acquisition_controller();
+  // A second graph on the page linked as the spectrum: the page's graph
+  // doubles as one here, with a spectrum controller for arranger.
+  KOT_Graphic_Source *source = graph->get_KOT_source_part();
+  source->set_KOT_arranger(nullptr);  // the strip chart inspector keeps its controller below
+  auto *spectrum = static_cast<ZDAQ_DAQ_Spectrum_Document_Controller *>((new ZDAQ_DAQ_Spectrum_Document_Controller)->KOF_init());
+  spectrum->set_KOT_master(graph);
+  spectrum->set_ZDAQ_linked_controller(controller);
+  source->set_KOT_arranger(spectrum);
+  graph->get_KOT_edit_part()->set_KOT_editor_variant(ACQR_VARIANT_SPECTRUM_STRIP_CHART);
+  ZQ_Ref<ACQR_Strip_Chart_Spectrum_Inspector> i = inspector<ACQR_Strip_Chart_Spectrum_Inspector>();
+  i->subtype_popup = popup(4);
+  i->break_link_button = button();
+  i->KOT_attach_to_graphic(graph);
+  EXPECT_EQ(i->get_ACQR_acquisition_controller(), controller);
+  // Items 1 to 3 do nothing.
+  for (uint32_t item : {1u, 2u, 3u}) {
+    ACQR_select_popup_item(i->subtype_popup, item);
+    i->ACQR_subtype_changed(i->subtype_popup);
+    EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_editor_variant(), ACQR_VARIANT_SPECTRUM_STRIP_CHART) << item;
+  }
+  // Cancelling the break keeps the link; confirming drops the arranger
+  // and the public object and makes the graph universal.
+  ZQ_Ref<ZQ_Root> public_object((new ZQ_Root)->KOF_init());
+  public_object->KOF_retain();  // the script part's own reference
+  graph->get_KOT_script_part()->set_KOT_public_object(public_object.get());
+  i->ACQR_break_link_clicked(i->break_link_button);
+  EXPECT_EQ(zdaqt_panels().title, "Break Link");
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Break", "Cancel"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(source->get_KOT_arranger(), spectrum);
+  EXPECT_EQ(graph->get_KOT_script_part()->get_KOT_public_object(), public_object.get());
+  i->ACQR_break_link_clicked(i->break_link_button);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(source->get_KOT_arranger(), nullptr);
+  EXPECT_EQ(graph->get_KOT_script_part()->get_KOT_public_object(), nullptr);
+  EXPECT_EQ(graph->get_KOT_edit_part()->get_KOT_editor_variant(), ACQR_VARIANT_UNIVERSAL);
+  // The strip chart's controller goes back to the graph for the tear-down.
+  s->KOT_forget_object(graph);
+  source->set_KOT_arranger(controller);
+}
+
+TEST_F(Acqrt_Fixture, TheMainPageShowsOverloadOnlyWhenBothLoadsPassTheLevelAndWritesTheLabelOnFlips) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->KOT_attach_to_graphic(graph);
+  // Before the first pass: rate 0, length -10/990, the label written once.
+  e->ACQR_update_load_indicators();
+  EXPECT_DOUBLE_EQ(e->shown_rate, 0.0);
+  EXPECT_DOUBLE_EQ(e->shown_length, -10.0 / 990.0);
+  EXPECT_EQ(e->overload_shown, 0u);
+  EXPECT_EQ(e->overload_label_writes, 1u);
+  ZDAQ_DAQ_Acquisition_Alerts *monitor = e->get_ACQR_acquisition_controller()->get_ZDAQ_monitor();
+  ASSERT_NE(monitor, nullptr);
+  struct Case {
+    uint32_t interval_us, rows, overloaded, writes;
+  };
+  const Case cases[] = {{1250, 900, 0, 1}, {1000, 900, 1, 2}, {1000, 950, 1, 2}, {1000, 800, 0, 3}, {0, 0, 0, 3}};
+  for (const Case &c : cases) {
+    monitor->set_ZDAQ_peak_rows_per_flush(c.rows);
+    monitor->set_ZDAQ_shortest_flush_interval(c.interval_us);
+    e->ACQR_acquisition_did_update();
+    EXPECT_EQ(e->overload_shown, c.overloaded) << c.interval_us << " " << c.rows;
+    EXPECT_EQ(e->overload_label_writes, c.writes) << c.interval_us << " " << c.rows;
+  }
+  EXPECT_TRUE(std::isinf(ACQR_buffer_rate_for(0)));
+  EXPECT_NEAR(ACQR_buffer_rate_for(1250), 790.0 / 990.0, 1e-12);
+}
+
+TEST_F(Acqrt_Fixture, TheMainPageMapsItsPopupsAndRefusesAProtectedBufferLength) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> e = inspector<ACQR_Acquisition_Control_Editor>();
+  e->backup_type_popup = popup(3);
+  e->device_type_popup = popup(6);
+  e->circular_buffer_field = field();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Main_Preferences *main = e->ACQR_main_record();
+  ASSERT_NE(main, nullptr);
+  const uint32_t backups[][2] = {{0, 2}, {2, 1}, {1, 0}, {7, 0}};
+  for (const auto &b : backups) {
+    main->set_ZDAQ_backup_type(b[0]);
+    e->ACQR_update_backup_type_popup();
+    EXPECT_EQ(ACQR_popup_item(e->backup_type_popup), b[1]) << b[0];
+  }
+  // Choosing item 1 asks; Cancel restores the pop-up, confirming stores 2.
+  main->set_ZDAQ_backup_type(0);
+  ACQR_select_popup_item(e->backup_type_popup, 1);
+  e->ACQR_backup_type_changed(e->backup_type_popup);
+  EXPECT_EQ(zdaqt_panels().title, "Loss Of Data Warning");
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(ACQR_popup_item(e->backup_type_popup), 2u);
+  EXPECT_EQ(main->get_ZDAQ_backup_type(), 0u);
+  ACQR_select_popup_item(e->backup_type_popup, 1);
+  e->ACQR_backup_type_changed(e->backup_type_popup);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(main->get_ZDAQ_backup_type(), 2u);
+  // Device type items past 4 store 0.
+  for (uint32_t item : {5u, 2u, 0u}) {
+    main->set_ZDAQ_device_type(1);
+    ACQR_select_popup_item(e->device_type_popup, item);
+    e->ACQR_device_type_changed(e->device_type_popup);
+    EXPECT_EQ(main->get_ZDAQ_device_type(), item == 2 ? 2u : 0u) << item;
+  }
+  EXPECT_EQ(ACQR_device_type_for_item(-1), 0u);
+  // Circular buffer: the largest allowed length is stored; at the limit or
+  // not a whole number the protection line and no change.
+  acqrt_type(e->circular_buffer_field, "99999999");
+  e->ACQR_circular_buffer_maximum_changed(e->circular_buffer_field);
+  EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u);
+  for (const char *typed : {"100000000", "12x", "4294967295"}) {
+    testing::internal::CaptureStdout();
+    acqrt_type(e->circular_buffer_field, typed);
+    e->ACQR_circular_buffer_maximum_changed(e->circular_buffer_field);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "PROTECTION: circular buffer maximum length protected, must be less than 100,000,000\n")
+        << typed;
+    EXPECT_EQ(main->get_ZDAQ_circular_buffer_maximum_length(), 99999999u) << typed;
+  }
+}
+
+TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
+  ZQ_Temporary_Folder folder("acqr_templates");
+  ZQ_Ref<KOF_String> path(KOF_new_string(folder.path()));
+  ASSERT_EQ(ACQR_write_templates(path.get()), 1);
+  for (uint32_t i = 0; i < ACQR_template_count(); ++i)
+    EXPECT_TRUE(std::filesystem::exists(folder.file(std::string(ACQR_template_name_at(i)) + ".zqibook")))
+        << ACQR_template_name_at(i);
+  auto carries = [](const char *layout, const char *name) {
+    for (uint32_t i = 0; i < ACQR_template_count(); ++i)
+      if (std::string(ACQR_template_name_at(i)) == layout)
+        for (uint32_t k = 0; k < ACQR_template_registration_count(i); ++k)
+          if (std::string(ACQR_template_registration_name_at(i, k)) == name) return true;
+    return false;
+  };
+  EXPECT_TRUE(carries("ACQR_Strip_Chart_Editor_Main", "amplitude_value_16_text_field"));
+  EXPECT_FALSE(carries("ACQR_Strip_Chart_Editor_Main", "amplitude_value_17_text_field"));
+  EXPECT_TRUE(carries("ACQR_Graph_Preferences_Editor_Spectrum", "fft_length_pub"));
+  EXPECT_FALSE(carries("ACQR_Graph_Preferences_Editor_Signal", "fft_length_pub"));
+  EXPECT_TRUE(carries("DAQ_Graphic_Overview", "subtype_pub"));
+}
+
+TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
+  ASSERT_EQ(ACQR_start_class_count(), 12u);
+  for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
+    EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
+  ACQR_start_library(1);
+  ACQR_start_library(1);
+  EXPECT_EQ(std::string(ACQR_Strip_Chart_Inspector::ACQR_editor_class_name_at(7)), "ACQR_Spectrum_Inspector");
+  EXPECT_EQ(ACQR_Strip_Chart_Inspector::ACQR_editor_class_name_at(8), nullptr);
+  // The kind descriptor's inspectors of editor variants 2 and 3 resolve by
+  // name now, as do the graph preferences the tabs open.
+  for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
+                           "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
+                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(name));
+    ZQ_Class *cls = KOT_editor_class_for_name(text.get());
+    ASSERT_NE(cls, nullptr) << name;
+    EXPECT_TRUE(cls->KOF_is_subclass_of_class(ACQR_Graphic_Inspector::KOF_class_record())) << name;
+  }
+}
