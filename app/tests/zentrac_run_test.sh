@@ -192,6 +192,11 @@ if [ -n "$sample" ]; then
   # The launch makes the manual page locator itself: no report that it is
   # still to be provided.
   ! grep -q "KOT_make_shared_manual_locator" "$home/out2.txt" || { echo "the manual locator was not made"; exit 1; }
+  # The main interface file loads whole: its managers are made and the
+  # Inspector item reaches the application delegate.
+  ! grep -q "cannot load the main interface file" "$home/out2.txt" || { echo "the main interface file did not load"; exit 1; }
+  ! grep -q "get_EX_inspector_menu_item" "$home/out2.txt" || { echo "the Inspector item was not handed over"; exit 1; }
+  ! grep -q "Layout object class not registered" "$home/out2.txt" || { echo "a menu manager was refused"; exit 1; }
   head -c 200 "$page2" | grep -aq "200 OK" || { echo "no sample page while the book is open"; exit 1; }
   "$compare" "$page2" "$reference" || { echo "the sample page does not match the reference while the book is open"; exit 1; }
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)

@@ -90,6 +90,15 @@ class KOI_Menu : public KOI_Object {
   virtual KOI_Menu_Item *KOI_highlighted_item() { return KOI_highlighted; }
   // Ends the tracking; 1: animated.
   virtual void KOI_dismiss_with_animation(uint32_t animated);
+  // Tracking, as the window layer (or a test) drives it: the delegate hears
+  // that the menu is about to show (menuNeedsUpdate:, then
+  // menu:updateItem:atIndex:shouldCancel: for each item until one answers
+  // NO), that an item is highlighted (menu:willHighlightItem:) and that the
+  // menu closed (menuDidClose:). A delegate that does not answer a call is
+  // skipped for it.
+  virtual void KOT_track_menu_opening();
+  virtual void KOT_track_highlight_item(KOI_Menu_Item *item);
+  virtual void KOT_track_menu_closing();
   uint32_t KOI_number_of_items();
   KOI_Menu_Item *KOI_item_at_index(uint32_t index);
   // Index of the identical item, else 0xFFFFFFFF.

@@ -1,0 +1,648 @@
+// The main menu's managers driven through the real main interface file,
+// loaded in a launched application with a book open in a key window.
+// Each session runs in a process of its own: the launch runs once per
+// process.
+#include "app/ex_general_preferences.h"
+#include "app/ex_history_menus.h"
+#include "app/ex_installation_data.h"
+#include "app/ex_menu_managers.h"
+#include "app/ex_tools_menus.h"
+#include "app/ex_zentrac_app.h"
+#include "engine/canvas/hk_layer_commands.h"
+#include "engine/canvas/hk_layer_draw.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_bytes_list.h"
+#include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_unsigned_array.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/ui/layout/zqp_bundle.h"
+#include "platform/ui/window/zqp_alert.h"
+#include "toolkit/documents/kot_application_delegate.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_manager.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_layout_reader.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace menu_managers_test {
+
+std::string title_of(KOI_Menu_Item *item) {
+  return item && item->get_KOI_title() ? item->get_KOI_title()->KOF_utf8_value() : std::string();
+}
+
+// One launched application with the main interface file, in a home of
+// its own.
+struct Menu_Session {
+  std::string home;
+  EX_Zentrac_App *app = nullptr;  // lives until the process ends
+  KOT_Document_Manager *manager = nullptr;
+  KOT_Platform_Window *window = nullptr;
+
+  Menu_Session() {
+    char pattern[] = "/tmp/zq-menus-XXXXXX";
+    if (!mkdtemp(pattern)) std::_Exit(2);
+    home = pattern;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ZQP_bundle_set_resources_root(ZENTRAC_RESOURCES_ROOT);
+    const char *arguments[] = {"Zentrac", "ZQ_agent_type"};
+    EX_set_process_arguments(2, arguments);
+    app = (new EX_Zentrac_App)->KOF_init();
+    ZQ_Ref<KOF_String> path(KOF_new_string(std::string(ZENTRAC_RESOURCES_ROOT) + "/Zentrac/Resources/EX_Main_Menu.zqnib"));
+    EXPECT_TRUE(app->EX_load_main_interface(path.get()));
+    app->EX_finish_launching();
+    app->EX_did_finish_launching();
+    manager = dynamic_cast<KOT_Document_Manager *>(
+        KOT_User_Facility::get_KOT_shared_user_facility()->get_KOT_document_manager());
+  }
+  ~Menu_Session() {
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
+  }
+
+  // A book written and opened, shown in a window that is made key.
+  KOT_Document *open_book_in_key_window(const std::string &name) {
+    const std::string book = home + "/" + name;
+    if (!EX_write_default_desktop(book)) return nullptr;
+    ZQ_Ref<KOF_String> path(KOF_new_string(book));
+    if (!manager || !manager->KOTN_open_path(path.get())) return nullptr;
+    auto *document = dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document());
+    if (!document) return nullptr;
+    window = static_cast<KOT_Platform_Window *>((new KOT_Platform_Window)
+                                                    ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+                                                        KOT_Rectangle{{0, 0}, {400, 300}}, 15, 2, 0));
+    document->set_KOTN_window(window);
+    window->KOI_make_key_and_order_front();
+    return document;
+  }
+
+  KOI_Menu *menu(const char *title) {
+    auto *main_menu = dynamic_cast<KOI_Menu *>(app->get_KOT_main_menu());
+    ZQ_Ref<KOF_String> text(KOF_new_string(title));
+    KOI_Menu_Item *item = main_menu ? main_menu->KOI_item_with_title_string(text.get()) : nullptr;
+    return item ? item->get_KOI_submenu() : nullptr;
+  }
+};
+
+// ---- Loading ----
+
+void collect_delegates(KOI_Menu *menu, std::vector<ZQ_Root *> *delegates) {
+  if (!menu) return;
+  if (menu->get_KOI_delegate()) delegates->push_back(menu->get_KOI_delegate());
+  for (uint32_t i = 0; i < menu->KOI_number_of_items(); ++i)
+    collect_delegates(menu->KOI_item_at_index(i)->get_KOI_submenu(), delegates);
+}
+
+TEST(MainInterface, GivesEachManagerOnItsOutletAsTheDelegateOfItsMenu) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    EX_Zentrac_App *app = session.app;
+    const struct {
+      ZQ_Root *outlet;
+      ZQ_Class *cls;
+    } outlets[] = {
+        {app->get_EX_file_menu_manager(), EX_File_Menu_Manager::KOF_class_record()},
+        {app->get_EX_edit_menu_manager(), EX_Edit_Menu_Manager::KOF_class_record()},
+        {app->get_EX_editor_menu_manager(), EX_Editor_Menu_Manager::KOF_class_record()},
+        {app->get_EX_align_menu_manager(), EX_Align_Menu_Manager::KOF_class_record()},
+        {app->get_EX_arrange_menu_manager(), EX_Arrange_Menu_Manager::KOF_class_record()},
+        {app->get_EX_history_menu_manager(), EX_History_Menu_Manager::KOF_class_record()},
+        {app->get_EX_recent_menu_manager(), EX_Recent_Menu_Manager::KOF_class_record()},
+        {app->get_EX_tools_menu_manager(), EX_Tools_Menu_Manager::KOF_class_record()},
+        {app->get_EX_inspector_menu_manager(), EX_Inspector_Menu_Manager::KOF_class_record()},
+        {app->get_EX_palettes_menu_manager(), EX_Palettes_Menu_Manager::KOF_class_record()},
+        {app->get_EX_laboratory_menu_manager(), EX_Laboratory_Menu_Manager::KOF_class_record()},
+    };
+    std::vector<ZQ_Root *> delegates;
+    collect_delegates(dynamic_cast<KOI_Menu *>(app->get_KOT_main_menu()), &delegates);
+    for (const auto &entry : outlets) {
+      ASSERT_NE(nullptr, entry.outlet) << entry.cls->name;
+      EXPECT_TRUE(entry.outlet->KOF_is_member_of_class(entry.cls)) << entry.cls->name;
+      EXPECT_NE(delegates.end(), std::find(delegates.begin(), delegates.end(), entry.outlet)) << entry.cls->name;
+    }
+    ASSERT_NE(nullptr, app->get_EX_app_menu_ui());
+    EXPECT_TRUE(app->get_EX_app_menu_ui()->KOF_is_member_of_class(EX_App_Menu_UI::KOF_class_record()));
+    // The managers' item outlets are wired to the menus' items.
+    auto *file = static_cast<EX_File_Menu_Manager *>(app->get_EX_file_menu_manager());
+    EXPECT_EQ("Print...", title_of(file->get_EX_print_menu_item()));
+    EXPECT_EQ(ZQ_SEL("EX_print_current_document:"), file->get_EX_print_menu_item()->get_KOI_action());
+    EXPECT_EQ(file, file->get_EX_print_menu_item()->get_KOI_target());
+    // The Edit and History managers share the History item.
+    auto *edit = static_cast<EX_Edit_Menu_Manager *>(app->get_EX_edit_menu_manager());
+    auto *history = static_cast<EX_History_Menu_Manager *>(app->get_EX_history_menu_manager());
+    ASSERT_NE(nullptr, history->get_EX_history_menu_item());
+    EXPECT_EQ(edit->get_EX_history_menu_item(), history->get_EX_history_menu_item());
+    EXPECT_EQ(history, history->get_EX_history_menu_item()->get_KOI_submenu()->get_KOI_delegate());
+    // The application delegate holds the Inspector item.
+    auto *delegate = dynamic_cast<KOT_Application_Delegate *>(
+        KOT_User_Facility::get_KOT_shared_user_facility()->get_KOT_application_delegate());
+    ASSERT_NE(nullptr, delegate);
+    auto *inspector = static_cast<EX_Inspector_Menu_Manager *>(app->get_EX_inspector_menu_manager());
+    EXPECT_NE(nullptr, inspector->get_EX_inspector_menu_item());
+    EXPECT_EQ(inspector->get_EX_inspector_menu_item(), delegate->get_KOT_inspector_menu_item());
+    // The saved undo action is the interface file's.
+    EXPECT_EQ(ZQ_SEL("undo:"), edit->get_EX_undo_action());
+  });
+}
+
+TEST(MainInterface, AnObjectOfAClassNotRegisteredIsRefusedAndTheRestLoads) {
+  KOT_register_layout_object_class(EX_Align_Menu_Manager::KOF_class_record());
+  ZQ_Ref<KOF_String> layout(KOF_new_string(
+      "{ objects = { general = { object_class = EX_General_Preferences; }; "
+      "align = { object_class = EX_Align_Menu_Manager; }; }; "
+      "menus = { menu_1 = { title = Align; delegate = align; items = { item_1 = { title = Left; "
+      "action = HKBN_align_left_edges:; outlet = EX_align_left_edges_menu_item; }; }; }; }; }"));
+  ZQ_Ref<KOF_Object_Array> made((new KOF_Object_Array)->KOF_init());
+  KOF_Console *console = KOF_Console::get_KOF_shared_console();
+  const uint32_t reports = console->get_KOF_message_count();
+  EXPECT_EQ(0, KOT_instantiate_layout(layout.get(), nullptr, made.get()));
+  EXPECT_EQ(reports + 1, console->get_KOF_message_count());
+  ASSERT_EQ(2u, made->length);  // the manager and the main menu
+  auto *align = dynamic_cast<EX_Align_Menu_Manager *>(made->elements[0]);
+  ASSERT_NE(nullptr, align);
+  ASSERT_NE(nullptr, align->get_EX_align_left_edges_menu_item());
+  EXPECT_EQ(align, align->get_EX_align_left_edges_menu_item()->get_KOI_target());
+  // Nothing handles the action: the item is disabled.
+  align->EX_update_menu();
+  EXPECT_FALSE(align->get_EX_align_left_edges_menu_item()->get_KOI_is_enabled());
+}
+
+// ---- File ----
+
+TEST(FileMenu, DocumentItemsFollowTheKeyDocumentsState) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *file = static_cast<EX_File_Menu_Manager *>(session.app->get_EX_file_menu_manager());
+    KOI_Menu *menu = session.menu("File");
+    ASSERT_NE(nullptr, menu);
+    // No document: nothing to set up, print or revert.
+    menu->KOT_track_menu_opening();
+    EXPECT_EQ(nullptr, file->get_EX_current_document());
+    for (KOI_Menu_Item *item : {file->get_EX_page_setup_menu_item(), file->get_EX_print_menu_item(),
+                                file->get_EX_revert_menu_item()})
+      EXPECT_FALSE(item->get_KOI_is_enabled()) << title_of(item);
+    KOT_Document *document = session.open_book_in_key_window("Book.zqibook");
+    ASSERT_NE(nullptr, document);
+    struct {
+      uint8_t read_only, saved, changed, key;
+      bool page_setup, revert;
+    } cases[] = {
+        {0, 1, 1, 1, true, true},    // a saved book with changes
+        {1, 1, 1, 1, true, false},   // read-only
+        {0, 0, 1, 1, true, false},   // never saved
+        {0, 1, 0, 1, true, false},   // nothing to revert
+        {0, 1, 1, 0, false, false},  // another window is key
+    };
+    ZQ_Ref<KOT_Platform_Window> other(static_cast<KOT_Platform_Window *>(
+        (new KOT_Platform_Window)
+            ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle{{0, 0}, {50, 50}}, 15, 2, 0)));
+    for (const auto &c : cases) {
+      document->set_KOTN_is_read_only(c.read_only);
+      document->set_KOTN_has_saved_path(c.saved);
+      document->is_changed = c.changed;
+      (c.key ? static_cast<KOI_Window *>(session.window) : other.get())->KOI_make_key_and_order_front();
+      menu->KOT_track_menu_opening();
+      EXPECT_EQ(c.page_setup, file->get_EX_page_setup_menu_item()->get_KOI_is_enabled() != 0);
+      EXPECT_EQ(c.page_setup, file->get_EX_print_menu_item()->get_KOI_is_enabled() != 0);
+      EXPECT_EQ(c.revert, file->get_EX_revert_menu_item()->get_KOI_is_enabled() != 0)
+          << int(c.read_only) << int(c.saved) << int(c.changed) << int(c.key);
+    }
+    document->set_KOTN_has_saved_path(1);
+  });
+}
+
+TEST(FileMenu, OpenWithoutAResponderRunsTheManagersOpenThenWritesThePreferences) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *file = static_cast<EX_File_Menu_Manager *>(session.app->get_EX_file_menu_manager());
+    KOF_File *archive = EX_General_Preferences::EX_shared_preferences()->get_EX_file_manager();
+    ASSERT_NE(nullptr, archive);
+    const std::string path = KOF_text(archive->get_KOF_path());
+    std::filesystem::remove(path);
+    ASSERT_EQ(nullptr, KOT_Application_Helper::get_KOT_shared_application_helper()->KOT_target_for_action_from(
+                           ZQ_SEL("KOTN_open:"), nullptr));
+    file->KOF_perform_selector_with_object(ZQ_SEL("KOTN_open:"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  });
+}
+
+// ---- Edit ----
+
+// A first responder with an undo manager of the test's choice that
+// handles the Edit menu's own undo action.
+class Menu_Test_Responder : public ZQ_Root {
+  ZQ_DECLARE_CLASS(Menu_Test_Responder)
+ public:
+  ZQ_Root *undo_manager = nullptr;  // not owned
+  ZQ_Root *undoManager() { return undo_manager; }
+  void undo(ZQ_Root *) {}
+  void redo(ZQ_Root *) {}
+  uint8_t validateMenuItem(ZQ_Root *) { return 1; }
+};
+const ZQ_Method_Entry menu_test_responder_methods[] = {
+    ZQ_METHOD("undoManager", &Menu_Test_Responder::undoManager), ZQ_METHOD("undo:", &Menu_Test_Responder::undo),
+    ZQ_METHOD("redo:", &Menu_Test_Responder::redo),
+    ZQ_METHOD("validateMenuItem:", &Menu_Test_Responder::validateMenuItem)};
+ZQ_DEFINE_CLASS(Menu_Test_Responder, ZQ_Root, menu_test_responder_methods, {})
+
+std::string last_alert_title() {
+  const std::vector<ZQP_Alert_Record> shown = ZQP_alert_history();
+  return shown.empty() ? std::string() : shown.back().alert.message_text;
+}
+
+TEST(EditMenu, HistorySettingsAskAndApplyAsTheSheetsAnswer) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *edit = static_cast<EX_Edit_Menu_Manager *>(session.app->get_EX_edit_menu_manager());
+    KOI_Menu *menu = session.menu("Edit");
+    KOT_Document *document = session.open_book_in_key_window("Edit.zqibook");
+    ASSERT_NE(nullptr, document);
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    ASSERT_NE(nullptr, master);
+    KOT_Page_Layer *page = master->get_KOT_page_layer();
+    ASSERT_NE(nullptr, page);
+    ZQP_alert_clear_answers();
+    ZQP_alert_clear_history();
+
+    // Auto save on for a book never saved: the sheet says so and it stays on.
+    document->set_KOTN_has_saved_path(0);
+    document->set_KOTN_does_auto_save(0);
+    menu->KOT_track_menu_opening();
+    EXPECT_FALSE(edit->get_EX_auto_save_menu_item()->get_KOI_state());
+    ZQP_alert_queue_answer(1);
+    edit->EX_toggle_auto_save(edit->get_EX_auto_save_menu_item());
+    EXPECT_EQ("Not Saved", last_alert_title());
+    menu->KOT_track_menu_opening();
+    EXPECT_TRUE(edit->get_EX_auto_save_menu_item()->get_KOI_state());
+    document->set_KOTN_does_auto_save(0);
+
+    // Clear All History: confirmed with history, the book changes; again,
+    // with none left, nothing changes; cancelled, nothing is cleared.
+    auto *root = dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer());
+    ASSERT_NE(nullptr, root);
+    KOT_Graphic_Edit *root_edit = root->get_KOT_edit_part();
+    ASSERT_NE(nullptr, root_edit);
+    ASSERT_NE(0u, root_edit->KOT_history_command_count(11, 0));  // the book's own history
+    const struct {
+      uint32_t answer;
+      bool changed;
+      bool history_left;
+    } clears[] = {{2, false, true}, {1, true, false}, {1, false, false}};
+    for (const auto &c : clears) {
+      document->is_changed = 0;
+      ZQP_alert_queue_answer(c.answer);
+      edit->EX_clear_all_history(edit->get_EX_clear_all_history_menu_item());
+      EXPECT_EQ("History", last_alert_title());
+      EXPECT_EQ(c.changed, document->get_KOTN_is_changed() != 0) << c.answer;
+      EXPECT_EQ(c.history_left, root_edit->KOT_history_command_count(11, 0) != 0) << c.answer;
+    }
+
+    // Use History: off and confirmed records 1000000 steps; on and
+    // cancelled keeps recording.
+    page->set_KOT_does_use_history(0);
+    menu->KOT_track_menu_opening();
+    EXPECT_FALSE(edit->get_EX_use_history_menu_item()->get_KOI_state());
+    ZQP_alert_queue_answer(1);
+    edit->EX_use_history(edit->get_EX_use_history_menu_item());
+    EXPECT_EQ(EX_HISTORY_RECORDING_STEPS, page->get_KOT_does_use_history());
+    menu->KOT_track_menu_opening();
+    EXPECT_TRUE(edit->get_EX_use_history_menu_item()->get_KOI_state());
+    ZQP_alert_queue_answer(2);
+    edit->EX_use_history(edit->get_EX_use_history_menu_item());
+    EXPECT_EQ(EX_HISTORY_RECORDING_STEPS, page->get_KOT_does_use_history());
+
+    // Caution notices: turning them on asks nothing; off with Cancel keeps them.
+    document->set_KOTN_caution_notice(0);
+    menu->KOT_track_menu_opening();
+    const size_t alerts = ZQP_alert_history().size();
+    edit->EX_use_caution_notice(edit->get_EX_use_caution_notice_menu_item());
+    EXPECT_EQ(alerts, ZQP_alert_history().size());
+    EXPECT_NE(0u, document->get_KOTN_caution_notice());
+    menu->KOT_track_menu_opening();
+    EXPECT_TRUE(edit->get_EX_use_caution_notice_menu_item()->get_KOI_state());
+    ZQP_alert_queue_answer(2);
+    edit->EX_use_caution_notice(edit->get_EX_use_caution_notice_menu_item());
+    EXPECT_EQ("Caution Notice", last_alert_title());
+    EXPECT_NE(0u, document->get_KOTN_caution_notice());
+    ZQP_alert_queue_answer(1);
+    edit->EX_use_caution_notice(edit->get_EX_use_caution_notice_menu_item());
+    EXPECT_EQ(0u, document->get_KOTN_caution_notice());
+  });
+}
+
+TEST(EditMenu, UndoGoesToTheEnginesUndoOnlyForTheEnginesUndoManager) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *edit = static_cast<EX_Edit_Menu_Manager *>(session.app->get_EX_edit_menu_manager());
+    KOI_Menu *menu = session.menu("Edit");
+    ZQ_Ref<KOT_Platform_Window> window(static_cast<KOT_Platform_Window *>(
+        (new KOT_Platform_Window)
+            ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle{{0, 0}, {50, 50}}, 15, 2, 0)));
+    ZQ_Ref<Menu_Test_Responder> responder(static_cast<Menu_Test_Responder *>((new Menu_Test_Responder)->KOF_init()));
+    window->set_KOI_first_responder(responder.get());
+    window->KOI_make_key_and_order_front();
+    ZQ_Ref<KOT_Undo_Manager> text_undo(static_cast<KOT_Undo_Manager *>((new KOT_Undo_Manager)->KOF_init()));
+    ZQ_Ref<HK_Undo_Manager> engine_undo(static_cast<HK_Undo_Manager *>((new HK_Undo_Manager)->KOF_init()));
+    struct {
+      ZQ_Root *undo_manager;
+      const char *action;
+    } cases[] = {{text_undo.get(), "undo:"}, {engine_undo.get(), "HKFN_undo:"}, {text_undo.get(), "undo:"}};
+    for (const auto &c : cases) {
+      responder->undo_manager = c.undo_manager;
+      menu->KOT_track_menu_opening();
+      KOI_Menu_Item *undo = edit->get_EX_undo_menu_item();
+      EXPECT_EQ(KOF_selector_from_name(c.action), undo->get_KOI_action()) << c.action;
+      EXPECT_EQ(responder.get(), undo->get_KOI_target());
+      auto *title = dynamic_cast<KOF_Widestring *>(static_cast<KOT_Undo_Helper *>(c.undo_manager)->get_KOT_undo_menu_title());
+      EXPECT_EQ(title ? title->KOF_utf8_value() : std::string(), title_of(undo));
+    }
+    // The saved action stays the interface file's.
+    EXPECT_EQ(ZQ_SEL("undo:"), edit->get_EX_undo_action());
+    window->set_KOI_first_responder(nullptr);
+    window->KOI_close();
+  });
+}
+
+// ---- History ----
+
+// Layer commands that step the history as the engine does: stepping away
+// from the newest state records the temporary step first.
+class Menu_Test_Commands : public HK_Layer_Commands {
+  ZQ_DECLARE_CLASS(Menu_Test_Commands)
+ public:
+  KOT_Graphic_Edit *edit = nullptr;  // not owned
+  std::vector<std::pair<uint32_t, uint8_t>> steps;
+  void step(uint32_t index, uint8_t cursor) {
+    steps.emplace_back(index, cursor);
+    KOF_Unsigned_Array *types = edit->get_KOT_history_types();
+    if (index < types->length && types->elements[types->length - 1] != 2) {
+      KOF_unsigned_array_append(types, 2);
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Last Element State"));
+      edit->get_KOT_history_titles()->KOF_widestring_list_append_element(title.get());
+      edit->get_KOT_history_times()->KOF_double_array_append_element(0);
+    }
+    edit->set_KOT_history_index(index);
+  }
+};
+const ZQ_Method_Entry menu_test_commands_methods[] = {
+    ZQ_METHOD("HK_step_history_to:does_set_cursor:", &Menu_Test_Commands::step)};
+ZQ_DEFINE_CLASS(Menu_Test_Commands, HK_Layer_Commands, menu_test_commands_methods, {})
+
+TEST(HistoryMenu, ListsTheNewestStepsPreviewsOnHighlightAndRestoresOnClose) {
+  ZQ_run_in_fresh_process([] {
+    ::setenv("TZ", "UTC", 1);
+    tzset();
+    Menu_Session session;
+    auto *history = static_cast<EX_History_Menu_Manager *>(session.app->get_EX_history_menu_manager());
+    KOT_Document *document = session.open_book_in_key_window("History.zqibook");
+    ASSERT_NE(nullptr, document);
+    auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+    auto *edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
+    ASSERT_NE(nullptr, edit);
+    if (!edit->history_types) edit->history_types = (new KOF_Unsigned_Array)->KOF_init();
+    if (!edit->history_titles) edit->history_titles = (new KOF_Widestring_List)->KOF_init();
+    if (!edit->history_times) edit->history_times = (new KOF_Double_Array)->KOF_init();
+    edit->history_types->KOF_remove_all_elements();
+    edit->history_titles->KOF_remove_all_elements();
+    edit->history_times->KOF_remove_all_elements();
+    for (uint32_t i = 0; i < 45; ++i) {
+      KOF_unsigned_array_append(edit->history_types, 1);
+      ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Step " + std::to_string(i)));
+      edit->history_titles->KOF_widestring_list_append_element(title.get());
+      edit->history_times->KOF_double_array_append_element(86400.0 * i);
+    }
+    edit->set_KOT_history_index(45);
+    ZQ_Ref<Menu_Test_Commands> commands(static_cast<Menu_Test_Commands *>((new Menu_Test_Commands)->KOF_init()));
+    commands->edit = edit;
+    edit->set_HK_layer_commands(commands.get());
+    KOI_Menu *submenu = history->get_EX_history_menu_item()->get_KOI_submenu();
+    ASSERT_NE(nullptr, submenu);
+
+    auto check_listing = [&] {
+      submenu->KOT_track_menu_opening();
+      ASSERT_EQ(33u, submenu->KOI_number_of_items());
+      EXPECT_EQ("Last State", title_of(submenu->KOI_item_at_index(0)));
+      EXPECT_EQ(45u, submenu->KOI_item_at_index(0)->get_KOI_tag());
+      EXPECT_TRUE(submenu->KOI_item_at_index(0)->get_KOI_state());
+      EXPECT_EQ(44u, submenu->KOI_item_at_index(1)->get_KOI_tag());
+      EXPECT_EQ("Step 44 - 02/14/1970 00:00:00", title_of(submenu->KOI_item_at_index(1)));
+      EXPECT_EQ(15u, submenu->KOI_item_at_index(30)->get_KOI_tag());
+      EXPECT_TRUE(submenu->KOI_item_at_index(31)->get_KOI_is_separator());
+      EXPECT_EQ("Clear History", title_of(submenu->KOI_item_at_index(32)));
+      EXPECT_EQ(45u, history->get_EX_history_length());
+    };
+    check_listing();
+    // A trailing temporary step is not listed.
+    KOF_unsigned_array_append(edit->history_types, 2);
+    ZQ_Ref<KOF_Widestring> temporary((new KOF_Widestring)->KOF_init_from_utf8("Last Element State"));
+    edit->history_titles->KOF_widestring_list_append_element(temporary.get());
+    edit->history_times->KOF_double_array_append_element(0);
+    check_listing();
+    edit->history_types->KOF_resize_to_length(45);
+    edit->history_titles->KOF_resize_to_length(45);
+    edit->history_times->KOF_resize_to_length(45);
+    check_listing();
+
+    // Highlight previews (cursor kept); closing without a choice returns
+    // to the last state and drops the temporary step.
+    submenu->KOT_track_highlight_item(submenu->KOI_item_at_index(5));
+    ASSERT_EQ(1u, commands->steps.size());
+    EXPECT_EQ(std::make_pair(40u, uint8_t{0}), commands->steps[0]);
+    EXPECT_EQ(46u, edit->history_types->length);
+    submenu->KOT_track_menu_closing();
+    history->EX_did_close_history_menu(nullptr);
+    ASSERT_EQ(2u, commands->steps.size());
+    EXPECT_EQ(std::make_pair(45u, uint8_t{1}), commands->steps[1]);
+    EXPECT_EQ(45u, edit->history_types->length);
+    EXPECT_EQ(45u, edit->history_titles->length);
+    EXPECT_FALSE(history->get_EX_did_view_archive());
+
+    // A tag that no longer names a step (the history shrank since the
+    // build) is refused.
+    check_listing();
+    ZQ_Ref<KOI_Menu_Item> stale((new KOI_Menu_Item)->KOF_init());
+    stale->set_KOI_tag(46);
+    history->EX_change_history(stale.get());
+    EXPECT_EQ(2u, commands->steps.size());
+    edit->set_HK_layer_commands(nullptr);
+  });
+}
+
+// ---- Recent ----
+
+TEST(RecentMenu, TitlesDropTheLeadingSlashShortenAndMarkFolders) {
+  const std::string sixty(60, 'x');
+  const struct {
+    std::string path, title;
+  } cases[] = {
+      {"/Users/a/Documents/Graphs/Report.zqibook", "Users \u25B8 a \u25B8 Documents \u25B8 Graphs \u25B8 Report.zqibook"},
+      {"/" + sixty, "... " + std::string(50, 'x')},
+      {"/" + std::string(40, 'y') + "/" + std::string(19, 'z'), "... " + std::string(30, 'y') + " \u25B8 " +
+                                                                   std::string(19, 'z')},
+      // Characters, not bytes: 51 two-byte characters lose only the first.
+      {"/" + [] { std::string s; for (int i = 0; i < 51; ++i) s += "\u00E9"; return s; }(),
+       "... " + [] { std::string s; for (int i = 0; i < 50; ++i) s += "\u00E9"; return s; }()},
+      {"/", ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.title, EX_recent_title_for_path(c.path)) << c.path;
+}
+
+TEST(RecentMenu, ListsEachValidBookOnceNewestFirstUpToTheMaximum) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *recent = static_cast<EX_Recent_Menu_Manager *>(session.app->get_EX_recent_menu_manager());
+    KOT_Document_Manager *manager = session.manager;
+    ASSERT_NE(nullptr, manager);
+    const std::string a = session.home + "/A.zqibook", b = session.home + "/B.zqibook";
+    ASSERT_TRUE(EX_write_default_desktop(a));
+    ASSERT_TRUE(EX_write_default_desktop(b));
+    KOI_Menu *submenu = recent->get_HKFN_open_recent_menu_item()->get_KOI_submenu();
+    ASSERT_NE(nullptr, submenu);
+    auto fill = [&](std::vector<std::string> paths, int32_t maximum) {
+      manager->get_KOTN_bookmark_paths()->KOF_remove_all_elements();
+      manager->get_KOTN_bookmark_data()->KOF_remove_all_elements();
+      for (const std::string &path : paths) {
+        ZQ_Ref<KOF_String> text(KOF_new_string(path));
+        manager->get_KOTN_bookmark_paths()->KOF_string_list_append_element(text.get());
+        ZQ_Ref<KOF_Bytes> none((new KOF_Bytes)->KOF_init());
+        manager->get_KOTN_bookmark_data()->KOF_bytes_list_append_element(none.get());
+      }
+      manager->set_KOTN_recent_document_limit(maximum);
+      manager->set_KOTN_bookmarks_changed(1);
+    };
+    const std::string vanished = session.home + "/Gone.zqibook";
+    struct {
+      int32_t maximum;
+      std::vector<uint32_t> tags;
+    } cases[] = {{10, {2, 1}}, {1, {2}}, {0, {}}};
+    for (const auto &c : cases) {
+      fill({a, b, a, vanished}, c.maximum);
+      std::string printed;
+      printed += stderr_of([&] { printed += stdout_of([&] { recent->EX_update_menu(); }); });
+      EXPECT_EQ("", printed);
+      EXPECT_FALSE(manager->get_KOTN_bookmarks_changed());
+      std::vector<uint32_t> tags;
+      for (uint32_t i = 0; i < submenu->KOI_number_of_items() && !submenu->KOI_item_at_index(i)->get_KOI_is_separator(); ++i)
+        tags.push_back(submenu->KOI_item_at_index(i)->get_KOI_tag());
+      EXPECT_EQ(c.tags, tags) << "maximum " << c.maximum;
+      const uint32_t expected = c.tags.empty() ? 0 : static_cast<uint32_t>(c.tags.size()) + 2;
+      ASSERT_EQ(expected, submenu->KOI_number_of_items()) << "maximum " << c.maximum;
+      if (expected) {
+        EXPECT_EQ("Clear Menu", title_of(submenu->KOI_item_at_index(expected - 1)));
+      }
+    }
+    // Clear Menu empties the lists and writes the archive.
+    fill({a}, 10);
+    recent->EX_update_menu();
+    const std::string archive = KOF_text(EX_General_Preferences::EX_shared_preferences()->get_EX_file_manager()->get_KOF_path());
+    std::filesystem::remove(archive);
+    recent->EX_clear_recent_menu(nullptr);
+    EXPECT_EQ(0u, manager->get_KOTN_bookmark_paths()->length);
+    EXPECT_EQ(0u, submenu->KOI_number_of_items());
+    EXPECT_TRUE(std::filesystem::exists(archive));
+    // A path that fails to open says so.
+    fill({vanished}, 10);
+    ZQ_Ref<KOI_Menu_Item> item((new KOI_Menu_Item)->KOF_init());
+    item->set_KOI_tag(0);
+    const std::string said = stderr_of([&] { recent->EX_open_recent_document(item.get()); });
+    EXPECT_NE(std::string::npos, said.find("Could not make document with path: \"" + vanished + "\"\n")) << said;
+  });
+}
+
+// ---- Tools ----
+
+TEST(ToolsMenu, WindowTypeTagsMapBothWays) {
+  const struct {
+    uint32_t tag, sets;
+  } chosen[] = {{0, 1008}, {1, 1007}, {2, 1005}, {3, 1004}, {4, 1003}, {5, 1002}, {6, 1008}, {99, 1008}};
+  for (const auto &c : chosen) EXPECT_EQ(c.sets, EX_window_type_for_tag(c.tag)) << c.tag;
+  const struct {
+    uint32_t window_type, tag;
+  } shown[] = {{1008, 0}, {1006, 0}, {1007, 1}, {1005, 2}, {1004, 3}, {1003, 4}, {1002, 5}, {0, 0}, {1001, 0}};
+  for (const auto &c : shown) EXPECT_EQ(c.tag, EX_tag_for_window_type(c.window_type)) << c.window_type;
+}
+
+TEST(ToolsMenu, WindowTypeAndGraphicCommandsFollowTheDocument) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *tools = static_cast<EX_Tools_Menu_Manager *>(session.app->get_EX_tools_menu_manager());
+    KOI_Menu *menu = session.menu("Tools");
+    KOT_Document *document = session.open_book_in_key_window("Tools.zqibook");
+    ASSERT_NE(nullptr, document);
+    document->window_type = 1006;
+    menu->KOT_track_menu_opening();
+    KOI_Menu *types = tools->get_EX_window_type_menu();
+    ASSERT_NE(nullptr, types);
+    ASSERT_EQ(6u, types->KOI_number_of_items());
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(i == 0, types->KOI_item_at_index(i)->get_KOI_state() != 0) << i;
+    // Trends and a legend need graphics in the root layer; the rest works
+    // on an empty one.
+    EXPECT_TRUE(tools->get_EX_make_trends_menu_item()->get_KOI_is_enabled());
+    EXPECT_TRUE(tools->get_EX_make_legend_menu_item()->get_KOI_is_enabled());
+    auto *root = dynamic_cast<KOT_Graphic_Master *>(
+        dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_root_layer());
+    auto *draw = root ? dynamic_cast<HK_Layer_Draw *>(root->get_HK_draw_part()) : nullptr;
+    ASSERT_NE(nullptr, draw);
+    draw->get_HK_graphic_list()->HK_remove_all_graphics();
+    menu->KOT_track_menu_opening();
+    EXPECT_FALSE(tools->get_EX_make_trends_menu_item()->get_KOI_is_enabled());
+    EXPECT_FALSE(tools->get_EX_make_legend_menu_item()->get_KOI_is_enabled());
+    EXPECT_TRUE(tools->get_EX_execute_program_menu_item()->get_KOI_is_enabled());
+    EXPECT_EQ("Start Animation", title_of(tools->get_EX_animate_menu_item()));
+    // Choosing tag 0 sets the default type; choosing it again changes nothing.
+    document->is_changed = 0;
+    tools->EX_change_current_document_window_type(types->KOI_item_at_index(0));
+    EXPECT_EQ(1008u, document->get_KOTN_window_type());
+    EXPECT_TRUE(document->get_KOTN_is_changed());
+    document->is_changed = 0;
+    tools->EX_change_current_document_window_type(types->KOI_item_at_index(0));
+    EXPECT_FALSE(document->get_KOTN_is_changed());
+  });
+}
+
+class Menu_Test_Palettes : public EX_Palettes_Menu_Manager {
+  ZQ_DECLARE_CLASS(Menu_Test_Palettes)
+ public:
+  int builds = 0;
+  void EX_update_palette_menu() override { builds++; }
+};
+ZQ_DEFINE_CLASS(Menu_Test_Palettes, EX_Palettes_Menu_Manager, {}, {})
+
+TEST(PalettesMenu, IsBuiltOnceOverTwoOpenings) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    ZQ_Ref<Menu_Test_Palettes> palettes(static_cast<Menu_Test_Palettes *>((new Menu_Test_Palettes)->KOF_init()));
+    EXPECT_FALSE(palettes->get_EX_did_load_menu());
+    palettes->EX_update_menu();
+    palettes->EX_update_menu();
+    EXPECT_EQ(1, palettes->builds);
+    EXPECT_TRUE(palettes->get_EX_did_load_menu());
+  });
+}
+
+}  // namespace menu_managers_test
