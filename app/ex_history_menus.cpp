@@ -183,11 +183,16 @@ void EX_History_Menu_Manager::EX_update_to_history_index_does_set_cursor(uint32_
   auto *master = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   auto *layer = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
+  if (layer) layer->HK_ensure_edit_helpers();  // the commands are made on first need
   ZQ_Root *commands = layer ? layer->get_HK_layer_commands() : nullptr;
+  // The engine's layer commands step their owner's history (the cursor
+  // moves with mode 1).
   static const ZQ_Selector step = ZQ_SEL("HK_step_history_to:does_set_cursor:");
   if (!commands || !commands->KOF_responds_to_selector(step)) return;
-  void *args[] = {&index, &does_set_cursor};
-  commands->KOF_perform_selector_with_arguments(step, "vIC", args, nullptr);
+  uint32_t mode = does_set_cursor ? 1 : 0;
+  uint8_t stepped = 0;
+  void *args[] = {&index, &mode};
+  commands->KOF_perform_selector_with_arguments(step, "CII", args, &stepped);
 }
 
 void EX_History_Menu_Manager::EX_remove_last_state() {

@@ -225,7 +225,9 @@ HK_Layer_Commands *ex_edit_layer_commands(KOT_Document *document) {
   auto *master = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
   auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
   auto *edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
-  return edit ? dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands()) : nullptr;
+  if (!edit) return nullptr;
+  edit->HK_ensure_edit_helpers();  // the commands are made on first need
+  return dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
 }
 
 KOT_Graphic_Edit *ex_edit_root_edit_part(KOT_Document *document) {

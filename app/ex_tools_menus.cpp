@@ -56,7 +56,9 @@ KOT_Graphic_Master *ex_tools_root_layer(KOT_Document *document) {
 HK_Layer_Commands *ex_tools_layer_commands(KOT_Document *document) {
   KOT_Graphic_Master *root = ex_tools_root_layer(document);
   auto *edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
-  return edit ? dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands()) : nullptr;
+  if (!edit) return nullptr;
+  edit->HK_ensure_edit_helpers();  // the commands are made on first need
+  return dynamic_cast<HK_Layer_Commands *>(edit->get_HK_layer_commands());
 }
 
 // The number of graphics the document's root layer draws.

@@ -396,7 +396,8 @@ class Menu_Test_Commands : public HK_Layer_Commands {
  public:
   KOT_Graphic_Edit *edit = nullptr;  // not owned
   std::vector<std::pair<uint32_t, uint8_t>> steps;
-  void step(uint32_t index, uint8_t cursor) {
+  uint8_t step(uint32_t index, uint32_t mode) {
+    const uint8_t cursor = mode == 1 ? 1 : 0;
     steps.emplace_back(index, cursor);
     KOF_Unsigned_Array *types = edit->get_KOT_history_types();
     if (index < types->length && types->elements[types->length - 1] != 2) {
@@ -406,6 +407,7 @@ class Menu_Test_Commands : public HK_Layer_Commands {
       edit->get_KOT_history_times()->KOF_double_array_append_element(0);
     }
     edit->set_KOT_history_index(index);
+    return 1;
   }
 };
 const ZQ_Method_Entry menu_test_commands_methods[] = {
@@ -437,6 +439,10 @@ TEST(HistoryMenu, ListsTheNewestStepsPreviewsOnHighlightAndRestoresOnClose) {
       edit->history_times->KOF_double_array_append_element(86400.0 * i);
     }
     edit->set_KOT_history_index(45);
+    // The engine's own layer commands step the history by this name.
+    edit->HK_ensure_edit_helpers();
+    ASSERT_NE(nullptr, edit->get_HK_layer_commands());
+    EXPECT_TRUE(edit->get_HK_layer_commands()->KOF_responds_to_selector(ZQ_SEL("HK_step_history_to:does_set_cursor:")));
     ZQ_Ref<Menu_Test_Commands> commands(static_cast<Menu_Test_Commands *>((new Menu_Test_Commands)->KOF_init()));
     commands->edit = edit;
     edit->set_HK_layer_commands(commands.get());
