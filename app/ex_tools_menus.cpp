@@ -10,7 +10,6 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
-#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "tasks/windows/ex_tasks_ui.h"
 #include "toolkit/documents/kot_document.h"
@@ -27,7 +26,6 @@ ZQ_DEFINE_CLASS(EX_Tools_Menu_Manager, EX_Menu_Manager, {}, {})
 ZQ_DEFINE_CLASS(EX_Inspector_Menu_Manager, EX_Menu_Manager, {}, {})
 ZQ_DEFINE_CLASS(EX_Palettes_Menu_Manager, EX_Menu_Manager, {}, {})
 ZQ_DEFINE_CLASS(EX_Laboratory_Menu_Manager, EX_Menu_Manager, {}, {})
-ZQ_DEFINE_CLASS(EX_App_Menu_UI, ZQ_Root, {}, {})
 
 namespace {
 
@@ -73,11 +71,6 @@ void ex_tools_set_title(KOI_Menu_Item *item, const char *title) {
   if (!item) return;
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
   item->KOI_update_to_title_widestring(text.get());
-}
-
-void ex_tools_declared(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
-                                                                                 object, KOF_note(nullptr));
 }
 
 }  // namespace
@@ -286,9 +279,3 @@ void EX_Laboratory_Menu_Manager::EX_show_quorvel_code_reference_manual(ZQ_Root *
 void EX_Laboratory_Menu_Manager::EX_show_quorvel_server_reference_manual(ZQ_Root *sender) {
   if (EX_Chart_Tasks_UI *tasks = ex_laboratory_window()) tasks->EX_show_quorvel_server_reference_manual(sender);
 }
-
-// ---------------------------------------------------------------------------
-// Application menu
-
-void EX_App_Menu_UI::EX_show_preferences(ZQ_Root *) { ex_tools_declared("EX_show_preferences:", this); }
-void EX_App_Menu_UI::EX_show_about(ZQ_Root *) { ex_tools_declared("EX_show_about:", this); }

@@ -94,13 +94,3 @@ class EX_Laboratory_Menu_Manager : public EX_Menu_Manager {
   virtual void EX_show_quorvel_code_reference_manual(ZQ_Root *sender);
   virtual void EX_show_quorvel_server_reference_manual(ZQ_Root *sender);
 };
-
-// The application menu's target; its operations come with the
-// application's preference panes and support window (each reports the
-// need to overload until then).
-class EX_App_Menu_UI : public ZQ_Root {
-  ZQ_DECLARE_CLASS(EX_App_Menu_UI)
-
-  virtual void EX_show_preferences(ZQ_Root *sender);
-  virtual void EX_show_about(ZQ_Root *sender);
-};

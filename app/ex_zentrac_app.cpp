@@ -16,6 +16,7 @@
 #include "app/ex_directory_access_manager.h"
 #include "app/ex_folder_resolver.h"
 #include "app/ex_general_preferences.h"
+#include "app/ex_app_menu_ui.h"
 #include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
 #include "app/ex_menu_managers.h"

@@ -2,6 +2,7 @@
 // loaded in a launched application with a book open in a key window.
 // Each session runs in a process of its own: the launch runs once per
 // process.
+#include "app/ex_app_menu_ui.h"
 #include "app/ex_general_preferences.h"
 #include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
@@ -28,6 +29,8 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/workspace/zqp_workspace.h"
+#include "tasks/data/ex_configuration.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -648,6 +651,95 @@ TEST(PalettesMenu, IsBuiltOnceOverTwoOpenings) {
     palettes->EX_update_menu();
     EXPECT_EQ(1, palettes->builds);
     EXPECT_TRUE(palettes->get_EX_did_load_menu());
+  });
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+// ---- Application menu ----
+
+class Menu_Test_Workspace : public ZQP_Workspace_Handler {
+ public:
+  bool opens = false;
+  std::vector<std::string> urls;
+  bool open_url(const std::string &url) override {
+    urls.push_back(url);
+    return opens;
+  }
+};
+
+struct Menu_Test_Workspace_Scope {
+  Menu_Test_Workspace workspace;
+  Menu_Test_Workspace_Scope() { ZQP_set_workspace_handler(&workspace); }
+  ~Menu_Test_Workspace_Scope() { ZQP_set_workspace_handler(nullptr); }
+};
+
+TEST(AppMenu, ConfigurationTypeZeroHidesCheckForUpdateAndItsSeparator) {
+  EX_Configuration *configuration = EX_Configuration::EX_shared();
+  const uint32_t saved = configuration->get_EX_configuration_type();
+  for (const uint32_t type : {0u, 1u}) {
+    ZQ_Ref<EX_App_Menu_UI> ui(static_cast<EX_App_Menu_UI *>((new EX_App_Menu_UI)->KOF_init()));
+    ZQ_Ref<KOI_Menu_Item> update((new KOI_Menu_Item)->KOF_init());
+    ZQ_Ref<KOI_Menu_Item> separator(KOI_Menu_Item::KOI_separator_item());
+    ui->set_EX_check_for_update_menu_item(update.get());
+    ui->set_EX_separator_menu_item(separator.get());
+    configuration->set_EX_configuration_type(type);
+    ui->KOF_perform_selector(ZQ_SEL("awakeFromNib"));
+    EXPECT_EQ(type == 0, update->get_KOI_is_hidden() != 0) << type;
+    EXPECT_EQ(type == 0, separator->get_KOI_is_hidden() != 0) << type;
+  }
+  configuration->set_EX_configuration_type(saved);
+}
+
+TEST(AppMenu, AFailingWebPageSaysSoOnStandardOutputAndInAnAlert) {
+  Menu_Test_Workspace_Scope scope;
+  ZQ_Ref<EX_App_Menu_UI> ui(static_cast<EX_App_Menu_UI *>((new EX_App_Menu_UI)->KOF_init()));
+  const std::string message = "You need to connect your computer to the Internet to update this application.";
+  for (const bool opens : {false, true}) {
+    scope.workspace.opens = opens;
+    scope.workspace.urls.clear();
+    ZQP_alert_clear_history();
+    ZQP_alert_clear_answers();
+    const std::string printed = stdout_of([&] { ui->EX_show_update_web_page(nullptr); });
+    EXPECT_EQ(std::vector<std::string>{"https://example.invalid/download"}, scope.workspace.urls);
+    const std::vector<ZQP_Alert_Record> shown = ZQP_alert_history();
+    if (opens) {
+      EXPECT_EQ("", printed);
+      EXPECT_TRUE(shown.empty());
+      continue;
+    }
+    EXPECT_EQ(message + "\n", printed);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("No Internet Connection", shown[0].alert.message_text);
+    EXPECT_EQ(message, shown[0].alert.informative_text);
+    EXPECT_EQ(std::vector<std::string>{"OK"}, shown[0].alert.buttons);
+  }
+  // Only http, https and mailto addresses reach the desktop.
+  scope.workspace.urls.clear();
+  for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "mailto:support@example.invalid"}) {
+    ZQ_Ref<KOF_String> url(KOF_new_string(address));
+    EX_App_Menu_UI::EX_open_web_page_message(url.get(), nullptr);
+  }
+  EXPECT_EQ(std::vector<std::string>{"mailto:support@example.invalid"}, scope.workspace.urls);
+}
+
+TEST(AppMenu, AboutWithNoDocumentOpenMakesTheDefaultDocumentFirst) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *ui = dynamic_cast<EX_App_Menu_UI *>(session.app->get_EX_app_menu_ui());
+    ASSERT_NE(nullptr, ui);
+    EXPECT_EQ("Check for Update...", title_of(ui->get_EX_check_for_update_menu_item()));
+    ASSERT_NE(nullptr, ui->get_EX_separator_menu_item());
+    EXPECT_TRUE(ui->get_EX_separator_menu_item()->get_KOI_is_separator());
+    ASSERT_NE(nullptr, session.manager);
+    ASSERT_EQ(0u, session.manager->get_KOTN_document_count());
+    ui->EX_show_about(nullptr);
+    EXPECT_EQ(1u, session.manager->get_KOTN_document_count());
+    // With a document open, nothing more is made.
+    ui->EX_show_about(nullptr);
+    EXPECT_EQ(1u, session.manager->get_KOTN_document_count());
   });
 }
 

@@ -121,6 +121,7 @@ class KOI_Menu_Item : public KOI_Object {
   uint8_t KOI_is_separator = 0;
   KOF_Widestring *KOI_title = nullptr;           // owned
   KOF_Widestring *KOI_key_equivalent = nullptr;  // owned
+  uint8_t KOI_is_hidden = 0;  // a hidden item is kept but not shown
 
   KOI_Menu_Item *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
@@ -153,6 +154,8 @@ class KOI_Menu_Item : public KOI_Object {
   KOF_Widestring *get_KOI_title() { return KOI_title; }
   KOF_Widestring *get_KOI_key_equivalent() { return KOI_key_equivalent; }
   uint8_t get_KOI_is_separator() { return KOI_is_separator; }
+  uint8_t get_KOI_is_hidden() { return KOI_is_hidden; }
+  void set_KOI_is_hidden(uint8_t value) { KOI_is_hidden = value ? 1 : 0; }
 
  protected:
   ~KOI_Menu_Item() override;

@@ -412,6 +412,7 @@ struct Reader {
     if (d->KOF_decode_bool_for_key_status(0, keys().separator, &status)) {
       ZQ_Ref<KOI_Menu_Item> separator(KOI_Menu_Item::KOI_separator_item());
       menu->KOI_append_item(separator.get());
+      connect_outlet(d, separator.get(), outlets);
       d->KOF_release();
       return;
     }
