@@ -7,6 +7,7 @@
 #include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
 #include "app/ex_menu_managers.h"
+#include "app/ex_preference_panes.h"
 #include "app/ex_tools_menus.h"
 #include "app/ex_zentrac_app.h"
 #include "engine/canvas/hk_layer_commands.h"
@@ -36,6 +37,9 @@
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/kit/koi_value_controls.h"
+#include "toolkit/kit/kot_image_export_converter.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -740,6 +744,134 @@ TEST(AppMenu, AboutWithNoDocumentOpenMakesTheDefaultDocumentFirst) {
     // With a document open, nothing more is made.
     ui->EX_show_about(nullptr);
     EXPECT_EQ(1u, session.manager->get_KOTN_document_count());
+  });
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+// ---- Export preferences ----
+
+class Menu_Test_Export_Pane : public EX_Export_Preferences_Task_View_Controller {
+  ZQ_DECLARE_CLASS(Menu_Test_Export_Pane)
+ public:
+  KOT_Image_Export_Converter *converter = nullptr;  // not owned
+  KOT_Image_Export_Converter *EX_export_converter() override { return converter; }
+};
+ZQ_DEFINE_CLASS(Menu_Test_Export_Pane, EX_Export_Preferences_Task_View_Controller, {}, {})
+
+KOI_Pop_Up_Button *menu_test_pop_up(std::vector<uint32_t> tags) {
+  auto *pop_up = static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init());
+  for (uint32_t tag : tags) {
+    ZQ_Ref<KOF_String> title(KOF_new_string("Item " + std::to_string(tag)));
+    pop_up->KOI_append_item_with_title_string(title.get())->set_KOI_tag(tag);
+  }
+  return pop_up;
+}
+
+TEST(ExportPane, TagsCodesAndTheResolutionRange) {
+  const struct {
+    uint32_t tag, code;
+  } codes[] = {{1, 1}, {2, 101}, {3, 204}, {4, 205}, {5, 206}, {0, 0}, {6, 0}};
+  for (const auto &c : codes) EXPECT_EQ(c.code, EX_export_code_for_tag(c.tag)) << c.tag;
+  EXPECT_EQ(0u, EX_export_tag_for_code(7));
+  EXPECT_EQ(3u, EX_export_tag_for_code(204));
+
+  ZQ_Ref<KOT_Image_Export_Converter> converter(
+      static_cast<KOT_Image_Export_Converter *>((new KOT_Image_Export_Converter)->KOF_init()));
+  ZQ_Ref<Menu_Test_Export_Pane> pane(static_cast<Menu_Test_Export_Pane *>((new Menu_Test_Export_Pane)->KOF_init()));
+  pane->converter = converter.get();
+  ZQ_Ref<KOI_Pop_Up_Button> representation(menu_test_pop_up({1, 2, 3, 4, 5}));
+  ZQ_Ref<KOI_Pop_Up_Button> color_space(menu_test_pop_up({0, 1}));
+  ZQ_Ref<KOI_Text_Field> dpi(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+  ZQ_Ref<KOT_Native_Slider> compression(static_cast<KOT_Native_Slider *>((new KOT_Native_Slider)->KOF_init()));
+  pane->set_EX_representation_type_pub(representation.get());
+  pane->set_EX_color_space_type_pub(color_space.get());
+  pane->set_EX_dpi_text_field(dpi.get());
+  pane->set_EX_compression_factor_slider(compression.get());
+
+  // A code the pane does not offer shows no representation.
+  converter->set_KOT_image_type(7);
+  converter->set_KOT_resolution(300.0);
+  pane->EX_initialize_main_interface();
+  EXPECT_EQ(nullptr, representation->KOI_selected_item());
+  // Tag 3 stores 204; colour-space tag 1 stores 1.
+  representation->KOI_select_item_at_index(2);
+  color_space->KOI_select_item_at_index(1);
+  pane->EX_assign_settings();
+  EXPECT_EQ(204, converter->get_KOT_image_type());
+  EXPECT_EQ(1, converter->get_KOT_destination_color_space());
+
+  const struct {
+    const char *typed;
+    double kept;
+  } resolutions[] = {{"5", 300.0}, {"10", 10.0}, {"1200", 1200.0}, {"1200.5", 1200.0}, {"nan", 1200.0},
+                     {"inf", 1200.0}, {"72", 72.0}, {"", 72.0}, {"150dpi", 72.0}};
+  for (const auto &r : resolutions) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(r.typed));
+    dpi->KOI_update_to_string_value(text.get());
+    pane->EX_assign_settings();
+    EXPECT_EQ(r.kept, converter->get_KOT_resolution()) << r.typed;
+    EXPECT_EQ(r.kept, dpi->KOI_double_value()) << r.typed;
+  }
+  compression->KOI_update_to_maximum_value(1.0);
+  compression->KOI_update_to_double_value(0.25);
+  pane->EX_assign_settings();
+  EXPECT_FLOAT_EQ(0.25f, converter->get_KOT_compression_factor());
+}
+
+TEST(PreferencePanes, GeneralSelectsNothingForAMaximumNoItemCarries) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *pane = dynamic_cast<EX_General_Preferences_Task_View_Controller *>(
+        EX_General_Preferences_Task_View_Controller::EX_shared());
+    ASSERT_NE(nullptr, pane);
+    // The interface file connected the controls.
+    auto *maximum = dynamic_cast<KOI_Pop_Up_Button *>(pane->get_EX_recent_documents_maximum_pub());
+    ASSERT_NE(nullptr, maximum);
+    ASSERT_NE(nullptr, pane->get_EX_is_programmer_button());
+    if (!maximum->get_KOI_menu()) {
+      ZQ_Ref<KOF_String> title(KOF_new_string("Recent"));
+      ZQ_Ref<KOI_Menu> items((new KOI_Menu)->KOI_init_with_title_string(title.get()));
+      maximum->set_KOI_menu(items.get());
+    }
+    for (uint32_t tag : {5u, 10u, 20u}) {
+      ZQ_Ref<KOF_String> title(KOF_new_string(std::to_string(tag)));
+      maximum->KOI_append_item_with_title_string(title.get())->set_KOI_tag(tag);
+    }
+    EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
+    const struct {
+      uint32_t maximum;
+      uint32_t selected;
+    } cases[] = {{10, 1}, {7, KOI_NO_INDEX}, {20, 2}};
+    for (const auto &c : cases) {
+      preferences->set_EX_recent_documents_maximum(c.maximum);
+      pane->EX_initialize_main_interface();
+      EXPECT_EQ(c.selected, maximum->KOI_index_of_selected_item()) << c.maximum;
+    }
+    EXPECT_EQ("EX_General_Preferences_Task", KOF_text(EX_General_Preferences_Task_View_Controller::EX_task_key()));
+    EXPECT_NE(KOF_text(EX_General_Preferences_Task_View_Controller::EX_task_key()),
+              KOF_text(EX_Export_Preferences_Task_View_Controller::EX_task_key()));
+  });
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+TEST(PreferencePanes, TheExportPanesInterfaceFileConnectsItsControls) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *pane = dynamic_cast<EX_Export_Preferences_Task_View_Controller *>(
+        EX_Export_Preferences_Task_View_Controller::EX_shared());
+    ASSERT_NE(nullptr, pane);
+    EXPECT_EQ(pane, EX_Export_Preferences_Task_View_Controller::EX_shared());
+    EXPECT_NE(nullptr, dynamic_cast<KOI_Pop_Up_Button *>(pane->get_EX_representation_type_pub()));
+    EXPECT_NE(nullptr, dynamic_cast<KOI_Pop_Up_Button *>(pane->get_EX_color_space_type_pub()));
+    EXPECT_NE(nullptr, dynamic_cast<KOI_Text_Field *>(pane->get_EX_dpi_text_field()));
+    EXPECT_NE(nullptr, dynamic_cast<KOT_Native_Slider *>(pane->get_EX_compression_factor_slider()));
+    EXPECT_NE(nullptr, pane->get_EX_main_view());
   });
 }
 
