@@ -184,6 +184,6 @@ void EX_App_Menu_UI::EX_show_login(ZQ_Root *) { EX_show_inspector_page(EX_INSPEC
 
 void EX_App_Menu_UI::EX_show_about(ZQ_Root *) { EX_About_UI::EX_shared()->EX_show_about_for_window(EX_front_window()); }
 
-void EX_App_Menu_UI::EX_show_quorvel_admin(ZQ_Root *) { ex_app_menu_declared("EX_show_quorvel_admin:", this); }
+void EX_App_Menu_UI::EX_show_quorvel_admin(ZQ_Root *) { ZQP_workspace()->launch_application("Quorvel Admin"); }
 
 void EX_App_Menu_UI::EX_show_plugin_loader(ZQ_Root *) { EX_Plugin_Loader::EX_shared()->EX_open_plugin(nullptr); }

@@ -49,7 +49,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -873,6 +875,71 @@ TEST(PreferencePanes, TheExportPanesInterfaceFileConnectsItsControls) {
     EXPECT_NE(nullptr, dynamic_cast<KOT_Native_Slider *>(pane->get_EX_compression_factor_slider()));
     EXPECT_NE(nullptr, pane->get_EX_main_view());
   });
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+// ---- Launching another application ----
+
+struct Menu_Test_Environment {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  void set(const char *name, const char *value) {
+    const char *before = getenv(name);
+    saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~Menu_Test_Environment() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+    }
+  }
+};
+
+TEST(Workspace, LaunchingAnApplicationFindsItsProgramOrSaysItIsMissing) {
+  ZQ_Temporary_Folder empty("zq_no_programs");
+  Menu_Test_Environment environment;
+  environment.set("ZQ_PROGRAM_QUORVEL_ADMIN", nullptr);
+  EXPECT_EQ("quorvel-admin", ZQP_workspace_program_for_application("Quorvel Admin"));
+  // Not installed: false, one line, nothing started.
+  environment.set("PATH", empty.path().c_str());
+  bool launched = true;
+  const std::string said = stderr_of([&] { launched = ZQP_workspace()->launch_application("Quorvel Admin"); });
+  EXPECT_FALSE(launched);
+  EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+  EXPECT_NE(std::string::npos, said.find("Quorvel Admin")) << said;
+  // The setting names the program; it is started directly.
+  environment.set("ZQ_PROGRAM_QUORVEL_ADMIN", "/bin/true");
+  EXPECT_EQ("/bin/true", ZQP_workspace_program_for_application("Quorvel Admin"));
+  EXPECT_TRUE(ZQP_workspace()->launch_application("Quorvel Admin"));
+  // A name that would read as an option is never started.
+  environment.set("ZQ_PROGRAM_QUORVEL_ADMIN", "-rf");
+  EXPECT_FALSE(stderr_of([] { ZQP_workspace()->launch_application("Quorvel Admin"); }).empty());
+}
+
+class Menu_Test_Launcher : public ZQP_Workspace_Handler {
+ public:
+  std::vector<std::string> launched;
+  bool launch_application(const std::string &name) override {
+    launched.push_back(name);
+    return false;
+  }
+};
+
+TEST(AppMenu, QuorvelAdminGoesToTheWorkspace) {
+  Menu_Test_Launcher launcher;
+  ZQP_set_workspace_handler(&launcher);
+  ZQ_Ref<EX_App_Menu_UI> ui(static_cast<EX_App_Menu_UI *>((new EX_App_Menu_UI)->KOF_init()));
+  ui->EX_show_quorvel_admin(nullptr);
+  ZQP_set_workspace_handler(nullptr);
+  EXPECT_EQ(std::vector<std::string>{"Quorvel Admin"}, launcher.launched);
 }
 
 }  // namespace menu_managers_test
