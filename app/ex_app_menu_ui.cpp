@@ -2,6 +2,7 @@
 
 #include "app/ex_general_preferences.h"
 #include "app/ex_plugin_loader.h"
+#include "app/ex_support_ui.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -170,7 +171,10 @@ void EX_App_Menu_UI::EX_show_quorvel_server_reference_manual(ZQ_Root *) {
 
 void EX_App_Menu_UI::EX_show_check_for_update(ZQ_Root *) { ex_app_menu_declared("EX_show_check_for_update:", this); }
 
-void EX_App_Menu_UI::EX_show_support(ZQ_Root *) { ex_app_menu_declared("EX_show_support:", this); }
+void EX_App_Menu_UI::EX_show_support(ZQ_Root *) {
+  // The support object keeps itself until its sheet ends.
+  EX_Support_UI::EX_new_support_ui()->EX_show_support();
+}
 
 void EX_App_Menu_UI::EX_show_console(ZQ_Root *) {
   if (!ex_app_menu_login_missing()) EX_show_inspector_page(EX_INSPECTOR_PAGE_CONSOLE);

@@ -8,6 +8,7 @@
 #include "app/ex_installation_data.h"
 #include "app/ex_menu_managers.h"
 #include "app/ex_preference_panes.h"
+#include "app/ex_support_ui.h"
 #include "app/ex_tools_menus.h"
 #include "app/ex_zentrac_app.h"
 #include "engine/canvas/hk_layer_commands.h"
@@ -940,6 +941,64 @@ TEST(AppMenu, QuorvelAdminGoesToTheWorkspace) {
   ui->EX_show_quorvel_admin(nullptr);
   ZQP_set_workspace_handler(nullptr);
   EXPECT_EQ(std::vector<std::string>{"Quorvel Admin"}, launcher.launched);
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+// ---- Support ----
+
+TEST(Support, MailLinksAreSpelledExactlyAndReachTheDesktop) {
+  Menu_Test_Workspace_Scope scope;
+  scope.workspace.opens = true;
+  const std::string support =
+      "mailto:support@example.invalid?subject=Technical%20Support%20For%20Quorvel&body=Dear%20ZQI%20Technical%20Support,"
+      "%0A%0AReference%20(Required%20Information,%20Do%20Not%20Remove):%0A%20%20%20%20Product%20Name:%20Quorvel%0A%0AI%20"
+      "require%20the%20following%20support:%0A%0A";
+  const std::string sales =
+      "mailto:sales@example.invalid?subject=Sales%20For%20Quorvel&body=Dear%20ZQI%20Sales,%0A%0AReference%20(Required%20"
+      "Information,%20Do%20Not%20Remove):%0A%20%20%20%20Product%20Name:%20Quorvel%0A%0ARe:%20The%20following%20sales%20"
+      "question:%0A%0A";
+  ZQ_Ref<KOF_String> support_link(EX_Support_UI::EX_new_support_mail_link());
+  EXPECT_EQ(support, KOF_text(support_link.get()));
+  ZQ_Ref<EX_Support_UI> ui(static_cast<EX_Support_UI *>((new EX_Support_UI)->KOF_init()));
+  ui->EX_email_support(nullptr);
+  ui->EX_email_sales(nullptr);
+  EXPECT_EQ((std::vector<std::string>{support, sales}), scope.workspace.urls);
+}
+
+TEST(Support, TheSheetEndsAndTheObjectGoesAndWithoutAWindowTheRetryStops) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    // Shown on a window and cancelled: the object releases itself.
+    EX_Support_UI *support = EX_Support_UI::EX_new_support_ui();
+    ASSERT_NE(nullptr, support->get_EX_window());
+    ZQ_Ref<KOT_Platform_Window> master(static_cast<KOT_Platform_Window *>(
+        (new KOT_Platform_Window)
+            ->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(KOT_Rectangle{{0, 0}, {500, 400}}, 15, 2, 0)));
+    support->KOF_retain();  // the test's look
+    support->set_EX_master_window(master.get());
+    support->EX_check_show_support(nullptr);
+    EXPECT_EQ(2u, support->get_KOF_retain_count());
+    support->EX_cancel(nullptr);
+    ZQP_run_modal_until([&] { return support->get_KOF_retain_count() == 1; }, 5);
+    EXPECT_EQ(1u, support->get_KOF_retain_count());
+    support->KOF_release();
+    // No window ever: after the bound of tries it reports and goes.
+    EX_Support_UI *lonely = EX_Support_UI::EX_new_support_ui();
+    lonely->KOF_retain();
+    std::string said;
+    for (uint32_t i = 0; i < EX_SUPPORT_WINDOW_RETRIES; ++i) {
+      said += stderr_of([&] { lonely->EX_check_show_support(nullptr); });
+      ASSERT_EQ(2u, lonely->get_KOF_retain_count()) << i;
+    }
+    EXPECT_EQ("", said);
+    said = stderr_of([&] { lonely->EX_check_show_support(nullptr); });
+    EXPECT_EQ(1u, lonely->get_KOF_retain_count());
+    EXPECT_NE(std::string::npos, said.find("no window")) << said;
+    lonely->KOF_release();
+  });
 }
 
 }  // namespace menu_managers_test
