@@ -3,6 +3,7 @@
 // Each session runs in a process of its own: the launch runs once per
 // process.
 #include "app/ex_app_menu_ui.h"
+#include "app/ex_app_seams.h"
 #include "app/ex_general_preferences.h"
 #include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
@@ -998,6 +999,47 @@ TEST(Support, TheSheetEndsAndTheObjectGoesAndWithoutAWindowTheRetryStops) {
     EXPECT_EQ(1u, lonely->get_KOF_retain_count());
     EXPECT_NE(std::string::npos, said.find("no window")) << said;
     lonely->KOF_release();
+  });
+}
+
+}  // namespace menu_managers_test
+
+namespace menu_managers_test {
+
+class Menu_Test_Server_Manager : public EX_Server_Manager_Interface {
+  ZQ_DECLARE_CLASS(Menu_Test_Server_Manager)
+ public:
+  std::vector<uint32_t> types;
+  void set_EX_log_type(uint32_t) override {}
+  void EX_update_for_server_type(uint32_t type) override { types.push_back(type); }
+};
+ZQ_DEFINE_CLASS(Menu_Test_Server_Manager, EX_Server_Manager_Interface, {}, {})
+
+TEST(PreferencePanes, TheServerPaneHandsTheChosenIndexToTheServerManager) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    ZQ_Ref<Menu_Test_Server_Manager> servers(
+        static_cast<Menu_Test_Server_Manager *>((new Menu_Test_Server_Manager)->KOF_init()));
+    EX_Server_Manager_Interface::EX_set_shared(servers.get());
+    auto *pane = dynamic_cast<EX_Server_Preferences_Task_View_Controller *>(
+        EX_Server_Preferences_Task_View_Controller::EX_shared());
+    ASSERT_NE(nullptr, pane);
+    ZQ_Ref<KOI_Pop_Up_Button> types(menu_test_pop_up({0, 1, 2, 3}));
+    ZQ_Ref<KOI_Pop_Up_Button> logs(menu_test_pop_up({0, 1, 2}));
+    pane->set_EX_server_type_pub(types.get());
+    pane->set_EX_server_log_type_pub(logs.get());
+    EX_General_Preferences *preferences = EX_General_Preferences::EX_shared_preferences();
+    preferences->set_EX_server_type(0);
+    preferences->set_EX_server_log_type(1);
+    pane->EX_initialize_main_interface();
+    EXPECT_EQ(0u, types->KOI_index_of_selected_item());
+    EXPECT_EQ(1u, logs->KOI_index_of_selected_item());
+    types->KOI_select_item_at_index(2);
+    pane->EX_change_preferences(types.get());
+    EXPECT_EQ(2u, preferences->get_EX_server_type());
+    EXPECT_EQ(1u, preferences->get_EX_server_log_type());
+    EXPECT_EQ(std::vector<uint32_t>{2}, servers->types);
+    EX_Server_Manager_Interface::EX_set_shared(nullptr);
   });
 }
 
