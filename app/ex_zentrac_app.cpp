@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <mutex>
 #include <string>
@@ -15,7 +16,11 @@
 #include "app/ex_directory_access_manager.h"
 #include "app/ex_folder_resolver.h"
 #include "app/ex_general_preferences.h"
+#include "app/ex_app_menu_ui.h"
+#include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
+#include "app/ex_menu_managers.h"
+#include "app/ex_tools_menus.h"
 #include "app/ex_plugin_loader.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/documents/hk_user_facilities.h"
@@ -42,7 +47,9 @@
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_window.h"
+#include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
@@ -72,12 +79,6 @@ EX_Boot_Strap *zentrac_boot_strap = nullptr;
 
 void zentrac_step(const char *step) {
   if (auto observer = zentrac_launch_observer.load()) observer(step);
-}
-
-// A piece of the application another part builds: says so once a launch.
-void zentrac_declared(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note(nullptr));
 }
 
 // Whether the command line holds the plain word.
@@ -118,11 +119,11 @@ void *zentrac_bridge_make(const char *class_name) {
   return static_cast<EX_Zentrac_App *>(cls->KOF_alloc())->KOF_init();
 }
 
-bool zentrac_bridge_load(void *, const char *path) {
-  // The main interface file holds the menus only; the application delegate
-  // is made by the boot-strap set-up, so a readable file is enough here.
-  std::ifstream in(path);
-  return bool(in);
+bool zentrac_bridge_load(void *application, const char *path) {
+  // The main interface file: the menus, their managers and the application
+  // menu's target (the application delegate is the boot-strap's).
+  ZQ_Ref<KOF_String> text(KOF_new_string(path));
+  return static_cast<EX_Zentrac_App *>(application)->EX_load_main_interface(text.get()) != 0;
 }
 
 void zentrac_bridge_open(void *application, const char *path) {
@@ -323,7 +324,7 @@ void HKFN_Document_Manager_UI::HKFN_change_current_document_page_layout(ZQ_Root 
 }
 
 void HKFN_Document_Manager_UI::HKFN_print_current_document(ZQ_Root *) {
-  if (zentrac_current_document()) zentrac_declared("HKFN_print_current_document:", this);
+  EX_print_document(zentrac_current_document());
 }
 
 void HKFN_Document_Manager_UI::HKFN_application_did_launch() {
@@ -372,6 +373,11 @@ EX_Zentrac_App *EX_Zentrac_App::KOF_init() {
 
 EX_Zentrac_App::~EX_Zentrac_App() {
   EX_Boot_Strap::EX_release_shared();
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  if (helper->get_KOT_application() == this) helper->set_KOT_application(nullptr);
+  ZQ_RELEASE(EX_app_menu_ui);
+  ZQ_RELEASE(EX_main_menu);
+  ZQ_RELEASE(EX_main_interface_objects);
   ZQ_Root **outlets[] = {&EX_align_menu_manager,   &EX_arrange_menu_manager,    &EX_edit_menu_manager,
                          &EX_editor_menu_manager,  &EX_file_menu_manager,       &EX_history_menu_manager,
                          &EX_laboratory_menu_manager, &EX_palettes_menu_manager, &EX_recent_menu_manager,
@@ -381,6 +387,63 @@ EX_Zentrac_App::~EX_Zentrac_App() {
     *outlet = nullptr;
   }
   if (EX_document_manager_user_interface) EX_document_manager_user_interface->KOF_release();
+}
+
+namespace {
+// The classes the main interface file may make besides views.
+void zentrac_register_interface_classes() {
+  for (ZQ_Class *cls :
+       {EX_File_Menu_Manager::KOF_class_record(), EX_Edit_Menu_Manager::KOF_class_record(),
+        EX_Editor_Menu_Manager::KOF_class_record(), EX_Align_Menu_Manager::KOF_class_record(),
+        EX_Arrange_Menu_Manager::KOF_class_record(), EX_History_Menu_Manager::KOF_class_record(),
+        EX_Recent_Menu_Manager::KOF_class_record(), EX_Tools_Menu_Manager::KOF_class_record(),
+        EX_Inspector_Menu_Manager::KOF_class_record(), EX_Palettes_Menu_Manager::KOF_class_record(),
+        EX_Laboratory_Menu_Manager::KOF_class_record(), EX_App_Menu_UI::KOF_class_record()})
+    KOT_register_layout_object_class(cls);
+}
+
+void zentrac_assign(ZQ_Root *&field, ZQ_Root *value) {
+  if (value == field) return;
+  if (value) value->KOF_retain();
+  if (field) field->KOF_release();
+  field = value;
+}
+}  // namespace
+
+void EX_Zentrac_App::set_EX_align_menu_manager(ZQ_Root *value) { zentrac_assign(EX_align_menu_manager, value); }
+void EX_Zentrac_App::set_EX_arrange_menu_manager(ZQ_Root *value) { zentrac_assign(EX_arrange_menu_manager, value); }
+void EX_Zentrac_App::set_EX_edit_menu_manager(ZQ_Root *value) { zentrac_assign(EX_edit_menu_manager, value); }
+void EX_Zentrac_App::set_EX_editor_menu_manager(ZQ_Root *value) { zentrac_assign(EX_editor_menu_manager, value); }
+void EX_Zentrac_App::set_EX_file_menu_manager(ZQ_Root *value) { zentrac_assign(EX_file_menu_manager, value); }
+void EX_Zentrac_App::set_EX_history_menu_manager(ZQ_Root *value) { zentrac_assign(EX_history_menu_manager, value); }
+void EX_Zentrac_App::set_EX_laboratory_menu_manager(ZQ_Root *value) {
+  zentrac_assign(EX_laboratory_menu_manager, value);
+}
+void EX_Zentrac_App::set_EX_palettes_menu_manager(ZQ_Root *value) { zentrac_assign(EX_palettes_menu_manager, value); }
+void EX_Zentrac_App::set_EX_recent_menu_manager(ZQ_Root *value) { zentrac_assign(EX_recent_menu_manager, value); }
+void EX_Zentrac_App::set_EX_tools_menu_manager(ZQ_Root *value) { zentrac_assign(EX_tools_menu_manager, value); }
+void EX_Zentrac_App::set_EX_inspector_menu_manager(ZQ_Root *value) {
+  zentrac_assign(EX_inspector_menu_manager, value);
+}
+void EX_Zentrac_App::set_EX_app_menu_ui(ZQ_Root *value) { zentrac_assign(EX_app_menu_ui, value); }
+void EX_Zentrac_App::set_KOT_main_menu(ZQ_Root *value) { zentrac_assign(EX_main_menu, value); }
+
+uint8_t EX_Zentrac_App::EX_load_main_interface(KOF_String *path) {
+  zentrac_register_interface_classes();
+  std::ifstream in(path ? KOF_text(path) : std::string(), std::ios::binary);
+  if (!path || !in) {
+    KOF_console_printf("Could not load nib named: %s\n", path ? KOF_text(path).c_str() : "");
+    return 0;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZQ_Ref<KOF_String> text(KOF_new_string(bytes));
+  if (!EX_main_interface_objects) EX_main_interface_objects = (new KOF_Object_Array)->KOF_init();
+  const uint8_t loaded = KOT_instantiate_layout(text.get(), this, EX_main_interface_objects);
+  // The main menu is reached through the application (the palettes fill
+  // theirs there).
+  KOT_Application_Helper *helper = KOT_Application_Helper::get_KOT_shared_application_helper();
+  if (!helper->get_KOT_application()) helper->set_KOT_application(this);
+  return loaded;
 }
 
 void EX_Zentrac_App::set_EX_launch_observer(void (*observer)(const char *)) { zentrac_launch_observer.store(observer); }
@@ -418,7 +481,10 @@ void EX_Zentrac_App::EX_finish_launching() {
     folder->KOF_copy_characters_length(k_salutation_folder, sizeof k_salutation_folder - 1);
   if (KOF_String *interface = EX_About_UI::EX_shared()->get_EX_nib_name())
     interface->KOF_copy_characters_length(k_about_interface, sizeof k_about_interface - 1);
-  if (!EX_inspector_menu_manager) zentrac_declared("get_EX_inspector_menu_item", this);
+  // The Inspector item goes to the application delegate.
+  if (auto *inspector = dynamic_cast<EX_Inspector_Menu_Manager *>(EX_inspector_menu_manager))
+    if (KOT_Application_Delegate *delegate = zentrac_delegate())
+      delegate->set_KOT_inspector_menu_item(inspector->get_EX_inspector_menu_item());
   EX_document_manager_user_interface->HKFN_prepare_launch();
 }
 

@@ -7,7 +7,9 @@
 
 #include "foundation/core/zq_root.h"
 
+class KOF_Object_Array;
 class KOF_String;
+class KOT_Document;
 
 // The outside boot-strap object (a stand-in here): it puts the run mode in
 // place, makes the shared local user facility with its application
@@ -87,8 +89,45 @@ class EX_Zentrac_App : public ZQ_Root {
   ZQ_Root *EX_tools_menu_manager = nullptr;
   ZQ_Root *EX_inspector_menu_manager = nullptr;
   HKFN_Document_Manager_UI *EX_document_manager_user_interface = nullptr;  // owned
+  ZQ_Root *EX_app_menu_ui = nullptr;             // owned
+  ZQ_Root *EX_main_menu = nullptr;               // owned
+  KOF_Object_Array *EX_main_interface_objects = nullptr;  // owned: what the main interface file made
 
   EX_Zentrac_App *KOF_init() override;
+  // Loads the main interface file at the path with the application as
+  // owner: its menu managers and the application menu's target land on the
+  // outlets below, its menus in the main menu. NO (with a report) when the
+  // file cannot be read or holds an entry that could not be made; what
+  // could be made stays.
+  virtual uint8_t EX_load_main_interface(KOF_String *path);
+  // The outlets the main interface file connects (each retained).
+  ZQ_Root *get_EX_align_menu_manager() { return EX_align_menu_manager; }
+  void set_EX_align_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_arrange_menu_manager() { return EX_arrange_menu_manager; }
+  void set_EX_arrange_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_edit_menu_manager() { return EX_edit_menu_manager; }
+  void set_EX_edit_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_editor_menu_manager() { return EX_editor_menu_manager; }
+  void set_EX_editor_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_file_menu_manager() { return EX_file_menu_manager; }
+  void set_EX_file_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_history_menu_manager() { return EX_history_menu_manager; }
+  void set_EX_history_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_laboratory_menu_manager() { return EX_laboratory_menu_manager; }
+  void set_EX_laboratory_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_palettes_menu_manager() { return EX_palettes_menu_manager; }
+  void set_EX_palettes_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_recent_menu_manager() { return EX_recent_menu_manager; }
+  void set_EX_recent_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_tools_menu_manager() { return EX_tools_menu_manager; }
+  void set_EX_tools_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_inspector_menu_manager() { return EX_inspector_menu_manager; }
+  void set_EX_inspector_menu_manager(ZQ_Root *value);
+  ZQ_Root *get_EX_app_menu_ui() { return EX_app_menu_ui; }
+  void set_EX_app_menu_ui(ZQ_Root *value);
+  // The main menu the main interface file made (nil before).
+  ZQ_Root *get_KOT_main_menu() { return EX_main_menu; }
+  void set_KOT_main_menu(ZQ_Root *value);
   // The launch sequence, before the first event.
   virtual void EX_finish_launching();
   // Launching is done (after the launch's open-file requests): the

@@ -6,6 +6,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -346,9 +347,15 @@ TEST_F(Launch_Test, DocumentActionsReachTheCurrentDocument) {
     ui->KOF_perform_selector_with_object(KOF_selector_from_name(action), nullptr);
   std::vector<std::string> expected{"show inspector", "inspect selection", "export", "import", "page layout"};
   EXPECT_EQ(expected, launch_steps);
-  // Printing waits for the graphic document's print helper.
+  // Printing makes the engine's print helper, which the document keeps
+  // and the next print reuses.
+  ASSERT_EQ(nullptr, document->get_KOTN_printing());
   ui->HKFN_print_current_document(nullptr);
-  EXPECT_EQ(reports + 1, console->get_KOF_message_count());
+  ZQ_Root *helper = document->get_KOTN_printing();
+  ASSERT_NE(nullptr, helper);
+  EXPECT_TRUE(helper->KOF_is_kind_of_class(HK_Print_Helper::KOF_class_record()));
+  ui->HKFN_print_current_document(nullptr);
+  EXPECT_EQ(helper, document->get_KOTN_printing());
   document->set_KOTN_controls(nullptr);
 }
 

@@ -157,7 +157,11 @@ if [ -n "$sample" ]; then
   book=$home/Mine.zqibook
   cp -R "$sample" "$book"
   before=$(cd "$book" && find . -type f -exec md5sum {} + | sort)
-  "$program" --port "$(free_base)" "$book" >"$home/out2.txt" 2>&1 &
+  # A recording xdg-open first on PATH: the launch opens nothing.
+  mkdir -p "$home/bin"
+  printf '#!/bin/sh\necho "$@" >>"%s/opened.record"\n' "$home" >"$home/bin/xdg-open"
+  chmod +x "$home/bin/xdg-open"
+  PATH="$home/bin:$PATH" "$program" --port "$(free_base)" "$book" >"$home/out2.txt" 2>&1 &
   pid=$!
   port=$(serving_port "$home/out2.txt" "$pid") || { cat "$home/out2.txt"; echo "the second run does not serve"; exit 1; }
   for _ in $(seq 1 600); do
@@ -192,6 +196,14 @@ if [ -n "$sample" ]; then
   # The launch makes the manual page locator itself: no report that it is
   # still to be provided.
   ! grep -q "KOT_make_shared_manual_locator" "$home/out2.txt" || { echo "the manual locator was not made"; exit 1; }
+  # The main interface file loads whole: its managers are made and the
+  # Inspector item reaches the application delegate.
+  ! grep -q "cannot load the main interface file" "$home/out2.txt" || { echo "the main interface file did not load"; exit 1; }
+  ! grep -q "get_EX_inspector_menu_item" "$home/out2.txt" || { echo "the Inspector item was not handed over"; exit 1; }
+  [ ! -e "$home/opened.record" ] || { cat "$home/opened.record"; echo "the launch opened an address"; exit 1; }
+  # The whole main interface file loads, the application menu included.
+  ! grep -q "Need to overload selector: EX_show" "$home/out2.txt" || { echo "an application menu action is missing"; exit 1; }
+  ! grep -q "Layout object class not registered" "$home/out2.txt" || { echo "a menu manager was refused"; exit 1; }
   head -c 200 "$page2" | grep -aq "200 OK" || { echo "no sample page while the book is open"; exit 1; }
   "$compare" "$page2" "$reference" || { echo "the sample page does not match the reference while the book is open"; exit 1; }
   after=$(cd "$book" && find . -type f -exec md5sum {} + | sort)

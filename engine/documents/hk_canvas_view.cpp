@@ -185,6 +185,14 @@ uint8_t HKFN_NSView::validateMenuItem(ZQ_Root *item) {
   return canvas_flag(commands, HKFN_canvas_validator_at(position));
 }
 
+void HKFN_NSView::HKFN_undo(ZQ_Root *) {
+  if (HK_Undo_Manager *manager = undoManager()) manager->KOT_undo();
+}
+
+void HKFN_NSView::HKFN_redo(ZQ_Root *) {
+  if (HK_Undo_Manager *manager = undoManager()) manager->KOT_redo();
+}
+
 void HKFN_NSView::send_to_commands(const char *name) {
   ZQ_Root *commands = get_HKFN_layer_commands();
   if (!commands) return;

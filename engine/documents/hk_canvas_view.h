@@ -86,6 +86,10 @@ class HKFN_NSView : public HK_Graphic_View {
   virtual void HKBN_align_vertical_centers(ZQ_Root *sender);
   virtual void HKBN_align_horizontal_centers(ZQ_Root *sender);
   virtual void HKBN_size_to_fit(ZQ_Root *sender);
+  // The Edit menu's undo and redo while the canvas is first responder:
+  // through its undo manager (nothing without one).
+  virtual void HKFN_undo(ZQ_Root *sender);
+  virtual void HKFN_redo(ZQ_Root *sender);
 
   // The undo manager (the platform's name undoManager): the kept one, or
   // one made for the page layer and kept; nil, making nothing, without a

@@ -9,6 +9,7 @@
 #include "foundation/files/kof_preferences.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/window/zqp_undo.h"
+#include "platform/ui/window/zqp_window.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -49,7 +50,12 @@ static const ZQ_Method_Entry kot_application_delegate_methods[] = {
 };
 
 ZQ_DEFINE_CLASS(KOT_Application_Delegate, ZQ_Root, kot_application_delegate_methods, {})
-ZQ_DEFINE_CLASS(KOT_Application_Helper, ZQ_Root, {}, {})
+namespace {
+// Platform-style name outside the naming rule.
+const ZQ_Method_Entry kot_application_helper_methods[] = {
+    ZQ_METHOD("targetForAction:", &KOT_Application_Helper::targetForAction)};
+}  // namespace
+ZQ_DEFINE_CLASS(KOT_Application_Helper, ZQ_Root, kot_application_helper_methods, {})
 ZQ_DEFINE_CLASS(KOT_Application_Hooks, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_URL_Bookmark_Resolver, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(KOT_Undo_Helper, ZQ_Root, {}, {})
@@ -177,7 +183,21 @@ void KOT_Application_Helper::KOT_did_finish_launching() {
   if (application) application->KOF_perform_selector(ZQ_SEL("KOT_did_finish_launching"));
 }
 
-ZQ_Root *KOT_Application_Helper::get_KOT_key_window() { return kot_loose_object(application, "get_KOT_key_window"); }
+ZQ_Root *KOT_Application_Helper::get_KOT_key_window() {
+  static const ZQ_Selector key = ZQ_SEL("get_KOT_key_window");
+  if (application && application->KOF_responds_to_selector(key)) return kot_loose_object(application, "get_KOT_key_window");
+  return KOT_Platform_Window::KOT_window_of_platform_window(ZQP_Window_List::shared().key_window());
+}
+
+uint8_t KOT_Application_Helper::KOT_validate_menu_item_for_action(ZQ_Root *item, ZQ_Selector action) {
+  static const ZQ_Selector validate = ZQ_SEL("validateMenuItem:");
+  ZQ_Root *target = KOT_target_for_action_from(action, item);
+  if (!target || !target->KOF_responds_to_selector(validate)) return 0;
+  void *args[] = {&item};
+  uint8_t answer = 0;
+  if (!target->KOF_perform_selector_with_arguments(validate, "C@", args, &answer)) return 0;
+  return answer ? 1 : 0;
+}
 ZQ_Root *KOT_Application_Helper::get_KOT_main_menu() { return kot_loose_object(application, "get_KOT_main_menu"); }
 
 ZQ_Root *KOT_Application_Helper::KOT_target_for_action_from(ZQ_Selector action, ZQ_Root *) {

@@ -83,6 +83,8 @@ class KOT_Application_Helper : public ZQ_Root {
   void set_KOT_application(ZQ_Root *value) { application = value; }
   // The application's launch hook.
   void KOT_did_finish_launching();
+  // The application's key window; when no application answers, the
+  // window layer's key window (a kit window), else nil.
   ZQ_Root *get_KOT_key_window();
   ZQ_Root *get_KOT_main_menu();
   // The object that answers `action` when no target is named: the key
@@ -90,6 +92,11 @@ class KOT_Application_Helper : public ZQ_Root {
   // delegate, the application and its delegate, in that order; nil when
   // none answers.
   ZQ_Root *KOT_target_for_action_from(ZQ_Selector action, ZQ_Root *sender);
+  // The same by the platform's name (targetForAction:).
+  ZQ_Root *targetForAction(ZQ_Selector action) { return KOT_target_for_action_from(action, nullptr); }
+  // The menus' responder-chain test: YES when the target for the action
+  // exists, answers validateMenuItem: and validates the item.
+  uint8_t KOT_validate_menu_item_for_action(ZQ_Root *item, ZQ_Selector action);
   // Brings the application forward: the application object's own
   // activation when it has one, otherwise its key window ordered front.
   void KOT_activate_ignoring_other_apps(uint8_t flag);

@@ -269,6 +269,52 @@ KOI_Menu_Item *KOI_Menu::KOI_item_with_tag(uint32_t tag) {
 
 void KOI_Menu::KOI_dismiss_with_animation(uint32_t animated) { ZQP_menu_cancel_tracking(this, animated == 1); }
 
+void KOI_Menu::KOT_track_menu_opening() {
+  if (auto *button = dynamic_cast<KOI_Pop_Up_Button *>(KOI_delegate)) {
+    button->KOT_menu_needs_update(this);
+    for (uint32_t i = 0; i < KOI_number_of_items(); ++i)
+      if (!button->KOT_menu_update_item_at_index_should_cancel(this, KOI_item_at_index(i), i, 0)) break;
+    return;
+  }
+  static const ZQ_Selector needs_update = ZQ_SEL("menuNeedsUpdate:");
+  static const ZQ_Selector update_item = ZQ_SEL("menu:updateItem:atIndex:shouldCancel:");
+  if (!KOI_delegate) return;
+  KOI_delegate->KOF_retain();  // held for the opening
+  ZQ_Ref<ZQ_Root> delegate(KOI_delegate);
+  if (delegate->KOF_responds_to_selector(needs_update)) delegate->KOF_perform_selector_with_object(needs_update, this);
+  if (!delegate->KOF_responds_to_selector(update_item)) return;
+  // The items of this opening: an update may rebuild the list.
+  for (uint32_t i = 0; i < KOI_number_of_items(); ++i) {
+    ZQ_Root *menu = this;
+    ZQ_Root *item = KOI_item_at_index(i);
+    uint32_t index = i;
+    uint8_t cancel = 0, answer = 1;
+    void *args[] = {&menu, &item, &index, &cancel};
+    if (!delegate->KOF_perform_selector_with_arguments(update_item, "C@@IC", args, &answer) || !answer) break;
+  }
+}
+
+void KOI_Menu::KOT_track_highlight_item(KOI_Menu_Item *item) {
+  KOI_highlighted = item;
+  if (auto *button = dynamic_cast<KOI_Pop_Up_Button *>(KOI_delegate)) {
+    button->KOT_menu_will_highlight_item(this, item);
+    return;
+  }
+  static const ZQ_Selector will_highlight = ZQ_SEL("menu:willHighlightItem:");
+  if (!KOI_delegate || !KOI_delegate->KOF_responds_to_selector(will_highlight)) return;
+  ZQ_Root *menu = this;
+  ZQ_Root *entry = item;
+  void *args[] = {&menu, &entry};
+  KOI_delegate->KOF_perform_selector_with_arguments(will_highlight, "v@@", args, nullptr);
+}
+
+void KOI_Menu::KOT_track_menu_closing() {
+  KOI_highlighted = nullptr;
+  static const ZQ_Selector did_close = ZQ_SEL("menuDidClose:");
+  if (KOI_delegate && KOI_delegate->KOF_responds_to_selector(did_close))
+    KOI_delegate->KOF_perform_selector_with_object(did_close, this);
+}
+
 // ---------------------------------------------------------------------------
 // KOI_Menu_Item
 

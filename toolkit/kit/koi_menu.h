@@ -90,6 +90,15 @@ class KOI_Menu : public KOI_Object {
   virtual KOI_Menu_Item *KOI_highlighted_item() { return KOI_highlighted; }
   // Ends the tracking; 1: animated.
   virtual void KOI_dismiss_with_animation(uint32_t animated);
+  // Tracking, as the window layer (or a test) drives it: the delegate hears
+  // that the menu is about to show (menuNeedsUpdate:, then
+  // menu:updateItem:atIndex:shouldCancel: for each item until one answers
+  // NO), that an item is highlighted (menu:willHighlightItem:) and that the
+  // menu closed (menuDidClose:). A delegate that does not answer a call is
+  // skipped for it.
+  virtual void KOT_track_menu_opening();
+  virtual void KOT_track_highlight_item(KOI_Menu_Item *item);
+  virtual void KOT_track_menu_closing();
   uint32_t KOI_number_of_items();
   KOI_Menu_Item *KOI_item_at_index(uint32_t index);
   // Index of the identical item, else 0xFFFFFFFF.
@@ -112,6 +121,7 @@ class KOI_Menu_Item : public KOI_Object {
   uint8_t KOI_is_separator = 0;
   KOF_Widestring *KOI_title = nullptr;           // owned
   KOF_Widestring *KOI_key_equivalent = nullptr;  // owned
+  uint8_t KOI_is_hidden = 0;  // a hidden item is kept but not shown
 
   KOI_Menu_Item *KOF_init() override;
   static ZQ_Class *KOI_exposed_class();
@@ -144,6 +154,8 @@ class KOI_Menu_Item : public KOI_Object {
   KOF_Widestring *get_KOI_title() { return KOI_title; }
   KOF_Widestring *get_KOI_key_equivalent() { return KOI_key_equivalent; }
   uint8_t get_KOI_is_separator() { return KOI_is_separator; }
+  uint8_t get_KOI_is_hidden() { return KOI_is_hidden; }
+  void set_KOI_is_hidden(uint8_t value) { KOI_is_hidden = value ? 1 : 0; }
 
  protected:
   ~KOI_Menu_Item() override;

@@ -23,9 +23,41 @@
 //   outlet = window;                  (optional: the owner's set_<outlet>:)
 //   content_views = { view_1 = {...}; }; (optional: added to the content view)
 //   };
+//   objects = {                       (optional: objects that are not views)
+//   file_manager = {                  (the object's name within the file)
+//   object_class = EX_File_Menu_Manager; (a registered layout object class)
+//   outlet = EX_file_menu_manager;    (optional: the owner's set_<outlet>:)
+//   };
+//   };
+//   menus = {                         (optional: the main menu's menus, in order)
+//   menu_1 = {
+//   title = File;
+//   delegate = file_manager;          (optional: an object of the file)
+//   outlet = EX_window_type_menu;     (optional: set on the delegate, else the owner;
+//                                      outlet_owners = "a b" names the objects instead)
+//   items = {
+//   item_1 = {
+//   title = "New"; key = n;           (key: optional key equivalent)
+//   action = EX_forward_new_document:; (optional)
+//   target = file_manager;            (optional: an object of the file, owner or
+//                                      first_responder; default the menu's delegate)
+//   tag = 3; state = 1;               (optional)
+//   outlet = EX_new_menu_item;        (optional: as a menu's outlet, on the menu's delegate)
+//   submenu = { title = ...; ... };   (optional: a menu as above)
+//   };
+//   item_2 = { separator = YES; };
+//   };
+//   };
+//   };
 //   }
 //
-// A layout holds views, a window or both. The window is made deferred and
+// A layout holds views, a window, menus or objects, or several of them.
+// Its menus become the items of one main menu (appended to `top_level`,
+// and handed to the owner's set_KOT_main_menu: when it answers it); each
+// object made is appended to `top_level` and, once everything is wired,
+// sent awakeFromNib when it answers it. An object whose class is not
+// registered for layouts is refused with a report and the rest still loads
+// (the answer is then 0), and so is a name that no object of the file has. The window is made deferred and
 // keeps itself (released when closed), as windows made in code do; a
 // layout that fails closes it. Only registered view classes are made; any other class name is refused
 // with a report and its view (with its subviews) is left out. Nesting is
@@ -46,6 +78,10 @@ uint8_t KOT_is_layout_view_class(ZQ_Class *cls);
 // model window is registered from the start.
 void KOT_register_layout_window_class(ZQ_Class *cls);
 uint8_t KOT_is_layout_window_class(ZQ_Class *cls);
+// Lets layouts make objects of the class in their "objects" section (the
+// controllers and menu managers an interface file connects).
+void KOT_register_layout_object_class(ZQ_Class *cls);
+uint8_t KOT_is_layout_object_class(ZQ_Class *cls);
 }
 
 // Reads the layout in `bytes`, makes its top-level views (appended to
