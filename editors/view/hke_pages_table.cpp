@@ -13,6 +13,8 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
 #include <filesystem>
