@@ -160,27 +160,8 @@ uint32_t HKE_mixed_variant_of_subtype_item(uint32_t item) { return item == 1 ? 2
 uint32_t HKE_mixed_subtype_item_of_variant(uint32_t variant) { return variant == 3 ? 2 : variant == 2 ? 1 : 0; }
 
 KOT_Editor_Information *HKE_MXG::get_KOT_class_editor_information() {
-  static KOT_Editor_Information *record = [] {
-    const char *const names[HKE_GRAPH_SLOT_COUNT] = {"HKE_Mixed_Multiple_Coordinate_Graph_Editor",
-                                                     "HKE_Overview_Editor",
-                                                     "HKE_Graph_Fetch_Editor",
-                                                     "HKE_Graphic_Network_Editor",
-                                                     "HKE_Expert_Editor",
-                                                     "HKE_Parser_Editor",
-                                                     "HKE_Graphic_History_Editor",
-                                                     "HKE_Dictionary_Editor",
-                                                     "HKE_Effects_Editor",
-                                                     "HKE_Multiple_Coordinate_Graph_Graphic_Editor",
-                                                     "HKE_Multiple_Coordinate_Graph_Label_Editor",
-                                                     "HKE_Multiple_Coordinate_Graph_Label_Map_Editor",
-                                                     "HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor"};
-    KOF_C_String strings[HKE_GRAPH_SLOT_COUNT];
-    for (uint32_t i = 0; i < HKE_GRAPH_SLOT_COUNT; ++i) strings[i] = KOF_C_String{names[i], uint32_t(std::strlen(names[i]))};
-    return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(
-            HKE_GRAPH_SLOT_COUNT, strings, KOF_C_String{HKE_BUNDLE_NAME, uint32_t(std::strlen(HKE_BUNDLE_NAME))},
-            KOT_EDITOR_LAYOUT_GRAPH);
-  }();
+  static KOT_Editor_Information *record = HKE_new_graph_editor_information(
+      "HKE_Mixed_Multiple_Coordinate_Graph_Editor", "Multiple", "HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor");
   return record;
 }
 

@@ -74,24 +74,7 @@ const HKE_Multiple_Coordinate_Graph_Kind k_hke_mcg_kinds[] = {
 KOF_C_String hke_mcg_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 KOT_Editor_Information *hke_mcg_make_information(const HKE_Multiple_Coordinate_Graph_Kind &kind) {
-  const char *const names[HKE_GRAPH_SLOT_COUNT] = {kind.editor_class,
-                                                   "HKE_Overview_Editor",
-                                                   "HKE_Graph_Fetch_Editor",
-                                                   "HKE_Graphic_Network_Editor",
-                                                   "HKE_Expert_Editor",
-                                                   "HKE_Parser_Editor",
-                                                   "HKE_Graphic_History_Editor",
-                                                   "HKE_Dictionary_Editor",
-                                                   "HKE_Effects_Editor",
-                                                   "HKE_Multiple_Coordinate_Graph_Graphic_Editor",
-                                                   "HKE_Multiple_Coordinate_Graph_Label_Editor",
-                                                   "HKE_Multiple_Coordinate_Graph_Label_Map_Editor",
-                                                   kind.auto_scaler_class};
-  KOF_C_String strings[HKE_GRAPH_SLOT_COUNT];
-  for (uint32_t i = 0; i < HKE_GRAPH_SLOT_COUNT; ++i) strings[i] = hke_mcg_c(names[i]);
-  return (new KOT_Editor_Information)
-      ->KOT_init_with_count_class_names_bundle_name_layout(HKE_GRAPH_SLOT_COUNT, strings, hke_mcg_c(HKE_BUNDLE_NAME),
-                                                           KOT_EDITOR_LAYOUT_GRAPH);
+  return HKE_new_graph_editor_information(kind.editor_class, "Multiple", kind.auto_scaler_class);
 }
 
 template <size_t N>

@@ -1,5 +1,7 @@
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include "editors/framework/hke_editor_information.h"
+
 #include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
@@ -103,24 +105,7 @@ static_assert(sizeof k_hke_scg_kinds / sizeof k_hke_scg_kinds[0] == HKE_SINGLE_C
 
 // The 13-slot record of one kind.
 KOT_Editor_Information *hke_scg_make_information(const HKE_Single_Coordinate_Graph_Kind &kind) {
-  const char *const names[HKE_GRAPH_SLOT_COUNT] = {kind.editor_class,
-                                                   "HKE_Overview_Editor",
-                                                   "HKE_Graph_Fetch_Editor",
-                                                   "HKE_Graphic_Network_Editor",
-                                                   "HKE_Expert_Editor",
-                                                   "HKE_Parser_Editor",
-                                                   "HKE_Graphic_History_Editor",
-                                                   "HKE_Dictionary_Editor",
-                                                   "HKE_Effects_Editor",
-                                                   "HKE_Single_Coordinate_Graph_Graphic_Editor",
-                                                   "HKE_Single_Coordinate_Graph_Label_Editor",
-                                                   "HKE_Single_Coordinate_Graph_Label_Map_Editor",
-                                                   kind.auto_scaler_class};
-  KOF_C_String strings[HKE_GRAPH_SLOT_COUNT];
-  for (uint32_t i = 0; i < HKE_GRAPH_SLOT_COUNT; ++i) strings[i] = hke_scg_c(names[i]);
-  return (new KOT_Editor_Information)
-      ->KOT_init_with_count_class_names_bundle_name_layout(HKE_GRAPH_SLOT_COUNT, strings, hke_scg_c(HKE_BUNDLE_NAME),
-                                                           KOT_EDITOR_LAYOUT_GRAPH);
+  return HKE_new_graph_editor_information(kind.editor_class, "Single", kind.auto_scaler_class);
 }
 
 template <size_t N>
@@ -560,4 +545,25 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_clip_data_changed(ZQ_Root *sender) 
 extern "C" void HKE_single_coordinate_graph_editor_class_setup(int32_t mode) {
   if (mode != 1 || hke_scg_class_ready.exchange(true)) return;
   HKE_Single_Coordinate_Graph_Editor::get_KOT_class_editor_information();
+}
+
+KOT_Editor_Information *HKE_new_graph_editor_information(const char *editor_class, const char *family,
+                                                         const char *auto_scaler_class) {
+  const std::string prefix = std::string("HKE_") + family + "_Coordinate_Graph_";
+  const std::string graphic = prefix + "Graphic_Editor", label = prefix + "Label_Editor",
+                    label_map = prefix + "Label_Map_Editor";
+  const char *const names[HKE_GRAPH_SLOT_COUNT] = {editor_class,
+                                                   "HKE_Overview_Editor",
+                                                   "HKE_Graph_Fetch_Editor",
+                                                   "HKE_Graphic_Network_Editor",
+                                                   "HKE_Expert_Editor",
+                                                   "HKE_Parser_Editor",
+                                                   "HKE_Graphic_History_Editor",
+                                                   "HKE_Dictionary_Editor",
+                                                   "HKE_Effects_Editor",
+                                                   graphic.c_str(),
+                                                   label.c_str(),
+                                                   label_map.c_str(),
+                                                   auto_scaler_class};
+  return HKE_new_editor_information(names, HKE_GRAPH_SLOT_COUNT, HKE_BUNDLE_NAME, KOT_EDITOR_LAYOUT_GRAPH);
 }

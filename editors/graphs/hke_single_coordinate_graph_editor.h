@@ -34,6 +34,12 @@ enum HKE_Graph_Editor_Slot : uint32_t {
   HKE_GRAPH_SLOT_COUNT = 13,
 };
 
+// A graph kind's 13-slot record in the editor library's bundle: its own
+// inspector first, the shared tabs, then the family's three graph tabs
+// (`family` is "Single" or "Multiple") and its auto-scaler inspector.
+KOT_Editor_Information *HKE_new_graph_editor_information(const char *editor_class, const char *family,
+                                                         const char *auto_scaler_class);
+
 // What one kind of the XY graph inspector embeds and names.
 struct HKE_Single_Coordinate_Graph_Kind {
   const char *editor_class;
