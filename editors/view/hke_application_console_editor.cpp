@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/view/hke_view_panel_editor.h"
@@ -38,18 +39,10 @@ KOF_String *HKE_Application_Console_Editor::HKE_overview_template_name() {
 
 void HKE_Application_Console_Editor::HKE_bind_controls() {
   HKE_Editor::HKE_bind_controls();
-  HKE_Editor_Control_Registry *registry = control_registry;
-  if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } bindings[] = {{"log_text_view", &log_text_view, nullptr},
+  const HKE_Control_Binding bindings[] = {{"log_text_view", &log_text_view, nullptr},
                   {"show_all_button", &show_all_button, "HKE_show_all_messages:"},
                   {"clear_button", &clear_button, "HKE_clear_console:"}};
-  for (const auto &b : bindings)
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
+  HKE_register_control_bindings(control_registry, bindings);
 }
 
 void HKE_Application_Console_Editor::HKE_build_tabs() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editors/framework/hke_attribute_controls.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -67,20 +68,12 @@ KOF_String *HKE_Application_Copy_Service_Editor::HKE_overview_template_name() {
 
 void HKE_Application_Copy_Service_Editor::HKE_bind_controls() {
   HKE_Editor::HKE_bind_controls();
-  HKE_Editor_Control_Registry *registry = control_registry;
-  if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } bindings[] = {{"representation_label", &representation_label, nullptr},
+  const HKE_Control_Binding bindings[] = {{"representation_label", &representation_label, nullptr},
                   {"representation_text_view", &representation_text_view, nullptr},
                   {"show_button", &show_button, "HKE_show_representation:"},
                   {"clear_button", &clear_button, "HKE_clear_representation:"},
                   {"apply_button", &apply_button, "HKE_apply_representation:"}};
-  for (const auto &b : bindings)
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
+  HKE_register_control_bindings(control_registry, bindings);
 }
 
 void HKE_Application_Copy_Service_Editor::HKE_build_tabs() {

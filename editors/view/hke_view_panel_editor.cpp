@@ -1,5 +1,7 @@
 #include "editors/view/hke_view_panel_editor.h"
 
+#include "editors/framework/hke_control_bindings.h"
+
 #include <cstring>
 
 #include "editors/framework/hke_attribute_controls.h"
@@ -130,13 +132,7 @@ void HKE_Graphic_View_Panel_Editor::build_single_tab(const char *layout, uint32_
 }
 
 void HKE_Graphic_View_Panel_Editor::bind(const Binding *bindings, uint32_t count) {
-  HKE_Editor_Control_Registry *registry = control_registry;
-  if (!registry) return;
-  for (uint32_t i = 0; i < count; ++i) {
-    const Binding &b = bindings[i];
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
-  }
+  HKE_register_control_bindings(control_registry, bindings, count);
 }
 
 bool HKE_Graphic_View_Panel_Editor::in_host(ZQ_Root *view) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor.h"
 
 class KOF_String;
@@ -65,11 +66,7 @@ class HKE_Graphic_View_Panel_Editor : public HKE_Editor {
                       uint32_t count, uint32_t group);
   // Registers the names of the table with outlets and actions (nil entries
   // for neither).
-  struct Binding {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  };
+  using Binding = HKE_Control_Binding;
   void bind(const Binding *bindings, uint32_t count);
   // Whether the view lies in the inspector's host view.
   bool in_host(ZQ_Root *view);
