@@ -15,6 +15,7 @@
 #include "net/server/nev_socket_server.h"
 #include "platform/ui/layout/zqp_bundle.h"
 #include "platform/ui/window/zqp_alert.h"
+#include "platform/ui/zqp_run_loop.h"
 #include "tasks/data/ex_configuration.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -356,6 +357,8 @@ TEST_F(Launch_Test, DocumentActionsReachTheCurrentDocument) {
   EXPECT_TRUE(helper->KOF_is_kind_of_class(HK_Print_Helper::KOF_class_record()));
   ui->HKFN_print_current_document(nullptr);
   EXPECT_EQ(helper, document->get_KOTN_printing());
+  // The prints' alerts end at the loop's next pass, with what they hold.
+  for (int pass = 0; pass < 4; ++pass) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_COMMON, 0);
   document->set_KOTN_controls(nullptr);
 }
 

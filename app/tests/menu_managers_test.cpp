@@ -394,6 +394,7 @@ TEST(EditMenu, UndoGoesToTheEnginesUndoOnlyForTheEnginesUndoManager) {
     // The saved action stays the interface file's.
     EXPECT_EQ(ZQ_SEL("undo:"), edit->get_EX_undo_action());
     window->set_KOI_first_responder(nullptr);
+    window->set_KOI_will_release_when_closed(0);  // the test's reference outlives the close
     window->KOI_close();
   });
 }

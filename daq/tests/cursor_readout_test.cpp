@@ -63,6 +63,11 @@ struct Zdaqt_Readout_Fixture : Zdaqt_Book_Fixture {
     event->location = {200, 300};
     event->click_count = 1;
   }
+  void TearDown() override {
+    // The chart refers to the graph: it goes before the book does.
+    chart = ZQ_Ref<ZQPUBLIC_StripChart>();
+    Zdaqt_Book_Fixture::TearDown();
+  }
 
   // The presenter's curve of the channel.
   KOT_Graphic_Master *curve_of(uint32_t channel) {

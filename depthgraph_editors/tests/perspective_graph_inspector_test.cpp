@@ -48,6 +48,9 @@
 namespace {
 
 struct Perspective_Scene {
+  // Graphics taken off the data layer: the list's references, let go after
+  // the document (its draw lists may still name them).
+  std::vector<ZQ_Ref<KOT_Graphic_Master>> removed;
   int32_t saved_mode = KOT_run_mode();
   ZQ_Ref<KOT_User_Facility> facility;
   RPET_Message_Companion *companion = nullptr;  // the facility owns it
@@ -72,8 +75,11 @@ struct Perspective_Scene {
       graph = dynamic_cast<RP_Perspective_Graph *>(RP_fill_sample_perspective_page_kind(layer, RP_SAMPLE_SCATTER));
     // Without the scatter the data layer is empty.
     if (graph && !with_scatter)
-      if (auto *data = dynamic_cast<HK_Layer *>(graph->get_HK_data_foreground_layer()))
-        data->get_HK_graphic_list()->HK_remove_all_graphics();
+      if (auto *data = dynamic_cast<HK_Layer *>(graph->get_HK_data_foreground_layer())) {
+        HK_Graphic_List *list = data->get_HK_graphic_list();
+        for (uint32_t g = 0; g < list->get_HK_graphic_count(); ++g) removed.emplace_back(list->HK_graphic_at_index(g));
+        list->HK_remove_all_graphics();
+      }
     inspector = ZQ_Ref<RPE_Perspective_Graph_Inspector>(static_cast<RPE_Perspective_Graph_Inspector *>(
         (new RPE_Perspective_Graph_Inspector)->KOT_init_with_user_facility_index(facility.get(), 0)));
     inspector->KOTN_load_preferences();

@@ -142,14 +142,15 @@ const char *const *HKE_mixed_graph_registration_names() {
 }
 
 const char *const *HKE_mixed_graph_layout_names() {
-  static const char *const *names = [] {
-    std::vector<const char *> *all = new std::vector<const char *>;
+  // Kept for the life of the process.
+  static const std::vector<const char *> *const names = [] {
+    auto *all = new std::vector<const char *>;
     for (const char *const *name = HKE_multiple_coordinate_graph_registration_names(); *name; ++name) all->push_back(*name);
     for (const char *const *name = HKE_mixed_graph_registration_names(); *name; ++name) all->push_back(*name);
     all->push_back(nullptr);
-    return static_cast<const char *const *>(all->data());
+    return all;
   }();
-  return names;
+  return names->data();
 }
 
 const HKE_Multiple_Coordinate_Graph_Kind &HKE_mixed_graph_kind() { return k_hke_mixed_kind; }

@@ -302,6 +302,7 @@ TEST(MultipleCoordinateGraphEditor, AnAxisMadeThroughThePopupIsDrawnOnThePageAnd
   // On the page: the layer draws it.
   KOT_Graphic_Master *layer = scene.graph->owner_graphic;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  graph->KOF_retain();  // the layer's list takes a reference of its own
   index->HK_register_graphic(graph.get());
   ZQ_Ref<HKE_Multiple_Coordinate_Graph_Editor> editor = hket_mcg_open(scene, graph.get());
   HK_Popup_Button_Qualifier *y_popup = hket_mcg_popup(scene, 16);

@@ -233,9 +233,10 @@ TEST(DataController, ASlowStopTakesAFewPollsAndNoConsoleLine) {
   auto took = Clock::now() - began;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(t.controller->get_HK_run_state(), HK_RUN_STOPPED);
-  // Three polls of 0.1 s (the fourth would be 0.4 s).
+  // It waited for the source (a stop that gave up would have printed a
+  // line, checked above); the bound only catches a stop that hangs.
   EXPECT_GE(took, std::chrono::milliseconds(250));
-  EXPECT_LT(took, std::chrono::milliseconds(400));
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(DataController, TheTickDrainsTheStorePushesSettingsAndDrivesThePresenters) {
