@@ -1,6 +1,5 @@
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 
-#include "depthgraph_editors/templates/rpe_templates.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
@@ -45,6 +44,8 @@ ZQ_DEFINE_CLASS(RPE_Table3D_Inspector, HKE_Table_Editor, {}, {})
 namespace {
 
 std::atomic<bool> rpe_t3d_class_ready{false};
+// The bundle of the library's layouts.
+constexpr const char *k_rpe_t3d_bundle = "Quorvel_RPE";
 
 KOF_C_String rpe_t3d_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
@@ -88,7 +89,7 @@ KOT_Editor_Information *RPE_Table3D_Inspector::get_KOT_class_editor_information(
     KOF_C_String strings[13];
     for (uint32_t i = 0; i < 13; ++i) strings[i] = rpe_t3d_c(names[i]);
     return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, rpe_t3d_c(RPE_BUNDLE_NAME), 3);
+        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, rpe_t3d_c(k_rpe_t3d_bundle), 3);
   }();
   return record;
 }
@@ -117,7 +118,7 @@ void RPE_Table3D_Inspector::HKE_build_tabs() {
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
   if (!host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string(RPE_BUNDLE_NAME));
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(k_rpe_t3d_bundle));
   host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
   static const char *const tabs[][2] = {
       {"Table", "KOT_show_main_tab:"},       {"Alignment", "HKE_show_alignment_tab:"},
