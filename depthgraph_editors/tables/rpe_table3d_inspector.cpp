@@ -113,6 +113,25 @@ void RPE_Table3D_Inspector::HKE_bind_controls() {
                                                                 ZQ_SEL("RPE_z_column_action:"));
 }
 
+void RPE_Table3D_Inspector::HKE_update_controls() {
+  HKE_Table_Editor::HKE_update_controls();
+  if (!z_column_index_popup || (tab_host && !tab_host->HKE_is_control_in_host(z_column_index_popup))) return;
+  if (HK_Popup_Button_Qualifier *popup = rpe_t3d_popup(z_column_index_popup)) {
+    popup->set_HK_popup_option(0);
+    popup->set_HK_delegate(this);
+  }
+}
+
+void RPE_Table3D_Inspector::HKE_make_empty_spreadsheet() {
+  HKE_Table_Editor::HKE_make_empty_spreadsheet();
+  z_column = -1;
+}
+
+void RPE_Table3D_Inspector::HKE_assign_column_formula(ZQ_Root *sender) {
+  HKE_Table_Editor::HKE_assign_column_formula(sender);
+  RPE_update_z_column_popup();
+}
+
 void RPE_Table3D_Inspector::HKE_build_tabs() {
   editor_information = get_KOT_class_editor_information();
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
@@ -308,9 +327,9 @@ void RPE_Table3D_Inspector::RPE_z_column_action(ZQ_Root *sender) {
 bool RPE_Table3D_Inspector::check_3d_units(KOT_Graphic_Master *layer) {
   RP_Perspective_Mapping *mapping = rpe_t3d_mapping(layer);
   if (!mapping) return true;
-  return HKE_check_column_unit_column(rpe_t3d_unit(mapping->get_RP_x_unit()), x_column) &&
-         HKE_check_column_unit_column(rpe_t3d_unit(mapping->get_RP_y_unit()), y_column) &&
-         HKE_check_column_unit_column(rpe_t3d_unit(mapping->get_RP_z_unit()), z_column);
+  return HKE_check_axis_unit_column(rpe_t3d_unit(mapping->get_RP_x_unit()), x_column) &&
+         HKE_check_axis_unit_column(rpe_t3d_unit(mapping->get_RP_y_unit()), y_column) &&
+         HKE_check_axis_unit_column(rpe_t3d_unit(mapping->get_RP_z_unit()), z_column);
 }
 
 void RPE_Table3D_Inspector::bind_3d_arranger(KOT_Graphic_Master *layer, KOT_Graphic_Master *graphic,

@@ -27,6 +27,7 @@ class RPE_Table3D_Inspector : public HKE_Table_Editor {
   RPE_Table3D_Inspector *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;
+  void HKE_update_controls() override;
   void HKE_build_tabs() override;
   void HKE_show_spreadsheet_tab() override;
   void HK_control_did_begin_panel(ZQ_Root *sender) override;
@@ -46,7 +47,18 @@ class RPE_Table3D_Inspector : public HKE_Table_Editor {
   void HKE_column_type_alert_ended(ZQ_Root *answer) { HKE_apply_column_type_change(answer); }
   void HKE_make_representation() { HKE_make_chosen_representation(); }
   void HKE_update_spreadsheet_page() { HKE_show_spreadsheet_tab(); }
-  void HKE_clear_spreadsheet() { z_column = -1; }
+  // Emptying the store forgets the z column as well.
+  void HKE_make_empty_spreadsheet() override;
+  void HKE_clear_spreadsheet() { HKE_make_empty_spreadsheet(); }
+  // A new formula may fill or empty the z column.
+  void HKE_assign_column_formula(ZQ_Root *sender) override;
+  void HKE_formula_action(ZQ_Root *sender) { HKE_assign_column_formula(sender); }
+  // The unit check of a column against an axis unit (kind in the low
+  // half, unit code in the high half); 0 after the "Incompatible Unit"
+  // alert.
+  uint8_t HKE_check_axis_unit_column(uint64_t axis_unit, int32_t column) {
+    return HKE_check_column_unit_column(axis_unit, column);
+  }
 
   // ---- The z column ----
   virtual void RPE_update_z_column_popup();

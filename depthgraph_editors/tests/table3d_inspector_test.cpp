@@ -249,6 +249,10 @@ TEST(Table3DInspector, ThreeDItemsFollowTheChosenColumns) {
   scene.inspector->RPE_update_z_column_popup();
   EXPECT_EQ(scene.inspector->get_RPE_z_column(), -1);
   EXPECT_EQ(scene.z_popup->get_HK_selected_index(), 0u);
+  // Clearing the spreadsheet forgets a chosen z column.
+  scene.inspector->set_RPE_z_column(1);
+  scene.inspector->HKE_clear_spreadsheet();
+  EXPECT_EQ(scene.inspector->get_RPE_z_column(), -1);
 }
 
 TEST(Table3DInspector, AScatterIsMadeFromThreeColumnsAndASecondOneMayBeRelative) {
