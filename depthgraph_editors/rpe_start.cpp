@@ -1,5 +1,6 @@
 #include "depthgraph_editors/rpe_start.h"
 
+#include "depthgraph_editors/arrangers/rpe_arranger_editors.h"
 #include "depthgraph_editors/datagraphics/rpe_scatter_inspectors.h"
 #include "depthgraph_editors/datagraphics/rpe_volume_inspectors.h"
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
@@ -26,6 +27,9 @@ const Rpe_Start_Entry k_rpe_start_entries[] = {
     {"RPE_Volume3D_Inspector", RPE_volume3d_inspector_class_setup},
     {"RPE_Plane_Maker", RPE_plane_maker_class_setup},
     {"RPE_Perspective_Graph_Inspector", RPE_perspective_graph_inspector_class_setup},
+    {"RPE_Arranger_Editor", RPE_arranger_editor_class_setup},
+    {"RPE_Scatter3D_Arranger_Editor", RPE_scatter3d_arranger_editor_class_setup},
+    {"RPE_Point_Map3D_Arranger_Editor", RPE_point_map3d_arranger_editor_class_setup},
     {"RPE_Table3D_Inspector", RPE_table3d_inspector_class_setup},
 };
 

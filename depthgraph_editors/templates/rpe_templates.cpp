@@ -60,6 +60,8 @@ const char *const k_rpe_tpl_table_spreadsheet[] = {
     "next_column_button", "previous_column_button", "column_offset_slider", "column_offset_text_field",
     "column_offset_stepper", "row_offset_slider", "row_offset_text_field", "row_offset_stepper", "edit_menu_pub",
     nullptr};
+const char *const k_rpe_tpl_arranger[] = {"x_column_index_pub", "y_column_index_pub", "z_column_index_pub",
+                                          "palette_colors_pub", nullptr};
 const char *const k_rpe_tpl_table_graphics[] = {"main_title_text_field", nullptr};
 
 struct Rpe_Template {
@@ -84,7 +86,8 @@ const std::vector<Rpe_Template> &rpe_templates() {
     list->reserve(32);
     for (const char *overview : {"RPA_Linear_Single_Coordinate_Graph_Overview", "RPD_Point_Map_Overview",
                                  "RPD_Scatter_Overview", "RPD_Volume_Overview", "RPD_Polygon_Point_Tags_Overview",
-                                 "RPD_Table_Overview"})
+                                 "RPD_Table_Overview", "RPDE_Arranger_Overview", "RPDE_Scatter_Arranger_Overview",
+                                 "RPDE_Point_Map_Arranger_Overview"})
       list->emplace_back(overview, std::initializer_list<const char *const *>{k_rpe_tpl_overview});
     list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor", std::initializer_list<const char *const *>{k_rpe_tpl_metrics});
     list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor_Planes",
@@ -107,6 +110,8 @@ const std::vector<Rpe_Template> &rpe_templates() {
           "RPDE_Scatter_Editor_Prototypes_Animated", "RPDE_Volume_Editor_Prototypes",
           "RPDE_Volume_Editor_Prototypes_Animated"})
       list->emplace_back(gallery, std::initializer_list<const char *const *>{k_rpe_tpl_none});
+    for (const char *arranger : {"RPDE_Arranger_Editor", "RPDE_Scatter_Arranger_Editor", "RPDE_Point_Map_Arranger_Editor"})
+      list->emplace_back(arranger, std::initializer_list<const char *const *>{k_rpe_tpl_arranger});
     list->emplace_back("RPDE_Table_Editor_Spreadsheet",
                        std::initializer_list<const char *const *>{k_rpe_tpl_table_spreadsheet});
     list->emplace_back("RPDE_Table_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_table_graphics});

@@ -4,6 +4,7 @@
 // scatters and surfaces made from the table, the relative-points question,
 // the unit and column-type refusals, and the library start-up.
 #include "arrays/families/kog_point3d_array.h"
+#include "depthgraph_editors/arrangers/rpe_arranger_editors.h"
 #include "depthgraph_editors/rpe_start.h"
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
@@ -365,9 +366,9 @@ TEST(Table3DInspector, ATextYColumnIsChangedOnlyWhenTheUserSaysSo) {
 }
 
 TEST(Table3DInspector, StartUpActsOnlyForModeOneAndBuildsEachRecordOnce) {
-  EXPECT_EQ(RPE_start_library_initializer_count(), 10u);
+  EXPECT_EQ(RPE_start_library_initializer_count(), 13u);
   EXPECT_STREQ(RPE_start_library_initializer_class_at(0), "RPE_Data3D_Column_Editor");
-  EXPECT_STREQ(RPE_start_library_initializer_class_at(9), "RPE_Table3D_Inspector");
+  EXPECT_STREQ(RPE_start_library_initializer_class_at(12), "RPE_Table3D_Inspector");
   RPE_start_library(0);
   RPE_start_library(3);
   KOT_Editor_Information *record = RPE_Table3D_Inspector::get_KOT_class_editor_information();
@@ -376,6 +377,120 @@ TEST(Table3DInspector, StartUpActsOnlyForModeOneAndBuildsEachRecordOnce) {
   RPE_start_library(1);
   EXPECT_EQ(RPE_Table3D_Inspector::get_KOT_class_editor_information(), record);
   EXPECT_EQ(KOF_text(record->get_KOT_bundle_name()), "Quorvel_RPE");
+}
+
+bool arranger_in_column(HK_Table_Edit *store, uint32_t column, KOT_Arranger *arranger) {
+  KOF_Object_Array *lists = store->get_HK_column_arrangers();
+  auto *list = lists && column < lists->length ? dynamic_cast<KOF_Object_Array *>(lists->elements[column]) : nullptr;
+  return list && list->KOF_object_array_index_of_element(arranger) != 0xFFFFFFFFu;
+}
+
+TEST(Table3DArrangerEditors, EachEditorAcceptsOnlyItsOwnGraphic) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  scene.choose(0, 1, 2);
+  scene.pick(RPE_TABLE_SURFACE3D);
+  KOT_Graphic_Master *surface = data_list(scene.perspective)->HK_graphic_at_index(0);
+  ZQ_Ref<RPE_Scatter3D_Arranger_Editor> scatter_editor(static_cast<RPE_Scatter3D_Arranger_Editor *>(
+      (new RPE_Scatter3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<RPE_Point_Map3D_Arranger_Editor> map_editor(static_cast<RPE_Point_Map3D_Arranger_Editor *>(
+      (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<RPE_Arranger_Editor> base(static_cast<RPE_Arranger_Editor *>(
+      (new RPE_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  uint8_t answer = 1;
+  std::string written = stderr_of([&] { answer = scatter_editor->KOT_can_attach_to(surface); });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(written, "RPE_Scatter3D_Arranger_Editor cannot attach to the instance of RP_Point_Map3D class. The "
+                     "instance must be of type 3D Scatter class.\n");
+  EXPECT_EQ(map_editor->KOT_can_attach_to(surface), 1);
+  written = stderr_of([&] { answer = base->KOT_can_attach_to(circle.get()); });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(written, "");
+}
+
+TEST(Table3DArrangerEditors, ColumnPopUpsOfferNoneOnlyWhereAllowedAndMatchUnits) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  scene.choose(0, 1, 2);
+  scene.pick(RPE_TABLE_SCATTER3D);
+  KOT_Graphic_Master *scatter = data_list(scene.perspective)->HK_graphic_at_index(0);
+  ZQ_Ref<RPE_Scatter3D_Arranger_Editor> editor(static_cast<RPE_Scatter3D_Arranger_Editor *>(
+      (new RPE_Scatter3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  editor->x_column_index_popup = scene.x_popup.get();
+  editor->z_column_index_popup = scene.z_popup.get();
+  editor->KOT_attach_to_graphic(scatter);
+  // Column 1 in metres against an x axis in seconds; column 2 without a unit.
+  editor->x_axis_unit = KOF_Unit{4, 4};
+  ZQ_Ref<KOT_Number_Validator> metres((new KOT_Number_Validator)->KOF_init_with_value_kind(2));
+  metres->set_KOT_dimension_unit(KOF_Unit{1, 11});
+  scene.store->HK_set_validator_for_column_type(metres.get(), 0, 2);
+  editor->HKE_update_main_page();
+  EXPECT_EQ(editor->get_HKE_x_column(), 0);
+  EXPECT_EQ(editor->get_RPE_z_column(), 2);
+  struct Case {
+    HK_Popup_Button_Qualifier *popup;
+    uint32_t item;
+    bool enabled;
+  } cases[] = {{scene.x_popup.get(), 0, false}, {scene.z_popup.get(), 0, false}, {scene.x_popup.get(), 1, false},
+               {scene.x_popup.get(), 2, true},  {scene.z_popup.get(), 1, true}};
+  for (const Case &c : cases) {
+    ASSERT_NE(c.popup->HK_item_at_index(c.item), nullptr);
+    EXPECT_EQ(c.popup->HK_item_at_index(c.item)->get_KOI_is_enabled() != 0, c.enabled) << c.item;
+  }
+  EXPECT_EQ(scene.x_popup->get_HK_selected_index(), 1u);
+  ZQ_Ref<RPE_Point_Map3D_Arranger_Editor> map_editor(static_cast<RPE_Point_Map3D_Arranger_Editor *>(
+      (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> map_x = make_popup();
+  map_editor->x_column_index_popup = map_x.get();
+  map_editor->table_data = scene.store;
+  map_editor->HKE_update_x_column_popup();
+  ASSERT_NE(map_x->HK_item_at_index(0), nullptr);
+  EXPECT_EQ(map_x->HK_item_at_index(0)->get_KOI_is_enabled(), 1);
+}
+
+TEST(Table3DArrangerEditors, ANewYColumnMovesTheArrangerAndPaletteItemsSetTheirTypes) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  scene.choose(0, 1, 2);
+  scene.pick(RPE_TABLE_SCATTER3D);
+  KOT_Graphic_Master *scatter = data_list(scene.perspective)->HK_graphic_at_index(0);
+  auto *listing = dynamic_cast<RP_Scatter3D_Table *>(scatter->source_part->get_KOT_arranger());
+  ASSERT_NE(listing, nullptr);
+  ZQ_Ref<RPE_Scatter3D_Arranger_Editor> editor(static_cast<RPE_Scatter3D_Arranger_Editor *>(
+      (new RPE_Scatter3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> palette = make_popup();
+  for (uint32_t i = 0; i < 6; ++i) palette->HK_add_item();
+  editor->y_column_index_popup = scene.y_popup.get();
+  editor->palette_colors_popup = palette.get();
+  editor->KOT_attach_to_graphic(scatter);
+  editor->HKE_update_main_page();
+  ASSERT_TRUE(arranger_in_column(scene.store, 1, listing));
+  scene.y_popup->HK_select_item_at_index(3);  // column 2
+  editor->HKE_y_column_action(scene.y_popup.get());
+  EXPECT_EQ(listing->get_RP_y_column(), 2u);
+  EXPECT_FALSE(arranger_in_column(scene.store, 1, listing));
+  EXPECT_TRUE(arranger_in_column(scene.store, 2, listing));
+  EXPECT_TRUE(arranger_in_column(scene.store, 0, listing));
+  EXPECT_EQ(listing->get_RP_x_column(), 0u);
+  const uint32_t expected[] = {0, 1, 2, 3, 100, 0};
+  for (uint32_t item = 0; item < 6; ++item) {
+    palette->HK_select_item_at_index(item);
+    editor->HKE_palette_colors_action(palette.get());
+    EXPECT_EQ(listing->get_RP_palette_color_type(), expected[item]) << item;
+  }
+  // A listing missing from its old column's list is reported, not trusted.
+  KOF_Object_Array *lists = scene.store->get_HK_column_arrangers();
+  auto *list = dynamic_cast<KOF_Object_Array *>(lists->elements[2]);
+  list->KOF_remove_element_at_index(list->KOF_object_array_index_of_element(listing));
+  scene.y_popup->HK_select_item_at_index(2);  // column 1
+  const std::string written = stderr_of([&] { editor->HKE_y_column_action(scene.y_popup.get()); });
+  EXPECT_NE(written.find("Arranger not referenced when it should have been."), std::string::npos);
+  EXPECT_TRUE(arranger_in_column(scene.store, 1, listing));
+  editor->KOT_release_edit_part();
 }
 
 }  // namespace table3d_test
