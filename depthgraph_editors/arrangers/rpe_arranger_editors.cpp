@@ -258,7 +258,7 @@ void RPE_Arranger_Editor::make_listing(ZQ_Class *kind) {
   listing->set_RP_x_column(rpe_arr_listing_column(x_column));
   listing->set_RP_y_column(rpe_arr_listing_column(y_column));
   listing->set_RP_z_column(rpe_arr_listing_column(z_column));
-  listing->set_HK_listed_table(table_data);
+  listing->set_HK_listing_table(table_data);
   listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
   source_part->set_KOT_arranger(listing);  // the source part holds the listing
 }

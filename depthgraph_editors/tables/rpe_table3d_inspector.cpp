@@ -340,7 +340,7 @@ void RPE_Table3D_Inspector::bind_3d_arranger(KOT_Graphic_Master *layer, KOT_Grap
   listing->set_RP_y_column(y_column < 0 ? RP_TABLE3D_NONE : uint32_t(y_column));
   listing->set_RP_z_column(z_column < 0 ? RP_TABLE3D_NONE : uint32_t(z_column));
   // Attaching puts the listing into each chosen column's arranger list.
-  listing->set_HK_listed_table(table_store);
+  listing->set_HK_listing_table(table_store);
   listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
   graphic->source_part->set_KOT_arranger(listing);  // the source part holds the listing
   new_arranger = listing;

@@ -24,6 +24,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -210,10 +211,11 @@ TEST(Table3DInspector, EachNearestGraphIsTheClosestOfItsOwnKind) {
     EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), scene.perspective);
   }
   // A perspective graph whose data layer holds a graphic is never chosen.
-  KOT_Graphic_Master *held = RP_Scatter3D::HK_class_information()->HK_new_graphic_with_parent(
-      dynamic_cast<HK_Graph *>(scene.perspective)->get_HK_data_foreground_layer());
-  data_list(scene.perspective)->HK_add_graphic(held);
-  held->KOF_release();
+  KOT_Graphic_Master *data_layer = dynamic_cast<HK_Graph *>(scene.perspective)->get_HK_data_foreground_layer();
+  KOT_Graphic_Master *held = RP_Scatter3D::HK_class_information()->HK_new_graphic_with_parent(data_layer);
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(data_layer));
+  index->HK_register_graphic(held);  // the layer takes over the creation reference
+  ASSERT_EQ(data_list(scene.perspective)->get_HK_graphic_count(), 1u);
   place(scene.perspective, 100, 100);
   scene.inspector->HKE_find_nearest_graphs();
   EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), nullptr);
