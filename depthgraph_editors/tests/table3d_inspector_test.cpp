@@ -451,6 +451,7 @@ TEST(Table3DArrangerEditors, ColumnPopUpsOfferNoneOnlyWhereAllowedAndMatchUnits)
   map_editor->HKE_update_x_column_popup();
   ASSERT_NE(map_x->HK_item_at_index(0), nullptr);
   EXPECT_EQ(map_x->HK_item_at_index(0)->get_KOI_is_enabled(), 1);
+  editor->KOT_release_edit_part();
 }
 
 TEST(Table3DArrangerEditors, ANewYColumnMovesTheArrangerAndPaletteItemsSetTheirTypes) {
