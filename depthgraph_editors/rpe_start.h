@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+extern "C" void RPE_library_loaded(void);
 extern "C" void RPE_start_library(int32_t mode);
 // The class initialisers the start-up runs, in order.
 extern "C" uint32_t RPE_start_library_initializer_count(void);

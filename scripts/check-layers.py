@@ -90,7 +90,7 @@ LIBRARIES = {
     # table source, then the statistics sub-inspector.
     "depthgraph_editors": ("Quorvel_RPE", ["Quorvel_HKE", "Quorvel_RP", "Quorvel_HK", "Quorvel_KOT", "Quorvel_KOG",
                                            "Quorvel_KOM", "Quorvel_KOF", "Quorvel_Platform"],
-                           ["tables", "statistics", "graph", "datagraphics", "templates"]),
+                           ["tables", "statistics", "graph", "datagraphics", "arrangers", "templates"]),
     # The preview generator over the engine and the acquisition library's
     # user facility.
     "preview": ("QuorvelQuickLook", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOT", "Quorvel_HK", "Quorvel_RP",

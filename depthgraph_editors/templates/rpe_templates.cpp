@@ -48,6 +48,22 @@ const char *const k_rpe_tpl_marker_table[] = {
     "marker_colors_table_horizontal_text_field", "marker_colors_table_horizontal_stepper",
     "marker_colors_table_edit_menu_pub", nullptr};
 
+const char *const k_rpe_tpl_table_spreadsheet[] = {
+    "is_active_button", "table_data_type_pub", "preconfigured_type_pub", "minimum_table_length_label",
+    "column_index_text_field", "column_index_stepper", "column_header_text_field", "column_operation_pub",
+    "formula_formatter", "does_formatting_button", "can_edit_button", "column_dimension_pub", "column_unit_pub",
+    "current_column_info_label", "current_column_value_label", "current_column_formatting_label",
+    "ordinal_operation_label", "column_format_type_pub", "column_formatter_button", "formatter_operation_pub",
+    "x_column_index_pub", "y_column_index_pub", "z_column_index_pub", "label_column_index_pub",
+    "representation_operation_pub", "cell_information_label", "cell_value_text_field", "enter_button",
+    "revert_button", "insert_button", "delete_button", "next_row_button", "previous_row_button",
+    "next_column_button", "previous_column_button", "column_offset_slider", "column_offset_text_field",
+    "column_offset_stepper", "row_offset_slider", "row_offset_text_field", "row_offset_stepper", "edit_menu_pub",
+    nullptr};
+const char *const k_rpe_tpl_arranger[] = {"x_column_index_pub", "y_column_index_pub", "z_column_index_pub",
+                                          "palette_colors_pub", nullptr};
+const char *const k_rpe_tpl_table_graphics[] = {"main_title_text_field", nullptr};
+
 struct Rpe_Template {
   const char *name;
   std::vector<std::string> texts;
@@ -69,7 +85,9 @@ const std::vector<Rpe_Template> &rpe_templates() {
     auto *list = new std::vector<Rpe_Template>;
     list->reserve(32);
     for (const char *overview : {"RPA_Linear_Single_Coordinate_Graph_Overview", "RPD_Point_Map_Overview",
-                                 "RPD_Scatter_Overview", "RPD_Volume_Overview", "RPD_Polygon_Point_Tags_Overview"})
+                                 "RPD_Scatter_Overview", "RPD_Volume_Overview", "RPD_Polygon_Point_Tags_Overview",
+                                 "RPD_Table_Overview", "RPDE_Arranger_Overview", "RPDE_Scatter_Arranger_Overview",
+                                 "RPDE_Point_Map_Arranger_Overview"})
       list->emplace_back(overview, std::initializer_list<const char *const *>{k_rpe_tpl_overview});
     list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor", std::initializer_list<const char *const *>{k_rpe_tpl_metrics});
     list->emplace_back("RPAE_Linear_Single_Coordinate_Graph_Editor_Planes",
@@ -91,6 +109,14 @@ const std::vector<Rpe_Template> &rpe_templates() {
           "RPDE_Point_Map_Editor_Prototypes_Animated", "RPDE_Scatter_Editor_Prototypes",
           "RPDE_Scatter_Editor_Prototypes_Animated", "RPDE_Volume_Editor_Prototypes",
           "RPDE_Volume_Editor_Prototypes_Animated"})
+      list->emplace_back(gallery, std::initializer_list<const char *const *>{k_rpe_tpl_none});
+    for (const char *arranger : {"RPDE_Arranger_Editor", "RPDE_Scatter_Arranger_Editor", "RPDE_Point_Map_Arranger_Editor"})
+      list->emplace_back(arranger, std::initializer_list<const char *const *>{k_rpe_tpl_arranger});
+    list->emplace_back("RPDE_Table_Editor_Spreadsheet",
+                       std::initializer_list<const char *const *>{k_rpe_tpl_table_spreadsheet});
+    list->emplace_back("RPDE_Table_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_table_graphics});
+    for (const char *gallery : {"RPDE_Table_Editor_Prototypes_Spreadsheet", "RPDE_Table_Editor_Prototypes_Financials",
+                                "RPDE_Table_Editor_Prototypes_Table"})
       list->emplace_back(gallery, std::initializer_list<const char *const *>{k_rpe_tpl_none});
     return list;
   }();

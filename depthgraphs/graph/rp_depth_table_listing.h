@@ -78,6 +78,8 @@ class RP_Table3D_Listing : public HK_Data_Listing {
   // clears the columns.
   virtual void HK_attach_to_table(HK_Table_Edit *table);
   void set_HK_listed_table(HK_Table_Edit *table) override { HK_attach_to_table(table); }
+  // The inspectors' name for the same binding.
+  void set_HK_listing_table(HK_Table_Edit *table) { HK_attach_to_table(table); }
   // Unbinds when the identifier is the attached table's.
   virtual void KOT_drop_table(uint64_t identifier);
   void HK_forget_object_with_identifier(uint64_t identifier) override { KOT_drop_table(identifier); }
