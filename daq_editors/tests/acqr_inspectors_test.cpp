@@ -622,7 +622,7 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 12u);
+  ASSERT_EQ(ACQR_start_class_count(), 13u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
