@@ -5,6 +5,7 @@
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_channel_values_table.h"
 #include "daq_editors/inspectors/acqr_graphic_inspector.h"
+#include "daq_editors/inspectors/acqr_output_preferences_editor.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
 #include "daq_editors/inspectors/acqr_spectrum_inspectors.h"
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
@@ -33,6 +34,7 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Spectrum_Inspector", ACQR_spectrum_inspector_class_setup},
     {"ACQR_Acquisition_Control_Editor", ACQR_acquisition_control_editor_class_setup},
     {"ACQR_Channel_Values_Table", ACQR_channel_values_table_class_setup},
+    {"ACQR_Output_Preferences_Editor", ACQR_output_preferences_editor_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

@@ -64,6 +64,13 @@ const std::vector<ACQR_Template_Entry> &acqr_template_entries() {
         "buffer_rate_progress_indicator", "buffer_length_progress_indicator", "device_type_pub",
         "start_data_acquisition_button", "clear_data_repository_button", "backup_type_pub",
         "circular_buffer_maximum_length_text_field", "quit_type_pub", "does_use_caution_warnings_button"}},
+      {"ACQR_Export_Preferences_Editor",
+       {"apply_button", "defaults_button", "revert_button", "apply_warning_label", "second_export_format_type_pub",
+        "index_export_state_button", "second_export_state_button", "save_channel_values_button",
+        "index_stdout_state_button", "second_stdout_state_button", "does_output_to_data_repository_button",
+        "does_output_to_stdout_button", "command_type_pub", "does_log_to_system_console_button",
+        "recording_state_channel_index_pub", "periodic_output_type_pub", "periodic_output_seconds_text_field",
+        "periodic_output_path_text_field", "channel_export_state_%u_button", "channel_stdout_state_%u_button"}},
   };
   return *entries;
 }

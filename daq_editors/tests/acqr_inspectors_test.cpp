@@ -16,6 +16,7 @@
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
+#include "daq_editors/inspectors/acqr_output_preferences_editor.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
@@ -619,10 +620,90 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
   EXPECT_TRUE(carries("ACQR_Graph_Preferences_Editor_Spectrum", "fft_length_pub"));
   EXPECT_FALSE(carries("ACQR_Graph_Preferences_Editor_Signal", "fft_length_pub"));
   EXPECT_TRUE(carries("DAQ_Graphic_Overview", "subtype_pub"));
+  EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "channel_stdout_state_16_button"));
+  EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "periodic_output_seconds_text_field"));
+}
+
+TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecordAndAppliesTheWorkingCopy) {
+  ZQ_Ref<ACQR_Output_Preferences_Editor> e = inspector<ACQR_Output_Preferences_Editor>();
+  e->periodic_seconds_field = field();
+  e->recording_channel_popup = popup(17);
+  e->index_export_button = button();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Graph_Image_Output_Preferences *image = e->ACQR_image_record();
+  ZDAQ_DAQ_Output_Preferences *output = e->output_record;
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(output, nullptr);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(acqrt_text(e->periodic_seconds_field), "60");
+  struct {
+    const char *typed;
+    bool applied;
+    double stored;
+  } intervals[] = {{"0.5", false, 60}, {"inf", false, 60}, {"abc", false, 60}, {"1", true, 1}, {"0", false, 1}};
+  for (const auto &c : intervals) {
+    companion->messages.clear();
+    ACQR_set_button_state(e->index_export_button, 1);
+    acqrt_type(e->periodic_seconds_field, c.typed);
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(image->get_ZDAQ_periodic_output_seconds(), c.stored) << c.typed;
+    // A refused interval reads no other export control either.
+    EXPECT_EQ(image->get_ZDAQ_index_export_state(), c.applied ? 1 : 0) << c.typed;
+    EXPECT_EQ(messages(), c.applied ? std::vector<std::string>{} : std::vector<std::string>{"Export field must be corrected.\n"})
+        << c.typed;
+    EXPECT_EQ(e->ACQR_message(), c.applied ? "" : ACQR_INVALID_INPUT_NOTICE) << c.typed;
+    image->set_ZDAQ_index_export_state(0);
+  }
+  // The recording state channel goes through the working copy: item 0 is
+  // none, item 3 channel 2; the archive's record changes only on Apply.
+  acqrt_type(e->periodic_seconds_field, "5");
+  const uint32_t channels[][2] = {{3, 2}, {0, 0xFFFFFFFFu}, {1, 0}};
+  uint32_t previous = output->get_ZDAQ_recording_state_channel_index();
+  for (const auto &c : channels) {
+    ACQR_select_popup_item(e->recording_channel_popup, c[0]);
+    e->ACQR_read_output_controls();
+    EXPECT_EQ(e->get_ACQR_output_working_copy()->get_ZDAQ_recording_state_channel_index(), c[1]) << c[0];
+    EXPECT_EQ(output->get_ZDAQ_recording_state_channel_index(), previous) << c[0];
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(output->get_ZDAQ_recording_state_channel_index(), c[1]) << c[0];
+    EXPECT_EQ(ACQR_popup_item(e->recording_channel_popup), c[0]);
+    previous = c[1];
+  }
+}
+
+TEST_F(Acqrt_Fixture, TheExportPageWarnsOfConsoleOutputOnceAndCancellingRecordingRestoresTheButton) {
+  ZQ_Ref<ACQR_Output_Preferences_Editor> e = inspector<ACQR_Output_Preferences_Editor>();
+  e->standard_output_button = button();
+  e->data_repository_button = button();
+  e->KOT_attach_to_graphic(graph);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 1);
+  const int before = zdaqt_panels().alerts_shown;
+  for (int i = 0; i < 2; ++i) {
+    ACQR_set_button_state(e->standard_output_button, 1);
+    e->ACQR_standard_output_changed(e->standard_output_button);
+  }
+  EXPECT_EQ(zdaqt_panels().alerts_shown, before + 1);
+  EXPECT_EQ(zdaqt_panels().title, ACQR_STDOUT_WARNING_TITLE);
+  // Turning recording off asks; "Keep Recording" puts the button back.
+  ACQR_set_button_state(e->data_repository_button, 0);
+  e->ACQR_data_repository_changed(e->data_repository_button);
+  EXPECT_EQ(zdaqt_panels().title, "Loss Of Data Warning");
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Stop Recording", "Keep Recording"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 1);
+  EXPECT_EQ(e->output_record->get_ZDAQ_does_output_to_data_repository(), 1);
+  ACQR_set_button_state(e->data_repository_button, 0);
+  e->ACQR_data_repository_changed(e->data_repository_button);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 0);
+  EXPECT_EQ(e->ACQR_message(), ACQR_APPLY_NOTICE);
+  e->ACQR_apply(nullptr);
+  EXPECT_EQ(e->output_record->get_ZDAQ_does_output_to_data_repository(), 0);
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 13u);
+  ASSERT_EQ(ACQR_start_class_count(), 14u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
@@ -633,7 +714,8 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   // name now, as do the graph preferences the tabs open.
   for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
                            "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
-                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor"}) {
+                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor",
+                           "ACQR_Output_Preferences_Editor"}) {
     ZQ_Ref<KOF_String> text(KOF_new_string(name));
     ZQ_Class *cls = KOT_editor_class_for_name(text.get());
     ASSERT_NE(cls, nullptr) << name;
