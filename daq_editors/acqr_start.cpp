@@ -3,6 +3,7 @@
 #include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
+#include "daq_editors/inspectors/acqr_channel_table_editor.h"
 #include "daq_editors/inspectors/acqr_channel_values_table.h"
 #include "daq_editors/inspectors/acqr_graphic_inspector.h"
 #include "daq_editors/inspectors/acqr_output_preferences_editor.h"
@@ -35,6 +36,7 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Acquisition_Control_Editor", ACQR_acquisition_control_editor_class_setup},
     {"ACQR_Channel_Values_Table", ACQR_channel_values_table_class_setup},
     {"ACQR_Output_Preferences_Editor", ACQR_output_preferences_editor_class_setup},
+    {"ACQR_Channel_Table_Editor", ACQR_channel_table_editor_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

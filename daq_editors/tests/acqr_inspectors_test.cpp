@@ -703,7 +703,7 @@ TEST_F(Acqrt_Fixture, TheExportPageWarnsOfConsoleOutputOnceAndCancellingRecordin
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 14u);
+  ASSERT_EQ(ACQR_start_class_count(), 15u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
