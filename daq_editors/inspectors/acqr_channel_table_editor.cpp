@@ -8,6 +8,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
+#include "engine/panels/hk_table_file_transfer.h"
 #include "engine/tables/hk_table_data_decoder.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -36,6 +37,14 @@ struct ACQR_Table_Store_Hold {
     if (lock) lock->KOF_unlock();
   }
 };
+
+HK_Table_File_Transfer *acqr_table_file_transfer(ZQ_Root *table) {
+  static const ZQ_Selector transfer = ZQ_SEL("get_HK_file_transfer");
+  if (!table || !table->KOF_responds_to_selector(transfer)) return nullptr;
+  ZQ_Root *answer = nullptr;
+  if (!table->KOF_perform_selector_with_arguments(transfer, "@", nullptr, &answer)) return nullptr;
+  return dynamic_cast<HK_Table_File_Transfer *>(answer);
+}
 
 void acqr_table_set_doubles(KOF_Double_Array *array, const std::vector<double> &values) {
   if (!array) return;
@@ -204,6 +213,14 @@ void ACQR_Channel_Table_Editor::ACQR_time_format_chosen(ZQ_Root *sender) {
 
 void ACQR_Channel_Table_Editor::ACQR_acquisition_did_update() {
   if (is_continuous == 1) KOT_update_controls();
+}
+
+void ACQR_Channel_Table_Editor::ACQR_import_table(ZQ_Root *) {
+  if (HK_Table_File_Transfer *transfer = acqr_table_file_transfer(channel_table)) transfer->HK_import_delimited_text();
+}
+
+void ACQR_Channel_Table_Editor::ACQR_export_table(ZQ_Root *) {
+  if (HK_Table_File_Transfer *transfer = acqr_table_file_transfer(channel_table)) transfer->HK_export_delimited_text();
 }
 
 void ACQR_Channel_Table_Editor::ACQR_begin_change() {

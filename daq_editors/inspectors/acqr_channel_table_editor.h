@@ -55,6 +55,9 @@ class ACQR_Channel_Table_Editor : public HKE_Editor_Surrogate {
   virtual void ACQR_continuous_changed(ZQ_Root *sender);
   virtual void ACQR_time_format_chosen(ZQ_Root *sender);
   virtual void ACQR_acquisition_did_update();
+  // The table control's file transfer imports or exports delimited text.
+  virtual void ACQR_import_table(ZQ_Root *sender);
+  virtual void ACQR_export_table(ZQ_Root *sender);
   virtual void ACQR_begin_change();
   virtual void ACQR_end_change();
   // The element type of a table column: a date for the time column while
