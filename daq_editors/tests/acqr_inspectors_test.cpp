@@ -17,6 +17,7 @@
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_output_preferences_editor.h"
+#include "daq_editors/inspectors/acqr_unit_editors.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
@@ -702,8 +703,76 @@ TEST_F(Acqrt_Fixture, TheExportPageWarnsOfConsoleOutputOnceAndCancellingRecordin
   EXPECT_EQ(e->output_record->get_ZDAQ_does_output_to_data_repository(), 0);
 }
 
+TEST(AcqrUnitEditors, ClockResolutionAndRateTablesKeepTheirRanges) {
+  const uint32_t clocks[][2] = {{0, 0}, {1000000000, 0}, {1000000, 9}, {20000, 13}, {12345, 0}};
+  for (const auto &c : clocks) EXPECT_EQ(ACQR_clock_item_for_nanoseconds(c[0]), c[1]) << c[0];
+  EXPECT_EQ(ACQR_clock_nanoseconds_for_item(0), 1000000000u);
+  EXPECT_EQ(ACQR_clock_nanoseconds_for_item(14), 1000000000u);
+  EXPECT_EQ(ACQR_resolution_for_item(ACQR_resolution_item(14)), 16u);
+  EXPECT_EQ(ACQR_resolution_for_item(ACQR_resolution_item(12)), 12u);
+  EXPECT_TRUE(ACQR_total_rate_exceeds(ACQR_U12_RATE_LIMIT, 1000000, 2));
+  EXPECT_FALSE(ACQR_total_rate_exceeds(ACQR_U12_RATE_LIMIT, 1000000, 1));
+  EXPECT_FALSE(ACQR_total_rate_exceeds(ACQR_NO_RATE_LIMIT, 20000, 16));
+}
+
+TEST_F(Acqrt_Fixture, AUnitEditorShowsOnlyTheConfigurationsChannelsAndWarnsPastTheTotalRate) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration> eight((new ZDAQ_DAQ_Device_Configuration)->KOF_init());
+  eight->set_ZDAQ_number_of_analog_inputs(8);
+  eight->ZDAQ_set_defaults();
+  eight->set_ZDAQ_clock_interval(KOF_Time_Value{1, 0});
+  eight->set_ZDAQ_analog_input_voltage_resolution(14);
+  ZQ_Ref<ACQR_Unit_Attributes_Editor> e(static_cast<ACQR_Unit_Attributes_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_U12_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) {
+    e->channel_state_buttons->elements[i] = button();
+  }
+  e->clock_rate_popup = popup(14);
+  e->resolution_popup = popup(2);
+  e->ACQR_bind_unit_editor_configuration(owner.get(), eight.get());
+  e->KOT_update_controls();
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) {
+    ZQ_Root *b = e->channel_state_buttons->elements[i];
+    EXPECT_EQ(ACQR_control_enabled(b), i < 8) << i;
+    EXPECT_EQ(ACQR_button_state(b), i < 8 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(ACQR_popup_item(e->clock_rate_popup), 0u);
+  EXPECT_EQ(ACQR_popup_item(e->resolution_popup), 0u);
+  // Reading writes entries 0-7 only, a whole second back as nanoseconds,
+  // resolution 14 as 16.
+  ACQR_set_button_state(e->channel_state_buttons->elements[2], 0);
+  ACQR_set_button_state(e->channel_state_buttons->elements[12], 1);
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_channel_states()->length, 8u);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_channel_states()->elements[2], 0u);
+  EXPECT_EQ(eight->get_ZDAQ_clock_interval().second, 0u);
+  EXPECT_EQ(eight->get_ZDAQ_clock_interval().nanosecond, 1000000000u);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_voltage_resolution(), 16u);
+  // At 1000 samples per second per channel the unit's 1200 allows one
+  // channel, not two.
+  ACQR_select_popup_item(e->clock_rate_popup, 9);
+  const struct {
+    uint32_t on;
+    int warnings;
+  } rates[] = {{1, 0}, {2, 1}};
+  for (const auto &r : rates) {
+    for (uint32_t i = 0; i < 8; ++i) ACQR_set_button_state(e->channel_state_buttons->elements[i], i < r.on ? 1 : 0);
+    const int before = zdaqt_panels().alerts_shown;
+    e->ACQR_channel_rate_changed(e->clock_rate_popup);
+    EXPECT_EQ(e->channels_on, r.on);
+    EXPECT_EQ(zdaqt_panels().alerts_shown, before + r.warnings) << r.on;
+    if (r.warnings) {
+      EXPECT_EQ(zdaqt_panels().title, ACQR_RATE_LIMIT_TITLE);
+      alert()->KOT_choose_first_button(nullptr);
+    }
+  }
+  EXPECT_EQ(ACQR_popup_item(e->clock_rate_popup), 9u);
+  EXPECT_EQ(owner->get_ACQR_pending_change(), 1);
+}
+
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 15u);
+  ASSERT_EQ(ACQR_start_class_count(), 16u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
