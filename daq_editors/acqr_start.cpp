@@ -11,6 +11,7 @@
 #include "daq_editors/inspectors/acqr_spectrum_inspectors.h"
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
 #include "daq_editors/inspectors/acqr_unit_editors.h"
+#include "daq_editors/inspectors/acqr_unit_kind_editors.h"
 
 #include <atomic>
 
@@ -39,6 +40,7 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Output_Preferences_Editor", ACQR_output_preferences_editor_class_setup},
     {"ACQR_Channel_Table_Editor", ACQR_channel_table_editor_class_setup},
     {"ACQR_Unit_Attributes_Editor", ACQR_unit_attributes_editor_class_setup},
+    {"ACQR_Serial_Unit_Editor", ACQR_unit_kind_editors_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

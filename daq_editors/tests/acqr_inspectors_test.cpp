@@ -18,6 +18,9 @@
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_output_preferences_editor.h"
 #include "daq_editors/inspectors/acqr_unit_editors.h"
+#include "daq_editors/inspectors/acqr_unit_kind_editors.h"
+#include "daq/records/zdaq_serial_configurations.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
@@ -771,8 +774,100 @@ TEST_F(Acqrt_Fixture, AUnitEditorShowsOnlyTheConfigurationsChannelsAndWarnsPastT
   EXPECT_EQ(owner->get_ACQR_pending_change(), 1);
 }
 
+TEST_F(Acqrt_Fixture, TheSerialEditorMapsSpeedsAndTypesAndRefusesWhatThePortCannotDo) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Serial_Configuration> serial(static_cast<ZDAQ_DAQ_Serial_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Serial_Configuration::KOF_class_record())));
+  ZQ_Ref<ACQR_Serial_Unit_Editor> e(static_cast<ACQR_Serial_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Serial_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  e->input_speed_popup = popup(23);
+  e->service_device_type_popup = popup(3);
+  e->read_format_fields->elements[0] = field();
+  e->ACQR_bind_unit_editor_configuration(owner.get(), serial.get());
+  const struct {
+    uint64_t stored;
+    uint32_t item;
+    uint64_t written;
+  } speeds[] = {{12345, 14, 9600}, {230400, 22, 230400}, {9600, 14, 9600}, {0, 0, 0}};
+  for (const auto &c : speeds) {
+    serial->set_ZDAQSP_input_speed(c.stored);
+    e->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(e->input_speed_popup), c.item) << c.stored;
+    EXPECT_EQ(e->ACQR_validate_controls(), 1) << c.stored;
+    EXPECT_EQ(serial->get_ZDAQSP_input_speed(), c.written) << c.stored;
+  }
+  const uint32_t types[][3] = {{3, 2, 3}, {7, 2, 3}, {1, 0, 1}, {2, 1, 2}};
+  for (const auto &t : types) {
+    serial->set_ZDAQSP_service_device_type(t[0]);
+    e->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(e->service_device_type_popup), t[1]) << t[0];
+    e->ACQR_validate_controls();
+    EXPECT_EQ(serial->get_ZDAQSP_service_device_type(), t[2]) << t[0];
+  }
+  // A speed the port lacks (7200, item 13) and a format without exactly
+  // one number are refused and the stored values kept.
+  serial->set_ZDAQSP_input_speed(9600);
+  e->KOT_update_controls();
+  ACQR_select_popup_item(e->input_speed_popup, 13);
+  companion->messages.clear();
+  EXPECT_EQ(e->ACQR_validate_controls(), 0);
+  EXPECT_EQ(serial->get_ZDAQSP_input_speed(), 9600u);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Serial speed 7200 is not available on this system.\n"});
+  ACQR_select_popup_item(e->input_speed_popup, 14);
+  acqrt_type(e->read_format_fields->elements[0], "V=%lf");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  acqrt_type(e->read_format_fields->elements[0], "%lf %lf");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(e->ACQR_validate_controls(), 0);
+  testing::internal::GetCapturedStderr();
+  KOF_String *kept = serial->get_ZDAQ_read_formats()->KOF_string_list_element_at_index(0);
+  EXPECT_EQ(std::string(kept->get_KOF_characters(), kept->get_KOF_length()), "V=%lf");
+}
+
+TEST_F(Acqrt_Fixture, TheUrlEditorShowsAndStoresOnlyTheConfiguredEntriesAndOnlyWebAddresses) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_URL_Configuration> web(static_cast<ZDAQ_DAQ_URL_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_URL_Configuration::KOF_class_record())));
+  ZQ_Ref<KOF_String_List> urls((new KOF_String_List)->KOF_init());
+  for (const char *u : {"http://a.example/1", "https://b.example/2", "http://c.example/3"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(u));
+    urls->KOF_string_list_append_element(text.get());
+  }
+  web->set_ZDAQ_channel_value_urls(urls.get());
+  ZQ_Ref<ACQR_URL_Unit_Editor> e(static_cast<ACQR_URL_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_URL_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_URL_SLOTS; ++i) {
+    e->url_fields->elements[i] = field();
+    acqrt_type(e->url_fields->elements[i], "stale");
+  }
+  e->ACQR_bind_unit_editor_configuration(owner.get(), web.get());
+  e->KOT_update_controls();
+  EXPECT_EQ(acqrt_text(e->url_fields->elements[2]), "http://c.example/3");
+  for (uint32_t i = 3; i < ACQR_URL_SLOTS; ++i) EXPECT_EQ(acqrt_text(e->url_fields->elements[i]), "") << i;
+  KOF_String_List *stored = web->get_ZDAQ_channel_value_urls();
+  auto entry = [&](uint32_t i) {
+    KOF_String *s = stored->KOF_string_list_element_at_index(i);
+    return std::string(s->get_KOF_characters(), s->get_KOF_length());
+  };
+  acqrt_type(e->url_fields->elements[4], "http://d.example/5");
+  acqrt_type(e->url_fields->elements[1], "HTTPS://e.example/x");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(stored->get_KOF_length(), 3u);
+  EXPECT_EQ(entry(1), "HTTPS://e.example/x");
+  const char *refused[] = {"file:///etc/passwd", "ftp://f.example/", "http://g.example/a b"};
+  for (const char *text : refused) {
+    companion->messages.clear();
+    acqrt_type(e->url_fields->elements[0], text);
+    EXPECT_EQ(e->ACQR_validate_controls(), 0) << text;
+    EXPECT_EQ(entry(0), "http://a.example/1") << text;
+    EXPECT_EQ(messages(), std::vector<std::string>{ACQR_URL_REFUSED_MESSAGE}) << text;
+  }
+}
+
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 16u);
+  ASSERT_EQ(ACQR_start_class_count(), 17u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);

@@ -1,0 +1,252 @@
+#include "daq_editors/inspectors/acqr_unit_kind_editors.h"
+
+#include "daq/records/zdaq_serial_configurations.h"
+#include "daq_editors/checks/acqr_unit_checks.h"
+#include "daq_editors/inspectors/acqr_controls.h"
+#include "editors/framework/hke_editor_control_registry.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+ZQ_DEFINE_CLASS(ACQR_Serial_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
+ZQ_DEFINE_CLASS(ACQR_URL_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
+
+const char *const ACQR_URL_REFUSED_MESSAGE = "Channel URL must be an http or https address.\n";
+
+namespace {
+
+std::atomic<bool> acqr_unit_kind_editors_ready{false};
+
+std::string acqr_uke_text(KOF_String_List *list, uint32_t i) {
+  KOF_String *s = list && i < list->get_KOF_length() ? list->KOF_string_list_element_at_index(i) : nullptr;
+  return s && s->get_KOF_characters() ? std::string(s->get_KOF_characters(), s->get_KOF_length()) : std::string();
+}
+
+void acqr_uke_store(KOF_String_List *list, uint32_t i, const std::string &text) {
+  if (!list || i >= list->get_KOF_length()) return;
+  ZQ_Ref<KOF_String> copy(KOF_new_string(text));
+  list->KOF_string_list_replace_element_at_index_with(i, copy.get());
+}
+
+void acqr_uke_register(HKE_Editor_Control_Registry *registry, const char *name, ZQ_Root **outlet) {
+  registry->KOI_register_component_length_outlet_action(name, uint32_t(std::strlen(name)), outlet, nullptr);
+}
+
+}  // namespace
+
+uint32_t ACQR_service_device_type_for_item(uint32_t item) { return item == 0 ? 1 : item == 1 ? 2 : 3; }
+uint32_t ACQR_service_device_type_item(uint32_t type) { return type == 1 ? 0 : type == 2 ? 1 : 2; }
+
+// ---- Serial ----
+
+HKE_Editor_Surrogate *ACQR_Serial_Unit_Editor::HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) {
+  ACQR_Unit_Attributes_Editor::HKE_init_with_editor_index(host, index);
+  total_rate_limit = ACQR_NO_RATE_LIMIT;
+  for (KOF_Object_Array **list : {&initialization_fields, &read_instruction_fields, &read_format_fields})
+    if (!*list) *list = ACQR_new_control_slots(ACQR_SERIAL_ROW_SLOTS);
+  return this;
+}
+
+ACQR_Serial_Unit_Editor::~ACQR_Serial_Unit_Editor() {
+  ZQ_RELEASE(initialization_fields);
+  ZQ_RELEASE(read_instruction_fields);
+  ZQ_RELEASE(read_format_fields);
+}
+
+ZDAQ_DAQ_Serial_Configuration *ACQR_Serial_Unit_Editor::ACQR_serial_configuration() {
+  return dynamic_cast<ZDAQ_DAQ_Serial_Configuration *>(unit_configuration);
+}
+
+void ACQR_Serial_Unit_Editor::HKE_bind_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
+  if (!registry) return;
+  acqr_uke_register(registry, "does_clear_on_initialization_button", &clear_on_initialization_button);
+  acqr_uke_register(registry, "termination_string_text_field", &termination_field);
+  acqr_uke_register(registry, "service_device_type_pub", &service_device_type_popup);
+  acqr_uke_register(registry, "input_speed_pub", &input_speed_popup);
+  acqr_uke_register(registry, "output_speed_pub", &output_speed_popup);
+  acqr_uke_register(registry, "parity_odd_pub", &parity_odd_popup);
+  acqr_uke_register(registry, "full_byte_pub", &full_byte_popup);
+  acqr_uke_register(registry, "parity_enabled_pub", &parity_enabled_popup);
+  registry->KOI_register_components_in_array_format_action(initialization_fields, "initialization_%u_text_field", nullptr);
+  registry->KOI_register_components_in_array_format_action(read_instruction_fields, "read_instruction_%u_text_field",
+                                                           nullptr);
+  registry->KOI_register_components_in_array_format_action(read_format_fields, "read_format_%u_text_field", nullptr);
+}
+
+void ACQR_Serial_Unit_Editor::HKE_configure_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_configure_controls();
+  for (KOF_Object_Array *list : {initialization_fields, read_instruction_fields, read_format_fields})
+    ACQR_clear_control_slots(list);
+}
+
+void ACQR_Serial_Unit_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  ACQR_Unit_Attributes_Editor::HKE_collect_key_views(list);
+  if (!list) return;
+  for (KOF_Object_Array *fields : {initialization_fields, read_instruction_fields, read_format_fields})
+    for (uint32_t i = 0; i < ACQR_SERIAL_ROW_SLOTS; ++i)
+      if (ZQ_Root *field = ACQR_slot(fields, i)) list->KOF_object_array_append_element(field);
+}
+
+void ACQR_Serial_Unit_Editor::KOT_update_controls() {
+  ACQR_Unit_Attributes_Editor::KOT_update_controls();
+  ACQR_update_serial_controls();
+}
+
+uint8_t ACQR_Serial_Unit_Editor::ACQR_validate_controls() {
+  if (!ACQR_Unit_Attributes_Editor::ACQR_validate_controls()) return 0;
+  return ACQR_read_serial_controls();
+}
+
+void ACQR_Serial_Unit_Editor::ACQR_update_serial_controls() {
+  ZDAQ_DAQ_Serial_Configuration *c = ACQR_serial_configuration();
+  if (!c) return;
+  ACQR_set_button_state(clear_on_initialization_button, c->get_ZDAQ_does_clear_on_initialization());
+  for (uint32_t i = 0; i < ACQR_SERIAL_ROWS_USED; ++i) {
+    ACQR_set_field_text(ACQR_slot(initialization_fields, i), acqr_uke_text(c->get_ZDAQ_initialization_instructions(), i));
+    ACQR_set_field_text(ACQR_slot(read_instruction_fields, i), acqr_uke_text(c->get_ZDAQ_read_instructions(), i));
+    ACQR_set_field_text(ACQR_slot(read_format_fields, i), acqr_uke_text(c->get_ZDAQ_read_formats(), i));
+  }
+  KOF_String *termination = c->get_ZDAQSP_termination_string();
+  ACQR_set_field_text(termination_field, termination && termination->get_KOF_characters()
+                                             ? std::string(termination->get_KOF_characters(), termination->get_KOF_length())
+                                             : std::string());
+  ACQR_select_popup_item(service_device_type_popup, ACQR_service_device_type_item(c->get_ZDAQSP_service_device_type()));
+  const uint64_t in = c->get_ZDAQSP_input_speed(), out = c->get_ZDAQSP_output_speed();
+  ACQR_select_popup_item(input_speed_popup, ACQR_serial_speed_item(in > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(in)));
+  ACQR_select_popup_item(output_speed_popup, ACQR_serial_speed_item(out > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(out)));
+  ACQR_select_popup_item(parity_odd_popup, c->get_ZDAQSP_is_parity_odd() ? 0 : 1);
+  ACQR_select_popup_item(full_byte_popup, c->get_ZDAQSP_is_full_byte() ? 0 : 1);
+  ACQR_select_popup_item(parity_enabled_popup, c->get_ZDAQSP_is_parity_enabled() ? 0 : 1);
+}
+
+uint8_t ACQR_Serial_Unit_Editor::ACQR_read_serial_controls() {
+  ZDAQ_DAQ_Serial_Configuration *c = ACQR_serial_configuration();
+  if (!c) return 1;
+  uint8_t valid = 1;
+  if (clear_on_initialization_button)
+    c->set_ZDAQ_does_clear_on_initialization(ACQR_button_state(clear_on_initialization_button));
+  for (uint32_t i = 0; i < ACQR_SERIAL_ROWS_USED; ++i) {
+    if (ZQ_Root *f = ACQR_slot(initialization_fields, i))
+      acqr_uke_store(c->get_ZDAQ_initialization_instructions(), i, ACQR_field_text(f));
+    if (ZQ_Root *f = ACQR_slot(read_instruction_fields, i))
+      acqr_uke_store(c->get_ZDAQ_read_instructions(), i, ACQR_field_text(f));
+    if (ZQ_Root *f = ACQR_slot(read_format_fields, i)) {
+      // A format must scan exactly one number; an empty row reads nothing.
+      const std::string text = ACQR_field_text(f);
+      if (text.empty()) {
+        acqr_uke_store(c->get_ZDAQ_read_formats(), i, text);
+      } else {
+        ZQ_Ref<KOF_String> format(KOF_new_string(text));
+        if (!c->ZDAQ_set_read_format_at(format.get(), i)) valid = 0;
+      }
+    }
+  }
+  if (termination_field) {
+    ZQ_Ref<KOF_String> termination(KOF_new_string(ACQR_field_text(termination_field)));
+    c->set_ZDAQSP_termination_string(termination.get());
+  }
+  if (service_device_type_popup)
+    c->set_ZDAQSP_service_device_type(ACQR_service_device_type_for_item(ACQR_popup_item(service_device_type_popup)));
+  const struct {
+    ZQ_Root *popup;
+    void (ZDAQ_DAQ_Serial_Configuration::*set)(uint64_t);
+  } speeds[] = {{input_speed_popup, &ZDAQ_DAQ_Serial_Configuration::set_ZDAQSP_input_speed},
+                {output_speed_popup, &ZDAQ_DAQ_Serial_Configuration::set_ZDAQSP_output_speed}};
+  for (const auto &s : speeds) {
+    if (!s.popup) continue;
+    const uint32_t speed = ACQR_serial_speed_for_item(ACQR_popup_item(s.popup));
+    if (!ACQR_serial_speed_available(speed)) {
+      ACQR_report(get_KOT_user_facility(), ACQR_serial_speed_message(speed).c_str(), s.popup);
+      valid = 0;
+      continue;
+    }
+    (c->*s.set)(speed);
+  }
+  if (parity_odd_popup) c->set_ZDAQSP_is_parity_odd(ACQR_popup_item(parity_odd_popup) == 0);
+  if (full_byte_popup) c->set_ZDAQSP_is_full_byte(ACQR_popup_item(full_byte_popup) == 0);
+  if (parity_enabled_popup) c->set_ZDAQSP_is_parity_enabled(ACQR_popup_item(parity_enabled_popup) == 0);
+  return valid;
+}
+
+// ---- URL ----
+
+HKE_Editor_Surrogate *ACQR_URL_Unit_Editor::HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) {
+  ACQR_Unit_Attributes_Editor::HKE_init_with_editor_index(host, index);
+  total_rate_limit = ACQR_NO_RATE_LIMIT;
+  if (!url_fields) url_fields = ACQR_new_control_slots(ACQR_URL_SLOTS);
+  return this;
+}
+
+ACQR_URL_Unit_Editor::~ACQR_URL_Unit_Editor() { ZQ_RELEASE(url_fields); }
+
+ZDAQ_DAQ_URL_Configuration *ACQR_URL_Unit_Editor::ACQR_url_configuration() {
+  return dynamic_cast<ZDAQ_DAQ_URL_Configuration *>(unit_configuration);
+}
+
+void ACQR_URL_Unit_Editor::HKE_bind_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_bind_controls();
+  if (HKE_Editor_Control_Registry *registry = get_HKE_control_registry())
+    registry->KOI_register_components_in_array_format_action(url_fields, "url_%u_text_field",
+                                                             KOF_selector_from_name("ACQR_note_pending_change:"));
+}
+
+void ACQR_URL_Unit_Editor::HKE_configure_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_configure_controls();
+  ACQR_clear_control_slots(url_fields);
+}
+
+void ACQR_URL_Unit_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  ACQR_Unit_Attributes_Editor::HKE_collect_key_views(list);
+  if (!list) return;
+  for (uint32_t i = 0; i < ACQR_URL_SLOTS; ++i)
+    if (ZQ_Root *field = ACQR_slot(url_fields, i)) list->KOF_object_array_append_element(field);
+}
+
+void ACQR_URL_Unit_Editor::KOT_update_controls() {
+  ACQR_Unit_Attributes_Editor::KOT_update_controls();
+  ACQR_update_url_fields();
+}
+
+uint8_t ACQR_URL_Unit_Editor::ACQR_validate_controls() {
+  const uint8_t base = ACQR_Unit_Attributes_Editor::ACQR_validate_controls();
+  return ACQR_read_url_fields() && base;
+}
+
+void ACQR_URL_Unit_Editor::ACQR_update_url_fields() {
+  ZDAQ_DAQ_URL_Configuration *c = ACQR_url_configuration();
+  KOF_String_List *urls = c ? c->get_ZDAQ_channel_value_urls() : nullptr;
+  const uint32_t count = std::min(urls ? urls->get_KOF_length() : 0u, ACQR_URL_SLOTS);
+  for (uint32_t i = 0; i < ACQR_URL_SLOTS; ++i)
+    ACQR_set_field_text(ACQR_slot(url_fields, i), i < count ? acqr_uke_text(urls, i) : std::string());
+}
+
+uint8_t ACQR_URL_Unit_Editor::ACQR_read_url_fields() {
+  ZDAQ_DAQ_URL_Configuration *c = ACQR_url_configuration();
+  KOF_String_List *urls = c ? c->get_ZDAQ_channel_value_urls() : nullptr;
+  const uint32_t count = std::min(urls ? urls->get_KOF_length() : 0u, ACQR_URL_SLOTS);
+  uint8_t valid = 1;
+  for (uint32_t i = 0; i < count; ++i) {
+    ZQ_Root *field = ACQR_slot(url_fields, i);
+    if (!field) continue;
+    const std::string text = ACQR_field_text(field);
+    // Only web addresses are fetched; an empty entry fetches nothing.
+    if (!text.empty() && !ACQR_url_is_allowed(text)) {
+      ACQR_report(get_KOT_user_facility(), ACQR_URL_REFUSED_MESSAGE, field);
+      valid = 0;
+      continue;
+    }
+    acqr_uke_store(urls, i, text);
+  }
+  return valid;
+}
+
+extern "C" void ACQR_unit_kind_editors_class_setup(int32_t mode) {
+  if (mode == 1) acqr_unit_kind_editors_ready = true;
+}
