@@ -1,6 +1,17 @@
 #include "daq_editors/inspectors/acqr_unit_kind_editors.h"
 
+#include "daq/devices/zdaq_service.h"
+#include "daq/devices/zdaqlj_ue9_network_unit.h"
+#include "daq/devices/zdaqlj_ue9_protocol.h"
+#include "daq/devices/zdaqlj_ue9_usb_unit.h"
+#include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_serial_configurations.h"
+#include "daq/strip/zdaq_acquisition_alerts.h"
+#include "daq/strip/zdaq_user_facilities.h"
+#include "daq_editors/inspectors/acqr_preferences_editors.h"
+#include "foundation/files/kof_preferences.h"
+#include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "daq_editors/checks/acqr_unit_checks.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "editors/framework/hke_editor_control_registry.h"
@@ -10,11 +21,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 ZQ_DEFINE_CLASS(ACQR_Serial_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
 ZQ_DEFINE_CLASS(ACQR_URL_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
+ZQ_DEFINE_CLASS(ACQR_Network_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
 
 const char *const ACQR_URL_REFUSED_MESSAGE = "Channel URL must be an http or https address.\n";
 
@@ -245,6 +258,155 @@ uint8_t ACQR_URL_Unit_Editor::ACQR_read_url_fields() {
     acqr_uke_store(urls, i, text);
   }
   return valid;
+}
+
+// ---- Network ----
+
+HKE_Editor_Surrogate *ACQR_Network_Unit_Editor::HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) {
+  ACQR_Unit_Attributes_Editor::HKE_init_with_editor_index(host, index);
+  gains_follow_differential = 0;
+  total_rate_limit = 50000;
+  return this;
+}
+
+ZDAQ_DAQ_Unit *ACQR_Network_Unit_Editor::ACQR_network_unit() {
+  auto *facility = dynamic_cast<ZDAQ_DAQ_User_Facilities *>(get_KOT_user_facility());
+  auto *configuration = dynamic_cast<ZDAQ_DAQ_Device_Configuration_Base *>(unit_configuration);
+  ZDAQ_DAQ_Service_Enumerator *enumerator = facility ? facility->KOT_acquisition_service_enumerator() : nullptr;
+  if (!enumerator || !configuration || !configuration->get_ZDAQ_unit_name()) return nullptr;
+  return enumerator->ZDAQ_unit_with_id(configuration->get_ZDAQ_unit_name());
+}
+
+namespace {
+
+ZDAQ_DAQ_UE9_Stream_Protocol *acqr_uke_protocol(ZDAQ_DAQ_Unit *unit) {
+  if (auto *usb = dynamic_cast<ZDAQ_DAQ_USB_UE9_Unit *>(unit)) return usb->ZDAQLJ_protocol();
+  if (auto *network = dynamic_cast<ZDAQ_DAQ_Network_UE9_Unit *>(unit)) return network->ZDAQLJ_protocol();
+  return nullptr;
+}
+
+std::string acqr_uke_dotted(uint32_t address) {
+  return std::to_string((address >> 24) & 0xFF) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+void acqr_uke_line(const char *text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void ACQR_Network_Unit_Editor::KOT_update_controls() {
+  ACQR_Unit_Attributes_Editor::KOT_update_controls();
+  ACQR_update_network_settings();
+}
+
+void ACQR_Network_Unit_Editor::ACQR_update_network_settings() {
+  if (!ip_address_field) return;
+  ZDAQ_DAQ_Unit *unit = ACQR_network_unit();
+  ZDAQ_DAQ_UE9_Stream_Protocol *protocol = acqr_uke_protocol(unit);
+  if (!protocol) {
+    acqr_uke_line("No unit available with proper id.\n");
+    return;
+  }
+  ACQR_set_field_text(ip_address_field, acqr_uke_dotted(protocol->get_ZDAQLJ_local_ip_address()));
+  ACQR_set_field_text(gateway_field, acqr_uke_dotted(protocol->get_ZDAQLJ_gateway()));
+  ACQR_set_field_text(subnet_mask_field, acqr_uke_dotted(protocol->get_ZDAQLJ_subnet_mask()));
+  ACQR_set_field_text(port_a_field, std::to_string(protocol->get_ZDAQLJ_port_a()));
+  ACQR_set_field_text(port_b_field, std::to_string(protocol->get_ZDAQLJ_port_b()));
+}
+
+ZQ_Root *ACQR_Network_Unit_Editor::ACQR_invalid_network_entry(const char **message) {
+  const struct {
+    ZQ_Root *field;
+    const char *message;
+    bool is_port;
+  } entries[] = {{ip_address_field, ACQR_IP_ADDRESS_MESSAGE, false},
+                 {gateway_field, ACQR_IP_GATEWAY_MESSAGE, false},
+                 {subnet_mask_field, ACQR_IP_MASK_MESSAGE, false},
+                 {port_a_field, ACQR_IP_PORT_A_MESSAGE, true},
+                 {port_b_field, ACQR_IP_PORT_B_MESSAGE, true}};
+  for (const auto &e : entries) {
+    const std::string text = ACQR_field_text(e.field);
+    uint16_t port = 0;
+    const bool valid = e.is_port ? ACQR_port_of(text, &port) : ACQR_ipv4_address_of(text) != 0;
+    if (valid) continue;
+    if (message) *message = e.message;
+    return e.field ? e.field : this;
+  }
+  if (message) *message = nullptr;
+  return nullptr;
+}
+
+void ACQR_Network_Unit_Editor::ACQR_flash_unit(ZQ_Root *sender) {
+  ZDAQ_DAQ_Unit *unit = ACQR_network_unit();
+  if (!unit) {
+    acqr_uke_line("No unit available\n");
+    return;
+  }
+  // Flash memory is written over USB only; a unit reached over the
+  // network has no such command.
+  if (!dynamic_cast<ZDAQ_DAQ_USB_UE9_Unit *>(unit)) {
+    ACQR_report(get_KOT_user_facility(), "The unit can only be flashed while it is connected by USB.\n",
+                flash_button ? flash_button : sender);
+    return;
+  }
+  const char *message = nullptr;
+  if (ZQ_Root *field = ACQR_invalid_network_entry(&message)) {
+    ACQR_report(get_KOT_user_facility(), message, field);
+    return;
+  }
+  if (!owner) return;
+  ZQ_Root *alert = owner->ACQR_alert_action_title_message_first_second(
+      nullptr, "Flash Unit",
+      "You are about to flash the unit with permanent settings. Flash memory can only be written to a limited amount "
+      "of times (about 20,000 times) and you should make sure that you want to perform the flash. After flashing you "
+      "should quit this application, unpower the device (to reset it) and then launch this application so the "
+      "changes can take effect.",
+      "Flash Now", "Cancel");
+  auto *panel = dynamic_cast<KOT_Alert_Selector *>(alert);
+  if (!panel) return;
+  ZQ_RELEASE(panel->alert_callback);
+  panel->alert_callback =
+      (new KOT_Answer_Callback)->KOT_init_with_target_action(this, KOF_selector_from_name("ACQR_flash_unit_answered:"));
+  owner->ACQR_run_alert_for(alert, sender);
+}
+
+void ACQR_Network_Unit_Editor::ACQR_flash_unit_answered(ZQ_Root *answer) {
+  if (answer && ZDAQ_alert_answer(answer) != 1) return;
+  // The entries were checked before the question; a change since is
+  // checked again rather than written.
+  const char *message = nullptr;
+  if (ACQR_invalid_network_entry(&message)) return;
+  auto *unit = dynamic_cast<ZDAQ_DAQ_USB_UE9_Unit *>(ACQR_network_unit());
+  ZDAQ_DAQ_UE9_Stream_Protocol *protocol = unit ? unit->ZDAQLJ_protocol() : nullptr;
+  uint16_t port_a = 0, port_b = 0;
+  ACQR_port_of(ACQR_field_text(port_a_field), &port_a);
+  ACQR_port_of(ACQR_field_text(port_b_field), &port_b);
+  const std::string address = ACQR_field_text(ip_address_field);
+  if (protocol) {
+    protocol->set_ZDAQLJ_local_ip_address(ACQR_ipv4_address_of(address));
+    protocol->set_ZDAQLJ_gateway(ACQR_ipv4_address_of(ACQR_field_text(gateway_field)));
+    protocol->set_ZDAQLJ_subnet_mask(ACQR_ipv4_address_of(ACQR_field_text(subnet_mask_field)));
+    protocol->set_ZDAQLJ_port_a(port_a);
+    protocol->set_ZDAQLJ_port_b(port_b);
+    protocol->ZDAQLJ_build_write_configuration();
+  }
+  acqr_uke_line("START Flash Unit.\n");
+  if (unit && protocol) unit->ZDAQ_perform_write_configuration();
+  acqr_uke_line("END Flash Unit.\n");
+  KOF_Preferences *defaults = KOF_Preferences::get_KOF_standard_preferences();
+  if (!defaults) return;
+  ZQ_Ref<KOF_String> use_key(KOF_new_string("ZDAQN_does_use_network_interface"));
+  ZQ_Ref<KOF_String> address_key(KOF_new_string("ZDAQN_unit_ip_address_string"));
+  ZQ_Ref<KOF_String> port_a_key(KOF_new_string("ZDAQN_unit_port_a_index"));
+  ZQ_Ref<KOF_String> port_b_key(KOF_new_string("ZDAQN_unit_port_b_index"));
+  ZQ_Ref<KOF_String> address_text(KOF_new_string(address));
+  defaults->KOF_set_bool_for_key(1, use_key.get());
+  defaults->KOF_set_string_for_key(address_text.get(), address_key.get());
+  defaults->KOF_set_integer_for_key(port_a, port_a_key.get());
+  defaults->KOF_set_integer_for_key(port_b, port_b_key.get());
 }
 
 extern "C" void ACQR_unit_kind_editors_class_setup(int32_t mode) {

@@ -73,3 +73,31 @@ class ACQR_URL_Unit_Editor : public ACQR_Unit_Attributes_Editor {
 };
 
 extern "C" void ACQR_unit_kind_editors_class_setup(int32_t mode);
+
+class ZDAQ_DAQ_Unit;
+
+// The network settings of a UE9 unit, read from the unit itself, and the
+// command that writes them into its flash memory (offered only for a unit
+// connected by USB).
+class ACQR_Network_Unit_Editor : public ACQR_Unit_Attributes_Editor {
+  ZQ_DECLARE_CLASS(ACQR_Network_Unit_Editor)
+
+ public:
+  ZQ_Root *ip_address_field = nullptr;
+  ZQ_Root *gateway_field = nullptr;
+  ZQ_Root *subnet_mask_field = nullptr;
+  ZQ_Root *port_a_field = nullptr;
+  ZQ_Root *port_b_field = nullptr;
+  ZQ_Root *flash_button = nullptr;
+
+  HKE_Editor_Surrogate *HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) override;
+  void KOT_update_controls() override;
+  // The enumerated unit named by the configuration (nil when none).
+  virtual ZDAQ_DAQ_Unit *ACQR_network_unit();
+  virtual void ACQR_update_network_settings();
+  // The first entry that does not validate, with its message (nil and
+  // nullptr when all do).
+  virtual ZQ_Root *ACQR_invalid_network_entry(const char **message);
+  virtual void ACQR_flash_unit(ZQ_Root *sender);
+  virtual void ACQR_flash_unit_answered(ZQ_Root *answer);
+};

@@ -866,6 +866,56 @@ TEST_F(Acqrt_Fixture, TheUrlEditorShowsAndStoresOnlyTheConfiguredEntriesAndOnlyW
   }
 }
 
+TEST_F(Acqrt_Fixture, TheNetworkEditorChecksEveryEntryInOrderAndFlashesNothingWithoutAUnit) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ACQR_Network_Unit_Editor> e(static_cast<ACQR_Network_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Network_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  e->ip_address_field = field();
+  e->gateway_field = field();
+  e->subnet_mask_field = field();
+  e->port_a_field = field();
+  e->port_b_field = field();
+  EXPECT_EQ(e->total_rate_limit, 50000u);
+  const struct {
+    const char *address, *gateway, *mask, *port_a, *port_b;
+    const char *message;
+  } cases[] = {
+      {"192.168.1.209", "192.168.1.1", "255.255.255.0", "65535", "52361", nullptr},
+      {"192.168.1.256", "192.168.1.1", "255.255.255.0", "52360", "52361", "IP Address did not validate.\n"},
+      {"0.0.0.0", "192.168.1.1", "255.255.255.0", "52360", "52361", "IP Address did not validate.\n"},
+      {"10.0.0.2", "10.0.0", "255.255.255.0", "52360", "52361", "IP Gateway Address did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "", "52360", "52361", "IP Subnet Mask did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "0", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "65536", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "80a", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "80", "-1", "IP Port B did not validate.\n"},
+  };
+  for (const auto &c : cases) {
+    acqrt_type(e->ip_address_field, c.address);
+    acqrt_type(e->gateway_field, c.gateway);
+    acqrt_type(e->subnet_mask_field, c.mask);
+    acqrt_type(e->port_a_field, c.port_a);
+    acqrt_type(e->port_b_field, c.port_b);
+    const char *message = nullptr;
+    ZQ_Root *failing = e->ACQR_invalid_network_entry(&message);
+    EXPECT_EQ(failing != nullptr, c.message != nullptr) << c.address << " " << c.port_a;
+    EXPECT_EQ(std::string(message ? message : ""), std::string(c.message ? c.message : "")) << c.address;
+  }
+  // No unit is enumerated under the configuration's name: the flash stops
+  // with its console line, before any question.
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration> ue9(static_cast<ZDAQ_DAQ_Device_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_UE9_Configuration::KOF_class_record())));
+  e->ACQR_bind_unit_editor_configuration(owner.get(), ue9.get());
+  const int before = zdaqt_panels().alerts_shown;
+  testing::internal::CaptureStdout();
+  e->ACQR_flash_unit(nullptr);
+  e->ACQR_update_network_settings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No unit available\nNo unit available with proper id.\n");
+  EXPECT_EQ(zdaqt_panels().alerts_shown, before);
+  EXPECT_EQ(acqrt_text(e->ip_address_field), "10.0.0.2");
+}
+
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   ASSERT_EQ(ACQR_start_class_count(), 17u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
