@@ -15,6 +15,9 @@
 #include "daq_editors/checks/acqr_unit_checks.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/graphs/hke_graph_surrogate_support.h"
+#include "engine/controls/hk_control_qualifier.h"
+#include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -28,6 +31,7 @@
 ZQ_DEFINE_CLASS(ACQR_Serial_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
 ZQ_DEFINE_CLASS(ACQR_URL_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
 ZQ_DEFINE_CLASS(ACQR_Network_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
+ZQ_DEFINE_CLASS(ACQR_Simulation_Unit_Editor, ACQR_Unit_Attributes_Editor, {}, {})
 
 const char *const ACQR_URL_REFUSED_MESSAGE = "Channel URL must be an http or https address.\n";
 
@@ -407,6 +411,153 @@ void ACQR_Network_Unit_Editor::ACQR_flash_unit_answered(ZQ_Root *answer) {
   defaults->KOF_set_string_for_key(address_text.get(), address_key.get());
   defaults->KOF_set_integer_for_key(port_a, port_a_key.get());
   defaults->KOF_set_integer_for_key(port_b, port_b_key.get());
+}
+
+// ---- Simulation ----
+
+namespace {
+
+struct ACQR_Simulation_Parameter {
+  const char *slider;
+  const char *stepper;
+  double maximum;
+  double ZDAQ_Signal_Parameters::*value;
+};
+
+const ACQR_Simulation_Parameter k_acqr_simulation_parameters[ACQR_SIMULATION_PARAMETERS] = {
+    {"noise_amplitude_slider", "noise_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::noise_amplitude},
+    {"sine_amplitude_slider", "sine_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::sine_amplitude},
+    {"sine_period_slider", "sine_period_stepper", 1.0, &ZDAQ_Signal_Parameters::sine_period},
+    {"sine_period_channel_index_amplitude_slider", "sine_period_channel_index_amplitude_stepper", 1.0,
+     &ZDAQ_Signal_Parameters::sine_period_channel_index_amplitude},
+    {"harmonic_amplitude_slider", "harmonic_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::harmonic_amplitude},
+    {"harmonic_period_slider", "harmonic_period_stepper", 1.0, &ZDAQ_Signal_Parameters::harmonic_period},
+    {"harmonic_period_channel_index_amplitude_slider", "harmonic_period_channel_index_amplitude_stepper", 1.0,
+     &ZDAQ_Signal_Parameters::harmonic_period_channel_index_amplitude},
+    {"step_amplitude_slider", "step_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::step_amplitude},
+    {"step_period_slider", "step_period_stepper", 1.0, &ZDAQ_Signal_Parameters::step_period},
+    {"step_period_channel_index_amplitude_slider", "step_period_channel_index_amplitude_stepper", 1.0,
+     &ZDAQ_Signal_Parameters::step_period_channel_index_amplitude},
+    {"channel_index_amplitude_slider", "channel_index_amplitude_stepper", 10.0,
+     &ZDAQ_Signal_Parameters::channel_index_amplitude},
+    {"seconds_amplitude_slider", "seconds_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::seconds_amplitude},
+    {"user_amplitude_slider", "user_amplitude_stepper", 10.0, &ZDAQ_Signal_Parameters::user_amplitude},
+};
+
+std::string acqr_uke_number(double value) {
+  char buffer[32];
+  QC_pretty_format_double(buffer, value);
+  return buffer;
+}
+
+}  // namespace
+
+double ACQR_simulation_parameter_maximum(uint32_t index) {
+  return index < ACQR_SIMULATION_PARAMETERS ? k_acqr_simulation_parameters[index].maximum : 0.0;
+}
+
+HKE_Editor_Surrogate *ACQR_Simulation_Unit_Editor::HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) {
+  ACQR_Unit_Attributes_Editor::HKE_init_with_editor_index(host, index);
+  total_rate_limit = ACQR_NO_RATE_LIMIT;
+  if (!slider_behaviors) slider_behaviors = ACQR_new_control_slots(ACQR_SIMULATION_SLOTS);
+  if (!stepper_behaviors) stepper_behaviors = ACQR_new_control_slots(ACQR_SIMULATION_SLOTS);
+  return this;
+}
+
+ACQR_Simulation_Unit_Editor::~ACQR_Simulation_Unit_Editor() {
+  ZQ_RELEASE(slider_behaviors);
+  ZQ_RELEASE(stepper_behaviors);
+}
+
+void ACQR_Simulation_Unit_Editor::HKE_bind_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_bind_controls();
+  HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
+  if (!registry) return;
+  acqr_uke_register(registry, "simulation_type_pub", &simulation_type_popup);
+  const char *count = "number_of_analog_input_voltages_pub";
+  registry->KOI_register_component_length_outlet_action(count, uint32_t(std::strlen(count)), &input_count_popup,
+                                                        KOF_selector_from_name("ACQR_input_count_changed:"));
+  ZQ_Selector changed = KOF_selector_from_name("ACQR_parameter_changed:");
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    const ACQR_Simulation_Parameter &p = k_acqr_simulation_parameters[i];
+    registry->KOI_register_component_length_outlet_action(p.slider, uint32_t(std::strlen(p.slider)), &parameter_sliders[i], changed);
+    registry->KOI_register_component_length_outlet_action(p.stepper, uint32_t(std::strlen(p.stepper)), &parameter_steppers[i], changed);
+  }
+}
+
+void ACQR_Simulation_Unit_Editor::HKE_configure_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_configure_controls();
+  ACQR_clear_control_slots(slider_behaviors);
+  ACQR_clear_control_slots(stepper_behaviors);
+}
+
+void ACQR_Simulation_Unit_Editor::HKE_update_controls() {
+  ACQR_Unit_Attributes_Editor::HKE_update_controls();
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    const struct {
+      KOF_Object_Array *slots;
+      ZQ_Root *outlet;
+    } pairs[] = {{slider_behaviors, parameter_sliders[i]}, {stepper_behaviors, parameter_steppers[i]}};
+    for (const auto &pair : pairs) {
+      HK_Control_Qualifier *behavior = HKE_graph_behavior(pair.outlet);
+      if (pair.slots) pair.slots->elements[i] = behavior;
+      if (!behavior) continue;
+      ACQR_set_value_range(behavior, 0.0, k_acqr_simulation_parameters[i].maximum);
+      behavior->set_HK_tag(i);
+    }
+  }
+}
+
+void ACQR_Simulation_Unit_Editor::KOT_update_controls() {
+  ACQR_Unit_Attributes_Editor::KOT_update_controls();
+  auto *c = dynamic_cast<ZDAQ_DAQ_Simulation_Configuration *>(unit_configuration);
+  if (!c) return;
+  if (simulation_type_popup) ACQR_select_popup_item(simulation_type_popup, c->get_ZDAQ_simulation_type());
+  // No input on selects no item.
+  if (input_count_popup) ACQR_select_popup_item(input_count_popup, c->get_ZDAQ_number_of_active_analog_inputs() - 1);
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i)
+    if (parameter_sliders[i]) ACQR_set_control_value(parameter_sliders[i], c->signal.*k_acqr_simulation_parameters[i].value);
+}
+
+uint8_t ACQR_Simulation_Unit_Editor::ACQR_validate_controls() {
+  const uint8_t base = ACQR_Unit_Attributes_Editor::ACQR_validate_controls();
+  auto *c = dynamic_cast<ZDAQ_DAQ_Simulation_Configuration *>(unit_configuration);
+  if (!c) return base;
+  if (simulation_type_popup) c->set_ZDAQ_simulation_type(ACQR_popup_item(simulation_type_popup));
+  if (input_count_popup) {
+    KOF_Unsigned_Array *states = c->get_ZDAQ_analog_input_channel_states();
+    const uint32_t n = std::min(c->get_ZDAQ_number_of_analog_inputs(), states ? states->length : 0u);
+    const uint32_t k = std::min(ACQR_popup_item(input_count_popup) + 1, n);
+    for (uint32_t i = 0; i < n; ++i) states->elements[i] = i < k ? 1 : 0;
+  }
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i)
+    if (parameter_sliders[i]) c->signal.*k_acqr_simulation_parameters[i].value = ACQR_control_value(parameter_sliders[i]);
+  return base;
+}
+
+void ACQR_Simulation_Unit_Editor::ACQR_input_count_changed(ZQ_Root *) {
+  if (owner) owner->ACQR_apply(nullptr);
+}
+
+void ACQR_Simulation_Unit_Editor::ACQR_parameter_changed(ZQ_Root *sender) {
+  HK_Control_Qualifier *behavior = HKE_graph_behavior(sender);
+  if (!behavior) return;
+  const uint32_t i = behavior->get_HK_tag();
+  if (i >= ACQR_SIMULATION_PARAMETERS) return;
+  const bool is_slider = ACQR_slot(slider_behaviors, i) == behavior;
+  const bool is_stepper = ACQR_slot(stepper_behaviors, i) == behavior;
+  if (!is_slider && !is_stepper) return;
+  const double value = ACQR_control_value(behavior);
+  const double maximum = k_acqr_simulation_parameters[i].maximum;
+  if (value >= 0.0 && value <= maximum) {
+    ACQR_set_control_value(is_slider ? ACQR_slot(stepper_behaviors, i) : ACQR_slot(slider_behaviors, i), value);
+    if (owner) owner->ACQR_apply(nullptr);
+    return;
+  }
+  const std::string message = "The parameter (" + acqr_uke_number(value) + ") must be between " +
+                              acqr_uke_number(0.0) + " and " + acqr_uke_number(maximum) + " inclusive.\n";
+  ACQR_report(get_KOT_user_facility(), message.c_str(), sender);
+  ACQR_validate_controls();
 }
 
 extern "C" void ACQR_unit_kind_editors_class_setup(int32_t mode) {

@@ -101,3 +101,35 @@ class ACQR_Network_Unit_Editor : public ACQR_Unit_Attributes_Editor {
   virtual void ACQR_flash_unit(ZQ_Root *sender);
   virtual void ACQR_flash_unit_answered(ZQ_Root *answer);
 };
+
+inline constexpr uint32_t ACQR_SIMULATION_PARAMETERS = 13;
+inline constexpr uint32_t ACQR_SIMULATION_SLOTS = 16;
+// The largest value of simulation parameter i (0 past the list).
+double ACQR_simulation_parameter_maximum(uint32_t index);
+
+// The simulation unit's editor: simulation type, inputs on and thirteen
+// signal parameters, each a slider and a stepper that track each other;
+// every change runs the owner's Apply, so a running simulation follows.
+class ACQR_Simulation_Unit_Editor : public ACQR_Unit_Attributes_Editor {
+  ZQ_DECLARE_CLASS(ACQR_Simulation_Unit_Editor)
+
+ public:
+  ZQ_Root *input_count_popup = nullptr;
+  ZQ_Root *simulation_type_popup = nullptr;
+  ZQ_Root *parameter_sliders[ACQR_SIMULATION_PARAMETERS] = {};
+  ZQ_Root *parameter_steppers[ACQR_SIMULATION_PARAMETERS] = {};
+  KOF_Object_Array *slider_behaviors = nullptr;   // owned slots
+  KOF_Object_Array *stepper_behaviors = nullptr;  // owned slots
+
+  HKE_Editor_Surrogate *HKE_init_with_editor_index(HKE_Editor *host, uint32_t index) override;
+  void HKE_bind_controls() override;
+  void HKE_configure_controls() override;
+  void HKE_update_controls() override;
+  void KOT_update_controls() override;
+  uint8_t ACQR_validate_controls() override;
+  virtual void ACQR_input_count_changed(ZQ_Root *sender);
+  virtual void ACQR_parameter_changed(ZQ_Root *sender);
+
+ protected:
+  ~ACQR_Simulation_Unit_Editor() override;
+};

@@ -30,6 +30,8 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -914,6 +916,48 @@ TEST_F(Acqrt_Fixture, TheNetworkEditorChecksEveryEntryInOrderAndFlashesNothingWi
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "No unit available\nNo unit available with proper id.\n");
   EXPECT_EQ(zdaqt_panels().alerts_shown, before);
   EXPECT_EQ(acqrt_text(e->ip_address_field), "10.0.0.2");
+}
+
+TEST_F(Acqrt_Fixture, SimulationSlidersAndSteppersTrackEachOtherAndTheInputCountTurnsInputsOn) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Simulation_Configuration> sim(static_cast<ZDAQ_DAQ_Simulation_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Simulation_Configuration::KOF_class_record())));
+  sim->set_ZDAQ_number_of_analog_inputs(16);
+  sim->ZDAQ_set_defaults();
+  ZQ_Ref<ACQR_Simulation_Unit_Editor> e(static_cast<ACQR_Simulation_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Simulation_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    e->parameter_sliders[i] = keep((new HK_Slider_Behavior)->KOF_init());
+    e->parameter_steppers[i] = keep((new HK_Stepper_Behavior)->KOF_init());
+  }
+  e->input_count_popup = popup(16);
+  e->ACQR_bind_unit_editor_configuration(owner.get(), sim.get());
+  e->HKE_update_controls();
+  e->KOT_update_controls();
+  EXPECT_EQ(ACQR_control_tag(e->parameter_steppers[2]), 2);
+  // The noise slider at 5.0 sets its stepper and applies at once.
+  ACQR_set_control_value(e->parameter_sliders[0], 5.0);
+  e->ACQR_parameter_changed(e->parameter_sliders[0]);
+  EXPECT_EQ(ACQR_control_value(e->parameter_steppers[0]), 5.0);
+  EXPECT_EQ(owner->ACQR_message(), "");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(sim->get_ZDAQ_noise_amplitude(), 5.0);
+  // A stepper moves its slider the same way.
+  ACQR_set_control_value(e->parameter_steppers[2], 0.25);
+  e->ACQR_parameter_changed(e->parameter_steppers[2]);
+  EXPECT_EQ(ACQR_control_value(e->parameter_sliders[2]), 0.25);
+  // Input count items: item 3 turns inputs 1-4 on, a larger item all 16.
+  const uint32_t counts[][2] = {{3, 4}, {15, 16}, {0, 1}};
+  for (const auto &c : counts) {
+    ACQR_select_popup_item(e->input_count_popup, c[0]);
+    e->ACQR_validate_controls();
+    KOF_Unsigned_Array *states = sim->get_ZDAQ_analog_input_channel_states();
+    uint32_t on = 0;
+    for (uint32_t i = 0; i < states->length; ++i) on += states->elements[i];
+    EXPECT_EQ(on, c[1]) << c[0];
+    EXPECT_EQ(states->elements[c[1] - 1], 1u) << c[0];
+  }
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
