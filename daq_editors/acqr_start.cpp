@@ -3,10 +3,15 @@
 #include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
+#include "daq_editors/inspectors/acqr_channel_table_editor.h"
+#include "daq_editors/inspectors/acqr_channel_values_table.h"
 #include "daq_editors/inspectors/acqr_graphic_inspector.h"
+#include "daq_editors/inspectors/acqr_output_preferences_editor.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
 #include "daq_editors/inspectors/acqr_spectrum_inspectors.h"
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
+#include "daq_editors/inspectors/acqr_unit_editors.h"
+#include "daq_editors/inspectors/acqr_unit_kind_editors.h"
 
 #include <atomic>
 
@@ -31,6 +36,11 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Strip_Chart_Spectrum_Inspector", ACQR_strip_chart_spectrum_inspector_class_setup},
     {"ACQR_Spectrum_Inspector", ACQR_spectrum_inspector_class_setup},
     {"ACQR_Acquisition_Control_Editor", ACQR_acquisition_control_editor_class_setup},
+    {"ACQR_Channel_Values_Table", ACQR_channel_values_table_class_setup},
+    {"ACQR_Output_Preferences_Editor", ACQR_output_preferences_editor_class_setup},
+    {"ACQR_Channel_Table_Editor", ACQR_channel_table_editor_class_setup},
+    {"ACQR_Unit_Attributes_Editor", ACQR_unit_attributes_editor_class_setup},
+    {"ACQR_Serial_Unit_Editor", ACQR_unit_kind_editors_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

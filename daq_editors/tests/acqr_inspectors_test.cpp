@@ -16,6 +16,11 @@
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
+#include "daq_editors/inspectors/acqr_output_preferences_editor.h"
+#include "daq_editors/inspectors/acqr_unit_editors.h"
+#include "daq_editors/inspectors/acqr_unit_kind_editors.h"
+#include "daq/records/zdaq_serial_configurations.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_object_array.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
@@ -25,6 +30,8 @@
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_slider_behavior.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -619,10 +626,342 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
   EXPECT_TRUE(carries("ACQR_Graph_Preferences_Editor_Spectrum", "fft_length_pub"));
   EXPECT_FALSE(carries("ACQR_Graph_Preferences_Editor_Signal", "fft_length_pub"));
   EXPECT_TRUE(carries("DAQ_Graphic_Overview", "subtype_pub"));
+  EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "channel_stdout_state_16_button"));
+  EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "periodic_output_seconds_text_field"));
+}
+
+TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecordAndAppliesTheWorkingCopy) {
+  ZQ_Ref<ACQR_Output_Preferences_Editor> e = inspector<ACQR_Output_Preferences_Editor>();
+  e->periodic_seconds_field = field();
+  e->recording_channel_popup = popup(17);
+  e->index_export_button = button();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Graph_Image_Output_Preferences *image = e->ACQR_image_record();
+  ZDAQ_DAQ_Output_Preferences *output = e->output_record;
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(output, nullptr);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(acqrt_text(e->periodic_seconds_field), "60");
+  struct {
+    const char *typed;
+    bool applied;
+    double stored;
+  } intervals[] = {{"0.5", false, 60}, {"inf", false, 60}, {"abc", false, 60}, {"1", true, 1}, {"0", false, 1}};
+  for (const auto &c : intervals) {
+    companion->messages.clear();
+    ACQR_set_button_state(e->index_export_button, 1);
+    acqrt_type(e->periodic_seconds_field, c.typed);
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(image->get_ZDAQ_periodic_output_seconds(), c.stored) << c.typed;
+    // A refused interval reads no other export control either.
+    EXPECT_EQ(image->get_ZDAQ_index_export_state(), c.applied ? 1 : 0) << c.typed;
+    EXPECT_EQ(messages(), c.applied ? std::vector<std::string>{} : std::vector<std::string>{"Export field must be corrected.\n"})
+        << c.typed;
+    EXPECT_EQ(e->ACQR_message(), c.applied ? "" : ACQR_INVALID_INPUT_NOTICE) << c.typed;
+    image->set_ZDAQ_index_export_state(0);
+  }
+  // The recording state channel goes through the working copy: item 0 is
+  // none, item 3 channel 2; the archive's record changes only on Apply.
+  acqrt_type(e->periodic_seconds_field, "5");
+  const uint32_t channels[][2] = {{3, 2}, {0, 0xFFFFFFFFu}, {1, 0}};
+  uint32_t previous = output->get_ZDAQ_recording_state_channel_index();
+  for (const auto &c : channels) {
+    ACQR_select_popup_item(e->recording_channel_popup, c[0]);
+    e->ACQR_read_output_controls();
+    EXPECT_EQ(e->get_ACQR_output_working_copy()->get_ZDAQ_recording_state_channel_index(), c[1]) << c[0];
+    EXPECT_EQ(output->get_ZDAQ_recording_state_channel_index(), previous) << c[0];
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(output->get_ZDAQ_recording_state_channel_index(), c[1]) << c[0];
+    EXPECT_EQ(ACQR_popup_item(e->recording_channel_popup), c[0]);
+    previous = c[1];
+  }
+}
+
+TEST_F(Acqrt_Fixture, TheExportPageWarnsOfConsoleOutputOnceAndCancellingRecordingRestoresTheButton) {
+  ZQ_Ref<ACQR_Output_Preferences_Editor> e = inspector<ACQR_Output_Preferences_Editor>();
+  e->standard_output_button = button();
+  e->data_repository_button = button();
+  e->KOT_attach_to_graphic(graph);
+  e->ACQR_update_main_page();
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 1);
+  const int before = zdaqt_panels().alerts_shown;
+  for (int i = 0; i < 2; ++i) {
+    ACQR_set_button_state(e->standard_output_button, 1);
+    e->ACQR_standard_output_changed(e->standard_output_button);
+  }
+  EXPECT_EQ(zdaqt_panels().alerts_shown, before + 1);
+  EXPECT_EQ(zdaqt_panels().title, ACQR_STDOUT_WARNING_TITLE);
+  // Turning recording off asks; "Keep Recording" puts the button back.
+  ACQR_set_button_state(e->data_repository_button, 0);
+  e->ACQR_data_repository_changed(e->data_repository_button);
+  EXPECT_EQ(zdaqt_panels().title, "Loss Of Data Warning");
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Stop Recording", "Keep Recording"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 1);
+  EXPECT_EQ(e->output_record->get_ZDAQ_does_output_to_data_repository(), 1);
+  ACQR_set_button_state(e->data_repository_button, 0);
+  e->ACQR_data_repository_changed(e->data_repository_button);
+  alert()->KOT_choose_first_button(nullptr);
+  EXPECT_EQ(ACQR_button_state(e->data_repository_button), 0);
+  EXPECT_EQ(e->ACQR_message(), ACQR_APPLY_NOTICE);
+  e->ACQR_apply(nullptr);
+  EXPECT_EQ(e->output_record->get_ZDAQ_does_output_to_data_repository(), 0);
+}
+
+TEST(AcqrUnitEditors, ClockResolutionAndRateTablesKeepTheirRanges) {
+  const uint32_t clocks[][2] = {{0, 0}, {1000000000, 0}, {1000000, 9}, {20000, 13}, {12345, 0}};
+  for (const auto &c : clocks) EXPECT_EQ(ACQR_clock_item_for_nanoseconds(c[0]), c[1]) << c[0];
+  EXPECT_EQ(ACQR_clock_nanoseconds_for_item(0), 1000000000u);
+  EXPECT_EQ(ACQR_clock_nanoseconds_for_item(14), 1000000000u);
+  EXPECT_EQ(ACQR_resolution_for_item(ACQR_resolution_item(14)), 16u);
+  EXPECT_EQ(ACQR_resolution_for_item(ACQR_resolution_item(12)), 12u);
+  EXPECT_TRUE(ACQR_total_rate_exceeds(ACQR_U12_RATE_LIMIT, 1000000, 2));
+  EXPECT_FALSE(ACQR_total_rate_exceeds(ACQR_U12_RATE_LIMIT, 1000000, 1));
+  EXPECT_FALSE(ACQR_total_rate_exceeds(ACQR_NO_RATE_LIMIT, 20000, 16));
+}
+
+TEST_F(Acqrt_Fixture, AUnitEditorShowsOnlyTheConfigurationsChannelsAndWarnsPastTheTotalRate) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration> eight((new ZDAQ_DAQ_Device_Configuration)->KOF_init());
+  eight->set_ZDAQ_number_of_analog_inputs(8);
+  eight->ZDAQ_set_defaults();
+  eight->set_ZDAQ_clock_interval(KOF_Time_Value{1, 0});
+  eight->set_ZDAQ_analog_input_voltage_resolution(14);
+  ZQ_Ref<ACQR_Unit_Attributes_Editor> e(static_cast<ACQR_Unit_Attributes_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_U12_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) {
+    e->channel_state_buttons->elements[i] = button();
+  }
+  e->clock_rate_popup = popup(14);
+  e->resolution_popup = popup(2);
+  e->ACQR_bind_unit_editor_configuration(owner.get(), eight.get());
+  e->KOT_update_controls();
+  for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) {
+    ZQ_Root *b = e->channel_state_buttons->elements[i];
+    EXPECT_EQ(ACQR_control_enabled(b), i < 8) << i;
+    EXPECT_EQ(ACQR_button_state(b), i < 8 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(ACQR_popup_item(e->clock_rate_popup), 0u);
+  EXPECT_EQ(ACQR_popup_item(e->resolution_popup), 0u);
+  // Reading writes entries 0-7 only, a whole second back as nanoseconds,
+  // resolution 14 as 16.
+  ACQR_set_button_state(e->channel_state_buttons->elements[2], 0);
+  ACQR_set_button_state(e->channel_state_buttons->elements[12], 1);
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_channel_states()->length, 8u);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_channel_states()->elements[2], 0u);
+  EXPECT_EQ(eight->get_ZDAQ_clock_interval().second, 0u);
+  EXPECT_EQ(eight->get_ZDAQ_clock_interval().nanosecond, 1000000000u);
+  EXPECT_EQ(eight->get_ZDAQ_analog_input_voltage_resolution(), 16u);
+  // At 1000 samples per second per channel the unit's 1200 allows one
+  // channel, not two.
+  ACQR_select_popup_item(e->clock_rate_popup, 9);
+  const struct {
+    uint32_t on;
+    int warnings;
+  } rates[] = {{1, 0}, {2, 1}};
+  for (const auto &r : rates) {
+    for (uint32_t i = 0; i < 8; ++i) ACQR_set_button_state(e->channel_state_buttons->elements[i], i < r.on ? 1 : 0);
+    const int before = zdaqt_panels().alerts_shown;
+    e->ACQR_channel_rate_changed(e->clock_rate_popup);
+    EXPECT_EQ(e->channels_on, r.on);
+    EXPECT_EQ(zdaqt_panels().alerts_shown, before + r.warnings) << r.on;
+    if (r.warnings) {
+      EXPECT_EQ(zdaqt_panels().title, ACQR_RATE_LIMIT_TITLE);
+      alert()->KOT_choose_first_button(nullptr);
+    }
+  }
+  EXPECT_EQ(ACQR_popup_item(e->clock_rate_popup), 9u);
+  EXPECT_EQ(owner->get_ACQR_pending_change(), 1);
+}
+
+TEST_F(Acqrt_Fixture, TheSerialEditorMapsSpeedsAndTypesAndRefusesWhatThePortCannotDo) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Serial_Configuration> serial(static_cast<ZDAQ_DAQ_Serial_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Serial_Configuration::KOF_class_record())));
+  ZQ_Ref<ACQR_Serial_Unit_Editor> e(static_cast<ACQR_Serial_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Serial_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  e->input_speed_popup = popup(23);
+  e->service_device_type_popup = popup(3);
+  e->read_format_fields->elements[0] = field();
+  e->ACQR_bind_unit_editor_configuration(owner.get(), serial.get());
+  const struct {
+    uint64_t stored;
+    uint32_t item;
+    uint64_t written;
+  } speeds[] = {{12345, 14, 9600}, {230400, 22, 230400}, {9600, 14, 9600}, {0, 0, 0}};
+  for (const auto &c : speeds) {
+    serial->set_ZDAQSP_input_speed(c.stored);
+    e->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(e->input_speed_popup), c.item) << c.stored;
+    EXPECT_EQ(e->ACQR_validate_controls(), 1) << c.stored;
+    EXPECT_EQ(serial->get_ZDAQSP_input_speed(), c.written) << c.stored;
+  }
+  const uint32_t types[][3] = {{3, 2, 3}, {7, 2, 3}, {1, 0, 1}, {2, 1, 2}};
+  for (const auto &t : types) {
+    serial->set_ZDAQSP_service_device_type(t[0]);
+    e->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(e->service_device_type_popup), t[1]) << t[0];
+    e->ACQR_validate_controls();
+    EXPECT_EQ(serial->get_ZDAQSP_service_device_type(), t[2]) << t[0];
+  }
+  // A speed the port lacks (7200, item 13) and a format without exactly
+  // one number are refused and the stored values kept.
+  serial->set_ZDAQSP_input_speed(9600);
+  e->KOT_update_controls();
+  ACQR_select_popup_item(e->input_speed_popup, 13);
+  companion->messages.clear();
+  EXPECT_EQ(e->ACQR_validate_controls(), 0);
+  EXPECT_EQ(serial->get_ZDAQSP_input_speed(), 9600u);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Serial speed 7200 is not available on this system.\n"});
+  ACQR_select_popup_item(e->input_speed_popup, 14);
+  acqrt_type(e->read_format_fields->elements[0], "V=%lf");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  acqrt_type(e->read_format_fields->elements[0], "%lf %lf");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(e->ACQR_validate_controls(), 0);
+  testing::internal::GetCapturedStderr();
+  KOF_String *kept = serial->get_ZDAQ_read_formats()->KOF_string_list_element_at_index(0);
+  EXPECT_EQ(std::string(kept->get_KOF_characters(), kept->get_KOF_length()), "V=%lf");
+}
+
+TEST_F(Acqrt_Fixture, TheUrlEditorShowsAndStoresOnlyTheConfiguredEntriesAndOnlyWebAddresses) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_URL_Configuration> web(static_cast<ZDAQ_DAQ_URL_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_URL_Configuration::KOF_class_record())));
+  ZQ_Ref<KOF_String_List> urls((new KOF_String_List)->KOF_init());
+  for (const char *u : {"http://a.example/1", "https://b.example/2", "http://c.example/3"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(u));
+    urls->KOF_string_list_append_element(text.get());
+  }
+  web->set_ZDAQ_channel_value_urls(urls.get());
+  ZQ_Ref<ACQR_URL_Unit_Editor> e(static_cast<ACQR_URL_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_URL_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_URL_SLOTS; ++i) {
+    e->url_fields->elements[i] = field();
+    acqrt_type(e->url_fields->elements[i], "stale");
+  }
+  e->ACQR_bind_unit_editor_configuration(owner.get(), web.get());
+  e->KOT_update_controls();
+  EXPECT_EQ(acqrt_text(e->url_fields->elements[2]), "http://c.example/3");
+  for (uint32_t i = 3; i < ACQR_URL_SLOTS; ++i) EXPECT_EQ(acqrt_text(e->url_fields->elements[i]), "") << i;
+  KOF_String_List *stored = web->get_ZDAQ_channel_value_urls();
+  auto entry = [&](uint32_t i) {
+    KOF_String *s = stored->KOF_string_list_element_at_index(i);
+    return std::string(s->get_KOF_characters(), s->get_KOF_length());
+  };
+  acqrt_type(e->url_fields->elements[4], "http://d.example/5");
+  acqrt_type(e->url_fields->elements[1], "HTTPS://e.example/x");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(stored->get_KOF_length(), 3u);
+  EXPECT_EQ(entry(1), "HTTPS://e.example/x");
+  const char *refused[] = {"file:///etc/passwd", "ftp://f.example/", "http://g.example/a b"};
+  for (const char *text : refused) {
+    companion->messages.clear();
+    acqrt_type(e->url_fields->elements[0], text);
+    EXPECT_EQ(e->ACQR_validate_controls(), 0) << text;
+    EXPECT_EQ(entry(0), "http://a.example/1") << text;
+    EXPECT_EQ(messages(), std::vector<std::string>{ACQR_URL_REFUSED_MESSAGE}) << text;
+  }
+}
+
+TEST_F(Acqrt_Fixture, TheNetworkEditorChecksEveryEntryInOrderAndFlashesNothingWithoutAUnit) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ACQR_Network_Unit_Editor> e(static_cast<ACQR_Network_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Network_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  e->ip_address_field = field();
+  e->gateway_field = field();
+  e->subnet_mask_field = field();
+  e->port_a_field = field();
+  e->port_b_field = field();
+  EXPECT_EQ(e->total_rate_limit, 50000u);
+  const struct {
+    const char *address, *gateway, *mask, *port_a, *port_b;
+    const char *message;
+  } cases[] = {
+      {"192.168.1.209", "192.168.1.1", "255.255.255.0", "65535", "52361", nullptr},
+      {"192.168.1.256", "192.168.1.1", "255.255.255.0", "52360", "52361", "IP Address did not validate.\n"},
+      {"0.0.0.0", "192.168.1.1", "255.255.255.0", "52360", "52361", "IP Address did not validate.\n"},
+      {"10.0.0.2", "10.0.0", "255.255.255.0", "52360", "52361", "IP Gateway Address did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "", "52360", "52361", "IP Subnet Mask did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "0", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "65536", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "80a", "52361", "IP Port A did not validate.\n"},
+      {"10.0.0.2", "10.0.0.1", "255.0.0.0", "80", "-1", "IP Port B did not validate.\n"},
+  };
+  for (const auto &c : cases) {
+    acqrt_type(e->ip_address_field, c.address);
+    acqrt_type(e->gateway_field, c.gateway);
+    acqrt_type(e->subnet_mask_field, c.mask);
+    acqrt_type(e->port_a_field, c.port_a);
+    acqrt_type(e->port_b_field, c.port_b);
+    const char *message = nullptr;
+    ZQ_Root *failing = e->ACQR_invalid_network_entry(&message);
+    EXPECT_EQ(failing != nullptr, c.message != nullptr) << c.address << " " << c.port_a;
+    EXPECT_EQ(std::string(message ? message : ""), std::string(c.message ? c.message : "")) << c.address;
+  }
+  // No unit is enumerated under the configuration's name: the flash stops
+  // with its console line, before any question.
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration> ue9(static_cast<ZDAQ_DAQ_Device_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_UE9_Configuration::KOF_class_record())));
+  e->ACQR_bind_unit_editor_configuration(owner.get(), ue9.get());
+  const int before = zdaqt_panels().alerts_shown;
+  testing::internal::CaptureStdout();
+  e->ACQR_flash_unit(nullptr);
+  e->ACQR_update_network_settings();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "No unit available\nNo unit available with proper id.\n");
+  EXPECT_EQ(zdaqt_panels().alerts_shown, before);
+  EXPECT_EQ(acqrt_text(e->ip_address_field), "10.0.0.2");
+}
+
+TEST_F(Acqrt_Fixture, SimulationSlidersAndSteppersTrackEachOtherAndTheInputCountTurnsInputsOn) {
+  ZQ_Ref<ACQR_Acquisition_Control_Editor> owner = inspector<ACQR_Acquisition_Control_Editor>();
+  owner->KOT_attach_to_graphic(graph);
+  ZQ_Ref<ZDAQ_DAQ_Simulation_Configuration> sim(static_cast<ZDAQ_DAQ_Simulation_Configuration *>(
+      ZDAQ_new_configuration_of_class(ZDAQ_DAQ_Simulation_Configuration::KOF_class_record())));
+  sim->set_ZDAQ_number_of_analog_inputs(16);
+  sim->ZDAQ_set_defaults();
+  ZQ_Ref<ACQR_Simulation_Unit_Editor> e(static_cast<ACQR_Simulation_Unit_Editor *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(ACQR_Simulation_Unit_Editor::KOF_class_record(), owner.get(), 0)));
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    e->parameter_sliders[i] = keep((new HK_Slider_Behavior)->KOF_init());
+    e->parameter_steppers[i] = keep((new HK_Stepper_Behavior)->KOF_init());
+  }
+  e->input_count_popup = popup(16);
+  e->ACQR_bind_unit_editor_configuration(owner.get(), sim.get());
+  e->HKE_update_controls();
+  e->KOT_update_controls();
+  EXPECT_EQ(ACQR_control_tag(e->parameter_steppers[2]), 2);
+  // The noise slider at 5.0 sets its stepper and applies at once.
+  ACQR_set_control_value(e->parameter_sliders[0], 5.0);
+  e->ACQR_parameter_changed(e->parameter_sliders[0]);
+  EXPECT_EQ(ACQR_control_value(e->parameter_steppers[0]), 5.0);
+  EXPECT_EQ(owner->ACQR_message(), "");
+  EXPECT_EQ(e->ACQR_validate_controls(), 1);
+  EXPECT_EQ(sim->get_ZDAQ_noise_amplitude(), 5.0);
+  // A stepper moves its slider the same way.
+  ACQR_set_control_value(e->parameter_steppers[2], 0.25);
+  e->ACQR_parameter_changed(e->parameter_steppers[2]);
+  EXPECT_EQ(ACQR_control_value(e->parameter_sliders[2]), 0.25);
+  // Input count items: item 3 turns inputs 1-4 on, a larger item all 16.
+  const uint32_t counts[][2] = {{3, 4}, {15, 16}, {0, 1}};
+  for (const auto &c : counts) {
+    ACQR_select_popup_item(e->input_count_popup, c[0]);
+    e->ACQR_validate_controls();
+    KOF_Unsigned_Array *states = sim->get_ZDAQ_analog_input_channel_states();
+    uint32_t on = 0;
+    for (uint32_t i = 0; i < states->length; ++i) on += states->elements[i];
+    EXPECT_EQ(on, c[1]) << c[0];
+    EXPECT_EQ(states->elements[c[1] - 1], 1u) << c[0];
+  }
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 12u);
+  ASSERT_EQ(ACQR_start_class_count(), 17u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
@@ -633,7 +972,8 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   // name now, as do the graph preferences the tabs open.
   for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
                            "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
-                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor"}) {
+                           "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor",
+                           "ACQR_Output_Preferences_Editor"}) {
     ZQ_Ref<KOF_String> text(KOF_new_string(name));
     ZQ_Class *cls = KOT_editor_class_for_name(text.get());
     ASSERT_NE(cls, nullptr) << name;
