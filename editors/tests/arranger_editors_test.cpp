@@ -1,0 +1,367 @@
+// The arranger inspectors driven through their controls: the column
+// pop-ups of a table, the attach checks, the table association, and the
+// bar-chart inspector's width and offset entries on a bar chart of the
+// sample chart page.
+#include "editors/datagraphics/hke_arranger_editors.h"
+
+#include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/documents/hk_sample_charts_book.h"
+#include "engine/documents/hk_user_facilities.h"
+#include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/tables/hk_table_edit.h"
+#include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_application_edit_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Notes the messages it is asked to show.
+class HKET_Arranger_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(HKET_Arranger_Companion)
+ public:
+  std::vector<std::string> messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *) override { messages.push_back(KOF_text(message)); }
+};
+ZQ_DEFINE_CLASS(HKET_Arranger_Companion, KOT_Application_Companion_Interface, {}, {})
+
+namespace arranger_editors_test {
+
+ZQ_Ref<HK_Popup_Button_Qualifier> make_popup() {
+  return ZQ_Ref<HK_Popup_Button_Qualifier>(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+}
+
+ZQ_Ref<KOI_Text_Field> make_field() {
+  return ZQ_Ref<KOI_Text_Field>(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+}
+
+void type_into(KOI_Text_Field *field, const std::string &text) {
+  ZQ_Ref<KOF_Widestring> value((new KOF_Widestring)->KOF_init_from_utf8(text));
+  field->KOI_update_to_widestring_value(value.get());
+}
+
+// A table of titled columns; an empty cell list leaves the column empty.
+ZQ_Ref<HK_Table_Edit> table_of(const std::vector<std::vector<const char *>> &columns,
+                               const std::vector<uint32_t> &types) {
+  ZQ_Ref<HK_Table_Edit> table((new HK_Table_Edit)->KOF_init());
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
+  for (uint32_t c = 0; c < columns.size(); ++c) {
+    table->HK_ensure_column_at_index(c);
+    text->KOF_set_from_utf8("C" + std::to_string(c + 1));
+    table->HK_replace_column_title_at_index_with(c, text.get());
+    for (uint32_t r = 0; r < columns[c].size(); ++r) {
+      text->KOF_set_from_utf8(columns[c][r]);
+      table->HK_replace_element_at_with_edit_string(HK_table_index(c, r), text.get());
+    }
+    table->HK_set_edit_type_of_column(c, types[c]);
+  }
+  return table;
+}
+
+struct Item_View {
+  std::string title;
+  uint8_t enabled;
+};
+
+std::vector<Item_View> items_of(HK_Popup_Button_Qualifier *popup) {
+  std::vector<Item_View> out;
+  for (uint32_t i = 0; i < popup->get_HK_item_count(); ++i) {
+    HK_Control_Item *item = popup->HK_item_at_index(i);
+    out.push_back({item->get_HK_title() ? item->get_HK_title()->KOF_utf8_value() : std::string(), item->enabled});
+  }
+  return out;
+}
+
+std::string label_text(KOT_Graphic_Master *label) {
+  auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+  return source && source->get_HK_text() ? source->get_HK_text()->KOF_utf8_value() : std::string();
+}
+
+// The sample chart page with a bar-chart inspector attached to the group of
+// the first bar chart that reads the page's table.
+struct Bar_Scene {
+  Shared_Facility_Scope shared;
+  Quiet_Log quiet;
+  int32_t saved_mode = KOT_run_mode();
+  ZQ_Ref<HK_Graphic_Document> document;
+  KOT_Page_Layer *page_layer = nullptr;
+  HK_Table_Edit *store = nullptr;
+  HK_Bar_Chart_Listing *bars = nullptr;
+  KOT_Graphic_Master *group = nullptr;
+  ZQ_Ref<HK_Screen_User_Facility> facility;
+  HKET_Arranger_Companion *companion = nullptr;
+  ZQ_Ref<HKE_Bar_Chart_Arranger_Editor> editor;
+  ZQ_Ref<KOI_Text_Field> width_field = make_field(), offset_field = make_field();
+  ZQ_Ref<HK_Stepper_Behavior> width_stepper{
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr))};
+  ZQ_Ref<HK_Popup_Button_Qualifier> table_popup = make_popup(), x_popup = make_popup(), y_popup = make_popup();
+  KOT_Graphic_Master *label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(nullptr);
+
+  Bar_Scene() {
+    KOT_set_run_mode(1);
+    stderr_of([&] {
+      document = ZQ_Ref<HK_Graphic_Document>(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+    });
+    auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+    page_layer = view->get_KOT_page_layer();
+    page_layer->set_KOT_does_use_history(100);
+    auto *layer = dynamic_cast<HK_Layer *>(page_layer->get_KOT_active_layer());
+    stderr_of([&] { store = HK_fill_sample_charts_page(layer); });
+    KOF_Object_Array *lists = store ? store->get_HK_column_arrangers() : nullptr;
+    for (uint32_t c = 0; !bars && lists && c < lists->get_KOF_length(); ++c)
+      if (auto *list = dynamic_cast<KOF_Object_Array *>(lists->KOF_object_array_element_at_index(c)))
+        for (uint32_t i = 0; !bars && i < list->get_KOF_length(); ++i)
+          bars = dynamic_cast<HK_Bar_Chart_Listing *>(list->KOF_object_array_element_at_index(i));
+    group = bars ? bars->get_KOT_master() : nullptr;
+    facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+    companion = static_cast<HKET_Arranger_Companion *>((new HKET_Arranger_Companion)->KOF_init());
+    facility->set_KOT_application_companion(companion);
+    editor = ZQ_Ref<HKE_Bar_Chart_Arranger_Editor>(static_cast<HKE_Bar_Chart_Arranger_Editor *>(
+        (new HKE_Bar_Chart_Arranger_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->bar_width_text_field = width_field.get();
+    editor->bar_offset_text_field = offset_field.get();
+    editor->bar_width_stepper = width_stepper.get();
+    editor->table_name_popup = table_popup.get();
+    editor->x_column_index_popup = x_popup.get();
+    editor->y_column_index_popup = y_popup.get();
+    editor->table_name_label = label;
+    if (group) editor->KOT_attach_to_graphic(group);
+  }
+  ~Bar_Scene() {
+    if (editor) editor->KOT_release_edit_part();
+    editor = ZQ_Ref<HKE_Bar_Chart_Arranger_Editor>();
+    label->KOF_release();
+    KOT_set_run_mode(saved_mode);
+  }
+  Bar_Scene(const Bar_Scene &) = delete;
+  Bar_Scene &operator=(const Bar_Scene &) = delete;
+
+  uint32_t steps() { return group->edit_part->KOT_history_step_count(); }
+};
+
+}  // namespace arranger_editors_test
+
+using namespace arranger_editors_test;
+
+TEST(ArrangerEditors, ColumnPopupsListNonEmptyColumnsAndDisableByRole) {
+  ZQ_Ref<HKE_Bar_Chart_Arranger_Editor> editor(static_cast<HKE_Bar_Chart_Arranger_Editor *>(
+      (new HKE_Bar_Chart_Arranger_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> x = make_popup(), y = make_popup(), key = make_popup();
+  editor->x_column_index_popup = x.get();
+  editor->y_column_index_popup = y.get();
+  editor->reverse_key_column_index_popup = key.get();
+
+  // Without a table every column pop-up is disabled and empty.
+  editor->HKE_fill_x_column_popup();
+  EXPECT_EQ(x->get_HK_item_count(), 0u);
+  EXPECT_EQ(x->enabled, 0);
+
+  // Text, empty, number: the empty column is listed but disabled; the text
+  // column is an x category for bars, never a y value nor a reverse key.
+  ZQ_Ref<HK_Table_Edit> table = table_of({{"A", "B"}, {}, {"1", "2"}}, {1, 0, 0});
+  editor->associated_table = table.get();
+  editor->x_column_index = 1;  // the empty column: falls back to "None"
+  editor->HKE_fill_x_column_popup();
+  editor->HKE_fill_y_column_popup();
+  editor->HKE_fill_reverse_key_column_popup();
+  const struct {
+    HK_Popup_Button_Qualifier *popup;
+    std::vector<uint8_t> enabled;
+  } cases[] = {{x.get(), {1, 1, 0, 1}}, {y.get(), {0, 0, 0, 1}}, {key.get(), {1, 0, 0, 1}}};
+  for (const auto &entry : cases) {
+    std::vector<Item_View> items = items_of(entry.popup);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].title, "None");
+    EXPECT_EQ(items[1].title, "1 : C1");
+    EXPECT_EQ(items[3].title, "3 : C3");
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(items[i].enabled, entry.enabled[i]) << "item " << i;
+    EXPECT_EQ(entry.popup->enabled, 1);
+  }
+  EXPECT_EQ(editor->get_HKE_x_column_index(), -1);
+  EXPECT_EQ(x->get_HK_selected_index(), 0u);
+
+  // A trailing empty column is not listed.
+  ZQ_Ref<HK_Table_Edit> trailing = table_of({{"A"}, {"1"}, {}}, {1, 0, 0});
+  editor->associated_table = trailing.get();
+  editor->HKE_fill_x_column_popup();
+  EXPECT_EQ(x->get_HK_item_count(), 3u);
+  editor->associated_table = nullptr;
+}
+
+TEST(ArrangerEditors, ColorIndexItemsMapBothWays) {
+  const struct {
+    uint32_t type, item;
+  } shown[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {100, 4}, {4, 0}, {7, 0}};
+  for (const auto &entry : shown) EXPECT_EQ(HKE_arranger_color_index_item_for_type(entry.type), entry.item);
+  const uint32_t stored[] = {0, 1, 2, 3, 100, 0};
+  for (uint32_t item = 0; item < 6; ++item) EXPECT_EQ(HKE_arranger_color_index_type_for_item(item), stored[item]);
+}
+
+TEST(ArrangerEditors, BarInspectorAttachesOnlyToBarChartGroups) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.group, nullptr);
+  EXPECT_EQ(scene.editor->KOT_can_attach_to(scene.group), 1);
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> plain(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> pie_group(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  auto *pie = static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init());
+  pie_group->source_part->set_KOT_arranger(pie);  // the source part owns it
+  const struct {
+    KOT_Graphic_Master *graphic;
+    const char *line;
+  } refused[] = {
+      {circle.get(), "HKE_Bar_Chart_Arranger_Editor cannot attach to the instance of HK_Circle class. The instance "
+                     "must be derived from the HK_Group class.\n"},
+      {plain.get(), "HKE_Bar_Chart_Arranger_Editor cannot attach to the instance of nil class. The instance must be "
+                    "derived from the HK_Bar_Chart_Listing class.\n"},
+      {pie_group.get(), "HKE_Bar_Chart_Arranger_Editor cannot attach to the instance of HK_Pie_Chart_Listing class. "
+                        "The instance must be derived from the HK_Bar_Chart_Listing class.\n"},
+  };
+  for (const auto &entry : refused) {
+    uint8_t answer = 1;
+    const std::string written = stderr_of([&] { answer = scene.editor->KOT_can_attach_to(entry.graphic); });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(written, entry.line);
+  }
+  EXPECT_EQ(plain->source_part->get_KOT_arranger(), nullptr);
+  EXPECT_EQ(pie_group->source_part->get_KOT_arranger(), pie);
+}
+
+TEST(ArrangerEditors, WidthAndOffsetEntriesStoreScaledFractionsOrRefuse) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  scene.bars->set_HK_bar_half_width(0.25);
+  scene.editor->HKE_show_graphics_tab();
+  EXPECT_DOUBLE_EQ(scene.width_field->KOI_double_value(), 50.0);
+  const struct {
+    bool width;
+    const char *typed;
+    double stored;      // the arranger's value afterwards
+    const char *message;  // nil: accepted
+  } cases[] = {
+      {true, "30", 0.15, nullptr},
+      {true, "0", 0.15, "The width must be positive and greater than 0.\n"},
+      {true, "-5", 0.15, "The width must be positive and greater than 0.\n"},
+      {true, "wide", 0.15, "The width must be a valid positive decimal percentage typically less than 100.0.\n"},
+      {false, "20", 0.2, nullptr},
+      {false, "-20", -0.2, nullptr},
+      {false, "far", -0.2, "The offset must be a valid decimal percentage typically between -100 and 100.0.\n"},
+  };
+  for (const auto &entry : cases) {
+    scene.companion->messages.clear();
+    KOI_Text_Field *field = entry.width ? scene.width_field.get() : scene.offset_field.get();
+    type_into(field, entry.typed);
+    if (entry.width) scene.editor->HKE_change_bar_width(field);
+    else scene.editor->HKE_change_bar_offset(field);
+    const double stored = entry.width ? scene.bars->get_HK_bar_half_width() : scene.bars->get_HK_bar_offset();
+    EXPECT_NEAR(stored, entry.stored, 1e-12) << entry.typed;
+    if (entry.message) {
+      ASSERT_EQ(scene.companion->messages.size(), 1u) << entry.typed;
+      EXPECT_EQ(scene.companion->messages[0], entry.message);
+      EXPECT_NEAR(field->KOI_double_value(), entry.width ? 30.0 : -20.0, 1e-9) << "shown again";
+    } else {
+      EXPECT_TRUE(scene.companion->messages.empty()) << entry.typed;
+    }
+  }
+  // A typed width above the stepper's range raises its maximum.
+  type_into(scene.width_field.get(), "150");
+  scene.editor->HKE_change_bar_width(scene.width_field.get());
+  EXPECT_EQ(scene.width_stepper->get_HK_control_maximum(), 150.0);
+  EXPECT_EQ(scene.width_stepper->get_HK_control_value(), 150.0);
+}
+
+TEST(ArrangerEditors, HoldingTheWidthStepperMakesOneUndoEntry) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.group, nullptr);
+  const uint32_t before = scene.steps();
+  const uint32_t kinds[] = {1, 0, 0, 0};  // mouse down, then repeats
+  double value = 50;
+  for (uint32_t kind : kinds) {
+    scene.width_stepper->set_HK_event_kind(kind);
+    scene.width_stepper->set_HK_control_value(++value);
+    scene.editor->HKE_change_bar_width(scene.width_stepper.get());
+  }
+  EXPECT_NEAR(scene.bars->get_HK_bar_half_width(), 54 * 0.005, 1e-12);
+  EXPECT_NEAR(scene.width_field->KOI_double_value(), 54.0, 1e-9);
+  ASSERT_EQ(scene.steps(), before + 1);
+  EXPECT_EQ(scene.group->edit_part->get_KOT_history_titles()->elements[before]->KOF_utf8_value(),
+            "Bar Chart Arranger");
+  // A key-down step begins a new entry.
+  scene.width_stepper->set_HK_event_kind(111);
+  scene.editor->HKE_change_bar_width(scene.width_stepper.get());
+  EXPECT_EQ(scene.steps(), before + 2);
+}
+
+TEST(ArrangerEditors, ChoosingNoTableDissociatesTheArranger) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  scene.editor->HKE_show_graphics_tab();
+  EXPECT_EQ(scene.editor->get_HKE_associated_table(), scene.store);
+  EXPECT_GT(scene.x_popup->get_HK_item_count(), 1u);
+  EXPECT_EQ(label_text(scene.label).rfind("Table: ", 0), 0u) << label_text(scene.label);
+
+  scene.editor->HKE_fill_table_popup();
+  ASSERT_GE(scene.table_popup->get_HK_item_count(), 2u);
+  EXPECT_EQ(scene.table_popup->get_HK_selected_index(), 1u);  // the page's table
+  scene.table_popup->HK_select_item_at_index(0);
+  scene.editor->HKE_choose_table(scene.table_popup.get());
+  EXPECT_EQ(scene.bars->get_HK_listed_table(), nullptr);
+  EXPECT_EQ(scene.bars->get_HK_x_column(), HK_LISTING_NO_INDEX);
+  EXPECT_EQ(scene.bars->get_HK_amplitude_column(), HK_LISTING_NO_INDEX);
+  EXPECT_EQ(label_text(scene.label), "Not associated with a spreadsheet.");
+  EXPECT_EQ(scene.x_popup->get_HK_item_count(), 0u);
+  EXPECT_EQ(scene.x_popup->enabled, 0);
+}
+
+TEST(ArrangerEditors, ChoosingTheSetColumnKeepsRegistrations) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  scene.editor->HKE_show_graphics_tab();
+  const uint32_t y = scene.bars->get_HK_amplitude_column();
+  ASSERT_NE(y, HK_LISTING_NO_INDEX);
+  const uint32_t count_before = scene.store->HK_arranger_count_of_column(y);
+  scene.y_popup->HK_select_item_at_index(y + 1);
+  std::string written = stderr_of([&] { scene.editor->HKE_choose_y_column(scene.y_popup.get()); });
+  EXPECT_EQ(scene.store->HK_arranger_count_of_column(y), count_before);
+  EXPECT_EQ(scene.bars->get_HK_amplitude_column(), y);
+  EXPECT_EQ(written.find("not referenced"), std::string::npos);
+  // Choosing "None" for the label column takes the arranger off that column.
+  const uint32_t label_column = scene.bars->get_HK_label_column();
+  if (label_column != HK_LISTING_NO_INDEX) {
+    ZQ_Ref<HK_Popup_Button_Qualifier> labels = make_popup();
+    scene.editor->label_column_index_popup = labels.get();
+    scene.editor->HKE_fill_label_column_popup();
+    labels->HK_select_item_at_index(0);
+    scene.editor->HKE_choose_label_column(labels.get());
+    EXPECT_EQ(scene.bars->get_HK_label_column(), HK_LISTING_NO_INDEX);
+    scene.editor->label_column_index_popup = nullptr;
+  }
+}
