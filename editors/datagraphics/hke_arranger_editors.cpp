@@ -6,7 +6,12 @@
 #include "editors/shapes/hke_shape_support.h"
 #include "engine/charts/hk_bar_chart_listing.h"
 #include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
@@ -21,6 +26,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -98,7 +104,7 @@ HKE_Arranger_Editor *HKE_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_R
   default_history_type = history_type = HKE_HISTORY_ARRANGER;
   x_column_index = y_column_index = label_column_index = reverse_key_column_index = -1;
   allows_text_x_columns = 0;
-  x_column_unit = y_column_unit = 0;
+  x_column_unit = y_column_unit = KOF_Unit{0, 0};
   return this;
 }
 
@@ -199,7 +205,9 @@ void HKE_Arranger_Editor::HKE_build_tabs() {
 
 void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   HKE_Graphic_Editor::KOT_attach_to_graphic(object);
-  x_column_unit = y_column_unit = 0;
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  x_column_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  y_column_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
 }
 
 KOT_Arranger *HKE_Arranger_Editor::get_HKE_arranger() {
@@ -271,6 +279,15 @@ void HKE_Arranger_Editor::fill_column_popup(ZQ_Root *outlet, uint32_t role) {
         case HKE_ARRANGER_ROLE_REVERSE_KEY: enabled = type == 0 || type == k_hke_arranger_unit_column; break;
         default: break;
       }
+    }
+    // A number column with a unit must match the axis unit of its role.
+    const KOF_Unit *axis_unit =
+        role == HKE_ARRANGER_ROLE_X ? &x_column_unit : role == HKE_ARRANGER_ROLE_Y ? &y_column_unit : nullptr;
+    if (enabled && axis_unit && type == k_hke_arranger_unit_column) {
+      auto *validator = dynamic_cast<KOT_Number_Validator *>(table->HK_validator_of_column(c));
+      const KOF_Unit unit = validator ? validator->get_KOT_dimension_unit() : KOF_Unit{0, 0};
+      if (unit.code != 0 && axis_unit->code != 0 && (unit.kind != axis_unit->kind || unit.code != axis_unit->code))
+        enabled = false;
     }
     item->enabled = enabled ? 1 : 0;
   }
@@ -383,11 +400,16 @@ void HKE_Arranger_Editor::HKE_show_color_index_type() {
                          HKE_arranger_color_index_item_for_type(arranger ? arranger_color_index_type(arranger) : 0));
 }
 
+void HKE_Arranger_Editor::set_action_name(const char *name) {
+  if (!history_label) history_label = (new KOF_Widestring)->KOF_init_from_utf8("");
+  history_label->KOF_set_from_utf8(name);
+}
+
 void HKE_Arranger_Editor::choose_color_index(ZQ_Root *sender) {
   KOT_Arranger *arranger = get_HKE_arranger();
   if (!arranger) return;
   const uint32_t type = HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(sender));
-  if (history_label) history_label->KOF_set_from_utf8("Use Palette Colors Arranger");
+  set_action_name("Use Palette Colors Arranger");
   HKE_begin_change();
   set_arranger_color_index_type(arranger, type);
   HKE_end_change();
@@ -422,7 +444,7 @@ void HKE_Arranger_Editor::HKE_choose_table(ZQ_Root *sender) {
   } else {
     associated_table = nullptr;
   }
-  if (history_label) history_label->KOF_set_from_utf8("Changing Table");
+  set_action_name("Changing Table");
   HKE_begin_change();
   if (!arranger) {
     HKE_create_arranger_if_needed();
@@ -533,6 +555,7 @@ constexpr double k_hke_bar_width_scale = 0.005;   // percent shown → stored fr
 constexpr double k_hke_bar_offset_scale = 0.01;
 constexpr uint32_t k_hke_bar_mouse_down_event = 1;
 constexpr uint32_t k_hke_bar_key_down_event = 111;
+constexpr uint32_t k_hke_bar_color_panel_event = 112;
 
 const char k_hke_bar_width_invalid[] = "The width must be a valid positive decimal percentage typically less than 100.0.\n";
 const char k_hke_bar_width_not_positive[] = "The width must be positive and greater than 0.\n";
@@ -743,7 +766,7 @@ void HKE_Bar_Chart_Arranger_Editor::change_bar_fraction(ZQ_Root *sender, bool wi
     stepper->set_HK_control_value(value);
   }
   if (new_step) {
-    if (history_label) history_label->KOF_set_from_utf8("Bar Chart Arranger");
+    set_action_name("Bar Chart Arranger");
     HKE_begin_change();
   }
   if (width) bars->set_HK_bar_half_width(value * k_hke_bar_width_scale);
@@ -757,5 +780,85 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_change_bar_offset(ZQ_Root *sender) { cha
 void HKE_Bar_Chart_Arranger_Editor::HKE_finish_arranger_change() {
   if (source_part) source_part->HK_update_geometry();
   if (edit_part) edit_part->HK_end_change(1);
+  auto *graph = dynamic_cast<HK_Graph *>(owner_graphic ? owner_graphic->get_KOT_owning_graph() : nullptr);
+  HK_Graph_Template *graph_template = graph ? graph->get_HK_graph_template() : nullptr;
+  if (!graph_template) {
+    HKE_end_change();
+    return;
+  }
+  if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(owner_graphic->source_part))
+    if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
+  graph_template->HK_set_autoscaler_data_ranges();
+  if (!graph_template->HK_autoscale()) graph_template->HK_apply_template();
+  if (page_layer) page_layer->KOT_display_all();
+  if (ZQ_Root *document = get_HKE_edited_document())
+    if (document->KOF_responds_to_selector(ZQ_SEL("KOTN_mark_changed")))
+      document->KOF_perform_selector(ZQ_SEL("KOTN_mark_changed"));
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_bar_chart_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const bool bar_chart = HK_outlet_selected_index(sender) == 0;
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+  x_column_unit = bar_chart ? y_unit : x_unit;
+  y_column_unit = bar_chart ? x_unit : y_unit;
+  HKE_begin_change();
+  bars->set_HK_bar_orientation(bar_chart ? HK_BAR_HORIZONTAL : HK_BAR_VERTICAL);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_stacks_bars(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  set_action_name("Does Stack Bars Arranger");
+  HKE_begin_change();
+  bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  set_action_name("Label Type");
+  HKE_begin_change();
+  bars->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!bars || !well) return;
+  const uint32_t kind = well->get_HK_event_kind();
+  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  const uint32_t color_index = bars->get_HK_color_source();
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (color_index == 0) bars->HK_apply_fill_color(color.get());
+  else bars->set_HK_fill_color(color.get());
   HKE_end_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  // Item 1 restricts the editor to the labels, item 2 to the rectangles.
+  const uint32_t item = HK_outlet_selected_index(sender);
+  bars->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
+                                                                                : HK_CHART_TARGET_ALL);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::KOT_detach_from_graphic() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_detach_from_graphic();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::KOT_release_edit_part() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_release_edit_part();
 }

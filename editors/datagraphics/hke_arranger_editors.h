@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editors/framework/hke_graphic_editor.h"
+#include "foundation/base/zq_types.h"
 
 #include <cstdint>
 
@@ -51,8 +52,8 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   int32_t reverse_key_column_index = -1;
   KOF_Object_Array *candidate_tables = nullptr;  // owned; does not retain its tables
   uint8_t allows_text_x_columns = 0;
-  uint64_t x_column_unit = 0;
-  uint64_t y_column_unit = 0;
+  KOF_Unit x_column_unit{0, 0};  // no unit
+  KOF_Unit y_column_unit{0, 0};
 
   // ---- Class answers ----
   static KOT_Editor_Information *get_KOT_class_editor_information();
@@ -112,10 +113,10 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   int32_t get_HKE_label_column_index() { return label_column_index; }
   int32_t get_HKE_reverse_key_column_index() { return reverse_key_column_index; }
   uint8_t get_HKE_allows_text_x_columns() { return allows_text_x_columns; }
-  uint64_t get_HKE_x_column_unit() { return x_column_unit; }
-  void set_HKE_x_column_unit(uint64_t value) { x_column_unit = value; }
-  uint64_t get_HKE_y_column_unit() { return y_column_unit; }
-  void set_HKE_y_column_unit(uint64_t value) { y_column_unit = value; }
+  KOF_Unit get_HKE_x_column_unit() { return x_column_unit; }
+  void set_HKE_x_column_unit(KOF_Unit value) { x_column_unit = value; }
+  KOF_Unit get_HKE_y_column_unit() { return y_column_unit; }
+  void set_HKE_y_column_unit(KOF_Unit value) { y_column_unit = value; }
   KOF_Object_Array *get_HKE_candidate_tables() { return candidate_tables; }
 
  protected:
@@ -135,6 +136,8 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   void apply_roles(const uint32_t *roles, uint32_t count);
   // Colour index choice on the kinds that have one.
   void choose_color_index(ZQ_Root *sender);
+  // The undo action name of the next change (empty: none recorded).
+  void set_action_name(const char *name);
   int32_t *column_index_of_role(uint32_t role);
   void fill_column_popup(ZQ_Root *popup, uint32_t role);
   void choose_column(ZQ_Root *sender, uint32_t role);
@@ -174,6 +177,13 @@ class HKE_Bar_Chart_Arranger_Editor : public HKE_Arranger_Editor {
   virtual void HKE_show_bar_offset();
   virtual void HKE_change_bar_width(ZQ_Root *sender);
   virtual void HKE_change_bar_offset(ZQ_Root *sender);
+  virtual void HKE_choose_bar_chart_type(ZQ_Root *sender);
+  virtual void HKE_choose_stacks_bars(ZQ_Root *sender);
+  virtual void HKE_set_label_type(ZQ_Root *sender);
+  virtual void HKE_change_fill_color(ZQ_Root *sender);
+  virtual void HKE_choose_editor_restriction_type(ZQ_Root *sender);
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
 
  protected:
   ZQ_Class *arranger_class() override;

@@ -5,6 +5,12 @@
 #include "editors/datagraphics/hke_arranger_editors.h"
 
 #include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_chart_listing_support.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "toolkit/kit/kot_color_value.h"
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
@@ -364,4 +370,52 @@ TEST(ArrangerEditors, ChoosingTheSetColumnKeepsRegistrations) {
     EXPECT_EQ(scene.bars->get_HK_label_column(), HK_LISTING_NO_INDEX);
     scene.editor->label_column_index_popup = nullptr;
   }
+}
+
+TEST(ArrangerEditors, FillColorReachesEveryBarOnlyWithoutColorIndex) {
+  const struct {
+    uint32_t color_index;
+    bool bars_take_it;
+  } cases[] = {{0, true}, {100, false}};
+  for (const auto &entry : cases) {
+    Bar_Scene scene;
+    ASSERT_NE(scene.bars, nullptr);
+    scene.bars->set_HK_color_source(entry.color_index);
+    ZQ_Ref<HK_Color_Well_Behavior> well(
+        static_cast<HK_Color_Well_Behavior *>((new HK_Color_Well_Behavior)->HK_init_with_public_graphic(nullptr)));
+    well->set_HK_color_record(KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0.5f, 0.25f, 0.125f, 1, 0, KOT_COLOR_PALETTE_NONE, -1});
+    well->set_HK_event_kind(112);
+    const uint32_t before = scene.steps();
+    scene.editor->HKE_change_fill_color(well.get());
+    ASSERT_NE(scene.bars->get_HK_fill_color(), nullptr);
+    EXPECT_FLOAT_EQ(scene.bars->get_HK_fill_color()->color.component_1, 0.5f);
+    EXPECT_EQ(scene.steps(), before + 1);
+    HK_Graphic_List *children = HK_chart_children_of(scene.group);
+    uint32_t rectangles = 0, red_half = 0;
+    for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i) {
+      KOT_Graphic_Master *child = children->HK_graphic_at_index(i);
+      if (!child || !child->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record())) continue;
+      ++rectangles;
+      HK_Graphic_Attributes *attributes = HK_chart_attributes_of(child);
+      if (attributes && attributes->get_HK_fill_color() && attributes->get_HK_fill_color()->color.component_1 == 0.5f)
+        ++red_half;
+    }
+    ASSERT_GT(rectangles, 0u);
+    EXPECT_EQ(red_half, entry.bars_take_it ? rectangles : 0u) << "colour index " << entry.color_index;
+  }
+}
+
+TEST(ArrangerEditors, RestrictionTypeIsStoredWithoutUndoEntry) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  ZQ_Ref<HK_Popup_Button_Qualifier> restriction = make_popup();
+  for (uint32_t i = 0; i < 3; ++i) restriction->HK_add_item();
+  const uint32_t before = scene.steps();
+  const uint32_t stored[] = {HK_CHART_TARGET_ALL, HK_CHART_TARGET_LABELS, HK_CHART_TARGET_SHAPES};
+  for (uint32_t item : {1u, 2u, 0u}) {
+    restriction->HK_select_item_at_index(item);
+    scene.editor->HKE_choose_editor_restriction_type(restriction.get());
+    EXPECT_EQ(scene.bars->get_HK_attribute_target(), stored[item]);
+  }
+  EXPECT_EQ(scene.steps(), before);
 }
