@@ -543,6 +543,7 @@ extern "C" void HKE_arranger_editor_class_setup(int32_t mode) {
   if (mode != 1 || hke_arranger_class_ready.exchange(true)) return;
   HKE_Arranger_Editor::get_KOT_class_editor_information();
   HKE_Bar_Chart_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Pie_Chart_Arranger_Editor::get_KOT_class_editor_information();
 }
 
 // ---- Bar and column charts ----
@@ -859,6 +860,285 @@ void HKE_Bar_Chart_Arranger_Editor::KOT_detach_from_graphic() {
 }
 
 void HKE_Bar_Chart_Arranger_Editor::KOT_release_edit_part() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_release_edit_part();
+}
+
+// ---- Pie charts ----
+
+ZQ_DEFINE_CLASS(HKE_Pie_Chart_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+constexpr double k_hke_pie_full_turn = 6.283185307179586;
+constexpr double k_hke_pie_degree = 0.017453292519943295;
+constexpr uint32_t k_hke_pie_mouse_down_event = 1;
+constexpr uint32_t k_hke_pie_key_up_event = 112;
+
+const char k_hke_pie_angle_invalid[] = "The start angle must be a valid decimal number in units of degrees.\n";
+const char k_hke_pie_offset_invalid[] = "The maximum offset must be a valid decimal number.\n";
+
+HK_Pie_Chart_Listing *hke_pie_listing(KOT_Arranger *arranger) { return dynamic_cast<HK_Pie_Chart_Listing *>(arranger); }
+
+}  // namespace
+
+double HKE_pie_normalized_start_angle(double radians) {
+  double angle = radians;
+  if (angle < 0) angle = k_hke_pie_full_turn - std::fmod(-angle, k_hke_pie_full_turn);
+  if (angle > k_hke_pie_full_turn) angle = std::fmod(angle, k_hke_pie_full_turn);
+  return angle;
+}
+
+KOT_Editor_Information *HKE_Pie_Chart_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Pie_Chart_Arranger_Editor", 0);
+}
+
+KOF_String *HKE_Pie_Chart_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Pie_Chart_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Pie_Chart_Arranger_Editor::arranger_class() { return HK_Pie_Chart_Listing::KOF_class_record(); }
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_bind_controls() {
+  HKE_Arranger_Editor::HKE_bind_controls();
+  if (!control_registry) return;
+  const struct {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } controls[] = {{"does_offset_maximum_button", &does_offset_maximum_button, "HKE_choose_does_offset_maximum:"},
+                  {"maximum_offset_text_field", &maximum_offset_text_field, "HKE_change_maximum_offset:"},
+                  {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
+                  {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
+                  {"is_clockwise_button", &is_clockwise_button, "HKE_choose_is_clockwise:"},
+                  {"start_angle_text_field", &start_angle_text_field, "HKE_change_start_angle:"},
+                  {"start_angle_stepper", &start_angle_stepper, "HKE_change_start_angle:"},
+                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
+                   "HKE_choose_editor_restriction_type:"}};
+  for (const auto &control : controls)
+    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
+                                                                  control.outlet,
+                                                                  KOF_selector_from_name(control.action));
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_update_controls() {
+  HKE_Arranger_Editor::HKE_update_controls();
+  if (HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper)) {
+    stepper->set_HK_value_wraps(1);
+    stepper->set_HK_increment(k_hke_pie_degree);
+    stepper->set_HK_control_minimum(0);
+    stepper->set_HK_control_maximum(k_hke_pie_full_turn);
+  }
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Pie_Chart_Arranger_Editor"));
+  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Arranger_Editor::HKE_collect_key_views(list);
+  HKE_append_key_view(list, maximum_offset_text_field);
+  HKE_append_key_view(list, start_angle_text_field);
+}
+
+int32_t HKE_Pie_Chart_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  if (!pie) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  switch (role) {
+    case HKE_ARRANGER_ROLE_Y: column = pie->get_HK_amplitude_column(); break;
+    case HKE_ARRANGER_ROLE_LABEL: column = pie->get_HK_label_column(); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: column = pie->get_HK_reverse_key_column(); break;
+    default: break;  // a pie has no x column
+  }
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  if (!pie) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  switch (role) {
+    case HKE_ARRANGER_ROLE_Y: pie->set_HK_amplitude_column(stored); break;
+    case HKE_ARRANGER_ROLE_LABEL: pie->set_HK_label_column(stored); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: pie->set_HK_reverse_key_column(stored); break;
+    default: break;
+  }
+}
+
+uint32_t HKE_Pie_Chart_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  return pie ? pie->get_HK_color_source() : 0;
+}
+
+void HKE_Pie_Chart_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) {
+  if (HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger)) pie->set_HK_color_source(type);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_read_arranger_settings() {
+  HKE_Arranger_Editor::HKE_read_arranger_settings();
+  x_column_index = -1;
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_apply_column_choice() {
+  x_column_index = -1;
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, HKE_ARRANGER_ROLE_LABEL, HKE_ARRANGER_ROLE_REVERSE_KEY};
+  apply_roles(roles, 3);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
+  pie->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  pie->set_HK_listed_table(associated_table);
+  set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_LABEL, label_column_index);
+  set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  pie->set_HK_offsets_maximum(HK_outlet_state(does_offset_maximum_button) ? 1 : 0);
+  if (maximum_offset_text_field) pie->set_HK_maximum_offset(HK_outlet_double(maximum_offset_text_field));
+  const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
+  pie->set_HK_label_type(label_item == 1 || label_item == 2 ? label_item : 0);
+  pie->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
+  pie->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(pie.get());
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_show_start_angle() {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  HK_outlet_show_double(start_angle_text_field, pie->get_HK_pie_start_angle() / k_hke_pie_degree);
+  if (HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper))
+    stepper->set_HK_control_value(pie->get_HK_pie_start_angle());
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_show_graphics_tab() {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  HKE_Arranger_Editor::HKE_show_graphics_tab();
+  HK_outlet_set_state(does_offset_maximum_button, pie->get_HK_offsets_maximum());
+  HK_outlet_show_double(maximum_offset_text_field, pie->get_HK_maximum_offset());
+  const uint32_t label_type = pie->get_HK_label_type();
+  HK_outlet_select_index(label_type_popup, label_type == 1 || label_type == 2 ? label_type : 0);
+  HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
+  HK_outlet_set_state(is_clockwise_button, pie->get_HK_is_clockwise());
+  HKE_show_start_angle();
+  const uint32_t target = pie->get_HK_attribute_target();
+  HK_outlet_select_index(editor_restriction_type_popup,
+                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_start_angle(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie || !sender) return;
+  HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper);
+  double value = 0;
+  bool new_step = true;
+  const bool from_stepper = stepper && sender == stepper;
+  if (from_stepper) {
+    value = stepper->get_HK_control_value();
+    const uint32_t kind = stepper->get_HK_event_kind();
+    new_step = kind == k_hke_pie_mouse_down_event || kind == k_hke_pie_key_up_event;
+  } else if (sender == start_angle_text_field) {
+    value = hke_bar_field_number(start_angle_text_field) * k_hke_pie_degree;  // typed in degrees
+  } else {
+    return;
+  }
+  if (!std::isfinite(value)) {
+    hke_bar_report(get_KOT_user_facility(), k_hke_pie_angle_invalid, start_angle_text_field);
+    HKE_show_start_angle();
+    return;
+  }
+  value = HKE_pie_normalized_start_angle(value);
+  if (new_step) set_action_name("Pie Start Angle");
+  HKE_begin_change();
+  pie->set_HK_pie_start_angle(value);
+  HKE_end_change();
+  if (from_stepper) HK_outlet_show_double(start_angle_text_field, value / k_hke_pie_degree);
+  else if (stepper) stepper->set_HK_control_value(value);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_maximum_offset(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie || !sender) return;
+  const double value = hke_bar_field_number(sender);
+  if (!std::isfinite(value)) {
+    hke_bar_report(get_KOT_user_facility(), k_hke_pie_offset_invalid, sender);
+    HK_outlet_show_double(sender, pie->get_HK_maximum_offset());
+    return;
+  }
+  set_action_name("Maximum Offset Arranger");
+  HKE_begin_change();
+  pie->set_HK_maximum_offset(value);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_does_offset_maximum(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  set_action_name("Maximum Offset Arranger");
+  HKE_begin_change();
+  pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_is_clockwise(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  set_action_name("Is Clockwise");
+  HKE_begin_change();
+  pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  set_action_name("Label Type");
+  HKE_begin_change();
+  pie->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!pie || !well) return;
+  const uint32_t kind = well->get_HK_event_kind();
+  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (pie->get_HK_color_source() == 0) pie->HK_apply_fill_color(color.get());
+  else pie->set_HK_wedge_fill_color(color.get());
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  pie->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
+                                                                               : HK_CHART_TARGET_ALL);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::KOT_detach_from_graphic() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_detach_from_graphic();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::KOT_release_edit_part() {
   if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
   HKE_Arranger_Editor::KOT_release_edit_part();
 }

@@ -198,4 +198,55 @@ class HKE_Bar_Chart_Arranger_Editor : public HKE_Arranger_Editor {
   void show_bar_fraction(bool width);
 };
 
+// The start angle a pie takes for an entered angle in radians: a negative
+// angle counts back from 2π, one above 2π wraps; 2π itself stays.
+double HKE_pie_normalized_start_angle(double radians);
+
+// Pie charts: offset of the largest wedge, label type, fill colour,
+// direction, start angle and the editor restriction. A pie has no x column.
+class HKE_Pie_Chart_Arranger_Editor : public HKE_Arranger_Editor {
+  ZQ_DECLARE_CLASS(HKE_Pie_Chart_Arranger_Editor)
+
+  ZQ_Root *does_offset_maximum_button = nullptr;   // "does_offset_maximum_button"
+  ZQ_Root *maximum_offset_text_field = nullptr;    // "maximum_offset_text_field"
+  ZQ_Root *label_type_popup = nullptr;             // "label_type_pub"
+  ZQ_Root *fill_color_well = nullptr;              // "fill_color_well"
+  ZQ_Root *is_clockwise_button = nullptr;          // "is_clockwise_button"
+  ZQ_Root *start_angle_text_field = nullptr;       // "start_angle_text_field" (degrees)
+  ZQ_Root *start_angle_stepper = nullptr;          // "start_angle_stepper" (radians)
+  ZQ_Root *editor_restriction_type_popup = nullptr;  // "editor_restriction_type_pub"
+
+  static KOT_Editor_Information *get_KOT_class_editor_information();
+  static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
+  KOF_String *HKE_overview_template_name() override;
+  void HKE_bind_controls() override;
+  void HKE_update_controls() override;
+  void HKE_build_tabs() override;
+  void HKE_collect_key_views(KOF_Object_Array *list) override;
+  void HKE_read_arranger_settings() override;
+  void HKE_apply_column_choice() override;
+  void HKE_create_arranger_if_needed() override;
+  void HKE_choose_color_index_type(ZQ_Root *sender) override { choose_color_index(sender); }
+  void HKE_show_graphics_tab() override;
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
+
+  virtual void HKE_show_start_angle();
+  virtual void HKE_change_start_angle(ZQ_Root *sender);
+  virtual void HKE_change_maximum_offset(ZQ_Root *sender);
+  virtual void HKE_choose_does_offset_maximum(ZQ_Root *sender);
+  virtual void HKE_choose_is_clockwise(ZQ_Root *sender);
+  virtual void HKE_set_label_type(ZQ_Root *sender);
+  virtual void HKE_change_fill_color(ZQ_Root *sender);
+  virtual void HKE_choose_editor_restriction_type(ZQ_Root *sender);
+
+ protected:
+  ZQ_Class *arranger_class() override;
+  bool accepts_group_without_arranger() override { return false; }
+  int32_t arranger_column(KOT_Arranger *arranger, uint32_t role) override;
+  void set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) override;
+  uint32_t arranger_color_index_type(KOT_Arranger *arranger) override;
+  void set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) override;
+};
+
 extern "C" void HKE_arranger_editor_class_setup(int32_t mode);

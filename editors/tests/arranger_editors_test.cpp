@@ -121,6 +121,7 @@ struct Bar_Scene {
   KOT_Page_Layer *page_layer = nullptr;
   HK_Table_Edit *store = nullptr;
   HK_Bar_Chart_Listing *bars = nullptr;
+  HK_Pie_Chart_Listing *pie = nullptr;
   KOT_Graphic_Master *group = nullptr;
   ZQ_Ref<HK_Screen_User_Facility> facility;
   HKET_Arranger_Companion *companion = nullptr;
@@ -142,10 +143,13 @@ struct Bar_Scene {
     auto *layer = dynamic_cast<HK_Layer *>(page_layer->get_KOT_active_layer());
     stderr_of([&] { store = HK_fill_sample_charts_page(layer); });
     KOF_Object_Array *lists = store ? store->get_HK_column_arrangers() : nullptr;
-    for (uint32_t c = 0; !bars && lists && c < lists->get_KOF_length(); ++c)
+    for (uint32_t c = 0; lists && c < lists->get_KOF_length(); ++c)
       if (auto *list = dynamic_cast<KOF_Object_Array *>(lists->KOF_object_array_element_at_index(c)))
-        for (uint32_t i = 0; !bars && i < list->get_KOF_length(); ++i)
-          bars = dynamic_cast<HK_Bar_Chart_Listing *>(list->KOF_object_array_element_at_index(i));
+        for (uint32_t i = 0; i < list->get_KOF_length(); ++i) {
+          ZQ_Root *listing = list->KOF_object_array_element_at_index(i);
+          if (!bars) bars = dynamic_cast<HK_Bar_Chart_Listing *>(listing);
+          if (!pie) pie = dynamic_cast<HK_Pie_Chart_Listing *>(listing);
+        }
     group = bars ? bars->get_KOT_master() : nullptr;
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
     companion = static_cast<HKET_Arranger_Companion *>((new HKET_Arranger_Companion)->KOF_init());
@@ -418,4 +422,60 @@ TEST(ArrangerEditors, RestrictionTypeIsStoredWithoutUndoEntry) {
     EXPECT_EQ(scene.bars->get_HK_attribute_target(), stored[item]);
   }
   EXPECT_EQ(scene.steps(), before);
+}
+
+TEST(ArrangerEditors, PieStartAngleIsNormalisedIntoAFullTurn) {
+  const double pi = 3.141592653589793;
+  const struct {
+    double entered, stored;
+  } angles[] = {{pi / 2, pi / 2}, {-pi / 2, 3 * pi / 2}, {5 * pi / 2, pi / 2}, {2 * pi, 2 * pi}, {0, 0},
+                {-2 * pi, 2 * pi}};
+  for (const auto &entry : angles)
+    EXPECT_NEAR(HKE_pie_normalized_start_angle(entry.entered), entry.stored, 1e-12) << entry.entered;
+  EXPECT_EQ(HKE_pie_normalized_start_angle(6.283185307179586), 6.283185307179586);
+
+  Bar_Scene scene;
+  ASSERT_NE(scene.pie, nullptr);
+  KOT_Graphic_Master *group = scene.pie->get_KOT_master();
+  ZQ_Ref<HKE_Pie_Chart_Arranger_Editor> editor(static_cast<HKE_Pie_Chart_Arranger_Editor *>(
+      (new HKE_Pie_Chart_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ASSERT_EQ(editor->KOT_can_attach_to(group), 1);
+  std::string refused = stderr_of([&] { EXPECT_EQ(editor->KOT_can_attach_to(scene.group), 0); });
+  EXPECT_NE(refused.find("HK_Bar_Chart_Listing class. The instance must be derived from the HK_Pie_Chart_Listing"),
+            std::string::npos);
+  ZQ_Ref<KOI_Text_Field> field = arranger_editors_test::make_field();
+  ZQ_Ref<HK_Stepper_Behavior> stepper{
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr))};
+  editor->start_angle_text_field = field.get();
+  editor->start_angle_stepper = stepper.get();
+  editor->KOT_attach_to_graphic(group);
+  const struct {
+    const char *typed;
+    double stored;
+    bool refused;
+  } typed[] = {{"90", pi / 2, false}, {"-90", 3 * pi / 2, false}, {"450", pi / 2, false},
+               {"east", pi / 2, true}};
+  for (const auto &entry : typed) {
+    scene.companion->messages.clear();
+    type_into(field.get(), entry.typed);
+    editor->HKE_change_start_angle(field.get());
+    EXPECT_NEAR(scene.pie->get_HK_pie_start_angle(), entry.stored, 1e-12) << entry.typed;
+    EXPECT_NEAR(stepper->get_HK_control_value(), entry.stored, 1e-12) << entry.typed;
+    EXPECT_EQ(scene.companion->messages.size(), entry.refused ? 1u : 0u) << entry.typed;
+  }
+  EXPECT_EQ(scene.companion->messages[0], "The start angle must be a valid decimal number in units of degrees.\n");
+  EXPECT_NEAR(field->KOI_double_value(), 90.0, 1e-9);
+
+  // Holding the stepper: one entry for the press; key stepping begins its
+  // entry at key-up.
+  const uint32_t before = group->edit_part->KOT_history_step_count();
+  for (uint32_t kind : {1u, 0u, 0u, 112u, 0u}) {
+    stepper->set_HK_event_kind(kind);
+    stepper->set_HK_control_value(stepper->get_HK_control_value() + 0.017453292519943295);
+    editor->HKE_change_start_angle(stepper.get());
+  }
+  ASSERT_EQ(group->edit_part->KOT_history_step_count(), before + 2);
+  EXPECT_EQ(group->edit_part->get_KOT_history_titles()->elements[before]->KOF_utf8_value(), "Pie Start Angle");
+  EXPECT_NEAR(scene.pie->get_HK_pie_start_angle(), pi / 2 + 5 * 0.017453292519943295, 1e-12);
+  editor->KOT_release_edit_part();
 }
