@@ -731,8 +731,53 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_offset() { show_bar_fraction(fa
 void HKE_Bar_Chart_Arranger_Editor::HKE_show_graphics_tab() {
   if (!hke_bar_listing(get_HKE_arranger())) return;
   HKE_Arranger_Editor::HKE_show_graphics_tab();
+  HKE_show_bar_chart_type();
+  HKE_show_stacks_bars();
   HKE_show_bar_width();
   HKE_show_bar_offset();
+  HKE_update_label_type();
+  HKE_show_fill_color();
+  HKE_show_editor_restriction_type();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_chart_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const bool bar_chart = bars->get_HK_bar_orientation() == HK_BAR_HORIZONTAL;
+  HK_outlet_select_index(bar_chart_type_popup, bar_chart ? 0 : 1);
+  // A bar chart lays its categories along y: the column units swap.
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+  x_column_unit = bar_chart ? y_unit : x_unit;
+  y_column_unit = bar_chart ? x_unit : y_unit;
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_stacks_bars() {
+  if (HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger()))
+    HK_outlet_set_state(does_stack_bars_button, bars->get_HK_stacks_bars());
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_update_label_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t type = bars->get_HK_label_type();
+  HK_outlet_select_index(label_type_popup, type == 1 || type == 2 ? type : 0);
+  HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_fill_color() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well);
+  if (bars && well && bars->get_HK_fill_color()) well->set_HK_color(bars->get_HK_fill_color());
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_editor_restriction_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t target = bars->get_HK_attribute_target();
+  HK_outlet_select_index(editor_restriction_type_popup,
+                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
 }
 
 void HKE_Bar_Chart_Arranger_Editor::change_bar_fraction(ZQ_Root *sender, bool width) {

@@ -173,8 +173,13 @@ class HKE_Bar_Chart_Arranger_Editor : public HKE_Arranger_Editor {
   void HKE_show_graphics_tab() override;
   void HKE_finish_arranger_change() override;
 
+  virtual void HKE_show_bar_chart_type();
+  virtual void HKE_show_stacks_bars();
   virtual void HKE_show_bar_width();
   virtual void HKE_show_bar_offset();
+  virtual void HKE_update_label_type();
+  virtual void HKE_show_fill_color();
+  virtual void HKE_show_editor_restriction_type();
   virtual void HKE_change_bar_width(ZQ_Root *sender);
   virtual void HKE_change_bar_offset(ZQ_Root *sender);
   virtual void HKE_choose_bar_chart_type(ZQ_Root *sender);

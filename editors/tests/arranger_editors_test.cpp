@@ -479,3 +479,30 @@ TEST(ArrangerEditors, PieStartAngleIsNormalisedIntoAFullTurn) {
   EXPECT_NEAR(scene.pie->get_HK_pie_start_angle(), pi / 2 + 5 * 0.017453292519943295, 1e-12);
   editor->KOT_release_edit_part();
 }
+
+TEST(ArrangerEditors, ArrangePageShowsTheBarSettings) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = make_popup(), restriction = make_popup(), labels = make_popup();
+  for (HK_Popup_Button_Qualifier *popup : {type.get(), restriction.get(), labels.get()})
+    for (uint32_t i = 0; i < 3; ++i) popup->HK_add_item();
+  scene.editor->bar_chart_type_popup = type.get();
+  scene.editor->editor_restriction_type_popup = restriction.get();
+  scene.editor->label_type_popup = labels.get();
+  const struct {
+    uint32_t orientation, target, label_type;
+    uint32_t type_item, restriction_item, label_item;
+  } cases[] = {{HK_BAR_HORIZONTAL, HK_CHART_TARGET_LABELS, 2, 0, 1, 2},
+               {HK_BAR_VERTICAL, HK_CHART_TARGET_SHAPES, 7, 1, 2, 0}};
+  for (const auto &entry : cases) {
+    scene.bars->set_HK_bar_orientation(entry.orientation);
+    scene.bars->set_HK_attribute_target(entry.target);
+    scene.bars->set_HK_label_type(entry.label_type);
+    scene.editor->HKE_show_graphics_tab();
+    EXPECT_EQ(type->get_HK_selected_index(), entry.type_item);
+    EXPECT_EQ(restriction->get_HK_selected_index(), entry.restriction_item);
+    EXPECT_EQ(labels->get_HK_selected_index(), entry.label_item);
+  }
+  scene.editor->bar_chart_type_popup = scene.editor->editor_restriction_type_popup = nullptr;
+  scene.editor->label_type_popup = nullptr;
+}
