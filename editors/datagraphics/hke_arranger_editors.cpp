@@ -1,11 +1,15 @@
 #include "editors/datagraphics/hke_arranger_editors.h"
 
+#include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
 #include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_data_kind_listings.h"
 #include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_scatter.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
@@ -544,6 +548,7 @@ extern "C" void HKE_arranger_editor_class_setup(int32_t mode) {
   HKE_Arranger_Editor::get_KOT_class_editor_information();
   HKE_Bar_Chart_Arranger_Editor::get_KOT_class_editor_information();
   HKE_Pie_Chart_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Polygon_Arranger_Editor::get_KOT_class_editor_information();
 }
 
 // ---- Bar and column charts ----
@@ -1186,4 +1191,117 @@ void HKE_Pie_Chart_Arranger_Editor::KOT_detach_from_graphic() {
 void HKE_Pie_Chart_Arranger_Editor::KOT_release_edit_part() {
   if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
   HKE_Arranger_Editor::KOT_release_edit_part();
+}
+
+// ---- Curves fed by a table ----
+
+ZQ_DEFINE_CLASS(HKE_Polygon_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+HK_Curve_Data_Listing *hke_curve_listing(KOT_Arranger *arranger) {
+  return dynamic_cast<HK_Curve_Data_Listing *>(arranger);
+}
+
+}  // namespace
+
+KOT_Editor_Information *HKE_Polygon_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Polygon_Arranger_Editor", 0);
+}
+
+ZQ_Class *HKE_Polygon_Arranger_Editor::get_KOT_edited_class() { return HK_Graphic_Master::KOF_class_record(); }
+
+KOF_String *HKE_Polygon_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Polygon_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Polygon_Arranger_Editor::arranger_class() { return HK_Curve_Data_Listing::KOF_class_record(); }
+
+uint8_t HKE_Polygon_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
+  const bool curve = object && (object->KOF_is_kind_of_class(HK_Function::KOF_class_record()) ||
+                                object->KOF_is_kind_of_class(HK_Scatter::KOF_class_record()));
+  if (!curve) {
+    if (KOF_Console *console = KOF_Console::get_KOF_enabled_console()) {
+      std::string line = std::string(get_KOF_class()->name) + " cannot attach to the instance of " +
+                         (object ? object->get_KOF_class()->name : "nil") +
+                         " class. The instance must be derived from the Function or Scatter class.\n";
+      ZQ_Ref<KOF_String> text(KOF_new_string(line));
+      console->KOF_print_string(text.get());
+    }
+    return 0;
+  }
+  // A curve fed by another kind of arranger is not this inspector's.
+  KOT_Graphic_Source *source = hke_arranger_graphic_of(object)->get_KOT_source_part();
+  KOT_Arranger *arranger = source ? source->get_KOT_arranger() : nullptr;
+  if (!arranger || hke_curve_listing(arranger)) return 1;
+  report_refusal(object, arranger->get_KOF_class()->name, HK_Curve_Data_Listing::KOF_class_record()->name);
+  return 0;
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Polygon_Arranger_Editor"));
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, nullptr,
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+int32_t HKE_Polygon_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  if (!curve) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  if (role == HKE_ARRANGER_ROLE_X) column = curve->get_HK_curve_x_column();
+  else if (role == HKE_ARRANGER_ROLE_Y) column = curve->get_HK_curve_y_column();
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Polygon_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  if (!curve) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  if (role == HKE_ARRANGER_ROLE_X) curve->set_HK_curve_x_column(stored);
+  else if (role == HKE_ARRANGER_ROLE_Y) curve->set_HK_curve_y_column(stored);
+}
+
+uint32_t HKE_Polygon_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  return curve ? curve->get_HK_color_mode() : 0;
+}
+
+void HKE_Polygon_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) {
+  if (HK_Curve_Data_Listing *curve = hke_curve_listing(arranger)) curve->set_HK_color_mode(type);
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_apply_column_choice() {
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, HKE_ARRANGER_ROLE_X};
+  apply_roles(roles, 2);
+  HKE_end_change();
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Curve_Data_Listing> curve(static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init()));
+  curve->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  curve->set_HK_listed_table(associated_table);
+  set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_X, x_column_index);
+  set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
+  curve->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(curve.get());
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_choose_color_index_type(ZQ_Root *sender) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(get_HKE_arranger());
+  if (!curve) return;
+  set_action_name("Use Palette Colors Arranger");
+  HKE_begin_change();
+  curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(sender)));
+  curve->HK_update_listing();
+  HKE_end_change();
 }

@@ -254,4 +254,27 @@ class HKE_Pie_Chart_Arranger_Editor : public HKE_Arranger_Editor {
   void set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) override;
 };
 
+// Functions and scatter plots whose points come from table columns through
+// a curve arranger: table, x and y columns and colour index.
+class HKE_Polygon_Arranger_Editor : public HKE_Arranger_Editor {
+  ZQ_DECLARE_CLASS(HKE_Polygon_Arranger_Editor)
+
+  static KOT_Editor_Information *get_KOT_class_editor_information();
+  static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
+  ZQ_Class *get_KOT_edited_class() override;
+  KOF_String *HKE_overview_template_name() override;
+  uint8_t KOT_can_attach_to(ZQ_Root *object) override;
+  void HKE_build_tabs() override;
+  void HKE_apply_column_choice() override;
+  void HKE_create_arranger_if_needed() override;
+  void HKE_choose_color_index_type(ZQ_Root *sender) override;
+
+ protected:
+  ZQ_Class *arranger_class() override;
+  int32_t arranger_column(KOT_Arranger *arranger, uint32_t role) override;
+  void set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) override;
+  uint32_t arranger_color_index_type(KOT_Arranger *arranger) override;
+  void set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) override;
+};
+
 extern "C" void HKE_arranger_editor_class_setup(int32_t mode);

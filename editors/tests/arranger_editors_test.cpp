@@ -4,8 +4,13 @@
 // sample chart page.
 #include "editors/datagraphics/hke_arranger_editors.h"
 
+#include "arrays/families/kog_point_array.h"
+
 #include "engine/charts/hk_bar_chart_listing.h"
 #include "engine/charts/hk_chart_listing_support.h"
+#include "engine/charts/hk_data_kind_listings.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_scatter.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -505,4 +510,37 @@ TEST(ArrangerEditors, ArrangePageShowsTheBarSettings) {
   }
   scene.editor->bar_chart_type_popup = scene.editor->editor_restriction_type_popup = nullptr;
   scene.editor->label_type_popup = nullptr;
+}
+
+TEST(ArrangerEditors, PolygonInspectorTakesCurvesAndStoresPaletteColors) {
+  Quiet_Log quiet;
+  ZQ_Ref<HKE_Polygon_Arranger_Editor> editor(static_cast<HKE_Polygon_Arranger_Editor *>(
+      (new HKE_Polygon_Arranger_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> scatter(HK_Scatter::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<KOT_Graphic_Master> function(HK_Function::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  uint8_t answer = 1;
+  const std::string written = stderr_of([&] { answer = editor->KOT_can_attach_to(circle.get()); });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(written, "HKE_Polygon_Arranger_Editor cannot attach to the instance of HK_Circle class. The instance "
+                     "must be derived from the Function or Scatter class.\n");
+  EXPECT_EQ(editor->KOT_can_attach_to(scatter.get()), 1);
+  auto *curve = static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init());
+  curve->set_KOT_master(function.get());
+  function->source_part->set_KOT_arranger(curve);  // the source part owns it
+  ASSERT_EQ(editor->KOT_can_attach_to(function.get()), 1);
+  editor->KOT_attach_to_graphic(function.get());
+  ZQ_Ref<HK_Popup_Button_Qualifier> colors = make_popup();
+  editor->color_index_type_popup = colors.get();
+  editor->HKE_update_controls();
+  ASSERT_EQ(colors->get_HK_item_count(), 5u);
+  const uint32_t stored[] = {0, 1, 2, 3, 100};
+  for (uint32_t item : {4u, 2u, 0u, 4u}) {
+    colors->HK_select_item_at_index(item);
+    editor->HKE_choose_color_index_type(colors.get());
+    EXPECT_EQ(curve->get_HK_color_mode(), stored[item]);
+    editor->HKE_show_color_index_type();
+    EXPECT_EQ(colors->get_HK_selected_index(), item);
+  }
+  editor->KOT_release_edit_part();
 }
