@@ -277,4 +277,31 @@ class HKE_Polygon_Arranger_Editor : public HKE_Arranger_Editor {
   void set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) override;
 };
 
+// Point maps fed by a table: the amplitude column (the y role) and the
+// angle column; with angles the map draws strokes instead of fills.
+class HKE_Point_Map_Arranger_Editor : public HKE_Arranger_Editor {
+  ZQ_DECLARE_CLASS(HKE_Point_Map_Arranger_Editor)
+
+  ZQ_Root *angle_column_index_popup = nullptr;  // "angle_column_index_pub"
+  int32_t angle_column_index = -1;
+
+  static KOT_Editor_Information *get_KOT_class_editor_information();
+  static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
+  ZQ_Class *get_KOT_edited_class() override;
+  KOF_String *HKE_overview_template_name() override;
+  uint8_t KOT_can_attach_to(ZQ_Root *object) override;
+  void HKE_bind_controls() override;
+  void HKE_read_arranger_settings() override;
+  void HKE_apply_column_choice() override;
+  void HKE_show_graphics_tab() override;
+  virtual void HKE_fill_angle_column_popup();
+  virtual void HKE_choose_angle_column(ZQ_Root *sender);
+  int32_t get_HKE_angle_column_index() { return angle_column_index; }
+
+ protected:
+  ZQ_Class *arranger_class() override;
+  int32_t arranger_column(KOT_Arranger *arranger, uint32_t role) override;
+  void set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) override;
+};
+
 extern "C" void HKE_arranger_editor_class_setup(int32_t mode);

@@ -10,7 +10,9 @@
 #include "engine/charts/hk_chart_listing_support.h"
 #include "engine/charts/hk_data_kind_listings.h"
 #include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_scatter.h"
+#include "engine/parts/hk_graphic_draw.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -542,5 +544,45 @@ TEST(ArrangerEditors, PolygonInspectorTakesCurvesAndStoresPaletteColors) {
     editor->HKE_show_color_index_type();
     EXPECT_EQ(colors->get_HK_selected_index(), item);
   }
+  editor->KOT_release_edit_part();
+}
+
+TEST(ArrangerEditors, PointMapAngleColumnSwitchesFillAndStroke) {
+  Quiet_Log quiet;
+  ZQ_Ref<HKE_Point_Map_Arranger_Editor> editor(static_cast<HKE_Point_Map_Arranger_Editor *>(
+      (new HKE_Point_Map_Arranger_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
+  ZQ_Ref<KOT_Graphic_Master> circle(HK_Circle::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  const std::string written = stderr_of([&] { EXPECT_EQ(editor->KOT_can_attach_to(circle.get()), 0); });
+  EXPECT_EQ(written, "HKE_Point_Map_Arranger_Editor cannot attach to the instance of HK_Circle class. The instance "
+                     "must be derived from the Point Map class.\n");
+  ZQ_Ref<KOT_Graphic_Master> map(HK_Point_Map::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  ZQ_Ref<HK_Table_Edit> table = table_of({{"1", "2"}, {"a", "b"}, {"0.5", "1.5"}}, {0, 1, 0});
+  auto *listing = static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init());
+  listing->set_KOT_master(map.get());
+  listing->set_HK_listed_table(table.get());
+  map->source_part->set_KOT_arranger(listing);  // the source part owns it
+  ASSERT_EQ(editor->KOT_can_attach_to(map.get()), 1);
+  editor->KOT_attach_to_graphic(map.get());
+  ZQ_Ref<HK_Popup_Button_Qualifier> angles = make_popup();
+  editor->angle_column_index_popup = angles.get();
+  editor->HKE_show_graphics_tab();
+  std::vector<Item_View> items = items_of(angles.get());
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[2].enabled, 0);  // text column
+  EXPECT_EQ(items[3].enabled, 1);
+  auto *draw = dynamic_cast<HK_Graphic_Draw *>(map->draw_part);
+  ASSERT_NE(draw, nullptr);
+  ASSERT_NE(draw->get_HK_attributes(), nullptr);
+  const struct {
+    uint32_t item, angle_column, stroke_mode, fill_mode;
+  } cases[] = {{3, 2, 2, HK_FILL_NONE}, {0, HK_LISTING_NO_INDEX, 0, HK_FILL_WINDING}};
+  for (const auto &entry : cases) {
+    angles->HK_select_item_at_index(entry.item);
+    editor->HKE_choose_angle_column(angles.get());
+    EXPECT_EQ(listing->get_HK_angle_column(), entry.angle_column);
+    EXPECT_EQ(draw->get_HK_attributes()->get_HK_stroke_mode(), entry.stroke_mode);
+    EXPECT_EQ(draw->get_HK_attributes()->get_HK_fill_mode(), entry.fill_mode);
+  }
+  EXPECT_EQ(table->HK_arranger_count_of_column(2), 0u);
   editor->KOT_release_edit_part();
 }
