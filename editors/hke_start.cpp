@@ -45,6 +45,7 @@
 #include "editors/shapes/hke_fetch_editors.h"
 #include "editors/view/hke_application_console_editor.h"
 #include "editors/view/hke_application_editor.h"
+#include "editors/datagraphics/hke_arranger_editors.h"
 #include "editors/view/hke_application_copy_service_editor.h"
 #include "editors/view/hke_magnifier_editor.h"
 #include "editors/view/hke_view_fetch_editor.h"
@@ -185,6 +186,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Application_Copy_Service_Editor", HKE_application_copy_service_editor_class_setup},
     {"HKE_Application_Console_Editor", HKE_application_console_editor_class_setup},
     {"HKE_Application_Editor", HKE_application_editor_class_setup},
+    {"HKE_Arranger_Editor", HKE_arranger_editor_class_setup},
 };
 
 }  // namespace

@@ -97,6 +97,9 @@ HK_Graphic_List *data_list(KOT_Graphic_Master *graph) {
 }
 
 struct Table3D_Scene {
+  // Graphics taken off the perspective graph's data layer: the list's
+  // references, let go after the document (its draw lists may name them).
+  std::vector<ZQ_Ref<KOT_Graphic_Master>> removed;
   Shared_Facility_Scope shared;
   Quiet_Log quiet;
   int32_t saved_mode = KOT_run_mode();
@@ -122,7 +125,10 @@ struct Table3D_Scene {
     layer = dynamic_cast<HK_Layer *>(view->get_KOT_page_layer()->get_KOT_active_layer());
     stderr_of([&] { store = HK_fill_sample_charts_page(layer); });
     perspective = dynamic_cast<RP_Perspective_Graph *>(RP_fill_sample_perspective_page_kind(layer, RP_SAMPLE_SCATTER));
-    if (HK_Graphic_List *data = data_list(perspective)) data->HK_remove_all_graphics();
+    if (HK_Graphic_List *data = data_list(perspective)) {
+      for (uint32_t g = 0; g < data->get_HK_graphic_count(); ++g) removed.emplace_back(data->HK_graphic_at_index(g));
+      data->HK_remove_all_graphics();
+    }
     HK_Graphic_List *list = layer->get_HK_graphic_list();
     for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i) {
       KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);

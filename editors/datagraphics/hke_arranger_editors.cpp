@@ -1,0 +1,1464 @@
+#include "editors/datagraphics/hke_arranger_editors.h"
+
+#include "arrays/families/kog_point_array.h"
+#include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/shapes/hke_shape_support.h"
+#include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_data_kind_listings.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/kinds/hk_function.h"
+#include "engine/kinds/hk_point_map.h"
+#include "engine/kinds/hk_scatter.h"
+#include "engine/parts/hk_graphic_attributes.h"
+#include "engine/parts/hk_graphic_draw.h"
+#include "engine/controls/hk_color_well_behavior.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/graphs/hk_graph.h"
+#include "engine/graphs/hk_graph_template.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "engine/controls/hk_stepper_behavior.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_label.h"
+#include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "engine/tables/hk_data_table.h"
+#include "engine/tables/hk_table_edit.h"
+#include "engine/tables/listings/hk_data_listing.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
+#include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_layer.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+ZQ_DEFINE_CLASS(HKE_Arranger_Editor, HKE_Graphic_Editor, {}, {})
+
+namespace {
+
+std::atomic<bool> hke_arranger_class_ready{false};
+
+// The table's operations an arranger inspector runs.
+constexpr uint32_t k_hke_arranger_table_access = HK_TABLE_ACCESS_EDIT;
+constexpr uint32_t k_hke_arranger_association_operation = 7;
+constexpr uint32_t k_hke_arranger_column_operation = 4;
+constexpr uint32_t k_hke_arranger_no_column = 0xFFFFFFFFu;
+
+// Edit types of a spreadsheet column.
+constexpr uint32_t k_hke_arranger_text_column = 1;
+constexpr uint32_t k_hke_arranger_unit_column = 2;
+
+const char *const k_hke_arranger_color_index_titles[HKE_ARRANGER_COLOR_INDEX_ITEM_COUNT] = {"None", "Simple",
+                                                                                           "Official", "SVG",
+                                                                                           "Palette"};
+const char k_hke_arranger_no_table_title[] = "Not Associated With A Spreadsheet";
+
+ZQ_Ref<KOF_Widestring> hke_arranger_wide(const std::string &text) {
+  return ZQ_Ref<KOF_Widestring>((new KOF_Widestring)->KOF_init_from_utf8(text));
+}
+
+std::string hke_arranger_text_of(KOF_Widestring *text) { return text ? text->KOF_utf8_value() : std::string(); }
+
+KOT_Graphic_Master *hke_arranger_graphic_of(ZQ_Root *object) { return dynamic_cast<KOT_Graphic_Master *>(object); }
+
+void hke_arranger_set_popup_title(HK_Popup_Button_Qualifier *popup, const char *title) {
+  ZQ_Ref<KOF_Widestring> text = hke_arranger_wide(title);
+  popup->set_HK_title(text.get());
+}
+
+HK_Control_Item *hke_arranger_add_item(HK_Popup_Button_Qualifier *popup, const std::string &title) {
+  ZQ_Ref<KOF_Widestring> text = hke_arranger_wide(title);
+  return popup->HK_add_item_with_title(text.get());
+}
+
+}  // namespace
+
+// ---- Colour index items ----
+
+uint32_t HKE_arranger_color_index_item_for_type(uint32_t type) {
+  if (type >= 1 && type <= 3) return type;
+  return type == HKE_ARRANGER_PALETTE_COLORS ? 4 : 0;
+}
+
+uint32_t HKE_arranger_color_index_type_for_item(uint32_t item) {
+  if (item >= 1 && item <= 3) return item;
+  return item == 4 ? HKE_ARRANGER_PALETTE_COLORS : 0;
+}
+
+// ---- Class answers ----
+
+HKE_Arranger_Editor *HKE_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) {
+  HKE_arranger_editor_class_setup(1);
+  HKE_Graphic_Editor::KOT_init_with_user_facility_index(facility, index);
+  default_history_type = history_type = HKE_HISTORY_ARRANGER;
+  x_column_index = y_column_index = label_column_index = reverse_key_column_index = -1;
+  allows_text_x_columns = 0;
+  x_column_unit = y_column_unit = KOF_Unit{0, 0};
+  return this;
+}
+
+HKE_Arranger_Editor::~HKE_Arranger_Editor() { ZQ_RELEASE(candidate_tables); }
+
+KOT_Editor_Information *HKE_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Arranger_Editor", 0);
+}
+
+ZQ_Class *HKE_Arranger_Editor::get_KOT_edited_class() { return HK_Group::KOF_class_record(); }
+
+KOF_String *HKE_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKBE_Arranger_Overview");
+  return name;
+}
+
+void HKE_Arranger_Editor::report_refusal(ZQ_Root *object, const char *found, const char *wanted) {
+  (void)object;
+  KOF_Console *console = KOF_Console::get_KOF_enabled_console();
+  if (!console) return;
+  std::string line = std::string(get_KOF_class()->name) + " cannot attach to the instance of " + found +
+                     " class. The instance must be derived from the " + wanted + " class.\n";
+  ZQ_Ref<KOF_String> text(KOF_new_string(line));
+  console->KOF_print_string(text.get());
+}
+
+uint8_t HKE_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
+  ZQ_Class *group_class = get_KOT_edited_class();
+  if (!object || !object->KOF_is_kind_of_class(group_class)) {
+    report_refusal(object, object ? object->get_KOF_class()->name : "nil", group_class->name);
+    return 0;
+  }
+  KOT_Graphic_Master *graphic = hke_arranger_graphic_of(object);
+  KOT_Graphic_Source *source = graphic ? graphic->get_KOT_source_part() : nullptr;
+  KOT_Arranger *arranger = source ? source->get_KOT_arranger() : nullptr;
+  ZQ_Class *wanted = arranger_class();
+  if (!wanted) wanted = HK_Data_Listing::KOF_class_record();
+  if (!arranger) {
+    if (accepts_group_without_arranger()) return 1;
+    report_refusal(object, "nil", wanted->name);
+    return 0;
+  }
+  if (arranger->KOF_is_kind_of_class(wanted)) return 1;
+  report_refusal(object, arranger->get_KOF_class()->name, wanted->name);
+  return 0;
+}
+
+// ---- Set-up ----
+
+void HKE_Arranger_Editor::HKE_bind_controls() {
+  HKE_Graphic_Editor::HKE_bind_controls();
+  if (!control_registry) return;
+  const struct {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } controls[] = {{"table_name_label", &table_name_label, nullptr},
+                  {"table_name_pub", &table_name_popup, "HKE_choose_table:"},
+                  {"x_column_index_pub", &x_column_index_popup, "HKE_choose_x_column:"},
+                  {"y_column_index_pub", &y_column_index_popup, "HKE_choose_y_column:"},
+                  {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"},
+                  {"reverse_key_column_index_pub", &reverse_key_column_index_popup,
+                   "HKE_choose_reverse_key_column:"},
+                  {"color_index_type_pub", &color_index_type_popup, "HKE_choose_color_index_type:"}};
+  for (const auto &control : controls)
+    control_registry->KOI_register_component_length_outlet_action(
+        control.name, uint32_t(std::strlen(control.name)), control.outlet,
+        control.action ? KOF_selector_from_name(control.action) : nullptr);
+}
+
+void HKE_Arranger_Editor::HKE_update_controls() {
+  HKE_Graphic_Editor::HKE_update_controls();
+  for (ZQ_Root *outlet : {table_name_popup, x_column_index_popup, y_column_index_popup, label_column_index_popup,
+                          reverse_key_column_index_popup})
+    if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet)) {
+      popup->set_HK_popup_option(0);
+      popup->set_HK_delegate(this);
+    }
+  if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(color_index_type_popup)) {
+    popup->HK_remove_all_items();
+    for (const char *title : k_hke_arranger_color_index_titles) hke_arranger_add_item(popup, title);
+  }
+}
+
+void HKE_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Arranger_Editor"));
+  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
+  HKE_Graphic_Editor::KOT_attach_to_graphic(object);
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  x_column_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  y_column_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+}
+
+KOT_Arranger *HKE_Arranger_Editor::get_HKE_arranger() {
+  return source_part ? source_part->get_KOT_arranger() : nullptr;
+}
+
+// ---- Roles ----
+
+int32_t *HKE_Arranger_Editor::column_index_of_role(uint32_t role) {
+  switch (role) {
+    case HKE_ARRANGER_ROLE_X: return &x_column_index;
+    case HKE_ARRANGER_ROLE_Y: return &y_column_index;
+    case HKE_ARRANGER_ROLE_LABEL: return &label_column_index;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: return &reverse_key_column_index;
+    default: return nullptr;
+  }
+}
+
+int32_t HKE_Arranger_Editor::arranger_column(KOT_Arranger *, uint32_t) { return -1; }
+void HKE_Arranger_Editor::set_arranger_column(KOT_Arranger *, uint32_t, int32_t) {}
+uint32_t HKE_Arranger_Editor::arranger_color_index_type(KOT_Arranger *) { return 0; }
+void HKE_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *, uint32_t) {}
+
+void HKE_Arranger_Editor::HKE_read_arranger_settings() {
+  KOT_Arranger *arranger = get_HKE_arranger();
+  if (!arranger) {
+    associated_table = nullptr;
+    x_column_index = y_column_index = label_column_index = reverse_key_column_index = -1;
+    return;
+  }
+  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) associated_table = listing->get_HK_listed_table();
+  for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role)
+    *column_index_of_role(role) = arranger_column(arranger, role);
+}
+
+// ---- Column pop-ups ----
+
+void HKE_Arranger_Editor::fill_column_popup(ZQ_Root *outlet, uint32_t role) {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet);
+  int32_t *stored = column_index_of_role(role);
+  if (!popup || !stored) return;
+  popup->HK_remove_all_items();
+  HK_Table_Edit *table = associated_table;
+  if (!table) {
+    hke_arranger_set_popup_title(popup, "N/A");
+    popup->set_HK_control_enabled(0);
+    return;
+  }
+  const uint32_t columns = HK_table_index_column(table->get_HK_minimum_table_length());
+  if (*stored >= 0 &&
+      (uint32_t(*stored) >= columns || table->HK_number_of_elements_in_column(uint32_t(*stored)) == 0))
+    *stored = -1;
+  popup->set_HK_control_enabled(1);
+  if (HK_Control_Item *none = hke_arranger_add_item(popup, "None"))
+    if (role == HKE_ARRANGER_ROLE_Y) none->enabled = 0;
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  for (uint32_t c = 0; c < columns; ++c) {
+    title->KOF_truncate_to_length(0);
+    table->HK_copy_column_title_into_at_index(title.get(), c);
+    HK_Control_Item *item =
+        hke_arranger_add_item(popup, std::to_string(c + 1) + " : " + hke_arranger_text_of(title.get()));
+    if (!item) continue;
+    const uint32_t type = table->HK_edit_type_of_column(c);
+    bool enabled = table->HK_number_of_elements_in_column(c) != 0;
+    if (enabled) {
+      switch (role) {
+        case HKE_ARRANGER_ROLE_X: enabled = type != k_hke_arranger_text_column || allows_text_x_columns; break;
+        case HKE_ARRANGER_ROLE_Y: enabled = type != k_hke_arranger_text_column; break;
+        case HKE_ARRANGER_ROLE_REVERSE_KEY: enabled = type == 0 || type == k_hke_arranger_unit_column; break;
+        default: break;
+      }
+    }
+    // A number column with a unit must match the axis unit of its role.
+    const KOF_Unit *axis_unit =
+        role == HKE_ARRANGER_ROLE_X ? &x_column_unit : role == HKE_ARRANGER_ROLE_Y ? &y_column_unit : nullptr;
+    if (enabled && axis_unit && type == k_hke_arranger_unit_column) {
+      auto *validator = dynamic_cast<KOT_Number_Validator *>(table->HK_validator_of_column(c));
+      const KOF_Unit unit = validator ? validator->get_KOT_dimension_unit() : KOF_Unit{0, 0};
+      if (unit.code != 0 && axis_unit->code != 0 && (unit.kind != axis_unit->kind || unit.code != axis_unit->code))
+        enabled = false;
+    }
+    item->enabled = enabled ? 1 : 0;
+  }
+  popup->HK_select_item_at_index(uint32_t(*stored + 1));
+}
+
+void HKE_Arranger_Editor::HKE_fill_x_column_popup() { fill_column_popup(x_column_index_popup, HKE_ARRANGER_ROLE_X); }
+void HKE_Arranger_Editor::HKE_fill_y_column_popup() { fill_column_popup(y_column_index_popup, HKE_ARRANGER_ROLE_Y); }
+void HKE_Arranger_Editor::HKE_fill_label_column_popup() {
+  fill_column_popup(label_column_index_popup, HKE_ARRANGER_ROLE_LABEL);
+}
+void HKE_Arranger_Editor::HKE_fill_reverse_key_column_popup() {
+  fill_column_popup(reverse_key_column_index_popup, HKE_ARRANGER_ROLE_REVERSE_KEY);
+}
+
+// ---- Table pop-up and label ----
+
+KOF_Object_Array *HKE_Arranger_Editor::HK_association_for_table(ZQ_Root *) {
+  if (candidate_tables) candidate_tables->KOF_remove_all_elements();
+  ZQ_Root *layer = page_layer ? page_layer->get_KOT_active_layer() : nullptr;
+  auto *layer_graphic = hke_arranger_graphic_of(layer);
+  HK_Graphic_List *list = nullptr;
+  if (layer_graphic) {
+    if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer_graphic->get_KOT_source_part()))
+      list = holder->get_HK_graphic_list();
+    if (!list)
+      if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer_graphic))
+        list = holder->get_HK_graphic_list();
+  }
+  const uint32_t count = list ? list->get_HK_graphic_count() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    KOT_Graphic_Master *graphic = list->HK_graphic_at_index(i);
+    if (!graphic || graphic->get_KOF_class() != HK_Data_Table::KOF_class_record()) continue;
+    auto *source = dynamic_cast<HK_Data_Table_Source_Interface *>(graphic->get_KOT_source_part());
+    auto *table = source ? dynamic_cast<HK_Table_Edit *>(source->get_HK_table_data()) : nullptr;
+    if (!table) continue;
+    if (!candidate_tables) {
+      candidate_tables = (new KOF_Object_Array)->KOF_init_with_capacity(32);
+      candidate_tables->set_KOF_ownership_mode(0);
+    }
+    candidate_tables->KOF_object_array_append_element(table);
+  }
+  return candidate_tables;
+}
+
+void HKE_Arranger_Editor::HKE_fill_table_popup() {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(table_name_popup);
+  if (!popup) return;
+  popup->HK_remove_all_items();
+  hke_arranger_add_item(popup, k_hke_arranger_no_table_title);
+  HK_association_for_table(nullptr);
+  uint32_t selected = 0;
+  const uint32_t count = candidate_tables ? candidate_tables->get_KOF_length() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    auto *table = dynamic_cast<HK_Table_Edit *>(candidate_tables->KOF_object_array_element_at_index(i));
+    std::string name = table ? hke_arranger_text_of(table->get_HK_table_name()) : std::string();
+    if (name.empty()) name = "Table " + std::to_string(i + 1) + " (No Name)";
+    hke_arranger_add_item(popup, name);
+    if (table && table == associated_table) selected = i + 1;
+  }
+  popup->HK_select_item_at_index(selected);
+}
+
+void HKE_Arranger_Editor::HKE_show_table_popup() {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(table_name_popup);
+  if (!popup) return;
+  popup->HK_remove_all_items();
+  if (!associated_table) {
+    hke_arranger_set_popup_title(popup, k_hke_arranger_no_table_title);
+    return;
+  }
+  KOF_Widestring *name = associated_table->get_HK_table_name();
+  if (name && name->length > 0) popup->set_HK_title(name);
+  else HKE_fill_table_popup();
+}
+
+void HKE_Arranger_Editor::HKE_show_table_name_label() {
+  auto *label = hke_arranger_graphic_of(table_name_label);
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->get_KOT_source_part()) : nullptr;
+  if (!source) return;
+  {
+    std::string shown;
+    int32_t kind = -1;
+    if (associated_table) {
+      std::string name = hke_arranger_text_of(associated_table->get_HK_table_name());
+      if (!name.empty()) {
+        shown = "Table: " + name;
+        kind = 0;
+      } else {
+        shown = "Associated with a spreadsheet that has no name.";
+        kind = 3;
+      }
+    } else {
+      shown = "Not associated with a spreadsheet.";
+    }
+    ZQ_Ref<KOF_Widestring> value = hke_arranger_wide(shown);
+    source->HK_set_text(value.get());
+    if (kind >= 0) source->HK_update_text_bounds(uint32_t(kind));
+  }
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  HKE_data_redisplay_graphic(label);
+}
+
+// ---- Colour index ----
+
+void HKE_Arranger_Editor::HKE_show_color_index_type() {
+  if (!color_index_type_popup) return;
+  KOT_Arranger *arranger = get_HKE_arranger();
+  HK_outlet_select_index(color_index_type_popup,
+                         HKE_arranger_color_index_item_for_type(arranger ? arranger_color_index_type(arranger) : 0));
+}
+
+void HKE_Arranger_Editor::set_action_name(const char *name) {
+  if (!history_label) history_label = (new KOF_Widestring)->KOF_init_from_utf8("");
+  history_label->KOF_set_from_utf8(name);
+}
+
+void HKE_Arranger_Editor::choose_color_index(ZQ_Root *sender) {
+  KOT_Arranger *arranger = get_HKE_arranger();
+  if (!arranger) return;
+  const uint32_t type = HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(sender));
+  set_action_name("Use Palette Colors Arranger");
+  HKE_begin_change();
+  set_arranger_color_index_type(arranger, type);
+  HKE_end_change();
+}
+
+// ---- Pages ----
+
+void HKE_Arranger_Editor::HKE_show_graphics_tab() {
+  HKE_read_arranger_settings();
+  HKE_show_table_name_label();
+  HKE_show_table_popup();
+  if (x_column_index_popup) HKE_fill_x_column_popup();
+  if (y_column_index_popup) HKE_fill_y_column_popup();
+  if (label_column_index_popup) HKE_fill_label_column_popup();
+  if (reverse_key_column_index_popup) HKE_fill_reverse_key_column_popup();
+  HKE_show_color_index_type();
+}
+
+void HKE_Arranger_Editor::HKE_finish_arranger_change() { HKE_end_change(); }
+
+// ---- Table and column choices ----
+
+void HKE_Arranger_Editor::HKE_choose_table(ZQ_Root *sender) {
+  KOT_Arranger *arranger = get_HKE_arranger();
+  const uint32_t item = HK_outlet_selected_index(sender);
+  if (item >= 1 && item != k_hke_arranger_no_column) {
+    const uint32_t count = candidate_tables ? candidate_tables->get_KOF_length() : 0;
+    if (item - 1 >= count) return;  // not an item of the last fill
+    associated_table = dynamic_cast<HK_Table_Edit *>(candidate_tables->KOF_object_array_element_at_index(item - 1));
+    ZQ_RELEASE(candidate_tables);
+    candidate_tables = nullptr;
+  } else {
+    associated_table = nullptr;
+  }
+  set_action_name("Changing Table");
+  HKE_begin_change();
+  if (!arranger) {
+    HKE_create_arranger_if_needed();
+    arranger = get_HKE_arranger();
+  }
+  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) {
+    listing->set_HK_listed_table(associated_table);
+    if (!associated_table)
+      for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role) set_arranger_column(listing, role, -1);
+  }
+  HK_Table_Edit *table = associated_table;
+  if (table) {
+    table->HK_start_access(k_hke_arranger_table_access);
+    table->HK_start_column_edit_at_index(k_hke_arranger_no_column);
+    table->set_HK_table_operation(k_hke_arranger_association_operation);
+  }
+  if (arranger) arranger->set_KOT_needs_arranging(1);
+  if (table) table->HK_end_access(k_hke_arranger_table_access);
+  HKE_end_change();
+  HKE_show_graphics_tab();
+}
+
+void HKE_Arranger_Editor::apply_roles(const uint32_t *roles, uint32_t count) {
+  KOT_Arranger *arranger = get_HKE_arranger();
+  HKE_begin_change();
+  HK_Table_Edit *table = associated_table;
+  int32_t last_changed = -1;
+  for (uint32_t i = 0; arranger && i < count; ++i) {
+    const uint32_t role = roles[i];
+    int32_t *wanted = column_index_of_role(role);
+    if (!wanted) continue;
+    const int32_t old_index = arranger_column(arranger, role);
+    if (old_index == *wanted) continue;
+    KOF_Object_Array *lists = table ? table->get_HK_column_arrangers() : nullptr;
+    if (old_index != -1) {
+      auto *list = lists && uint32_t(old_index) < lists->get_KOF_length()
+                       ? dynamic_cast<KOF_Object_Array *>(lists->KOF_object_array_element_at_index(uint32_t(old_index)))
+                       : nullptr;
+      const uint32_t at = list ? list->KOF_object_array_index_of_element(arranger) : k_hke_arranger_no_column;
+      if (at != k_hke_arranger_no_column) {
+        list->KOF_remove_element_at_index(at);
+      } else if (KOF_Console *console = KOF_Console::get_KOF_enabled_console()) {
+        static const char note[] = "Arranger not referenced when it should have been.\n";
+        console->KOF_report_need_to_fix_algorithm_object_note(KOF_selector_from_name("HKE_apply_column_choice"), this,
+                                                              KOF_C_String{note, uint32_t(sizeof note - 1)});
+      }
+    }
+    if (*wanted != -1) {
+      if (table) table->HK_add_arranger_to_column(arranger, uint32_t(*wanted));
+      set_arranger_column(arranger, role, *wanted);
+    } else {
+      set_arranger_column(arranger, role, -1);
+    }
+    last_changed = *wanted;
+  }
+  if (table) {
+    table->HK_start_access(k_hke_arranger_table_access);
+    table->set_HK_table_operation(k_hke_arranger_column_operation);
+    table->HK_start_column_edit_at_index(last_changed < 0 ? k_hke_arranger_no_column : uint32_t(last_changed));
+  }
+  if (arranger) arranger->set_KOT_needs_arranging(1);
+  if (table) table->HK_end_access(k_hke_arranger_table_access);
+}
+
+void HKE_Arranger_Editor::choose_column(ZQ_Root *sender, uint32_t role) {
+  int32_t *index = column_index_of_role(role);
+  const uint32_t item = HK_outlet_selected_index(sender);
+  if (!index || item == k_hke_arranger_no_column) return;
+  *index = int32_t(item) - 1;
+  HKE_apply_column_choice();
+}
+
+void HKE_Arranger_Editor::HKE_choose_x_column(ZQ_Root *sender) { choose_column(sender, HKE_ARRANGER_ROLE_X); }
+void HKE_Arranger_Editor::HKE_choose_y_column(ZQ_Root *sender) { choose_column(sender, HKE_ARRANGER_ROLE_Y); }
+void HKE_Arranger_Editor::HKE_choose_label_column(ZQ_Root *sender) { choose_column(sender, HKE_ARRANGER_ROLE_LABEL); }
+void HKE_Arranger_Editor::HKE_choose_reverse_key_column(ZQ_Root *sender) {
+  choose_column(sender, HKE_ARRANGER_ROLE_REVERSE_KEY);
+}
+
+uint8_t HKE_Arranger_Editor::HK_control_should_include_item_at_index_flags(ZQ_Root *, ZQ_Root *, uint32_t, uint32_t) {
+  return 1;
+}
+
+void HKE_Arranger_Editor::HK_control_did_begin_panel(ZQ_Root *control) {
+  if (!control) return;
+  HK_Popup_Button_Qualifier *opening = HK_outlet_popup(control);
+  if (!opening) return;
+  if (opening == HK_outlet_popup(x_column_index_popup)) HKE_fill_x_column_popup();
+  else if (opening == HK_outlet_popup(y_column_index_popup)) HKE_fill_y_column_popup();
+  else if (opening == HK_outlet_popup(label_column_index_popup)) HKE_fill_label_column_popup();
+  else if (opening == HK_outlet_popup(reverse_key_column_index_popup)) HKE_fill_reverse_key_column_popup();
+  else if (opening == HK_outlet_popup(table_name_popup)) HKE_fill_table_popup();
+}
+
+extern "C" void HKE_arranger_editor_class_setup(int32_t mode) {
+  if (mode != 1 || hke_arranger_class_ready.exchange(true)) return;
+  HKE_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Bar_Chart_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Pie_Chart_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Polygon_Arranger_Editor::get_KOT_class_editor_information();
+  HKE_Point_Map_Arranger_Editor::get_KOT_class_editor_information();
+}
+
+// ---- Bar and column charts ----
+
+ZQ_DEFINE_CLASS(HKE_Bar_Chart_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+constexpr double k_hke_bar_width_scale = 0.005;   // percent shown → stored fraction
+constexpr double k_hke_bar_offset_scale = 0.01;
+constexpr uint32_t k_hke_bar_mouse_down_event = 1;
+constexpr uint32_t k_hke_bar_key_down_event = 111;
+constexpr uint32_t k_hke_bar_color_panel_event = 112;
+
+const char k_hke_bar_width_invalid[] = "The width must be a valid positive decimal percentage typically less than 100.0.\n";
+const char k_hke_bar_width_not_positive[] = "The width must be positive and greater than 0.\n";
+const char k_hke_bar_offset_invalid[] =
+    "The offset must be a valid decimal percentage typically between -100 and 100.0.\n";
+
+HK_Bar_Chart_Listing *hke_bar_listing(KOT_Arranger *arranger) { return dynamic_cast<HK_Bar_Chart_Listing *>(arranger); }
+
+HK_Stepper_Behavior *hke_bar_stepper(ZQ_Root *outlet) { return dynamic_cast<HK_Stepper_Behavior *>(outlet); }
+
+// The field's number; NaN when its text is no number.
+double hke_bar_field_number(ZQ_Root *field) {
+  std::string text = hke_arranger_text_of(HK_outlet_text(field));
+  const char *start = text.c_str();
+  while (*start == ' ' || *start == '\t') ++start;
+  char *end = nullptr;
+  const double value = std::strtod(start, &end);
+  if (end == start) return std::nan("");
+  while (*end == ' ' || *end == '\t' || *end == '%') ++end;
+  return *end ? std::nan("") : value;
+}
+
+void hke_bar_report(ZQ_Root *facility_object, const char *message, ZQ_Root *view) {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(facility_object);
+  auto *companion =
+      facility ? dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()) : nullptr;
+  if (!companion) return;
+  ZQ_Ref<KOF_String> text(KOF_new_string(message));
+  companion->KOT_report_message_at_view(text.get(), view);
+}
+
+}  // namespace
+
+HKE_Bar_Chart_Arranger_Editor *HKE_Bar_Chart_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
+                                                                                                  uint32_t index) {
+  HKE_Arranger_Editor::KOT_init_with_user_facility_index(facility, index);
+  allows_text_x_columns = 1;
+  return this;
+}
+
+KOT_Editor_Information *HKE_Bar_Chart_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Bar_Chart_Arranger_Editor", 0);
+}
+
+KOF_String *HKE_Bar_Chart_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Bar_Chart_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Bar_Chart_Arranger_Editor::arranger_class() { return HK_Bar_Chart_Listing::KOF_class_record(); }
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_bind_controls() {
+  HKE_Arranger_Editor::HKE_bind_controls();
+  if (!control_registry) return;
+  const struct {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } controls[] = {{"bar_chart_type_pub", &bar_chart_type_popup, "HKE_choose_bar_chart_type:"},
+                  {"does_stack_bars_button", &does_stack_bars_button, "HKE_choose_stacks_bars:"},
+                  {"bar_width_text_field", &bar_width_text_field, "HKE_change_bar_width:"},
+                  {"bar_width_stepper", &bar_width_stepper, "HKE_change_bar_width:"},
+                  {"bar_offset_text_field", &bar_offset_text_field, "HKE_change_bar_offset:"},
+                  {"bar_offset_stepper", &bar_offset_stepper, "HKE_change_bar_offset:"},
+                  {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
+                  {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
+                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
+                   "HKE_choose_editor_restriction_type:"}};
+  for (const auto &control : controls)
+    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
+                                                                  control.outlet,
+                                                                  KOF_selector_from_name(control.action));
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Bar_Chart_Arranger_Editor"));
+  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Arranger_Editor::HKE_collect_key_views(list);
+  HKE_append_key_view(list, bar_width_text_field);
+  HKE_append_key_view(list, bar_offset_text_field);
+}
+
+int32_t HKE_Bar_Chart_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(arranger);
+  if (!bars) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  switch (role) {
+    case HKE_ARRANGER_ROLE_X: column = bars->get_HK_x_column(); break;
+    case HKE_ARRANGER_ROLE_Y: column = bars->get_HK_amplitude_column(); break;
+    case HKE_ARRANGER_ROLE_LABEL: column = bars->get_HK_label_column(); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: column = bars->get_HK_reverse_key_column(); break;
+    default: break;
+  }
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(arranger);
+  if (!bars) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  switch (role) {
+    case HKE_ARRANGER_ROLE_X: bars->set_HK_x_column(stored); break;
+    case HKE_ARRANGER_ROLE_Y: bars->set_HK_amplitude_column(stored); break;
+    case HKE_ARRANGER_ROLE_LABEL: bars->set_HK_label_column(stored); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: bars->set_HK_reverse_key_column(stored); break;
+    default: break;
+  }
+}
+
+uint32_t HKE_Bar_Chart_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(arranger);
+  return bars ? bars->get_HK_color_source() : 0;
+}
+
+void HKE_Bar_Chart_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) {
+  if (HK_Bar_Chart_Listing *bars = hke_bar_listing(arranger)) bars->set_HK_color_source(type);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_read_arranger_settings() { HKE_Arranger_Editor::HKE_read_arranger_settings(); }
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_apply_column_choice() {
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, HKE_ARRANGER_ROLE_X, HKE_ARRANGER_ROLE_LABEL,
+                                   HKE_ARRANGER_ROLE_REVERSE_KEY};
+  apply_roles(roles, 4);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Bar_Chart_Listing> bars(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
+  bars->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  bars->set_HK_listed_table(associated_table);
+  for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role)
+    set_arranger_column(bars.get(), role, role == HKE_ARRANGER_ROLE_REVERSE_KEY ? -1 : *column_index_of_role(role));
+  bars->set_HK_bar_orientation(HK_outlet_selected_index(bar_chart_type_popup) == 1 ? HK_BAR_VERTICAL
+                                                                                   : HK_BAR_HORIZONTAL);
+  bars->set_HK_stacks_bars(HK_outlet_state(does_stack_bars_button) ? 1 : 0);
+  if (bar_width_text_field) bars->set_HK_bar_half_width(HK_outlet_double(bar_width_text_field) * k_hke_bar_width_scale);
+  if (bar_offset_text_field) bars->set_HK_bar_offset(HK_outlet_double(bar_offset_text_field) * k_hke_bar_offset_scale);
+  const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
+  bars->set_HK_label_type(label_item == 1 || label_item == 2 ? label_item : 0);
+  bars->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
+  bars->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(bars.get());
+}
+
+void HKE_Bar_Chart_Arranger_Editor::show_bar_fraction(bool width) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const double shown = width ? bars->get_HK_bar_half_width() / k_hke_bar_width_scale
+                             : bars->get_HK_bar_offset() / k_hke_bar_offset_scale;
+  HK_outlet_show_double(width ? bar_width_text_field : bar_offset_text_field, shown);
+  if (HK_Stepper_Behavior *stepper = hke_bar_stepper(width ? bar_width_stepper : bar_offset_stepper))
+    stepper->set_HK_control_value(shown);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_width() { show_bar_fraction(true); }
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_offset() { show_bar_fraction(false); }
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_graphics_tab() {
+  if (!hke_bar_listing(get_HKE_arranger())) return;
+  HKE_Arranger_Editor::HKE_show_graphics_tab();
+  HKE_show_bar_chart_type();
+  HKE_show_stacks_bars();
+  HKE_show_bar_width();
+  HKE_show_bar_offset();
+  HKE_update_label_type();
+  HKE_show_fill_color();
+  HKE_show_editor_restriction_type();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_chart_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const bool bar_chart = bars->get_HK_bar_orientation() == HK_BAR_HORIZONTAL;
+  HK_outlet_select_index(bar_chart_type_popup, bar_chart ? 0 : 1);
+  // A bar chart lays its categories along y: the column units swap.
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+  x_column_unit = bar_chart ? y_unit : x_unit;
+  y_column_unit = bar_chart ? x_unit : y_unit;
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_stacks_bars() {
+  if (HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger()))
+    HK_outlet_set_state(does_stack_bars_button, bars->get_HK_stacks_bars());
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_update_label_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t type = bars->get_HK_label_type();
+  HK_outlet_select_index(label_type_popup, type == 1 || type == 2 ? type : 0);
+  HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_fill_color() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well);
+  if (bars && well && bars->get_HK_fill_color()) well->set_HK_color(bars->get_HK_fill_color());
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_show_editor_restriction_type() {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t target = bars->get_HK_attribute_target();
+  HK_outlet_select_index(editor_restriction_type_popup,
+                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::change_bar_fraction(ZQ_Root *sender, bool width) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars || !sender) return;
+  ZQ_Root *field = width ? bar_width_text_field : bar_offset_text_field;
+  HK_Stepper_Behavior *stepper = hke_bar_stepper(width ? bar_width_stepper : bar_offset_stepper);
+  double value = 0;
+  bool new_step = true;
+  const bool from_stepper = stepper && sender == stepper;
+  if (from_stepper) {
+    value = stepper->get_HK_control_value();
+    const uint32_t kind = stepper->get_HK_event_kind();
+    new_step = kind == k_hke_bar_mouse_down_event || kind == k_hke_bar_key_down_event;
+  } else if (sender == field) {
+    value = hke_bar_field_number(field);
+  } else {
+    return;
+  }
+  const char *refusal = nullptr;
+  if (!std::isfinite(value)) refusal = width ? k_hke_bar_width_invalid : k_hke_bar_offset_invalid;
+  else if (width && value <= 0) refusal = k_hke_bar_width_not_positive;
+  if (refusal) {
+    hke_bar_report(get_KOT_user_facility(), refusal, field);
+    show_bar_fraction(width);
+    return;
+  }
+  if (from_stepper) {
+    HK_outlet_show_double(field, value);
+  } else if (stepper) {
+    if (value > stepper->get_HK_control_maximum()) stepper->set_HK_control_maximum(value);
+    stepper->set_HK_control_value(value);
+  }
+  if (new_step) {
+    set_action_name("Bar Chart Arranger");
+    HKE_begin_change();
+  }
+  if (width) bars->set_HK_bar_half_width(value * k_hke_bar_width_scale);
+  else bars->set_HK_bar_offset(value * k_hke_bar_offset_scale);
+  HKE_end_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_change_bar_width(ZQ_Root *sender) { change_bar_fraction(sender, true); }
+void HKE_Bar_Chart_Arranger_Editor::HKE_change_bar_offset(ZQ_Root *sender) { change_bar_fraction(sender, false); }
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_finish_arranger_change() {
+  if (source_part) source_part->HK_update_geometry();
+  if (edit_part) edit_part->HK_end_change(1);
+  auto *graph = dynamic_cast<HK_Graph *>(owner_graphic ? owner_graphic->get_KOT_owning_graph() : nullptr);
+  HK_Graph_Template *graph_template = graph ? graph->get_HK_graph_template() : nullptr;
+  if (!graph_template) {
+    HKE_end_change();
+    return;
+  }
+  if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(owner_graphic->source_part))
+    if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
+  graph_template->HK_set_autoscaler_data_ranges();
+  if (!graph_template->HK_autoscale()) graph_template->HK_apply_template();
+  if (page_layer) page_layer->KOT_display_all();
+  if (ZQ_Root *document = get_HKE_edited_document())
+    if (document->KOF_responds_to_selector(ZQ_SEL("KOTN_mark_changed")))
+      document->KOF_perform_selector(ZQ_SEL("KOTN_mark_changed"));
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_bar_chart_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const bool bar_chart = HK_outlet_selected_index(sender) == 0;
+  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
+  const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
+  const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+  x_column_unit = bar_chart ? y_unit : x_unit;
+  y_column_unit = bar_chart ? x_unit : y_unit;
+  HKE_begin_change();
+  bars->set_HK_bar_orientation(bar_chart ? HK_BAR_HORIZONTAL : HK_BAR_VERTICAL);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_stacks_bars(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  set_action_name("Does Stack Bars Arranger");
+  HKE_begin_change();
+  bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  set_action_name("Label Type");
+  HKE_begin_change();
+  bars->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  HKE_finish_arranger_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!bars || !well) return;
+  const uint32_t kind = well->get_HK_event_kind();
+  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  const uint32_t color_index = bars->get_HK_color_source();
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (color_index == 0) bars->HK_apply_fill_color(color.get());
+  else bars->set_HK_fill_color(color.get());
+  HKE_end_change();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
+  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
+  if (!bars) return;
+  // Item 1 restricts the editor to the labels, item 2 to the rectangles.
+  const uint32_t item = HK_outlet_selected_index(sender);
+  bars->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
+                                                                                : HK_CHART_TARGET_ALL);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::KOT_detach_from_graphic() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_detach_from_graphic();
+}
+
+void HKE_Bar_Chart_Arranger_Editor::KOT_release_edit_part() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_release_edit_part();
+}
+
+// ---- Pie charts ----
+
+ZQ_DEFINE_CLASS(HKE_Pie_Chart_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+constexpr double k_hke_pie_full_turn = 6.283185307179586;
+constexpr double k_hke_pie_degree = 0.017453292519943295;
+constexpr uint32_t k_hke_pie_mouse_down_event = 1;
+constexpr uint32_t k_hke_pie_key_up_event = 112;
+
+const char k_hke_pie_angle_invalid[] = "The start angle must be a valid decimal number in units of degrees.\n";
+const char k_hke_pie_offset_invalid[] = "The maximum offset must be a valid decimal number.\n";
+
+HK_Pie_Chart_Listing *hke_pie_listing(KOT_Arranger *arranger) { return dynamic_cast<HK_Pie_Chart_Listing *>(arranger); }
+
+}  // namespace
+
+double HKE_pie_normalized_start_angle(double radians) {
+  double angle = radians;
+  if (angle < 0) angle = k_hke_pie_full_turn - std::fmod(-angle, k_hke_pie_full_turn);
+  if (angle > k_hke_pie_full_turn) angle = std::fmod(angle, k_hke_pie_full_turn);
+  return angle;
+}
+
+KOT_Editor_Information *HKE_Pie_Chart_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Pie_Chart_Arranger_Editor", 0);
+}
+
+KOF_String *HKE_Pie_Chart_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Pie_Chart_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Pie_Chart_Arranger_Editor::arranger_class() { return HK_Pie_Chart_Listing::KOF_class_record(); }
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_bind_controls() {
+  HKE_Arranger_Editor::HKE_bind_controls();
+  if (!control_registry) return;
+  const struct {
+    const char *name;
+    ZQ_Root **outlet;
+    const char *action;
+  } controls[] = {{"does_offset_maximum_button", &does_offset_maximum_button, "HKE_choose_does_offset_maximum:"},
+                  {"maximum_offset_text_field", &maximum_offset_text_field, "HKE_change_maximum_offset:"},
+                  {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
+                  {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
+                  {"is_clockwise_button", &is_clockwise_button, "HKE_choose_is_clockwise:"},
+                  {"start_angle_text_field", &start_angle_text_field, "HKE_change_start_angle:"},
+                  {"start_angle_stepper", &start_angle_stepper, "HKE_change_start_angle:"},
+                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
+                   "HKE_choose_editor_restriction_type:"}};
+  for (const auto &control : controls)
+    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
+                                                                  control.outlet,
+                                                                  KOF_selector_from_name(control.action));
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_update_controls() {
+  HKE_Arranger_Editor::HKE_update_controls();
+  if (HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper)) {
+    stepper->set_HK_value_wraps(1);
+    stepper->set_HK_increment(k_hke_pie_degree);
+    stepper->set_HK_control_minimum(0);
+    stepper->set_HK_control_maximum(k_hke_pie_full_turn);
+  }
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Pie_Chart_Arranger_Editor"));
+  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Arranger_Editor::HKE_collect_key_views(list);
+  HKE_append_key_view(list, maximum_offset_text_field);
+  HKE_append_key_view(list, start_angle_text_field);
+}
+
+int32_t HKE_Pie_Chart_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  if (!pie) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  switch (role) {
+    case HKE_ARRANGER_ROLE_Y: column = pie->get_HK_amplitude_column(); break;
+    case HKE_ARRANGER_ROLE_LABEL: column = pie->get_HK_label_column(); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: column = pie->get_HK_reverse_key_column(); break;
+    default: break;  // a pie has no x column
+  }
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  if (!pie) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  switch (role) {
+    case HKE_ARRANGER_ROLE_Y: pie->set_HK_amplitude_column(stored); break;
+    case HKE_ARRANGER_ROLE_LABEL: pie->set_HK_label_column(stored); break;
+    case HKE_ARRANGER_ROLE_REVERSE_KEY: pie->set_HK_reverse_key_column(stored); break;
+    default: break;
+  }
+}
+
+uint32_t HKE_Pie_Chart_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger);
+  return pie ? pie->get_HK_color_source() : 0;
+}
+
+void HKE_Pie_Chart_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) {
+  if (HK_Pie_Chart_Listing *pie = hke_pie_listing(arranger)) pie->set_HK_color_source(type);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_read_arranger_settings() {
+  HKE_Arranger_Editor::HKE_read_arranger_settings();
+  x_column_index = -1;
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_apply_column_choice() {
+  x_column_index = -1;
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, HKE_ARRANGER_ROLE_LABEL, HKE_ARRANGER_ROLE_REVERSE_KEY};
+  apply_roles(roles, 3);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Pie_Chart_Listing> pie(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
+  pie->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  pie->set_HK_listed_table(associated_table);
+  set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_LABEL, label_column_index);
+  set_arranger_column(pie.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  pie->set_HK_offsets_maximum(HK_outlet_state(does_offset_maximum_button) ? 1 : 0);
+  if (maximum_offset_text_field) pie->set_HK_maximum_offset(HK_outlet_double(maximum_offset_text_field));
+  const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
+  pie->set_HK_label_type(label_item == 1 || label_item == 2 ? label_item : 0);
+  pie->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
+  pie->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(pie.get());
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_show_start_angle() {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  HK_outlet_show_double(start_angle_text_field, pie->get_HK_pie_start_angle() / k_hke_pie_degree);
+  if (HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper))
+    stepper->set_HK_control_value(pie->get_HK_pie_start_angle());
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_show_graphics_tab() {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  HKE_Arranger_Editor::HKE_show_graphics_tab();
+  HK_outlet_set_state(does_offset_maximum_button, pie->get_HK_offsets_maximum());
+  HK_outlet_show_double(maximum_offset_text_field, pie->get_HK_maximum_offset());
+  const uint32_t label_type = pie->get_HK_label_type();
+  HK_outlet_select_index(label_type_popup, label_type == 1 || label_type == 2 ? label_type : 0);
+  HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
+  HK_outlet_set_state(is_clockwise_button, pie->get_HK_is_clockwise());
+  HKE_show_start_angle();
+  const uint32_t target = pie->get_HK_attribute_target();
+  HK_outlet_select_index(editor_restriction_type_popup,
+                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_start_angle(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie || !sender) return;
+  HK_Stepper_Behavior *stepper = hke_bar_stepper(start_angle_stepper);
+  double value = 0;
+  bool new_step = true;
+  const bool from_stepper = stepper && sender == stepper;
+  if (from_stepper) {
+    value = stepper->get_HK_control_value();
+    const uint32_t kind = stepper->get_HK_event_kind();
+    new_step = kind == k_hke_pie_mouse_down_event || kind == k_hke_pie_key_up_event;
+  } else if (sender == start_angle_text_field) {
+    value = hke_bar_field_number(start_angle_text_field) * k_hke_pie_degree;  // typed in degrees
+  } else {
+    return;
+  }
+  if (!std::isfinite(value)) {
+    hke_bar_report(get_KOT_user_facility(), k_hke_pie_angle_invalid, start_angle_text_field);
+    HKE_show_start_angle();
+    return;
+  }
+  value = HKE_pie_normalized_start_angle(value);
+  if (new_step) set_action_name("Pie Start Angle");
+  HKE_begin_change();
+  pie->set_HK_pie_start_angle(value);
+  HKE_end_change();
+  if (from_stepper) HK_outlet_show_double(start_angle_text_field, value / k_hke_pie_degree);
+  else if (stepper) stepper->set_HK_control_value(value);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_maximum_offset(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie || !sender) return;
+  const double value = hke_bar_field_number(sender);
+  if (!std::isfinite(value)) {
+    hke_bar_report(get_KOT_user_facility(), k_hke_pie_offset_invalid, sender);
+    HK_outlet_show_double(sender, pie->get_HK_maximum_offset());
+    return;
+  }
+  set_action_name("Maximum Offset Arranger");
+  HKE_begin_change();
+  pie->set_HK_maximum_offset(value);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_does_offset_maximum(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  set_action_name("Maximum Offset Arranger");
+  HKE_begin_change();
+  pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_is_clockwise(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  set_action_name("Is Clockwise");
+  HKE_begin_change();
+  pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  set_action_name("Label Type");
+  HKE_begin_change();
+  pie->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!pie || !well) return;
+  const uint32_t kind = well->get_HK_event_kind();
+  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (pie->get_HK_color_source() == 0) pie->HK_apply_fill_color(color.get());
+  else pie->set_HK_wedge_fill_color(color.get());
+  HKE_end_change();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
+  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
+  if (!pie) return;
+  const uint32_t item = HK_outlet_selected_index(sender);
+  pie->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
+                                                                               : HK_CHART_TARGET_ALL);
+}
+
+void HKE_Pie_Chart_Arranger_Editor::KOT_detach_from_graphic() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_detach_from_graphic();
+}
+
+void HKE_Pie_Chart_Arranger_Editor::KOT_release_edit_part() {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  HKE_Arranger_Editor::KOT_release_edit_part();
+}
+
+// ---- Curves fed by a table ----
+
+ZQ_DEFINE_CLASS(HKE_Polygon_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+HK_Curve_Data_Listing *hke_curve_listing(KOT_Arranger *arranger) {
+  return dynamic_cast<HK_Curve_Data_Listing *>(arranger);
+}
+
+}  // namespace
+
+KOT_Editor_Information *HKE_Polygon_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Polygon_Arranger_Editor", 0);
+}
+
+ZQ_Class *HKE_Polygon_Arranger_Editor::get_KOT_edited_class() { return HK_Graphic_Master::KOF_class_record(); }
+
+KOF_String *HKE_Polygon_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Polygon_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Polygon_Arranger_Editor::arranger_class() { return HK_Curve_Data_Listing::KOF_class_record(); }
+
+uint8_t HKE_Polygon_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
+  const bool curve = object && (object->KOF_is_kind_of_class(HK_Function::KOF_class_record()) ||
+                                object->KOF_is_kind_of_class(HK_Scatter::KOF_class_record()));
+  if (!curve) {
+    if (KOF_Console *console = KOF_Console::get_KOF_enabled_console()) {
+      std::string line = std::string(get_KOF_class()->name) + " cannot attach to the instance of " +
+                         (object ? object->get_KOF_class()->name : "nil") +
+                         " class. The instance must be derived from the Function or Scatter class.\n";
+      ZQ_Ref<KOF_String> text(KOF_new_string(line));
+      console->KOF_print_string(text.get());
+    }
+    return 0;
+  }
+  // A curve fed by another kind of arranger is not this inspector's.
+  KOT_Graphic_Source *source = hke_arranger_graphic_of(object)->get_KOT_source_part();
+  KOT_Arranger *arranger = source ? source->get_KOT_arranger() : nullptr;
+  if (!arranger || hke_curve_listing(arranger)) return 1;
+  report_refusal(object, arranger->get_KOF_class()->name, HK_Curve_Data_Listing::KOF_class_record()->name);
+  return 0;
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
+  if (!host) return;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
+  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
+  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Polygon_Arranger_Editor"));
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, nullptr,
+                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
+  host->HKE_install_tabs();
+}
+
+int32_t HKE_Polygon_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  if (!curve) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  if (role == HKE_ARRANGER_ROLE_X) column = curve->get_HK_curve_x_column();
+  else if (role == HKE_ARRANGER_ROLE_Y) column = curve->get_HK_curve_y_column();
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Polygon_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  if (!curve) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  if (role == HKE_ARRANGER_ROLE_X) curve->set_HK_curve_x_column(stored);
+  else if (role == HKE_ARRANGER_ROLE_Y) curve->set_HK_curve_y_column(stored);
+}
+
+uint32_t HKE_Polygon_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(arranger);
+  return curve ? curve->get_HK_color_mode() : 0;
+}
+
+void HKE_Polygon_Arranger_Editor::set_arranger_color_index_type(KOT_Arranger *arranger, uint32_t type) {
+  if (HK_Curve_Data_Listing *curve = hke_curve_listing(arranger)) curve->set_HK_color_mode(type);
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_apply_column_choice() {
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y, HKE_ARRANGER_ROLE_X};
+  apply_roles(roles, 2);
+  HKE_end_change();
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_create_arranger_if_needed() {
+  if (!source_part || source_part->get_KOT_arranger()) return;
+  ZQ_Ref<HK_Curve_Data_Listing> curve(static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init()));
+  curve->set_KOT_master(hke_arranger_graphic_of(edited_object));
+  curve->set_HK_listed_table(associated_table);
+  set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_X, x_column_index);
+  set_arranger_column(curve.get(), HKE_ARRANGER_ROLE_Y, y_column_index);
+  curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
+  curve->KOF_retain();  // the source part owns its arranger
+  source_part->set_KOT_arranger(curve.get());
+}
+
+void HKE_Polygon_Arranger_Editor::HKE_choose_color_index_type(ZQ_Root *sender) {
+  HK_Curve_Data_Listing *curve = hke_curve_listing(get_HKE_arranger());
+  if (!curve) return;
+  set_action_name("Use Palette Colors Arranger");
+  HKE_begin_change();
+  curve->set_HK_color_mode(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(sender)));
+  curve->HK_update_listing();
+  HKE_end_change();
+}
+
+// ---- Point maps fed by a table ----
+
+ZQ_DEFINE_CLASS(HKE_Point_Map_Arranger_Editor, HKE_Arranger_Editor, {}, {})
+
+namespace {
+
+// The angle column's role in the re-association.
+constexpr uint32_t k_hke_point_map_angle_role = HKE_ARRANGER_ROLE_COUNT;
+// Stroke widths in view points.
+constexpr uint32_t k_hke_point_map_view_stroke = 2;
+
+HK_Point_Map_Listing *hke_point_map_listing(KOT_Arranger *arranger) {
+  return dynamic_cast<HK_Point_Map_Listing *>(arranger);
+}
+
+}  // namespace
+
+KOT_Editor_Information *HKE_Point_Map_Arranger_Editor::get_KOT_class_editor_information() {
+  return HKE_shape_family_information("HKE_Point_Map_Arranger_Editor", 0);
+}
+
+ZQ_Class *HKE_Point_Map_Arranger_Editor::get_KOT_edited_class() { return HK_Graphic_Master::KOF_class_record(); }
+
+KOF_String *HKE_Point_Map_Arranger_Editor::HKE_overview_template_name() {
+  static KOF_String *name = KOF_new_string("HKDE_Point_Map_Arranger_Overview");
+  return name;
+}
+
+ZQ_Class *HKE_Point_Map_Arranger_Editor::arranger_class() { return HK_Point_Map_Listing::KOF_class_record(); }
+
+uint8_t HKE_Point_Map_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
+  if (object && object->get_KOF_class() == HK_Point_Map::KOF_class_record()) {
+    KOT_Graphic_Source *source = hke_arranger_graphic_of(object)->get_KOT_source_part();
+    KOT_Arranger *arranger = source ? source->get_KOT_arranger() : nullptr;
+    if (!arranger || hke_point_map_listing(arranger)) return 1;
+    report_refusal(object, arranger->get_KOF_class()->name, HK_Point_Map_Listing::KOF_class_record()->name);
+    return 0;
+  }
+  if (KOF_Console *console = KOF_Console::get_KOF_enabled_console()) {
+    std::string line = std::string(get_KOF_class()->name) + " cannot attach to the instance of " +
+                       (object ? object->get_KOF_class()->name : "nil") +
+                       " class. The instance must be derived from the Point Map class.\n";
+    ZQ_Ref<KOF_String> text(KOF_new_string(line));
+    console->KOF_print_string(text.get());
+  }
+  return 0;
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_bind_controls() {
+  HKE_Arranger_Editor::HKE_bind_controls();
+  if (!control_registry) return;
+  static const char name[] = "angle_column_index_pub";
+  control_registry->KOI_register_component_length_outlet_action(name, uint32_t(sizeof name - 1),
+                                                                &angle_column_index_popup,
+                                                                KOF_selector_from_name("HKE_choose_angle_column:"));
+}
+
+int32_t HKE_Point_Map_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
+  HK_Point_Map_Listing *map = hke_point_map_listing(arranger);
+  if (!map) return -1;
+  uint32_t column = HK_LISTING_NO_INDEX;
+  if (role == HKE_ARRANGER_ROLE_Y) column = map->get_HK_amplitude_column();
+  else if (role == k_hke_point_map_angle_role) column = map->get_HK_angle_column();
+  return column == HK_LISTING_NO_INDEX ? -1 : int32_t(column);
+}
+
+void HKE_Point_Map_Arranger_Editor::set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) {
+  HK_Point_Map_Listing *map = hke_point_map_listing(arranger);
+  if (!map) return;
+  const uint32_t stored = column < 0 ? HK_LISTING_NO_INDEX : uint32_t(column);
+  if (role == HKE_ARRANGER_ROLE_Y) map->set_HK_amplitude_column(stored);
+  else if (role == k_hke_point_map_angle_role) map->set_HK_angle_column(stored);
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_read_arranger_settings() {
+  HKE_Arranger_Editor::HKE_read_arranger_settings();
+  KOT_Arranger *arranger = get_HKE_arranger();
+  angle_column_index = arranger ? arranger_column(arranger, k_hke_point_map_angle_role) : -1;
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_apply_column_choice() {
+  KOT_Arranger *arranger = get_HKE_arranger();
+  const int32_t old_angle = arranger ? arranger_column(arranger, k_hke_point_map_angle_role) : -1;
+  static const uint32_t roles[] = {HKE_ARRANGER_ROLE_Y};
+  apply_roles(roles, 1);
+  if (arranger && old_angle != angle_column_index) {
+    // The angle column is re-registered like the other roles.
+    HK_Table_Edit *table = associated_table;
+    if (table && old_angle >= 0) {
+      KOF_Object_Array *lists = table->get_HK_column_arrangers();
+      auto *list = lists && uint32_t(old_angle) < lists->get_KOF_length()
+                       ? dynamic_cast<KOF_Object_Array *>(lists->KOF_object_array_element_at_index(uint32_t(old_angle)))
+                       : nullptr;
+      const uint32_t at = list ? list->KOF_object_array_index_of_element(arranger) : k_hke_arranger_no_column;
+      if (at != k_hke_arranger_no_column) list->KOF_remove_element_at_index(at);
+    }
+    if (table && angle_column_index >= 0) table->HK_add_arranger_to_column(arranger, uint32_t(angle_column_index));
+    set_arranger_column(arranger, k_hke_point_map_angle_role, angle_column_index);
+    auto *draw = edited_object ? dynamic_cast<HK_Graphic_Draw *>(hke_arranger_graphic_of(edited_object)->draw_part)
+                               : nullptr;
+    if (HK_Graphic_Attributes *attributes = draw ? draw->get_HK_attributes() : nullptr) {
+      const bool angles = angle_column_index >= 0;
+      attributes->set_HK_stroke_mode(angles ? k_hke_point_map_view_stroke : 0);
+      attributes->set_HK_fill_mode(angles ? HK_FILL_NONE : HK_FILL_WINDING);
+    }
+    arranger->set_KOT_needs_arranging(1);
+  }
+  HKE_end_change();
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_fill_angle_column_popup() {
+  HK_Popup_Button_Qualifier *popup = HK_outlet_popup(angle_column_index_popup);
+  if (!popup) return;
+  popup->HK_remove_all_items();
+  HK_Table_Edit *table = associated_table;
+  if (!table) {
+    hke_arranger_set_popup_title(popup, "N/A");
+    popup->set_HK_control_enabled(0);
+    return;
+  }
+  const uint32_t columns = HK_table_index_column(table->get_HK_minimum_table_length());
+  if (angle_column_index >= 0 && (uint32_t(angle_column_index) >= columns ||
+                                  table->HK_number_of_elements_in_column(uint32_t(angle_column_index)) == 0))
+    angle_column_index = -1;
+  popup->set_HK_control_enabled(1);
+  hke_arranger_add_item(popup, "None");
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  for (uint32_t c = 0; c < columns; ++c) {
+    title->KOF_truncate_to_length(0);
+    table->HK_copy_column_title_into_at_index(title.get(), c);
+    HK_Control_Item *item =
+        hke_arranger_add_item(popup, std::to_string(c + 1) + " : " + hke_arranger_text_of(title.get()));
+    if (item)
+      item->enabled = table->HK_number_of_elements_in_column(c) != 0 &&
+                              table->HK_edit_type_of_column(c) != k_hke_arranger_text_column
+                          ? 1
+                          : 0;
+  }
+  popup->HK_select_item_at_index(uint32_t(angle_column_index + 1));
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_show_graphics_tab() {
+  HKE_Arranger_Editor::HKE_show_graphics_tab();
+  if (angle_column_index_popup) HKE_fill_angle_column_popup();
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_choose_angle_column(ZQ_Root *sender) {
+  const uint32_t item = HK_outlet_selected_index(sender);
+  if (item == k_hke_arranger_no_column) return;
+  angle_column_index = int32_t(item) - 1;
+  HKE_apply_column_choice();
+}
