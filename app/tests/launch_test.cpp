@@ -358,7 +358,7 @@ TEST_F(Launch_Test, DocumentActionsReachTheCurrentDocument) {
   ui->HKFN_print_current_document(nullptr);
   EXPECT_EQ(helper, document->get_KOTN_printing());
   // The prints' alerts end at the loop's next pass, with what they hold.
-  for (int pass = 0; pass < 4; ++pass) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_COMMON, 0);
+  for (int pass = 0; pass < 4; ++pass) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
   document->set_KOTN_controls(nullptr);
 }
 

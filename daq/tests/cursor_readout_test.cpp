@@ -197,8 +197,8 @@ TEST_F(Zdaqt_Readout_Fixture, TheSpectrumReadoutNamesTheFrequency) {
   zdaqt_panels().notes_shown = 0;
   spectrum_readout->ZDAQ_show_readout_for_edit_event(owner_edit, event.get());
   EXPECT_EQ(zdaqt_panels().notes_shown, 0);
-  // The signal controller arranges the graph again.
-  controller->KOF_retain();
+  // The signal controller arranges the graph again, with the source part's
+  // reference it had (replacing an arranger neither retains nor releases).
   graph->get_KOT_source_part()->set_KOT_arranger(controller);
   spectrum->KOF_release();
 }

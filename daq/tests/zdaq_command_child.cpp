@@ -7,6 +7,8 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 
+#include <cstdlib>
+
 int main(int argc, char **argv) {
   if (argc != 2) return 2;
   ZDAQ_start_library(1, 1);
@@ -20,5 +22,7 @@ int main(int argc, char **argv) {
                                                    command->get_ZDAQEX_data_controller()));
   interpreter->ZDAQ_interpret_stream(stdin);
   command->ZDAQEX_stop();
-  return 3;
+  // Ends the way "quit" ends the command's own program: with its objects
+  // still in hand.
+  std::exit(3);
 }
