@@ -1407,53 +1407,39 @@ void HKE_Graphic_View_Editor::HKE_fill_type_action(ZQ_Root *sender) {
   HKE_refresh_navigator();
 }
 
-void HKE_Graphic_View_Editor::HKE_fill_color_action(ZQ_Root *sender) {
-  HK_Color_Well_Behavior *well = hke_view_well(sender ? sender : fill_color_well);
+void HKE_Graphic_View_Editor::apply_background_color(ZQ_Root *sender, bool is_fill) {
+  HK_Color_Well_Behavior *well = hke_view_well(sender ? sender : is_fill ? fill_color_well : gradient_color_well);
   HK_Graphic_Style_Attributes *a = hke_view_style_of(background);
   const KOT_Color_Record zero = {0, 0, 0, 0, 0, 0, 0, 0};
   KOT_Color_Record color = well ? well->get_HK_color() : zero;
   const uint32_t kind = well ? well->get_HK_event_kind() : 0;
   if (kind == k_hke_view_event_key_up || kind == k_hke_view_event_mouse_down) color_space_converted = 0;
   if (a) {
-    if (!a->get_HK_fill_color()) a->set_HK_fill_color((new KOT_Color_Value)->KOF_init());
-    KOT_Color_Value *gradient = a->get_HK_gradient_color();
-    if (gradient && gradient->color.type != color.type) {
+    if (is_fill && !a->get_HK_fill_color()) a->set_HK_fill_color((new KOT_Color_Value)->KOF_init());
+    if (!is_fill && !a->get_HK_gradient_color()) a->set_HK_gradient_color((new KOT_Color_Value)->KOF_init());
+    KOT_Color_Value *other = is_fill ? a->get_HK_gradient_color() : a->get_HK_fill_color();
+    if (other && other->color.type != color.type) {
       color_space_converted = 1;
-      KOT_convert_color_record(&gradient->color, uint32_t(color.type));
+      KOT_convert_color_record(&other->color, uint32_t(color.type));
     }
-    a->get_HK_fill_color()->color = color;
+    (is_fill ? a->get_HK_fill_color() : a->get_HK_gradient_color())->color = color;
   }
   HKE_commit_page_change();
   if ((kind == k_hke_view_event_key_up || kind == k_hke_view_event_panel_end) && color_space_converted) {
     color_space_converted = 0;
-    HKE_show_gradient_color_well();
-    report(HKE_GRADIENT_END_CONVERTED, nullptr);
+    if (is_fill) {
+      HKE_show_gradient_color_well();
+      report(HKE_GRADIENT_END_CONVERTED, nullptr);
+    } else {
+      HKE_show_fill_color_well();
+      report(HKE_FILL_CONVERTED, nullptr);
+    }
   }
 }
 
-void HKE_Graphic_View_Editor::HKE_gradient_color_action(ZQ_Root *sender) {
-  HK_Color_Well_Behavior *well = hke_view_well(sender ? sender : gradient_color_well);
-  HK_Graphic_Style_Attributes *a = hke_view_style_of(background);
-  const KOT_Color_Record zero = {0, 0, 0, 0, 0, 0, 0, 0};
-  KOT_Color_Record color = well ? well->get_HK_color() : zero;
-  const uint32_t kind = well ? well->get_HK_event_kind() : 0;
-  if (kind == k_hke_view_event_key_up || kind == k_hke_view_event_mouse_down) color_space_converted = 0;
-  if (a) {
-    if (!a->get_HK_gradient_color()) a->set_HK_gradient_color((new KOT_Color_Value)->KOF_init());
-    KOT_Color_Value *fill = a->get_HK_fill_color();
-    if (fill && fill->color.type != color.type) {
-      color_space_converted = 1;
-      KOT_convert_color_record(&fill->color, uint32_t(color.type));
-    }
-    a->get_HK_gradient_color()->color = color;
-  }
-  HKE_commit_page_change();
-  if ((kind == k_hke_view_event_key_up || kind == k_hke_view_event_panel_end) && color_space_converted) {
-    color_space_converted = 0;
-    HKE_show_fill_color_well();
-    report(HKE_FILL_CONVERTED, nullptr);
-  }
-}
+void HKE_Graphic_View_Editor::HKE_fill_color_action(ZQ_Root *sender) { apply_background_color(sender, true); }
+
+void HKE_Graphic_View_Editor::HKE_gradient_color_action(ZQ_Root *sender) { apply_background_color(sender, false); }
 
 void HKE_Graphic_View_Editor::HKE_gradient_type_action(ZQ_Root *sender) {
   HK_Graphic_Style_Attributes *a = hke_view_style_of(background);

@@ -304,6 +304,9 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   double x_scale();
   double y_scale();
   void report(const char *message, ZQ_Root *view);
+  // A background colour well's change: the fill (`is_fill`) or the
+  // gradient's end colour; the other one follows into the new colour space.
+  void apply_background_color(ZQ_Root *sender, bool is_fill);
   void console(const char *message);
   void show_switch(const char *selector);
   void mark_background_page_changed();
