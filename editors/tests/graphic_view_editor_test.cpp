@@ -13,6 +13,7 @@
 #include "editors/view/hke_graphic_view_editor.h"
 #include "editors/view/hke_pages_table.h"
 #include "engine/controls/hk_button_behavior.h"
+#include "editors/framework/hke_attribute_controls.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -516,3 +517,44 @@ TEST(GraphicViewEditor, TrailingEmptyPagesAreRemoved) {
 }
 
 }  // namespace graphic_view_editor_test
+
+// A colour well in another colour space converts the background's other
+// colour with it, and the end of the change says so once.
+TEST(GraphicViewEditor, AColourWellInAnotherSpaceConvertsTheOtherColourAndSaysSo) {
+  struct Case {
+    bool fill;
+    const char *message;
+  } cases[] = {{true, HKE_GRADIENT_END_CONVERTED}, {false, HKE_FILL_CONVERTED}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fill ? "fill" : "gradient");
+    graphic_view_editor_test::View_Scene scene;
+    KOT_Graphic_Master *background = scene.editor->get_HKE_background();
+    ASSERT_NE(background, nullptr);
+    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(
+        dynamic_cast<HK_Graphic_Draw *>(background->draw_part)->get_HK_attributes());
+    ASSERT_NE(style, nullptr);
+    // The other colour in grey; the well gives an RGB colour.
+    const KOT_Color_Record grey = {KOT_COLOR_MODEL_GRAY, 0.5, 1, 0, 0, 0, KOT_COLOR_PALETTE_NONE, -1};
+    KOT_Color_Value *held = c.fill ? style->get_HK_gradient_color() : style->get_HK_fill_color();
+    if (held) {
+      held->color = grey;
+    } else {
+      auto *made = static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOT_init_with_color_record(grey));
+      if (c.fill) style->set_HK_gradient_color(made);  // the style holds it
+      else style->set_HK_fill_color(made);
+    }
+    ZQ_Ref<HK_Color_Well_Behavior> well(static_cast<HK_Color_Well_Behavior *>((new HK_Color_Well_Behavior)->KOF_init()));
+    well->set_HK_stored_color_record({KOT_COLOR_MODEL_RGB, 1, 0, 0, 1, 0, KOT_COLOR_PALETTE_NONE, -1});
+    well->set_HK_event_kind(112);  // the end of the change
+    if (c.fill) scene.editor->HKE_fill_color_action(well.get());
+    else scene.editor->HKE_gradient_color_action(well.get());
+    KOT_Color_Value *set = c.fill ? style->get_HK_fill_color() : style->get_HK_gradient_color();
+    KOT_Color_Value *other = c.fill ? style->get_HK_gradient_color() : style->get_HK_fill_color();
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(set->color.type, KOT_COLOR_MODEL_RGB);
+    EXPECT_EQ(other->color.type, KOT_COLOR_MODEL_RGB);
+    EXPECT_EQ(scene.last_message(), c.message);
+    EXPECT_EQ(scene.editor->color_space_converted, 0);
+  }
+}
