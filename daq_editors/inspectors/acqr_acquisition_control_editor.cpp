@@ -6,6 +6,7 @@
 #include "daq/strip/zdaq_data_controller.h"
 #include "daq/strip/zdaq_document_controllers.h"
 #include "daq_editors/inspectors/acqr_controls.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
@@ -75,11 +76,7 @@ void ACQR_Acquisition_Control_Editor::HKE_bind_controls() {
   ACQR_Preferences_Editor::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } bindings[] = {
+  const HKE_Control_Binding bindings[] = {
       {"overload_warning_label", &overload_warning_label, nullptr},
       {"buffer_rate_progress_indicator", &buffer_rate_indicator, nullptr},
       {"buffer_length_progress_indicator", &buffer_length_indicator, nullptr},
@@ -91,9 +88,7 @@ void ACQR_Acquisition_Control_Editor::HKE_bind_controls() {
       {"quit_type_pub", &quit_type_popup, "ACQR_quit_type_changed:"},
       {"does_use_caution_warnings_button", &caution_warnings_button, "ACQR_caution_warnings_changed:"},
   };
-  for (const auto &b : bindings)
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
+  HKE_register_control_bindings(registry, bindings);
 }
 
 void ACQR_Acquisition_Control_Editor::HKE_update_controls() {

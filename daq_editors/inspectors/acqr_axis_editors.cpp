@@ -8,6 +8,7 @@
 #include "daq_editors/checks/acqr_checks.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_graphic_inspector.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
@@ -333,11 +334,7 @@ void ACQR_Date_Tick_Editor::HKE_bind_controls() {
   ACQR_Amplitude_Axis_Editor::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } bindings[] = {
+  const HKE_Control_Binding bindings[] = {
       {"tick_slider", &tick_slider, "ACQR_date_window_moved:"},
       {"tick_stepper", &tick_stepper, "ACQR_date_window_moved:"},
       {"tick_increment_date_unit_pub", &date_unit_popup, "ACQR_date_unit_chosen:"},
@@ -346,9 +343,7 @@ void ACQR_Date_Tick_Editor::HKE_bind_controls() {
       {"start_date_for_data_label", &start_date_for_data_label, nullptr},
       {"start_date_for_graph_label", &start_date_for_graph_label, nullptr},
   };
-  for (const auto &b : bindings)
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
+  HKE_register_control_bindings(registry, bindings);
 }
 
 void ACQR_Date_Tick_Editor::HKE_update_controls() {

@@ -12,6 +12,7 @@
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_inspector_tab_host.h"
@@ -138,11 +139,7 @@ void ACQR_Strip_Chart_Inspector::HKE_bind_controls() {
   ACQR_Graphic_Inspector::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } bindings[] = {
+  const HKE_Control_Binding bindings[] = {
       {"last_date_text_field", &last_date_field, nullptr},
       {"last_sample_index_text_field", &last_sample_index_field, nullptr},
       {"sample_time_interval_text_field", &sample_interval_field, "ACQR_sample_interval_changed:"},
@@ -152,9 +149,7 @@ void ACQR_Strip_Chart_Inspector::HKE_bind_controls() {
       {"acquire_button", &acquire_button, "ACQR_acquire_clicked:"},
       {"is_active_button", &is_active_button, "ACQR_active_clicked:"},
   };
-  for (const auto &b : bindings)
-    registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
-                                                          b.action ? KOF_selector_from_name(b.action) : nullptr);
+  HKE_register_control_bindings(registry, bindings);
   registry->KOI_register_components_in_array_format_action(amplitude_value_fields, "amplitude_value_%u_text_field",
                                                            nullptr);
 }
