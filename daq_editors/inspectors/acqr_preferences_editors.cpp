@@ -9,6 +9,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -35,7 +36,6 @@ void acqr_pe_register(HKE_Editor_Control_Registry *registry, const char *name, Z
                                                         action ? KOF_selector_from_name(action) : nullptr);
 }
 
-KOF_C_String acqr_pe_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 // The page's controls, loaded with the host's tab, go to the page
 // editor's own registry.
@@ -165,9 +165,9 @@ void ACQR_Preferences_Editor::ACQR_revert(ZQ_Root *) {
 
 KOT_Editor_Information *ACQR_Graph_Preferences_Editor::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
-    const KOF_C_String names[] = {acqr_pe_c("ACQR_Graph_Preferences_Editor")};
+    const KOF_C_String names[] = {KOF_note("ACQR_Graph_Preferences_Editor")};
     return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(1, names, acqr_pe_c(ACQR_BUNDLE_NAME),
+        ->KOT_init_with_count_class_names_bundle_name_layout(1, names, KOF_note(ACQR_BUNDLE_NAME),
                                                              KOT_EDITOR_LAYOUT_MAIN_ONLY);
   }();
   return record;

@@ -13,6 +13,7 @@
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -39,7 +40,6 @@ const char *const k_acqr_scs_editor_names[] = {"ACQR_Strip_Chart_Spectrum_Inspec
 // Interaction mode of the spectrum page while its graph is live.
 constexpr uint32_t k_acqr_spectrum_interaction = 2;
 
-KOF_C_String acqr_spi_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 bool acqr_spi_confirmed(ZQ_Root *answer) { return !answer || ZDAQ_alert_answer(answer) == 1; }
 
@@ -77,9 +77,9 @@ void acqr_spi_set_interaction(ZQ_Root *edit, uint32_t mode) {
 KOT_Editor_Information *ACQR_Strip_Chart_Spectrum_Inspector::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
     KOF_C_String names[3];
-    for (uint32_t i = 0; i < 3; ++i) names[i] = acqr_spi_c(k_acqr_scs_editor_names[i]);
+    for (uint32_t i = 0; i < 3; ++i) names[i] = KOF_note(k_acqr_scs_editor_names[i]);
     return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(3, names, acqr_spi_c(ACQR_BUNDLE_NAME),
+        ->KOT_init_with_count_class_names_bundle_name_layout(3, names, KOF_note(ACQR_BUNDLE_NAME),
                                                              KOT_EDITOR_LAYOUT_LISTS_ONLY);
   }();
   return record;

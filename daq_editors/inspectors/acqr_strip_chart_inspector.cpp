@@ -17,6 +17,7 @@
 #include "editors/framework/hke_editor_surrogate.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -56,7 +57,6 @@ const char *const k_acqr_sci_editor_names[ACQR_STRIP_CHART_SLOT_COUNT] = {
 constexpr const char *k_acqr_sci_caution_tail =
     " (To eliminate this prompt deselect \"Use Caution Warnings\" in the Main sub editor)";
 
-KOF_C_String acqr_sci_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 // An answer that confirms: the first button, or no answer record at all.
 bool acqr_sci_confirmed(ZQ_Root *answer) { return !answer || ZDAQ_alert_answer(answer) == 1; }
@@ -92,10 +92,10 @@ void ACQR_copy_curve_color(ZQ_Root *archive_object, uint32_t index, ZQ_Root *col
 KOT_Editor_Information *ACQR_Strip_Chart_Inspector::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
     KOF_C_String names[ACQR_STRIP_CHART_SLOT_COUNT];
-    for (uint32_t i = 0; i < ACQR_STRIP_CHART_SLOT_COUNT; ++i) names[i] = acqr_sci_c(k_acqr_sci_editor_names[i]);
+    for (uint32_t i = 0; i < ACQR_STRIP_CHART_SLOT_COUNT; ++i) names[i] = KOF_note(k_acqr_sci_editor_names[i]);
     return (new KOT_Editor_Information)
         ->KOT_init_with_count_class_names_bundle_name_layout(ACQR_STRIP_CHART_SLOT_COUNT, names,
-                                                             acqr_sci_c(ACQR_BUNDLE_NAME), KOT_EDITOR_LAYOUT_LISTS_ONLY);
+                                                             KOF_note(ACQR_BUNDLE_NAME), KOT_EDITOR_LAYOUT_LISTS_ONLY);
   }();
   return record;
 }

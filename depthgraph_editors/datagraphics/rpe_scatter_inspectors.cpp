@@ -19,7 +19,6 @@ ZQ_DEFINE_CLASS(RPE_Point_Tags3D_Inspector, HKE_Point_Tags_Editor, {}, {})
 
 namespace {
 
-KOF_C_String rpe_sct_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 KOT_Editor_Information *rpe_sct_make_information() {
   const char *const names[11] = {"RPE_Scatter3D_Inspector",    "HKE_Overview_Editor",
@@ -29,8 +28,8 @@ KOT_Editor_Information *rpe_sct_make_information() {
                                  "HKE_Effects_Editor",         "RPE_Point_Tags3D_Inspector",
                                  "RPE_Scatter3D_Arranger_Editor"};
   KOF_C_String strings[11];
-  for (uint32_t i = 0; i < 11; ++i) strings[i] = rpe_sct_c(names[i]);
-  return (new KOT_Editor_Information)->KOT_init_with_count_class_names_bundle_name_layout(11, strings, rpe_sct_c("Quorvel_RPE"), 4);
+  for (uint32_t i = 0; i < 11; ++i) strings[i] = KOF_note(names[i]);
+  return (new KOT_Editor_Information)->KOT_init_with_count_class_names_bundle_name_layout(11, strings, KOF_note("Quorvel_RPE"), 4);
 }
 
 }  // namespace

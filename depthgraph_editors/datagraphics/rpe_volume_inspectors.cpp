@@ -23,7 +23,6 @@ ZQ_DEFINE_CLASS(RPE_Volume3D_Inspector, RPE_Point_Map3D_Inspector, {}, {})
 
 namespace {
 
-KOF_C_String rpe_vol_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 KOT_Editor_Information *rpe_vol_information(const char *own, const char *const *extra, uint32_t layout) {
   const char *names[11] = {own,
@@ -38,9 +37,9 @@ KOT_Editor_Information *rpe_vol_information(const char *own, const char *const *
   uint32_t count = 9;
   for (uint32_t i = 0; extra && extra[i]; ++i) names[count++] = extra[i];
   KOF_C_String strings[11];
-  for (uint32_t i = 0; i < count; ++i) strings[i] = rpe_vol_c(names[i]);
+  for (uint32_t i = 0; i < count; ++i) strings[i] = KOF_note(names[i]);
   return (new KOT_Editor_Information)
-      ->KOT_init_with_count_class_names_bundle_name_layout(count, strings, rpe_vol_c("Quorvel_RPE"), layout);
+      ->KOT_init_with_count_class_names_bundle_name_layout(count, strings, KOF_note("Quorvel_RPE"), layout);
 }
 
 KOI_Text_Field *rpe_vol_field(ZQ_Root *field) { return dynamic_cast<KOI_Text_Field *>(field); }

@@ -20,6 +20,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -44,7 +45,6 @@ constexpr double k_rpe_two_pi = 6.283185307179586;
 constexpr double k_rpe_degree = 0.017453292519943295;
 constexpr uint32_t k_rpe_last_drag_event = 6;
 
-KOF_C_String rpe_pgi_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 KOT_Editor_Information *rpe_pgi_make_information() {
   const char *const names[13] = {"RPE_Perspective_Graph_Inspector",
@@ -61,9 +61,9 @@ KOT_Editor_Information *rpe_pgi_make_information() {
                                  "HKE_Single_Coordinate_Graph_Label_Map_Editor",
                                  "HKE_Single_Coordinate_Graph_Auto_Scaler_Editor"};
   KOF_C_String strings[13];
-  for (uint32_t i = 0; i < 13; ++i) strings[i] = rpe_pgi_c(names[i]);
+  for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(names[i]);
   return (new KOT_Editor_Information)
-      ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, rpe_pgi_c(k_rpe_bundle), KOT_EDITOR_LAYOUT_GRAPH);
+      ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note(k_rpe_bundle), KOT_EDITOR_LAYOUT_GRAPH);
 }
 
 // The tick increment of one axis of a plane graph (0 without the plane).

@@ -20,6 +20,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/tables/hk_table_edit.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -47,7 +48,6 @@ std::atomic<bool> rpe_t3d_class_ready{false};
 // The bundle of the library's layouts.
 constexpr const char *k_rpe_t3d_bundle = "Quorvel_RPE";
 
-KOF_C_String rpe_t3d_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 HK_Popup_Button_Qualifier *rpe_t3d_popup(ZQ_Root *control) {
   return dynamic_cast<HK_Popup_Button_Qualifier *>(HKE_shape_behavior_of(control));
@@ -87,9 +87,9 @@ KOT_Editor_Information *RPE_Table3D_Inspector::get_KOT_class_editor_information(
                                    "HKE_Bar_Chart_Arranger_Editor", "HKE_Pie_Chart_Arranger_Editor",
                                    "HKE_Primary_Legend_Arranger_Editor"};
     KOF_C_String strings[13];
-    for (uint32_t i = 0; i < 13; ++i) strings[i] = rpe_t3d_c(names[i]);
+    for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(names[i]);
     return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, rpe_t3d_c(k_rpe_t3d_bundle), 3);
+        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note(k_rpe_t3d_bundle), 3);
   }();
   return record;
 }

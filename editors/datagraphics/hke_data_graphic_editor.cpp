@@ -43,7 +43,6 @@ namespace {
 
 std::atomic<bool> hke_dge_class_ready{false};
 
-KOF_C_String hke_dge_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 ZQPUBLIC_DataTable *hke_dge_table(ZQ_Root *control) { return dynamic_cast<ZQPUBLIC_DataTable *>(control); }
 
@@ -99,9 +98,9 @@ KOT_Editor_Information *HKE_Data_Graphic_Editor::get_KOT_class_editor_informatio
                                    "HKE_Graphic_History_Editor", "HKE_Dictionary_Editor",   "HKE_Effects_Editor",
                                    "HKE_Point_Tags_Editor",      "HKE_Polygon_Arranger_Editor"};
     KOF_C_String strings[11];
-    for (uint32_t i = 0; i < 11; ++i) strings[i] = hke_dge_c(names[i]);
+    for (uint32_t i = 0; i < 11; ++i) strings[i] = KOF_note(names[i]);
     record = (new KOT_Editor_Information)
-                 ->KOT_init_with_count_class_names_bundle_name_layout(11, strings, hke_dge_c(HKE_BUNDLE_NAME),
+                 ->KOT_init_with_count_class_names_bundle_name_layout(11, strings, KOF_note(HKE_BUNDLE_NAME),
                                                                       KOT_EDITOR_LAYOUT_DATA_GRAPHIC);
   });
   return record;
@@ -232,7 +231,7 @@ void HKE_Data_Graphic_Editor::HKE_bind_table_controls() {
   if (!control_registry) return;
   auto bind = [&](const char *name, ZQ_Root *source, bool segments) {
     const std::string base = name;
-    auto *table = hke_dge_table(control_registry->KOI_component_named(hke_dge_c(name)));
+    auto *table = hke_dge_table(control_registry->KOI_component_named(KOF_note(name)));
     if (!table) return;
     auto named = [&](const char *suffix) {
       const std::string full = base + suffix;
@@ -382,7 +381,7 @@ void HKE_Data_Graphic_Editor::HKE_find_neighbour_graphics() {
   if (index == 0xFFFFFFFFu) index = graphic->get_KOT_list_index();
   if (index == 0xFFFFFFFFu) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
-        ZQ_SEL("HKE_find_neighbour_graphics"), this, hke_dge_c("Unassigned reverse key."));
+        ZQ_SEL("HKE_find_neighbour_graphics"), this, KOF_note("Unassigned reverse key."));
     return;
   }
   HK_Graphic_List *list = nullptr;

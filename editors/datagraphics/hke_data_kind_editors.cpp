@@ -49,7 +49,6 @@ namespace {
 std::atomic<bool> hke_kind_function_ready{false}, hke_kind_scatter_ready{false}, hke_kind_trajectory_ready{false},
     hke_kind_path_ready{false};
 
-KOF_C_String hke_kind_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 // The editor information of a kind inspector: its own class, the eight
 // general slots and, for the data kinds, the point-tags and arranger slots.
@@ -71,10 +70,10 @@ KOT_Editor_Information *hke_kind_information(const char *own, const char *arrang
                            "HKE_Point_Tags_Editor",
                            arranger ? arranger : ""};
   KOF_C_String strings[11];
-  for (uint32_t i = 0; i < 11; ++i) strings[i] = hke_kind_c(names[i]);
+  for (uint32_t i = 0; i < 11; ++i) strings[i] = KOF_note(names[i]);
   record = (new KOT_Editor_Information)
                ->KOT_init_with_count_class_names_bundle_name_layout(
-                   data_layout ? 11 : 9, strings, hke_kind_c(HKE_BUNDLE_NAME),
+                   data_layout ? 11 : 9, strings, KOF_note(HKE_BUNDLE_NAME),
                    data_layout ? KOT_EDITOR_LAYOUT_DATA_GRAPHIC : KOT_EDITOR_LAYOUT_BASIC);
   return record;
 }
@@ -556,13 +555,13 @@ void HKE_Path_Editor::HKE_build_tabs() {
 
 void HKE_Path_Editor::HKE_bind_table_controls() {
   if (!control_registry) return;
-  auto *table = hke_kind_table(control_registry->KOI_component_named(hke_kind_c("path_table")));
+  auto *table = hke_kind_table(control_registry->KOI_component_named(KOF_note("path_table")));
   if (!table) return;
-  if (ZQ_Root *slider = control_registry->KOI_component_named(hke_kind_c("path_table_vertical_slider")))
+  if (ZQ_Root *slider = control_registry->KOI_component_named(KOF_note("path_table_vertical_slider")))
     table->set_HK_row_offset_slider(slider);
-  if (ZQ_Root *stepper = control_registry->KOI_component_named(hke_kind_c("path_table_vertical_stepper")))
+  if (ZQ_Root *stepper = control_registry->KOI_component_named(KOF_note("path_table_vertical_stepper")))
     table->set_HK_row_offset_stepper(stepper);
-  if (ZQ_Root *menu = control_registry->KOI_component_named(hke_kind_c("path_table_edit_menu_pub")))
+  if (ZQ_Root *menu = control_registry->KOI_component_named(KOF_note("path_table_edit_menu_pub")))
     table->set_HK_edit_menu(menu);
   table->set_HK_table_data(path_instruction_table);
   hke_kind_set_selection_kinds(table, 3);

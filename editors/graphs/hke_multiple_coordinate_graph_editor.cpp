@@ -71,7 +71,6 @@ const HKE_Multiple_Coordinate_Graph_Kind k_hke_mcg_kinds[] = {
      "HKE_Linear_Axis_Grid_Editor_Surrogate", 0, "HKE_Date_Multiple_Coordinate_Graph_Auto_Scaler_Editor"},
 };
 
-KOF_C_String hke_mcg_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 KOT_Editor_Information *hke_mcg_make_information(const HKE_Multiple_Coordinate_Graph_Kind &kind) {
   return HKE_new_graph_editor_information(kind.editor_class, "Multiple", kind.auto_scaler_class);
@@ -181,7 +180,7 @@ void HKE_MCG::HKE_create_surrogates() {
   const HKE_Multiple_Coordinate_Graph_Kind &kind = HKE_graph_kind();
   if (!kind.x_axis_class) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-        ZQ_SEL("HKE_create_surrogates"), this, hke_mcg_c("This needs overloading\n"));
+        ZQ_SEL("HKE_create_surrogates"), this, KOF_note("This needs overloading\n"));
     return;
   }
   auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {

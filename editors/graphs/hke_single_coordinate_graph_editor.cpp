@@ -55,7 +55,6 @@ std::atomic<bool> hke_scg_class_ready{false};
 constexpr uint32_t k_hke_scg_angle_kind = 201;
 constexpr uint32_t k_hke_scg_degrees = 8;
 
-KOF_C_String hke_scg_c(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 const char *const k_hke_scg_no_pages[] = {nullptr};
 const char *const k_hke_scg_more_examples[] = {"_More", "_Examples", nullptr};
@@ -243,7 +242,7 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_create_surrogates() {
   const HKE_Single_Coordinate_Graph_Kind &kind = HKE_graph_kind();
   if (!kind.x_axis_class) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-        ZQ_SEL("HKE_create_surrogates"), this, hke_scg_c("This needs overloading\n"));
+        ZQ_SEL("HKE_create_surrogates"), this, KOF_note("This needs overloading\n"));
     return;
   }
   auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {

@@ -60,7 +60,6 @@ const char *const k_hke_group_slot_names[13] = {
     "HKE_Alignment_Editor",       "HKE_Bar_Chart_Arranger_Editor", "HKE_Pie_Chart_Arranger_Editor",
     "HKE_Primary_Legend_Arranger_Editor"};
 
-KOF_C_String hke_group_c_string(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 void hke_group_register(HKE_Editor_Control_Registry *registry, const char *name, ZQ_Root **outlet, const char *action) {
   registry->KOI_register_component_length_outlet_action(name, uint32_t(std::strlen(name)), outlet,
@@ -138,9 +137,9 @@ HKE_Group_Editor::~HKE_Group_Editor() { ZQ_RELEASE(array); }
 KOT_Editor_Information *HKE_Group_Editor::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
     KOF_C_String strings[13];
-    for (uint32_t i = 0; i < 13; ++i) strings[i] = hke_group_c_string(k_hke_group_slot_names[i]);
+    for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(k_hke_group_slot_names[i]);
     return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, hke_group_c_string("Quorvel_HKE"), 3);
+        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note("Quorvel_HKE"), 3);
   }();  // kept for the process
   return record;
 }

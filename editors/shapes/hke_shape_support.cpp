@@ -8,6 +8,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -54,7 +55,6 @@ std::map<std::string, KOT_Editor_Information *> &hke_shape_information_records()
   return records;
 }
 
-KOF_C_String hke_shape_c_string(const char *text) { return KOF_C_String{text, uint32_t(std::strlen(text))}; }
 
 void hke_shape_add_tab(HKE_Inspector_Tab_Host *host, const char *title, const char *selector) {
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
@@ -79,12 +79,12 @@ KOT_Editor_Information *HKE_shape_family_information(const char *own_class, uint
   KOT_Editor_Information *&record = hke_shape_information_records()[own_class];
   if (record) return record;
   KOF_C_String names[10];
-  names[0] = hke_shape_c_string(own_class);
-  for (uint32_t i = 0; i < 8; ++i) names[i + 1] = hke_shape_c_string(k_hke_shape_general_slots[i]);
-  names[9] = hke_shape_c_string("HKE_Caps_Editor");
+  names[0] = KOF_note(own_class);
+  for (uint32_t i = 0; i < 8; ++i) names[i + 1] = KOF_note(k_hke_shape_general_slots[i]);
+  names[9] = KOF_note("HKE_Caps_Editor");
   record = (new KOT_Editor_Information)
                ->KOT_init_with_count_class_names_bundle_name_layout(
-                   with_caps ? 10 : 9, names, hke_shape_c_string(HKE_BUNDLE_NAME),
+                   with_caps ? 10 : 9, names, KOF_note(HKE_BUNDLE_NAME),
                    with_caps ? KOT_EDITOR_LAYOUT_CURVE : KOT_EDITOR_LAYOUT_BASIC);
   return record;
 }
