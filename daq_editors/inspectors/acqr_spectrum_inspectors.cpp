@@ -8,6 +8,7 @@
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
+#include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
@@ -76,11 +77,7 @@ void acqr_spi_set_interaction(ZQ_Root *edit, uint32_t mode) {
 
 KOT_Editor_Information *ACQR_Strip_Chart_Spectrum_Inspector::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
-    KOF_C_String names[3];
-    for (uint32_t i = 0; i < 3; ++i) names[i] = KOF_note(k_acqr_scs_editor_names[i]);
-    return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(3, names, KOF_note(ACQR_BUNDLE_NAME),
-                                                             KOT_EDITOR_LAYOUT_LISTS_ONLY);
+    return HKE_new_editor_information(k_acqr_scs_editor_names, 3, ACQR_BUNDLE_NAME, KOT_EDITOR_LAYOUT_LISTS_ONLY);
   }();
   return record;
 }

@@ -12,6 +12,7 @@
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
+#include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_editor_surrogate.h"
@@ -91,11 +92,7 @@ void ACQR_copy_curve_color(ZQ_Root *archive_object, uint32_t index, ZQ_Root *col
 
 KOT_Editor_Information *ACQR_Strip_Chart_Inspector::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
-    KOF_C_String names[ACQR_STRIP_CHART_SLOT_COUNT];
-    for (uint32_t i = 0; i < ACQR_STRIP_CHART_SLOT_COUNT; ++i) names[i] = KOF_note(k_acqr_sci_editor_names[i]);
-    return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(ACQR_STRIP_CHART_SLOT_COUNT, names,
-                                                             KOF_note(ACQR_BUNDLE_NAME), KOT_EDITOR_LAYOUT_LISTS_ONLY);
+    return HKE_new_editor_information(k_acqr_sci_editor_names, ACQR_STRIP_CHART_SLOT_COUNT, ACQR_BUNDLE_NAME, KOT_EDITOR_LAYOUT_LISTS_ONLY);
   }();
   return record;
 }

@@ -4,6 +4,7 @@
 #include "depthgraph_editors/statistics/rpe_data_grid_inspector.h"
 #include "depthgraph_editors/tables/rpe_data3d_column_editor.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
+#include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/shapes/hke_shape_support.h"
 #include "foundation/collections/kof_string.h"
@@ -27,9 +28,7 @@ KOT_Editor_Information *rpe_sct_make_information() {
                                  "HKE_Graphic_History_Editor", "HKE_Dictionary_Editor",
                                  "HKE_Effects_Editor",         "RPE_Point_Tags3D_Inspector",
                                  "RPE_Scatter3D_Arranger_Editor"};
-  KOF_C_String strings[11];
-  for (uint32_t i = 0; i < 11; ++i) strings[i] = KOF_note(names[i]);
-  return (new KOT_Editor_Information)->KOT_init_with_count_class_names_bundle_name_layout(11, strings, KOF_note("Quorvel_RPE"), 4);
+  return HKE_new_editor_information(names, 11, "Quorvel_RPE", 4);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "depthgraphs/graph/rp_depth_point_map.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/graphs/hke_axis_grid_editor_surrogates.h"
@@ -60,10 +61,7 @@ KOT_Editor_Information *rpe_pgi_make_information() {
                                  "HKE_Single_Coordinate_Graph_Label_Editor",
                                  "HKE_Single_Coordinate_Graph_Label_Map_Editor",
                                  "HKE_Single_Coordinate_Graph_Auto_Scaler_Editor"};
-  KOF_C_String strings[13];
-  for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(names[i]);
-  return (new KOT_Editor_Information)
-      ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note(k_rpe_bundle), KOT_EDITOR_LAYOUT_GRAPH);
+  return HKE_new_editor_information(names, 13, k_rpe_bundle, KOT_EDITOR_LAYOUT_GRAPH);
 }
 
 // The tick increment of one axis of a plane graph (0 without the plane).

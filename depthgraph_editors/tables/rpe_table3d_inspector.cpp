@@ -6,6 +6,7 @@
 #include "depthgraphs/graph/rp_depth_stacking.h"
 #include "depthgraphs/graph/rp_depth_table_listing.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "editors/framework/hke_editor_information.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -86,10 +87,7 @@ KOT_Editor_Information *RPE_Table3D_Inspector::get_KOT_class_editor_information(
                                    "HKE_Effects_Editor",            "HKE_Alignment_Editor",
                                    "HKE_Bar_Chart_Arranger_Editor", "HKE_Pie_Chart_Arranger_Editor",
                                    "HKE_Primary_Legend_Arranger_Editor"};
-    KOF_C_String strings[13];
-    for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(names[i]);
-    return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note(k_rpe_t3d_bundle), 3);
+    return HKE_new_editor_information(names, 13, k_rpe_t3d_bundle, 3);
   }();
   return record;
 }

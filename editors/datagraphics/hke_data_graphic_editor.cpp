@@ -1,4 +1,5 @@
 #include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/framework/hke_editor_information.h"
 
 #include "arrays/families/kog_hepta_array.h"
 #include "editors/data/hke_colors_table.h"
@@ -97,11 +98,7 @@ KOT_Editor_Information *HKE_Data_Graphic_Editor::get_KOT_class_editor_informatio
                                    "HKE_Graphic_Network_Editor", "HKE_Expert_Editor",       "HKE_Parser_Editor",
                                    "HKE_Graphic_History_Editor", "HKE_Dictionary_Editor",   "HKE_Effects_Editor",
                                    "HKE_Point_Tags_Editor",      "HKE_Polygon_Arranger_Editor"};
-    KOF_C_String strings[11];
-    for (uint32_t i = 0; i < 11; ++i) strings[i] = KOF_note(names[i]);
-    record = (new KOT_Editor_Information)
-                 ->KOT_init_with_count_class_names_bundle_name_layout(11, strings, KOF_note(HKE_BUNDLE_NAME),
-                                                                      KOT_EDITOR_LAYOUT_DATA_GRAPHIC);
+    record = HKE_new_editor_information(names, 11, HKE_BUNDLE_NAME, KOT_EDITOR_LAYOUT_DATA_GRAPHIC);
   });
   return record;
 }

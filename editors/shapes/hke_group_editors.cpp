@@ -1,4 +1,5 @@
 #include "editors/shapes/hke_group_editors.h"
+#include "editors/framework/hke_editor_information.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
@@ -136,10 +137,7 @@ HKE_Group_Editor::~HKE_Group_Editor() { ZQ_RELEASE(array); }
 
 KOT_Editor_Information *HKE_Group_Editor::get_KOT_class_editor_information() {
   static KOT_Editor_Information *record = [] {
-    KOF_C_String strings[13];
-    for (uint32_t i = 0; i < 13; ++i) strings[i] = KOF_note(k_hke_group_slot_names[i]);
-    return (new KOT_Editor_Information)
-        ->KOT_init_with_count_class_names_bundle_name_layout(13, strings, KOF_note("Quorvel_HKE"), 3);
+    return HKE_new_editor_information(k_hke_group_slot_names, 13, "Quorvel_HKE", 3);
   }();  // kept for the process
   return record;
 }
