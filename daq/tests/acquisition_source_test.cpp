@@ -31,6 +31,30 @@
 #include <string>
 #include <vector>
 
+// The shared simulation facility and unit selection of the device tests.
+const ZQ_Method_Entry k_zdaq_test_simulation_facility_methods[] = {
+    ZQ_METHOD("ZDAQ_service_enumerator", &Zdaq_Test_Simulation_Facility::ZDAQ_service_enumerator),
+};
+ZQ_DEFINE_CLASS(Zdaq_Test_Simulation_Facility, KOT_User_Facility, k_zdaq_test_simulation_facility_methods, {})
+
+ZQ_Ref<Zdaq_Test_Simulation_Facility> Zdaq_Test_Simulation_Facility::make(ZDAQ_DAQ_Service_Enumerator *enumerator) {
+  auto *facility = static_cast<Zdaq_Test_Simulation_Facility *>((new Zdaq_Test_Simulation_Facility)->KOF_init());
+  facility->enumerator = enumerator;
+  return ZQ_Ref<Zdaq_Test_Simulation_Facility>(facility);
+}
+
+ZDAQ_DAQ_Simulation_Configuration *zdaq_test_select_simulation_unit(ZDAQ_DAQ_Preferences_Archive *archive) {
+  archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_UNIT);
+  ZDAQ_DAQ_Unit_Device_Attributes *unit = archive->get_ZDAQ_unit_device_attributes();
+  ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> made(ZDAQ_DAQ_Unit_V::ZDAQ_new_configuration());
+  ZQ_Ref<KOF_String> name(KOF_new_string("Simulation Unit 1"));
+  made->set_ZDAQ_unit_name(name.get());
+  auto *simulation = static_cast<ZDAQ_DAQ_Simulation_Configuration *>(
+      unit->ZDAQ_configuration_for_configuration(static_cast<ZDAQ_DAQ_Simulation_Configuration *>(made.get())));
+  if (simulation) unit->set_ZDAQ_selected_configuration(simulation);
+  return simulation;
+}
+
 namespace {
 
 std::string zdaq_as_text(KOF_Widestring *text) {
@@ -322,39 +346,17 @@ TEST_F(Zdaq_Source_Fixture, ThreadRunsTheGeneratorIntoTheStoreAndStopsOnRequest)
   EXPECT_GT(store->stored_count(), 0u);
 }
 
-// The user facility as the acquisition's own facilities class answers the
-// devices: its service enumerator, here with the simulation service.
-class Zdaqt_Simulation_Facility : public KOT_User_Facility {
-  ZQ_DECLARE_CLASS(Zdaqt_Simulation_Facility)
-
- public:
-  ZDAQ_DAQ_Service_Enumerator *enumerator = nullptr;  // not retained
-  ZQ_Root *ZDAQ_service_enumerator() { return enumerator; }
-};
-const ZQ_Method_Entry k_zdaqt_simulation_facility_methods[] = {
-    ZQ_METHOD("ZDAQ_service_enumerator", &Zdaqt_Simulation_Facility::ZDAQ_service_enumerator),
-};
-ZQ_DEFINE_CLASS(Zdaqt_Simulation_Facility, KOT_User_Facility, k_zdaqt_simulation_facility_methods, {})
-
 TEST_F(Zdaq_Source_Fixture, TheSimulationUnitsThreadPrintsEveryRecordedRowOnStandardOutput) {
   ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> enumerator((new ZDAQ_DAQ_Service_Enumerator)->KOF_init());
   enumerator->ZDAQ_register_services_hardware_url_simulation(0, 1);
-  ZQ_Ref<Zdaqt_Simulation_Facility> facility(static_cast<Zdaqt_Simulation_Facility *>((new Zdaqt_Simulation_Facility)->KOF_init()));
-  facility->enumerator = enumerator.get();
+  ZQ_Ref<Zdaq_Test_Simulation_Facility> facility(Zdaq_Test_Simulation_Facility::make(enumerator.get()));
   // A unit device on "Simulation Unit 1": channel i reads i (the channel
   // index amplitude 1, nothing else).
-  archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_UNIT);
-  ZDAQ_DAQ_Unit_Device_Attributes *unit = archive->get_ZDAQ_unit_device_attributes();
-  ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> made(ZDAQ_DAQ_Unit_V::ZDAQ_new_configuration());
-  ZQ_Ref<KOF_String> name(KOF_new_string("Simulation Unit 1"));
-  made->set_ZDAQ_unit_name(name.get());
-  auto *simulation = static_cast<ZDAQ_DAQ_Simulation_Configuration *>(
-      unit->ZDAQ_configuration_for_configuration(static_cast<ZDAQ_DAQ_Simulation_Configuration *>(made.get())));
+  ZDAQ_DAQ_Simulation_Configuration *simulation = zdaq_test_select_simulation_unit(archive.get());
   ASSERT_NE(simulation, nullptr);
-  unit->set_ZDAQ_selected_configuration(simulation);
   simulation->set_ZDAQ_sine_amplitude(0);
   simulation->set_ZDAQ_channel_index_amplitude(1);
-  unit->ZDAQ_update_derived_values();
+  archive->get_ZDAQ_unit_device_attributes()->ZDAQ_update_derived_values();
   // Every row into the store and onto standard output as text: the time,
   // then channels 1 and 2.
   output()->set_ZDAQ_does_output_to_stdout(1);

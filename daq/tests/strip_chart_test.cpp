@@ -4,10 +4,14 @@
 // channel mapper, the public strip-chart objects, the declared interfaces
 // of the later classes, and a real acquisition thread drawn into a strip
 // chart.
+#include "zdaq_device_test_support.h"
+
 #include "daq/devices/zdaq_acquisition_source.h"
 #include "daq/devices/zdaq_device.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_axis_preferences.h"
+#include "daq/records/zdaq_device_attributes.h"
+#include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq/strip/zdaq_acquisition_interfaces.h"
@@ -46,7 +50,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -601,6 +607,89 @@ TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartA
   for (size_t i = 0; i < bitmap.pixels.size(); i += 4)
     red += bitmap.pixels[i] > 150 && bitmap.pixels[i + 1] < 90 && bitmap.pixels[i + 2] < 90;
   EXPECT_GT(red, 50u);
+  archive->set_ZDAQ_data_controller(nullptr);
+  source->set_HK_controller(nullptr);
+}
+
+TEST_F(Zdaqt_Controller_Fixture, TheSimulationUnitDrawsTheSameStripChartAsTheReference) {
+  // "Simulation Unit 1" on two channels, read by a real source thread every
+  // 10 ms. The device clock moves by one interval only after the thread
+  // has read at the current time, so every scan sees the time the test
+  // set: a slow thread may read one time twice (the same point again) but
+  // never skips one, and the picture does not depend on the machine.
+  ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> enumerator((new ZDAQ_DAQ_Service_Enumerator)->KOF_init());
+  enumerator->ZDAQ_register_services_hardware_url_simulation(0, 1);
+  ZQ_Ref<Zdaq_Test_Simulation_Facility> facility(Zdaq_Test_Simulation_Facility::make(enumerator.get()));
+  ZDAQ_DAQ_Simulation_Configuration *simulation = zdaq_test_select_simulation_unit(archive.get());
+  ASSERT_NE(simulation, nullptr);
+  simulation->set_ZDAQ_noise_amplitude(0);
+  archive->get_ZDAQ_unit_device_attributes()->ZDAQ_update_derived_values();
+  KOF_Unsigned_Array *states = signal_record()->get_ZDAQ_curve_states();
+  for (uint32_t i = 0; i < states->length; ++i) states->elements[i] = i < 2 ? 1 : 0;
+  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[0])->set_KOT_RGB(0xFF0000FFu);
+  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[1])->set_KOT_RGB(0x0000FFFFu);
+  signal_record()->set_ZDAQ_curve_width(2.0f);
+  // A window of a few seconds on the time axis.
+  signal_record()->set_ZDAQ_tick_increment_date_unit(1);
+  signal_record()->set_ZDAQ_number_of_tick_intervals(5);
+  signal_record()->set_ZDAQ_tick_interval_length(1);
+  ZQ_Ref<HK_Backstore_Row_Store> live((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(16));
+  ZQ_Ref<ZDAQ_DAQ_Acquisition_Source> source((new ZDAQ_DAQ_Acquisition_Source)
+                                                 ->ZDAQ_init_with_data_uses_lock_preferences_archive(live.get(), 1,
+                                                                                                     archive.get()));
+  ZQ_Ref<ZDAQ_DAQ_Data_Controller> running((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(facility.get()));
+  running->set_HK_data_repository(live.get());
+  running->set_HK_data_source(source.get());
+  source->set_HK_controller(running.get());
+  archive->set_ZDAQ_data_controller(running.get());
+  running->HK_make_signal_presenter_for(graph);
+  running->set_HK_signal_presenter_active(1);
+  running->set_HK_acquisition_interval({0, 10000000});
+  running->HK_start_acquisition();
+  monitor->controller = running.get();
+  running->set_HK_monitor(monitor.get());
+  const double start = zdaqt_now;
+  constexpr uint32_t k_steps = 200;  // two seconds of device time
+  uint64_t read = source->get_HK_sample_number();
+  for (uint32_t step = 1; step <= k_steps; ++step) {
+    for (int wait = 0; wait < 20000 && source->get_HK_sample_number() == read; ++wait) KOF_sleep_for_time(0, 100000);
+    ASSERT_GT(source->get_HK_sample_number(), read) << "no scan read at step " << step;
+    read = source->get_HK_sample_number();
+    zdaqt_now = start + step * 0.01;
+  }
+  for (int wait = 0; wait < 20000 && source->get_HK_sample_number() == read; ++wait) KOF_sleep_for_time(0, 100000);
+  running->HK_stop_acquisition();
+  for (int wait = 0; wait < 20000 && source->get_HK_running_threads() != 0; ++wait) KOF_sleep_for_time(0, 1000000);
+  EXPECT_EQ(source->get_HK_running_threads(), 0u);
+  EXPECT_EQ(source->get_HK_run_state(), HK_RUN_STOPPED);
+  EXPECT_GE(source->get_HK_sample_number(), uint64_t{k_steps});
+  running->HK_update(nullptr);
+  EXPECT_EQ(running->get_ZDAQ_image_count(), 1u);
+  std::ifstream written(image_path, std::ios::binary);
+  const std::string png_bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  const std::string reference_path = std::string(ZQ_TEST_DATA_DIR) + "/simulation_strip_chart_reference.png";
+  if (std::getenv("ZQ_WRITE_SIMULATION_STRIP_CHART_REFERENCE"))
+    std::ofstream(reference_path, std::ios::binary) << png_bytes;
+  ZQP_Bitmap bitmap, reference;
+  ASSERT_TRUE(zdaqt_read_png(image_path, &bitmap));
+  ASSERT_TRUE(zdaqt_read_png(reference_path, &reference));
+  ASSERT_EQ(bitmap.width, reference.width);
+  ASSERT_EQ(bitmap.height, reference.height);
+  // Both curves drawn (something besides the page's black and white), and
+  // at most one pixel in 2000 differs from the reference by more than a
+  // little (antialiasing may differ by a shade between libraries).
+  uint32_t coloured = 0, mismatches = 0;
+  for (size_t i = 0; i + 3 < bitmap.pixels.size(); i += 4) {
+    const uint8_t r = bitmap.pixels[i], g = bitmap.pixels[i + 1], b = bitmap.pixels[i + 2];
+    coloured += std::max({r, g, b}) - std::min({r, g, b}) > 80;
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(bitmap.pixels[i + c]) - int(reference.pixels[i + c])) > 48) {
+        ++mismatches;
+        break;
+      }
+  }
+  EXPECT_GT(coloured, 100u);
+  EXPECT_LT(mismatches, uint32_t(bitmap.width * bitmap.height / 2000));
   archive->set_ZDAQ_data_controller(nullptr);
   source->set_HK_controller(nullptr);
 }

@@ -1,11 +1,14 @@
 // Device tests' helpers: a fake acquisition source that counts the
-// updates and data hand-overs, a virtual device clock, and the message the
-// devices wrote.
+// updates and data hand-overs, a virtual device clock, the message the
+// devices wrote, and a user facility that answers the simulation service
+// with a unit device selecting "Simulation Unit 1".
 #pragma once
 
 #include "daq/devices/zdaq_device.h"
+#include "daq/devices/zdaq_service.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_user_facility.h"
 
 #include <atomic>
 #include <string>
@@ -44,3 +47,21 @@ inline size_t zdaq_test_count_of(const std::string &text, const std::string &par
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
 }
+
+class ZDAQ_DAQ_Preferences_Archive;
+class ZDAQ_DAQ_Simulation_Configuration;
+
+// The user facility as the acquisition's own facilities class answers the
+// devices: its service enumerator (not retained).
+class Zdaq_Test_Simulation_Facility : public KOT_User_Facility {
+  ZQ_DECLARE_CLASS(Zdaq_Test_Simulation_Facility)
+
+ public:
+  ZDAQ_DAQ_Service_Enumerator *enumerator = nullptr;
+  ZQ_Root *ZDAQ_service_enumerator() { return enumerator; }
+  static ZQ_Ref<Zdaq_Test_Simulation_Facility> make(ZDAQ_DAQ_Service_Enumerator *enumerator);
+};
+
+// The archive's device made a unit device on "Simulation Unit 1"; the
+// selected simulation configuration (kept by the archive), or null.
+ZDAQ_DAQ_Simulation_Configuration *zdaq_test_select_simulation_unit(ZDAQ_DAQ_Preferences_Archive *archive);
