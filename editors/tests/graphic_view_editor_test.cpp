@@ -173,6 +173,16 @@ TEST(GraphicViewEditor, PaperSizesAreFoundWithinAMillionthOfAPoint) {
 
 TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory) {
   View_Scene scene;
+  {
+    // A circle shows where the page's points land in the drawn image.
+    auto *active = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(active);
+    g->source_part->HK_set_frame({{100, 100}, {400, 400}});
+    g->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(active));
+    content->HK_register_graphic(g);
+    scene.document->KOTN_clear_changed_mark();
+  }
   const ZQP_Bitmap letter = scene.pixels(612, 792);
   const ZQP_Bitmap wide_before = scene.pixels(842, 595);
   ASSERT_FALSE(scene.document->KOTN_has_unsaved_changes());
@@ -196,7 +206,8 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
     return std::make_pair(b.maximum.x - b.minimum.x, b.maximum.y - b.minimum.y);
   };
   EXPECT_EQ(page_view_size(), std::make_pair(842.0, 595.0));
-  // The background follows the page: the landscape page draws differently.
+  // The landscape page is drawn at its own size, not the letter page
+  // stretched: the circle lands elsewhere.
   const ZQP_Bitmap wide = scene.pixels(842, 595);
   EXPECT_EQ(wide.width, 842u);
   EXPECT_EQ(wide.height, 595u);
