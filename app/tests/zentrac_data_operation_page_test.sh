@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # A book saved after an inspector's change (a data operation of the
 # function inspector, a colour-map change of the point-map inspector or a
-# bar chart built through the table inspector),
+# bar chart built through the table inspector, and the books changed
+# through the graph, shape and page inspectors),
 # served by the real program and fetched with libcurl, against the page the
 # editor library drew for the same book in its own process.
-#   zentrac_data_operation_page_test.sh book_writer Zentrac Zentrac_page_fetch zentrac_graph_page_test.sh [data_operation|color_map|bar_chart]
+# A book whose pages the writer lists (<name>.fetches) is fetched page by
+# page; "@reference" in the list stands for the sixth argument, a reference
+# image made elsewhere (the one of the unchanged book an undone change must
+# match again).
+#   zentrac_data_operation_page_test.sh book_writer Zentrac Zentrac_page_fetch zentrac_graph_page_test.sh [name [reference.png]]
 set -euo pipefail
 writer=$1
 program=$2
@@ -14,4 +19,7 @@ name=${5:-data_operation}
 work=$(mktemp -d /tmp/zentrac_inspector_page_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$writer" "$work" "$name" >"$work/writer.txt" 2>&1 || { cat "$work/writer.txt"; echo "the book was not written"; exit 1; }
-"$page_test" "$program" "$work/$name.zqibook" "$fetch" "$work/${name}_reference.png" "$name"
+cat "$work/writer.txt"
+reference=${6:-$work/${name}_reference.png}
+if [ -f "$work/$name.fetches" ]; then export ZENTRAC_PAGE_FETCHES=$work/$name.fetches; fi
+"$page_test" "$program" "$work/$name.zqibook" "$fetch" "$reference" "$name"

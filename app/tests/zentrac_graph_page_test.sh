@@ -8,6 +8,10 @@
 # exits with status 0. The book is served under its name (sample_graph
 # unless a fifth argument names it). With a sixth argument, an SVG fetch
 # program, the page is fetched as SVG (output type 1011) and checked too.
+# When ZENTRAC_PAGE_FETCHES names a list, its fetches are made instead of
+# page 1's, one a line: "<query item> <size> <width> <height> <reference>
+# [<allowed> <slack>]", the reference "missing" for a page the book must not
+# have (the program says so) and "@reference" for the fourth argument.
 # The launch record must show the perspective library started once, in
 # the launch order.
 #   zentrac_graph_page_test.sh Zentrac sample_graph.zqibook Zentrac_page_fetch reference.png [name [svg_fetch]]
@@ -62,8 +66,34 @@ if command -v ss >/dev/null; then
 fi
 echo "page-view server on channel $((port - base)) (port $port)"
 status=0
-"$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&$name" 612 792 "$reference" \
-  "$home/page.png" || status=$?
+fetches=0
+if [ -n "${ZENTRAC_PAGE_FETCHES:-}" ]; then
+  while read -r item size width height page_reference allowed slack; do
+    [ -n "$item" ] || continue
+    url="http://127.0.0.1:$port/direct?1&d&document&1&$size&$name&$item"
+    fetches=$((fetches + 1))
+    if [ "$page_reference" = missing ]; then
+      # The reply is the error page; the program names the missing page.
+      curl -sS --max-time 60 -o "$home/missing.reply" "$url" || { status=1; break; }
+      said=
+      for _ in $(seq 1 50); do
+        grep -q "has no page ${item#page=}!" "$home/out.txt" && { said=1; break; }
+        sleep 0.1
+      done
+      [ -n "$said" ] || { echo "$item: the program does not say the page is missing"; status=1; break; }
+      echo "$item: missing, as it should be"
+      continue
+    fi
+    [ "$page_reference" = @reference ] && page_reference=$reference
+    echo "$item:"
+    "$fetch" "$url" "$width" "$height" "$page_reference" "$home/page.png" ${allowed:+"$allowed" "$slack"} || { status=1; break; }
+  done <"$ZENTRAC_PAGE_FETCHES"
+  [ "$fetches" -gt 0 ] || { echo "no fetches listed"; status=1; }
+else
+  fetches=1
+  "$fetch" "http://127.0.0.1:$port/direct?1&d&document&1&612,792&$name" 612 792 "$reference" \
+    "$home/page.png" || status=$?
+fi
 if [ "$status" -eq 0 ] && [ -n "$svg_fetch" ]; then
   "$svg_fetch" "http://127.0.0.1:$port/direct?1&d&document&1011&612,792&$name" "$home/page.svg" || status=$?
 fi
@@ -84,4 +114,5 @@ depth_line=$(grep -n "^perspective start-up" "$record" | head -1 | cut -d: -f1)
 listen_line=$(grep -n "^server listening on port" "$record" | head -1 | cut -d: -f1)
 [ -n "$engine_line" ] && [ -n "$listen_line" ] && [ "$engine_line" -lt "$depth_line" ] && [ "$depth_line" -lt "$listen_line" ] ||
   { cat "$record"; echo "the perspective start-up is out of the launch order"; exit 1; }
-if [ -n "$svg_fetch" ]; then echo "2 passed, 0 failed"; else echo "1 passed, 0 failed"; fi
+[ -n "$svg_fetch" ] && fetches=$((fetches + 1))
+echo "$fetches passed, 0 failed"

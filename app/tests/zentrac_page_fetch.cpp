@@ -1,12 +1,15 @@
 // Fetches a page over HTTP with libcurl and checks it as a browser would
 // get it: status 200, "Content-Type: image/png", a PNG of the size asked
 // for, matching the reference image within a small per-pixel tolerance
-// (fewer than 1 in 200 pixels with a channel more than 48 apart).
-//   Zentrac_page_fetch url width height reference.png [saved.png]
+// (fewer than 1 in 200 pixels with a channel more than 48 apart, unless
+// the call names a smaller count of pixels allowed to differ by more than
+// a smaller channel slack: a check that must tell faint lines apart).
+//   Zentrac_page_fetch url width height reference.png [saved.png [allowed slack]]
 #include "platform/images/zqp_images.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,8 +31,9 @@ bool page_fetch_png(const std::string &bytes, ZQP_Bitmap *bitmap) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5 && argc != 6) {
-    fprintf(stderr, "usage: %s url width height reference.png [saved.png]\n", argc > 0 ? argv[0] : "Zentrac_page_fetch");
+  if (argc != 5 && argc != 6 && argc != 8) {
+    fprintf(stderr, "usage: %s url width height reference.png [saved.png [allowed slack]]\n",
+            argc > 0 ? argv[0] : "Zentrac_page_fetch");
     return 2;
   }
   const uint32_t width = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
@@ -54,7 +58,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "fetch failed: %s\n", curl_easy_strerror(result));
     return 1;
   }
-  if (argc == 6) std::ofstream(argv[5], std::ios::binary) << body;
+  if (argc >= 6) std::ofstream(argv[5], std::ios::binary) << body;
   if (status != 200 || content_type != "image/png") {
     fprintf(stderr, "status %ld, content type \"%s\"\n", status, content_type.c_str());
     return 1;
@@ -71,15 +75,20 @@ int main(int argc, char **argv) {
             reference.height, width, height);
     return 1;
   }
+  uint64_t allowed = uint64_t(width) * height / 200;
+  int slack = 48;
+  if (argc == 8) {
+    allowed = std::min<uint64_t>(allowed, std::strtoull(argv[6], nullptr, 10));
+    slack = std::min(slack, std::atoi(argv[7]));
+  }
   uint32_t bad = 0;
   for (size_t i = 0; i + 3 < got.pixels.size(); i += 4)
     for (int k = 0; k < 4; ++k)
-      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 48) {
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > slack) {
         ++bad;
         break;
       }
-  const uint64_t allowed = uint64_t(width) * height / 200;
-  printf("%ux%u, %u pixels differ (fewer than %llu allowed)\n", got.width, got.height, bad,
+  printf("%ux%u, %u pixels differ by more than %d (fewer than %llu allowed)\n", got.width, got.height, bad, slack,
          static_cast<unsigned long long>(allowed));
   return bad < allowed ? 0 : 1;
 }

@@ -6,8 +6,10 @@
 // - color_map: a page holding a point map of 100 values whose colour map 1
 //   was set to type 0 through the colour-map page's pop-up;
 // - bar_chart: the sample chart page with a bar chart of the table built
-//   through the table inspector's "Fulfill Bar Chart".
-//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map]
+//   through the table inspector's "Fulfill Bar Chart";
+// - the books changed through the graph, shape and page inspectors
+//   (inspector_books.cpp).
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|<inspector book>]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -140,9 +142,11 @@ int hke_book_bar_chart(const std::string &folder) {
 
 }  // namespace
 
+int hke_write_inspector_book(const std::string &folder, const std::string &mode);
+
 int main(int argc, char **argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s folder [data_operation|color_map|bar_chart]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s folder [data_operation|color_map|bar_chart|<inspector book>]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
@@ -150,6 +154,12 @@ int main(int argc, char **argv) {
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
   if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
+  if (argc == 3 && std::string(argv[2]) != "data_operation") {
+    const int written = hke_write_inspector_book(folder, argv[2]);
+    if (written >= 0) return written;
+    std::fprintf(stderr, "no book \"%s\"\n", argv[2]);
+    return 2;
+  }
   const std::string sample = folder + "/sample_graph.zqibook";
   ZQ_Ref<KOF_String> sample_path(KOF_new_string(sample));
   if (!HK_write_sample_graph_book(sample_path.get())) return 1;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/framework/hke_inspector_tab_host.h"
@@ -17,6 +18,7 @@
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
@@ -171,6 +173,16 @@ TEST(GraphicViewEditor, PaperSizesAreFoundWithinAMillionthOfAPoint) {
 
 TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory) {
   View_Scene scene;
+  {
+    // A circle shows where the page's points land in the drawn image.
+    auto *active = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(active);
+    g->source_part->HK_set_frame({{100, 100}, {400, 400}});
+    g->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(active));
+    content->HK_register_graphic(g);
+    scene.document->KOTN_clear_changed_mark();
+  }
   const ZQP_Bitmap letter = scene.pixels(612, 792);
   const ZQP_Bitmap wide_before = scene.pixels(842, 595);
   ASSERT_FALSE(scene.document->KOTN_has_unsaved_changes());
@@ -187,7 +199,15 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
   EXPECT_EQ(scene.editor->get_HKE_page_orientation(), uint32_t(KOT_PRINT_ORIENTATION_LANDSCAPE));
   EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
   EXPECT_EQ(layer->edit_part->KOT_history_step_count(), steps);
-  // The background follows the page: the landscape page draws differently.
+  // Without a scroll view the page view itself takes the size (what a
+  // saved book keeps and the page server draws).
+  auto page_view_size = [&] {
+    const KOT_Rectangle b = scene.document->get_HK_page_view()->KOI_bounds;
+    return std::make_pair(b.maximum.x - b.minimum.x, b.maximum.y - b.minimum.y);
+  };
+  EXPECT_EQ(page_view_size(), std::make_pair(842.0, 595.0));
+  // The landscape page is drawn at its own size, not the letter page
+  // stretched: the circle lands elsewhere.
   const ZQP_Bitmap wide = scene.pixels(842, 595);
   EXPECT_EQ(wide.width, 842u);
   EXPECT_EQ(wide.height, 595u);
@@ -198,6 +218,7 @@ TEST(GraphicViewEditor, ChoosingA4LandscapeResizesAndDrawsThePageWithoutHistory)
   scene.choose(scene.editor->page_size_popup, KOT_PAPER_US_LETTER);
   scene.editor->HKE_page_size_action(scene.editor->page_size_popup);
   EXPECT_EQ(scene.pixels(612, 792).pixels, letter.pixels);
+  EXPECT_EQ(page_view_size(), std::make_pair(612.0, 792.0));
 }
 
 TEST(GraphicViewEditor, ATiledPrintMakesThePageOfItsTiles) {
@@ -558,3 +579,28 @@ TEST(GraphicViewEditor, AColourWellInAnotherSpaceConvertsTheOtherColourAndSaysSo
     EXPECT_EQ(scene.editor->color_space_converted, 0);
   }
 }
+
+namespace graphic_view_editor_test {
+
+TEST(GraphicViewEditor, TheExportPopupIsHandedToThePrintExportPanel) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ASSERT_NE(e.print_export_panel, nullptr);
+  auto *exports = static_cast<HK_Popup_Button_Qualifier *>(scene.keep((new HK_Popup_Button_Qualifier)->KOF_init()));
+  auto *interaction = static_cast<HK_Popup_Button_Qualifier *>(scene.keep((new HK_Popup_Button_Qualifier)->KOF_init()));
+  exports->set_HK_control_enabled(0);
+  e.export_popup = exports;
+  e.interaction_popup = interaction;
+  e.page_index_field = scene.keep((new KOI_Text_Field)->KOF_init());
+  e.HKE_update_controls();
+  // The panel answers the pop-up, enabled, and is its delegate.
+  EXPECT_EQ(exports->get_HK_delegate(), e.print_export_panel);
+  EXPECT_EQ(exports->get_HK_is_enabled(), 1);
+  ASSERT_EQ(interaction->get_HK_item_count(), 3u);
+  const char *const modes[] = {"Normal", "Palette", "Slide Show"};
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(interaction->HK_item_at_index(i)->title->KOF_utf8_value(), modes[i]);
+  for (const char *name : {"set_HK_export_popup:", "HK_configure_export_popup", "HK_export_action:"})
+    EXPECT_TRUE(e.print_export_panel->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+}  // namespace graphic_view_editor_test

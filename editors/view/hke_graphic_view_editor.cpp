@@ -27,6 +27,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/text/kof_units.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
@@ -453,6 +454,12 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
       entries[i] = {KOT_paper_name_of_kind(i).char_c_array, uint8_t(i != KOT_PAPER_CUSTOM), 0};
     HK_outlet_fill_popup(page_size_popup, entries, KOT_PAPER_CUSTOM + 1);
   }
+  if (in_host(page_index_field)) {
+    // The export pop-up's items and actions are the print/export panel's.
+    hke_view_send_object(print_export_panel, "set_HK_export_popup:", export_popup);
+    hke_view_send(print_export_panel, "HK_configure_export_popup");
+    if (interaction_popup) HKE_fill_interaction_menu();
+  }
   if (in_host(gradient_type_popup)) {
     auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
     HKE_fill_gradient_type_popup(gradient_type_popup, facility ? facility->kind : 0);
@@ -462,6 +469,11 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
         {"0\xC2\xB0", 1, 0}, {"90\xC2\xB0", 1, 0}, {"180\xC2\xB0", 1, 0}, {"270\xC2\xB0", 1, 0}, {"Custom", 0, 0}};
     HK_outlet_fill_popup(gradient_angle_popup, angles, 5);
   }
+}
+
+void HKE_Graphic_View_Editor::HKE_fill_interaction_menu() {
+  const HK_Popup_Entry modes[] = {{"Normal", 1, 0}, {"Palette", 1, 0}, {"Slide Show", 1, 0}};
+  HK_outlet_fill_popup(interaction_popup, modes, 3);
 }
 
 void HKE_Graphic_View_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
@@ -1007,6 +1019,10 @@ void HKE_Graphic_View_Editor::HKE_resize_page_to_size(KOT_Point size) {
     const uint8_t tracks = page_swapping_layer->get_KOT_does_track_view_size();
     page_swapping_layer->set_KOT_does_track_view_size(0);
     page_swapping_layer->KOT_resize_view_from_to(old, resized);
+    // Without a scroll view around it the host view is the page itself:
+    // its frame is the page size the book keeps and the server draws.
+    auto *host = dynamic_cast<KOI_View *>(page_layer ? page_layer->get_KOT_host_view() : nullptr);
+    if (host && !host->KOI_enclosing_scroll_view()) host->KOI_update_to_frame_size(size.x, size.y);
     page_swapping_layer->set_KOT_does_track_view_size(tracks);
   }
   if (layer) layer->set_KOT_view_rectangle(resized);

@@ -171,6 +171,8 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   virtual void HKE_fill_tools_tab();
   virtual void HKE_fill_pages_tab();
   virtual void HKE_show_pages_tab_extras() {}
+  // The interaction pop-up's items: "Normal", "Palette", "Slide Show".
+  virtual void HKE_fill_interaction_menu();
   virtual void HKE_show_pages_table();
 
   // ---- Sibling inspectors ----

@@ -54,6 +54,11 @@ class HK_Print_Export_Panel : public KOT_Print_Configuration {
   virtual void KOT_print_run_did_end();
   void KOT_print_run_did_finish() override;
   virtual void HK_print_error_answered(ZQ_Root *answer);
+  // The names the page inspector sends: the pop-up handed over, the panel
+  // made its delegate, and its action.
+  void set_HK_export_popup(ZQ_Root *value) { set_HK_export_pop_up(value); }
+  void HK_configure_export_popup() { HK_bind_export_pop_up(); }
+  void HK_export_action(ZQ_Root *sender) { HK_export_selected(sender); }
 };
 
 // The report of a print run state ("Printing Cancelled.", …; nil for 1).
