@@ -716,7 +716,7 @@ void HKE_Image_Editor::HKE_composite_type_changed(ZQ_Root *sender) {
   const uint32_t item = HKE_shape_popup_index(sender ? sender : composite_type_popup);
   HKE_shape_set_undo_title(this, "Composite Type", HKE_HISTORY_DRAW_PART);
   HKE_begin_change();
-  draw->set_HK_composite_operation(item >= 1 && item <= 10 ? item : 0);
+  draw->set_HK_composite_type(item >= 1 && item <= 10 ? item : 0);
   HKE_end_change();
 }
 

@@ -91,14 +91,14 @@ uint8_t hke_outside_button_state(ZQ_Root *button) {
 void hke_outside_show_permanent(ZQ_Root *button) {
   if (!button) return;
   HK_Graphic_Bundle_Loader *loader = HK_Graphic_Bundle_Loader::get_HK_shared_bundle_loader();
-  const uint8_t on = loader ? loader->get_HK_is_permanent() : 0;
+  const uint8_t on = loader ? loader->get_HK_bundle_is_permanent() : 0;
   if (auto *behaviour = dynamic_cast<HK_Button_Behavior *>(HKE_shape_behavior_of(button))) behaviour->HK_update_state(on);
   else HKE_shape_show_button_state(button, on);
 }
 
 void hke_outside_change_permanent(ZQ_Root *button) {
   HK_Graphic_Bundle_Loader *loader = HK_Graphic_Bundle_Loader::get_HK_shared_bundle_loader();
-  if (loader && button) loader->HK_store_is_permanent(hke_outside_button_state(button));
+  if (loader && button) loader->set_HK_bundle_is_permanent(hke_outside_button_state(button));
 }
 
 // The books of one folder of a bundle, in listing order: entries that
@@ -201,7 +201,7 @@ void HKE_Dynamic_Editor::HKE_build_tabs() {
 void HKE_Dynamic_Editor::KOT_detach_from_graphic() {
   auto *master = dynamic_cast<KOT_Graphic_Master *>(edited_object);
   if (auto *edit = master ? dynamic_cast<HK_Dynamic_Edit *>(master->get_KOT_edit_part()) : nullptr)
-    edit->set_HK_creating_selector(nullptr);
+    edit->set_HK_bundle_requester(nullptr);
   HKE_Graphic_Geometry_Editor::KOT_detach_from_graphic();
 }
 
@@ -227,7 +227,7 @@ void HKE_Dynamic_Editor::HKE_load_bundle(ZQ_Root *) {
   ZQ_Root *window = nullptr;
   if (ZQ_Root *owner = get_KOT_owner()) KOT_send_for(owner, "get_KOT_window", '@', &window);
   if (HK_Graphic_Bundle_Loader *loader = HK_Graphic_Bundle_Loader::get_HK_shared_bundle_loader())
-    loader->HK_open_bundle_for_selector_window(edit ? edit->get_HK_creating_selector() : nullptr, window);
+    loader->HK_load_bundle_for_window(edit ? edit->get_HK_bundle_requester() : nullptr, window);
 }
 
 void HKE_Dynamic_Editor::HKE_change_is_permanent(ZQ_Root *sender) {
@@ -289,15 +289,15 @@ void HKE_Adapter_Editor::HKE_class_name_changed(ZQ_Root *sender) {
   const uint32_t kind = HKE_adapter_kind_for_name(name);
   HKE_shape_set_undo_title(this, "Class Name", -1);
   HKE_begin_change();
-  source->set_HK_view_mode(kind);
+  source->set_HK_adapter_kind(kind);
   KOF_String *stored = source->get_HK_view_class_name();
   if (!stored || KOF_text(stored) != name) {
     source->set_HK_view_class_name(nullptr);
-    if (draw) draw->HK_sync_adapter_view();
+    if (draw) draw->HK_update_adapted_view();
   }
   ZQ_Ref<KOF_String> copy(KOF_new_string(name));
   source->set_HK_view_class_name(copy.get());
-  if (draw) draw->HK_sync_adapter_view();
+  if (draw) draw->HK_update_adapted_view();
   HKE_end_change();
 }
 

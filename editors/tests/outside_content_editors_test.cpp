@@ -10,6 +10,7 @@
 #include "editors/shapes/hke_relink_files.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"
@@ -30,6 +31,7 @@
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -299,6 +301,32 @@ TEST(ImageEditor, OpacityTakesZeroToOneOnly) {
       EXPECT_FLOAT_EQ(s.draw()->get_HK_image_alpha(), float(std::atof(c.typed))) << c.typed;
     }
   }
+}
+
+TEST(ImageEditor, AStepperPressAndReleaseIsOneEntry) {
+  Outside_Image_Scene s;
+  ZQ_Ref<HK_Stepper_Behavior> stepper(
+      static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->HK_init_with_public_graphic(nullptr)));
+  s.editor->alpha_stepper = stepper.get();
+  s.editor->KOT_attach_to_graphic(s.image.get());
+  KOT_Graphic_Edit *edit = s.image->get_KOT_edit_part();
+  ASSERT_NE(edit, nullptr);
+  const uint32_t before = edit->KOT_history_step_count();
+  // Press, two steps while held, release.
+  const struct {
+    uint32_t kind;
+    double value;
+    uint8_t shows_selection;
+  } events[] = {{1, 0.3, 0}, {3, 0.35, 0}, {3, 0.4, 0}, {6, 0.45, 1}};
+  for (const auto &event : events) {
+    stepper->set_HK_event_kind(event.kind);
+    stepper->set_HK_control_value(event.value);
+    s.editor->HKE_alpha_changed(stepper.get());
+    EXPECT_FLOAT_EQ(s.draw()->get_HK_image_alpha(), float(event.value)) << event.kind;
+    EXPECT_EQ(edit->get_KOT_does_show_selection(), event.shows_selection) << event.kind;
+  }
+  EXPECT_EQ(edit->KOT_history_step_count(), before + 1);
+  EXPECT_NEAR(s.alpha_field->KOI_double_value(), 0.45, 1e-9);
 }
 
 TEST(ImageEditor, DataTypesAndUploadWarnings) {
