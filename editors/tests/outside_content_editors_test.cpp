@@ -25,6 +25,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -398,6 +399,7 @@ TEST(AdapterEditor, TheClassNameGivesTheKindAndMakesNothingUnregistered) {
     EXPECT_EQ(static_cast<HK_Adapter_Draw *>(adapter->draw_part)->get_HK_adapter_value(), nullptr) << c.name;
   }
   ZQ_Ref<KOF_String> unknown(KOF_new_string("No_Such_View_Class")), empty(KOF_new_string(""));
+  ZQ_Autorelease_Scope scope;  // the problem text is autoreleased
   EXPECT_EQ(KOF_text(editor->HKE_class_name_problem(unknown.get())), "The class name is not available in this runtime.");
   EXPECT_EQ(editor->HKE_class_name_problem(empty.get()), nullptr);
   editor->KOT_detach_from_graphic();
