@@ -31,6 +31,9 @@
 #include "editors/graphs/hke_label_map_editors.h"
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/shapes/hke_circle_editor.h"
+#include "editors/shapes/hke_image_editor.h"
+#include "editors/shapes/hke_layer_editor.h"
+#include "editors/shapes/hke_outside_content_editors.h"
 #include "editors/shapes/hke_group_editors.h"
 #include "editors/shapes/hke_layer_tables.h"
 #include "editors/shapes/hke_corner_editors.h"
@@ -174,6 +177,11 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Mixed_Multiple_Coordinate_Graph_Editor", HKE_mixed_multiple_coordinate_graph_editor_class_setup},
     {"HKE_Table_Editor", HKE_table_editor_class_setup},
     {"HKE_Group_Editor", HKE_group_editor_class_setup},
+    {"HKE_Layer_Editor", HKE_layer_editor_class_setup},
+    {"HKE_Image_Editor", HKE_image_editor_class_setup},
+    {"HKE_Dynamic_Editor", HKE_dynamic_editor_class_setup},
+    {"HKE_Adapter_Editor", HKE_adapter_editor_class_setup},
+    {"EX_Palette_Editor", EX_palette_editor_class_setup},
     {"HKE_Alignment_Editor", HKE_alignment_editor_class_setup},
     {"HKE_Bounds_Table", HKE_layer_tables_class_setup},
     {"HKE_Pages_Table", HKE_pages_table_class_setup},

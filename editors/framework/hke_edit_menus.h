@@ -59,6 +59,8 @@ class HKE_Edit_Menu_Editor : public HKE_Editor_Surrogate {
   void HKE_bind_controls() override;
   void HKE_update_controls() override;
   virtual void HKE_attach_to_host_editor(HKE_Graphic_Editor *value);
+  // The layer inspector's name for the same step.
+  void HKE_attach_editor(HKE_Graphic_Editor *value) { HKE_attach_to_host_editor(value); }
   void KOT_update_controls() override;
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
@@ -75,6 +77,7 @@ class HKE_Edit_Menu_Editor : public HKE_Editor_Surrogate {
   virtual void HKE_refresh_edit_menu() {}
   virtual void HKE_refresh_arrange_menu() {}
   virtual void HKE_refresh_history_title();
+  void HKE_update_history_title() { HKE_refresh_history_title(); }
   virtual void HKE_refresh_align_menu() {}
   virtual void HKE_prepare_align_menu() {}
   virtual void HKE_prepare_arrange_menu() {}

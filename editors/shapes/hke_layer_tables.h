@@ -39,6 +39,7 @@ class HKE_Bounds_Table : public HK_Table_Data {
   uint32_t HK_number_of_elements_in_column(uint32_t column) override;
   void HK_copy_column_title_into_at_index(KOF_Widestring *title, uint32_t column) override;
   void HK_copy_row_title_into_at_index(KOF_Widestring *title, uint32_t row) override;
+  void HK_copy_row_title_row(KOF_Widestring *title, uint32_t row) { HK_copy_row_title_into_at_index(title, row); }
   // The empty cells' prompts.
   void HK_copy_instruction_into_for_table_index(KOF_Widestring *instruction, uint64_t index) override;
   void HK_copy_empty_cell_prompt_column(KOF_Widestring *prompt, uint32_t column);
@@ -51,6 +52,9 @@ class HKE_Bounds_Table : public HK_Table_Data {
   // A cell edit (kind 3) is one change of the inspector.
   void HK_start_access(uint32_t access) override;
   void HK_end_access(uint32_t access) override;
+  // The table control's names for the same brackets.
+  void HK_begin_table_update(uint32_t kind) { HK_start_access(kind); }
+  void HK_end_table_update(uint32_t kind) { HK_end_access(kind); }
   void HK_start_column_select_at_index(uint32_t) override {}
   void HK_end_column_select() override {}
   void HK_start_column_edit_at_index(uint32_t) override {}

@@ -100,7 +100,8 @@ void HKE_shape_build_tabs(HKE_Graphic_Editor *editor, KOT_Editor_Information *in
   host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
   hke_shape_add_tab(host, plan.main_title, "KOT_show_main_tab:");
   if (plan.caps_tab) hke_shape_add_tab(host, "Caps", "HKE_show_caps_tab:");
-  for (const auto &tab : k_hke_shape_general_tabs) hke_shape_add_tab(host, tab.title, tab.selector);
+  for (const auto &tab : k_hke_shape_general_tabs)
+    if (!plan.without_effects || std::strcmp(tab.title, "Effects") != 0) hke_shape_add_tab(host, tab.title, tab.selector);
   const std::string stem = std::string("HKBE_") + plan.kind + "_Editor";
   if (plan.data_tabs) {
     hke_shape_add_template(host, stem + "_Data", HKE_TAB_GROUP_SELF_SIZED, "Data", "HKE_show_data_tab", false);

@@ -43,6 +43,7 @@ struct HKE_Shape_Tab_Plan {
   uint8_t data_tabs;       // titled "Data" and "Graphics" templates
   uint8_t caps_tab;        // "Caps" right after the main tab
   uint8_t examples_page;   // the circle's "Examples" page
+  uint8_t without_effects = 0;  // no "Effects" tab (the image inspector)
 };
 // Fills the tab host of the inspector as the family does (tab titles,
 // templates, prototype pages, help page) and installs the tabs; the record

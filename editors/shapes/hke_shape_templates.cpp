@@ -111,6 +111,31 @@ const char *const k_hke_shape_fetch_output_names[] = {
     "execution_table", "execution_table_vertical_slider", "execution_table_vertical_stepper",
     "execution_table_edit_menu_pub", nullptr};
 
+// The layer inspector's two templates, the image, adapter and dynamic
+// inspectors' main templates, and the dynamic inspector's galleries (a
+// titled page each, filled with the gallery's prototypes).
+const char *const k_hke_shape_layer_graphics_names[] = {"number_of_graphics_label", "sort_pub", "array_type_pub",
+                                                        "group_selection_button", "identification_text_field",
+                                                        nullptr};
+const char *const k_hke_shape_layer_bounds_names[] = {
+    "bounds_table",                    "bounds_table_vertical_slider",   "bounds_table_vertical_text_field",
+    "bounds_table_vertical_stepper",   "bounds_table_horizontal_slider", "bounds_table_horizontal_text_field",
+    "bounds_table_horizontal_stepper", "bounds_table_edit_menu_pub",     nullptr};
+const char *const k_hke_shape_image_names[] = {
+    "link_path_text_field",    "open_button",     "path_type_pub",    "data_type_pub",
+    "composite_type_pub",      "normal_form_button", "normal_form_width_label", "normal_form_height_label",
+    "info_label",              "alpha_text_field", "alpha_stepper",   nullptr};
+const char *const k_hke_shape_adapter_names[] = {"corner_radius_text_field",
+                                                 "corner_radius_stepper",
+                                                 "corner_radius_slider",
+                                                 "normal_form_button",
+                                                 "corner_radius_is_normalized_button",
+                                                 "does_maintain_normal_form_button",
+                                                 "class_name_text_field",
+                                                 nullptr};
+const char *const k_hke_shape_dynamic_names[] = {"load_button", "is_permanent_button", nullptr};
+const char *const k_hke_shape_gallery_names[] = {"gallery_title_label", nullptr};
+
 const struct {
   const char *name;
   const char *const *registration_names;
@@ -136,6 +161,24 @@ const struct {
     {"HKBE_Graphic_Fetch_Editor_Program", k_hke_shape_fetch_program_names},
     {"HKBE_Graphic_Fetch_Editor_Output", k_hke_shape_fetch_output_names},
     {"HKAE_Graph_Fetch_Editor_Program", k_hke_shape_graph_fetch_program_names},
+    {"HKBE_Layer_Editor_Graphics", k_hke_shape_layer_graphics_names},
+    {"HKBE_Layer_Editor_Bounds", k_hke_shape_layer_bounds_names},
+    {"HKBE_Image_Editor", k_hke_shape_image_names},
+    {"HKBE_Adapter_Editor", k_hke_shape_adapter_names},
+    {"HKBE_Dynamic_Editor", k_hke_shape_dynamic_names},
+    {"HKBE_Dynamic_Editor_Gallery1", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery2", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery3", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery4", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery5", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery6", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery7", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery8", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery9", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery10", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery11", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery12", k_hke_shape_gallery_names},
+    {"HKBE_Dynamic_Editor_Gallery13", k_hke_shape_gallery_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;

@@ -7,9 +7,11 @@
 //   was set to type 0 through the colour-map page's pop-up;
 // - bar_chart: the sample chart page with a bar chart of the table built
 //   through the table inspector's "Fulfill Bar Chart";
+// - image_upload: a page with an image whose picture arrived as uploaded
+//   content through the image inspector and whose opacity was typed 0.5;
 // - the books changed through the graph, shape and page inspectors
 //   (inspector_books.cpp).
-//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|<inspector book>]
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|image_upload|<inspector book>]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -21,6 +23,11 @@
 #include "arrays/families/kog_hepta_array.h"
 #include "editors/datagraphics/hke_point_map_editors.h"
 #include "editors/datagraphics/hke_table_editor.h"
+#include "editors/shapes/hke_image_editor.h"
+#include "engine/kinds/hk_image.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/documents/kot_document_link.h"
+#include "toolkit/kit/koi_text_field.h"
 #include "engine/documents/hk_sample_charts_book.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_fill_gradient.h"
@@ -35,6 +42,7 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_document.h"
@@ -46,6 +54,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +149,57 @@ int hke_book_bar_chart(const std::string &folder) {
   return hke_book_save_and_draw(document.get(), folder, "bar_chart");
 }
 
+// A white page with an image given a picture through the image
+// inspector's upload path and half opacity through its field.
+int hke_book_image_upload(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 1;
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  KOT_Graphic_Master *image = HK_Image::HK_class_information()->HK_new_graphic_with_parent(layer);
+  auto *source = image ? dynamic_cast<HK_Image_Source *>(image->source_part) : nullptr;
+  auto *draw = image ? dynamic_cast<HK_Image_Draw *>(image->draw_part) : nullptr;
+  if (!source || !draw) return 1;
+  image->source_part->HK_set_frame({{120, 160}, {420, 385}});
+  draw->HK_pull_source_data();
+  if (!source->get_HK_image_link())
+    source->set_HK_image_link((new KOT_Document_Link)
+                                  ->KOTN_init_with_owner_document(nullptr, dynamic_cast<KOT_Link_Owner *>(document.get())));
+  content->HK_register_graphic(image);
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Image_Editor> editor(
+      static_cast<HKE_Image_Editor *>((new HKE_Image_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  ZQ_Ref<KOI_Text_Field> alpha(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+  editor->alpha_text_field = alpha.get();
+  editor->KOT_attach_to_graphic(image);
+  // A 40 x 30 orange picture with a blue band, as an upload brings it.
+  ZQP_Bitmap bitmap;
+  bitmap.width = 40;
+  bitmap.height = 30;
+  bitmap.pixels.assign(size_t(40) * 30 * 4, 0);
+  for (uint32_t y = 0; y < 30; ++y)
+    for (uint32_t x = 0; x < 40; ++x) {
+      uint8_t *p = &bitmap.pixels[(size_t(y) * 40 + x) * 4];
+      const bool band = y >= 10 && y < 20;
+      p[0] = band ? 20 : 250, p[1] = band ? 60 : 140, p[2] = band ? 220 : 20, p[3] = 255;
+    }
+  std::vector<uint8_t> png;
+  if (!ZQP_image_write(bitmap, ZQP_IMAGE_PNG, ZQP_Image_Write_Options{}, &png)) return 1;
+  ZQ_Ref<KOF_String> upload(KOF_new_string(std::string_view(reinterpret_cast<const char *>(png.data()), png.size())));
+  editor->get_HKE_relink_operation()->HKE_relink_to_content(upload.get());
+  ZQ_Ref<KOF_Widestring> half((new KOF_Widestring)->KOF_init_from_utf8("0.5"));
+  alpha->KOI_update_to_widestring_value(half.get());
+  editor->HKE_alpha_changed(alpha.get());
+  editor->KOT_detach_from_graphic();
+  if (!draw->get_HK_image() || draw->get_HK_image_alpha() != 0.5f || draw->get_HK_image_data_type() != 3) {
+    std::fprintf(stderr, "the uploaded picture was not taken\n");
+    return 1;
+  }
+  return hke_book_save_and_draw(document.get(), folder, "image_upload");
+}
+
 }  // namespace
 
 int hke_write_inspector_book(const std::string &folder, const std::string &mode);
@@ -154,6 +214,7 @@ int main(int argc, char **argv) {
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
   if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
+  if (argc == 3 && std::string(argv[2]) == "image_upload") return hke_book_image_upload(folder);
   if (argc == 3 && std::string(argv[2]) != "data_operation") {
     const int written = hke_write_inspector_book(folder, argv[2]);
     if (written >= 0) return written;

@@ -63,6 +63,12 @@ class HK_Graphic_Bundle_Loader : public ZQ_Root {
   virtual void HK_store_is_permanent(uint8_t flag);
 
   uint8_t get_HK_is_permanent() const { return is_permanent; }
+  // The inspectors' names: the flag, storing it, and loading for a requester.
+  uint8_t get_HK_bundle_is_permanent() const { return is_permanent; }
+  void set_HK_bundle_is_permanent(uint8_t flag) { HK_store_is_permanent(flag); }
+  void HK_load_bundle_for_window(ZQ_Root *requester, ZQ_Root *window) {
+    HK_open_bundle_for_selector_window(requester, window);
+  }
   void set_HK_is_permanent(uint8_t value) { is_permanent = value; }
   ZQ_Class *get_HK_bundle_class() const { return bundle_class; }
   void set_HK_bundle_class(ZQ_Class *value) { bundle_class = value; }

@@ -64,6 +64,10 @@ class HK_Adapter_Source : public HK_Rectangle_Source {
   void set_HK_view_class_name(KOF_String *name);
   uint32_t get_HK_view_mode() const { return view_mode; }
   void set_HK_view_mode(uint32_t mode) { view_mode = mode; }
+  // The inspector's names for the class name and the view mode.
+  KOF_String *get_HK_adapter_class_name() const { return view_class_name; }
+  uint32_t get_HK_adapter_kind() const { return view_mode; }
+  void set_HK_adapter_kind(uint32_t mode) { view_mode = mode; }
 
  protected:
   ~HK_Adapter_Source() override;
@@ -82,6 +86,7 @@ class HK_Adapter_Draw : public HK_Rectangle_Draw {
   // and mode ask for one; made in the page's host view when there is none
   // yet (never in documents of type 5 or 500); removed otherwise.
   virtual void HK_sync_adapter_view();
+  void HK_update_adapted_view() { HK_sync_adapter_view(); }
   // The rectangle's pull, then the view sync.
   void HK_pull_source_data() override;
   // The plain rectangle.

@@ -52,6 +52,9 @@ class HK_Dynamic_Edit : public HK_Graphic_Edit {
   uint8_t HK_hit_test_point(KOT_Rectangle query, ZQ_Root *event) override;
   ZQ_Root *get_HK_creating_selector() { return creating_selector; }
   void set_HK_creating_selector(ZQ_Root *selector) { creating_selector = selector; }
+  // What the inspector tells of a loaded bundle: the same selector.
+  ZQ_Root *get_HK_bundle_requester() { return creating_selector; }
+  void set_HK_bundle_requester(ZQ_Root *requester) { creating_selector = requester; }
   // The name the graphic selector tells a prototype's edit part by.
   void set_HK_graphic_selector(ZQ_Root *selector) { creating_selector = selector; }
   static KOF_String_List *get_KOF_key_table();

@@ -72,6 +72,9 @@ class HK_Image_Draw : public HK_Shape_Draw {
   void set_HK_image_kind(uint32_t value) { image_kind = value; }
   uint32_t get_HK_composite_operation() const { return composite_operation; }
   void set_HK_composite_operation(uint32_t value) { composite_operation = value; }
+  // The inspector's name for the compositing operation.
+  uint32_t get_HK_composite_type() const { return composite_operation; }
+  void set_HK_composite_type(uint32_t value) { composite_operation = value; }
   float get_HK_image_alpha() const { return image_alpha; }
   void set_HK_image_alpha(float value) { image_alpha = value; }
   KOI_Image *get_HK_image() const { return image; }
