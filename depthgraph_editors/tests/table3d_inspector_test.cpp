@@ -212,9 +212,13 @@ TEST(Table3DInspector, EachNearestGraphIsTheClosestOfItsOwnKind) {
     place(first, 100 + c.first, 100);
     place(scene.perspective, 100, 100 + c.perspective);
     place(second, 100 - c.second, 100);
-    scene.inspector->HKE_find_nearest_graphs();
-    EXPECT_EQ(scene.inspector->get_HKE_nearest_graph(), c.flat) << c.first << " " << c.second;
-    EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), scene.perspective);
+    // The plain table inspector's search and the 3-D one's agree.
+    for (bool plain : {false, true}) {
+      if (plain) scene.inspector->HKE_Table_Editor::HKE_find_nearest_graphs();
+      else scene.inspector->HKE_find_nearest_graphs();
+      EXPECT_EQ(scene.inspector->get_HKE_nearest_graph(), c.flat) << c.first << " " << c.second << " " << plain;
+      EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), scene.perspective) << plain;
+    }
   }
   // A perspective graph whose data layer holds a graphic is never chosen.
   KOT_Graphic_Master *data_layer = dynamic_cast<HK_Graph *>(scene.perspective)->get_HK_data_foreground_layer();
