@@ -272,7 +272,7 @@ void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
   x_column_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
   y_column_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
-  HKE_bind_shown_data_text_coder(this, object);
+  HKE_bind_shown_data_text_coder(this, object, "get_HKE_data_text_coder");
   if (legend_surrogate) legend_surrogate->HKE_attach_to_arranger_inspector(this);
 }
 
@@ -283,14 +283,16 @@ void HKE_Arranger_Editor::HKE_show_legend_tab() {
   legend_surrogate->KOT_update_controls();
 }
 
-void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic) {
+void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic, const char *coder_getter) {
   // The controller that owns the inspector names the inspector it shows.
   ZQ_Root *controller = editor ? editor->get_KOT_owner() : nullptr;
   ZQ_Root *shown = nullptr;
   if (controller) KOT_send_for(controller, "get_KOT_current_inspector", '@', &shown);
   ZQ_Root *coder = nullptr;
-  if (shown) KOT_send_for(shown, "get_HKE_data_text_coder", '@', &coder);
+  if (shown && coder_getter) KOT_send_for(shown, coder_getter, '@', &coder);
   if (auto *text = dynamic_cast<HK_Data_Text *>(coder)) text->HK_bind_to_graphic(hke_arranger_graphic_of(graphic));
+  else if (coder && coder->KOF_responds_to_selector(ZQ_SEL("HK_bind_to_graphic:")))
+    coder->KOF_perform_selector_with_object(ZQ_SEL("HK_bind_to_graphic:"), graphic);
 }
 
 void HKE_Arranger_Editor::associate_arranger_table(KOT_Arranger *arranger, HK_Table_Edit *table) {

@@ -36,9 +36,10 @@ inline constexpr uint32_t HKE_ARRANGER_COLOR_INDEX_ITEM_COUNT = 5;
 uint32_t HKE_arranger_color_index_item_for_type(uint32_t type);
 uint32_t HKE_arranger_color_index_type_for_item(uint32_t item);
 
-// Binds the data-text coder of the inspector that the editor's controller
-// currently shows to the graphic (nothing when there is none).
-void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic);
+// Binds the data-text coder (answered by `coder_getter`) of the inspector
+// that the editor's controller currently shows to the graphic (nothing when
+// there is none).
+void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic, const char *coder_getter);
 
 class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   ZQ_DECLARE_CLASS(HKE_Arranger_Editor)

@@ -326,7 +326,7 @@ void HKE_Arranger_Legend_Editor_Surrogate::HKE_update_controls() {
       layer_edit->set_HK_interaction_mode(k_hke_arranger_legend_palette_mode);
 }
 
-void HKE_Arranger_Legend_Editor_Surrogate::HKE_attach_to_arranger_inspector(HKE_Arranger_Editor *inspector) {
+void HKE_Arranger_Legend_Editor_Surrogate::HKE_attach_to_arranger_inspector(HKE_Graphic_Editor *inspector) {
   set_HKE_host_editor(inspector);
   arranger_inspector = inspector;
   edited_group = inspector ? inspector->get_KOT_edited_object() : nullptr;

@@ -67,7 +67,7 @@ class HKE_Primary_Legend_Arranger_Editor : public HKE_Arranger_Editor {
 class HKE_Arranger_Legend_Editor_Surrogate : public HKE_Editor_Surrogate {
   ZQ_DECLARE_CLASS(HKE_Arranger_Legend_Editor_Surrogate)
 
-  HKE_Arranger_Editor *arranger_inspector = nullptr;  // the host; not retained
+  HKE_Graphic_Editor *arranger_inspector = nullptr;   // the host; not retained
   ZQ_Root *edited_group = nullptr;                    // the host's graphic; not retained
   ZQ_Root *legend_group = nullptr;                    // "legend_group" (no action)
   ZQ_Root *legend_type_popup = nullptr;               // "legend_type_pub"
@@ -79,7 +79,8 @@ class HKE_Arranger_Legend_Editor_Surrogate : public HKE_Editor_Surrogate {
   // While the legend group is on the shown page: a new preview arranger on
   // it, its layer in palette mode.
   void HKE_update_controls() override;
-  virtual void HKE_attach_to_arranger_inspector(HKE_Arranger_Editor *inspector);
+  // The host: an arranger inspector of this library or of another one.
+  virtual void HKE_attach_to_arranger_inspector(HKE_Graphic_Editor *inspector);
   void KOT_update_controls() override;
   // The preview follows the host's arranger and its table without joining
   // the arranger's list of legends or the table's column lists.
@@ -107,7 +108,7 @@ class HKE_Arranger_Legend_Editor_Surrogate : public HKE_Editor_Surrogate {
     (void)item;
   }
 
-  HKE_Arranger_Editor *get_HKE_arranger_inspector() { return arranger_inspector; }
+  HKE_Graphic_Editor *get_HKE_arranger_inspector() { return arranger_inspector; }
   // The legend group's graphic and its preview arranger (nil before set-up).
   KOT_Graphic_Master *get_HKE_preview_group();
   HK_Table_Listing *get_HKE_preview_arranger();
