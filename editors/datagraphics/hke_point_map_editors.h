@@ -55,6 +55,11 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
   virtual void HKE_attach_fill_gradient_color_map_inspector(ZQ_Root *gradient, ZQ_Root *colors, ZQ_Root *host);
+  // The same under the name the perspective inspectors send: the fill
+  // gradient, the colour table it fills, the host inspector.
+  virtual void HKE_attach_gradient_color_table_editor(ZQ_Root *gradient, ZQ_Root *color_table, ZQ_Root *host) {
+    HKE_attach_fill_gradient_color_map_inspector(gradient, color_table, host);
+  }
   virtual void HKE_begin_change();
   virtual void HKE_end_change();
   virtual void HKE_show_color_controls();
