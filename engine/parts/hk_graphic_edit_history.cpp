@@ -438,9 +438,21 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
   }
   gathered.push_back(step);
   uint8_t restored_master = 0, restored_source = 0, restored_arranger = 0;
-  ZQ_Root *kept_table = nullptr;  // held by the page, not by the arranger
+  // The table an arranger reads, under its kind's name for it; it is held
+  // by the page, not by the arranger.
+  static const struct {
+    const char *getter, *setter;
+  } k_history_arranger_tables[] = {{"get_HK_listed_table", "set_HK_listed_table:"},
+                                   {"get_HK_listing_table", "set_HK_listing_table:"}};
+  ZQ_Root *kept_table = nullptr;
+  const char *table_getter = nullptr, *table_setter = nullptr;
   if (m->source_part && m->source_part->arranger)
-    KOT_send_for(m->source_part->arranger, "get_HK_listed_table", '@', &kept_table);
+    for (const auto &names : k_history_arranger_tables)
+      if (KOT_send_for(m->source_part->arranger, names.getter, '@', &kept_table)) {
+        table_getter = names.getter;
+        table_setter = names.setter;
+        break;
+      }
   for (uint32_t index : gathered) {
     if (!restore_entry(index, &restored_master, &restored_source)) return 0;
     if (types[index] == HK_HISTORY_ARRANGER) restored_arranger = 1;
@@ -454,10 +466,10 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
   }
   // A table the owner's list does not hold (a chart in a graph reads a
   // table on the page) stays the arranger's table.
-  if (restored_arranger && kept_table && m->source_part && m->source_part->arranger) {
+  if (restored_arranger && kept_table && table_getter && m->source_part && m->source_part->arranger) {
     ZQ_Root *table = nullptr;
-    if (KOT_send_for(m->source_part->arranger, "get_HK_listed_table", '@', &table) && !table)
-      m->source_part->arranger->KOF_perform_selector_with_object(ZQ_SEL("set_HK_listed_table:"), kept_table);
+    if (KOT_send_for(m->source_part->arranger, table_getter, '@', &table) && !table)
+      m->source_part->arranger->KOF_perform_selector_with_object(KOF_selector_from_name(table_setter), kept_table);
   }
   // What the arranger worked out from its table is not archived: it lays
   // the graphic out afresh.
