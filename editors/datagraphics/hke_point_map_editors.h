@@ -90,6 +90,9 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   KOG_Hepta_Array *get_HKE_color_map() { return color_map; }
   void set_HKE_color_map(KOG_Hepta_Array *value) { color_map = value; }
   KOF_Widestring *get_HKE_map_title() { return map_title; }
+  // The title of the mapped data (the map title by the name the perspective
+  // inspectors send).
+  KOF_Widestring *get_HKE_data_label() { return map_title; }
   HK_Fill_Gradient *get_HKE_fill_gradient() { return fill_gradient; }
 
  protected:
