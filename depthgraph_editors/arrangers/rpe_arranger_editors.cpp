@@ -4,6 +4,7 @@
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_table_listing.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "editors/datagraphics/hke_arranger_legend_editors.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -95,6 +96,47 @@ RPE_Arranger_Editor *RPE_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_R
   return this;
 }
 
+RPE_Arranger_Editor::~RPE_Arranger_Editor() { ZQ_RELEASE(legend_surrogate); }
+
+void RPE_Arranger_Editor::make_legend_surrogate() {
+  HKE_Graphic_Geometry_Editor::HKE_create_surrogates();
+  ZQ_RELEASE(legend_surrogate);
+  legend_surrogate = static_cast<HKE_Arranger_Legend_Editor_Surrogate *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
+          HKE_Arranger_Legend_Editor_Surrogate::KOF_class_record(), this, 0));
+}
+
+void RPE_Arranger_Editor::attach_kind(ZQ_Root *object) {
+  RPE_Arranger_Editor::KOT_attach_to_graphic(object);
+  HKE_bind_shown_data_text_coder(this, object, "get_HKE_data_companion");
+  if (legend_surrogate) legend_surrogate->HKE_attach_to_arranger_inspector(this);
+}
+
+void RPE_Arranger_Editor::HKE_configure_controls() {
+  HKE_Graphic_Geometry_Editor::HKE_configure_controls();
+  if (legend_surrogate) legend_surrogate->HKE_configure_controls();
+}
+
+void RPE_Arranger_Editor::HKE_update_controls() {
+  HKE_Graphic_Geometry_Editor::HKE_update_controls();
+  if (legend_surrogate) legend_surrogate->HKE_update_controls();
+}
+
+void RPE_Arranger_Editor::HKE_clear_host_view() {
+  HKE_Graphic_Geometry_Editor::HKE_clear_host_view();
+  if (legend_surrogate) legend_surrogate->HKE_clear_host_view();
+}
+
+void RPE_Arranger_Editor::KOT_detach_from_graphic() {
+  if (legend_surrogate) legend_surrogate->KOT_detach_from_graphic();
+  HKE_Graphic_Geometry_Editor::KOT_detach_from_graphic();
+}
+
+void RPE_Arranger_Editor::KOT_release_edit_part() {
+  if (legend_surrogate) legend_surrogate->KOT_release_edit_part();
+  HKE_Graphic_Geometry_Editor::KOT_release_edit_part();
+}
+
 ZQ_Class *RPE_Arranger_Editor::get_KOT_edited_class() { return HK_Group::KOF_class_record(); }
 
 uint8_t RPE_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
@@ -136,6 +178,7 @@ void RPE_Arranger_Editor::HKE_build_tabs() {
   host->HKE_add_tab_template_group_title_selector(name.get(), 1, title.get(),
                                                    KOF_selector_from_name("HKE_update_main_page"));
   host->HKE_install_tabs();
+  if (legend_surrogate) legend_surrogate->set_HKE_tab_host(host);
 }
 
 void RPE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {

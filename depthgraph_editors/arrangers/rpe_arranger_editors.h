@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class HKE_Arranger_Legend_Editor_Surrogate;
 class HK_Table_Edit;
 class RP_Table3D_Listing;
 
@@ -39,8 +40,16 @@ class RPE_Arranger_Editor : public HKE_Graphic_Geometry_Editor {
   int32_t x_column = -1, y_column = -1, label_column = -1, reverse_key_column = -1, z_column = -1;
   KOF_Unit x_axis_unit{0, 0}, y_axis_unit{0, 0}, z_axis_unit{0, 0};
   uint32_t none_refused = 1;
+  // The arranger inspectors' legend surrogate (the 3-D kinds make it).
+  HKE_Arranger_Legend_Editor_Surrogate *legend_surrogate = nullptr;  // owned
 
   RPE_Arranger_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
+  void HKE_configure_controls() override;
+  void HKE_update_controls() override;
+  void HKE_clear_host_view() override;
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
+  HKE_Arranger_Legend_Editor_Surrogate *get_HKE_legend_surrogate() { return legend_surrogate; }
   ZQ_Class *get_KOT_edited_class() override;
   uint8_t KOT_can_attach_to(ZQ_Root *object) override;
   KOF_String *HKE_overview_template_name() override;
@@ -81,10 +90,19 @@ class RPE_Arranger_Editor : public HKE_Graphic_Geometry_Editor {
   void apply_listing_columns();
   void make_listing(ZQ_Class *kind);
   void set_palette_from_item(uint32_t item);
+  ~RPE_Arranger_Editor() override;
+  // The legend surrogate, for the two 3-D kinds.
+  void make_legend_surrogate();
+  // The 3-D kinds' attach: the base's, then the shown inspector's data
+  // companion follows the graphic and the surrogate follows this editor.
+  void attach_kind(ZQ_Root *object);
 };
 
 class RPE_Scatter3D_Arranger_Editor : public RPE_Arranger_Editor {
   ZQ_DECLARE_CLASS(RPE_Scatter3D_Arranger_Editor)
+
+  void HKE_create_surrogates() override { make_legend_surrogate(); }
+  void KOT_attach_to_graphic(ZQ_Root *object) override { attach_kind(object); }
 
   ZQ_Class *get_KOT_edited_class() override;
   uint8_t KOT_can_attach_to(ZQ_Root *object) override;
@@ -97,6 +115,9 @@ class RPE_Scatter3D_Arranger_Editor : public RPE_Arranger_Editor {
 
 class RPE_Point_Map3D_Arranger_Editor : public RPE_Arranger_Editor {
   ZQ_DECLARE_CLASS(RPE_Point_Map3D_Arranger_Editor)
+
+  void HKE_create_surrogates() override { make_legend_surrogate(); }
+  void KOT_attach_to_graphic(ZQ_Root *object) override { attach_kind(object); }
 
   RPE_Point_Map3D_Arranger_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   ZQ_Class *get_KOT_edited_class() override;

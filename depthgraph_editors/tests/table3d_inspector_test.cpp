@@ -5,6 +5,10 @@
 // the unit and column-type refusals, and the library start-up.
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraph_editors/arrangers/rpe_arranger_editors.h"
+#include "editors/datagraphics/hke_arranger_legend_editors.h"
+#include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "engine/parts/hk_data_text.h"
+#include "toolkit/documents/kot_inspector_controller.h"
 #include "depthgraph_editors/rpe_start.h"
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
@@ -212,9 +216,13 @@ TEST(Table3DInspector, EachNearestGraphIsTheClosestOfItsOwnKind) {
     place(first, 100 + c.first, 100);
     place(scene.perspective, 100, 100 + c.perspective);
     place(second, 100 - c.second, 100);
-    scene.inspector->HKE_find_nearest_graphs();
-    EXPECT_EQ(scene.inspector->get_HKE_nearest_graph(), c.flat) << c.first << " " << c.second;
-    EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), scene.perspective);
+    // The plain table inspector's search and the 3-D one's agree.
+    for (bool plain : {false, true}) {
+      if (plain) scene.inspector->HKE_Table_Editor::HKE_find_nearest_graphs();
+      else scene.inspector->HKE_find_nearest_graphs();
+      EXPECT_EQ(scene.inspector->get_HKE_nearest_graph(), c.flat) << c.first << " " << c.second << " " << plain;
+      EXPECT_EQ(scene.inspector->get_HKE_nearest_empty_perspective_graph(), scene.perspective) << plain;
+    }
   }
   // A perspective graph whose data layer holds a graphic is never chosen.
   KOT_Graphic_Master *data_layer = dynamic_cast<HK_Graph *>(scene.perspective)->get_HK_data_foreground_layer();
@@ -500,6 +508,37 @@ TEST(Table3DArrangerEditors, ANewYColumnMovesTheArrangerAndPaletteItemsSetTheirT
   EXPECT_NE(written.find("Arranger not referenced when it should have been."), std::string::npos);
   EXPECT_TRUE(arranger_in_column(scene.store, 1, listing));
   editor->KOT_release_edit_part();
+}
+
+TEST(Table3DArrangerEditors, TheThreeDKindsShareTheLegendSurrogateAndBindTheShownDataCompanion) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  scene.choose(0, 1, 2);
+  scene.pick(RPE_TABLE_SCATTER3D);
+  KOT_Graphic_Master *scatter = data_list(scene.perspective)->HK_graphic_at_index(0);
+  ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+      (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HKE_Data_Graphic_Editor> shown(static_cast<HKE_Data_Graphic_Editor *>(
+      (new HKE_Data_Graphic_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HK_Data_Text> companion(static_cast<HK_Data_Text *>((new HK_Data_Text)->KOF_init()));
+  shown->text_coder = companion.get();
+  controller->set_KOT_current_editor(shown.get());
+  ZQ_Ref<RPE_Scatter3D_Arranger_Editor> editor(static_cast<RPE_Scatter3D_Arranger_Editor *>(
+      (new RPE_Scatter3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<RPE_Point_Map3D_Arranger_Editor> map_editor(static_cast<RPE_Point_Map3D_Arranger_Editor *>(
+      (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  editor->HKE_create_surrogates();
+  map_editor->HKE_create_surrogates();
+  ASSERT_NE(editor->get_HKE_legend_surrogate(), nullptr);
+  EXPECT_NE(map_editor->get_HKE_legend_surrogate(), nullptr);
+  editor->set_KOT_owner(controller.get());
+  editor->KOT_attach_to_graphic(scatter);
+  EXPECT_EQ(companion->graphic, scatter);
+  EXPECT_EQ(editor->get_HKE_legend_surrogate()->get_HKE_arranger_inspector(), editor.get());
+  editor->KOT_release_edit_part();
+  controller->set_KOT_current_editor(nullptr);
+  shown->text_coder = nullptr;
 }
 
 }  // namespace table3d_test

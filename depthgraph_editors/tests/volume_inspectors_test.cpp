@@ -29,6 +29,9 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "engine/kinds/hk_fill_gradient.h"
+#include "toolkit/coding/kot_send_by_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +220,13 @@ TEST(Data3DInspectors, ColourMapLabelsFollowTheMode) {
     inspector->KOT_attach_to_graphic(s.graphic);
     HKE_Color_Map_Editor_Surrogate *map = inspector->colormap();
     ASSERT_NE(map, nullptr);
+    // The colour map edits the surface's gradient and its colour table.
+    ZQ_Root *gradient = nullptr;
+    KOT_send_for(s.graphic->edit_part, "get_HK_fill_gradient", '@', &gradient);
+    EXPECT_NE(map->get_HKE_fill_gradient(), nullptr);
+    EXPECT_EQ(static_cast<ZQ_Root *>(map->get_HKE_fill_gradient()), gradient);
+    EXPECT_EQ(map->second_color_map, static_cast<RP_Point_Map3D_Draw *>(s.graphic->draw_part)->get_HK_color_table());
+    EXPECT_NE(map->second_color_map, nullptr);
     auto *source = static_cast<RP_Point_Map3D_Source *>(s.graphic->source_part);
     source->set_HK_uses_value_range(1);
     source->set_HK_value_range_minimum(-3);

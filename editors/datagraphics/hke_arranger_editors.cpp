@@ -1,5 +1,7 @@
 #include "editors/datagraphics/hke_arranger_editors.h"
 
+#include "editors/datagraphics/hke_arranger_legend_editors.h"
+
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
@@ -24,6 +26,7 @@
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_edit.h"
@@ -34,6 +37,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -115,7 +119,48 @@ HKE_Arranger_Editor *HKE_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_R
   return this;
 }
 
-HKE_Arranger_Editor::~HKE_Arranger_Editor() { ZQ_RELEASE(candidate_tables); }
+HKE_Arranger_Editor::~HKE_Arranger_Editor() {
+  ZQ_RELEASE(candidate_tables);
+  ZQ_RELEASE(legend_surrogate);
+}
+
+void HKE_Arranger_Editor::HKE_create_surrogates() {
+  HKE_Graphic_Editor::HKE_create_surrogates();
+  ZQ_RELEASE(legend_surrogate);
+  legend_surrogate = static_cast<HKE_Arranger_Legend_Editor_Surrogate *>(
+      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
+          HKE_Arranger_Legend_Editor_Surrogate::KOF_class_record(), this, 0));
+}
+
+void HKE_Arranger_Editor::HKE_configure_controls() {
+  HKE_Graphic_Editor::HKE_configure_controls();
+  if (legend_surrogate) legend_surrogate->HKE_configure_controls();
+}
+
+void HKE_Arranger_Editor::HKE_clear_host_view() {
+  HKE_Graphic_Editor::HKE_clear_host_view();
+  if (legend_surrogate) legend_surrogate->HKE_clear_host_view();
+}
+
+void HKE_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
+  HKE_Graphic_Editor::HKE_collect_key_views(list);
+  if (legend_surrogate) legend_surrogate->HKE_collect_key_views(list);
+}
+
+ZQ_Root *HKE_Arranger_Editor::KOT_editor_for_registration_name(KOF_String *name) {
+  if (ZQ_Root *found = HKE_Graphic_Editor::KOT_editor_for_registration_name(name)) return found;
+  return legend_surrogate ? legend_surrogate->KOT_editor_for_registration_name(name) : nullptr;
+}
+
+void HKE_Arranger_Editor::KOT_detach_from_graphic() {
+  if (legend_surrogate) legend_surrogate->KOT_detach_from_graphic();
+  HKE_Graphic_Editor::KOT_detach_from_graphic();
+}
+
+void HKE_Arranger_Editor::KOT_release_edit_part() {
+  if (legend_surrogate) legend_surrogate->KOT_release_edit_part();
+  HKE_Graphic_Editor::KOT_release_edit_part();
+}
 
 KOT_Editor_Information *HKE_Arranger_Editor::get_KOT_class_editor_information() {
   return HKE_shape_family_information("HKE_Arranger_Editor", 0);
@@ -184,6 +229,7 @@ void HKE_Arranger_Editor::HKE_bind_controls() {
 
 void HKE_Arranger_Editor::HKE_update_controls() {
   HKE_Graphic_Editor::HKE_update_controls();
+  if (legend_surrogate) legend_surrogate->HKE_update_controls();
   for (ZQ_Root *outlet : {table_name_popup, x_column_index_popup, y_column_index_popup, label_column_index_popup,
                           reverse_key_column_index_popup})
     if (HK_Popup_Button_Qualifier *popup = HK_outlet_popup(outlet)) {
@@ -196,18 +242,29 @@ void HKE_Arranger_Editor::HKE_update_controls() {
   }
 }
 
-void HKE_Arranger_Editor::HKE_build_tabs() {
-  editor_information = get_KOT_class_editor_information();
+void HKE_Arranger_Editor::install_pages(const char *first_template, const char *title, bool with_legend_page) {
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
   if (!host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
   host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Arranger_Editor"));
-  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
-  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
+  ZQ_Ref<KOF_String> layout(KOF_new_string(first_template));
+  ZQ_Ref<KOF_Widestring> shown = title ? hke_arranger_wide(title) : ZQ_Ref<KOF_Widestring>();
+  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, shown.get(),
                                                   KOF_selector_from_name("HKE_show_graphics_tab"));
+  if (with_legend_page) {
+    ZQ_Ref<KOF_String> legend_layout(KOF_new_string("HKDE_Arranger_Editor_Legend"));
+    ZQ_Ref<KOF_Widestring> legend_title = hke_arranger_wide("Legend");
+    host->HKE_add_tab_template_group_title_selector(legend_layout.get(), 0, legend_title.get(),
+                                                    KOF_selector_from_name("HKE_show_legend_tab"));
+  }
   host->HKE_install_tabs();
+  if (legend_surrogate) legend_surrogate->set_HKE_tab_host(host);
+}
+
+void HKE_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  install_pages("HKDE_Arranger_Editor", "Arrange", true);
 }
 
 void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
@@ -215,6 +272,35 @@ void HKE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
   x_column_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
   y_column_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
+  HKE_bind_shown_data_text_coder(this, object, "get_HKE_data_text_coder");
+  if (legend_surrogate) legend_surrogate->HKE_attach_to_arranger_inspector(this);
+}
+
+void HKE_Arranger_Editor::HKE_show_legend_tab() {
+  HKE_read_arranger_settings();
+  if (!legend_surrogate) return;
+  legend_surrogate->HKE_attach_to_arranger_inspector(this);
+  legend_surrogate->KOT_update_controls();
+}
+
+void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic, const char *coder_getter) {
+  // The controller that owns the inspector names the inspector it shows.
+  ZQ_Root *controller = editor ? editor->get_KOT_owner() : nullptr;
+  ZQ_Root *shown = nullptr;
+  if (controller) KOT_send_for(controller, "get_KOT_current_inspector", '@', &shown);
+  ZQ_Root *coder = nullptr;
+  if (shown && coder_getter) KOT_send_for(shown, coder_getter, '@', &coder);
+  if (auto *text = dynamic_cast<HK_Data_Text *>(coder)) text->HK_bind_to_graphic(hke_arranger_graphic_of(graphic));
+  else if (coder && coder->KOF_responds_to_selector(ZQ_SEL("HK_bind_to_graphic:")))
+    coder->KOF_perform_selector_with_object(ZQ_SEL("HK_bind_to_graphic:"), graphic);
+}
+
+void HKE_Arranger_Editor::associate_arranger_table(KOT_Arranger *arranger, HK_Table_Edit *table) {
+  auto *listing = dynamic_cast<HK_Data_Listing *>(arranger);
+  if (!listing) return;
+  listing->set_HK_listed_table(table);
+  if (!table)
+    for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role) set_arranger_column(listing, role, -1);
 }
 
 KOT_Arranger *HKE_Arranger_Editor::get_HKE_arranger() {
@@ -457,11 +543,7 @@ void HKE_Arranger_Editor::HKE_choose_table(ZQ_Root *sender) {
     HKE_create_arranger_if_needed();
     arranger = get_HKE_arranger();
   }
-  if (auto *listing = dynamic_cast<HK_Data_Listing *>(arranger)) {
-    listing->set_HK_listed_table(associated_table);
-    if (!associated_table)
-      for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role) set_arranger_column(listing, role, -1);
-  }
+  if (arranger) associate_arranger_table(arranger, associated_table);
   HK_Table_Edit *table = associated_table;
   if (table) {
     table->HK_start_access(k_hke_arranger_table_access);
@@ -547,6 +629,7 @@ void HKE_Arranger_Editor::HK_control_did_begin_panel(ZQ_Root *control) {
 }
 
 extern "C" void HKE_arranger_editor_class_setup(int32_t mode) {
+  HKE_arranger_legend_editors_class_setup(mode);
   if (mode != 1 || hke_arranger_class_ready.exchange(true)) return;
   HKE_Arranger_Editor::get_KOT_class_editor_information();
   HKE_Bar_Chart_Arranger_Editor::get_KOT_class_editor_information();
@@ -642,16 +725,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_bind_controls() {
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_build_tabs() {
   editor_information = get_KOT_class_editor_information();
-  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
-  if (!host) return;
-  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
-  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Bar_Chart_Arranger_Editor"));
-  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
-  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
-                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
-  host->HKE_install_tabs();
+  install_pages("HKDE_Bar_Chart_Arranger_Editor", "Arrange", true);
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
@@ -988,16 +1062,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_update_controls() {
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_build_tabs() {
   editor_information = get_KOT_class_editor_information();
-  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
-  if (!host) return;
-  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
-  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Pie_Chart_Arranger_Editor"));
-  ZQ_Ref<KOF_Widestring> title = hke_arranger_wide("Arrange");
-  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, title.get(),
-                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
-  host->HKE_install_tabs();
+  install_pages("HKDE_Pie_Chart_Arranger_Editor", "Arrange", true);
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
@@ -1245,15 +1310,7 @@ uint8_t HKE_Polygon_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
 
 void HKE_Polygon_Arranger_Editor::HKE_build_tabs() {
   editor_information = get_KOT_class_editor_information();
-  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
-  if (!host) return;
-  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_HKE"));
-  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  ZQ_Ref<KOF_String> layout(KOF_new_string("HKDE_Polygon_Arranger_Editor"));
-  host->HKE_add_tab_template_group_title_selector(layout.get(), 0, nullptr,
-                                                  KOF_selector_from_name("HKE_show_graphics_tab"));
-  host->HKE_install_tabs();
+  install_pages("HKDE_Polygon_Arranger_Editor", nullptr, false);
 }
 
 int32_t HKE_Polygon_Arranger_Editor::arranger_column(KOT_Arranger *arranger, uint32_t role) {
@@ -1461,4 +1518,9 @@ void HKE_Point_Map_Arranger_Editor::HKE_choose_angle_column(ZQ_Root *sender) {
   if (item == k_hke_arranger_no_column) return;
   angle_column_index = int32_t(item) - 1;
   HKE_apply_column_choice();
+}
+
+void HKE_Point_Map_Arranger_Editor::HKE_build_tabs() {
+  editor_information = get_KOT_class_editor_information();
+  install_pages("HKDE_Point_Map_Arranger_Editor", nullptr, false);
 }

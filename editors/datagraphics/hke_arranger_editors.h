@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class HKE_Arranger_Legend_Editor_Surrogate;
 class HK_Table_Edit;
 class KOF_Object_Array;
 class KOF_String;
@@ -35,6 +36,11 @@ inline constexpr uint32_t HKE_ARRANGER_COLOR_INDEX_ITEM_COUNT = 5;
 uint32_t HKE_arranger_color_index_item_for_type(uint32_t type);
 uint32_t HKE_arranger_color_index_type_for_item(uint32_t item);
 
+// Binds the data-text coder (answered by `coder_getter`) of the inspector
+// that the editor's controller currently shows to the graphic (nothing when
+// there is none).
+void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic, const char *coder_getter);
+
 class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   ZQ_DECLARE_CLASS(HKE_Arranger_Editor)
 
@@ -54,6 +60,7 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   uint8_t allows_text_x_columns = 0;
   KOF_Unit x_column_unit{0, 0};  // no unit
   KOF_Unit y_column_unit{0, 0};
+  HKE_Arranger_Legend_Editor_Surrogate *legend_surrogate = nullptr;  // owned; the "Legend" page
 
   // ---- Class answers ----
   static KOT_Editor_Information *get_KOT_class_editor_information();
@@ -66,10 +73,20 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
 
   // ---- Set-up and lifecycle ----
   HKE_Arranger_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
+  // The legend surrogate behind the "Legend" page.
+  void HKE_create_surrogates() override;
   void HKE_bind_controls() override;
+  void HKE_configure_controls() override;
   void HKE_update_controls() override;
+  void HKE_clear_host_view() override;
+  void HKE_collect_key_views(KOF_Object_Array *list) override;
+  ZQ_Root *KOT_editor_for_registration_name(KOF_String *name) override;
   void HKE_build_tabs() override;
+  // Binds the data-text coder of the inspector the controller shows to the
+  // edited graphic, then lets the surrogate follow this inspector.
   void KOT_attach_to_graphic(ZQ_Root *object) override;
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
 
   // ---- Contract of the arranger kinds ----
   virtual void HKE_create_arranger_if_needed() {}
@@ -80,6 +97,8 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
 
   // ---- Pages and controls ----
   virtual void HKE_show_graphics_tab();
+  // The "Legend" page: the surrogate follows this inspector and refreshes.
+  virtual void HKE_show_legend_tab();
   virtual void HKE_show_table_name_label();
   virtual void HKE_show_table_popup();
   virtual void HKE_fill_table_popup();
@@ -118,9 +137,16 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   KOF_Unit get_HKE_y_column_unit() { return y_column_unit; }
   void set_HKE_y_column_unit(KOF_Unit value) { y_column_unit = value; }
   KOF_Object_Array *get_HKE_candidate_tables() { return candidate_tables; }
+  HKE_Arranger_Legend_Editor_Surrogate *get_HKE_legend_surrogate() { return legend_surrogate; }
 
  protected:
   ~HKE_Arranger_Editor() override;
+  // Registers the kind's page (group 0; no title when `title` is nil), the
+  // "Legend" page when asked, installs the tabs and gives the surrogate the
+  // tab host.
+  void install_pages(const char *first_template, const char *title, bool with_legend_page);
+  // Hands the table to the arranger (nil dissociates it).
+  virtual void associate_arranger_table(KOT_Arranger *arranger, HK_Table_Edit *table);
   // The arranger class this kind edits (nil: any data listing).
   virtual ZQ_Class *arranger_class() { return nullptr; }
   // Whether a group without arranger may be inspected.
@@ -291,6 +317,7 @@ class HKE_Point_Map_Arranger_Editor : public HKE_Arranger_Editor {
   KOF_String *HKE_overview_template_name() override;
   uint8_t KOT_can_attach_to(ZQ_Root *object) override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
   void HKE_read_arranger_settings() override;
   void HKE_apply_column_choice() override;
   void HKE_show_graphics_tab() override;

@@ -66,6 +66,8 @@ class HKE_Data_Graphic_Editor : public HKE_Basic_Graphic_Editor {
   ZQ_Root *KOT_editor_for_registration_name(KOF_String *name) override;
   // The framework's name of the look-up by registration name.
   virtual ZQ_Root *HKE_editor_for_registry_name(KOF_String *name) { return KOT_editor_for_registration_name(name); }
+  // The companion that writes and reads the graphic's data as text.
+  virtual ZQ_Root *get_HKE_data_companion() { return text_coder; }
   virtual void HKE_bind_table_controls();
   void HK_control_did_begin_panel(ZQ_Root *sender) override;
   void HK_control_did_end_panel(ZQ_Root *sender) override { (void)sender; }

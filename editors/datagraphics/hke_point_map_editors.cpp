@@ -701,7 +701,10 @@ void HKE_Point_Map_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
   ZQ_Root *gradient = nullptr, *colors = nullptr;
   KOT_send_for(edit_part, "get_HK_fill_gradient", '@', &gradient);
   KOT_send_for(draw_part, "get_HK_second_color_map", '@', &colors);
-  if (color_map_surrogate) color_map_surrogate->HKE_attach_fill_gradient_color_map_inspector(gradient, colors, this);
+  // Surfaces of the perspective graphs keep the gradient's colours as their
+  // colour table.
+  if (!colors) KOT_send_for(draw_part, "get_HK_color_table", '@', &colors);
+  if (color_map_surrogate) color_map_surrogate->HKE_attach_gradient_color_table_editor(gradient, colors, this);
   if (auto *coder = dynamic_cast<HK_Data_Text *>(text_coder))
     if (auto *graphic = dynamic_cast<KOT_Graphic_Master *>(object)) coder->HK_bind_to_graphic(graphic);
 }

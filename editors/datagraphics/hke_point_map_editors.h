@@ -55,6 +55,11 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   void KOT_detach_from_graphic() override;
   void KOT_release_edit_part() override;
   virtual void HKE_attach_fill_gradient_color_map_inspector(ZQ_Root *gradient, ZQ_Root *colors, ZQ_Root *host);
+  // The same under the name the perspective inspectors send: the fill
+  // gradient, the colour table it fills, the host inspector.
+  virtual void HKE_attach_gradient_color_table_editor(ZQ_Root *gradient, ZQ_Root *color_table, ZQ_Root *host) {
+    HKE_attach_fill_gradient_color_map_inspector(gradient, color_table, host);
+  }
   virtual void HKE_begin_change();
   virtual void HKE_end_change();
   virtual void HKE_show_color_controls();
@@ -85,6 +90,9 @@ class HKE_Color_Map_Editor_Surrogate : public HKE_Editor_Surrogate {
   KOG_Hepta_Array *get_HKE_color_map() { return color_map; }
   void set_HKE_color_map(KOG_Hepta_Array *value) { color_map = value; }
   KOF_Widestring *get_HKE_map_title() { return map_title; }
+  // The title of the mapped data (the map title by the name the perspective
+  // inspectors send).
+  KOF_Widestring *get_HKE_data_label() { return map_title; }
   HK_Fill_Gradient *get_HKE_fill_gradient() { return fill_gradient; }
 
  protected:

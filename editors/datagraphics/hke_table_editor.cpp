@@ -656,7 +656,8 @@ void HKE_Table_Editor::HKE_find_nearest_graphs() {
   const KOT_Rectangle own = table->bounds_part->bounds.reference;
   const double cx = (own.minimum.x + own.maximum.x) / 2, cy = (own.minimum.y + own.maximum.y) / 2;
   ZQ_Class *perspective = KOF_class_from_name("RP_Perspective_Graph");
-  double best = HK_Control_Qualifier::HK_no_value();
+  // Each kind keeps its own best distance; the first of equals stays.
+  double best_flat = 0, best_perspective = 0;
   for (uint32_t i = 0; i < siblings->get_HK_graphic_count(); ++i) {
     KOT_Graphic_Master *candidate = siblings->HK_graphic_at_index(i);
     auto *graph = dynamic_cast<HK_Graph *>(candidate);
@@ -667,13 +668,13 @@ void HKE_Table_Editor::HKE_find_nearest_graphs() {
     if (perspective && candidate->get_KOF_class() == perspective) {
       HK_Graphic_List *data = HK_graphic_list_of(graph->get_HK_data_foreground_layer());
       const bool empty = !data || data->get_HK_graphic_count() == 0;
-      if (empty && (!nearest_empty_perspective_graph || best > distance)) {
+      if (empty && (!nearest_empty_perspective_graph || distance < best_perspective)) {
         nearest_empty_perspective_graph = candidate;
-        best = distance;
+        best_perspective = distance;
       }
-    } else if (!nearest_graph || best > distance) {
+    } else if (!nearest_graph || distance < best_flat) {
       nearest_graph = candidate;
-      best = distance;
+      best_flat = distance;
     }
   }
 }

@@ -91,6 +91,8 @@ class HKE_Graphic_Editor : public HKE_Editor {
   ZQ_Root *get_HKE_widget() { return widget; }
   KOT_Page_Layer *get_HKE_page_layer() { return page_layer; }
   ZQ_Root *get_HKE_text_coder() { return text_coder; }
+  // The coder that writes and reads the graphic's data as text.
+  ZQ_Root *get_HKE_data_text_coder() { return text_coder; }
   KOF_Widestring *get_HKE_history_label() { return history_label; }
   // The pages' names of the label and the type of the next change.
   KOF_Widestring *get_HKE_change_name() { return history_label; }

@@ -3,6 +3,7 @@
 // bar-chart inspector's width and offset entries on a bar chart of the
 // sample chart page.
 #include "editors/datagraphics/hke_arranger_editors.h"
+#include "editors/datagraphics/hke_arranger_legend_editors.h"
 
 #include "arrays/families/kog_point_array.h"
 
@@ -19,6 +20,14 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/charts/hk_table_column_listings.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
+#include "engine/parts/hk_data_text.h"
+#include "engine/tables/listings/hk_legend.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "toolkit/coding/kot_send_by_name.h"
+#include "platform/images/zqp_images.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -50,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,6 +139,7 @@ struct Bar_Scene {
   HK_Table_Edit *store = nullptr;
   HK_Bar_Chart_Listing *bars = nullptr;
   HK_Pie_Chart_Listing *pie = nullptr;
+  HK_Table_Listing *legend = nullptr;  // the pie's
   KOT_Graphic_Master *group = nullptr;
   ZQ_Ref<HK_Screen_User_Facility> facility;
   HKET_Arranger_Companion *companion = nullptr;
@@ -156,6 +167,7 @@ struct Bar_Scene {
           ZQ_Root *listing = list->KOF_object_array_element_at_index(i);
           if (!bars) bars = dynamic_cast<HK_Bar_Chart_Listing *>(listing);
           if (!pie) pie = dynamic_cast<HK_Pie_Chart_Listing *>(listing);
+          if (!legend) legend = dynamic_cast<HK_Table_Listing *>(listing);
         }
     group = bars ? bars->get_KOT_master() : nullptr;
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
@@ -585,4 +597,183 @@ TEST(ArrangerEditors, PointMapAngleColumnSwitchesFillAndStroke) {
   }
   EXPECT_EQ(table->HK_arranger_count_of_column(2), 0u);
   editor->KOT_release_edit_part();
+}
+
+TEST(ArrangerLegendEditors, LegendTypeAndPositionItemsMapBothWays) {
+  const struct {
+    uint32_t stored, item;
+  } types[] = {{0, 0}, {1, 0}, {2, 1}, {7, 0}}, positions[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {7, 0}, {0, 0}};
+  for (const auto &entry : types) EXPECT_EQ(HKE_legend_type_item_for_type(entry.stored), entry.item) << entry.stored;
+  for (const auto &entry : positions)
+    EXPECT_EQ(HKE_legend_position_item_for_position(entry.stored), entry.item) << entry.stored;
+  const uint32_t type_of_item[] = {1, 2, 1}, position_of_item[] = {1, 2, 3, 4, 1};
+  for (uint32_t item = 0; item < 3; ++item) EXPECT_EQ(HKE_legend_type_for_item(item), type_of_item[item]);
+  for (uint32_t item = 0; item < 5; ++item) EXPECT_EQ(HKE_legend_position_for_item(item), position_of_item[item]);
+}
+
+TEST(ArrangerLegendEditors, PrimaryLegendInspectorEditsThePiesLegend) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.legend, nullptr);
+  KOT_Graphic_Master *group = scene.legend->get_KOT_master();
+  ZQ_Ref<HKE_Primary_Legend_Arranger_Editor> editor(static_cast<HKE_Primary_Legend_Arranger_Editor *>(
+      (new HKE_Primary_Legend_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ASSERT_EQ(editor->KOT_can_attach_to(group), 1);
+  const std::string refused = stderr_of([&] { EXPECT_EQ(editor->KOT_can_attach_to(scene.group), 0); });
+  EXPECT_EQ(refused, "HKE_Primary_Legend_Arranger_Editor cannot attach to the instance of HK_Bar_Chart_Listing "
+                     "class. The instance must be derived from the HK_Table_Listing class.\n");
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = make_popup(), position = make_popup(), restriction = make_popup(),
+                                    table = make_popup();
+  for (HK_Popup_Button_Qualifier *popup : {type.get(), position.get(), restriction.get()})
+    for (uint32_t i = 0; i < 4; ++i) popup->HK_add_item();
+  editor->legend_type_popup = type.get();
+  editor->position_type_popup = position.get();
+  editor->editor_restriction_type_popup = restriction.get();
+  editor->table_name_popup = table.get();
+  editor->KOT_attach_to_graphic(group);
+  editor->get_HKE_tab_host()->set_HKE_is_hosted(0);  // its controls are the ones shown
+  editor->HKE_update_controls();
+  EXPECT_EQ(table->enabled, 0) << "the table follows the chart";
+
+  // Engine default type 0 shows circles; stored position 7 shows item 0.
+  scene.legend->set_HK_legend_type(0);
+  scene.legend->set_HK_legend_corner(7);
+  editor->HKE_show_graphics_tab();
+  EXPECT_EQ(editor->get_HKE_associated_table(), scene.store);
+  EXPECT_EQ(editor->get_HKE_label_column_index(), 0);
+  EXPECT_EQ(type->get_HK_selected_index(), 0u);
+  EXPECT_EQ(position->get_HK_selected_index(), 0u);
+  EXPECT_EQ(type->enabled, 1);
+
+  const uint32_t before = group->edit_part->KOT_history_step_count();
+  type->HK_select_item_at_index(0);
+  editor->HKE_choose_legend_type(type.get());
+  EXPECT_EQ(scene.legend->get_HK_legend_type(), uint32_t(HK_LEGEND_CIRCLES));
+  position->HK_select_item_at_index(3);
+  editor->HKE_choose_legend_position(position.get());
+  EXPECT_EQ(scene.legend->get_HK_legend_corner(), 4u);
+  ASSERT_EQ(group->edit_part->KOT_history_step_count(), before + 2);
+  EXPECT_EQ(group->edit_part->get_KOT_history_titles()->elements[before]->KOF_utf8_value(), "Legend Type");
+  EXPECT_EQ(group->edit_part->get_KOT_history_titles()->elements[before + 1]->KOF_utf8_value(),
+            "Legend Position Type");
+  // The restriction is no undoable change.
+  restriction->HK_select_item_at_index(2);
+  editor->HKE_choose_editor_restriction_type(restriction.get());
+  EXPECT_EQ(scene.legend->get_HK_attribute_target(), uint32_t(HK_LEGEND_TARGET_LABELS));
+  EXPECT_EQ(group->edit_part->KOT_history_step_count(), before + 2);
+  editor->KOT_release_edit_part();
+}
+
+TEST(ArrangerLegendEditors, LegendPagePreviewsTheTableWithoutChangingTheDocument) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  ASSERT_EQ(scene.bars->get_HK_dependent_listings() ? scene.bars->get_HK_dependent_listings()->get_KOF_length() : 0u,
+            0u)
+      << "no legend follows the bar chart";
+  ZQ_Ref<KOT_Graphic_Master> preview_group(HK_Group::HK_class_information()->HK_new_graphic_with_parent(nullptr));
+  preview_group->bounds_part->bounds.reference = KOT_Rectangle{{0, 0}, {200, 120}};
+  ZQ_Ref<HK_Popup_Button_Qualifier> type = make_popup(), labels = make_popup();
+  for (uint32_t i = 0; i < 2; ++i) type->HK_add_item();
+  scene.editor->HKE_create_surrogates();
+  HKE_Arranger_Legend_Editor_Surrogate *surrogate = scene.editor->get_HKE_legend_surrogate();
+  ASSERT_NE(surrogate, nullptr);
+  surrogate->legend_group = preview_group.get();
+  surrogate->legend_type_popup = type.get();
+  surrogate->label_column_index_popup = labels.get();
+
+  std::vector<uint32_t> readers;
+  const uint32_t columns = HK_table_index_column(scene.store->get_HK_minimum_table_length());
+  for (uint32_t c = 0; c < columns; ++c) readers.push_back(scene.store->HK_arranger_count_of_column(c));
+  const uint32_t steps = scene.steps();
+  const uint8_t changed = scene.document->get_KOTN_is_changed();
+
+  stderr_of([&] {
+    scene.editor->HKE_update_controls();
+    scene.editor->HKE_show_legend_tab();
+  });
+  HK_Table_Listing *preview = surrogate->get_HKE_preview_arranger();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->get_HK_table_data(), scene.store);
+  EXPECT_EQ(preview->get_HK_label_column(), 0u);
+  EXPECT_EQ(labels->get_HK_selected_index(), 1u);
+  HK_Graphic_List *entries = HK_graphic_list_of(preview_group->source_part);
+  ASSERT_NE(entries, nullptr);
+  const uint32_t bars = scene.bars->get_HK_entry_rows() ? scene.bars->get_HK_entry_rows()->get_KOF_length() : 0;
+  ASSERT_GT(bars, 0u);
+  EXPECT_EQ(entries->get_HK_graphic_count(), 2 * bars);
+  EXPECT_FALSE(label_text(entries->HK_graphic_at_index(bars)).empty()) << "labels from the first column";
+
+  // Squares on the preview only.
+  type->HK_select_item_at_index(1);
+  stderr_of([&] { surrogate->HKE_choose_legend_type(type.get()); });
+  EXPECT_EQ(preview->get_HK_legend_type(), uint32_t(HK_LEGEND_SQUARES));
+  ASSERT_EQ(entries->get_HK_graphic_count(), 2 * bars);
+  EXPECT_TRUE(entries->HK_graphic_at_index(0)->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record()));
+
+  EXPECT_EQ(scene.steps(), steps);
+  EXPECT_EQ(scene.document->get_KOTN_is_changed(), changed);
+  for (uint32_t c = 0; c < columns; ++c) EXPECT_EQ(scene.store->HK_arranger_count_of_column(c), readers[c]) << c;
+  EXPECT_EQ(scene.bars->get_HK_dependent_listings() ? scene.bars->get_HK_dependent_listings()->get_KOF_length() : 0u,
+            0u);
+  // Letting the graphic go lets the preview go of the chart and the table.
+  scene.editor->KOT_release_edit_part();
+  EXPECT_EQ(preview->get_HK_table_data(), nullptr);
+  EXPECT_EQ(preview->get_HK_source_listing(), nullptr);
+  scene.editor = ZQ_Ref<HKE_Bar_Chart_Arranger_Editor>();
+}
+
+TEST(ArrangerLegendEditors, AttachingBindsTheShownInspectorsDataTextCoder) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.group, nullptr);
+  ZQ_Ref<KOT_Inspector_Controller> controller(static_cast<KOT_Inspector_Controller *>(
+      (new KOT_Inspector_Controller)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HKE_Graphic_Editor> shown(static_cast<HKE_Graphic_Editor *>(
+      (new HKE_Graphic_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HK_Data_Text> coder(static_cast<HK_Data_Text *>((new HK_Data_Text)->KOF_init()));
+  shown->text_coder = coder.get();
+  controller->set_KOT_current_editor(shown.get());
+  ZQ_Ref<HKE_Bar_Chart_Arranger_Editor> editor(static_cast<HKE_Bar_Chart_Arranger_Editor *>(
+      (new HKE_Bar_Chart_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  editor->set_KOT_owner(controller.get());
+  editor->KOT_attach_to_graphic(scene.group);
+  EXPECT_EQ(coder->graphic, scene.group);
+  EXPECT_EQ(coder->source_part, scene.group->source_part);
+  editor->KOT_release_edit_part();
+  controller->set_KOT_current_editor(nullptr);
+  shown->text_coder = nullptr;
+}
+
+TEST(ArrangerEditors, AWidthChangeRendersAndOneUndoRestoresThePagePixelEqual) {
+  Bar_Scene scene;
+  ASSERT_NE(scene.bars, nullptr);
+  // Undo reaches the history of the graphic focused in the root layer.
+  ZQ_Root *root = nullptr;
+  KOT_send_for(scene.page_layer, "get_HK_root_layer", '@', &root);
+  auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  ASSERT_NE(root_layer, nullptr);
+  auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(root_layer->edit_part);
+  ASSERT_NE(layer_edit, nullptr);
+  layer_edit->set_HK_focused_graphic(scene.group);
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(scene.page_layer));
+  auto draw_page = [&] {
+    ZQP_Bitmap bitmap;
+    EXPECT_EQ(HK_draw_document_page_pixels(scene.document.get(), 1, HK_SAMPLE_PAGE_WIDTH / 2,
+                                           HK_SAMPLE_PAGE_HEIGHT / 2, &bitmap),
+              1);
+    return bitmap.pixels;
+  };
+  const double width = scene.bars->get_HK_bar_half_width();
+  const std::vector<uint8_t> before = draw_page();
+  type_into(scene.width_field.get(), "30");
+  scene.editor->HKE_change_bar_width(scene.width_field.get());
+  EXPECT_NEAR(scene.bars->get_HK_bar_half_width(), 0.15, 1e-12);
+  const std::vector<uint8_t> narrow = draw_page();
+  EXPECT_NE(narrow, before);
+  ASSERT_EQ(undo->HK_undo(), 1);
+  EXPECT_DOUBLE_EQ(scene.bars->get_HK_bar_half_width(), width);
+  const std::vector<uint8_t> undone = draw_page();
+  ASSERT_EQ(undone.size(), before.size());
+  uint32_t differing = 0;
+  for (size_t i = 0; i < undone.size(); i += 4)
+    if (std::memcmp(&undone[i], &before[i], 4) != 0) ++differing;
+  EXPECT_EQ(differing, 0u);
 }

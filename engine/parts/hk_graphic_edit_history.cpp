@@ -437,14 +437,46 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
     }
   }
   gathered.push_back(step);
-  uint8_t restored_master = 0, restored_source = 0;
-  for (uint32_t index : gathered)
+  uint8_t restored_master = 0, restored_source = 0, restored_arranger = 0;
+  // The table an arranger reads, under its kind's name for it; it is held
+  // by the page, not by the arranger.
+  static const struct {
+    const char *getter, *setter;
+  } k_history_arranger_tables[] = {{"get_HK_listed_table", "set_HK_listed_table:"},
+                                   {"get_HK_listing_table", "set_HK_listing_table:"}};
+  ZQ_Root *kept_table = nullptr;
+  const char *table_getter = nullptr, *table_setter = nullptr;
+  if (m->source_part && m->source_part->arranger)
+    for (const auto &names : k_history_arranger_tables)
+      if (KOT_send_for(m->source_part->arranger, names.getter, '@', &kept_table)) {
+        table_getter = names.getter;
+        table_setter = names.setter;
+        break;
+      }
+  for (uint32_t index : gathered) {
     if (!restore_entry(index, &restored_master, &restored_source)) return 0;
-  if (restored_master || restored_source) {
+    if (types[index] == HK_HISTORY_ARRANGER) restored_arranger = 1;
+  }
+  // A restored arranger reads its table and graphics by identifier again.
+  if (restored_master || restored_source || restored_arranger) {
     ZQ_Root *list = nullptr;
     if (m->owner_graphic) KOT_send_for(m->owner_graphic->draw_part, "get_HK_graphic_list", '@', &list);
     if (m->source_part && m->source_part->arranger)
       m->KOT_resolve_arranger_references(dynamic_cast<KOF_Object_Array *>(list));
+  }
+  // A table the owner's list does not hold (a chart in a graph reads a
+  // table on the page) stays the arranger's table.
+  if (restored_arranger && kept_table && table_getter && m->source_part && m->source_part->arranger) {
+    ZQ_Root *table = nullptr;
+    if (KOT_send_for(m->source_part->arranger, table_getter, '@', &table) && !table)
+      m->source_part->arranger->KOF_perform_selector_with_object(KOF_selector_from_name(table_setter), kept_table);
+  }
+  // What the arranger worked out from its table is not archived: it lays
+  // the graphic out afresh.
+  if (restored_arranger && m->source_part && m->source_part->arranger) {
+    KOT_Arranger *arranger = m->source_part->arranger;
+    if (arranger->KOF_responds_to_selector(ZQ_SEL("HK_arrange"))) arranger->KOF_perform_selector(ZQ_SEL("HK_arrange"));
+    else arranger->KOT_arrange();
   }
   if (m->source_part) {
     void *none[] = {nullptr};
@@ -452,6 +484,9 @@ uint8_t HK_Graphic_Edit::HK_apply_history_step_mode(uint32_t step, uint32_t mode
       m->source_part->KOF_perform_selector_with_arguments(ZQ_SEL("HK_update_geometry"), "v", none, nullptr);
   }
   if (m->draw_part) m->draw_part->HK_pull_source_data();
+  // The arranged children were laid out again: their drawing follows, as at
+  // the end of the change that is undone.
+  if (restored_arranger) HK_end_change(1);
   last_history_index = step;
   if (mode == 1) history_index = step;
   return 1;
