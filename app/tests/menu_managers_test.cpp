@@ -804,7 +804,7 @@ TEST(AppMenu, ConsoleAndPreferencesWaitForARequiredLoginAndLoginAlwaysOpensItsPa
     auto *ui = dynamic_cast<EX_App_Menu_UI *>(session.app->get_EX_app_menu_ui());
     ASSERT_NE(nullptr, ui);
     auto *companion = dynamic_cast<KOT_Application_Companion *>(
-        KOT_User_Facility::get_KOT_shared_user_facility()->get_KOT_application_companion());
+        KOT_User_Facility::get_KOT_shared_user_facility()->KOT_application_companion());
     KOT_Application_Edit_Object *edit = companion ? companion->get_KOT_edit_part() : nullptr;
     ASSERT_NE(nullptr, edit);
     ASSERT_EQ(0, edit->get_KOT_is_logged_in());

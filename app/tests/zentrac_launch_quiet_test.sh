@@ -49,7 +49,8 @@ for _ in range(200):
 }
 
 out=$work/out.txt
-PATH="$work/bin:$PATH" "$program" --verbose --port "$(free_base)" --run-root "$work/root" "$book" >"$out" 2>&1 &
+: >"$out"
+PATH="$work/bin:$PATH" "$program" --verbose --port "$(free_base)" "$book" >"$out" 2>&1 &
 pid=$!
 port=
 for _ in $(seq 1 900); do
@@ -131,10 +132,11 @@ pid=
 [ ! -e "$work/opened.record" ] || { cat "$work/opened.record"; fail "the launch handed an address to the desktop"; }
 # Verbose output prints every need-to-overload report; none is the manual
 # locator's or the application menu's.
-if grep -E "Need to overload" "$out" |
-  grep -E "KOT_make_shared_manual|KOT_show_manual|KOT_show_forums|KOT_Manual_Page_Locator|EX_App_Menu_UI|EX_show_|awakeFromNib"; then
+if grep -E "Need to overload selector: " "$out" |
+  grep -E "selector: (KOT_make_shared_manual|KOT_show_manual|KOT_show_forums|KOT_show_chapter|KOT_show_help_for_controller|EX_show_)|class: (EX_App_Menu_UI|KOT_Manual_Page_Locator|EX_Manual_Locator_Interface)"; then
   fail "the manual locator or the application menu is still declared"
 fi
 ! grep -q "cannot load the main interface file" "$out" || fail "the main interface file did not load"
 ! grep -q "Layout object class not registered" "$out" || fail "an object of the main interface file was refused"
+[ -n "${ZENTRAC_QUIET_KEEP:-}" ] && cp "$out" "$ZENTRAC_QUIET_KEEP"
 echo "launched on the sample book: served over loopback only, no update thread, nothing opened, status 0"
