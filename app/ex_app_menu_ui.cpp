@@ -24,6 +24,7 @@
 #include "toolkit/online/kot_application_companion.h"
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kotn_check_for_update.h"
 
 #include <cstdio>
 
@@ -45,24 +46,11 @@ KOT_Application_Companion *ex_app_menu_companion() {
   return facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion()) : nullptr;
 }
 
-uint8_t ex_app_menu_flag(ZQ_Root *receiver, const char *getter) {
-  const ZQ_Selector selector = KOF_selector_from_name(getter);
-  if (!receiver || !receiver->KOF_responds_to_selector(selector)) return 0;
-  uint8_t answer = 0;
-  void *args[] = {nullptr};
-  return receiver->KOF_perform_selector_with_arguments(selector, "C", args, &answer) ? answer : 0;
-}
-
 // Whether the application requires a login nobody has given yet.
 bool ex_app_menu_login_missing() {
   KOT_Application_Companion *companion = ex_app_menu_companion();
-  ZQ_Root *edit = companion ? companion->get_KOT_edit_part() : nullptr;
-  return ex_app_menu_flag(edit, "get_KOT_requires_login") && !ex_app_menu_flag(edit, "get_KOT_is_logged_in");
-}
-
-void ex_app_menu_declared(const char *selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(KOF_selector_from_name(selector),
-                                                                                 object, KOF_note(nullptr));
+  KOT_Application_Edit_Object *edit = companion ? companion->get_KOT_edit_part() : nullptr;
+  return edit && edit->get_KOT_requires_login() && !edit->get_KOT_is_logged_in();
 }
 
 EX_Chart_Tasks_UI *ex_app_menu_chart_tasks() { return EX_General_Preferences::EX_shared_preferences()->EX_chart_tasks_ui(); }
@@ -148,13 +136,13 @@ void EX_App_Menu_UI::EX_show_how_to_automate_graphs(ZQ_Root *) {
 void EX_App_Menu_UI::EX_show_quorvel_builder_user_manual(ZQ_Root *) {
   KOI_Window *window = EX_front_window();
   if (KOT_Manual_Page_Locator *locator = KOT_Manual_Page_Locator::get_KOT_shared_manual_page_locator())
-    locator->KOT_show_manual(window);
+    locator->KOT_show_manual_for_window(window);
 }
 
 void EX_App_Menu_UI::EX_show_community_forums(ZQ_Root *) {
-  EX_front_window();
-  // The locator has no forums page yet.
-  ex_app_menu_declared("KOT_show_forums_for_window:", this);
+  KOI_Window *window = EX_front_window();
+  if (KOT_Manual_Page_Locator *locator = KOT_Manual_Page_Locator::get_KOT_shared_manual_page_locator())
+    locator->KOT_show_forums_for_window(window);
 }
 
 void EX_App_Menu_UI::EX_show_graph_user_manual(ZQ_Root *) {
@@ -169,7 +157,18 @@ void EX_App_Menu_UI::EX_show_quorvel_server_reference_manual(ZQ_Root *) {
   if (EX_Chart_Tasks_UI *tasks = ex_app_menu_chart_tasks()) tasks->EX_show_quorvel_server_reference_manual(nullptr);
 }
 
-void EX_App_Menu_UI::EX_show_check_for_update(ZQ_Root *) { ex_app_menu_declared("EX_show_check_for_update:", this); }
+void EX_App_Menu_UI::EX_show_check_for_update(ZQ_Root *) {
+  KOT_User_Facility *facility = ex_app_menu_facility();
+  if (!facility) return;
+  // One update check for the application, kept by the facility.
+  auto *checker = dynamic_cast<KOTN_Check_For_Update *>(facility->get_KOT_update_checker());
+  if (!checker) {
+    ZQ_Ref<KOTN_Check_For_Update> made((new KOTN_Check_For_Update)->KOT_init_with_user_facility(facility));
+    facility->set_KOT_update_checker(made.get());
+    checker = made.get();
+  }
+  checker->KOTN_check_for_update();
+}
 
 void EX_App_Menu_UI::EX_show_support(ZQ_Root *) {
   // The support object keeps itself until its sheet ends.
@@ -191,3 +190,32 @@ void EX_App_Menu_UI::EX_show_about(ZQ_Root *) { EX_About_UI::EX_shared()->EX_sho
 void EX_App_Menu_UI::EX_show_quorvel_admin(ZQ_Root *) { ZQP_workspace()->launch_application("Quorvel Admin"); }
 
 void EX_App_Menu_UI::EX_show_plugin_loader(ZQ_Root *) { EX_Plugin_Loader::EX_shared()->EX_open_plugin(nullptr); }
+
+// ---------------------------------------------------------------------------
+// The chart tasks' manuals
+
+ZQ_DEFINE_CLASS(EX_Online_Manual_Locator, EX_Manual_Locator_Interface, {}, {})
+
+EX_Online_Manual_Locator *EX_Online_Manual_Locator::KOT_init_with_user_facility_name_start_page(ZQ_Root *facility,
+                                                                                             KOF_String *name,
+                                                                                             KOF_String *start_page) {
+  EX_Manual_Locator_Interface::KOT_init_with_user_facility_name_start_page(facility, name, start_page);
+  ZQ_RELEASE(page_locator);
+  page_locator =
+      (new KOT_Manual_Page_Locator)->KOT_init_with_user_facility_name_start_page(facility, name, start_page);
+  return this;
+}
+
+void EX_Online_Manual_Locator::KOT_show_manual_for_window(KOI_Window *window) {
+  if (page_locator) page_locator->KOT_show_manual_for_window(window);
+}
+
+void EX_Online_Manual_Locator::KOT_show_chapter_for_window(KOF_String *chapter, KOI_Window *window) {
+  if (page_locator) page_locator->KOT_show_chapter_for_window(chapter, window);
+}
+
+void EX_Online_Manual_Locator::KOT_show_help_for_controller_for_window(ZQ_Root *controller, KOI_Window *window) {
+  if (page_locator) page_locator->KOT_show_help_for_controller_for_window(controller, window);
+}
+
+EX_Online_Manual_Locator::~EX_Online_Manual_Locator() { ZQ_RELEASE(page_locator); }

@@ -34,6 +34,7 @@
 #include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/workspace/zqp_workspace.h"
 #include "tasks/data/ex_configuration.h"
+#include "tasks/windows/ex_preference_tasks_ui.h"
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_manager.h"
@@ -48,6 +49,11 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_application_companion.h"
+#include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
+#include "toolkit/online/kotn_check_for_update.h"
 
 #include <gtest/gtest.h>
 
@@ -752,6 +758,117 @@ TEST(AppMenu, AboutWithNoDocumentOpenMakesTheDefaultDocumentFirst) {
   });
 }
 
+TEST(AppMenu, TheUserManualAndTheForumsWithNoDocumentOpenMakeTheDefaultDocumentAndOpenTheirPages) {
+  for (const bool forums_item : {false, true}) {
+    SCOPED_TRACE(forums_item ? "forums" : "user manual");
+    ZQ_run_in_fresh_process([forums_item] {
+      Menu_Session session;
+      Menu_Test_Workspace_Scope scope;
+      scope.workspace.opens = true;
+      auto *ui = dynamic_cast<EX_App_Menu_UI *>(session.app->get_EX_app_menu_ui());
+      ASSERT_NE(nullptr, ui);
+      ASSERT_NE(nullptr, session.manager);
+      ZQ_Ref<KOF_String> manual(KOF_new_string("https://manual.example.invalid/"));
+      ZQ_Ref<KOF_String> forums(KOF_new_string("https://forums.example.invalid/"));
+      KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, manual.get());
+      KOT_set_online_address(KOT_ADDRESS_FORUMS, forums.get());
+      KOT_Manual_Page_Locator *locator = KOT_Manual_Page_Locator::get_KOT_shared_manual_page_locator();
+      ASSERT_NE(nullptr, locator);  // made by the launch
+      locator->KOT_update_base_address();
+      const std::string base = KOF_text(locator->get_KOT_base_address());
+      EXPECT_EQ(0u, base.rfind("https://manual.example.invalid/", 0)) << base;
+      ASSERT_EQ(0u, session.manager->get_KOTN_document_count());
+      if (forums_item)
+        ui->EX_show_community_forums(nullptr);
+      else
+        ui->EX_show_quorvel_builder_user_manual(nullptr);
+      EXPECT_EQ(1u, session.manager->get_KOTN_document_count());
+      EXPECT_EQ(std::vector<std::string>{forums_item ? std::string("https://forums.example.invalid/") : base},
+                scope.workspace.urls);
+      if (forums_item) return;
+      // The chart tasks' manuals open through the online services too.
+      ZQ_Ref<EX_Manual_Locator_Interface> graph(EX_Manual_Locator_Interface::new_locator(
+          KOT_User_Facility::get_KOT_shared_user_facility(), "Graph", nullptr));
+      ASSERT_NE(nullptr, dynamic_cast<EX_Online_Manual_Locator *>(graph.get()));
+      scope.workspace.urls.clear();
+      graph->KOT_show_manual_for_window(nullptr);
+      graph->KOT_show_chapter_for_window(nullptr, nullptr);
+      EXPECT_EQ(std::vector<std::string>(2, "https://manual.example.invalid/Graph"), scope.workspace.urls);
+    });
+  }
+}
+
+TEST(AppMenu, ConsoleAndPreferencesWaitForARequiredLoginAndLoginAlwaysOpensItsPage) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *ui = dynamic_cast<EX_App_Menu_UI *>(session.app->get_EX_app_menu_ui());
+    ASSERT_NE(nullptr, ui);
+    auto *companion = dynamic_cast<KOT_Application_Companion *>(
+        KOT_User_Facility::get_KOT_shared_user_facility()->KOT_application_companion());
+    KOT_Application_Edit_Object *edit = companion ? companion->get_KOT_edit_part() : nullptr;
+    ASSERT_NE(nullptr, edit);
+    ASSERT_EQ(0, edit->get_KOT_is_logged_in());
+    const uint32_t untouched = 77;
+    const struct {
+      uint8_t requires_login;
+      void (EX_App_Menu_UI::*action)(ZQ_Root *);
+      uint32_t page;
+    } cases[] = {
+        {1, &EX_App_Menu_UI::EX_show_console, untouched},
+        {1, &EX_App_Menu_UI::EX_show_preferences, untouched},
+        {1, &EX_App_Menu_UI::EX_show_login, EX_INSPECTOR_PAGE_LOGIN},
+        {0, &EX_App_Menu_UI::EX_show_console, EX_INSPECTOR_PAGE_CONSOLE},
+        {0, &EX_App_Menu_UI::EX_show_preferences, EX_INSPECTOR_PAGE_PREFERENCES},
+    };
+    for (const auto &c : cases) {
+      edit->set_KOT_requires_login(c.requires_login);
+      edit->set_KOT_inspector_page(untouched);
+      (ui->*c.action)(nullptr);
+      EXPECT_EQ(c.page, edit->get_KOT_inspector_page()) << int(c.requires_login) << " " << c.page;
+    }
+  });
+}
+
+// An update check that only counts its runs.
+class Menu_Test_Update_Check : public KOTN_Check_For_Update {
+  ZQ_DECLARE_CLASS(Menu_Test_Update_Check)
+ public:
+  int runs = 0;
+  void KOTN_check_for_update() override { ++runs; }
+};
+ZQ_DEFINE_CLASS(Menu_Test_Update_Check, KOTN_Check_For_Update, {}, {})
+
+TEST(AppMenu, CheckForUpdateRunsTheFacilitysCheckMakingAndKeepingOneWhenThereIsNone) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    auto *ui = dynamic_cast<EX_App_Menu_UI *>(session.app->get_EX_app_menu_ui());
+    ASSERT_NE(nullptr, ui);
+    KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+    // Nothing was made at launch.
+    EXPECT_EQ(nullptr, facility->get_KOT_update_checker());
+    // A kept check is the one that runs.
+    ZQ_Ref<Menu_Test_Update_Check> kept(static_cast<Menu_Test_Update_Check *>(
+        (new Menu_Test_Update_Check)->KOT_init_with_user_facility(facility)));
+    facility->set_KOT_update_checker(kept.get());
+    ui->EX_show_check_for_update(nullptr);
+    ui->EX_show_check_for_update(nullptr);
+    EXPECT_EQ(2, kept->runs);
+    EXPECT_EQ(kept.get(), facility->get_KOT_update_checker());
+    // Without one, the menu makes the real check and keeps it; the service
+    // is a closed loopback port here.
+    facility->set_KOT_update_checker(nullptr);
+    ZQ_Ref<KOF_String> service(KOF_new_string("http://127.0.0.1:9"));
+    KOT_set_online_address(KOT_ADDRESS_UPDATE_SERVICE, service.get());
+    ui->EX_show_check_for_update(nullptr);
+    auto *made = dynamic_cast<KOTN_Check_For_Update *>(facility->get_KOT_update_checker());
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(KOTN_Check_For_Update::KOF_class_record(), made->get_KOF_class());
+    EXPECT_NE(nullptr, made->get_KOTN_update_window());  // its window came up
+    ui->EX_show_check_for_update(nullptr);
+    EXPECT_EQ(made, facility->get_KOT_update_checker());
+  });
+}
+
 }  // namespace menu_managers_test
 
 namespace menu_managers_test {
@@ -1041,6 +1158,39 @@ TEST(PreferencePanes, TheServerPaneHandsTheChosenIndexToTheServerManager) {
     EXPECT_EQ(1u, preferences->get_EX_server_log_type());
     EXPECT_EQ(std::vector<uint32_t>{2}, servers->types);
     EX_Server_Manager_Interface::EX_set_shared(nullptr);
+  });
+}
+
+TEST(PreferencePanes, ThePreferenceTasksWindowHostsTheApplicationPanesThroughTheirSharedInstances) {
+  ZQ_run_in_fresh_process([] {
+    Menu_Session session;
+    const struct {
+      const char *class_name;
+      EX_Task_View_Controller *pane;
+      void (EXG_Preference_Tasks_UI::*forward)(ZQ_Root *);
+    } panes[] = {
+        {"EX_General_Preferences_Task_View_Controller", EX_General_Preferences_Task_View_Controller::EX_shared(),
+         &EXG_Preference_Tasks_UI::EX_forward_application_preferences},
+        {"EX_Server_Preferences_Task_View_Controller", EX_Server_Preferences_Task_View_Controller::EX_shared(),
+         &EXG_Preference_Tasks_UI::EX_forward_server_preferences},
+        {"EX_Export_Preferences_Task_View_Controller", EX_Export_Preferences_Task_View_Controller::EX_shared(),
+         &EXG_Preference_Tasks_UI::EX_forward_export_preferences},
+    };
+    ZQ_Ref<EXG_Preference_Tasks_UI> window(
+        static_cast<EXG_Preference_Tasks_UI *>((new EXG_Preference_Tasks_UI)->KOF_init()));
+    for (const auto &p : panes) {
+      ASSERT_NE(nullptr, p.pane) << p.class_name;
+      ZQ_Ref<KOF_String> name(KOF_new_string(p.class_name));
+      EXPECT_EQ(p.pane, EXG_Preference_Tasks_UI::EX_shared_pane_of_class_named(name.get())) << p.class_name;
+      (window.get()->*p.forward)(nullptr);
+      EXPECT_EQ(p.pane, window->get_EX_current_controller()) << p.class_name;
+    }
+    // No pane for a class that only inherits its shared instance, is no
+    // task view controller or is not loaded.
+    for (const char *other : {"Menu_Test_Export_Pane", "KOF_String", "No_Such_Pane_Class"}) {
+      ZQ_Ref<KOF_String> name(KOF_new_string(other));
+      EXPECT_EQ(nullptr, EXG_Preference_Tasks_UI::EX_shared_pane_of_class_named(name.get())) << other;
+    }
   });
 }
 

@@ -147,6 +147,7 @@ extern "C" uint32_t HKE_index_of_object(ZQ_Root *object, ZQ_Root *const *objects
 extern "C" void HKE_set_up_code_view(ZQ_Root *scroll_view) { hke_set_up_text_view(scroll_view, 1); }
 extern "C" void HKE_set_up_log_view(ZQ_Root *scroll_view) { hke_set_up_text_view(scroll_view, 0); }
 extern "C" void HKE_set_up_prose_view(ZQ_Root *scroll_view) { hke_set_up_text_view(scroll_view, 1); }
+extern "C" void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *) { hke_set_up_text_view(scroll_view, 1); }
 
 // ---- The action proxy ----
 

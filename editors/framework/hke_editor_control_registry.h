@@ -63,6 +63,9 @@ uint32_t HKE_index_of_object(ZQ_Root *object, ZQ_Root *const *objects, uint32_t 
 void HKE_set_up_code_view(ZQ_Root *scroll_view);
 void HKE_set_up_log_view(ZQ_Root *scroll_view);
 void HKE_set_up_prose_view(ZQ_Root *scroll_view);
+// A plain-text view for writing (the support mail's message): editable,
+// with undo; the user facility is the one the view belongs to.
+void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *facility);
 }
 
 // A light controls holder that stands in for a document when an inspector

@@ -311,3 +311,14 @@ HKE_Application_Mail_Editor::~HKE_Application_Mail_Editor() {
 }
 
 extern "C" void HKE_application_mail_editor_class_setup(int32_t) {}
+
+void HKE_Application_Mail_Editor::HKE_update_controls() {
+  HKE_Editor::HKE_update_controls();
+  if (!message_text_view) return;
+  HKE_setup_plain_text_view(message_text_view, get_KOT_user_facility());
+  if (auto *scroll = dynamic_cast<KOI_Scroll_Text_View *>(message_text_view)) {
+    ZQ_Ref<KOF_String> name(KOF_new_string("description"));
+    if (KOI_Text_View *document_view = scroll->KOI_text_document_view())
+      document_view->KOI_update_to_registration_name(name.get());
+  }
+}

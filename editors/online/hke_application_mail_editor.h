@@ -32,6 +32,9 @@ class HKE_Application_Mail_Editor : public HKE_Editor {
   KOF_String *last_alert_title = nullptr;    // owned: the last alert shown
   KOF_String *last_alert_message = nullptr;  // owned
 
+  // The message view becomes a plain-text view named "description".
+  void HKE_update_controls() override;
+
   HKE_Application_Mail_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
   void HKE_bind_controls() override;

@@ -11,6 +11,9 @@
 #include "foundation/files/kof_user_defaults.h"
 #include "platform/files/zqp_secret_store.h"
 #include "toolkit/coding/kot_facility_kinds.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_control.h"
@@ -23,6 +26,9 @@
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/online/kot_update_request.h"
 #include "toolkit/kit/koi_web_view.h"
+#include "toolkit/kit/koi_menu.h"
+#include "toolkit/kit/koi_value_controls.h"
+#include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "foundation/files/kof_file.h"
@@ -112,6 +118,14 @@ HKE_Application_Start_Editor *HKE_Application_Start_Editor::KOT_init_with_user_f
   HKE_two_factor_pending = 0;
   if (!HKE_email_validator)
     HKE_email_validator = static_cast<KOT_Email_Address_Validator *>((new KOT_Email_Address_Validator)->KOF_init());
+  for (auto [validator, kind] : {std::pair{&HKE_user_name_validator, 1u}, std::pair{&HKE_password_validator, 2u}})
+    if (!*validator) {
+      *validator = static_cast<KOT_Credentials_Validator *>((new KOT_Credentials_Validator)->KOF_init());
+      (*validator)->set_KOT_kind(kind);
+    }
+  HKE_user_name_status = 0;
+  HKE_welcome_theme = 0;
+  HKE_release_notes_theme = 0;
   for (KOF_String **s : {&login_information, &last_alert_title, &last_alert_message, &last_report, &welcome_page,
                          &release_notes_page, &test_information, &welcome_information, &login_tab_title, &connection_label, &token_placeholder})
     if (!*s) *s = (new KOF_String)->KOF_init();
@@ -166,6 +180,10 @@ void HKE_Application_Start_Editor::HKE_bind_controls() {
       {"does_show_password_button", &does_show_password_button, "HKE_toggle_show_password:"},
       {"login_button", &login_button, "HKE_toggle_login:"},
       {"test_button", &test_button, "HKE_test_connection:"},
+      {"show_cloud_documents_button", &show_cloud_documents_button, "HKE_show_cloud_documents:"},
+      {"login_host_ip_label", &login_host_ip_label, nullptr},
+      {"login_host_name_pub", &login_host_name_pub, "HKE_select_host_name:"},
+      {"login_host_ip_type_pub", &login_host_ip_type_pub, "HKE_select_host_type:"},
       {"welcome_webview", &welcome_webview, nullptr},
       {"release_notes_webview", &release_notes_webview, nullptr},
   };
@@ -228,6 +246,12 @@ void HKE_Application_Start_Editor::HKE_user_name_status_changed(ZQ_Root *field) 
   const uint32_t status = HKE_email_validator->KOT_validate_email_address(text.get());
   HKE_user_name_kind = status == KOT_EMAIL_EMPTY ? HKE_USER_NAME_EMPTY
                                              : (status == KOT_EMAIL_VALID ? HKE_USER_NAME_EMAIL : HKE_USER_NAME_PLAIN);
+  if (HKE_user_name_kind == HKE_USER_NAME_EMAIL) {
+    HKE_user_name_status = 3;
+  } else if (HKE_user_name_validator) {
+    ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(name.c_str()));
+    HKE_user_name_status = HKE_user_name_validator->KOT_validate_text_value_context(wide.get(), nullptr);
+  }
 }
 
 void HKE_Application_Start_Editor::HKE_toggle_login(ZQ_Root *sender) {
@@ -476,11 +500,237 @@ void HKE_Application_Start_Editor::HKE_fill_login_tab() {
     HKE_login_state = HKE_is_logged_in() ? HKE_LOGIN_LOGGED_IN : HKE_LOGIN_LOGGED_OUT;
   auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
   HKE_two_factor_pending = edit && edit->get_KOT_login_status() == HKE_LOGIN_CODE_TWO_FACTOR ? 1 : 0;
-  if (HKE_is_server_side()) return;
-  // Showing the login is the user's action that may reach the service.
-  KOT_Update_Request *poller = KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1);
-  KOT_Server_Preferences *preferences = poller ? poller->get_KOT_server_preferences() : nullptr;
-  HKE_service_state = preferences ? (preferences->mail_requests ? 1 : 0) : 3;
+  HKE_update_user_name_field();
+  HKE_update_password_field();
+  HKE_update_host_name_popup();
+  HKE_update_login_information();
+  if (HKE_is_server_side()) {
+    HKE_check_cloud_service(nullptr);
+    return;
+  }
+  if (HKE_service_state == 2 || HKE_service_state == 3) {
+    // Showing the login is the user's action that may reach the service:
+    // the check runs now and each second until parameters arrive.
+    HKE_service_state = 2;
+    if (!HKE_service_check_timer) {
+      auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+      auto *loop = facility ? dynamic_cast<KOT_Run_Loop_Driver *>(facility->get_KOT_event_loop()) : nullptr;
+      if (loop)
+        HKE_service_check_timer = loop->KOT_add_timer_interval_target_action_argument_repeats(
+            KOF_Time_Value{1, 0}, this, ZQ_SEL("HKE_check_cloud_service:"), nullptr, 1);
+      service_check_running = HKE_service_check_timer ? 1 : 0;
+    }
+    if (auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(login_host_ip_type_pub)) {
+      pop_up->set_KOI_is_enabled(0);
+      ZQ_Ref<KOF_Widestring> retrieving((new KOF_Widestring)->KOF_init_from_utf8("Retrieving..."));
+      pop_up->KOI_update_to_title_widestring(retrieving.get());
+    }
+  }
+  HKE_check_cloud_service(nullptr);
+}
+
+void HKE_Application_Start_Editor::HKE_stop_service_check() {
+  if (HKE_service_check_timer) {
+    HKE_service_check_timer->KOF_invalidate();
+    HKE_service_check_timer->KOF_release();
+    HKE_service_check_timer = nullptr;
+  }
+  service_check_running = 0;
+}
+
+void HKE_Application_Start_Editor::HKE_check_cloud_service(ZQ_Root *) {
+  KOT_Server_Preferences *preferences = nullptr;
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (HKE_is_server_side()) {
+    HKE_update_host_type_popup_resolving(1);
+    preferences = edit ? dynamic_cast<KOT_Server_Preferences *>(edit->KOT_request_server_preferences()) : nullptr;
+  } else if (KOT_Update_Request *poller =
+                 KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1)) {
+    preferences = poller->get_KOT_server_preferences();
+  }
+  if (preferences) {
+    HKE_service_state = preferences->mail_requests ? 1 : 0;
+    HKE_stop_service_check();
+    ZQ_RELEASE(HKE_service_wait_alert);
+  } else {
+    HKE_service_state = 3;
+    if (HKE_service_check_timer) {
+      if (!HKE_service_wait_alert)
+        HKE_service_wait_alert = KOF_new_string(
+            "Attempting to connect to the selected cloud service, please wait. Login can not succeed and other "
+            "settings may freeze until timeout if a valid connection is not established. Select the Cancel button "
+            "to stop attempts.");
+      HKE_update_connection_label();
+      return;
+    }
+  }
+  HKE_update_host_type_popup_resolving(1);
+  HKE_update_security_token_field();
+  HKE_update_login_button(nullptr);
+  HKE_update_connection_label();
+  // Only an account that can be made by mail asks for the address here;
+  // a failed check shows in the connection label.
+  const bool no_name = !edit || !edit->login_user_name || !edit->login_user_name->length;
+  if (HKE_service_state == 1 && no_name && HKE_login_state == HKE_LOGIN_LOGGED_OUT) {
+    ZQ_Ref<KOF_String> title(KOF_new_string("Account Creation"));
+    ZQ_Ref<KOF_String> message(KOF_new_string(
+        "Enter your email address and then select Create Account to receive immediate account information by "
+        "email."));
+    ZQ_Ref<KOF_String> ok(KOF_new_string("OK"));
+    HKE_run_alert_message_first_second(title.get(), message.get(), ok.get(), nullptr);
+  }
+}
+
+void HKE_Application_Start_Editor::HKE_connection_alert_answered(uint32_t answer) {
+  if (answer != 1 || HKE_is_server_side()) return;
+  // The next tick checks again (not at once: an unreachable service would
+  // ask again before anyone could answer).
+  HKE_service_state = 2;
+  if (!HKE_service_check_timer) {
+    auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+    auto *loop = facility ? dynamic_cast<KOT_Run_Loop_Driver *>(facility->get_KOT_event_loop()) : nullptr;
+    if (loop)
+      HKE_service_check_timer = loop->KOT_add_timer_interval_target_action_argument_repeats(
+          KOF_Time_Value{1, 0}, this, ZQ_SEL("HKE_check_cloud_service:"), nullptr, 1);
+    service_check_running = HKE_service_check_timer ? 1 : 0;
+  }
+  HKE_update_connection_label();
+}
+
+void HKE_Application_Start_Editor::HKE_connection_wait_cancelled(uint32_t) {
+  if (HKE_service_check_timer) {
+    HKE_stop_service_check();
+    HKE_update_host_type_popup_resolving(0);
+    HKE_update_security_token_field();
+    HKE_update_connection_label();
+  }
+  ZQ_RELEASE(HKE_service_wait_alert);
+}
+
+uint32_t HKE_Application_Start_Editor::HKE_host_type_for_item(uint32_t item) {
+  switch (item) {
+    case 1: return KOT_LOGIN_HOST_IPV6;
+    case 2: return KOT_LOGIN_HOST_HTTP;
+    case 3: return KOT_LOGIN_HOST_HTTPS;
+    default: return KOT_LOGIN_HOST_IPV4;
+  }
+}
+
+uint32_t HKE_Application_Start_Editor::HKE_item_for_host_type(uint32_t type) {
+  switch (type) {
+    case KOT_LOGIN_HOST_IPV6: return 1;
+    case KOT_LOGIN_HOST_HTTP: return 2;
+    case KOT_LOGIN_HOST_HTTPS: return 3;
+    default: return 0;
+  }
+}
+
+void HKE_Application_Start_Editor::HKE_update_host_type_popup_resolving(uint8_t resolving) {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  uint32_t type = edit ? edit->get_KOT_login_host_type() : 0;
+  if (resolving && edit && type == 0) {
+    if (edit->KOT_resolve_server_host(KOT_LOGIN_HOST_IPV6))
+      type = KOT_LOGIN_HOST_IPV6;
+    else if (edit->KOT_resolve_server_host(KOT_LOGIN_HOST_IPV4))
+      type = KOT_LOGIN_HOST_IPV4;
+  }
+  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(login_host_ip_type_pub);
+  if (!pop_up) return;
+  if (!pop_up->get_KOI_menu()) {
+    ZQ_Ref<KOI_Menu> menu(static_cast<KOI_Menu *>((new KOI_Menu)->KOF_init()));
+    pop_up->set_KOI_menu(menu.get());
+  }
+  if (pop_up->KOI_number_of_items() == 0)
+    for (const char *title : {"Direct IPv4", "Direct IPv6", "Web", "Secure Web"}) {
+      ZQ_Ref<KOF_String> item(KOF_new_string(title));
+      pop_up->KOI_append_item_with_title_string(item.get());
+    }
+  pop_up->KOI_select_item_at_index(HKE_item_for_host_type(type));
+  pop_up->set_KOI_is_enabled(!HKE_is_server_side() && HKE_login_state != HKE_LOGIN_LOGGED_IN);
+}
+
+void HKE_Application_Start_Editor::HKE_select_host_type(ZQ_Root *sender) {
+  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(sender ? sender : login_host_ip_type_pub);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!pop_up || !edit) return;
+  const uint32_t type = HKE_host_type_for_item(pop_up->KOI_index_of_selected_item());
+  if (!edit->KOT_resolve_server_host(type)) {
+    // The type in force stays (and shows again).
+    HKE_update_host_type_popup_resolving(1);
+    return;
+  }
+  HKE_update_connection_label();
+  edit->KOT_store_login_host_type();
+}
+
+void HKE_Application_Start_Editor::HKE_update_host_name_popup() {
+  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(login_host_name_pub);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!pop_up || !edit) return;
+  ZQ_Ref<KOI_Menu> menu(static_cast<KOI_Menu *>((new KOI_Menu)->KOF_init()));
+  pop_up->set_KOI_menu(menu.get());
+  KOF_String_List *names = edit->get_KOT_cloud_host_names();
+  const uint32_t count = names ? names->get_KOF_length() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (KOF_String *name = names->KOF_string_list_element_at_index(i)) pop_up->KOI_append_item_with_title_string(name);
+  }
+  uint32_t selected = 0;
+  if (!HKE_is_server_side() && edit->get_KOT_cloud_host_name_index() < count) selected = edit->get_KOT_cloud_host_name_index();
+  if (count) pop_up->KOI_select_item_at_index(selected);
+  pop_up->set_KOI_is_enabled(!HKE_is_server_side() && HKE_login_state != HKE_LOGIN_LOGGED_IN);
+}
+
+void HKE_Application_Start_Editor::HKE_select_host_name(ZQ_Root *sender) {
+  auto *pop_up = dynamic_cast<KOI_Pop_Up_Button *>(sender ? sender : login_host_name_pub);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!pop_up || !edit) return;
+  const uint32_t index = pop_up->KOI_index_of_selected_item();
+  if (index >= pop_up->KOI_number_of_items()) return;
+  edit->KOT_select_cloud_host(index);
+  HKE_update_host_type_popup_resolving(1);
+  HKE_update_connection_label();
+}
+
+void HKE_Application_Start_Editor::HKE_update_connection_label() {
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  const uint32_t type = edit ? edit->get_KOT_login_host_type() : 0;
+  KOF_String *where = nullptr;
+  if (edit) where = (type == KOT_LOGIN_HOST_IPV4 || type == KOT_LOGIN_HOST_IPV6 || type == 0)
+                        ? edit->get_KOT_server_address()
+                        : edit->get_KOT_server_host_name();
+  HKE_connection_label_for_type_address(type, where);
+  if (auto *label = dynamic_cast<KOI_Control *>(login_host_ip_label)) label->KOI_update_to_string_value(connection_label);
+}
+
+void HKE_Application_Start_Editor::HKE_update_user_name_field() {
+  auto *field = dynamic_cast<KOI_Control *>(user_name_text_field);
+  auto *edit = dynamic_cast<KOT_Application_Edit_Object *>(HKE_application_edit_object);
+  if (!field) return;
+  if (edit && edit->login_user_name) field->KOI_update_to_string_value(edit->login_user_name);
+  field->set_KOI_is_enabled(HKE_login_state != HKE_LOGIN_LOGGED_IN);
+  HKE_user_name_status_changed(field);
+}
+
+void HKE_Application_Start_Editor::HKE_update_password_field() {
+  auto *field = dynamic_cast<KOI_Control *>(user_password_text_field);
+  if (!field) return;
+  // A logged-in session keeps its password out of the field.
+  if (HKE_login_state == HKE_LOGIN_LOGGED_IN) {
+    ZQ_Ref<KOF_String> empty((new KOF_String)->KOF_init());
+    field->KOI_update_to_string_value(empty.get());
+  }
+  field->set_KOI_is_enabled(HKE_login_state != HKE_LOGIN_LOGGED_IN);
+}
+
+void HKE_Application_Start_Editor::HKE_show_cloud_documents(ZQ_Root *) {
+  // The current document's cloud documents page (its account panel).
+  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+  KOT_Document_Manager_Interface *manager = facility ? facility->get_KOT_document_manager() : nullptr;
+  auto *document = manager ? dynamic_cast<KOT_Document *>(manager->get_KOTN_current_document()) : nullptr;
+  KOT_Document_Edit_Object *edit = document ? document->get_KOT_edit_part() : nullptr;
+  if (!edit) return;
+  edit->set_KOT_inspector_page(3);
+  edit->KOT_show_in_inspector(nullptr);
 }
 
 void HKE_Application_Start_Editor::HKE_update_login_tab_title() {
@@ -658,6 +908,7 @@ void HKE_Application_Start_Editor::HKE_fill_welcome_tab() {
                                 "\n</body>\n</html>");
   }
   start_show_page(welcome_webview, welcome_page);
+  HKE_welcome_theme = HKE_interface_theme();
   start_set(welcome_information, HKE_is_server_side() ? "You must login by selecting the Login tab shown above."
                                                       : "Login for optional cloud-related features.");
 }
@@ -669,7 +920,11 @@ void HKE_Application_Start_Editor::HKE_fill_update_tab() {
             KOT_Update_Request::KOT_update_request_for_facility_start(get_KOT_user_facility(), 1))
       release = poller->get_KOT_release_information();
   }
+  if (release) release->KOF_retain();
+  ZQ_RELEASE(HKE_release_information);
+  HKE_release_information = release;
   HKE_load_release_notes_page(release);
+  HKE_release_notes_theme = HKE_interface_theme();
 }
 
 void HKE_Application_Start_Editor::HKE_load_release_notes_page(ZQ_Root *release) {
@@ -752,6 +1007,11 @@ void HKE_Application_Start_Editor::HKE_test_connection(ZQ_Root *) {
 }
 
 HKE_Application_Start_Editor::~HKE_Application_Start_Editor() {
+  HKE_stop_service_check();
+  ZQ_RELEASE(HKE_service_wait_alert);
+  ZQ_RELEASE(HKE_release_information);
+  ZQ_RELEASE(HKE_user_name_validator);
+  ZQ_RELEASE(HKE_password_validator);
   if (HKE_email_validator) HKE_email_validator->KOF_release();
   for (KOF_String *s : {login_information, last_alert_title, last_alert_message, last_report, welcome_page,
                         release_notes_page, test_information, welcome_information, login_tab_title, connection_label, token_placeholder})

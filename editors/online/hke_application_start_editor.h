@@ -10,7 +10,9 @@
 
 class KOF_String;
 class KOT_Account_Features;
+class KOT_Credentials_Validator;
 class KOT_Email_Address_Validator;
+class KOT_Timer_Source;
 
 enum HKE_Login_State : uint32_t {
   HKE_LOGIN_UNINITIALISED = 0,
@@ -66,6 +68,22 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   ZQ_Root *welcome_webview = nullptr;        // not owned
   ZQ_Root *release_notes_webview = nullptr;  // not owned
   ZQ_Root *test_button = nullptr;            // not owned
+  ZQ_Root *login_host_name_pub = nullptr;       // not owned
+  ZQ_Root *login_host_ip_type_pub = nullptr;    // not owned
+  ZQ_Root *login_host_ip_label = nullptr;       // not owned
+  ZQ_Root *show_cloud_documents_button = nullptr;  // not owned
+  KOT_Credentials_Validator *HKE_user_name_validator = nullptr;  // owned: kind 1 (user name)
+  KOT_Credentials_Validator *HKE_password_validator = nullptr;   // owned: kind 2 (password)
+  // Last status of the user-name field: 0 plain name, 3 e-mail address,
+  // else the validator's status code.
+  uint32_t HKE_user_name_status = 0;
+  uint32_t HKE_welcome_theme = 0;        // theme the welcome page was built for (0 never)
+  uint32_t HKE_release_notes_theme = 0;  // theme the release notes were built for (0 never)
+  ZQ_Root *HKE_release_information = nullptr;          // owned: the poller's release record
+  KOT_Timer_Source *HKE_service_check_timer = nullptr;  // owned: the 1 s service check
+  // The "Can Not Connect" wait notice while it is up (its message), else
+  // nil. It is a notice, not a modal alert: the check goes on each second.
+  KOF_String *HKE_service_wait_alert = nullptr;  // owned
 
   HKE_Application_Start_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   KOF_String *HKE_overview_template_name() override;
@@ -127,6 +145,33 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   virtual void HKE_load_release_notes_page(ZQ_Root *release);
   virtual void HKE_test_connection(ZQ_Root *sender);
 
+  // ---- Cloud-service check and host choice ----
+  // The service check (timer action and direct call): takes the server
+  // preferences (the facility's update poller, or the application's on a
+  // server-side facility); with them the timer stops, without them the
+  // state is 3 and, while the timer runs, the wait notice is up.
+  virtual void HKE_check_cloud_service(ZQ_Root *ignored);
+  // "Try Connect" (1) restarts the check on the next tick; other answers
+  // leave it.
+  virtual void HKE_connection_alert_answered(uint32_t answer);
+  // The wait notice's "Cancel": the timer stops, the notice goes.
+  virtual void HKE_connection_wait_cancelled(uint32_t answer);
+  virtual void HKE_stop_service_check();
+  virtual void HKE_select_host_name(ZQ_Root *sender);
+  virtual void HKE_select_host_type(ZQ_Root *sender);
+  virtual void HKE_show_cloud_documents(ZQ_Root *sender);
+  // The connection label for the application's host type and address.
+  virtual void HKE_update_connection_label();
+  virtual void HKE_update_host_name_popup();
+  // Selects the host type's item; when resolving and no type is chosen,
+  // the host is resolved as IPv6, else IPv4.
+  virtual void HKE_update_host_type_popup_resolving(uint8_t resolving);
+  virtual void HKE_update_user_name_field();
+  virtual void HKE_update_password_field();
+  // Connection-kind items and host types.
+  static uint32_t HKE_host_type_for_item(uint32_t item);
+  static uint32_t HKE_item_for_host_type(uint32_t type);
+
   // ---- What the panel asks of the application (the edit object's) ----
   virtual uint32_t HKE_interface_theme();
   virtual void HKE_show_application_page(uint32_t page);
@@ -161,6 +206,14 @@ class HKE_Application_Start_Editor : public HKE_Editor {
   void set_HKE_welcome_webview(ZQ_Root *value) { welcome_webview = value; }
   void set_HKE_release_notes_webview(ZQ_Root *value) { release_notes_webview = value; }
   void set_HKE_test_button(ZQ_Root *value) { test_button = value; }
+  void set_HKE_login_host_name_pub(ZQ_Root *value) { login_host_name_pub = value; }
+  void set_HKE_login_host_ip_type_pub(ZQ_Root *value) { login_host_ip_type_pub = value; }
+  uint32_t get_HKE_user_name_status() { return HKE_user_name_status; }
+  uint32_t get_HKE_welcome_theme() { return HKE_welcome_theme; }
+  uint32_t get_HKE_release_notes_theme() { return HKE_release_notes_theme; }
+  ZQ_Root *get_HKE_release_information() { return HKE_release_information; }
+  KOT_Timer_Source *get_HKE_service_check_timer() { return HKE_service_check_timer; }
+  KOF_String *get_HKE_service_wait_alert() { return HKE_service_wait_alert; }
   void set_HKE_user_name_text_field(ZQ_Root *value) { user_name_text_field = value; }
   void set_HKE_user_password_text_field(ZQ_Root *value) { user_password_text_field = value; }
   void set_HKE_security_token_text_field(ZQ_Root *value) { security_token_text_field = value; }

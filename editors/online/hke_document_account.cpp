@@ -1314,9 +1314,9 @@ uint8_t HKE_Graphic_View_Account_Editor::HKE_reply_is_graph_document_facility(KO
   ZQ_Ref<KOT_Dictionary_Coder> coder((new KOT_Binary_Dictionary_Coder)
                                          ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
                                                                                       account_options(facility)));
-  coder->KOT_read_archive(reply);
+  coder->KOT_load_coder_data(reply);
   ZQ_Class *graph_document = KOF_class_from_name("HK_Graphic_Document");
-  ZQ_Class *named = coder->KOT_decoded_class();
+  ZQ_Class *named = coder->KOT_root_object_class();
   return graph_document && named == graph_document ? 1 : 0;
 }
 

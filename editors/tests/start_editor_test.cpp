@@ -317,3 +317,39 @@ TEST_F(Start_Panel, TheConnectionLabelNamesHowTheServiceIsReached) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Start_Panel, UserNameStatusAndConnectionKindItems) {
+  // 3 for an e-mail address, 0 for a valid plain name, else the user-name
+  // validator's status.
+  const struct {
+    const char *name;
+    uint32_t status;
+  } names[] = {{"alice@example.com", 3}, {"alice", 0}};
+  for (const auto &n : names) {
+    type(user.get(), n.name);
+    panel->HKE_user_name_status_changed(user.get());
+    EXPECT_EQ(panel->get_HKE_user_name_status(), n.status) << n.name;
+  }
+  type(user.get(), "a b");
+  panel->HKE_user_name_status_changed(user.get());
+  EXPECT_NE(panel->get_HKE_user_name_status(), 0u);
+  EXPECT_NE(panel->get_HKE_user_name_status(), 3u);
+  // Host types and the connection-kind items: type 3 and unknown types
+  // show "Direct IPv4"; any other item stands for IPv4.
+  const uint32_t types[] = {0, 1, 2, 3, 4, 5, 9};
+  const uint32_t items[] = {0, 0, 1, 0, 2, 3, 0};
+  for (size_t i = 0; i < std::size(types); ++i)
+    EXPECT_EQ(HKE_Application_Start_Editor::HKE_item_for_host_type(types[i]), items[i]) << types[i];
+  const uint32_t chosen[] = {0, 1, 2, 3, 7};
+  const uint32_t chosen_types[] = {1, 2, 4, 5, 1};
+  for (size_t i = 0; i < std::size(chosen); ++i)
+    EXPECT_EQ(HKE_Application_Start_Editor::HKE_host_type_for_item(chosen[i]), chosen_types[i]) << chosen[i];
+  // Cancelling the wait notice without a running check only takes it down.
+  panel->HKE_connection_wait_cancelled(1);
+  EXPECT_EQ(panel->get_HKE_service_wait_alert(), nullptr);
+  EXPECT_EQ(panel->get_HKE_service_check_timer(), nullptr);
+}
+
+}  // namespace

@@ -168,6 +168,8 @@ class HK_Control_Qualifier : public HK_Owned_Qualifier {
   void set_HK_value_type(KOF_Unit value) { value_type = value; }
   uint32_t get_HK_redisplay_mode() const { return redisplay_mode; }
   void set_HK_redisplay_mode(uint32_t value) { redisplay_mode = value; }
+  // The panels' name: 0 normal, 1 and 2 draw every change at once.
+  void set_HK_immediate_display(uint32_t value) { set_HK_redisplay_mode(value); }
   uint32_t get_HK_panel_session_state() const { return panel_session_state; }
   ZQ_Root *get_HK_pending_selector() const { return pending_selector; }
   // The panel session as the status bar asks for it: its state (1 while

@@ -39,6 +39,7 @@ class EX_Project : public ZQ_Root {
 
   ZQ_Root *get_EX_root_manager() { return EX_root_manager; }
   void set_EX_root_manager(ZQ_Root *manager) { EX_root_manager = manager; }
+  void setEX_root_manager(ZQ_Root *manager) { set_EX_root_manager(manager); }
   ZQ_Root *get_EX_project_preferences() { return EX_project_preferences; }
   void set_EX_project_preferences(ZQ_Root *preferences);
   KOF_String *get_EX_selected_subname() { return EX_selected_subname; }

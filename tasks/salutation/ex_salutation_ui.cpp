@@ -266,15 +266,23 @@ void EX_Salutation_UI::EX_finish_welcome_with_alert_result(ZQ_Root *) {
 void EX_Salutation_UI::start_update_check() {
   // The online services' update checker, bound by name: without it (or
   // until the user switches the check on) nothing is asked of the network.
+  // The facility keeps the one checker the menus use as well, so the check
+  // outlives this call.
   ZQ_Class *checker_class = KOF_class_from_name("KOTN_Check_For_Update");
-  if (!checker_class) return;
-  ZQ_Root *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  ZQ_Ref<ZQ_Root> checker(checker_class->KOF_alloc());
-  const ZQ_Selector init = ZQ_SEL("KOT_init_with_user_facility:");
-  if (!checker || !checker_class->KOF_instances_respond_to_selector(init)) return;
-  checker->KOF_perform_selector_with_object(init, facility);
+  KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
+  if (!checker_class || !facility) return;
+  ZQ_Root *checker = facility->get_KOT_update_checker();
+  if (!checker) {
+    const ZQ_Selector init = ZQ_SEL("KOT_init_with_user_facility:");
+    if (!checker_class->KOF_instances_respond_to_selector(init)) return;
+    ZQ_Ref<ZQ_Root> made(checker_class->KOF_alloc());
+    if (!made) return;
+    made->KOF_perform_selector_with_object(init, facility);
+    facility->set_KOT_update_checker(made.get());
+    checker = made.get();
+  }
   const ZQ_Selector start = ZQ_SEL("KOT_start");
-  if (checker_class->KOF_instances_respond_to_selector(start)) checker->KOF_perform_selector(start);
+  if (checker->KOF_responds_to_selector(start)) checker->KOF_perform_selector(start);
 }
 
 void EX_Salutation_UI::EX_close_welcome_window(ZQ_Root *) {

@@ -121,6 +121,42 @@ void EXG_Preference_Tasks_UI::EX_forward_general_preferences(ZQ_Root *) {
   if (EX_general_preferences) EX_update_to_controller(EX_general_preferences);
 }
 
+EX_Task_View_Controller *EXG_Preference_Tasks_UI::EX_shared_pane_of_class_named(KOF_String *class_name) {
+  ZQ_Class *cls = class_name ? KOF_class_from_name(KOF_text(class_name).c_str()) : nullptr;
+  if (!cls || !cls->KOF_is_subclass_of_class(EX_Task_View_Controller::KOF_class_record())) return nullptr;
+  const ZQ_Selector shared = ZQ_SEL("EX_shared");
+  const ZQ_Method_Entry *own = cls->KOF_class_method_for_selector(shared);
+  if (!own || own->result_type() != '@' || own->argument_count() != 0) return nullptr;
+  // An inherited shared instance is another class's page.
+  if (cls->superclass && cls->superclass->KOF_class_method_for_selector(shared) == own) return nullptr;
+  ZQ_Root *pane = nullptr;
+  own->invoke(nullptr, nullptr, &pane);
+  return pane && pane->KOF_is_kind_of_class(cls) ? static_cast<EX_Task_View_Controller *>(pane) : nullptr;
+}
+
+uint8_t EXG_Preference_Tasks_UI::EX_forward_pane_named(KOF_String *class_name) {
+  EX_make_controllers();
+  EX_Task_View_Controller *pane = EX_shared_pane_of_class_named(class_name);
+  if (!pane) return 0;
+  EX_update_to_controller(pane);
+  return EX_current_controller == pane ? 1 : 0;
+}
+
+void EXG_Preference_Tasks_UI::EX_forward_application_preferences(ZQ_Root *) {
+  ZQ_Ref<KOF_String> name(KOF_new_string("EX_General_Preferences_Task_View_Controller"));
+  EX_forward_pane_named(name.get());
+}
+
+void EXG_Preference_Tasks_UI::EX_forward_server_preferences(ZQ_Root *) {
+  ZQ_Ref<KOF_String> name(KOF_new_string("EX_Server_Preferences_Task_View_Controller"));
+  EX_forward_pane_named(name.get());
+}
+
+void EXG_Preference_Tasks_UI::EX_forward_export_preferences(ZQ_Root *) {
+  ZQ_Ref<KOF_String> name(KOF_new_string("EX_Export_Preferences_Task_View_Controller"));
+  EX_forward_pane_named(name.get());
+}
+
 void EXG_Preference_Tasks_UI::EX_did_end_tool() {}
 
 void EXG_Preference_Tasks_UI::windowWillClose(ZQ_Root *notification) {

@@ -62,6 +62,18 @@ class EXG_Preference_Tasks_UI : public EX_Tasks_UI {
   // default controller (the shared page when the file names none).
   void EX_make_controllers() override;
   virtual void EX_forward_general_preferences(ZQ_Root *sender);
+  // The application's own panes (general, server, export), shown here
+  // through their classes' shared instances; the classes are bound by
+  // name, and a pane whose class is not loaded is not shown.
+  virtual void EX_forward_application_preferences(ZQ_Root *sender);
+  virtual void EX_forward_server_preferences(ZQ_Root *sender);
+  virtual void EX_forward_export_preferences(ZQ_Root *sender);
+  // Shows the shared pane of the named class; YES when it is the current
+  // page afterwards.
+  virtual uint8_t EX_forward_pane_named(KOF_String *class_name);
+  // The `+EX_shared` of the named task view controller class (one of its
+  // own, not one inherited), nil when there is none.
+  static EX_Task_View_Controller *EX_shared_pane_of_class_named(KOF_String *class_name);
   void EX_did_end_tool() override;
   // Closing its own window assigns, saves and applies the settings.
   void windowWillClose(ZQ_Root *notification) override;

@@ -432,7 +432,7 @@ EX_Chart_Tasks_UI *EX_Chart_Tasks_UI::KOF_init() {
   auto *project = (new EX_Project)->KOF_init();
   set_EX_project(project);
   project->KOF_release();
-  project->set_EX_root_manager(this);
+  project->setEX_root_manager(this);
   EX_Main_Preferences *preferences = EX_new_preferences_with_root_manager(this);
   set_EX_main_preferences(preferences);
   ZQ_RELEASE(preferences);

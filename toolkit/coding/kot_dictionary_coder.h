@@ -269,6 +269,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // Fills the lists from the bytes: binary reader when they begin with the
   // binary header text, text parser otherwise.
   virtual void KOT_read_archive(KOF_String *bytes);
+  void KOT_load_coder_data(KOF_String *bytes) { KOT_read_archive(bytes); }
   virtual ZQ_Root *KOT_decode_root_object_from_lists(ZQ_Root *object);
   // The lists decoded into the existing object through its own decode
   // operation, whatever class the archive names; the object is answered
@@ -282,6 +283,7 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   void KOT_encode_root_pairs(ZQ_Root *object);
   // The class an archive just read names, or nil (with the reports).
   ZQ_Class *KOT_decoded_class();
+  ZQ_Class *KOT_root_object_class() { return KOT_decoded_class(); }
 
   // ---- Text format ----
   virtual void KOT_write_text_archive(ZQ_Root *object);

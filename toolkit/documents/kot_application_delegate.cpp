@@ -324,3 +324,9 @@ void KOT_Undo_Manager::KOT_begin_undo_group() {
 uint8_t KOT_Undo_Manager::KOT_undo() { return manager && manager->undo(); }
 
 uint8_t KOT_Undo_Manager::KOT_redo() { return manager && manager->redo(); }
+
+KOT_Inspector_Controller_Interface *KOT_Application_Delegate::KOT_show_shared_inspector() {
+  KOT_Inspector_Controller_Interface *inspector = KOT_shared_inspector();
+  if (inspector) inspector->KOT_show_inspector();
+  return inspector;
+}

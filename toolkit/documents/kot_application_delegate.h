@@ -50,6 +50,8 @@ class KOT_Application_Delegate : public ZQ_Root {
   // defaults say it was visible.
   KOT_Inspector_Controller_Interface *KOT_shared_inspector();
   KOT_Inspector_Controller_Interface *get_KOT_shared_inspector() const { return shared_inspector; }
+  // The shared inspector made when needed and brought to the front.
+  KOT_Inspector_Controller_Interface *KOT_show_shared_inspector();
   void KOTN_run_open_panel(ZQ_Root *sender);
   void KOTN_save_all_documents(ZQ_Root *sender);
   ZQ_Root *KOT_obsolete_action(ZQ_Root *sender);

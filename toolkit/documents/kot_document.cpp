@@ -718,6 +718,12 @@ void KOT_Document::KOTN_exchange_page_slot_with(uint32_t first, uint32_t second)
 void KOT_Document::KOTN_set_base_folder(KOF_String *folder_name) { document_folder->KOTN_set_base_folder(folder_name); }
 
 // ---- Changes ----
+void KOT_Document::KOTN_mark_saved() {
+  is_changed = 0;
+  if (current_page) current_page->set_KOTN_is_changed(0);
+  KOTN_update_window_title();
+}
+
 void KOT_Document::KOTN_mark_changed() {
   if (is_read_only) return;
   if (does_auto_save && has_saved_path && !is_in_backstore) {

@@ -263,6 +263,9 @@ class KOT_Document : public KOT_Controls_Holder {
   uint8_t KOTN_save_to_account();
   void KOTN_save_to_dictionary();
   uint8_t KOTN_move_book_to_backstore();
+  uint8_t KOTN_move_to_backstore() { return KOTN_move_book_to_backstore(); }
+  // Nothing left to save: the changed flags go and the title follows.
+  virtual void KOTN_mark_saved();
   uint8_t KOTN_forget_saved_path();
   uint8_t KOTN_copy_book_to(KOF_String *target);
   void KOTN_retrieve_saved_document();

@@ -88,6 +88,11 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   void set_KOTN_current_document(ZQ_Root *document) override;
   KOT_Document *KOTN_document_at_path(KOF_String *path);
   KOT_Document *KOTN_document_at_remote_path(KOF_String *path);
+  // The open document (newest first) whose transfer is on the server under
+  // the name; nil for none and for a nil name.
+  KOT_Document *KOTN_document_with_remote_name(KOF_String *name) {
+    return name ? KOTN_document_at_remote_path(name) : nullptr;
+  }
   KOT_Document *KOTN_document_with_number(int32_t number);
   void KOTN_release_document(ZQ_Root *document) override;
   void KOTN_release_all_documents() override;
@@ -167,6 +172,7 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   // The image export converter (the engine's subclass makes it).
   virtual ZQ_Root *get_HK_pdf_representation() { return image_export_converter; }
   ZQ_Root *get_KOT_image_export_converter() { return get_HK_pdf_representation(); }
+  ZQ_Root *get_KOTN_image_export_converter() { return get_KOT_image_export_converter(); }
 
   // ---- Archive ----
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

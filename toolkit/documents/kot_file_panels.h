@@ -168,6 +168,12 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void KOT_copy_bookmark_into_of_chosen_url_at(KOF_Bytes *bytes, uint32_t index);
   // The name loaders send it by: the bookmark data of the chosen item.
   void KOT_bookmark_data_of_chosen_at(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
+  void KOT_bookmark_data_at_index(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
+  // Chosen paths are always whole paths here; the flag is kept for callers
+  // that set it.
+  uint8_t get_KOT_uses_whole_path() { return uses_whole_path; }
+  void set_KOT_uses_whole_path(uint8_t value) { uses_whole_path = value ? 1 : 0; }
+  uint8_t uses_whole_path = 1;
 
   // The documents' seam (the document manager's open panels).
   void KOT_set_option_flag_code(int32_t flag, uint32_t code) override;

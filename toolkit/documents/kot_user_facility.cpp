@@ -202,6 +202,7 @@ KOT_User_Facility::~KOT_User_Facility() {
   ZQ_RELEASE(prototype_document_manager);
   ZQ_RELEASE(encoding_options);
   if (kind == KOT_FACILITY_REMOTE) ZQ_RELEASE(copy_service);
+  ZQ_RELEASE(update_checker);
   ZQ_RELEASE(image_helper);
   ZQ_RELEASE(editor_classes);
   ZQ_RELEASE(editor_lists);  // a retaining array: the lists and their editors go with it
@@ -227,6 +228,13 @@ KOT_User_Facility::~KOT_User_Facility() {
 void KOT_User_Facility::set_KOT_rendezvous_center(ZQ_Root *value) {
   if (rendezvous_center != value) ZQ_RELEASE(rendezvous_center);
   rendezvous_center = value;
+}
+
+void KOT_User_Facility::set_KOT_update_checker(ZQ_Root *value) {
+  if (value == update_checker) return;
+  if (value) value->KOF_retain();
+  ZQ_RELEASE(update_checker);
+  update_checker = value;
 }
 
 void KOT_User_Facility::set_KOT_application_delegate(ZQ_Root *value) {

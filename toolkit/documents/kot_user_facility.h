@@ -31,6 +31,8 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   ZQ_DECLARE_CLASS(KOT_User_Facility)
 
   ZQ_Root *rendezvous_center = nullptr;     // owned
+  ZQ_Root *update_checker = nullptr;        // retained: the update check the menus run
+  uint32_t pending_front_end_action = 0;
   ZQ_Root *application_delegate = nullptr;  // owned
   uint32_t selector_mode = 0;
   ZQ_Root *application_companion = nullptr;  // owned
@@ -95,12 +97,26 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   virtual void KOT_lock_facility() {}
   virtual void KOT_unlock_facility() {}
   virtual void KOT_note_activity_of_document_phase(ZQ_Root *document, uint32_t phase);
+  // The panels' name of the same step: pending input is taken while a
+  // long request of the document runs.
+  void KOT_process_events_for_document_phase(ZQ_Root *document, uint32_t phase) {
+    KOT_note_activity_of_document_phase(document, phase);
+  }
   virtual uint8_t KOT_open_url(KOF_String *url);
   virtual void KOT_mouse_location_in_window_of(ZQ_Root *record);
 
   // ---- Accessors ----
   ZQ_Root *get_KOT_rendezvous_center() { return rendezvous_center; }
   void set_KOT_rendezvous_center(ZQ_Root *value);
+  // The one update check of the application, made on the first request of
+  // a menu and kept here (retained) so that later requests reuse it.
+  ZQ_Root *get_KOT_update_checker() { return update_checker; }
+  // An action the page-view browser front end takes and clears (3 show
+  // the retrieved document, 7 logout); 0 none.
+  uint32_t get_KOT_pending_front_end_action() { return pending_front_end_action; }
+  void set_KOT_pending_front_end_action(uint32_t value) { pending_front_end_action = value; }
+  uint32_t KOT_pending_front_end_action() { return pending_front_end_action; }
+  void set_KOT_update_checker(ZQ_Root *value);
   ZQ_Root *get_KOT_application_delegate() { return application_delegate; }
   void set_KOT_application_delegate(ZQ_Root *value);
   uint32_t get_KOT_selector_mode() { return selector_mode; }

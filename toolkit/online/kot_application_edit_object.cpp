@@ -268,6 +268,7 @@ KOT_Application_Edit_Object *KOT_Application_Edit_Object::KOT_init_with_master(Z
   if (kind == KOT_FACILITY_LOCAL || kind == 5) {
     read_user_defaults();
   } else if (kind == KOT_FACILITY_REMOTE) {
+    requires_login = 1;
     inspector_page = KOT_APPLICATION_PAGE_LOGIN;
     cloud_host_name_index = 0;
     does_remember_login = 0;

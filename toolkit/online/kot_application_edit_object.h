@@ -70,6 +70,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   KOF_Widestring *last_message = nullptr;          // owned
   KOF_Widestring *message_log = nullptr;           // owned
   uint8_t is_logged_in = 0;
+  // The application locks without a login (set on server-side
+  // facilities): console and preferences wait for one.
+  uint8_t requires_login = 0;
   KOF_String *login_user_name = nullptr;       // owned
   KOF_String *login_password = nullptr;        // owned
   KOF_String *login_code = nullptr;            // owned
@@ -210,6 +213,8 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   void set_KOT_attached_editor(ZQ_Root *value) { attached_editor = value; }
   uint32_t get_KOT_editor_mode() { return editor_mode; }
   void set_KOT_editor_mode(uint32_t value) { editor_mode = value; }
+  uint8_t get_KOT_requires_login() { return requires_login; }
+  void set_KOT_requires_login(uint8_t value) { requires_login = value ? 1 : 0; }
   uint32_t get_KOT_inspector_page() { return inspector_page; }
   void set_KOT_inspector_page(uint32_t value) { inspector_page = value; }
   uint32_t get_KOT_login_host_type() { return login_host_type; }

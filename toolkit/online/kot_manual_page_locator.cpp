@@ -84,6 +84,22 @@ uint8_t KOT_Manual_Page_Locator::KOT_open_base_address() {
 }
 
 uint8_t KOT_Manual_Page_Locator::KOT_show_manual(ZQ_Root *) { return KOT_open_base_address(); }
+uint8_t KOT_Manual_Page_Locator::KOT_show_manual_for_window(ZQ_Root *) { return KOT_open_base_address(); }
+uint8_t KOT_Manual_Page_Locator::KOT_open_manual_for_window(ZQ_Root *) { return KOT_open_base_address(); }
+uint8_t KOT_Manual_Page_Locator::KOT_show_chapter_for_window(KOF_String *, ZQ_Root *) {
+  return KOT_open_base_address();
+}
+uint8_t KOT_Manual_Page_Locator::KOT_show_help_for_controller_for_window(ZQ_Root *, ZQ_Root *) {
+  return KOT_open_base_address();
+}
+
+uint8_t KOT_Manual_Page_Locator::KOT_show_forums_for_window(ZQ_Root *) {
+  ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_FORUMS));
+  if (!address || !address->length) return 0;
+  auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility);
+  if (facility && facility->kind == KOT_FACILITY_REMOTE) return facility->KOT_open_url(address.get());
+  return KOT_Copy_Service_Contents_File::get_KOT_shared_copy_contents_file()->KOT_open_url(address.get());
+}
 uint8_t KOT_Manual_Page_Locator::KOT_show_manual_for_menu(ZQ_Root *) { return KOT_open_base_address(); }
 uint8_t KOT_Manual_Page_Locator::KOT_show_manual_page_sender(KOF_String *, ZQ_Root *) {
   return KOT_open_base_address();

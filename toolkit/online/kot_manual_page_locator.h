@@ -25,6 +25,7 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
                                                                                       KOF_String *start);
   // Nil before it is made.
   static KOT_Manual_Page_Locator *get_KOT_shared_manual_page_locator();
+  static KOT_Manual_Page_Locator *get_KOT_shared_manual_locator() { return get_KOT_shared_manual_page_locator(); }
 
   KOT_Manual_Page_Locator *KOF_init() override;
   virtual KOT_Manual_Page_Locator *KOT_init_with_user_facility_name_start_page(ZQ_Root *facility, KOF_String *name,
@@ -40,6 +41,15 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
   virtual uint8_t KOT_show_start_page(ZQ_Root *sender);
   virtual uint8_t KOT_show_help_for_graphic_sender(ZQ_Root *graphic, ZQ_Root *sender);
   virtual uint8_t KOT_show_help_for_task_sender(ZQ_Root *task, ZQ_Root *sender);
+  // The menus' and chart tasks' requests for a window: the window, the
+  // chapter and the task controller are not used, each opens the base
+  // address.
+  virtual uint8_t KOT_show_manual_for_window(ZQ_Root *window);
+  virtual uint8_t KOT_open_manual_for_window(ZQ_Root *window);
+  virtual uint8_t KOT_show_chapter_for_window(KOF_String *chapter, ZQ_Root *window);
+  virtual uint8_t KOT_show_help_for_controller_for_window(ZQ_Root *controller, ZQ_Root *window);
+  // The maker's community forums (the forums address setting).
+  virtual uint8_t KOT_show_forums_for_window(ZQ_Root *window);
   // Opens the base address (the server-side facility's own opening, else
   // the workspace's).
   virtual uint8_t KOT_open_base_address();

@@ -79,6 +79,15 @@ KOT_Thread_Messenger *KOT_Thread_Messenger::KOT_init_with_user_facility(ZQ_Root 
   return this;
 }
 
+ZQ_Root *KOT_Thread_Messenger::get_KOT_update_checker() {
+  auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility);
+  return facility ? facility->get_KOT_update_checker() : nullptr;
+}
+
+void KOT_Thread_Messenger::set_KOT_update_checker(ZQ_Root *checker) {
+  if (auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility)) facility->set_KOT_update_checker(checker);
+}
+
 KOT_Thread_Messenger::~KOT_Thread_Messenger() {
   if (update_window) update_window->KOF_release();
   if (update_request)

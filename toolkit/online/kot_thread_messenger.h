@@ -34,12 +34,18 @@ class KOT_Thread_Messenger : public ZQ_Root {
 
   virtual KOT_Thread_Messenger *KOT_init_with_user_facility(ZQ_Root *facility);
   virtual KOI_Window *KOT_sheet_parent_window() { return nullptr; }
+  // The window facility components attach their sheets to.
+  virtual KOI_Window *KOT_window_for_sheets() { return KOT_sheet_parent_window(); }
   virtual void KOT_login_did_change() {}
   virtual void KOT_report_update_request(ZQ_Root *request) { (void)request; }
   // The update poller got new records (main thread): reported onward.
   virtual void KOT_update_request_changed(ZQ_Root *request) { KOT_report_update_request(request); }
   ZQ_Root *get_KOT_update_window() { return update_window; }
   void set_KOT_update_window(ZQ_Root *value) { update_window = value; }
+  // The update check the facility keeps (see KOT_User_Facility); nil
+  // without a facility.
+  virtual ZQ_Root *get_KOT_update_checker();
+  virtual void set_KOT_update_checker(ZQ_Root *checker);
   KOT_Update_Request_Interface *get_KOT_update_request() { return update_request; }
   void set_KOT_update_request(KOT_Update_Request_Interface *value) { update_request = value; }
 

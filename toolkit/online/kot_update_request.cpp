@@ -13,6 +13,9 @@
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/online/kotn_check_for_update.h"
 
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,6 +29,17 @@ struct KOT_Update_Request::Wake {
 };
 
 namespace {
+
+// Background threads carry a name (seen in /proc/<pid>/task/*/comm) so
+// that a running program shows which of them started; the main thread,
+// where tests run the bodies directly, keeps its own.
+void update_request_name_thread(const char *name) {
+#ifdef __linux__
+  if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid()) pthread_setname_np(pthread_self(), name);
+#else
+  (void)name;
+#endif
+}
 
 KOT_Encoding_Options_Record poller_options_of(ZQ_Root *facility) {
   auto *user = dynamic_cast<KOT_User_Facility *>(facility);
@@ -114,6 +128,7 @@ void KOT_Update_Request::KOT_start_polling() {
 }
 
 void KOT_Update_Request::KOT_poller_thread(ZQ_Root *) {
+  update_request_name_thread("zq-update-poll");
   thread = KOF_Thread::get_KOF_current_thread();
   for (;;) {
     double interval = 0;

@@ -24,6 +24,9 @@
 #include "toolkit/online/kot_server_preferences.h"
 #include "toolkit/online/kot_thread_messenger.h"
 
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -31,6 +34,17 @@
 #include <string>
 
 namespace {
+
+// Background threads carry a name (seen in /proc/<pid>/task/*/comm) so
+// that a running program shows which of them started; the main thread,
+// where tests run the bodies directly, keeps its own.
+void check_for_update_name_thread(const char *name) {
+#ifdef __linux__
+  if (static_cast<pid_t>(syscall(SYS_gettid)) != getpid()) pthread_setname_np(pthread_self(), name);
+#else
+  (void)name;
+#endif
+}
 
 KOT_Encoding_Options_Record update_options_of(ZQ_Root *facility) {
   auto *user = dynamic_cast<KOT_User_Facility *>(facility);
@@ -373,6 +387,7 @@ void KOTN_build_release_request(KOT_Page_View_Server_Connection *connection) {
 }
 
 void KOTN_Check_For_Update::KOTN_check_thread(ZQ_Root *) {
+  check_for_update_name_thread("zq-update-check");
   ZQ_Autorelease_Scope scope;
   if (!lock) lock = (new KOF_Lock)->KOF_init();
   lock->KOF_lock();

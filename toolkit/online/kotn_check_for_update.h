@@ -81,6 +81,7 @@ class KOTN_Check_For_Update : public ZQ_Root {
 
   // "Version 12.16.8" into the string.
   static void KOTN_write_version_string(KOF_String *string);
+  static void KOTN_write_version_text(KOF_String *string) { KOTN_write_version_string(string); }
   // Period of a frequency type in seconds (0 for 0 and 4).
   static double KOTN_period_of_frequency(uint32_t type);
   // A new release record decoded from a reply, nil unless it decodes to
@@ -94,6 +95,11 @@ class KOTN_Check_For_Update : public ZQ_Root {
 
   virtual void KOTN_check_automatically();
   virtual void KOTN_show_and_check();
+  // The menus' Check For Update: shows the update window and starts a
+  // check (a missing layout is reported and nothing starts).
+  virtual void KOTN_check_for_update() { KOTN_show_and_check(); }
+  // Starts a check; nothing while one runs. YES when one runs afterwards.
+  virtual uint8_t KOTN_start_update_check() { return KOTN_start_check(); }
   // Answers whether the check started (not without a window).
   virtual uint8_t KOTN_start_check();
   virtual void KOTN_check_button(ZQ_Root *sender);

@@ -76,6 +76,7 @@ class KOTN_Manual_UI : public ZQ_Root {
   ZQ_Root *window_loader = nullptr;  // owned: keeps the layout's objects alive
 
   static void KOTN_set_shows_content_type_control(uint8_t flag);
+  static void KOTN_set_shows_content_switch(uint8_t flag) { KOTN_set_shows_content_type_control(flag); }
   static uint8_t KOTN_shows_content_type_control();
 
   // Loads the layout "KOTN_Manual_UI" of the bundle "Quorvel_KOT"; without

@@ -15,12 +15,15 @@
 #include "platform/ui/workspace/zqp_workspace.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_thread_messenger.h"
 #include "toolkit/online/kot_update_request.h"
 #include "toolkit/online/kotn_check_for_update.h"
 #include "toolkit/online/kotn_manual_ui.h"
@@ -251,13 +254,49 @@ TEST(ManualLocator, EveryShowOpensTheBaseAddressAndTheSharedOneIsMadeOnce) {
   shared->KOT_show_manual_page_sender(page.get(), nullptr);
   shared->KOT_show_start_page(nullptr);
   shared->KOT_show_help_for_graphic_sender(nullptr, nullptr);
+  // The menus' and chart tasks' requests for a window open the same page.
+  shared->KOT_show_manual_for_window(nullptr);
+  shared->KOT_show_chapter_for_window(page.get(), nullptr);
+  shared->KOT_show_help_for_controller_for_window(nullptr, nullptr);
   // The names other libraries send it by.
   ZQ_Ref<KOT_Manual_Page_Locator> loose((new KOT_Manual_Page_Locator)->KOF_init());
   EXPECT_TRUE(loose->KOF_responds_to_selector(ZQ_SEL("KOT_init_with_user_facility:manual_name:")));
   EXPECT_TRUE(loose->KOF_responds_to_selector(ZQ_SEL("KOT_show_manual_page_for:window:")));
-  EXPECT_EQ(workspace.opened, (std::vector<std::string>(3, "https://docs.test.invalid/manual/Zentrac")));
+  EXPECT_EQ(workspace.opened, (std::vector<std::string>(6, "https://docs.test.invalid/manual/Zentrac")));
+  // The forums are a page of their own (the forums address).
+  workspace.opened.clear();
+  ZQ_Ref<KOF_String> forums_address(owned("https://forums.test.invalid/"));
+  KOT_set_online_address(KOT_ADDRESS_FORUMS, forums_address.get());
+  EXPECT_EQ(shared->KOT_show_forums_for_window(nullptr), 1);
+  EXPECT_EQ(workspace.opened, (std::vector<std::string>{"https://forums.test.invalid/"}));
+  KOT_set_online_address(KOT_ADDRESS_FORUMS, nullptr);
   KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
   ZQP_set_workspace_handler(nullptr);
+}
+
+TEST(UpdateCheck, TheFacilityKeepsOneCheckAndItsMessengerHandsItOn) {
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_LOCAL));
+  ZQ_Ref<KOT_Thread_Messenger> messenger((new KOT_Thread_Messenger)->KOT_init_with_user_facility(facility.get()));
+  EXPECT_EQ(messenger->get_KOT_update_checker(), nullptr);
+  ZQ_Ref<KOTN_Check_For_Update> check((new KOTN_Check_For_Update)->KOT_init_with_user_facility(facility.get()));
+  messenger->set_KOT_update_checker(check.get());
+  EXPECT_EQ(facility->get_KOT_update_checker(), check.get());
+  EXPECT_EQ(messenger->get_KOT_update_checker(), check.get());
+  // The facility holds a reference of its own: the check outlives its
+  // maker's reference, and goes with the facility.
+  KOTN_Check_For_Update *kept = check.get();
+  kept->KOF_retain();
+  check.reset();
+  EXPECT_EQ(facility->get_KOT_update_checker(), kept);
+  kept->KOF_release();
+  // The menus' names of the check.
+  EXPECT_TRUE(kept->KOF_responds_to_selector(ZQ_SEL("KOTN_check_for_update")));
+  EXPECT_TRUE(kept->KOF_responds_to_selector(ZQ_SEL("KOTN_start_update_check")));
+  ZQ_Ref<KOF_String> version(owned(""));
+  KOTN_Check_For_Update::KOTN_write_version_text(version.get());
+  EXPECT_EQ(KOF_text(version.get()), "Version 12.16.8");
+  facility->set_KOT_update_checker(nullptr);
+  EXPECT_EQ(messenger->get_KOT_update_checker(), nullptr);
 }
 
 TEST(WebNavigation, NewWindowsStayInPlaceAndCancelledLoadsAreNotLogged) {
