@@ -298,7 +298,7 @@ void HKE_bind_shown_data_text_coder(HKE_Editor *editor, ZQ_Root *graphic, const 
 void HKE_Arranger_Editor::associate_arranger_table(KOT_Arranger *arranger, HK_Table_Edit *table) {
   auto *listing = dynamic_cast<HK_Data_Listing *>(arranger);
   if (!listing) return;
-  listing->set_HK_listed_table(table);
+  listing->set_HK_arranger_table(table);
   if (!table)
     for (uint32_t role = 0; role < HKE_ARRANGER_ROLE_COUNT; ++role) set_arranger_column(listing, role, -1);
 }
@@ -918,7 +918,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_finish_arranger_change() {
   if (auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(owner_graphic->source_part))
     if (HK_Graphic_List *list = holder->get_HK_graphic_list()) list->HK_recompute_bounds();
   graph_template->HK_set_autoscaler_data_ranges();
-  if (!graph_template->HK_autoscale()) graph_template->HK_apply_template();
+  if (!graph_template->HK_autoscale()) graph_template->HK_refit_graph_layout();
   if (page_layer) page_layer->KOT_display_all();
   if (ZQ_Root *document = get_HKE_edited_document())
     if (document->KOF_responds_to_selector(ZQ_SEL("KOTN_mark_changed")))

@@ -80,6 +80,9 @@ class HK_Graph_Template : public ZQ_Root {
   // changes an axis range behind the template (a live presenter's
   // autoscale) sends it.
   virtual void HK_apply_template();
+  // The inspectors' name for laying the graph out again after a failed
+  // autoscale.
+  void HK_refit_graph_layout() { HK_apply_template(); }
   // YES when the data foreground layer holds graphics with valid bounds.
   virtual uint8_t HK_has_data_bounds();
   // The coordinate templates autoscale; these report here.

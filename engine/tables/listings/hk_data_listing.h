@@ -66,6 +66,9 @@ class HK_Data_Listing : public KOT_Arranger,
   // column arranger lists; the identifier follows the table (0 for nil).
   virtual void set_HK_listed_table(HK_Table_Edit *table);
   HK_Table_Edit *get_HK_listed_table() const { return listed_table; }
+  // The arranger inspectors' names for the listed table.
+  HK_Table_Edit *get_HK_arranger_table() const { return listed_table; }
+  void set_HK_arranger_table(HK_Table_Edit *table) { set_HK_listed_table(table); }
   // The inspectors' names: the listed table, binding another table, and
   // dropping the table (and what depends on it) given its identifier.
   HK_Table_Edit *get_HK_listing_table() const { return listed_table; }
