@@ -108,5 +108,6 @@ glib_words=("${glib_lines[@]:1}")
 PATH="$prefix/$bindir:$PATH" command -v "${glib_lines[0]}" >/dev/null || fail "TryExec finds no program"
 PATH="$prefix/$bindir:$PATH" "${glib_words[@]}" || fail "the Exec line failed: ${glib_words[*]}"
 [ "$(png_size "$work/exec out.png")" = "74 96" ] || fail "the Exec line's PNG is $(png_size "$work/exec out.png")"
-[ "$("$probe" png "$work/exec out.png")" = "74 96" ] || fail "libpng reads the Exec line's PNG as $("$probe" png "$work/exec out.png" 2>&1)"
+[ "$("$probe" png "$work/exec out.png")" = "74 96" ] ||
+  fail "libpng reads the Exec line's PNG as $("$probe" png "$work/exec out.png" 2>&1)"
 echo "1 passed, 0 failed"

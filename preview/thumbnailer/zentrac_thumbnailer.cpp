@@ -14,7 +14,6 @@
 #include "preview/quicklook/zqql_thumbnail_file.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +101,8 @@ int main(int argc, char **argv) {
     char *end = nullptr;
     errno = 0;
     const long size = std::strtol(argv[2], &end, 10);
-    if (errno != 0 || !end || *end != '\0' || size < 1 || size > long(ZQQL_THUMBNAIL_SIZE_LIMIT)) return thumbnailer_usage();
+    if (errno != 0 || !end || *end != '\0' || size < 1 || size > long(ZQQL_THUMBNAIL_SIZE_LIMIT))
+      return thumbnailer_usage();
     if (argv[3][0] == '\0' || argv[4][0] == '\0') return thumbnailer_usage();
     return thumbnailer_thumbnail(uint32_t(size), argv[3], argv[4]);
   }
