@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages only the benchmarks need (bench/): the peers
 # they measure the project against (Lua 5.4, CPython's embedding library,
-# RapidJSON, simdjson, uriparser, gnuplot) and Google Benchmark. Run scripts/install-deps.sh for
-# the build itself. Does nothing when they are all present; safe to run again.
-# RapidJSON, simdjson, uriparser, librsvg's rsvg-convert) and Google
-# Benchmark. Run scripts/install-deps.sh for the build itself. Does nothing when they are all present; safe to run again.
+# RapidJSON, simdjson, uriparser, gnuplot, librsvg's rsvg-convert,
+# poppler-utils' pdftoppm, gnumeric, sqlite3, datamash) and Google
+# Benchmark. Run scripts/install-deps.sh for the build itself. Does nothing
+# when they are all present; safe to run again.
 set -euo pipefail
 
 packages=(

@@ -265,23 +265,28 @@ HK_Graphic_View *sample_book_shown_page(HK_Graphic_Document *document, uint32_t 
   return view;
 }
 
+// The shown page drawn whole into an image surface of width x height
+// pixels, scaled to it.
+void sample_book_draw_into_surface(HK_Graphic_View *view, const Sample_Book_Page_Size &size, cairo_surface_t *surface,
+                                   uint32_t width, uint32_t height) {
+  ZQ_Ref<HK_CG_Drawing_Context> context(
+      (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
+  cairo_matrix_t flip;
+  cairo_matrix_init(&flip, width / size.width, 0, 0, -(height / size.height), 0, height);
+  cairo_set_matrix(context->get_HK_cg_context(), &flip);
+  context->HK_reset_graphics_state();
+  context->bounds = size.box();
+  context->culling = 0;
+  view->HK_draw_using_device(context.get());
+  context->HK_flush();
+}
+
 // The shown page drawn whole, scaled to width x height pixels.
 bool sample_book_draw_pixels(HK_Graphic_View *view, const Sample_Book_Page_Size &size, uint32_t width,
                              uint32_t height, ZQP_Bitmap *out) {
   cairo_surface_t *surface = ZQP_pixel_surface_create(width, height);
   if (!surface) return false;
-  {
-    ZQ_Ref<HK_CG_Drawing_Context> context(
-        (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, width, height));
-    cairo_matrix_t flip;
-    cairo_matrix_init(&flip, width / size.width, 0, 0, -(height / size.height), 0, height);
-    cairo_set_matrix(context->get_HK_cg_context(), &flip);
-    context->HK_reset_graphics_state();
-    context->bounds = size.box();
-    context->culling = 0;
-    view->HK_draw_using_device(context.get());
-    context->HK_flush();
-  }
+  sample_book_draw_into_surface(view, size, surface, width, height);
   const bool read = ZQP_pixel_surface_read(surface, out);
   ZQP_surface_destroy(surface);
   return read;
@@ -300,6 +305,22 @@ uint8_t HK_draw_document_page_pixels(HK_Graphic_Document *document, uint32_t pag
     *out = ZQP_Bitmap();
     return 0;
   }
+  return 1;
+}
+
+uint8_t HK_draw_document_page_into_surface(HK_Graphic_Document *document, uint32_t page, cairo_surface_t *surface) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return 0;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  if (width <= 0 || height <= 0) return 0;
+  HK_ensure_font_pool();
+  Sample_Book_Page_Size size;
+  HK_Graphic_View *view = sample_book_shown_page(document, page, uint32_t(width), uint32_t(height), &size);
+  if (!view) return 0;
+  sample_book_draw_into_surface(view, size, surface, uint32_t(width), uint32_t(height));
+  cairo_surface_flush(surface);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 class HK_Graphic_Document;
 class KOF_String;
 struct ZQP_Bitmap;
+typedef struct _cairo_surface cairo_surface_t;
 
 // Page size of the sample book, points.
 inline constexpr uint32_t HK_SAMPLE_PAGE_WIDTH = 612;
@@ -55,3 +56,10 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
 // 1 on success; 0 (bitmap emptied) on the same failures.
 uint8_t HK_draw_document_page_pixels(HK_Graphic_Document *document, uint32_t page, uint32_t width, uint32_t height,
                                      ZQP_Bitmap *out);
+
+// The same drawing straight into a cairo ARGB32 image surface (premultiplied,
+// as cairo keeps it), the page scaled to the surface's size and drawn over
+// what it holds, rows top down: a caller that paints into cairo skips the
+// pixels' round trip. 1 on success; 0 for a missing document, a surface
+// that is not an ARGB32 image and the same failures as above.
+uint8_t HK_draw_document_page_into_surface(HK_Graphic_Document *document, uint32_t page, cairo_surface_t *surface);

@@ -31,8 +31,10 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <fstream>
@@ -169,6 +171,38 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
     EXPECT_TRUE(pixels.pixels.empty());
   }
   EXPECT_EQ(HK_draw_document_page_pixels(nullptr, 1, 10, 10, &pixels), 0);
+}
+
+// The page drawn straight into a cairo image surface is the PNG's pixels
+// (there premultiplied); a surface that is not an ARGB32
+// image, or no document, draws nothing.
+TEST_F(Sample_Book, ThePageDrawnIntoASurfaceIsThePngsPixels) {
+  const ZQP_Bitmap half = sample_png_bitmap(render(HK_PAGE_OUTPUT_PNG, 306, 396));
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 306, 396);
+  ASSERT_EQ(HK_draw_document_page_into_surface(document.get(), 1, surface), 1);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  uint32_t differing = 0;
+  for (uint32_t y = 0; y < 396; ++y)
+    for (uint32_t x = 0; x < 306; ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t *>(data + size_t(y) * stride + size_t(x) * 4);
+      const uint8_t *e = &half.pixels[(size_t(y) * 306 + x) * 4];
+      const uint32_t a = p >> 24;
+      // Unpremultiplied as the pixels are read back.
+      auto plain = [a](uint32_t c) { return a == 0 || a == 255 ? c : std::min(255u, (c * 255 + a / 2) / a); };
+      differing += a != e[3] || plain((p >> 16) & 0xFF) != e[0] || plain((p >> 8) & 0xFF) != e[1] ||
+                   plain(p & 0xFF) != e[2];
+    }
+  EXPECT_EQ(differing, 0u);
+  cairo_surface_destroy(surface);
+
+  cairo_surface_t *a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 10, 10);
+  EXPECT_EQ(HK_draw_document_page_into_surface(document.get(), 1, a8), 0);
+  cairo_surface_destroy(a8);
+  cairo_surface_t *small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  EXPECT_EQ(HK_draw_document_page_into_surface(nullptr, 1, small), 0);
+  cairo_surface_destroy(small);
+  EXPECT_EQ(HK_draw_document_page_into_surface(document.get(), 1, nullptr), 0);
 }
 
 // The page-view server's path: the root layer rendered once through the

@@ -8,7 +8,6 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
-#include "platform/images/zqp_images.h"
 #include "preview/quicklook/zqql_platform.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -114,21 +113,14 @@ EXQL_Preview_Reply::~EXQL_Preview_Reply() { delete kept; }
 uint8_t EXQL_Preview_Reply::EXQL_draw_in_context(cairo_t *context) {
   ZQ_Autorelease_Scope scope;
   if (!context || !kept || !kept->document) return 1;
+  // A size that rounds to no pixel, or beyond what a page draws at, draws nothing.
+  if (!(width >= 0.5 && width <= 16384 && height >= 0.5 && height <= 16384)) return 1;
   const uint32_t w = static_cast<uint32_t>(width + 0.5), h = static_cast<uint32_t>(height + 0.5);
-  ZQP_Bitmap bitmap;
-  if (w == 0 || h == 0 ||
-      !HK_draw_document_page_pixels(kept->document, kept->document->KOTN_current_page_number(), w, h, &bitmap))
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+  if (!HK_draw_document_page_into_surface(kept->document, kept->document->KOTN_current_page_number(), surface)) {
+    cairo_surface_destroy(surface);
     return 1;
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bitmap.width), int(bitmap.height));
-  const int stride = cairo_image_surface_get_stride(surface);
-  unsigned char *data = cairo_image_surface_get_data(surface);
-  for (uint32_t y = 0; y < bitmap.height; ++y)
-    for (uint32_t x = 0; x < bitmap.width; ++x) {
-      const uint8_t *p = &bitmap.pixels[(size_t(y) * bitmap.width + x) * 4];
-      const uint32_t a = p[3];
-      *reinterpret_cast<uint32_t *>(data + size_t(y) * stride + size_t(x) * 4) =
-          (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
-    }
+  }
   cairo_surface_mark_dirty(surface);
   cairo_save(context);
   cairo_set_source_surface(context, surface, 0, 0);
@@ -171,18 +163,18 @@ uint8_t EXSL_Import_Extension_Helper::EXSL_update_attributes_for_file(EXSL_Attri
   if (!EXQL_open_book(url, &book, error)) return 0;
   if (!attributes) return 1;
   ZQ_Autorelease_Scope scope;
-  attributes->page_count = book.document->get_KOTN_page_count();
+  attributes->page_count = book.document->KOT_page_count();
   const KOT_Rectangle rectangle = exql_view_rectangle(book.document);
   attributes->page_width = rectangle.maximum.x - rectangle.minimum.x;
   attributes->page_height = rectangle.maximum.y - rectangle.minimum.y;
   KOT_View_Master *master = exql_view_master(book.document);
   KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr;
-  KOF_Widestring *title = page ? page->get_KOT_view_title() : nullptr;
+  KOF_Widestring *title = page ? page->get_KOT_document_title() : nullptr;
   if (title && title->length) {
     attributes->has_title = true;
     attributes->title = attributes->headline = title->KOF_utf8_value();
   }
-  KOF_Widestring *description = page ? page->get_KOT_view_description() : nullptr;
+  KOF_Widestring *description = page ? page->get_KOT_document_description() : nullptr;
   if (description && description->length) {
     attributes->has_content_description = true;
     attributes->content_description = description->KOF_utf8_value();

@@ -7,7 +7,6 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
-#include "platform/images/zqp_images.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -16,10 +15,8 @@
 
 #include <cairo.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 extern "C" {
 const double QuorvelQuickLookVersionNumber = 1.0;
@@ -33,27 +30,6 @@ const ZQQL_Generator_Interface zqql_interface_template = {
     nullptr, &QuickLookGeneratorQueryInterface, &QuickLookGeneratorPluginAddRef, &QuickLookGeneratorPluginRelease,
     nullptr, nullptr,                            nullptr,                         nullptr,
 };
-
-// Paints RGBA pixels (not premultiplied) into the context at its origin.
-void zqql_paint_bitmap(cairo_t *context, const ZQP_Bitmap &bitmap) {
-  if (bitmap.width == 0 || bitmap.height == 0) return;
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(bitmap.width), int(bitmap.height));
-  const int stride = cairo_image_surface_get_stride(surface);
-  unsigned char *data = cairo_image_surface_get_data(surface);
-  for (uint32_t y = 0; y < bitmap.height; ++y)
-    for (uint32_t x = 0; x < bitmap.width; ++x) {
-      const uint8_t *p = &bitmap.pixels[(size_t(y) * bitmap.width + x) * 4];
-      const uint32_t a = p[3];
-      const uint32_t r = p[0] * a / 255, g = p[1] * a / 255, b = p[2] * a / 255;
-      *reinterpret_cast<uint32_t *>(data + size_t(y) * stride + size_t(x) * 4) = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-  cairo_surface_mark_dirty(surface);
-  cairo_save(context);
-  cairo_set_source_surface(context, surface, 0, 0);
-  cairo_paint(context);
-  cairo_restore(context);
-  cairo_surface_destroy(surface);
-}
 
 // Steps 1-10 of a preview or thumbnail: the book's current page drawn into
 // the request's context of the page view's size.
@@ -81,11 +57,10 @@ void zqql_draw(ZQQL_Request *request, const ZQQL_URL *url) {
   const double height = bounds.maximum.y - bounds.minimum.y;
   cairo_t *context = ZQQL_request_create_context(request, width, height);
   if (!context) return;
-  ZQP_Bitmap bitmap;
-  if (document &&
-      HK_draw_document_page_pixels(document.get(), document->KOTN_current_page_number(), ZQQL_request_width(request),
-                                   ZQQL_request_height(request), &bitmap))
-    zqql_paint_bitmap(context, bitmap);
+  // The engine draws the page straight into the context's image, rows top
+  // down as the request shows them (unflipped).
+  if (document) HK_draw_document_page_into_surface(document.get(), document->KOTN_current_page_number(),
+                                                   cairo_get_target(context));
   ZQQL_request_flush_context(request, context);
   cairo_destroy(context);
 }

@@ -44,8 +44,9 @@ struct Zqqlt_Book : ::testing::Test {
     ZQ_Ref<KOF_String> path(KOF_new_string(book));
     ASSERT_EQ(HK_write_sample_book(path.get()), 1);
   }
-  // Gives the book's page layer a title and a description, and saves it.
-  void describe(const char *title, const char *description) {
+  // Gives the book's page layer a title and a description (and the
+  // document a highest page number when one is given), and saves it.
+  void describe(const char *title, const char *description, uint32_t pages = 0) {
     ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
     file->KOF_set_path_text(book.c_str());
     ZQ_Ref<HK_Graphic_Document> document(dynamic_cast<HK_Graphic_Document *>(
@@ -56,6 +57,7 @@ struct Zqqlt_Book : ::testing::Test {
     ZQ_Ref<KOF_Widestring> d((new KOF_Widestring)->KOF_init_from_utf8(description));
     page->set_KOT_view_title(t.get());
     page->set_KOT_view_description(d.get());
+    if (pages) document->set_KOTN_highest_page_number(pages);
     document->KOTN_mark_all_pages_changed(0);
     ZQ_Ref<KOF_String> path(KOF_new_string(book));
     ASSERT_EQ(document->KOTN_write_document_to(path.get()), 1);
@@ -88,13 +90,14 @@ TEST_F(Zqqlt_Book, IndexAttributesAreThePageSizeCountAndOnlyTheTextsPresent) {
   ASSERT_EQ(helper->EXSL_update_attributes_for_file(&plain, "file://" + book, &error), 1);
   EXPECT_EQ(plain.page_width, HK_SAMPLE_PAGE_WIDTH);
   EXPECT_EQ(plain.page_height, HK_SAMPLE_PAGE_HEIGHT);
-  EXPECT_GE(plain.page_count, 1u);
+  EXPECT_EQ(plain.page_count, 1u);  // one page, however many page slots the document made
   EXPECT_FALSE(plain.has_title);
   EXPECT_FALSE(plain.has_content_description);
 
-  describe("Quarterly\nReadings", "");
+  describe("Quarterly\nReadings", "", 3);
   EXSL_Attributes titled;
   ASSERT_EQ(helper->EXSL_update_attributes_for_file(&titled, book, &error), 1);
+  EXPECT_EQ(titled.page_count, 3u);
   EXPECT_TRUE(titled.has_title);
   EXPECT_EQ(titled.title, "Quarterly\nReadings");
   EXPECT_EQ(titled.headline, "Quarterly\nReadings");
@@ -164,6 +167,12 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
   // Nor a temporary file beside it.
   for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename().string().rfind("missing.png", 0), std::string::npos) << entry.path();
+
+  // An output that cannot be written: status 1, its reason on standard
+  // error, nothing left in the folder.
+  EXPECT_EQ(zqqlt_run("-s 64 " + book + " " + folder.file("absent/thumb.png"), &out, &err), 1);
+  EXPECT_NE(err.find("absent/thumb.png"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("absent")));
 
   struct Case {
     std::string arguments;
@@ -250,6 +259,6 @@ TEST_F(Zqqlt_Book, TheIndexTextsAndPageCountAnswerByTheirNames) {
   EXPECT_NE(page->get_KOT_view_title(), page->get_KOT_view_description());
   uint32_t count = 0;
   ASSERT_TRUE(document->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_page_count"), "I", nullptr, &count));
-  EXPECT_EQ(count, document->get_KOTN_page_count());
-  EXPECT_GE(count, 1u);
+  EXPECT_EQ(count, document->get_KOTN_highest_page_number());
+  EXPECT_EQ(count, 1u);
 }

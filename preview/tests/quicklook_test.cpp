@@ -9,6 +9,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/tests/support/hk_test_support.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
@@ -148,7 +149,9 @@ TEST(QuickLookGenerator, UrlsGiveAFileSystemPathOnlyForLocalFilesAndNeverACutOne
     Zqqlt_Url url(c.url);
     char buffer[ZQQL_PATH_CAPACITY];
     EXPECT_EQ(ZQQL_url_file_system_path(url.url, buffer, sizeof buffer), c.ok) << c.url.substr(0, 40);
-    if (c.ok) EXPECT_EQ(std::string(buffer), c.path);
+    if (c.ok) {
+      EXPECT_EQ(std::string(buffer), c.path);
+    }
   }
 }
 
@@ -181,28 +184,40 @@ TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
   cairo_surface_t *image = ZQQL_request_flushed_image(request.request);
   ASSERT_NE(image, nullptr);
 
-  // The engine's own picture of the page.
+  // The engine's own PNG export of the page, decoded.
   ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
   file->KOF_set_path_text(book.c_str());
   ZQ_Ref<HK_Graphic_Document> document(
       dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
   ASSERT_NE(document.get(), nullptr);
-  ZQP_Bitmap expected;
-  ASSERT_EQ(HK_draw_document_page_pixels(document.get(), document->KOTN_current_page_number(), HK_SAMPLE_PAGE_WIDTH,
-                                         HK_SAMPLE_PAGE_HEIGHT, &expected),
+  ZQ_Ref<KOF_String> exported((new KOF_String)->KOF_init_with_capacity(1024));
+  ASSERT_EQ(HK_render_document_page(document.get(), document->KOTN_current_page_number(), HK_PAGE_OUTPUT_PNG,
+                                    HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, exported.get()),
             1);
+  ZQP_Bitmap expected;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(exported->characters), exported->length, ZQP_IMAGE_PNG,
+                             &expected));
+  ASSERT_EQ(expected.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(expected.height, HK_SAMPLE_PAGE_HEIGHT);
   const int stride = cairo_image_surface_get_stride(image);
   const unsigned char *data = cairo_image_surface_get_data(image);
-  uint32_t differing = 0, inked = 0;
+  // Pixels off the export, comparing the drawn row y with the export's row
+  // y (as drawn) or its mirror (as a flipped context would show it).
+  uint32_t differing = 0, differing_mirrored = 0, inked = 0;
+  auto off = [](uint32_t p, const uint8_t *e) {
+    const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+    return std::abs(r - e[0]) > 8 || std::abs(g - e[1]) > 8 || std::abs(b - e[2]) > 8;
+  };
   for (uint32_t y = 0; y < expected.height; ++y)
     for (uint32_t x = 0; x < expected.width; ++x) {
       const uint32_t p = *reinterpret_cast<const uint32_t *>(data + size_t(y) * stride + size_t(x) * 4);
-      const uint8_t *e = &expected.pixels[(size_t(y) * expected.width + x) * 4];
-      const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
-      if (std::abs(r - e[0]) > 8 || std::abs(g - e[1]) > 8 || std::abs(b - e[2]) > 8) ++differing;
-      inked += (r + g + b) < 600;
+      differing += off(p, &expected.pixels[(size_t(y) * expected.width + x) * 4]);
+      differing_mirrored += off(p, &expected.pixels[(size_t(expected.height - 1 - y) * expected.width + x) * 4]);
+      inked += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) < 600;
     }
-  EXPECT_LT(differing, expected.width * expected.height / 200) << "pixels off the engine's picture";
+  const uint32_t tolerance = expected.width * expected.height / 200;
+  EXPECT_LT(differing, tolerance) << "pixels off the engine's export";
+  EXPECT_GT(differing_mirrored, 4 * tolerance) << "the page must tell a flipped drawing from an unflipped one";
   EXPECT_GT(inked, 1000u) << "the page drew something";
   KOT_set_run_mode(mode);
 }

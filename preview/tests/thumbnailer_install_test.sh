@@ -3,9 +3,10 @@
 # thumbnailer away from the build: a PNG thumbnail of the sample book (its
 # longer side the asked size), nothing written for a missing book, the
 # index attributes, and the installed thumbnailer entry read as a desktop
-# key file whose Exec line runs once %s, %u and %o are put in.
+# key file whose Exec line runs once %s, %u and %o are put in. The PNGs are
+# read by `file`, by a check of every chunk and by libpng (the probe).
 set -euo pipefail
-cmake=$1 build=$2 bindir=$3 datadir=$4 book=$5
+cmake=$1 build=$2 bindir=$3 datadir=$4 book=$5 probe=$6
 work=$(mktemp -d /tmp/zentrac_thumbnailer_install_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -61,6 +62,7 @@ PY
   { cat "$work/thumbnail.txt"; fail "the installed thumbnailer drew without fonts"; }
 file "$work/out.png" | grep -q "PNG image data, 99 x 128" || fail "file reads: $(file "$work/out.png")"
 [ "$(png_size "$work/out.png")" = "99 128" ] || fail "the PNG is $(png_size "$work/out.png")"
+[ "$("$probe" png "$work/out.png")" = "99 128" ] || fail "libpng reads the PNG as $("$probe" png "$work/out.png" 2>&1)"
 
 # A missing book: status 4, one line naming it, no file.
 status=0
@@ -73,7 +75,8 @@ status=0
 
 # The index attributes.
 "$program" --attributes "$work/sample.zqibook" >"$work/attributes.txt" || fail "--attributes failed"
-grep -qx "page_width: 612" "$work/attributes.txt" && grep -qx "page_height: 792" "$work/attributes.txt" ||
+grep -qx "page_width: 612" "$work/attributes.txt" && grep -qx "page_height: 792" "$work/attributes.txt" &&
+  grep -qx "page_count: 1" "$work/attributes.txt" ||
   fail "the attributes read: $(cat "$work/attributes.txt")"
 
 # The entry as a desktop reads it, then its Exec line with the file
@@ -95,7 +98,16 @@ print("\n".join(words))
 PY
 )
 [ "${#exec_words[@]}" -gt 0 ] || fail "the thumbnailer entry does not read as a key file"
-PATH="$prefix/$bindir:$PATH" command -v "${exec_words[0]}" >/dev/null || fail "TryExec finds no program"
-PATH="$prefix/$bindir:$PATH" "${exec_words[@]}" || fail "the Exec line failed: ${exec_words[*]}"
+# GLib's key-file reader and argument splitting, as desktops read the
+# entry: TryExec, then the Exec line's words; the same words as above.
+mapfile -t glib_lines < <("$probe" exec "$entry" 96 "$uri" "$work/exec out.png")
+[ "${#glib_lines[@]}" -gt 1 ] || fail "GLib does not read the thumbnailer entry"
+[ "${glib_lines[0]}" = "zentrac-thumbnailer" ] || fail "GLib reads TryExec as ${glib_lines[0]}"
+glib_words=("${glib_lines[@]:1}")
+[ "${glib_words[*]}" = "${exec_words[*]}" ] || fail "GLib splits the Exec line as: ${glib_words[*]}"
+PATH="$prefix/$bindir:$PATH" command -v "${glib_lines[0]}" >/dev/null || fail "TryExec finds no program"
+PATH="$prefix/$bindir:$PATH" "${glib_words[@]}" || fail "the Exec line failed: ${glib_words[*]}"
 [ "$(png_size "$work/exec out.png")" = "74 96" ] || fail "the Exec line's PNG is $(png_size "$work/exec out.png")"
+[ "$("$probe" png "$work/exec out.png")" = "74 96" ] ||
+  fail "libpng reads the Exec line's PNG as $("$probe" png "$work/exec out.png" 2>&1)"
 echo "1 passed, 0 failed"

@@ -11,13 +11,9 @@
 // written. The PNG is written beside OUTPUT and renamed into place, so a
 // failure leaves no file.
 #include "preview/plugins/exql_plugins.h"
-#include "preview/quicklook/zqql_generator.h"
-
-#include <cairo.h>
-#include <unistd.h>
+#include "preview/quicklook/zqql_thumbnail_file.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +22,9 @@
 
 namespace {
 
-constexpr int k_thumbnailer_done = 0;
-constexpr int k_thumbnailer_write_failed = 1;
-constexpr int k_thumbnailer_usage = 2;
-constexpr int k_thumbnailer_unreadable = 4;
-constexpr long k_thumbnailer_size_limit = 4096;
+constexpr int k_thumbnailer_done = ZQQL_THUMBNAIL_WRITTEN;
+constexpr int k_thumbnailer_usage = ZQQL_THUMBNAIL_BAD_SIZE;
+constexpr int k_thumbnailer_unreadable = ZQQL_THUMBNAIL_UNREADABLE;
 
 int thumbnailer_usage() {
   std::fputs("usage: zentrac-thumbnailer -s SIZE INPUT OUTPUT\n       zentrac-thumbnailer --attributes INPUT\n", stderr);
@@ -90,40 +84,13 @@ int thumbnailer_attributes(const std::string &input) {
   return k_thumbnailer_done;
 }
 
-int thumbnailer_thumbnail(long size, const std::string &input, const std::string &output) {
+int thumbnailer_thumbnail(uint32_t size, const std::string &input, const std::string &output) {
   const std::string url = thumbnailer_url(input);
-  ZQQL_URL *request_url = ZQQL_url_create(url.c_str());
-  ZQQL_Request *request = ZQQL_request_create();
-  GenerateThumbnailForURL(nullptr, request, request_url, nullptr, nullptr, double(size), double(size));
-  ZQQL_url_release(request_url);
-  cairo_surface_t *page = ZQQL_request_flushed_image(request);
-  const uint32_t width = ZQQL_request_width(request), height = ZQQL_request_height(request);
-  if (!page || width == 0 || height == 0) {
-    ZQQL_request_release(request);
-    return thumbnailer_unreadable(url);
-  }
-  const double scale = double(size) / double(width > height ? width : height);
-  const int out_width = std::max(1, int(std::lround(width * scale)));
-  const int out_height = std::max(1, int(std::lround(height * scale)));
-  cairo_surface_t *thumbnail = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out_width, out_height);
-  cairo_t *context = cairo_create(thumbnail);
-  cairo_scale(context, double(out_width) / width, double(out_height) / height);
-  cairo_set_source_surface(context, page, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
-  cairo_paint(context);
-  cairo_destroy(context);
-  ZQQL_request_release(request);
-  // Written beside the target and renamed into place.
-  std::string temporary = output + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  bool written = descriptor >= 0;
-  if (descriptor >= 0) close(descriptor);
-  written = written && cairo_surface_write_to_png(thumbnail, temporary.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(thumbnail);
-  if (written && std::rename(temporary.c_str(), output.c_str()) == 0) return k_thumbnailer_done;
-  if (descriptor >= 0) std::remove(temporary.c_str());
-  std::fprintf(stderr, "zentrac-thumbnailer: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
-  return k_thumbnailer_write_failed;
+  const ZQQL_Thumbnail_Status status = ZQQL_write_thumbnail_png(url.c_str(), size, output.c_str());
+  if (status == ZQQL_THUMBNAIL_UNREADABLE) return thumbnailer_unreadable(url);
+  if (status == ZQQL_THUMBNAIL_WRITE_FAILED)
+    std::fprintf(stderr, "zentrac-thumbnailer: cannot write %s: %s\n", output.c_str(), std::strerror(errno));
+  return status;
 }
 
 }  // namespace
@@ -134,9 +101,10 @@ int main(int argc, char **argv) {
     char *end = nullptr;
     errno = 0;
     const long size = std::strtol(argv[2], &end, 10);
-    if (errno != 0 || !end || *end != '\0' || size < 1 || size > k_thumbnailer_size_limit) return thumbnailer_usage();
+    if (errno != 0 || !end || *end != '\0' || size < 1 || size > long(ZQQL_THUMBNAIL_SIZE_LIMIT))
+      return thumbnailer_usage();
     if (argv[3][0] == '\0' || argv[4][0] == '\0') return thumbnailer_usage();
-    return thumbnailer_thumbnail(size, argv[3], argv[4]);
+    return thumbnailer_thumbnail(uint32_t(size), argv[3], argv[4]);
   }
   return thumbnailer_usage();
 }

@@ -342,6 +342,10 @@ class KOT_Document : public KOT_Controls_Holder {
   KOF_String *get_KOTN_window_title() const { return window_title; }
   KOT_Layer_Manager *get_KOTN_current_page() const { return current_page; }
   uint32_t get_KOTN_page_count() const;
+  // The document's page count (its highest page number, 1 for a new
+  // document), under the name the search index reads it by; not the page
+  // list's length above, which counts slots made ahead.
+  uint32_t KOT_page_count() const { return get_KOTN_highest_page_number(); }
   // The page records by page number (nil where not loaded), as a new
   // autoreleased list that does not own them; nil before any page.
   KOF_Object_Array *get_KOTN_pages() const;

@@ -251,6 +251,10 @@ class KOT_Page_Layer : public KOT_View_Layer {
   void set_KOT_view_title(KOF_Widestring *value);
   KOF_Widestring *get_KOT_view_description() const { return view_description; }
   void set_KOT_view_description(KOF_Widestring *value);
+  // The title and description under the names the search index reads them
+  // by (the document's title and description).
+  KOF_Widestring *get_KOT_document_title() const { return get_KOT_view_title(); }
+  KOF_Widestring *get_KOT_document_description() const { return get_KOT_view_description(); }
   uint32_t get_KOT_does_use_history() const { return uses_history; }
   void set_KOT_does_use_history(uint32_t value) { uses_history = value; }
   uint32_t get_KOT_copy_export_type() const { return copy_export_type; }
