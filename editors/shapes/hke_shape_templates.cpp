@@ -110,6 +110,7 @@ const char *const k_hke_shape_fetch_output_names[] = {
     "node_table_edit_menu_pub",
     "execution_table", "execution_table_vertical_slider", "execution_table_vertical_stepper",
     "execution_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_parser_names[] = {"build_view", "parse_type_pub", "apply_button", nullptr};
 
 const struct {
   const char *name;
@@ -136,6 +137,7 @@ const struct {
     {"HKBE_Graphic_Fetch_Editor_Program", k_hke_shape_fetch_program_names},
     {"HKBE_Graphic_Fetch_Editor_Output", k_hke_shape_fetch_output_names},
     {"HKAE_Graph_Fetch_Editor_Program", k_hke_shape_graph_fetch_program_names},
+    {"HKBE_Parser_Editor", k_hke_shape_parser_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;

@@ -42,6 +42,9 @@ class HK_Print_Export_Panel : public KOT_Print_Configuration {
   HK_Print_Export_Panel *KOF_init() override;
   ZQ_Root *get_HK_export_pop_up() { return export_pop_up; }
   void set_HK_export_pop_up(ZQ_Root *value) { export_pop_up = value; }
+  void set_HK_export_popup(ZQ_Root *value) { export_pop_up = value; }
+  // The panel becomes the export pop-up's delegate and enables it.
+  virtual void HK_configure_export_popup() { HK_bind_export_pop_up(); }
   void set_KOTN_document(ZQ_Root *value);
   virtual void HK_bind_export_pop_up();
   virtual void HK_control_did_begin_panel(ZQ_Root *behaviour);
