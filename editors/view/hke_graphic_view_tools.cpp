@@ -22,6 +22,7 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_value_panel_outlets.h"
@@ -180,7 +181,7 @@ void HKE_Graphic_View_Editor::HKE_append_trends_action(ZQ_Root *) {
 void HKE_Graphic_View_Editor::HKE_show_activate_all_button() {
   if (!activate_all_button) return;
   KOT_Graphic_Master *root = page_layer ? page_layer->get_HK_root_layer() : nullptr;
-  HK_Graphic_List *list = root ? HK_children_of(root) : nullptr;
+  HK_Graphic_List *list = root ? HK_graphic_list_of(root) : nullptr;
   const uint32_t every = list ? list->get_HK_graphic_count() : 0;
   uint32_t active = 0;
   for (uint32_t i = 0; i < every; ++i)
