@@ -970,7 +970,7 @@ TEST(ParserTab, DictionaryTextAppliesAsOneChangeAndForeignTextsChangeNothing) {
   }
   EXPECT_EQ(hket_counted_objects, 0);
   // A text cut in the middle changes nothing.
-  stderr_of([&] { scene.parse(text.substr(0, text.size() / 2)); });
+  scene.parse(text.substr(0, text.size() / 2));
   EXPECT_EQ(scene.encoded(), before);
   // An empty text says so and records nothing.
   const uint32_t recorded = scene.entries();
