@@ -440,6 +440,7 @@ void HKE_Parser_Editor::HKE_parse_data_text() {
 void HKE_Parser_Editor::replace_edited_graphic(KOT_Graphic_Master *made) {
   auto *graphic = dynamic_cast<KOT_Graphic_Master *>(edited_object);
   HK_Layer_Edit *layer_edit = hke_parser_layer_edit(owner_graphic);
+  if (layer_edit) layer_edit->HK_ensure_edit_helpers();
   auto *content = layer_edit ? dynamic_cast<HK_Layer_Content_Index *>(layer_edit->get_HK_content_index()) : nullptr;
   HK_Graphic_List *list = owner_graphic ? HK_children_of(owner_graphic) : nullptr;
   const uint32_t at = list && graphic ? list->HK_index_of_graphic(graphic) : 0xFFFFFFFFu;
