@@ -43,6 +43,7 @@
 #include "editors/shapes/hke_effects_editor.h"
 #include "editors/shapes/hke_expert_editor.h"
 #include "editors/shapes/hke_dictionary_editor.h"
+#include "editors/shapes/hke_parser_editor.h"
 #include "editors/shapes/hke_history_editors.h"
 #include "editors/shapes/hke_network_editor.h"
 #include "editors/shapes/hke_fetch_editors.h"
@@ -195,6 +196,7 @@ const HKE_Start_Entry k_hke_start_entries[] = {
     {"HKE_Application_Console_Editor", HKE_application_console_editor_class_setup},
     {"HKE_Application_Editor", HKE_application_editor_class_setup},
     {"HKE_Arranger_Editor", HKE_arranger_editor_class_setup},
+    {"HKE_Parser_Editor", HKE_parser_editor_class_setup},
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 # A book saved after an inspector's change (a data operation of the
 # function inspector, a colour-map change of the point-map inspector, a
 # bar chart built through the table inspector, a picture uploaded
-# through the image inspector, and the books changed through the graph,
-# shape and page inspectors),
+# through the image inspector, a page moved through the page inspector's
+# pages table, and the books changed through the graph, shape and page
+# inspectors),
 # served by the real program and fetched with libcurl, against the page the
 # editor library drew for the same book in its own process.
 # A book whose pages the writer lists (<name>.fetches) is fetched page by

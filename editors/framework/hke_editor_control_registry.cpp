@@ -171,6 +171,14 @@ ZQ_Root *HKE_Editor_Action_Proxy::KOTN_inspector_controller(ZQ_Root *) {
   return owner;
 }
 
+void HKE_Editor_Action_Proxy::KOT_release_attachments() {
+  if (auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(owner)) {
+    if (auto *editor = dynamic_cast<KOT_Editor *>(inspector->get_KOT_current_editor())) editor->KOT_detach_from_graphic();
+    inspector->KOT_close_inspector();
+  }
+  owner = nullptr;
+}
+
 void HKE_Editor_Action_Proxy::KOT_close_holder() {
   if (auto *inspector = dynamic_cast<KOT_Inspector_Controller *>(owner)) {
     if (auto *editor = dynamic_cast<KOT_Editor *>(inspector->get_KOT_current_editor())) editor->KOT_detach_from_graphic();

@@ -85,6 +85,9 @@ class HKE_Editor_Action_Proxy : public KOT_Controls_Holder {
   virtual HKE_Editor_Action_Proxy *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index);
   ZQ_Root *KOTN_inspector_controller(ZQ_Root *object) override;
   virtual void KOT_close_holder();
+  // Detaches and closes the inspector this holder opened, keeping its
+  // window.
+  virtual void KOT_release_attachments();
   virtual uint8_t KOTN_validate_menu_item(ZQ_Root *item);
   virtual void KOTN_window_did_resize();
   virtual ZQ_Root *get_KOTN_selector_choice();

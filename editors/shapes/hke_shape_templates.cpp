@@ -110,6 +110,7 @@ const char *const k_hke_shape_fetch_output_names[] = {
     "node_table_edit_menu_pub",
     "execution_table", "execution_table_vertical_slider", "execution_table_vertical_stepper",
     "execution_table_edit_menu_pub", nullptr};
+const char *const k_hke_shape_parser_names[] = {"build_view", "parse_type_pub", "apply_button", nullptr};
 
 // The layer inspector's two templates, the image, adapter and dynamic
 // inspectors' main templates, and the dynamic inspector's galleries (a
@@ -179,6 +180,7 @@ const struct {
     {"HKBE_Dynamic_Editor_Gallery11", k_hke_shape_gallery_names},
     {"HKBE_Dynamic_Editor_Gallery12", k_hke_shape_gallery_names},
     {"HKBE_Dynamic_Editor_Gallery13", k_hke_shape_gallery_names},
+    {"HKBE_Parser_Editor", k_hke_shape_parser_names},
 };
 
 constexpr double k_hke_shape_template_width = 320;

@@ -9,11 +9,18 @@
 //   through the table inspector's "Fulfill Bar Chart";
 // - image_upload: a page with an image whose picture arrived as uploaded
 //   content through the image inspector and whose opacity was typed 0.5;
+// - page_move: a book of two pages whose second page was moved to the first
+//   through the page inspector's pages table (the saved first page must
+//   draw as the second page did before the move);
 // - the books changed through the graph, shape and page inspectors
 //   (inspector_books.cpp).
-//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|image_upload|<inspector book>]
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|image_upload|page_move|<inspector book>]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
+#include "editors/view/hke_graphic_view_editor.h"
+#include "editors/view/hke_pages_table.h"
+#include "engine/kinds/hk_circle.h"
+#include "platform/images/zqp_images.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
@@ -118,6 +125,62 @@ int hke_book_color_map(const std::string &folder) {
   return hke_book_save_and_draw(document.get(), folder, "color_map");
 }
 
+// Two pages: a small circle on page 1, a large one on page 2; page 2 is
+// moved to page 1 through the page inspector's pages table in its direct
+// mode, then the book is saved.
+int hke_book_page_move(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  if (!view) return 1;
+  const KOT_Rectangle frames[2] = {{{40, 40}, {90, 90}}, {{100, 120}, {500, 600}}};
+  for (uint32_t page = 1; page <= 2; ++page) {
+    document->KOTN_show_page(page);
+    auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
+    KOT_Graphic_Master *circle = layer ? HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+    if (!circle) return 1;
+    circle->source_part->HK_set_frame(frames[page - 1]);
+    circle->draw_part->HK_pull_source_data();
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    content->HK_register_graphic(circle);
+  }
+  document->set_KOTN_highest_page_number(2);
+  ZQP_Bitmap second;
+  if (!HK_draw_document_page_pixels(document.get(), 2, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, &second)) return 1;
+  document->KOTN_show_page(1);
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Graphic_View_Editor> editor(static_cast<HKE_Graphic_View_Editor *>(
+      (new HKE_Graphic_View_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->HKE_build_tabs();
+  editor->KOT_attach_to_graphic(view);
+  ZQ_Ref<HK_Popup_Button_Qualifier> type(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->HK_init_with_public_graphic(nullptr)));
+  for (uint32_t i = 0; i < 3; ++i) type->HK_add_item();
+  type->HK_select_item_at_index(2);
+  editor->pages_table_type_popup = type.get();
+  editor->HKE_pages_table_type_action(type.get());
+  HKE_Pages_Table *pages = editor->get_HKE_pages_table_source();
+  if (!pages || pages->get_HKE_page_mode() != HKE_PAGE_MODE_DIRECT) return 1;
+  pages->HK_exchange_element_at_with_element_at(2, 1);
+  editor->KOT_detach_from_graphic();
+  editor->HKE_release_view_objects(nullptr);
+  document->KOTN_show_page(1);
+  if (int failed = hke_book_save_and_draw(document.get(), folder, "page_move")) return failed;
+  // The saved book's first page is the former second page.
+  const std::string book = folder + "/page_move.zqibook";
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> saved(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ZQP_Bitmap first;
+  if (!saved || !HK_draw_document_page_pixels(saved.get(), 1, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, &first))
+    return 1;
+  if (first.pixels != second.pixels) {
+    std::fprintf(stderr, "the saved first page does not draw as the former second page\n");
+    return 1;
+  }
+  return 0;
+}
+
 // The sample chart page with a bar chart of the table's two columns made
 // through the table inspector's "Fulfill Bar Chart".
 int hke_book_bar_chart(const std::string &folder) {
@@ -214,6 +277,7 @@ int main(int argc, char **argv) {
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
   if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
+  if (argc == 3 && std::string(argv[2]) == "page_move") return hke_book_page_move(folder);
   if (argc == 3 && std::string(argv[2]) == "image_upload") return hke_book_image_upload(folder);
   if (argc == 3 && std::string(argv[2]) != "data_operation") {
     const int written = hke_write_inspector_book(folder, argv[2]);

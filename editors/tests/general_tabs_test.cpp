@@ -4,6 +4,13 @@
 // preferred class; the Dictionary tab's apply of typed dictionary text; the
 // History tab's rows, recording switch, archive, trim and previews.
 #include "editors/shapes/hke_dictionary_editor.h"
+#include "editors/shapes/hke_parser_editor.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
+#include "toolkit/kit/koi_text.h"
+#include "toolkit/coding/kot_text_dictionary_coder.h"
+#include "toolkit/coding/kot_encoding_options.h"
 #include "editors/shapes/hke_effects_editor.h"
 #include "editors/shapes/hke_expert_editor.h"
 #include "editors/shapes/hke_history_editors.h"
@@ -60,6 +67,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -891,6 +899,131 @@ TEST(EffectsTab, TheShadowOfTheSampleRectangleChangesThePageAndOneUndoRestoresIt
   ASSERT_EQ(edit->HK_apply_history_step_mode(0, 1), 1);
   EXPECT_EQ(Page_Scene<HKE_Effects_Editor>::style_of(rectangle)->get_HK_shadow_type(), 0u);
   EXPECT_TRUE(draw().pixels == before.pixels) << "the undone page is pixel-equal to the first";
+}
+
+
+// ---- Parser ----
+
+// An archive text without its writing date.
+std::string hket_undated(const std::string &text) {
+  const size_t at = text.find("notice_date");
+  if (at == std::string::npos) return text;
+  const size_t end = text.find('\n', at);
+  return text.substr(0, at) + (end == std::string::npos ? std::string() : text.substr(end));
+}
+
+struct Parser_Scene : Page_Scene<HKE_Parser_Editor> {
+  std::string encoded() {
+    ZQ_Ref<KOT_Text_Dictionary_Coder> coder(static_cast<KOT_Text_Dictionary_Coder *>(
+        (new KOT_Text_Dictionary_Coder)
+            ->KOT_init_with_level_document_owner_options(0, nullptr, nullptr,
+                                                         KOT_encoding_options_record_for(KOT_ENCODING_TEXT))));
+    coder->KOT_encode_root_object(graphic);
+    return hket_undated(KOF_text(coder->get_KOT_encoding()));
+  }
+  std::string shown() {
+    ZQ_Ref<KOF_String> text(editor->HKE_new_text_of_view());
+    return KOF_text(text.get());
+  }
+  std::string parse(const std::string &text) {
+    ZQ_Ref<KOF_String> bytes(KOF_new_string(text));
+    editor->HKE_show_text(bytes.get());
+    return stderr_of([&] { editor->HKE_parse_dictionary_text(); });
+  }
+};
+
+// Every whole-word use of a class name replaced by another.
+std::string hket_renamed(std::string text, const std::string &from, const std::string &to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    const char next = at + from.size() < text.size() ? text[at + from.size()] : ' ';
+    if (std::isalnum(static_cast<unsigned char>(next)) || next == '_') {
+      at += from.size() - to.size();
+      continue;
+    }
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(ParserTab, DictionaryTextAppliesAsOneChangeAndForeignTextsChangeNothing) {
+  Parser_Scene scene;
+  scene.editor->set_HKE_representation_index(4);
+  scene.editor->HKE_show_representation();
+  const std::string text = scene.shown();
+  ASSERT_NE(text.find("HK_Circle"), std::string::npos) << text;
+  EXPECT_EQ(hket_undated(text), scene.encoded());
+  const uint32_t entries = scene.entries();
+  // The graphic's own text conforms: one entry, the same graphic.
+  EXPECT_EQ(scene.parse(text).find("non-conforming"), std::string::npos);
+  EXPECT_EQ(scene.entries(), entries + 1);
+  EXPECT_EQ(scene.title(scene.entries() - 1), "Parse Dictionary");
+  const std::string before = scene.encoded();
+  hket_counted_objects = 0;
+  const std::string foreign[] = {
+      hket_renamed(text, "HK_Circle", "HK_Rectangle"),           // another kind
+      hket_renamed(text, "HK_Circle", "HKET_Counted_Circle"),    // off the decodable list
+      hket_renamed(text, "HK_Circle", "HKET_Counted_Stranger"),  // not a graphic at all
+  };
+  for (const std::string &t : foreign) {
+    EXPECT_NE(scene.parse(t).find(HKE_PARSER_NON_CONFORMING), std::string::npos);
+    EXPECT_EQ(scene.encoded(), before);
+  }
+  EXPECT_EQ(hket_counted_objects, 0);
+  // A text cut in the middle changes nothing.
+  scene.parse(text.substr(0, text.size() / 2));
+  EXPECT_EQ(scene.encoded(), before);
+  // An empty text says so and records nothing.
+  const uint32_t recorded = scene.entries();
+  EXPECT_EQ(scene.parse(""), HKE_PARSER_EMPTY_TEXT);
+  EXPECT_EQ(scene.entries(), recorded);
+}
+
+TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlace) {
+  struct Case {
+    uint32_t copies;  // graphics in the edit view
+  } cases[] = {{2}, {1}, {0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.copies);
+    Parser_Scene scene;
+    KOT_Graphic_Master *after = scene.add_graphic(HK_Circle::HK_class_information(), {{100, 100}, {150, 150}});
+    // The edit view: the root layer of a page of its own.
+    ZQ_Ref<HK_Graphic_Document> edit_page(HK_new_white_page_document(160, 120));
+    auto *edit_view = dynamic_cast<KOT_View_Master *>(edit_page->get_KOT_page_widget());
+    auto *edit_layer = dynamic_cast<KOT_Graphic_Master *>(edit_view->get_KOT_page_layer()->get_KOT_active_layer());
+    ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(edit_layer));
+    for (uint32_t i = 0; i < c.copies; ++i) {
+      KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(edit_layer);
+      g->source_part->HK_set_frame({{10.0 + 40 * i, 10}, {40.0 + 40 * i, 40}});
+      g->draw_part->HK_pull_source_data();
+      content->HK_register_graphic(g);
+    }
+    scene.editor->edit_root_layer = edit_layer;
+    HK_Graphic_List *list = HK_children_of(scene.layer);
+    ASSERT_EQ(list->HK_index_of_graphic(scene.graphic), 0u);
+    scene.editor->HKE_apply_edit_view();
+    scene.editor->edit_root_layer = nullptr;
+    // The active graphics of the layer, in order.
+    std::vector<KOT_Graphic_Master *> active;
+    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
+      if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->get_KOT_is_active()) active.push_back(g);
+    if (c.copies == 0) {
+      ASSERT_EQ(active.size(), 1u);
+      EXPECT_EQ(active[0], after);
+      continue;
+    }
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[1], after);
+    EXPECT_NE(active[0], scene.graphic);
+    if (c.copies == 2) {
+      auto *group = dynamic_cast<HK_Group_Source *>(active[0]->source_part);
+      ASSERT_NE(group, nullptr);
+      HK_Graphic_List *members = group->get_HK_graphic_list();
+      ASSERT_EQ(members->get_HK_graphic_count(), 2u);
+      for (uint32_t i = 0; i < 2; ++i) EXPECT_FALSE(members->HK_graphic_at_index(i)->get_KOT_edit_part() &&
+                                                     members->HK_graphic_at_index(i)->get_KOT_edit_part()->get_KOT_is_selected());
+    }
+    EXPECT_TRUE(scene.changed());
+  }
 }
 
 }  // namespace general_tabs_test

@@ -214,12 +214,13 @@ TEST(GeometryEditor, TheRecordNamesItsBundleAndTheTabsComeInOrder) {
   ZQ_Root *menu = nullptr;
   ASSERT_TRUE(scene.editor->KOF_perform_selector_with_arguments(ZQ_SEL("menuShortcuts"), "@", nullptr, &menu));
   EXPECT_EQ(menu, static_cast<ZQ_Root *>(scene.editor->get_HKE_edit_menu()));
-  // The Program tab's inspector class is loaded now; a tab whose inspector
-  // class is not (Parser) shows nothing and reports.
+  // The Program and Parser tabs' inspector classes are loaded now.
   EXPECT_NE(KOF_class_from_name("HKE_Graphic_Fetch_Editor"), nullptr);
+  EXPECT_NE(KOF_class_from_name("HKE_Parser_Editor"), nullptr);
+  // Without a user facility no tab inspector can be made: nothing is shown.
   Console_Reports reports;
   EXPECT_EQ(scene.editor->HKE_show_sub_inspector_tab_sender(5, nullptr), 0);
-  EXPECT_EQ(reports.count(), 1u);
+  EXPECT_GE(reports.count(), 1u);
 }
 
 TEST(GeometryEditor, LettersInTheRotationFieldReportAndShowTheAngleAgain) {

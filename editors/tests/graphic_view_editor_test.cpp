@@ -24,6 +24,11 @@
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/canvas/hk_layer_content_index.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "platform/ui/workspace/zqp_workspace.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
+#include "toolkit/kit/koi_control.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -601,6 +606,248 @@ TEST(GraphicViewEditor, TheExportPopupIsHandedToThePrintExportPanel) {
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(interaction->HK_item_at_index(i)->title->KOF_utf8_value(), modes[i]);
   for (const char *name : {"set_HK_export_popup:", "HK_configure_export_popup", "HK_export_action:"})
     EXPECT_TRUE(e.print_export_panel->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+}  // namespace graphic_view_editor_test
+
+// ---- Tools tab ----
+
+// A root layer whose edit part reports fixed history counts.
+class HKET_Counting_Layer_Edit : public HK_Layer_Edit {
+  ZQ_DECLARE_CLASS(HKET_Counting_Layer_Edit)
+ public:
+  uint32_t answers[16] = {};
+  uint32_t asked_trims = 0;
+  uint32_t KOT_history_command_count(uint32_t command, uint32_t) override {
+    if (command == 1) ++asked_trims;
+    return command < 16 ? answers[command] : 0;
+  }
+};
+
+ZQ_DEFINE_CLASS(HKET_Counting_Layer_Edit, HK_Layer_Edit, {}, {})
+
+namespace graphic_view_editor_test {
+
+// A kit control standing in for a button: it keeps its title, state and
+// enabling.
+ZQ_Ref<KOI_Text_Field> a_button() {
+  return ZQ_Ref<KOI_Text_Field>(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
+}
+
+std::string title_of(ZQ_Root *button) {
+  KOF_Widestring *title = static_cast<KOI_Control *>(button)->KOI_widestring_value();
+  return title ? title->KOF_utf8_value() : std::string();
+}
+
+bool enabled(ZQ_Root *button) { return static_cast<KOI_Control *>(button)->get_KOI_is_enabled() != 0; }
+
+std::string asked(HKE_Graphic_View_Editor &e) {
+  return e.get_HKE_last_question_title() ? KOF_text(e.get_HKE_last_question_title()) : std::string();
+}
+
+TEST(GraphicViewEditorTools, ActivatingAllBringsBackARemovedGraphicPixelEqual) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ZQ_Ref<KOI_Text_Field> activate = a_button();
+  e.activate_all_button = activate.get();
+  auto *page = e.get_HKE_page_layer();
+  page->set_KOT_does_use_history(1000000);
+  KOT_Graphic_Master *root = page->get_HK_root_layer();
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  edit->HK_ensure_edit_helpers();
+  auto *content = dynamic_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index());
+  ASSERT_NE(content, nullptr);
+  std::vector<KOT_Graphic_Master *> circles;
+  for (int i = 0; i < 4; ++i) {
+    KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(root);
+    g->source_part->HK_set_frame({{20.0 + 120 * i, 100}, {100.0 + 120 * i, 180}});
+    g->draw_part->HK_pull_source_data();
+    content->HK_register_graphic(g);
+    circles.push_back(g);
+  }
+  const ZQP_Bitmap before = scene.pixels(306, 396);
+  e.HKE_show_activate_all_button();
+  EXPECT_EQ(title_of(activate.get()), "All Graphics Active");
+  EXPECT_FALSE(enabled(activate.get()));
+  // Deleted the history way: recorded, then retired.
+  ZQ_Ref<KOF_Widestring> step((new KOF_Widestring)->KOF_init_from_utf8("Delete"));
+  edit->HK_record_history_type(step.get(), 11);
+  if (content->get_HK_state_flags()->length == 0) content->HK_capture_states();
+  content->HK_retire_graphic(circles[2]);
+  content->HK_rebuild_part_lists();
+  e.HKE_show_activate_all_button();
+  EXPECT_EQ(title_of(activate.get()), "Activate 1 Graphic");
+  EXPECT_TRUE(enabled(activate.get()));
+  EXPECT_NE(scene.pixels(306, 396).pixels, before.pixels);
+  // Pressed: the question, no panel to show it, nothing activated yet.
+  e.HKE_activate_all_action(activate.get());
+  EXPECT_EQ(asked(e), "Activate All Graphics");
+  EXPECT_EQ(title_of(activate.get()), "Activate 1 Graphic");
+  // Answered with the first button.
+  scene.document->KOTN_clear_changed_mark();
+  e.HKE_activate_all_alert_did_end(nullptr);
+  EXPECT_EQ(title_of(activate.get()), "All Graphics Active");
+  EXPECT_TRUE(scene.document->KOTN_has_unsaved_changes());
+  EXPECT_EQ(scene.pixels(306, 396).pixels, before.pixels);
+}
+
+TEST(GraphicViewEditorTools, TheTrimButtonFollowsTheHistoryCounts) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ZQ_Ref<KOI_Text_Field> trim = a_button();
+  e.clear_history_button = trim.get();
+  KOT_Graphic_Master *root = e.get_HKE_page_layer()->get_HK_root_layer();
+  ZQ_Ref<HKET_Counting_Layer_Edit> counting(static_cast<HKET_Counting_Layer_Edit *>(
+      (new HKET_Counting_Layer_Edit)->KOT_init_with_master(root)));
+  KOT_Graphic_Edit *saved = root->get_KOT_edit_part();
+  root->edit_part = counting.get();
+  const struct {
+    uint32_t undo, inactive;
+    const char *title, *question, *first;
+    bool on;
+  } cases[] = {
+      {0, 3, "Trim All Inactive (3)", "Trim All Inactivated", "Trim Inactive", true},
+      {5, 3, "Trim All History (5)", "Trim All History", "Trim History", true},
+      {0, 0, "History Is Cleared", "", "", false},
+  };
+  for (const auto &c : cases) {
+    counting->answers[12] = c.undo;
+    counting->answers[13] = c.inactive;
+    e.HKE_show_trim_history_button();
+    EXPECT_EQ(title_of(trim.get()), c.title);
+    EXPECT_EQ(enabled(trim.get()), c.on) << c.title;
+    ZQ_RELEASE(e.last_question_title);
+    ZQ_RELEASE(e.last_question_button);
+    e.HKE_trim_history_action(trim.get());
+    EXPECT_EQ(asked(e), c.question);
+    EXPECT_EQ(e.get_HKE_last_question_button() ? KOF_text(e.get_HKE_last_question_button()) : "", c.first);
+  }
+  // Without an alert panel nothing was trimmed.
+  EXPECT_EQ(counting->asked_trims, 0u);
+  root->edit_part = saved;
+}
+
+TEST(GraphicViewEditorTools, SwitchesAskOnlyWhereTheyMust) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ZQ_Ref<KOI_Text_Field> caution = a_button();
+  e.caution_notice_button = caution.get();
+  // Caution notices: on never asks, off asks (and without a panel stays on).
+  scene.document->set_KOTN_caution_notice(0);
+  caution->KOI_update_to_integer_value(1);
+  e.HKE_caution_notices_action(caution.get());
+  EXPECT_EQ(asked(e), "");
+  EXPECT_EQ(scene.document->get_KOTN_caution_notice(), 1u);
+  caution->KOI_update_to_integer_value(0);
+  e.HKE_caution_notices_action(caution.get());
+  EXPECT_EQ(asked(e), "Caution Notice");
+  EXPECT_EQ(scene.document->get_KOTN_caution_notice(), 1u);
+  e.HKE_caution_notices_alert_did_end(nullptr);
+  EXPECT_EQ(scene.document->get_KOTN_caution_notice(), 0u);
+
+  // Document type: without a panel the choice applies at once.
+  ZQ_Ref<HK_Popup_Button_Qualifier> type(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  for (int i = 0; i < 3; ++i) type->HK_add_item();
+  e.document_type_popup = type.get();
+  auto *page = e.get_HKE_page_layer();
+  const struct {
+    uint32_t item;
+    uint32_t template_type;
+    uint8_t linked;
+    const char *question;
+  } types[] = {{2, 1, 0, "Use Template Type?"}, {0, 0, 1, ""}, {1, 1, 1, "Use Template Type?"}};
+  for (const auto &t : types) {
+    ZQ_RELEASE(e.last_question_title);
+    scene.choose(type.get(), t.item);
+    e.HKE_document_type_action(type.get());
+    EXPECT_EQ(page->get_KOT_template_type(), t.template_type) << t.item;
+    EXPECT_EQ(scene.document->get_KOTN_does_expand_pages(), t.linked) << t.item;
+    EXPECT_EQ(asked(e), t.question) << t.item;
+    e.HKE_show_document_type();
+    EXPECT_EQ(type->get_HK_selected_index(), t.item);
+  }
+  scene.choose(type.get(), 0);
+  e.HKE_document_type_action(type.get());
+
+  // Record history: applies at once without a panel.
+  ZQ_Ref<KOI_Text_Field> record = a_button();
+  e.record_history_button = record.get();
+  record->KOI_update_to_integer_value(1);
+  e.HKE_record_history_action(record.get());
+  EXPECT_EQ(page->get_KOT_does_use_history(), 1000000u);
+  record->KOI_update_to_integer_value(0);
+  e.HKE_record_history_action(record.get());
+  EXPECT_EQ(page->get_KOT_does_use_history(), 0u);
+  EXPECT_EQ(asked(e), "History");
+}
+
+TEST(GraphicViewEditorTools, CrosshairCodesFollowTheButtons) {
+  const struct {
+    uint8_t a, b, c;
+    uint32_t code;
+  } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 2}, {0, 1, 0, 0}, {1, 0, 1, 3},
+               {0, 0, 1, 3}, {0, 1, 1, 4}, {1, 1, 1, 4}};
+  for (const auto &c : cases)
+    EXPECT_EQ(HKE_crosshair_code(c.a, c.b, c.c), c.code) << int(c.a) << int(c.b) << int(c.c);
+}
+
+TEST(GraphicViewEditorTools, PaletteLeavesFullScreen) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ZQ_Ref<HK_Popup_Button_Qualifier> mode(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  e.interaction_popup = mode.get();
+  e.HKE_fill_interaction_menu();
+  ASSERT_NE(mode->HK_item_at_index(2), nullptr);
+  EXPECT_EQ(HK_widestring_utf8(mode->HK_item_at_index(2)->get_HK_title()), "Slide Show");
+  auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(scene.document->KOT_full_screen_controller());
+  ASSERT_NE(controller, nullptr);
+  controller->in_full_screen = 1;
+  EXPECT_EQ(e.HKE_current_interaction_item(), 2u);
+  scene.choose(mode.get(), 1);
+  e.HKE_interaction_action(mode.get());
+  EXPECT_EQ(controller->get_KOT_is_full_screen(), 0);
+  EXPECT_EQ(e.HKE_current_interaction_item(), 1u);
+  scene.choose(mode.get(), 0);
+  e.HKE_interaction_action(mode.get());
+  EXPECT_EQ(e.HKE_current_interaction_item(), 0u);
+}
+
+// The opener seam: what the desktop is asked to reveal.
+struct Recording_Workspace : ZQP_Workspace_Handler {
+  std::vector<std::string> revealed;
+  bool fails = false;
+  bool reveal_file(const std::string &path) override {
+    revealed.push_back(path);
+    return !fails;
+  }
+};
+
+TEST(GraphicViewEditorTools, ThePathMenuRevealsEachFolderAndReportsAFailure) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  e.path_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  ZQ_Ref<KOF_String> name(KOF_new_string("doc"));
+  scene.document->set_KOTN_name(name.get());
+  ZQ_Ref<KOF_String> book(KOF_new_string("/A/B/C/doc.zqibook"));
+  scene.document->get_KOTN_document_folder()->KOTN_set_book_path(book.get());
+  Recording_Workspace workspace;
+  ZQP_set_workspace_handler(&workspace);
+  e.HKE_fill_path_menu();
+  for (uint32_t item = 0; item < 4; ++item) {
+    scene.choose(e.path_popup, item);
+    e.HKE_path_action(e.path_popup);
+  }
+  const std::vector<std::string> expected = {"/A/B/C", "/A/B", "/A", ""};
+  EXPECT_EQ(workspace.revealed, expected);
+  EXPECT_EQ(asked(e), "");
+  workspace.fails = true;
+  scene.choose(e.path_popup, 1);
+  e.HKE_path_action(e.path_popup);
+  EXPECT_EQ(asked(e), "Invalid Path");
+  ZQP_set_workspace_handler(nullptr);
 }
 
 }  // namespace graphic_view_editor_test

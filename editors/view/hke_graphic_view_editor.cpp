@@ -13,7 +13,11 @@
 #include "engine/documents/hk_page_layer.h"
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/panels/hk_panel_sends.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "toolkit/online/kot_server_transfer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_position_readout.h"
@@ -203,6 +207,9 @@ HKE_Graphic_View_Editor::~HKE_Graphic_View_Editor() {
   ZQ_RELEASE(status_table_source);
   ZQ_RELEASE(pages_table_source);
   ZQ_RELEASE(print_export_panel);
+  ZQ_RELEASE(last_question_title);
+  ZQ_RELEASE(last_question_message);
+  ZQ_RELEASE(last_question_button);
 }
 
 KOF_String *HKE_Graphic_View_Editor::HKE_overview_template_name() {
@@ -454,10 +461,15 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
       entries[i] = {KOT_paper_name_of_kind(i).char_c_array, uint8_t(i != KOT_PAPER_CUSTOM), 0};
     HK_outlet_fill_popup(page_size_popup, entries, KOT_PAPER_CUSTOM + 1);
   }
-  if (in_host(page_index_field)) {
-    // The export pop-up's items and actions are the print/export panel's.
-    hke_view_send_object(print_export_panel, "set_HK_export_popup:", export_popup);
-    hke_view_send(print_export_panel, "HK_configure_export_popup");
+  if (page_index_field && (!host || host->HKE_is_view_in_host(page_index_field))) {
+    if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) {
+      panel->set_HK_export_popup(export_popup);
+      panel->HK_configure_export_popup();
+    }
+    if (HK_Popup_Button_Qualifier *path = HK_outlet_popup(path_popup)) {
+      path->set_HK_delegate(this);
+      path->set_HK_popup_option(0);
+    }
     if (interaction_popup) HKE_fill_interaction_menu();
   }
   if (in_host(gradient_type_popup)) {
@@ -529,6 +541,17 @@ void HKE_Graphic_View_Editor::HKE_fill_graphics_tab() {
 }
 
 void HKE_Graphic_View_Editor::HKE_fill_tools_tab() {
+  HKE_show_active_graphics_count();
+  HKE_show_append_legend_enabled();
+  HKE_show_append_trends_enabled();
+  HKE_show_activate_all_button();
+  HKE_show_trim_history_button();
+  HKE_show_auto_save();
+  HKE_show_record_history();
+  HKE_show_caution_notices();
+  HKE_show_interaction();
+  HKE_show_document_type();
+  HKE_show_image_caching();
   HKE_show_page_index();
   HKE_show_document_name();
   HKE_show_document_path();
@@ -617,7 +640,18 @@ uint8_t HKE_Graphic_View_Editor::HK_control_should_include_item_at_index_flags(Z
 }
 
 void HKE_Graphic_View_Editor::HK_table_did_change(ZQ_Root *table) {
-  if (table && (table == status_table || HK_outlet_popup(table) == nullptr)) HKE_status_row_action(table);
+  if (!table) return;
+  const bool from_pages = pages_table && (table == pages_table || table == HKE_shape_behavior_of(pages_table));
+  if (!from_pages) {
+    if (table == status_table || HK_outlet_popup(table) == nullptr) HKE_status_row_action(table);
+    return;
+  }
+  auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
+  if (!document || !table->KOF_responds_to_selector(ZQ_SEL("get_HK_selected_row"))) return;
+  const int32_t row = int32_t(HK_panel_unsigned(table, "get_HK_selected_row"));
+  if (row < 0 || uint32_t(row) == document->KOTN_current_page_number()) return;
+  HKE_go_to_page(uint32_t(row));
+  HKE_show_pages_table();
 }
 
 void HKE_Graphic_View_Editor::HK_control_did_begin_panel(ZQ_Root *control) {
@@ -1620,10 +1654,11 @@ void HKE_Graphic_View_Editor::HKE_go_to_page(uint32_t page) {
   auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
   if (!document || page == document->KOTN_current_page_number()) return;
   if (page > HKE_PAGE_INDEX_MAXIMUM) page = HKE_PAGE_INDEX_MAXIMUM;
-  document->KOTN_page_at(page);
-  hke_view_send(document->get_KOTN_server_transfer(), "KOT_end_transfer_session");
+  document->get_KOT_page_at_index(page);
+  if (auto *transfer = dynamic_cast<KOT_Server_Transfer *>(document->get_KOTN_server_transfer()))
+    transfer->KOT_end_transfer_session();
   document->KOTN_show_page(page);
-  document->KOTN_page_did_change();
+  document->KOTN_refresh_pages();
 }
 
 void HKE_Graphic_View_Editor::HKE_page_index_action(ZQ_Root *sender) {
@@ -1726,13 +1761,22 @@ void HKE_Graphic_View_Editor::HKE_remove_trailing_empty_pages() {
   }
   if (last >= count) return;
   const uint32_t current = document->KOTN_current_page_number();
+  KOT_Document_Folder *folder = document->get_KOTN_document_folder();
+  const bool linked = folder && folder->get_KOTN_book_path() && folder->get_KOTN_book_path()->length &&
+                      document->get_KOTN_does_expand_pages();
   HKE_prepare_change();
   if (last < current) document->KOTN_show_page(last);
-  for (uint32_t page = count; page > last; --page)
+  // Removing a page's files points the folder at that page: it is pointed
+  // back at the page shown afterwards.
+  const uint32_t shown = document->KOTN_current_page_number();
+  for (uint32_t page = count; page > last; --page) {
+    if (linked) folder->KOTN_remove_page_file_overlay(page, 0);
     if (KOT_Layer_Manager *record = document->KOTN_take_page_slot_at(page)) record->KOF_release();
+  }
   document->set_KOTN_highest_page_number(last);
+  if (linked) folder->KOTN_set_page_overlay(shown, 0);
   HKE_show_pages_table();
-  if (last < current) document->KOTN_page_did_change();
+  if (last < current) document->KOTN_refresh_pages();
   else if (sheet_graphic && sheet_graphic->draw_part && sheet_graphic->draw_part->get_KOT_does_draw()) relay_sheet();
   HKE_commit_change();
   HKE_show_page_index();

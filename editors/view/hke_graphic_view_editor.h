@@ -17,6 +17,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 #include <cstdint>
+#include <string>
 
 class HKE_Layer_Graphics_Table;
 class HKE_Pages_Table;
@@ -53,6 +54,10 @@ inline constexpr uint32_t HKE_OVERLAY_STATUS_ROWS = 12;
 inline constexpr uint32_t HKE_PAGE_SIZE_UNSET = 0xFFFFFFFFu;
 // The page index never goes beyond this page.
 inline constexpr uint32_t HKE_PAGE_INDEX_MAXIMUM = 25000;
+
+// The crosshair code of the three crosshair buttons' states: 0 none, 1 the
+// first, 2 the first two, 3 the third without the second, 4 the last two.
+uint32_t HKE_crosshair_code(uint8_t first, uint8_t second, uint8_t third);
 
 class HKE_Graphic_View_Editor : public HKE_Editor {
   ZQ_DECLARE_CLASS(HKE_Graphic_View_Editor)
@@ -145,6 +150,9 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   HKE_Layer_Graphics_Table *status_table_source = nullptr;
   HKE_Pages_Table *pages_table_source = nullptr;
   ZQ_Root *print_export_panel = nullptr;  // owned when a panel class is loaded
+  KOF_String *last_question_title = nullptr;    // owned
+  KOF_String *last_question_message = nullptr;  // owned
+  KOF_String *last_question_button = nullptr;   // owned
 
   // ---- Class side ----
   static KOT_Editor_Information *get_HKE_editor_information();
@@ -279,6 +287,61 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   virtual void HKE_page_operation_action(ZQ_Root *sender);
   virtual void HKE_remove_trailing_empty_pages();
 
+  // ---- Pages table mode and path menu ----
+  // Reveals the folder an item of the path menu stands for in the
+  // desktop's file browser; "Invalid Path" when the browser cannot.
+  virtual void HKE_path_action(ZQ_Root *sender);
+  virtual void HKE_path_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_pages_table_type_action(ZQ_Root *sender);
+  virtual void HKE_direct_page_alert_did_end(ZQ_Root *answer);
+
+  // ---- Tools tab: refreshes, in the tab's fill order ----
+  virtual void HKE_show_active_graphics_count();
+  virtual void HKE_show_append_legend_enabled();
+  virtual void HKE_show_append_trends_enabled();
+  virtual void HKE_show_activate_all_button();
+  virtual void HKE_show_trim_history_button();
+  virtual void HKE_show_auto_save();
+  virtual void HKE_show_record_history();
+  virtual void HKE_show_caution_notices();
+  virtual void HKE_show_interaction();
+  virtual void HKE_show_document_type();
+  virtual void HKE_show_image_caching();
+  virtual void HKE_fill_interaction_menu();
+
+  // ---- Tools tab: actions and the answers of their questions ----
+  virtual void HKE_append_legend_action(ZQ_Root *sender);
+  virtual void HKE_append_trends_action(ZQ_Root *sender);
+  virtual void HKE_activate_all_action(ZQ_Root *sender);
+  virtual void HKE_activate_all_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_trim_history_action(ZQ_Root *sender);
+  virtual void HKE_trim_history_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_auto_save_action(ZQ_Root *sender);
+  virtual void HKE_record_history_action(ZQ_Root *sender);
+  virtual void HKE_record_history_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_caution_notices_action(ZQ_Root *sender);
+  virtual void HKE_caution_notices_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_document_type_action(ZQ_Root *sender);
+  virtual void HKE_document_type_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_image_caching_action(ZQ_Root *sender);
+  virtual void HKE_image_caching_alert_did_end(ZQ_Root *answer);
+  virtual void HKE_interaction_action(ZQ_Root *sender);
+  virtual void HKE_set_interface_theme(ZQ_Root *sender);
+  virtual void HKE_crosshair_action(ZQ_Root *sender);
+  // The end of a save panel opened by the export pop-up's "Save Page As
+  // Web Page" command: with result 1, the document window's content view
+  // is written as a web page to the chosen path.
+  virtual void HKE_export_panel_did_end(ZQ_Root *panel);
+  // The interaction item shown: 2 slide show (full screen), 1 palette, 0
+  // normal.
+  virtual uint32_t HKE_current_interaction_item();
+
+  // The last question asked (its title, message and first button), kept
+  // whether or not an alert panel could show it.
+  KOF_String *get_HKE_last_question_title() { return last_question_title; }
+  KOF_String *get_HKE_last_question_message() { return last_question_message; }
+  KOF_String *get_HKE_last_question_button() { return last_question_button; }
+
   // ---- Accessors ----
   HK_Page_Layer *get_HKE_page_layer() { return page_layer; }
   HK_Position_Readout *get_HKE_position_readout() { return position_readout; }
@@ -316,6 +379,14 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   KOT_Graphic_Master *layer_of(KOT_Graphic_Master *graphic);
   void rebuild_layer_of(KOT_Graphic_Master *graphic);
   void relay_sheet();
+  // Asks through the control's alert panel (kind 1) with `answer` as the
+  // answer operation; false when there is no panel to ask with.
+  bool ask(ZQ_Root *control, const char *answer, const char *title, const std::string &message, const char *first,
+           const char *second);
+  ZQ_Root *root_layer_edit();
+  uint32_t history_request(uint32_t request, uint32_t count);
+  void refresh_activation();
+  void apply_document_type(uint32_t type);
 };
 
 extern "C" void HKE_graphic_view_editor_class_setup(int32_t mode);

@@ -75,6 +75,8 @@ class HK_Layer_Content_Index : public ZQ_Root, public HK_Content_Index_Interface
   // Restores the masters' flags from the state entries.
   void HK_trim_state_array();
   void HK_activate_all();
+  // Activates every graphic of the layer (the removed ones come back).
+  void HK_activate_selection() { HK_activate_all(); }
   uint32_t get_HK_flagged_graphic_count() const { return active_count; }
   uint32_t get_HK_snapshot_history_position() const { return snapshot_history_position; }
   void set_HK_snapshot_history_position(uint32_t value) { snapshot_history_position = value; }

@@ -55,9 +55,9 @@ class HK_Print_Export_Panel : public KOT_Print_Configuration {
   void KOT_print_run_did_finish() override;
   virtual void HK_print_error_answered(ZQ_Root *answer);
   // The names the page inspector sends: the pop-up handed over, the panel
-  // made its delegate, and its action.
+  // made its delegate (and the pop-up enabled), and its action.
   void set_HK_export_popup(ZQ_Root *value) { set_HK_export_pop_up(value); }
-  void HK_configure_export_popup() { HK_bind_export_pop_up(); }
+  virtual void HK_configure_export_popup() { HK_bind_export_pop_up(); }
   void HK_export_action(ZQ_Root *sender) { HK_export_selected(sender); }
 };
 

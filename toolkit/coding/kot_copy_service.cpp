@@ -506,6 +506,11 @@ uint8_t KOT_Copy_Service_Contents_File::KOT_open_url(KOF_String *url) {
   return !text.empty() && ZQP_workspace()->open_url(text);
 }
 
+uint8_t KOT_Copy_Service_Contents_File::KOT_reveal_path(KOF_String *path) {
+  const std::string file = utf8_of(path);
+  return ZQP_workspace()->reveal_file(file) ? 1 : 0;
+}
+
 uint8_t KOT_Copy_Service_Contents_File::KOT_reveal_in_file_viewer(KOF_String *path) {
   std::string file = utf8_of(path);
   if (!file.empty()) ZQP_workspace()->reveal_file(file);

@@ -237,6 +237,9 @@ class KOT_Copy_Service_Contents_File : public ZQ_Root {
   uint8_t KOT_open_file_with_default_application(KOF_String *path);
   uint8_t KOT_open_url(KOF_String *url);
   uint8_t KOT_reveal_in_file_viewer(KOF_String *path);
+  // Shows the path in the desktop's file browser with its last element
+  // selected; 0 when the browser could not be asked.
+  uint8_t KOT_reveal_path(KOF_String *path);
 
  protected:
   ~KOT_Copy_Service_Contents_File() override;

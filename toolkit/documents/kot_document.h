@@ -230,6 +230,17 @@ class KOT_Document : public KOT_Controls_Holder {
   void KOTN_show_previous_page(ZQ_Root *sender);
   void KOTN_show_next_page(ZQ_Root *sender);
   virtual void KOTN_page_did_change();
+  // The refresh after the shown page or the page list changed.
+  void KOTN_refresh_pages() { KOTN_page_did_change(); }
+  // The page record at an index, made when missing (the page count grows
+  // to the index).
+  KOT_Layer_Manager *get_KOT_page_at_index(uint32_t page) { return KOTN_page_at(page); }
+  // After the page list was rearranged: a pending server transfer writes
+  // the whole book again.
+  void KOTN_update_server_transfer();
+  // A non-empty name replaces the stored one; an empty or missing name
+  // keeps a non-empty stored name and names an unnamed document "Untitled".
+  void KOTN_set_document_name(KOF_String *value) { set_KOTN_name(value); }
   virtual void KOTN_update_folder_page();
   void KOTN_release_pages();
   void KOTN_mark_all_pages_changed(uint8_t load_missing);
@@ -337,6 +348,7 @@ class KOT_Document : public KOT_Controls_Holder {
   ZQ_Root *get_KOTN_existing_full_screen_controller() const { return full_screen_controller; }
   // Made on first request (nil while no controller class is loaded).
   ZQ_Root *get_KOTN_full_screen_controller();
+  ZQ_Root *KOT_full_screen_controller() { return get_KOTN_full_screen_controller(); }
   KOF_String *get_KOTN_name() const { return name; }
   void set_KOTN_name(KOF_String *value);
   KOF_String *get_KOTN_window_title() const { return window_title; }

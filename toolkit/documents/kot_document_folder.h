@@ -60,6 +60,7 @@ class KOT_Document_Folder : public KOF_File {
   void KOTN_set_page_overlay(uint32_t page, uint32_t overlay);
   void KOTN_make_unique_path_in_base_extension(KOF_String *name, KOF_String *extension);
   void KOTN_remove_page_overlay(uint32_t page, uint32_t overlay);
+  void KOTN_remove_page_file_overlay(uint32_t page, uint32_t overlay) { KOTN_remove_page_overlay(page, overlay); }
   // The overlay's folder of the page removed from the book.
   void KOTN_remove_overlay_folder_overlay(uint32_t page, uint32_t overlay) { KOTN_remove_page_overlay(page, overlay); }
   void KOTN_remove_book();

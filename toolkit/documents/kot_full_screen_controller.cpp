@@ -129,6 +129,14 @@ void KOT_Full_Screen_Controller::KOT_toggle_full_screen() {
     KOT_begin_full_screen();
 }
 
+void KOT_Full_Screen_Controller::KOT_enter_full_screen() {
+  if (!in_full_screen) KOT_begin_full_screen();
+}
+
+void KOT_Full_Screen_Controller::KOT_exit_full_screen() {
+  if (in_full_screen) KOT_end_full_screen();
+}
+
 void KOT_Full_Screen_Controller::KOT_apply_full_screen_state() {
   if (!document) return;
   if (in_full_screen) {

@@ -39,6 +39,9 @@ class KOT_Full_Screen_Controller : public KOT_Full_Screen_Controller_Interface {
   virtual void KOT_begin_full_screen();
   void KOT_end_full_screen() override;
   virtual void KOT_toggle_full_screen();
+  // Starts a period unless one is active; ends the active one.
+  virtual void KOT_enter_full_screen();
+  virtual void KOT_exit_full_screen();
   // The deferred step: the window changes of the period's start or end.
   virtual void KOT_apply_full_screen_state();
   uint8_t get_KOT_is_full_screen() override { return in_full_screen; }
