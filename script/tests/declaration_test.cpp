@@ -333,8 +333,7 @@ TEST(Declarations, StorageClassIsStaticOnlyForALeadingStatic) {
       token->KOS_init_with_context(s.g);
       ZQ_Ref<KOF_String> text(zq_string(*word ? word : " "));
       token->KOS_form_node_from_string(text.get());
-      root->KOS_add_subnode(token);
-      token->KOF_release();  // the root's subnode list holds it
+      root->KOS_add_subnode(token);  // the root's subnodes adopt it
     }
     EXPECT_EQ(root->KOS_storage_class(), c.storage) << c.words.size();
   }
