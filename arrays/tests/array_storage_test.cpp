@@ -369,6 +369,9 @@ TEST(ValueArrayFamilyNames, SetElementsCopiesAndSortUsingOrdersByTheComparator) 
   const double xs[6] = {0, 20, 50, 50, 60, 100};
   for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(points->elements[i].x, xs[i]) << i;
   points->KOG_point_array_sort_using(nullptr);  // no comparator: left as it is
+  points->KOG_sort_with_compare(nullptr);
+  points->KOG_sort_with_indices_compare(nullptr, nullptr);
+  EXPECT_EQ(points->elements[0].x, 0);
   EXPECT_EQ(points->elements[5].x, 100);
   points->KOG_set_elements_count(nullptr, 0);
   EXPECT_EQ(points->count, 0u);
