@@ -123,7 +123,7 @@ void EX_Directory_Access_Manager::EX_open_directory(ZQ_Root *) {
   if (panel->get_KOT_result_code() == 0 || !chosen || chosen->length == 0) return;
   ZQ_Ref<KOF_String> path(KOF_new_string(KOF_view(chosen->KOF_string_list_element_at_index(0))));
   ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
-  panel->KOT_bookmark_data_at_into(0, bookmark.get());
+  panel->KOT_bookmark_data_at_index(bookmark.get(), 0);
   EX_did_access_directory = 0;
   EX_access_directory_at_path_bookmark_data(path.get(), bookmark.get());
 }

@@ -383,10 +383,13 @@ void EX_Edit_Menu_Manager::update_undo_item(KOI_Menu_Item *item, ZQ_Selector act
   }
 }
 
+void EX_Edit_Menu_Manager::EX_update_undo_menu_item() { update_undo_item(EX_undo_menu_item, EX_undo_action, false); }
+void EX_Edit_Menu_Manager::EX_update_redo_menu_item() { update_undo_item(EX_redo_menu_item, EX_redo_action, true); }
+
 void EX_Edit_Menu_Manager::EX_update_menu() {
   EX_Menu_Manager::EX_update_menu();
-  update_undo_item(EX_undo_menu_item, EX_undo_action, false);
-  update_undo_item(EX_redo_menu_item, EX_redo_action, true);
+  EX_update_undo_menu_item();
+  EX_update_redo_menu_item();
   KOT_Document *document = EX_current_document;
   const bool can_modify = EX_can_modify_current_document != 0;
   enable(EX_auto_save_menu_item, can_modify);

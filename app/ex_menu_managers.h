@@ -163,6 +163,11 @@ class EX_Edit_Menu_Manager : public EX_Menu_Manager {
 
   EX_Edit_Menu_Manager *KOF_init() override;
   virtual void awakeFromNib();
+  // The Undo (Redo) item from the key window's first responder's undo
+  // manager: enabled when a step exists, its title, and the canvas view's
+  // history action when the manager is the engine's.
+  void EX_update_undo_menu_item();
+  void EX_update_redo_menu_item();
   void EX_update_menu() override;
   virtual void cut(ZQ_Root *sender);
   virtual void copy(ZQ_Root *sender);

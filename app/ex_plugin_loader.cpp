@@ -88,6 +88,7 @@ void EX_Plugin_Loader::EX_open_plugin(ZQ_Root *) {
   panel->set_KOT_can_choose_files(1);
   panel->set_KOT_can_choose_folders(0);
   panel->set_KOT_treats_packages_as_folders(0);
+  panel->set_KOT_uses_whole_path(1);
   ZQ_Ref<KOF_String> type(KOF_new_string("zqiplugin"));
   panel->set_KOT_allowed_file_type(type.get());
   if (saved && saved->length) panel->set_KOT_directory(saved.get());
@@ -96,6 +97,6 @@ void EX_Plugin_Loader::EX_open_plugin(ZQ_Root *) {
   if (panel->get_KOT_result_code() == 0 || !chosen || chosen->length == 0) return;
   ZQ_Ref<KOF_String> path(KOF_new_string(KOF_view(chosen->KOF_string_list_element_at_index(0))));
   ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
-  panel->KOT_bookmark_data_at_into(0, bookmark.get());
+  panel->KOT_bookmark_data_at_index(bookmark.get(), 0);
   EX_load_plugin_at_path_bookmark_data(path.get(), bookmark.get());
 }

@@ -6,3 +6,7 @@
 #define KOG_ELEMENT KOG_Bezier_Segment
 #define KOG_VALUE KOG_Bezier_Segment
 #include "arrays/core/kog_array_family_impl.inc"
+
+void KOG_Bezier_Segment_Array::KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n) {
+  KOG_set_bezier_segments_count(run, n);
+}

@@ -18,6 +18,10 @@
   void KOG_set_to_box_corners(KOG_Rect box); \
   void KOG_apply_affine_transform(KOG_Affine_Transform transform); \
   uint32_t KOG_bounding_box(KOG_Rect *box);
+#define KOG_STORAGE_EXTRA \
+  /* The family's own name of KOG_set_bezier_segments:count: (a copy of n */ \
+  /* records). */ \
+  void KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Bezier_Segment_Array_Algorithms;
 class KOG_Bezier_Segment_Array;
@@ -231,6 +235,9 @@ class KOG_Bezier_Segment_Array : public KOG_Bezier_Segment_Array_Algorithms {
 
   uint32_t get_KOF_capacity() const override { return capacity; }
   void set_KOF_capacity(uint32_t n) override { capacity = n; }
+  /* The family's own name of KOG_set_bezier_segments:count: (a copy of n */
+  /* records). */
+  void KOG_set_segments_count(const KOG_Bezier_Segment *run, uint32_t n);
 
  protected:
   bool KOG_make_room_for(uint32_t n, const char *selector) override;
@@ -256,6 +263,7 @@ inline void KOG_bezier_segment_array_append(KOG_Bezier_Segment_Array *array, KOG
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -245,6 +245,7 @@ inline void KOG_byte_quad_array_append(KOG_Byte_Quad_Array *array, uint32_t valu
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -245,6 +245,7 @@ inline void KOG_float3_array_append(KOG_Float3_Array *array, KOG_Float3 value) {
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

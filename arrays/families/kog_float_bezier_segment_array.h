@@ -256,6 +256,7 @@ inline void KOG_float_bezier_segment_array_append(KOG_Float_Bezier_Segment_Array
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -254,6 +254,7 @@ inline void KOG_float_point_array_append(KOG_Float_Point_Array *array, KOG_Float
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

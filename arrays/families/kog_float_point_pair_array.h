@@ -245,6 +245,7 @@ inline void KOG_float_point_pair_array_append(KOG_Float_Point_Pair_Array *array,
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -245,6 +245,7 @@ inline void KOG_hepta_array_append(KOG_Hepta_Array *array, KOG_Color_Record valu
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

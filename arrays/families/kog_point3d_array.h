@@ -270,6 +270,7 @@ inline void KOG_point3d_array_append(KOG_Point3D_Array *array, KOG_Point3D value
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -15,3 +15,11 @@ void KOG_Point_Array_Algorithms::KOG_point_array_sort_with_function_index_array(
     KOF_Compare_Function<KOG_Point> function, KOF_Unsigned_Array_Implementation *indices) {
   KOG_sort_with_index_array_compare(indices, function);
 }
+
+void KOG_Point_Array_Algorithms::KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function) {
+  if (function) KOG_sort_with_compare(function);
+}
+
+void KOG_Point_Array::KOG_set_elements_count(const KOG_Point *run, uint32_t n) {
+  KOG_set_points_count(run, n);
+}

@@ -22,7 +22,13 @@
   /* whose exchanges are mirrored in an index array (at least count long). */ \
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n); \
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function, \
-                                                      KOF_Unsigned_Array_Implementation *indices);
+                                                      KOF_Unsigned_Array_Implementation *indices); \
+  /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */ \
+  /* stable: points the function calls equal need not keep their order. */ \
+  void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);
+#define KOG_STORAGE_EXTRA \
+  /* The family's own name of KOG_set_points:count: (a copy of n points). */ \
+  void KOG_set_elements_count(const KOG_Point *run, uint32_t n);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Point_Array_Algorithms;
 class KOG_Point_Array;
@@ -167,6 +173,9 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n);
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function,
   KOF_Unsigned_Array_Implementation *indices);
+  /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */
+  /* stable: points the function calls equal need not keep their order. */
+  void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);
 
  protected:
   // Whether n elements may be written from the start of the storage: the
@@ -241,6 +250,8 @@ class KOG_Point_Array : public KOG_Point_Array_Algorithms {
 
   uint32_t get_KOF_capacity() const override { return capacity; }
   void set_KOF_capacity(uint32_t n) override { capacity = n; }
+  /* The family's own name of KOG_set_points:count: (a copy of n points). */
+  void KOG_set_elements_count(const KOG_Point *run, uint32_t n);
 
  protected:
   bool KOG_make_room_for(uint32_t n, const char *selector) override;
@@ -266,6 +277,7 @@ inline void KOG_point_array_append(KOG_Point_Array *array, KOG_Point value) {
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

@@ -245,6 +245,7 @@ inline void KOG_rect_array_append(KOG_Rect_Array *array, KOG_Rect value) {
 }
 
 #undef KOG_ALGORITHMS_EXTRA
+#undef KOG_STORAGE_EXTRA
 // </spelled-out>
 
 #undef KOG_FAMILY

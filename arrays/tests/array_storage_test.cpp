@@ -1,5 +1,6 @@
 // Storage, growth, links, copies, inserts, replacement and binary decoding,
 // told on the point family (all families share one implementation).
+#include "arrays/families/kog_bezier_segment_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
 
@@ -346,6 +347,44 @@ TEST(ValueArrayBinary, CountsThatDoNotFitAreRefused) {
   }
   a->KOF_release();
   b->KOF_release();
+}
+
+// The families' own names: a copy of n elements replaces the contents (a link
+// becomes owned and its borrowed storage is left alone), and the point sort
+// by a comparator orders by what the comparator compares.
+TEST(ValueArrayFamilyNames, SetElementsCopiesAndSortUsingOrdersByTheComparator) {
+  KOG_Point borrowed[2] = {{7, 7}, {8, 8}};
+  auto *points = (new KOG_Point_Array)->KOG_init_linked_to_points_count(borrowed, 2);
+  const KOG_Point six[6] = {{50, 0}, {100, 40}, {60, 100}, {0, 60}, {20, 20}, {50, 50}};
+  points->KOG_set_elements_count(six, 6);
+  EXPECT_EQ(points->storage_mode, KOG_STORAGE_OWNED);
+  ASSERT_EQ(points->count, 6u);
+  EXPECT_NE(points->elements, six);
+  EXPECT_EQ(points->elements[5].y, 50);
+  EXPECT_EQ(borrowed[0].x, 7);
+
+  points->KOG_point_array_sort_using([](const KOG_Point *a, const KOG_Point *b) -> int32_t {
+    return a->x < b->x ? 2 : a->x > b->x ? 3 : 1;
+  });
+  const double xs[6] = {0, 20, 50, 50, 60, 100};
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(points->elements[i].x, xs[i]) << i;
+  points->KOG_point_array_sort_using(nullptr);  // no comparator: left as it is
+  points->KOG_sort_with_compare(nullptr);
+  points->KOG_sort_with_indices_compare(nullptr, nullptr);
+  EXPECT_EQ(points->elements[0].x, 0);
+  EXPECT_EQ(points->elements[5].x, 100);
+  points->KOG_set_elements_count(nullptr, 0);
+  EXPECT_EQ(points->count, 0u);
+
+  auto *segments = (new KOG_Bezier_Segment_Array)->KOF_init();
+  const KOG_Bezier_Segment two[2] = {{{1, 1}, {2, 2}, {3, 3}}, {{4, 4}, {5, 5}, {6, 6}}};
+  segments->KOG_set_segments_count(two, 2);
+  ASSERT_EQ(segments->count, 2u);
+  EXPECT_EQ(segments->elements[1].third.y, 6);
+  segments->KOG_set_segments_count(two, 1);
+  EXPECT_EQ(segments->count, 1u);
+  points->KOF_release();
+  segments->KOF_release();
 }
 
 }  // namespace array_storage_test

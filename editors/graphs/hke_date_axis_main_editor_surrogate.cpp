@@ -192,13 +192,13 @@ void HKE_Date_Axis_Main_Editor_Surrogate::set_stepper_units(uint32_t unit) {
 
 void HKE_Date_Axis_Main_Editor_Surrogate::HKE_update_stepper_units() {
   HK_Date_Axis_Source *source = get_HKE_date_source();
-  set_stepper_units(source ? source->get_HK_date_unit() : HKE_DATE_FALLBACK_UNIT);
+  set_stepper_units(source ? source->get_HK_increment_unit() : HKE_DATE_FALLBACK_UNIT);
 }
 
 void HKE_Date_Axis_Main_Editor_Surrogate::HKE_show_date_increment_unit() {
   HK_Date_Axis_Source *source = get_HKE_date_source();
   if (!source) return;
-  const uint32_t unit = source->get_HK_date_unit();
+  const uint32_t unit = source->get_HK_increment_unit();
   uint32_t item = HKE_date_item_of_unit(unit);
   if (item == UINT32_MAX) {
     hke_date_unaccounted_unit(this, "HKE_show_date_increment_unit");
@@ -410,7 +410,7 @@ void HKE_Date_Axis_Main_Editor_Surrogate::HKE_apply_axis_metrics(ZQ_Root *sender
   const double maximum_seconds = maximum->get_KOF_seconds_since_1970();
   HKE_graph_compose_title(undo_title, nullptr, "Axis Date Metrics");
   HKE_begin_change();
-  source->set_HK_date_unit(unit);
+  source->set_HK_increment_unit(unit);
   source->set_HK_axis_minimum(minimum_seconds);
   source->set_HK_axis_maximum(maximum_seconds);
   auto assign = [](KOF_Date *target, KOF_Date *value) {
@@ -420,11 +420,11 @@ void HKE_Date_Axis_Main_Editor_Surrogate::HKE_apply_axis_metrics(ZQ_Root *sender
   assign(source->get_HK_end_date(), maximum.get());
   assign(source->get_HK_first_tick_date(), tick_minimum.get());
   assign(source->get_HK_last_tick_date(), tick_maximum.get());
-  source->set_HK_date_increment(static_cast<uint32_t>(increment));
-  source->HK_compute_date_ticks();
+  source->set_HK_date_tick_increment(static_cast<uint32_t>(increment));
+  source->HK_compute_tick_dates();
   if (is_grid_axis) {
     if (HK_Date_Grid_Source *lines = get_HKE_date_grid_source()) {
-      lines->set_HK_grid_date_unit(unit);
+      lines->set_HK_grid_increment_unit(unit);
       lines->set_HK_axis_minimum(minimum_seconds);
       lines->set_HK_axis_maximum(maximum_seconds);
       assign(lines->get_HK_start_date(), minimum.get());
@@ -432,7 +432,7 @@ void HKE_Date_Axis_Main_Editor_Surrogate::HKE_apply_axis_metrics(ZQ_Root *sender
       assign(lines->get_HK_first_grid_date(), tick_minimum.get());
       assign(lines->get_HK_last_grid_date(), tick_maximum.get());
       lines->set_HK_grid_date_increment(static_cast<uint32_t>(increment));
-      lines->HK_compute_date_grid();
+      lines->HK_compute_grid_dates();
     }
     if (grid_draw) grid_draw->HK_pull_source_data();
     HKE_update_snap_grid();

@@ -438,9 +438,9 @@ void HKE_Axis_Label_Map_Editor_Surrogate::KOT_update_controls() {
   HKE_show_date_increment_unit();
   HKE_show_label_map_type();
   if (auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(label_formatter)) {
-    if (KOI_Control *field = HKE_graph_field(scale_field)) field->KOI_update_to_double_value(numbers->get_HK_label_scale());
+    if (KOI_Control *field = HKE_graph_field(scale_field)) field->KOI_update_to_double_value(numbers->get_HK_label_value_scale());
     if (KOI_Control *field = HKE_graph_field(offset_field))
-      field->KOI_update_to_double_value(numbers->get_HK_label_addend());
+      field->KOI_update_to_double_value(numbers->get_HK_label_value_offset());
     if (KOI_Control *field = HKE_graph_field(prefix_field)) field->KOI_update_to_widestring_value(numbers->get_HK_label_prefix());
     if (KOI_Control *field = HKE_graph_field(suffix_field)) field->KOI_update_to_widestring_value(numbers->get_HK_label_suffix());
   }
@@ -453,7 +453,7 @@ void HKE_Axis_Label_Map_Editor_Surrogate::KOT_update_controls() {
 void HKE_Axis_Label_Map_Editor_Surrogate::HKE_show_date_increment_unit() {
   auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(label_formatter);
   if (!numbers) return;
-  const uint32_t unit = numbers->get_HK_date_increment_unit();
+  const uint32_t unit = numbers->get_HK_increment_unit();
   date_unit = static_cast<int32_t>(unit);
   uint32_t item = HKE_label_map_item_of_unit(unit);
   if (item == UINT32_MAX) {
@@ -476,7 +476,7 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_show_format() {
   const uint32_t type = map_type();
   std::string shown;
   if (numbers && type == HKE_LABEL_MAP_DATE)
-    shown = hke_label_map_text_of(date_format_at(numbers->get_HK_date_increment_unit()));
+    shown = hke_label_map_text_of(date_format_at(numbers->get_HK_increment_unit()));
   else if (numbers && type == HKE_LABEL_MAP_AFFIXES)
     shown = hke_label_map_text_of(numbers->get_HK_label_format());
   hke_label_map_show_text(format_field, shown);
@@ -506,15 +506,15 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_scale_or_offset_changed(ZQ_Root *s
   const double value = field->KOI_double_value();
   if (!std::isfinite(value)) {
     report(scale ? "Scale must be a valid decimal number.\n" : "Offset must be a valid decimal number.\n", outlet);
-    field->KOI_update_to_double_value(scale ? numbers->get_HK_label_scale() : numbers->get_HK_label_addend());
+    field->KOI_update_to_double_value(scale ? numbers->get_HK_label_value_scale() : numbers->get_HK_label_value_offset());
     return;
   }
   HKE_graph_compose_title(undo_title, nullptr, scale ? "Axis Scale" : "Axis Offset");
   HKE_begin_change();
   if (scale)
-    numbers->set_HK_label_scale(value);
+    numbers->set_HK_label_value_scale(value);
   else
-    numbers->set_HK_label_addend(value);
+    numbers->set_HK_label_value_offset(value);
   if (axis_draw) axis_draw->HK_pull_source_data();
   HKE_end_change();
 }
@@ -525,7 +525,7 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_format_changed(ZQ_Root *sender) {
   if (!numbers) return;
   // The field edits what it shows: the date format of the increment unit
   // under map type 3, the format string otherwise.
-  KOF_String *target = map_type() == HKE_LABEL_MAP_DATE ? date_format_at(numbers->get_HK_date_increment_unit())
+  KOF_String *target = map_type() == HKE_LABEL_MAP_DATE ? date_format_at(numbers->get_HK_increment_unit())
                                                         : numbers->get_HK_label_format();
   if (!target) return;
   const std::string text = hke_label_map_field_text(format_field);
@@ -564,7 +564,7 @@ void HKE_Axis_Label_Map_Editor_Surrogate::HKE_date_unit_changed(ZQ_Root *sender)
   if (!unit) hke_label_map_unaccounted(this, "HKE_date_unit_changed:");
   HKE_graph_compose_title(undo_title, nullptr, "Axis Date Increment Unit");
   HKE_begin_change();
-  numbers->set_HK_date_increment_unit(unit);
+  numbers->set_HK_increment_unit(unit);
   if (axis_draw) axis_draw->HK_pull_source_data();
   HKE_end_change();
   date_unit = static_cast<int32_t>(unit);
@@ -596,7 +596,7 @@ void HKE_Date_Axis_Label_Map_Editor_Surrogate::KOT_update_controls() {
 void HKE_Date_Axis_Label_Map_Editor_Surrogate::HKE_show_date_increment_unit() {
   auto *source = axis ? dynamic_cast<HK_Date_Axis_Source *>(axis->source_part) : nullptr;
   if (!source) return;
-  const uint32_t unit = source->get_HK_date_unit();
+  const uint32_t unit = source->get_HK_increment_unit();
   date_unit = static_cast<int32_t>(unit);
   uint32_t item = HKE_label_map_item_of_unit(unit);
   if (item == UINT32_MAX) {

@@ -126,11 +126,7 @@ void hke_mixed_report(ZQ_Root *object, const char *selector, const char *note) {
 }
 
 bool hke_mixed_supports_variant(KOT_Arranger *arranger, uint32_t variant) {
-  const ZQ_Selector sel = KOF_selector_from_name("KOT_supports_editor_variant:");
-  if (!arranger || !arranger->KOF_responds_to_selector(sel)) return false;
-  uint8_t answer = 0;
-  void *const args[] = {&variant};
-  return arranger->KOF_perform_selector_with_arguments(sel, "CI", args, &answer) && answer;
+  return arranger && arranger->KOT_supports_editor_variant(variant);
 }
 
 }  // namespace

@@ -610,20 +610,20 @@ void HKE_MCG::focus_changed(ZQ_Root *sender, bool x_axis) {
   auto *edit = dynamic_cast<HK_Graph_Edit *>(edit_part);
   if (!popup || !graph) return;
   // A focused data layer stays focused: its focus is dropped while the
-  // coordinate changes and given back afterwards.
-  const uint32_t focus_kind = edit ? edit->get_HK_focus_kind() : HK_GRAPH_FOCUS_NONE;
+  // coordinate changes and given back afterwards (focus mode 3, the data
+  // foreground), so the axes of the new coordinate show it.
   const bool focused = edit && edit->get_HK_focused_layer();
   const uint32_t index = popup->get_HK_selected_index();
   set_history(history_type, x_axis ? "X Axis Focus" : "Y Axis Focus");
   HKE_begin_change();
-  if (focused) edit->set_HK_focus_kind(HK_GRAPH_FOCUS_NONE);
+  if (focused) edit->set_HK_focus_mode(0);
   auto *coordinate = dynamic_cast<HK_Coordinate_Mapping *>(HKE_subcoordinate_at(index));
   for (KOT_Graphic_Master *layer : {graph->get_HK_data_foreground_layer(), graph->get_HK_data_background_layer()})
     if (auto *draw = layer ? dynamic_cast<HK_Layer_Draw *>(layer->draw_part) : nullptr) {
       draw->set_HK_current_subcoordinate_index(index);
       draw->set_HK_coordinate_mapping(coordinate);
     }
-  if (focused) edit->set_HK_focus_kind(focus_kind);
+  if (focused) edit->set_HK_focus_mode(3);
   if (HK_Position_Readout *readout = edit ? edit->get_HK_unit_scale() : nullptr) readout->set_HK_readout_mapping(coordinate);
   if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(x_axis ? x_axis_surrogate : y_axis_surrogate))
     axis->HKE_update_snap_grid();

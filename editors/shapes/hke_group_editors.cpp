@@ -325,7 +325,7 @@ void HKE_Group_Editor::HKE_update_auto_resize_button() {
 }
 
 void HKE_Group_Editor::refresh_navigator(bool detail) {
-  if (detail && edit_part && edit_part->get_KOT_hides_children()) return;
+  if (detail && edit_part && edit_part->get_KOT_is_collapsed_in_navigator()) return;
   auto *document = dynamic_cast<HK_Graphic_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr);
   auto *navigator =
       dynamic_cast<HK_Document_Panel_Interface *>(document ? document->get_HK_graphic_navigator() : nullptr);

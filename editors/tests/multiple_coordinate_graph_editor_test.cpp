@@ -15,6 +15,8 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "foundation/collections/kof_object_array.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,24 @@ TEST(MixedMultipleCoordinateGraphEditor, TypePopupsReplaceOrRemoveAxesAndReuseOn
   EXPECT_EQ(hket_mcg_last_title(graph.get()), "Y Axis Type");
   EXPECT_EQ(hket_mcg_item_title(y_index, 1), "Y Axis #2\u2026");
   EXPECT_EQ(std::string(e.get_HKE_y_axis_surrogate()->get_KOF_class()->name), "HKE_Editor_Surrogate_Stub_B");
+
+  // Subtype items: without an arranger only the second variant; an
+  // arranger that supports every variant (the base) opens the third too.
+  HK_Popup_Button_Qualifier *subtype = hket_mcg_popup(scene, 3);
+  e.subtype_popup = subtype;
+  KOT_Graphic_Source *source = graph->get_KOT_source_part();
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->get_KOT_arranger(), nullptr);
+  e.HKE_update_subtype_items();
+  EXPECT_EQ(subtype->HK_item_at_index(0)->enabled, 0);
+  EXPECT_EQ(subtype->HK_item_at_index(1)->enabled, 1);
+  EXPECT_EQ(subtype->HK_item_at_index(2)->enabled, 0);
+  ZQ_Ref<KOT_Arranger> arranger((new KOT_Arranger)->KOF_init());
+  source->set_KOT_arranger(arranger.get());
+  e.HKE_update_subtype_items();
+  EXPECT_EQ(subtype->HK_item_at_index(1)->enabled, 1);
+  EXPECT_EQ(subtype->HK_item_at_index(2)->enabled, 1);
+  source->set_KOT_arranger(nullptr);
   e.KOT_detach_from_graphic();
 }
 

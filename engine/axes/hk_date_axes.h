@@ -65,6 +65,15 @@ class HK_Date_Axis_Source : public HK_Graphic_Source {
   void set_HK_axis_minimum(double value) { axis_minimum = value; }
   double get_HK_axis_maximum() const { return axis_maximum; }
   void set_HK_axis_maximum(double value) { axis_maximum = value; }
+  // The names the date-metrics inspector uses: the range dates, the unit
+  // code and the whole number of units between ticks, and the tick pass.
+  KOF_Date *get_HK_minimum_date() const { return start_date; }
+  KOF_Date *get_HK_maximum_date() const { return end_date; }
+  uint32_t get_HK_increment_unit() const { return date_unit; }
+  void set_HK_increment_unit(uint32_t value) { date_unit = value; }
+  uint32_t get_HK_date_tick_increment() const { return date_increment; }
+  void set_HK_date_tick_increment(uint32_t value) { date_increment = value; }
+  void HK_compute_tick_dates() { HK_compute_date_ticks(); }
 
   // start_date, end_date, first_tick_date, last_tick_date, date_unit,
   // date_increment.
@@ -107,6 +116,11 @@ class HK_Date_Grid_Source : public HK_Graphic_Source {
   void set_HK_grid_date_unit(uint32_t value) { grid_date_unit = value; }
   uint32_t get_HK_grid_date_increment() const { return grid_date_increment; }
   void set_HK_grid_date_increment(uint32_t value) { grid_date_increment = value; }
+  // The names the date-metrics inspector uses.
+  KOF_Date *get_HK_minimum_date() const { return start_date; }
+  KOF_Date *get_HK_maximum_date() const { return end_date; }
+  void set_HK_grid_increment_unit(uint32_t value) { grid_date_unit = value; }
+  void HK_compute_grid_dates() { HK_compute_date_grid(); }
   KOF_Object_Array *get_HK_grid_dates() const { return grid_dates; }
   void set_HK_grid_dates(KOF_Object_Array *value) { grid_dates = value; }
   KOF_Double_Array *get_HK_grid_positions() const { return grid_positions; }

@@ -104,6 +104,15 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void set_HK_label_scale(double value) { label_scale = value; }
   double get_HK_label_addend() const { return label_addend; }
   void set_HK_label_addend(double value) { label_addend = value; }
+  // The names the inspectors use: the date increment unit (a date-unit
+  // code), and the scale and offset of the scaled value (value × scale +
+  // offset).
+  uint32_t get_HK_increment_unit() const { return date_increment_unit; }
+  void set_HK_increment_unit(uint32_t value) { date_increment_unit = value; }
+  double get_HK_label_value_scale() const { return label_scale; }
+  void set_HK_label_value_scale(double value) { label_scale = value; }
+  double get_HK_label_value_offset() const { return label_addend; }
+  void set_HK_label_value_offset(double value) { label_addend = value; }
   uint8_t get_HK_grouping_separator() const { return grouping_separator; }
   void set_HK_grouping_separator(uint8_t value) { grouping_separator = value; }
   uint32_t get_HK_group_size() const { return group_size; }

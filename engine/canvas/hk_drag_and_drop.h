@@ -32,6 +32,10 @@ class HK_Drag_Destination : public ZQ_Root {
   // qualifier in force on a page that uses event qualifiers refuse.
   virtual uint32_t KOT_can_accept_drag_from(ZQ_Root *image_drag);
   virtual void KOT_accept_drop_from(ZQ_Root *image_drag);
+  // The names the image drag helper sends to the view under the mouse:
+  // whether the drop is taken (YES when the copy is accepted) and taking it.
+  uint8_t KOT_accepts_drag_from(ZQ_Root *image_drag) { return KOT_can_accept_drag_from(image_drag) != 0; }
+  void KOT_take_drag_from(ZQ_Root *image_drag) { KOT_accept_drop_from(image_drag); }
   // The window system's destination calls (sent by these names). The
   // dragging info answers get_KOT_dragging_location and
   // get_KOT_dragged_image_location (window points) where it knows them.

@@ -69,6 +69,9 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
   void KOT_deactivate() override;
   // Stores 1 or 2 as given, 0 for every other kind (the data layers too).
   void HK_note_focus_layer_kind(uint32_t layer_kind) override;
+  // The data-layer focus mode (0 none, 1 to 4 the layer kinds): the focus
+  // kinds of the graph and, on the coordinate graphs, of its focused axes.
+  void set_HK_focus_mode(uint32_t mode) { HK_note_focus_layer_kind(mode); }
   // Records the layer a focus reaches; the coordinate graphs also bind it
   // to their coordinate.
   virtual void HK_bind_focused_layer(KOT_Graphic_Master *layer) { focused_layer = layer; }

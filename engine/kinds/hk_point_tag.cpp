@@ -137,7 +137,7 @@ HK_Point_Tag *HK_Point_Tag::HK_init_with_data_graphic(KOT_Graphic_Master *graphi
     label_graphic = HK_Label::HK_class_information()->HK_new_graphic_with_widget(graphic ? graphic->widget : nullptr);
     auto *source = label_graphic ? dynamic_cast<HK_Label_Source *>(label_graphic->source_part) : nullptr;
     if (source && !source->font)
-      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->font = cover->get_KOT_default_font();
+      if (KOT_Font_Cover *cover = KOT_Font_Cover::get_KOT_default_cover()) source->font = cover->get_KOT_label_font();
   }
   return this;
 }

@@ -9,6 +9,7 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -250,6 +251,13 @@ void HK_Kind_Descriptor::HK_open_editor_for_variant(KOT_Graphic_Master *graphic,
     KOT_send_for(document, "get_KOT_user_facility", '@', &facility);
   if (facility) {
     ZQ_Root *object = graphic;
+    // A toolkit editor class shows through its own record (a class
+    // operation cannot tell which subclass it was sent to); any other class
+    // is sent the operation by name.
+    if (editor->KOF_is_subclass_of_class(KOT_Editor::KOF_class_record())) {
+      KOT_show_object_with_editor_class(editor, object, facility);
+      return;
+    }
     void *args[] = {&object, &facility};
     editor->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_show_object:with_user_facility:"), "v@@", args,
                                                 nullptr);

@@ -86,11 +86,18 @@ TEST(DateAxisSource, LongRunsStopAt301DatesWithOneReport) {
   EXPECT_NE(printed.find("Minimum tick date: 3/1/2020"), std::string::npos);
   EXPECT_EQ(s->HK_tick_seconds_at(300) - s->HK_tick_seconds_at(0), 300 * 60);
 
-  // A shorter run afterwards gives back the dates past its end.
-  s->date_unit = KOF_TIME_UNIT_HOUR;
-  s->date_increment = 6;
+  // A shorter run afterwards gives back the dates past its end (set and
+  // run by the names the date-metrics inspector sends).
+  uint32_t unit = KOF_TIME_UNIT_HOUR, increment = 6;
+  void *unit_args[] = {&unit};
+  void *increment_args[] = {&increment};
+  ASSERT_TRUE(s->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_increment_unit:"), "vI", unit_args, nullptr));
+  ASSERT_TRUE(
+      s->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_date_tick_increment:"), "vI", increment_args, nullptr));
+  EXPECT_EQ(s->date_unit, uint32_t(KOF_TIME_UNIT_HOUR));
+  EXPECT_EQ(s->get_HK_date_tick_increment(), 6u);
   testing::internal::CaptureStderr();
-  s->HK_compute_date_ticks();
+  s->KOF_perform_selector(ZQ_SEL("HK_compute_tick_dates"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(s->get_HK_tick_count(), 5u);
   EXPECT_EQ(s->tick_positions->length, 5u);

@@ -100,6 +100,12 @@ TEST(DragAndDrop, LayersInModes0_2And5RefuseEveryDropAndTheOthersCopy) {
     EXPECT_EQ(destination->KOT_can_accept_drag_from(nullptr), expected[mode]) << mode;
     EXPECT_EQ(destination->draggingEntered(nullptr), expected[mode]) << mode;
     EXPECT_EQ(destination->draggingUpdated(nullptr), expected[mode]) << mode;
+    // The image drag helper's question, sent by name.
+    uint8_t accepts = 9;
+    ZQ_Root *helper = nullptr;
+    void *args[] = {&helper};
+    ASSERT_TRUE(destination->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_accepts_drag_from:"), "C@", args, &accepts));
+    EXPECT_EQ(accepts, expected[mode] ? 1 : 0) << mode;
   }
   // An event qualifier in force refuses only on a page that uses them.
   scene.edit->set_HK_interaction_mode(HK_INTERACTION_EDITING);

@@ -263,6 +263,37 @@ TEST(NumberFormatter, ExponentRangeIsShiftedByThePrefix) {
   EXPECT_EQ(back->label_prefix->KOF_utf8_value(), "ab");
 }
 
+// The inspectors' names of the scale, the offset and the date increment
+// unit: sent by name they change what the labels show and what is archived
+// (under the formatter's own keys).
+TEST(NumberFormatter, InspectorNamesScaleOffsetAndUnitReachLabelsAndArchive) {
+  Axis_Scene s(&HK_X_Axis::HK_class_information, {{0, 0}, {100, 50}});
+  auto *f = static_cast<HK_Number_Tick_Label_Formatter *>(s.draw()->tick_label_formatter);
+  ZQ_Ref<KOT_Graphic_Master> label(f->HK_new_tick_label_graphic(nullptr));
+  s.source()->tick_increment = 0.25;
+  f->set_HK_label_map_type(HK_LABEL_MAP_SCALED_VALUE);
+  double scale = 100, offset = -5;
+  uint32_t unit = 11;
+  void *scale_args[] = {&scale};
+  void *offset_args[] = {&offset};
+  void *unit_args[] = {&unit};
+  ASSERT_TRUE(f->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_label_value_scale:"), "vd", scale_args, nullptr));
+  ASSERT_TRUE(f->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_label_value_offset:"), "vd", offset_args, nullptr));
+  ASSERT_TRUE(f->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_increment_unit:"), "vI", unit_args, nullptr));
+  f->HK_prepare_labels();
+  f->HK_format_label_index(label.get(), 1);
+  EXPECT_EQ(label_text(label.get()), "20");  // 0.25 x 100 - 5
+
+  const std::string archive = encoded(f);
+  ZQ_Ref<HK_Number_Tick_Label_Formatter> back(
+      (new HK_Number_Tick_Label_Formatter)->init_HK_with_axis(s.axis.get()));
+  decode_into(archive, back.get());
+  EXPECT_EQ(back->get_HK_label_value_scale(), 100);
+  EXPECT_EQ(back->get_HK_label_value_offset(), -5);
+  EXPECT_EQ(back->get_HK_increment_unit(), 11u);
+  EXPECT_EQ(back->label_addend, -5);
+}
+
 // ---- Axis layout ----
 
 TEST(AxisLayout, HorizontalAxisPlacesLineTicksAndLabels) {

@@ -474,6 +474,22 @@ TEST(MultipleGraphEdit, FocusKindsFollowTheFocusedLayersCoordinate) {
   // The focused layer draws through coordinate 2, which the read-out reads.
   EXPECT_EQ(layer_draw->coordinate_mapping, draw_of(graph)->HK_coordinate_at(2));
   EXPECT_EQ(edit->get_HK_unit_scale()->get_HK_readout_mapping(), draw_of(graph)->HK_coordinate_at(2));
+  // The inspector's focus switch, sent by name: mode 0 clears the axes,
+  // the layer moves to coordinate 0, mode 3 (the data foreground) marks the
+  // axes of the coordinate it moved to.
+  auto send_mode = [&](uint32_t mode) {
+    void *args[] = {&mode};
+    ASSERT_TRUE(edit->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_focus_mode:"), "vI", args, nullptr));
+  };
+  send_mode(0);
+  EXPECT_EQ(focus_of(axis_of(graph->x_axes, 0)), 0u);
+  EXPECT_EQ(focus_of(axis_of(graph->y_axes, 2)), 0u);
+  layer_draw->set_HK_current_subcoordinate_index(0);
+  send_mode(3);
+  EXPECT_EQ(edit->get_HK_focus_kind(), 0u);
+  EXPECT_EQ(focus_of(axis_of(graph->x_axes, 0)), 3u);
+  EXPECT_EQ(focus_of(axis_of(graph->y_axes, 0)), 3u);
+  EXPECT_EQ(focus_of(axis_of(graph->y_axes, 2)), 0u);
   edit->set_KOT_active_layer(graph->foreground_layer);
   EXPECT_EQ(edit->get_HK_focus_kind(), 1u);
   EXPECT_EQ(focus_of(axis_of(graph->x_axes, 0)), 0u);

@@ -169,6 +169,8 @@ class KOS_Return_Statement : public KOS_Statement {
   // The return through the run-time interface's return pointer, for a
   // return type of that byte size (void: "return;\n").
   void KOS_write_xbi_return_type(KOF_String *output, RTK_Type *type);
+  // The same under its writer's name (output, return description).
+  void KOS_write_xbi_return(KOF_String *output, RTK_Type *type) { KOS_write_xbi_return_type(output, type); }
 };
 
 // A method declaration and its body (the definition form of kind 2):

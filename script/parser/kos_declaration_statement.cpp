@@ -88,6 +88,17 @@ RTK_Type *KOS_Declaration_Root::KOS_root_type() {
   return type;
 }
 
+uint32_t KOS_Declaration_Root::KOS_storage_class() {
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(this, i);
+    if (is_filler(node)) continue;
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+    return text && KOF_text(text) == "static" ? 0 : 2;
+  }
+  return 2;
+}
+
 ZQ_DEFINE_CLASS(KOS_Declaration_Root, KOS_Expression, {}, {})
 
 // ---- Element ----

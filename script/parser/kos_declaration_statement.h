@@ -21,6 +21,9 @@ class KOS_Declaration_Root : public KOS_Expression {
   uint32_t get_KOS_trailing_spacing() override { return 2; }
   // The type the words spell; RTK_type_unknown, reported, when they spell none.
   RTK_Type *KOS_root_type() override;
+  // The storage class of the declared names: 0 when the first significant
+  // word is "static", else 2.
+  uint32_t KOS_storage_class();
 };
 
 class KOS_Declaration_Element : public KOS_Expression {

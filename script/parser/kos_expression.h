@@ -132,6 +132,8 @@ class KOS_Expression : public KOS_Node {
   // Tokens for the text, appended (no statements, blocks or declaration
   // modes); NO only when a comment cannot be kept.
   uint8_t KOS_tokenize_text(KOF_String *text);
+  // The text as a flat token sequence under the node (KOS_tokenize_text).
+  uint8_t KOS_form_tokens(KOF_String *text) { return KOS_tokenize_text(text); }
   // Tokens for one run of text between blocks, statements grouped at each
   // ";": the new statement start, or -1.
   int32_t KOS_tokenize_run_statement_start(KOF_String *run, int32_t statement_start);
@@ -156,6 +158,8 @@ class KOS_Expression : public KOS_Node {
   // A statement under this expression holding the nodes, reduced; nil
   // (the nodes untouched) when a step fails.
   KOS_Statement *KOS_statement_for_nodes(KOF_Object_Array *nodes);
+  // The statement recogniser's name for the same, on a run of tokens.
+  KOS_Statement *KOS_statement_for_tokens(KOF_Object_Array *tokens) { return KOS_statement_for_nodes(tokens); }
   // Hooks of the passes.
   virtual uint32_t KOS_consume_after_opening(uint32_t position) { (void)position; return 0; }
   virtual uint8_t KOS_prepare_reduction() { return 1; }
@@ -261,6 +265,8 @@ class KOS_Block : public KOS_Expression {
   // An element of the separation type's class holding the nodes, reduced
   // and finished; nil (the nodes untouched) when it cannot be made.
   KOS_Expression *KOS_element_for_nodes(KOF_Object_Array *nodes);
+  // The item node of a list of elements (KOS_element_for_nodes:).
+  KOS_Expression *KOS_make_item(KOF_Object_Array *elements) { return KOS_element_for_nodes(elements); }
   // With comma elements: the opening token, the elements with ", " for
   // each separator, the closing token; otherwise as any expression.
   void KOS_write_source_text(KOF_String *output) override;

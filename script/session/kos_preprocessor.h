@@ -98,6 +98,9 @@ class KOS_Preprocessor : public KOM_Session_Part {
   // 1 when the source holds no directive line (nothing written), else 0
   // after writing the preprocessed text.
   uint32_t KOS_preprocess_text_into(KOF_String *source, KOF_String *output);
+  // The same under the name the sessions send: 1 when the text holds no
+  // directive, else the preprocessed text in the output and 0.
+  uint32_t KOS_preprocess_into(KOF_String *source, KOF_String *output) { return KOS_preprocess_text_into(source, output); }
   // The main loop from the first directive at `position`.
   uint32_t KOS_preprocess_text_into_from(KOF_String *source, KOF_String *output, uint32_t position);
   void KOS_preprocess_into_from(KOF_String *source, KOF_String *output, uint32_t position) override {

@@ -19,6 +19,7 @@
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_scanner.h"
+#include "script/parser/kos_token.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_type_words.h"
@@ -31,6 +32,7 @@
 #include <initializer_list>
 #include <utility>
 #include <string>
+#include <vector>
 
 // The file's own names, apart from those of the test files built with it.
 namespace declaration_test {
@@ -311,6 +313,30 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   ZQ_Ref<KOF_Float_Array> none(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
   XBI_float_array_init_using_composite_constant(none.get(), empty.get());
   EXPECT_EQ(none->length, 0u);
+}
+
+// The storage class of a type-root's words: "static" first (fillers
+// skipped) gives 0, anything else 2.
+TEST(Declarations, StorageClassIsStaticOnlyForALeadingStatic) {
+  Script s;
+  struct Case {
+    std::vector<const char *> words;  // "" stands for a filler
+    uint32_t storage;
+  };
+  const Case cases[] = {{{"static", "int"}, 0}, {{"", "static", "double"}, 0}, {{"unsigned", "static"}, 2},
+                        {{"int"}, 2},           {{}, 2}};
+  for (const Case &c : cases) {
+    ZQ_Ref<KOS_Declaration_Root> root(
+        static_cast<KOS_Declaration_Root *>((new KOS_Declaration_Root)->KOS_init_with_context(s.g)));
+    for (const char *word : c.words) {
+      KOS_Token *token = *word ? new KOS_Token : new KOS_Filler_Token;
+      token->KOS_init_with_context(s.g);
+      ZQ_Ref<KOF_String> text(zq_string(*word ? word : " "));
+      token->KOS_form_node_from_string(text.get());
+      root->KOS_add_subnode(token);  // the root's subnodes adopt it
+    }
+    EXPECT_EQ(root->KOS_storage_class(), c.storage) << c.words.size();
+  }
 }
 
 TEST(Declarations, ArrayBracketsDeclareTheirNameAsAPointer) {

@@ -38,6 +38,28 @@ TEST(Preprocessor, TextWithoutDirectivesIsLeftAlone) {
     EXPECT_EQ(preprocess(s, text), "<nil>") << text;
 }
 
+// The sessions' name of the preprocessor's whole-text pass, sent by name:
+// 1 and the output untouched without a directive, else 0 and the text.
+TEST(Preprocessor, PreprocessIntoAnswersWhetherTheTextHadNoDirective) {
+  KOM_Test_Script s;
+  ZQ_Ref<KOS_Preprocessor> preprocessor((new KOS_Preprocessor)->KOS_init_preprocessor_with_context(s.g));
+  struct Case {
+    const char *text;
+    uint32_t answer;
+    const char *after;
+  };
+  for (const Case &c : {Case{"y = 1;\n", 1, ""}, Case{"#define A 1\nx = A;", 0, "x = 1;"}}) {
+    ZQ_Ref<KOF_String> source(zq_string(c.text));
+    ZQ_Ref<KOF_String> output(zq_string(""));
+    KOF_String *in = source.get(), *out = output.get();
+    void *args[] = {&in, &out};
+    uint32_t answer = 9;
+    ASSERT_TRUE(preprocessor->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_preprocess:into:"), "I@@", args, &answer));
+    EXPECT_EQ(answer, c.answer) << c.text;
+    EXPECT_EQ(tail(KOF_text(output.get())), c.after) << c.text;
+  }
+}
+
 TEST(Preprocessor, Macros) {
   struct Case {
     const char *text;

@@ -119,6 +119,12 @@ ZQ_Root *KOT_Application_Delegate::KOT_obsolete_action(ZQ_Root *) {
   return nullptr;
 }
 
+ZQ_Root *KOT_Application_Delegate::KOT_retired_query(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
+      ZQ_SEL("KOT_retired_query:"), this, KOF_note("OBSOLETE"));
+  return nullptr;
+}
+
 void KOT_Application_Delegate::launch_once(ZQ_Root *application) {
   if (launched) return;
   launched = 1;

@@ -55,6 +55,9 @@ class KOT_Application_Delegate : public ZQ_Root {
   void KOTN_run_open_panel(ZQ_Root *sender);
   void KOTN_save_all_documents(ZQ_Root *sender);
   ZQ_Root *KOT_obsolete_action(ZQ_Root *sender);
+  // A retired operation: reports it as obsolete and answers nil. Editors
+  // ask whether an object answers it to tell the application delegate.
+  ZQ_Root *KOT_retired_query(ZQ_Root *sender);
 
   // ---- The application's callbacks (the platform's names) ----
   void applicationWillFinishLaunching(ZQ_Root *) {}

@@ -561,6 +561,26 @@ void KOT_Document_Manager::KOTN_run_standard_document_panel() {
   panel->KOT_run_panel();
 }
 
+void KOT_Document_Manager::KOTN_run_authenticate_folder_panel() {
+  ZQ_Class *cls = KOT_Open_Panel_Interface::get_KOT_implementation_class();
+  ZQ_Ref<KOT_Open_Panel_Interface> panel(dynamic_cast<KOT_Open_Panel_Interface *>(cls ? cls->KOF_alloc() : nullptr));
+  if (!panel) return;
+  panel->KOF_init();
+  panel->set_KOT_allows_multiple_selection(0);
+  panel->KOT_set_option_flag_code(0, 1);
+  ZQ_Ref<KOF_String> title(manager_new_text("Select Folder To Authenticate"));
+  panel->set_KOT_title(title.get());
+  if (auto *open = dynamic_cast<KOT_Open_Panel *>(panel.get())) {
+    open->set_KOT_can_choose_folders(1);
+    open->get_KOT_message_string()->KOF_set_from_utf8("Authenticate");
+    open->get_KOT_prompt_string()->KOF_set_from_utf8("Authenticate");
+  }
+  panel->KOT_run_panel();
+  KOF_String_List *chosen = panel->get_KOT_chosen_paths();
+  if (panel->get_KOT_result_code() != 1 || !chosen || chosen->length == 0) return;
+  KOTN_remember_bookmark_for_path(chosen->elements[0]);
+}
+
 void KOT_Document_Manager::KOTN_standard_document_panel_did_end(ZQ_Root *object) {
   auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
   if (!panel || panel->get_KOT_result_code() != 1) return;

@@ -121,6 +121,10 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   ZQ_Root *get_KOTN_save_to_panel() const { return save_to_panel; }
   void KOTN_run_standard_document_panel();
   void KOTN_standard_document_panel_did_end(ZQ_Root *panel);
+  // A one-item folder panel ("Select Folder To Authenticate"), made anew
+  // for the run and released after it; a chosen folder is granted by a
+  // bookmark kept with the recent bookmarks (KOTN_remember_bookmark_for_path:).
+  void KOTN_run_authenticate_folder_panel();
   // Books below the path as items of the menu (see KOT_Path_Access).
   void KOTN_fill_menu_with_books_at_menu_target_action(KOF_String *path, ZQ_Root *menu, ZQ_Root *target,
                                                        ZQ_Selector action);

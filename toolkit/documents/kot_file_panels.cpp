@@ -308,7 +308,13 @@ void KOT_Open_Panel::KOT_panel_did_end_with_result(const ZQP_File_Panel_Result *
     for (const std::string &path : result->paths) {
       ZQ_Ref<KOF_String> text(KOF_new_string(path));
       chosen_urls.emplace_back(KOI_URL::KOI_file_url_with_path_is_directory(text.get(), 0));
-      chosen_paths->KOF_string_list_append_element(text.get());
+      if (uses_whole_path) {
+        chosen_paths->KOF_string_list_append_element(text.get());
+      } else {
+        const size_t slash = path.find_last_of('/');
+        ZQ_Ref<KOF_String> name(KOF_new_string(slash == std::string::npos ? path : path.substr(slash + 1)));
+        chosen_paths->KOF_string_list_append_element(name.get());
+      }
     }
   }
   fields.result_code = chosen_paths->length ? 1 : 0;

@@ -119,6 +119,7 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   KOT_File_Panel_Fields fields;
   uint8_t allows_multiple_selection = 1;
   uint8_t option_flag = 0;
+  uint8_t uses_whole_path = 1;
   KOF_String_List *chosen_paths = nullptr;
   std::vector<ZQ_Ref<KOI_URL>> chosen_urls;  // until the next run
 
@@ -156,6 +157,10 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void set_KOT_allows_multiple_selection(uint8_t value) override { allows_multiple_selection = value; }
   uint8_t get_KOT_option_flag() { return option_flag; }
   void set_KOT_option_flag(uint8_t value) { option_flag = value; }
+  // YES (the default): each chosen path is the whole path; NO: the name
+  // within the chosen folder (get_KOT_chosen_directory).
+  uint8_t get_KOT_uses_whole_path() { return uses_whole_path; }
+  void set_KOT_uses_whole_path(uint8_t value) { uses_whole_path = value ? 1 : 0; }
   KOF_String_List *get_KOT_chosen_paths() override { return chosen_paths; }
   void KOT_release_chosen_urls();
   // Access to a chosen item (the index below the number of chosen paths):
@@ -169,11 +174,6 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   // The name loaders send it by: the bookmark data of the chosen item.
   void KOT_bookmark_data_of_chosen_at(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
   void KOT_bookmark_data_at_index(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
-  // Chosen paths are always whole paths here; the flag is kept for callers
-  // that set it.
-  uint8_t get_KOT_uses_whole_path() { return uses_whole_path; }
-  void set_KOT_uses_whole_path(uint8_t value) { uses_whole_path = value ? 1 : 0; }
-  uint8_t uses_whole_path = 1;
 
   // The documents' seam (the document manager's open panels).
   void KOT_set_option_flag_code(int32_t flag, uint32_t code) override;

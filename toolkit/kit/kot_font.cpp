@@ -410,6 +410,7 @@ KOT_Font_Cover *KOT_Font_Cover::KOT_init_with_user_facility(KOF_Index_Record *fa
     small_font = fixed_font = graphic_font = alternate_font = bold_font = default_font;
     large_font = KOT_font_named_utf8_size("HelveticaNeue", 16);
   }
+  if (kind >= 1 && kind <= 3) label_font = KOT_font_named_utf8_size("HelveticaNeue", 12);
   return this;
 }
 

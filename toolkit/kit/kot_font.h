@@ -119,7 +119,7 @@ class KOT_Font_Cover : public ZQ_Root {
 
   KOF_Index_Record *user_facility = nullptr;  // not owned
   KOT_Font *default_font = nullptr, *small_font = nullptr, *fixed_font = nullptr, *graphic_font = nullptr,
-           *large_font = nullptr, *alternate_font = nullptr, *bold_font = nullptr;
+           *large_font = nullptr, *alternate_font = nullptr, *bold_font = nullptr, *label_font = nullptr;
   KOF_Object_Array *fonts = nullptr;  // owned, capacity 1024
 
   virtual KOT_Font_Cover *KOT_init_with_user_facility(KOF_Index_Record *facility);
@@ -136,6 +136,9 @@ class KOT_Font_Cover : public ZQ_Root {
   KOT_Font *get_KOT_large_font() { return large_font; }
   KOT_Font *get_KOT_alternate_font() { return alternate_font; }
   KOT_Font *get_KOT_bold_font() { return bold_font; }
+  // The font of small labels the engine makes (point tags, data labels):
+  // HelveticaNeue 12 in resource modes 1 to 3, nil otherwise.
+  KOT_Font *get_KOT_label_font() { return label_font; }
 
   // The cover fonts decode into when an archive names no facility.
   static KOT_Font_Cover *get_KOT_default_cover();

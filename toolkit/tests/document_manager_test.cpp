@@ -12,6 +12,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_file.h"
+#include "platform/ui/panels/zqp_file_panel.h"
 #include "platform/ui/window/zqp_alert.h"
 #include "platform/ui/zqp_run_loop.h"
 #include "platform/ui/zqp_native_event.h"
@@ -23,6 +24,7 @@
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_document_windows.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_path_access.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -402,6 +404,32 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
   stdout_of([&] { stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
   EXPECT_EQ(ZQT_Open_Panel::started_in, (root / "shelf").string());
   EXPECT_EQ(manager->get_KOTN_document_count(), 2u);
+  KOT_Open_Panel_Interface::set_KOT_implementation_class(nullptr);
+}
+
+// The folder panel: one folder at a time, its own texts; a chosen folder
+// is kept with the bookmarks, a cancel keeps nothing.
+TEST_F(Managed_Books, TheAuthenticateFolderPanelKeepsTheChosenFolder) {
+  KOT_Open_Panel_Interface::set_KOT_implementation_class(KOT_Open_Panel::KOF_class_record());
+  fs::create_directories(root / "granted");
+  ZQP_file_panel_clear_answers();
+  ZQP_file_panel_clear_history();
+  ZQP_file_panel_queue_cancel();
+  ZQP_file_panel_queue_paths({(root / "granted").string()});
+  const uint32_t before = manager->get_KOTN_bookmark_paths()->length;
+  manager->KOF_perform_selector(ZQ_SEL("KOTN_run_authenticate_folder_panel"));
+  EXPECT_EQ(manager->get_KOTN_bookmark_paths()->length, before);
+  manager->KOTN_run_authenticate_folder_panel();
+  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, before + 1);
+  EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[before]), (root / "granted").string());
+  const std::vector<ZQP_File_Panel_Record> history = ZQP_file_panel_history();
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history.back().panel.title, "Select Folder To Authenticate");
+  EXPECT_EQ(history.back().panel.message, "Authenticate");
+  EXPECT_EQ(history.back().panel.prompt, "Authenticate");
+  EXPECT_TRUE(history.back().panel.can_choose_folders);
+  EXPECT_FALSE(history.back().panel.allows_multiple);
+  ZQP_file_panel_clear_history();
   KOT_Open_Panel_Interface::set_KOT_implementation_class(nullptr);
 }
 
@@ -942,6 +970,20 @@ TEST_F(Managed_Books, TheLaunchHookRunsOnceAtTheFirstFileOrAtTheEnd) {
     delegate->KOF_perform_selector_with_object(ZQ_SEL("applicationDidFinishLaunching:"), application.get());
     EXPECT_EQ(application->launches, 1);
   }
+}
+
+// The retired query: the delegate alone answers it, with the obsolete
+// report and no object.
+TEST(Managed_Delegate, TheRetiredQueryReportsAndAnswersNil) {
+  ZQ_Ref<KOT_Application_Delegate> delegate((new KOT_Application_Delegate)->KOF_init());
+  ZQ_Root *answer = delegate.get();
+  const std::string report = stderr_of([&] {
+    void *args[] = {&answer};
+    EXPECT_TRUE(delegate->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_retired_query:"), "@@", args, &answer));
+  });
+  EXPECT_EQ(answer, nullptr);
+  EXPECT_NE(report.find("KOT_retired_query:"), std::string::npos) << report;
+  EXPECT_NE(report.find("OBSOLETE"), std::string::npos) << report;
 }
 
 TEST_F(Managed_Books, ReopeningAndTerminatingFollowTheManager) {

@@ -297,6 +297,15 @@ TEST(Fonts, CoverSharesFontsAndFitsText) {
   ASSERT_NE(cover->get_KOT_default_font(), nullptr);
   EXPECT_EQ(utf8(cover->get_KOT_default_font()->get_KOT_family_name()), "FreeSans");
   ASSERT_NE(cover->get_KOT_fixed_font(), nullptr);
+  // The label font: the 12-point face of the standard modes, none in others.
+  ASSERT_NE(cover->get_KOT_label_font(), nullptr);
+  EXPECT_EQ(cover->get_KOT_label_font()->get_KOT_font_size(), 12);
+  EXPECT_EQ(utf8(cover->get_KOT_label_font()->get_KOT_family_name()), "FreeSans");
+  {
+    ZQ_Ref<KOT_Font_Cover> bare((new KOT_Font_Cover)->KOT_init_with_user_facility(nullptr));
+    EXPECT_EQ(bare->get_KOT_label_font(), nullptr);
+    EXPECT_EQ(bare->get_KOT_default_font(), nullptr);
+  }
   KOT_Font *a = cover->KOT_font_named_utf8_size("Times", 14);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(cover->KOT_font_named_utf8_size("Times", 14), a);

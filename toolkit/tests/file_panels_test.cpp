@@ -180,4 +180,40 @@ TEST_F(FilePanels, ImagePickerIsNeverShownAndReportsACancel) {
   EXPECT_EQ(picker->get_KOT_chosen_paths()->length, 0u);
 }
 
+// The chosen paths are whole paths unless the panel is told otherwise
+// (then names within the chosen folder); the bookmark of a chosen item,
+// sent by name, resolves back to its whole path either way.
+TEST_F(FilePanels, OpenPanelWholePathSwitchAndBookmarkByIndex) {
+  ZQ_Ref<KOT_Open_Panel> panel((new KOT_Open_Panel)->KOF_init());
+  panel->get_KOT_directory_path()->KOF_set_from_text_encoding_type(folder, 4);
+  EXPECT_EQ(panel->get_KOT_uses_whole_path(), 1);
+  struct Case {
+    uint8_t whole;
+    std::string second;
+  };
+  for (const Case &c : {Case{1, folder + "/b.zqibook"}, Case{0, "b.zqibook"}}) {
+    uint8_t whole = c.whole;
+    void *set_args[] = {&whole};
+    ASSERT_TRUE(panel->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_uses_whole_path:"), "vC", set_args, nullptr));
+    ZQP_file_panel_queue_paths({"a.zqibook", "b.zqibook"});
+    panel->KOT_run_open_panel_for_window(nullptr);
+    ASSERT_EQ(panel->get_KOT_chosen_paths()->length, 2u) << int(c.whole);
+    EXPECT_EQ(text(panel->get_KOT_chosen_paths()->KOF_string_list_element_at_index(1)), c.second);
+    EXPECT_EQ(text(panel->get_KOT_chosen_directory()), folder);
+
+    ZQ_Ref<KOF_Bytes> bookmark((new KOF_Bytes)->KOF_init());
+    KOF_Bytes *bytes = bookmark.get();
+    uint32_t index = 1;
+    void *args[] = {&bytes, &index};
+    ASSERT_TRUE(panel->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_bookmark_data:at_index:"), "v@I", args, nullptr));
+    ZQ_Ref<KOI_URL> back(KOI_URL::KOI_url_by_resolving_bookmark_data(bookmark.get()));
+    ASSERT_NE(back.get(), nullptr);
+    EXPECT_EQ(text(back->get_KOT_path()), folder + "/b.zqibook");
+    // Past the chosen items the bytes stay as they are.
+    ZQ_Ref<KOF_Bytes> none((new KOF_Bytes)->KOF_init());
+    panel->KOT_bookmark_data_at_index(none.get(), 2);
+    EXPECT_EQ(none->length, 0u);
+  }
+}
+
 }  // namespace file_panels_test

@@ -2,6 +2,7 @@
 // the editor of an inspected object into the window's regions, pinning,
 // the "No Editor" and "Untitled Widget" titles, switching tabs and the
 // remembered visibility of the shared inspector.
+#include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"
@@ -16,12 +17,15 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/editors/kot_editor.h"
+#include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace inspector_controller_test {
 
@@ -284,6 +288,82 @@ TEST_F(Inspector_Controller, TheSharedInspectorOpensAsItWasLeft) {
     EXPECT_EQ(inspector->KOT_is_inspector_visible(), visible);
   }
   KOF_Preferences::get_KOF_standard_preferences()->KOF_remove_object_for_key(key.get());
+}
+
+// Showing an object with an editor class: the facility's editor of each
+// component class of the class's record, shown by the facility's inspector
+// controller; nothing without a record, and a class the facility has no
+// editor for is passed over.
+KOT_Editor_Information *zqt_showing_information = nullptr;
+class ZQT_Showing_Editor : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Showing_Editor)
+ public:
+  static KOT_Editor_Information *information() { return zqt_showing_information; }
+};
+static const ZQ_Method_Entry zqt_showing_editor_class_methods[] = {
+    ZQ_METHOD("get_KOT_class_editor_information", &ZQT_Showing_Editor::information)};
+ZQ_DEFINE_CLASS(ZQT_Showing_Editor, ZQ_Root, {}, zqt_showing_editor_class_methods)
+
+class ZQT_Showing_Controller : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Showing_Controller)
+ public:
+  std::vector<std::pair<ZQ_Root *, ZQ_Root *>> shown;
+  uint32_t show(ZQ_Root *object, ZQ_Root *editor) {
+    shown.emplace_back(object, editor);
+    return 1;
+  }
+};
+static const ZQ_Method_Entry zqt_showing_controller_methods[] = {
+    ZQ_METHOD("KOT_show_object:editor:", &ZQT_Showing_Controller::show)};
+ZQ_DEFINE_CLASS(ZQT_Showing_Controller, ZQ_Root, zqt_showing_controller_methods, {})
+
+class ZQT_Showing_Facility : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Showing_Facility)
+ public:
+  std::vector<ZQ_Class *> asked;
+  ZQ_Root *editor = nullptr, *controller = nullptr;
+  ZQ_Class *refused = nullptr;
+  ZQ_Root *editor_of(ZQ_Class *cls, ZQ_Root *) {
+    asked.push_back(cls);
+    return cls == refused ? nullptr : editor;
+  }
+  ZQ_Root *controller_for(ZQ_Root *, ZQ_Root *) { return controller; }
+};
+static const ZQ_Method_Entry zqt_showing_facility_methods[] = {
+    ZQ_METHOD("KOT_editor_of_class:for_object:", &ZQT_Showing_Facility::editor_of),
+    ZQ_METHOD("KOT_inspector_controller_reusing:for:", &ZQT_Showing_Facility::controller_for)};
+ZQ_DEFINE_CLASS(ZQT_Showing_Facility, ZQ_Root, zqt_showing_facility_methods, {})
+
+TEST(Editor_Show, AnObjectIsShownWithTheEditorOfEachComponentClass) {
+  auto facility = make_plain<ZQT_Showing_Facility>();
+  auto controller = make_plain<ZQT_Showing_Controller>();
+  auto editor = make_plain<ZQ_Root>();
+  auto object = make_plain<ZQ_Root>();
+  facility->editor = editor.get();
+  facility->controller = controller.get();
+  // No record: nothing asked.
+  KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), object.get(), facility.get());
+  KOT_Editor::KOT_show_object_with_user_facility(object.get(), facility.get());
+  EXPECT_TRUE(facility->asked.empty());
+
+  ZQ_Ref<KOT_Editor_Information> information(
+      static_cast<KOT_Editor_Information *>((new KOT_Editor_Information)->KOF_init()));
+  information->component_classes = static_cast<KOF_Pointer_Array *>((new KOF_Pointer_Array)->KOF_init());
+  ZQ_Class *first = ZQT_Inspected_Editor::KOF_class_record(), *second = KOT_Editor::KOF_class_record();
+  information->component_classes->KOF_pointer_array_append_element(first);
+  information->component_classes->KOF_pointer_array_append_element(second);
+  zqt_showing_information = information.get();
+  facility->refused = second;
+  KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), object.get(), facility.get());
+  EXPECT_EQ(facility->asked, (std::vector<ZQ_Class *>{first, second}));
+  ASSERT_EQ(controller->shown.size(), 1u);
+  EXPECT_EQ(controller->shown[0].first, object.get());
+  EXPECT_EQ(controller->shown[0].second, editor.get());
+  // A nil object or facility: nothing.
+  KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), nullptr, facility.get());
+  KOT_show_object_with_editor_class(ZQT_Showing_Editor::KOF_class_record(), object.get(), nullptr);
+  EXPECT_EQ(facility->asked.size(), 2u);
+  zqt_showing_information = nullptr;
 }
 
 }  // namespace inspector_controller_test

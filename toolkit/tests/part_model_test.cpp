@@ -451,6 +451,14 @@ TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource)
   EXPECT_EQ(m->KOT_arranger_with_identifier(42), nullptr);
   a->KOT_arrange();
   EXPECT_EQ(a->needs_arranging, 0);
+  // The base arranger lets the graphic use every editor variant (asked by
+  // name, as the inspectors ask).
+  for (uint32_t variant : {0u, 2u, 3u}) {
+    uint8_t answer = 0;
+    void *args[] = {&variant};
+    ASSERT_TRUE(a->KOF_perform_selector_with_arguments(ZQ_SEL("KOT_supports_editor_variant:"), "CI", args, &answer));
+    EXPECT_EQ(answer, 1) << variant;
+  }
 
   Archive with = encode(m->source_part, TEXT);
   EXPECT_TRUE(with.has("arranger"));

@@ -117,6 +117,42 @@ void KOT_Editor::KOT_detach_editors_from_object_user_facility(ZQ_Root *object, Z
   KOT_detach_editors_of_editor_class(KOF_class_record(), object, facility);
 }
 
+void KOT_Editor::KOT_show_object_with_user_facility(ZQ_Root *object, ZQ_Root *facility) {
+  KOT_show_object_with_editor_class(KOF_class_record(), object, facility);
+}
+
+extern "C" void KOT_show_object_with_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility) {
+  if (!editor_class || !object || !facility) return;
+  const ZQ_Method_Entry *entry =
+      editor_class->KOF_class_method_for_selector(ZQ_SEL("get_KOT_class_editor_information"));
+  if (!entry || entry->argument_count() != 0) return;
+  KOT_Editor_Information *information = nullptr;
+  entry->invoke(nullptr, nullptr, &information);
+  KOF_Pointer_Array *classes = information ? information->get_KOT_component_classes() : nullptr;
+  if (!classes) return;
+  ZQ_Class *facility_class = facility->get_KOF_class();
+  const ZQ_Method_Entry *make = facility_class->KOF_instance_method_for_selector(ZQ_SEL("KOT_editor_of_class:for_object:"));
+  const ZQ_Method_Entry *inspector =
+      facility_class->KOF_instance_method_for_selector(ZQ_SEL("KOT_inspector_controller_reusing:for:"));
+  if (!make || make->argument_count() != 2 || !inspector || inspector->argument_count() != 2) return;
+  for (uint32_t i = 0; i < classes->length; ++i) {
+    ZQ_Class *cls = static_cast<ZQ_Class *>(classes->elements[i]);
+    ZQ_Root *editor = nullptr;
+    void *make_args[2] = {&cls, &object};
+    make->invoke(facility, make_args, &editor);
+    if (!editor) continue;
+    ZQ_Root *controller = nullptr, *none = nullptr;
+    void *inspector_args[2] = {&none, &object};
+    inspector->invoke(facility, inspector_args, &controller);
+    if (!controller) continue;
+    const ZQ_Method_Entry *show = controller->get_KOF_class()->KOF_instance_method_for_selector(ZQ_SEL("KOT_show_object:editor:"));
+    if (!show || show->argument_count() != 2) continue;
+    void *show_args[2] = {&object, &editor};
+    uint32_t shown = 0;
+    show->invoke(controller, show_args, &shown);
+  }
+}
+
 extern "C" void KOT_detach_editors_of_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility) {
   if (!editor_class || !facility) return;
   const ZQ_Method_Entry *entry =

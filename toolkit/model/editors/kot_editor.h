@@ -74,6 +74,10 @@ class KOT_Editor : public ZQ_Root {
   // Detaches the editors of every component class of this class's record
   // from a departing object (nothing without a record).
   static void KOT_detach_editors_from_object_user_facility(ZQ_Root *object, ZQ_Root *facility);
+  // Has the facility show the object with an editor of every component
+  // class of this class's record, through the facility's inspector
+  // controller (nothing without a record or a facility).
+  static void KOT_show_object_with_user_facility(ZQ_Root *object, ZQ_Root *facility);
   // Has the facility's editors of the object refresh (nothing without a
   // facility that keeps editors).
   static void KOT_update_editor_for_facility(ZQ_Root *object, ZQ_Root *facility);
@@ -198,4 +202,8 @@ extern "C" {
 // record (its class operation get_KOT_class_editor_information) are
 // detached from the object through the facility; nothing without a record.
 void KOT_detach_editors_of_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
+// The same walk showing the object: the facility's editor of each component
+// class for the object (KOT_editor_of_class:for_object:) is shown by the
+// facility's inspector controller (KOT_show_object:editor:).
+void KOT_show_object_with_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
 }

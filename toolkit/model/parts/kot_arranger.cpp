@@ -77,6 +77,7 @@ KOT_Arranger *KOT_Arranger::KOT_arranger_with_identifier(uint64_t identifier) {
 }
 
 uint8_t KOT_Arranger::KOT_supports_option(uint32_t) { return 1; }
+uint8_t KOT_Arranger::KOT_supports_editor_variant(uint32_t) { return 1; }
 uint8_t KOT_Arranger::KOT_needs_data_update() { return 0; }
 uint8_t KOT_Arranger::KOT_copy_display_name_into(KOF_Widestring *) { return 0; }
 void KOT_Arranger::HK_update_listing() {}

@@ -35,6 +35,9 @@ class KOT_Arranger : public ZQ_Root {
   // The receiver when the identifier is its own, else nil.
   virtual KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier);
   virtual uint8_t KOT_supports_option(uint32_t option);
+  // Whether the arranged graphic may use the editor variant; YES for
+  // every variant here.
+  virtual uint8_t KOT_supports_editor_variant(uint32_t variant);
   virtual uint8_t KOT_needs_data_update();
   virtual uint8_t KOT_copy_display_name_into(KOF_Widestring *name);
   virtual void HK_update_listing();

@@ -234,6 +234,9 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   // grouping is collapsed); the edit part lists children at all.
   uint8_t get_KOT_hides_children() const { return navigator_toggle_state == 1; }
   void set_KOT_hides_children(uint8_t v) { set_KOT_navigator_toggle_state(v ? 1 : 0); }
+  // The inspectors' name: whether the graphic's members are left out of
+  // the graphic navigator's list (a collapsed grouping).
+  uint8_t get_KOT_is_collapsed_in_navigator() const { return get_KOT_hides_children(); }
   uint8_t get_KOT_has_navigable_children() const { return has_navigator_toggle; }
   uint8_t get_KOT_edit_option_flag() const { return edit_option_flag; }
   void set_KOT_edit_option_flag(uint8_t v) { edit_option_flag = v; }
