@@ -63,6 +63,11 @@ uint32_t HKE_index_of_object(ZQ_Root *object, ZQ_Root *const *objects, uint32_t 
 void HKE_set_up_code_view(ZQ_Root *scroll_view);
 void HKE_set_up_log_view(ZQ_Root *scroll_view);
 void HKE_set_up_prose_view(ZQ_Root *scroll_view);
+// The panels' names: a read-only code view (the log view above) and a
+// plain-text editor with undo (the code view above; the facility is not
+// needed by the headless text system).
+void HKE_set_up_code_text_view(ZQ_Root *scroll_view);
+void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *facility);
 }
 
 // A light controls holder that stands in for a document when an inspector

@@ -179,6 +179,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
 
   // ---- Console ----
   virtual void KOT_append_console_text_length(const char *characters, uint32_t length);
+  void KOT_append_console_message_length(const char *characters, uint32_t length) {
+    KOT_append_console_text_length(characters, length);
+  }
   void KOT_append_console_text(KOF_C_String text) { KOT_append_console_text_length(text.char_c_array, text.length); }
   virtual void KOT_append_console_string(KOF_Widestring *text);
 
@@ -245,6 +248,8 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   ZQ_Root *get_KOT_quadruple_formatter_kind_1() { return quadruple_formatter_kind_1; }
   KOF_Widestring *get_KOT_last_message() { return last_message; }
   KOF_Widestring *get_KOT_message_log() { return message_log; }
+  KOF_Widestring *get_KOT_console_log() { return message_log; }
+  KOF_Widestring *get_KOT_latest_console_message() { return last_message; }
   KOF_String *get_KOT_login_code() { return login_code; }
   KOF_String *get_KOT_encoded_user_name() { return encoded_user_name; }
   KOF_String *get_KOT_encoded_password() { return encoded_password; }
