@@ -129,7 +129,11 @@ void EX_Server_Manager::EX_start_libraries() {
   // The editor library: its shared texts and editor records before the
   // first inspector is made.
   server_manager_saw("HKE", 0);
+  const uint32_t editors_before = HKE_start_up_initializers_run();
   HKE_start_up((int32_t)code);
+  const std::string editor_line = "editor start-up phase " + std::to_string(code) + " initialisers " +
+                                  std::to_string(HKE_start_up_initializers_run() - editors_before);
+  EX_Server_Manager::EX_record_launch_step(editor_line.c_str());
   // The perspective graph inspectors, over the editor library.
   server_manager_saw("RPE", 0);
   RPE_start_library((int32_t)code);

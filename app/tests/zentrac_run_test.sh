@@ -141,6 +141,13 @@ depth_acting=$(grep -c "^perspective start-up phase 1 run mode 2 initialisers 48
 ! grep "^perspective start-up" "$record" | grep -vq " initialisers \(0\|48\)$" || { echo "a partial perspective start-up"; exit 1; }
 depth_start=$(grep -n "^perspective start-up" "$record" | head -1 | cut -d: -f1)
 [ "$first_start" -lt "$depth_start" ] && [ "$depth_start" -lt "$first_listen" ] || { echo "the perspective start-up is out of order"; exit 1; }
+# The editor library's start-up ran its 156 initialisers once, in phase 1,
+# after the perspective library's and before the first server listened.
+editor_acting=$(grep -c "^editor start-up phase 1 initialisers 156$" "$record" || true)
+[ "$editor_acting" -eq 1 ] || { echo "the editor start-up ran its initialisers $editor_acting times"; exit 1; }
+! grep "^editor start-up" "$record" | grep -vq " initialisers \(0\|156\)$" || { echo "a partial editor start-up"; exit 1; }
+editor_start=$(grep -n "^editor start-up phase 1 " "$record" | head -1 | cut -d: -f1)
+[ "$depth_start" -lt "$editor_start" ] && [ "$editor_start" -lt "$first_listen" ] || { echo "the editor start-up is out of order"; exit 1; }
 head -c 200 "$reply" | grep -aq "200 OK" || { echo "no page from the page-view server"; exit 1; }
 head -c 400 "$reply" | grep -aq "Content-Type: image/png" || { echo "the page is no PNG"; exit 1; }
 grep -aq "PNG" "$reply" || { echo "the reply holds no PNG image"; exit 1; }

@@ -490,7 +490,7 @@ void HKE_Table_Editor::KOT_detach_from_graphic() {
   if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(table_public_object())) {
     if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
       qualifier->set_HK_owner(nullptr);
-    table->HK_disconnect_controls();
+    table->HK_unbind_public_table();
   }
   HKE_Graphic_Geometry_Editor::KOT_detach_from_graphic();
   table_store = nullptr;
@@ -500,7 +500,7 @@ void HKE_Table_Editor::KOT_release_edit_part() {
   if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(table_public_object())) {
     if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
       qualifier->set_HK_owner(nullptr);
-    table->HK_disconnect_controls();
+    table->HK_unbind_public_table();
   }
   release_held_public_object();
   HKE_Graphic_Geometry_Editor::KOT_release_edit_part();
@@ -617,9 +617,9 @@ void HKE_Table_Editor::set_formula(uint32_t column, ZQ_Root *record) {
 void HKE_Table_Editor::HKE_show_spreadsheet_tab() {
   const uint32_t n = column_list_count();
   auto *table_edit = dynamic_cast<HK_Table_Group_Edit *>(edit_part);
-  if (table_edit && table_edit->get_HK_saved_hit_region() == 5 && table_edit->get_HK_saved_hit_index() >= 0) {
+  if (table_edit && table_edit->get_HK_selection_kind() == 5 && table_edit->get_HK_selection_index() >= 0) {
     auto *source = dynamic_cast<HK_Data_Table_Source *>(source_part);
-    current_column = int32_t(uint32_t(table_edit->get_HK_saved_hit_index()) + (source ? source->get_HK_column_offset() : 0));
+    current_column = int32_t(uint32_t(table_edit->get_HK_selection_index()) + (source ? source->get_HK_column_offset() : 0));
     y_column = -1;
     if (uint32_t(current_column) < n && cells_of_column(current_column)) {
       const uint32_t type = type_of_column(current_column);
@@ -697,7 +697,7 @@ void HKE_Table_Editor::HKE_bind_public_table() {
   table->set_HK_column_offset_stepper(column_offset_stepper);
   table->set_HK_edit_menu(edit_menu_popup);
   table->set_HK_table_data(table_store);
-  table->HK_refresh_offset_controls();
+  table->HK_refresh_offset_ranges();
 }
 
 void HKE_Table_Editor::HKE_show_group_title() {

@@ -228,3 +228,10 @@ extern "C" void HKE_editor_control_registry_class_setup(int32_t mode) {
 extern "C" void HKE_editor_action_proxy_class_setup(int32_t mode) {
   if (mode == 1) hke_action_proxy_class_ready = true;
 }
+
+void HKE_set_up_code_text_view(ZQ_Root *scroll_view) { HKE_set_up_log_view(scroll_view); }
+
+void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *facility) {
+  (void)facility;
+  HKE_set_up_code_view(scroll_view);
+}

@@ -63,6 +63,10 @@ uint32_t HKE_index_of_object(ZQ_Root *object, ZQ_Root *const *objects, uint32_t 
 void HKE_set_up_code_view(ZQ_Root *scroll_view);
 void HKE_set_up_log_view(ZQ_Root *scroll_view);
 void HKE_set_up_prose_view(ZQ_Root *scroll_view);
+// The panels' names: a read-only code view (the log view above) and a
+// plain-text editor with undo (the code view above; the facility is not
+// needed by the headless text system).
+void HKE_set_up_code_text_view(ZQ_Root *scroll_view);
 // A plain-text view for writing (the support mail's message): editable,
 // with undo; the user facility is the one the view belongs to.
 void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *facility);

@@ -100,6 +100,7 @@ class HKE_Text_Lines_Table : public HKE_Strings_Table_Source {
   virtual void HKE_append_line_from_text(KOF_String *text);
   // Every line, UTF-8, one line feed between two lines.
   virtual void HKE_copy_lines_into_text(KOF_String *text);
+  void HKE_write_lines_to_text(KOF_String *text) { HKE_copy_lines_into_text(text); }
   KOF_Widestring_List *get_HKE_lines() { return lines; }
 
  protected:

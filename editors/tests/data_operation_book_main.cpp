@@ -12,9 +12,12 @@
 // - page_move: a book of two pages whose second page was moved to the first
 //   through the page inspector's pages table (the saved first page must
 //   draw as the second page did before the move);
+// - print_info: a white page with a rectangle whose print info was set to
+//   tiles of a quarter of the page through the print inspector's type
+//   pop-up (the page adopts it; the saved book keeps it);
 // - the books changed through the graph, shape and page inspectors
 //   (inspector_books.cpp).
-//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|image_upload|page_move|<inspector book>]
+//   Quorvel_HKE_data_operation_book <folder> [data_operation|color_map|bar_chart|image_upload|page_move|print_info|<inspector book>]
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_kind_editors.h"
 #include "editors/view/hke_graphic_view_editor.h"
@@ -35,6 +38,12 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "editors/shapes/hke_shape_support.h"
+#include "editors/view/hke_view_panel_editor.h"
+#include "editors/view/hke_view_print_editor.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/kit/koi_menu.h"
 #include "engine/documents/hk_sample_charts_book.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/kinds/hk_fill_gradient.h"
@@ -263,6 +272,48 @@ int hke_book_image_upload(const std::string &folder) {
   return hke_book_save_and_draw(document.get(), folder, "image_upload");
 }
 
+// A page tiled through the print inspector: the saved book must come back
+// with the tiled print info, and the server draws it as this process does.
+int hke_book_print_info(const std::string &folder) {
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  if (!layer) return 1;
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  box->source_part->HK_set_frame({{100, 100}, {500, 600}});
+  box->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  content->HK_register_graphic(box);
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<HKE_Graphic_View_Print_Editor> editor(static_cast<HKE_Graphic_View_Print_Editor *>(
+      (new HKE_Graphic_View_Print_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  editor->KOT_attach_to_graphic(view);
+  KOT_Print_Info *info = editor->get_HKE_print_info();
+  if (!info) return 1;
+  info->tile_size = {HK_SAMPLE_PAGE_WIDTH / 2.0, HK_SAMPLE_PAGE_HEIGHT / 2.0};
+  ZQ_Ref<KOI_Pop_Up_Button> type(static_cast<KOI_Pop_Up_Button *>((new KOI_Pop_Up_Button)->KOF_init()));
+  static const char *const types[] = {"Whole View", "Tiled View", "Printer Paginated", "Image (Other)"};
+  HKE_view_fill_popup(type.get(), types, 4);
+  HKE_shape_show_popup_index(type.get(), 1);
+  editor->print_info_type_pub = type.get();
+  editor->HKE_print_info_type_action(type.get());
+  editor->print_info_type_pub = nullptr;
+  editor->KOT_detach_from_graphic();
+  if (info->get_KOT_variant() != KOT_PRINT_VARIANT_TILES) return 1;
+  if (int failed = hke_book_save_and_draw(document.get(), folder, "print_info")) return failed;
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text((folder + "/print_info.zqibook").c_str());
+  ZQ_Ref<HK_Graphic_Document> saved(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  auto *kept = saved ? dynamic_cast<KOT_Print_Info *>(saved->get_KOTN_print_info()) : nullptr;
+  if (!kept || kept->get_KOT_variant() != KOT_PRINT_VARIANT_TILES) {
+    std::fprintf(stderr, "the saved book lost its tiled print info\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int hke_write_inspector_book(const std::string &folder, const std::string &mode);
@@ -277,6 +328,7 @@ int main(int argc, char **argv) {
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
   if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
+  if (argc == 3 && std::string(argv[2]) == "print_info") return hke_book_print_info(folder);
   if (argc == 3 && std::string(argv[2]) == "page_move") return hke_book_page_move(folder);
   if (argc == 3 && std::string(argv[2]) == "image_upload") return hke_book_image_upload(folder);
   if (argc == 3 && std::string(argv[2]) != "data_operation") {

@@ -214,3 +214,194 @@ TEST(EditorRunMode, TheXYGraphInspectorsRecordsResolveTheirTabInspectors) {
   }
   KOT_set_run_mode(saved_mode);
 }
+
+// ---- The editor library's start-up ----
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "editors/datagraphics/hke_table_editor.h"
+#include "editors/hke_start.h"
+#include "editors/view/hke_application_console_editor.h"
+#include "editors/online/hke_application_start_editor.h"
+#include "editors/view/hke_application_editor.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_engine_preferences.h"
+#include "foundation/collections/kof_object_array.h"
+#include "foundation/collections/kof_pointer_array.h"
+
+namespace {
+
+// The application inspector on a local facility's engine companion.
+struct Application_Scene {
+  ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
+  ZQ_Ref<HK_Engine_Edit_Companion> companion;
+  HK_Engine_Preferences *preferences = nullptr;
+  ZQ_Ref<HKE_Application_Editor> editor;
+  Application_Scene() {
+    companion = ZQ_Ref<HK_Engine_Edit_Companion>(static_cast<HK_Engine_Edit_Companion *>(
+        (new HK_Engine_Edit_Companion)->KOT_init_with_user_facility(facility.get())));
+    companion->KOT_make_layers();
+    preferences = dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_application_edit_object());
+    preferences->stores_changes = 0;
+    editor = ZQ_Ref<HKE_Application_Editor>(static_cast<HKE_Application_Editor *>(
+        (new HKE_Application_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
+    editor->HKE_build_tabs();
+    editor->KOT_attach_to_graphic(companion.get());
+  }
+  ~Application_Scene() {
+    // The panels the facility made keep the companion as their owner.
+    facility->KOT_detach_editors_of_class_from_object(HKE_Application_Console_Editor::KOF_class_record(),
+                                                     companion.get());
+    facility->KOT_detach_editors_of_class_from_object(HKE_Application_Start_Editor::KOF_class_record(),
+                                                     companion.get());
+  }
+};
+
+TEST(EditorRunMode, ARequestedApplicationPageOpensItsPanelAndTheStartPanelsPageButton) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  {
+  Shared_Facility_Scope shared;
+  Application_Scene scene;
+  HK_Popup_Button_Qualifier *tabs = scene.editor->get_KOT_action_menu();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->get_HK_items()->length, uint32_t(HKE_APPLICATION_TAB_COUNT));
+  // No request: nothing to follow.
+  scene.preferences->set_KOT_inspector_page(0);
+  EXPECT_EQ(scene.editor->KOT_handle_kind_change(nullptr), 0);
+  scene.preferences->set_KOT_inspector_page(HKE_APPLICATION_PAGE_LATEST_MESSAGE);
+  EXPECT_EQ(scene.editor->KOT_handle_kind_change(nullptr), 1);
+  EXPECT_EQ(tabs->get_HK_selected_index(), uint32_t(HKE_APPLICATION_TAB_CONSOLE));
+  EXPECT_NE(dynamic_cast<HKE_Application_Console_Editor *>(scene.editor->get_HKE_shown_panel()), nullptr);
+  EXPECT_EQ(scene.editor->get_KOT_kind_change_in_progress(), 0);
+
+  scene.preferences->set_KOT_inspector_page(23);
+  EXPECT_EQ(scene.editor->KOT_handle_kind_change(nullptr), 1);
+  EXPECT_EQ(tabs->get_HK_selected_index(), uint32_t(HKE_APPLICATION_TAB_START));
+  auto *start = dynamic_cast<HKE_Application_Start_Editor *>(scene.editor->get_HKE_shown_panel());
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(start->get_HKE_tab_menu(), nullptr);
+  EXPECT_EQ(start->get_HKE_tab_menu()->get_HK_stored_selected_index(), 2u);
+
+  const struct {
+    uint32_t page, tab, button;
+  } pages[] = {{1, 0, 0xFFFFFFFFu}, {2, 1, 0xFFFFFFFFu}, {3, 2, 0xFFFFFFFFu}, {5, 3, 0xFFFFFFFFu},
+                {6, 4, 0xFFFFFFFFu}, {21, 1, 0}, {25, 1, 4}, {26, 6, 0xFFFFFFFFu}, {7, 6, 0xFFFFFFFFu}};
+  for (const auto &c : pages) {
+    uint32_t button = 0;
+    EXPECT_EQ(HKE_application_tab_of_page(c.page, &button), c.tab) << c.page;
+    EXPECT_EQ(button, c.button) << c.page;
+  }
+  }
+  KOT_set_run_mode(saved_mode);
+}
+
+// The editor library's start-up list, in its order, with each entry's kind
+// (F flag only, E editor information, T shared texts).
+const char *const k_hke_start_order[] = {
+    "HKE_Editor_Control_Registry", "HKE_Inspector_Tab_Host", "HKE_Editor_Surrogate", "HKE_Editor",
+    "HKE_Error_Editor", "HKE_Editor_Action_Proxy", "HKE_Graphic_Editor", "HKE_Edit_Menu_Editor",
+    "HKE_Graphic_Edit_Menu", "HKE_Layer_Edit_Menu", "HKE_Relink_Operation", "HKE_Subgraphic_Editor",
+    "HKE_Caps_Editor", "HKE_Editor_Table_Source", "HKE_Graphic_History_Table", "HKE_Layer_History_Table",
+    "HKE_Strings_Table", "HKE_Strings_Table_Source", "HKE_Scalars_Table", "HKE_Data_Points_Table",
+    "HKE_Coordinates_Table", "HKE_Colors_Table", "HKE_Colors_Table_Variant_C", "HKE_Colors_Table_Variant_B",
+    "HKE_Colors_Table_Variant_A", "HKE_Marker_Diameters_Table", "HKE_Label_Strings_Table",
+    "HKE_Amplitudes_Angles_Table", "HKE_Bounds_Table", "HKE_Descriptions_Table", "HKE_Text_Lines_Table",
+    "HKE_Saved_Document_Files_Table", "HKE_Pages_Table", "HKE_Layer_Graphics_Table", "HKE_Graphic_Geometry_Editor",
+    "HKE_Dynamic_Editor", "EX_Palette_Editor", "HKE_Basic_Graphic_Editor", "HKE_Line_Editor", "HKE_Curve_Editor",
+    "HKE_Circle_Editor", "HKE_Rectangle_Editor", "HKE_Label_Editor", "HKE_Image_Editor", "HKE_Polygon_Editor",
+    "HKE_Cubic_Bezier_Editor", "HKE_Graphic_Network_Editor", "HKE_Point_Tags_Editor",
+    "HKE_Data_Statistics_Editor_Surrogate", "HKE_Point_Statistics_Editor_Surrogate",
+    "HKE_Data_Statistics_Editor_Surrogate_Variant", "HKE_Derived_Data_Editor_Surrogate",
+    "HKE_Derived_Data_Editor_Surrogate_Variant", "HKE_Data_Graphic_Editor", "HKE_Path_Editor",
+    "HKE_Trajectory_Editor", "HKE_Scatter_Editor", "HKE_Function_Editor", "HKE_Axis_Main_Editor_Surrogate",
+    "HKE_Axis_Grid_Editor_Surrogate", "HKE_Editor_Surrogate_Stub_B", "HKE_Linear_Axis_Main_Editor_Surrogate",
+    "HKE_Linear_Axis_Grid_Editor_Surrogate", "HKE_Log_Axis_Main_Editor_Surrogate",
+    "HKE_Log_Axis_Grid_Editor_Surrogate", "HKE_Date_Axis_Main_Editor_Surrogate",
+    "HKE_Date_Axis_Grid_Editor_Surrogate", "HKE_Graph_Legend_Editor_Surrogate",
+    "HKE_Single_Coordinate_Graph_Editor", "HKE_Linear_Single_Coordinate_Graph_Editor",
+    "HKE_Axis_Title_Editor_Surrogate", "HKE_Single_Coordinate_Graph_Label_Editor",
+    "HKE_Single_Coordinate_Graph_Graphic_Editor", "HKE_Axis_Auto_Scaler_Editor_Surrogate",
+    "HKE_Editor_Surrogate_Stub", "HKE_Linear_Axis_Auto_Scaler_Editor_Surrogate",
+    "HKE_Single_Coordinate_Graph_Auto_Scaler_Editor", "HKE_Linear_Single_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_Axis_Label_Map_Editor_Surrogate", "HKE_Unknown_Axis_Label_Map_Editor_Surrogate",
+    "HKE_Linear_Axis_Label_Map_Editor_Surrogate", "HKE_Log_Axis_Label_Map_Editor_Surrogate",
+    "HKE_Date_Axis_Label_Map_Editor_Surrogate", "HKE_Graph_Label_Map_Editor",
+    "HKE_Single_Coordinate_Graph_Label_Map_Editor", "HKE_Log_Axis_Auto_Scaler_Editor_Surrogate",
+    "HKE_X_Log_Single_Coordinate_Graph_Auto_Scaler_Editor", "HKE_Y_Log_Single_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_XY_Log_Single_Coordinate_Graph_Auto_Scaler_Editor", "HKE_Polar_Single_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_R_Log_Single_Coordinate_Graph_Auto_Scaler_Editor", "HKE_Date_Axis_Auto_Scaler_Editor_Surrogate",
+    "HKE_Date_Single_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_X_Date_Y_Log_Single_Coordinate_Graph_Auto_Scaler_Editor", "HKE_X_Log_Single_Coordinate_Graph_Editor",
+    "HKE_Y_Log_Single_Coordinate_Graph_Editor", "HKE_XY_Log_Single_Coordinate_Graph_Editor",
+    "HKE_Multiple_Coordinate_Graph_Editor", "HKE_Linear_Multiple_Coordinate_Graph_Editor",
+    "HKE_Mixed_Multiple_Coordinate_Graph_Editor", "HKE_Multiple_Coordinate_Graph_Label_Editor",
+    "HKE_Multiple_Coordinate_Graph_Graphic_Editor", "HKE_Multiple_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_Linear_Multiple_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_Date_Multiple_Coordinate_Graph_Auto_Scaler_Editor",
+    "HKE_Mixed_Multiple_Coordinate_Graph_Auto_Scaler_Editor", "HKE_Multiple_Coordinate_Graph_Label_Map_Editor",
+    "HKE_Date_Single_Coordinate_Graph_Editor", "HKE_Date_Multiple_Coordinate_Graph_Editor",
+    "HKE_X_Date_Y_Log_Single_Coordinate_Graph_Editor", "HKE_Polar_Single_Coordinate_Graph_Editor",
+    "HKE_R_Log_Single_Coordinate_Graph_Editor", "HKE_Effects_Editor", "HKE_Expert_Editor", "HKE_Dictionary_Editor",
+    "HKE_Parser_Editor", "HKE_Alignment_Editor", "HKE_Arranger_Legend_Editor_Surrogate", "HKE_Arranger_Editor",
+    "HKE_Bar_Chart_Arranger_Editor", "HKE_Pie_Chart_Arranger_Editor", "HKE_Polygon_Arranger_Editor",
+    "HKE_Point_Map_Arranger_Editor", "HKE_Primary_Legend_Arranger_Editor", "HKE_Graphic_Geometry_Editor_Surrogate",
+    "HKE_Selection_Attributes_Editor_Surrogate", "HKE_Layer_Editor", "HKE_Group_Editor", "HKE_Table_Editor",
+    "HKE_Graphic_View_Editor", "HKE_Document_Operation", "HKE_Document_Open_Operation",
+    "HKE_Document_Save_Operation", "HKE_Document_Delete_Operation", "HKE_Document_Rename_Operation",
+    "HKE_Graphic_View_Account_Editor", "HKE_Graphic_View_Metadata_Editor", "HKE_Graphic_View_Print_Editor",
+    "HKE_Graphic_View_Fetch_Editor", "HKE_Color_Map_Editor_Surrogate", "HKE_Point_Map_Editor",
+    "HKE_Magnifier_Editor", "HKE_History_Editor", "HKE_Graphic_History_Editor", "HKE_Layer_History_Editor",
+    "HKE_Fetch_Editor", "HKE_Graphic_Fetch_Editor", "HKE_Graph_Fetch_Editor", "HKE_Adapter_Editor",
+    "ZQPUBLIC_GraphicEditor", "HKE_Application_Copy_Service_Editor", "HKE_Application_Console_Editor",
+    "HKE_Application_Start_Editor", "HKE_Application_Mail_Editor", "HKE_Application_Server_Editor",
+    "HKE_Application_Editor",
+};
+const char k_hke_start_kinds[] = "FFFFEFFFFFFFFFTTTTTTTTFFFTTTTTTTTTEEEEEEEEEEEETFFFFFFEEEEEFFFFFFFFFFEEFFFFFFFFFFFFFFFFFFFFFFFFEEEEEEFFFFFFFEFEEEFFFFFFFFFFFFFFEEEEFFFFFFFFFFEFFFFFFFEFFFFFFE";
+TEST(EditorStartUp, RunsEveryInitialiserOnceInItsOrderAndOnlyForModeOne) {
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(2);
+  KOT_build_editor_registry(2);
+  constexpr uint32_t count = sizeof k_hke_start_order / sizeof k_hke_start_order[0];
+  ASSERT_EQ(count, 156u);
+  ASSERT_EQ(HKE_start_up_initializer_count(), count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const char *name = HKE_start_up_initializer_class_at(i);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, k_hke_start_order[i]) << i;
+    const uint32_t kind = HKE_start_up_initializer_kind_at(i);
+    EXPECT_EQ(kind, k_hke_start_kinds[i] == 'F' ? HKE_START_FLAG_ONLY
+                    : k_hke_start_kinds[i] == 'E' ? HKE_START_EDITOR_INFORMATION
+                                                  : HKE_START_SHARED_TEXTS)
+        << name;
+    // Every entry is built and names a loaded class.
+    EXPECT_NE(HKE_start_up_initializer_is_built(i), 0) << name;
+    EXPECT_NE(KOF_class_from_name(name), nullptr) << name;
+  }
+  EXPECT_EQ(HKE_start_up_initializer_class_at(count), nullptr);
+
+  const uint32_t before = HKE_start_up_initializers_run();
+  HKE_start_up(0);
+  HKE_start_up(2);
+  EXPECT_EQ(HKE_start_up_initializers_run(), before);
+  HKE_start_up(1);
+  EXPECT_EQ(HKE_start_up_initializers_run(), count);
+  KOT_Editor_Information *table = HKE_Table_Editor::get_HKE_editor_information();
+  HKE_start_up(1);
+  EXPECT_EQ(HKE_start_up_initializers_run(), count);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(HKE_Table_Editor::get_HKE_editor_information(), table);
+  ASSERT_NE(table->get_KOT_component_classes(), nullptr);
+  EXPECT_EQ(table->get_KOT_component_classes()->length, 13u);
+  EXPECT_EQ(HKE_Application_Editor::get_HKE_editor_information()->get_KOT_console_editor_class(),
+            HKE_Application_Console_Editor::KOF_class_record());
+  // The application's preferences name their inspector now that it exists.
+  EXPECT_EQ(HK_Engine_Preferences::get_HK_application_editor_class(), HKE_Application_Editor::KOF_class_record());
+  KOT_set_run_mode(saved_mode);
+}
+
+}  // namespace

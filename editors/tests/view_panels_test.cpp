@@ -628,8 +628,22 @@ TEST(ViewPanels, EveryPanelLayoutIsWrittenWithTheNamesItsPanelBinds) {
   } cases[] = {{"HKFE_Graphic_View_Print_Editor", {"print_button", "defaults_pub", "inter_sheet_label"}},
                {"HKFE_Magnifier_Editor", {"magnify_1_button", "magnify_10_button", "magnify_text_field"}},
                {"HKFE_Graphic_View_Fetch_Editor_Program", {"fetch_button", "source_code_table"}},
-               {"HKFE_Graphic_View_Metadata", {"title_text_field", "description_text_view", "apply_button"}}};
-  ASSERT_EQ(HKE_VIEW_PANEL_TEMPLATE_COUNT, 4u);
+               {"HKFE_Graphic_View_Metadata", {"title_text_field", "description_text_view", "apply_button"}},
+               {"HKFE_Application_Editor_Main",
+                {"interface_theme_type_pub", "recent_documents_maximum_pub", "export_dpi_text_field",
+                 "export_dpi_stepper", "export_compression_factor_slider",
+                 "does_chart_tasks_standalone_inspector_button"}},
+               {"HKFE_Application_Editor_Client",
+                {"custom_cloud_host_name_text_field", "agent_type_pub", "agent_style_type_pub", "system_type_pub",
+                 "language_type_pub"}},
+               {"HKFE_Application_Console_Editor", {"log_text_view", "show_all_button", "clear_button"}},
+               {"HKFE_Application_Copy_Service_Editor",
+                {"representation_label", "representation_text_view", "show_button", "clear_button",
+                 "apply_button"}},
+               {"HKF_Application_Overview", {}},
+               {"HKF_Application_Console_Overview", {}},
+               {"HKF_Application_Copy_Service_Overview", {}}};
+  ASSERT_EQ(HKE_VIEW_PANEL_TEMPLATE_COUNT, 11u);
   for (uint32_t i = 0; i < HKE_VIEW_PANEL_TEMPLATE_COUNT; ++i) {
     const auto &c = cases[i];
     ASSERT_STREQ(HKE_view_panel_template_name_at(i), c.layout);
@@ -811,6 +825,192 @@ TEST(ViewPanels, TheExportResolutionTakesOnlyWholeNumbersFromTenTo1200) {
     stepper->set_HK_control_value(c.value);
     editor->HKE_set_export_dpi(stepper.get());
     EXPECT_EQ(preferences->get_HK_export_dpi(), c.stored) << c.value;
+  }
+}
+
+}  // namespace view_panels_test
+
+// ---- Print: the page layout panel ----
+
+#include "platform/ui/panels/zqp_file_panel.h"
+
+namespace view_panels_test {
+
+TEST(ViewPanels, ThePageLayoutPanelRunsOnTheRecordAndOnlyAConfirmedPanelMarksTheDocument) {
+  Print_Scene scene;
+  ZQ_Ref<KOI_Pop_Up_Button> printer = made<KOI_Pop_Up_Button>();
+  static const char *const kinds[] = {"Page Layout", "View Size", "Custom"};
+  HKE_view_fill_popup(printer.get(), kinds, 3);
+  scene.editor->printer_type_pub = printer.get();
+  HKE_shape_show_popup_index(printer.get(), 0);
+  ZQP_file_panel_clear_answers();
+  for (const bool confirmed : {false, true}) {
+    scene.document->set_KOTN_is_changed(0);
+    if (confirmed) ZQP_file_panel_queue_paths({});
+    else ZQP_file_panel_queue_cancel();
+    scene.editor->HKE_printer_type_action(printer.get());
+    // The panel took its answer and told the inspector by name.
+    EXPECT_EQ(ZQP_file_panel_pending_answers(), 0u) << confirmed;
+    EXPECT_EQ(scene.document->get_KOTN_is_changed() != 0, confirmed);
+  }
+  EXPECT_TRUE(scene.info()->get_KOT_has_system_print_info());
+  ZQP_file_panel_clear_answers();
+}
+
+}  // namespace view_panels_test
+
+// ---- Application preferences: the rest of the inspector ----
+
+#include "editors/hke_start.h"
+#include "editors/datagraphics/hke_table_editor.h"
+#include "editors/online/hke_application_start_editor.h"
+#include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_popup_button_qualifier.h"
+#include "foundation/collections/kof_pointer_array.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/files/kof_preferences.h"
+#include "toolkit/model/editors/kot_editor_information.h"
+
+namespace view_panels_test {
+
+struct Application_Scene {
+  Copy_Service_Scene place;
+  HK_Engine_Preferences *preferences = nullptr;
+  ZQ_Ref<HKE_Application_Editor> editor;
+  explicit Application_Scene(uint32_t kind) : place(kind) {
+    preferences = dynamic_cast<HK_Engine_Preferences *>(place.companion->get_KOT_application_edit_object());
+    preferences->stores_changes = 0;
+    editor = ZQ_Ref<HKE_Application_Editor>(static_cast<HKE_Application_Editor *>(
+        (new HKE_Application_Editor)->KOT_init_with_user_facility_index(place.facility.get(), 0)));
+    if (editor->get_HKE_tab_host()) editor->get_HKE_tab_host()->is_hosted = 0;
+    editor->HKE_build_tabs();
+  }
+  void attach() { editor->KOT_attach_to_graphic(place.companion.get()); }
+};
+
+TEST(ViewPanels, TheApplicationPopUpsShowAndStoreTheValuesTheirEntriesStandFor) {
+  Application_Scene scene(KOT_FACILITY_LOCAL);
+  ZQ_Ref<KOI_Pop_Up_Button> recent = made<KOI_Pop_Up_Button>(), theme = made<KOI_Pop_Up_Button>(),
+                            representation = made<KOI_Pop_Up_Button>();
+  ZQ_Ref<KOI_Text_Field> dpi = field();
+  HKE_Application_Editor *e = scene.editor.get();
+  e->recent_documents_maximum_pub = recent.get();
+  e->interface_theme_type_pub = theme.get();
+  e->export_representation_type_pub = representation.get();
+  e->export_dpi_text_field = dpi.get();  // the "Main" page is the one loaded
+  scene.attach();
+  e->HKE_update_controls();
+  EXPECT_EQ(recent->KOI_number_of_items(), 3u);
+  EXPECT_EQ(representation->KOI_number_of_items(), 6u);
+  const struct {
+    uint32_t stored, shown, chosen_stores;
+  } cases[] = {{12, 0, 5}, {20, 2, 20}, {15, 1, 15}, {5, 0, 5}};
+  for (const auto &c : cases) {
+    scene.preferences->set_KOT_recent_documents_maximum(c.stored);
+    e->HKE_refresh_tab();
+    EXPECT_EQ(HKE_shape_popup_index(recent.get()), c.shown) << c.stored;
+    e->HKE_set_recent_documents_maximum(recent.get());
+    EXPECT_EQ(scene.preferences->get_KOT_recent_documents_maximum(), c.chosen_stores) << c.stored;
+  }
+  for (const auto &[type, entry] : std::vector<std::pair<uint32_t, uint32_t>>{{4, 2}, {3, 1}, {2, 0}, {7, 0}}) {
+    scene.preferences->set_KOT_interface_theme_type(type);
+    e->HKE_show_interface_theme();
+    EXPECT_EQ(HKE_shape_popup_index(theme.get()), entry) << type;
+  }
+  for (const auto &[code, entry] :
+       std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {1, 1}, {101, 2}, {204, 3}, {205, 4}, {206, 5}, {9, 0}}) {
+    scene.preferences->set_HK_export_representation_type(code);
+    e->HKE_show_export_representation();
+    EXPECT_EQ(HKE_shape_popup_index(representation.get()), entry) << code;
+  }
+  // Only the second entry stands for a code of its own.
+  HKE_shape_show_popup_index(representation.get(), 4);
+  e->HKE_set_export_representation(representation.get());
+  EXPECT_EQ(scene.preferences->get_HK_export_representation_type(), 0u);
+  HKE_shape_show_popup_index(representation.get(), 1);
+  e->HKE_set_export_representation(representation.get());
+  EXPECT_EQ(scene.preferences->get_HK_export_representation_type(), 1u);
+}
+
+TEST(ViewPanels, TheClientPageBelongsToServedUsersAndTheCloudHostToLocalOnes) {
+  for (const uint32_t kind : {uint32_t(KOT_FACILITY_LOCAL), uint32_t(KOT_FACILITY_REMOTE)}) {
+    Application_Scene scene(kind);
+    ZQ_Ref<KOI_Pop_Up_Button> agent = made<KOI_Pop_Up_Button>(), style = made<KOI_Pop_Up_Button>(),
+                              system = made<KOI_Pop_Up_Button>(), language = made<KOI_Pop_Up_Button>();
+    ZQ_Ref<KOI_Text_Field> host = field();
+    HKE_Application_Editor *e = scene.editor.get();
+    e->agent_type_pub = agent.get();
+    e->agent_style_type_pub = style.get();
+    e->system_type_pub = system.get();
+    e->language_type_pub = language.get();
+    e->custom_cloud_host_name_text_field = host.get();
+    scene.attach();
+    e->HKE_update_controls();
+    e->HKE_refresh_client_tab();
+    const bool served = kind == KOT_FACILITY_REMOTE;
+    for (KOI_Pop_Up_Button *popup : {agent.get(), style.get(), system.get(), language.get()})
+      EXPECT_EQ(popup->get_KOI_is_enabled() != 0, served) << kind;
+    EXPECT_EQ(host->get_KOI_is_enabled() != 0, !served) << kind;
+    EXPECT_EQ(system->KOI_number_of_items(), 8u);
+    // An unset system type shows "Uninitialized"; choosing "None" sets 0.
+    scene.place.facility->resource_kind = 0xFFFFFFFFu;
+    e->HKE_refresh_client_tab();
+    EXPECT_EQ(HKE_shape_popup_index(system.get()), 0u);
+    KOI_Menu_Item *shown = system->KOI_selected_item();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->get_KOI_title()->KOF_utf8_value(), "Uninitialized");
+    HKE_shape_show_popup_index(system.get(), 1);
+    e->HKE_set_system_type(system.get());
+    EXPECT_EQ(scene.place.facility->get_KOF_resource_kind(), 0u);
+    e->HKE_refresh_client_tab();
+    EXPECT_EQ(HKE_shape_popup_index(system.get()), 1u);
+    HKE_shape_show_popup_index(agent.get(), 3);
+    e->HKE_set_agent_type(agent.get());
+    EXPECT_EQ(scene.place.facility->get_KOT_agent_type(), 3u);
+  }
+}
+
+TEST(ViewPanels, ClearingTheCustomCloudHostRemovesItsEntryAndItsKey) {
+  Application_Scene scene(KOT_FACILITY_LOCAL);
+  ZQ_Ref<KOI_Text_Field> host = field();
+  scene.editor->custom_cloud_host_name_text_field = host.get();
+  scene.attach();
+  KOF_String_List *hosts = scene.preferences->get_KOT_cloud_host_names();
+  ASSERT_NE(hosts, nullptr);
+  const uint32_t built_in = hosts->length;
+  ASSERT_EQ(built_in, 1u);
+  ZQ_Ref<KOF_String> key(KOF_new_string("custom_cloud_host_name"));
+  KOF_Preferences *defaults = KOF_Preferences::get_KOF_standard_preferences();
+  for (const char *typed : {"first.example.org", "second.example.org"}) {
+    type_into(host.get(), typed);
+    scene.editor->HKE_set_custom_cloud_host(host.get());
+    ASSERT_EQ(hosts->length, 2u) << typed;
+    EXPECT_EQ(KOF_text(hosts->elements[1]), typed);
+    EXPECT_NE(defaults->KOF_object_for_key(key.get()), nullptr);
+  }
+  type_into(host.get(), "");
+  scene.editor->HKE_set_custom_cloud_host(host.get());
+  EXPECT_EQ(hosts->length, 1u);
+  EXPECT_EQ(KOF_text(scene.preferences->get_KOT_custom_cloud_host_name()), "");
+  EXPECT_EQ(defaults->KOF_object_for_key(key.get()), nullptr);
+}
+
+TEST(ViewPanels, TheAccountEntriesOfAServedUserWaitForTheLogin) {
+  for (const uint32_t kind : {uint32_t(KOT_FACILITY_LOCAL), uint32_t(KOT_FACILITY_REMOTE)}) {
+    Application_Scene scene(kind);
+    scene.attach();
+    HK_Popup_Button_Qualifier *tabs = scene.editor->get_KOT_action_menu();
+    ASSERT_NE(tabs, nullptr);
+    for (const uint8_t logged_in : {0, 1}) {
+      scene.preferences->is_logged_in = logged_in;
+      scene.editor->HK_control_did_begin_panel(tabs);
+      const bool open = kind == KOT_FACILITY_LOCAL || logged_in;
+      for (uint32_t i = 0; i < HKE_APPLICATION_TAB_COUNT; ++i) {
+        const bool account = i == HKE_APPLICATION_TAB_APPLICATION || i == HKE_APPLICATION_TAB_COPY_SERVICE;
+        EXPECT_EQ(tabs->HK_item_at_index(i)->get_HK_is_enabled() != 0, account ? open : true)
+            << kind << " " << i << " " << int(logged_in);
+      }
+    }
   }
 }
 

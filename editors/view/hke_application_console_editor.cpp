@@ -59,7 +59,8 @@ void HKE_Application_Console_Editor::HKE_build_tabs() {
 void HKE_Application_Console_Editor::HKE_update_controls() {
   HKE_Editor::HKE_update_controls();
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
-  if (log_text_view && host && host->HKE_is_view_in_host(log_text_view)) HKE_set_up_log_view(log_text_view);
+  if (log_text_view && host && host->HKE_is_view_in_host(log_text_view))
+    HKE_set_up_code_text_view(log_text_view);
 }
 
 void HKE_Application_Console_Editor::KOT_attach_to_graphic(ZQ_Root *object) {

@@ -112,7 +112,7 @@ KOT_Copy_Service *HKE_Application_Copy_Service_Editor::HKE_copy_service() {
 void HKE_Application_Copy_Service_Editor::HKE_load_representation() {
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(""));
   if (KOT_Copy_Service *service = HKE_copy_service())
-    service->KOT_read_widestring_of_type(text.get(), service->get_KOT_string_type());
+    service->KOT_copy_text_into_type(text.get(), service->get_KOT_string_type());
   character_count = uint32_t(text->length);
   if (auto *scroll = dynamic_cast<KOI_Scroll_Text_View *>(representation_text_view))
     scroll->KOI_update_to_widestring(text.get());
@@ -177,7 +177,7 @@ void HKE_Application_Copy_Service_Editor::HKE_apply_representation(ZQ_Root *send
     character_count = uint32_t(put->length);
     HKE_prepare_change();
     if (KOT_Copy_Service *service = HKE_copy_service())
-      service->KOT_write_widestring_of_type(put, service->get_KOT_string_type());
+      service->KOT_put_text_type(put, service->get_KOT_string_type());
     HKE_commit_change();
   }
   HKE_update_representation_label();

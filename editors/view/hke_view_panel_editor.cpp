@@ -276,6 +276,21 @@ const char *const k_hke_view_fetch_names[] = {
     "source_code_table_vertical_stepper", "source_code_table_edit_menu_pub", nullptr};
 const char *const k_hke_view_metadata_names[] = {"title_text_field", "description_text_view", "apply_button",
                                                  nullptr};
+const char *const k_hke_application_main_names[] = {
+    "interface_theme_type_pub", "number_selector_type_pub", "does_use_cursor_selector_button",
+    "does_use_information_selector_button", "recent_documents_maximum_pub", "does_use_audio_commands_button",
+    "is_programmer_button", "export_representation_type_pub", "export_color_space_type_pub",
+    "export_dpi_text_field", "export_dpi_stepper", "export_compression_factor_slider",
+    "export_compression_factor_stepper", "does_chart_tasks_standalone_inspector_button", nullptr};
+const char *const k_hke_application_client_names[] = {"custom_cloud_host_name_text_field", "agent_type_pub",
+                                                      "agent_style_type_pub", "system_type_pub",
+                                                      "language_type_pub", nullptr};
+const char *const k_hke_application_console_names[] = {"log_text_view", "show_all_button", "clear_button",
+                                                       nullptr};
+const char *const k_hke_application_copy_service_names[] = {"representation_label", "representation_text_view",
+                                                            "show_button", "clear_button", "apply_button",
+                                                            nullptr};
+const char *const k_hke_application_overview_names[] = {nullptr};
 
 const struct {
   const char *name;
@@ -285,6 +300,13 @@ const struct {
     {"HKFE_Magnifier_Editor", k_hke_view_magnifier_names},
     {"HKFE_Graphic_View_Fetch_Editor_Program", k_hke_view_fetch_names},
     {"HKFE_Graphic_View_Metadata", k_hke_view_metadata_names},
+    {"HKFE_Application_Editor_Main", k_hke_application_main_names},
+    {"HKFE_Application_Editor_Client", k_hke_application_client_names},
+    {"HKFE_Application_Console_Editor", k_hke_application_console_names},
+    {"HKFE_Application_Copy_Service_Editor", k_hke_application_copy_service_names},
+    {"HKF_Application_Overview", k_hke_application_overview_names},
+    {"HKF_Application_Console_Overview", k_hke_application_overview_names},
+    {"HKF_Application_Copy_Service_Overview", k_hke_application_overview_names},
 };
 
 constexpr double k_hke_view_panel_template_width = 320;

@@ -100,7 +100,7 @@ std::string HKE_view_unsigned_text(uint32_t value);
 std::string HKE_view_double_text(double value);
 
 // ---- The panels' layouts ----
-inline constexpr uint32_t HKE_VIEW_PANEL_TEMPLATE_COUNT = 4;
+inline constexpr uint32_t HKE_VIEW_PANEL_TEMPLATE_COUNT = 11;
 const char *HKE_view_panel_template_name_at(uint32_t index);
 const char *const *HKE_view_panel_template_names_of(uint32_t index);
 // Writes "<name>.zqibook" for each panel layout into the folder; 1 when

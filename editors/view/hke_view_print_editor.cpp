@@ -20,6 +20,7 @@
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_printing.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_facades.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_answer_callback.h"
@@ -497,7 +498,13 @@ uint8_t HKE_Graphic_View_Print_Editor::HKE_validate_scale_factor() {
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_apply_print_info_to_page() {
-  if (page_layer) page_layer->KOT_display_all();
+  auto *page = dynamic_cast<HK_Page_Layer *>(page_layer);
+  if (!page) {
+    if (page_layer) page_layer->KOT_display_all();
+    return;
+  }
+  page->HK_apply_print_info(print_info);
+  if (KOT_Graphic_Master *sheet = page->get_HK_current_sheet_graphic()) page->HK_relay_sheet_flags(sheet, 0);
 }
 
 // ---- Simple actions ----
@@ -743,9 +750,9 @@ void HKE_Graphic_View_Print_Editor::HKE_printer_type_action(ZQ_Root *) {
     HKE_show_paper_size();
     HKE_show_imageable_rectangle();
   } else if (item != 2) {
-    // The page layout panel of the platform: the settings as they are.
-    print_info->KOT_make_system_print_info();
-    HKE_page_layout_did_end(1);
+    // The platform's page layout panel runs on the record and answers in
+    // KOT_page_layout_did_end:.
+    KOI_Page_Layout::KOI_shared_page_layout()->KOI_acquire_attributes_for_print_information_target(print_info, this);
   }
 }
 
@@ -827,9 +834,8 @@ void HKE_Graphic_View_Print_Editor::HKE_print_action(ZQ_Root *) {
       holder->set_KOTN_printing(helper);
     }
     if (!helper) return;
-    helper->set_KOT_delegate(this);
-    if (auto *engine = dynamic_cast<HK_Print_Helper *>(helper)) engine->KOT_print_document();
-    else helper->KOT_print();
+    helper->set_KOT_printing_delegate(this);
+    helper->KOT_run_printing();
   } else if (kind == 2) {
     HK_panel_do(get_KOT_user_facility(), "set_KOT_pending_action:", HKE_PRINT_BROWSER_REQUEST);
   }

@@ -140,6 +140,8 @@ class HKE_Graphic_View_Print_Editor : public HKE_Graphic_View_Panel_Editor {
   virtual void KOT_print_run_did_finish() { KOT_printing_did_finish(); }
   virtual void HKE_print_alert_did_end(ZQ_Root *answer);
   virtual void HKE_page_layout_did_end(uint32_t confirmed);
+  // The page layout panel's answer (1 confirmed, 0 cancelled).
+  void KOT_page_layout_did_end(uint8_t confirmed) { HKE_page_layout_did_end(confirmed); }
 
   KOT_Print_Info *get_HKE_print_info() { return print_info; }
 

@@ -88,6 +88,11 @@ class HK_Magnification : public ZQ_Root {
   // when the list has no valid bounds.
   virtual void HK_magnify_to_selection();
   virtual void HK_magnify_to_content();
+  // The magnifier inspector's names of the four history and zoom steps.
+  void HK_revert_to_original_magnification() { HK_magnify_to_actual_size(); }
+  void HK_revert_to_previous_magnification() { HK_magnify_previous(); }
+  void HK_encompass_graphic() { HK_magnify_to_content(); }
+  void HK_encompass_selection() { HK_magnify_to_selection(); }
 
   // ---- Archive: magnification_factor, magnifies_continuously (and one
   // key that is not written) ----
@@ -112,6 +117,8 @@ class HK_Magnification : public ZQ_Root {
   void set_HK_unmagnified_rect(KOT_Rectangle value) { unmagnified_rect = value; }
   KOT_Graphic_Master *get_HK_magnified_graphic() const { return magnified_graphic; }
   void set_HK_magnified_graphic(KOT_Graphic_Master *value) { magnified_graphic = value; }
+  KOT_Graphic_Master *get_HK_magnification_target() const { return magnified_graphic; }
+  void set_HK_magnification_target(KOT_Graphic_Master *value) { magnified_graphic = value; }
   ZQ_Root *get_KOT_widget() const { return widget; }
   void set_KOT_widget(ZQ_Root *value) { widget = value; }
   KOT_Edit_Object *get_KOT_edit_part() const { return edit_part; }

@@ -72,6 +72,15 @@ class HK_Engine_Preferences : public KOT_Application_Edit_Object {
   virtual void HK_store_does_use_audio_commands();
   virtual void HK_store_is_programmer();
   virtual void HK_store_does_chart_tasks_standalone_inspector();
+  // The application inspector's names of the nine above.
+  void HK_store_export_representation_type() { HK_apply_export_representation(); }
+  void HK_store_export_color_space_type() { HK_apply_export_color_space(); }
+  void HK_store_export_dpi() { HK_apply_export_dpi(); }
+  void HK_store_export_compression_factor() { HK_apply_export_compression(); }
+  void HK_store_uses_cursor_selector() { HK_store_does_use_cursor_selector(); }
+  void HK_store_uses_information_selector() { HK_store_does_use_information_selector(); }
+  void HK_store_uses_audio_commands() { HK_store_does_use_audio_commands(); }
+  void HK_store_uses_chart_tasks_inspector() { HK_store_does_chart_tasks_standalone_inspector(); }
   // Nothing while the palette is empty.
   virtual void HK_store_palettes();
   // All ten, in order.
@@ -113,6 +122,15 @@ class HK_Engine_Preferences : public KOT_Application_Edit_Object {
   void set_HK_is_programmer(uint8_t value) { is_programmer = value; }
   uint8_t get_HK_does_chart_tasks_standalone_inspector() const { return does_chart_tasks_standalone_inspector; }
   void set_HK_does_chart_tasks_standalone_inspector(uint8_t value) { does_chart_tasks_standalone_inspector = value; }
+  // The same four switches under the application inspector's names.
+  uint8_t get_HK_uses_cursor_selector() const { return does_use_cursor_selector; }
+  void set_HK_uses_cursor_selector(uint8_t value) { does_use_cursor_selector = value; }
+  uint8_t get_HK_uses_information_selector() const { return does_use_information_selector; }
+  void set_HK_uses_information_selector(uint8_t value) { does_use_information_selector = value; }
+  uint8_t get_HK_uses_audio_commands() const { return does_use_audio_commands; }
+  void set_HK_uses_audio_commands(uint8_t value) { does_use_audio_commands = value; }
+  uint8_t get_HK_uses_chart_tasks_inspector() const { return does_chart_tasks_standalone_inspector; }
+  void set_HK_uses_chart_tasks_inspector(uint8_t value) { does_chart_tasks_standalone_inspector = value; }
   KOF_Widestring_List *get_HK_palette_color_names() const { return palette_color_names; }
   // The user palette (colour index type 100): its names and colours.
   KOF_Widestring_List *get_HK_user_palette_names() const { return palette_color_names; }

@@ -415,6 +415,19 @@ void HK_Page_Layer::HK_prepare_page_for_print_info(ZQ_Root *print_info) {
   }
 }
 
+void HK_Page_Layer::HK_apply_print_info(ZQ_Root *print_info) {
+  if (!dynamic_cast<KOT_Print_Info *>(print_info)) return;
+  HK_prepare_page_for_print_info(print_info);
+  KOT_display_all();
+}
+
+void HK_Page_Layer::HK_relay_sheet_flags(ZQ_Root *sheet, uint32_t flags) {
+  (void)flags;
+  if (!sheet || sheet != static_cast<ZQ_Root *>(get_HK_current_sheet_graphic())) return;
+  HK_update_grid_graph_for_context(sheet, nullptr);
+  KOT_display_all();
+}
+
 // ---- Drawing hooks ----
 
 void HK_Page_Layer::HK_draw_page_underlay(ZQ_Root *object) {

@@ -118,6 +118,13 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   virtual void HK_update_page_graphics(uint32_t reason);
   // Caching roles, auto-resizing and read-out labels for the layout.
   virtual void HK_prepare_page_for_print_info(ZQ_Root *print_info);
+  // Adopts a print info: the page is laid out for it (as above), the
+  // page graphics are marked again and the page redisplays. Printing and
+  // export call it before a run so the sheets follow the stored settings.
+  virtual void HK_apply_print_info(ZQ_Root *print_info);
+  // The sheet graphic (the grid graph) fitted to the page again and the
+  // page redisplayed; flags 0 is the print inspector's plain relay.
+  virtual void HK_relay_sheet_flags(ZQ_Root *sheet, uint32_t flags);
 
   // ---- Drawing hooks (the display layer calls them) ----
   void HK_draw_page_underlay(ZQ_Root *context) override;
@@ -191,6 +198,7 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   ZQ_Root *get_HK_hover_layer() const { return hover_layer; }
   void set_HK_hover_layer(ZQ_Root *value) { hover_layer = value; }
   HK_Magnification_Layer *get_HK_magnification() const { return magnification; }
+  HK_Magnification_Layer *get_HK_magnification_layer() const { return magnification; }
   // Retains the new magnification.
   void set_HK_magnification(HK_Magnification_Layer *value);
   HK_Position_Readout *get_HK_position_readout() const { return position_readout; }

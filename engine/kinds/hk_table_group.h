@@ -129,6 +129,10 @@ class HK_Table_Group_Edit : public HK_Group_Edit {
   void set_HK_hit_region(uint32_t value) { hit_region = value; }
   uint32_t get_HK_saved_hit_region() const { return saved_hit_region; }
   void set_HK_saved_hit_region(uint32_t value) { saved_hit_region = value; }
+  // The table inspector's names of the saved hit: its region (5 a column
+  // header cell) and index.
+  uint32_t get_HK_selection_kind() const { return saved_hit_region; }
+  int32_t get_HK_selection_index() const { return saved_child_index; }
   // The same field under the name the table's commands use.
   uint32_t get_HK_saved_hit_part_kind() const { return saved_hit_region; }
   void set_HK_saved_hit_part_kind(uint32_t value) { saved_hit_region = value; }

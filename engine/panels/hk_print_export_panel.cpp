@@ -114,6 +114,10 @@ void HK_Print_Helper::KOT_print_document() {
     if (!(run_delegate && HK_panel_do(run_delegate, "KOT_print_run_did_end"))) KOT_show_print_result();
     return;
   }
+  // The page is laid out for the settings the run prints with.
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(static_cast<ZQ_Root *>(document));
+  if (auto *page = dynamic_cast<HK_Page_Layer *>(print_page_layer(document)); page && holder)
+    page->HK_apply_print_info(holder->get_KOTN_print_info());
   KOT_print();
   KOT_release_print_drawing_context();
 }

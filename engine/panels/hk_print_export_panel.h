@@ -26,6 +26,7 @@ class HK_Print_Helper : public KOT_Printing {
   virtual void KOT_release_print_drawing_context();
   // Prints unless the view is magnified (run state 6, reported at once).
   virtual void KOT_print_document();
+  void KOT_run_printing() override { KOT_print_document(); }
   uint8_t KOT_prepare_print_page(uint32_t index) override;
   ZQ_Root *get_KOT_run_delegate() { return get_KOT_delegate(); }
   void set_KOT_run_delegate(ZQ_Root *value) { set_KOT_delegate(value); }

@@ -80,6 +80,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   ZQ_Root *get_HK_table_text() const { return table_text; }
   // Retains the coder, releasing the one before.
   void set_HK_table_text(ZQ_Root *value);
+  ZQ_Root *get_HK_table_text_coder() const { return table_text; }
   ZQ_Root *get_HK_file_transfer() const { return file_transfer; }
   void set_HK_file_transfer(ZQ_Root *value);
   // The data-table graphic shown (nil for a graphic of another kind).
@@ -121,6 +122,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   // ---- Table view ----
   // The limits and the offset controls; 1 when a slider or stepper changed.
   virtual uint8_t HK_refresh_offset_controls();
+  void HK_refresh_offset_ranges() { HK_refresh_offset_controls(); }
   virtual void HK_refresh_controls();
   virtual void HK_scroll_to_row(uint32_t row);
   virtual void HK_row_offset_changed(ZQ_Root *sender);
@@ -129,6 +131,8 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   // Sliders and steppers lose target and action, the text fields their
   // action, the edit menu its target and delegate; all control fields nil.
   virtual void HK_disconnect_controls();
+  // The table inspector's name for letting go of the table's controls.
+  void HK_unbind_public_table() { HK_disconnect_controls(); }
   void HK_display_table() override;
   // Cell editing panels of the page's selector manager (variant 1), nil
   // while the qualifier allows no editing or no such panel is loaded.

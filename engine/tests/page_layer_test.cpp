@@ -224,6 +224,29 @@ TEST(PageLayer, TiledPrintingLabelsTheReadoutForTheFacility) {
   EXPECT_EQ(writer->get_HK_y_axis_name()->characters[2], 0xDC66u);
 }
 
+TEST(PageLayer, AdoptingAPrintInfoLaysThePageOutAndRedisplaysIt) {
+  Page_Document p;
+  p.tile();
+  ZQ_Ref<ZQT_Counting_View> view(new ZQT_Counting_View);
+  view->KOI_init_with_frame({{0, 0}, {100, 100}});
+  HK_Page_Layer *page = p.page();
+  ZQ_Root *saved = page->get_KOT_host_view();
+  page->set_KOT_host_view(view.get());
+  auto *master = static_cast<KOT_View_Master *>(p.document->get_KOT_page_widget());
+  auto *display = static_cast<HK_Display_Layer *>(master->get_KOT_display_layer());
+  HK_Coordinate_Value_Writer *writer = display->get_HK_display_mapping()->get_HK_coordinate_value_writer();
+  ASSERT_NE(writer, nullptr);
+  // Anything but a print info is ignored.
+  page->KOT_reset_display_requests();
+  page->HK_apply_print_info(view.get());
+  EXPECT_EQ(view->displays, 0);
+  page->HK_apply_print_info(p.document->get_KOTN_print_info());
+  EXPECT_EQ(view->displays, 1);
+  ASSERT_EQ(writer->get_HK_x_axis_name()->length, 3u);
+  EXPECT_EQ(writer->get_HK_x_axis_name()->characters[0], uint32_t('T'));
+  page->set_KOT_host_view(saved);
+}
+
 TEST(PageLayer, DisplayAllTwiceBeforeADrawDisplaysOnce) {
   Page_Document p;
   ZQ_Ref<ZQT_Counting_View> view(new ZQT_Counting_View);

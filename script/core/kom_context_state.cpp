@@ -64,6 +64,37 @@ uint8_t KOM_Context_State::KOM_accessor_translation_for_type_selector(RTK_Type *
 }
 KOS_Fault_List *KOM_Context_State::get_KOM_compiler_faults() { return nullptr; }
 XBI_Fault_List *KOM_Context_State::get_KOM_runtime_faults() { return nullptr; }
+
+uint32_t KOM_Context_State::get_KOM_compiler_fault_threshold() {
+  KOS_Fault_List *faults = get_KOM_compiler_faults();
+  return faults ? faults->get_KOM_fault_threshold() : 0;
+}
+void KOM_Context_State::set_KOM_compiler_fault_threshold(uint32_t value) {
+  if (KOS_Fault_List *faults = get_KOM_compiler_faults()) faults->set_KOM_fault_threshold(value);
+}
+uint32_t KOM_Context_State::get_KOM_runtime_fault_threshold() {
+  XBI_Fault_List *faults = get_KOM_runtime_faults();
+  return faults ? faults->threshold : 0;
+}
+void KOM_Context_State::set_KOM_runtime_fault_threshold(uint32_t value) {
+  if (XBI_Fault_List *faults = get_KOM_runtime_faults()) faults->threshold = value;
+}
+uint8_t KOM_Context_State::get_KOM_parsed_cleanly() {
+  KOS_Fault_List *faults = get_KOM_compiler_faults();
+  return faults ? faults->get_KOM_parse_succeeded() : 1;
+}
+uint8_t KOM_Context_State::get_KOM_ran_cleanly() {
+  XBI_Fault_List *faults = get_KOM_runtime_faults();
+  return faults ? faults->succeeded : 1;
+}
+KOF_String *KOM_Context_State::get_KOM_compiler_fault_text() {
+  KOS_Fault_List *faults = get_KOM_compiler_faults();
+  return faults ? faults->get_KOM_fault_text() : nullptr;
+}
+KOF_String *KOM_Context_State::get_KOM_runtime_fault_text() {
+  XBI_Fault_List *faults = get_KOM_runtime_faults();
+  return faults ? faults->text : nullptr;
+}
 ZQ_Root *KOM_Context_State::KOM_find_declaration(KOF_String *) { return nullptr; }
 
 ZQ_DEFINE_CLASS(KOM_Context_State, ZQ_Root, {}, {})

@@ -105,6 +105,18 @@ class KOM_Context_State : public ZQ_Root {
                                                             KOM_Accessor_Translation *translation);
   virtual KOS_Fault_List *get_KOM_compiler_faults();
   virtual XBI_Fault_List *get_KOM_runtime_faults();
+  // What the two fault lists hold, for inspectors: their severity
+  // thresholds, whether the last parse and run went without a fault at or
+  // above them, and the text each list collected (nil without a list;
+  // a missing list reads as clean with threshold 0).
+  uint32_t get_KOM_compiler_fault_threshold();
+  void set_KOM_compiler_fault_threshold(uint32_t value);
+  uint32_t get_KOM_runtime_fault_threshold();
+  void set_KOM_runtime_fault_threshold(uint32_t value);
+  uint8_t get_KOM_parsed_cleanly();
+  uint8_t get_KOM_ran_cleanly();
+  KOF_String *get_KOM_compiler_fault_text();
+  KOF_String *get_KOM_runtime_fault_text();
   virtual ZQ_Root *KOM_find_declaration(KOF_String *name);
   // The translator's outputs of the parsed text, each appended to
   // `output` (the header with its include guard named `guard`). The state

@@ -179,6 +179,9 @@ class KOT_Copy_Service : public ZQ_Root {
   void KOT_write_data_of_type(KOF_String *data, KOF_Widestring *type);
   void KOT_write_data_of_type_index(KOF_String *data, uint32_t index);
   void KOT_write_widestring_of_type(KOF_Widestring *text, KOF_Widestring *type);
+  // The copy-service panel's names of the text read and write above.
+  void KOT_copy_text_into_type(KOF_Widestring *target, KOF_Widestring *type) { KOT_read_widestring_of_type(target, type); }
+  void KOT_put_text_type(KOF_Widestring *text, KOF_Widestring *type) { KOT_write_widestring_of_type(text, type); }
   void KOT_write_widestring_of_type_index(KOF_Widestring *text, uint32_t index);
   void KOT_clear_contents();
   void KOT_clear_contents_and_provider();

@@ -182,6 +182,10 @@ class KOT_Print_Info : public KOT_Print_Info_Interface {
   // Printer name, imageable rect, paper names, paper size and orientation.
   virtual void KOT_take_system_print_info();
   virtual void KOT_make_system_print_info();
+  // The inspectors' names of the three above.
+  void set_KOT_imageable_rectangle(KOT_Rectangle rect) { KOT_set_imageable_rect(rect); }
+  void KOT_read_platform_print_info() { KOT_load_system_print_info(); }
+  void KOT_read_platform_page_setup() { KOT_take_system_print_info(); }
 
  protected:
   ~KOT_Print_Info() override;

@@ -98,6 +98,10 @@ class KOT_Printing : public ZQ_Root {
 
   ZQ_Root *get_KOT_delegate() { return delegate; }
   void set_KOT_delegate(ZQ_Root *value) { delegate = value; }
+  // The print inspector's names: the object told when a run ends, and the
+  // run itself (the engine's helper adds its magnification rule).
+  void set_KOT_printing_delegate(ZQ_Root *value) { set_KOT_delegate(value); }
+  virtual void KOT_run_printing() { KOT_print(); }
   int32_t get_KOT_first_page() { return first_page; }
   int32_t get_KOT_last_page() { return last_page; }
   uint32_t get_KOT_printable_page_count() { return printable_page_count; }

@@ -15,6 +15,7 @@
 // value is moved there and erased.
 #pragma once
 
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/online/kot_server_transfer.h"
 
 class KOF_String_List;
@@ -126,6 +127,11 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   // ---- Apply and store ----
   virtual void KOT_apply_recent_documents_maximum();
   virtual void KOT_apply_interface_theme_type();
+  // The application inspector's names of the two above.
+  void KOT_store_recent_documents_maximum() { KOT_apply_recent_documents_maximum(); }
+  void KOT_store_interface_theme() { KOT_apply_interface_theme_type(); }
+  // A served user's account must be logged in for the account pages.
+  uint8_t get_KOT_requires_login() { return KOT_facility_kind() == KOT_FACILITY_REMOTE ? 1 : 0; }
   virtual void KOT_select_cloud_host(uint32_t index);
   virtual void KOT_store_login_host_type();
   virtual void KOT_store_custom_cloud_host_name();
@@ -176,6 +182,9 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
 
   // ---- Console ----
   virtual void KOT_append_console_text_length(const char *characters, uint32_t length);
+  void KOT_append_console_message_length(const char *characters, uint32_t length) {
+    KOT_append_console_text_length(characters, length);
+  }
   void KOT_append_console_text(KOF_C_String text) { KOT_append_console_text_length(text.char_c_array, text.length); }
   virtual void KOT_append_console_string(KOF_Widestring *text);
 
@@ -244,6 +253,8 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   ZQ_Root *get_KOT_quadruple_formatter_kind_1() { return quadruple_formatter_kind_1; }
   KOF_Widestring *get_KOT_last_message() { return last_message; }
   KOF_Widestring *get_KOT_message_log() { return message_log; }
+  KOF_Widestring *get_KOT_console_log() { return message_log; }
+  KOF_Widestring *get_KOT_latest_console_message() { return last_message; }
   KOF_String *get_KOT_login_code() { return login_code; }
   KOF_String *get_KOT_encoded_user_name() { return encoded_user_name; }
   KOF_String *get_KOT_encoded_password() { return encoded_password; }

@@ -78,6 +78,7 @@ class ZQPUBLIC_State : public ZQ_Root, public KOT_Public_Resize_Handler {
 
   ZQ_Root *get_KOT_graphic_master();
   virtual void set_KOT_graphic_master(ZQ_Root *master);
+  void set_KOT_public_graphic(ZQ_Root *graphic) { set_KOT_graphic_master(graphic); }
   ZQ_Root *get_KOT_running_context() { return running_context; }
   void set_KOT_running_context(ZQ_Root *context) { running_context = context; }
 

@@ -183,6 +183,7 @@ class KOT_Animation_Layer : public KOT_View_Layer {
   uint32_t get_KOT_protective_security() const { return protective_security; }
   void set_KOT_protective_security(uint32_t value) { protective_security = value; }
   uint8_t get_KOT_is_timer_running() const { return timer_running; }
+  uint8_t get_KOT_is_timer_armed() const { return timer_running; }
   void set_KOT_is_timer_running(uint8_t value) { timer_running = value; }
   KOM_Global *get_KOT_script_context() const { return script_context; }
   double get_KOT_last_step_time() const { return last_step_time; }

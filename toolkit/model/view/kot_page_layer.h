@@ -250,6 +250,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   // Stores and retains (the layer owns its metadata strings).
   void set_KOT_view_title(KOF_Widestring *value);
   KOF_Widestring *get_KOT_view_description() const { return view_description; }
+  // The page's title and description under the metadata inspector's names.
+  KOF_Widestring *get_KOT_page_title() const { return view_title; }
+  KOF_Widestring *get_KOT_page_description() const { return view_description; }
   void set_KOT_view_description(KOF_Widestring *value);
   // The title and description under the names the search index reads them
   // by (the document's title and description).
