@@ -483,11 +483,6 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
   }
 }
 
-void HKE_Graphic_View_Editor::HKE_fill_interaction_menu() {
-  const HK_Popup_Entry modes[] = {{"Normal", 1, 0}, {"Palette", 1, 0}, {"Slide Show", 1, 0}};
-  HK_outlet_fill_popup(interaction_popup, modes, 3);
-}
-
 void HKE_Graphic_View_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
   HKE_Editor::HKE_collect_key_views(list);
   if (!list) return;

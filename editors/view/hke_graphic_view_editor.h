@@ -307,7 +307,6 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   virtual void HKE_show_interaction();
   virtual void HKE_show_document_type();
   virtual void HKE_show_image_caching();
-  virtual void HKE_fill_interaction_menu();
 
   // ---- Tools tab: actions and the answers of their questions ----
   virtual void HKE_append_legend_action(ZQ_Root *sender);
