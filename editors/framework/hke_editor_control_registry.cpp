@@ -230,8 +230,3 @@ extern "C" void HKE_editor_action_proxy_class_setup(int32_t mode) {
 }
 
 void HKE_set_up_code_text_view(ZQ_Root *scroll_view) { HKE_set_up_log_view(scroll_view); }
-
-void HKE_setup_plain_text_view(ZQ_Root *scroll_view, ZQ_Root *facility) {
-  (void)facility;
-  HKE_set_up_code_view(scroll_view);
-}
