@@ -15,3 +15,15 @@ void KOG_Point_Array_Algorithms::KOG_point_array_sort_with_function_index_array(
     KOF_Compare_Function<KOG_Point> function, KOF_Unsigned_Array_Implementation *indices) {
   KOG_sort_with_index_array_compare(indices, function);
 }
+
+void KOG_Point_Array_Algorithms::KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index) {
+  if (auto *grown = dynamic_cast<KOG_Point_Array *>(this)) {
+    grown->KOG_insert_point_array_at_index(other, index);
+    return;
+  }
+  KOG_report_need_to_overload("KOG_insert_points:at_index:", this, nullptr);
+}
+
+void KOG_Point_Array_Algorithms::KOG_set_points_in_range_to(uint64_t range, KOG_Point value) {
+  KOG_fill_range_with_point(range, value);
+}

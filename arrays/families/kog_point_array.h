@@ -22,7 +22,12 @@
   /* whose exchanges are mirrored in an index array (at least count long). */ \
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n); \
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function, \
-                                                      KOF_Unsigned_Array_Implementation *indices);
+                                                      KOF_Unsigned_Array_Implementation *indices); \
+  /* The data tables' names: another array's points inserted before the */ \
+  /* index (refused on a link), and an inclusive range (first | last << 32) */ \
+  /* set to one point, nothing when last < first. */ \
+  void KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index); \
+  void KOG_set_points_in_range_to(uint64_t range, KOG_Point value);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Point_Array_Algorithms;
 class KOG_Point_Array;
@@ -167,6 +172,11 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n);
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function,
   KOF_Unsigned_Array_Implementation *indices);
+  /* The data tables' names: another array's points inserted before the */
+  /* index (refused on a link), and an inclusive range (first | last << 32) */
+  /* set to one point, nothing when last < first. */
+  void KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index);
+  void KOG_set_points_in_range_to(uint64_t range, KOG_Point value);
 
  protected:
   // Whether n elements may be written from the start of the storage: the

@@ -42,6 +42,7 @@ class HK_Layer_Manager : public KOT_Layer_Manager {
   uint8_t KOTN_has_content() override;
   // Graphics over all overlays; printable ones over the visible overlays.
   uint32_t get_KOTN_graphic_count();
+  uint32_t get_KOT_graphic_count() { return get_KOTN_graphic_count(); }
   uint32_t get_KOTN_printable_graphic_count();
   // What printing counts a page by: its printable graphics over the
   // visible overlays (a page without any prints nothing).

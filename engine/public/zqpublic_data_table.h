@@ -117,6 +117,9 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   virtual void HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name);
   // Scrolls the index's row into view, then selects it.
   virtual void HK_select_index(uint32_t index);
+  void HK_select_row(uint32_t row) { HK_select_index(row); }
+  // The table event qualifier's selected row; 0xFFFFFFFF without one.
+  uint32_t get_HK_selected_row();
 
   // ---- Table view ----
   // The limits and the offset controls; 1 when a slider or stepper changed.

@@ -246,6 +246,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
 
   // ---- Selection ----
   void HK_select_index(uint32_t index) override;
+  // The row (0xFFFFFFFF: none) selected as a table index selects it.
+  void HK_select_row(uint32_t row) { HK_select_index(row); }
   void HK_select_table_index(KOT_Index_Pair index);
   void HK_select_cell_number(uint32_t cell);
   KOT_Index_Pair HK_edit_part_table_index();

@@ -56,6 +56,8 @@ class KOT_Server_Transfer : public ZQ_Root {
   void KOT_bind_connection_mode_user_facility(KOT_Page_View_Server_Connection *bound, uint32_t mode,
                                               ZQ_Root *facility);
   void KOT_unbind_connection();
+  // Ends the session with the server when one is open and forgets it.
+  void KOT_end_transfer_session() { KOT_unbind_connection(); }
 
   KOF_String *get_KOT_document_name() const { return document_name; }
   KOF_String *get_KOT_login_user_name() const { return login_user_name; }
