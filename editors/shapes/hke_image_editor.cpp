@@ -670,7 +670,7 @@ void HKE_Image_Editor::HKE_open_image(ZQ_Root *) {
       open_panel->KOT_add_allowed_file_type(name.get());
     }
   }
-  open_panel->KOT_run_open_panel_for_holder(get_HKE_edited_document());
+  open_panel->KOT_run_open_panel_for_document(get_HKE_edited_document());
 }
 
 void HKE_Image_Editor::HKE_path_type_changed(ZQ_Root *sender) {

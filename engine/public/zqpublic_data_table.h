@@ -158,6 +158,8 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   // event qualifier.
   virtual void HK_restore_owner_qualifier();
   virtual void set_HK_displayed_column_count(uint32_t count);
+  // How many columns a fitted table shows; the table is laid out again.
+  void set_HK_fitted_column_count(uint32_t count) { set_HK_displayed_column_count(count); }
   // The element type of a visible column (the first visible column added)
   // and of a column, asked of the table data.
   virtual uint32_t HK_column_type_at_index(uint32_t column);
