@@ -42,6 +42,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
