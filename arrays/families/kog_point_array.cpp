@@ -23,3 +23,15 @@ void KOG_Point_Array_Algorithms::KOG_point_array_sort_using(KOF_Compare_Function
 void KOG_Point_Array::KOG_set_elements_count(const KOG_Point *run, uint32_t n) {
   KOG_set_points_count(run, n);
 }
+
+void KOG_Point_Array_Algorithms::KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index) {
+  if (auto *grown = dynamic_cast<KOG_Point_Array *>(this)) {
+    grown->KOG_insert_point_array_at_index(other, index);
+    return;
+  }
+  KOG_report_need_to_overload("KOG_insert_points:at_index:", this, nullptr);
+}
+
+void KOG_Point_Array_Algorithms::KOG_set_points_in_range_to(uint64_t range, KOG_Point value) {
+  KOG_fill_range_with_point(range, value);
+}

@@ -23,6 +23,11 @@
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n); \
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function, \
                                                       KOF_Unsigned_Array_Implementation *indices); \
+  /* The data tables' names: another array's points inserted before the */ \
+  /* index (refused on a link), and an inclusive range (first | last << 32) */ \
+  /* set to one point, nothing when last < first. */ \
+  void KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index); \
+  void KOG_set_points_in_range_to(uint64_t range, KOG_Point value); \
   /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */ \
   /* stable: points the function calls equal need not keep their order. */ \
   void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);
@@ -173,6 +178,11 @@ class KOG_Point_Array_Algorithms : public KOG_Point_Array_Interface {
   virtual KOG_Point_Array_Algorithms *KOG_init_linked_to_elements_count(KOG_Point *storage, uint32_t n);
   void KOG_point_array_sort_with_function_index_array(KOF_Compare_Function<KOG_Point> function,
   KOF_Unsigned_Array_Implementation *indices);
+  /* The data tables' names: another array's points inserted before the */
+  /* index (refused on a link), and an inclusive range (first | last << 32) */
+  /* set to one point, nothing when last < first. */
+  void KOG_insert_points_at_index(KOG_Point_Array_Algorithms *other, uint32_t index);
+  void KOG_set_points_in_range_to(uint64_t range, KOG_Point value);
   /* In-place sort by the function (2 smaller, 3 larger, 1 equal); not */
   /* stable: points the function calls equal need not keep their order. */
   void KOG_point_array_sort_using(KOF_Compare_Function<KOG_Point> function);

@@ -250,7 +250,7 @@ void HKE_Data_Points_Table::insert_nan_points(uint32_t insert_count, uint32_t ro
   block->KOF_increase_length_by(insert_count);
   if (block->count != insert_count) return;
   for (uint32_t i = 0; i < insert_count; ++i) block->elements[i] = KOG_Point{k_points_nan, k_points_nan};
-  points->KOG_insert_point_array_at_index(block.get(), row);
+  points->KOG_insert_points_at_index(block.get(), row);
 }
 
 KOF_Collection *HKE_Data_Points_Table::HK_new_column_for_type(uint32_t) {

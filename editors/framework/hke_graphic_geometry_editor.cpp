@@ -756,6 +756,11 @@ void HKE_Graphic_Geometry_Editor::HKE_coordinate_chosen(ZQ_Root *sender) {
   HKE_fill_coordinate_menu();
 }
 
+void HKE_Graphic_Geometry_Editor::HKE_clear_coordinate_index() {
+  if (auto *popup = hke_geo_as<HK_Popup_Button_Qualifier>(coordinate_index_popup))
+    popup->HK_select_item_at_index(0xFFFFFFFFu);
+}
+
 // ---- Rotation and flips ----
 
 void HKE_Graphic_Geometry_Editor::HKE_refresh_rotation() {

@@ -143,9 +143,13 @@ class HKE_Graphic_Geometry_Editor : public HKE_Graphic_Editor {
   virtual void HKE_fill_coordinate_menu();
   virtual void HKE_title_coordinate_menu();
   virtual void HKE_coordinate_chosen(ZQ_Root *sender);
+  // The coordinate index pop-up shows no index (-1).
+  void HKE_clear_coordinate_index();
 
   // ---- Rotation and flips ----
   virtual void HKE_refresh_rotation();
+  // The edit part's rotation angle shown in the dial, stepper and field.
+  void HKE_update_rotation_controls() { HKE_refresh_rotation(); }
   virtual void HKE_rotation_changed(ZQ_Root *sender);
   virtual void HKE_refresh_flip_buttons();
   virtual void HKE_flip_pressed(ZQ_Root *sender);

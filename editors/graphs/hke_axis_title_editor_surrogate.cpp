@@ -719,7 +719,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_title_font_changed(ZQ_Root *sender) {
     // The click opens the font chooser with the title's font.
     if (chooser && source) {
       chooser->KOI_set_selected_font_is_multiple(source->get_HK_font(), 0);
-      chooser->KOT_order_front_font_panel();
+      chooser->KOT_show_font_panel();
     }
     return;
   }
@@ -738,7 +738,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_label_font_changed(ZQ_Root *sender) {
   if (sender && HKE_graph_is_sender(sender, label_font_label)) {
     if (chooser) {
       chooser->KOI_set_selected_font_is_multiple(label_formatter->get_HK_label_font(), 0);
-      chooser->KOT_order_front_font_panel();
+      chooser->KOT_show_font_panel();
     }
     return;
   }

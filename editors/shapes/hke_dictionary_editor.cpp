@@ -201,7 +201,7 @@ void HKE_Dictionary_Editor::HKE_refresh_dictionary_table() {
   if (lines_table) {
     if (dictionary && text_coder_of_lines) {
       text_coder_of_lines->KOT_encode_root_object(dictionary);
-      lines_table->HKE_set_lines_from_text(text_coder_of_lines->get_KOT_encoding());
+      lines_table->HKE_set_lines_from_text(text_coder_of_lines->get_KOT_encoded_string());
     } else {
       lines_table->HK_clear_data(2);
     }

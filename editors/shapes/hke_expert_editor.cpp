@@ -255,12 +255,7 @@ void HKE_Expert_Editor::HKE_refresh_widget_name() {
   KOI_Text_Field *field = hke_expert_field(widget_name_text_field);
   KOF_Widestring *name = name_part ? name_part->get_KOT_widget_name() : nullptr;
   if (name && name->length > 0) {
-    reserved_index = 0xFFFFFFFFu;
-    const std::string text = name->KOF_utf8_value();
-    for (uint32_t i = 0; reserved_names && i < reserved_names->length; ++i) {
-      KOF_Widestring *reserved = reserved_names->KOF_widestring_list_element_at_index(i);
-      if (reserved && reserved->KOF_utf8_value() == text) reserved_index = i;
-    }
+    reserved_index = reserved_names ? reserved_names->KOF_ordered_index_of(name) : 0xFFFFFFFFu;
     if (field) {
       field->KOI_update_to_widestring_value(name);
       field->KOI_update_to_text_color(reserved_index != 0xFFFFFFFFu ? KOI_Color::KOI_red_color()

@@ -257,7 +257,7 @@ void HKE_History_Editor::HKE_bind_table_controls() {
     behaviour->set_HK_selection_kinds(0);
     behaviour->set_HK_menu_option_flags(0);
     behaviour->set_HK_owner(this);
-    HK_panel_do(behaviour, "set_HK_hover_tracking:", uint32_t(1));
+    behaviour->set_HK_hover_tracking(1);
   }
   table->set_HK_table_data(table_source);
 }

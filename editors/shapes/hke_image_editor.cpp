@@ -249,7 +249,7 @@ void HKE_Relink_Operation::HKE_relink_to_path(KOF_String *text) {
         return;
       }
       if (old_kind == HKE_IMAGE_LINK_EXTERNAL && old_path == typed) return;
-      link->set_KOTN_absolute_target(text);
+      link->set_KOTN_external_link_target(text);
       link->set_KOTN_link_kind(HKE_IMAGE_LINK_EXTERNAL);
     } else {
       const std::string folder = folder_path();
@@ -264,7 +264,7 @@ void HKE_Relink_Operation::HKE_relink_to_path(KOF_String *text) {
       const bool exists = ::lstat(new_path.c_str(), &info) == 0;
       if (exists) {
         // The file is already in the folder: the link only takes its name.
-        link->set_KOTN_relative_target(text);
+        link->set_KOTN_internal_link_target(text);
         link->set_KOTN_link_kind(HKE_IMAGE_LINK_INTERNAL);
         return;
       }
@@ -279,7 +279,7 @@ void HKE_Relink_Operation::HKE_relink_to_path(KOF_String *text) {
         report("The image data at path: " + new_path + " is not valid and will not be used.\n", editor->open_button);
         return;
       }
-      link->set_KOTN_relative_target(text);
+      link->set_KOTN_internal_link_target(text);
       link->set_KOTN_link_kind(HKE_IMAGE_LINK_INTERNAL);
     }
     set_undo_title();
@@ -316,7 +316,7 @@ void HKE_Relink_Operation::HKE_relink_to_chosen_path(KOF_String *path) {
   if (!link || !editor) return;
   const uint32_t old_kind = link->get_KOTN_link_kind();
   const std::string old_path = old_kind == HKE_IMAGE_LINK_INTERNAL ? target_path() : std::string();
-  link->set_KOTN_absolute_target(path);
+  link->set_KOTN_external_link_target(path);
   link->set_KOTN_link_kind(HKE_IMAGE_LINK_EXTERNAL);
   set_undo_title();
   HKE_begin_change();
@@ -338,7 +338,7 @@ void HKE_Relink_Operation::HKE_relink_to_content(KOF_String *content) {
   ZQ_Ref<KOF_Bytes> data(hke_image_new_bytes(KOF_text(content)));
   link->set_KOTN_link_data(data.get());
   ZQ_Ref<KOF_String> name(KOF_new_string("content"));
-  link->set_KOTN_relative_target(name.get());
+  link->set_KOTN_internal_link_target(name.get());
   link->set_KOTN_link_kind(HKE_IMAGE_LINK_EMBEDDED);
   editor->HKE_reload_image();
   HKE_end_change();
@@ -433,7 +433,7 @@ void HKE_Image_Editor::HKE_update_controls() {
                                                     edit ? edit->get_KOT_text_formatter() : field->get_KOI_formatter());
   if (HKE_is_remote())
     if (auto *button = dynamic_cast<HK_Owned_Qualifier *>(HKE_shape_behavior_of(open_button)))
-      button->set_HK_form_role(3);  // a file input accepting ".png, .jpg, .svg, .pdf"
+      button->set_HK_web_input_kind(3);  // a file input accepting ".png, .jpg, .svg, .pdf"
   if (auto *stepper = dynamic_cast<HK_Stepper_Behavior *>(HKE_shape_behavior_of(alpha_stepper))) {
     stepper->set_HK_formatter(edit ? edit->get_KOT_number_formatter_kind_9() : nullptr);
     stepper->set_HK_value_type(KOF_make_unit(1001, 9));
@@ -576,7 +576,7 @@ void HKE_Image_Editor::HKE_update_data_type_popup() {
   KOT_Document_Link *link = HKE_link();
   KOF_Bytes *data = link ? link->get_KOTN_link_data() : nullptr;
   const bool enabled = !HKE_is_remote() && (!data || data->length == 0 || type == 0 ||
-                                            type != HKE_image_data_type_of_bytes(data->elements, data->length));
+                                            type != KOT_image_data_type_of_bytes(data));
   popup->set_HK_control_enabled(enabled ? 1 : 0);
 }
 
@@ -670,7 +670,7 @@ void HKE_Image_Editor::HKE_open_image(ZQ_Root *) {
       open_panel->KOT_add_allowed_file_type(name.get());
     }
   }
-  open_panel->KOT_run_open_panel_for_holder(get_HKE_edited_document());
+  open_panel->KOT_run_open_panel_for_document(get_HKE_edited_document());
 }
 
 void HKE_Image_Editor::HKE_path_type_changed(ZQ_Root *sender) {

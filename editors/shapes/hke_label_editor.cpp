@@ -381,7 +381,7 @@ void HKE_Label_Editor::HKE_font_selection_action(ZQ_Root *) {
   auto *source = dynamic_cast<HK_Label_Source *>(source_part);
   if (!chooser || !source) return;
   chooser->KOI_set_selected_font_is_multiple(source->get_HK_font(), 0);
-  chooser->KOT_order_front_font_panel();
+  chooser->KOT_show_font_panel();
 }
 
 void HKE_Label_Editor::HKE_font_name_action(ZQ_Root *sender) {

@@ -209,7 +209,7 @@ void HKE_Layer_Editor::HKE_update_controls() {
   }
   if (bounds_table_source) bounds_table_source->set_HK_layout_kind(HKE_BOUNDS_LAYOUT_FOUR_COLUMNS);
   if (table) {
-    table->set_HK_displayed_column_count(bounds_table_source ? bounds_table_source->get_HK_fitted_column_count() : 4);
+    table->set_HK_fitted_column_count(bounds_table_source ? bounds_table_source->get_HK_fitted_column_count() : 4);
     table->HK_update_table();
   }
 }
@@ -390,7 +390,7 @@ void HKE_Layer_Editor::HKE_update_identification_field() {
   auto *field = dynamic_cast<KOI_Control *>(identification_text_field);
   if (!layer_edit || !field) return;
   ZQ_Ref<KOF_Widestring> empty((new KOF_Widestring)->KOF_init());
-  KOF_Widestring *text = layer_edit->get_HK_layer_label();
+  KOF_Widestring *text = layer_edit->get_HK_help_text();
   field->KOI_update_to_widestring_value(text ? text : empty.get());
 }
 
@@ -414,7 +414,7 @@ void HKE_Layer_Editor::HKE_sort_changed(ZQ_Root *sender) {
   HKE_begin_change();
   auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(edit_part);
   auto *index = layer_edit ? dynamic_cast<HK_Layer_Content_Index *>(layer_edit->get_HK_content_index()) : nullptr;
-  if (index) index->HK_commit_pending_order(1);
+  if (index) index->HK_apply_pending_order(1);
   if (array) {
     if (get_HKE_edit_scope() == HKE_LAYER_SCOPE_ACTIVE) array->HKE_sort_graphics_kind(nullptr, item);
     else array->HKE_sort_graphics_kind(HK_graphic_list_of(edited_object), item);
@@ -463,7 +463,7 @@ void HKE_Layer_Editor::HKE_identification_changed(ZQ_Root *sender) {
   KOF_Widestring *typed = field->KOI_widestring_value();
   // The layer's identification is its edit part's help text.
   if (!layer_edit->label_text) layer_edit->label_text = (new KOF_Widestring)->KOF_init();
-  layer_edit->label_text->KOF_set_from_utf8(typed ? typed->KOF_utf8_value() : std::string());
+  layer_edit->get_HK_help_text()->KOF_set_from_utf8(typed ? typed->KOF_utf8_value() : std::string());
   refresh_navigator(4);
   if (auto *document = dynamic_cast<KOT_Document *>(page_layer ? page_layer->get_KOT_document() : nullptr))
     document->KOTN_mark_changed();

@@ -47,6 +47,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -432,6 +433,48 @@ TEST(GraphicViewEditor, OverlayRowsTellWhatEachOverlayHolds) {
 }  // namespace graphic_view_editor_test
 
 namespace graphic_view_editor_test {
+
+// A status table that records the rows it is asked to select.
+class HKET_Status_Table : public ZQ_Root {
+  ZQ_DECLARE_CLASS(HKET_Status_Table)
+ public:
+  uint32_t row = 0xFFFFFFFFu;
+  int selects = 0;
+  uint32_t selected() { return row; }
+  void select(uint32_t value) {
+    row = value;
+    ++selects;
+  }
+};
+const ZQ_Method_Entry k_hket_status_table_methods[] = {
+    ZQ_METHOD("get_HK_selected_row", &HKET_Status_Table::selected),
+    ZQ_METHOD("HK_select_row:", &HKET_Status_Table::select),
+};
+ZQ_DEFINE_CLASS(HKET_Status_Table, ZQ_Root, k_hket_status_table_methods, {})
+
+TEST(GraphicViewEditor, TheStatusTableSelectsTheFocusedOverlaysRow) {
+  View_Scene scene;
+  HK_Page_Layer *page = scene.editor->get_HKE_page_layer();
+  ASSERT_NE(page, nullptr);
+  ZQ_Ref<HKET_Status_Table> table(static_cast<HKET_Status_Table *>((new HKET_Status_Table)->KOF_init()));
+  ZQ_Root *saved_table = scene.editor->status_table;
+  const uint32_t saved_focus = page->get_HK_focused_overlay();
+  scene.editor->status_table = table.get();
+  // Overlay f is row f - 1; the root layer (0) is no row; a row already
+  // selected is not selected again.
+  const struct {
+    uint32_t focused, row;
+    int selects;
+  } cases[] = {{3, 2, 1}, {3, 2, 1}, {1, 0, 2}, {0, 0xFFFFFFFFu, 3}};
+  for (const auto &c : cases) {
+    page->set_HK_focused_overlay(c.focused);
+    scene.editor->HKE_show_focused_overlay_row();
+    EXPECT_EQ(table->row, c.row) << c.focused;
+    EXPECT_EQ(table->selects, c.selects) << c.focused;
+  }
+  scene.editor->status_table = saved_table;
+  page->set_HK_focused_overlay(saved_focus);
+}
 
 TEST(GraphicViewEditor, ThePageIndexMovesBetweenPagesWithinItsLimit) {
   View_Scene scene;

@@ -1,5 +1,7 @@
 #include "editors/view/hke_graphic_view_editor.h"
 
+#include "engine/panels/hk_panel_sends.h"
+
 #include "editors/framework/hke_attribute_controls.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
@@ -46,6 +48,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "engine/panels/hk_panel_sends.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/view/kot_view_edit_part.h"
 
@@ -1581,7 +1584,12 @@ void HKE_Graphic_View_Editor::HKE_show_overlay_status() {
 }
 
 void HKE_Graphic_View_Editor::HKE_show_focused_overlay_row() {
-  (void)page_swapping_layer;
+  // Overlay f (1 or more) is row f - 1; the root layer is no row.
+  const uint32_t focused = page_layer ? page_layer->get_HK_focused_overlay() : 0;
+  const uint32_t row = focused >= 1 ? focused - 1 : 0xFFFFFFFFu;
+  uint32_t selected = 0xFFFFFFFFu;
+  if (status_table && KOT_send_for(status_table, "get_HK_selected_row", 'I', &selected) && selected != row)
+    HK_panel_do(status_table, "HK_select_row:", row);
   hke_view_send(status_table, "HK_display_table");
 }
 
@@ -1751,8 +1759,8 @@ void HKE_Graphic_View_Editor::HKE_remove_trailing_empty_pages() {
   if (count < 2) return;
   uint32_t last = 1;
   for (uint32_t page = 2; page <= count; ++page) {
-    auto *record = dynamic_cast<HK_Layer_Manager *>(document->KOTN_page_at(page));
-    if (record && record->get_KOTN_graphic_count() > 0) last = page;
+    auto *record = dynamic_cast<HK_Layer_Manager *>(document->get_KOT_page_at_index(page));
+    if (record && record->get_KOT_graphic_count() > 0) last = page;
   }
   if (last >= count) return;
   const uint32_t current = document->KOTN_current_page_number();

@@ -153,7 +153,7 @@ void HKE_Pages_Table::HKE_copy_cell_text_row_wide(KOF_String *text, uint32_t row
       out = "Not Created";
     } else {
       auto *manager = dynamic_cast<HK_Layer_Manager *>(page);
-      const uint32_t graphics = manager ? manager->get_KOTN_graphic_count() : 0;
+      const uint32_t graphics = manager ? manager->get_KOT_graphic_count() : 0;
       out = graphics == 0 ? std::string("Empty") : graphics == 1 ? std::string("1 Graphic")
                                                                  : std::to_string(graphics) + " Graphics";
       const uint32_t inactive = page->KOT_history_command_count(HKE_PAGE_HISTORY_INACTIVE, 0);
@@ -189,7 +189,7 @@ void HKE_Pages_Table::refuse_not_editable(const char *selector) {
 
 void HKE_Pages_Table::set_title(uint32_t row, const char *utf8, size_t length, uint8_t mark) {
   if (!document) return;
-  KOT_Layer_Manager *page = document->KOTN_page_at(row);
+  KOT_Layer_Manager *page = document->get_KOT_page_at_index(row);
   if (!page) return;
   if (!page->title) page->title = (new KOF_Widestring)->KOF_init();
   HK_widestring_set(page->title, std::string_view(utf8, length));
@@ -242,7 +242,7 @@ void HKE_Pages_Table::HK_insert_elements_at(uint32_t, uint64_t) {
 void HKE_Pages_Table::load_every_page() {
   const uint32_t last = document->get_KOTN_highest_page_number();
   for (uint32_t page = 0; page <= last; ++page)
-    if (KOT_Layer_Manager *record = document->KOTN_page_at(page)) record->set_KOTN_is_changed(1);
+    if (KOT_Layer_Manager *record = document->get_KOT_page_at_index(page)) record->set_KOTN_is_changed(1);
 }
 
 uint8_t HKE_Pages_Table::HKE_exchange_page_with(uint32_t a, uint32_t b) {
@@ -250,6 +250,7 @@ uint8_t HKE_Pages_Table::HKE_exchange_page_with(uint32_t a, uint32_t b) {
   const uint32_t last = document->get_KOTN_highest_page_number();
   if (a > last || b > last) return 0;
   load_every_page();
+  document->KOTN_update_server_transfer();
   const std::string pa = hke_pages_folder_of(document, a), pb = hke_pages_folder_of(document, b);
   const bool ea = hke_pages_exists(pa), eb = hke_pages_exists(pb);
   std::vector<Hke_Pages_Move> moves;
@@ -280,7 +281,7 @@ uint8_t HKE_Pages_Table::HKE_insert_page_at(uint32_t row) {
   const uint32_t current = document->KOTN_current_page_number();
   document->KOTN_insert_page_slot_at(row);
   document->set_KOTN_highest_page_number(last + 1);
-  if (KOT_Layer_Manager *made = document->KOTN_page_at(row)) made->set_KOTN_is_changed(1);
+  if (KOT_Layer_Manager *made = document->get_KOT_page_at_index(row)) made->set_KOTN_is_changed(1);
   if (current >= row) document->KOTN_show_page(current + 1);
   document->KOTN_mark_changed();
   return 1;
@@ -327,7 +328,7 @@ void HKE_Pages_Table::HK_exchange_element_at_with_element_at(uint64_t first, uin
   const uint32_t a = hke_pages_row_of(first), b = hke_pages_row_of(second);
   if (!document || a == b || a == 0xFFFFFFFFu || b == 0xFFFFFFFFu || a == 0 || b == 0) return;
   if (page_mode == HKE_PAGE_MODE_TITLES) {
-    KOT_Layer_Manager *pa = document->KOTN_page_at(a), *pb = document->KOTN_page_at(b);
+    KOT_Layer_Manager *pa = document->get_KOT_page_at_index(a), *pb = document->get_KOT_page_at_index(b);
     if (!pa || !pb) return;
     std::swap(pa->title, pb->title);
     return;

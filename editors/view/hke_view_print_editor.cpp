@@ -781,7 +781,7 @@ void HKE_Graphic_View_Print_Editor::HKE_defaults_action(ZQ_Root *) {
     print_info->tile_size = {frame.maximum.x - frame.minimum.x, frame.maximum.y - frame.minimum.y};
   }
   HKE_prepare_change();
-  print_info->KOT_apply_preset(kind);
+  print_info->KOT_apply_print_defaults(kind);
   HKE_commit_change();
   HKE_apply_print_info_to_page();
   HKE_refresh_tab();

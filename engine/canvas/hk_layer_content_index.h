@@ -92,6 +92,7 @@ class HK_Layer_Content_Index : public ZQ_Root, public HK_Content_Index_Interface
   void HK_order_graphic_backward(KOT_Graphic_Master *graphic);
   // 1 applies the pending order to the master list, anything else drops it.
   void HK_commit_pending_order(uint32_t flag);
+  void HK_apply_pending_order(uint32_t flag) { HK_commit_pending_order(flag); }
 
   // ---- Grouping ----
   // Copies of the selected graphics go into the children array; the

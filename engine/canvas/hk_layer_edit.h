@@ -165,6 +165,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The status text, made with room for 128 characters on first use.
   KOF_String *get_HK_status_text_buffer();
   KOF_Widestring *get_HK_layer_label() const { return label_text; }
+  // The layer's help (identification) text, archived with the layer.
+  KOF_Widestring *get_HK_help_text() const { return label_text; }
   KOT_Graphic_Master *get_HK_enclosing_graph() const { return enclosing_graph; }
   void set_HK_enclosing_graph(KOT_Graphic_Master *graph) { enclosing_graph = graph; }
   KOT_Graphic_Master *get_HK_active_layer() const { return active_layer; }

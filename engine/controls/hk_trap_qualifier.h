@@ -63,6 +63,8 @@ class HK_Owned_Qualifier : public HK_Event_Qualifier_Interface {
   void set_HK_qualifier_enabled(uint8_t value) { enabled = value; }
   uint32_t get_HK_form_role() const { return form_role; }
   void set_HK_form_role(uint32_t value) { form_role = value; }
+  // The kind of form input the page writer makes for the control.
+  void set_HK_web_input_kind(int32_t kind) { set_HK_form_role(uint32_t(kind)); }
   ZQ_Root *get_HK_public_graphic() const { return public_graphic; }
   KOT_Graphic_Master *get_HK_control_graphic() const { return control_graphic; }
   KOT_Graphic_Master *get_HK_owner_graphic() const { return owner_graphic; }

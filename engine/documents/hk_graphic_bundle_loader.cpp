@@ -114,7 +114,7 @@ void HK_Graphic_Bundle_Loader::HK_bundle_panel_ended(ZQ_Root *sender) {
   auto *panel = dynamic_cast<KOT_Open_Panel *>(sender);
   auto *selector = dynamic_cast<HK_Graphic_Selector_Base *>(graphic_selector);
   if (!panel || panel->get_KOT_result_code() == 0) {
-    if (selector) selector->HK_select_selection_tool();
+    if (selector) selector->HK_bundle_load_cancelled();
     graphic_selector = nullptr;
     return;
   }
@@ -125,7 +125,7 @@ void HK_Graphic_Bundle_Loader::HK_bundle_panel_ended(ZQ_Root *sender) {
     panel->KOT_bookmark_data_of_chosen_at(bookmark.get(), 0);
     HK_load_bundle_at_path_bookmark_data(path.get(), bookmark.get());
   }
-  if (selector) selector->HK_set_class_of_current_tool(bundle_class);
+  if (selector) selector->HK_bundle_did_load_class(bundle_class);
 }
 
 void HK_Graphic_Bundle_Loader::HK_load_bundle_at_path_bookmark_data(KOF_String *path, KOF_Bytes *bookmark_data) {

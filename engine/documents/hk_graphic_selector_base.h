@@ -76,6 +76,11 @@ class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
   // The class of the current tool's slot; reported for tools 0 and 1 and
   // past the slots.
   virtual void HK_set_class_of_current_tool(ZQ_Class *cls);
+  // The graphic bundle loader's answers to the requester: the loaded
+  // principal class goes to the current tool; a cancelled load leaves the
+  // selection tool current.
+  void HK_bundle_did_load_class(ZQ_Class *cls) { HK_set_class_of_current_tool(cls); }
+  void HK_bundle_load_cancelled() { HK_select_selection_tool(); }
   // Nothing here: the graphic selector applies themes.
   virtual void KOT_broadcast_interface_theme();
 

@@ -571,6 +571,11 @@ void ZQPUBLIC_DataTable::HK_select_index(uint32_t index) {
   if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
 }
 
+uint32_t ZQPUBLIC_DataTable::get_HK_selected_row() {
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(HK_table_qualifier());
+  return qualifier ? qualifier->get_HK_selected_row() : 0xFFFFFFFFu;
+}
+
 // ---- Cell editing and columns ----
 
 void ZQPUBLIC_DataTable::set_HK_table_text(ZQ_Root *value) {

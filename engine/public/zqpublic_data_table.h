@@ -118,6 +118,9 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   virtual void HK_connect_to_registry_name(ZQ_Root *registry, KOF_String *name);
   // Scrolls the index's row into view, then selects it.
   virtual void HK_select_index(uint32_t index);
+  void HK_select_row(uint32_t row) { HK_select_index(row); }
+  // The table event qualifier's selected row; 0xFFFFFFFF without one.
+  uint32_t get_HK_selected_row();
 
   // ---- Table view ----
   // The limits and the offset controls; 1 when a slider or stepper changed.
@@ -159,6 +162,8 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
   // event qualifier.
   virtual void HK_restore_owner_qualifier();
   virtual void set_HK_displayed_column_count(uint32_t count);
+  // How many columns a fitted table shows; the table is laid out again.
+  void set_HK_fitted_column_count(uint32_t count) { set_HK_displayed_column_count(count); }
   // The element type of a visible column (the first visible column added)
   // and of a column, asked of the table data.
   virtual uint32_t HK_column_type_at_index(uint32_t column);

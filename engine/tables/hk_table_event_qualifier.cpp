@@ -738,6 +738,13 @@ void HK_Table_Event_Qualifier::tell_owner_selection_changed() {
   if (auto *helper = dynamic_cast<HK_Table_Owner_Protocol *>(owner)) helper->HK_table_selection_did_change(this);
 }
 
+void HK_Table_Event_Qualifier::note_hover_row(uint32_t row) {
+  if (!hover_tracking || row == hover_row) return;
+  hover_row = row;
+  ZQ_Selector told = ZQ_SEL("HK_table_did_change_hover:");
+  if (owner && owner->KOF_responds_to_selector(told)) owner->KOF_perform_selector_with_object(told, this);
+}
+
 void HK_Table_Event_Qualifier::HK_mouse_down_with_edit_event(ZQ_Root *edit, KOT_Event_Record *event) {
   if (index_selection_kind == 0) return;
   event->set_KOT_is_handled(2);
@@ -1079,11 +1086,21 @@ void HK_Table_Event_Qualifier::HK_mouse_moved_with_edit_event(ZQ_Root *edit, KOT
   }
   if (!hit) {
     if (qualifier_pair_is_set(current_cell)) set_current(k_qualifier_no_pair);
+    note_hover_row(k_qualifier_none);
     HK_reset_pointer_state(event);
     return;
   }
-  if (!(shows_current_cell & 1)) return;
   const int32_t index = e->get_HK_hit_index();
+  if (hover_tracking) {
+    uint32_t row = k_qualifier_none;
+    if (e->get_HK_hit_region() == HK_TABLE_HIT_CELLS && index >= 0) {
+      const KOT_Index_Pair p = HK_table_index_for_cell(static_cast<uint32_t>(index));
+      const KOT_Index_Pair m = maximum_length();
+      if (p.index_1 < m.index_1 && p.index_2 < m.index_2) row = p.index_1;
+    }
+    note_hover_row(row);
+  }
+  if (!(shows_current_cell & 1)) return;
   if (e->get_HK_hit_region() == HK_TABLE_HIT_CELLS && index >= 0) {
     const KOT_Index_Pair p = HK_table_index_for_cell(static_cast<uint32_t>(index));
     const KOT_Index_Pair m = maximum_length();

@@ -177,6 +177,10 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t menu_option_flags = 0xFFFFFFFFu;
   uint32_t information_kinds = 0xFFFFFFFFu;
   uint32_t shows_current_cell = 0;
+  // 1: the row under the pointer is tracked and the owner told of each
+  // change (HK_table_did_change_hover:, sent by name).
+  uint32_t hover_tracking = 0;
+  uint32_t hover_row = 0xFFFFFFFFu;  // none
   ZQ_Root *owner = nullptr;              // not retained
   ZQ_Root *selection_control = nullptr;  // not retained
   uint32_t selection_state = HK_TABLE_SELECTION_NONE;
@@ -246,6 +250,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
 
   // ---- Selection ----
   void HK_select_index(uint32_t index) override;
+  // The row (0xFFFFFFFF: none) selected as a table index selects it.
+  void HK_select_row(uint32_t row) { HK_select_index(row); }
   void HK_select_table_index(KOT_Index_Pair index);
   void HK_select_cell_number(uint32_t cell);
   KOT_Index_Pair HK_edit_part_table_index();
@@ -389,6 +395,10 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t get_HK_shows_current_cell() const { return shows_current_cell; }
   void set_HK_shows_current_cell(uint32_t value) { shows_current_cell = value; }
   ZQ_Root *get_HK_owner() const { return owner; }
+  uint32_t get_HK_hover_tracking() const { return hover_tracking; }
+  void set_HK_hover_tracking(uint32_t value) { hover_tracking = value; }
+  // The row under the pointer while hover tracking is on; 0xFFFFFFFF none.
+  uint32_t get_HK_hover_row() const { return hover_row; }
   void set_HK_owner(ZQ_Root *value) { owner = value; }
   ZQ_Root *get_HK_selection_control() const { return selection_control; }
   void set_HK_selection_control(ZQ_Root *value) { selection_control = value; }
@@ -439,6 +449,8 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   KOT_Run_Loop_Driver *timer_driver();
   ZQ_Root *document_cursor_set() const;
   void tell_owner_selection_changed();
+  // Stores the hovered row; the owner hears of a change.
+  void note_hover_row(uint32_t row);
   // 0 nothing moved, 1 the selection moved, 2 it moved with its data.
   uint32_t move_selection_by_key(uint32_t key, uint32_t step);
   // The column type source of the controller's text coder hears of it.

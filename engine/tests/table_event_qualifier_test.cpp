@@ -584,6 +584,41 @@ TEST(TableEventQualifierClicks, MovingThePointerTracksTheCurrentCell) {
 }
 
 namespace table_event_qualifier_test {
+// Hears of hover changes by name, as an inspector does.
+class ZQT_Hover_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Hover_Owner)
+ public:
+  std::vector<uint32_t> rows;
+  void heard(ZQ_Root *table) { rows.push_back(static_cast<HK_Table_Event_Qualifier *>(table)->get_HK_hover_row()); }
+};
+const ZQ_Method_Entry k_zqt_hover_owner_methods[] = {
+    ZQ_METHOD("HK_table_did_change_hover:", &ZQT_Hover_Owner::heard),
+};
+ZQ_DEFINE_CLASS(ZQT_Hover_Owner, ZQ_Root, k_zqt_hover_owner_methods, {})
+}  // namespace table_event_qualifier_test
+
+TEST(TableEventQualifierClicks, HoverTrackingReportsTheRowUnderThePointerOnce) {
+  Click_Scene s;
+  ZQ_Ref<ZQT_Hover_Owner> owner(static_cast<ZQT_Hover_Owner *>((new ZQT_Hover_Owner)->KOF_init()));
+  s.q->set_HK_owner(owner.get());
+  // Off: moving over the rows tells nothing.
+  s.click(s.body(2), 0, HK_QUALIFIER_MOUSE_MOVED);
+  EXPECT_TRUE(owner->rows.empty());
+  EXPECT_EQ(s.q->get_HK_hover_row(), HK_TABLE_NO_INDEX);
+  s.q->set_HK_hover_tracking(1);
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  s.click(s.body(3), 0, HK_QUALIFIER_MOUSE_MOVED);
+  s.click(s.body(5), 0, HK_QUALIFIER_MOUSE_MOVED);
+  // Beyond the table's maximum length and off the table: no row.
+  s.data->max_rows = 4;
+  s.click(s.body(6), 0, HK_QUALIFIER_MOUSE_MOVED);
+  s.click(s.body(1), 0, HK_QUALIFIER_MOUSE_MOVED);
+  s.send_at(KOT_Point{2000, 2000}, 0, HK_QUALIFIER_MOUSE_MOVED);
+  const std::vector<uint32_t> expected = {3, 5, HK_TABLE_NO_INDEX, 1, HK_TABLE_NO_INDEX};
+  EXPECT_EQ(owner->rows, expected);
+}
+
+namespace table_event_qualifier_test {
 class ZQT_Cell_Editor : public ZQ_Root, public HK_Table_Cell_Editor_Interface {
   ZQ_DECLARE_CLASS(ZQT_Cell_Editor)
  public:

@@ -232,6 +232,8 @@ class KOF_Widestring_List : public KOF_Widestring_List_Implementation {
 
  public:
 // </spelled-out>
+  // The index of an equal string (contents compared); 0xFFFFFFFF when absent.
+  uint32_t KOF_ordered_index_of(KOF_Widestring *value) const { return KOF_widestring_list_index_of_element(value); }
 };
 
 #include "foundation/collections/kof_family_end.inc"

@@ -556,6 +556,8 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   uint32_t get_KOT_read_cursor() const { return read_cursor; }
   void set_KOT_read_cursor(uint32_t value) { read_cursor = value; }
   KOF_String *get_KOT_encoding() const { return encoding; }
+  // The byte string the last root encoding wrote.
+  KOF_String *get_KOT_encoded_string() const { return encoding; }
   KOF_String_List *get_KOT_keys() const {
     list_pending_pairs();
     return keys;

@@ -615,11 +615,7 @@ KOT_Layer_Manager *KOT_Document::KOTN_page_at(uint32_t page) {
   if (highest_page_number < page) highest_page_number = page;
   grow_pages(highest_page_number + 1);
   if (pages->slots[page]) return pages->slots[page];
-  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
-  if (seam && server_transfer && seam->is_active(server_transfer) && server_connection) {
-    seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
-    seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_BY_FACILITY, user_facility);
-  }
+  KOTN_update_server_transfer();
   Folder_Place place = place_of(document_folder);
   document_folder->KOTN_set_page_overlay(page, 0);
   pages->slots[page] = load_or_make_page(page, 1);
@@ -633,6 +629,14 @@ void KOT_Document::KOTN_show_previous_page(ZQ_Root *) {
 }
 
 void KOT_Document::KOTN_show_next_page(ZQ_Root *) { KOTN_show_page(KOTN_current_page_number() + 1); }
+
+void KOT_Document::KOTN_update_server_transfer() {
+  const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+  if (seam && server_transfer && seam->is_active(server_transfer) && server_connection) {
+    seam->set_root_length(server_connection, document_folder->get_KOTN_book_path_length());
+    seam->bind(server_transfer, server_connection, KOT_TRANSFER_MODE_BY_FACILITY, user_facility);
+  }
+}
 
 void KOT_Document::KOTN_page_did_change() {
   KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);

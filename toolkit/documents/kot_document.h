@@ -227,6 +227,13 @@ class KOT_Document : public KOT_Controls_Holder {
   KOT_Layer_Manager *KOTN_page_at(uint32_t page);
   // Makes sure the page's record exists (loaded or made) and answers it.
   KOT_Layer_Manager *KOTN_page_record_at(uint32_t page) { return KOTN_page_at(page); }
+  KOT_Layer_Manager *get_KOT_page_at_index(uint32_t page) { return KOTN_page_at(page); }
+  // Page bookkeeping and display after the page shown changed (the last
+  // page index rises to the current page when lower).
+  void KOTN_refresh_pages() { KOTN_page_did_change(); }
+  // An active server transfer gets the folder's state (book-path length,
+  // binding to the connection) before pages move.
+  void KOTN_update_server_transfer();
   void KOTN_show_previous_page(ZQ_Root *sender);
   void KOTN_show_next_page(ZQ_Root *sender);
   virtual void KOTN_page_did_change();

@@ -66,6 +66,10 @@ class KOT_Document_Link : public KOT_Coder_Link {
 
   void set_KOTN_relative_target(KOF_String *value);
   void set_KOTN_absolute_target(KOF_String *value);
+  // The target as a file inside the owning document's folder (kind 1) or
+  // as a file path (kind 2).
+  void set_KOTN_internal_link_target(KOF_String *value) { set_KOTN_relative_target(value); }
+  void set_KOTN_external_link_target(KOF_String *value) { set_KOTN_absolute_target(value); }
   KOF_String *get_KOTN_link_target() const { return target; }
   uint32_t get_KOTN_link_kind() const { return kind; }
   void set_KOTN_link_kind(uint32_t value) { kind = value; }

@@ -47,6 +47,10 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
   virtual uint32_t KOTN_next_untitled_number();
   virtual void KOTN_make_unique_backstore_path();
   virtual uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet_level);
+  // The book check under the name the path listings send (level 3 quiet).
+  uint32_t KOTN_check_book_name(KOF_File *file, uint32_t quiet_level) {
+    return KOTN_check_book_quiet_level(file, quiet_level);
+  }
   virtual void KOT_broadcast_color_state(ZQ_Root *state);
   virtual void KOT_broadcast_interface_theme();
   virtual void KOTN_release_all_documents();
@@ -78,6 +82,10 @@ class KOT_Document_Manager_Interface : public ZQ_Root {
 class KOT_Book_Check_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Book_Check_Interface)
   virtual uint32_t KOTN_check_book_quiet_level(KOF_File *file, uint32_t quiet_level);
+  // The book check under the name the path listings send (level 3 quiet).
+  uint32_t KOTN_check_book_name(KOF_File *file, uint32_t quiet_level) {
+    return KOTN_check_book_quiet_level(file, quiet_level);
+  }
   // The book extension ("zqibook" until set); the setter retains.
   KOF_String *get_KOTN_document_extension();
   void set_KOTN_document_extension(KOF_String *extension);

@@ -185,6 +185,8 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
 
   virtual void KOT_run_open_panel_for_window(ZQ_Root *window);
   virtual void KOT_run_open_panel_for_holder(ZQ_Root *holder);
+  // A sheet on the document's window; modal when it has none.
+  void KOT_run_open_panel_for_document(ZQ_Root *document) { KOT_run_open_panel_for_holder(document); }
   // The end of a run: the chosen paths; the completion target is told in
   // every case, also after a cancel.
   virtual void KOT_panel_did_end_with_result(const ZQP_File_Panel_Result *result);

@@ -158,6 +158,8 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   ZQ_Root *get_KOT_current_editor() { return current_editor; }
   // The inspector the controller shows (the current editor by its other name).
   ZQ_Root *get_KOT_current_inspector() { return current_editor; }
+  // The inspector the controller currently shows.
+  ZQ_Root *get_KOT_inspected_object() { return current_editor; }
   void set_KOT_current_editor(ZQ_Root *value) { current_editor = value; }
   uint8_t get_KOT_is_shown() { return is_shown; }
   void set_KOT_is_shown(uint8_t value) { is_shown = value; }

@@ -116,7 +116,7 @@ void KOT_Path_Access::walk(const Walk &how, const std::string &folder, ZQ_Root *
     if (is_link && !path_access_inside(path_access_real(full), how.root)) continue;
     scratch->KOF_set_path_text(full.c_str());
     scratch->KOF_refresh_attributes();
-    if (how.manager->KOTN_check_book_quiet_level(scratch.get(), 3) == KOT_BOOK_CHECK_IS_BOOK) {
+    if (how.manager->KOTN_check_book_name(scratch.get(), 3) == KOT_BOOK_CHECK_IS_BOOK) {
       const size_t cut = static_cast<size_t>(how.extension_length) + 1;
       const std::string title = name.size() > cut ? name.substr(0, name.size() - cut) : name;
       ZQ_Ref<KOF_String> title_text(path_access_text(title));

@@ -177,6 +177,8 @@ class KOT_Print_Info : public KOT_Print_Info_Interface {
   // and the margins.
   virtual void KOT_set_imageable_rect(KOT_Rectangle rect);
   virtual void KOT_apply_preset(uint32_t code);
+  // The page view's name of the preset (the kinds of KOT_Print_Preset).
+  void KOT_apply_print_defaults(uint32_t kind) { KOT_apply_preset(kind); }
   // Variant 3 only: every field the system settings carry.
   virtual void KOT_load_system_print_info();
   // Printer name, imageable rect, paper names, paper size and orientation.

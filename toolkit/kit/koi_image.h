@@ -30,6 +30,9 @@ int32_t KOT_image_type_for_path(KOF_String *path);
 inline uint32_t KOT_image_data_type_for_path(KOF_String *path) { return uint32_t(KOT_image_type_for_path(path)); }
 // The type of file bytes by their leading bytes (TIFF only by extension).
 int32_t KOT_image_type_for_bytes(KOF_Bytes *bytes);
+// The image data type codes of a path's extension and of leading bytes.
+inline uint32_t KOT_image_data_type_of_path(KOF_String *path) { return uint32_t(KOT_image_type_for_path(path)); }
+inline uint32_t KOT_image_data_type_of_bytes(KOF_Bytes *bytes) { return uint32_t(KOT_image_type_for_bytes(bytes)); }
 // The declared width and height of SVG text (0 where missing); the
 // attribute names are matched whole.
 void KOT_svg_declared_size(const uint8_t *bytes, uint32_t length, double *width, double *height);

@@ -195,6 +195,8 @@ class KOT_Font_Family_Set : public ZQ_Root {
   void KOI_set_selected_font_is_multiple(KOT_Font *font, uint8_t is_multiple);
   // Shows the font panel (made when needed).
   virtual void KOT_order_front_font_panel();
+  // The inspectors' name: the font panel comes to the front.
+  void KOT_show_font_panel() { KOT_order_front_font_panel(); }
   // The font panel, made when the flag is YES (else nil until made).
   virtual KOT_Font_Panel *KOT_font_panel_creating(uint8_t create);
   KOT_Font *KOT_selected_font_or(KOT_Font *font) { return selected_font ? selected_font : font; }

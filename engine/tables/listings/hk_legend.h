@@ -80,6 +80,9 @@ class HK_Legend_Base : public HK_Legend_Maker_Interface {
   // Marks the entries the attribute target names (1) in a mask of the
   // entry count; answers how many are marked.
   uint32_t HK_fill_attribute_mask(KOF_Unsigned_Array *mask);
+  // The arranger's answer to the effects inspector: the entries it places
+  // for the attribute target, marked in the flags.
+  uint32_t HK_mark_arranged_graphics(KOF_Unsigned_Array *flags) { return HK_fill_attribute_mask(flags); }
   // Two columns of count/2 rows; the group takes the entries' union.
   void HK_layout_entries();
   // symbol, label, symbol, label ... becomes the symbols, then the labels.
