@@ -237,14 +237,6 @@ class KOT_Document : public KOT_Controls_Holder {
   void KOTN_show_previous_page(ZQ_Root *sender);
   void KOTN_show_next_page(ZQ_Root *sender);
   virtual void KOTN_page_did_change();
-  // The refresh after the shown page or the page list changed.
-  void KOTN_refresh_pages() { KOTN_page_did_change(); }
-  // The page record at an index, made when missing (the page count grows
-  // to the index).
-  KOT_Layer_Manager *get_KOT_page_at_index(uint32_t page) { return KOTN_page_at(page); }
-  // After the page list was rearranged: a pending server transfer writes
-  // the whole book again.
-  void KOTN_update_server_transfer();
   // A non-empty name replaces the stored one; an empty or missing name
   // keeps a non-empty stored name and names an unnamed document "Untitled".
   void KOTN_set_document_name(KOF_String *value) { set_KOTN_name(value); }

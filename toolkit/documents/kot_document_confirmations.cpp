@@ -102,10 +102,6 @@ void KOT_Document::set_KOTN_name(KOF_String *value) {
   KOTN_update_window_title();
 }
 
-void KOT_Document::KOTN_update_server_transfer() {
-  if (server_transfer) kot_loose_with_number(server_transfer, "set_KOT_rewrite_all:", 1);
-}
-
 std::string KOT_Document::title_location(const char *unsaved) {
   std::string where;
   if (KOTN_facility_kind() == KOT_FACILITY_REMOTE) {
