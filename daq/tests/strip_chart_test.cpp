@@ -218,6 +218,47 @@ struct Zdaqt_Controller_Fixture : Zdaqt_Strip_Fixture {
     zdaqt_set_text(image->get_ZDAQ_periodic_output_path(), image_path);
     archive->get_ZDAQ_main_preferences()->set_ZDAQ_is_acquiring(1);
   }
+
+  // The first two curves on, red and blue, two points wide.
+  void show_two_coloured_curves() {
+    KOF_Unsigned_Array *states = signal_record()->get_ZDAQ_curve_states();
+    for (uint32_t i = 0; i < states->length; ++i) states->elements[i] = i < 2 ? 1 : 0;
+    static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[0])->set_KOT_RGB(0xFF0000FFu);
+    static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[1])->set_KOT_RGB(0x0000FFFFu);
+    signal_record()->set_ZDAQ_curve_width(2.0f);
+  }
+
+  // A live acquisition drawn into the fixture's graph: a row store, a
+  // source on the archive and a data controller (its facility answers the
+  // devices), started with a scan every 10 ms of device time. The monitor
+  // comes after the start, so that the first picture is taken at the first
+  // display step, with the rows in the store.
+  struct Live_Acquisition {
+    ZQ_Ref<HK_Backstore_Row_Store> store;
+    ZQ_Ref<ZDAQ_DAQ_Acquisition_Source> source;
+    ZQ_Ref<ZDAQ_DAQ_Data_Controller> controller;
+  };
+  Live_Acquisition start_live_acquisition(KOT_User_Facility *facility) {
+    Live_Acquisition live;
+    live.store = ZQ_Ref<HK_Backstore_Row_Store>((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(16));
+    live.source = ZQ_Ref<ZDAQ_DAQ_Acquisition_Source>(
+        (new ZDAQ_DAQ_Acquisition_Source)
+            ->ZDAQ_init_with_data_uses_lock_preferences_archive(live.store.get(), 1, archive.get()));
+    live.controller =
+        ZQ_Ref<ZDAQ_DAQ_Data_Controller>((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(facility));
+    ZDAQ_DAQ_Data_Controller *running = live.controller.get();
+    running->set_HK_data_repository(live.store.get());
+    running->set_HK_data_source(live.source.get());
+    live.source->set_HK_controller(running);
+    archive->set_ZDAQ_data_controller(running);
+    running->HK_make_signal_presenter_for(graph);
+    running->set_HK_signal_presenter_active(1);
+    running->set_HK_acquisition_interval({0, 10000000});
+    running->HK_start_acquisition();
+    monitor->controller = running;
+    running->set_HK_monitor(monitor.get());
+    return live;
+  }
 };
 
 }  // namespace zdaq_strip_test
@@ -561,28 +602,10 @@ TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartA
   // The signal generator on two channels, a scan every 10 ms of device
   // time; the device clock moves as the test moves it.
   archive->get_ZDAQ_main_preferences()->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_SIGNAL_GENERATOR);
-  KOF_Unsigned_Array *states = signal_record()->get_ZDAQ_curve_states();
-  for (uint32_t i = 0; i < states->length; ++i) states->elements[i] = i < 2 ? 1 : 0;
-  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[0])->set_KOT_RGB(0xFF0000FFu);
-  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[1])->set_KOT_RGB(0x0000FFFFu);
-  signal_record()->set_ZDAQ_curve_width(2.0f);
-  ZQ_Ref<HK_Backstore_Row_Store> live((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(16));
-  ZQ_Ref<ZDAQ_DAQ_Acquisition_Source> source((new ZDAQ_DAQ_Acquisition_Source)
-                                                 ->ZDAQ_init_with_data_uses_lock_preferences_archive(live.get(), 1,
-                                                                                                     archive.get()));
-  ZQ_Ref<ZDAQ_DAQ_Data_Controller> running((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(nullptr));
-  running->set_HK_data_repository(live.get());
-  running->set_HK_data_source(source.get());
-  source->set_HK_controller(running.get());
-  archive->set_ZDAQ_data_controller(running.get());
-  running->HK_make_signal_presenter_for(graph);
-  running->set_HK_signal_presenter_active(1);
-  running->set_HK_acquisition_interval({0, 10000000});
-  running->HK_start_acquisition();
-  // The monitor comes after the start, so that the first picture is taken
-  // at the display step below, with the rows in the store.
-  monitor->controller = running.get();
-  running->set_HK_monitor(monitor.get());
+  show_two_coloured_curves();
+  Live_Acquisition live = start_live_acquisition(nullptr);
+  ZDAQ_DAQ_Acquisition_Source *source = live.source.get();
+  ZDAQ_DAQ_Data_Controller *running = live.controller.get();
   // Two seconds of device time, handed out in steps while the thread reads.
   // The clock goes on until the thread has read at least 50 scans, however
   // slowly it runs.
@@ -624,30 +647,14 @@ TEST_F(Zdaqt_Controller_Fixture, TheSimulationUnitDrawsTheSameStripChartAsTheRef
   ASSERT_NE(simulation, nullptr);
   simulation->set_ZDAQ_noise_amplitude(0);
   archive->get_ZDAQ_unit_device_attributes()->ZDAQ_update_derived_values();
-  KOF_Unsigned_Array *states = signal_record()->get_ZDAQ_curve_states();
-  for (uint32_t i = 0; i < states->length; ++i) states->elements[i] = i < 2 ? 1 : 0;
-  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[0])->set_KOT_RGB(0xFF0000FFu);
-  static_cast<KOT_Color_Value *>(signal_record()->get_ZDAQ_curve_colors()->elements[1])->set_KOT_RGB(0x0000FFFFu);
-  signal_record()->set_ZDAQ_curve_width(2.0f);
+  show_two_coloured_curves();
   // A window of a few seconds on the time axis.
   signal_record()->set_ZDAQ_tick_increment_date_unit(1);
   signal_record()->set_ZDAQ_number_of_tick_intervals(5);
   signal_record()->set_ZDAQ_tick_interval_length(1);
-  ZQ_Ref<HK_Backstore_Row_Store> live((new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(16));
-  ZQ_Ref<ZDAQ_DAQ_Acquisition_Source> source((new ZDAQ_DAQ_Acquisition_Source)
-                                                 ->ZDAQ_init_with_data_uses_lock_preferences_archive(live.get(), 1,
-                                                                                                     archive.get()));
-  ZQ_Ref<ZDAQ_DAQ_Data_Controller> running((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(facility.get()));
-  running->set_HK_data_repository(live.get());
-  running->set_HK_data_source(source.get());
-  source->set_HK_controller(running.get());
-  archive->set_ZDAQ_data_controller(running.get());
-  running->HK_make_signal_presenter_for(graph);
-  running->set_HK_signal_presenter_active(1);
-  running->set_HK_acquisition_interval({0, 10000000});
-  running->HK_start_acquisition();
-  monitor->controller = running.get();
-  running->set_HK_monitor(monitor.get());
+  Live_Acquisition live = start_live_acquisition(facility.get());
+  ZDAQ_DAQ_Acquisition_Source *source = live.source.get();
+  ZDAQ_DAQ_Data_Controller *running = live.controller.get();
   const double start = zdaqt_now;
   constexpr uint32_t k_steps = 200;  // two seconds of device time
   uint64_t read = source->get_HK_sample_number();
