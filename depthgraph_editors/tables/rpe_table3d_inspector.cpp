@@ -131,48 +131,15 @@ void RPE_Table3D_Inspector::HKE_assign_column_formula(ZQ_Root *sender) {
 }
 
 void RPE_Table3D_Inspector::HKE_build_tabs() {
-  editor_information = get_KOT_class_editor_information();
-  HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
-  if (!host) return;
-  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string(k_rpe_t3d_bundle));
-  host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  static const char *const tabs[][2] = {
-      {"Table", "KOT_show_main_tab:"},       {"Alignment", "HKE_show_alignment_tab:"},
-      {"Program", "HKE_show_program_tab:"},  {"Effects", "HKE_show_effects_tab:"},
-      {"Network", "HKE_show_network_tab:"},  {"Expert", "HKE_show_expert_tab:"},
-      {"Parser", "HKE_show_parser_tab:"},    {"History", "HKE_show_history_tab:"},
-      {"Dictionary", "HKE_show_dictionary_tab:"}};
-  for (const auto &tab : tabs) {
-    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(tab[0]));
-    host->HKE_add_tab_title_selector(title.get(), KOF_selector_from_name(tab[1]));
-  }
-  struct Rpe_T3d_Page {
-    const char *layout;
-    uint32_t group;
-    const char *title;
-    const char *selector;
-    bool page;
+  static const HKE_Table_Tab_Page pages[] = {
+      {"RPDE_Table_Editor_Spreadsheet", HKE_TAB_GROUP_MAIN, "Spreadsheet", "HKE_update_spreadsheet_page", false},
+      {"RPDE_Table_Editor_Graphics", HKE_TAB_GROUP_MAIN, "Graphics", "HKE_update_main_page", false},
+      {"RPDE_Table_Editor_Prototypes_Spreadsheet", HKE_TAB_GROUP_TYPICAL, "Spreadsheet", "HKE_show_prototypes_tab", true},
+      {"RPDE_Table_Editor_Prototypes_Financials", HKE_TAB_GROUP_TYPICAL, "Financials", "HKE_show_prototypes_tab", true},
+      {"RPDE_Table_Editor_Prototypes_Table", HKE_TAB_GROUP_TYPICAL, "Table", "HKE_show_prototypes_tab", true},
+      {"HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true},
   };
-  static const Rpe_T3d_Page pages[] = {
-      {"RPDE_Table_Editor_Spreadsheet", 0, "Spreadsheet", "HKE_update_spreadsheet_page", false},
-      {"RPDE_Table_Editor_Graphics", 0, "Graphics", "HKE_update_main_page", false},
-      {"RPDE_Table_Editor_Prototypes_Spreadsheet", 2, "Spreadsheet", "HKE_show_prototypes_tab", true},
-      {"RPDE_Table_Editor_Prototypes_Financials", 2, "Financials", "HKE_show_prototypes_tab", true},
-      {"RPDE_Table_Editor_Prototypes_Table", 2, "Table", "HKE_show_prototypes_tab", true},
-      {"HKBE_Graphic_Editor_Help", 1, "Help", "HKE_show_help_tab", true},
-  };
-  for (const Rpe_T3d_Page &page : pages) {
-    ZQ_Ref<KOF_String> layout(KOF_new_string(page.layout));
-    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(page.title));
-    if (page.page)
-      host->HKE_add_page_template_group_title_selector(layout.get(), page.group, title.get(),
-                                                        KOF_selector_from_name(page.selector));
-    else
-      host->HKE_add_tab_template_group_title_selector(layout.get(), page.group, title.get(),
-                                                       KOF_selector_from_name(page.selector));
-  }
-  host->HKE_install_tabs();
+  HKE_build_table_tabs(k_rpe_t3d_bundle, pages, sizeof pages / sizeof pages[0]);
 }
 
 void RPE_Table3D_Inspector::HKE_show_spreadsheet_tab() {

@@ -429,11 +429,24 @@ void HKE_Table_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
 }
 
 void HKE_Table_Editor::HKE_build_tabs() {
+  static const HKE_Table_Tab_Page pages[] = {
+      {"HKDE_Table_Editor_Spreadsheet", HKE_TAB_GROUP_MAIN, "Spreadsheet", "HKE_show_spreadsheet_tab", false},
+      {"HKDE_Table_Editor_Graphics", HKE_TAB_GROUP_MAIN, "Graphics", "HKE_show_graphics_tab", false},
+      {"HKDE_Table_Editor_Prototypes_Spreadsheet", HKE_TAB_GROUP_TYPICAL, "Spreadsheet", "HKE_show_prototypes_tab",
+       true},
+      {"HKDE_Table_Editor_Prototypes_Financials", HKE_TAB_GROUP_TYPICAL, "Financials", "HKE_show_prototypes_tab", true},
+      {"HKDE_Table_Editor_Prototypes_Table", HKE_TAB_GROUP_TYPICAL, "Table", "HKE_show_prototypes_tab", true},
+      {"HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true},
+  };
+  HKE_build_table_tabs(HKE_BUNDLE_NAME, pages, sizeof pages / sizeof pages[0]);
+}
+
+void HKE_Table_Editor::HKE_build_table_tabs(const char *bundle_name, const HKE_Table_Tab_Page *pages, size_t count) {
   editor_information = get_KOT_class_editor_information();
   HKE_Inspector_Tab_Host *host = get_HKE_tab_host();
   if (!host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(bundle_name));
   host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
   static const char *const tabs[][2] = {
       {"Table", "KOT_show_main_tab:"},       {"Alignment", "HKE_show_alignment_tab:"},
@@ -445,23 +458,8 @@ void HKE_Table_Editor::HKE_build_tabs() {
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(tab[0]));
     host->HKE_add_tab_title_selector(title.get(), KOF_selector_from_name(tab[1]));
   }
-  struct Page {
-    const char *layout;
-    uint32_t group;
-    const char *title;
-    const char *selector;
-    bool page;
-  };
-  static const Page pages[] = {
-      {"HKDE_Table_Editor_Spreadsheet", HKE_TAB_GROUP_MAIN, "Spreadsheet", "HKE_show_spreadsheet_tab", false},
-      {"HKDE_Table_Editor_Graphics", HKE_TAB_GROUP_MAIN, "Graphics", "HKE_show_graphics_tab", false},
-      {"HKDE_Table_Editor_Prototypes_Spreadsheet", HKE_TAB_GROUP_TYPICAL, "Spreadsheet", "HKE_show_prototypes_tab",
-       true},
-      {"HKDE_Table_Editor_Prototypes_Financials", HKE_TAB_GROUP_TYPICAL, "Financials", "HKE_show_prototypes_tab", true},
-      {"HKDE_Table_Editor_Prototypes_Table", HKE_TAB_GROUP_TYPICAL, "Table", "HKE_show_prototypes_tab", true},
-      {"HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true},
-  };
-  for (const Page &page : pages) {
+  for (size_t i = 0; i < count; ++i) {
+    const HKE_Table_Tab_Page &page = pages[i];
     ZQ_Ref<KOF_String> layout(KOF_new_string(page.layout));
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(page.title));
     if (page.page)

@@ -299,6 +299,20 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
   // A control's client and title (kept here, shown by the control).
   void show_client(ZQ_Root *control, ZQ_Root **client_slot, ZQ_Root *client, KOF_Widestring **title_slot,
                    const std::string &title);
+
+ protected:
+  // One layout of the table inspector: a tab (or, with `page`, a page) of
+  // the group, titled, shown through the selector.
+  struct HKE_Table_Tab_Page {
+    const char *layout;
+    uint32_t group;
+    const char *title;
+    const char *selector;
+    bool page;
+  };
+  // The table inspectors' tab strip (Table, Alignment, … Dictionary) and
+  // their layouts from the bundle, installed in the tab host.
+  void HKE_build_table_tabs(const char *bundle_name, const HKE_Table_Tab_Page *pages, size_t count);
 };
 
 extern "C" void HKE_table_editor_class_setup(int32_t mode);
