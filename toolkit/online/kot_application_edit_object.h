@@ -130,8 +130,6 @@ class KOT_Application_Edit_Object : public KOT_Login_State {
   // The application inspector's names of the two above.
   void KOT_store_recent_documents_maximum() { KOT_apply_recent_documents_maximum(); }
   void KOT_store_interface_theme() { KOT_apply_interface_theme_type(); }
-  // A served user's account must be logged in for the account pages.
-  uint8_t get_KOT_requires_login() { return KOT_facility_kind() == KOT_FACILITY_REMOTE ? 1 : 0; }
   virtual void KOT_select_cloud_host(uint32_t index);
   virtual void KOT_store_login_host_type();
   virtual void KOT_store_custom_cloud_host_name();
