@@ -62,6 +62,7 @@ class HKE_Descriptions_Table : public HKE_Editor_Table_Source {
   HKE_Descriptions_Table *KOF_init() override;
   KOF_Object_Array *get_HKE_graphics() { return graphics; }
   void set_HKE_graphics(KOF_Object_Array *value) { graphics = value; }
+  void set_HKE_described_graphics(KOF_Object_Array *value) { set_HKE_graphics(value); }
   KOF_Widestring *get_HKE_descriptions_title() { return title; }
 
   uint32_t get_HK_columns_fit_type() override { return HK_COLUMNS_FIT_SINGLE_COLUMN; }

@@ -78,6 +78,10 @@ class HKE_Graphic_Editor : public HKE_Editor {
   // The selector panel of the page that shows the view, for the toolkit's
   // alert selector class and the variant.
   virtual ZQ_Root *HKE_alert_selector_variant_for_view(uint32_t variant, ZQ_Root *view);
+  // The same for the page layer that holds a control.
+  ZQ_Root *HKE_alert_selector_variant_for_control(uint32_t variant, ZQ_Root *control) {
+    return HKE_alert_selector_variant_for_view(variant, control);
+  }
 
   KOT_Graphic_Bounds_Part *get_HKE_bounds_part() { return bounds_part; }
   KOT_Graphic_Name_Part *get_HKE_name_part() { return name_part; }

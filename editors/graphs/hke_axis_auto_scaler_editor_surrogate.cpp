@@ -232,11 +232,11 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_autoscale_type() {
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() {
   if (!autoscaler) return;
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_minimum_autoscale_alignment_type()));
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_minimum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_maximum_autoscale_alignment_type()));
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_maximum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sign_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_autoscale_sign_type()));
+    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_sign_type()));
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
@@ -297,11 +297,11 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Roo
   const uint32_t item = popup ? popup->get_HK_selected_index() : UINT32_MAX;
   const uint32_t value = hke_auto_scaler_item_of(item);
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
-    change("Autoscale Minimum Alignment Type", [&] { autoscaler->set_HK_minimum_autoscale_alignment_type(value); });
+    change("Autoscale Minimum Alignment Type", [&] { autoscaler->set_HK_minimum_alignment(value); });
   else if (HKE_graph_is_sender(sender, maximum_alignment_popup))
-    change("Autoscale Maximum Alignment Type", [&] { autoscaler->set_HK_maximum_autoscale_alignment_type(value); });
+    change("Autoscale Maximum Alignment Type", [&] { autoscaler->set_HK_maximum_alignment(value); });
   else if (HKE_graph_is_sender(sender, sign_popup))
-    change("Autoscale Sign Type", [&] { autoscaler->set_HK_autoscale_sign_type(value); });
+    change("Autoscale Sign Type", [&] { autoscaler->set_HK_sign_type(value); });
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_limit_source_changed(ZQ_Root *sender) {
@@ -533,15 +533,15 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ
   const bool own = settings_page == 1;
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
     change("Axis Minimum Autoscale Alignment Type", [&] {
-      own ? log->set_HK_log_minimum_rounding(value) : log->set_HK_minimum_autoscale_alignment_type(value);
+      own ? log->set_HK_log_minimum_rounding(value) : log->set_HK_minimum_alignment(value);
     });
   else if (HKE_graph_is_sender(sender, maximum_alignment_popup))
     change("Axis Maximum Autoscale Alignment Type", [&] {
-      own ? log->set_HK_log_maximum_rounding(value) : log->set_HK_maximum_autoscale_alignment_type(value);
+      own ? log->set_HK_log_maximum_rounding(value) : log->set_HK_maximum_alignment(value);
     });
   else if (HKE_graph_is_sender(sender, sign_popup))
     change("Axis Autoscale Sign Type",
-           [&] { own ? log->set_HK_log_zero_mode(value) : log->set_HK_autoscale_sign_type(value); });
+           [&] { own ? log->set_HK_log_zero_mode(value) : log->set_HK_sign_type(value); });
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_limit_source_changed(ZQ_Root *sender) {

@@ -366,7 +366,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_show_title_formatter() {
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
   KOF_Units *units = facility ? facility->get_KOT_units() : nullptr;
   KOF_Widestring *unit_name = units ? units->KOF_unit_name(display_unit) : nullptr;
-  KOF_Widestring *suffix = string_validator->get_KOT_suggested_suffix();
+  KOF_Widestring *suffix = string_validator->get_KOT_trailing_text();
   std::string title = "No Unit";
   if (suffix) suffix->KOF_set_from_utf8("");
   if (unit_name && unit_name->length > 0) {
@@ -397,7 +397,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_show_label_font() {
 
 void HKE_Axis_Title_Editor_Surrogate::HKE_show_position_buttons() {
   if (!axis_draw) return;
-  const uint32_t position = axis_draw->get_HK_title_alignment();
+  const uint32_t position = axis_draw->get_HK_title_position();
   const uint32_t on = position == 2 ? 0 : position == 3 ? 2 : 1;
   for (uint32_t i = 0; i < HKE_TITLE_POSITION_COUNT; ++i) hke_title_show_state(position_buttons[i], i == on);
 }
@@ -455,8 +455,8 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_show_location_buttons() {
 void HKE_Axis_Title_Editor_Surrogate::HKE_show_label_numbers() {
   if (!axis_draw) return;
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(offset_type_popup))
-    popup->HK_select_item_at_index(HKE_label_offset_item_of_type(axis_draw->get_HK_label_anchor()));
-  if (KOI_Control *field = HKE_graph_field(label_offset_field)) field->KOI_update_to_double_value(axis_draw->get_HK_label_shift());
+    popup->HK_select_item_at_index(HKE_label_offset_item_of_type(axis_draw->get_HK_tick_label_offset_type()));
+  if (KOI_Control *field = HKE_graph_field(label_offset_field)) field->KOI_update_to_double_value(axis_draw->get_HK_label_offset());
   if (KOI_Control *field = HKE_graph_field(tick_label_gap_field))
     field->KOI_update_to_double_value(axis_draw->get_HK_tick_label_gap());
   auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(label_formatter);
@@ -483,7 +483,7 @@ void HKE_Axis_Title_Editor_Surrogate::apply_title_text(KOF_Widestring *text) {
 void HKE_Axis_Title_Editor_Surrogate::refuse_empty_title() {
   HKE_show_title_text();
   auto *alert = graph_editor ? dynamic_cast<KOT_Alert_Selector *>(
-                                   graph_editor->HKE_alert_selector_variant_for_view(1, title_text_field))
+                                   graph_editor->HKE_alert_selector_variant_for_control(1, title_text_field))
                              : nullptr;
   if (!alert) return;
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
@@ -547,7 +547,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_title_position_changed(ZQ_Root *sender
   ZQ_Ref<KOF_Widestring> text(typed ? (new KOF_Widestring)->KOF_init_from_utf8(typed->KOF_utf8_value()) : nullptr);
   change(" Axis Title Position", [&] {
     if (text) apply_title_text(text.get());
-    axis_draw->set_HK_title_alignment(k_hke_title_positions[tag]);
+    axis_draw->set_HK_title_position(k_hke_title_positions[tag]);
     axis_draw->HK_layout_title();
   });
   HKE_show_position_buttons();
@@ -563,7 +563,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_title_formatter_changed(ZQ_Root *sende
   const uint32_t mode = string_validator->get_KOT_suggestion_choice();
   std::string built;
   if (mode == 2 || mode == 1) {
-    built = mode == 2 ? t + text_of(string_validator->get_KOT_suggested_suffix())
+    built = mode == 2 ? t + text_of(string_validator->get_KOT_trailing_text())
                       : text_of(string_validator->get_KOT_suggested_prefix()) + t;
     ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(built));
     change(" Axis Title", [&] { apply_title_text(text.get()); });
@@ -660,7 +660,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_color_changed(ZQ_Root *sender) {
   if (kind == HKE_EVENT_MOUSE_DOWN || kind == HKE_EVENT_KEY_UP) HKE_graph_compose_title(undo_title, axis_name, text);
   HKE_begin_change();
   well->HK_get_color(target);
-  if (restyle && label_formatter) label_formatter->HK_restyle_tick_labels();
+  if (restyle && label_formatter) label_formatter->HK_apply_label_style();
   if (title && title->draw_part && !restyle) title->draw_part->HK_pull_source_data();
   HKE_end_change();
 }
@@ -679,7 +679,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_background_flag_changed(ZQ_Root *sende
   } else if (HKE_graph_is_sender(sender, draw_label_background_button) && label_formatter) {
     change(" Does Draw Axis Label Background", [&] {
       label_formatter->set_HK_draws_label_background(state);
-      label_formatter->HK_restyle_tick_labels();
+      label_formatter->HK_apply_label_style();
     });
   }
 }
@@ -704,7 +704,7 @@ void HKE_Axis_Title_Editor_Surrogate::apply_font(KOT_Font *font, bool title_font
   if (!label_formatter) return;
   change(" Axis Label Font", [&] {
     label_formatter->set_HK_label_font(font);
-    label_formatter->HK_restyle_tick_labels();
+    label_formatter->HK_apply_label_style();
     if (graph && graph->draw_part) graph->draw_part->HK_pull_source_data();
   });
   HKE_show_label_font();
@@ -843,7 +843,7 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_offset_type_changed(ZQ_Root *sender) {
   if (!axis_draw || !popup) return;
   const uint32_t type = HKE_label_offset_type_of_item(popup->get_HK_selected_index());
   change(" Axis Tick Label Offset Type", [&] {
-    axis_draw->set_HK_label_anchor(type);
+    axis_draw->set_HK_tick_label_offset_type(type);
     axis_draw->HK_pull_source_data();
   });
 }
@@ -859,12 +859,12 @@ void HKE_Axis_Title_Editor_Surrogate::HKE_label_offset_changed(ZQ_Root *sender) 
   if (!std::isfinite(value) || (!offset && !std::isfinite(static_cast<float>(value)))) {
     report(offset ? "Label offset must be a valid decimal number.\n" : "Tick label gap must be a valid decimal number.\n",
            outlet);
-    field->KOI_update_to_double_value(offset ? axis_draw->get_HK_label_shift() : axis_draw->get_HK_tick_label_gap());
+    field->KOI_update_to_double_value(offset ? axis_draw->get_HK_label_offset() : axis_draw->get_HK_tick_label_gap());
     return;
   }
   if (offset)
     change(" Axis Label Offset", [&] {
-      axis_draw->set_HK_label_shift(value);
+      axis_draw->set_HK_label_offset(value);
       axis_draw->HK_pull_source_data();
     });
   else

@@ -123,7 +123,7 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_update_controls() {
   if (group && group->source_part && (in_host || !host)) {
     auto *legend = static_cast<HK_Legend *>((new HK_Legend)->KOF_init());
     legend->set_KOT_master(group);
-    legend->set_HK_includes_undescribed(1);
+    legend->set_HK_lists_every_graphic(1);
     KOT_Arranger *previous = group->source_part->get_KOT_arranger();
     group->source_part->set_KOT_arranger(legend);  // the source owns it now
     if (previous) previous->KOF_release();
@@ -144,7 +144,7 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_attach_graph_editor(ZQ_Root *graph_g
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(layer_popup);
   data_layer = layer_for_item(popup && popup->get_HK_selected_index() == 1 ? 1 : 0);
   edited_list = hke_legend_list_of(data_layer);
-  if (descriptions) descriptions->set_HKE_graphics(edited_list ? edited_list->get_HK_graphic_array() : nullptr);
+  if (descriptions) descriptions->set_HKE_described_graphics(edited_list ? edited_list->get_HK_graphic_array() : nullptr);
 }
 
 void HKE_Graph_Legend_Editor_Surrogate::set_HKE_edited_list(HK_Graphic_List *list) { edited_list = list; }
@@ -203,11 +203,11 @@ void HKE_Graph_Legend_Editor_Surrogate::HKE_refresh_legend_preview() {
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(layer_popup);
   KOT_Graphic_Master *layer = layer_for_item(popup && popup->get_HK_selected_index() == 1 ? 1 : 0);
   const KOT_Rectangle place = group->bounds_part ? group->bounds_part->bounds.reference : KOT_Rectangle{};
-  legend->HK_prepare_entries();
-  if (layer) legend->HK_collect_entries_from_layer(layer);
-  legend->HK_finish_entries();
-  legend->HK_layout_entries();
-  legend->HK_place_in_rect(place);
+  legend->HK_begin_legend_entries();
+  if (layer) legend->HK_make_legend_entries_for(layer);
+  legend->HK_end_legend_entries();
+  legend->HK_layout_legend_entries();
+  legend->HK_place_legend_in_rect(place);
   if (group->draw_part) group->draw_part->HK_pull_source_data();
 }
 

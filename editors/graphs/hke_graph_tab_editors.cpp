@@ -640,7 +640,7 @@ void HKE_SCGL::HKE_update_main_title_background_controls() {
 
 void HKE_SCGL::refuse_empty_title() {
   HKE_update_main_title_text_field();
-  auto *alert = dynamic_cast<KOT_Alert_Selector *>(HKE_alert_selector_variant_for_view(1, main_title_text_field));
+  auto *alert = dynamic_cast<KOT_Alert_Selector *>(HKE_alert_selector_variant_for_control(1, main_title_text_field));
   if (!alert) return;
   alert->KOT_prepare_alert_with_target_action(nullptr, nullptr);
   auto set = [](KOF_Widestring **slot, const char *text) {

@@ -58,13 +58,13 @@ bool HKE_axis_log_map_of(HK_Coordinate_Mapping *mapping, uint32_t orientation, H
 bool HKE_set_axis_log_map_of(HK_Coordinate_Mapping *mapping, uint32_t orientation, HK_Log_Map map) {
   if (!mapping) return false;
   if (orientation == HKE_AXIS_X) {
-    if (auto *x_log = dynamic_cast<HK_X_Log_Mapping *>(mapping)) return x_log->set_HK_x_log_scale(map), true;
-    if (auto *log_log = dynamic_cast<HK_Log_Log_Mapping *>(mapping)) return log_log->set_HK_x_log_scale(map), true;
+    if (auto *x_log = dynamic_cast<HK_X_Log_Mapping *>(mapping)) return x_log->set_HK_x_log_map(map), true;
+    if (auto *log_log = dynamic_cast<HK_Log_Log_Mapping *>(mapping)) return log_log->set_HK_x_log_map(map), true;
     return false;
   }
   if (orientation == HKE_AXIS_Y) {
-    if (auto *y_log = dynamic_cast<HK_Y_Log_Mapping *>(mapping)) return y_log->set_HK_y_log_scale(map), true;
-    if (auto *log_log = dynamic_cast<HK_Log_Log_Mapping *>(mapping)) return log_log->set_HK_y_log_scale(map), true;
+    if (auto *y_log = dynamic_cast<HK_Y_Log_Mapping *>(mapping)) return y_log->set_HK_y_log_map(map), true;
+    if (auto *log_log = dynamic_cast<HK_Log_Log_Mapping *>(mapping)) return log_log->set_HK_y_log_map(map), true;
     if (auto *angular = dynamic_cast<HK_Log_Angular_Mapping *>(mapping)) return angular->set_HK_y_log_scale(map), true;
   }
   return false;
@@ -84,7 +84,7 @@ HKE_Log_Axis_Main_Editor_Surrogate *HKE_Log_Axis_Main_Editor_Surrogate::HKE_init
   HKE_Axis_Main_Editor_Surrogate::HKE_init_with_editor_index(host, index);
   ZQ_RELEASE(base_validator);
   base_validator = (new KOT_Number_Validator)->KOF_init_with_value_kind(k_hke_log_base_value_kind);
-  if (base_validator) base_validator->set_KOT_acceptance_flags(k_hke_log_base_acceptance);
+  if (base_validator) base_validator->set_KOT_input_flags(k_hke_log_base_acceptance);
   return this;
 }
 

@@ -237,6 +237,14 @@ class HK_Axis_Draw : public HK_Graphic_Draw {
   void set_HK_label_anchor(uint32_t value) { label_anchor = value; }
   double get_HK_label_shift() const { return label_shift; }
   void set_HK_label_shift(double value) { label_shift = value; }
+  // Inspector spellings: title position (1 centred, 2 start, 3 end),
+  // tick-label offset type (the label anchor) and label offset (the shift).
+  uint32_t get_HK_title_position() const { return get_HK_title_alignment(); }
+  void set_HK_title_position(uint32_t value) { set_HK_title_alignment(value); }
+  uint32_t get_HK_tick_label_offset_type() const { return get_HK_label_anchor(); }
+  void set_HK_tick_label_offset_type(uint32_t value) { set_HK_label_anchor(value); }
+  double get_HK_label_offset() const { return get_HK_label_shift(); }
+  void set_HK_label_offset(double value) { set_HK_label_shift(value); }
   double get_HK_label_angle() const { return label_angle; }
   void set_HK_label_angle(double value) { label_angle = value; }
   // The same settings under the names the axis inspectors give them: the

@@ -89,6 +89,9 @@ class HK_Tick_Label_Formatter : public ZQ_Root {
   KOT_Graphic_Master *HK_new_label_graphic_for(KOT_Graphic_Master *owner) { return HK_new_tick_label_graphic(owner); }
   // Styles every label of the served axis again, in list order.
   virtual void HK_restyle_tick_labels();
+  // The inspector's name for restyling the labels after a colour or
+  // background change.
+  void HK_apply_label_style() { HK_restyle_tick_labels(); }
   // Hooks around each pass that sets the label texts; empty here.
   virtual void HK_begin_label_pass();
   virtual void HK_end_label_pass();

@@ -112,6 +112,13 @@ class HK_Linear_Axis_Autoscaler : public HK_Linear_Autoscaler_Interface {
   void set_HK_minimum_autoscale_alignment_type(uint32_t value) { minimum_autoscale_alignment_type = value; }
   uint32_t get_HK_maximum_autoscale_alignment_type() const { return maximum_autoscale_alignment_type; }
   void set_HK_maximum_autoscale_alignment_type(uint32_t value) { maximum_autoscale_alignment_type = value; }
+  // Inspector spellings of the alignment types and the sign rule.
+  uint32_t get_HK_minimum_alignment() const { return get_HK_minimum_autoscale_alignment_type(); }
+  void set_HK_minimum_alignment(uint32_t value) { set_HK_minimum_autoscale_alignment_type(value); }
+  uint32_t get_HK_maximum_alignment() const { return get_HK_maximum_autoscale_alignment_type(); }
+  void set_HK_maximum_alignment(uint32_t value) { set_HK_maximum_autoscale_alignment_type(value); }
+  uint32_t get_HK_sign_type() const { return get_HK_autoscale_sign_type(); }
+  void set_HK_sign_type(uint32_t value) { set_HK_autoscale_sign_type(value); }
   uint8_t get_HK_spare_flag() const { return spare_flag; }
   void set_HK_spare_flag(uint8_t value) { spare_flag = value; }
   uint8_t get_HK_does_update_ticks() const { return does_update_ticks; }

@@ -149,6 +149,9 @@ class HK_Log_Tick_Label_Formatter : public HK_Number_Tick_Label_Formatter, publi
 
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
+  uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
+  void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
   HK_Log_Axis_Scale get_HK_log_parameters() override { return log_parameters; }
   // An unusable record is refused with a report.
   void set_HK_log_parameters(HK_Log_Axis_Scale parameters) override;

@@ -84,6 +84,9 @@ class HK_X_Log_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_Holde
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
+  uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
+  void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
   void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
   static KOF_String_List *get_KOF_key_table();
@@ -103,6 +106,9 @@ class HK_Y_Log_Axis_Draw : public HK_Y_Axis_Draw_Base, public HK_Log_Ticks_Holde
   void HK_draw_minor_ticks(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
+  uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
+  void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
   void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
   static KOF_String_List *get_KOF_key_table();
@@ -121,6 +127,9 @@ class HK_X_Log_Grid_Draw : public HK_X_Grid_Draw_Base, public HK_Log_Ticks_Holde
   void HK_draw_in_context(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
+  uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
+  void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
   void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
   static KOF_String_List *get_KOF_key_table();
@@ -140,6 +149,9 @@ class HK_Y_Log_Grid_Draw : public HK_Y_Grid_Draw_Base, public HK_Log_Ticks_Holde
   void HK_draw_in_context(ZQ_Root *context) override;
   uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
   void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+  // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
+  uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
+  void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
   HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
   void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
   static KOF_String_List *get_KOF_key_table();

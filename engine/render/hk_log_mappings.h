@@ -54,6 +54,9 @@ class HK_Y_Log_Mapping : public HK_Coordinate_Mapping {
   void set_HK_x_axis_scale(HK_Axis_Scale scale);
   HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
   void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
+  // The inspector's spelling of the y-direction record.
+  HK_Log_Axis_Scale get_HK_y_log_map() const { return get_HK_y_log_scale(); }
+  void set_HK_y_log_map(HK_Log_Axis_Scale scale) { set_HK_y_log_scale(scale); }
 
   // The axis limits as corners, warped to plain logarithms / values.
   void HK_set_data_rect(KOG_Rect rect) override;
@@ -97,6 +100,9 @@ class HK_X_Log_Mapping : public HK_Coordinate_Mapping {
 
   HK_Log_Axis_Scale get_HK_x_log_scale() const { return x_scale; }
   void set_HK_x_log_scale(HK_Log_Axis_Scale scale);
+  // The inspector's spelling of the x-direction record.
+  HK_Log_Axis_Scale get_HK_x_log_map() const { return get_HK_x_log_scale(); }
+  void set_HK_x_log_map(HK_Log_Axis_Scale scale) { set_HK_x_log_scale(scale); }
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
 
@@ -138,8 +144,14 @@ class HK_Log_Log_Mapping : public HK_Coordinate_Mapping {
 
   HK_Log_Axis_Scale get_HK_x_log_scale() const { return x_scale; }
   void set_HK_x_log_scale(HK_Log_Axis_Scale scale);
+  // The inspector's spelling of the x-direction record.
+  HK_Log_Axis_Scale get_HK_x_log_map() const { return get_HK_x_log_scale(); }
+  void set_HK_x_log_map(HK_Log_Axis_Scale scale) { set_HK_x_log_scale(scale); }
   HK_Log_Axis_Scale get_HK_y_log_scale() const { return y_scale; }
   void set_HK_y_log_scale(HK_Log_Axis_Scale scale);
+  // The inspector's spelling of the y-direction record.
+  HK_Log_Axis_Scale get_HK_y_log_map() const { return get_HK_y_log_scale(); }
+  void set_HK_y_log_map(HK_Log_Axis_Scale scale) { set_HK_y_log_scale(scale); }
 
   void HK_set_data_rect(KOG_Rect rect) override;
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;

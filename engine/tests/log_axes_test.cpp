@@ -3,14 +3,19 @@
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_log_axes.h"
+#include "engine/render/hk_log_mappings.h"
+#include "engine/tables/listings/hk_legend.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/text/kof_units.h"
 #include "foundation/text/kof_number_formatter.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/coding/validators/kot_string_validator.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -240,6 +245,111 @@ TEST(LogTicksInterface, UnbuiltOperationsReport) {
   EXPECT_EQ(none.b, 0);
   EXPECT_EQ(ticks.get_HK_log_tick_mode(), 0u);
   EXPECT_EQ(reports.count(), 4u);
+}
+
+// The names the axis, autoscaler, log-metrics and legend inspectors send
+// reach the same settings as the engine's own names.
+TEST(LogAxesTest, InspectorNamesReachTheSameSettings) {
+  Log_Scene s;
+  HK_Axis_Draw *draw = HK_axis_draw_of(s.axis.get());
+  struct Case {
+    ZQ_Root *target;
+    const char *setter;
+    const char *getter;
+    const char *own_getter;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {draw, "set_HK_title_position:", "get_HK_title_position", "get_HK_title_alignment", 3},
+      {draw, "set_HK_tick_label_offset_type:", "get_HK_tick_label_offset_type", "get_HK_label_anchor", 102},
+      {s.scaler.get(), "set_HK_minimum_alignment:", "get_HK_minimum_alignment",
+       "get_HK_minimum_autoscale_alignment_type", 2},
+      {s.scaler.get(), "set_HK_maximum_alignment:", "get_HK_maximum_alignment",
+       "get_HK_maximum_autoscale_alignment_type", 2},
+      {s.scaler.get(), "set_HK_sign_type:", "get_HK_sign_type", "get_HK_autoscale_sign_type", 3},
+      {s.formatter, "set_HK_log_cycle_type:", "get_HK_log_cycle_type", "get_HK_log_tick_mode", 2},
+  };
+  for (const Case &c : cases) {
+    uint32_t before = 0;
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.own_getter), "I", nullptr, &before)) << c.own_getter;
+    ASSERT_NE(before, c.value) << c.own_getter;
+    uint32_t value = c.value;
+    void *args[] = {&value};
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.setter), "vI", args, nullptr)) << c.setter;
+    uint32_t own = 0;
+    uint32_t named = 0;
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.own_getter), "I", nullptr, &own));
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.getter), "I", nullptr, &named)) << c.getter;
+    EXPECT_EQ(own, c.value) << c.setter;
+    EXPECT_EQ(named, c.value) << c.getter;
+  }
+
+  double offset = 7.5;
+  void *offset_args[] = {&offset};
+  ASSERT_TRUE(draw->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_label_offset:"), "vd", offset_args, nullptr));
+  double named_offset = 0;
+  ASSERT_TRUE(draw->KOF_perform_selector_with_arguments(ZQ_SEL("get_HK_label_offset"), "d", nullptr, &named_offset));
+  EXPECT_EQ(draw->get_HK_label_shift(), 7.5);
+  EXPECT_EQ(named_offset, 7.5);
+  EXPECT_TRUE(s.formatter->KOF_perform_selector_with_arguments(ZQ_SEL("HK_apply_label_style"), "v", nullptr, nullptr));
+
+  // Log maps: the x record on x-log and log-log mappings, the y record on
+  // y-log and log-log ones.
+  ZQ_Ref<HK_X_Log_Mapping> x_log((new HK_X_Log_Mapping)->KOF_init());
+  ZQ_Ref<HK_Y_Log_Mapping> y_log((new HK_Y_Log_Mapping)->KOF_init());
+  ZQ_Ref<HK_Log_Log_Mapping> log_log((new HK_Log_Log_Mapping)->KOF_init());
+  HK_Log_Axis_Scale map = {2, 3, 1, 1, 1};
+  void *map_args[] = {&map};
+  struct Map_Case {
+    ZQ_Root *target;
+    const char *setter;
+    const char *getter;
+    HK_Log_Axis_Scale (*own)(ZQ_Root *);
+  };
+  const Map_Case map_cases[] = {
+      {x_log.get(), "set_HK_x_log_map:", "get_HK_x_log_map",
+       [](ZQ_Root *m) { return static_cast<HK_X_Log_Mapping *>(m)->get_HK_x_log_scale(); }},
+      {log_log.get(), "set_HK_x_log_map:", "get_HK_x_log_map",
+       [](ZQ_Root *m) { return static_cast<HK_Log_Log_Mapping *>(m)->get_HK_x_log_scale(); }},
+      {y_log.get(), "set_HK_y_log_map:", "get_HK_y_log_map",
+       [](ZQ_Root *m) { return static_cast<HK_Y_Log_Mapping *>(m)->get_HK_y_log_scale(); }},
+      {log_log.get(), "set_HK_y_log_map:", "get_HK_y_log_map",
+       [](ZQ_Root *m) { return static_cast<HK_Log_Log_Mapping *>(m)->get_HK_y_log_scale(); }},
+  };
+  for (const Map_Case &c : map_cases) {
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.setter), "v{", map_args, nullptr)) << c.setter;
+    HK_Log_Axis_Scale named = {};
+    ASSERT_TRUE(c.target->KOF_perform_selector_with_arguments(KOF_selector_from_name(c.getter), "{", nullptr, &named)) << c.getter;
+    const HK_Log_Axis_Scale own = c.own(c.target);
+    EXPECT_EQ(own.b, 2.0) << c.setter;
+    EXPECT_EQ(own.a, 3.0) << c.setter;
+    EXPECT_EQ(named.b, 2.0) << c.getter;
+    EXPECT_EQ(named.a, 3.0) << c.getter;
+  }
+
+  // The legend: the every-graphic flag is the undescribed-graphics flag;
+  // the entry-building sequence answers under its own names.
+  ZQ_Ref<HK_Legend> legend((new HK_Legend)->KOF_init());
+  uint8_t every = 1;
+  void *every_args[] = {&every};
+  ASSERT_TRUE(
+      legend->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_lists_every_graphic:"), "vC", every_args, nullptr));
+  EXPECT_EQ(legend->get_HK_includes_undescribed(), 1);
+  for (const char *name : {"HK_begin_legend_entries", "HK_make_legend_entries_for:", "HK_end_legend_entries",
+                           "HK_layout_legend_entries", "HK_place_legend_in_rect:"})
+    EXPECT_TRUE(legend->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+
+  // The validators' and the units table's names.
+  ZQ_Ref<KOT_Number_Validator> numbers((new KOT_Number_Validator)->KOF_init_with_value_kind(11));
+  uint32_t flags = 4;
+  void *flag_args[] = {&flags};
+  EXPECT_TRUE(numbers->KOF_perform_selector_with_arguments(ZQ_SEL("set_KOT_input_flags:"), "vI", flag_args, nullptr));
+  ZQ_Ref<KOT_String_Validator> strings((new KOT_String_Validator)->KOF_init());
+  KOF_Widestring *trailing = nullptr;
+  ASSERT_TRUE(strings->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_trailing_text"), "@", nullptr, &trailing));
+  EXPECT_EQ(trailing, strings->get_KOT_suggested_suffix());
+  EXPECT_TRUE(KOF_Units::KOF_class_record()->KOF_instances_respond_to_selector(
+      ZQ_SEL("KOF_append_unit_symbol:kind_index:unit_index:")));
 }
 
 }  // namespace log_axes_test

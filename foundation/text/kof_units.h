@@ -64,6 +64,10 @@ class KOF_Units : public ZQ_Root {
   uint8_t KOF_append_unit_symbol_kind_unit(KOF_Widestring *target, uint32_t kind_index, uint32_t unit) const {
     return KOF_append_symbol_to_table_row(target, kind_index + 1, unit);
   }
+  uint8_t KOF_append_unit_symbol_kind_index_unit_index(KOF_Widestring *target, uint32_t kind_index,
+                                                      uint32_t unit_index) const {
+    return KOF_append_unit_symbol_kind_unit(target, kind_index, unit_index);
+  }
   // A blank, "(", the symbol and ")"; nothing when the symbol is empty.
   uint8_t KOF_append_parenthesised_symbol_to_table_row(KOF_Widestring *target, uint32_t table, uint32_t row) const;
 

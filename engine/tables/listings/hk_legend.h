@@ -92,6 +92,10 @@ class HK_Legend_Base : public HK_Legend_Maker_Interface {
   virtual void HK_place_in_rect(KOT_Rectangle rect);
   virtual void HK_prepare_entries() {}
   virtual void HK_finish_entries() {}
+  // The legend-building sequence under the names callers use: end the
+  // entries, lay them out.
+  void HK_end_legend_entries() { HK_finish_entries(); }
+  void HK_layout_legend_entries() { HK_layout_entries(); }
   // "Legend".
   virtual void HK_copy_arranger_title_into(KOF_Widestring *title);
   void HK_copy_pick_description_into(KOF_Widestring *) {}
@@ -125,6 +129,13 @@ class HK_Legend : public HK_Legend_Base {
 
   uint8_t get_HK_includes_undescribed() const { return includes_undescribed; }
   void set_HK_includes_undescribed(uint8_t value) { includes_undescribed = value; }
+  // Byte 1 lists graphics without a description too.
+  void set_HK_lists_every_graphic(uint8_t value) { set_HK_includes_undescribed(value); }
+  // Starting the entries, making them for a data layer and placing the
+  // legend, under the names callers use.
+  void HK_begin_legend_entries() { HK_prepare_entries(); }
+  void HK_make_legend_entries_for(ZQ_Root *data_layer) { HK_collect_entries_from_layer(data_layer); }
+  void HK_place_legend_in_rect(KOT_Rectangle rect) { HK_place_in_rect(rect); }
   KOT_Color_Value *get_HK_stroke_default_color() const { return stroke_default_color; }
   void set_HK_stroke_default_color(KOT_Color_Value *value) { stroke_default_color = value; }
   KOT_Color_Value *get_HK_fill_default_color() const { return fill_default_color; }

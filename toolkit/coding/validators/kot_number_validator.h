@@ -133,6 +133,7 @@ class KOT_Number_Validator : public KOF_Number_Formatter, public KOT_Validator {
   double KOT_scaled_value(double value) const { return scale * value + offset; }
   uint32_t get_KOT_acceptance_flags() const { return acceptance_flags; }
   void set_KOT_acceptance_flags(uint32_t flags) { acceptance_flags = flags; }
+  void set_KOT_input_flags(uint32_t flags) { set_KOT_acceptance_flags(flags); }
 
   // Archive: the formatter's keys, then "display_style", "scale", "offset",
   // "prefix_text", "suffix_text" and "units".

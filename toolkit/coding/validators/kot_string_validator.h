@@ -87,6 +87,8 @@ class KOT_String_Validator : public KOT_String_Validator_Variant {
   KOF_Widestring *get_KOT_suggested_prefix() const { return suggested_prefix; }
   KOF_Widestring *get_KOT_suggested_suffix() const { return suggested_suffix; }
   KOF_Widestring *get_KOT_suggested_suffix_text() const { return suggested_suffix; }
+  // The text after the entry in format mode 2.
+  KOF_Widestring *get_KOT_trailing_text() const { return get_KOT_suggested_suffix(); }
 
  protected:
   ~KOT_String_Validator() override;
