@@ -333,4 +333,29 @@ TEST_F(Cloud_Books, ABookTheServerDoesNotHoldIsNotOpenedAndTheTransferKeepsItsNa
   EXPECT_FALSE(fs::exists(store / "Empty.zqibook"));
 }
 
+TEST_F(Cloud_Books, ASaveTheServerNeverTakesLeavesTheDocumentUnsaved) {
+  Quiet_Log quiet;
+  ZQ_Ref<HK_Graphic_Document> document = open_sample("Sample.zqibook");
+  ASSERT_NE(document.get(), nullptr);
+  attach(document.get());
+  log_in();
+  // The server goes away before the save.
+  running->NEV_stop();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!running->get_NEV_has_ended() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  type_remote("Quarterly");
+  document->KOTN_mark_changed();
+  HKE_Document_Save_Operation *save = panel->get_HKE_save_operation();
+  save->set_HKE_pressed_button(2);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(save->HKE_perform_save(nullptr), 0);
+  const std::string console = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(document->get_KOTN_is_changed(), 1) << console;
+  EXPECT_NE(save->get_HKE_state(), uint32_t(HKE_OPERATION_IDLE));
+  EXPECT_EQ(cloud_text(save->get_HKE_last_alert_message()).rfind("An error occurred while saving the document at ", 0), 0u)
+      << cloud_text(save->get_HKE_last_alert_message());
+  EXPECT_FALSE(fs::exists(account / "Quarterly.zqibook"));
+}
+
 }  // namespace cloud_books_test

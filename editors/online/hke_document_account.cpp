@@ -522,6 +522,7 @@ void HKE_Document_Open_Operation::HKE_open_remote_document_answered(uint32_t ans
     account_button_busy(remote_open_button, U"Saving...", false);
     account_process_events(user_facility, current, 1);
     current->KOTN_mark_all_pages_changed(1);
+    transfer->KOT_unbind_connection();  // the session those reads began ends
     transfer->on_server = 0;
     if (owner->HKE_set_folder_to_local_name(transfer->get_KOT_document_name())) {
       auto *folder = dynamic_cast<KOF_File *>(target_folder);
@@ -812,6 +813,10 @@ uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
     if (state == HKE_OPERATION_IDLE && owner->HKE_verify_remote_document_for_control(transfer, anchor)) {
       current->KOTN_mark_saved();
       saved = 1;
+    } else {
+      // The local part of the write may have gone through: the document
+      // still counts as changed while the account's copy is not there.
+      current->KOTN_mark_changed_quietly();
     }
     KOT_check_transfer(nullptr);
   }
