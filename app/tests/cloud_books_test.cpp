@@ -189,6 +189,7 @@ struct Cloud_Books : ::testing::Test {
       running->KOF_release();
     }
     DRU_File_Image_Maker::set_DRU_shared_server_preferences(nullptr);
+    DRU_File_Image_Maker::set_DRU_users_folder(nullptr);  // the run root's again
     KOT_set_run_mode(saved_mode);
   }
 
