@@ -10,6 +10,8 @@
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -34,14 +36,18 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name) {
+// `check` (when given) is asked about the book as it was read back.
+int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name,
+                           const std::function<bool(HK_Graphic_Document *)> &check = {}) {
   const std::string book = folder + "/" + name + ".zqibook";
   ZQ_Ref<KOF_String> book_path(KOF_new_string(book));
   if (!document->KOTN_write_document_to(book_path.get())) return 1;
@@ -50,6 +56,7 @@ int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &fol
   ZQ_Ref<HK_Graphic_Document> saved(
       dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
   if (!saved) return 1;
+  if (check && !check(saved.get())) return 1;
   ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
   if (!HK_render_document_page(saved.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, png.get()))
     return 1;
@@ -141,7 +148,22 @@ int rpe_book_perspective_yaw(const std::string &folder) {
     std::fprintf(stderr, "the yaw dial did not follow the stepper\n");
     return 1;
   }
-  const int written = rpe_book_save_and_draw(document.get(), folder, "perspective_yaw");
+  // The book read back keeps the yaw.
+  auto keeps_yaw = [yaw](HK_Graphic_Document *saved) {
+    auto *saved_view = dynamic_cast<KOT_View_Master *>(saved->get_KOT_page_widget());
+    KOT_Page_Layer *saved_page = saved_view ? saved_view->get_KOT_page_layer() : nullptr;
+    auto *saved_layer = saved_page ? dynamic_cast<HK_Layer *>(saved_page->get_KOT_active_layer()) : nullptr;
+    HK_Graphic_List *list = saved_layer ? saved_layer->get_HK_graphic_list() : nullptr;
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+      if (auto *graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(i))) {
+        auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+        auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
+        if (mapping && std::fabs(mapping->get_RP_angles().x - yaw) < 1e-12) return true;
+      }
+    std::fprintf(stderr, "the saved book lost the yaw\n");
+    return false;
+  };
+  const int written = rpe_book_save_and_draw(document.get(), folder, "perspective_yaw", keeps_yaw);
   document = ZQ_Ref<HK_Graphic_Document>();
   return written;
 }
