@@ -299,6 +299,8 @@ RPE_Volume3D_Inspector *RPE_Volume3D_Inspector::KOT_init_with_user_facility_inde
                                                                                   uint32_t index) {
   RPE_Point_Map3D_Inspector::KOT_init_with_user_facility_index(facility, index);
   editor_information = get_KOT_class_editor_information();
+  // The volume's cells are recomputed from its source at every end of change.
+  redisplay_mode = HKE_REDISPLAY_PULL_SOURCE_DATA;
   return this;
 }
 
