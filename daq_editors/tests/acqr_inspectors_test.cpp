@@ -14,6 +14,14 @@
 #include "daq_editors/acqr_start.h"
 #include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
+#include "daq_editors/inspectors/acqr_channel_derivation_editor.h"
+#include "daq_editors/inspectors/acqr_device_preferences_editors.h"
+#include "daq_editors/checks/acqr_channel_checks.h"
+#include "arrays/families/kog_point_array.h"
+#include "daq/devices/zdaq_service.h"
+#include "daq/devices/zdaq_unit.h"
+#include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_preferences_archive.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_output_preferences_editor.h"
@@ -960,8 +968,229 @@ TEST_F(Acqrt_Fixture, SimulationSlidersAndSteppersTrackEachOtherAndTheInputCount
   }
 }
 
+TEST_F(Acqrt_Fixture, TheDerivedTabMapsCodesHoldsAveragingLengthsAndRefusesValuesThatAreNotFinite) {
+  ZQ_Ref<ACQR_Channel_Derivation_Editor> e = inspector<ACQR_Channel_Derivation_Editor>();
+  e->derived_type_popups->elements[0] = popup(ACQR_DERIVED_TYPE_ITEMS);
+  e->average_type_popups->elements[0] = popup(ACQR_AVERAGE_TYPE_ITEMS);
+  e->average_length_fields->elements[0] = field();
+  e->low_trigger_fields->elements[0] = field();
+  e->data_scale_fields->elements[0] = field();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Channel_Derivation_Preferences *record = e->get_ACQR_preferences_archive()->get_ZDAQ_derivation_preferences();
+  ZDAQ_DAQ_Channel_Derivation_Preferences *copy = e->get_ACQR_derivation_working_copy();
+  ASSERT_NE(record, nullptr);
+  // Codes shown by item and stored back: code 0 is item 17, 1102 item 12.
+  copy->get_ZDAQ_derived_types()->elements[0] = 0;
+  copy->get_ZDAQ_average_types()->elements[0] = 1102;
+  e->ACQR_update_mapping_page();
+  e->ACQR_update_derived_page();
+  EXPECT_EQ(ACQR_popup_item(ACQR_slot(e->derived_type_popups, 0)), 17u);
+  EXPECT_EQ(ACQR_popup_item(ACQR_slot(e->average_type_popups, 0)), 12u);
+  EXPECT_EQ(acqrt_text(ACQR_slot(e->low_trigger_fields, 0)), "2");
+  // Averaging lengths: held to 3 .. 1000 (200 above) with averaging, as
+  // typed without; what is kept is shown and applied.
+  const struct {
+    uint32_t average_item;
+    const char *typed;
+    uint32_t stored;
+  } lengths[] = {{1, "2", 3}, {1, "5000", 200}, {1, "1000", 1000}, {0, "2", 2}, {0, "5000", 5000}};
+  for (const auto &c : lengths) {
+    ACQR_select_popup_item(ACQR_slot(e->average_type_popups, 0), c.average_item);
+    acqrt_type(ACQR_slot(e->average_length_fields, 0), c.typed);
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(record->get_ZDAQ_average_lengths()->elements[0], c.stored) << c.typed;
+    EXPECT_EQ(acqrt_text(ACQR_slot(e->average_length_fields, 0)), std::to_string(c.stored)) << c.typed;
+  }
+  EXPECT_EQ(record->get_ZDAQ_derived_types()->elements[0], 0u);
+  EXPECT_EQ(last_history_title(), "Channel Derived Settings");
+  // A typed infinite trigger is put back with its message; a number asks
+  // for Apply.
+  acqrt_type(ACQR_slot(e->low_trigger_fields, 0), "inf");
+  e->ACQR_low_trigger_changed(ACQR_slot(e->low_trigger_fields, 0));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Low trigger must be a valid decimal number.\n"});
+  EXPECT_EQ(acqrt_text(ACQR_slot(e->low_trigger_fields, 0)), "2");
+  acqrt_type(ACQR_slot(e->low_trigger_fields, 0), "3.5");
+  e->ACQR_low_trigger_changed(ACQR_slot(e->low_trigger_fields, 0));
+  EXPECT_EQ(e->ACQR_message(), ACQR_APPLY_NOTICE);
+  // Either Apply refuses an invalid field of either tab and stores nothing.
+  const struct {
+    const char *scale;
+    const char *length;
+    bool derived_apply;
+    const char *message;
+  } refusals[] = {{"abc", "5", true, ACQR_DERIVED_FIELD_MESSAGE},
+                  {"nan", "5", false, ACQR_MAPPING_FIELD_MESSAGE},
+                  {"1", "12x", true, ACQR_DERIVED_FIELD_MESSAGE}};
+  for (const auto &c : refusals) {
+    companion->messages.clear();
+    acqrt_type(ACQR_slot(e->data_scale_fields, 0), c.scale);
+    acqrt_type(ACQR_slot(e->average_length_fields, 0), c.length);
+    if (c.derived_apply)
+      e->ACQR_apply(nullptr);
+    else
+      e->ACQR_apply_data_map(nullptr);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.scale << " " << c.length;
+    EXPECT_DOUBLE_EQ(record->get_ZDAQ_low_trigger_values()->elements[0], 2.0) << c.scale;
+  }
+}
+
+TEST_F(Acqrt_Fixture, TheMappingTabRoundsTheSampleIntervalAtOnceAndKeepsAValidDataMapShown) {
+  ZQ_Ref<ACQR_Channel_Derivation_Editor> e = inspector<ACQR_Channel_Derivation_Editor>();
+  e->sample_interval_field = field();
+  e->data_map_index_popup = popup(ACQR_DERIVATION_SLOTS + 1);
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Channel_Mapping_Preferences *record = e->get_ACQR_mapping_record();
+  ASSERT_NE(record, nullptr);
+  const struct {
+    const char *typed;
+    uint64_t second, nanosecond;
+    const char *shown;
+  } intervals[] = {{"1.2345", 1, 234000000, "1.234"}, {"0.0004", 0, 1000000, "0.001"},
+                   {"500", 120, 0, "120"},             {"10000000", 120, 0, "120"},
+                   {"inf", 120, 0, "120"},             {"-3", 0, 1000000, "0.001"}};
+  for (const auto &c : intervals) {
+    companion->messages.clear();
+    const uint32_t entries = history_count();
+    acqrt_type(e->sample_interval_field, c.typed);
+    e->ACQR_sample_interval_changed(e->sample_interval_field);
+    EXPECT_EQ(record->get_ZDAQ_sample_interval().second, c.second) << c.typed;
+    EXPECT_EQ(record->get_ZDAQ_sample_interval().nanosecond, c.nanosecond) << c.typed;
+    EXPECT_EQ(acqrt_text(e->sample_interval_field), c.shown) << c.typed;
+    const bool refused = std::string(c.typed) == "inf";
+    EXPECT_EQ(history_count(), refused ? entries : entries + 1) << c.typed;
+    EXPECT_EQ(messages().size(), refused ? 1u : 0u) << c.typed;
+  }
+  // The chosen channel's map is the one the table shows; an item past the
+  // sixteen maps keeps the map shown.
+  KOF_Object_Array *maps = e->get_ACQR_mapping_working_copy()->get_ZDAQ_data_maps();
+  for (const uint32_t item : {3u, 16u}) {
+    ACQR_select_popup_item(e->data_map_index_popup, item);
+    e->ACQR_data_map_index_changed(e->data_map_index_popup);
+    EXPECT_EQ(e->get_ACQR_data_map_index(), 3u) << item;
+    EXPECT_EQ(ACQR_popup_item(e->data_map_index_popup), 3u) << item;
+    EXPECT_EQ(static_cast<ZQ_Root *>(e->ACQR_current_data_map()), maps->elements[3]) << item;
+  }
+  e->ACQR_note_data_map_change(nullptr);
+  EXPECT_EQ(e->ACQR_data_map_message(), ACQR_APPLY_NOTICE);
+  e->ACQR_revert_data_map(nullptr);
+  EXPECT_EQ(e->ACQR_data_map_message(), "");
+}
+
+namespace {
+
+// The unit page with test-made name controls over an enumerator of the
+// URL and simulation services.
+struct Acqrt_Unit_Page {
+  ZQ_Ref<ACQR_Unit_Device_Preferences_Editor> editor;
+  ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> enumerator;
+  Acqrt_Unit_Page(Acqrt_Fixture &f, bool with_units)
+      : editor(f.inspector<ACQR_Unit_Device_Preferences_Editor>()),
+        enumerator(static_cast<ZDAQ_DAQ_Service_Enumerator *>((new ZDAQ_DAQ_Service_Enumerator)->KOF_init())) {
+    if (with_units) enumerator->ZDAQ_register_services_hardware_url_simulation(0, 1);
+    enumerator->ZDAQ_enumerate();
+    editor->device_enumerator = enumerator.get();
+    editor->device_name_popup = f.popup(0);
+    editor->device_name_field = f.field();
+    editor->HKE_build_tabs();
+    editor->KOT_attach_to_graphic(f.graph);
+  }
+  ~Acqrt_Unit_Page() { editor->KOT_forget_object(nullptr); }
+  std::vector<std::string> items() {
+    std::vector<std::string> out;
+    HK_Popup_Button_Qualifier *p = static_cast<HK_Popup_Button_Qualifier *>(editor->device_name_popup);
+    for (uint32_t i = 0; i < p->get_HK_item_count(); ++i)
+      out.push_back(p->HK_item_at_index(i)->get_HK_title()->KOF_utf8_value() +
+                    (ACQR_popup_item_enabled(p, i) ? "" : " -"));
+    return out;
+  }
+  const char *unit_editor_class() {
+    ACQR_Unit_Attributes_Editor *shown = editor->get_ACQR_current_unit_editor();
+    return shown ? shown->get_KOF_class()->name : "";
+  }
+  int32_t index_of(const char *name) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(name));
+    return enumerator->ZDAQ_index_of_device_name(text.get());
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, TheDevicePopupListsNoneTheMissingUnitAndUnitsWithTheirStatus) {
+  {
+    Acqrt_Unit_Page page(*this, false);
+    page.editor->ACQR_update_main_page();
+    EXPECT_EQ(page.items(), std::vector<std::string>{"None"});
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_No_Unit_Editor");
+    // A recorded unit that is not found stays as a disabled item and gets
+    // the editor of units not enumerated; choosing it selects no unit.
+    ZDAQ_DAQ_Unit_Device_Attributes *edited = page.editor->ACQR_unit_edited_record();
+    ZQ_Ref<KOF_String> gone(KOF_new_string("Gone Unit"));
+    ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> made(ZDAQ_new_configuration_of_class(
+        ZDAQ_DAQ_Simulation_Configuration::KOF_class_record()));
+    auto *configuration = static_cast<ZDAQ_DAQ_Device_Configuration *>(made.get());
+    configuration->set_ZDAQ_unit_name(gone.get());
+    edited->get_ZDAQ_unit_configurations()->KOF_object_array_append_element(configuration);
+    edited->set_ZDAQ_selected_configuration(configuration);
+    page.editor->ACQR_update_main_page();
+    EXPECT_EQ(page.items(), (std::vector<std::string>{"None", "Gone Unit -"}));
+    EXPECT_EQ(ACQR_popup_item(page.editor->device_name_popup), 1u);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_Nonenumerated_Unit_Editor");
+    page.editor->ACQR_device_name_changed(page.editor->device_name_popup);
+    EXPECT_EQ(page.editor->get_ACQR_selected_unit_index(), -1);
+    EXPECT_EQ(page.editor->ACQR_message(), ACQR_DEVICE_NOTICE);
+    edited->set_ZDAQ_selected_configuration(nullptr);
+  }
+  Acqrt_Unit_Page page(*this, true);
+  KOF_Object_Array *units = page.enumerator->get_ZDAQ_units();
+  ASSERT_GE(units->length, 2u);
+  static_cast<ZDAQ_DAQ_Unit *>(units->elements[0])->set_ZDAQ_error_code(5);
+  page.editor->ACQR_update_main_page();
+  const std::vector<std::string> items = page.items();
+  ASSERT_EQ(items.size(), units->length + 1);
+  const std::string first = KOF_text(page.enumerator->get_ZDAQ_device_names()->elements[0]);
+  EXPECT_EQ(items[1], first + " (5) -");
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  EXPECT_EQ(items[simulation + 1], "Simulation Unit 1");
+  static_cast<ZDAQ_DAQ_Unit *>(units->elements[0])->set_ZDAQ_error_code(0);
+}
+
+TEST_F(Acqrt_Fixture, SwitchingUnitsDuringAnAcquisitionAsksAndCancelKeepsTheUnitAndDeviceType) {
+  Acqrt_Unit_Page page(*this, true);
+  ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+  ZDAQ_DAQ_Unit_Device_Attributes *edited = e->ACQR_unit_edited_record();
+  ZDAQ_DAQ_Main_Preferences *main = e->get_ACQR_preferences_archive()->get_ZDAQ_main_preferences();
+  e->ACQR_update_main_page();
+  // Without an acquisition the chosen unit is applied at once.
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  ACQR_select_popup_item(e->device_name_popup, uint32_t(simulation) + 1);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  EXPECT_STREQ(page.unit_editor_class(), "ACQR_Simulation_Unit_Editor");
+  ASSERT_NE(e->get_ACQR_selected_configuration(), nullptr);
+  e->ACQR_apply(e->apply_button);
+  ASSERT_NE(edited->get_ZDAQ_selected_configuration(), nullptr);
+  EXPECT_EQ(KOF_text(edited->get_ZDAQ_selected_configuration()->get_ZDAQ_unit_name()), "Simulation Unit 1");
+  EXPECT_EQ(last_history_title(), "Device Unit ID");
+  // Acquiring with a unit device: another unit asks, Cancel keeps both.
+  e->ACQR_update_main_page();
+  main->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_UNIT);
+  e->get_ACQR_data_controller()->set_HK_run_state(ACQR_ACQUIRING_STATE);
+  ACQR_select_popup_item(e->device_name_popup, 0);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  EXPECT_STREQ(page.unit_editor_class(), "ACQR_No_Unit_Editor");
+  e->ACQR_apply(e->apply_button);
+  EXPECT_EQ(zdaqt_panels().title, ACQR_SWITCH_DEVICE_TITLE);
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Switch Device", "Cancel"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(main->get_ZDAQ_device_type(), ZDAQ_DEVICE_TYPE_UNIT);
+  ASSERT_NE(edited->get_ZDAQ_selected_configuration(), nullptr);
+  EXPECT_EQ(KOF_text(edited->get_ZDAQ_selected_configuration()->get_ZDAQ_unit_name()), "Simulation Unit 1");
+  e->get_ACQR_data_controller()->set_HK_run_state(HK_RUN_STOPPED);
+}
+
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 17u);
+  ASSERT_EQ(ACQR_start_class_count(), 19u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
@@ -973,7 +1202,8 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
                            "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
                            "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor",
-                           "ACQR_Output_Preferences_Editor"}) {
+                           "ACQR_Output_Preferences_Editor", "ACQR_Channel_Derivation_Editor",
+                           "ACQR_Unit_Device_Preferences_Editor", "ACQR_Device_Preferences_Editor"}) {
     ZQ_Ref<KOF_String> text(KOF_new_string(name));
     ZQ_Class *cls = KOT_editor_class_for_name(text.get());
     ASSERT_NE(cls, nullptr) << name;
