@@ -41,6 +41,7 @@
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -668,6 +669,14 @@ TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecord
     EXPECT_EQ(e->ACQR_message(), c.applied ? "" : ACQR_INVALID_INPUT_NOTICE) << c.typed;
     image->set_ZDAQ_index_export_state(0);
   }
+  // The export text is sent by name; with no column marked it is empty.
+  image->set_ZDAQ_index_export_state(0);
+  image->set_ZDAQ_second_export_state(0);
+  KOF_Unsigned_Array *states = image->get_ZDAQ_channel_export_states();
+  for (uint32_t i = 0; states && i < states->length; ++i) states->elements[i] = 0;
+  ZQ_Ref<KOF_String> text(KOF_new_string("stale"));
+  e->KOF_perform_selector_with_object(ZQ_SEL("ACQR_make_channel_value_text:"), text.get());
+  EXPECT_EQ(KOF_text(text.get()), "");
   // The recording state channel goes through the working copy: item 0 is
   // none, item 3 channel 2; the archive's record changes only on Apply.
   acqrt_type(e->periodic_seconds_field, "5");
