@@ -36,6 +36,7 @@
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
 #include "daq_editors/inspectors/acqr_templates.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/acquisition/hk_data_source.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
@@ -1196,6 +1197,38 @@ TEST_F(Acqrt_Fixture, SwitchingUnitsDuringAnAcquisitionAsksAndCancelKeepsTheUnit
   ASSERT_NE(edited->get_ZDAQ_selected_configuration(), nullptr);
   EXPECT_EQ(KOF_text(edited->get_ZDAQ_selected_configuration()->get_ZDAQ_unit_name()), "Simulation Unit 1");
   e->get_ACQR_data_controller()->set_HK_run_state(HK_RUN_STOPPED);
+}
+
+TEST_F(Acqrt_Fixture, TheSimulationSliderOnTheDevicePageReachesTheRunningSourceAtOnce) {
+  Acqrt_Unit_Page page(*this, true);
+  ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+  ZDAQ_DAQ_Unit_Device_Attributes *edited = e->ACQR_unit_edited_record();
+  e->ACQR_update_main_page();
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  ACQR_select_popup_item(e->device_name_popup, uint32_t(simulation) + 1);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  e->ACQR_apply(e->apply_button);
+  auto *editor = dynamic_cast<ACQR_Simulation_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+  ASSERT_NE(editor, nullptr);
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    editor->parameter_sliders[i] = keep((new HK_Slider_Behavior)->KOF_init());
+    editor->parameter_steppers[i] = keep((new HK_Stepper_Behavior)->KOF_init());
+  }
+  editor->HKE_update_controls();
+  editor->KOT_update_controls();
+  HK_Data_Source *source = e->get_ACQR_data_controller()->get_HK_data_source();
+  ASSERT_NE(source, nullptr);
+  source->set_HK_settings_changed(0);
+  // The slider applies through the page: the archive's configuration of
+  // the unit holds 5.0 and the source restages its settings.
+  ACQR_set_control_value(editor->parameter_sliders[0], 5.0);
+  editor->ACQR_parameter_changed(editor->parameter_sliders[0]);
+  EXPECT_EQ(ACQR_control_value(editor->parameter_steppers[0]), 5.0);
+  auto *stored = dynamic_cast<ZDAQ_DAQ_Simulation_Configuration *>(edited->get_ZDAQ_selected_configuration());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->get_ZDAQ_noise_amplitude(), 5.0);
+  EXPECT_EQ(source->get_HK_settings_changed(), 1);
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
