@@ -152,7 +152,7 @@ void ACQR_Channel_Derivation_Editor::HKE_bind_controls() {
       {constant_2_fields, "constant_2_%u_text_field", "ACQR_constant_2_changed:"},
   };
   for (const auto &f : families)
-    registry->KOI_register_components_in_array_format_action(f.slots, f.format, KOF_selector_from_name(f.action));
+    registry->KOI_register_components_pattern_action(f.slots, f.format, KOF_selector_from_name(f.action));
   const struct {
     const char *name;
     ZQ_Root **outlet;
@@ -165,9 +165,9 @@ void ACQR_Channel_Derivation_Editor::HKE_bind_controls() {
   for (const auto &b : bindings)
     registry->KOI_register_component_length_outlet_action(b.name, uint32_t(std::strlen(b.name)), b.outlet,
                                                           KOF_selector_from_name(b.action));
-  registry->KOI_register_components_in_array_format_action(data_offset_fields, "data_offset_%u_text_field",
+  registry->KOI_register_components_pattern_action(data_offset_fields, "data_offset_%u_text_field",
                                                            KOF_selector_from_name("ACQR_data_offset_changed:"));
-  registry->KOI_register_components_in_array_format_action(data_scale_fields, "data_scale_%u_text_field",
+  registry->KOI_register_components_pattern_action(data_scale_fields, "data_scale_%u_text_field",
                                                            KOF_selector_from_name("ACQR_data_scale_changed:"));
   const struct {
     const char *name;

@@ -138,7 +138,7 @@ void ACQR_Unit_Attributes_Editor::HKE_bind_controls() {
       {digital_output_buttons, "digital_output_value_%u_button", pending},
   };
   for (const auto &l : lists)
-    registry->KOI_register_components_in_array_format_action(l.slots, l.pattern, KOF_selector_from_name(l.action));
+    registry->KOI_register_components_pattern_action(l.slots, l.pattern, KOF_selector_from_name(l.action));
 }
 
 void ACQR_Unit_Attributes_Editor::HKE_configure_controls() {

@@ -20,6 +20,11 @@
 #include "arrays/families/kog_point_array.h"
 #include "daq/devices/zdaq_service.h"
 #include "daq/devices/zdaq_unit.h"
+#include "daq/devices/zdaq_virtual_units.h"
+#include "daq/devices/zdaqsp_serial_unit.h"
+#include "daq/devices/zdaq_usb_layer.h"
+#include "daq/devices/zdaqlj_u12_unit.h"
+#include "platform/usb/zqp_usb.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
@@ -51,6 +56,14 @@
 #include "toolkit/model/parts/kot_graphic_script.h"
 
 #include <cmath>
+#include <fcntl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <termios.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -1104,7 +1117,6 @@ struct Acqrt_Unit_Page {
     editor->HKE_build_tabs();
     editor->KOT_attach_to_graphic(f.graph);
   }
-  ~Acqrt_Unit_Page() { editor->KOT_forget_object(nullptr); }
   std::vector<std::string> items() {
     std::vector<std::string> out;
     HK_Popup_Button_Qualifier *p = static_cast<HK_Popup_Button_Qualifier *>(editor->device_name_popup);
@@ -1229,6 +1241,198 @@ TEST_F(Acqrt_Fixture, TheSimulationSliderOnTheDevicePageReachesTheRunningSourceA
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->get_ZDAQ_noise_amplitude(), 5.0);
   EXPECT_EQ(source->get_HK_settings_changed(), 1);
+}
+
+TEST_F(Acqrt_Fixture, AFirstFamilyUsbUnitOnTheDevicePageGetsItsEditorAndItsTotalRateLimit) {
+  // One U12 plugged into the fake USB transport, listed by its service.
+  ZQP_Fake_USB_Transport transport;
+  ZQP_USB_Transport *previous = ZQP_set_usb_transport(&transport);
+  const uint32_t previous_pause = ZDAQ_usb_set_exclusive_pause(0);
+  ZQP_Fake_USB_Transport::Device_Setup setup;
+  setup.vendor_id = 0x0CD5;
+  setup.product_id = 1;
+  setup.release_number = 2;
+  setup.report_descriptor.assign(0x45, 0);
+  setup.report_descriptor[0x0F] = 0x34;
+  setup.report_descriptor[0x10] = 0x12;
+  setup.hid_descriptor = {9, 0x21, 0x10, 0x01, 0, 1, 0x22, 0x45, 0};
+  transport.plug(setup);
+  {
+    // The page asks the facility's enumerator, whose USB service has the
+    // plugged unit.
+    Acqrt_Unit_Page page(*this, false);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->device_enumerator = nullptr;
+    e->ACQR_update_main_page();
+    ZDAQ_DAQ_Service_Enumerator *found = e->ACQR_device_enumerator();
+    ASSERT_NE(found, nullptr);
+    KOF_Object_Array *units = found->get_ZDAQ_units();
+    int32_t index = -1;
+    for (uint32_t i = 0; units && i < units->length && index < 0; ++i)
+      if (dynamic_cast<ZDAQ_DAQ_USB_U12_Unit *>(units->elements[i])) index = int32_t(i);
+    ASSERT_GE(index, 0);
+    e->ACQR_rebuild_device_popup();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_U12_Unit_Editor");
+    ACQR_Unit_Attributes_Editor *u12 = e->get_ACQR_current_unit_editor();
+    ASSERT_NE(u12->ACQR_device_configuration(), nullptr);
+    EXPECT_EQ(u12->ACQR_device_configuration(), static_cast<ZQ_Root *>(e->get_ACQR_selected_configuration()));
+    for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) u12->channel_state_buttons->elements[i] = button();
+    u12->clock_rate_popup = popup(ACQR_CLOCK_RATE_ITEMS);
+    u12->KOT_update_controls();
+    // 1000 samples per second: one channel passes, two make 2000 > 1200.
+    ACQR_select_popup_item(u12->clock_rate_popup, 9);
+    for (const uint32_t on : {1u, 2u}) {
+      for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i)
+        ACQR_set_button_state(u12->channel_state_buttons->elements[i], i < on ? 1 : 0);
+      const int before = zdaqt_panels().alerts_shown;
+      u12->ACQR_channel_rate_changed(u12->clock_rate_popup);
+      EXPECT_EQ(zdaqt_panels().alerts_shown, before + (on == 2 ? 1 : 0)) << on;
+    }
+    EXPECT_EQ(zdaqt_panels().title, ACQR_RATE_LIMIT_TITLE);
+    alert()->KOT_choose_first_button(nullptr);
+  }
+  ZQP_set_usb_transport(previous);
+  ZDAQ_usb_set_exclusive_pause(previous_pause);
+}
+
+TEST_F(Acqrt_Fixture, ASerialUnitOnAPtyTakesTheSpeedTheSerialEditorApplies) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  {
+    Acqrt_Unit_Page page(*this, false);
+    // The serial service lists the machine's ports; the pty is added as
+    // one more unit of it.
+    ZDAQ_DAQ_Service *service = ZDAQSP_Service::ZDAQ_new_service();
+    ASSERT_NE(service, nullptr);
+    auto *unit = static_cast<ZDAQSP_Unit *>((new ZDAQSP_Unit)->ZDAQ_init_with_service_index(service, 99));
+    ZQ_Ref<KOF_String> path(KOF_new_string(ptsname(master)));
+    unit->set_ZDAQSP_tty_device_string(path.get());
+    ZDAQ_set_unit_identity(unit, "Test Pty Port", "Serial Port");
+    service->ZDAQ_append_unit(unit);
+    page.enumerator->ZDAQ_add_service(service);
+    page.enumerator->ZDAQ_enumerate();
+    const int32_t index = page.index_of("Test Pty Port");
+    ASSERT_GE(index, 0);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->ACQR_update_main_page();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_Serial_Unit_Editor");
+    auto *serial = dynamic_cast<ACQR_Serial_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+    ASSERT_NE(serial, nullptr);
+    serial->input_speed_popup = popup(23);
+    serial->output_speed_popup = popup(23);
+    serial->service_device_type_popup = popup(3);
+    auto *chosen = dynamic_cast<ZDAQ_DAQ_Serial_Configuration *>(e->get_ACQR_selected_configuration());
+    ASSERT_NE(chosen, nullptr);
+    // A stored speed the list lacks shows 9600 and Apply writes 9600.
+    chosen->set_ZDAQSP_input_speed(12345);
+    chosen->set_ZDAQSP_output_speed(12345);
+    serial->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(serial->input_speed_popup), 14u);
+    // The port is reached by its terminal path (item 0, type 1).
+    ACQR_select_popup_item(serial->service_device_type_popup, 0);
+    e->ACQR_apply(e->apply_button);
+    auto *stored = dynamic_cast<ZDAQ_DAQ_Serial_Configuration *>(
+        e->ACQR_unit_edited_record()->get_ZDAQ_selected_configuration());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->get_ZDAQSP_input_speed(), 9600u);
+    EXPECT_EQ(stored->get_ZDAQSP_output_speed(), 9600u);
+    // The unit opened with the stored configuration sets the line so.
+    for (uint32_t i = 0; i < stored->get_ZDAQ_initialization_instructions()->length; ++i)
+      stored->get_ZDAQ_initialization_instructions()->elements[i]->KOF_copy_characters_length("", 0);
+    unit->ZDAQ_configure_with_attributes_device(stored, nullptr);
+    unit->ZDAQ_initialize();
+    ASSERT_EQ(unit->get_ZDAQ_error_code(), 0u);
+    testing::internal::CaptureStderr();
+    unit->ZDAQSP_set_port_attributes();
+    testing::internal::GetCapturedStderr();
+    termios line{};
+    ASSERT_EQ(tcgetattr(master, &line), 0);
+    EXPECT_EQ(cfgetispeed(&line), speed_t(B9600));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    unit->ZDAQ_close();
+  }
+  close(master);
+}
+
+namespace {
+
+// A loopback HTTP server that answers one request with the body; stopped
+// and joined when it goes.
+struct Acqrt_One_Reply_Server {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  uint16_t port = 0;
+  std::thread thread;
+  explicit Acqrt_One_Reply_Server(const std::string &body) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        listen(listener, 4) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      return;
+    port = ntohs(address.sin_port);
+    thread = std::thread([this, body] {
+      const int fd = accept(listener, nullptr, nullptr);
+      if (fd < 0) return;
+      char request[2048];
+      (void)recv(fd, request, sizeof request, 0);
+      const std::string reply =
+          "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      (void)send(fd, reply.data(), reply.size(), 0);
+      close(fd);
+    });
+  }
+  ~Acqrt_One_Reply_Server() {
+    if (listener >= 0) shutdown(listener, SHUT_RDWR);
+    if (thread.joinable()) thread.join();
+    if (listener >= 0) close(listener);
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, AUrlUnitReadsTheLoopbackAddressTheUrlEditorApplies) {
+  Acqrt_One_Reply_Server server("42.5");
+  ASSERT_NE(server.port, 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/value";
+  {
+    Acqrt_Unit_Page page(*this, true);
+    KOF_Object_Array *units = page.enumerator->get_ZDAQ_units();
+    int32_t index = -1;
+    for (uint32_t i = 0; i < units->length && index < 0; ++i)
+      if (dynamic_cast<ZDAQ_DAQ_URL_Unit *>(units->elements[i])) index = int32_t(i);
+    ASSERT_GE(index, 0);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->ACQR_update_main_page();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    auto *editor = dynamic_cast<ACQR_URL_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+    ASSERT_NE(editor, nullptr);
+    editor->url_fields->elements[0] = field();
+    editor->channel_state_buttons->elements[0] = button();
+    editor->KOT_update_controls();
+    acqrt_type(editor->url_fields->elements[0], url.c_str());
+    ACQR_set_button_state(editor->channel_state_buttons->elements[0], 1);
+    e->ACQR_apply(e->apply_button);
+    auto *stored = dynamic_cast<ZDAQ_DAQ_URL_Configuration *>(
+        e->ACQR_unit_edited_record()->get_ZDAQ_selected_configuration());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(KOF_text(stored->get_ZDAQ_channel_value_urls()->KOF_string_list_element_at_index(0)), url);
+    // The unit configured from the archive reads the served value.
+    auto *unit = static_cast<ZDAQ_DAQ_URL_Unit *>(units->elements[index]);
+    ZQ_Ref<KOF_Double_Array> voltages((new KOF_Double_Array)->KOF_init_with_length(4));
+    unit->set_ZDAQ_voltages(voltages.get());
+    unit->ZDAQ_configure_with_attributes_device(stored, nullptr);
+    unit->ZDAQ_perform_single_time_step_operations();
+    EXPECT_DOUBLE_EQ(voltages->elements[0], 42.5);
+    unit->set_ZDAQ_voltages(nullptr);
+  }
 }
 
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
