@@ -1245,8 +1245,10 @@ TEST_F(Acqrt_Fixture, TheSimulationSliderOnTheDevicePageReachesTheRunningSourceA
 
 TEST_F(Acqrt_Fixture, AFirstFamilyUsbUnitOnTheDevicePageGetsItsEditorAndItsTotalRateLimit) {
   // One U12 plugged into the fake USB transport, listed by its service.
-  ZQP_Fake_USB_Transport transport;
-  ZQP_USB_Transport *previous = ZQP_set_usb_transport(&transport);
+  // The facility's services keep what they opened until the fixture ends,
+  // so the transport outlives the test.
+  static ZQP_Fake_USB_Transport *transport = new ZQP_Fake_USB_Transport;
+  ZQP_USB_Transport *previous = ZQP_set_usb_transport(transport);
   const uint32_t previous_pause = ZDAQ_usb_set_exclusive_pause(0);
   ZQP_Fake_USB_Transport::Device_Setup setup;
   setup.vendor_id = 0x0CD5;
@@ -1256,7 +1258,7 @@ TEST_F(Acqrt_Fixture, AFirstFamilyUsbUnitOnTheDevicePageGetsItsEditorAndItsTotal
   setup.report_descriptor[0x0F] = 0x34;
   setup.report_descriptor[0x10] = 0x12;
   setup.hid_descriptor = {9, 0x21, 0x10, 0x01, 0, 1, 0x22, 0x45, 0};
-  transport.plug(setup);
+  transport->plug(setup);
   {
     // The page asks the facility's enumerator, whose USB service has the
     // plugged unit.
