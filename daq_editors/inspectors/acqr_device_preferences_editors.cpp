@@ -128,6 +128,12 @@ void ACQR_Device_Preferences_Editor::HKE_bind_controls() {
 
 void ACQR_Device_Preferences_Editor::HKE_update_controls() {
   ACQR_Preferences_Editor::HKE_update_controls();
+  // The pop-up tells this page when it opens, so its items are rebuilt
+  // from the units listed then.
+  if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(device_name_popup)) {
+    popup->set_HK_popup_option(0);
+    popup->set_HK_delegate(this);
+  }
   // The name field only shows the chosen unit.
   ACQR_set_field_editable(device_name_field, false);
 }
@@ -452,6 +458,7 @@ void ACQR_Unit_Device_Preferences_Editor::ACQR_switch_unit_editor(uint8_t end_ed
     HKE_Editor_Surrogate *installed = current_unit_editor;
     HKE_install_switch_view(editor, &installed, unit_content_view, 0);
     current_unit_editor = editor;
+    pending_change = 0;
   } else if (editor) {
     editor->HKE_refresh();
   }
