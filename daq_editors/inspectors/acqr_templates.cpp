@@ -106,6 +106,8 @@ const std::vector<ACQR_Template_Entry> &acqr_template_entries() {
         "channel_index_%u_pub", "average_type_%u_pub", "low_trigger_value_%u_text_field",
         "high_trigger_value_%u_text_field", "average_length_%u_text_field", "constant_1_%u_text_field",
         "constant_2_%u_text_field"}},
+      {"ACQR_Device_Preferences_Overview", {"subtype_pub"}},
+      {"ACQR_Unit_Device_Preferences_Overview", {"subtype_pub"}},
       {"ACQR_Device_Preferences_Editor",
        {"apply_button", "defaults_button", "revert_button", "apply_warning_label", "device_name_pub",
         "device_name_text_field", "does_segment_analog_input_voltages_button", "is_active_button", "report_type_pub"}},

@@ -651,6 +651,9 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
   EXPECT_TRUE(carries("DAQ_Graphic_Overview", "subtype_pub"));
   EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "channel_stdout_state_16_button"));
   EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "periodic_output_seconds_text_field"));
+  EXPECT_TRUE(carries("ACQR_Channel_Preferences_Editor_Derived", "average_length_16_text_field"));
+  EXPECT_TRUE(carries("ACQR_Channel_Preferences_Editor_Mapping", "data_map_table_edit_menu_pub"));
+  EXPECT_TRUE(carries("ACQR_Unit_Device_Preferences_Editor", "enumerate_button"));
 }
 
 TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecordAndAppliesTheWorkingCopy) {
