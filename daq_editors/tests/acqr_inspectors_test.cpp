@@ -1100,6 +1100,16 @@ TEST_F(Acqrt_Fixture, TheMappingTabRoundsTheSampleIntervalAtOnceAndKeepsAValidDa
   EXPECT_EQ(e->ACQR_data_map_message(), ACQR_APPLY_NOTICE);
   e->ACQR_revert_data_map(nullptr);
   EXPECT_EQ(e->ACQR_data_map_message(), "");
+  // A field's text check: a finite number passes and asks for Apply on
+  // the tab filled last (Mapping), anything else fails quietly.
+  e->ACQR_update_mapping_page();
+  for (const char *typed : {"inf", "1e400", "2,5", "2.5"}) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(typed));
+    const bool number = std::string(typed) == "2.5";
+    EXPECT_EQ(e->KOT_validate_text_value_context(text.get(), nullptr), number ? 0u : 1u) << typed;
+    EXPECT_EQ(e->ACQR_data_map_message(), number ? ACQR_APPLY_NOTICE : "") << typed;
+  }
+  EXPECT_EQ(e->ACQR_message(), "");
 }
 
 namespace {
