@@ -1,10 +1,12 @@
 // Fuzzes the script context's directive search and preprocessing entry over
 // arbitrary bytes: the search reads only the exact-size copy it is given
 // (AddressSanitizer sees any read past it), answers a "#" that starts a
-// line or nothing, and the context's entry agrees with it.
+// line or nothing, and the context's entry agrees with it. With the
+// definitions the text makes, the text is also expanded through nodes.
 #include "foundation/collections/kof_string.h"
 #include "script/session/kom_directive_search.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_preprocessor.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   KOF_String *output = context()->KOM_preprocess_text(source);
   check((output != nullptr) == (position != 0xFFFFFFFFu));
   if (output) output->KOF_release();
+  if (position != 0xFFFFFFFFu) {
+    auto *engine = (new KOS_Preprocessor)->KOS_init_preprocessor_with_context(context());
+    KOF_String *ignored = (new KOF_String)->KOF_init_with_capacity(64);
+    engine->KOS_preprocess_text_into(source, ignored);
+    KOF_String *expanded = (new KOF_String)->KOF_string_init_with_elements_count(text.data(), length);
+    engine->KOS_expand_text(expanded);
+    expanded->KOF_release();
+    ignored->KOF_release();
+    engine->KOF_release();
+  }
   source->KOF_release();
   return 0;
 }

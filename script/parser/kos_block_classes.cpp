@@ -14,6 +14,7 @@
 #include "script/core/rtk_type_composite.h"
 #include "script/parser/kos_declaration.h"
 #include "script/parser/kos_pass_block.h"
+#include "script/parser/kos_scanner.h"
 #include "script/parser/kos_token.h"
 
 #include <cstring>
@@ -299,8 +300,22 @@ KOS_Node *KOS_Expression::KOS_block_for_entry_start_count_text(uint32_t entry, u
   block->KOS_is_brace_body = uint8_t(separator.brace_body);
   block->KOS_is_prefix_part = uint8_t(separator.prefix_part);
   if (separator.inherit_table) block->set_KOS_block_table(get_KOS_block_table());
+  block->set_KOS_opening_length(separator.opening_length);
+  if (separator.keep_text) block->KOS_note_block_text(text);
   KOS_adopt_node(block);
   return block;
+}
+
+void KOS_Block::KOS_note_block_text(KOF_String *text) {
+  KOS_attribute_text_length = 0;
+  if (!text || !text->characters) return;
+  const char *end = text->characters + text->length;
+  const char *start = text->characters + (KOS_opening_length < text->length ? KOS_opening_length : text->length);
+  uint32_t white = 1;
+  const char *open = KOS_skip_white_and_comments(start, end, &white);
+  if (open >= end || *open != '(') return;
+  const char *close = KOS_forward_search_balanced(')', open, end);
+  if (close < end) KOS_attribute_text_length = uint32_t(close + 1 - start);
 }
 
 // ---- Argument, parameter and subscript blocks ----

@@ -61,15 +61,14 @@ void KOS_Composite_Constant::KOS_prepare_for_type(RTK_Type *type) {
   RTK_Type *root = type->RTK_root_type();
   KOF_String *name = root ? root->RTK_name : nullptr;
   ZQ_Class *cls = name ? KOF_class_from_name(std::string(name->characters, name->length).c_str()) : nullptr;
-  KOS_Composite_Builder builder = cls ? KOS_composite_builder_for_class(cls) : nullptr;
-  if (!builder) {
+  if (!cls || !KOS_composite_builder_for_class(cls)) {
     KOM_compiler_fault(KOS_context,
                        "Composite constant representing object does not implement XBI_init_using_composite_constant:",
                        KOM_SEVERITY_ERROR, nullptr, this, ZQ_SEL("KOS_prepare_for_type:"));
     return;
   }
   ZQ_Root *object = cls->KOF_alloc();
-  ZQ_Root *built = builder(object, this);
+  ZQ_Root *built = XBI_init_using_composite_constant(object, this);
   if (!built) {
     object->KOF_release();
     return;
@@ -117,6 +116,11 @@ extern "C" KOS_Composite_Builder KOS_composite_builder_for_class(ZQ_Class *cls) 
     for (const Builder_Entry &entry : k_builders)
       if (std::string(cls->name) == entry.class_name) return entry.builder;
   return nullptr;
+}
+
+extern "C" ZQ_Root *XBI_init_using_composite_constant(ZQ_Root *object, KOS_Composite_Constant *constant) {
+  KOS_Composite_Builder builder = object ? KOS_composite_builder_for_class(object->get_KOF_class()) : nullptr;
+  return builder ? builder(object, constant) : nullptr;
 }
 
 extern "C" KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Float_Array *array,

@@ -45,5 +45,9 @@ KOS_Composite_Builder KOS_composite_builder_for_class(ZQ_Class *cls);
 // before the closing brace appended as a float (a double constant's value; 0 for any other item).
 KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Float_Array *array,
                                                                  KOS_Composite_Constant *constant);
+// The initialiser an object's class offers for a composite constant: the
+// object (allocated, not yet initialised) initialised from the constant,
+// or nil, the object untouched, when its class offers none or refuses.
+ZQ_Root *XBI_init_using_composite_constant(ZQ_Root *object, KOS_Composite_Constant *constant);
 void KOS_composite_constant_class_setup(uint32_t mode);
 }

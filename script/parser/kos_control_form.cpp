@@ -44,6 +44,49 @@ void append(KOF_String *output, const char *text) {
 
 std::atomic<KOS_Switch_Form *> g_current_switch{nullptr};
 
+KOS_Node *control_form_list_node(KOF_Object_Array *list, uint32_t i) {
+  return list && i < list->length ? dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(list->elements[i])) : nullptr;
+}
+
+bool control_form_is_filler(KOS_Node *node) { return dynamic_cast<KOS_Filler_Token *>(node) != nullptr; }
+
+// The node after position `at` of the list, one filler stepped over.
+KOS_Node *control_form_following(KOF_Object_Array *list, uint32_t at) {
+  KOS_Node *node = control_form_list_node(list, at + 1);
+  return control_form_is_filler(node) ? control_form_list_node(list, at + 2) : node;
+}
+
+// Takes one entry out of the list; the reference the list held passes to
+// the caller.
+KOS_Node *control_form_remove(KOF_Object_Array *list, uint32_t i) {
+  KOS_Node *node = control_form_list_node(list, i);
+  if (node && list->get_KOF_ownership_mode() != 0) node->KOF_retain();
+  list->KOF_remove_element_at_index(i);
+  return node;
+}
+
+// The node after `at` taken out of the list, a filler before it adopted
+// by the owner; nil, with the fault when `missing` is given, when nothing
+// follows. The caller adopts the node.
+KOS_Node *control_form_take_following(KOS_Expression *owner, KOF_Object_Array *list, uint32_t at, const char *missing) {
+  KOS_Node *node = control_form_following(list, at);
+  if (!node) {
+    if (missing)
+      KOM_compiler_fault(owner->KOS_context, missing, KOM_SEVERITY_ALGORITHM_ERROR, nullptr, owner,
+                         ZQ_SEL("KOS_attach_following_node:at_index:"));
+    return nullptr;
+  }
+  if (control_form_is_filler(control_form_list_node(list, at + 1))) {
+    KOS_Node *filler = control_form_remove(list, at + 1);
+    filler->KOS_parent = owner;
+    filler->KOS_depth = owner->KOS_depth + 1;
+    owner->KOS_add_subnode(filler);
+  }
+  return control_form_remove(list, at + 1);
+}
+
+void control_form_offer_list(KOS_Node *node, KOF_Object_Array *list, uint32_t at);
+
 }  // namespace
 
 // ---- Attaching forms ----
@@ -62,6 +105,12 @@ void KOS_Attaching_Form::KOS_attach_following_node(KOS_Node *node) {
   KOS_attached_body = node;
 }
 
+void KOS_Attaching_Form::KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) {
+  if (KOS_attached_body || !list) return;
+  if (KOS_Node *node = control_form_take_following(this, list, index, KOS_missing_body_message()))
+    KOS_attach_following_node(node);
+}
+
 uint8_t KOS_Attaching_Form::KOS_verify_node() { return KOS_Expression::KOS_verify_node(); }
 
 uint8_t KOS_Attaching_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
@@ -75,6 +124,15 @@ ZQ_DEFINE_CLASS(KOS_Attaching_Form, KOS_Form, {}, {})
 void KOS_If_Form::KOS_attach_following_node(KOS_Node *node) {
   KOS_Attaching_Form::KOS_attach_following_node(node);
   KOS_then_node = KOS_attached_body;
+}
+
+void KOS_If_Form::KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) {
+  KOS_Attaching_Form::KOS_attach_following_node_at_index(list, index);
+  if (!KOS_then_node || KOS_else_node) return;
+  auto *else_form = dynamic_cast<KOS_Else_Form *>(control_form_following(list, index));
+  if (!else_form) return;
+  KOS_attach_else(control_form_take_following(this, list, index, nullptr));
+  else_form->KOS_attach_following_node_at_index(list, index);
 }
 
 void KOS_If_Form::KOS_attach_else(KOS_Node *else_form) {
@@ -122,6 +180,14 @@ void KOS_Else_Form::KOS_attach_following_node(KOS_Node *node) {
   if (KOS_else_body || !node) return;
   adopt(this, node);
   KOS_else_body = node;
+}
+
+void KOS_Else_Form::KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) {
+  if (KOS_else_body || !list) return;
+  KOS_Node *body = control_form_take_following(this, list, index, "Else-form does not have a node to execute.");
+  if (!body) return;
+  KOS_attach_following_node(body);
+  if (auto *if_form = dynamic_cast<KOS_If_Form *>(body)) if_form->KOS_attach_following_node_at_index(list, index);
 }
 
 uint8_t KOS_Else_Form::KOS_execute_node_with_thread(XBI_Context *thread) {
@@ -291,6 +357,12 @@ KOS_Switch_Form::~KOS_Switch_Form() { ZQ_RELEASE(KOS_case_labels); }
 KOS_Switch_Form *KOS_Switch_Form::KOS_current_switch() { return g_current_switch.load(); }
 void KOS_Switch_Form::set_KOS_current_switch(KOS_Switch_Form *form) { g_current_switch.store(form); }
 
+void KOS_Switch_Form::KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) {
+  const bool had_body = KOS_attached_body != nullptr;
+  KOS_Attaching_Form::KOS_attach_following_node_at_index(list, index);
+  if (!had_body && KOS_attached_body) control_form_offer_list(KOS_attached_body, list, index);
+}
+
 void KOS_Switch_Form::KOS_add_case_label(KOS_Node *label) {
   if (label) KOF_object_array_append(KOS_case_labels, label);
 }
@@ -315,6 +387,15 @@ KOS_Label_Statement *KOS_Label_Statement::KOS_init_with_context(KOM_Context_Stat
   KOS_type = RTK_type_none;
   KOS_termination_mode = KOS_TERMINATION_LABEL;
   return this;
+}
+
+void KOS_Label_Statement::KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) {
+  if (KOS_labelled_statement || !list) return;
+  KOS_Node *statement =
+      control_form_take_following(this, list, index, "Label does not have a statement to jump to.");
+  if (!statement) return;
+  KOS_attach_following_node(statement);
+  control_form_offer_list(statement, list, index);
 }
 
 void KOS_Label_Statement::KOS_attach_following_node(KOS_Node *node) {
@@ -1068,3 +1149,15 @@ void KOS_Line_Tag_Form::KOS_write_source_text(KOF_String *output) {
 ZQ_DEFINE_CLASS(KOS_Line_Tag_Form, KOS_Form, {}, {})
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Attaching_Form>(mode); }
+
+namespace {
+
+// Sends the attach on to a node that takes following nodes; any other
+// node does nothing.
+void control_form_offer_list(KOS_Node *node, KOF_Object_Array *list, uint32_t at) {
+  if (auto *form = dynamic_cast<KOS_Attaching_Form *>(node)) form->KOS_attach_following_node_at_index(list, at);
+  else if (auto *other = dynamic_cast<KOS_Else_Form *>(node)) other->KOS_attach_following_node_at_index(list, at);
+  else if (auto *label = dynamic_cast<KOS_Label_Statement *>(node)) label->KOS_attach_following_node_at_index(list, at);
+}
+
+}  // namespace

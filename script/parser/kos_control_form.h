@@ -21,6 +21,10 @@ class KOS_Attaching_Form : public KOS_Form {
   KOS_Attaching_Form *KOS_init_with_context(KOM_Context_State *context) override;
   // Adopts the node as the body.
   virtual void KOS_attach_following_node(KOS_Node *node);
+  // The form at `index` of the list takes the node after it (a filler
+  // before that node comes along) out of the list as its body; the
+  // missing-body fault when nothing follows.
+  virtual void KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index);
   // The fault when nothing follows.
   virtual const char *KOS_missing_body_message() { return "Form does not have a node to execute."; }
   uint8_t KOS_resolve_type() override { return 1; }
@@ -39,6 +43,9 @@ class KOS_If_Form : public KOS_Attaching_Form {
   KOS_Node *KOS_else_node = nullptr;  // a subnode (an else form)
   void KOS_attach_following_node(KOS_Node *node) override;
   void KOS_attach_else(KOS_Node *else_form);
+  // The then node, and then an else form that follows, which takes its own
+  // body from the list.
+  void KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) override;
   const char *KOS_missing_body_message() override { return "If-form does not have a node to execute."; }
   // An if form of typed work (outside a typed loop) runs as one typed
   // program (built at the first run); any other runs its parts through
@@ -61,6 +68,8 @@ class KOS_Else_Form : public KOS_Statement {
   KOS_Node *KOS_else_body = nullptr;  // a subnode
   KOS_Else_Form *KOS_init_with_context(KOM_Context_State *context) override;
   void KOS_attach_following_node(KOS_Node *node);
+  // The body; an if form as body takes its own nodes from the list.
+  void KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index);
   uint8_t KOS_verify_node() override { return KOS_Expression::KOS_verify_node(); }
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   void KOS_write_interface_text(KOF_String *output) override;
@@ -107,6 +116,8 @@ class KOS_Switch_Form : public KOS_Attaching_Form {
   KOF_Object_Array *KOS_case_labels = nullptr;  // owned, not retaining
   KOS_Switch_Form *KOS_init_with_context(KOM_Context_State *context) override;
   const char *KOS_missing_body_message() override { return "Switch-form does not have a node to switch upon."; }
+  // The body, which is then offered the list in turn.
+  void KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index) override;
   // The labels of the body register with the switch being checked.
   uint8_t KOS_verify_node() override;
   static KOS_Switch_Form *KOS_current_switch();
@@ -127,6 +138,8 @@ class KOS_Label_Statement : public KOS_Statement {
   KOS_Node *KOS_labelled_statement = nullptr;  // a subnode
   KOS_Label_Statement *KOS_init_with_context(KOM_Context_State *context) override;
   void KOS_attach_following_node(KOS_Node *node);
+  // The labelled statement, which is then offered the list in turn.
+  void KOS_attach_following_node_at_index(KOF_Object_Array *list, uint32_t index);
   uint8_t KOS_verify_node() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   // The label class for a head word: "case", "default" or any other.

@@ -98,6 +98,10 @@ class KOS_Expression : public KOS_Node {
   uint32_t KOS_closing_length = 0;
 
   KOS_Expression *KOS_init_with_context(KOM_Context_State *context) override;
+  // Under the parent at the given depth, adopting the nodes (not
+  // retained), then forms recognised and operators reduced (their
+  // answers not kept).
+  KOS_Expression *KOS_init_with_parent_depth_nodes(KOS_Node_Protocol *parent, uint32_t depth, KOF_Object_Array *nodes);
   void KOS_add_subnode(KOS_Node_Protocol *node) override;
   KOF_Object_Array *get_KOS_subnodes() override { return KOS_subnodes; }
   // Builds the tree from the text, then checks it: YES when both succeed.
@@ -236,8 +240,16 @@ class KOS_Block : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block)
 
   uint8_t KOS_is_parenthesis = 0;
+  // The length of the "( ... )" attribute list right after the opening
+  // separator in the block's text (blanks and comments before it
+  // included), 0 when there is none.
+  uint32_t KOS_attribute_text_length = 0;
 
   KOS_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  // Measures the attribute list in the block's whole text (the opening
+  // separator first, KOS_opening_length long).
+  void KOS_note_block_text(KOF_String *text);
+  uint32_t get_KOS_attribute_text_length() const { return KOS_attribute_text_length; }
   // Blocks are form bodies; the "@@" directive blocks are not.
   uint8_t KOS_can_be_form_body() override { return 1; }
   uint8_t KOS_resolve_type() override;

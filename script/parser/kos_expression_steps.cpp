@@ -166,6 +166,19 @@ int32_t KOS_Expression::KOS_tokenize_run_statement_start(KOF_String *run, int32_
   return start;
 }
 
+// ---- Building over given nodes ----
+
+KOS_Expression *KOS_Expression::KOS_init_with_parent_depth_nodes(KOS_Node_Protocol *parent, uint32_t depth,
+                                                                 KOF_Object_Array *nodes) {
+  KOS_init_with_parent(parent);
+  KOS_depth = depth;
+  KOS_adopt_nodes(nodes);
+  KOS_recognize_forms();
+  KOS_prepare_reduction();
+  if (KOS_reduce_operators()) KOS_after_reduction();
+  return this;
+}
+
 // ---- Tree editing ----
 
 void KOS_Expression::KOS_adopt_node(KOS_Node_Protocol *node) {

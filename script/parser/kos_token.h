@@ -13,6 +13,7 @@ class KOS_Token : public KOS_Node {
   uint32_t KOS_token_class = 0;
   KOF_String *KOS_source_text = nullptr;   // owned: the text as formed
   KOF_String *KOS_token_string = nullptr;  // owned: trimmed
+  KOS_Node_Protocol *KOS_binding = nullptr;  // not owned: the scope a declared name is filed in
 
   KOS_Token *KOS_init_with_context(KOM_Context_State *context) override;
   // Common forming: the text is kept, trimmed into the token string; more
@@ -34,6 +35,8 @@ class KOS_Token : public KOS_Node {
   KOF_String *get_KOS_token_text() override { return KOS_source_text; }
   KOF_String *get_KOS_token_symbol() override { return KOS_token_string; }
   KOF_String *get_KOS_token_string() override { return KOS_token_string; }
+  KOS_Node_Protocol *get_KOS_binding() const { return KOS_binding; }
+  void set_KOS_binding(KOS_Node_Protocol *scope) { KOS_binding = scope; }
   KOF_String *get_KOS_source_text() const { return KOS_source_text; }
   uint32_t get_KOS_token_class() const { return KOS_token_class; }
   void set_KOS_token_class(uint32_t value) { KOS_token_class = value; }

@@ -7,10 +7,12 @@
 #include "script/core/kom_class_setup.h"
 #include "script/core/kom_context_state.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/core/rtk_type.h"
 #include "script/parser/kos_form.h"
 #include "script/parser/kos_identifier.h"
 #include "script/session/kos_translation_forms.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -398,6 +400,46 @@ void KOS_Attribute_Block::KOS_write_interface_text(KOF_String *output) { if (out
 void KOS_Attribute_Block::KOS_write_source_text(KOF_String *output) { if (output) write_items(output, false); }
 void KOS_Attribute_Block::KOS_write_implementation_text(KOF_String *output) {
   if (output) write_items(output, false);
+}
+
+void KOS_Attribute_Block::KOS_add_attribute_content(KOF_String *word_text, KOF_String *text) {
+  if (!word_text || !word_text->length) return;
+  if (KOS_value_node_for_keyword(word_text)) {
+    std::printf("------> NOT IMPLEMENTED! simply remove existing attribute then add it again.\n");
+    return;
+  }
+  KOF_Object_Array *nodes = KOS_subnodes;
+  // Before the closing parenthesis (the end of a list without one).
+  uint32_t close = nodes->length;
+  if (close) {
+    auto *last = dynamic_cast<KOS_Token *>(static_cast<ZQ_Root *>(nodes->elements[close - 1]));
+    if (last && last->KOS_token_equals_bytes_length(")", 1)) --close;
+  }
+  auto *first = nodes->length ? dynamic_cast<KOS_Token *>(static_cast<ZQ_Root *>(nodes->elements[0])) : nullptr;
+  const uint32_t first_item = first && first->KOS_token_equals_bytes_length("(", 1) ? 1 : 0;
+  if (close > first_item) {
+    auto *comma = new KOS_Operator_Token;
+    comma->KOS_init_with_parent(this);
+    comma->KOS_syntax_kind = KOS_SK_COMMA_SEPARATOR;
+    comma->KOS_type = RTK_type_none;
+    ZQ_Ref<KOF_String> separator((new KOF_String)->KOF_string_init_with_elements_count(", ", 2));
+    comma->KOS_form_node_from_string(separator.get());
+    nodes->KOF_object_array_insert_element_at_index(comma, close++);
+  }
+  auto *pair = new Attribute_Pair;
+  pair->KOS_init_with_parent(this);
+  pair->left = keyword_token(pair, word_text->characters, word_text->characters + word_text->length);
+  static const char k_placeholder[] = "\"placeholder_string\"";
+  pair->right = keyword_token(pair, k_placeholder, k_placeholder + sizeof k_placeholder - 1);
+  if (pair->right) {
+    ZQ_Ref<KOF_String> content((new KOF_String)->KOF_init_with_capacity(text ? text->length + 40 : 40));
+    content->KOF_append_characters_length("@@content_start()\n", 18);
+    if (text) append_string(content.get(), text);
+    content->KOF_append_characters_length("\n@@content_end", 14);
+    pair->right->KOS_source_text->KOF_copy_characters_length(content->characters, content->length);
+    pair->right->KOS_token_string->KOF_copy_characters_length(content->characters, content->length);
+  }
+  nodes->KOF_object_array_insert_element_at_index(pair, close);
 }
 
 KOF_String *KOS_Attribute_Block::KOS_normal_form_string() {

@@ -85,6 +85,11 @@ class KOS_Attribute_Block : public KOS_Node {
   virtual uint8_t KOS_finish_parse();
   // Takes over the other list's settings where it makes them.
   void KOS_inherit_attributes_from(KOS_Attribute_Block *other);
+  // Appends the attribute "word = <text>" whose value is a whole text,
+  // held as "@@content_start()", a line feed, the text, a line feed and
+  // "@@content_end"; a word the list has already is left as it is (with a
+  // line on standard output).
+  void KOS_add_attribute_content(KOF_String *word, KOF_String *text);
   // Writes the list without the attributes that only steer translation.
   void KOS_write_straight_text(KOF_String *output) override;
   void KOS_write_interface_text(KOF_String *output) override;

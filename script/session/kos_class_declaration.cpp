@@ -605,6 +605,41 @@ void KOS_Class_Declaration::KOS_write_documentation(KOF_String *output) {
   KOS_write_class_page_sections(output, variables_blocks, KOS_class_methods, run_time_instance_methods);
 }
 
+namespace {
+
+KOS_Token *class_declaration_significant_token(KOF_Object_Array *tokens, bool from_end) {
+  for (uint32_t n = 0; tokens && n < tokens->length; ++n) {
+    const uint32_t i = from_end ? tokens->length - 1 - n : n;
+    auto *node = dynamic_cast<KOS_Node *>(static_cast<ZQ_Root *>(tokens->elements[i]));
+    if (!node || node->KOS_node_class == KOS_NODE_FILLER) continue;
+    return dynamic_cast<KOS_Token *>(node);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+KOS_Statement *KOS_Class_Declaration::KOS_method_prototype_for_tokens_parent(KOF_Object_Array *tokens,
+                                                                             KOS_Node_Protocol *parent) {
+  KOS_Token *first = class_declaration_significant_token(tokens, false);
+  KOS_Token *last = class_declaration_significant_token(tokens, true);
+  if (!first || !last || first == last || !last->KOS_token_equals_bytes_length(";", 1)) return nullptr;
+  bool method_word = false;
+  for (const char *word : {"+", "-", "@@cmethod", "@@imethod", "@@method"})
+    method_word = method_word || first->KOS_token_equals_bytes_length(word, uint32_t(std::strlen(word)));
+  if (!method_word) return nullptr;
+  // The tokens' text as read, a blank between tokens.
+  ZQ_Ref<KOF_String> text((new KOF_String)->KOF_init_with_capacity(64));
+  for (uint32_t i = 0; i < tokens->length; ++i) {
+    auto *token = dynamic_cast<KOS_Token *>(static_cast<ZQ_Root *>(tokens->elements[i]));
+    if (!token || token->KOS_node_class == KOS_NODE_FILLER || !token->KOS_token_string) continue;
+    if (text->length) text->KOF_append_characters_length(" ", 1);
+    text->KOF_append_characters_length(token->KOS_token_string->characters, token->KOS_token_string->length);
+  }
+  uint8_t read = 0;
+  return KOS_Method_Declaration::KOS_method_declaration_for_text_parent(text.get(), parent, &read);
+}
+
 ZQ_DEFINE_CLASS(KOS_Class_Declaration, KOS_Directive_Block, {}, {})
 
 extern "C" void KOS_class_declaration_class_setup(uint32_t mode) {

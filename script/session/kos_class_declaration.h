@@ -46,6 +46,12 @@ class KOS_Class_Declaration : public KOS_Directive_Block {
   void KOS_head_complete() override;
   void KOS_block_closed() override;
   uint8_t KOS_accepts_method_prototypes() override { return 1; }
+  // A method prototype made from a statement's tokens: the first
+  // significant token "+", "-", "@@cmethod", "@@imethod" or "@@method" and
+  // the last ";". The new declaration (the caller's) under the parent has
+  // read the tokens' text; nil when the tokens are no prototype or do not
+  // read as one.
+  static KOS_Statement *KOS_method_prototype_for_tokens_parent(KOF_Object_Array *tokens, KOS_Node_Protocol *parent);
   // Measures the head text after the directive word: the length of the
   // head, 0 (with a report) when it does not follow the grammar.
   uint32_t KOS_find_attribute_extent(KOF_String *text);

@@ -437,12 +437,29 @@ uint8_t KOS_Preprocessor::KOS_remove_definition_named_length(const char *charact
 
 // ---- Expansion ----
 
+// Through the nodes: a macro call tokenises the text, groups the uses of
+// function-like macros with their arguments and writes each node's
+// preprocessed text. The main loop takes the same expansion straight
+// over the text (KOS_expand_run_end_into), without building nodes.
 void KOS_Preprocessor::KOS_expand_text(KOF_String *text) {
   if (!text || !text->characters || !text->length) return;
-  std::string out;
-  expand_into(text->characters, text->characters + text->length, out);
+  KOM_Session_Part *saved = KOS_context ? KOS_context->preprocessor : nullptr;
+  if (KOS_context) KOS_context->preprocessor = this;
+  ZQ_Ref<KOS_Macro_Call> call(new KOS_Macro_Call);
+  call->KOS_init_with_context(KOS_context);
+  call->KOS_tokenize_macro_text(text);
+  call->KOS_expand_macro_calls();
   text->length = 0;
-  preprocessor_append(text, out.data(), out.size());
+  call->KOS_write_preprocessed_text(text);
+  if (KOS_context) KOS_context->preprocessor = saved;
+}
+
+bool KOS_Preprocessor::macro_expansion_begin(const KOS_Define_Statement *definition) {
+  if (active_.size() >= KOS_MAXIMUM_MACRO_DEPTH) return false;
+  for (const KOS_Define_Statement *active : active_)
+    if (active == definition) return false;
+  active_.push_back(definition);
+  return true;
 }
 
 void KOS_Preprocessor::KOS_expand_run_end_into(const char *start, const char *end, KOF_String *output) {
@@ -636,8 +653,14 @@ KOS_Macro_Call_With_Arguments *KOS_Macro_Call_With_Arguments::KOS_init_with_cont
   KOS_Macro_Call::KOS_init_with_context(context);
   KOS_macro_call_with_arguments_class_setup(1);
   KOS_type = RTK_type_none;
+  if (!KOS_arguments) {
+    KOS_arguments = (new KOF_Object_Array)->KOF_init_with_capacity(24);
+    KOS_arguments->set_KOF_ownership_mode(0);
+  }
   return this;
 }
+
+KOS_Macro_Call_With_Arguments::~KOS_Macro_Call_With_Arguments() { ZQ_RELEASE(KOS_arguments); }
 
 ZQ_DEFINE_CLASS(KOS_Macro_Call_With_Arguments, KOS_Macro_Call, {}, {})
 
@@ -977,10 +1000,19 @@ uint8_t KOS_Define_Statement::KOS_take_definition_end(const char *start, const c
   ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count(p, uint32_t(name_end - p)));
   KOS_symbol = KOS_add_token_of_class_text(KOS_TC_IDENTIFIER, name.get());
   name_.assign(p, size_t(name_end - p));
-  const char *body = name_end;
+  rest_.assign(name_end, size_t(end - name_end));
+  return KOS_collect_macro_body();
+}
+
+uint8_t KOS_Define_Statement::KOS_collect_macro_body() {
+  const char *body = rest_.data();
+  const char *end = body + rest_.size();
+  ZQ_RELEASE(KOS_body);
   if (KOS_macro_kind == 1) {
     // "(a, b)": the parameter names.
     auto *self = static_cast<KOS_Macro_Definition_With_Arguments *>(this);
+    self->parameters_.clear();
+    self->KOS_arguments->length = 0;
     const char *close = body;
     while (close < end && *close != ')') ++close;
     const char *item = body + 1;
@@ -996,6 +1028,9 @@ uint8_t KOS_Define_Statement::KOS_take_definition_end(const char *start, const c
                                "KOS_collect_macro_body");
         } else {
           self->parameters_.emplace_back(a, size_t(b - a));
+          ZQ_Ref<KOF_String> parameter((new KOF_String)->KOF_string_init_with_elements_count(a, uint32_t(b - a)));
+          if (KOS_Node *token = KOS_add_token_of_class_text(KOS_TC_IDENTIFIER, parameter.get()))
+            self->KOS_arguments->KOF_object_array_append_element(token);
         }
         item = c + 1;
       }
@@ -1028,8 +1063,14 @@ KOS_Macro_Definition_With_Arguments *KOS_Macro_Definition_With_Arguments::KOS_in
   KOS_Define_Statement::KOS_init_with_context(context);
   KOS_macro_definition_with_arguments_class_setup(1);
   KOS_macro_kind = 1;
+  if (!KOS_arguments) {
+    KOS_arguments = (new KOF_Object_Array)->KOF_init_with_capacity(24);
+    KOS_arguments->set_KOF_ownership_mode(0);
+  }
   return this;
 }
+
+KOS_Macro_Definition_With_Arguments::~KOS_Macro_Definition_With_Arguments() { ZQ_RELEASE(KOS_arguments); }
 
 ZQ_DEFINE_CLASS(KOS_Macro_Definition_With_Arguments, KOS_Define_Statement, {}, {})
 

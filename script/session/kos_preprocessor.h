@@ -134,6 +134,12 @@ class KOS_Preprocessor : public KOM_Session_Part {
   ~KOS_Preprocessor() override;
 
  private:
+  friend struct KOS_Macro_Expansion_Guard;
+  // The node expansion's guard: NO when the definition is being expanded
+  // already (or expansion nests too deep); else it is marked until
+  // macro_expansion_end.
+  bool macro_expansion_begin(const KOS_Define_Statement *definition);
+  void macro_expansion_end() { active_.pop_back(); }
   struct Definitions;
   Definitions *definitions_ = nullptr;
   std::vector<const KOS_Define_Statement *> active_;  // being expanded
@@ -155,14 +161,40 @@ class KOS_Macro_Call : public KOS_Expression {
   void KOS_write_implementation_text(KOF_String *) override {}
   // Each subnode's text as written, in order.
   void KOS_write_straight_text(KOF_String *output) override;
+  // The text as tokens under the call, white space and comments kept as
+  // fillers so that the text writes back as it was; a name with a
+  // definition in the current preprocessor becomes a KOS_PP_Token.
+  uint8_t KOS_tokenize_macro_text(KOF_String *text);
+  // Each use of a function-like macro followed by its parenthesised
+  // arguments becomes a KOS_Macro_Call_With_Arguments holding them.
+  void KOS_expand_macro_calls();
+  // Every identifier equal to a parameter (token nodes) is replaced by
+  // the tokens of the argument at the same position (argument nodes);
+  // inserted tokens are not searched again.
+  void KOS_substitute_parameters_arguments(KOF_Object_Array *parameters, KOF_Object_Array *arguments);
+  // Each subnode's preprocessed text: macros written as their expansion.
+  void KOS_write_preprocessed_text(KOF_String *output) override;
 };
 
 class KOS_Macro_Call_With_Arguments : public KOS_Macro_Call {
   ZQ_DECLARE_CLASS(KOS_Macro_Call_With_Arguments)
   uint32_t KOS_argument_count = 0;
+  KOF_Object_Array *KOS_arguments = nullptr;  // owned array, not owning its entries
   KOS_Macro_Call_With_Arguments *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_verify_node() override { return 1; }
   uint32_t get_KOS_argument_count() const { return KOS_argument_count; }
+  // One KOS_Macro_Call per argument, in order.
+  KOF_Object_Array *get_KOS_arguments() const { return KOS_arguments; }
+  // Groups the nodes between the parentheses into one container per
+  // argument (commas at the outer level separate them): YES unless the
+  // brackets do not balance.
+  uint8_t KOS_split_arguments();
+  // The definition's expansion for these arguments, or the call as
+  // written (its arguments expanded) when the name has none.
+  void KOS_write_preprocessed_text(KOF_String *output) override;
+
+ protected:
+  ~KOS_Macro_Call_With_Arguments() override;
 };
 
 // One directive line: "#", the keyword and the rest, as tokens.
@@ -220,6 +252,14 @@ class KOS_Define_Statement : public KOS_Preprocessor_Statement {
   // Reads the definition from the line text after the directive keyword
   // (the name first): the symbol, then the parameters and the body.
   uint8_t KOS_take_definition_end(const char *start, const char *end);
+  // The parameters (function-like) and the body from the text after the
+  // name.
+  uint8_t KOS_collect_macro_body();
+  // The body with the macros now in force expanded (not this one again).
+  void KOS_write_expansion(KOF_String *output);
+  // The body with the call's arguments in place of the parameters, then
+  // expanded; a call with too few arguments is written as it stands.
+  void KOS_write_expansion_for_call(KOF_String *output, KOS_Macro_Call_With_Arguments *call);
   KOS_Node_Protocol *KOS_symbol_named_by_node(KOS_Node_Protocol *node) override;
   KOS_Node_Protocol *KOS_symbol_named(KOF_String *name);
   KOS_Node *get_KOS_symbol() const { return KOS_symbol; }
@@ -230,14 +270,20 @@ class KOS_Define_Statement : public KOS_Preprocessor_Statement {
  protected:
   ~KOS_Define_Statement() override;
   std::string name_;
+  std::string rest_;  // the text after the name
   friend class KOS_Preprocessor;
 };
 
 class KOS_Macro_Definition_With_Arguments : public KOS_Define_Statement {
   ZQ_DECLARE_CLASS(KOS_Macro_Definition_With_Arguments)
   KOS_Macro_Definition_With_Arguments *KOS_init_with_context(KOM_Context_State *context) override;
+  KOF_Object_Array *KOS_arguments = nullptr;  // the parameter tokens (subnodes), not owning
   uint32_t get_KOS_argument_count() const { return uint32_t(parameters_.size()); }
+  KOF_Object_Array *get_KOS_arguments() const { return KOS_arguments; }
   const std::vector<std::string> &KOS_parameters() const { return parameters_; }
+
+ protected:
+  ~KOS_Macro_Definition_With_Arguments() override;
 
  private:
   std::vector<std::string> parameters_;
@@ -251,6 +297,9 @@ class KOS_PP_Token : public KOS_Token {
   KOS_PP_Token *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;
   void KOS_write_implementation_text(KOF_String *output) override;
+  // The definition's expansion; the name as written when there is none
+  // now, or while the definition is being expanded.
+  void KOS_write_preprocessed_text(KOF_String *output) override;
 };
 
 extern "C" {

@@ -14,6 +14,7 @@
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_scanner.h"
+#include "script/parser/kos_identifier.h"
 #include "script/parser/kos_token.h"
 #include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
@@ -363,13 +364,18 @@ void KOS_Function_Definition::KOS_register_declarations_in(KOS_Node_Protocol *sc
       continue;
     }
     block->KOS_add_declaration(declaration);
+    if (auto *symbol = dynamic_cast<KOS_Token *>(declaration->get_KOS_symbol())) symbol->set_KOS_binding(block);
   }
 }
 
 void KOS_Function_Definition::KOS_unregister_declarations_from(KOS_Node_Protocol *scope) {
   auto *block = dynamic_cast<KOS_Directive_Block *>(scope);
-  for (uint32_t i = 0; block && i < declarations->length; ++i)
-    block->KOS_remove_declaration(static_cast<KOS_Node_Protocol *>(static_cast<ZQ_Root *>(declarations->elements[i])));
+  for (uint32_t i = 0; block && i < declarations->length; ++i) {
+    auto *declaration = dynamic_cast<KOS_Declaration_Statement *>(static_cast<ZQ_Root *>(declarations->elements[i]));
+    block->KOS_remove_declaration(declaration);
+    auto *symbol = declaration ? dynamic_cast<KOS_Token *>(declaration->get_KOS_symbol()) : nullptr;
+    if (symbol && symbol->get_KOS_binding() == block) symbol->set_KOS_binding(nullptr);
+  }
 }
 
 void KOS_Function_Definition::KOS_add_argument_named_type(KOF_String *name, KOF_String *type) {

@@ -1,6 +1,7 @@
 // Attribute lists: decoding, look-ups by name, inheritance along the chain
 // of enclosing blocks, and the straight translation.
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kos_syntax_kinds.h"
 #include "script/parser/kos_constant.h"
@@ -138,6 +139,31 @@ TEST(Attributes, Decoding) {
   EXPECT_EQ(empty->get_KOS_scope(), 0);
   EXPECT_EQ(empty->get_KOS_access(), -1);
   EXPECT_EQ(empty->KOS_item_count(), 0u);
+}
+
+// An attribute whose value is a whole text goes before the closing
+// parenthesis (after a separator when the list has items); a word the
+// list has already is not added again.
+TEST(Attributes, AddedContentAttributeHoldsTheWholeText) {
+  Fixture f;
+  struct Case {
+    std::vector<std::string> items;
+    const char *written;
+  };
+  const std::string content = "@@content_start()\nx = 1;\n@@content_end";
+  for (const Case &c : {Case{{}, "(content = @@content_start()\nx = 1;\n@@content_end)"},
+                        Case{{"access=public"}, "(access = public, content = @@content_start()\nx = 1;\n@@content_end)"},
+                        Case{{"content=YES"}, "(content = YES)"}}) {
+    ZQ_Ref<KOS_Attribute_Block> list(f.list(c.items));
+    ZQ_Ref<KOF_String> word(zq_string("content")), text(zq_string("x = 1;"));
+    list->KOS_add_attribute_content(word.get(), text.get());
+    ZQ_Ref<KOF_String> written(zq_string(""));
+    list->KOS_write_interface_text(written.get());
+    EXPECT_EQ(KOF_text(written.get()), c.written);
+    KOS_Node_Protocol *value = list->KOS_value_node_for_keyword(word.get());
+    ASSERT_NE(value, nullptr);
+    if (c.items.empty()) EXPECT_EQ(KOF_text(value->get_KOS_token_string()), content);
+  }
 }
 
 TEST(Attributes, CollectionOnlyWithoutType) {

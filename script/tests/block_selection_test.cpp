@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "script/parser/kos_operation.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/parser/kos_block_classes.h"
@@ -92,6 +93,65 @@ TEST(BlockSelection, TheStatementAndTheScopeChooseTheClass) {
     EXPECT_EQ(statement->KOS_subnodes->length, count + 1);
     EXPECT_EQ(block->get_KOS_pending_text(), text.get());
   }
+}
+
+// A block handed its whole text measures the attribute list right after
+// its opening separator; blocks that are not handed their text measure
+// nothing.
+TEST(BlockSelection, BlocksNoteTheirAttributeListText) {
+  struct Case {
+    const char *opening;
+    const char *text;
+    uint32_t length;
+  };
+  const Case cases[] = {
+      {"@@class", "@@class (access = public) K @@end", 18},
+      {"@@class", "@@class /* c */ (a, (b)) K @@end", 17},
+      {"@@class", "@@class K (a) @@end", 0},
+      {"@@class", "@@class (a, b K @@end", 0},
+      {"@@documentation", "@@documentation(\")\") text @@end", 5},
+      {"{", "{ (a) }", 0},
+  };
+  KOM_Test_Script s;
+  for (const Case &c : cases) {
+    ZQ_Ref<KOS_Expression> statement(new KOS_Expression);
+    statement->KOS_init_with_context(s.g);
+    ZQ_Ref<KOF_String> text(zq_string(c.text));
+    auto *block = dynamic_cast<KOS_Block *>(
+        statement->KOS_block_for_entry_start_count_text(entry_opening(c.opening), 0, 0, text.get()));
+    ASSERT_NE(block, nullptr) << c.text;
+    EXPECT_EQ(block->get_KOS_attribute_text_length(), c.length) << c.text;
+  }
+}
+
+// Initialised over given nodes, an expression sits at the given depth,
+// adopts them and folds them into one operation.
+TEST(BlockSelection, ExpressionInitialisedOverNodesReducesThem) {
+  KOM_Test_Script s;
+  ZQ_Ref<KOS_Expression> scratch(new KOS_Expression);
+  scratch->KOS_init_with_context(s.g);
+  ZQ_Ref<KOF_String> text(zq_string("1 + 2 * 3"));
+  scratch->KOS_tokenize_text(text.get());
+  ZQ_Ref<KOF_Object_Array> nodes((new KOF_Object_Array)->KOF_init_with_capacity(8));
+  nodes->set_KOF_ownership_mode(0);
+  for (uint32_t i = 0; i < scratch->KOS_subnodes->length; ++i) nodes->KOF_object_array_append_element(scratch->KOS_subnodes->elements[i]);
+  ASSERT_EQ(nodes->length, 5u);
+  scratch->KOS_subnodes->length = 0;  // the nodes pass to the new expression
+  ZQ_Ref<KOS_Expression> expression(new KOS_Expression);
+  KOS_Node_Protocol *parent = scratch.get();
+  uint32_t depth = 7;
+  KOF_Object_Array *given = nodes.get();
+  void *args[] = {&parent, &depth, &given};
+  KOS_Expression *answer = nullptr;
+  ASSERT_TRUE(expression->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_init_with_parent:depth:nodes:"), "@@I@",
+                                                               args, &answer));
+  EXPECT_EQ(answer, expression.get());
+  EXPECT_EQ(expression->KOS_depth, 7u);
+  EXPECT_EQ(expression->KOS_parent, scratch.get());
+  ASSERT_EQ(expression->KOS_subnodes->length, 1u);
+  auto *sum = dynamic_cast<KOS_Operation *>(static_cast<ZQ_Root *>(expression->KOS_subnodes->elements[0]));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->KOS_parent, expression.get());
 }
 
 // A raw text block keeps each run between blanks as one token, opens no

@@ -2,6 +2,9 @@
 // while, switch and labels, return, and the words that do nothing.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "script/parser/kos_token.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/rtk_register.h"
@@ -22,6 +25,80 @@ namespace {
 struct Script : KOM_Test_Script {
   explicit Script(uint32_t mode = KOM_MODE_INTERPRETER) : KOM_Test_Script(1, mode) {}
 };
+
+template <class T>
+T *new_node_in(KOS_Expression *list_owner, KOM_Context_State *context) {
+  auto *node = new T;
+  node->KOS_init_with_context(context);
+  list_owner->KOS_adopt_node(node);
+  return node;
+}
+
+// Attachment over a list of siblings: each form takes the node after it
+// (a filler before it comes along) out of the list, and hands the list on.
+TEST(ControlForms, AttachmentTakesFollowingSiblingsOutOfTheList) {
+  Script s;
+  {
+    ZQ_Ref<KOS_Expression> list_owner(new KOS_Expression);
+    list_owner->KOS_init_with_context(s.g);
+    auto *if_form = new_node_in<KOS_If_Form>(list_owner.get(), s.g);
+    auto *filler = new_node_in<KOS_Filler_Token>(list_owner.get(), s.g);
+    auto *then_node = new_node_in<KOS_Expression>(list_owner.get(), s.g);
+    auto *else_form = new_node_in<KOS_Else_Form>(list_owner.get(), s.g);
+    auto *else_body = new_node_in<KOS_Expression>(list_owner.get(), s.g);
+    auto *after = new_node_in<KOS_Expression>(list_owner.get(), s.g);
+    KOF_Object_Array *list = list_owner->KOS_subnodes;
+    void *args[] = {&list, nullptr};
+    uint32_t zero = 0;
+    args[1] = &zero;
+    ASSERT_TRUE(if_form->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_attach_following_node:at_index:"), "v@I",
+                                                              args, nullptr));
+    ASSERT_EQ(list->length, 2u);
+    EXPECT_EQ(list->elements[0], if_form);
+    EXPECT_EQ(list->elements[1], after);
+    EXPECT_EQ(if_form->KOS_then_node, then_node);
+    EXPECT_EQ(filler->KOS_parent, if_form);
+    EXPECT_EQ(if_form->KOS_else_node, else_form);
+    EXPECT_EQ(else_form->KOS_else_body, else_body);
+    EXPECT_EQ(else_body->KOS_parent, else_form);
+  }
+  {
+    // A label hands the list to the form it takes.
+    ZQ_Ref<KOS_Expression> list_owner(new KOS_Expression);
+    list_owner->KOS_init_with_context(s.g);
+    auto *label = new_node_in<KOS_Label_Statement>(list_owner.get(), s.g);
+    auto *for_form = new_node_in<KOS_For_Form>(list_owner.get(), s.g);
+    auto *body = new_node_in<KOS_Expression>(list_owner.get(), s.g);
+    label->KOS_attach_following_node_at_index(list_owner->KOS_subnodes, 0);
+    EXPECT_EQ(list_owner->KOS_subnodes->length, 1u);
+    EXPECT_EQ(label->KOS_labelled_statement, for_form);
+    EXPECT_EQ(for_form->KOS_attached_body, body);
+  }
+  struct Case {
+    const char *form;
+    const char *fault;
+  };
+  for (const Case &c : {Case{"KOS_If_Form", "If-form does not have a node to execute."},
+                        Case{"KOS_For_Form", "For-form does not have a node to loop over."},
+                        Case{"KOS_Switch_Form", "Switch-form does not have a node to switch upon."},
+                        Case{"KOS_Else_Form", "Else-form does not have a node to execute."},
+                        Case{"KOS_Label_Statement", "Label does not have a statement to jump to."}}) {
+    ZQ_Ref<KOS_Expression> list_owner(new KOS_Expression);
+    list_owner->KOS_init_with_context(s.g);
+    auto *form = static_cast<KOS_Node *>(KOF_class_from_name(c.form)->KOF_alloc());
+    form->KOS_init_with_context(s.g);
+    list_owner->KOS_adopt_node(form);
+    new_node_in<KOS_Filler_Token>(list_owner.get(), s.g);
+    KOF_Object_Array *list = list_owner->KOS_subnodes;
+    uint32_t zero = 0;
+    void *args[] = {&list, &zero};
+    ASSERT_TRUE(form->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_attach_following_node:at_index:"), "v@I", args,
+                                                           nullptr))
+        << c.form;
+    EXPECT_EQ(list->length, 2u) << c.form;
+    EXPECT_NE(s.compiler_faults().find(c.fault), std::string::npos) << c.form;
+  }
+}
 
 // Each text leaves an int in n, read by its last statement.
 TEST(ControlForms, RunsAsDesigned) {

@@ -281,6 +281,12 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   EXPECT_EQ(array->elements[2], 3.5f);
   EXPECT_NE(KOS_composite_builder_for_class(KOF_Float_Array::KOF_class_record()), nullptr);
   EXPECT_EQ(KOS_composite_builder_for_class(KOS_Node::KOF_class_record()), nullptr);
+  // The class-offered initialiser: the float array builds, a node offers none.
+  ZQ_Ref<KOF_Float_Array> offered(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
+  ASSERT_EQ(XBI_init_using_composite_constant(offered.get(), constant.get()), offered.get());
+  EXPECT_EQ(offered->length, 3u);
+  ZQ_Ref<ZQ_Root> node(KOS_Node::KOF_class_record()->KOF_alloc());
+  EXPECT_EQ(XBI_init_using_composite_constant(node.get(), constant.get()), nullptr);
   // A type that is no object pointer is only taken.
   constant->KOS_prepare_for_type(RTK_type_int);
   EXPECT_EQ(constant->get_KOS_target_type(), RTK_type_int);

@@ -3,12 +3,14 @@
 // and the three intros.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
 #include "script/core/kos_syntax_kinds.h"
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_identifier.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_class_declaration.h"
 #include "script/parser/kos_declaration_statement.h"
 #include "script/session/kos_method_argument.h"
 #include "script/tests/support/kom_test_doubles.h"
@@ -108,6 +110,33 @@ TEST(MethodArguments, PiecesOfAMethodHeader) {
 
 // A type block holds the declaration statement of its type, which
 // declares the argument's symbol and writes the argument's HTML line.
+// A class body's statement becomes a method prototype when a method word
+// opens it and ";" ends it.
+TEST(MethodArguments, PrototypesFromAClassBodyStatement) {
+  Translator t;
+  struct Case {
+    const char *text;
+    const char *selector;  // nullptr: no prototype
+  };
+  for (const Case &c : {Case{"- (void) set_value: (int) v with: w;", "set_value:with:"},
+                        Case{"@@method (int) area;", "area"}, Case{"x = 1;", nullptr},
+                        Case{"- (void) f", nullptr}, Case{";", nullptr}}) {
+    ZQ_Ref<KOS_Expression> statement(new KOS_Expression);
+    statement->KOS_init_with_context(t.g);
+    ZQ_Ref<KOF_String> text(zq_string(c.text));
+    statement->KOS_tokenize_text(text.get());
+    ZQ_Ref<KOS_Statement> prototype(
+        KOS_Class_Declaration::KOS_method_prototype_for_tokens_parent(statement->KOS_subnodes, t.g->global_declaration));
+    if (!c.selector) {
+      EXPECT_EQ(prototype.get(), nullptr) << c.text;
+      continue;
+    }
+    auto *declaration = dynamic_cast<KOS_Method_Declaration *>(prototype.get());
+    ASSERT_NE(declaration, nullptr) << c.text << t.faults();
+    EXPECT_EQ(KOF_text(declaration->get_KOS_selector_name()), c.selector);
+  }
+}
+
 TEST(MethodArguments, TypeBlocksHoldTheirDeclarations) {
   Translator t;
   ZQ_Ref<KOS_Method_Declaration> d(t.header("- (void) set_value: (unsigned int) v with: (double *) w take: x;"));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace preprocessor_test {
 
@@ -242,6 +243,85 @@ TEST(Preprocessor, OutputRunsInTheInterpreterAndPassesThroughTheTranslator) {
   ZQ_Ref<KOF_String> written((new KOF_String)->KOF_init_with_capacity(64));
   dynamic_cast<KOS_Node *>(t.g->root_node)->KOS_write_implementation_text(written.get());
   EXPECT_NE(KOF_text(written.get()).find("raw { text ( kept\n"), std::string::npos) << KOF_text(written.get());
+}
+
+// Expansion through nodes (a macro call holding the text as tokens) and
+// the engine's walk over the text give the same text, and the one the
+// definitions call for.
+TEST(Preprocessor, NodeExpansionMatchesTheTextWalk) {
+  struct Case {
+    const char *definitions;
+    const char *text;
+    const char *expanded;
+    const char *fault;  // expected in the compile-time faults, or nullptr
+  };
+  const Case cases[] = {
+      {"#define A 1\n", "x = A;", "x = 1;", nullptr},
+      {"#define F(a) (a+a)\n", "y = F(2);", "y = (2+2);", nullptr},
+      {"#define F (a) a\n", "F", "(a) a", nullptr},
+      {"#define M(a, b) a*b\n", "M(1, (2, 3)) M ( x , y )", "1*(2, 3) x*y", nullptr},
+      {"#define A 1\n#define F(x) [x]\n", "F(A) F(F(A))", "[1] [F(1)]", nullptr},
+      {"#define B 2\n#define A B*B\n", "A", "2*2", nullptr},
+      {"#define A A+1\n", "A", "A+1", nullptr},
+      {"#define A B\n#define B A\n", "A B", "A B", nullptr},
+      {"#define A 1\n", "s = \"A\"; /* A */ A // A\nA", "s = \"A\"; /* A */ 1 // A\n1", nullptr},
+      {"#define F(x) x\n", "F + 1", "x + 1", "unterminated complex macro argument list"},
+      {"#define G(a, b) a-b\n", "G(1)", "G(1)", "mismatch in the number of arguments"},
+      {"#define G(a) <a>\n", "G(1, 2)", "<1>", "mismatch in the number of arguments"},
+      {"#define E() e\n", "E() E( )", "e e", nullptr},
+  };
+  for (const Case &c : cases) {
+    KOM_Test_Script s;
+    ZQ_Ref<KOS_Preprocessor> engine((new KOS_Preprocessor)->KOS_init_preprocessor_with_context(s.g));
+    ZQ_Ref<KOF_String> definitions(zq_string(c.definitions));
+    ZQ_Ref<KOF_String> ignored(zq_string(""));
+    ASSERT_EQ(engine->KOS_preprocess_text_into(definitions.get(), ignored.get()), 0u) << c.definitions;
+    ZQ_Ref<KOF_String> by_nodes(zq_string(c.text));
+    engine->KOS_expand_text(by_nodes.get());
+    EXPECT_EQ(KOF_text(by_nodes.get()), c.expanded) << c.definitions << c.text;
+    ZQ_Ref<KOF_String> by_walk(zq_string(""));
+    const std::string text = c.text;
+    engine->KOS_expand_run_end_into(text.data(), text.data() + text.size(), by_walk.get());
+    EXPECT_EQ(KOF_text(by_walk.get()), c.expanded) << c.definitions << c.text;
+    if (c.fault) EXPECT_NE(s.compiler_faults().find(c.fault), std::string::npos) << c.text;
+  }
+}
+
+// The call's steps sent by name: the uses of function-like macros are
+// grouped with their arguments, one container per argument.
+TEST(Preprocessor, MacroCallStepsGroupArgumentsByName) {
+  KOM_Test_Script s;
+  ZQ_Ref<KOS_Preprocessor> engine((new KOS_Preprocessor)->KOS_init_preprocessor_with_context(s.g));
+  ZQ_Ref<KOF_String> definitions(zq_string("#define F(a, b) a\n"));
+  ZQ_Ref<KOF_String> ignored(zq_string(""));
+  engine->KOS_preprocess_text_into(definitions.get(), ignored.get());
+  KOM_Session_Part *saved = s.g->preprocessor;
+  s.g->preprocessor = engine.get();
+  ZQ_Ref<KOS_Macro_Call> call(new KOS_Macro_Call);
+  call->KOS_init_with_context(s.g);
+  ZQ_Ref<KOF_String> text(zq_string("x F(1, (2, 3)) y F (q,)"));
+  call->KOS_tokenize_macro_text(text.get());
+  call->KOF_perform_selector(ZQ_SEL("KOS_expand_macro_calls"));
+  std::vector<KOS_Macro_Call_With_Arguments *> uses;
+  for (uint32_t i = 0; i < call->KOS_subnodes->length; ++i)
+    if (auto *use = dynamic_cast<KOS_Macro_Call_With_Arguments *>(static_cast<ZQ_Root *>(call->KOS_subnodes->elements[i])))
+      uses.push_back(use);
+  ASSERT_EQ(uses.size(), 2u);
+  const std::vector<std::vector<std::string>> wanted = {{"1", " (2, 3)"}, {"q", ""}};
+  for (size_t u = 0; u < uses.size(); ++u) {
+    uses[u]->KOF_perform_selector(ZQ_SEL("KOS_split_arguments"));  // again: the same grouping
+    ASSERT_EQ(uses[u]->get_KOS_argument_count(), wanted[u].size());
+    for (size_t a = 0; a < wanted[u].size(); ++a) {
+      ZQ_Ref<KOF_String> written(zq_string(""));
+      static_cast<KOS_Node *>(static_cast<ZQ_Root *>(uses[u]->get_KOS_arguments()->elements[a]))
+          ->KOS_write_straight_text(written.get());
+      EXPECT_EQ(KOF_text(written.get()), wanted[u][a]) << u << " " << a;
+    }
+  }
+  ZQ_Ref<KOF_String> out(zq_string(""));
+  call->KOS_write_preprocessed_text(out.get());
+  EXPECT_EQ(KOF_text(out.get()), "x 1 y q");
+  s.g->preprocessor = saved;
 }
 
 }  // namespace preprocessor_test

@@ -9,7 +9,9 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_expression.h"
+#include "script/parser/kos_identifier.h"
 #include "script/session/kom_global.h"
 #include "script/core/rtk_type.h"
 #include "script/parser/kos_token.h"
@@ -217,6 +219,31 @@ TEST(TranslatorOutputs, FunctionDefinitions) {
   RTK_Register r{};
   EXPECT_TRUE(definition->KOS_execute_node_with_thread(t.g->get_KOM_interface_context()));
   (void)r;
+}
+
+// Filing a definition's declarations with a scope binds each symbol to
+// it; taking them out again unbinds them.
+TEST(TranslatorOutputs, RegisteredDeclarationsBindTheirSymbols) {
+  Translator t;
+  ASSERT_TRUE(t.compile("@@function int twice(int n) { return n; }")) << t.faults();
+  auto *definition = dynamic_cast<KOS_Function_Definition *>(t.body()->KOS_subnodes->elements[0]);
+  ASSERT_NE(definition, nullptr);
+  KOF_Object_Array *declarations = definition->get_KOS_declarations();
+  const uint32_t held = declarations->length;
+  ZQ_Ref<KOS_Declaration_Statement> declaration(new KOS_Declaration_Statement);
+  declaration->KOS_init_with_context(t.g);
+  ZQ_Ref<KOS_Common_Identifier> name(new KOS_Common_Identifier);
+  name->KOS_init_with_context(t.g);
+  declaration->set_KOS_symbol(name.get());
+  declarations->KOF_object_array_append_element(declaration.get());
+  ZQ_Ref<KOS_Directive_Block> scope(new KOS_Directive_Block);
+  scope->KOS_init_with_context(t.g);
+  definition->KOS_register_declarations_in(scope.get());
+  EXPECT_EQ(name->get_KOS_binding(), scope.get());
+  definition->KOS_unregister_declarations_from(scope.get());
+  EXPECT_EQ(name->get_KOS_binding(), nullptr);
+  declarations->length = held;
+  declaration->set_KOS_symbol(nullptr);
 }
 
 // The shared writers of translated functions: the name, the header and
