@@ -316,3 +316,6 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
 };
 
 extern "C" void HKE_table_editor_class_setup(int32_t mode);
+// The registration names the "Spreadsheet" page binds, in binding order
+// (nil-terminated; the layout generator writes a control for each).
+const char *const *HKE_table_editor_registration_names();

@@ -133,6 +133,11 @@ class HK_Table_Edit : public HK_Table_Data {
   // Public objects belong to the public graphics library; these report.
   void HK_attach_public_objects_of_column_graphics();
   void HK_release_public_objects_of_column_graphics();
+  // The table inspector's names for the two: its representations (the
+  // graphics bound to columns, their layers and graphs) take events or
+  // stop taking them.
+  void HK_enable_representation_events() { HK_attach_public_objects_of_column_graphics(); }
+  void HK_disable_representation_events() { HK_release_public_objects_of_column_graphics(); }
   // The arrangers bound to a column (empty beyond the columns).
   uint32_t HK_arranger_count_of_column(uint32_t column) const;
 
