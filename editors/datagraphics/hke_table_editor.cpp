@@ -1428,7 +1428,7 @@ void HKE_Table_Editor::move_selection(int32_t rows, int32_t columns) {
   // that had gone elsewhere is put on the current cell.
   const KOT_Index_Pair was = qualifier->get_HK_selected_cell();
   if (int64_t(was.index_1) == int64_t(current_row) - rows && int64_t(was.index_2) == int64_t(current_cell_column) - columns) {
-    qualifier->HK_move_table_selection(rows, columns, 1);
+    qualifier->HK_move_table_selection_columns_mode(rows, columns, 1);
     return;
   }
   KOT_Index_Pair cell{uint32_t(std::max(current_row, 0)), uint32_t(std::max(current_cell_column, 0))};

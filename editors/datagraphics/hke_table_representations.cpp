@@ -299,9 +299,18 @@ void hke_rep_register(KOT_Graphic_Master *layer, KOT_Graphic_Master *graphic) {
 
 }  // namespace
 
+void HKE_Table_Editor::open_representation() {
+  if (!table_store || representation_open) return;
+  // The "Table Edit" step is recorded before the graphic is made, so that
+  // one Undo takes the new representation away again.
+  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  representation_open = 1;
+}
+
 void HKE_Table_Editor::close_representation() {
   if (!table_store) return;
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  if (!representation_open) table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  representation_open = 0;
   table_store->set_HK_table_operation(HK_TABLE_OPERATION_RENAME);
   table_store->HK_start_column_edit_at_index(uint32_t(y_column));
   if (new_arranger) new_arranger->set_KOT_needs_arranging(1);
@@ -316,8 +325,9 @@ void HKE_Table_Editor::HKE_make_line_graph() {
   if (mapping && (!HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_x_unit()), x_column) ||
                   !HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_y_unit()), y_column)))
     return;
+  open_representation();
   KOT_Graphic_Master *function = hke_rep_new_graphic(HK_Function::HK_class_information(), layer);
-  if (!function) return;
+  if (!function) return close_representation();
   auto *listing = static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init());
   listing->set_KOT_master(function);
   listing->set_HK_curve_x_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
@@ -347,8 +357,9 @@ void HKE_Table_Editor::HKE_make_scatter_graph() {
   if (mapping && (!HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_x_unit()), x_column) ||
                   !HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_y_unit()), y_column)))
     return;
+  open_representation();
   KOT_Graphic_Master *scatter = hke_rep_new_graphic(HK_Scatter::HK_class_information(), layer);
-  if (!scatter) return;
+  if (!scatter) return close_representation();
   auto *listing = static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init());
   listing->set_KOT_master(scatter);
   listing->set_HK_curve_x_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
@@ -400,8 +411,9 @@ void HKE_Table_Editor::HKE_apply_relative_points(ZQ_Root *answer) {
 void HKE_Table_Editor::HKE_make_point_map() {
   KOT_Graphic_Master *layer = data_layer();
   if (!layer || !table_store || y_column < 0) return;
+  open_representation();
   KOT_Graphic_Master *map = hke_rep_new_graphic(HK_Point_Map::HK_class_information(), layer);
-  if (!map) return;
+  if (!map) return close_representation();
   auto *listing = static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init());
   listing->set_KOT_master(map);
   listing->set_HK_amplitude_column(uint32_t(y_column));
@@ -421,6 +433,7 @@ void HKE_Table_Editor::HKE_make_bar_chart(uint32_t chart_type) {
   if (mapping && !HKE_check_column_unit_column(
                      hke_rep_unit(chart_type == 2 ? mapping->get_HK_x_unit() : mapping->get_HK_y_unit()), y_column))
     return;
+  open_representation();
   ZQ_Ref<HK_Bar_Chart_Listing> listing(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
   listing->set_HK_category_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
   listing->set_HK_value_column(uint32_t(y_column));

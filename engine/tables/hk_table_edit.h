@@ -266,6 +266,13 @@ class HK_Table_Edit : public HK_Table_Data {
   // The arrangers of the columns, each once.
   std::vector<KOT_Arranger *> arrangers_of(std::initializer_list<uint32_t> columns_named) const;
   void arrange_pending();
+  // Takes the arranger's graphic out of its layer (nothing when the graphic
+  // is no longer listed there); the arranger stays in the column lists.
+  void remove_arranger_graphic(KOT_Arranger *arranger);
+  // After an undone or redone edit: the representations bound since the
+  // step was recorded (beyond each column's recorded arranger count) go,
+  // graphic and list entries, so that the page is as it was.
+  void remove_arrangers_beyond(KOF_Unsigned_Array *counts);
 };
 
 extern "C" void HK_table_edit_class_setup(int32_t phase);

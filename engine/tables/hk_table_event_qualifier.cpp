@@ -406,7 +406,7 @@ void HK_Table_Event_Qualifier::HK_select_table_index(KOT_Index_Pair index) {
   HK_selection_description();
 }
 
-void HK_Table_Event_Qualifier::HK_move_table_selection(int32_t rows, int32_t columns, uint32_t mode) {
+void HK_Table_Event_Qualifier::HK_move_table_selection_columns_mode(int32_t rows, int32_t columns, uint32_t mode) {
   if (!qualifier_pair_is_set(selected_cell)) return;
   const auto moved = [](uint32_t value, int32_t step) {
     return static_cast<uint32_t>(std::clamp<int64_t>(int64_t(value) + step, 0, int64_t(k_qualifier_none) - 1));
