@@ -388,7 +388,7 @@ void HKE_Table_Editor::HKE_make_scatter_graph() {
       }
       circle->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {5, 5}});
       if (circle->draw_part) circle->draw_part->HK_pull_source_data();
-      tag->set_HK_marker_graphic(circle);  // the tag takes the circle over
+      tag->set_HK_marker(circle);  // the tag takes the circle over
       tag->set_HK_shows_markers(1);
       circle = nullptr;
     }
