@@ -303,7 +303,7 @@ void HKE_Table_Editor::open_representation() {
   if (!table_store || representation_open) return;
   // The "Table Edit" step is recorded before the graphic is made, so that
   // one Undo takes the new representation away again.
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  table_store->HK_start_representation_access();
   representation_open = 1;
 }
 

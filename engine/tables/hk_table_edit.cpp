@@ -363,6 +363,12 @@ void HK_Table_Edit::HK_start_access(uint32_t access) {
   if (edit) edit->HK_begin_change();
 }
 
+void HK_Table_Edit::HK_start_representation_access() {
+  notes_representations = 1;
+  HK_start_access(HK_TABLE_ACCESS_EDIT);
+  notes_representations = 0;
+}
+
 void HK_Table_Edit::refresh_title_label() {
   KOT_Graphic_Draw *draw = table_graphic ? table_graphic->draw_part : nullptr;
   if (!draw) return;
@@ -879,8 +885,9 @@ void HK_Table_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
     c->KOT_encode_hex_unsigned_long_for_key(table_identifier, edit_key(edit_key_identifier));
     return;
   }
-  // A history step also notes how many representations each column had,
-  // so that going back to it takes away the ones made since.
+  // The step of a new representation also notes how many representations
+  // each column had, so that going back to it takes away the one made.
+  if (!notes_representations) return;
   ZQ_Ref<KOF_Unsigned_Array> counts(static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init()));
   for (uint32_t i = 0; i < column_arrangers->length; ++i) {
     KOF_Object_Array *list = arrangers_at(i);

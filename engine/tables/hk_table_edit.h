@@ -54,6 +54,9 @@ class HK_Table_Edit : public HK_Table_Data {
   KOF_Widestring *validator_text = nullptr;  // owned; what a handed-out validator is loaded with
   uint64_t table_identifier = 0;
   uint8_t arrangement_pending = 0;
+  // Set while the edit step of a new representation is recorded: that
+  // step notes the columns' representation counts (not archived).
+  uint8_t notes_representations = 0;
   // The per-column lists, one place per column, in parallel: they grow,
   // shrink, insert and exchange together (the cell validators do not
   // exchange). The object arrays retain what they hold.
@@ -137,6 +140,10 @@ class HK_Table_Edit : public HK_Table_Data {
   // graphics bound to columns, their layers and graphs) take events or
   // stop taking them.
   void HK_enable_representation_events() { HK_attach_public_objects_of_column_graphics(); }
+  // The edit access (3) of a new representation: its history step notes
+  // each column's representation count, and going back to it takes away
+  // the representations bound since (graphics and list entries).
+  void HK_start_representation_access();
   void HK_disable_representation_events() { HK_release_public_objects_of_column_graphics(); }
   // The arrangers bound to a column (empty beyond the columns).
   uint32_t HK_arranger_count_of_column(uint32_t column) const;
