@@ -507,6 +507,10 @@ void HKE_Table_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
     current_column = -1;
     return;
   }
+  // A store made in memory (not decoded with its table) has not been told
+  // its table yet: without it, its edits would record no history step.
+  if (!table_store->get_HK_table_graphic())
+    table_store->set_HK_table_graphic(dynamic_cast<KOT_Graphic_Master *>(edited_object));
   const uint32_t columns = HK_table_index_column(table_store->get_HK_minimum_table_length());
   if (current_column < 0 || uint32_t(current_column) >= columns) current_column = 0;
 }

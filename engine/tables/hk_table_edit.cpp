@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_string.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -376,8 +377,8 @@ void HK_Table_Edit::refresh_title_label() {
   KOT_send_for(draw, "get_HK_title_label", '@', &current);
   auto *label = dynamic_cast<HK_Label *>(current);
   if (!table_name || !table_name->length) {
-    // The draw part releases the label it holds.
-    if (label) send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(nullptr));
+    // The draw part's setter only stores: the reference it owned goes here.
+    if (label && send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(nullptr))) label->KOF_release();
     return;
   }
   if (!label) {
@@ -387,6 +388,8 @@ void HK_Table_Edit::refresh_title_label() {
     if (!label) return;
     label->owning_graph = table_graphic;
     if (!send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(label))) return;
+    // The draw part owns what its setter stores; `made` lets go of its own.
+    label->KOF_retain();
     if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part))
       source->set_HK_font(large_interface_font(table_graphic));
     if (auto *label_draw = dynamic_cast<HK_Label_Draw *>(label->draw_part)) {
@@ -1139,7 +1142,13 @@ void HK_Table_Edit::remove_arranger_graphic(KOT_Arranger *a) {
   if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(edit ? edit->get_HK_content_index() : nullptr)) {
     index->HK_unregister_graphic(g);
     index->HK_recompute_all_bounds();
+    return;
   }
+  // A layer without a content index of its own (a graph's data layer): a
+  // simple index made for it takes the graphic out.
+  ZQ_Ref<HK_Simple_Content_Index> simple((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  simple->HK_unregister_graphic(g);
+  simple->HK_recompute_all_bounds();
 }
 
 void HK_Table_Edit::HK_remove_column_graphics_at_index(uint32_t column) {
