@@ -1,5 +1,6 @@
 #include "editors/datagraphics/hke_data_templates.h"
 
+#include "editors/datagraphics/hke_table_editor.h"
 #include "editors/framework/hke_framework_templates.h"
 
 #include <cstring>
@@ -100,7 +101,7 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     const char *const *basic = hke_data_basic_names();
     std::vector<HKE_Data_Template> list;
     for (const char *overview : {"HKD_Data_Graphic_Overview", "HKD_Function_Overview", "HKD_Scatter_Overview",
-                                 "HKD_Trajectory_Overview", "HKB_Path_Overview"})
+                                 "HKD_Trajectory_Overview", "HKB_Path_Overview", "HKD_Table_Overview"})
       list.push_back({overview, HKE_Data_Template_Names({k_hke_data_overview_names})});
     list.push_back({"HKDE_Data_Graphic_Editor_Data", HKE_Data_Template_Names({k_hke_data_page_table_names, k_hke_data_page_names})});
     list.push_back({"HKDE_Function_Editor_Data", HKE_Data_Template_Names({k_hke_data_page_table_names, k_hke_data_page_names})});
@@ -114,6 +115,9 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
     for (const char *segments : {"HKDE_Data_Graphic_Editor_Segments", "HKDE_Function_Editor_Segments",
                                  "HKDE_Scatter_Editor_Segments", "HKDE_Trajectory_Editor_Segments"})
       list.push_back({segments, HKE_Data_Template_Names({k_hke_data_segment_names})});
+    // The spreadsheet table inspector's pages.
+    list.push_back({"HKDE_Table_Editor_Spreadsheet", HKE_Data_Template_Names({HKE_table_editor_registration_names()})});
+    list.push_back({"HKDE_Table_Editor_Graphics", HKE_Data_Template_Names({basic})});
     list.push_back({"HKDE_Data_Editor_Statistics", HKE_Data_Template_Names({k_hke_data_statistics_names})});
     list.push_back({"HKDE_Data_Editor_Derived", HKE_Data_Template_Names({k_hke_data_derived_names})});
     list.push_back({"HKBE_Path_Editor_Data", HKE_Data_Template_Names({k_hke_data_path_names})});
@@ -135,7 +139,8 @@ const std::vector<HKE_Data_Template> &hke_data_templates() {
           "HKDE_Trajectory_Editor_Prototypes_Typical", "HKDE_Trajectory_Editor_Prototypes_Missing",
           "HKDE_Trajectory_Editor_Prototypes_Animated", "HKBE_Path_Editor_Prototypes",
           "HKDE_Point_Map_Editor_Prototypes_Typical", "HKDE_Point_Map_Editor_Prototypes_Guide",
-          "HKDE_Point_Map_Editor_Prototypes_Animated"})
+          "HKDE_Point_Map_Editor_Prototypes_Animated", "HKDE_Table_Editor_Prototypes_Spreadsheet",
+          "HKDE_Table_Editor_Prototypes_Financials", "HKDE_Table_Editor_Prototypes_Table"})
       list.push_back({gallery, HKE_Data_Template_Names({k_hke_data_no_names})});
     return list;
   }();

@@ -60,6 +60,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <locale>
 #include <mutex>
 #include <sstream>
@@ -334,55 +335,81 @@ void HKE_Table_Editor::HKE_create_surrogates() {
   HKE_Graphic_Geometry_Editor::HKE_create_surrogates();
 }
 
+namespace {
+
+// The controls of the "Spreadsheet" page: registration name, outlet and
+// action (nil for controls the public table drives or that only show).
+struct HKE_Table_Control_Entry {
+  const char *name;
+  ZQ_Root *HKE_Table_Editor::*outlet;
+  const char *action;
+};
+
+const HKE_Table_Control_Entry k_hke_table_controls[] = {
+    {"is_active_button", &HKE_Table_Editor::is_active_button, "HKE_choose_active:"},
+    {"table_data_type_pub", &HKE_Table_Editor::table_data_type_popup, "HKE_choose_table_data_type:"},
+    {"preconfigured_type_pub", &HKE_Table_Editor::preconfigured_type_popup, "HKE_choose_preconfigured_data:"},
+    {"minimum_table_length_label", &HKE_Table_Editor::minimum_table_length_label, nullptr},
+    {"column_index_text_field", &HKE_Table_Editor::column_index_text_field, "HKE_choose_column_index:"},
+    {"column_index_stepper", &HKE_Table_Editor::column_index_stepper, "HKE_choose_column_index:"},
+    {"column_header_text_field", &HKE_Table_Editor::column_header_text_field, "HKE_change_column_header:"},
+    {"column_operation_pub", &HKE_Table_Editor::column_operation_popup, "HKE_choose_column_operation:"},
+    {"formula_formatter", &HKE_Table_Editor::formula_formatter, "HKE_assign_column_formula:"},
+    {"does_formatting_button", &HKE_Table_Editor::does_formatting_button, "HKE_choose_does_formatting:"},
+    {"can_edit_button", &HKE_Table_Editor::can_edit_button, "HKE_choose_can_edit:"},
+    {"column_dimension_pub", &HKE_Table_Editor::column_dimension_popup, "HKE_choose_column_dimension:"},
+    {"column_unit_pub", &HKE_Table_Editor::column_unit_popup, "HKE_choose_column_unit:"},
+    {"current_column_info_label", &HKE_Table_Editor::current_column_info_label, nullptr},
+    {"current_column_value_label", &HKE_Table_Editor::current_column_value_label, nullptr},
+    {"current_column_formatting_label", &HKE_Table_Editor::current_column_formatting_label, nullptr},
+    {"ordinal_operation_label", &HKE_Table_Editor::ordinal_operation_label, nullptr},
+    {"column_format_type_pub", &HKE_Table_Editor::column_format_type_popup, "HKE_choose_column_format_type:"},
+    {"column_formatter_button", &HKE_Table_Editor::column_formatter_button, "HKE_column_formatter_did_change:"},
+    {"formatter_operation_pub", &HKE_Table_Editor::formatter_operation_popup, "HKE_choose_formatter_operation:"},
+    {"x_column_index_pub", &HKE_Table_Editor::x_column_index_popup, "HKE_choose_x_column:"},
+    {"y_column_index_pub", &HKE_Table_Editor::y_column_index_popup, "HKE_choose_y_column:"},
+    {"label_column_index_pub", &HKE_Table_Editor::label_column_index_popup, "HKE_choose_label_column:"},
+    {"representation_operation_pub", &HKE_Table_Editor::representation_operation_popup, "HKE_choose_representation:"},
+    {"cell_information_label", &HKE_Table_Editor::cell_information_label, nullptr},
+    {"cell_value_text_field", &HKE_Table_Editor::cell_value_text_field, "HKE_enter_cell_value:"},
+    {"enter_button", &HKE_Table_Editor::enter_button, "HKE_press_enter:"},
+    {"revert_button", &HKE_Table_Editor::revert_button, "HKE_press_revert:"},
+    {"insert_button", &HKE_Table_Editor::insert_button, "HKE_press_insert:"},
+    {"delete_button", &HKE_Table_Editor::delete_button, "HKE_press_delete:"},
+    {"next_row_button", &HKE_Table_Editor::next_row_button, "HKE_next_row:"},
+    {"previous_row_button", &HKE_Table_Editor::previous_row_button, "HKE_previous_row:"},
+    {"next_column_button", &HKE_Table_Editor::next_column_button, "HKE_next_column:"},
+    {"previous_column_button", &HKE_Table_Editor::previous_column_button, "HKE_previous_column:"},
+    {"column_offset_slider", &HKE_Table_Editor::column_offset_slider, nullptr},
+    {"column_offset_text_field", &HKE_Table_Editor::column_offset_text_field, nullptr},
+    {"column_offset_stepper", &HKE_Table_Editor::column_offset_stepper, nullptr},
+    {"row_offset_slider", &HKE_Table_Editor::row_offset_slider, nullptr},
+    {"row_offset_text_field", &HKE_Table_Editor::row_offset_text_field, nullptr},
+    {"row_offset_stepper", &HKE_Table_Editor::row_offset_stepper, nullptr},
+    {"edit_menu_pub", &HKE_Table_Editor::edit_menu_popup, nullptr},
+    {"main_title_text_field", &HKE_Table_Editor::group_title_text_field, "HKE_change_title:"},
+};
+
+}  // namespace
+
+const char *const *HKE_table_editor_registration_names() {
+  static const char *const *names = [] {
+    auto *list = new const char *[std::size(k_hke_table_controls) + 1];
+    size_t n = 0;
+    for (const HKE_Table_Control_Entry &entry : k_hke_table_controls) list[n++] = entry.name;
+    list[n] = nullptr;
+    return list;
+  }();
+  return names;
+}
+
 void HKE_Table_Editor::HKE_bind_controls() {
   HKE_Graphic_Geometry_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  auto reg = [&](const char *name, ZQ_Root **outlet, const char *action) {
-    control_registry->KOI_register_component_length_outlet_action(name, uint32_t(std::strlen(name)), outlet,
-                                                                  action ? KOF_selector_from_name(action) : nullptr);
-  };
-  reg("is_active_button", &is_active_button, "HKE_choose_active:");
-  reg("table_data_type_pub", &table_data_type_popup, "HKE_choose_table_data_type:");
-  reg("preconfigured_type_pub", &preconfigured_type_popup, "HKE_choose_preconfigured_data:");
-  reg("minimum_table_length_label", &minimum_table_length_label, nullptr);
-  reg("column_index_text_field", &column_index_text_field, "HKE_choose_column_index:");
-  reg("column_index_stepper", &column_index_stepper, "HKE_choose_column_index:");
-  reg("column_header_text_field", &column_header_text_field, "HKE_change_column_header:");
-  reg("column_operation_pub", &column_operation_popup, "HKE_choose_column_operation:");
-  reg("formula_formatter", &formula_formatter, "HKE_assign_column_formula:");
-  reg("does_formatting_button", &does_formatting_button, "HKE_choose_does_formatting:");
-  reg("can_edit_button", &can_edit_button, "HKE_choose_can_edit:");
-  reg("column_dimension_pub", &column_dimension_popup, "HKE_choose_column_dimension:");
-  reg("column_unit_pub", &column_unit_popup, "HKE_choose_column_unit:");
-  reg("current_column_info_label", &current_column_info_label, nullptr);
-  reg("current_column_value_label", &current_column_value_label, nullptr);
-  reg("current_column_formatting_label", &current_column_formatting_label, nullptr);
-  reg("ordinal_operation_label", &ordinal_operation_label, nullptr);
-  reg("column_format_type_pub", &column_format_type_popup, "HKE_choose_column_format_type:");
-  reg("column_formatter_button", &column_formatter_button, "HKE_column_formatter_did_change:");
-  reg("formatter_operation_pub", &formatter_operation_popup, "HKE_choose_formatter_operation:");
-  reg("x_column_index_pub", &x_column_index_popup, "HKE_choose_x_column:");
-  reg("y_column_index_pub", &y_column_index_popup, "HKE_choose_y_column:");
-  reg("label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:");
-  reg("representation_operation_pub", &representation_operation_popup, "HKE_choose_representation:");
-  reg("cell_information_label", &cell_information_label, nullptr);
-  reg("cell_value_text_field", &cell_value_text_field, "HKE_enter_cell_value:");
-  reg("enter_button", &enter_button, "HKE_press_enter:");
-  reg("revert_button", &revert_button, "HKE_press_revert:");
-  reg("insert_button", &insert_button, "HKE_press_insert:");
-  reg("delete_button", &delete_button, "HKE_press_delete:");
-  reg("next_row_button", &next_row_button, "HKE_next_row:");
-  reg("previous_row_button", &previous_row_button, "HKE_previous_row:");
-  reg("next_column_button", &next_column_button, "HKE_next_column:");
-  reg("previous_column_button", &previous_column_button, "HKE_previous_column:");
-  reg("column_offset_slider", &column_offset_slider, nullptr);
-  reg("column_offset_text_field", &column_offset_text_field, nullptr);
-  reg("column_offset_stepper", &column_offset_stepper, nullptr);
-  reg("row_offset_slider", &row_offset_slider, nullptr);
-  reg("row_offset_text_field", &row_offset_text_field, nullptr);
-  reg("row_offset_stepper", &row_offset_stepper, nullptr);
-  reg("edit_menu_pub", &edit_menu_popup, nullptr);
-  reg("main_title_text_field", &group_title_text_field, "HKE_change_title:");
+  for (const HKE_Table_Control_Entry &entry : k_hke_table_controls)
+    control_registry->KOI_register_component_length_outlet_action(
+        entry.name, uint32_t(std::strlen(entry.name)), &(this->*entry.outlet),
+        entry.action ? KOF_selector_from_name(entry.action) : nullptr);
 }
 
 void HKE_Table_Editor::HKE_update_controls() {
@@ -480,6 +507,10 @@ void HKE_Table_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
     current_column = -1;
     return;
   }
+  // A store made in memory (not decoded with its table) has not been told
+  // its table yet: without it, its edits would record no history step.
+  if (!table_store->get_HK_table_graphic())
+    table_store->set_HK_table_graphic(dynamic_cast<KOT_Graphic_Master *>(edited_object));
   const uint32_t columns = HK_table_index_column(table_store->get_HK_minimum_table_length());
   if (current_column < 0 || uint32_t(current_column) >= columns) current_column = 0;
 }
@@ -744,6 +775,8 @@ void HKE_Table_Editor::HKE_choose_active(ZQ_Root *sender) {
       held_public_object = owner_public;
       if (held_public_object) held_public_object->KOF_retain();
     }
+    // The graphics built from the table's columns take events too.
+    if (table_store) table_store->HK_enable_representation_events();
   } else {
     if (auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table_qualifier())) qualifier->HK_clear_table_selection();
     update_public_table();
@@ -753,6 +786,7 @@ void HKE_Table_Editor::HKE_choose_active(ZQ_Root *sender) {
     // releases it once, and the inspector's own reference goes too.
     if (owner_script && owner_public) owner_script->set_KOT_public_object(nullptr);
     release_held_public_object();
+    if (table_store) table_store->HK_disable_representation_events();
   }
   if (page_layer) page_layer->set_KOT_does_use_event_qualifiers(state);
 }
@@ -902,7 +936,10 @@ void HKE_Table_Editor::HKE_change_column_header(ZQ_Root *) {
   table_store->set_HK_table_operation(5);
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(hke_table_field_text(column_header_text_field).c_str()));
   table_store->HK_replace_column_title_at_index_with(c, text.get());
-  if (auto *draw = dynamic_cast<HK_Data_Table_Draw *>(draw_part)) draw->HK_headers_did_layout();
+  if (auto *draw = dynamic_cast<HK_Data_Table_Draw *>(draw_part)) {
+    if (HK_Cell_Grid_Interface *cells = draw->get_HK_cell_layout()) cells->HK_layout_cells();
+    draw->HK_headers_did_layout();
+  }
   table_store->HK_end_column_edit();
   table_store->HK_end_access(HK_TABLE_ACCESS_EDIT);
   if (page_layer) page_layer->KOT_display_all();
@@ -1192,7 +1229,7 @@ void HKE_Table_Editor::HKE_show_column_formula() {
   std::string title;
   if (!record) {
     if (placeholder_formula) {
-      placeholder_formula->set_KOT_element_count(0);
+      placeholder_formula->set_KOT_row_count(0);
       if (KOF_String *text = placeholder_formula->get_KOT_value_text()) text->length = 0;
       if (KOF_Widestring *prefix = placeholder_formula->get_KOT_prefix_text()) prefix->length = 0;
       if (KOF_Widestring *suffix = placeholder_formula->get_KOT_suffix_text()) suffix->length = 0;
@@ -1205,7 +1242,7 @@ void HKE_Table_Editor::HKE_show_column_formula() {
     KOF_String *text = record->get_KOT_value_text();
     title = text && text->length ? std::string(text->characters, text->length) : "Empty Formula (Select To Assign)";
   }
-  record->set_KOT_associated_object(formula_evaluator);
+  record->set_KOT_formula_object(formula_evaluator);
   formula_evaluator->set_HK_attached_table_data(table_store);
   formula_evaluator->set_HK_formula_record(record);
   formula_evaluator->set_HK_formula_column(c);
@@ -1230,10 +1267,10 @@ void HKE_Table_Editor::HKE_assign_column_formula(ZQ_Root *) {
   }
   if (placeholder_formula && formula_client == placeholder_formula) {
     formula_client = record;
-    record->set_KOT_element_count(placeholder_formula->get_KOT_element_count());
+    record->set_KOT_row_count(placeholder_formula->get_KOT_row_count());
     hke_table_copy_record_texts(record, placeholder_formula);
   }
-  record->set_KOT_associated_object(formula_evaluator);
+  record->set_KOT_formula_object(formula_evaluator);
   formula_evaluator->set_HK_attached_table_data(table_store);
   formula_evaluator->set_HK_formula_record(record);
   formula_evaluator->set_HK_formula_column(c);
@@ -1249,7 +1286,7 @@ void HKE_Table_Editor::HKE_assign_column_formula(ZQ_Root *) {
   HKE_show_ordinal_operation();
   HKE_show_x_column();
   HKE_show_y_column();
-  if (!record->get_KOT_value_text() || !record->get_KOT_value_text()->length || !record->get_KOT_element_count())
+  if (!record->get_KOT_value_text() || !record->get_KOT_value_text()->length || !record->get_KOT_row_count())
     refresh_navigator();
 }
 
@@ -1391,8 +1428,14 @@ void HKE_Table_Editor::HKE_press_revert(ZQ_Root *) { HKE_show_cell_value(); }
 void HKE_Table_Editor::move_selection(int32_t rows, int32_t columns) {
   auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(table_qualifier());
   if (!qualifier) return;
+  // The table's selection follows the current cell by the same steps; one
+  // that had gone elsewhere is put on the current cell.
+  const KOT_Index_Pair was = qualifier->get_HK_selected_cell();
+  if (int64_t(was.index_1) == int64_t(current_row) - rows && int64_t(was.index_2) == int64_t(current_cell_column) - columns) {
+    qualifier->HK_move_table_selection_columns_mode(rows, columns, 1);
+    return;
+  }
   KOT_Index_Pair cell{uint32_t(std::max(current_row, 0)), uint32_t(std::max(current_cell_column, 0))};
-  (void)rows, (void)columns;
   qualifier->HK_select_table_index(cell);
 }
 
@@ -1619,12 +1662,12 @@ void HKE_Table_Editor::HKE_apply_table_data_type(ZQ_Root *answer) {
     ZQ_Ref<HK_Table_Edit> made(static_cast<HK_Table_Edit *>((new HK_Table_Edit)->KOF_init()));
     made->set_HK_table_graphic(dynamic_cast<KOT_Graphic_Master *>(edited_object));
     made->HK_will_update_data();
-    source->set_HK_table_data_object(made.get());
+    source->set_HK_source_table_data(made.get());
     source->set_HK_owns_table_data(1);
     made->KOF_retain();  // the source part owns what it holds when the flag is set
     table_store = made.get();
   } else {
-    source->set_HK_table_data_object(nullptr);
+    source->set_HK_source_table_data(nullptr);
     source->set_HK_owns_table_data(0);
     table_store = nullptr;
   }
@@ -1739,7 +1782,7 @@ void HKE_Table_Editor::HKE_make_function_spreadsheet() {
       record = dynamic_cast<KOT_Coded_Value_Record *>(formula_of(c));
       if (!record) continue;
     }
-    record->set_KOT_element_count(15);
+    record->set_KOT_row_count(15);
     hke_table_set_record_texts(record, columns[c].formula, columns[c].prefix, "");
   }
 }

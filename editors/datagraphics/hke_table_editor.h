@@ -102,6 +102,7 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
   KOT_Coded_Value_Record *placeholder_formula = nullptr;   // owned
   KOT_Arranger *new_arranger = nullptr, *previous_arranger = nullptr;  // not retained
   uint32_t pending_column_operation = 0, pending_representation = 0;
+  uint8_t representation_open = 0;  // the store's edit step of a new representation is open
   ZQ_Root *held_public_object = nullptr;  // the owner's public object while active; one reference
   // What the formatter and formula controls edit and show (the clients are
   // the store's or the placeholder; not retained).
@@ -289,6 +290,9 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
   void show_column_popup(ZQ_Root *popup, int32_t *column);
   void reset_column_type(uint32_t column);
   void refresh_formatting();
+  // The store's edit step around a new representation: opened before the
+  // graphic is made, closed (arranging it) when any question is answered.
+  void open_representation();
   void close_representation();
   KOT_Graphic_Master *data_layer() const;
   void move_selection(int32_t rows, int32_t columns);
@@ -316,3 +320,6 @@ class HKE_Table_Editor : public HKE_Graphic_Geometry_Editor {
 };
 
 extern "C" void HKE_table_editor_class_setup(int32_t mode);
+// The registration names the "Spreadsheet" page binds, in binding order
+// (nil-terminated; the layout generator writes a control for each).
+const char *const *HKE_table_editor_registration_names();

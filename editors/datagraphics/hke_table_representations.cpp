@@ -10,6 +10,8 @@
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/documents/hk_engine_preferences.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -32,9 +34,11 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/text/kof_units.h"
 #include "toolkit/coding/validators/kot_number_validator.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
@@ -295,9 +299,18 @@ void hke_rep_register(KOT_Graphic_Master *layer, KOT_Graphic_Master *graphic) {
 
 }  // namespace
 
+void HKE_Table_Editor::open_representation() {
+  if (!table_store || representation_open) return;
+  // The "Table Edit" step is recorded before the graphic is made, so that
+  // one Undo takes the new representation away again.
+  table_store->HK_start_representation_access();
+  representation_open = 1;
+}
+
 void HKE_Table_Editor::close_representation() {
   if (!table_store) return;
-  table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  if (!representation_open) table_store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+  representation_open = 0;
   table_store->set_HK_table_operation(HK_TABLE_OPERATION_RENAME);
   table_store->HK_start_column_edit_at_index(uint32_t(y_column));
   if (new_arranger) new_arranger->set_KOT_needs_arranging(1);
@@ -312,8 +325,9 @@ void HKE_Table_Editor::HKE_make_line_graph() {
   if (mapping && (!HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_x_unit()), x_column) ||
                   !HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_y_unit()), y_column)))
     return;
+  open_representation();
   KOT_Graphic_Master *function = hke_rep_new_graphic(HK_Function::HK_class_information(), layer);
-  if (!function) return;
+  if (!function) return close_representation();
   auto *listing = static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init());
   listing->set_KOT_master(function);
   listing->set_HK_curve_x_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
@@ -343,8 +357,9 @@ void HKE_Table_Editor::HKE_make_scatter_graph() {
   if (mapping && (!HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_x_unit()), x_column) ||
                   !HKE_check_column_unit_column(hke_rep_unit(mapping->get_HK_y_unit()), y_column)))
     return;
+  open_representation();
   KOT_Graphic_Master *scatter = hke_rep_new_graphic(HK_Scatter::HK_class_information(), layer);
-  if (!scatter) return;
+  if (!scatter) return close_representation();
   auto *listing = static_cast<HK_Curve_Data_Listing *>((new HK_Curve_Data_Listing)->KOF_init());
   listing->set_KOT_master(scatter);
   listing->set_HK_curve_x_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
@@ -373,7 +388,7 @@ void HKE_Table_Editor::HKE_make_scatter_graph() {
       }
       circle->source_part->HK_set_frame(KOT_Rectangle{{0, 0}, {5, 5}});
       if (circle->draw_part) circle->draw_part->HK_pull_source_data();
-      tag->set_HK_marker_graphic(circle);  // the tag takes the circle over
+      tag->set_HK_marker(circle);  // the tag takes the circle over
       tag->set_HK_shows_markers(1);
       circle = nullptr;
     }
@@ -396,8 +411,9 @@ void HKE_Table_Editor::HKE_apply_relative_points(ZQ_Root *answer) {
 void HKE_Table_Editor::HKE_make_point_map() {
   KOT_Graphic_Master *layer = data_layer();
   if (!layer || !table_store || y_column < 0) return;
+  open_representation();
   KOT_Graphic_Master *map = hke_rep_new_graphic(HK_Point_Map::HK_class_information(), layer);
-  if (!map) return;
+  if (!map) return close_representation();
   auto *listing = static_cast<HK_Point_Map_Listing *>((new HK_Point_Map_Listing)->KOF_init());
   listing->set_KOT_master(map);
   listing->set_HK_amplitude_column(uint32_t(y_column));
@@ -417,17 +433,37 @@ void HKE_Table_Editor::HKE_make_bar_chart(uint32_t chart_type) {
   if (mapping && !HKE_check_column_unit_column(
                      hke_rep_unit(chart_type == 2 ? mapping->get_HK_x_unit() : mapping->get_HK_y_unit()), y_column))
     return;
+  open_representation();
   ZQ_Ref<HK_Bar_Chart_Listing> listing(static_cast<HK_Bar_Chart_Listing *>((new HK_Bar_Chart_Listing)->KOF_init()));
-  listing->set_HK_bar_orientation(chart_type == 2 ? HK_BAR_HORIZONTAL : HK_BAR_VERTICAL);
-  listing->set_HK_x_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
-  listing->set_HK_amplitude_column(uint32_t(y_column));
+  listing->set_HK_category_column(x_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(x_column));
+  listing->set_HK_value_column(uint32_t(y_column));
   listing->set_HK_label_column(label_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(label_column));
+  listing->set_HK_bar_chart_type(chart_type == 2 ? HK_BAR_HORIZONTAL : HK_BAR_VERTICAL);
+  listing->set_HK_bar_flag_option(0);
   listing->set_HK_stacks_bars(0);
-  listing->set_HK_bar_half_width(0.25 / 2);
+  listing->set_HK_bar_width(0.25);
+  listing->set_HK_bar_index_option(HK_LISTING_NO_INDEX);
+  // The group in the layer (fixed size), registered with its content.
   listing->HK_build_in_layer_values_colors(layer, nullptr, nullptr);
+  KOT_Graphic_Master *group = listing->get_KOT_master();
+  if (group && group->edit_part) {
+    group->edit_part->set_KOT_edit_flag(1);
+    group->edit_part->set_KOT_is_locked(1);
+  }
+  // Binding the table enters the listing in its columns' lists.
   listing->set_HK_listed_table(table_store);
   new_arranger = listing.get();
   HKE_find_previous_arranger();
+  // A chart takes the application's chart colour at its place in the layer.
+  KOF_Object_Array *colors = nullptr;
+  if (auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility()))
+    if (auto *companion = dynamic_cast<KOT_Application_Companion_Interface *>(facility->KOT_application_companion()))
+      if (auto *preferences = dynamic_cast<HK_Engine_Preferences *>(companion->get_KOT_application_edit_object()))
+        colors = preferences->get_HK_chart_colors();
+  HK_Graphic_List *siblings = HK_graphic_list_of(layer);
+  const uint32_t place = group && siblings ? siblings->HK_index_of_graphic(group) : HK_LISTING_NO_INDEX;
+  if (colors && place < colors->length)
+    if (auto *color = dynamic_cast<KOT_Color_Value *>(colors->elements[place])) listing->HK_apply_fill_color_to_all(color);
   if (previous_arranger) {
     // Without a panel the answer comes at once, as none.
     if (!ask(representation_operation_popup, "HKE_apply_bar_stacking:", "Stacked Bar Chart?",
@@ -437,6 +473,8 @@ void HKE_Table_Editor::HKE_make_bar_chart(uint32_t chart_type) {
     return;
   }
   listing->HK_arrange();
+  // Repeating categories stack by category, coloured from the palette.
+  if (listing->HK_group_categories()) listing->set_HK_color_index_type(HK_CHART_COLOR_APPLICATION);
   close_representation();
 }
 
@@ -444,9 +482,15 @@ void HKE_Table_Editor::HKE_apply_bar_stacking(ZQ_Root *answer) {
   const uint32_t code = answer ? answer_code(answer) : 1;
   auto *listing = dynamic_cast<HK_Bar_Chart_Listing *>(new_arranger);
   if (listing) {
-    if (code == 1) listing->set_HK_stacks_bars(1);
+    if (code == 1) {
+      listing->set_HK_stacks_bars(1);
+      listing->set_HK_color_index_type(HK_CHART_COLOR_OWN);
+    } else {
+      listing->HK_arrange();
+      listing->set_HK_color_index_type(listing->HK_group_categories() ? HK_CHART_COLOR_APPLICATION : HK_CHART_COLOR_OWN);
+    }
     if (auto *previous = dynamic_cast<HK_Bar_Chart_Listing *>(previous_arranger))
-      listing->set_HK_bar_half_width(previous->get_HK_bar_half_width());
+      listing->set_HK_bar_width(previous->get_HK_bar_width());
     listing->HK_arrange();
   }
   close_representation();
@@ -481,10 +525,22 @@ void HKE_Table_Editor::HKE_make_pie_chart() {
   double x0 = std::max(x, 0.0), y0 = std::max(y, 0.0);
   if (s < 100) x0 = t.minimum.x, y0 = t.minimum.y, s = 100;
   ZQ_Ref<HK_Pie_Chart_Listing> listing(static_cast<HK_Pie_Chart_Listing *>((new HK_Pie_Chart_Listing)->KOF_init()));
-  listing->set_HK_amplitude_column(uint32_t(y_column));
   listing->set_HK_label_column(label_column < 0 ? HK_LISTING_NO_INDEX : uint32_t(label_column));
-  listing->set_HK_offsets_maximum(0);
+  listing->set_HK_value_column(uint32_t(y_column));
+  listing->set_HK_pie_flag_one(0);
+  listing->set_HK_pie_flag_two(0);
+  listing->set_HK_does_offset_maximum(0);
+  listing->set_HK_label_type(HK_CHART_LABEL_TEXT);
+  listing->set_HK_pie_flag_three(1);
+  listing->set_HK_pie_flag_four(0);
+  listing->set_HK_color_index_type(HK_CHART_COLOR_APPLICATION);
   listing->HK_build_in_layer_values_colors_in_rect(holder, nullptr, nullptr, {{x0, y0}, {x0 + s, y0 + s}});
+  if (KOT_Graphic_Master *group = listing->get_KOT_master()) {
+    // Flexible width and height only (minimum x margin, width, maximum x
+    // margin, minimum y margin, height, maximum y margin: 0 1 0 0 1 0).
+    if (group->container_part) group->container_part->set_KOT_auto_resize_flags((uint64_t(1) << 8) | (uint64_t(1) << 32));
+    if (group->edit_part) group->edit_part->set_KOT_edit_flag(1);
+  }
   listing->set_HK_listed_table(table_store);
   listing->HK_arrange();
   new_arranger = listing.get();
@@ -492,5 +548,13 @@ void HKE_Table_Editor::HKE_make_pie_chart() {
 }
 
 void HKE_Table_Editor::HKE_finish_representation() {
+  // While the table is active its representations take events: the new
+  // graphic joins them when the store lets them all go and takes them again.
+  auto *owner_edit = owner_graphic ? dynamic_cast<HK_Layer_Edit *>(owner_graphic->edit_part) : nullptr;
+  if (table_store && owner_edit && owner_edit->get_HK_event_qualifier()) {
+    table_store->HK_disable_representation_events();
+    table_store->HK_enable_representation_events();
+  }
+  refresh_navigator();
   if (page_layer) page_layer->KOT_display_all();
 }

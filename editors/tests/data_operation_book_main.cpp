@@ -192,7 +192,9 @@ int hke_book_page_move(const std::string &folder) {
 
 // The sample chart page with a bar chart of the table's two columns made
 // through the table inspector's "Fulfill Bar Chart".
-int hke_book_bar_chart(const std::string &folder) {
+// The sample charts page with a representation built from the table's
+// first two columns through the table inspector's menu, then saved.
+int hke_book_table_representation(const std::string &folder, uint32_t representation, const char *name) {
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
   auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
@@ -215,10 +217,10 @@ int hke_book_bar_chart(const std::string &folder) {
   editor->set_HKE_x_column(0);
   editor->set_HKE_y_column(1);
   editor->HKE_fill_representations_popup();
-  representations->HK_select_item_at_index(1 + HKE_TABLE_BAR_CHART);
+  representations->HK_select_item_at_index(1 + representation);
   editor->HKE_choose_representation(representations.get());
   editor->KOT_release_edit_part();
-  return hke_book_save_and_draw(document.get(), folder, "bar_chart");
+  return hke_book_save_and_draw(document.get(), folder, name);
 }
 
 // A white page with an image given a picture through the image
@@ -320,14 +322,17 @@ int hke_write_inspector_book(const std::string &folder, const std::string &mode)
 
 int main(int argc, char **argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s folder [data_operation|color_map|bar_chart|<inspector book>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s folder [data_operation|color_map|bar_chart|pie_chart|<inspector book>]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
   KOT_set_run_mode(1);
   Backstore_Folder backstore{folder};
   if (argc == 3 && std::string(argv[2]) == "color_map") return hke_book_color_map(folder);
-  if (argc == 3 && std::string(argv[2]) == "bar_chart") return hke_book_bar_chart(folder);
+  if (argc == 3 && std::string(argv[2]) == "bar_chart")
+    return hke_book_table_representation(folder, HKE_TABLE_BAR_CHART, "bar_chart");
+  if (argc == 3 && std::string(argv[2]) == "pie_chart")
+    return hke_book_table_representation(folder, HKE_TABLE_PIE_CHART, "pie_chart");
   if (argc == 3 && std::string(argv[2]) == "print_info") return hke_book_print_info(folder);
   if (argc == 3 && std::string(argv[2]) == "page_move") return hke_book_page_move(folder);
   if (argc == 3 && std::string(argv[2]) == "image_upload") return hke_book_image_upload(folder);

@@ -3,6 +3,7 @@
 // checks, cell editing, sorting and a line graph built from two columns.
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_table_editor.h"
+#include "editors/datagraphics/hke_data_templates.h"
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
@@ -12,6 +13,13 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/charts/hk_pie_chart_listing.h"
+#include "engine/canvas/hk_undo_manager.h"
+#include "engine/tables/hk_table_event_qualifier.h"
+#include "engine/public/zqpublic_graphic.h"
+#include "toolkit/model/parts/kot_arranger.h"
+#include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/hk_scatter.h"
@@ -34,6 +42,7 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/coding/kot_coded_value_record.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/kot_answer_callback.h"
@@ -52,7 +61,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -514,7 +527,170 @@ TEST(TableEditor, ASecondBarChartStacksOnTheFirstWithoutAPanel) {
   ASSERT_NE(first, nullptr);
   // No panel answers as none: the new chart stacks and takes the first one's width.
   EXPECT_EQ(made->get_HK_stacks_bars(), 1);
-  EXPECT_EQ(made->get_HK_bar_half_width(), first->get_HK_bar_half_width());
+  EXPECT_EQ(made->get_HK_bar_width(), first->get_HK_bar_width());
+  // The options a new chart is made with: bars, not extruded, no cluster,
+  // a locked group that may be inspected.
+  EXPECT_EQ(made->get_HK_bar_orientation(), uint32_t(HK_BAR_HORIZONTAL));
+  EXPECT_EQ(made->get_HK_draws_extrusion(), 0);
+  EXPECT_EQ(made->get_HK_cluster_index(), HK_LISTING_NO_INDEX);
+  EXPECT_EQ(made->get_HK_amplitude_column(), 1u);
+  EXPECT_EQ(made->get_HK_x_column(), 0u);
+  ASSERT_NE(made->get_KOT_master(), nullptr);
+  EXPECT_EQ(made->get_KOT_master()->edit_part->get_KOT_is_locked(), 1);
+  EXPECT_EQ(made->get_KOT_master()->edit_part->get_KOT_is_inspectable(), 1);
+}
+
+TEST(TableEditor, APieChartBesideTheTableIsMadeWithItsOptions) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->HKE_show_spreadsheet_tab();
+  scene.editor->set_HKE_y_column(1);
+  scene.editor->set_HKE_label_column(0);
+  scene.editor->HKE_fill_representations_popup();
+  scene.representations->HK_select_item_at_index(1 + HKE_TABLE_PIE_CHART);
+  scene.editor->HKE_choose_representation(scene.representations.get());
+  auto *pie = dynamic_cast<HK_Pie_Chart_Listing *>(scene.editor->get_HKE_new_arranger());
+  ASSERT_NE(pie, nullptr);
+  EXPECT_EQ(pie->get_HK_amplitude_column(), 1u);
+  EXPECT_EQ(pie->get_HK_label_column(), 0u);
+  EXPECT_EQ(pie->get_HK_color_source(), uint32_t(HK_CHART_COLOR_APPLICATION));
+  const uint8_t flags[] = {pie->get_HK_is_extruded(), pie->get_HK_separates_wedges(), pie->get_HK_offsets_maximum(),
+                           pie->get_HK_strokes_wedges(), pie->get_HK_restyles_wedges()};
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(flags), std::end(flags)), (std::vector<uint8_t>{0, 0, 0, 1, 0}));
+  KOT_Graphic_Master *group = pie->get_KOT_master();
+  ASSERT_NE(group, nullptr);
+  uint8_t resize[6] = {};
+  group->container_part->get_KOT_auto_resize_flags(resize);
+  EXPECT_EQ(std::vector<uint8_t>(resize, resize + 6), (std::vector<uint8_t>{0, 1, 0, 0, 1, 0}));
+  EXPECT_EQ(group->owner_graphic, scene.layer);
+}
+
+TEST(TableEditor, OneUndoTakesANewRepresentationAwayPixelEqual) {
+  const struct {
+    uint32_t item;
+    int32_t x_column;
+  } cases[] = {{1 + HKE_TABLE_LINE_GRAPH, -1}, {1 + HKE_TABLE_SCATTER_GRAPH, -1}};
+  for (const auto &c : cases) {
+    Table_Scene scene;
+    ASSERT_NE(scene.table, nullptr);
+    // Undo reaches the history of the graphic focused in the root layer.
+    ZQ_Root *root = nullptr;
+    KOT_send_for(scene.page_layer, "get_HK_root_layer", '@', &root);
+    auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(root);
+    ASSERT_NE(root_layer, nullptr);
+    auto *layer_edit = dynamic_cast<HK_Layer_Edit *>(root_layer->edit_part);
+    ASSERT_NE(layer_edit, nullptr);
+    layer_edit->set_HK_focused_graphic(scene.table);
+    ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(scene.page_layer));
+    scene.editor->HKE_show_spreadsheet_tab();
+    auto *graph = dynamic_cast<HK_Graph *>(scene.editor->get_HKE_nearest_graph());
+    ASSERT_NE(graph, nullptr);
+    HK_Graphic_List *data = HK_graphic_list_of(graph->get_HK_data_foreground_layer());
+    const uint32_t before = data->get_HK_graphic_count();
+    const uint32_t readers = scene.store->HK_arranger_count_of_column(1);
+    auto draw_page = [&] {
+      ZQP_Bitmap bitmap;
+      stderr_of([&] {
+        HK_draw_document_page_pixels(scene.document.get(), 1, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, &bitmap);
+      });
+      return bitmap.pixels;
+    };
+    // The sample's graphs are laid out by hand: one table edit first lets
+    // them follow their data, as they do after every edit.
+    scene.store->HK_start_access(HK_TABLE_ACCESS_EDIT);
+    scene.store->HK_mark_column_arrangers();
+    scene.store->HK_end_access(HK_TABLE_ACCESS_EDIT);
+    const std::vector<uint8_t> page_before = draw_page();
+    scene.editor->set_HKE_x_column(c.x_column);
+    scene.editor->set_HKE_y_column(1);
+    scene.editor->HKE_fill_representations_popup();
+    scene.representations->HK_select_item_at_index(c.item);
+    scene.editor->HKE_choose_representation(scene.representations.get());
+    ASSERT_EQ(data->get_HK_graphic_count(), before + 1) << c.item;
+    EXPECT_NE(draw_page(), page_before) << c.item;
+    ASSERT_EQ(undo->HK_undo(), 1) << c.item;
+    EXPECT_EQ(data->get_HK_graphic_count(), before) << c.item;
+    EXPECT_EQ(scene.store->HK_arranger_count_of_column(1), readers) << c.item;
+    const std::vector<uint8_t> page_undone = draw_page();
+    EXPECT_TRUE(page_undone == page_before) << c.item;
+  }
+}
+
+TEST(TableEditor, RepresentationsTakeEventsWhileTheTableIsActive) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->HKE_show_spreadsheet_tab();
+  KOF_Object_Array *column = dynamic_cast<KOF_Object_Array *>(scene.store->get_HK_column_arrangers()->elements[1]);
+  ASSERT_NE(column, nullptr);
+  ASSERT_GT(column->length, 0u);
+  KOT_Graphic_Master *chart = dynamic_cast<KOT_Arranger *>(column->elements[0])->get_KOT_master();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->script_part->get_KOT_public_object(), nullptr);
+  scene.active->HK_update_state(1);
+  scene.editor->HKE_choose_active(scene.active.get());
+  EXPECT_NE(chart->script_part->get_KOT_public_object(), nullptr);
+  // A representation made while active takes events at once.
+  scene.editor->set_HKE_y_column(1);
+  scene.editor->HKE_fill_representations_popup();
+  scene.representations->HK_select_item_at_index(1 + HKE_TABLE_LINE_GRAPH);
+  scene.editor->HKE_choose_representation(scene.representations.get());
+  KOT_Graphic_Master *curve = scene.editor->get_HKE_new_arranger()->get_KOT_master();
+  ASSERT_NE(curve, nullptr);
+  EXPECT_NE(curve->script_part->get_KOT_public_object(), nullptr);
+  scene.active->HK_update_state(0);
+  scene.editor->HKE_choose_active(scene.active.get());
+  EXPECT_EQ(chart->script_part->get_KOT_public_object(), nullptr);
+  EXPECT_EQ(curve->script_part->get_KOT_public_object(), nullptr);
+}
+
+TEST(TableEditor, MovingTheTableSelectionClampsAtZeroOnly) {
+  Table_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.editor->HKE_show_spreadsheet_tab();
+  auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(
+      dynamic_cast<ZQPUBLIC_Graphic *>(scene.table->script_part->get_KOT_public_object())->get_HK_control_behavior());
+  ASSERT_NE(qualifier, nullptr);
+  const struct {
+    int32_t rows, columns;
+    uint32_t row, column;
+  } cases[] = {{1, 0, 3, 1}, {-5, 0, 0, 1}, {0, -3, 2, 0}, {0, 40, 2, 41}, {-1, 1, 1, 2}};
+  for (const auto &c : cases) {
+    qualifier->HK_select_table_index(KOT_Index_Pair{2, 1});
+    ASSERT_EQ(qualifier->get_HK_selected_cell().index_1, 2u);
+    qualifier->HK_move_table_selection_columns_mode(c.rows, c.columns, 1);
+    EXPECT_EQ(qualifier->get_HK_selected_cell().index_1, c.row) << c.rows << " " << c.columns;
+    EXPECT_EQ(qualifier->get_HK_selected_cell().index_2, c.column) << c.rows << " " << c.columns;
+  }
+  // Without a selected cell nothing moves.
+  qualifier->HK_clear_table_selection();
+  qualifier->HK_move_table_selection_columns_mode(1, 1, 1);
+  EXPECT_EQ(qualifier->get_HK_selected_cell().index_1, 0xFFFFFFFFu);
+}
+
+TEST(TableEditor, TheSpreadsheetLayoutHoldsEveryControlItBinds) {
+  const char *const needed[] = {
+      "is_active_button", "table_data_type_pub", "preconfigured_type_pub", "minimum_table_length_label",
+      "column_index_text_field", "column_index_stepper", "column_header_text_field", "column_operation_pub",
+      "formula_formatter", "does_formatting_button", "can_edit_button", "column_dimension_pub", "column_unit_pub",
+      "current_column_info_label", "current_column_value_label", "current_column_formatting_label",
+      "ordinal_operation_label", "column_format_type_pub", "column_formatter_button", "formatter_operation_pub",
+      "x_column_index_pub", "y_column_index_pub", "label_column_index_pub", "representation_operation_pub",
+      "cell_information_label", "cell_value_text_field", "enter_button", "revert_button", "insert_button",
+      "delete_button", "next_row_button", "previous_row_button", "next_column_button", "previous_column_button",
+      "column_offset_slider", "column_offset_text_field", "column_offset_stepper", "row_offset_slider",
+      "row_offset_text_field", "row_offset_stepper", "edit_menu_pub"};
+  std::vector<std::string> written;
+  for (uint32_t i = 0; i < HKE_data_template_count(); ++i)
+    if (std::string(HKE_data_template_name_at(i)) == "HKDE_Table_Editor_Spreadsheet")
+      for (const char *const *n = HKE_data_template_names_of(i); *n; ++n) written.emplace_back(*n);
+  for (const char *name : needed)
+    EXPECT_NE(std::find(written.begin(), written.end(), name), written.end()) << name;
+  ZQ_Temporary_Folder folder{"hke_table_templates"};
+  ZQ_Ref<KOF_String> resources(KOF_new_string(folder.file("Resources").c_str()));
+  stderr_of([&] { ASSERT_EQ(HKE_write_data_templates(resources.get()), 1); });
+  for (const char *name : {"HKDE_Table_Editor_Spreadsheet", "HKDE_Table_Editor_Graphics", "HKD_Table_Overview",
+                           "HKDE_Table_Editor_Prototypes_Financials"})
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Resources/") + name + ".zqibook")) << name;
 }
 
 TEST(TableEditor, ChangingTheStoreAsksFirstAndCancelKeepsIt) {

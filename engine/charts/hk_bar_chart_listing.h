@@ -178,6 +178,24 @@ class HK_Bar_Chart_Listing : public HK_Data_Listing {
   void set_HK_attribute_target(uint32_t value) { attribute_target = value; }
   KOF_Unsigned_Array *get_HK_entry_rows() const { return entry_rows; }
   void set_HK_entry_rows(KOF_Unsigned_Array *rows);
+
+  // ---- The table inspector's names for the same settings ----
+  // Chart type 2 bars, 1 columns (the orientation).
+  void set_HK_bar_chart_type(uint32_t value) { set_HK_bar_orientation(value); }
+  // The byte option: whether the bars are extruded.
+  void set_HK_bar_flag_option(uint8_t value) { set_HK_draws_extrusion(value); }
+  // The integer option: the cluster index (-1 none).
+  void set_HK_bar_index_option(uint32_t value) { set_HK_cluster_index(value); }
+  // The bar width as a fraction of the spacing: the half width field.
+  double get_HK_bar_width() const { return get_HK_bar_half_width(); }
+  void set_HK_bar_width(double value) { set_HK_bar_half_width(value); }
+  void set_HK_category_column(uint32_t value) { set_HK_x_column(value); }
+  void set_HK_value_column(uint32_t value) { set_HK_amplitude_column(value); }
+  // Where colours come from (100 the palette).
+  void set_HK_color_index_type(uint32_t value) { set_HK_color_source(value); }
+  // YES when categories repeat, so that rows are stacked by category.
+  uint8_t HK_group_categories() { return HK_compute_key_groups(); }
+  void HK_apply_fill_color_to_all(KOT_Color_Value *color) { HK_apply_fill_color(color); }
   KOF_Unsigned_Array *get_HK_key_group_map() const { return key_group_map; }
   uint32_t get_HK_key_group_count() const { return key_group_count; }
   KOF_Widestring_List *get_HK_key_strings() const { return key_strings; }

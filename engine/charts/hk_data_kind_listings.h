@@ -21,6 +21,8 @@ class HK_Point_Map_Listing : public HK_Data_Listing {
 
   uint32_t get_HK_amplitude_column() const { return amplitude_column; }
   void set_HK_amplitude_column(uint32_t value) { amplitude_column = value; }
+  // The amplitude column under the table inspector's name.
+  void set_HK_value_column(uint32_t value) { set_HK_amplitude_column(value); }
   uint32_t get_HK_angle_column() const { return angle_column; }
   void set_HK_angle_column(uint32_t value) { angle_column = value; }
   void set_HK_listed_table(HK_Table_Edit *table) override;
@@ -67,6 +69,9 @@ class HK_Curve_Data_Listing : public HK_Data_Listing {
   void set_HK_curve_x_column(uint32_t value) { x_column = value; }
   uint32_t get_HK_curve_y_column() const { return y_column; }
   void set_HK_curve_y_column(uint32_t value) { y_column = value; }
+  // The two columns under the table inspector's names.
+  void set_HK_x_column(uint32_t value) { set_HK_curve_x_column(value); }
+  void set_HK_y_column(uint32_t value) { set_HK_curve_y_column(value); }
   uint8_t get_HK_two_values() const { return two_values; }
   void set_HK_two_values(uint8_t value) { two_values = value; }
   KOT_Number_List_Validator *get_HK_pair_validator() const { return pair_validator; }

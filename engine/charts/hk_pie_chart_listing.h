@@ -142,6 +142,18 @@ class HK_Pie_Chart_Listing : public HK_Data_Listing {
   KOF_Unsigned_Array *get_HK_entry_rows() const { return entry_rows; }
   KOF_Unsigned_Array *get_HK_wedge_order() const { return wedge_order; }
 
+  // ---- The table inspector's names for the same settings ----
+  // The four byte options: extruded, separated wedges, stroked wedges,
+  // restyled wedges.
+  void set_HK_pie_flag_one(uint8_t value) { set_HK_is_extruded(value); }
+  void set_HK_pie_flag_two(uint8_t value) { set_HK_separates_wedges(value); }
+  void set_HK_pie_flag_three(uint8_t value) { set_HK_strokes_wedges(value); }
+  void set_HK_pie_flag_four(uint8_t value) { set_HK_restyles_wedges(value); }
+  void set_HK_does_offset_maximum(uint8_t value) { set_HK_offsets_maximum(value); }
+  void set_HK_value_column(uint32_t value) { set_HK_amplitude_column(value); }
+  void set_HK_color_index_type(uint32_t value) { set_HK_color_source(value); }
+  void HK_apply_fill_color_to_all(KOT_Color_Value *color) { HK_apply_fill_color(color); }
+
   // ---- Page-view makers ----
   // Value labels on every wedge (label type 2) or plain label texts
   // (label type 0, which shows given texts only).

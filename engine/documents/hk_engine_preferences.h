@@ -136,6 +136,8 @@ class HK_Engine_Preferences : public KOT_Application_Edit_Object {
   KOF_Widestring_List *get_HK_user_palette_names() const { return palette_color_names; }
   KOF_Object_Array *get_HK_user_palette_colors() const { return palette_colors; }
   KOF_Object_Array *get_HK_palette_colors() const { return palette_colors; }
+  // The colours new charts take one by one (the user palette), or nil.
+  KOF_Object_Array *get_HK_chart_colors() const { return palette_colors; }
 
   // The export converter of the facility's document manager, or nil.
   ZQ_Root *HK_export_converter();

@@ -99,6 +99,8 @@ class HK_Point_Tag : public ZQ_Root {
   // release the one they replace (once; setting the same object again
   // changes nothing).
   void set_HK_marker_graphic(KOT_Graphic_Master *value);
+  // The marker under the table inspector's name.
+  void set_HK_marker(KOT_Graphic_Master *value) { set_HK_marker_graphic(value); }
   void set_HK_label_graphic(KOT_Graphic_Master *value);
   uint8_t get_HK_draws_markers() const { return draws_markers; }
   void set_HK_draws_markers(uint8_t value) { draws_markers = value; }

@@ -211,6 +211,12 @@ void HK_Data_Table_Source::HK_refresh_table_cells() {
   else HK_fill_cells_from_table_data();
 }
 
+HK_Cell_Grid_Interface *HK_Data_Table_Draw::get_HK_cell_layout() {
+  KOT_Graphic_Master *m = data_table_master_of(master);
+  auto *source = m ? dynamic_cast<HK_Data_Table_Source *>(m->source_part) : nullptr;
+  return source ? source->get_HK_layout_cells() : nullptr;
+}
+
 void HK_Data_Table_Draw::HK_refresh_cells() {
   KOT_Graphic_Master *m = data_table_master_of(master);
   if (auto *source = m ? dynamic_cast<HK_Data_Table_Source *>(m->source_part) : nullptr)

@@ -79,6 +79,9 @@ class HK_Data_Table_Source : public HK_Table_Group_Source,
   HK_Table_Data_Source *get_HK_table_data() override { return table_data; }
   // Neither retains nor releases.
   void set_HK_table_data_reference(HK_Table_Data_Source *data) { table_data = data; }
+  // The table data as the table inspector hands it over: an owned table is
+  // let go first (`set_HK_table_data_object:`).
+  void set_HK_source_table_data(ZQ_Root *data) { set_HK_table_data_object(data); }
   uint8_t get_HK_owns_table_data() const { return owns_table_data; }
   void set_HK_owns_table_data(uint8_t flag) { owns_table_data = flag; }
   uint32_t get_HK_first_shown_column() override { return first_shown_column; }
@@ -142,6 +145,8 @@ class HK_Data_Table_Draw : public HK_Table_Group_Draw {
   // The table view's cell area is the draw part itself: refreshing it
   // rewrites the body cells from the table data.
   HK_Data_Table_Draw *get_HK_cell_area() { return this; }
+  // The grid that lays the body cells out (the source's), or nil.
+  HK_Cell_Grid_Interface *get_HK_cell_layout();
   void HK_refresh_cells();
   // An empty header list is first given one copy of the first body cell,
   // which its grid copies for every shown column (row).

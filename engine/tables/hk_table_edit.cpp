@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_string.h"
+#include "engine/kinds/hk_simple_content_index.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
@@ -140,6 +141,12 @@ KOF_String_List *edit_keys() {
 }
 
 KOF_String *edit_key(int k) { return edit_keys()->elements[k]; }
+
+// The key of a history step's representation counts (history archives only).
+KOF_String *history_arranger_counts_key() {
+  static KOF_String *const key = KOF_new_string("column_arranger_counts");
+  return key;
+}
 
 }  // namespace
 
@@ -357,6 +364,12 @@ void HK_Table_Edit::HK_start_access(uint32_t access) {
   if (edit) edit->HK_begin_change();
 }
 
+void HK_Table_Edit::HK_start_representation_access() {
+  notes_representations = 1;
+  HK_start_access(HK_TABLE_ACCESS_EDIT);
+  notes_representations = 0;
+}
+
 void HK_Table_Edit::refresh_title_label() {
   KOT_Graphic_Draw *draw = table_graphic ? table_graphic->draw_part : nullptr;
   if (!draw) return;
@@ -364,8 +377,8 @@ void HK_Table_Edit::refresh_title_label() {
   KOT_send_for(draw, "get_HK_title_label", '@', &current);
   auto *label = dynamic_cast<HK_Label *>(current);
   if (!table_name || !table_name->length) {
-    // The draw part releases the label it holds.
-    if (label) send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(nullptr));
+    // The draw part's setter only stores: the reference it owned goes here.
+    if (label && send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(nullptr))) label->KOF_release();
     return;
   }
   if (!label) {
@@ -375,6 +388,8 @@ void HK_Table_Edit::refresh_title_label() {
     if (!label) return;
     label->owning_graph = table_graphic;
     if (!send_with(draw, "set_HK_title_label:", '@', static_cast<ZQ_Root *>(label))) return;
+    // The draw part owns what its setter stores; `made` lets go of its own.
+    label->KOF_retain();
     if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part))
       source->set_HK_font(large_interface_font(table_graphic));
     if (auto *label_draw = dynamic_cast<HK_Label_Draw *>(label->draw_part)) {
@@ -869,8 +884,19 @@ void HK_Table_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   c->KOF_encode_object_for_key(number_validators, edit_key(edit_key_number_validators));
   c->KOF_encode_object_for_key(date_validators, edit_key(edit_key_date_validators));
   c->KOF_encode_object_for_key(column_value_records, edit_key(edit_key_value_records));
-  if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA))
+  if (c->get_KOT_coder_history_type() != static_cast<int32_t>(HK_HISTORY_TABLE_DATA)) {
     c->KOT_encode_hex_unsigned_long_for_key(table_identifier, edit_key(edit_key_identifier));
+    return;
+  }
+  // The step of a new representation also notes how many representations
+  // each column had, so that going back to it takes away the one made.
+  if (!notes_representations) return;
+  ZQ_Ref<KOF_Unsigned_Array> counts(static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init()));
+  for (uint32_t i = 0; i < column_arrangers->length; ++i) {
+    KOF_Object_Array *list = arrangers_at(i);
+    counts->KOF_unsigned_array_append_element(list ? list->length : 0);
+  }
+  c->KOF_encode_object_for_key(counts.get(), history_arranger_counts_key());
 }
 
 namespace {
@@ -949,8 +975,13 @@ void HK_Table_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
         set_element(column_arrangers, i, arrangers.get());
       }
   } else {
-    // An undone or redone edit: the arrangers bound to the columns take the
-    // restored cells, as after the edit itself.
+    // An undone or redone edit: representations made since the step go, and
+    // the arrangers bound to the columns take the restored cells, as after
+    // the edit itself.
+    if (KOF_Unsigned_Array *counts = decoded_of<KOF_Unsigned_Array>(c, history_arranger_counts_key())) {
+      remove_arrangers_beyond(counts);
+      counts->KOF_release();
+    }
     HK_mark_column_arrangers();
     if (arrangement_pending) arrange_pending();
   }
@@ -1089,38 +1120,75 @@ void HK_Table_Edit::arrange_pending() {
   }
 }
 
+void HK_Table_Edit::remove_arranger_graphic(KOT_Arranger *a) {
+  KOT_Graphic_Master *g = a ? a->get_KOT_master() : nullptr;
+  KOT_Graphic_Master *layer = g ? g->owner_graphic : nullptr;
+  if (!layer) return;
+  auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part);
+  HK_Graphic_List *graphics = holder ? holder->get_HK_graphic_list() : nullptr;
+  if (!graphics || graphics->HK_index_of_graphic(g) == 0xFFFFFFFFu) return;
+  auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part);
+  if (edit && edit->get_HK_focused_graphic() == g) {
+    if (g->edit_part) g->edit_part->set_KOT_is_being_edited(0);
+    edit->set_HK_focused_graphic(nullptr);
+    if (g->edit_part) g->edit_part->KOT_update_editor();
+  }
+  // A layer with a public object: the graphic goes as a transient one and
+  // the script context starts afresh.
+  if (ZQ_Root *layer_public = public_object_of(layer)) {
+    g->set_KOT_is_transient(1);
+    send_to_public(layer_public, "KOT_reset_script_context");
+  }
+  if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(edit ? edit->get_HK_content_index() : nullptr)) {
+    index->HK_unregister_graphic(g);
+    index->HK_recompute_all_bounds();
+    return;
+  }
+  // A layer without a content index of its own (a graph's data layer): a
+  // simple index made for it takes the graphic out.
+  ZQ_Ref<HK_Simple_Content_Index> simple((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  simple->HK_unregister_graphic(g);
+  simple->HK_recompute_all_bounds();
+}
+
 void HK_Table_Edit::HK_remove_column_graphics_at_index(uint32_t column) {
   KOF_Object_Array *list = arrangers_at(column);
   if (!list || !list->length) return;
   for (uint32_t i = 0; i < list->length; ++i) {
     KOT_Arranger *a = arranger_in(list, i);
     if (!a) continue;
-    KOT_Graphic_Master *g = a->get_KOT_master();
-    KOT_Graphic_Master *layer = g ? g->owner_graphic : nullptr;
-    if (!layer) continue;
-    auto *holder = dynamic_cast<HK_Graphic_List_Holder_Interface *>(layer->draw_part);
-    HK_Graphic_List *graphics = holder ? holder->get_HK_graphic_list() : nullptr;
-    if (!graphics || graphics->HK_index_of_graphic(g) == 0xFFFFFFFFu) continue;
-    auto *edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part);
-    if (edit && edit->get_HK_focused_graphic() == g) {
-      if (g->edit_part) g->edit_part->set_KOT_is_being_edited(0);
-      edit->set_HK_focused_graphic(nullptr);
-      if (g->edit_part) g->edit_part->KOT_update_editor();
-    }
-    // A layer with a public object: the graphic goes as a transient one and
-    // the script context starts afresh.
-    ZQ_Root *layer_public = nullptr;
-    if ((layer_public = public_object_of(layer))) {
-      g->set_KOT_is_transient(1);
-      send_to_public(layer_public, "KOT_reset_script_context");
-    }
+    // The list lets go of the arranger before its graphic (which holds it) goes.
+    ZQ_Ref<KOT_Arranger> kept(a);
+    a->KOF_retain();
     list->KOF_object_array_replace_element_at_index_with(i, nullptr);
-    if (auto *index = dynamic_cast<HK_Layer_Content_Index *>(edit ? edit->get_HK_content_index() : nullptr)) {
-      index->HK_unregister_graphic(g);
-      index->HK_recompute_all_bounds();
-    }
+    remove_arranger_graphic(a);
   }
   list->KOF_remove_all_elements();
+}
+
+void HK_Table_Edit::remove_arrangers_beyond(KOF_Unsigned_Array *counts) {
+  if (!counts) return;
+  // The arrangers listed beyond their column's recorded count, each once,
+  // unless the same arranger is also listed within a recorded count.
+  std::vector<KOT_Arranger *> older, newer;
+  for (uint32_t c = 0; c < column_arrangers->length; ++c) {
+    KOF_Object_Array *list = arrangers_at(c);
+    const uint32_t kept = c < counts->length ? counts->elements[c] : 0;
+    for (uint32_t i = 0; list && i < list->length; ++i)
+      if (KOT_Arranger *a = arranger_in(list, i)) (i < kept ? older : newer).push_back(a);
+  }
+  std::vector<ZQ_Ref<KOT_Arranger>> going;
+  for (KOT_Arranger *a : newer)
+    if (std::find(older.begin(), older.end(), a) == older.end() &&
+        std::find_if(going.begin(), going.end(), [a](const ZQ_Ref<KOT_Arranger> &g) { return g.get() == a; }) ==
+            going.end()) {
+      a->KOF_retain();
+      going.emplace_back(a);
+    }
+  for (const ZQ_Ref<KOT_Arranger> &a : going) {
+    HK_remove_column_arranger(a.get());
+    remove_arranger_graphic(a.get());
+  }
 }
 
 void HK_Table_Edit::HK_remove_column_arranger(KOT_Arranger *arranger) {

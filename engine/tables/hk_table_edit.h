@@ -54,6 +54,9 @@ class HK_Table_Edit : public HK_Table_Data {
   KOF_Widestring *validator_text = nullptr;  // owned; what a handed-out validator is loaded with
   uint64_t table_identifier = 0;
   uint8_t arrangement_pending = 0;
+  // Set while the edit step of a new representation is recorded: that
+  // step notes the columns' representation counts (not archived).
+  uint8_t notes_representations = 0;
   // The per-column lists, one place per column, in parallel: they grow,
   // shrink, insert and exchange together (the cell validators do not
   // exchange). The object arrays retain what they hold.
@@ -133,6 +136,15 @@ class HK_Table_Edit : public HK_Table_Data {
   // Public objects belong to the public graphics library; these report.
   void HK_attach_public_objects_of_column_graphics();
   void HK_release_public_objects_of_column_graphics();
+  // The table inspector's names for the two: its representations (the
+  // graphics bound to columns, their layers and graphs) take events or
+  // stop taking them.
+  void HK_enable_representation_events() { HK_attach_public_objects_of_column_graphics(); }
+  // The edit access (3) of a new representation: its history step notes
+  // each column's representation count, and going back to it takes away
+  // the representations bound since (graphics and list entries).
+  void HK_start_representation_access();
+  void HK_disable_representation_events() { HK_release_public_objects_of_column_graphics(); }
   // The arrangers bound to a column (empty beyond the columns).
   uint32_t HK_arranger_count_of_column(uint32_t column) const;
 
@@ -261,6 +273,13 @@ class HK_Table_Edit : public HK_Table_Data {
   // The arrangers of the columns, each once.
   std::vector<KOT_Arranger *> arrangers_of(std::initializer_list<uint32_t> columns_named) const;
   void arrange_pending();
+  // Takes the arranger's graphic out of its layer (nothing when the graphic
+  // is no longer listed there); the arranger stays in the column lists.
+  void remove_arranger_graphic(KOT_Arranger *arranger);
+  // After an undone or redone edit: the representations bound since the
+  // step was recorded (beyond each column's recorded arranger count) go,
+  // graphic and list entries, so that the page is as it was.
+  void remove_arrangers_beyond(KOF_Unsigned_Array *counts);
 };
 
 extern "C" void HK_table_edit_class_setup(int32_t phase);

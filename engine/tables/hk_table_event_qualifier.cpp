@@ -406,6 +406,19 @@ void HK_Table_Event_Qualifier::HK_select_table_index(KOT_Index_Pair index) {
   HK_selection_description();
 }
 
+void HK_Table_Event_Qualifier::HK_move_table_selection_columns_mode(int32_t rows, int32_t columns, uint32_t mode) {
+  if (!qualifier_pair_is_set(selected_cell)) return;
+  const auto moved = [](uint32_t value, int32_t step) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(int64_t(value) + step, 0, int64_t(k_qualifier_none) - 1));
+  };
+  selected_cell = {moved(selected_cell.index_1, rows), moved(selected_cell.index_2, columns)};
+  clear_picks();
+  if (mode != 1) return;
+  HK_show_selection_in_edit_part();
+  if (table_controller) table_controller->HK_display_table();
+  HK_selection_description();
+}
+
 void HK_Table_Event_Qualifier::HK_select_cell_number(uint32_t cell) {
   selected_cell = HK_table_index_for_cell(cell);
   HK_show_selection_in_edit_part();

@@ -258,6 +258,11 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_clear_selection();
   // The inspectors' name of the same clearing.
   void HK_clear_table_selection() { HK_clear_selection(); }
+  // Moves the selected cell by signed row and column steps, each part
+  // clamped at 0 but not at the table's end (a store grows when a cell
+  // beyond it is written). Mode 1 also shows the new cell on the table.
+  // Nothing without a selected cell.
+  void HK_move_table_selection_columns_mode(int32_t rows, int32_t columns, uint32_t mode);
   void HK_select_whole_table();
   void HK_show_selection_in_edit_part();
   // Writes the selection's title ("Table", "Cell 2, 3", "Columns 3 - 4", …).

@@ -156,6 +156,11 @@ class KOF_Double_Array_Implementation : public KOF_Double_Array_Base {
   // odd last element is left alone.
   void KOF_fast_fourier_transform(uint32_t direction);
 // </spelled-out>
+  // The same sort under the spelling that names the function first.
+  void KOF_double_array_sort_with_function_index_array(KOF_Compare_Function<double> function,
+                                                       KOF_Unsigned_Array_Implementation *indices) {
+    KOF_double_array_sort_with_index_array_function(indices, function);
+  }
 };
 
 class KOF_Double_Array : public KOF_Double_Array_Implementation {

@@ -38,8 +38,13 @@ class KOT_Coded_Value_Record : public ZQ_Root {
   void set_KOT_element_count(uint32_t value) { element_count = value; }
   // The count under the name the table's formula command uses.
   void set_KOT_count(uint32_t value) { element_count = value; }
+  // The count under the name the table inspector uses (rows a formula fills).
+  uint32_t get_KOT_row_count() const { return element_count; }
+  void set_KOT_row_count(uint32_t value) { element_count = value; }
   ZQ_Root *get_KOT_associated_object() const { return associated_object; }
   void set_KOT_associated_object(ZQ_Root *value) { associated_object = value; }
+  // The formula evaluator that runs the record (not retained).
+  void set_KOT_formula_object(ZQ_Root *value) { associated_object = value; }
   // The owned strings themselves; callers edit them in place.
   KOF_String *get_KOT_value_text() const { return value_text; }
   KOF_Widestring *get_KOT_prefix_text() const { return prefix_text; }

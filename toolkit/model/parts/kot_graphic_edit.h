@@ -196,6 +196,9 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   uint32_t get_KOT_editor_variant() const { return editor_variant; }
   void set_KOT_editor_variant(uint32_t v) { editor_variant = v; }
   uint8_t get_KOT_is_inspectable() const { return is_inspectable; }
+  // The archived switch under the name the table inspector sets on the
+  // charts it builds: whether the graphic may be inspected.
+  void set_KOT_edit_flag(uint8_t value) { is_inspectable = value ? 1 : 0; }
   void set_KOT_is_inspectable(uint8_t v) { is_inspectable = v; }
   uint8_t get_KOT_is_locked() const { return is_locked; }
   void set_KOT_is_locked(uint8_t v) { is_locked = v; }
