@@ -601,6 +601,8 @@ void HKE_Graphic_View_Editor::show_switch(const char *slot_class) {
 
 void HKE_Graphic_View_Editor::HKE_show_animation_editor(ZQ_Root *) { show_switch("HKE_Graphic_View_Fetch_Editor"); }
 void HKE_Graphic_View_Editor::HKE_show_magnifier_editor(ZQ_Root *) { show_switch("HKE_Magnifier_Editor"); }
+void HKE_Graphic_View_Editor::HKE_open_magnifier_editor(ZQ_Root *sender) { HKE_show_magnifier_editor(sender); }
+void HKE_Graphic_View_Editor::HKE_open_layout_editor(ZQ_Root *sender) { KOT_show_main_tab(sender); }
 void HKE_Graphic_View_Editor::HKE_show_metadata_editor(ZQ_Root *) { show_switch("HKE_Graphic_View_Metadata_Editor"); }
 void HKE_Graphic_View_Editor::HKE_show_account_editor(ZQ_Root *) { show_switch("HKE_Graphic_View_Account_Editor"); }
 void HKE_Graphic_View_Editor::HKE_show_print_editor(ZQ_Root *) { show_switch("HKE_Graphic_View_Print_Editor"); }

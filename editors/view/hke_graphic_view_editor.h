@@ -190,6 +190,10 @@ class HKE_Graphic_View_Editor : public HKE_Editor {
   virtual void HKE_show_metadata_editor(ZQ_Root *sender);
   virtual void HKE_show_account_editor(ZQ_Root *sender);
   virtual void HKE_show_print_editor(ZQ_Root *sender);
+  // The status bar's editor buttons: the magnifier sub-editor, and for the
+  // page layout the view's own main tab (no separate layout editor exists).
+  virtual void HKE_open_magnifier_editor(ZQ_Root *sender);
+  virtual void HKE_open_layout_editor(ZQ_Root *sender);
 
   // ---- Changes ----
   virtual void HKE_prepare_change() {}

@@ -102,6 +102,9 @@ class HK_Edit_Commands : public ZQ_Root {
   // The "Can Not Edit" notice's answer: the callback stays the alert's.
   void HK_alert_did_end(ZQ_Root *answer);
   uint32_t get_HK_command_mode();
+  // The same answer under the name the panels ask: 0 leaves every tool
+  // and shortcut free.
+  uint32_t HK_command_lock_state() { return get_HK_command_mode(); }
   // Nil forgets the focus (selecting all when nothing was selected).
   void HK_make_focused_graphic(ZQ_Root *child);
   // The navigator's name for the same.

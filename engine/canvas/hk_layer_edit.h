@@ -177,6 +177,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void set_HK_focus_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   // The focus record of the graph by the name the graph's focusing uses.
   KOT_Graphic_Master *get_HK_focused_graph() const { return focus_graph; }
+  // The graph the user works in: the graph focused in this layer.
+  KOT_Graphic_Master *get_HK_current_graph() const { return focus_graph; }
   void set_HK_focused_graph(KOT_Graphic_Master *graph) { focus_graph = graph; }
   // The names a graph's edit part uses: the inner layer of a graph that is
   // focused (the active sub-layer) and the graph that focused this layer.

@@ -104,6 +104,7 @@ class HK_Graphic_Document : public KOT_Document,
   // Opened as a palette (document type 2001): the layers' editing commands
   // ask this by name and refuse.
   uint8_t get_KOT_is_palette() const { return document_type == HK_DOCUMENT_TYPE_PALETTE; }
+  uint8_t get_KOTN_is_palette() const { return get_KOT_is_palette(); }
   uint8_t get_KOTN_is_auxiliary() const { return is_auxiliary; }
   void set_KOTN_is_auxiliary(uint8_t value) { is_auxiliary = value; }
   // The base's page swap; then every graphic of the shown overlays that

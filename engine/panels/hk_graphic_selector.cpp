@@ -61,6 +61,16 @@ void graphic_selector_send_object(ZQ_Root *receiver, const char *name, ZQ_Root *
   receiver->KOF_perform_selector_with_arguments(selector, "v@", args, nullptr);
 }
 
+// The edit part of the root layer of a document's page widget (the view
+// master that shows its page), nil without one.
+KOT_Graphic_Edit *graphic_selector_root_edit_of(ZQ_Root *document) {
+  ZQ_Root *page_widget = nullptr, *root_layer = nullptr;
+  KOT_send_for(document, "get_KOT_page_widget", '@', &page_widget);
+  KOT_send_for(page_widget, "get_KOT_root_layer", '@', &root_layer);
+  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
+  return root ? root->get_KOT_edit_part() : nullptr;
+}
+
 }  // namespace
 
 extern "C" void HK_graphic_selector_class_setup(int32_t) {}
@@ -142,13 +152,8 @@ void HKFN_Graphic_Selector::HKFN_select_built_in_tool(uint32_t index) {
   current_variant = 0;
   ZQ_Root *document = acting_document();
   ZQ_Root *page_widget = nullptr;
-  KOT_send_for(document, "get_KOTN_page_widget", '@', &page_widget);
-  ZQ_Root *page_layer = nullptr;
-  KOT_send_for(page_widget, "get_KOT_page_layer", '@', &page_layer);
-  ZQ_Root *root_layer = nullptr;
-  KOT_send_for(page_layer, "get_KOT_root_layer", '@', &root_layer);
-  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
-  KOT_Graphic_Edit *root_edit = root ? root->get_KOT_edit_part() : nullptr;
+  KOT_send_for(document, "get_KOT_page_widget", '@', &page_widget);
+  KOT_Graphic_Edit *root_edit = graphic_selector_root_edit_of(document);
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
   ZQ_Root *inspector = holder ? holder->KOTN_inspector_controller(nullptr) : nullptr;
   if (index == HK_TOOL_MAGNIFIER) {
@@ -238,12 +243,7 @@ uint32_t HKFN_Graphic_Selector::HKFN_tool_availability() {
   if (!document) return HKFN_REDRAW_TOOLS_UNUSABLE;
   uint8_t palette = 0;
   if (KOT_send_for(document, "get_KOTN_is_palette", 'C', &palette) && palette) return HKFN_REDRAW_TOOLS_UNUSABLE;
-  ZQ_Root *page_widget = nullptr, *page_layer = nullptr, *root_layer = nullptr;
-  KOT_send_for(document, "get_KOTN_page_widget", '@', &page_widget);
-  KOT_send_for(page_widget, "get_KOT_page_layer", '@', &page_layer);
-  KOT_send_for(page_layer, "get_KOT_root_layer", '@', &root_layer);
-  auto *root = dynamic_cast<KOT_Graphic_Master *>(root_layer);
-  KOT_Graphic_Edit *root_edit = root ? root->get_KOT_edit_part() : nullptr;
+  KOT_Graphic_Edit *root_edit = graphic_selector_root_edit_of(document);
   ZQ_Root *magnifier = nullptr;
   KOT_send_for(root_edit, "get_HK_graph_magnifier", '@', &magnifier);
   graph_magnifier = magnifier;

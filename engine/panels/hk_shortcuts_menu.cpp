@@ -97,8 +97,8 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
                  HK_panel_flag(inspector, "get_KOT_does_follow_selection");
   HK_Layer_Edit *edit = shortcut_root_edit(document);
   HK_Edit_Commands *commands = edit ? edit->get_HK_edit_commands() : nullptr;
-  const uint32_t lock = commands ? commands->get_HK_command_mode() : 0;
-  KOT_Graphic_Master *graph = edit ? edit->get_HK_focused_graph() : nullptr;
+  const uint32_t lock = commands ? commands->HK_command_lock_state() : 0;
+  KOT_Graphic_Master *graph = edit ? edit->get_HK_current_graph() : nullptr;
   KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
   KOT_Graphic_Master *parent = focused ? focused->get_KOT_owning_graph() : nullptr;
   const bool free = lock == 0 && w;
@@ -183,7 +183,7 @@ void HK_Shortcuts_Menu::HK_shortcut_graph() {
   HK_Layer_Edit *edit = shortcut_root_edit(HK_shortcuts_document);
   ZQ_Root *inspector = doc && root ? doc->KOTN_inspector_controller(root) : nullptr;
   if (!inspector) return;
-  KOT_Graphic_Master *graph = edit ? edit->get_HK_focused_graph() : nullptr;
+  KOT_Graphic_Master *graph = edit ? edit->get_HK_current_graph() : nullptr;
   if (graph && shortcut_show_in(graph->get_KOT_edit_part(), inspector)) return;
   shortcut_show_in(shortcut_view_edit(HK_shortcuts_document), inspector);
 }

@@ -103,7 +103,11 @@ void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_obje
       edit->KOT_set_registration_name_controller_name(kept.get(), nullptr);
       name = edit->get_KOT_registration_name();
     }
-    if (!name || name->length == 0) continue;
+    // A name the panel never registered is left to the graphic's own
+    // program: its first animation step makes the public object of the
+    // class the program asks for (a cell's state, say), which a plain
+    // object made here would stand in for.
+    if (!name || name->length == 0 || HK_index_of_name(name) < 0) continue;
     // A graphic decoded from a book gets its public object at its first
     // animation step, which comes after the binding: give it one now so
     // that the outlets receive it.

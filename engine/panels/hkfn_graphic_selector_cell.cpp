@@ -70,7 +70,7 @@ KOT_Graphic_Master *HKFN_Graphic_Selector_Cell_State::HK_make_master_with_parent
 }
 
 ZQ_Root *HKFN_Graphic_Selector_Cell_State::ZQPUBLIC_stored(ZQ_Root *context) {
-  return KOT_public_object_of_class_for_context(KOF_class_record(), context);
+  return HK_public_object_of_own_class_for_context(KOF_class_record(), context);
 }
 
 uint32_t HKFN_Graphic_Selector_Cell_State::HKFN_cell_number() {

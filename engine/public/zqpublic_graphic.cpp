@@ -336,6 +336,20 @@ ZQ_Root *HK_new_public_graphic_for_context(ZQ_Class *cls, ZQ_Root *context, uint
   return object;
 }
 
+ZQ_Root *HK_public_object_of_own_class_for_context(ZQ_Class *cls, ZQ_Root *context) {
+  ZQ_Root *object = ZQPUBLIC_State::KOT_public_object_of_class_for_context(cls, context);
+  auto *plain = dynamic_cast<ZQPUBLIC_State *>(object);
+  if (!plain || !cls || plain->KOF_is_kind_of_class(cls)) return object;
+  if (!cls->KOF_is_subclass_of_class(plain->get_KOF_class())) return object;
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(plain->get_KOT_graphic_master());
+  KOT_Graphic_Script *script = master ? master->get_KOT_script_part() : nullptr;
+  if (!script || script->public_object != plain) return object;
+  script->public_object = nullptr;
+  plain->set_KOT_graphic_master(nullptr);
+  plain->KOF_autorelease();
+  return ZQPUBLIC_State::KOT_public_object_of_class_for_context(cls, context);
+}
+
 ZQ_Root *ZQPUBLIC_Graphic::HK_insert_public_graphic_for_context(ZQ_Root *context) {
   return HK_new_public_graphic_for_context(ZQPUBLIC_Graphic::KOF_class_record(), context, 1);
 }

@@ -238,6 +238,14 @@ ZQPUBLIC_Graphic *HK_public_graphic_of(KOT_Graphic_Master *graphic);
 // graphic, with its public object of the class; nil when it cannot.
 ZQ_Root *HK_new_public_graphic_for_context(ZQ_Class *cls, ZQ_Root *context, uint8_t insert);
 
+// What [<class> stored] answers for a class whose objects drive their
+// graphic themselves (a panel cell's state): the context graphic's public
+// object when it is of the class; when the graphic holds a plainer public
+// object (the one its kind gives at the first step), that object lets go of
+// the graphic (it stays alive until the end of the step, since the program
+// may still hold it) and one of the class takes its place.
+ZQ_Root *HK_public_object_of_own_class_for_context(ZQ_Class *cls, ZQ_Root *context);
+
 // Lets protected programs send the operations of the table to the class
 // and its subclasses.
 void HK_register_public_operations(ZQ_Class *cls, const ZQ_Method_Entry *entries, size_t count);

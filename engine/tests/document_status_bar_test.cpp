@@ -47,6 +47,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/documents/kot_inspector_controller.h"
+#include "engine/canvas/hk_layer_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -439,6 +441,49 @@ TEST_F(Menu_Fixture, ShortcutsWithoutInspectorKeepOnlyTheManualAndHintsFollowThe
   EXPECT_EQ(item_title(popup, 9), u"Manual \u2026");
   EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_LOCAL, u','), std::u16string(u" (") + char16_t(0x2318) + u",)");
   EXPECT_EQ(HK_shortcut_key_hint(KOT_FACILITY_REMOTE, u'o'), u" (^o)");
+}
+
+// The shortcuts are free only while the document's inspector is visible,
+// not pinned and following the selection, and the root layer's commands
+// are not locked; "Graph" needs the root layer's current graph as well.
+TEST_F(Menu_Fixture, ShortcutsFollowTheInspectorsAvailabilityAndTheCommandLock) {
+  ZQ_Ref<KOT_Inspector_Controller> inspector(
+      static_cast<KOT_Inspector_Controller *>((new KOT_Inspector_Controller)->KOF_init()));
+  document->set_KOTN_inspector_controller_field(inspector.get());
+  auto *root = static_cast<KOT_Graphic_Master *>(
+      static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_root_layer());
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  edit->HK_ensure_edit_helpers();
+  ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document.get()));
+  struct Case {
+    uint8_t visible, pinned, follows;
+    uint32_t mode;
+    KOT_Graphic_Master *graph;
+    uint8_t free, graph_item;
+  };
+  const Case cases[] = {
+      {1, 0, 1, HK_INTERACTION_EDITING, nullptr, 1, 0}, {1, 0, 1, HK_INTERACTION_EDITING, root, 1, 1},
+      {0, 0, 1, HK_INTERACTION_EDITING, root, 0, 0},    {1, 1, 1, HK_INTERACTION_EDITING, root, 0, 0},
+      {1, 0, 0, HK_INTERACTION_EDITING, root, 0, 0},    {1, 0, 1, HK_INTERACTION_PALETTE, root, 0, 0},
+  };
+  for (const Case &c : cases) {
+    inspector->set_KOT_is_shown(c.visible);
+    inspector->set_KOT_is_pinned(c.pinned);
+    inspector->set_KOT_does_follow_selection(c.follows);
+    edit->set_HK_interaction_mode(c.mode);
+    edit->set_HK_focus_graph(c.graph);
+    shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+    const std::vector<uint8_t> items = enabled_items();
+    ASSERT_GT(items.size(), 9u);
+    SCOPED_TRACE(testing::Message() << int(c.visible) << int(c.pinned) << int(c.follows) << " mode " << c.mode);
+    EXPECT_EQ(items[HK_SHORTCUT_GRAPHIC_VIEW + 1], c.free);
+    EXPECT_EQ(items[HK_SHORTCUT_GRAPH + 1], c.graph_item);
+    EXPECT_EQ(items[HK_SHORTCUT_MANUAL + 1], 1);
+  }
+  edit->set_HK_focus_graph(nullptr);
+  edit->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  document->set_KOTN_inspector_controller_field(nullptr);
 }
 
 }  // namespace document_status_bar_test

@@ -3,6 +3,9 @@
 // falling back after a creation, dismissing a popover on a choice and the
 // registry name it is found by.
 #include "engine/panels/hk_graphic_selector.h"
+#include "engine/canvas/hk_edit_commands.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
@@ -56,6 +59,24 @@ const ZQ_Method_Entry k_palette_window_methods[] = {
     ZQ_METHOD("set_KOI_will_release_when_closed:", &ZQT_Palette_Window::set_KOI_will_release_when_closed),
 };
 ZQ_DEFINE_CLASS(ZQT_Palette_Window, ZQ_Root, k_palette_window_methods, {})
+
+// A document as the tool palette sees it: whether it is a palette, and the
+// page widget that shows its root layer.
+class ZQT_Tool_Document : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Tool_Document)
+ public:
+  uint8_t palette = 0;
+  ZQ_Root *root_layer = nullptr;
+  uint8_t get_KOTN_is_palette() { return palette; }
+  ZQ_Root *get_KOT_page_widget() { return this; }
+  ZQ_Root *get_KOT_root_layer() { return root_layer; }
+};
+const ZQ_Method_Entry k_tool_document_methods[] = {
+    ZQ_METHOD("get_KOTN_is_palette", &ZQT_Tool_Document::get_KOTN_is_palette),
+    ZQ_METHOD("get_KOT_page_widget", &ZQT_Tool_Document::get_KOT_page_widget),
+    ZQ_METHOD("get_KOT_root_layer", &ZQT_Tool_Document::get_KOT_root_layer),
+};
+ZQ_DEFINE_CLASS(ZQT_Tool_Document, ZQ_Root, k_tool_document_methods, {})
 
 struct Palette_Fixture {
   Shared_Facility_Scope scope;
@@ -230,6 +251,37 @@ TEST(GraphicSelector, ItsOperationsAreSendableByName) {
                                                   &availability);
   // No document: the tools are unusable.
   EXPECT_EQ(availability, uint32_t(HKFN_REDRAW_TOOLS_UNUSABLE));
+}
+
+// The tools are unusable on a palette document and while the root layer's
+// edit commands are locked (palette interaction), usable otherwise.
+TEST(GraphicSelector, ToolsAreUnusableOnAPaletteDocumentOrALockedRootLayer) {
+  Palette_Fixture f;
+  ZQ_Ref<HK_Layer> layer(zqt_new_layer());
+  KOT_set_run_mode(1);
+  auto *edit = static_cast<HK_Layer_Edit *>((new HK_Layer_Edit)->KOT_init_with_master(layer.get()));
+  edit->is_owned = 1;
+  layer->set_KOT_edit_part(edit);
+  edit->HK_ensure_edit_helpers();
+  ZQ_Ref<ZQT_Tool_Document> document(static_cast<ZQT_Tool_Document *>((new ZQT_Tool_Document)->KOF_init()));
+  document->root_layer = layer.get();
+  f.selector->set_HK_on_board_document(document.get());
+  struct Case {
+    uint8_t palette;
+    uint32_t mode, lock, availability;
+  };
+  const Case cases[] = {
+      {0, HK_INTERACTION_EDITING, 0, HKFN_REDRAW_TOOLS_USABLE},
+      {1, HK_INTERACTION_EDITING, 0, HKFN_REDRAW_TOOLS_UNUSABLE},
+      {0, HK_INTERACTION_PALETTE, HK_COMMAND_MODE_GRAPHIC_EDIT, HKFN_REDRAW_TOOLS_UNUSABLE},
+  };
+  for (const Case &c : cases) {
+    document->palette = c.palette;
+    edit->set_HK_interaction_mode(c.mode);
+    EXPECT_EQ(edit->get_HK_edit_commands()->HK_command_lock_state(), c.lock) << c.mode;
+    EXPECT_EQ(f.selector->HKFN_tool_availability(), c.availability) << int(c.palette) << " " << c.mode;
+  }
+  f.selector->set_HK_on_board_document(nullptr);
 }
 
 }  // namespace graphic_selector_test

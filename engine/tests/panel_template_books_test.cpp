@@ -626,8 +626,24 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_page_layer()->get_KOT_active_layer());
   HK_Graphic_List *cells = layer ? HK_children_of(layer) : nullptr;
   ASSERT_NE(cells, nullptr);
-  // The book's page holds the cell group: a frame and the tool's image.
-  ASSERT_GE(cells->get_HK_graphic_count(), 1u);
+  // The book's one cell group (a frame and the tool's image) repeats until
+  // the 640 by 80 page is full: 16 columns of 2, filled column by column,
+  // each copy driven by its own cell state.
+  ASSERT_EQ(cells->get_HK_graphic_count(), 32u);
+  const struct {
+    uint32_t number;
+    double x, y;
+  } places[] = {{1, 20, 60}, {2, 20, 20}, {3, 60, 60}, {32, 620, 20}};
+  for (const auto &place : places) {
+    KOT_Graphic_Master *repeated = cells->HK_graphic_at_index(place.number - 1);
+    auto *state = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(
+        repeated->get_KOT_script_part()->get_KOT_public_object());
+    ASSERT_NE(state, nullptr) << place.number;
+    EXPECT_EQ(state->HKFN_cell_number(), place.number);
+    const KOT_Rectangle frame = repeated->get_KOT_bounds_part()->get_KOT_frame_rectangle();
+    EXPECT_DOUBLE_EQ((frame.minimum.x + frame.maximum.x) / 2, place.x) << place.number;
+    EXPECT_DOUBLE_EQ((frame.minimum.y + frame.maximum.y) / 2, place.y) << place.number;
+  }
   KOT_Graphic_Master *cell = cells->HK_graphic_at_index(cells->get_HK_graphic_count() - 1);
   HK_Graphic_List *members = HK_children_of(cell);
   ASSERT_NE(members, nullptr);

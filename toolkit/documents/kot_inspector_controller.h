@@ -44,6 +44,7 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   ZQ_Root *current_editor = nullptr;  // not retained
   uint8_t is_shown = 0;
   uint8_t is_pinned = 0;
+  uint8_t follows_selection = 1;
   uint8_t refreshes_on_show = 1;
   KOT_Controls_Holder *controls_holder = nullptr;  // not retained
   uint32_t inspector_kind = KOT_INSPECTOR_NOT_LOADED;
@@ -162,9 +163,16 @@ class KOT_Inspector_Controller : public KOT_Inspector_Controller_Interface {
   ZQ_Root *get_KOT_inspected_object() { return current_editor; }
   void set_KOT_current_editor(ZQ_Root *value) { current_editor = value; }
   uint8_t get_KOT_is_shown() { return is_shown; }
+  // The visible flag under the name the document panels ask (the flag
+  // KOT_remember_visibility: stores).
+  uint8_t get_KOT_is_visible() { return is_shown; }
   void set_KOT_is_shown(uint8_t value) { is_shown = value; }
   uint8_t get_KOT_is_pinned() { return is_pinned; }
   void set_KOT_is_pinned(uint8_t value) { is_pinned = value; }
+  // Whether a change of selection shows the new selection's editor (the
+  // status bar and the shortcuts ask it before moving the inspector).
+  uint8_t get_KOT_does_follow_selection() const { return follows_selection; }
+  void set_KOT_does_follow_selection(uint8_t value) { follows_selection = value; }
   uint8_t get_KOT_refreshes_on_show() { return refreshes_on_show; }
   void set_KOT_refreshes_on_show(uint8_t value) { refreshes_on_show = value; }
   KOT_Controls_Holder *get_KOTN_document() { return controls_holder; }

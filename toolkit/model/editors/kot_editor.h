@@ -42,6 +42,7 @@ class KOT_Editor : public ZQ_Root {
   ZQ_Root *current_page = nullptr;            // borrowed from page_list
   ZQ_Root *edited_object = nullptr;           // not retained
   ZQ_Root *owner = nullptr;                   // the inspector controller; not retained
+  ZQ_Root *main_popup = nullptr;              // the page or tab pop-up's behaviour; not retained
   KOF_Object_Array *tab_list = nullptr;       // owned with its elements
   KOF_Object_Array *page_list = nullptr;      // owned with its elements
   uint8_t controls_filled = 0;
@@ -151,6 +152,10 @@ class KOT_Editor : public ZQ_Root {
   // is the tab pop-up, the expert selector the target pop-up.
   virtual KOI_Pop_Up_Button *get_KOT_main_selector() { return tab_popup; }
   virtual KOI_Pop_Up_Button *get_KOT_expert_selector() { return target_popup; }
+  // The behaviour of the engine-drawn pop-up that pages or tabs through
+  // this editor; the inspector window mirrors it in its menu.
+  virtual ZQ_Root *get_KOT_main_popup() { return main_popup; }
+  void set_KOT_main_popup(ZQ_Root *behaviour) { main_popup = behaviour; }
   uint8_t get_KOT_is_strip_editor() { return is_strip_editor; }
   void set_KOT_is_strip_editor(uint8_t value) { is_strip_editor = value; }
   KOI_Pop_Up_Button *get_KOT_tab_menu() { return tab_menu; }

@@ -62,6 +62,9 @@ class KOT_Edit_Object : public ZQ_Root {
   KOT_Key_Name_Manager *get_KOT_name_table() const { return name_table; }
   // Stores the table as given (no retain, no release of the one before).
   void set_KOT_name_table(KOT_Key_Name_Manager *value) { name_table = value; }
+  // 1 when the object's editor is paged through with the inspector's page
+  // pop-up rather than its tab pop-up; parts whose editors page answer 1.
+  virtual uint8_t get_KOT_uses_page_popup() { return 0; }
 
  protected:
   ~KOT_Edit_Object() override;
