@@ -2,6 +2,8 @@
 
 #include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
+#include "daq_editors/inspectors/acqr_channel_derivation_editor.h"
+#include "daq_editors/inspectors/acqr_device_preferences_editors.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_channel_table_editor.h"
 #include "daq_editors/inspectors/acqr_channel_values_table.h"
@@ -41,6 +43,8 @@ const ACQR_Start_Entry k_acqr_start_entries[] = {
     {"ACQR_Channel_Table_Editor", ACQR_channel_table_editor_class_setup},
     {"ACQR_Unit_Attributes_Editor", ACQR_unit_attributes_editor_class_setup},
     {"ACQR_Serial_Unit_Editor", ACQR_unit_kind_editors_class_setup},
+    {"ACQR_Channel_Derivation_Editor", ACQR_channel_derivation_editor_class_setup},
+    {"ACQR_Unit_Device_Preferences_Editor", ACQR_device_preferences_editors_class_setup},
 };
 
 std::atomic<bool> acqr_library_started{false};

@@ -4,13 +4,20 @@
 // decimal number and a whole number. Nothing may fault, and every answer
 // keeps its stated range. The same bytes are typed into a row of a
 // channel's mapping table (the form and the row taken from the first
-// bytes): the map never grows past its point limit.
+// bytes): the map never grows past its point limit. The channel page's
+// texts follow: the bytes as a sample interval in seconds (kept within
+// 1 ms .. 120 s), the averaging length and code tables from the first
+// bytes, and the serial page's escapes, terminator and read format.
 #include "arrays/families/kog_point_array.h"
+#include "daq/records/zdaq_serial_configurations.h"
+#include "daq_editors/checks/acqr_channel_checks.h"
+#include "daq_editors/checks/acqr_checks.h"
 #include "daq_editors/checks/acqr_unit_checks.h"
 #include "daq_editors/inspectors/acqr_channel_values_table.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +70,30 @@ void acqrf_type_mapping_row(const uint8_t *data, size_t size) {
   owner->KOF_release();
 }
 
+void acqrf_channel_page_texts(const uint8_t *data, size_t size, const std::string &text) {
+  double seconds = 0;
+  auto parsed = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  KOF_Time_Value interval{7, 7};
+  if (parsed.ec == std::errc() && ACQR_sample_interval_for_seconds(seconds, &interval)) {
+    const uint64_t ms = interval.second * 1000 + interval.nanosecond / 1000000;
+    if (ms < 1 || ms > 120000 || interval.nanosecond % 1000000 != 0) std::abort();
+  }
+  uint32_t word = 0;
+  std::memcpy(&word, data, size < sizeof word ? size : sizeof word);
+  const uint32_t type = ACQR_average_code_for_item(word % (ACQR_AVERAGE_TYPE_ITEMS + 2));
+  const uint32_t kept = ACQR_average_length_for(type, word);
+  if (type != ACQR_NO_AVERAGING && (kept < ACQR_AVERAGE_LENGTH_LEAST || kept > ACQR_AVERAGE_LENGTH_MOST)) std::abort();
+  if (ACQR_derived_item_for_code(word) >= ACQR_DERIVED_TYPE_ITEMS) std::abort();
+  const uint32_t item = word % ACQR_DERIVED_TYPE_ITEMS;
+  if (ACQR_derived_item_for_code(ACQR_derived_code_for_item(item)) != item) std::abort();
+  auto *escaped = (new KOF_String)->KOF_init();
+  escaped->KOF_append_characters_length(text.data(), uint32_t(text.size()));
+  ZDAQ_resolve_serial_escapes(escaped);
+  (void)ZDAQ_termination_character_from_text(text.data(), uint32_t(text.size()));
+  (void)ZDAQ_is_valid_serial_response_format(text.data(), uint32_t(text.size()));
+  escaped->KOF_release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -79,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (item >= ACQR_SERIAL_SPEED_COUNT) std::abort();
   (void)ACQR_serial_speed_available(speed);
   (void)ACQR_serial_speed_for_item(speed);
+  acqrf_channel_page_texts(data, size, text);
   return 0;
 }

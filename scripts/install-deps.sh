@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config python3 mold
+  cmake ninja-build g++ pkg-config python3 lld
   libgtest-dev
   zlib1g-dev libffi-dev libglib2.0-dev
   libpango1.0-dev fontconfig fonts-freefont-ttf fonts-dejavu-core

@@ -13,6 +13,7 @@
 # backstore removed); SIGHUP ends the program like SIGTERM, with status 0.
 #   zentrac_command_line_test.sh Zentrac Zentrac_page_compare
 set -euo pipefail
+. "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 compare=$2
 work=$(mktemp -d /tmp/zentrac_command_line_XXXXXX)
@@ -32,37 +33,6 @@ chmod 700 "$work/runtime"
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
 
-# A base port whose whole channel range (at most 33 ports) is free now.
-free_base() {
-  python3 - <<'PY'
-import random, socket
-for _ in range(200):
-    base = random.randrange(20000, 60000)
-    held = []
-    try:
-        for port in range(base, base + 33):
-            s = socket.socket()
-            s.bind(("127.0.0.1", port))
-            held.append(s)
-            # The program listens on ::1 too (IPv6-only sockets).
-            if socket.has_ipv6:
-                try:
-                    s6 = socket.socket(socket.AF_INET6)
-                    s6.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
-                    held.append(s6)
-                    s6.bind(("::1", port))
-                except OSError as e:
-                    if e.errno != 99:  # no ::1 on this machine: nothing to check
-                        raise
-        print(base)
-        break
-    except OSError:
-        pass
-    finally:
-        for s in held:
-            s.close()
-PY
-}
 
 # ---- Options that end at once
 "$program" --help >"$work/help.txt" 2>&1 || fail "--help exited with $?"
@@ -91,19 +61,6 @@ start() {
   shift
   "$program" "$@" >"$out" 2>&1 &
   pids+=($!)
-}
-# Waits for the "Serving" line of the output file and prints the IPv4 port.
-serving_port() {
-  local out=$1 pid=$2
-  for _ in $(seq 1 600); do
-    if grep -q "^Serving Zentrac on " "$out"; then
-      sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$out" | head -1
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
 }
 # The reply of the direct request on the port, into the file.
 fetch() {

@@ -8,6 +8,7 @@
 # with status 0.
 #   zentrac_launch_quiet_test.sh Zentrac sample-book
 set -euo pipefail
+. "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 sample=$2
 work=$(mktemp -d /tmp/zentrac_quiet_XXXXXX)
@@ -34,33 +35,12 @@ cp -R "$sample" "$book"
 printf '#!/bin/sh\necho "$@" >>"%s/opened.record"\n' "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
-free_base() {
-  python3 -c '
-import random, socket
-for _ in range(200):
-    base, held = random.randrange(20000, 60000), []
-    try:
-        for port in range(base, base + 33):
-            s = socket.socket(); s.bind(("127.0.0.1", port)); held.append(s)
-        print(base); break
-    except OSError: pass
-    finally:
-        for s in held: s.close()'
-}
 
 out=$work/out.txt
 : >"$out"
 PATH="$work/bin:$PATH" "$program" --verbose --port "$(free_base)" "$book" >"$out" 2>&1 &
 pid=$!
-port=
-for _ in $(seq 1 900); do
-  if grep -q "^Serving Zentrac on " "$out"; then
-    port=$(sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$out" | head -1)
-    break
-  fi
-  kill -0 "$pid" 2>/dev/null || { cat "$out"; fail "the program ended before serving"; }
-  sleep 0.1
-done
+port=$(serving_port "$out" "$pid") || { cat "$out"; fail "the program ended before serving"; }
 [ -n "$port" ] || { cat "$out"; fail "the program does not serve"; }
 for _ in $(seq 1 600); do
   grep -q "is open" "$out" && break
@@ -89,33 +69,7 @@ done
 grep -aq "PNG" "$page" || fail "the sample page is no PNG"
 
 # While served: every socket of the program listens or talks to this host.
-outgoing=$(python3 - "$pid" <<'PY'
-import os, sys
-pid = sys.argv[1]
-inodes = set()
-for fd in os.listdir(f"/proc/{pid}/fd"):
-    try:
-        link = os.readlink(f"/proc/{pid}/fd/{fd}")
-    except OSError:
-        continue
-    if link.startswith("socket:["):
-        inodes.add(link[8:-1])
-loopback = {"0100007F", "00000000000000000000000001000000", "0000000000000000FFFF00000100007F"}
-for table in ("tcp", "tcp6", "udp", "udp6"):
-    try:
-        rows = open(f"/proc/{pid}/net/{table}").read().splitlines()[1:]
-    except OSError:
-        continue
-    for row in rows:
-        f = row.split()
-        remote, state, inode = f[2], f[3], f[9]
-        address = remote.split(":")[0]
-        if inode not in inodes or state == "0A" or set(address) == {"0"}:
-            continue
-        if address not in loopback:
-            print(table, remote)
-PY
-)
+outgoing=$(outside_connections "$pid")
 [ -z "$outgoing" ] || fail "the launch connected outside this host: $outgoing"
 # No update poller and no update check among the program's threads.
 threads=$(cat /proc/"$pid"/task/*/comm 2>/dev/null | sort | uniq -c || true)

@@ -9,6 +9,7 @@
 # is free (--port) and talks to the port its own "Serving" line names.
 #   zentrac_run_test.sh Zentrac [sample-book page-compare reference.png]
 set -euo pipefail
+. "$(dirname "$0")/zentrac_test_lib.sh"
 program=$1
 sample=${2:-}
 compare=${3:-}
@@ -28,32 +29,6 @@ fi
 export ZENTRAC_LAUNCH_RECORD=$home/launch.record
 # Leaks are the unit tests' to find; here only the exit status counts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# A base port free now, with room for the channels after it.
-free_base() {
-  python3 -c '
-import random, socket
-for _ in range(200):
-    base, held = random.randrange(20000, 60000), []
-    try:
-        for port in range(base, base + 33):
-            s = socket.socket(); s.bind(("127.0.0.1", port)); held.append(s)
-        print(base); break
-    except OSError: pass
-    finally:
-        for s in held: s.close()'
-}
-# The IPv4 port the program's "Serving" line names (it waits for the line).
-serving_port() {
-  for _ in $(seq 1 600); do
-    if grep -q "^Serving Zentrac on " "$1"; then
-      sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$1" | head -1
-      return 0
-    fi
-    kill -0 "$2" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 "$program" --port "$(free_base)" "$home/no-such-book" >"$home/out.txt" 2>&1 &
 pid=$!
 port=$(serving_port "$home/out.txt" "$pid") || { cat "$home/out.txt"; echo "the program does not serve"; exit 1; }
@@ -85,33 +60,7 @@ fi
 # Nothing is fetched at launch: while the sample page is served, every
 # socket of the program listens or talks to this host (no update poll, no
 # login, no name look-up).
-outgoing=$(python3 - "$pid" <<'PY'
-import os, sys
-pid = sys.argv[1]
-inodes = set()
-for fd in os.listdir(f"/proc/{pid}/fd"):
-    try:
-        link = os.readlink(f"/proc/{pid}/fd/{fd}")
-    except OSError:
-        continue
-    if link.startswith("socket:["):
-        inodes.add(link[8:-1])
-loopback = {"0100007F", "00000000000000000000000001000000", "0000000000000000FFFF00000100007F"}
-for table in ("tcp", "tcp6", "udp", "udp6"):
-    try:
-        rows = open(f"/proc/{pid}/net/{table}").read().splitlines()[1:]
-    except OSError:
-        continue
-    for row in rows:
-        f = row.split()
-        remote, state, inode = f[2], f[3], f[9]
-        address = remote.split(":")[0]
-        if inode not in inodes or state == "0A" or set(address) == {"0"}:
-            continue
-        if address not in loopback:
-            print(table, remote)
-PY
-)
+outgoing=$(outside_connections "$pid")
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?

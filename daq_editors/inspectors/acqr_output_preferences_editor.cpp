@@ -323,6 +323,10 @@ void ACQR_Output_Preferences_Editor::ACQR_export_channel_values(ZQ_Root *) {
   export_panel->KOT_run_save_panel_for_holder(document);
 }
 
+void ACQR_Output_Preferences_Editor::ACQR_make_channel_value_text(KOF_String *text) {
+  ::ACQR_make_channel_value_text(ACQR_image_record(), row_store, text);
+}
+
 void ACQR_Output_Preferences_Editor::ACQR_export_panel_ended(ZQ_Root *panel) {
   auto *save = dynamic_cast<KOT_Save_Panel *>(panel ? panel : export_panel);
   if (!save || save->get_KOT_result_code() != 1 || !save->get_KOT_chosen_path()) return;

@@ -69,6 +69,8 @@ class ACQR_Output_Preferences_Editor : public ACQR_Preferences_Editor {
   virtual void ACQR_system_console_changed(ZQ_Root *sender);
   virtual void ACQR_show_apply_notice(ZQ_Root *answer);
   virtual void ACQR_export_channel_values(ZQ_Root *sender);
+  // The export of the graph's rows as the image record marks them.
+  virtual void ACQR_make_channel_value_text(KOF_String *text);
   virtual void ACQR_export_panel_ended(ZQ_Root *panel);
 
  protected:

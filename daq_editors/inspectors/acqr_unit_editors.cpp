@@ -1,5 +1,8 @@
 #include "daq_editors/inspectors/acqr_unit_editors.h"
 
+#include "toolkit/kit/koi_text_field.h"
+#include "foundation/core/zq_ref.h"
+
 #include "daq/records/zdaq_device_configurations.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_preferences_editors.h"
@@ -135,7 +138,7 @@ void ACQR_Unit_Attributes_Editor::HKE_bind_controls() {
       {digital_output_buttons, "digital_output_value_%u_button", pending},
   };
   for (const auto &l : lists)
-    registry->KOI_register_components_in_array_format_action(l.slots, l.pattern, KOF_selector_from_name(l.action));
+    registry->KOI_register_components_pattern_action(l.slots, l.pattern, KOF_selector_from_name(l.action));
 }
 
 void ACQR_Unit_Attributes_Editor::HKE_configure_controls() {
@@ -204,6 +207,13 @@ void ACQR_Unit_Attributes_Editor::KOT_update_controls() {
     for (uint32_t i = 0; i < std::min(acqr_ue_count(gain_popups), acqr_ue_length(gains)); ++i)
       if (ZQ_Root *p = ACQR_slot(gain_popups, i)) ACQR_enable_control(p, on);
   }
+}
+
+void ACQR_Unit_Attributes_Editor::HKE_end_editing() {
+  ZQ_Ref<KOF_Object_Array> fields((new KOF_Object_Array)->KOF_init_with_capacity(8));
+  HKE_collect_key_views(fields.get());
+  for (uint32_t i = 0; i < fields->length; ++i)
+    if (auto *field = dynamic_cast<KOT_Formatted_Text_Field *>(fields->elements[i])) field->KOT_text_did_end_editing(0);
 }
 
 uint8_t ACQR_Unit_Attributes_Editor::ACQR_validate_controls() {

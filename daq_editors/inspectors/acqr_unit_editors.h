@@ -66,6 +66,11 @@ class ACQR_Unit_Attributes_Editor : public HKE_Editor_Surrogate {
   // The configuration as a multi-channel one (nil for another kind).
   ZDAQ_DAQ_Device_Configuration *ACQR_device_configuration();
   virtual void ACQR_bind_unit_editor_configuration(ZQ_Root *owner_editor, ZQ_Root *configuration);
+  // The view the Device page shows for this editor.
+  virtual ZQ_Root *HKE_host_view() { return get_HKE_template_view(); }
+  // Typing in progress in the editor's fields is finished before its view
+  // is swapped out.
+  virtual void HKE_end_editing();
   virtual uint8_t ACQR_validate_controls();
   virtual void ACQR_note_pending_change(ZQ_Root *sender);
   virtual void ACQR_begin_change() {}

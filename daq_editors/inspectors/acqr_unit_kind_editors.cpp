@@ -91,10 +91,10 @@ void ACQR_Serial_Unit_Editor::HKE_bind_controls() {
   acqr_uke_register(registry, "parity_odd_pub", &parity_odd_popup);
   acqr_uke_register(registry, "full_byte_pub", &full_byte_popup);
   acqr_uke_register(registry, "parity_enabled_pub", &parity_enabled_popup);
-  registry->KOI_register_components_in_array_format_action(initialization_fields, "initialization_%u_text_field", nullptr);
-  registry->KOI_register_components_in_array_format_action(read_instruction_fields, "read_instruction_%u_text_field",
+  registry->KOI_register_components_pattern_action(initialization_fields, "initialization_%u_text_field", nullptr);
+  registry->KOI_register_components_pattern_action(read_instruction_fields, "read_instruction_%u_text_field",
                                                            nullptr);
-  registry->KOI_register_components_in_array_format_action(read_format_fields, "read_format_%u_text_field", nullptr);
+  registry->KOI_register_components_pattern_action(read_format_fields, "read_format_%u_text_field", nullptr);
 }
 
 void ACQR_Serial_Unit_Editor::HKE_configure_controls() {
@@ -210,7 +210,7 @@ ZDAQ_DAQ_URL_Configuration *ACQR_URL_Unit_Editor::ACQR_url_configuration() {
 void ACQR_URL_Unit_Editor::HKE_bind_controls() {
   ACQR_Unit_Attributes_Editor::HKE_bind_controls();
   if (HKE_Editor_Control_Registry *registry = get_HKE_control_registry())
-    registry->KOI_register_components_in_array_format_action(url_fields, "url_%u_text_field",
+    registry->KOI_register_components_pattern_action(url_fields, "url_%u_text_field",
                                                              KOF_selector_from_name("ACQR_note_pending_change:"));
 }
 

@@ -14,6 +14,19 @@
 #include "daq_editors/acqr_start.h"
 #include "daq_editors/inspectors/acqr_acquisition_control_editor.h"
 #include "daq_editors/inspectors/acqr_attribute_editors.h"
+#include "daq_editors/inspectors/acqr_channel_derivation_editor.h"
+#include "daq_editors/inspectors/acqr_device_preferences_editors.h"
+#include "daq_editors/checks/acqr_channel_checks.h"
+#include "arrays/families/kog_point_array.h"
+#include "daq/devices/zdaq_service.h"
+#include "daq/devices/zdaq_unit.h"
+#include "daq/devices/zdaq_virtual_units.h"
+#include "daq/devices/zdaqsp_serial_unit.h"
+#include "daq/devices/zdaq_usb_layer.h"
+#include "daq/devices/zdaqlj_u12_unit.h"
+#include "platform/usb/zqp_usb.h"
+#include "daq/records/zdaq_acquisition_records.h"
+#include "daq/records/zdaq_preferences_archive.h"
 #include "daq_editors/inspectors/acqr_axis_editors.h"
 #include "daq_editors/inspectors/acqr_controls.h"
 #include "daq_editors/inspectors/acqr_output_preferences_editor.h"
@@ -28,11 +41,13 @@
 #include "daq_editors/inspectors/acqr_strip_chart_inspector.h"
 #include "daq_editors/inspectors/acqr_templates.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
+#include "engine/acquisition/hk_data_source.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_double_array.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/koi_text_field.h"
@@ -41,6 +56,14 @@
 #include "toolkit/model/parts/kot_graphic_script.h"
 
 #include <cmath>
+#include <fcntl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <termios.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -628,6 +651,9 @@ TEST(AcqrTemplates, EveryLayoutCarriesTheNamesItsInspectorBindsAndIsWritten) {
   EXPECT_TRUE(carries("DAQ_Graphic_Overview", "subtype_pub"));
   EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "channel_stdout_state_16_button"));
   EXPECT_TRUE(carries("ACQR_Export_Preferences_Editor", "periodic_output_seconds_text_field"));
+  EXPECT_TRUE(carries("ACQR_Channel_Preferences_Editor_Derived", "average_length_16_text_field"));
+  EXPECT_TRUE(carries("ACQR_Channel_Preferences_Editor_Mapping", "data_map_table_edit_menu_pub"));
+  EXPECT_TRUE(carries("ACQR_Unit_Device_Preferences_Editor", "enumerate_button"));
 }
 
 TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecordAndAppliesTheWorkingCopy) {
@@ -660,6 +686,14 @@ TEST_F(Acqrt_Fixture, TheExportPageRefusesAShortIntervalWithoutTouchingTheRecord
     EXPECT_EQ(e->ACQR_message(), c.applied ? "" : ACQR_INVALID_INPUT_NOTICE) << c.typed;
     image->set_ZDAQ_index_export_state(0);
   }
+  // The export text is sent by name; with no column marked it is empty.
+  image->set_ZDAQ_index_export_state(0);
+  image->set_ZDAQ_second_export_state(0);
+  KOF_Unsigned_Array *states = image->get_ZDAQ_channel_export_states();
+  for (uint32_t i = 0; states && i < states->length; ++i) states->elements[i] = 0;
+  ZQ_Ref<KOF_String> text(KOF_new_string("stale"));
+  e->KOF_perform_selector_with_object(ZQ_SEL("ACQR_make_channel_value_text:"), text.get());
+  EXPECT_EQ(KOF_text(text.get()), "");
   // The recording state channel goes through the working copy: item 0 is
   // none, item 3 channel 2; the archive's record changes only on Apply.
   acqrt_type(e->periodic_seconds_field, "5");
@@ -960,8 +994,464 @@ TEST_F(Acqrt_Fixture, SimulationSlidersAndSteppersTrackEachOtherAndTheInputCount
   }
 }
 
+TEST_F(Acqrt_Fixture, TheDerivedTabMapsCodesHoldsAveragingLengthsAndRefusesValuesThatAreNotFinite) {
+  ZQ_Ref<ACQR_Channel_Derivation_Editor> e = inspector<ACQR_Channel_Derivation_Editor>();
+  e->derived_type_popups->elements[0] = popup(ACQR_DERIVED_TYPE_ITEMS);
+  e->average_type_popups->elements[0] = popup(ACQR_AVERAGE_TYPE_ITEMS);
+  e->average_length_fields->elements[0] = field();
+  e->low_trigger_fields->elements[0] = field();
+  e->data_scale_fields->elements[0] = field();
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Channel_Derivation_Preferences *record = e->get_ACQR_preferences_archive()->get_ZDAQ_derivation_preferences();
+  ZDAQ_DAQ_Channel_Derivation_Preferences *copy = e->get_ACQR_derivation_working_copy();
+  ASSERT_NE(record, nullptr);
+  // Codes shown by item and stored back: code 0 is item 17, 1102 item 12.
+  copy->get_ZDAQ_derived_types()->elements[0] = 0;
+  copy->get_ZDAQ_average_types()->elements[0] = 1102;
+  e->ACQR_update_mapping_page();
+  e->ACQR_update_derived_page();
+  EXPECT_EQ(ACQR_popup_item(ACQR_slot(e->derived_type_popups, 0)), 17u);
+  EXPECT_EQ(ACQR_popup_item(ACQR_slot(e->average_type_popups, 0)), 12u);
+  EXPECT_EQ(acqrt_text(ACQR_slot(e->low_trigger_fields, 0)), "2");
+  // Averaging lengths: held to 3 .. 1000 (200 above) with averaging, as
+  // typed without; what is kept is shown and applied.
+  const struct {
+    uint32_t average_item;
+    const char *typed;
+    uint32_t stored;
+  } lengths[] = {{1, "2", 3}, {1, "5000", 200}, {1, "1000", 1000}, {0, "2", 2}, {0, "5000", 5000}};
+  for (const auto &c : lengths) {
+    ACQR_select_popup_item(ACQR_slot(e->average_type_popups, 0), c.average_item);
+    acqrt_type(ACQR_slot(e->average_length_fields, 0), c.typed);
+    e->ACQR_apply(nullptr);
+    EXPECT_EQ(record->get_ZDAQ_average_lengths()->elements[0], c.stored) << c.typed;
+    EXPECT_EQ(acqrt_text(ACQR_slot(e->average_length_fields, 0)), std::to_string(c.stored)) << c.typed;
+  }
+  EXPECT_EQ(record->get_ZDAQ_derived_types()->elements[0], 0u);
+  EXPECT_EQ(last_history_title(), "Channel Derived Settings");
+  // A typed infinite trigger is put back with its message; a number asks
+  // for Apply.
+  acqrt_type(ACQR_slot(e->low_trigger_fields, 0), "inf");
+  e->ACQR_low_trigger_changed(ACQR_slot(e->low_trigger_fields, 0));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Low trigger must be a valid decimal number.\n"});
+  EXPECT_EQ(acqrt_text(ACQR_slot(e->low_trigger_fields, 0)), "2");
+  acqrt_type(ACQR_slot(e->low_trigger_fields, 0), "3.5");
+  e->ACQR_low_trigger_changed(ACQR_slot(e->low_trigger_fields, 0));
+  EXPECT_EQ(e->ACQR_message(), ACQR_APPLY_NOTICE);
+  // Either Apply refuses an invalid field of either tab and stores nothing.
+  const struct {
+    const char *scale;
+    const char *length;
+    bool derived_apply;
+    const char *message;
+  } refusals[] = {{"abc", "5", true, ACQR_DERIVED_FIELD_MESSAGE},
+                  {"nan", "5", false, ACQR_MAPPING_FIELD_MESSAGE},
+                  {"1", "12x", true, ACQR_DERIVED_FIELD_MESSAGE}};
+  for (const auto &c : refusals) {
+    companion->messages.clear();
+    acqrt_type(ACQR_slot(e->data_scale_fields, 0), c.scale);
+    acqrt_type(ACQR_slot(e->average_length_fields, 0), c.length);
+    if (c.derived_apply)
+      e->ACQR_apply(nullptr);
+    else
+      e->ACQR_apply_data_map(nullptr);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message}) << c.scale << " " << c.length;
+    EXPECT_DOUBLE_EQ(record->get_ZDAQ_low_trigger_values()->elements[0], 2.0) << c.scale;
+  }
+}
+
+TEST_F(Acqrt_Fixture, TheMappingTabRoundsTheSampleIntervalAtOnceAndKeepsAValidDataMapShown) {
+  ZQ_Ref<ACQR_Channel_Derivation_Editor> e = inspector<ACQR_Channel_Derivation_Editor>();
+  e->sample_interval_field = field();
+  e->data_map_index_popup = popup(ACQR_DERIVATION_SLOTS + 1);
+  e->KOT_attach_to_graphic(graph);
+  ZDAQ_DAQ_Channel_Mapping_Preferences *record = e->get_ACQR_mapping_record();
+  ASSERT_NE(record, nullptr);
+  const struct {
+    const char *typed;
+    uint64_t second, nanosecond;
+    const char *shown;
+  } intervals[] = {{"1.2345", 1, 234000000, "1.234"}, {"0.0004", 0, 1000000, "0.001"},
+                   {"500", 120, 0, "120"},             {"10000000", 120, 0, "120"},
+                   {"inf", 120, 0, "120"},             {"-3", 0, 1000000, "0.001"}};
+  for (const auto &c : intervals) {
+    companion->messages.clear();
+    const uint32_t entries = history_count();
+    acqrt_type(e->sample_interval_field, c.typed);
+    e->ACQR_sample_interval_changed(e->sample_interval_field);
+    EXPECT_EQ(record->get_ZDAQ_sample_interval().second, c.second) << c.typed;
+    EXPECT_EQ(record->get_ZDAQ_sample_interval().nanosecond, c.nanosecond) << c.typed;
+    EXPECT_EQ(acqrt_text(e->sample_interval_field), c.shown) << c.typed;
+    const bool refused = std::string(c.typed) == "inf";
+    EXPECT_EQ(history_count(), refused ? entries : entries + 1) << c.typed;
+    EXPECT_EQ(messages().size(), refused ? 1u : 0u) << c.typed;
+  }
+  // The chosen channel's map is the one the table shows; an item past the
+  // sixteen maps keeps the map shown.
+  KOF_Object_Array *maps = e->get_ACQR_mapping_working_copy()->get_ZDAQ_data_maps();
+  for (const uint32_t item : {3u, 16u}) {
+    ACQR_select_popup_item(e->data_map_index_popup, item);
+    e->ACQR_data_map_index_changed(e->data_map_index_popup);
+    EXPECT_EQ(e->get_ACQR_data_map_index(), 3u) << item;
+    EXPECT_EQ(ACQR_popup_item(e->data_map_index_popup), 3u) << item;
+    EXPECT_EQ(static_cast<ZQ_Root *>(e->ACQR_current_data_map()), maps->elements[3]) << item;
+  }
+  e->ACQR_note_data_map_change(nullptr);
+  EXPECT_EQ(e->ACQR_data_map_message(), ACQR_APPLY_NOTICE);
+  e->ACQR_revert_data_map(nullptr);
+  EXPECT_EQ(e->ACQR_data_map_message(), "");
+  // A field's text check: a finite number passes and asks for Apply on
+  // the tab filled last (Mapping), anything else fails quietly.
+  e->ACQR_update_mapping_page();
+  for (const char *typed : {"inf", "1e400", "2,5", "2.5"}) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(typed));
+    const bool number = std::string(typed) == "2.5";
+    EXPECT_EQ(e->KOT_validate_text_value_context(text.get(), nullptr), number ? 0u : 1u) << typed;
+    EXPECT_EQ(e->ACQR_data_map_message(), number ? ACQR_APPLY_NOTICE : "") << typed;
+  }
+  EXPECT_EQ(e->ACQR_message(), "");
+}
+
+namespace {
+
+// The unit page with test-made name controls over an enumerator of the
+// URL and simulation services.
+struct Acqrt_Unit_Page {
+  ZQ_Ref<ACQR_Unit_Device_Preferences_Editor> editor;
+  ZQ_Ref<ZDAQ_DAQ_Service_Enumerator> enumerator;
+  Acqrt_Unit_Page(Acqrt_Fixture &f, bool with_units)
+      : editor(f.inspector<ACQR_Unit_Device_Preferences_Editor>()),
+        enumerator(static_cast<ZDAQ_DAQ_Service_Enumerator *>((new ZDAQ_DAQ_Service_Enumerator)->KOF_init())) {
+    if (with_units) enumerator->ZDAQ_register_services_hardware_url_simulation(0, 1);
+    enumerator->ZDAQ_enumerate();
+    editor->device_enumerator = enumerator.get();
+    editor->device_name_popup = f.popup(0);
+    editor->device_name_field = f.field();
+    editor->HKE_build_tabs();
+    editor->KOT_attach_to_graphic(f.graph);
+  }
+  std::vector<std::string> items() {
+    std::vector<std::string> out;
+    HK_Popup_Button_Qualifier *p = static_cast<HK_Popup_Button_Qualifier *>(editor->device_name_popup);
+    for (uint32_t i = 0; i < p->get_HK_item_count(); ++i)
+      out.push_back(p->HK_item_at_index(i)->get_HK_title()->KOF_utf8_value() +
+                    (ACQR_popup_item_enabled(p, i) ? "" : " -"));
+    return out;
+  }
+  const char *unit_editor_class() {
+    ACQR_Unit_Attributes_Editor *shown = editor->get_ACQR_current_unit_editor();
+    return shown ? shown->get_KOF_class()->name : "";
+  }
+  int32_t index_of(const char *name) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(name));
+    return enumerator->ZDAQ_index_of_device_name(text.get());
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, TheDevicePopupListsNoneTheMissingUnitAndUnitsWithTheirStatus) {
+  {
+    Acqrt_Unit_Page page(*this, false);
+    page.editor->ACQR_update_main_page();
+    EXPECT_EQ(page.items(), std::vector<std::string>{"None"});
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_No_Unit_Editor");
+    // A recorded unit that is not found stays as a disabled item and gets
+    // the editor of units not enumerated; choosing it selects no unit.
+    ZDAQ_DAQ_Unit_Device_Attributes *edited = page.editor->ACQR_unit_edited_record();
+    ZQ_Ref<KOF_String> gone(KOF_new_string("Gone Unit"));
+    ZQ_Ref<ZDAQ_DAQ_Device_Configuration_Base> made(ZDAQ_new_configuration_of_class(
+        ZDAQ_DAQ_Simulation_Configuration::KOF_class_record()));
+    auto *configuration = static_cast<ZDAQ_DAQ_Device_Configuration *>(made.get());
+    configuration->set_ZDAQ_unit_name(gone.get());
+    edited->get_ZDAQ_unit_configurations()->KOF_object_array_append_element(configuration);
+    edited->set_ZDAQ_selected_configuration(configuration);
+    page.editor->ACQR_update_main_page();
+    EXPECT_EQ(page.items(), (std::vector<std::string>{"None", "Gone Unit -"}));
+    EXPECT_EQ(ACQR_popup_item(page.editor->device_name_popup), 1u);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_Nonenumerated_Unit_Editor");
+    page.editor->ACQR_device_name_changed(page.editor->device_name_popup);
+    EXPECT_EQ(page.editor->get_ACQR_selected_unit_index(), -1);
+    EXPECT_EQ(page.editor->ACQR_message(), ACQR_DEVICE_NOTICE);
+    edited->set_ZDAQ_selected_configuration(nullptr);
+  }
+  Acqrt_Unit_Page page(*this, true);
+  KOF_Object_Array *units = page.enumerator->get_ZDAQ_units();
+  ASSERT_GE(units->length, 2u);
+  static_cast<ZDAQ_DAQ_Unit *>(units->elements[0])->set_ZDAQ_error_code(5);
+  page.editor->ACQR_update_main_page();
+  const std::vector<std::string> items = page.items();
+  ASSERT_EQ(items.size(), units->length + 1);
+  const std::string first = KOF_text(page.enumerator->get_ZDAQ_device_names()->elements[0]);
+  EXPECT_EQ(items[1], first + " (5) -");
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  EXPECT_EQ(items[simulation + 1], "Simulation Unit 1");
+  static_cast<ZDAQ_DAQ_Unit *>(units->elements[0])->set_ZDAQ_error_code(0);
+}
+
+TEST_F(Acqrt_Fixture, SwitchingUnitsDuringAnAcquisitionAsksAndCancelKeepsTheUnitAndDeviceType) {
+  Acqrt_Unit_Page page(*this, true);
+  ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+  ZDAQ_DAQ_Unit_Device_Attributes *edited = e->ACQR_unit_edited_record();
+  ZDAQ_DAQ_Main_Preferences *main = e->get_ACQR_preferences_archive()->get_ZDAQ_main_preferences();
+  e->ACQR_update_main_page();
+  // Without an acquisition the chosen unit is applied at once.
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  ACQR_select_popup_item(e->device_name_popup, uint32_t(simulation) + 1);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  EXPECT_STREQ(page.unit_editor_class(), "ACQR_Simulation_Unit_Editor");
+  ASSERT_NE(e->get_ACQR_selected_configuration(), nullptr);
+  e->ACQR_apply(e->apply_button);
+  ASSERT_NE(edited->get_ZDAQ_selected_configuration(), nullptr);
+  EXPECT_EQ(KOF_text(edited->get_ZDAQ_selected_configuration()->get_ZDAQ_unit_name()), "Simulation Unit 1");
+  EXPECT_EQ(last_history_title(), "Device Unit ID");
+  // Acquiring with a unit device: another unit asks, Cancel keeps both.
+  e->ACQR_update_main_page();
+  main->set_ZDAQ_device_type(ZDAQ_DEVICE_TYPE_UNIT);
+  e->get_ACQR_data_controller()->set_HK_run_state(ACQR_ACQUIRING_STATE);
+  ACQR_select_popup_item(e->device_name_popup, 0);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  EXPECT_STREQ(page.unit_editor_class(), "ACQR_No_Unit_Editor");
+  e->ACQR_apply(e->apply_button);
+  EXPECT_EQ(zdaqt_panels().title, ACQR_SWITCH_DEVICE_TITLE);
+  EXPECT_EQ(zdaqt_panels().buttons, (std::vector<std::string>{"Switch Device", "Cancel"}));
+  alert()->KOT_choose_second_button(nullptr);
+  EXPECT_EQ(main->get_ZDAQ_device_type(), ZDAQ_DEVICE_TYPE_UNIT);
+  ASSERT_NE(edited->get_ZDAQ_selected_configuration(), nullptr);
+  EXPECT_EQ(KOF_text(edited->get_ZDAQ_selected_configuration()->get_ZDAQ_unit_name()), "Simulation Unit 1");
+  e->get_ACQR_data_controller()->set_HK_run_state(HK_RUN_STOPPED);
+}
+
+TEST_F(Acqrt_Fixture, TheSimulationSliderOnTheDevicePageReachesTheRunningSourceAtOnce) {
+  Acqrt_Unit_Page page(*this, true);
+  ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+  ZDAQ_DAQ_Unit_Device_Attributes *edited = e->ACQR_unit_edited_record();
+  e->ACQR_update_main_page();
+  const int32_t simulation = page.index_of("Simulation Unit 1");
+  ASSERT_GE(simulation, 0);
+  ACQR_select_popup_item(e->device_name_popup, uint32_t(simulation) + 1);
+  e->ACQR_device_name_changed(e->device_name_popup);
+  e->ACQR_apply(e->apply_button);
+  auto *editor = dynamic_cast<ACQR_Simulation_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+  ASSERT_NE(editor, nullptr);
+  for (uint32_t i = 0; i < ACQR_SIMULATION_PARAMETERS; ++i) {
+    editor->parameter_sliders[i] = keep((new HK_Slider_Behavior)->KOF_init());
+    editor->parameter_steppers[i] = keep((new HK_Stepper_Behavior)->KOF_init());
+  }
+  editor->HKE_update_controls();
+  editor->KOT_update_controls();
+  HK_Data_Source *source = e->get_ACQR_data_controller()->get_HK_data_source();
+  ASSERT_NE(source, nullptr);
+  source->set_HK_settings_changed(0);
+  // The slider applies through the page: the archive's configuration of
+  // the unit holds 5.0 and the source restages its settings.
+  ACQR_set_control_value(editor->parameter_sliders[0], 5.0);
+  editor->ACQR_parameter_changed(editor->parameter_sliders[0]);
+  EXPECT_EQ(ACQR_control_value(editor->parameter_steppers[0]), 5.0);
+  auto *stored = dynamic_cast<ZDAQ_DAQ_Simulation_Configuration *>(edited->get_ZDAQ_selected_configuration());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->get_ZDAQ_noise_amplitude(), 5.0);
+  EXPECT_EQ(source->get_HK_settings_changed(), 1);
+}
+
+TEST_F(Acqrt_Fixture, AFirstFamilyUsbUnitOnTheDevicePageGetsItsEditorAndItsTotalRateLimit) {
+  // One U12 plugged into the fake USB transport, listed by its service.
+  // The facility's services keep what they opened until the fixture ends,
+  // so the transport outlives the test.
+  static ZQP_Fake_USB_Transport *transport = new ZQP_Fake_USB_Transport;
+  ZQP_USB_Transport *previous = ZQP_set_usb_transport(transport);
+  const uint32_t previous_pause = ZDAQ_usb_set_exclusive_pause(0);
+  ZQP_Fake_USB_Transport::Device_Setup setup;
+  setup.vendor_id = 0x0CD5;
+  setup.product_id = 1;
+  setup.release_number = 2;
+  setup.report_descriptor.assign(0x45, 0);
+  setup.report_descriptor[0x0F] = 0x34;
+  setup.report_descriptor[0x10] = 0x12;
+  setup.hid_descriptor = {9, 0x21, 0x10, 0x01, 0, 1, 0x22, 0x45, 0};
+  transport->plug(setup);
+  {
+    // The page asks the facility's enumerator, whose USB service has the
+    // plugged unit.
+    Acqrt_Unit_Page page(*this, false);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->device_enumerator = nullptr;
+    e->ACQR_update_main_page();
+    ZDAQ_DAQ_Service_Enumerator *found = e->ACQR_device_enumerator();
+    ASSERT_NE(found, nullptr);
+    KOF_Object_Array *units = found->get_ZDAQ_units();
+    int32_t index = -1;
+    for (uint32_t i = 0; units && i < units->length && index < 0; ++i)
+      if (dynamic_cast<ZDAQ_DAQ_USB_U12_Unit *>(units->elements[i])) index = int32_t(i);
+    ASSERT_GE(index, 0);
+    e->ACQR_rebuild_device_popup();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_U12_Unit_Editor");
+    ACQR_Unit_Attributes_Editor *u12 = e->get_ACQR_current_unit_editor();
+    ASSERT_NE(u12->ACQR_device_configuration(), nullptr);
+    EXPECT_EQ(u12->ACQR_device_configuration(), static_cast<ZQ_Root *>(e->get_ACQR_selected_configuration()));
+    for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i) u12->channel_state_buttons->elements[i] = button();
+    u12->clock_rate_popup = popup(ACQR_CLOCK_RATE_ITEMS);
+    u12->KOT_update_controls();
+    // 1000 samples per second: one channel passes, two make 2000 > 1200.
+    ACQR_select_popup_item(u12->clock_rate_popup, 9);
+    for (const uint32_t on : {1u, 2u}) {
+      for (uint32_t i = 0; i < ACQR_UNIT_CHANNEL_SLOTS; ++i)
+        ACQR_set_button_state(u12->channel_state_buttons->elements[i], i < on ? 1 : 0);
+      const int before = zdaqt_panels().alerts_shown;
+      u12->ACQR_channel_rate_changed(u12->clock_rate_popup);
+      EXPECT_EQ(zdaqt_panels().alerts_shown, before + (on == 2 ? 1 : 0)) << on;
+    }
+    EXPECT_EQ(zdaqt_panels().title, ACQR_RATE_LIMIT_TITLE);
+    alert()->KOT_choose_first_button(nullptr);
+  }
+  ZQP_set_usb_transport(previous);
+  ZDAQ_usb_set_exclusive_pause(previous_pause);
+}
+
+TEST_F(Acqrt_Fixture, ASerialUnitOnAPtyTakesTheSpeedTheSerialEditorApplies) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  {
+    Acqrt_Unit_Page page(*this, false);
+    // The serial service lists the machine's ports; the pty is added as
+    // one more unit of it.
+    ZDAQ_DAQ_Service *service = ZDAQSP_Service::ZDAQ_new_service();
+    ASSERT_NE(service, nullptr);
+    auto *unit = static_cast<ZDAQSP_Unit *>((new ZDAQSP_Unit)->ZDAQ_init_with_service_index(service, 99));
+    ZQ_Ref<KOF_String> path(KOF_new_string(ptsname(master)));
+    unit->set_ZDAQSP_tty_device_string(path.get());
+    ZDAQ_set_unit_identity(unit, "Test Pty Port", "Serial Port");
+    service->ZDAQ_append_unit(unit);
+    page.enumerator->ZDAQ_add_service(service);
+    page.enumerator->ZDAQ_enumerate();
+    const int32_t index = page.index_of("Test Pty Port");
+    ASSERT_GE(index, 0);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->ACQR_update_main_page();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    EXPECT_STREQ(page.unit_editor_class(), "ACQR_Serial_Unit_Editor");
+    auto *serial = dynamic_cast<ACQR_Serial_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+    ASSERT_NE(serial, nullptr);
+    serial->input_speed_popup = popup(23);
+    serial->output_speed_popup = popup(23);
+    serial->service_device_type_popup = popup(3);
+    auto *chosen = dynamic_cast<ZDAQ_DAQ_Serial_Configuration *>(e->get_ACQR_selected_configuration());
+    ASSERT_NE(chosen, nullptr);
+    // A stored speed the list lacks shows 9600 and Apply writes 9600.
+    chosen->set_ZDAQSP_input_speed(12345);
+    chosen->set_ZDAQSP_output_speed(12345);
+    serial->KOT_update_controls();
+    EXPECT_EQ(ACQR_popup_item(serial->input_speed_popup), 14u);
+    // The port is reached by its terminal path (item 0, type 1).
+    ACQR_select_popup_item(serial->service_device_type_popup, 0);
+    e->ACQR_apply(e->apply_button);
+    auto *stored = dynamic_cast<ZDAQ_DAQ_Serial_Configuration *>(
+        e->ACQR_unit_edited_record()->get_ZDAQ_selected_configuration());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->get_ZDAQSP_input_speed(), 9600u);
+    EXPECT_EQ(stored->get_ZDAQSP_output_speed(), 9600u);
+    // The unit opened with the stored configuration sets the line so.
+    for (uint32_t i = 0; i < stored->get_ZDAQ_initialization_instructions()->length; ++i)
+      stored->get_ZDAQ_initialization_instructions()->elements[i]->KOF_copy_characters_length("", 0);
+    unit->ZDAQ_configure_with_attributes_device(stored, nullptr);
+    unit->ZDAQ_initialize();
+    ASSERT_EQ(unit->get_ZDAQ_error_code(), 0u);
+    testing::internal::CaptureStderr();
+    unit->ZDAQSP_set_port_attributes();
+    testing::internal::GetCapturedStderr();
+    termios line{};
+    ASSERT_EQ(tcgetattr(master, &line), 0);
+    EXPECT_EQ(cfgetispeed(&line), speed_t(B9600));
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    unit->ZDAQ_close();
+  }
+  close(master);
+}
+
+namespace {
+
+// A loopback HTTP server that answers one request with the body; stopped
+// and joined when it goes.
+struct Acqrt_One_Reply_Server {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  uint16_t port = 0;
+  std::thread thread;
+  explicit Acqrt_One_Reply_Server(const std::string &body) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        listen(listener, 4) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      return;
+    port = ntohs(address.sin_port);
+    thread = std::thread([this, body] {
+      const int fd = accept(listener, nullptr, nullptr);
+      if (fd < 0) return;
+      char request[2048];
+      (void)recv(fd, request, sizeof request, 0);
+      const std::string reply =
+          "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      (void)send(fd, reply.data(), reply.size(), 0);
+      close(fd);
+    });
+  }
+  ~Acqrt_One_Reply_Server() {
+    if (listener >= 0) shutdown(listener, SHUT_RDWR);
+    if (thread.joinable()) thread.join();
+    if (listener >= 0) close(listener);
+  }
+};
+
+}  // namespace
+
+TEST_F(Acqrt_Fixture, AUrlUnitReadsTheLoopbackAddressTheUrlEditorApplies) {
+  Acqrt_One_Reply_Server server("42.5");
+  ASSERT_NE(server.port, 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/value";
+  {
+    Acqrt_Unit_Page page(*this, true);
+    KOF_Object_Array *units = page.enumerator->get_ZDAQ_units();
+    int32_t index = -1;
+    for (uint32_t i = 0; i < units->length && index < 0; ++i)
+      if (dynamic_cast<ZDAQ_DAQ_URL_Unit *>(units->elements[i])) index = int32_t(i);
+    ASSERT_GE(index, 0);
+    ACQR_Unit_Device_Preferences_Editor *e = page.editor.get();
+    e->ACQR_update_main_page();
+    ACQR_select_popup_item(e->device_name_popup, uint32_t(index) + 1);
+    e->ACQR_device_name_changed(e->device_name_popup);
+    auto *editor = dynamic_cast<ACQR_URL_Unit_Editor *>(e->get_ACQR_current_unit_editor());
+    ASSERT_NE(editor, nullptr);
+    editor->url_fields->elements[0] = field();
+    editor->channel_state_buttons->elements[0] = button();
+    editor->KOT_update_controls();
+    acqrt_type(editor->url_fields->elements[0], url.c_str());
+    ACQR_set_button_state(editor->channel_state_buttons->elements[0], 1);
+    e->ACQR_apply(e->apply_button);
+    auto *stored = dynamic_cast<ZDAQ_DAQ_URL_Configuration *>(
+        e->ACQR_unit_edited_record()->get_ZDAQ_selected_configuration());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(KOF_text(stored->get_ZDAQ_channel_value_urls()->KOF_string_list_element_at_index(0)), url);
+    // The unit configured from the archive reads the served value.
+    auto *unit = static_cast<ZDAQ_DAQ_URL_Unit *>(units->elements[index]);
+    ZQ_Ref<KOF_Double_Array> voltages((new KOF_Double_Array)->KOF_init_with_length(4));
+    unit->set_ZDAQ_voltages(voltages.get());
+    unit->ZDAQ_configure_with_attributes_device(stored, nullptr);
+    unit->ZDAQ_perform_single_time_step_operations();
+    EXPECT_DOUBLE_EQ(voltages->elements[0], 42.5);
+    unit->set_ZDAQ_voltages(nullptr);
+  }
+}
+
 TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
-  ASSERT_EQ(ACQR_start_class_count(), 17u);
+  ASSERT_EQ(ACQR_start_class_count(), 19u);
   for (uint32_t i = 0; i < ACQR_start_class_count(); ++i)
     EXPECT_NE(KOF_class_from_name(ACQR_start_class_name_at(i)), nullptr) << ACQR_start_class_name_at(i);
   ACQR_start_library(1);
@@ -973,7 +1463,8 @@ TEST(AcqrStart, TheStartListNamesLoadedClassesAndTheRegistryNamesResolve) {
   for (const char *name : {"ACQR_Strip_Chart_Inspector", "ACQR_Strip_Chart_Spectrum_Inspector",
                            "ACQR_Graph_Preferences_Editor", "ACQR_Spectrum_Inspector", "ACQR_Graphic_Inspector",
                            "ACQR_Preferences_Editor", "ACQR_Acquisition_Control_Editor",
-                           "ACQR_Output_Preferences_Editor"}) {
+                           "ACQR_Output_Preferences_Editor", "ACQR_Channel_Derivation_Editor",
+                           "ACQR_Unit_Device_Preferences_Editor", "ACQR_Device_Preferences_Editor"}) {
     ZQ_Ref<KOF_String> text(KOF_new_string(name));
     ZQ_Class *cls = KOT_editor_class_for_name(text.get());
     ASSERT_NE(cls, nullptr) << name;

@@ -1,9 +1,13 @@
 #include "depthgraph_editors/datagraphics/rpe_volume_inspectors.h"
 
 #include "depthgraphs/graph/rp_depth_point_map.h"
+#include "depthgraphs/graph/rp_depth_polygons.h"
 #include "depthgraphs/graph/rp_depth_volume.h"
+#include "editors/data/hke_colors_table.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
+#include "engine/public/zqpublic_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -132,6 +136,89 @@ void RPE_refresh_table_control(ZQ_Root *control) {
 
 void RPE_Point_Map3D_Inspector::RPE_update_fill_page() { RPE_refresh_table_control(color_map_table); }
 
+RPE_Point_Map3D_Inspector::~RPE_Point_Map3D_Inspector() { ZQ_RELEASE(palette_colors_table); }
+
+void RPE_Point_Map3D_Inspector::build_depth_tabs(const Tab_Plan &plan) {
+  layout_bundle = "Quorvel_RPE";
+  build_tabs_with(plan);
+  if (color_map_surrogate) color_map_surrogate->set_HKE_tab_host(tab_host);
+  if (!palette_colors_table) {
+    palette_colors_table = static_cast<HKE_Colors_Table *>((new HKE_Colors_Table_Variant_B)->KOF_init());
+    palette_colors_table->set_HKE_editor(this);
+  }
+}
+
+void RPE_Point_Map3D_Inspector::HKE_build_tabs() {
+  static const char *const titles[] = {"Point Map", "Arranger", "Program", "Effects", "Network",
+                                       "Expert",    "Parser",   "History", "Dictionary", nullptr};
+  static const char *const actions[] = {"KOT_show_main_tab:",    "HKE_show_arranger_tab:", "HKE_show_program_tab:",
+                                        "HKE_show_effects_tab:", "HKE_show_network_tab:",  "HKE_show_expert_tab:",
+                                        "HKE_show_parser_tab:",  "HKE_show_history_tab:",  "HKE_show_dictionary_tab:",
+                                        nullptr};
+  static const Page_Plan pages[] = {
+      {"RPDE_Point_Map_Editor_Data", HKE_TAB_GROUP_SELF_SIZED, "Data", "HKE_update_data_page", false},
+      {"RPDE_Point_Map_Editor_Graphics", HKE_TAB_GROUP_MAIN, "Graphics", "HKE_update_main_page", false},
+      {"RPDE_Point_Map_Editor_Fill", HKE_TAB_GROUP_SELF_SIZED, "Fill", "RPE_update_fill_page", false},
+      {"RPDE_Point_Map_Editor_Segments", HKE_TAB_GROUP_SELF_SIZED, "Segments", "HKE_update_segments_page", false},
+      {"RPDE_Point_Map_Editor_Prototypes", HKE_TAB_GROUP_TYPICAL, "Typical", "HKE_show_prototypes_tab", true},
+      {"RPDE_Point_Map_Editor_Prototypes_Animated", HKE_TAB_GROUP_ANIMATED, "Animated", "HKE_show_prototypes_tab",
+       true},
+      {"HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true},
+  };
+  build_depth_tabs(Tab_Plan{get_KOT_class_editor_information(), titles, actions, pages, 7,
+                            "HKE_Colors_Table_Variant_C", "HKE_Scalars_Table"});
+  ZQ_RELEASE(text_coder);
+  text_coder = (new RP_Point_Map3D_Data)->KOF_init();
+}
+
+void RPE_Point_Map3D_Inspector::HKE_bind_table_controls() {
+  HKE_Point_Map_Editor::HKE_bind_table_controls();
+  if (!control_registry) return;
+  auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(control_registry->KOI_component_named(KOF_note("color_map_table")));
+  if (!table) return;
+  auto named = [&](const char *name) { return control_registry->KOI_component_named(KOF_note(name)); };
+  if (ZQ_Root *slider = named("color_map_table_vertical_slider")) table->set_HK_row_offset_slider(slider);
+  if (ZQ_Root *stepper = named("color_map_table_vertical_stepper")) table->set_HK_row_offset_stepper(stepper);
+  if (ZQ_Root *menu = named("color_map_table_edit_menu_pub")) table->set_HK_edit_menu(menu);
+  table->set_HK_table_data(palette_colors_table);
+  if (auto *behaviour = dynamic_cast<HK_Table_Event_Qualifier *>(table->get_HK_control_behavior()))
+    behaviour->set_HK_selection_kinds(2);
+}
+
+KOG_Hepta_Array *RPE_Point_Map3D_Inspector::palette_colors() {
+  auto *draw = dynamic_cast<RP_Point_Map3D_Draw *>(draw_part);
+  return draw ? draw->get_HK_palette_color_table() : nullptr;
+}
+
+void RPE_Point_Map3D_Inspector::KOT_attach_to_graphic(ZQ_Root *object) {
+  HKE_Point_Map_Editor::KOT_attach_to_graphic(object);
+  if (palette_colors_table) palette_colors_table->set_HKE_colors(palette_colors());
+}
+
+namespace {
+
+void rpe_vol_end_cell_editing(ZQ_Root *control) {
+  if (auto *table = dynamic_cast<ZQPUBLIC_DataTable *>(control)) table->HK_end_cell_editing();
+}
+
+}  // namespace
+
+void RPE_Point_Map3D_Inspector::KOT_detach_from_graphic() {
+  rpe_vol_end_cell_editing(color_map_table);
+  HKE_Point_Map_Editor::KOT_detach_from_graphic();
+}
+
+void RPE_Point_Map3D_Inspector::KOT_release_edit_part() {
+  rpe_vol_end_cell_editing(color_map_table);
+  HKE_Point_Map_Editor::KOT_release_edit_part();
+}
+
+void RPE_Point_Map3D_Inspector::HKE_update_main_page() {
+  HKE_show_graphics_tab();
+  RPE_update_intensity_popup();
+  HKE_update_color_map_labels();
+}
+
 void RPE_Point_Map3D_Inspector::HKE_bind_controls() {
   HKE_Point_Map_Editor::HKE_bind_controls();
   if (!control_registry) return;
@@ -212,6 +299,8 @@ RPE_Volume3D_Inspector *RPE_Volume3D_Inspector::KOT_init_with_user_facility_inde
                                                                                   uint32_t index) {
   RPE_Point_Map3D_Inspector::KOT_init_with_user_facility_index(facility, index);
   editor_information = get_KOT_class_editor_information();
+  // The volume's cells are recomputed from its source at every end of change.
+  redisplay_mode = HKE_REDISPLAY_PULL_SOURCE_DATA;
   return this;
 }
 
@@ -230,6 +319,32 @@ void RPE_Volume3D_Inspector::HKE_bind_controls() {
                                                                     ZQ_SEL("HKE_grid_field_changed:"));
   }
   RPE_Point_Map3D_Inspector::HKE_bind_controls();
+}
+
+void RPE_Volume3D_Inspector::HKE_build_tabs() {
+  static const char *const titles[] = {"Volume", "Program", "Effects", "Network", "Expert",
+                                       "Parser", "History", "Dictionary", nullptr};
+  static const char *const actions[] = {"KOT_show_main_tab:",   "HKE_show_program_tab:", "HKE_show_effects_tab:",
+                                        "HKE_show_network_tab:", "HKE_show_expert_tab:",  "HKE_show_parser_tab:",
+                                        "HKE_show_history_tab:", "HKE_show_dictionary_tab:", nullptr};
+  static const Page_Plan pages[] = {
+      {"RPDE_Volume_Editor_Data", HKE_TAB_GROUP_SELF_SIZED, "Data", "HKE_update_data_page", false},
+      {"RPDE_Volume_Editor_Graphics", HKE_TAB_GROUP_MAIN, "Graphics", "HKE_update_main_page", false},
+      {"RPDE_Volume_Editor_Fill", HKE_TAB_GROUP_SELF_SIZED, "Fill", "RPE_update_fill_page", false},
+      {"RPDE_Volume_Editor_Prototypes", HKE_TAB_GROUP_TYPICAL, "Typical", "HKE_show_prototypes_tab", true},
+      {"RPDE_Volume_Editor_Prototypes_Animated", HKE_TAB_GROUP_ANIMATED, "Animated", "HKE_show_prototypes_tab", true},
+      {"HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab", true},
+  };
+  // The volume's data companion is made when it attaches.
+  build_depth_tabs(Tab_Plan{get_KOT_class_editor_information(), titles, actions, pages, 6, nullptr,
+                            "HKE_Scalars_Table"});
+}
+
+KOG_Hepta_Array *RPE_Volume3D_Inspector::palette_colors() {
+  auto *volume = dynamic_cast<RP_Volume3D *>(get_KOT_edited_object());
+  KOT_Graphic_Master *polygons = volume ? volume->get_RP_polygons_graphic() : nullptr;
+  auto *draw = polygons ? dynamic_cast<RP_Polygons3D_Draw *>(polygons->draw_part) : nullptr;
+  return draw ? draw->get_HK_palette_color_table() : nullptr;
 }
 
 void RPE_Volume3D_Inspector::HKE_collect_key_views(KOF_Object_Array *list) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class HKE_Colors_Table;
+class KOG_Hepta_Array;
 class KOT_Editor_Information;
 class RP_Volume3D_Data;
 
@@ -36,6 +38,8 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
 
   ZQ_Root *intensity_popup = nullptr;  // "intensity_type_pub"
   ZQ_Root *color_map_table = nullptr;  // "color_map_table"
+  // The colour table control's data: the graphic's palette colours.
+  HKE_Colors_Table *palette_colors_table = nullptr;  // owned
 
   static KOT_Editor_Information *get_KOT_class_editor_information();
   static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
@@ -43,6 +47,20 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   KOF_String *HKE_overview_template_name() override;
   RPE_Point_Map3D_Inspector *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   void HKE_bind_controls() override;
+  // The base's tables, then the colour table control over the palette
+  // colours (rows selected whole).
+  void HKE_bind_table_controls() override;
+  // Tabs and pages of the perspective bundle's layouts, the data companion
+  // and the palette colours table source.
+  void HKE_build_tabs() override;
+  void KOT_attach_to_graphic(ZQ_Root *object) override;
+  // A cell being edited in the colour table is committed while the old
+  // graphic is still attached.
+  void KOT_detach_from_graphic() override;
+  void KOT_release_edit_part() override;
+  // The "Graphics" page: the base's, the intensity pop-up, the map labels.
+  virtual void HKE_update_main_page();
+  HKE_Colors_Table *get_RPE_palette_colors_table() { return palette_colors_table; }
   virtual void RPE_update_intensity_popup();
   virtual void RPE_intensity_action(ZQ_Root *sender);
   // The colour map's label and data range for the colour mode.
@@ -57,6 +75,12 @@ class RPE_Point_Map3D_Inspector : public HKE_Point_Map_Editor {
   virtual int32_t HKE_hit_value_index();
 
  protected:
+  ~RPE_Point_Map3D_Inspector() override;
+  // Registers the plan's tabs and pages with the perspective bundle and
+  // makes the palette colours table source.
+  void build_depth_tabs(const Tab_Plan &plan);
+  // The palette colours the colour table shows (nil without a graphic).
+  virtual KOG_Hepta_Array *palette_colors();
   // The draw part's colour mode (0 without one) and its setter.
   virtual uint32_t color_mode();
   virtual void set_color_mode(uint32_t mode);
@@ -77,6 +101,7 @@ class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
   KOF_String *HKE_overview_template_name() override;
   RPE_Volume3D_Inspector *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) override;
   void HKE_bind_controls() override;
+  void HKE_build_tabs() override;
   void HKE_collect_key_views(KOF_Object_Array *list) override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   void HKE_end_change() override;
@@ -93,6 +118,7 @@ class RPE_Volume3D_Inspector : public RPE_Point_Map3D_Inspector {
 
  protected:
   ~RPE_Volume3D_Inspector() override;
+  KOG_Hepta_Array *palette_colors() override;
   uint32_t color_mode() override;
   void set_color_mode(uint32_t mode) override;
   void color_map_label(uint32_t mode, const char **label, double *minimum, double *maximum) override;

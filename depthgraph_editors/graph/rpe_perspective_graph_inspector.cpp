@@ -28,6 +28,7 @@
 #include "toolkit/documents/kot_inspector_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
@@ -85,6 +86,20 @@ KOT_Editor_Information *RPE_Perspective_Graph_Inspector::get_KOT_class_editor_in
   return record;
 }
 
+void RPE_Perspective_Graph_Inspector::KOT_release_editors_of_facility(ZQ_Root *graphic, ZQ_Root *facility) {
+  KOT_release_editors_of_editor_record(KOF_class_record(), graphic, facility);
+  auto *graph = dynamic_cast<RP_Perspective_Graph *>(graphic);
+  auto *users = dynamic_cast<KOT_User_Facility *>(facility);
+  ZQ_Class *plane_editor = KOT_editor_class_named("HKE_Linear_Single_Coordinate_Graph_Editor", 41);
+  if (!graph || !users || !plane_editor) return;
+  static const uint32_t k_release_order[RP_PLANE_COUNT] = {RP_PLANE_XY_MINIMUM, RP_PLANE_XZ_MINIMUM,
+                                                           RP_PLANE_YZ_MINIMUM, RP_PLANE_XY_MAXIMUM,
+                                                           RP_PLANE_XZ_MAXIMUM, RP_PLANE_YZ_MAXIMUM};
+  for (uint32_t kind : k_release_order)
+    if (KOT_Graphic_Master *plane = graph->RP_plane_of_kind(kind))
+      users->KOT_release_editors_of_class_graphic(plane_editor, plane);
+}
+
 ZQ_Class *RPE_Perspective_Graph_Inspector::get_KOT_edited_class() { return RP_Perspective_Graph::KOF_class_record(); }
 
 KOF_String *RPE_Perspective_Graph_Inspector::HKE_overview_template_name() {
@@ -137,8 +152,8 @@ void RPE_Perspective_Graph_Inspector::HKE_create_surrogates() {
   auto make = [&](HKE_Editor_Surrogate **slot, ZQ_Class *cls, uint32_t index, uint32_t axis_index) {
     ZQ_RELEASE(*slot);
     *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, index);
-    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(*slot)) axis->set_HKE_axis_orientation(axis_index);
-    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(*slot)) grid->set_HKE_axis_orientation(axis_index);
+    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(*slot)) axis->set_HKE_axis_index(axis_index);
+    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(*slot)) grid->set_HKE_axis_index(axis_index);
   };
   make(&x_axis_surrogate, HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record(), 0, HKE_AXIS_X);
   make(&y_axis_surrogate, HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record(), 1, HKE_AXIS_Y);
@@ -664,7 +679,10 @@ void RPE_Perspective_Graph_Inspector::RPE_show_plane_graph(KOT_Graphic_Master *p
   ZQ_Root *editor = edit ? edit->KOT_editor_for_inspector(owner) : nullptr;
   auto *child = dynamic_cast<KOT_Editor *>(editor);
   if (!child) return;
-  child->set_KOT_target_kind(0);
+  child->set_KOT_is_child_editor(1);
+  child->set_KOT_parent_editor(this);
+  if (auto *inspector = dynamic_cast<HKE_Editor *>(child)) inspector->set_HKE_target_kind(0);
+  else child->set_KOT_target_kind(0);
   if (auto *window = dynamic_cast<KOT_Inspector_Controller *>(owner)) window->KOT_show_object_editor(plane, child);
 }
 

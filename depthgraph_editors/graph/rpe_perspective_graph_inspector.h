@@ -40,6 +40,9 @@ class RPE_Perspective_Graph_Inspector : public HKE_Single_Coordinate_Graph_Edito
 
   static KOT_Editor_Information *get_KOT_class_editor_information();
   static KOT_Editor_Information *get_HKE_editor_information() { return get_KOT_class_editor_information(); }
+  // The base's release, then the linear graph inspectors of the graph's
+  // plane graphs (X-Y, X-Z, Y-Z minimum, then maximum) forget their planes.
+  static void KOT_release_editors_of_facility(ZQ_Root *graphic, ZQ_Root *facility);
   KOT_Editor_Information *HKE_kind_editor_information() override { return get_KOT_class_editor_information(); }
   ZQ_Class *get_KOT_edited_class() override;
   KOF_String *HKE_overview_template_name() override;

@@ -1,7 +1,9 @@
 #include "depthgraph_editors/templates/rpe_templates.h"
 
+#include "editors/datagraphics/hke_data_templates.h"
 #include "editors/framework/hke_framework_templates.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ const char *const k_rpe_tpl_grid[] = {"grid_x_length_text_field", "grid_x_minimu
 const char *const k_rpe_tpl_grid_z[] = {"grid_z_length_text_field", "grid_z_minimum_text_field",
                                         "grid_z_maximum_text_field", nullptr};
 const char *const k_rpe_tpl_intensity[] = {"intensity_type_pub", nullptr};
+// The colour map sub-inspector's controls, on the "Graphics" pages.
+const char *const k_rpe_tpl_color_map[] = {
+    "color_map_1_type_pub", "color_map_11_color_well", "color_map_12_color_well", "color_map_1_length_text_field",
+    "color_map_1_length_stepper", "color_map_2_type_pub", "color_map_21_color_well", "color_map_22_color_well",
+    "color_map_2_length_text_field", "color_map_2_length_stepper", "color_component_graph",
+    "vertical_color_map_graph", "horizontal_color_map_graph", "does_use_clip_data_button", "data_minimum_text_field",
+    "data_maximum_text_field", "clip_data_minimum_text_field", "clip_data_minimum_stepper",
+    "clip_data_maximum_text_field", "clip_data_maximum_stepper", nullptr};
 const char *const k_rpe_tpl_color_map_table[] = {
     "color_map_table", "color_map_table_vertical_slider", "color_map_table_vertical_text_field",
     "color_map_table_vertical_stepper", "color_map_table_horizontal_slider", "color_map_table_horizontal_text_field",
@@ -63,6 +73,14 @@ const char *const k_rpe_tpl_table_spreadsheet[] = {
 const char *const k_rpe_tpl_arranger[] = {"x_column_index_pub", "y_column_index_pub", "z_column_index_pub",
                                           "color_index_type_pub", nullptr};
 const char *const k_rpe_tpl_table_graphics[] = {"main_title_text_field", nullptr};
+
+// The registration names of one of the data inspectors' own layouts (the
+// 3-D pages that hold the same controls).
+const char *const *rpe_tpl_data_names(const char *layout) {
+  for (uint32_t i = 0; i < HKE_data_template_count(); ++i)
+    if (!std::strcmp(HKE_data_template_name_at(i), layout)) return HKE_data_template_names_of(i);
+  return k_rpe_tpl_none;
+}
 
 struct Rpe_Template {
   const char *name;
@@ -96,13 +114,26 @@ const std::vector<Rpe_Template> &rpe_templates() {
     list->emplace_back("RPDE_Point_Map_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table, k_rpe_tpl_grid});
     list->emplace_back("RPDE_Volume_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table, k_rpe_tpl_grid});
     list->emplace_back("RPDE_Scatter_Editor_Data", std::initializer_list<const char *const *>{k_rpe_tpl_data_table});
-    list->emplace_back("RPDE_Point_Map_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_intensity});
-    list->emplace_back("RPDE_Volume_Editor_Graphics",
-                       std::initializer_list<const char *const *>{k_rpe_tpl_grid_z, k_rpe_tpl_intensity});
-    list->emplace_back("RPDE_Scatter_Editor_Graphics", std::initializer_list<const char *const *>{k_rpe_tpl_intensity});
+    list->emplace_back("RPDE_Point_Map_Editor_Graphics",
+                       std::initializer_list<const char *const *>{k_rpe_tpl_intensity, k_rpe_tpl_color_map});
+    list->emplace_back("RPDE_Volume_Editor_Graphics", std::initializer_list<const char *const *>{
+                                                          k_rpe_tpl_grid_z, k_rpe_tpl_intensity, k_rpe_tpl_color_map});
+    list->emplace_back("RPDE_Scatter_Editor_Graphics",
+                       std::initializer_list<const char *const *>{k_rpe_tpl_intensity, k_rpe_tpl_color_map});
     list->emplace_back("RPDE_Point_Map_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_color_map_table});
     list->emplace_back("RPDE_Volume_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_color_map_table});
     list->emplace_back("RPDE_Scatter_Editor_Fill", std::initializer_list<const char *const *>{k_rpe_tpl_marker_table});
+    for (const char *segments : {"RPDE_Point_Map_Editor_Segments", "RPDE_Scatter_Editor_Segments"})
+      list->emplace_back(segments, std::initializer_list<const char *const *>{
+                                       rpe_tpl_data_names("HKDE_Scatter_Editor_Segments")});
+    const struct {
+      const char *name, *layout;
+    } tag_pages[] = {{"RPDE_Point_Tags_Editor_Markers", "HKDE_Point_Tags_Editor_Markers"},
+                     {"RPDE_Point_Tags_Editor_Labels", "HKDE_Point_Tags_Editor_Labels"},
+                     {"RPDE_Point_Tags_Editor_Values", "HKDE_Point_Tags_Editor_Values"},
+                     {"RPDE_Point_Tags_Editor_Colors", "HKDE_Point_Tags_Editor_Colors"}};
+    for (const auto &page : tag_pages)
+      list->emplace_back(page.name, std::initializer_list<const char *const *>{rpe_tpl_data_names(page.layout)});
     for (const char *gallery :
          {"RPAE_Linear_Single_Coordinate_Graph_Editor_Prototypes",
           "RPAE_Linear_Single_Coordinate_Graph_Editor_Prototypes_Animated", "RPDE_Point_Map_Editor_Prototypes",

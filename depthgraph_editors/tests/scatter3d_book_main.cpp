@@ -3,11 +3,19 @@
 // it, emptied, and a 3-D scatter of three numeric table columns made
 // through the table inspector's "Fulfill 3D Scatter Graph". The saved
 // book's page drawn in this process is <folder>/<name>_reference.png.
-//   Quorvel_RPE_scatter3d_book <folder> [table_scatter3d]
+// With "perspective_yaw" the book is the sample perspective graph with its
+// 3-D scatter after a yaw of 45 degrees typed into the perspective graph
+// inspector's yaw stepper.
+//   Quorvel_RPE_scatter3d_book <folder> [table_scatter3d|perspective_yaw]
+#include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
+#include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
+#include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_charts_book.h"
@@ -28,14 +36,18 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name) {
+// `check` (when given) is asked about the book as it was read back.
+int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &folder, const char *name,
+                           const std::function<bool(HK_Graphic_Document *)> &check = {}) {
   const std::string book = folder + "/" + name + ".zqibook";
   ZQ_Ref<KOF_String> book_path(KOF_new_string(book));
   if (!document->KOTN_write_document_to(book_path.get())) return 1;
@@ -44,6 +56,7 @@ int rpe_book_save_and_draw(HK_Graphic_Document *document, const std::string &fol
   ZQ_Ref<HK_Graphic_Document> saved(
       dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
   if (!saved) return 1;
+  if (check && !check(saved.get())) return 1;
   ZQ_Ref<KOF_String> png((new KOF_String)->KOF_init());
   if (!HK_render_document_page(saved.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, png.get()))
     return 1;
@@ -111,15 +124,65 @@ int rpe_book_table_scatter3d(const std::string &folder) {
   return written;
 }
 
+int rpe_book_perspective_yaw(const std::string &folder) {
+  HK_ensure_font_pool();
+  ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT));
+  auto *view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  auto *layer = page ? dynamic_cast<HK_Layer *>(page->get_KOT_active_layer()) : nullptr;
+  KOT_Graphic_Master *graph = layer ? RP_fill_sample_perspective_page_kind(layer, RP_SAMPLE_SCATTER) : nullptr;
+  if (!graph) return 1;
+  ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
+  ZQ_Ref<RPE_Perspective_Graph_Inspector> inspector(static_cast<RPE_Perspective_Graph_Inspector *>(
+      (new RPE_Perspective_Graph_Inspector)->KOT_init_with_user_facility_index(facility.get(), 0)));
+  ZQ_Ref<HK_Stepper_Behavior> stepper(static_cast<HK_Stepper_Behavior *>((new HK_Stepper_Behavior)->KOF_init()));
+  ZQ_Ref<HK_Dial_Behavior> dial(static_cast<HK_Dial_Behavior *>((new HK_Dial_Behavior)->KOF_init()));
+  inspector->yaw_stepper = stepper.get();
+  inspector->yaw_dial = dial.get();
+  inspector->KOT_attach_to_graphic(graph);
+  const double yaw = 45 * 0.017453292519943295;
+  stepper->set_HK_control_value(yaw);
+  inspector->RPE_yaw_action(stepper.get());
+  inspector->KOT_release_edit_part();
+  if (dial->get_HK_angle() != yaw) {
+    std::fprintf(stderr, "the yaw dial did not follow the stepper\n");
+    return 1;
+  }
+  // The book read back keeps the yaw.
+  auto keeps_yaw = [yaw](HK_Graphic_Document *saved) {
+    auto *saved_view = dynamic_cast<KOT_View_Master *>(saved->get_KOT_page_widget());
+    KOT_Page_Layer *saved_page = saved_view ? saved_view->get_KOT_page_layer() : nullptr;
+    auto *saved_layer = saved_page ? dynamic_cast<HK_Layer *>(saved_page->get_KOT_active_layer()) : nullptr;
+    HK_Graphic_List *list = saved_layer ? saved_layer->get_HK_graphic_list() : nullptr;
+    for (uint32_t i = 0; list && i < list->get_HK_graphic_count(); ++i)
+      if (auto *graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(i))) {
+        auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
+        auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
+        if (mapping && std::fabs(mapping->get_RP_angles().x - yaw) < 1e-12) return true;
+      }
+    std::fprintf(stderr, "the saved book lost the yaw\n");
+    return false;
+  };
+  const int written = rpe_book_save_and_draw(document.get(), folder, "perspective_yaw", keeps_yaw);
+  document = ZQ_Ref<HK_Graphic_Document>();
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: %s folder [table_scatter3d]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s folder [table_scatter3d|perspective_yaw]\n", argv[0]);
     return 2;
   }
+  const std::string name = argc == 3 ? argv[2] : "table_scatter3d";
   KOT_set_run_mode(1);
   const std::string folder = argv[1];
   Backstore_Folder backstore{folder};
+  if (name == "perspective_yaw") return rpe_book_perspective_yaw(folder);
+  if (name != "table_scatter3d") {
+    std::fprintf(stderr, "no book named %s\n", name.c_str());
+    return 2;
+  }
   return rpe_book_table_scatter3d(folder);
 }

@@ -25,6 +25,10 @@
 #include "toolkit/coding/validators/kot_number_validator.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_text_field.h"
+#include "editors/datagraphics/hke_point_map_editors.h"
+#include "editors/framework/hke_inspector_tab_host.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -293,6 +297,61 @@ TEST(Data3DInspectors, TheScatterInspectorShowsThePointsAndTheirStatistics) {
   popup->HK_select_item_at_index(2);
   inspector->RPE_intensity_action(popup);
   EXPECT_EQ(draw->get_RP_color_mode(), 3u);
+  // "Z Value" labels the scatter's colour map with the points' z extent.
+  HKE_Color_Map_Editor_Surrogate *map = inspector->colormap();
+  ASSERT_NE(map, nullptr);
+  const KOG_Box3D bounds = static_cast<RP_Scatter3D_Source *>(s.graphic->source_part)->get_RP_point_bounds();
+  ASSERT_LT(bounds.first.z, bounds.second.z);
+  EXPECT_EQ(map->get_HKE_map_title()->KOF_utf8_value(), "Z Value");
+  EXPECT_DOUBLE_EQ(map->get_HKE_data_minimum(), bounds.first.z);
+  EXPECT_DOUBLE_EQ(map->get_HKE_data_maximum(), bounds.second.z);
+  popup->HK_select_item_at_index(3);
+  inspector->RPE_intensity_action(popup);
+  EXPECT_EQ(map->get_HKE_map_title()->KOF_utf8_value(), "Distance");
+  EXPECT_EQ(map->get_HKE_data_minimum(), 0);
+  EXPECT_EQ(map->get_HKE_data_maximum(), 1);
+}
+
+// Each 3-D inspector lays its pages out from the perspective bundle: every
+// page it registers is a layout the bundle ships (the help page is the
+// editors' own), and the pages come in the order the inspector shows them.
+TEST(Data3DInspectors, PagesAreTheBundlesLayouts) {
+  Data3D_Scene s(RP_SAMPLE_SCATTER);
+  struct Case {
+    HKE_Editor *inspector;
+    std::vector<std::string> first_pages;
+  } cases[] = {
+      {s.open<RPE_Point_Map3D_Inspector>(),
+       {"RPDE_Point_Map_Editor_Data", "RPDE_Point_Map_Editor_Graphics", "RPDE_Point_Map_Editor_Fill",
+        "RPDE_Point_Map_Editor_Segments"}},
+      {s.open<RPE_Scatter3D_Inspector>(),
+       {"RPDE_Scatter_Editor_Data", "RPDE_Scatter_Editor_Graphics", "RPDE_Scatter_Editor_Fill",
+        "RPDE_Scatter_Editor_Segments", "RPDE_Scatter_Editor_Statistics"}},
+      {s.open<RPE_Volume3D_Inspector>(),
+       {"RPDE_Volume_Editor_Data", "RPDE_Volume_Editor_Graphics", "RPDE_Volume_Editor_Fill"}},
+      {s.open<RPE_Point_Tags3D_Inspector>(),
+       {"RPDE_Point_Tags_Editor_Markers", "RPDE_Point_Tags_Editor_Labels", "RPDE_Point_Tags_Editor_Values",
+        "RPDE_Point_Tags_Editor_Colors"}},
+  };
+  std::vector<std::string> shipped;
+  for (uint32_t i = 0; i < RPE_template_count(); ++i) shipped.emplace_back(RPE_template_name_at(i));
+  for (Case &c : cases) {
+    const std::string name = c.inspector->get_KOF_class()->name;
+    c.inspector->HKE_build_tabs();
+    KOF_String_List *tabs = c.inspector->get_HKE_tab_host()->tab_template_names;
+    KOF_String_List *pages = c.inspector->get_HKE_tab_host()->page_template_names;
+    ASSERT_NE(tabs, nullptr) << name;
+    std::vector<std::string> registered;
+    for (KOF_String_List *list : {tabs, pages})
+      for (uint32_t i = 0; list && i < list->length; ++i)
+        registered.emplace_back(KOF_text(list->KOF_string_list_element_at_index(i)));
+    ASSERT_GE(registered.size(), c.first_pages.size()) << name;
+    EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + c.first_pages.size()), c.first_pages)
+        << name;
+    for (const std::string &layout : registered)
+      if (layout != "HKBE_Graphic_Editor_Help")
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), layout), shipped.end()) << name << " " << layout;
+  }
 }
 
 TEST(Data3DInspectors, TheBundleTemplatesCarryTheRegistrationNamesAndAreWritten) {

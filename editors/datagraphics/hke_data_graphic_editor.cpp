@@ -166,7 +166,7 @@ void HKE_Data_Graphic_Editor::build_tabs_with(const Tab_Plan &plan) {
   editor_information = plan.information;
   if (!tab_host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(layout_bundle ? layout_bundle : HKE_BUNDLE_NAME));
   tab_host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
   for (uint32_t i = 0; plan.tab_titles[i]; ++i) {
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(plan.tab_titles[i]));

@@ -44,6 +44,8 @@ class HKE_Data_Graphic_Editor : public HKE_Basic_Graphic_Editor {
   HKE_Editor_Surrogate *derived_surrogate = nullptr;     // owned; set by the kind inspectors
   KOT_Graphic_Master *previous_graphic = nullptr;  // found afresh at each use; not retained
   KOT_Graphic_Master *next_graphic = nullptr;
+  // The bundle of the tab and page layouts; nil: the editors' own bundle.
+  const char *layout_bundle = nullptr;
 
   // ---- Class answers ----
   static KOT_Editor_Information *get_KOT_class_editor_information();

@@ -139,6 +139,9 @@ class HKE_Editor : public KOT_Editor {
   uint8_t get_KOT_controls_updated() { return controls_filled; }
   uint32_t get_KOT_attachment_kind() { return target_kind; }
   void set_KOT_attachment_kind(uint32_t value) { target_kind = value; }
+  // The same kind as the window sets it on an editor it shows for a part
+  // (0: the shown graphic alone, no target pop-up).
+  void set_HKE_target_kind(uint32_t value) { target_kind = value; }
   uint8_t get_KOT_defers_changes() { return is_linked; }
   void set_KOT_defers_changes(uint8_t value) { is_linked = value ? 1 : 0; }
   ZQ_Root *get_KOT_parent_inspector() { return linked_editor; }

@@ -88,6 +88,8 @@ class HKE_Axis_Grid_Editor_Surrogate : public HKE_Editor_Surrogate {
 
   uint32_t get_HKE_axis_orientation() const { return axis_orientation; }
   void set_HKE_axis_orientation(uint32_t value) { axis_orientation = value; }
+  // The hosts' name of the same: 1 for the x axis, 2 for the y axis.
+  void set_HKE_axis_index(uint32_t value) { axis_orientation = value; }
   uint32_t get_HKE_grid_refresh_mode() const { return refresh_mode; }
   void set_HKE_grid_refresh_mode(uint32_t value) { refresh_mode = value; }
   KOF_Widestring *get_HKE_undo_title() const { return undo_title; }

@@ -218,6 +218,8 @@ class HKE_Axis_Main_Editor_Surrogate : public HKE_Editor_Surrogate {
   void set_HKE_axis_refresh_mode(uint32_t value) { refresh_mode = value; }
   uint32_t get_HKE_axis_orientation() const { return axis_orientation; }
   void set_HKE_axis_orientation(uint32_t value) { axis_orientation = value; }
+  // The hosts' name of the same: 1 for the x axis, 2 for the y axis.
+  void set_HKE_axis_index(uint32_t value) { axis_orientation = value; }
   KOF_Unit get_HKE_display_unit() const { return display_unit; }
   void set_HKE_display_unit(KOF_Unit value) { display_unit = value; }
   KOF_Unit get_HKE_axis_unit() const { return axis_unit; }

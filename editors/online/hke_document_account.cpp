@@ -18,6 +18,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
@@ -29,6 +30,17 @@
 #include "toolkit/online/kot_application_edit_object.h"
 #include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/online/kot_server_transfer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/kit/koi_scroll_view.h"
+#include "engine/documents/hk_magnification_layer.h"
+#include "engine/documents/hk_page_layer.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_animation_layer.h"
 
 #include <sys/stat.h>
 
@@ -176,6 +188,57 @@ KOT_Login_State *account_application_login(ZQ_Root *facility) {
   auto *companion = user ? dynamic_cast<KOT_Application_Companion_Interface *>(user->get_KOT_application_companion())
                          : nullptr;
   return companion ? dynamic_cast<KOT_Login_State *>(companion->get_KOT_application_edit_object()) : nullptr;
+}
+
+// Actions the page-view browser front end takes after an open.
+constexpr uint32_t HKE_FRONT_END_SHOW_RETRIEVED = 3;
+constexpr uint32_t HKE_FRONT_END_SHOW_SEPARATE = 8;
+
+// The facility's kind; without one, the desktop's.
+uint32_t account_facility_kind(ZQ_Root *facility) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  return user ? user->kind : uint32_t(KOT_FACILITY_LOCAL);
+}
+
+// Who a transfer binds with: the application companion (whose edit object
+// is the login), else the document's own facility.
+ZQ_Root *account_binding_facility(ZQ_Root *facility, KOT_Document *document) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  if (ZQ_Root *companion = user ? user->get_KOT_application_companion() : nullptr) return companion;
+  return document ? static_cast<ZQ_Root *>(document->get_KOT_user_facility()) : nullptr;
+}
+
+void account_process_events(ZQ_Root *facility, ZQ_Root *document, uint32_t phase) {
+  if (auto *user = dynamic_cast<KOT_User_Facility *>(facility)) user->KOT_process_events_for_document_phase(document, phase);
+}
+
+// A button's title while its operation runs (and disabled when asked).
+void account_button_busy(ZQ_Root *control, const char32_t *title, bool disable) {
+  auto *button = dynamic_cast<KOI_Button *>(control);
+  if (!button) return;
+  if (title) {
+    ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(account_utf8_of(std::u32string(title))));
+    button->KOI_update_to_title_widestring(text.get());
+  }
+  if (disable) button->set_KOI_is_enabled(0);
+}
+
+// The document's connection, or a new one that becomes its connection and
+// its folder's file service, bound once to the transfer so that it carries
+// the login and can be monitored.
+KOT_Page_View_Server_Connection *account_document_connection(KOT_Document *document, KOT_Server_Transfer *record,
+                                                             ZQ_Root *facility) {
+  if (auto *existing = dynamic_cast<KOT_Page_View_Server_Connection *>(document->get_KOTN_server_connection()))
+    return existing;
+  auto *made = (new KOT_Page_View_Server_Connection)->KOF_init();
+  document->set_KOTN_server_connection(made);  // the document's from now on
+  if (KOT_Document_Folder *folder = document->get_KOTN_document_folder()) {
+    folder->set_KOF_file_service(made);
+    made->set_KOT_root_length(folder->get_KOTN_book_path_length());
+  }
+  record->KOT_bind_connection_mode_user_facility(made, KOT_SERVICE_REMOTE, facility);
+  record->KOT_unbind_connection();
+  return made;
 }
 
 // Sends the built request and answers the reply (empty on failure).
@@ -326,10 +389,8 @@ void HKE_Document_Open_Operation::HKE_bind_controls() {
   if (!registry) return;
   registry->KOI_register_component_length_outlet_target_action("local_open_button", 17, &local_open_button, this,
                                                                ZQ_SEL("HKE_open_local_document:"));
-  // The remote open (a monitored retrieval) is not offered yet: the button
-  // is bound without an action.
   registry->KOI_register_component_length_outlet_target_action("remote_open_button", 18, &remote_open_button, this,
-                                                               nullptr);
+                                                               ZQ_SEL("HKE_open_remote_document:"));
 }
 
 void HKE_Document_Open_Operation::HKE_update_local_open_button() {
@@ -383,6 +444,163 @@ void HKE_Document_Open_Operation::HKE_open_local_document_answered(uint32_t answ
   }
 }
 
+void HKE_Document_Open_Operation::HKE_open_remote_document(ZQ_Root *) {
+  if (!owner) return;
+  if (!owner->HKE_is_logged_in()) {
+    // The login page of the application's inspector instead.
+    owner->HKE_login_alert_answered(2);
+    return;
+  }
+  if (!selected_remote_name || !remote_name || !remote_name->length || !transfer) return;
+  const std::string name = account_text(remote_name);
+  if (!KOF_is_confined_name(name)) return;
+  const std::string previous_name = account_text(transfer->get_KOT_document_name());
+  const bool same = previous_name == name;
+  if (!same && account_facility_kind(user_facility) == KOT_FACILITY_REMOTE) {
+    open_separate();
+    if (auto *user = dynamic_cast<KOT_User_Facility *>(user_facility))
+      user->set_KOT_pending_front_end_action(HKE_FRONT_END_SHOW_SEPARATE);
+    return;
+  }
+  // The current document's contents are replaced.
+  const uint8_t previous_flag = transfer->get_KOT_on_server();
+  owner->HKE_copy_login_to_transfer(transfer);
+  transfer->on_server = 1;
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *connection =
+      current ? dynamic_cast<KOT_Page_View_Server_Connection *>(current->get_KOTN_server_connection()) : nullptr;
+  auto rename_to = [&](const std::string &to) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(to));
+    transfer->get_KOT_document_name()->KOF_string_copy_from(text.get());
+    if (connection) connection->get_KOT_document_name()->KOF_string_copy_from(text.get());
+  };
+  if (!same) rename_to(name);
+  if (!owner->HKE_verify_remote_document_for_control(transfer, remote_open_button)) {
+    if (!same) rename_to(previous_name);
+    transfer->on_server = previous_flag;
+    return;
+  }
+  if (current && current->get_KOTN_is_changed()) {
+    ZQ_Ref<KOF_String> title(account_string("Replace Document"));
+    ZQ_Ref<KOF_String> message(account_string(
+        "The current document is not saved so opening up a remote document will replace the current document "
+        "without saving its changes. Do you want to Open?"));
+    ZQ_Ref<KOF_String> open(account_string("Open")), cancel(account_string("Cancel"));
+    HKE_open_remote_document_answered(
+        HKE_run_alert_message_first_second(title.get(), message.get(), open.get(), cancel.get()));
+    return;
+  }
+  HKE_open_remote_document_answered(1);
+}
+
+void HKE_Document_Open_Operation::HKE_open_remote_document_answered(uint32_t answer) {
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  if (answer != 1 || !current || !transfer || !owner) return;
+  document_to_show = nullptr;
+  account_button_busy(remote_open_button, U"Retrieving", false);
+  account_process_events(user_facility, current, 0);
+  KOT_Page_View_Server_Connection *connection =
+      account_document_connection(current, transfer, account_binding_facility(user_facility, current));
+  state = HKE_OPERATION_RUNNING;
+  start_time = last_report = account_now();
+  connection->KOT_begin_monitoring(this);
+  const uint8_t retrieved = current->KOTN_retrieve_from_account();
+  state = connection->get_KOT_failed() || !retrieved ? HKE_OPERATION_OPEN_FAILED : HKE_OPERATION_IDLE;
+  connection->KOT_end_monitoring();
+  KOT_check_transfer(nullptr);
+  if (state != HKE_OPERATION_IDLE) KOF_console_printf("Need to revert this document.\n");
+  current->KOTN_update_window_title();
+  owner->HKE_fit_view_to_document(current);
+  owner->HKE_refresh_document_view(current);
+  if (account_facility_kind(user_facility) != KOT_FACILITY_LOCAL) {
+    current->KOTN_mark_saved();
+    if (auto *user = dynamic_cast<KOT_User_Facility *>(user_facility))
+      user->set_KOT_pending_front_end_action(HKE_FRONT_END_SHOW_RETRIEVED);
+  } else if (state == HKE_OPERATION_IDLE) {
+    // The desktop keeps a copy in the local store. Pages not read yet come
+    // from the server first, so the copy holds the retrieved book whole.
+    account_button_busy(remote_open_button, U"Saving...", false);
+    account_process_events(user_facility, current, 1);
+    current->KOTN_mark_all_pages_changed(1);
+    transfer->KOT_unbind_connection();  // the session those reads began ends
+    transfer->on_server = 0;
+    if (owner->HKE_set_folder_to_local_name(transfer->get_KOT_document_name())) {
+      auto *folder = dynamic_cast<KOF_File *>(target_folder);
+      current->KOTN_mark_changed_quietly();
+      current->set_KOTN_has_saved_path(0);
+      if (folder) current->KOTN_write_document_to(folder->get_KOF_path());
+    }
+    transfer->on_server = 1;
+  }
+  account_process_events(user_facility, current, 2);
+  if (auto *layer = dynamic_cast<KOT_Page_Layer *>(page_layer)) layer->KOT_display_all();
+  current->KOTN_inspect_selection();
+  account_button_busy(remote_open_button, U"Open", false);
+}
+
+uint8_t HKE_Document_Open_Operation::open_separate() {
+  auto *user = dynamic_cast<KOT_User_Facility *>(user_facility);
+  KOT_Document_Manager_Interface *manager = user ? user->get_KOT_document_manager() : nullptr;
+  auto *documents = dynamic_cast<KOT_Document_Manager *>(manager);
+  if (!manager || !owner) return 0;
+  if (KOT_Document *open = documents ? documents->KOTN_document_with_remote_name(remote_name) : nullptr) {
+    manager->set_KOTN_current_document(open);
+    document_to_show = nullptr;
+    return 1;
+  }
+  ZQ_Root *previous = manager->get_KOTN_current_document();
+  auto *made = dynamic_cast<KOT_Document *>(manager->KOTN_new_default_document());
+  manager->set_KOTN_current_document(previous);
+  if (!made) return 0;
+  if (!made->get_KOTN_server_transfer()) {
+    ZQ_Ref<KOT_Server_Transfer> record((new KOT_Server_Transfer)->KOF_init());
+    made->set_KOTN_server_transfer(record.get());
+  }
+  auto *record = dynamic_cast<KOT_Server_Transfer *>(made->get_KOTN_server_transfer());
+  if (!record) {
+    manager->KOTN_release_document(made);
+    return 0;
+  }
+  document_to_show = made;
+  owner->HKE_copy_login_to_transfer(record);
+  record->on_server = 1;
+  record->get_KOT_document_name()->KOF_string_copy_from(remote_name);
+  KOT_Page_View_Server_Connection *connection =
+      account_document_connection(made, record, account_binding_facility(user_facility, made));
+  connection->get_KOT_document_name()->KOF_string_copy_from(remote_name);
+  if (!owner->HKE_verify_remote_document_for_control(record, remote_open_button)) {
+    document_to_show = nullptr;
+    manager->KOTN_release_document(made);
+    manager->set_KOTN_current_document(previous);
+    HKE_update_remote_open_button();
+    return 0;
+  }
+  account_button_busy(remote_open_button, U"Retrieving", true);
+  account_process_events(user_facility, made, 0);
+  state = HKE_OPERATION_RUNNING;
+  start_time = last_report = account_now();
+  connection->KOT_begin_monitoring(this);
+  const uint8_t retrieved = made->KOTN_retrieve_from_account();
+  state = connection->get_KOT_failed() || !retrieved ? HKE_OPERATION_FAILED : HKE_OPERATION_IDLE;
+  connection->KOT_end_monitoring();
+  if (state != HKE_OPERATION_IDLE) {
+    // Nothing of the failed retrieval stays open.
+    document_to_show = nullptr;
+    manager->KOTN_release_document(made);
+    made = nullptr;
+    manager->set_KOTN_current_document(previous);
+    HKE_update_remote_open_button();
+  } else {
+    made->KOTN_update_window_title();
+    owner->HKE_fit_view_to_document(made);
+    owner->HKE_refresh_document_view(made);
+    made->KOTN_inspect_selection();
+  }
+  KOT_check_transfer(nullptr);
+  account_process_events(user_facility, made, 2);
+  return state == HKE_OPERATION_IDLE ? 1 : 0;
+}
+
 void HKE_Document_Open_Operation::HKE_compose_report_title_message_button(const HKE_Progress_Report &report,
                                                                           KOF_String *title, KOF_String *message,
                                                                           KOF_String *button) {
@@ -425,7 +643,7 @@ void HKE_Document_Save_Operation::HKE_bind_controls() {
   registry->KOI_register_component_length_outlet_target_action("local_save_button", 17, &local_save_button, this,
                                                                ZQ_SEL("HKE_local_save_pressed:"));
   registry->KOI_register_component_length_outlet_target_action("remote_save_button", 18, &remote_save_button, this,
-                                                               nullptr);
+                                                               ZQ_SEL("HKE_remote_save_pressed:"));
 }
 
 void HKE_Document_Save_Operation::HKE_update_local_save_button() {
@@ -506,8 +724,108 @@ uint8_t HKE_Document_Save_Operation::HKE_check_remote_save() {
 
 void HKE_Document_Save_Operation::HKE_local_save_pressed(ZQ_Root *sender) {
   pressed_button = 1;
+  if (transfer && transfer->get_KOT_on_server()) {
+    HKE_perform_save(sender);
+    if (owner) {
+      owner->HKE_update_local_name_field();
+      owner->HKE_update_remote_name_field();
+    }
+    return;
+  }
   HKE_save_local_document(sender);
   if (owner) owner->HKE_update_local_name_field();
+}
+
+void HKE_Document_Save_Operation::HKE_remote_save_pressed(ZQ_Root *sender) {
+  pressed_button = 2;
+  HKE_perform_save(sender);
+  if (owner) owner->HKE_update_remote_name_field();
+}
+
+uint8_t HKE_Document_Save_Operation::HKE_perform_save(ZQ_Root *) {
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  if (!owner || !current || !transfer || (pressed_button != 1 && pressed_button != 2)) return 0;
+  const bool remote = pressed_button == 2;
+  ZQ_Root *anchor = remote ? remote_save_button : local_save_button;
+  auto *field = dynamic_cast<KOI_Control *>(remote ? remote_name_field : local_name_field);
+  const std::string name = field ? account_text(field->KOI_utf8_string_value()) : std::string();
+  if (remote) {
+    transfer->on_server = 1;
+    if (!HKE_check_remote_save()) return 0;
+  }
+  const bool to_server = remote || transfer->get_KOT_on_server();
+  ZQ_Ref<KOF_String> name_string(KOF_new_string(name));
+  const uint8_t named = owner->HKE_set_folder_to_local_name(name_string.get());
+  if (!remote && !HKE_check_local_save()) return 0;
+  // Past the checks the name is a single name: it becomes a path in the
+  // local store and the book's name on the server.
+  auto *folder = dynamic_cast<KOF_File *>(target_folder);
+  if (!named || !folder || !KOF_is_confined_name(name)) return 0;
+  if (to_server) owner->HKE_copy_login_to_transfer(transfer);
+  const bool new_name = name != account_text(transfer->get_KOT_document_name());
+  if (new_name) transfer->get_KOT_document_name()->KOF_string_copy_from(name_string.get());
+  auto *connection = dynamic_cast<KOT_Page_View_Server_Connection *>(current->get_KOTN_server_connection());
+  if (to_server) {
+    if (!connection) {
+      // The document's own connection from now on: its folder's file
+      // operations travel to the account.
+      connection = (new KOT_Page_View_Server_Connection)->KOF_init();
+      current->set_KOTN_server_connection(connection);
+      KOT_Document_Folder *own = current->get_KOTN_document_folder();
+      if (own) {
+        own->set_KOF_file_service(connection);
+        connection->set_KOT_root_length(own->get_KOTN_book_path_length());
+      }
+      transfer->KOT_bind_connection_mode_user_facility(connection, KOT_SERVICE_AUTOMATIC,
+                                                       account_binding_facility(user_facility, current));
+    } else if (new_name) {
+      connection->get_KOT_document_name()->KOF_string_copy_from(name_string.get());
+    }
+  }
+  // The whole book is written: every page counts as changed.
+  transfer->rewrite_all = 1;
+  account_button_busy(anchor, U"Saving", true);
+  account_process_events(user_facility, current, 0);
+  const bool monitored = to_server && connection;
+  if (monitored) {
+    state = HKE_OPERATION_RUNNING;
+    start_time = last_report = account_now();
+    connection->KOT_begin_monitoring(this);
+  }
+  uint8_t written = 0;
+  if (current->get_KOTN_has_saved_path() && !new_name) {
+    written = current->KOTN_save_document();
+  } else {
+    current->KOTN_mark_changed_quietly();
+    current->set_KOTN_has_saved_path(0);
+    written = current->KOTN_write_document_to(folder->get_KOF_path());
+    if (remote)
+      owner->HKE_reload_remote_names();
+    else
+      owner->HKE_reload_local_names();
+  }
+  uint8_t saved = written;
+  if (monitored) {
+    state = connection->get_KOT_failed() || !written ? HKE_OPERATION_FAILED : HKE_OPERATION_IDLE;
+    connection->KOT_end_monitoring();
+    saved = 0;
+    // Saved only once the server holds a graph document under the name.
+    if (state == HKE_OPERATION_IDLE && owner->HKE_verify_remote_document_for_control(transfer, anchor)) {
+      current->KOTN_mark_saved();
+      saved = 1;
+    } else {
+      // The local part of the write may have gone through: the document
+      // still counts as changed while the account's copy is not there.
+      current->KOTN_mark_changed_quietly();
+    }
+    KOT_check_transfer(nullptr);
+  }
+  account_process_events(user_facility, current, 2);
+  if (remote)
+    HKE_update_remote_save_button();
+  else
+    HKE_update_local_save_button();
+  return saved;
 }
 
 uint8_t HKE_Document_Save_Operation::HKE_save_local_document(ZQ_Root *) {
@@ -1307,6 +1625,49 @@ void HKE_Graphic_View_Account_Editor::HKE_copy_login_to_transfer(KOT_Server_Tran
   copy(record->get_KOT_socket_address(), state->get_KOT_socket_address());
   record->connection_type = state->get_KOT_connection_type();
   record->rewrite_all = 1;
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_fit_view_to_document(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  auto *view = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  if (!view) return;
+  KOT_Coordinate_Layer *coordinates = view->get_KOT_coordinate_layer();
+  const KOT_Rectangle rectangle = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
+  auto *layer = dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer());
+  KOT_Page_Swapping_Layer *swapping = view->get_KOT_page_swapping_layer();
+  if (auto *host = dynamic_cast<KOI_View *>(view->get_KOT_page_layer() ? view->get_KOT_page_layer()->get_KOT_host_view()
+                                                                        : nullptr)) {
+    // The host view follows the document's size, not the other way round.
+    const uint8_t tracking = swapping ? swapping->tracks_view_size : 0;
+    if (swapping) swapping->tracks_view_size = 0;
+    host->KOI_update_to_frame_size(rectangle.maximum.x - rectangle.minimum.x, rectangle.maximum.y - rectangle.minimum.y);
+    if (swapping) swapping->tracks_view_size = tracking;
+  }
+  if (!layer) return;
+  if (HK_Magnification_Layer *magnification = layer->get_HK_magnification())
+    magnification->HK_set_magnification_remember(1.0, 0);
+  if (KOT_Graphic_Master *background = layer->get_HK_standard_background()) {
+    if (KOT_Graphic_Source *source = background->get_KOT_source_part()) source->HK_set_frame(rectangle);
+    if (KOT_Graphic_Draw *draw = background->get_HK_draw_part()) draw->HK_pull_source_data();
+    if (KOT_Graphic_Edit *edit = background->get_KOT_edit_part()) edit->HK_end_change(1);
+  }
+  layer->KOT_display_all();
+}
+
+void HKE_Graphic_View_Account_Editor::HKE_refresh_document_view(ZQ_Root *document) {
+  auto *current = dynamic_cast<KOT_Document *>(document);
+  auto *view = current ? dynamic_cast<KOT_View_Master *>(current->get_KOT_page_widget()) : nullptr;
+  KOT_Page_Layer *layer = view ? view->get_KOT_page_layer() : nullptr;
+  auto *host = layer ? dynamic_cast<KOI_View *>(layer->get_KOT_host_view()) : nullptr;
+  if (!host) return;
+  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(host->KOI_enclosing_scroll_view())) {
+    const KOT_Rectangle frame = host->get_KOI_frame();
+    scroll->KOI_update_document_size(frame.maximum.x - frame.minimum.x, frame.maximum.y - frame.minimum.y);
+    current->KOTN_window_did_resize();
+    layer->KOT_center_on_point(KOT_Point{0, 0});
+    return;
+  }
+  host->KOI_display();
 }
 
 uint8_t HKE_Graphic_View_Account_Editor::HKE_reply_is_graph_document_facility(KOF_String *reply, ZQ_Root *facility) {

@@ -138,6 +138,13 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   virtual void HKE_update_remote_open_button();
   virtual void HKE_open_local_document(ZQ_Root *sender);
   virtual void HKE_open_local_document_answered(uint32_t answer);
+  // Logged out: the login page. Otherwise the selected cloud book replaces
+  // the document's contents (desktop, or the same name), or is retrieved
+  // into a separate document (server-side use, another name).
+  virtual void HKE_open_remote_document(ZQ_Root *sender);
+  // 1 (or a direct call): the document retrieves itself from the account;
+  // on the desktop a local copy is then written into the local store.
+  virtual void HKE_open_remote_document_answered(uint32_t answer);
   // Title, message and first button of a report.
   void HKE_compose_report_title_message_button(const HKE_Progress_Report &report, KOF_String *title,
                                                KOF_String *message, KOF_String *button) override;
@@ -148,6 +155,10 @@ class HKE_Document_Open_Operation : public HKE_Document_Operation {
   void set_HKE_remote_open_button(ZQ_Root *value) { remote_open_button = value; }
   ZQ_Root *get_HKE_document_to_show() { return document_to_show; }
   void set_HKE_document_to_show(ZQ_Root *value) { document_to_show = value; }
+
+ private:
+  // The separate retrieval of server-side use (whether it worked).
+  uint8_t open_separate();
 };
 
 class HKE_Document_Save_Operation : public HKE_Document_Operation {
@@ -167,6 +178,13 @@ class HKE_Document_Save_Operation : public HKE_Document_Operation {
   virtual uint8_t HKE_check_local_save();
   virtual uint8_t HKE_check_remote_save();
   virtual void HKE_local_save_pressed(ZQ_Root *sender);
+  virtual void HKE_remote_save_pressed(ZQ_Root *sender);
+  // The save of the pressed button: to the local store and, when the
+  // document lives on the server (or the cloud button was pressed), the
+  // whole book to the account through the document's connection; a save
+  // to the server is verified there before the document counts as saved.
+  // Answers whether the document was written (and verified).
+  virtual uint8_t HKE_perform_save(ZQ_Root *sender);
   uint8_t HKE_counts_received() override { return 0; }
   // Saves into the local store under the local name field's name.
   virtual uint8_t HKE_save_local_document(ZQ_Root *sender);
@@ -181,6 +199,7 @@ class HKE_Document_Save_Operation : public HKE_Document_Operation {
   void set_HKE_local_save_button(ZQ_Root *value) { local_save_button = value; }
   void set_HKE_remote_save_button(ZQ_Root *value) { remote_save_button = value; }
   uint32_t get_HKE_pressed_button() { return pressed_button; }
+  void set_HKE_pressed_button(uint32_t value) { pressed_button = value; }
 };
 
 class HKE_Document_Delete_Operation : public HKE_Document_Operation {
@@ -314,6 +333,13 @@ class HKE_Graphic_View_Account_Editor : public HKE_Editor {
   virtual uint32_t HKE_run_alert_message_first_second(KOF_String *title, KOF_String *message, KOF_String *first,
                                                       KOF_String *second);
   virtual void HKE_copy_login_to_transfer(KOT_Server_Transfer *record);
+  // After a retrieval: the host view takes the size of the document's view
+  // rectangle at magnification 1, the standard background follows it and
+  // the page is redrawn.
+  virtual void HKE_fit_view_to_document(ZQ_Root *document);
+  // The enclosing scroll view takes the new size (the view re-centred), or
+  // the host view is redisplayed.
+  virtual void HKE_refresh_document_view(ZQ_Root *document);
   // YES when the transfer's document is a graph document on the server
   // (its "document.zqidefinition" names that class); otherwise an alert
   // at the control and NO.

@@ -499,8 +499,13 @@ void HKE_Fetch_Editor::HKE_execute_program(ZQ_Root *sender) {
   script_part->set_KOT_step_interval(0);
   rebuild_owner_layer(!was_executing);
   auto *view = dynamic_cast<KOT_View_Master *>(widget);
-  if (KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr)
+  if (KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr) {
+    // A page served to a web browser keeps its faults off the server's
+    // standard error stream.
+    auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
+    if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) animation->set_KOT_fault_output_silent(1);
     animation->KOT_animation_timer_fired(nullptr);
+  }
   script_part->set_KOT_is_animating(was_executing);
   script_part->set_KOT_step_interval(period);
   // The step may have replaced the context; take the lists again.

@@ -238,7 +238,7 @@ void HKE_Graphic_Network_Editor::HKE_show_states_tab() {
   HKE_refresh_connection_type();
   auto *draw = draw_part;
   HKE_shape_show_button_state(does_draw_when_networked_button, draw ? draw->get_KOT_does_draw_when_networked() : 0);
-  HKE_shape_show_button_state(does_exclude_from_network_button, draw ? draw->get_KOT_is_excluded_from_network() : 0);
+  HKE_shape_show_button_state(does_exclude_from_network_button, draw ? draw->get_KOT_does_exclude_from_network() : 0);
   HKE_shape_show_button_state(does_draw_link_button, network_helper ? network_helper->get_HK_does_draw_link() : 0);
   HKE_shape_show_button_state(does_draw_label_button, network_helper ? network_helper->get_HK_does_draw_label() : 0);
   HKE_refresh_label_field();
@@ -311,7 +311,7 @@ void HKE_Graphic_Network_Editor::HKE_exclude_from_network_changed(ZQ_Root *sende
   if (!sender || !draw_part) return;
   set_title("Does Exclude From Network");
   HKE_begin_change();
-  draw_part->set_KOT_is_excluded_from_network(HKE_shape_button_state(does_exclude_from_network_button));
+  draw_part->set_KOT_does_exclude_from_network(HKE_shape_button_state(does_exclude_from_network_button));
   HKE_end_change();
 }
 

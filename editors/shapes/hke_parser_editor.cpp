@@ -19,6 +19,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -295,7 +296,8 @@ void HKE_Parser_Editor::HKE_show_edit_view() {
     return;
   }
   if (edit && edit_root_layer) {
-    if (KOT_Graphic_Master *copy = HK_copy_graphic_for_owner(graphic, edit_root_layer)) {
+    if (KOT_Graphic_Master *copy =
+            HKE_shape_copy_for_holder_layer(get_KOT_user_facility(), graphic, edit_view_holder, edit_root_layer)) {
       if (auto *content = dynamic_cast<HK_Layer_Content_Index *>(edit->get_HK_content_index()))
         content->HK_register_graphic(copy);  // the index takes the copy's reference
       else
@@ -449,10 +451,13 @@ void HKE_Parser_Editor::replace_edited_graphic(KOT_Graphic_Master *made) {
     if (made) made->KOF_release();
     return;
   }
-  // One layer step holds the whole replacement: undo brings the old
-  // graphic back and drops the new one.
+  // One layer step holds the whole replacement: the states of the present
+  // are taken first, the new graphic is added after them (a master added
+  // after the step is inactive in it) and the old one is only deactivated,
+  // so undo brings the old graphic back and hides the new one.
+  content->HK_rebuild_part_lists();
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Parse"));
-  layer_edit->HK_record_history_type(title.get(), 11);
+  layer_edit->HK_record_history_type(title.get(), HK_LAYER_HISTORY_SORT);
   layer_edit->set_HK_focused_graphic(nullptr);
   if (made) {
     if (KOT_Graphic_Edit *edit = made->get_KOT_edit_part()) {
@@ -463,9 +468,21 @@ void HKE_Parser_Editor::replace_edited_graphic(KOT_Graphic_Master *made) {
       edit->set_KOT_does_show_selection(1);
     }
     content->HK_register_graphic(made);  // the index takes the reference
-    const uint32_t last = list->HK_index_of_graphic(made);
-    for (uint32_t i = last; i > at + 1 && i != 0xFFFFFFFFu; --i) content->HK_order_graphic_backward(made);
-    content->HK_commit_pending_order(1);
+    // The drawing order puts it where the old graphic was; the master list
+    // keeps its order for the step.
+    const uint32_t made_index = list->HK_index_of_graphic(made);
+    KOF_Unsigned_Array *order = content->get_HK_pending_order();
+    if (order && made_index != 0xFFFFFFFFu) {
+      if (order->length != made_index) {
+        order->KOF_remove_all_elements();
+        for (uint32_t i = 0; i < made_index; ++i) KOF_unsigned_array_append(order, i);
+      }
+      uint32_t place = at;
+      for (uint32_t k = 0; k < order->length; ++k)
+        if (order->elements[k] == at) place = k;
+      KOF_unsigned_array_append(order, made_index);
+      order->KOF_move_element_from_to(order->length - 1, place + 1);
+    }
   }
   content->HK_retire_graphic(graphic);
   content->HK_rebuild_part_lists();
@@ -480,7 +497,8 @@ void HKE_Parser_Editor::HKE_apply_edit_view() {
   const uint32_t count = children->get_HK_graphic_count();
   KOT_Graphic_Master *made = nullptr;
   if (count == 1) {
-    made = HK_copy_graphic_for_owner(children->HK_graphic_at_index(0), owner_graphic);
+    made = HKE_shape_copy_for_holder_layer(get_KOT_user_facility(), children->HK_graphic_at_index(0),
+                                           edited_document, owner_graphic);
   } else if (count > 1) {
     HK_Class_Information *information = HK_Group::HK_class_information();
     made = information ? information->HK_new_graphic_with_parent(owner_graphic) : nullptr;
@@ -488,7 +506,8 @@ void HKE_Parser_Editor::HKE_apply_edit_view() {
     HK_Graphic_List *members = group ? group->get_HK_graphic_list() : nullptr;
     if (members) {
       for (uint32_t i = 0; i < count; ++i)
-        if (KOT_Graphic_Master *copy = HK_copy_graphic_for_owner(children->HK_graphic_at_index(i), made))
+        if (KOT_Graphic_Master *copy = HKE_shape_copy_for_holder_layer(
+                get_KOT_user_facility(), children->HK_graphic_at_index(i), edited_document, owner_graphic))
           members->HK_add_graphic(copy);  // the group's list takes the reference
       members->HK_set_all_selected(0);
       members->HK_recompute_bounds();

@@ -12,6 +12,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -226,4 +227,39 @@ void HKE_shape_send_refresh(ZQ_Root *editor, const char *selector) {
   if (!editor) return;
   ZQ_Selector name = KOF_selector_from_name(selector);
   if (editor->KOF_responds_to_selector(name)) editor->KOF_perform_selector(name);
+}
+
+namespace {
+
+// The facility's encoding options, or fresh ones held by `own`.
+KOT_Encoding_Options *hke_shape_copy_options(ZQ_Root *facility, ZQ_Ref<KOT_Encoding_Options> &own) {
+  auto *user = dynamic_cast<KOT_User_Facility *>(facility);
+  if (auto *options = user ? dynamic_cast<KOT_Encoding_Options *>(user->get_KOT_encoding_options()) : nullptr)
+    return options;
+  own = ZQ_Ref<KOT_Encoding_Options>((new KOT_Encoding_Options)->KOF_init());
+  return own.get();
+}
+
+KOT_Graphic_Master *hke_shape_graphic_or_drop(ZQ_Root *made) {
+  auto *copy = dynamic_cast<KOT_Graphic_Master *>(made);
+  if (!copy && made) made->KOF_release();
+  return copy;
+}
+
+}  // namespace
+
+KOT_Graphic_Master *HKE_shape_copy_for_holder_layer(ZQ_Root *facility, KOT_Graphic_Master *graphic, ZQ_Root *holder,
+                                                    KOT_Graphic_Master *layer) {
+  if (!graphic) return nullptr;
+  ZQ_Ref<KOT_Encoding_Options> own;
+  KOT_Encoding_Options *options = hke_shape_copy_options(facility, own);
+  return hke_shape_graphic_or_drop(options->KOT_copy_by_coding_holder_layer(graphic, holder, layer));
+}
+
+KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KOT_Graphic_Master *graphic,
+                                                           ZQ_Root *document, ZQ_Root *attachment) {
+  if (!graphic) return nullptr;
+  ZQ_Ref<KOT_Encoding_Options> own;
+  KOT_Encoding_Options *options = hke_shape_copy_options(facility, own);
+  return hke_shape_graphic_or_drop(options->KOT_copy_by_coding_document_attachment(graphic, document, attachment));
 }

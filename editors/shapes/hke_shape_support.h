@@ -77,6 +77,15 @@ void HKE_shape_show_popup_index(ZQ_Root *popup, uint32_t index);
 void HKE_shape_report(HKE_Editor *editor, const char *message, ZQ_Root *view);
 // The undo title of the next change and, unless -1, its history type.
 void HKE_shape_set_undo_title(HKE_Graphic_Editor *editor, const char *title, int32_t history_type);
+// Copies of a graphic by coding with the encoding options of the user
+// facility (options of their own without one), new and owned by the
+// caller; nil when the copy is not a graphic. Decoded for a controls holder
+// and the layer that will hold it, or for a document under a graphic
+// attachment (the copy takes the attachment's page widget).
+KOT_Graphic_Master *HKE_shape_copy_for_holder_layer(ZQ_Root *facility, KOT_Graphic_Master *graphic, ZQ_Root *holder,
+                                                    KOT_Graphic_Master *layer);
+KOT_Graphic_Master *HKE_shape_copy_for_document_attachment(ZQ_Root *facility, KOT_Graphic_Master *graphic,
+                                                           ZQ_Root *document, ZQ_Root *attachment);
 // Sends a refresh without argument that a richer base class may add
 // (rotation controls, coordinate index); nothing when not answered.
 void HKE_shape_send_refresh(ZQ_Root *editor, const char *selector);

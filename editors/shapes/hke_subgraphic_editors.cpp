@@ -21,9 +21,11 @@
 #include "toolkit/kit/koi_menu.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/parts/kot_graphic_attachment.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -73,6 +75,15 @@ KOT_Graphic_Master *hke_subgraphic_root_layer(ZQ_Root *document) {
       view = dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget());
   KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
   return page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+}
+
+// The page layer of a loaded book.
+KOT_Page_Layer *hke_subgraphic_page_layer(ZQ_Root *document) {
+  auto *view = dynamic_cast<KOT_View_Master *>(document);
+  if (!view)
+    if (auto *holder = dynamic_cast<KOT_Controls_Holder *>(document))
+      view = dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget());
+  return view ? view->get_KOT_page_layer() : nullptr;
 }
 
 KOT_Point hke_subgraphic_center(KOT_Graphic_Master *graphic) {
@@ -228,6 +239,8 @@ void HKE_Subgraphic_Editor::HKE_load_template_gallery() {
   if (!loaded) return;
   if (gallery_document) {
     HKE_shape_send_refresh(gallery_proxy, "KOT_release_attachments");
+    if (KOT_Page_Layer *page = hke_subgraphic_page_layer(gallery_document))
+      page->KOT_retire_page_layer(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
     ZQ_RELEASE(gallery_document);
   }
   gallery_document = loaded;
@@ -287,7 +300,8 @@ void HKE_Subgraphic_Editor::HKE_show_subgraphic_in_edit_view(uint8_t keep) {
   if (!children) return;
   children->HK_remove_all_graphics();
   if (!subgraphic) return;
-  KOT_Graphic_Master *copy = HK_copy_graphic_for_owner(subgraphic, edit_root_layer);
+  KOT_Graphic_Master *copy =
+      HKE_shape_copy_for_holder_layer(get_KOT_user_facility(), subgraphic, edit_view_proxy, edit_root_layer);
   if (!copy) return;
   HKE_prepare_edit_copy(copy);
   hke_subgraphic_center_on(copy, target);
@@ -299,10 +313,17 @@ KOT_Graphic_Master *HKE_Subgraphic_Editor::HKE_subgraphic_from_edit_view() {
   HK_Graphic_List *children = edit_root_layer ? HK_children_of(edit_root_layer) : nullptr;
   const uint32_t count = children ? children->get_HK_graphic_count() : 0;
   if (count == 0) return nullptr;
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(edited_object);
+  // The copies are decoded for the inspector's document under an
+  // attachment to the edited graphic's page widget.
+  ZQ_Ref<KOT_Graphic_Attachment> attachment((new KOT_Graphic_Attachment)->KOF_init());
+  attachment->set_KOT_page_widget(widget);
+  auto copy_of = [&](KOT_Graphic_Master *graphic) {
+    return HKE_shape_copy_for_document_attachment(get_KOT_user_facility(), graphic, edited_document,
+                                                  attachment.get());
+  };
   KOT_Graphic_Master *result = nullptr;
   if (count == 1) {
-    result = HK_copy_graphic_for_owner(children->HK_graphic_at_index(0), graphic);
+    result = copy_of(children->HK_graphic_at_index(0));
   } else {
     HK_Class_Information *information = HK_Group::HK_class_information();
     result = information ? information->HK_new_graphic_with_widget(widget) : nullptr;
@@ -310,7 +331,7 @@ KOT_Graphic_Master *HKE_Subgraphic_Editor::HKE_subgraphic_from_edit_view() {
     HK_Graphic_List *members = group ? group->get_HK_graphic_list() : nullptr;
     if (!members) return result;
     for (uint32_t i = 0; i < count; ++i)
-      if (KOT_Graphic_Master *copy = HK_copy_graphic_for_owner(children->HK_graphic_at_index(i), result))
+      if (KOT_Graphic_Master *copy = copy_of(children->HK_graphic_at_index(i)))
         members->HK_add_graphic(copy);  // the group's list takes the reference
     members->HK_set_all_selected(0);
     members->HK_recompute_bounds();
@@ -369,7 +390,9 @@ void HKE_Subgraphic_Editor::HKE_gallery_event(ZQ_Root *relay_object) {
       relay->set_HK_passes_event(1);
       KOT_Graphic_Master *hit = HKE_gallery_hit_graphic(relay);
       if (hit == pressed_graphic) {
-        KOT_Graphic_Master *copy = hit ? HK_copy_graphic_for_owner(hit, dynamic_cast<KOT_Graphic_Master *>(edited_object)) : nullptr;
+        KOT_Graphic_Master *copy =
+            hit ? HKE_shape_copy_for_holder_layer(get_KOT_user_facility(), hit, gallery_proxy, edit_root_layer)
+                : nullptr;
         if (copy && copy->draw_part) copy->draw_part->HK_pull_source_data();
         HKE_apply_subgraphic_rebuild(copy, 0);
         HKE_show_subgraphic_in_edit_view(0);
@@ -421,6 +444,11 @@ void HKE_Subgraphic_Editor::HKE_page_button_action(ZQ_Root *sender) {
   HKE_shape_show_button_state(page_buttons[selected_page], 0);
   selected_page = tag;
   HKE_load_template_gallery();
+  // The new gallery draws live until its page is cached again.
+  KOT_Page_Layer *page = hke_subgraphic_page_layer(gallery_document);
+  if (auto *cache = page ? dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()) : nullptr)
+    cache->KOT_reset_page_image_cache();
+  if (page) page->KOT_display_all();
 }
 
 void HKE_Subgraphic_Editor::HKE_forward_inspector_action(ZQ_Root *) {

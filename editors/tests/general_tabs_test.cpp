@@ -5,7 +5,9 @@
 // History tab's rows, recording switch, archive, trim and previews.
 #include "editors/shapes/hke_dictionary_editor.h"
 #include "editors/shapes/hke_parser_editor.h"
+#include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "toolkit/kit/koi_text.h"
@@ -59,6 +61,7 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_part_interfaces.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -855,6 +858,48 @@ TEST(NetworkTab, AMissingLinksGalleryIsReportedAndAnAppliedLinkTurnsLinksOn) {
   EXPECT_EQ(scene.edit()->get_KOT_history_types()->elements[scene.entries() - 1], 102u);
 }
 
+TEST(NetworkTab, ConnectionItemsMarkTheLayersNetworkAndItemZeroLeavesIt) {
+  struct Case {
+    uint32_t item, type;
+    uint8_t marked;
+  } cases[] = {{3, 1001, 1}, {1, 1, 1}, {0, 0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.item);
+    Page_Scene<HKE_Graphic_Network_Editor> scene;
+    auto *layer_draw = dynamic_cast<HK_Layer_Draw *>(scene.layer->draw_part);
+    ASSERT_NE(layer_draw, nullptr);
+    layer_draw->set_HK_network_needs_rebuild(0);
+    KOT_Display_Layer *display =
+        dynamic_cast<KOT_View_Master *>(scene.document->get_KOT_page_widget())->get_KOT_display_layer();
+    ASSERT_NE(display, nullptr);
+    display->set_KOT_displays_immediately(0);
+    ZQ_Ref<HK_Popup_Button_Qualifier> type = popup_with(7);
+    type->HK_select_item_at_index(c.item);
+    scene.editor->HKE_connection_type_chosen(type.get());
+    EXPECT_EQ(scene.editor->get_HKE_network_helper()->get_HK_connection_type(), c.type);
+    EXPECT_EQ(layer_draw->get_HK_has_network(), c.marked);
+    EXPECT_EQ(layer_draw->get_HK_network_needs_rebuild(), c.marked);
+    EXPECT_EQ(display->get_KOT_displays_immediately(), c.marked);
+  }
+}
+
+TEST(NetworkTab, AConnectionBuiltFromTheEditViewBelongsToTheGraphicsPage) {
+  Page_Scene<HKE_Graphic_Network_Editor> scene;
+  ZQ_Ref<HK_Graphic_Document> edit_page(HK_new_white_page_document(160, 120));
+  auto *edit_view = dynamic_cast<KOT_View_Master *>(edit_page->get_KOT_page_widget());
+  auto *edit_layer = dynamic_cast<KOT_Graphic_Master *>(edit_view->get_KOT_page_layer()->get_KOT_active_layer());
+  KOT_Graphic_Master *shown = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(edit_layer);
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(edit_layer));
+  content->HK_register_graphic(shown);
+  ASSERT_EQ(shown->get_KOT_widget(), edit_view);
+  scene.editor->set_HKE_edit_root_layer(edit_layer);
+  ZQ_Ref<KOT_Graphic_Master> made(scene.editor->HKE_subgraphic_from_edit_view());
+  scene.editor->set_HKE_edit_root_layer(nullptr);
+  ASSERT_NE(made.get(), nullptr);
+  EXPECT_NE(made.get(), shown);
+  EXPECT_EQ(made->get_KOT_widget(), scene.graphic->get_KOT_widget());
+}
+
 // ---- On the sample book ----
 
 TEST(EffectsTab, TheShadowOfTheSampleRectangleChangesThePageAndOneUndoRestoresIt) {
@@ -978,7 +1023,7 @@ TEST(ParserTab, DictionaryTextAppliesAsOneChangeAndForeignTextsChangeNothing) {
   EXPECT_EQ(scene.entries(), recorded);
 }
 
-TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlace) {
+TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlaceAndOneUndoRestoresThePage) {
   struct Case {
     uint32_t copies;  // graphics in the edit view
   } cases[] = {{2}, {1}, {0}};
@@ -1000,20 +1045,33 @@ TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlace) {
     scene.editor->edit_root_layer = edit_layer;
     HK_Graphic_List *list = HK_children_of(scene.layer);
     ASSERT_EQ(list->HK_index_of_graphic(scene.graphic), 0u);
+    auto draw = [&] {
+      ZQP_Bitmap bitmap;
+      stderr_of([&] { EXPECT_EQ(HK_draw_document_page_pixels(scene.document.get(), 1, 200, 200, &bitmap), 1); });
+      return bitmap;
+    };
+    // The active graphics of the layer, in drawing order.
+    auto active_graphics = [&] {
+      std::vector<KOT_Graphic_Master *> found;
+      HK_Graphic_List *now = dynamic_cast<HK_Layer_Draw *>(scene.layer->draw_part)->get_HK_graphic_list();
+      for (uint32_t i = 0; now && i < now->get_HK_graphic_count(); ++i)
+        if (KOT_Graphic_Master *g = now->HK_graphic_at_index(i); g && g->get_KOT_is_active()) found.push_back(g);
+      return found;
+    };
+    const ZQP_Bitmap before = draw();
     scene.editor->HKE_apply_edit_view();
     scene.editor->edit_root_layer = nullptr;
-    // The active graphics of the layer, in order.
-    std::vector<KOT_Graphic_Master *> active;
-    for (uint32_t i = 0; i < list->get_HK_graphic_count(); ++i)
-      if (KOT_Graphic_Master *g = list->HK_graphic_at_index(i); g && g->get_KOT_is_active()) active.push_back(g);
+    const std::vector<KOT_Graphic_Master *> active = active_graphics();
+    EXPECT_TRUE(scene.changed());
+    EXPECT_NE(draw().pixels, before.pixels) << "the replacement shows on the page";
     if (c.copies == 0) {
       ASSERT_EQ(active.size(), 1u);
       EXPECT_EQ(active[0], after);
-      continue;
+    } else {
+      ASSERT_EQ(active.size(), 2u);
+      EXPECT_EQ(active[1], after);
+      EXPECT_NE(active[0], scene.graphic);
     }
-    ASSERT_EQ(active.size(), 2u);
-    EXPECT_EQ(active[1], after);
-    EXPECT_NE(active[0], scene.graphic);
     if (c.copies == 2) {
       auto *group = dynamic_cast<HK_Group_Source *>(active[0]->source_part);
       ASSERT_NE(group, nullptr);
@@ -1022,7 +1080,17 @@ TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlace) {
       for (uint32_t i = 0; i < 2; ++i) EXPECT_FALSE(members->HK_graphic_at_index(i)->get_KOT_edit_part() &&
                                                      members->HK_graphic_at_index(i)->get_KOT_edit_part()->get_KOT_is_selected());
     }
-    EXPECT_TRUE(scene.changed());
+    // One Undo brings the graphic back in its place and the page as it was
+    // (once the new graphic is no longer focused, the Edit menu's Undo
+    // steps the layer's history).
+    dynamic_cast<HK_Layer_Edit *>(scene.layer->get_KOT_edit_part())->set_HK_focused_graphic(nullptr);
+    ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(scene.page));
+    EXPECT_EQ(undo->get_HK_undo_action_name()->KOF_utf8_value(), "Parse");
+    ASSERT_EQ(undo->HK_undo(), 1);
+    const std::vector<KOT_Graphic_Master *> restored = active_graphics();
+    EXPECT_EQ(restored.size(), 2u);
+    if (restored.size() == 2) EXPECT_EQ(restored[1], after);
+    EXPECT_TRUE(draw().pixels == before.pixels) << "the undone page is pixel-equal to the first";
   }
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +54,9 @@
 #include "foundation/core/zq_ref.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
+#include "engine/panels/hk_print_export_panel.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "platform/ui/panels/zqp_file_panel.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
@@ -649,6 +655,42 @@ TEST(GraphicViewEditor, TheExportPopupIsHandedToThePrintExportPanel) {
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(interaction->HK_item_at_index(i)->title->KOF_utf8_value(), modes[i]);
   for (const char *name : {"set_HK_export_popup:", "HK_configure_export_popup", "HK_export_action:"})
     EXPECT_TRUE(e.print_export_panel->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
+}
+
+TEST(GraphicViewEditor, TheExportPopupsSaveItemWritesThePageViewWhereTheSavePanelChose) {
+  struct Case {
+    bool chosen;  // a file chosen, or the panel cancelled
+  } cases[] = {{true}, {false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.chosen);
+    View_Scene scene(200, 100);
+    HKE_Graphic_View_Editor &e = *scene.editor;
+    auto *panel = dynamic_cast<HK_Print_Export_Panel *>(e.print_export_panel);
+    ASSERT_NE(panel, nullptr);
+    auto *exports = static_cast<HK_Popup_Button_Qualifier *>(scene.keep((new HK_Popup_Button_Qualifier)->KOF_init()));
+    e.export_popup = exports;
+    e.page_index_field = scene.keep((new KOI_Text_Field)->KOF_init());
+    e.HKE_update_controls();
+    // Opening the pop-up lists the save item last.
+    panel->HK_control_did_begin_panel(exports);
+    ASSERT_EQ(exports->get_HK_item_count(), HK_EXPORT_CHOICE_SAVE_VIEW + 1);
+    EXPECT_EQ(exports->HK_item_at_index(HK_EXPORT_CHOICE_SAVE_VIEW)->title->KOF_utf8_value(), "Save Page View\u2026");
+    ZQ_Temporary_Folder folder{"export_save_view"};
+    const std::string target = folder.file("page.svg");
+    ZQP_file_panel_clear_answers();
+    if (c.chosen) ZQP_file_panel_queue_paths({target});
+    else ZQP_file_panel_queue_cancel();
+    exports->set_HK_stored_selected_index(HK_EXPORT_CHOICE_SAVE_VIEW);
+    stderr_of([&] { panel->HK_export_action(exports); });
+    EXPECT_EQ(ZQP_file_panel_pending_answers(), 0u);
+    EXPECT_EQ(std::filesystem::exists(target), c.chosen);
+    if (c.chosen) {
+      std::ifstream in(target);
+      const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(written.find("<svg"), std::string::npos) << written.substr(0, 200);
+    }
+    ZQP_file_panel_clear_answers();
+  }
 }
 
 }  // namespace graphic_view_editor_test

@@ -209,6 +209,7 @@ HKE_Graphic_View_Editor::~HKE_Graphic_View_Editor() {
   ZQ_RELEASE(overlay_status_list);
   ZQ_RELEASE(status_table_source);
   ZQ_RELEASE(pages_table_source);
+  if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) panel->set_HK_save_target(nullptr);
   ZQ_RELEASE(print_export_panel);
   ZQ_RELEASE(last_question_title);
   ZQ_RELEASE(last_question_message);
@@ -468,6 +469,10 @@ void HKE_Graphic_View_Editor::HKE_update_controls() {
     if (auto *panel = dynamic_cast<HK_Print_Export_Panel *>(print_export_panel)) {
       panel->set_HK_export_popup(export_popup);
       panel->HK_configure_export_popup();
+      // The pop-up's save item asks for a file and the page view is
+      // written there when one is chosen.
+      panel->set_HK_save_target(this);
+      panel->set_HK_save_action(ZQ_SEL("HKE_export_panel_did_end:"));
     }
     if (HK_Popup_Button_Qualifier *path = HK_outlet_popup(path_popup)) {
       path->set_HK_delegate(this);

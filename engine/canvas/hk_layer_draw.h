@@ -47,6 +47,12 @@ class HK_Layer_Draw : public HK_Graphic_Draw,
   // The names the group draw parts use for the same two flags.
   void set_HK_vertex_index_enabled(uint8_t flag) { set_HK_has_vertex_index_passes(flag); }
   void set_HK_vertex_index_needs_update(uint8_t flag) { set_HK_vertex_index_passes_stale(flag); }
+  // And the names the network tab marks a layer's network by: the layer
+  // holds a network; relink it before the next drawing.
+  uint8_t get_HK_has_network() const { return has_vertex_index_passes; }
+  void set_HK_has_network(uint8_t flag) { set_HK_has_vertex_index_passes(flag); }
+  uint8_t get_HK_network_needs_rebuild() const { return vertex_index_passes_stale; }
+  void set_HK_network_needs_rebuild(uint8_t flag) { set_HK_vertex_index_passes_stale(flag); }
 
   // The union of the visible children becomes the layer's bounds.
   void HK_update_view_frame() override;

@@ -102,6 +102,11 @@ class HK_Group_Draw : public HK_Graphic_Draw {
   void set_HK_uses_network_passes(uint8_t value) { uses_network_passes = value; }
   uint8_t get_HK_needs_network_reset() const { return needs_network_reset; }
   void set_HK_needs_network_reset(uint8_t value) { needs_network_reset = value; }
+  // The names a layer's network marks go by, for a group holding a network.
+  uint8_t get_HK_has_network() const { return uses_network_passes; }
+  void set_HK_has_network(uint8_t value) { uses_network_passes = value; }
+  uint8_t get_HK_network_needs_rebuild() const { return needs_network_reset; }
+  void set_HK_network_needs_rebuild(uint8_t value) { needs_network_reset = value; }
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

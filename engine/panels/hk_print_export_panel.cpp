@@ -12,6 +12,7 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_answer_callback.h"
@@ -130,6 +131,25 @@ HK_Print_Export_Panel *HK_Print_Export_Panel::KOF_init() {
   return this;
 }
 
+HK_Print_Export_Panel::~HK_Print_Export_Panel() { ZQ_RELEASE(save_panel); }
+
+void HK_Print_Export_Panel::set_HK_save_target(ZQ_Root *target) {
+  save_target = target;
+  if (save_panel) save_panel->set_KOT_completion_target(target);
+}
+
+void HK_Print_Export_Panel::HK_run_save_view_panel() {
+  if (!save_target || !save_action || !document) return;
+  if (!save_panel) save_panel = (new KOT_Save_Panel)->KOF_init();
+  save_panel->KOT_reset_result_code();
+  save_panel->set_KOT_completion_target(save_target);
+  save_panel->set_KOT_completion_action(save_action);
+  ZQ_Ref<KOF_String> type(KOF_new_string("svg"));
+  save_panel->set_KOT_allowed_file_type(type.get());
+  save_panel->set_KOT_file_name(document->get_KOTN_name());
+  save_panel->KOT_run_save_panel_for_holder(document);
+}
+
 void HK_Print_Export_Panel::set_KOTN_document(ZQ_Root *value) {
   KOT_Print_Configuration::set_KOTN_document(dynamic_cast<KOT_Document *>(value));
 }
@@ -156,6 +176,7 @@ void HK_Print_Export_Panel::HK_rebuild_export_menu() {
   print_add_item(popup, remote ? u"Print\u2026 (^p)" : u"Print\u2026");
   print_add_item(popup, remote ? u"Clip Board\u2026" : u"Export To\u2026");
   print_add_item(popup, remote ? u"Export SVG\u2026" : u"Paste Board\u2026");
+  if (!remote && save_target && save_action) print_add_item(popup, u"Save Page View\u2026");
 }
 
 void HK_Print_Export_Panel::HK_export_selected(ZQ_Root *sender) {
@@ -186,6 +207,7 @@ void HK_Print_Export_Panel::HK_export_selected(ZQ_Root *sender) {
     }
     case 1: KOT_run_output_for_document_code(document, KOT_PRINT_ACTION_EXPORT); break;
     case 2: KOT_run_output_for_document_code(document, KOT_PRINT_ACTION_SETTINGS); break;
+    case HK_EXPORT_CHOICE_SAVE_VIEW: HK_run_save_view_panel(); break;
     default: break;
   }
 }

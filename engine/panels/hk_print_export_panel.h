@@ -16,6 +16,9 @@ inline constexpr uint32_t HK_BROWSER_COMMAND_PRINT = 5;
 inline constexpr uint32_t HK_OUTPUT_EXPORT_SVG = 9;
 // The answer of the magnification report that resets the view.
 inline constexpr uint32_t HK_PRINT_ANSWER_DEMAGNIFY = 2;
+// The local export pop-up's item that saves the page view to a file (shown
+// only while a save target is set).
+inline constexpr uint32_t HK_EXPORT_CHOICE_SAVE_VIEW = 4;
 
 class HK_Print_Helper : public KOT_Printing {
   ZQ_DECLARE_CLASS(HK_Print_Helper)
@@ -35,10 +38,17 @@ class HK_Print_Helper : public KOT_Printing {
   ~HK_Print_Helper() override;
 };
 
+class KOT_Save_Panel;
+
 class HK_Print_Export_Panel : public KOT_Print_Configuration {
   ZQ_DECLARE_CLASS(HK_Print_Export_Panel)
 
   ZQ_Root *export_pop_up = nullptr;  // not retained
+  // Who writes the page view when the save item is chosen: told with the
+  // save panel (result code 1 and the chosen path) once a file is chosen.
+  ZQ_Root *save_target = nullptr;  // not retained
+  ZQ_Selector save_action = nullptr;
+  KOT_Save_Panel *save_panel = nullptr;  // owned; made on first use
 
   HK_Print_Export_Panel *KOF_init() override;
   ZQ_Root *get_HK_export_pop_up() { return export_pop_up; }
@@ -60,6 +70,18 @@ class HK_Print_Export_Panel : public KOT_Print_Configuration {
   void set_HK_export_popup(ZQ_Root *value) { set_HK_export_pop_up(value); }
   virtual void HK_configure_export_popup() { HK_bind_export_pop_up(); }
   void HK_export_action(ZQ_Root *sender) { HK_export_selected(sender); }
+  ZQ_Root *get_HK_save_target() const { return save_target; }
+  // Also the completion target of a save panel still running (nil when
+  // the target goes away).
+  void set_HK_save_target(ZQ_Root *target);
+  ZQ_Selector get_HK_save_action() const { return save_action; }
+  void set_HK_save_action(ZQ_Selector action) { save_action = action; }
+  // Runs the save panel on the document's window (application-modal
+  // without one), proposing the document's name with the type "svg".
+  virtual void HK_run_save_view_panel();
+
+ protected:
+  ~HK_Print_Export_Panel() override;
 };
 
 // The report of a print run state ("Printing Cancelled.", …; nil for 1).

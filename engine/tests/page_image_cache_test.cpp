@@ -249,6 +249,32 @@ TEST(PageImageCache, ARenderHeldPastTheWaitIsReportedAndItsLateImageDropped) {
   EXPECT_EQ(cache->get_KOT_renders_in_flight(), 0u);
 }
 
+TEST(PageImageCache, AResetWaitsForTheRenderUnderWayAndThenDropsTheChain) {
+  ZQ_Ref<ZQT_Fill_Cache> cache(new_cache());
+  ZQP_Worker_Pool pool(2);
+  cache->KOT_use_worker_pool(&pool);
+  ZQ_Ref<KOT_Graphic_Master> top(graphic_at({{0, 0}, {8, 8}}));
+  ZQ_Ref<KOT_Graphic_Master> leaf(graphic_at({{0, 0}, {8, 8}}));
+  leaf->owning_graph = top.get();
+  testing::internal::CaptureStderr();
+  cache->KOT_cache_focus_with_data(leaf.get(), top.get());
+  ASSERT_EQ(cache->get_KOT_cache_chain()->length, 2u);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  ZQT_Fill_Backstore::hold = &released;
+  cache->KOT_cache_graphic_async(leaf.get());
+  cache->KOT_reset_page_image_cache();
+  EXPECT_EQ(cache->get_KOT_cache_chain()->length, 2u) << "a render is under way";
+  release.set_value();
+  cache->KOT_wait_for_caching();
+  ZQT_Fill_Backstore::hold = nullptr;
+  cache->KOT_reset_page_image_cache();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(cache->get_KOT_cache_chain()->length, 0u);
+  EXPECT_EQ(cache->get_KOT_cache_focus(), nullptr);
+  leaf->owning_graph = nullptr;
+}
+
 TEST(PageImageCache, ChainsClimbToTheTopAndModesSetTheChainState) {
   ZQ_Ref<ZQT_Fill_Cache> cache(new_cache());
   ZQ_Ref<KOT_Graphic_Master> top(graphic_at({{0, 0}, {1, 1}}));

@@ -182,7 +182,7 @@ void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operati
 
 void KOM_Fault_Recorder::KOM_print_fault_characters_length(const char *characters,
                                                            uint32_t length) {
-  if (context && context->protective_security != 0) return;
+  if ((context && context->protective_security != 0) || printing_enabled == 0) return;
   KOF_Console::KOF_print_characters(KOF_C_String{characters, length});
 }
 

@@ -70,6 +70,15 @@ class KOT_Encoding_Options : public ZQ_Root {
   ZQ_Root *KOT_copy_by_coding_document_owner(ZQ_Root *object, ZQ_Root *document, ZQ_Root *owner) {
     return KOT_copy_object_document_owner(object, document, owner);
   }
+  // The names an inspector copies a graphic by: decoded for a controls
+  // holder and the layer that will hold it, or for a document under a
+  // graphic attachment (the copy takes the attachment's page widget).
+  ZQ_Root *KOT_copy_by_coding_holder_layer(ZQ_Root *object, ZQ_Root *holder, ZQ_Root *layer) {
+    return KOT_copy_object_document_owner(object, holder, layer);
+  }
+  ZQ_Root *KOT_copy_by_coding_document_attachment(ZQ_Root *object, ZQ_Root *document, ZQ_Root *attachment) {
+    return KOT_copy_object_document_context(object, document, attachment);
+  }
   // The same with the owner named the buffer it is decoded into (the
   // repeating cells copy their graphic with it).
   ZQ_Root *KOT_copy_of_document_buffer(ZQ_Root *object, ZQ_Root *document, ZQ_Root *buffer) {

@@ -1467,7 +1467,14 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
     ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,
                                                                          key_at(KOT_DOCUMENT_KEY_SERVER_TRANSFER), &status);
-    if (transfer) {
+    const KOT_Account_Transfer_Seam *seam = KOT_account_transfer_seam();
+    if (transfer && server_transfer && seam) {
+      // Read again in place (a retrieval): the live record stays, with its
+      // login, document name and connection binding, which others hold;
+      // only the archived on-server flag is taken.
+      seam->set_active(server_transfer, seam->is_active(transfer));
+      transfer->KOF_release();
+    } else if (transfer) {
       if (server_transfer) server_transfer->KOF_release();
       server_transfer = transfer;
     }

@@ -381,6 +381,7 @@ ZQ_Root *KOT_User_Facility::KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Roo
     if (editor_owner == owner) {
       editor->set_KOT_editor_flag(0);
       editor->set_KOT_editor_auxiliary(nullptr);
+      editor->set_KOT_is_child_editor(0);
       return editor;
     }
     if (!editor_owner && !free_editor) free_editor = editor;
@@ -389,6 +390,7 @@ ZQ_Root *KOT_User_Facility::KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Roo
     free_editor->set_KOT_owner(owner);
     free_editor->set_KOT_is_linked(0);
     free_editor->set_KOT_linked_editor(nullptr);
+    free_editor->set_KOT_is_child_editor(0);
     return free_editor;
   }
   if (!cls->KOF_is_subclass_of_class(KOT_Editor::KOF_class_record())) {

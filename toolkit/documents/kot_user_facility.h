@@ -85,6 +85,10 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   virtual KOF_Object_Array *KOT_editor_array_for_class_create(ZQ_Class *cls, uint8_t create);
   virtual ZQ_Root *KOT_editor_of_class_for_object(ZQ_Class *cls, ZQ_Root *owner);
   virtual void KOT_detach_editors_of_class_from_object(ZQ_Class *cls, ZQ_Root *object);
+  // Every living editor of exactly that class editing the graphic forgets it.
+  void KOT_release_editors_of_class_graphic(ZQ_Class *cls, ZQ_Root *graphic) {
+    KOT_detach_editors_of_class_from_object(cls, graphic);
+  }
   virtual void KOT_detach_editors_from_object(ZQ_Root *object);
   // Every editor bound to the object refreshes its controls.
   virtual void KOT_update_editors_of_object(ZQ_Root *object);

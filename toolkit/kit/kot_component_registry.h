@@ -60,6 +60,10 @@ class KOT_Component_Registry : public ZQ_Root {
   // array as outlet, kind i-1.
   void KOI_register_components_in_array_format_action(KOF_Object_Array *array, const char *format,
                                                       ZQ_Selector action);
+  // The same under the name the inspectors use for a pattern of names.
+  void KOI_register_components_pattern_action(KOF_Object_Array *array, const char *pattern, ZQ_Selector action) {
+    KOI_register_components_in_array_format_action(array, pattern, action);
+  }
   // Sorts the names, carrying the other lists; before loading.
   void KOI_sort_components();
   virtual void KOI_connect_control_named_context(ZQ_Root *graphic, KOF_String *name, uint32_t context);

@@ -293,6 +293,21 @@ TEST(PageLayer, ShutDownWithEventModeOneRemovesNativeViewsOnly) {
   EXPECT_EQ(v.host->unregisters, 1);
 }
 
+TEST(PageLayer, RetiringAPageRemovesItsNativeViewsAndTwoAlsoItsDragTypes) {
+  struct Case { uint32_t kind; uint32_t graphics_left; int unregisters; };
+  const Case cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 1, 0}, {0, 1, 0}};
+  for (const Case &c : cases) {
+    Page_View v;
+    ZQ_Ref<KOT_Graphic_Master> native_graphic((new KOT_Graphic_Master)->KOF_init());
+    v.page->embedded_view_graphics->KOF_object_array_append_element(native_graphic.get());
+    v.page->KOT_change_event_mode(KOT_EVENT_MODE_ALL);
+    v.page->KOT_retire_page_layer(c.kind);
+    EXPECT_EQ(v.page->embedded_view_graphics->length, c.graphics_left) << c.kind;
+    EXPECT_EQ(v.host->unregisters, c.unregisters) << c.kind;
+    v.page->embedded_view_graphics->KOF_remove_all_elements();
+  }
+}
+
 TEST(DisplayLayer, WithoutARootLayerBothDrawPassesStillClipAndPaintNothing) {
   Page_View v;
   ZQ_Ref<ZQT_Layer_Context> context(static_cast<ZQT_Layer_Context *>((new ZQT_Layer_Context)->KOF_init()));
@@ -530,6 +545,19 @@ TEST(AnimationLayer, ProgramsCompileOnceAndAFailedCompileStopsTheRuns) {
     EXPECT_EQ(a.layer->get_KOT_last_run_state(), c.run) << c.text;
     EXPECT_EQ(a.layer->get_KOT_execution_count(), c.executions) << c.text;
     EXPECT_EQ(a.layer->get_KOT_last_step_time(), ZQP_clock_now());
+  }
+}
+
+TEST(AnimationLayer, ASilentLayerKeepsTheFaultsOfItsNextContextsOffStandardError) {
+  for (uint8_t silent : {0, 1}) {
+    Animated_View a;
+    ZQ_Ref<KOF_String> text(owned("int x = ;;( ]"));
+    a.layer->set_KOT_program_text(text.get());
+    a.layer->set_KOT_fault_output_silent(silent);
+    a.layer->KOT_reset_script_context();
+    const std::string said = stderr_of([&] { a.layer->KOT_perform_animation_step(); });
+    EXPECT_EQ(a.layer->get_KOT_compile_state(), KOT_PROGRAM_COMPILE_FAILED);
+    EXPECT_EQ(said.empty(), silent == 1) << said;
   }
 }
 

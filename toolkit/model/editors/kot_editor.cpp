@@ -117,6 +117,10 @@ void KOT_Editor::KOT_detach_editors_from_object_user_facility(ZQ_Root *object, Z
   KOT_detach_editors_of_editor_class(KOF_class_record(), object, facility);
 }
 
+void KOT_Editor::KOT_release_editors_of_facility(ZQ_Root *graphic, ZQ_Root *facility) {
+  KOT_release_editors_of_editor_record(KOF_class_record(), graphic, facility);
+}
+
 void KOT_Editor::KOT_show_object_with_user_facility(ZQ_Root *object, ZQ_Root *facility) {
   KOT_show_object_with_editor_class(KOF_class_record(), object, facility);
 }
@@ -154,6 +158,21 @@ extern "C" void KOT_show_object_with_editor_class(ZQ_Class *editor_class, ZQ_Roo
 }
 
 extern "C" void KOT_detach_editors_of_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility) {
+  if (!editor_class || !facility) return;
+  // A class with its own release (one not inherited from the editor base)
+  // is asked through it.
+  static const ZQ_Selector release = ZQ_SEL("KOT_release_editors_of:facility:");
+  const ZQ_Method_Entry *own = editor_class->KOF_class_method_for_selector(release);
+  if (own && own != KOT_Editor::KOF_class_record()->KOF_class_method_for_selector(release) &&
+      own->argument_count() == 2) {
+    void *args[2] = {&object, &facility};
+    own->invoke(nullptr, args, nullptr);
+    return;
+  }
+  KOT_release_editors_of_editor_record(editor_class, object, facility);
+}
+
+extern "C" void KOT_release_editors_of_editor_record(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility) {
   if (!editor_class || !facility) return;
   const ZQ_Method_Entry *entry =
       editor_class->KOF_class_method_for_selector(ZQ_SEL("get_KOT_class_editor_information"));

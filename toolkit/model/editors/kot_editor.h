@@ -61,6 +61,10 @@ class KOT_Editor : public ZQ_Root {
   uint8_t kind_change_in_progress = 0;
   // 1 when the main selector belongs into the inspector's selector strip.
   uint8_t is_strip_editor = 0;
+  // 1 while the editor shows a part of another editor's graphic, opened
+  // from that editor (its parent, the linked editor); cleared when the
+  // facility hands the editor out again.
+  uint8_t is_child_editor = 0;
 
   // The designated initialiser.
   virtual KOT_Editor *KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index);
@@ -74,6 +78,11 @@ class KOT_Editor : public ZQ_Root {
   // Detaches the editors of every component class of this class's record
   // from a departing object (nothing without a record).
   static void KOT_detach_editors_from_object_user_facility(ZQ_Root *object, ZQ_Root *facility);
+  // The editors of every component class of this class's record that edit
+  // the graphic forget it (the facility's KOT_release_editors_of_class:
+  // graphic: per class). Editor classes whose graphics own inspected parts
+  // declare their own, which releases those parts' editors too.
+  static void KOT_release_editors_of_facility(ZQ_Root *graphic, ZQ_Root *facility);
   // Has the facility show the object with an editor of every component
   // class of this class's record, through the facility's inspector
   // controller (nothing without a record or a facility).
@@ -176,6 +185,12 @@ class KOT_Editor : public ZQ_Root {
   // The facility's names of the link flag and the linked editor.
   void set_KOT_editor_flag(uint8_t value) { set_KOT_is_linked(value); }
   void set_KOT_editor_auxiliary(ZQ_Root *value) { set_KOT_linked_editor(value); }
+  // An editor opened from another one: the child flag and the parent (the
+  // linked editor; its changes go to the parent only with the link flag).
+  uint8_t get_KOT_is_child_editor() { return is_child_editor; }
+  void set_KOT_is_child_editor(uint8_t value) { is_child_editor = value ? 1 : 0; }
+  ZQ_Root *get_KOT_parent_editor() { return linked_editor; }
+  void set_KOT_parent_editor(ZQ_Root *value) { set_KOT_linked_editor(value); }
   // An edited object that goes away: the editor lets go of it.
   void KOT_release_edited_object(ZQ_Root *object) { KOT_forget_object(object); }
   uint8_t get_KOT_has_return_editor() { return has_return_editor; }
@@ -201,7 +216,11 @@ extern "C" {
 // The editors of every component class of `editor_class`'s information
 // record (its class operation get_KOT_class_editor_information) are
 // detached from the object through the facility; nothing without a record.
+// An editor class that declares its own KOT_release_editors_of:facility:
+// is asked through it instead.
 void KOT_detach_editors_of_editor_class(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
+// The walk itself, without asking the class.
+void KOT_release_editors_of_editor_record(ZQ_Class *editor_class, ZQ_Root *object, ZQ_Root *facility);
 // The same walk showing the object: the facility's editor of each component
 // class for the object (KOT_editor_of_class:for_object:) is shown by the
 // facility's inspector controller (KOT_show_object:editor:).

@@ -49,6 +49,9 @@ class KOT_Graphic_Draw : public KOT_Edit_Object {
   void set_KOT_does_draw_when_networked(uint8_t value) { does_draw_when_networked = value; }
   uint8_t get_KOT_is_excluded_from_network() const { return is_excluded_from_network; }
   void set_KOT_is_excluded_from_network(uint8_t value) { is_excluded_from_network = value; }
+  // The same flag under the name the network tab reads and writes it by.
+  uint8_t get_KOT_does_exclude_from_network() const { return is_excluded_from_network; }
+  void set_KOT_does_exclude_from_network(uint8_t value) { is_excluded_from_network = value; }
   uint8_t get_KOT_is_networked() const { return is_networked; }
   void set_KOT_is_networked(uint8_t value) { is_networked = value; }
   uint32_t get_KOT_draw_mode() const { return draw_mode; }

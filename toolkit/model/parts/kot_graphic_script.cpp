@@ -131,6 +131,9 @@ void KOT_Graphic_Script::make_context() {
       !KOT_send_for(layer, "get_KOT_protective_security", 'I', &layer_protection))
     layer_protection = 0;
   script_context->set_KOM_protective_security(std::max(layer_protection, k_book_protection));
+  uint8_t silent = 0;
+  if (layer && KOT_send_for(layer, "get_KOT_fault_output_silent", 'C', &silent) && silent)
+    KOT_silence_script_faults(script_context);
 }
 
 void KOT_Graphic_Script::KOT_reset_script_context() {
@@ -156,6 +159,12 @@ uint8_t KOT_run_script_program(KOM_Global *context) {
   // Nothing compiled (an empty program): a run that has nothing to do.
   if (!context->get_KOM_root_node()) return 1;
   return context->KOM_execute_node(thread);
+}
+
+void KOT_silence_script_faults(KOM_Global *context) {
+  if (!context) return;
+  if (KOS_Fault_List *compiler = context->get_KOM_compiler_faults()) compiler->set_KOF_printing_enabled(0);
+  if (XBI_Fault_List *runtime = context->get_KOM_runtime_faults()) runtime->set_KOF_printing_enabled(0);
 }
 
 uint8_t KOT_Graphic_Script::KOT_compile_program() {

@@ -134,3 +134,6 @@ extern "C" void KOT_graphic_script_class_setup(int32_t mode);
 // without a thread, YES when nothing was compiled (an empty program).
 uint8_t KOT_compile_script_program(KOM_Global *context, KOF_String *program_text);
 uint8_t KOT_run_script_program(KOM_Global *context);
+// Keeps the context's compiler and run-time faults off the standard error
+// stream (they are still counted and recorded).
+void KOT_silence_script_faults(KOM_Global *context);

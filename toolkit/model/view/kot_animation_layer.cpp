@@ -249,22 +249,23 @@ void KOT_Animation_Layer::set_KOT_public_object(ZQ_Root *value) {
 namespace {
 // A new interpreter context over the user facility of the view's document,
 // with the layer's protective security.
-KOM_Global *new_script_context(ZQ_Root *view_master, uint32_t protective_security) {
+KOM_Global *new_script_context(ZQ_Root *view_master, uint32_t protective_security, uint8_t silent) {
   ZQ_Root *facility = kot_view_document_facility(document_of(view_master));
   KOM_Global *context = (new KOM_Global)->KOM_init_with_context_mode(facility, KOM_MODE_INTERPRETER);
   if (context) context->set_KOM_protective_security(protective_security);
+  if (context && silent) KOT_silence_script_faults(context);
   return context;
 }
 }  // namespace
 
 void KOT_Animation_Layer::KOT_reset_script_context() {
   ZQ_RELEASE(script_context);
-  script_context = new_script_context(view_master, protective_security);
+  script_context = new_script_context(view_master, protective_security, fault_output_silent);
   compile_state = KOT_PROGRAM_NOT_COMPILED;
 }
 
 uint8_t KOT_Animation_Layer::KOT_compile_program() {
-  if (!script_context) script_context = new_script_context(view_master, protective_security);
+  if (!script_context) script_context = new_script_context(view_master, protective_security, fault_output_silent);
   return KOT_compile_script_program(script_context, program_text);
 }
 

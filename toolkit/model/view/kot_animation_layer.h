@@ -129,6 +129,9 @@ class KOT_Animation_Layer : public KOT_View_Layer {
   uint32_t last_run_state = KOT_PROGRAM_NOT_RUN;
   // Given to every new script context.
   uint32_t protective_security = 0;
+  // 1: script contexts made afterwards keep their faults off the standard
+  // error stream (pages served to web browsers).
+  uint8_t fault_output_silent = 0;
   uint8_t timer_running = 0;
   KOM_Global *script_context = nullptr;  // owned
   double last_step_time = 0;
@@ -182,6 +185,8 @@ class KOT_Animation_Layer : public KOT_View_Layer {
   void set_KOT_last_run_state(uint32_t value) { last_run_state = value; }
   uint32_t get_KOT_protective_security() const { return protective_security; }
   void set_KOT_protective_security(uint32_t value) { protective_security = value; }
+  uint8_t get_KOT_fault_output_silent() const { return fault_output_silent; }
+  void set_KOT_fault_output_silent(uint8_t value) { fault_output_silent = value; }
   uint8_t get_KOT_is_timer_running() const { return timer_running; }
   uint8_t get_KOT_is_timer_armed() const { return timer_running; }
   void set_KOT_is_timer_running(uint8_t value) { timer_running = value; }

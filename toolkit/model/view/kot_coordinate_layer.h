@@ -71,6 +71,10 @@ class KOT_Display_Layer : public KOT_View_Layer {
   void set_KOT_is_opaque(uint8_t value) { is_opaque = value; }
   uint8_t get_KOT_forces_full_display() const { return forces_full_display; }
   void set_KOT_forces_full_display(uint8_t value) { forces_full_display = value; }
+  // The same flag as seen by whoever needs every page redisplay marked on
+  // the host view at once rather than deferred.
+  uint8_t get_KOT_displays_immediately() const { return forces_full_display; }
+  void set_KOT_displays_immediately(uint8_t value) { forces_full_display = value; }
   ZQ_Root *get_KOT_host_view() const { return host_view; }
   void set_KOT_host_view(ZQ_Root *value) { host_view = value; }
   uint8_t get_KOT_shows_network() const { return shows_network; }

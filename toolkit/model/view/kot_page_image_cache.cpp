@@ -340,6 +340,13 @@ void KOT_Page_Image_Cache::KOT_set_caching_mode(uint32_t mode) {
   }
 }
 
+void KOT_Page_Image_Cache::KOT_reset_page_image_cache() {
+  // A render under way writes its image when it is delivered: leave it be.
+  if (outstanding_tasks.load() != 0) return;
+  KOT_clear_focus_caching();
+  if (chain_state == KOT_CHAIN_ALL_CACHED) chain_state = KOT_CHAIN_IDLE;
+}
+
 // ---- Images ----
 
 ZQ_Root *KOT_Page_Image_Cache::KOT_image_of_graphic(ZQ_Root *graphic) {

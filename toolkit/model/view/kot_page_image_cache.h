@@ -114,6 +114,10 @@ class KOT_Page_Image_Cache : public ZQ_Root {
   virtual void KOT_cache_focus_with_data(ZQ_Root *graphic, ZQ_Root *focus);
   virtual void KOT_clear_focus_caching();
   virtual void KOT_set_caching_mode(uint32_t mode);
+  // Drops the cached page images and the chain (the page draws live until
+  // it is cached again); nothing while a render is under way or when
+  // nothing was cached.
+  virtual void KOT_reset_page_image_cache();
 
   // ---- Images ----
   // A new image object of the graphic (owned by the caller): its cached

@@ -203,6 +203,13 @@ class KOT_Page_Layer : public KOT_View_Layer {
   virtual void KOT_center_on_rectangle(KOT_Rectangle rectangle);
   virtual void KOT_page_will_detach(uint32_t kind);
   void KOT_shut_down_view(uint32_t kind) { KOT_page_will_detach(kind); }
+  // A page whose document is being dropped while its view stays (an
+  // inspector's gallery): 1 stops the pending work and removes the views
+  // hosted for adapter graphics, 2 also unregisters the dragged types;
+  // other kinds do nothing.
+  void KOT_retire_page_layer(uint32_t kind) {
+    if (kind == KOT_SHUT_DOWN_CLOSE || kind == KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER) KOT_page_will_detach(kind);
+  }
   virtual void KOT_release_page_layers();
   void KOT_clear_active_layer() { KOT_release_page_layers(); }
   virtual void KOT_host_view_did_move_to_window();
