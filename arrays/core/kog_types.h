@@ -99,10 +99,23 @@ struct KOG_Box3D {
   KOG_Point3D second;
 };
 
+// A plane box of doubles where the code speaks of boxes rather than
+// rectangles (bounds, frames, projected extents): the same record as
+// KOG_Rect, first the minimum corner and second the maximum.
+using KOG_Box = KOG_Rect;
+
+// The three rotation angles of a 3-D view, in radians: yaw (phi, about z),
+// pitch (theta, about the turned y) and roll (psi, about the turned x).
+struct KOG_Angles3D {
+  double phi;
+  double theta;
+  double psi;
+};
+
 static_assert(sizeof(KOG_Point) == 16 && sizeof(KOG_Float_Point) == 8);
 static_assert(sizeof(KOG_Float_Point_Pair) == 16 && sizeof(KOG_Float_Bezier_Segment) == 24);
 static_assert(sizeof(KOG_Bezier_Segment) == 48 && sizeof(KOG_Rect) == 32);
-static_assert(sizeof(KOG_Float3) == 12 && sizeof(KOG_Point3D) == 24);
+static_assert(sizeof(KOG_Float3) == 12 && sizeof(KOG_Point3D) == 24 && sizeof(KOG_Angles3D) == 24);
 static_assert(sizeof(KOG_Byte_Quad) == 4 && sizeof(KOG_Color_Record) == 56);
 
 // Ordered finds, ordered inserts and sorts take the foundation's

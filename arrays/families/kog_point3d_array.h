@@ -24,7 +24,13 @@
   /* The points of another array (the count follows it). */ \
   void KOG_point3d_array_copy_from(KOG_Point3D_Array_Algorithms *other); \
   /* One point before the index (at most the count; beyond it, refused). */ \
-  void KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point);
+  void KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point); \
+  /* The point into the inclusive range (first | last << 32), cut at the */ \
+  /* count; nothing when last < first. */ \
+  void KOG_point3d_array_fill_range_with(KOF_Index_Range range, KOG_Point3D point);
+#define KOG_STORAGE_EXTRA \
+  /* The points of another array before the index (past the count: appended). */ \
+  void KOG_point3d_array_insert_array_at(KOG_Point3D_Array_Algorithms *other, uint32_t index);
 // <spelled-out "arrays/core/kog_array_family.inc">
 class KOG_Point3D_Array_Algorithms;
 class KOG_Point3D_Array;
@@ -171,6 +177,9 @@ class KOG_Point3D_Array_Algorithms : public KOG_Point3D_Array_Interface {
   void KOG_point3d_array_copy_from(KOG_Point3D_Array_Algorithms *other);
   /* One point before the index (at most the count; beyond it, refused). */
   void KOG_point3d_array_insert_at(uint32_t index, KOG_Point3D point);
+  /* The point into the inclusive range (first | last << 32), cut at the */
+  /* count; nothing when last < first. */
+  void KOG_point3d_array_fill_range_with(KOF_Index_Range range, KOG_Point3D point);
 
  protected:
   // Whether n elements may be written from the start of the storage: the
@@ -245,6 +254,8 @@ class KOG_Point3D_Array : public KOG_Point3D_Array_Algorithms {
 
   uint32_t get_KOF_capacity() const override { return capacity; }
   void set_KOF_capacity(uint32_t n) override { capacity = n; }
+  /* The points of another array before the index (past the count: appended). */
+  void KOG_point3d_array_insert_array_at(KOG_Point3D_Array_Algorithms *other, uint32_t index);
 
  protected:
   bool KOG_make_room_for(uint32_t n, const char *selector) override;

@@ -264,3 +264,11 @@ void KOG_Point3D_Array_Algorithms::KOG_point3d_array_insert_at(uint32_t index, K
   elements[index] = point;
   ++count;
 }
+
+void KOG_Point3D_Array_Algorithms::KOG_point3d_array_fill_range_with(KOF_Index_Range range, KOG_Point3D point) {
+  KOG_fill_range_with_point3d(range, point);
+}
+
+void KOG_Point3D_Array::KOG_point3d_array_insert_array_at(KOG_Point3D_Array_Algorithms *other, uint32_t index) {
+  if (other) KOG_insert_point3d_array_at_index(other, index);
+}

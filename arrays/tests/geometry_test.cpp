@@ -228,6 +228,29 @@ TEST(SpaceGeometry, PointArrayInsertAndCopyUnderTheDataGraphicsNames) {
   EXPECT_EQ(copy->KOG_finite_bounds3d(&box), 2u);
   expect_near(box.second, 39, 0, 0);
   copy->KOF_release();
+
+  // Range fills and array inserts on {0, 1, 2, 3} (x values after each):
+  // a fill is cut at the count, a reversed range changes nothing, and an
+  // insert past the count appends.
+  const struct {
+    bool insert;
+    uint32_t first, last;
+    std::vector<double> xs;
+  } edits[] = {{false, 1, 2, {0, 9, 9, 3}}, {false, 2, 9, {0, 1, 9, 9}}, {false, 3, 1, {0, 1, 2, 3}},
+               {true, 1, 0, {0, 7, 8, 1, 2, 3}}, {true, 9, 0, {0, 1, 2, 3, 7, 8}}};
+  auto *block = (new KOG_Point3D_Array)->KOF_init();
+  block->KOG_append_point3d({7, 0, 0});
+  block->KOG_append_point3d({8, 0, 0});
+  for (const auto &e : edits) {
+    auto *a = (new KOG_Point3D_Array)->KOF_init();
+    for (int i = 0; i < 4; ++i) a->KOG_append_point3d({double(i), 1, 2});
+    if (e.insert) a->KOG_point3d_array_insert_array_at(block, e.first);
+    else a->KOG_point3d_array_fill_range_with(KOF_make_range(e.first, e.last), {9, 9, 9});
+    ASSERT_EQ(a->count, e.xs.size()) << e.first;
+    for (uint32_t i = 0; i < a->count; ++i) EXPECT_EQ(a->elements[i].x, e.xs[i]) << e.first << " " << i;
+    a->KOF_release();
+  }
+  block->KOF_release();
   grown->KOF_release();
 }
 

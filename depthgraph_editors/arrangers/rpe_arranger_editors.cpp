@@ -32,7 +32,7 @@
 #include <cstring>
 #include <string>
 
-ZQ_DEFINE_CLASS(RPE_Arranger_Editor, HKE_Graphic_Geometry_Editor, {}, {})
+ZQ_DEFINE_CLASS(RPE_Arranger_Editor, HKE_Arranger_Editor, {}, {})
 ZQ_DEFINE_CLASS(RPE_Scatter3D_Arranger_Editor, RPE_Arranger_Editor, {}, {})
 ZQ_DEFINE_CLASS(RPE_Point_Map3D_Arranger_Editor, RPE_Arranger_Editor, {}, {})
 
@@ -88,53 +88,24 @@ uint32_t RPE_palette_color_type_of_item(uint32_t item) {
 
 RPE_Arranger_Editor *RPE_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t index) {
   RPE_arranger_editor_class_setup(1);
-  HKE_Graphic_Geometry_Editor::KOT_init_with_user_facility_index(facility, index);
-  table_data = nullptr;
-  x_column = y_column = label_column = reverse_key_column = z_column = -1;
-  x_axis_unit = y_axis_unit = z_axis_unit = KOF_Unit{0, 0};
+  HKE_Arranger_Editor::KOT_init_with_user_facility_index(facility, index);
+  z_column_index = -1;
+  z_axis_unit = KOF_Unit{0, 0};
   none_refused = 1;
   return this;
-}
-
-RPE_Arranger_Editor::~RPE_Arranger_Editor() { ZQ_RELEASE(legend_surrogate); }
-
-void RPE_Arranger_Editor::make_legend_surrogate() {
-  HKE_Graphic_Geometry_Editor::HKE_create_surrogates();
-  ZQ_RELEASE(legend_surrogate);
-  legend_surrogate = static_cast<HKE_Arranger_Legend_Editor_Surrogate *>(
-      HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
-          HKE_Arranger_Legend_Editor_Surrogate::KOF_class_record(), this, 0));
 }
 
 void RPE_Arranger_Editor::attach_kind(ZQ_Root *object) {
   RPE_Arranger_Editor::KOT_attach_to_graphic(object);
   HKE_bind_shown_data_text_coder(this, object, "get_HKE_data_companion");
-  if (legend_surrogate) legend_surrogate->HKE_attach_to_arranger_inspector(this);
-}
-
-void RPE_Arranger_Editor::HKE_configure_controls() {
-  HKE_Graphic_Geometry_Editor::HKE_configure_controls();
-  if (legend_surrogate) legend_surrogate->HKE_configure_controls();
 }
 
 void RPE_Arranger_Editor::HKE_update_controls() {
-  HKE_Graphic_Geometry_Editor::HKE_update_controls();
-  if (legend_surrogate) legend_surrogate->HKE_update_controls();
-}
-
-void RPE_Arranger_Editor::HKE_clear_host_view() {
-  HKE_Graphic_Geometry_Editor::HKE_clear_host_view();
-  if (legend_surrogate) legend_surrogate->HKE_clear_host_view();
-}
-
-void RPE_Arranger_Editor::KOT_detach_from_graphic() {
-  if (legend_surrogate) legend_surrogate->KOT_detach_from_graphic();
-  HKE_Graphic_Geometry_Editor::KOT_detach_from_graphic();
-}
-
-void RPE_Arranger_Editor::KOT_release_edit_part() {
-  if (legend_surrogate) legend_surrogate->KOT_release_edit_part();
-  HKE_Graphic_Geometry_Editor::KOT_release_edit_part();
+  HKE_Arranger_Editor::HKE_update_controls();
+  if (HK_Popup_Button_Qualifier *popup = rpe_arr_popup(z_column_index_popup)) {
+    popup->set_HK_popup_option(0);
+    popup->set_HK_delegate(this);
+  }
 }
 
 ZQ_Class *RPE_Arranger_Editor::get_KOT_edited_class() { return HK_Group::KOF_class_record(); }
@@ -150,16 +121,10 @@ KOF_String *RPE_Arranger_Editor::HKE_overview_template_name() {
 }
 
 void RPE_Arranger_Editor::HKE_bind_controls() {
-  HKE_Graphic_Geometry_Editor::HKE_bind_controls();
+  HKE_Arranger_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  control_registry->KOI_register_component_length_outlet_action("x_column_index_pub", 18, &x_column_index_popup,
-                                                                ZQ_SEL("HKE_x_column_action:"));
-  control_registry->KOI_register_component_length_outlet_action("y_column_index_pub", 18, &y_column_index_popup,
-                                                                ZQ_SEL("HKE_y_column_action:"));
   control_registry->KOI_register_component_length_outlet_action("z_column_index_pub", 18, &z_column_index_popup,
                                                                 ZQ_SEL("RPE_z_column_action:"));
-  control_registry->KOI_register_component_length_outlet_action("palette_colors_pub", 18, &palette_colors_popup,
-                                                                ZQ_SEL("HKE_palette_colors_action:"));
 }
 
 void RPE_Arranger_Editor::HKE_build_tabs() {
@@ -178,56 +143,61 @@ void RPE_Arranger_Editor::HKE_build_tabs() {
   host->HKE_add_tab_template_group_title_selector(name.get(), 1, title.get(),
                                                    KOF_selector_from_name("HKE_update_main_page"));
   host->HKE_install_tabs();
-  if (legend_surrogate) legend_surrogate->set_HKE_tab_host(host);
+  if (HKE_Arranger_Legend_Editor_Surrogate *legend = get_HKE_legend_surrogate()) legend->set_HKE_tab_host(host);
 }
 
 void RPE_Arranger_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
-  HKE_Graphic_Geometry_Editor::KOT_attach_to_graphic(object);
+  HKE_Arranger_Editor::KOT_attach_to_graphic(object);
   auto *mapping = dynamic_cast<RP_Perspective_Mapping *>(coordinate_mapping);
-  x_axis_unit = mapping ? mapping->get_RP_x_unit() : KOF_Unit{0, 0};
-  y_axis_unit = mapping ? mapping->get_RP_y_unit() : KOF_Unit{0, 0};
+  x_column_unit = mapping ? mapping->get_RP_x_unit() : KOF_Unit{0, 0};
+  y_column_unit = mapping ? mapping->get_RP_y_unit() : KOF_Unit{0, 0};
   z_axis_unit = mapping ? mapping->get_RP_z_unit() : KOF_Unit{0, 0};
-  HKE_read_arranger();
+  HKE_read_arranger_settings();
 }
 
 void RPE_Arranger_Editor::HK_control_did_begin_panel(ZQ_Root *sender) {
   if (HKE_shape_sender_is(sender, z_column_index_popup)) RPE_update_z_column_titles();
-  else if (HKE_shape_sender_is(sender, x_column_index_popup)) HKE_update_x_column_popup();
-  else if (HKE_shape_sender_is(sender, y_column_index_popup)) HKE_update_y_column_popup();
-  else HKE_Graphic_Geometry_Editor::HK_control_did_begin_panel(sender);
+  else HKE_Arranger_Editor::HK_control_did_begin_panel(sender);
 }
 
 void RPE_Arranger_Editor::HKE_update_main_page() {
-  HKE_read_arranger();
-  HKE_update_x_column_popup();
-  HKE_update_y_column_popup();
+  HKE_read_arranger_settings();
+  if (x_column_index_popup) HKE_fill_x_column_popup();
+  if (y_column_index_popup) HKE_fill_y_column_popup();
   if (z_column_index_popup) RPE_update_z_column_titles();
+  if (color_index_type_popup) HKE_show_color_index_type();
 }
 
 RP_Table3D_Listing *RPE_Arranger_Editor::edited_listing() const {
   return source_part ? dynamic_cast<RP_Table3D_Listing *>(source_part->get_KOT_arranger()) : nullptr;
 }
 
-void RPE_Arranger_Editor::HKE_read_arranger() {
+uint32_t RPE_Arranger_Editor::arranger_color_index_type(KOT_Arranger *arranger) {
+  auto *listing = dynamic_cast<RP_Table3D_Listing *>(arranger);
+  return listing ? listing->get_RP_palette_color_type() : 0;
+}
+
+void RPE_Arranger_Editor::HKE_read_arranger_settings() {
   if (source_part && source_part->get_KOT_arranger()) return;
-  table_data = nullptr;
-  x_column = y_column = label_column = reverse_key_column = z_column = -1;
+  associated_table = nullptr;
+  x_column_index = y_column_index = label_column_index = reverse_key_column_index = z_column_index = -1;
 }
 
 void RPE_Arranger_Editor::read_listing_columns() {
-  RPE_Arranger_Editor::HKE_read_arranger();
+  RPE_Arranger_Editor::HKE_read_arranger_settings();
   RP_Table3D_Listing *listing = edited_listing();
   if (!listing) return;
-  table_data = dynamic_cast<HK_Table_Edit *>(listing->get_HK_listing_table());
-  x_column = rpe_arr_column(listing->get_RP_x_column());
-  y_column = rpe_arr_column(listing->get_RP_y_column());
-  label_column = -1;
-  z_column = rpe_arr_column(listing->get_RP_z_column());
+  associated_table = dynamic_cast<HK_Table_Edit *>(listing->get_HK_listing_table());
+  x_column_index = rpe_arr_column(listing->get_RP_x_column());
+  y_column_index = rpe_arr_column(listing->get_RP_y_column());
+  label_column_index = -1;
+  z_column_index = rpe_arr_column(listing->get_RP_z_column());
 }
 
-void RPE_Arranger_Editor::fill_column_popup(ZQ_Root *control, int32_t *column, KOF_Unit axis_unit, bool none_enabled) {
+void RPE_Arranger_Editor::fill_axis_popup(ZQ_Root *control, int32_t *column, KOF_Unit axis_unit, bool none_enabled) {
   HK_Popup_Button_Qualifier *popup = rpe_arr_popup(control);
   if (popup) popup->HK_remove_all_items();
+  HK_Table_Edit *table_data = associated_table;
   if (!table_data) {
     if (popup) {
       ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("N/A"));
@@ -267,29 +237,19 @@ void RPE_Arranger_Editor::fill_column_popup(ZQ_Root *control, int32_t *column, K
   popup->HK_select_item_at_index(uint32_t(*column + 1));
 }
 
-void RPE_Arranger_Editor::HKE_update_x_column_popup() {
-  fill_column_popup(x_column_index_popup, &x_column, x_axis_unit, none_refused == 0);
+void RPE_Arranger_Editor::HKE_fill_x_column_popup() {
+  fill_axis_popup(x_column_index_popup, &x_column_index, x_column_unit, none_refused == 0);
 }
-void RPE_Arranger_Editor::HKE_update_y_column_popup() {
-  fill_column_popup(y_column_index_popup, &y_column, y_axis_unit, none_refused == 0);
+void RPE_Arranger_Editor::HKE_fill_y_column_popup() {
+  fill_axis_popup(y_column_index_popup, &y_column_index, y_column_unit, none_refused == 0);
 }
 void RPE_Arranger_Editor::RPE_update_z_column_titles() {
-  fill_column_popup(z_column_index_popup, &z_column, z_axis_unit, false);
-}
-
-void RPE_Arranger_Editor::HKE_x_column_action(ZQ_Root *sender) {
-  x_column = rpe_arr_chosen(sender, x_column_index_popup);
-  HKE_apply_arranger_columns();
-}
-
-void RPE_Arranger_Editor::HKE_y_column_action(ZQ_Root *sender) {
-  y_column = rpe_arr_chosen(sender, y_column_index_popup);
-  HKE_apply_arranger_columns();
+  fill_axis_popup(z_column_index_popup, &z_column_index, z_axis_unit, false);
 }
 
 void RPE_Arranger_Editor::RPE_z_column_action(ZQ_Root *sender) {
-  z_column = rpe_arr_chosen(sender, z_column_index_popup);
-  HKE_apply_arranger_columns();
+  z_column_index = rpe_arr_chosen(sender, z_column_index_popup);
+  HKE_apply_column_choice();
 }
 
 void RPE_Arranger_Editor::make_listing(ZQ_Class *kind) {
@@ -298,16 +258,17 @@ void RPE_Arranger_Editor::make_listing(ZQ_Class *kind) {
   if (!listing) return;
   listing->KOF_init();
   listing->set_KOT_master(dynamic_cast<KOT_Graphic_Master *>(edited_object));
-  listing->set_RP_x_column(rpe_arr_listing_column(x_column));
-  listing->set_RP_y_column(rpe_arr_listing_column(y_column));
-  listing->set_RP_z_column(rpe_arr_listing_column(z_column));
-  listing->set_HK_listing_table(table_data);
+  listing->set_RP_x_column(rpe_arr_listing_column(x_column_index));
+  listing->set_RP_y_column(rpe_arr_listing_column(y_column_index));
+  listing->set_RP_z_column(rpe_arr_listing_column(z_column_index));
+  listing->set_HK_listing_table(associated_table);
   listing->HK_did_update_data(HK_LISTING_UPDATE_REBIND);
   source_part->set_KOT_arranger(listing);  // the source part holds the listing
 }
 
 void RPE_Arranger_Editor::apply_listing_columns() {
   RP_Table3D_Listing *listing = edited_listing();
+  HK_Table_Edit *table_data = associated_table;
   if (!listing || !table_data) return;
   HKE_begin_change();
   int32_t last_changed = -1;
@@ -315,9 +276,9 @@ void RPE_Arranger_Editor::apply_listing_columns() {
     uint32_t old_column;
     int32_t new_column;
     void (RP_Table3D_Listing::*set)(uint32_t);
-  } axes[] = {{listing->get_RP_x_column(), x_column, &RP_Table3D_Listing::set_RP_x_column},
-              {listing->get_RP_y_column(), y_column, &RP_Table3D_Listing::set_RP_y_column},
-              {listing->get_RP_z_column(), z_column, &RP_Table3D_Listing::set_RP_z_column}};
+  } axes[] = {{listing->get_RP_x_column(), x_column_index, &RP_Table3D_Listing::set_RP_x_column},
+              {listing->get_RP_y_column(), y_column_index, &RP_Table3D_Listing::set_RP_y_column},
+              {listing->get_RP_z_column(), z_column_index, &RP_Table3D_Listing::set_RP_z_column}};
   for (const Rpe_Arr_Axis &axis : axes) {
     const uint32_t wanted = rpe_arr_listing_column(axis.new_column);
     if (axis.old_column == wanted) continue;
@@ -350,7 +311,7 @@ void RPE_Arranger_Editor::apply_listing_columns() {
 
 void RPE_Arranger_Editor::set_palette_from_item(uint32_t item) {
   const uint32_t type = RPE_palette_color_type_of_item(item);
-  HKE_shape_set_undo_title(this, "Use Palette Colors Arranger", HKE_HISTORY_DEFAULT);
+  set_action_name("Use Palette Colors Arranger");
   HKE_begin_change();
   if (RP_Table3D_Listing *listing = edited_listing()) {
     listing->set_RP_palette_color_type(type);
@@ -374,10 +335,10 @@ KOF_String *RPE_Scatter3D_Arranger_Editor::HKE_overview_template_name() {
   return name;
 }
 
-void RPE_Scatter3D_Arranger_Editor::HKE_make_arranger() { make_listing(RP_Scatter3D_Table::KOF_class_record()); }
+void RPE_Scatter3D_Arranger_Editor::HKE_create_arranger_if_needed() { make_listing(RP_Scatter3D_Table::KOF_class_record()); }
 
-void RPE_Scatter3D_Arranger_Editor::HKE_palette_colors_action(ZQ_Root *sender) {
-  set_palette_from_item(HKE_shape_popup_index(sender ? sender : palette_colors_popup));
+void RPE_Scatter3D_Arranger_Editor::HKE_choose_color_index_type(ZQ_Root *sender) {
+  set_palette_from_item(HKE_shape_popup_index(sender ? sender : color_index_type_popup));
 }
 
 // ---- 3-D point map ----
@@ -402,11 +363,11 @@ KOF_String *RPE_Point_Map3D_Arranger_Editor::HKE_overview_template_name() {
   return name;
 }
 
-void RPE_Point_Map3D_Arranger_Editor::HKE_make_arranger() { make_listing(RP_Surface3D_Table::KOF_class_record()); }
+void RPE_Point_Map3D_Arranger_Editor::HKE_create_arranger_if_needed() { make_listing(RP_Surface3D_Table::KOF_class_record()); }
 
-void RPE_Point_Map3D_Arranger_Editor::HKE_palette_colors_action(ZQ_Root *sender) {
+void RPE_Point_Map3D_Arranger_Editor::HKE_choose_color_index_type(ZQ_Root *sender) {
   set_HKE_history_type(RPE_POINT_MAP_PALETTE_CHANGE);
-  set_palette_from_item(HKE_shape_popup_index(sender ? sender : palette_colors_popup));
+  set_palette_from_item(HKE_shape_popup_index(sender ? sender : color_index_type_popup));
 }
 
 void RPE_Point_Map3D_Arranger_Editor::tell_custom_feature(ZQ_Root *control) {
@@ -426,13 +387,13 @@ void RPE_Point_Map3D_Arranger_Editor::tell_custom_feature(ZQ_Root *control) {
   alert->HK_run_for_control(behaviour);
 }
 
-void RPE_Point_Map3D_Arranger_Editor::HKE_x_column_action(ZQ_Root *sender) {
-  RPE_Arranger_Editor::HKE_x_column_action(sender);
+void RPE_Point_Map3D_Arranger_Editor::HKE_choose_x_column(ZQ_Root *sender) {
+  RPE_Arranger_Editor::HKE_choose_x_column(sender);
   tell_custom_feature(sender ? sender : x_column_index_popup);
 }
 
-void RPE_Point_Map3D_Arranger_Editor::HKE_y_column_action(ZQ_Root *sender) {
-  RPE_Arranger_Editor::HKE_y_column_action(sender);
+void RPE_Point_Map3D_Arranger_Editor::HKE_choose_y_column(ZQ_Root *sender) {
+  RPE_Arranger_Editor::HKE_choose_y_column(sender);
   tell_custom_feature(sender ? sender : y_column_index_popup);
 }
 

@@ -376,8 +376,8 @@ void RPE_Perspective_Graph_Inspector::RPE_update_angle_controls() {
   RP_Perspective_Graph *graph = perspective_graph();
   auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
   auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
-  const KOG_Point3D angles = mapping ? mapping->get_RP_angles() : KOG_Point3D{0, 0, 0};
-  const double values[3] = {angles.x, angles.y, angles.z};
+  const KOG_Angles3D angles = mapping ? mapping->get_RP_angles() : KOG_Angles3D{0, 0, 0};
+  const double values[3] = {angles.phi, angles.theta, angles.psi};
   ZQ_Root *const dials[3] = {yaw_dial, pitch_dial, roll_dial};
   ZQ_Root *const steppers[3] = {yaw_stepper, pitch_stepper, roll_stepper};
   for (int i = 0; i < 3; ++i) {
@@ -606,8 +606,8 @@ void RPE_Perspective_Graph_Inspector::angle_action(ZQ_Root *sender, int componen
   begin_titled_change(k_titles[component]);
   if (sender == dial) drag_step(HKE_shape_control_event_kind(dial));
   auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
-  KOG_Point3D angles = mapping ? mapping->get_RP_angles() : KOG_Point3D{0, 0, 0};
-  (component == 0 ? angles.x : component == 1 ? angles.y : angles.z) = value;
+  KOG_Angles3D angles = mapping ? mapping->get_RP_angles() : KOG_Angles3D{0, 0, 0};
+  (component == 0 ? angles.phi : component == 1 ? angles.theta : angles.psi) = value;
   if (mapping) mapping->set_RP_angles(angles);
   if (RP_Perspective_Mapping *view = draw ? draw->get_RP_view_mapping() : nullptr) view->set_RP_angles(angles);
   if (draw) draw->HK_pull_source_data();

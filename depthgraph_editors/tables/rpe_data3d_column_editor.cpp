@@ -167,7 +167,7 @@ bool RPE_Data3D_Column_Editor::grow_to_row(uint32_t row, double fill) {
   if (!HKE_data_row_is_writable(this, row)) return false;
   points->KOF_increase_length_by(row + 1 - n);
   if (points->count != row + 1) return false;
-  for (uint32_t i = n; i <= row; ++i) points->elements[i] = KOG_Point3D{fill, fill, fill};
+  points->KOG_point3d_array_fill_range_with(KOF_make_range(n, row), KOG_Point3D{fill, fill, fill});
   return true;
 }
 
@@ -184,8 +184,8 @@ void RPE_Data3D_Column_Editor::insert_nan_points(uint32_t insert_count, uint32_t
   ZQ_Ref<KOG_Point3D_Array> block((new KOG_Point3D_Array)->KOF_init_with_capacity(insert_count));
   block->KOF_increase_length_by(insert_count);
   if (block->count != insert_count) return;
-  for (uint32_t i = 0; i < insert_count; ++i) block->elements[i] = k_rpe_cells_missing;
-  points->KOG_insert_point3d_array_at_index(block.get(), row);
+  block->KOG_point3d_array_fill_range_with(KOF_make_range(0, insert_count - 1), k_rpe_cells_missing);
+  points->KOG_point3d_array_insert_array_at(block.get(), row);
 }
 
 KOF_Collection *RPE_Data3D_Column_Editor::HK_new_column_for_type(uint32_t) {

@@ -13,8 +13,10 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_point_tag.h"
+#include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -350,7 +352,7 @@ void RPE_Table3D_Inspector::RPE_make_3d_scatter() {
     if (circle->draw_part) circle->draw_part->HK_pull_source_data();
     if (HK_Point_Tag *tags = draw ? draw->get_HK_point_tags() : nullptr) {
       tags->set_HK_marker_graphic(circle);  // the tags take the circle over
-      tags->set_HK_shows_markers(1);
+      tags->set_HK_shows_marker(1);
     } else {
       circle->KOF_release();
     }
@@ -378,6 +380,14 @@ void RPE_Table3D_Inspector::RPE_make_3d_surface() {
       attributes->set_HK_is_stroke_antialiased(0);
       attributes->set_HK_is_fill_antialiased(0);
     }
+  }
+  // The colour table comes from the fill gradient, as when the surface is
+  // read back: left empty, the surface would paint grey levels until then.
+  auto *draw = dynamic_cast<RP_Point_Map3D_Draw *>(surface->draw_part);
+  auto *edit = dynamic_cast<HK_Polygon_Edit *>(surface->edit_part);
+  if (HK_Fill_Gradient *gradient = edit ? edit->get_HK_fill_gradient() : nullptr; gradient && draw) {
+    gradient->HK_fill_color_table(draw->get_HK_color_table());
+    draw->set_HK_is_opaque(gradient->get_HK_is_opaque());
   }
   if (surface->edit_part) {
     surface->edit_part->set_KOT_size_state(2);

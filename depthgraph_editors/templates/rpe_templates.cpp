@@ -71,7 +71,7 @@ const char *const k_rpe_tpl_table_spreadsheet[] = {
     "column_offset_stepper", "row_offset_slider", "row_offset_text_field", "row_offset_stepper", "edit_menu_pub",
     nullptr};
 const char *const k_rpe_tpl_arranger[] = {"x_column_index_pub", "y_column_index_pub", "z_column_index_pub",
-                                          "palette_colors_pub", nullptr};
+                                          "color_index_type_pub", nullptr};
 const char *const k_rpe_tpl_table_graphics[] = {"main_title_text_field", nullptr};
 
 // The registration names of one of the data inspectors' own layouts (the

@@ -183,7 +183,7 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   Perspective_Scene s(false);
   ASSERT_NE(s.graph, nullptr);
   RPE_Perspective_Graph_Inspector &i = *s.inspector;
-  const KOG_Point3D before = s.mapping()->get_RP_angles();
+  const KOG_Angles3D before = s.mapping()->get_RP_angles();
   auto pixels = [&] {
     ZQP_Bitmap bitmap;
     EXPECT_EQ(HK_draw_document_page_pixels(s.document.get(), 1, 240, 240, &bitmap), 1);
@@ -196,16 +196,16 @@ TEST(PerspectiveGraphInspector, YawStepperMovesTheDialAndOneUndoRestoresTheAngle
   i.RPE_yaw_action(i.yaw_stepper);
   EXPECT_EQ(s.history_count(), steps + 1);
   EXPECT_EQ(s.last_history_title(), "Yaw Angle");
-  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().x, yaw);
-  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().y, before.y);
-  EXPECT_DOUBLE_EQ(s.draw()->get_RP_view_mapping()->get_RP_angles().x, yaw);
+  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().phi, yaw);
+  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().theta, before.theta);
+  EXPECT_DOUBLE_EQ(s.draw()->get_RP_view_mapping()->get_RP_angles().phi, yaw);
   EXPECT_DOUBLE_EQ(static_cast<HK_Dial_Behavior *>(i.yaw_dial)->get_HK_angle(), yaw);
   EXPECT_NE(pixels(), drawn_before);
   // A sender that is neither the yaw dial nor its stepper changes nothing.
   i.RPE_yaw_action(i.perspective_text_field);
   EXPECT_EQ(s.history_count(), steps + 1);
   ASSERT_TRUE(s.undo_last());
-  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().x, before.x);
+  EXPECT_DOUBLE_EQ(s.mapping()->get_RP_angles().phi, before.phi);
   EXPECT_EQ(pixels(), drawn_before);
 }
 

@@ -158,7 +158,7 @@ int rpe_book_perspective_yaw(const std::string &folder) {
       if (auto *graph = dynamic_cast<RP_Perspective_Graph *>(list->HK_graphic_at_index(i))) {
         auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
         auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
-        if (mapping && std::fabs(mapping->get_RP_angles().x - yaw) < 1e-12) return true;
+        if (mapping && std::fabs(mapping->get_RP_angles().phi - yaw) < 1e-12) return true;
       }
     std::fprintf(stderr, "the saved book lost the yaw\n");
     return false;

@@ -4,6 +4,7 @@
 // scatters and surfaces made from the table, the relative-points question,
 // the unit and column-type refusals, and the library start-up.
 #include "arrays/families/kog_point3d_array.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "depthgraph_editors/arrangers/rpe_arranger_editors.h"
 #include "editors/datagraphics/hke_arranger_legend_editors.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
@@ -23,6 +24,10 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_charts_book.h"
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_undo_manager.h"
+#include "platform/images/zqp_images.h"
+#include "toolkit/coding/kot_send_by_name.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_graphic_list.h"
@@ -297,6 +302,7 @@ TEST(Table3DInspector, AScatterIsMadeFromThreeColumnsAndASecondOneMayBeRelative)
   EXPECT_EQ(scene.readers(), readers);
   auto *draw = dynamic_cast<RP_Scatter3D_Draw *>(scatter->draw_part);
   ASSERT_TRUE(draw && draw->get_HK_point_tags() && draw->get_HK_point_tags()->get_HK_marker_graphic());
+  EXPECT_EQ(draw->get_HK_point_tags()->get_HK_draws_markers(), 1);
   EXPECT_EQ(scene.inspector->asked(), "");
   EXPECT_EQ(source->get_HK_data_operation(), nullptr);
 
@@ -439,12 +445,12 @@ TEST(Table3DArrangerEditors, ColumnPopUpsOfferNoneOnlyWhereAllowedAndMatchUnits)
   editor->z_column_index_popup = scene.z_popup.get();
   editor->KOT_attach_to_graphic(scatter);
   // Column 1 in metres against an x axis in seconds; column 2 without a unit.
-  editor->x_axis_unit = KOF_Unit{4, 4};
+  editor->x_column_unit = KOF_Unit{4, 4};
   ZQ_Ref<KOT_Number_Validator> metres((new KOT_Number_Validator)->KOF_init_with_value_kind(2));
   metres->set_KOT_dimension_unit(KOF_Unit{1, 11});
   scene.store->HK_set_validator_for_column_type(metres.get(), 0, 2);
   editor->HKE_update_main_page();
-  EXPECT_EQ(editor->get_HKE_x_column(), 0);
+  EXPECT_EQ(editor->get_HKE_x_column_index(), 0);
   EXPECT_EQ(editor->get_RPE_z_column(), 2);
   struct Case {
     HK_Popup_Button_Qualifier *popup;
@@ -461,7 +467,7 @@ TEST(Table3DArrangerEditors, ColumnPopUpsOfferNoneOnlyWhereAllowedAndMatchUnits)
       (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
   ZQ_Ref<HK_Popup_Button_Qualifier> map_x = make_popup();
   map_editor->x_column_index_popup = map_x.get();
-  map_editor->table_data = scene.store;
+  map_editor->associated_table = scene.store;
   map_editor->HKE_update_x_column_popup();
   ASSERT_NE(map_x->HK_item_at_index(0), nullptr);
   EXPECT_EQ(map_x->HK_item_at_index(0)->get_KOI_is_enabled(), 1);
@@ -482,7 +488,7 @@ TEST(Table3DArrangerEditors, ANewYColumnMovesTheArrangerAndPaletteItemsSetTheirT
   ZQ_Ref<HK_Popup_Button_Qualifier> palette = make_popup();
   for (uint32_t i = 0; i < 6; ++i) palette->HK_add_item();
   editor->y_column_index_popup = scene.y_popup.get();
-  editor->palette_colors_popup = palette.get();
+  editor->color_index_type_popup = palette.get();
   editor->KOT_attach_to_graphic(scatter);
   editor->HKE_update_main_page();
   ASSERT_TRUE(arranger_in_column(scene.store, 1, listing));
@@ -507,6 +513,59 @@ TEST(Table3DArrangerEditors, ANewYColumnMovesTheArrangerAndPaletteItemsSetTheirT
   const std::string written = stderr_of([&] { editor->HKE_y_column_action(scene.y_popup.get()); });
   EXPECT_NE(written.find("Arranger not referenced when it should have been."), std::string::npos);
   EXPECT_TRUE(arranger_in_column(scene.store, 1, listing));
+  editor->KOT_release_edit_part();
+}
+
+TEST(Table3DArrangerEditors, OneUndoOfASurfacePaletteChangeRestoresThePagePixelEqual) {
+  Table3D_Scene scene;
+  ASSERT_NE(scene.table, nullptr);
+  scene.three_numeric_columns();
+  scene.choose(0, 1, 2);
+  scene.pick(RPE_TABLE_SURFACE3D);
+  KOT_Graphic_Master *surface = data_list(scene.perspective)->HK_graphic_at_index(0);
+  ASSERT_NE(surface, nullptr);
+  // Undo reaches the history of the graphic focused in the root layer.
+  auto *view = dynamic_cast<KOT_View_Master *>(scene.document->get_KOT_page_widget());
+  ZQ_Root *page = view->get_KOT_page_layer(), *root = nullptr;
+  KOT_send_for(page, "get_HK_root_layer", '@', &root);
+  auto *root_layer = dynamic_cast<KOT_Graphic_Master *>(root);
+  ASSERT_NE(root_layer, nullptr);
+  dynamic_cast<HK_Layer_Edit *>(root_layer->edit_part)->set_HK_focused_graphic(surface);
+  ZQ_Ref<HK_Undo_Manager> undo((new HK_Undo_Manager)->init_HK_with_page_layer(page));
+  ZQ_Ref<RPE_Point_Map3D_Arranger_Editor> editor(static_cast<RPE_Point_Map3D_Arranger_Editor *>(
+      (new RPE_Point_Map3D_Arranger_Editor)->KOT_init_with_user_facility_index(scene.facility.get(), 0)));
+  ZQ_Ref<HK_Popup_Button_Qualifier> palette = make_popup();
+  for (uint32_t i = 0; i < 5; ++i) palette->HK_add_item();
+  editor->color_index_type_popup = palette.get();
+  editor->KOT_attach_to_graphic(surface);
+  auto draw_page = [&] {
+    ZQP_Bitmap bitmap;
+    EXPECT_EQ(HK_draw_document_page_pixels(scene.document.get(), 1, HK_SAMPLE_PAGE_WIDTH / 2,
+                                           HK_SAMPLE_PAGE_HEIGHT / 2, &bitmap),
+              1);
+    return bitmap.pixels;
+  };
+  auto palette_type = [&] {
+    auto *listing = dynamic_cast<RP_Table3D_Listing *>(surface->source_part->get_KOT_arranger());
+    return listing ? listing->get_RP_palette_color_type() : 0xFFFFFFFFu;
+  };
+  // The surface paints the colours of its fill gradient from the start,
+  // as it does once read back (an empty table paints grey levels).
+  auto *draw = dynamic_cast<RP_Point_Map3D_Draw *>(surface->draw_part);
+  ASSERT_NE(draw, nullptr);
+  EXPECT_GT(draw->get_HK_color_table()->count, 0u);
+  const std::vector<uint8_t> before = draw_page();
+  palette->HK_select_item_at_index(4);
+  editor->HKE_palette_colors_action(palette.get());
+  EXPECT_EQ(palette_type(), 100u);
+  ASSERT_EQ(undo->HK_undo(), 1);
+  EXPECT_EQ(palette_type(), 0u);
+  const std::vector<uint8_t> undone = draw_page();
+  ASSERT_EQ(undone.size(), before.size());
+  uint32_t differing = 0;
+  for (size_t i = 0; i < undone.size(); i += 4)
+    if (std::memcmp(&undone[i], &before[i], 4) != 0) ++differing;
+  EXPECT_EQ(differing, 0u);
   editor->KOT_release_edit_part();
 }
 

@@ -34,8 +34,8 @@ class RP_Perspective_Vector_Output : public HK_Web_Representation_Device {
   void set_RP_rotation_center(KOG_Point3D p) { projection.rotation_center = p; }
   KOG_Point3D get_RP_reference_point() const { return projection.reference_point; }
   void set_RP_reference_point(KOG_Point3D p) { projection.reference_point = p; }
-  KOG_Point3D get_RP_angles() const { return projection.angles; }
-  void set_RP_angles(KOG_Point3D a) { projection.angles = a; }
+  KOG_Angles3D get_RP_angles() const { return projection.angles; }
+  void set_RP_angles(KOG_Angles3D a) { projection.angles = a; }
   KOG_Point3D get_RP_eye_point() const { return projection.eye_point; }
   void set_RP_eye_point(KOG_Point3D p) { projection.eye_point = p; }
   double get_RP_projection_distance() const { return projection.projection_distance; }

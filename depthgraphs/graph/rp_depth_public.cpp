@@ -59,7 +59,7 @@ void public3d_rotate_graph(KOT_Graphic_Master *graphic, double phi, double theta
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(graphic);
   auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
   if (!draw) return;
-  const KOG_Point3D angles = {phi, theta, psi};
+  const KOG_Angles3D angles = {phi, theta, psi};
   if (auto *data = dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate())) data->set_RP_angles(angles);
   if (RP_Perspective_Mapping *view = draw->get_RP_view_mapping()) view->set_RP_angles(angles);
   draw->HK_pull_source_data();

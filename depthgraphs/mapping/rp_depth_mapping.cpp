@@ -165,7 +165,7 @@ RP_Perspective_Mapping *RP_Perspective_Mapping::KOF_init() {
   x_unit = y_unit = KOF_make_unit(1, 101);
   data_box = model_box = KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
   rotation_center = reference_point = KOG_Point3D{0, 0, 0};
-  angles = KOG_Point3D{30 * HK_DEGREE_FACTOR, 25 * HK_DEGREE_FACTOR, 0};
+  angles = KOG_Angles3D{30 * HK_DEGREE_FACTOR, 25 * HK_DEGREE_FACTOR, 0};
   transform = RP_rotation_transform(rotation_center, angles);
   inverse_transform = invert(transform);
   eye_point = KOG_Point3D{2000, 0, 0};
@@ -176,10 +176,10 @@ RP_Perspective_Mapping *RP_Perspective_Mapping::KOF_init() {
   return this;
 }
 
-KOG_Affine3D RP_rotation_transform(KOG_Point3D c, KOG_Point3D a) {
-  const double cf = std::cos(a.x), sf = std::sin(a.x);
-  const double ct = std::cos(a.y), st = std::sin(a.y);
-  const double cp = std::cos(a.z), sp = std::sin(a.z);
+KOG_Affine3D RP_rotation_transform(KOG_Point3D c, KOG_Angles3D a) {
+  const double cf = std::cos(a.phi), sf = std::sin(a.phi);
+  const double ct = std::cos(a.theta), st = std::sin(a.theta);
+  const double cp = std::cos(a.psi), sp = std::sin(a.psi);
   KOG_Affine3D t = {ct * cf,
                     ct * sf,
                     -st,
@@ -207,7 +207,7 @@ KOG_Point RP_project_model_point(KOG_Point3D r, KOG_Point3D e, double f) {
   return KOG_Point{r.y, r.z};
 }
 
-void RP_Perspective_Mapping::RP_apply_angles(KOG_Point3D new_angles) {
+void RP_Perspective_Mapping::RP_apply_angles(KOG_Angles3D new_angles) {
   angles = new_angles;
   transform = RP_rotation_transform(rotation_center, angles);
   inverse_transform = invert(transform);
@@ -252,7 +252,7 @@ void RP_Perspective_Mapping::HK_project_view_points(KOG_Float_Point_Array *point
   }
 }
 
-void RP_Perspective_Mapping::RP_project_box_into_rect(KOG_Box3D box, KOG_Rect *rect) {
+void RP_Perspective_Mapping::RP_project_box_into_rect(KOG_Box3D box, KOG_Box *rect) {
   if (!rect) return;
   ZQ_Ref<KOG_Point3D_Array> corners((new KOG_Point3D_Array)->KOF_init_with_capacity(8));
   ZQ_Ref<KOG_Float_Point_Array> projected((new KOG_Float_Point_Array)->KOF_init_with_capacity(8));
@@ -407,7 +407,7 @@ void RP_Perspective_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
     const KOT_Point_3D center = to_coded(rotation_center), reference = to_coded(reference_point);
     dictionary->KOT_encode_point_3d_for_key(&center, key(K_ROTATION_CENTER));
     dictionary->KOT_encode_point_3d_for_key(&reference, key(K_REFERENCE_POINT));
-    const KOT_Angles_3D a = {angles.x, angles.y, angles.z};
+    const KOT_Angles_3D a = {angles.phi, angles.theta, angles.psi};
     dictionary->KOT_encode_angles_3d_for_key(&a, key(K_ANGLES));
     const KOT_Point_3D eye = to_coded(eye_point);
     dictionary->KOT_encode_point_3d_for_key(&eye, key(K_EYE_POINT));
@@ -445,9 +445,9 @@ void RP_Perspective_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder
     dictionary->KOT_decode_point_3d_for_key_status(&reference, key(K_REFERENCE_POINT), &status);
     rotation_center = from_coded(center);
     reference_point = from_coded(reference);
-    KOT_Angles_3D a = {angles.x, angles.y, angles.z};
+    KOT_Angles_3D a = {angles.phi, angles.theta, angles.psi};
     dictionary->KOT_decode_angles_3d_for_key_status(&a, key(K_ANGLES), &status);
-    angles = KOG_Point3D{a.phi, a.theta, a.psi};
+    angles = KOG_Angles3D{a.phi, a.theta, a.psi};
     KOT_Point_3D eye = to_coded(eye_point);
     dictionary->KOT_decode_point_3d_for_key_status(&eye, key(K_EYE_POINT), &status);
     eye_point = from_coded(eye);

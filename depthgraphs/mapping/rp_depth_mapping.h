@@ -36,7 +36,7 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
   KOG_Affine3D inverse_transform = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   KOG_Point3D rotation_center = {0, 0, 0};
   KOG_Point3D reference_point = {0, 0, 0};  // carried along; no projection reads it
-  KOG_Point3D angles = {0, 0, 0};
+  KOG_Angles3D angles = {0, 0, 0};
   KOG_Point3D eye_point = {2000, 0, 0};
   double projection_distance = RP_DEFAULT_PROJECTION_DISTANCE;
   KOG_Point3D view_direction = {0, 1, 0};
@@ -51,16 +51,16 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
   // ---- Own operations ----
   // Stores the angles and recomputes the transform, its inverse and the
   // view direction from them and the rotation centre.
-  void RP_apply_angles(KOG_Point3D new_angles);
+  void RP_apply_angles(KOG_Angles3D new_angles);
   // The page-view makers' name: the observer angles phi, theta and psi.
-  void RP_set_observer_angles(KOG_Point3D new_angles) { RP_apply_angles(new_angles); }
+  void RP_set_observer_angles(KOG_Angles3D new_angles) { RP_apply_angles(new_angles); }
   // Data box onto model box, then the transform; in place, no projection.
   void RP_transform_points(KOG_Point3D_Array *points);
   // Full mapping and projection of every point; the output is resized.
   void RP_project_points_into(KOG_Point3D_Array *points, KOG_Float_Point_Array *output);
   // Projected bounds of the box (finite corners only), converted from
   // view; without a finite corner the rectangle is empty at the origin.
-  void RP_project_box_into_rect(KOG_Box3D box, KOG_Rect *rect);
+  void RP_project_box_into_rect(KOG_Box3D box, KOG_Box *rect);
   // Plane points of the z = 0 model plane, transformed and projected.
   void HK_project_view_points(KOG_Float_Point_Array *points) override;
 
@@ -76,10 +76,10 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
   void set_RP_rotation_center(KOG_Point3D p) { rotation_center = p; }
   KOG_Point3D get_RP_reference_point() const { return reference_point; }
   void set_RP_reference_point(KOG_Point3D p) { reference_point = p; }
-  KOG_Point3D get_RP_angles() const { return angles; }
+  KOG_Angles3D get_RP_angles() const { return angles; }
   // Only stores: the transform follows at the next RP_apply_angles: or
   // HK_set_view_rect:.
-  void set_RP_angles(KOG_Point3D a) { angles = a; }
+  void set_RP_angles(KOG_Angles3D a) { angles = a; }
   KOG_Point3D get_RP_eye_point() const { return eye_point; }
   void set_RP_eye_point(KOG_Point3D p) { eye_point = p; }
   double get_RP_projection_distance() const { return projection_distance; }
@@ -162,9 +162,9 @@ class RP_Perspective_Mapping : public HK_Coordinate_Mapping {
 // The transformed model point r projected from the eye with the focal
 // length `distance` (a NaN counts as not 0); in parallel along x at 0.
 KOG_Point RP_project_model_point(KOG_Point3D r, KOG_Point3D eye, double distance);
-// The affine transform of yaw, pitch and roll (x, y, z of the triple)
+// The affine transform of yaw, pitch and roll
 // about `center`: p -> R (p - c) + c.
-KOG_Affine3D RP_rotation_transform(KOG_Point3D center, KOG_Point3D angles);
+KOG_Affine3D RP_rotation_transform(KOG_Point3D center, KOG_Angles3D angles);
 // p -> t p.
 KOG_Point3D RP_apply_affine3d(const KOG_Affine3D &t, KOG_Point3D p);
 // The affine inverse; the identity when the linear part is singular.

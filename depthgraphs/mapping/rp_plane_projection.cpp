@@ -10,7 +10,7 @@
 RP_Projection_Values RP_default_projection_values() {
   RP_Projection_Values v;
   v.rotation_center = v.reference_point = KOG_Point3D{0, 0, 0};
-  v.angles = KOG_Point3D{45 * HK_DEGREE_FACTOR, 45 * HK_DEGREE_FACTOR, 0};
+  v.angles = KOG_Angles3D{45 * HK_DEGREE_FACTOR, 45 * HK_DEGREE_FACTOR, 0};
   v.transform = RP_rotation_transform(v.rotation_center, v.angles);
   v.inverse_transform = RP_invert_affine3d(v.transform);
   v.eye_point = KOG_Point3D{2000, 0, 0};

@@ -16,7 +16,7 @@ struct RP_Projection_Values {
   KOG_Affine3D inverse_transform;
   KOG_Point3D rotation_center;
   KOG_Point3D reference_point;
-  KOG_Point3D angles;
+  KOG_Angles3D angles;
   KOG_Point3D eye_point;
   double projection_distance;
 };

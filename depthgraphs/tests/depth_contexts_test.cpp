@@ -160,13 +160,13 @@ TEST(PerspectiveContext, CopiesProjectionValuesFromAnotherProjectingContext) {
   a->set_RP_transform(k_flat);
   a->set_RP_eye_point(KOG_Point3D{1, 2, 3});
   a->set_RP_projection_distance(7);
-  a->set_RP_angles(KOG_Point3D{0.1, 0.2, 0.3});
+  a->set_RP_angles(KOG_Angles3D{0.1, 0.2, 0.3});
   a->set_RP_text_mode(RP_TEXT_MODE_READ_FORWARDS);
   b->KOT_copy_device_settings_from(a.get());
   EXPECT_EQ(b->get_RP_transform().m13, 1.0);
   EXPECT_EQ(b->get_RP_eye_point().z, 3.0);
   EXPECT_EQ(b->get_RP_projection_distance(), 7.0);
-  EXPECT_EQ(b->get_RP_angles().z, 0.3);
+  EXPECT_EQ(b->get_RP_angles().psi, 0.3);
   EXPECT_EQ(b->get_RP_text_mode(), RP_TEXT_MODE_READ_FORWARDS);
 }
 

@@ -64,8 +64,8 @@ TEST_F(Mapping_Test, DefaultsAndKnownProjections) {
   EXPECT_EQ(m->get_HK_warp_kind(), RP_PERSPECTIVE_MAPPING_KIND);
   EXPECT_EQ(m->get_HK_x_unit().kind, 1u);
   EXPECT_EQ(m->get_HK_x_unit().code, 101u);
-  EXPECT_NEAR(m->get_RP_angles().x, 30 * HK_DEGREE_FACTOR, 1e-15);
-  EXPECT_NEAR(m->get_RP_angles().y, 25 * HK_DEGREE_FACTOR, 1e-15);
+  EXPECT_NEAR(m->get_RP_angles().phi, 30 * HK_DEGREE_FACTOR, 1e-15);
+  EXPECT_NEAR(m->get_RP_angles().theta, 25 * HK_DEGREE_FACTOR, 1e-15);
   EXPECT_EQ(m->get_RP_view_direction().y, 1.0);  // not derived until the angles are applied
   EXPECT_EQ(m->get_RP_projection_distance(), 1000.0);
 
@@ -94,7 +94,7 @@ TEST_F(Mapping_Test, DefaultsAndKnownProjections) {
 
 TEST_F(Mapping_Test, ZeroAnglesGiveTheIdentityWhateverTheCentre) {
   m->set_RP_rotation_center(KOG_Point3D{5, -3, 7});
-  m->RP_apply_angles(KOG_Point3D{0, 0, 0});
+  m->RP_apply_angles(KOG_Angles3D{0, 0, 0});
   const KOG_Affine3D t = m->get_RP_transform();
   const double expected[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   const double got[12] = {t.m11, t.m12, t.m13, t.m21, t.m22, t.m23, t.m31, t.m32, t.m33, t.tx, t.ty, t.tz};
@@ -108,7 +108,7 @@ TEST_F(Mapping_Test, ZeroAnglesGiveTheIdentityWhateverTheCentre) {
 TEST_F(Mapping_Test, RotationAboutACentreKeepsTheCentre) {
   const KOG_Point3D c = {0.5, 0.5, 0.5};
   m->set_RP_rotation_center(c);
-  m->RP_apply_angles(KOG_Point3D{0.7, -0.4, 1.1});
+  m->RP_apply_angles(KOG_Angles3D{0.7, -0.4, 1.1});
   ZQ_Ref<KOG_Point3D_Array> in((new KOG_Point3D_Array)->KOF_init_with_capacity(2));
   KOG_point3d_array_append(in.get(), c);
   m->RP_transform_points(in.get());
@@ -134,14 +134,14 @@ TEST_F(Mapping_Test, ParallelProjectionIsTheRotatedYAndZ) {
 
 TEST_F(Mapping_Test, StoredAnglesWaitForTheNextApply) {
   const auto before = project({{1, 1, 1}});
-  m->set_RP_angles(KOG_Point3D{1, 1, 1});
+  m->set_RP_angles(KOG_Angles3D{1, 1, 1});
   const auto still = project({{1, 1, 1}});
   EXPECT_EQ(before[0].x, still[0].x);
   EXPECT_EQ(before[0].y, still[0].y);
   m->HK_set_view_rect(KOG_Rect{{0, 0}, {100, 100}});
   const auto after = project({{1, 1, 1}});
   EXPECT_NE(before[0].x, after[0].x);
-  EXPECT_EQ(m->get_RP_angles().x, 1.0);
+  EXPECT_EQ(m->get_RP_angles().phi, 1.0);
 }
 
 TEST_F(Mapping_Test, EmptyInputAndDegenerateBox) {
@@ -164,7 +164,7 @@ TEST_F(Mapping_Test, EmptyInputAndDegenerateBox) {
 
 TEST_F(Mapping_Test, BoxBoundsSkipCornersThatDoNotProject) {
   // The eye sits on the rotated depth of some corners: they go to infinity.
-  m->RP_apply_angles(KOG_Point3D{0, 0, 0});
+  m->RP_apply_angles(KOG_Angles3D{0, 0, 0});
   m->set_RP_eye_point(KOG_Point3D{1, 0, 0});
   KOG_Rect r;
   m->RP_project_box_into_rect(KOG_Box3D{{0, 0, 0}, {1, 1, 1}}, &r);
@@ -181,7 +181,7 @@ TEST_F(Mapping_Test, BoxBoundsSkipCornersThatDoNotProject) {
 }
 
 TEST_F(Mapping_Test, PlanePointsProjectFromTheZeroPlane) {
-  m->RP_apply_angles(KOG_Point3D{0, 0, 0});
+  m->RP_apply_angles(KOG_Angles3D{0, 0, 0});
   ZQ_Ref<KOG_Float_Point_Array> points((new KOG_Float_Point_Array)->KOF_init_with_capacity(2));
   KOG_float_point_array_append(points.get(), KOG_Float_Point{0, 4});
   m->HK_project_view_points(points.get());
@@ -237,7 +237,7 @@ TEST_F(Mapping_Test, ArchiveKeysAndDefaults) {
 
   m->set_RP_projection_distance(2.0);
   m->set_RP_eye_point(KOG_Point3D{10, 20, 30});
-  m->set_RP_angles(KOG_Point3D{0.1, 0.2, 0.3});
+  m->set_RP_angles(KOG_Angles3D{0.1, 0.2, 0.3});
   m->set_RP_data_box(KOG_Box3D{{-1, -2, -3}, {4, 5, 6}});
   m->set_HK_y_warp(HK_Axis_Warp{3, -1, 1});
   m->set_RP_z_unit(KOF_Unit{2, 7});
@@ -248,7 +248,7 @@ TEST_F(Mapping_Test, ArchiveKeysAndDefaults) {
   decode(archive, back.get());
   EXPECT_EQ(back->get_RP_projection_distance(), 2.0);
   EXPECT_EQ(back->get_RP_eye_point().z, 30.0);
-  EXPECT_EQ(back->get_RP_angles().z, 0.3);
+  EXPECT_EQ(back->get_RP_angles().psi, 0.3);
   EXPECT_EQ(back->get_RP_data_box().second.y, 5.0);
   EXPECT_EQ(back->get_HK_y_warp().m, 3.0);
   EXPECT_EQ(back->get_HK_y_warp().threshold_minimum_type, 1);

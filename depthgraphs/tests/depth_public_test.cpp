@@ -88,7 +88,7 @@ struct Public3D_Scene : testing::Test {
     return g;
   }
   RP_Perspective_Graph_Draw *draw() const { return static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part); }
-  KOG_Point3D data_angles() const {
+  KOG_Angles3D data_angles() const {
     return static_cast<RP_Perspective_Mapping *>(draw()->get_HK_data_coordinate())->get_RP_angles();
   }
 };
@@ -174,10 +174,10 @@ TEST_F(Public3D_Scene, AGraphStepStepsThePlanesAndIsThrottledByItsInterval) {
 TEST_F(Public3D_Scene, RotatingTheGraphSetsBothMappings) {
   ZQ_Ref<ZQPUBLIC_PerspectiveGraph> object = public3d_object_for<ZQPUBLIC_PerspectiveGraph>(graph);
   object->rotateToPhiThetaPsi(0.1, 0.2, 0.3);
-  EXPECT_EQ(data_angles().x, 0.1);
-  EXPECT_EQ(data_angles().z, 0.3);
+  EXPECT_EQ(data_angles().phi, 0.1);
+  EXPECT_EQ(data_angles().psi, 0.3);
   ASSERT_NE(draw()->get_RP_view_mapping(), nullptr);
-  EXPECT_EQ(draw()->get_RP_view_mapping()->get_RP_angles().y, 0.2);
+  EXPECT_EQ(draw()->get_RP_view_mapping()->get_RP_angles().theta, 0.2);
 }
 
 TEST_F(Public3D_Scene, AScatterRotatesTheGraphOnlyInsideAnAnimationStep) {
@@ -186,18 +186,18 @@ TEST_F(Public3D_Scene, AScatterRotatesTheGraphOnlyInsideAnAnimationStep) {
   ASSERT_NE(scatter, nullptr);
   ASSERT_NE(scatter->get_KOT_script_part(), nullptr);
   ZQ_Ref<ZQPUBLIC_PerspectiveScatter> object = public3d_object_for<ZQPUBLIC_PerspectiveScatter>(scatter);
-  const KOG_Point3D before = data_angles();
+  const KOG_Angles3D before = data_angles();
   object->rotateToPhiThetaPsi(1, 1, 1);
-  EXPECT_EQ(data_angles().x, before.x);
-  EXPECT_EQ(data_angles().y, before.y);
+  EXPECT_EQ(data_angles().phi, before.phi);
+  EXPECT_EQ(data_angles().theta, before.theta);
   // During a step the clock names the graph.
   ZQ_Ref<HK_Animation_Clock> clock(static_cast<HK_Animation_Clock *>((new HK_Animation_Clock)->KOF_init()));
   clock->set_HK_current_graphic(graph);
   scatter->get_KOT_script_part()->set_KOT_current_clock(clock.get());
   object->rotateToPhiThetaPsi(0.5, 0.25, 0.125);
   scatter->get_KOT_script_part()->set_KOT_current_clock(nullptr);
-  EXPECT_EQ(data_angles().x, 0.5);
-  EXPECT_EQ(draw()->get_RP_view_mapping()->get_RP_angles().z, 0.125);
+  EXPECT_EQ(data_angles().phi, 0.5);
+  EXPECT_EQ(draw()->get_RP_view_mapping()->get_RP_angles().psi, 0.125);
 }
 
 TEST_F(Public3D_Scene, ScatterDataAndHitMessages) {

@@ -94,6 +94,12 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   virtual void HKE_apply_column_choice() {}
   virtual void HKE_finish_arranger_change();
   virtual void HKE_choose_color_index_type(ZQ_Root *sender) { (void)sender; }
+  // The same five operations under the names the perspective arranger
+  // inspectors use; each forwards to the one above.
+  void HKE_read_arranger() { HKE_read_arranger_settings(); }
+  void HKE_make_arranger() { HKE_create_arranger_if_needed(); }
+  void HKE_apply_arranger_columns() { HKE_apply_column_choice(); }
+  void HKE_palette_colors_action(ZQ_Root *sender) { HKE_choose_color_index_type(sender); }
 
   // ---- Pages and controls ----
   virtual void HKE_show_graphics_tab();
@@ -114,6 +120,11 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   virtual void HKE_choose_table(ZQ_Root *sender);
   virtual void HKE_choose_x_column(ZQ_Root *sender);
   virtual void HKE_choose_y_column(ZQ_Root *sender);
+  // The column pop-ups under the perspective arranger inspectors' names.
+  void HKE_update_x_column_popup() { HKE_fill_x_column_popup(); }
+  void HKE_update_y_column_popup() { HKE_fill_y_column_popup(); }
+  void HKE_x_column_action(ZQ_Root *sender) { HKE_choose_x_column(sender); }
+  void HKE_y_column_action(ZQ_Root *sender) { HKE_choose_y_column(sender); }
   virtual void HKE_choose_label_column(ZQ_Root *sender);
   virtual void HKE_choose_reverse_key_column(ZQ_Root *sender);
   virtual uint8_t HK_control_should_include_item_at_index_flags(ZQ_Root *control, ZQ_Root *item, uint32_t index,

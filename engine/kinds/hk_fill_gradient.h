@@ -45,6 +45,8 @@ class HK_Fill_Gradient : public ZQ_Root {
   uint8_t HK_fill_color_records(KOG_Hepta_Array *records);
   // The same for a map's colour list.
   uint8_t HK_fill_color_list(KOG_Hepta_Array *list) { return HK_fill_color_records(list); }
+  // The same for a 3-D point map's colour table.
+  uint8_t HK_fill_color_table(KOG_Hepta_Array *table) { return HK_fill_color_records(table); }
   // The inspectors' name of the same computation.
   uint8_t HK_compute_colors(KOG_Hepta_Array *colors) { return HK_fill_color_records(colors); }
 

@@ -104,8 +104,9 @@ class HK_Point_Tag : public ZQ_Root {
   void set_HK_label_graphic(KOT_Graphic_Master *value);
   uint8_t get_HK_draws_markers() const { return draws_markers; }
   void set_HK_draws_markers(uint8_t value) { draws_markers = value; }
-  // The inspectors' name of the marker switch.
+  // The inspectors' names of the marker switch.
   void set_HK_shows_markers(uint8_t value) { draws_markers = value; }
+  void set_HK_shows_marker(uint8_t value) { set_HK_shows_markers(value); }
   // The tags of the points are drawn (their markers).
   void set_HK_draws_tags(uint8_t value) { draws_markers = value; }
   uint8_t get_HK_draws_labels() const { return draws_labels; }

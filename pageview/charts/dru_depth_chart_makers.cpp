@@ -199,7 +199,7 @@ void DRU_Perspective_Chart_Maker::DRU_apply_titles() {
   if (!has_observer_angles) return;
   auto *draw = dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part);
   if (!draw) return;
-  const KOG_Point3D angles = {phi, theta, psi};
+  const KOG_Angles3D angles = {phi, theta, psi};
   if (auto *data = dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate())) data->RP_set_observer_angles(angles);
   if (RP_Perspective_Mapping *frame = draw->get_RP_frame_mapping()) frame->RP_set_observer_angles(angles);
   draw->HK_pull_source_data();

@@ -68,11 +68,11 @@ struct Perspective_Fixture : ::testing::Test {
     maker->DRU_render();
     return ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
   }
-  KOG_Point3D data_angles() const {
+  KOG_Angles3D data_angles() const {
     auto *graph = dynamic_cast<HK_Graph *>(maker->get_DRU_graph());
     auto *draw = graph ? dynamic_cast<RP_Perspective_Graph_Draw *>(graph->draw_part) : nullptr;
     auto *mapping = draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->get_HK_data_coordinate()) : nullptr;
-    return mapping ? mapping->get_RP_angles() : KOG_Point3D{-9, -9, -9};
+    return mapping ? mapping->get_RP_angles() : KOG_Angles3D{-9, -9, -9};
   }
 };
 
@@ -114,25 +114,25 @@ TEST_F(Perspective_Scatter_Test, PointsFillTheBooksScatterAndTheAnglesTurnTheVie
   ASSERT_NE(maker->get_DRU_graph(), nullptr) << lines;
   EXPECT_EQ(std::string(KOF_view(maker->get_DRU_template_name())), DRU_PERSPECTIVE_SCATTER_TEMPLATE);
   EXPECT_EQ(maker->get_DRU_has_observer_angles(), 1);
-  const KOG_Point3D angles = data_angles();
-  EXPECT_DOUBLE_EQ(angles.x, 0.5);
-  EXPECT_DOUBLE_EQ(angles.y, 1.2);
-  EXPECT_DOUBLE_EQ(angles.z, 0);
+  const KOG_Angles3D angles = data_angles();
+  EXPECT_DOUBLE_EQ(angles.phi, 0.5);
+  EXPECT_DOUBLE_EQ(angles.theta, 1.2);
+  EXPECT_DOUBLE_EQ(angles.psi, 0);
   KOT_Graphic_Master *data = maker->get_DRU_graphic_prototype();
   ASSERT_NE(data, nullptr);
   auto *source = dynamic_cast<RP_Scatter3D_Source *>(data->source_part);
   ASSERT_NE(source, nullptr);
   ASSERT_EQ(source->get_RP_points3d()->count, 2u);
   // Commas between the angles: the view keeps the book's angles.
-  const KOG_Point3D before = [&] {
+  const KOG_Angles3D before = [&] {
     serve("data_values=1%202%203");
     return data_angles();
   }();
   serve("data_values=1%202%203&observer_angles=0.5,1.2,0");
   EXPECT_EQ(maker->get_DRU_has_observer_angles(), 0);
-  const KOG_Point3D after = data_angles();
-  EXPECT_EQ(after.x, before.x);
-  EXPECT_EQ(after.y, before.y);
+  const KOG_Angles3D after = data_angles();
+  EXPECT_EQ(after.phi, before.phi);
+  EXPECT_EQ(after.theta, before.theta);
 }
 
 TEST_F(Perspective_Scatter_Test, ABookWithoutTheGraphIsReported) {
