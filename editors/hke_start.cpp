@@ -268,7 +268,7 @@ extern "C" const char *HKE_start_up_initializer_class_at(uint32_t index) {
 }
 
 extern "C" uint32_t HKE_start_up_initializer_kind_at(uint32_t index) {
-  return index < k_hke_start_count ? k_hke_start_entries[index].kind : 0;
+  return index < k_hke_start_count ? static_cast<uint32_t>(k_hke_start_entries[index].kind) : 0u;
 }
 
 extern "C" uint8_t HKE_start_up_initializer_is_built(uint32_t index) {

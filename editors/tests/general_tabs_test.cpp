@@ -1089,7 +1089,9 @@ TEST(ParserTab, TheEditViewReplacesTheGraphicInItsPlaceAndOneUndoRestoresThePage
     ASSERT_EQ(undo->HK_undo(), 1);
     const std::vector<KOT_Graphic_Master *> restored = active_graphics();
     EXPECT_EQ(restored.size(), 2u);
-    if (restored.size() == 2) EXPECT_EQ(restored[1], after);
+    if (restored.size() == 2) {
+      EXPECT_EQ(restored[1], after);
+    }
     EXPECT_TRUE(draw().pixels == before.pixels) << "the undone page is pixel-equal to the first";
   }
 }

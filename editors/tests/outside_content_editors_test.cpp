@@ -200,8 +200,9 @@ TEST(LayerEditor, TheCountLabelCountsTheListOfTheArrayType) {
   EXPECT_EQ(inspector->get_HKE_edit_scope(), uint32_t(HKE_LAYER_SCOPE_ACTIVE));
   EXPECT_EQ(outside_text_of(label.get()), "5 out of 7 graphics active");
   // The bounds table lists what the inspector edits.
-  if (HKE_Bounds_Table *table = inspector->get_HKE_bounds_table_source())
+  if (HKE_Bounds_Table *table = inspector->get_HKE_bounds_table_source()) {
     EXPECT_EQ(table->get_HKE_bounds_list(), inspector->get_HKE_current_list());
+  }
   inspector->KOT_detach_from_graphic();
 }
 
@@ -347,8 +348,12 @@ TEST(ImageEditor, DataTypesAndUploadWarnings) {
   for (const Case &c : cases) {
     EXPECT_STREQ(HKE_image_data_type_text(c.type), c.text) << c.type;
     EXPECT_EQ(HKE_image_data_type_item(c.type), c.item) << c.type;
-    if (c.type != 77) EXPECT_EQ(HKE_image_data_type_of_item(c.item), c.type) << c.type;
-    if (c.warning) EXPECT_STREQ(HKE_image_upload_warning(c.type), c.warning) << c.type;
+    if (c.type != 77) {
+      EXPECT_EQ(HKE_image_data_type_of_item(c.item), c.type) << c.type;
+    }
+    if (c.warning) {
+      EXPECT_STREQ(HKE_image_upload_warning(c.type), c.warning) << c.type;
+    }
     else EXPECT_EQ(HKE_image_upload_warning(c.type), nullptr) << c.type;
   }
 }
