@@ -149,7 +149,7 @@ void HKE_Magnifier_Editor::KOT_attach_to_graphic(ZQ_Root *object) {
     magnification = dynamic_cast<HK_Magnification *>(edit->get_HK_graph_magnifier());
   if (!magnification)
     if (auto *page = dynamic_cast<HK_Page_Layer *>(page_layer)) magnification = page->get_HK_magnification();
-  magnification_type = magnification ? magnification->get_HK_magnification_type() : HK_MAGNIFICATION_NONE;
+  magnification_type = magnification ? magnification->get_HK_magnification_type() : uint8_t{HK_MAGNIFICATION_NONE};
   if (magnification) magnification->HK_reset_pinned_bounds();
 }
 
