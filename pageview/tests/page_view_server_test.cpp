@@ -570,7 +570,14 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   auto [posted, posted_closed] = direct_exchange(
       port, "POST /direct HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
   EXPECT_TRUE(posted_closed);
-  EXPECT_TRUE(posted == got);
+  // The same reply, but for the clock lines: the two requests may fall in
+  // two different seconds.
+  KOF_Bytes *posted_bytes = (new KOF_Bytes)->KOF_bytes_init_with_elements_count(
+      reinterpret_cast<const uint8_t *>(posted.data()), uint32_t(posted.size()));
+  Reply posted_reply = split_reply(posted_bytes);
+  posted_bytes->KOF_release();
+  EXPECT_EQ(head_without_times(posted_reply.head), head_without_times(reply.head));
+  EXPECT_TRUE(posted_reply.body == reply.body);
 
   // HTTP requests this server does not serve get a short error reply and
   // the connection closes; header-less text of any other kind is closed
