@@ -260,24 +260,11 @@ KOF_String *RPE_Point_Tags3D_Inspector::HKE_overview_template_name() {
 }
 
 void RPE_Point_Tags3D_Inspector::HKE_build_tabs() {
-  editor_information = get_KOT_class_editor_information();
-  if (!tab_host) return;
-  auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string("Quorvel_RPE"));
-  tab_host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  const struct {
-    const char *name, *title, *refresh;
-  } pages[] = {{"RPDE_Point_Tags_Editor_Markers", "Markers", "HKE_update_first_page"},
-               {"RPDE_Point_Tags_Editor_Labels", "Labels", "HKE_update_labels_page"},
-               {"RPDE_Point_Tags_Editor_Values", "Values", "HKE_update_values_page"},
-               {"RPDE_Point_Tags_Editor_Colors", "Colors", "HKE_update_colors_page"}};
-  for (const auto &page : pages) {
-    ZQ_Ref<KOF_String> layout(KOF_new_string(page.name));
-    ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(page.title));
-    tab_host->HKE_add_tab_template_group_title_selector(layout.get(), HKE_TAB_GROUP_SELF_SIZED, title.get(),
-                                                        KOF_selector_from_name(page.refresh));
-  }
-  tab_host->HKE_install_tabs();
+  static const Tags_Page pages[4] = {{"RPDE_Point_Tags_Editor_Markers", "Markers", "HKE_update_first_page"},
+                                     {"RPDE_Point_Tags_Editor_Labels", "Labels", "HKE_update_labels_page"},
+                                     {"RPDE_Point_Tags_Editor_Values", "Values", "HKE_update_values_page"},
+                                     {"RPDE_Point_Tags_Editor_Colors", "Colors", "HKE_update_colors_page"}};
+  build_tags_tabs("Quorvel_RPE", pages);
 }
 
 extern "C" void RPE_scatter3d_inspector_class_setup(int32_t mode) {

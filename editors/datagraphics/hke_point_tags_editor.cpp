@@ -150,19 +150,21 @@ void HKE_Point_Tags_Editor::HKE_configure_controls() {
 }
 
 void HKE_Point_Tags_Editor::HKE_build_tabs() {
+  static const Tags_Page pages[4] = {{"HKDE_Point_Tags_Editor_Markers", "Markers", "HKE_refresh_tab"},
+                                     {"HKDE_Point_Tags_Editor_Labels", "Labels", "HKE_show_labels_tab"},
+                                     {"HKDE_Point_Tags_Editor_Values", "Values", "HKE_show_values_tab"},
+                                     {"HKDE_Point_Tags_Editor_Colors", "Colors", "HKE_show_colors_tab"}};
+  build_tags_tabs(HKE_BUNDLE_NAME, pages);
+}
+
+void HKE_Point_Tags_Editor::build_tags_tabs(const char *bundle_name, const Tags_Page (&pages)[4]) {
   editor_information = get_KOT_class_editor_information();
   if (!tab_host) return;
   auto *facility = dynamic_cast<KOT_User_Facility *>(get_KOT_user_facility());
-  ZQ_Ref<KOF_String> bundle(KOF_new_string(HKE_BUNDLE_NAME));
+  ZQ_Ref<KOF_String> bundle(KOF_new_string(bundle_name));
   tab_host->set_HKE_template_bundle(facility ? facility->KOT_nib_loader_for_bundle(bundle.get()) : nullptr);
-  const struct {
-    const char *name, *title, *refresh;
-  } pages[] = {{"HKDE_Point_Tags_Editor_Markers", "Markers", "HKE_refresh_tab"},
-               {"HKDE_Point_Tags_Editor_Labels", "Labels", "HKE_show_labels_tab"},
-               {"HKDE_Point_Tags_Editor_Values", "Values", "HKE_show_values_tab"},
-               {"HKDE_Point_Tags_Editor_Colors", "Colors", "HKE_show_colors_tab"}};
   for (const auto &page : pages) {
-    ZQ_Ref<KOF_String> layout(KOF_new_string(page.name));
+    ZQ_Ref<KOF_String> layout(KOF_new_string(page.layout));
     ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8(page.title));
     tab_host->HKE_add_tab_template_group_title_selector(layout.get(), HKE_TAB_GROUP_SELF_SIZED, title.get(),
                                                         KOF_selector_from_name(page.refresh));

@@ -98,6 +98,12 @@ class HKE_Point_Tags_Editor : public HKE_Subgraphic_Editor {
 
  protected:
   ~HKE_Point_Tags_Editor() override;
+  // The four pages (markers, labels, values, colours) from the named
+  // bundle's layouts, each with its refresh operation.
+  struct Tags_Page {
+    const char *layout, *title, *refresh;
+  };
+  void build_tags_tabs(const char *bundle_name, const Tags_Page (&pages)[4]);
   void angle_action(ZQ_Root *sender, bool rotation);
   void marker_field_action(ZQ_Root *field, uint32_t which);
   void show_marker_fields();
