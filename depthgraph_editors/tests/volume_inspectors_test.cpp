@@ -348,9 +348,10 @@ TEST(Data3DInspectors, PagesAreTheBundlesLayouts) {
     ASSERT_GE(registered.size(), c.first_pages.size()) << name;
     EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + c.first_pages.size()), c.first_pages)
         << name;
-    for (const std::string &layout : registered)
-      if (layout != "HKBE_Graphic_Editor_Help")
-        EXPECT_NE(std::find(shipped.begin(), shipped.end(), layout), shipped.end()) << name << " " << layout;
+    for (const std::string &layout : registered) {
+      if (layout == "HKBE_Graphic_Editor_Help") continue;
+      EXPECT_NE(std::find(shipped.begin(), shipped.end(), layout), shipped.end()) << name << " " << layout;
+    }
   }
 }
 
