@@ -518,14 +518,12 @@ uint8_t HK_Function_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestr
 
 void HK_Function_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Polygon_Edit::HK_did_edit(resolver);
-  HK_Function_Draw *draw = function_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(function_draw_of(hk_master()), resolver);
 }
 
 void HK_Function_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Polygon_Edit::KOT_clear_cached_image(object);
-  HK_Function_Draw *draw = function_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(function_draw_of(hk_master()), object);
 }
 
 void HK_Function_Edit::HK_draw_in_context(ZQ_Root *context) {

@@ -607,14 +607,12 @@ void HK_Point_Map_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
 
 void HK_Point_Map_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Polygon_Edit::HK_did_edit(resolver);
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(point_map_draw_of(hk_master()), resolver);
 }
 
 void HK_Point_Map_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Polygon_Edit::KOT_clear_cached_image(object);
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(point_map_draw_of(hk_master()), object);
 }
 
 uint8_t HK_Point_Map_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {

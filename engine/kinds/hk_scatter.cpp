@@ -392,14 +392,12 @@ KOT_Color_Value *HK_Scatter_Edit::HK_paint_color() {
 
 void HK_Scatter_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Polygon_Edit::HK_did_edit(resolver);
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(scatter_draw_of(hk_master()), resolver);
 }
 
 void HK_Scatter_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Polygon_Edit::KOT_clear_cached_image(object);
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(scatter_draw_of(hk_master()), object);
 }
 
 void HK_Scatter_Edit::HK_draw_in_context(ZQ_Root *context) {

@@ -310,10 +310,6 @@ HK_Trajectory *HK_Trajectory::KOT_init_with_owner_graphic(KOT_Graphic_Master *ow
 
 KOF_String_List *HK_Trajectory::get_KOF_key_table() { return trajectory_placeholder_keys(0); }
 
-// ---- The Bezier bases ----
-
-
-
 // ---- Edit part ----
 
 HK_Trajectory_Edit *HK_Trajectory_Edit::KOT_init_with_master(ZQ_Root *master_object) {
@@ -351,14 +347,12 @@ void HK_Trajectory_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
 
 void HK_Trajectory_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Cubic_Bezier_Edit::HK_did_edit(resolver);
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(trajectory_draw_of(hk_master()), resolver);
 }
 
 void HK_Trajectory_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Cubic_Bezier_Edit::KOT_clear_cached_image(object);
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(trajectory_draw_of(hk_master()), object);
 }
 
 void HK_Trajectory_Edit::HK_draw_in_context(ZQ_Root *context) {

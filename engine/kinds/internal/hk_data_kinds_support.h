@@ -151,4 +151,16 @@ void set_point_tag_font(Draw *draw, ZQ_Root *font) {
   HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
 }
 
+// After an edit its tag's palette entries are resolved; a cleared cached
+// image clears the tag's too.
+template <class Draw>
+void point_tag_did_edit(Draw *draw, KOT_Palette_Resolver *resolver) {
+  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+}
+
+template <class Draw>
+void clear_point_tag_image(Draw *draw, ZQ_Root *object) {
+  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+}
+
 }  // namespace hk_data_kinds
