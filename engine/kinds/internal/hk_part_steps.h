@@ -8,6 +8,8 @@
 #include "arrays/families/kog_point_array.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_position_readout.h"
+#include "toolkit/kit/kot_event_record.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -53,6 +55,21 @@ inline void transform_in_place(KOG_Bezier_Segment_Array *segments, HK_Coordinate
   if (warp) mapping->HK_warp_segments_into(segments, segments);
   segments->KOG_apply_affine_transform(KOG_Affine_Transform{map.a11, map.a12, map.a21, map.a22, map.tx, map.ty});
   if (warp) mapping->HK_unwarp_segments_into(segments, segments);
+}
+
+// A point moved one step by an arrow key: by the unit scale's snap steps
+// where it snaps (else 1), twice that with the alternate key, five times
+// with shift (both: ten times).
+inline KOG_Point arrow_key_moved(KOG_Point q, uint32_t key, uint32_t modifiers, HK_Position_Readout *snap) {
+  double dx = snap && snap->x_snapping ? snap->x_snap_step : 1.0;
+  double dy = snap && snap->y_snapping ? snap->y_snap_step : 1.0;
+  if (modifiers & KOT_ALTERNATE_KEY_MASK) dx *= 2, dy *= 2;
+  if (modifiers & KOT_SHIFT_KEY_MASK) dx *= 5, dy *= 5;
+  if (key == KOT_UP_ARROW_FUNCTION_KEY) q.y += dy;
+  if (key == KOT_DOWN_ARROW_FUNCTION_KEY) q.y -= dy;
+  if (key == KOT_LEFT_ARROW_FUNCTION_KEY) q.x -= dx;
+  if (key == KOT_RIGHT_ARROW_FUNCTION_KEY) q.x += dx;
+  return q;
 }
 
 // What the edit part may do in a draw part's place on screen.
