@@ -344,14 +344,14 @@ void HK_chart_append_focused_value(KOF_Widestring *description, KOT_Graphic_Mast
                        "Value[" + std::to_string(uint64_t(row) + 1) + "]: " + HK_chart_cell_text(table, column, row));
 }
 
-void HK_chart_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second) {
+void HK_listing_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second) {
   for (uint32_t *column : columns) {
     if (*column == first) *column = second;
     else if (*column == second) *column = first;
   }
 }
 
-void HK_chart_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index) {
+void HK_listing_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index) {
   for (uint32_t *column : columns)
     if (*column == old_index) *column = new_index;
 }

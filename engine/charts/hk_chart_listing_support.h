@@ -101,10 +101,10 @@ uint32_t HK_chart_entry_column_for_child(KOT_Graphic_Master *chart, ZQ_Class *sh
 // focused child, when it has an entry row in the table.
 void HK_chart_append_focused_value(KOF_Widestring *description, KOT_Graphic_Master *chart,
                                    KOF_Unsigned_Array *entry_rows, HK_Table_Edit *table, uint32_t column);
-// The listing's column indices after two columns were exchanged, or one
-// was replaced.
-void HK_chart_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second);
-void HK_chart_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index);
+// A listing's column indices after two columns of its table were
+// exchanged, or one was replaced (every listing of a kind or chart).
+void HK_listing_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second);
+void HK_listing_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index);
 // The number-list parsers of the chart listings.
 void HK_chart_parse_number_list(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
 void HK_chart_parse_comma_list(KOF_Double_Array *values, KOF_String *text);

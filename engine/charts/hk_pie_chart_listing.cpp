@@ -739,11 +739,11 @@ uint32_t HK_Pie_Chart_Listing::HK_fill_attribute_mask(KOF_Unsigned_Array *mask) 
 }
 
 void HK_Pie_Chart_Listing::HK_columns_exchanged_with(uint32_t first, uint32_t second) {
-  HK_chart_exchange_columns({&amplitude_column, &label_column, &reverse_key_column}, first, second);
+  HK_listing_exchange_columns({&amplitude_column, &label_column, &reverse_key_column}, first, second);
 }
 
 void HK_Pie_Chart_Listing::HK_column_replaced_by(uint32_t old_index, uint32_t new_index) {
-  HK_chart_replace_column({&amplitude_column, &label_column, &reverse_key_column}, old_index, new_index);
+  HK_listing_replace_column({&amplitude_column, &label_column, &reverse_key_column}, old_index, new_index);
 }
 
 // ---- Archive ----
