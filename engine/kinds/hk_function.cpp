@@ -600,9 +600,7 @@ ZQ_DEFINE_CLASS(HK_Function, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Function_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Function_Script_Part::KOT_did_run_program() {
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (auto *draw = dynamic_cast<HK_Function_Draw *>(graphic ? graphic->draw_part : nullptr))
-    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  if (HK_Function_Draw *draw = function_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
   HK_Widget_Controller::KOT_did_run_program();
 }
 ZQ_DEFINE_CLASS(HK_Function_Edit, HK_Polygon_Edit, {}, {})

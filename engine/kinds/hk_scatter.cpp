@@ -444,9 +444,7 @@ ZQ_DEFINE_CLASS(HK_Scatter, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Scatter_Script_Part::KOT_did_run_program() {
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (auto *draw = dynamic_cast<HK_Scatter_Draw *>(graphic ? graphic->draw_part : nullptr))
-    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  if (HK_Scatter_Draw *draw = scatter_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
   HK_Widget_Controller::KOT_did_run_program();
 }
 

@@ -408,9 +408,7 @@ ZQ_DEFINE_CLASS(HK_Trajectory, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Trajectory_Script_Part::KOT_did_run_program() {
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (auto *draw = dynamic_cast<HK_Trajectory_Draw *>(graphic ? graphic->draw_part : nullptr))
-    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  if (HK_Trajectory_Draw *draw = trajectory_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
   HK_Widget_Controller::KOT_did_run_program();
 }
 
