@@ -215,6 +215,47 @@ void draw_segments(HK_Function_Draw *draw, ZQ_Root *context) {
   c->HK_stroke_path();
 }
 
+// An acquired source's repository members as it starts: no repository,
+// channels 0 of the x kind, nothing loaded.
+template <class Source>
+void start_repository_members(Source *source, int32_t x_kind) {
+  source->data_repository = nullptr;
+  source->x_kind = x_kind;
+  source->x_channel = source->y_channel = 0;
+  source->is_loading = 0;
+  source->row_range = 0;
+  source->data_box = source->display_box = {};
+}
+
+// The curve's and the spectrum's pull from their repository: no points
+// draw nothing; otherwise the points mapped into the view points (through
+// the mapping's point filter at the tolerance when `filtered`), the data
+// box as the reference rectangle and the view frame updated. NO when the
+// source has no repository (the function draw's own pull is then due).
+template <class Source>
+bool pull_repository_points(HK_Function_Draw *draw, Source *source, bool filtered, double tolerance) {
+  if (!source || !source->data_repository) return false;
+  if (!source->points || source->points->count == 0) {
+    draw->does_draw = 0;
+    empty_view_points(draw->view_points);
+    return true;
+  }
+  draw->does_draw = 1;
+  if (!draw->view_points) return true;
+  if (filtered && draw->coordinate_mapping)
+    draw->coordinate_mapping->HK_map_points_filtered_into_tolerance(source->points, draw->view_points, tolerance);
+  else
+    map_to_view(draw->coordinate_mapping, source->points, draw->view_points);
+  set_reference(draw->master, source->data_box);
+  draw->HK_update_view_frame();
+  return true;
+}
+
+template <class Source>
+bool has_repository(Source *source) {
+  return source && source->data_repository;
+}
+
 void encode_tolerance(KOF_Keyed_Coder *coder, double tolerance) {
   coder->KOF_prepare_nested_coder_for(nullptr);
   coder->KOF_encode_double_for_key_default(tolerance, draw_keys()->elements[0], HK_ACQUIRED_FILTER_TOLERANCE);
@@ -233,12 +274,7 @@ using namespace hk_acquired_kinds;
 
 HK_Acquired_Data_Curve_Source *HK_Acquired_Data_Curve_Source::KOT_init_with_master(ZQ_Root *master_object) {
   if (!HK_Function_Source::KOT_init_with_master(master_object)) return nullptr;
-  data_repository = nullptr;
-  x_kind = HK_ACQUIRED_X_TIME;
-  x_channel = y_channel = 0;
-  is_loading = 0;
-  row_range = 0;
-  data_box = display_box = {};
+  start_repository_members(this, HK_ACQUIRED_X_TIME);
   return this;
 }
 
@@ -259,33 +295,15 @@ HK_Acquired_Data_Curve_Draw *HK_Acquired_Data_Curve_Draw::KOT_init_with_master(Z
 }
 
 void HK_Acquired_Data_Curve_Draw::HK_pull_source_data() {
-  auto *source = source_of<HK_Acquired_Data_Curve_Source>(master);
-  if (!source || !source->data_repository) {
+  if (!pull_repository_points(this, source_of<HK_Acquired_Data_Curve_Source>(master), true, filter_tolerance))
     HK_Function_Draw::HK_pull_source_data();
-    return;
-  }
-  if (!source->points || source->points->count == 0) {
-    does_draw = 0;
-    empty_view_points(view_points);
-    return;
-  }
-  does_draw = 1;
-  if (!view_points) return;
-  if (coordinate_mapping)
-    coordinate_mapping->HK_map_points_filtered_into_tolerance(source->points, view_points, filter_tolerance);
-  else
-    map_to_view(nullptr, source->points, view_points);
-  set_reference(master, source->data_box);
-  HK_update_view_frame();
 }
 
 void HK_Acquired_Data_Curve_Draw::HK_draw_in_context(ZQ_Root *context) {
-  auto *source = source_of<HK_Acquired_Data_Curve_Source>(master);
-  if (!source || !source->data_repository) {
+  if (has_repository(source_of<HK_Acquired_Data_Curve_Source>(master)))
+    draw_segments(this, context);
+  else
     HK_Function_Draw::HK_draw_in_context(context);
-    return;
-  }
-  draw_segments(this, context);
 }
 
 KOF_String_List *HK_Acquired_Data_Curve_Draw::get_KOF_key_table() { return draw_keys(); }
@@ -314,12 +332,7 @@ KOF_String_List *HK_Acquired_Data_Curve::get_KOF_key_table() { return master_key
 
 HK_Spectrum_Source *HK_Spectrum_Source::KOT_init_with_master(ZQ_Root *master_object) {
   if (!HK_Function_Source::KOT_init_with_master(master_object)) return nullptr;
-  data_repository = nullptr;
-  x_kind = 1;
-  x_channel = y_channel = 0;
-  is_loading = 0;
-  row_range = 0;
-  data_box = display_box = {};
+  start_repository_members(this, 1);
   fft_order = HK_SPECTRUM_DEFAULT_ORDER;
   spectrum_mode = HK_SPECTRUM_MAGNITUDE;
   sample_interval = 1.0;
@@ -404,30 +417,15 @@ HK_Acquired_Data_Spectrum_Draw *HK_Acquired_Data_Spectrum_Draw::KOT_init_with_ma
 }
 
 void HK_Acquired_Data_Spectrum_Draw::HK_pull_source_data() {
-  auto *source = source_of<HK_Spectrum_Source>(master);
-  if (!source || !source->data_repository) {
+  if (!pull_repository_points(this, source_of<HK_Spectrum_Source>(master), false, filter_tolerance))
     HK_Function_Draw::HK_pull_source_data();
-    return;
-  }
-  if (!source->points || source->points->count == 0) {
-    does_draw = 0;
-    empty_view_points(view_points);
-    return;
-  }
-  does_draw = 1;
-  if (!view_points) return;
-  map_to_view(coordinate_mapping, source->points, view_points);
-  set_reference(master, source->data_box);
-  HK_update_view_frame();
 }
 
 void HK_Acquired_Data_Spectrum_Draw::HK_draw_in_context(ZQ_Root *context) {
-  auto *source = source_of<HK_Spectrum_Source>(master);
-  if (!source || !source->data_repository) {
+  if (has_repository(source_of<HK_Spectrum_Source>(master)))
+    draw_segments(this, context);
+  else
     HK_Function_Draw::HK_draw_in_context(context);
-    return;
-  }
-  draw_segments(this, context);
 }
 
 KOF_String_List *HK_Acquired_Data_Spectrum_Draw::get_KOF_key_table() { return draw_keys(); }
@@ -457,12 +455,7 @@ KOF_String_List *HK_Acquired_Data_Spectrum::get_KOF_key_table() { return master_
 HK_Acquired_Data_Scatter_Source *HK_Acquired_Data_Scatter_Source::KOT_init_with_master(ZQ_Root *master_object) {
   if (!HK_Scatter_Source::KOT_init_with_master(master_object)) return nullptr;
   center_type = HK_SCATTER_CENTER_OUTLINE;
-  data_repository = nullptr;
-  x_kind = HK_ACQUIRED_X_TIME;
-  x_channel = y_channel = 0;
-  is_loading = 0;
-  row_range = 0;
-  data_box = display_box = {};
+  start_repository_members(this, HK_ACQUIRED_X_TIME);
   return this;
 }
 

@@ -82,16 +82,10 @@ class HK_X_Log_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_Holde
   void HK_draw_in_context(ZQ_Root *context) override;
   // Mode 0 the base's minor ticks; 1 and 2 evenly spaced in value.
   void HK_draw_minor_ticks(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+#include "engine/axes/hk_log_draw_members.inc"
   // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
   uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
   void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
   void HK_compute_ticks() override;
@@ -104,16 +98,10 @@ class HK_Y_Log_Axis_Draw : public HK_Y_Axis_Draw_Base, public HK_Log_Ticks_Holde
   // Nothing at all when the scale cannot be drawn (reported once).
   void HK_draw_in_context(ZQ_Root *context) override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+#include "engine/axes/hk_log_draw_members.inc"
   // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
   uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
   void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
   void HK_compute_ticks() override;
@@ -125,16 +113,10 @@ class HK_X_Log_Grid_Draw : public HK_X_Grid_Draw_Base, public HK_Log_Ticks_Holde
   HK_X_Log_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
   // Nothing at all when the scale cannot be drawn (reported once).
   void HK_draw_in_context(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+#include "engine/axes/hk_log_draw_members.inc"
   // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
   uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
   void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
   void HK_compute_grid_lines() override;
@@ -147,16 +129,10 @@ class HK_Y_Log_Grid_Draw : public HK_Y_Grid_Draw_Base, public HK_Log_Ticks_Holde
   HK_Y_Log_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
   // Nothing at all when the scale cannot be drawn (reported once).
   void HK_draw_in_context(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
+#include "engine/axes/hk_log_draw_members.inc"
   // The cycle type: 0 and 1 whole cycles, 2 sub cycles.
   uint32_t get_HK_log_cycle_type() { return get_HK_log_tick_mode(); }
   void set_HK_log_cycle_type(uint32_t value) { set_HK_log_tick_mode(value); }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
  protected:
   void HK_compute_grid_lines() override;

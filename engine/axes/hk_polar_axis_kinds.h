@@ -81,13 +81,7 @@ class HK_Log_Radius_Axis_Draw : public HK_X_Axis_Draw_Base, public HK_Log_Ticks_
   // As the linear radius: overlapping labels are left undrawn.
   void HK_layout_tick_labels() override;
   void HK_draw_minor_ticks(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+#include "engine/axes/hk_log_draw_members.inc"
 
  protected:
   // The log axis ticks; in mode 2 a run whose last tick lies below its
@@ -108,13 +102,7 @@ class HK_Log_Radius_Grid_Draw : public HK_Grid_Draw, public HK_Log_Ticks_Holder 
   HK_Log_Radius_Grid_Draw *KOT_init_with_master(ZQ_Root *master) override;
   // Nothing at all when the scale cannot be drawn (reported once).
   void HK_draw_in_context(ZQ_Root *context) override;
-  uint32_t get_HK_log_tick_mode() override { return log_tick_mode; }
-  void set_HK_log_tick_mode(uint32_t mode) override { log_tick_mode = mode; }
-  HK_Log_Value_Transform get_HK_log_value_transform() const { return log_value_transform; }
-  void set_HK_log_value_transform(HK_Log_Value_Transform value) { set_HK_log_parameters(value); }
-  static KOF_String_List *get_KOF_key_table();
-  void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
-  void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
+#include "engine/axes/hk_log_draw_members.inc"
 
  protected:
   void HK_compute_grid_lines() override;

@@ -73,11 +73,6 @@ KOF_String *bar_key(int i) { return bar_listing_keys()->elements[i]; }
 constexpr uint32_t k_bar_none = HK_LISTING_NO_INDEX;
 constexpr double k_bar_half_pi = 1.5707963267948966;
 
-KOT_Graphic_Master *bar_listing_child(KOT_Graphic_Master *chart, uint32_t index) {
-  HK_Graphic_List *children = HK_chart_children_of(chart);
-  return children && index < children->get_HK_graphic_count() ? children->HK_graphic_at_index(index) : nullptr;
-}
-
 // The list the chart sits in: its owner's graphics.
 HK_Graphic_List *bar_listing_siblings(KOT_Graphic_Master *chart) {
   KOT_Graphic_Master *owner = chart ? chart->owner_graphic : nullptr;
@@ -225,12 +220,7 @@ void HK_Bar_Chart_Listing::set_HK_listed_table(HK_Table_Edit *table) {
 void HK_Bar_Chart_Listing::HK_forget_object_with_identifier(uint64_t identifier) {
   if (identifier != listed_table_identifier) return;
   if (label_strings && !labels_owned) {
-    ZQ_Ref<KOF_Widestring_List> own((new KOF_Widestring_List)->KOF_init());
-    for (uint32_t i = 0; i < label_strings->get_KOF_length(); ++i) {
-      ZQ_Ref<KOF_Widestring> copy((new KOF_Widestring)->KOF_init_from_utf8(
-          label_strings->elements[i] ? label_strings->elements[i]->KOF_utf8_value() : std::string()));
-      own->KOF_widestring_list_append_element(copy.get());
-    }
+    ZQ_Ref<KOF_Widestring_List> own(HK_chart_copy_strings(label_strings));
     take_label_strings(own.get(), 1);
   }
   listed_table = nullptr;
@@ -573,17 +563,9 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
     auto *label = dynamic_cast<KOT_Graphic_Master *>(array->elements[slot]);
     const bool fresh = label == nullptr;
     if (fresh) {
-      label = label_model ? HK_chart_copy_template(label_model.get(), owner) : nullptr;
-      if (!label || !label->KOF_is_kind_of_class(HK_Label::KOF_class_record())) {
-        if (label) label->KOF_release();
-        label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(owner);
-        if (!label) break;
-        if (label->edit_part) label->edit_part->set_KOT_size_state(2);
-        if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
-          source->set_HK_font(cover ? cover->get_KOT_default_font() : nullptr);
-          source->set_HK_text_margin(KOT_Point{2, 2});
-        }
-      }
+      const KOT_Point margin{2, 2};
+      label = HK_chart_new_label(label_model.get(), owner, cover, &margin);
+      if (!label) break;
       array->elements[slot] = label;
     }
     HK_chart_settle_child(label, master);
@@ -679,15 +661,7 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
 void HK_Bar_Chart_Listing::HK_apply_fill_color(KOT_Color_Value *color) {
   if (!color) return;
   set_HK_fill_color(color);
-  if (HK_Graphic_Attributes *attributes = HK_chart_attributes_of(master)) {
-    HK_chart_set_fill_color(master, color);
-    attributes->fill_mode = HK_FILL_WINDING;
-  }
-  HK_Graphic_List *children = HK_chart_children_of(master);
-  for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i)
-    if (KOT_Graphic_Master *g = children->HK_graphic_at_index(i);
-        g && g->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record()))
-      HK_chart_set_fill_color(g, color);
+  HK_chart_apply_fill_color(master, HK_Rectangle::KOF_class_record(), color);
 }
 
 void HK_Bar_Chart_Listing::HK_did_edit(KOT_Palette_Resolver *resolver) {
@@ -768,13 +742,7 @@ void HK_Bar_Chart_Listing::HK_copy_arranger_title_into(KOF_Widestring *title) {
 void HK_Bar_Chart_Listing::HK_copy_pick_description_into(KOF_Widestring *description) {
   if (!description || !listed_table || amplitude_column == k_bar_none) return;
   HK_write_pick_heading_for_value_key(description, amplitude_column, label_column);
-  auto *group = master ? dynamic_cast<HK_Group_Edit *>(master->edit_part) : nullptr;
-  const int32_t focused = group ? group->get_HK_active_child_index() : -1;
-  if (focused < 0 || !entry_rows || uint32_t(focused) >= entry_rows->get_KOF_length()) return;
-  const uint32_t row = entry_rows->elements[focused];
-  if (row >= listed_table->HK_number_of_elements_in_column(amplitude_column)) return;
-  HK_chart_append_utf8(description, "Value[" + std::to_string(uint64_t(row) + 1) + "]: " +
-                                        HK_chart_cell_text(listed_table, amplitude_column, row));
+  HK_chart_append_focused_value(description, master, entry_rows, listed_table, amplitude_column);
 }
 
 void HK_Bar_Chart_Listing::HK_begin_value_entry_for_event(KOT_Event_Record *event) {
@@ -782,18 +750,8 @@ void HK_Bar_Chart_Listing::HK_begin_value_entry_for_event(KOT_Event_Record *even
 }
 
 uint32_t HK_Bar_Chart_Listing::entry_column_for_child(uint32_t position, uint32_t *row) {
-  KOT_Graphic_Master *child = bar_listing_child(master, position);
-  const uint32_t count = entry_rows ? entry_rows->get_KOF_length() : 0;
-  *row = k_bar_none;
-  if (child && child->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record())) {
-    if (position < count) *row = entry_rows->elements[position];
-    return amplitude_column;
-  }
-  if (child && child->KOF_is_kind_of_class(HK_Label::KOF_class_record())) {
-    *row = position - count;
-    return label_column;
-  }
-  return k_bar_none;
+  return HK_chart_entry_column_for_child(master, HK_Rectangle::KOF_class_record(), entry_rows, position,
+                                         amplitude_column, label_column, k_bar_none, row);
 }
 
 const char *HK_Bar_Chart_Listing::invalid_entry_message() const {
@@ -813,32 +771,15 @@ double HK_Bar_Chart_Listing::HK_data_value_at(uint32_t index) {
 }
 
 uint32_t HK_Bar_Chart_Listing::HK_fill_attribute_mask(KOF_Unsigned_Array *mask) {
-  if (!mask) return 0;
-  HK_Graphic_List *children = HK_chart_children_of(master);
-  const uint32_t count = children ? children->get_HK_graphic_count() : 0;
-  mask->KOF_remove_all_elements();
-  uint32_t marked = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    KOT_Graphic_Master *g = children->HK_graphic_at_index(i);
-    uint32_t mark = 1;
-    if (attribute_target == HK_CHART_TARGET_SHAPES) mark = g && g->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record());
-    else if (attribute_target == HK_CHART_TARGET_LABELS) mark = g && g->KOF_is_kind_of_class(HK_Label::KOF_class_record());
-    KOF_unsigned_array_append(mask, mark);
-    marked += mark;
-  }
-  return marked;
+  return HK_chart_fill_attribute_mask(master, attribute_target, HK_Rectangle::KOF_class_record(), mask);
 }
 
 void HK_Bar_Chart_Listing::HK_columns_exchanged_with(uint32_t first, uint32_t second) {
-  for (uint32_t *column : {&x_column, &amplitude_column, &label_column, &reverse_key_column}) {
-    if (*column == first) *column = second;
-    else if (*column == second) *column = first;
-  }
+  HK_listing_exchange_columns({&x_column, &amplitude_column, &label_column, &reverse_key_column}, first, second);
 }
 
 void HK_Bar_Chart_Listing::HK_column_replaced_by(uint32_t old_index, uint32_t new_index) {
-  for (uint32_t *column : {&x_column, &amplitude_column, &label_column, &reverse_key_column})
-    if (*column == old_index) *column = new_index;
+  HK_listing_replace_column({&x_column, &amplitude_column, &label_column, &reverse_key_column}, old_index, new_index);
 }
 
 // ---- Archive ----

@@ -1,7 +1,11 @@
 #include "engine/charts/hk_chart_listing_support.h"
 
+#include "engine/charts/hk_bar_chart_listing.h"
+
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
@@ -20,7 +24,9 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/parts/kot_palette_resolver.h"
@@ -252,4 +258,100 @@ void HK_chart_report_fix(const char *selector, const ZQ_Root *object, const char
 
 KOT_Rectangle HK_chart_ordered_rect(double x0, double y0, double x1, double y1) {
   return KOT_Rectangle{{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};
+}
+
+KOF_Widestring_List *HK_chart_copy_strings(KOF_Widestring_List *strings) {
+  auto *own = (new KOF_Widestring_List)->KOF_init();
+  for (uint32_t i = 0; strings && i < strings->get_KOF_length(); ++i) {
+    ZQ_Ref<KOF_Widestring> copy((new KOF_Widestring)->KOF_init_from_utf8(
+        strings->elements[i] ? strings->elements[i]->KOF_utf8_value() : std::string()));
+    own->KOF_widestring_list_append_element(copy.get());
+  }
+  return own;
+}
+
+KOT_Graphic_Master *HK_chart_new_label(ZQ_Root *label_model, KOT_Graphic_Master *owner, KOT_Font_Cover *cover,
+                                       const KOT_Point *margin) {
+  KOT_Graphic_Master *label = label_model ? HK_chart_copy_template(label_model, owner) : nullptr;
+  if (label && label->KOF_is_kind_of_class(HK_Label::KOF_class_record())) return label;
+  if (label) label->KOF_release();
+  label = HK_Label::HK_class_information()->HK_new_graphic_with_parent(owner);
+  if (!label) return nullptr;
+  if (label->edit_part) label->edit_part->set_KOT_size_state(2);
+  if (auto *source = dynamic_cast<HK_Label_Source *>(label->source_part)) {
+    source->set_HK_font(cover ? cover->get_KOT_default_font() : nullptr);
+    if (margin) source->set_HK_text_margin(*margin);
+  }
+  return label;
+}
+
+void HK_chart_apply_fill_color(KOT_Graphic_Master *chart, ZQ_Class *shape_class, KOT_Color_Value *color) {
+  if (HK_Graphic_Attributes *attributes = HK_chart_attributes_of(chart)) {
+    HK_chart_set_fill_color(chart, color);
+    attributes->fill_mode = HK_FILL_WINDING;
+  }
+  HK_Graphic_List *children = HK_chart_children_of(chart);
+  for (uint32_t i = 0; children && i < children->get_HK_graphic_count(); ++i)
+    if (KOT_Graphic_Master *g = children->HK_graphic_at_index(i); g && g->KOF_is_kind_of_class(shape_class))
+      HK_chart_set_fill_color(g, color);
+}
+
+uint32_t HK_chart_fill_attribute_mask(KOT_Graphic_Master *chart, uint32_t target, ZQ_Class *shape_class,
+                                      KOF_Unsigned_Array *mask) {
+  if (!mask) return 0;
+  HK_Graphic_List *children = HK_chart_children_of(chart);
+  const uint32_t count = children ? children->get_HK_graphic_count() : 0;
+  mask->KOF_remove_all_elements();
+  uint32_t marked = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    KOT_Graphic_Master *g = children->HK_graphic_at_index(i);
+    uint32_t mark = 1;
+    if (target == HK_CHART_TARGET_SHAPES) mark = g && g->KOF_is_kind_of_class(shape_class);
+    else if (target == HK_CHART_TARGET_LABELS) mark = g && g->KOF_is_kind_of_class(HK_Label::KOF_class_record());
+    KOF_unsigned_array_append(mask, mark);
+    marked += mark;
+  }
+  return marked;
+}
+
+uint32_t HK_chart_entry_column_for_child(KOT_Graphic_Master *chart, ZQ_Class *shape_class,
+                                         KOF_Unsigned_Array *entry_rows, uint32_t position, uint32_t amplitude_column,
+                                         uint32_t label_column, uint32_t none, uint32_t *row) {
+  HK_Graphic_List *children = HK_chart_children_of(chart);
+  KOT_Graphic_Master *child =
+      children && position < children->get_HK_graphic_count() ? children->HK_graphic_at_index(position) : nullptr;
+  const uint32_t count = entry_rows ? entry_rows->get_KOF_length() : 0;
+  *row = none;
+  if (child && child->KOF_is_kind_of_class(shape_class)) {
+    if (position < count) *row = entry_rows->elements[position];
+    return amplitude_column;
+  }
+  if (child && child->KOF_is_kind_of_class(HK_Label::KOF_class_record())) {
+    *row = position - count;
+    return label_column;
+  }
+  return none;
+}
+
+void HK_chart_append_focused_value(KOF_Widestring *description, KOT_Graphic_Master *chart,
+                                   KOF_Unsigned_Array *entry_rows, HK_Table_Edit *table, uint32_t column) {
+  auto *group = chart ? dynamic_cast<HK_Group_Edit *>(chart->edit_part) : nullptr;
+  const int32_t focused = group ? group->get_HK_active_child_index() : -1;
+  if (focused < 0 || !entry_rows || uint32_t(focused) >= entry_rows->get_KOF_length()) return;
+  const uint32_t row = entry_rows->elements[focused];
+  if (row >= table->HK_number_of_elements_in_column(column)) return;
+  HK_chart_append_utf8(description,
+                       "Value[" + std::to_string(uint64_t(row) + 1) + "]: " + HK_chart_cell_text(table, column, row));
+}
+
+void HK_listing_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second) {
+  for (uint32_t *column : columns) {
+    if (*column == first) *column = second;
+    else if (*column == second) *column = first;
+  }
+}
+
+void HK_listing_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index) {
+  for (uint32_t *column : columns)
+    if (*column == old_index) *column = new_index;
 }

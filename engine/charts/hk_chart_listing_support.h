@@ -1,11 +1,14 @@
 // What the bar and pie chart listings share: the palettes their colour
 // sources name, the child slots of the chart group, new and copied chart
-// graphics, label texts and the number-list parsers.
+// graphics, label texts, the fill colour and attribute mask of their
+// shapes, value entry on their children, column bookkeeping and the
+// number-list parsers.
 #pragma once
 
 #include "toolkit/model/image/kot_geometry_records.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,7 @@ class KOF_Widestring;
 class KOF_Widestring_List;
 class KOT_Color_Table;
 class KOT_Color_Value;
+class KOT_Font_Cover;
 class KOT_Graphic_Master;
 class KOT_Palette_Resolver;
 class ZQ_Class;
@@ -72,6 +76,35 @@ KOF_Widestring_List *HK_chart_column_strings(HK_Table_Edit *table, uint32_t colu
 // The legend description of a charted amplitude column: NO without the
 // column, YES for nil, else its title or "Column " and its number.
 uint8_t HK_chart_legend_description(HK_Table_Edit *table, uint32_t column, KOF_Widestring *description);
+// An owned copy of a list of label strings (nil entries become empty).
+KOF_Widestring_List *HK_chart_copy_strings(KOF_Widestring_List *strings);
+// A new label child of `owner`: a copy of the model when it is a label,
+// else a plain label sized to its text in the cover's default font (with
+// the margin when one is given). Nil when none could be made.
+KOT_Graphic_Master *HK_chart_new_label(ZQ_Root *label_model, KOT_Graphic_Master *owner, KOT_Font_Cover *cover,
+                                       const KOT_Point *margin);
+// The colour as the chart's fill (winding) and that of every child of the
+// shape class.
+void HK_chart_apply_fill_color(KOT_Graphic_Master *chart, ZQ_Class *shape_class, KOT_Color_Value *color);
+// One mark per child: 1 for every child, or (by the attribute target) for
+// the children of the shape class or the labels only. Answers the count
+// marked.
+uint32_t HK_chart_fill_attribute_mask(KOT_Graphic_Master *chart, uint32_t target, ZQ_Class *shape_class,
+                                      KOF_Unsigned_Array *mask);
+// Value entry on the chart's child at `position`: a shape of the class
+// enters the amplitude of its entry row, a label after the shapes its label
+// row. Answers the column (`none` for any other child) and sets `row`.
+uint32_t HK_chart_entry_column_for_child(KOT_Graphic_Master *chart, ZQ_Class *shape_class,
+                                         KOF_Unsigned_Array *entry_rows, uint32_t position, uint32_t amplitude_column,
+                                         uint32_t label_column, uint32_t none, uint32_t *row);
+// A pick description's value line ("Value[n]: text") for the chart's
+// focused child, when it has an entry row in the table.
+void HK_chart_append_focused_value(KOF_Widestring *description, KOT_Graphic_Master *chart,
+                                   KOF_Unsigned_Array *entry_rows, HK_Table_Edit *table, uint32_t column);
+// A listing's column indices after two columns of its table were
+// exchanged, or one was replaced (every listing of a kind or chart).
+void HK_listing_exchange_columns(std::initializer_list<uint32_t *> columns, uint32_t first, uint32_t second);
+void HK_listing_replace_column(std::initializer_list<uint32_t *> columns, uint32_t old_index, uint32_t new_index);
 // The number-list parsers of the chart listings.
 void HK_chart_parse_number_list(KOF_String *text, KOF_Double_Array *values, uint32_t mode);
 void HK_chart_parse_comma_list(KOF_Double_Array *values, KOF_String *text);

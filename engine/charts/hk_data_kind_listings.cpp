@@ -305,15 +305,11 @@ void HK_Point_Map_Listing::HK_forget_object_with_identifier(uint64_t identifier)
 }
 
 void HK_Point_Map_Listing::HK_columns_exchanged_with(uint32_t first, uint32_t second) {
-  for (uint32_t *column : {&amplitude_column, &angle_column}) {
-    if (*column == first) *column = second;
-    else if (*column == second) *column = first;
-  }
+  HK_listing_exchange_columns({&amplitude_column, &angle_column}, first, second);
 }
 
 void HK_Point_Map_Listing::HK_column_replaced_by(uint32_t old_index, uint32_t new_index) {
-  for (uint32_t *column : {&amplitude_column, &angle_column})
-    if (*column == old_index) *column = new_index;
+  HK_listing_replace_column({&amplitude_column, &angle_column}, old_index, new_index);
 }
 
 void HK_Point_Map_Listing::HK_detach_arranger() {
@@ -652,15 +648,11 @@ void HK_Curve_Data_Listing::HK_forget_object_with_identifier(uint64_t identifier
 }
 
 void HK_Curve_Data_Listing::HK_columns_exchanged_with(uint32_t first, uint32_t second) {
-  for (uint32_t *column : {&x_column, &y_column}) {
-    if (*column == first) *column = second;
-    else if (*column == second) *column = first;
-  }
+  HK_listing_exchange_columns({&x_column, &y_column}, first, second);
 }
 
 void HK_Curve_Data_Listing::HK_column_replaced_by(uint32_t old_index, uint32_t new_index) {
-  for (uint32_t *column : {&x_column, &y_column})
-    if (*column == old_index) *column = new_index;
+  HK_listing_replace_column({&x_column, &y_column}, old_index, new_index);
 }
 
 void HK_Curve_Data_Listing::HK_detach_arranger() {

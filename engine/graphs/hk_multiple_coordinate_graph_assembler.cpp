@@ -31,6 +31,7 @@
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
+#include "engine/graphs/internal/hk_assembly_steps.h"
 
 #include <cstring>
 #include <string>
@@ -73,22 +74,6 @@ void mcg_assembler_refuse(const ZQ_Root *assembler, const std::string &note) {
       assembler, KOF_note(note.c_str()));
 }
 
-// A new layer (under the parent, or with the widget and no parent) of the
-// graph, bounds kind 2, drawing through `mapping`, with its help text.
-KOT_Graphic_Master *mcg_assembler_layer(KOT_Graphic_Master *parent, ZQ_Root *widget, KOT_Graphic_Master *graph,
-                                        HK_Coordinate_Mapping *mapping, const char *help) {
-  HK_Class_Information *info = HK_Layer::HK_class_information();
-  KOT_Graphic_Master *layer = parent ? info->HK_new_graphic_with_parent(parent) : info->HK_new_graphic_with_widget(widget);
-  if (!layer) return nullptr;
-  layer->set_KOT_owning_graph(graph);
-  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_state(2);
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part)) draw->set_HK_coordinate_mapping(mapping);
-  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->edit_part))
-    if (KOF_Widestring *text = edit->get_HK_layer_label())
-      text->KOF_copy_characters_length(help, static_cast<uint32_t>(std::strlen(help)));
-  return layer;
-}
-
 uint32_t mcg_assembler_largest(KOF_Unsigned_Array *indices, uint32_t count) {
   uint32_t largest = 0;
   for (uint32_t i = 0; i < count; ++i) largest = std::max(largest, indices->elements[i]);
@@ -97,11 +82,7 @@ uint32_t mcg_assembler_largest(KOF_Unsigned_Array *indices, uint32_t count) {
 
 }  // namespace
 
-void HK_lock_graph_member(KOT_Graphic_Master *member) {
-  if (!member || !member->edit_part) return;
-  member->edit_part->set_KOT_is_locked(1);
-  member->edit_part->set_KOT_is_geometry_editable(0);
-}
+void HK_lock_graph_member(KOT_Graphic_Master *member) { hk_graphs::lock_member(member); }
 
 void HK_autoscaler_release_grid(HK_Axis_Autoscaler *scaler) {
   if (auto *log = dynamic_cast<HK_Log_Axis_Autoscaler *>(scaler)) log->set_HK_log_keeps_grid(0);
@@ -199,14 +180,8 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
   // 2.
   auto *edit = dynamic_cast<HK_Graph_Edit *>(graph->edit_part);
   ZQ_Root *widget = parent->get_KOT_widget();
-  HK_Position_Readout *unit_scale = nullptr;
-  if (edit) {
-    edit->set_KOT_editor_variant(variant);
-    unit_scale = edit->get_HK_unit_scale();
-    ZQ_Ref<HK_Multiple_Coordinate_Graph_Magnifier> magnifier(
-        (new HK_Multiple_Coordinate_Graph_Magnifier)->init_HK_with_graph(graph));
-    edit->set_HK_graph_magnifier(magnifier.get());
-  }
+  HK_Position_Readout *unit_scale =
+      hk_graphs::set_up_graph_edit<HK_Multiple_Coordinate_Graph_Magnifier>(edit, variant, graph);
   // 3.
   auto *graph_template = (new HK_Multiple_Coordinate_Graph_Template)->KOF_init();
   graph->set_HK_graph_template(graph_template);
@@ -217,9 +192,7 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
   if (graph_draw) {
     graph_draw->set_HK_coordinate_mapping(enclosing);
     for (uint32_t i = 0; i < count; ++i) {
-      auto *mapping = static_cast<HK_Coordinate_Mapping *>(mapping_class->KOF_alloc()->KOF_init());
-      mapping->set_HK_device_mapping(enclosing);
-      mapping->set_HK_page_point_mapping(enclosing ? enclosing->page_point_mapping : nullptr);
+      HK_Coordinate_Mapping *mapping = hk_graphs::new_chained_mapping(mapping_class, enclosing);
       KOF_object_array_append(graph_draw->subcoordinates, mapping);
       KOF_unsigned_array_append(graph_draw->x_axis_indices, x_indices->elements[i]);
       KOF_unsigned_array_append(graph_draw->y_axis_indices, y_indices->elements[i]);
@@ -227,7 +200,7 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
   }
   // 6.
   auto outer_layer = [&](const char *help) {
-    KOT_Graphic_Master *layer = mcg_assembler_layer(parent, widget, graph, enclosing, help);
+    KOT_Graphic_Master *layer = hk_graphs::new_graph_layer(parent, widget, graph, enclosing, help);
     if (auto *layer_draw = layer ? dynamic_cast<HK_Layer_Draw_Interface *>(layer->draw_part) : nullptr)
       layer_draw->HK_add_subcoordinate(enclosing);
     return layer;
@@ -256,16 +229,12 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
           ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(title));
           source->HK_set_text(text.get());
         }
-        auto *formatter = static_cast<HK_Tick_Label_Formatter *>(formatter_class->KOF_alloc());
-        formatter->init_HK_with_axis(axis);
-        auto *scaler = static_cast<HK_Axis_Autoscaler *>(autoscaler_class->KOF_alloc());
-        scaler->init_HK_with_axis(axis);
-        scaler->set_HK_autoscaled_graph(graph);
-        scaler->set_HK_autoscaled_grid(grid);
-        draw->set_HK_tick_label_formatter(formatter);
-        draw->set_HK_axis_autoscaler(scaler);
+        const hk_graphs::Axis_Helpers made =
+          hk_graphs::new_axis_helpers(axis, formatter_class, autoscaler_class, graph, grid);
+        draw->set_HK_tick_label_formatter(made.formatter);
+        draw->set_HK_axis_autoscaler(made.scaler);
         if (i == 0 || (y && i == 1)) draw->set_HK_draws_axis_line(0);
-        if (i > 0) HK_autoscaler_release_grid(scaler);
+        if (i > 0) HK_autoscaler_release_grid(made.scaler);
         if (i % 2 == 1) {
           draw->set_HK_axis_placement(HK_AXIS_AT_MAXIMUM_EDGE);
           draw->set_HK_axis_offset(far_offset);
@@ -285,17 +254,13 @@ KOT_Graphic_Master *HK_Multiple_Coordinate_Graph_Assembler::
   if (unit_scale) unit_scale->set_HK_readout_mapping(first);
   // 11.
   auto data_layer = [&](const char *help) {
-    KOT_Graphic_Master *layer = mcg_assembler_layer(nullptr, widget, graph, first, help);
+    KOT_Graphic_Master *layer = hk_graphs::new_graph_layer(nullptr, widget, graph, first, help);
     if (auto *layer_draw = layer ? dynamic_cast<HK_Layer_Draw *>(layer->draw_part) : nullptr) {
       layer_draw->subcoordinates->length = 0;
       for (uint32_t i = 0; graph_draw && i < graph_draw->subcoordinates->length; ++i)
         KOF_object_array_append(layer_draw->subcoordinates, graph_draw->subcoordinates->elements[i]);
     }
-    if (auto *layer_edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr) {
-      layer_edit->set_HK_unit_scale(unit_scale);
-      layer_edit->set_HK_enclosing_graph(graph);
-      layer_edit->set_HK_graph_magnifier(edit ? edit->get_HK_graph_magnifier() : nullptr);
-    }
+    hk_graphs::tie_data_layer(layer, unit_scale, graph, edit);
     return layer;
   };
   graph->set_HK_data_background_layer(data_layer("Graph Data Background Layer"));

@@ -22,6 +22,7 @@
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_light_graphics.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "engine/graphs/internal/hk_graph_edit_steps.h"
 
 #include <atomic>
 #include <cmath>
@@ -37,23 +38,9 @@ KOF_String_List *mcg_edit_keys() {
   return keys;
 }
 
-std::atomic<HK_Kind_Descriptor *> mcg_edit_finished{nullptr};
-
 HK_Kind_Descriptor *mcg_edit_descriptor(uint8_t finish) {
-  if (finish) {
-    static std::once_flag finished_once;
-    std::call_once(finished_once, [] {
-      mcg_edit_finished.store(
-          HK_describe_kind("HK_Multiple_Coordinate_Graph_Edit", 1, static_cast<uint32_t>(KOT_run_mode())));
-    });
-  }
-  if (HK_Kind_Descriptor *finished = mcg_edit_finished.load()) return finished;
-  static std::once_flag plain_once;
-  static HK_Kind_Descriptor *plain = nullptr;
-  std::call_once(plain_once, [] {
-    plain = HK_describe_kind("HK_Multiple_Coordinate_Graph_Edit", 0, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return plain;
+  static hk_graphs::Kept_Edit_Descriptor kept("HK_Multiple_Coordinate_Graph_Edit");
+  return kept.get(finish);
 }
 
 KOT_Graphic_Master *mcg_edit_axis(KOF_Object_Array *axes, uint32_t i) {

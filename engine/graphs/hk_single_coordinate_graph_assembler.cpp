@@ -22,6 +22,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
+#include "engine/graphs/internal/hk_assembly_steps.h"
 
 #include <cstring>
 #include <string>
@@ -91,24 +92,10 @@ void assembler_refuse(const ZQ_Root *assembler, const char *role, const char *na
 // draw part maps through `mapping`, with its help text.
 KOT_Graphic_Master *assembler_new_layer(KOT_Graphic_Master *parent, ZQ_Root *widget, HK_Graph *graph,
                                         HK_Coordinate_Mapping *mapping, const char *help) {
-  HK_Class_Information *info = HK_Layer::HK_class_information();
-  KOT_Graphic_Master *layer = parent ? info->HK_new_graphic_with_parent(parent) : info->HK_new_graphic_with_widget(widget);
-  if (!layer) return nullptr;
-  layer->set_KOT_owning_graph(graph);
-  if (layer->bounds_part) layer->bounds_part->set_KOT_bounds_kind(2);
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part)) draw->set_HK_coordinate_mapping(mapping);
-  if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(layer->draw_part))
+  KOT_Graphic_Master *layer = hk_graphs::new_graph_layer(parent, widget, graph, mapping, help);
+  if (auto *layer_draw = layer ? dynamic_cast<HK_Layer_Draw_Interface *>(layer->draw_part) : nullptr)
     layer_draw->HK_add_subcoordinate(mapping);
-  if (auto *edit = dynamic_cast<HK_Layer_Edit *>(layer->edit_part))
-    if (KOF_Widestring *text = edit->get_HK_layer_label())
-      text->KOF_copy_characters_length(help, static_cast<uint32_t>(std::strlen(help)));
   return layer;
-}
-
-void assembler_lock(KOT_Graphic_Master *g) {
-  if (!g || !g->edit_part) return;
-  g->edit_part->set_KOT_is_locked(1);
-  g->edit_part->set_KOT_is_geometry_editable(0);
 }
 
 }  // namespace
@@ -224,22 +211,14 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::
   if (!graph) return nullptr;
   auto *edit = dynamic_cast<HK_Graph_Edit *>(graph->edit_part);
   ZQ_Root *widget = parent->get_KOT_widget();
-  HK_Position_Readout *unit_scale = nullptr;
-  if (edit) {
-    edit->set_KOT_editor_variant(kind);
-    unit_scale = edit->get_HK_unit_scale();
-    ZQ_Ref<HK_Single_Coordinate_Graph_Magnifier> magnifier(
-        (new HK_Single_Coordinate_Graph_Magnifier)->init_HK_with_graph(graph));
-    edit->set_HK_graph_magnifier(magnifier.get());
-  }
+  HK_Position_Readout *unit_scale =
+      hk_graphs::set_up_graph_edit<HK_Single_Coordinate_Graph_Magnifier>(edit, kind, graph);
   auto *graph_template = (new HK_Single_Coordinate_Graph_Template)->KOF_init();
   graph->set_HK_graph_template(graph_template);
   auto *graph_draw = dynamic_cast<HK_Single_Coordinate_Graph_Draw *>(graph->draw_part);
   auto *parent_draw = dynamic_cast<HK_Graphic_Draw *>(parent->draw_part);
   HK_Coordinate_Mapping *parent_mapping = parent_draw ? parent_draw->get_HK_coordinate_mapping() : nullptr;
-  auto *data_mapping = static_cast<HK_Coordinate_Mapping *>(mapping_class->KOF_alloc()->KOF_init());
-  data_mapping->set_HK_device_mapping(parent_mapping);
-  data_mapping->set_HK_page_point_mapping(parent_mapping ? parent_mapping->page_point_mapping : nullptr);
+  HK_Coordinate_Mapping *data_mapping = hk_graphs::new_chained_mapping(mapping_class, parent_mapping);
   if (graph_draw) {
     graph_draw->set_HK_coordinate_mapping(parent_mapping);
     graph_draw->set_HK_data_coordinate(data_mapping);
@@ -253,35 +232,27 @@ KOT_Graphic_Master *HK_Single_Coordinate_Graph_Assembler::
   KOT_Graphic_Master *background = graph->background_layer;
   graph->set_HK_x_grid(HK_new_grid_of_class_named(x_grid_class->name, background));
   graph->set_HK_y_grid(HK_new_grid_of_class_named(y_grid_class->name, background));
-  assembler_lock(graph->x_grid);
-  assembler_lock(graph->y_grid);
+  hk_graphs::lock_member(graph->x_grid);
+  hk_graphs::lock_member(graph->y_grid);
   auto make_axis = [&](ZQ_Class *axis_class, ZQ_Class *formatter_class, ZQ_Class *autoscaler_class,
                        KOT_Graphic_Master *grid) -> KOT_Graphic_Master * {
     KOT_Graphic_Master *axis = HK_new_axis_of_class_named(axis_class->name, background);
     HK_Axis_Draw *draw = HK_axis_draw_of(axis);
     if (draw) {
-      auto *formatter = static_cast<HK_Tick_Label_Formatter *>(formatter_class->KOF_alloc());
-      formatter->init_HK_with_axis(axis);
-      auto *scaler = static_cast<HK_Axis_Autoscaler *>(autoscaler_class->KOF_alloc());
-      scaler->init_HK_with_axis(axis);
-      scaler->set_HK_autoscaled_graph(graph);
-      scaler->set_HK_autoscaled_grid(grid);
-      draw->set_HK_axis_autoscaler(scaler);
-      draw->set_HK_tick_label_formatter(formatter);
+      const hk_graphs::Axis_Helpers made =
+        hk_graphs::new_axis_helpers(axis, formatter_class, autoscaler_class, graph, grid);
+      draw->set_HK_axis_autoscaler(made.scaler);
+      draw->set_HK_tick_label_formatter(made.formatter);
       draw->set_HK_does_draw_tickbase(0);
     }
-    assembler_lock(axis);
+    hk_graphs::lock_member(axis);
     return axis;
   };
   graph->set_HK_x_axis(make_axis(x_axis_class, x_formatter_class, x_autoscaler_class, graph->x_grid));
   graph->set_HK_y_axis(make_axis(y_axis_class, y_formatter_class, y_autoscaler_class, graph->y_grid));
   auto make_data_layer = [&](const char *help) {
     KOT_Graphic_Master *layer = assembler_new_layer(nullptr, widget, graph, data_mapping, help);
-    if (auto *layer_edit = layer ? dynamic_cast<HK_Layer_Edit *>(layer->edit_part) : nullptr) {
-      layer_edit->set_HK_unit_scale(unit_scale);
-      layer_edit->set_HK_enclosing_graph(graph);
-      layer_edit->set_HK_graph_magnifier(edit ? edit->get_HK_graph_magnifier() : nullptr);
-    }
+    hk_graphs::tie_data_layer(layer, unit_scale, graph, edit);
     return layer;
   };
   graph->set_HK_data_background_layer(make_data_layer("Graph Data Background Layer"));

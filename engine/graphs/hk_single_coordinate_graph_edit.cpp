@@ -17,6 +17,7 @@
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "engine/graphs/internal/hk_graph_edit_steps.h"
 
 #include <cmath>
 #include <atomic>
@@ -24,23 +25,9 @@
 
 namespace {
 
-std::atomic<HK_Kind_Descriptor *> single_graph_edit_finished{nullptr};
-
 HK_Kind_Descriptor *single_graph_edit_descriptor(uint8_t finish) {
-  if (finish) {
-    static std::once_flag finished_once;
-    std::call_once(finished_once, [] {
-      single_graph_edit_finished.store(
-          HK_describe_kind("HK_Single_Coordinate_Graph_Edit", 1, static_cast<uint32_t>(KOT_run_mode())));
-    });
-  }
-  if (HK_Kind_Descriptor *finished = single_graph_edit_finished.load()) return finished;
-  static std::once_flag plain_once;
-  static HK_Kind_Descriptor *plain = nullptr;
-  std::call_once(plain_once, [] {
-    plain = HK_describe_kind("HK_Single_Coordinate_Graph_Edit", 0, static_cast<uint32_t>(KOT_run_mode()));
-  });
-  return plain;
+  static hk_graphs::Kept_Edit_Descriptor kept("HK_Single_Coordinate_Graph_Edit");
+  return kept.get(finish);
 }
 
 HK_Single_Coordinate_Graph *single_graph_edit_graph(const ZQ_Root *master) {

@@ -8,6 +8,7 @@
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "foundation/collections/kof_float_array.h"
@@ -277,20 +278,8 @@ void HK_Circle_Draw::draw_extrusion(HK_Drawing_Context *c) {
 bool HK_Circle_Draw::paint_circle(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !m || !does_draw || (c->is_printing && !does_print) || !attributes) return false;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return false;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return false;
-    if (edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return false;
-    }
-  }
+  if (!c || !m || !does_draw || !attributes) return false;
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return false;
   HK_Graphic_Attributes *p = attributes;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(p);
   const uint32_t fill = p->fill_mode, stroke = p->stroke_mode;

@@ -4,6 +4,7 @@
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "engine/kinds/internal/hk_data_kinds_support.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -37,8 +38,7 @@ HK_Class_Information *bezier_record() {
 }
 
 HK_Cubic_Bezier_Source *bezier_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Cubic_Bezier_Source *>(m->source_part) : nullptr;
+  return hk_kinds::source_of<HK_Cubic_Bezier_Source>(master);
 }
 
 HK_Coordinate_Mapping *bezier_mapping_of(ZQ_Root *master) {
@@ -102,19 +102,12 @@ void HK_Cubic_Bezier_Source::HK_update_geometry() {
 void HK_Cubic_Bezier_Source::apply_transform(KOT_Transform map) {
   if (!nodes) return;
   HK_Coordinate_Mapping *mapping = bezier_mapping_of(master);
-  const bool warp = bezier_warps(mapping);
-  if (warp) mapping->HK_warp_segments_into(nodes, nodes);
-  nodes->KOG_apply_affine_transform(KOG_Affine_Transform{map.a11, map.a12, map.a21, map.a22, map.tx, map.ty});
-  if (warp) mapping->HK_unwarp_segments_into(nodes, nodes);
+  hk_kinds::transform_in_place(nodes, mapping, bezier_warps(mapping), map);
   HK_update_geometry();
 }
 
 void HK_Cubic_Bezier_Source::HK_set_frame(KOT_Rectangle frame) {
-  const KOT_Rectangle &r = frame_bounds;
-  const double rx = r.maximum.x - r.minimum.x, ry = r.maximum.y - r.minimum.y;
-  const double sx = rx == 0 ? 1.0 : (frame.maximum.x - frame.minimum.x) / rx;
-  const double sy = ry == 0 ? 1.0 : (frame.maximum.y - frame.minimum.y) / ry;
-  apply_transform(KOT_Transform{sx, 0, 0, sy, frame.minimum.x - sx * r.minimum.x, frame.minimum.y - sy * r.minimum.y});
+  apply_transform(hk_kinds::frame_transform(frame_bounds, frame));
 }
 
 void HK_Cubic_Bezier_Source::KOT_compute_linear_mapping(KOT_Transform map) { apply_transform(map); }
@@ -198,20 +191,7 @@ void HK_Cubic_Bezier_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (!c || !m || !source || !does_draw) return;
   const uint32_t status = source->data_bounds_status;
   if (status != HK_BEZIER_BOUNDS_FINITE && status != HK_BEZIER_BOUNDS_GAPS) return;
-  if (c->is_printing && !does_print) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    if (!c->KOT_rect_is_visible(KOT_Float_Box{{float(g.minimum.x), float(g.minimum.y)},
-                                              {float(g.maximum.x), float(g.maximum.y)}}))
-      return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
-    if (edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return;
-    }
-  }
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   if (!view_nodes || view_nodes->count < 2 || !attributes) return;
   HK_Graphic_Attributes *a = attributes;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);

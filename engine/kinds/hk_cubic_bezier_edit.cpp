@@ -16,6 +16,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
@@ -585,19 +586,12 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       record->is_handled = 1;
       if (type == KOT_EVENT_KEY_UP) break;
       HK_Position_Readout *snap = layer ? layer->get_HK_unit_scale() : nullptr;
-      double dx = snap && snap->x_snapping ? snap->x_snap_step : 1.0;
-      double dy = snap && snap->y_snapping ? snap->y_snap_step : 1.0;
-      if (record->modifier_flags & KOT_ALTERNATE_KEY_MASK) dx *= 2, dy *= 2;
-      if (record->modifier_flags & KOT_SHIFT_KEY_MASK) dx *= 5, dy *= 5;
       const KOG_Bezier_Segment node =
           nodes_of(source)->elements[hit_point_index >= 0 ? hit_point_index : hit_handle_index];
-      KOG_Point q = hit_point_index >= 0 ? node.second
-                    : hit_handle_side == HK_BEZIER_HANDLE_IN ? node.first
-                                                             : node.third;
-      if (key == KOT_UP_ARROW_FUNCTION_KEY) q.y += dy;
-      if (key == KOT_DOWN_ARROW_FUNCTION_KEY) q.y -= dy;
-      if (key == KOT_LEFT_ARROW_FUNCTION_KEY) q.x -= dx;
-      if (key == KOT_RIGHT_ARROW_FUNCTION_KEY) q.x += dx;
+      const KOG_Point hit = hit_point_index >= 0                     ? node.second
+                            : hit_handle_side == HK_BEZIER_HANDLE_IN ? node.first
+                                                                     : node.third;
+      KOG_Point q = hk_kinds::arrow_key_moved(hit, key, record->modifier_flags, snap);
       if (readout) readout->KOT_show_move_readout_graphic(record, m);
       move_hit_to(q, hit_point_index >= 0);
       break;

@@ -1,6 +1,7 @@
 #include "engine/kinds/hk_line.h"
 
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -121,22 +122,8 @@ void HK_Line_Draw::HK_pull_source_data() { HK_update_view_frame(); }
 void HK_Line_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !m || !does_draw || (c->is_printing && !does_print)) return;
-  // Outside the context's clip: the graphic rectangle is tested as the
-  // other kinds test it.
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
-    if (edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return;
-    }
-  }
+  if (!c || !m || !does_draw) return;
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   if (!attributes || !coordinate_mapping) return;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes);
   if (style && style->shadow_type != 0) {

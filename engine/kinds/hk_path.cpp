@@ -1,6 +1,7 @@
 #include "engine/kinds/hk_path.h"
 
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -275,17 +276,8 @@ void HK_Path_Draw::paint_path_in_context(HK_Drawing_Context *c, uint8_t editing)
 void HK_Path_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
   KOT_Graphic_Master *m = path_master(master);
-  if (!c || !m || !does_draw || (c->is_printing && !does_print)) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->does_draw_through_edit_part) {
-    edit->HK_draw_in_context(c);
-    return;
-  }
+  if (!c || !m || !does_draw) return;
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::draw)) return;
   if (!view_values || view_values->length < 2) return;
   paint_path_in_context(c, 0);
 }

@@ -103,19 +103,7 @@ class HK_Path_Edit : public HK_Graphic_Edit {
   // The polygon edit part's flags and indices, kept so that the inspector
   // and scripts may read and set them; on a path only the hit-fill flag
   // changes what happens, and every hit test resets the indices to -1.
-  uint8_t is_closed = 1;
-  uint8_t hits_vertices_always = 0;
-  uint8_t hits_segments = 1;
-  uint8_t hits_fill = 1;
-  uint8_t can_move = 1;
-  uint8_t can_remove = 1;
-  uint8_t can_insert = 1;
-  uint8_t locks_x = 0;
-  uint8_t locks_y = 0;
-  uint8_t is_x_ordered = 0;
-  uint8_t is_y_ordered = 0;
-  int32_t hit_segment = -1;
-  int32_t hit_point = -1;
+#include "engine/kinds/hk_point_edit_flag_members.inc"
   int32_t knot_index = -1;
   uint32_t knot_vertex = 0;
 
@@ -128,32 +116,6 @@ class HK_Path_Edit : public HK_Graphic_Edit {
   // Paths are not point edited with the mouse: nothing, 0.
   uint8_t HK_edit_points_with_mouse(ZQ_Root *event) override;
 
-  uint8_t get_HK_is_closed() const { return is_closed; }
-  void set_HK_is_closed(uint8_t v) { is_closed = v; }
-  uint8_t get_HK_hits_vertices_always() const { return hits_vertices_always; }
-  void set_HK_hits_vertices_always(uint8_t v) { hits_vertices_always = v; }
-  uint8_t get_HK_hits_segments() const { return hits_segments; }
-  void set_HK_hits_segments(uint8_t v) { hits_segments = v; }
-  uint8_t get_HK_hits_fill() const { return hits_fill; }
-  void set_HK_hits_fill(uint8_t v) { hits_fill = v; }
-  uint8_t get_HK_can_move() const { return can_move; }
-  void set_HK_can_move(uint8_t v) { can_move = v; }
-  uint8_t get_HK_can_remove() const { return can_remove; }
-  void set_HK_can_remove(uint8_t v) { can_remove = v; }
-  uint8_t get_HK_can_insert() const { return can_insert; }
-  void set_HK_can_insert(uint8_t v) { can_insert = v; }
-  uint8_t get_HK_locks_x() const { return locks_x; }
-  void set_HK_locks_x(uint8_t v) { locks_x = v; }
-  uint8_t get_HK_locks_y() const { return locks_y; }
-  void set_HK_locks_y(uint8_t v) { locks_y = v; }
-  uint8_t get_HK_is_x_ordered() const { return is_x_ordered; }
-  void set_HK_is_x_ordered(uint8_t v) { is_x_ordered = v; }
-  uint8_t get_HK_is_y_ordered() const { return is_y_ordered; }
-  void set_HK_is_y_ordered(uint8_t v) { is_y_ordered = v; }
-  int32_t get_HK_hit_segment() const { return hit_segment; }
-  void set_HK_hit_segment(int32_t v) { hit_segment = v; }
-  int32_t get_HK_hit_point() const { return hit_point; }
-  void set_HK_hit_point(int32_t v) { hit_point = v; }
   int32_t get_HK_knot_index() const { return knot_index; }
   void set_HK_knot_index(int32_t v) { knot_index = v; }
   uint32_t get_HK_knot_vertex() const { return knot_vertex; }

@@ -9,6 +9,7 @@
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/internal/hk_data_kinds_support.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -80,15 +81,9 @@ bool point_map_warps(HK_Coordinate_Mapping *mapping) {
   return mapping && mapping->get_HK_warp_kind() == HK_WARP_DATA_POINTS;
 }
 
-HK_Point_Map_Source *point_map_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Point_Map_Source *>(m->source_part) : nullptr;
-}
+HK_Point_Map_Source *point_map_source_of(ZQ_Root *master) { return hk_kinds::source_of<HK_Point_Map_Source>(master); }
 
-HK_Point_Map_Draw *point_map_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Point_Map_Draw *>(m->draw_part) : nullptr;
-}
+HK_Point_Map_Draw *point_map_draw_of(ZQ_Root *master) { return hk_kinds::draw_of<HK_Point_Map_Draw>(master); }
 
 // The cell index of a position on one axis: the nearest centre (a half
 // step rounds up); 0 for a single cell.
@@ -286,11 +281,7 @@ void HK_Point_Map_Source::transform_arrays(KOT_Transform map) {
 }
 
 void HK_Point_Map_Source::HK_set_frame(KOT_Rectangle frame) {
-  const KOT_Rectangle w = warped_bounds;
-  const double wx = w.maximum.x - w.minimum.x, wy = w.maximum.y - w.minimum.y;
-  const double sx = wx == 0 ? 1.0 : (frame.maximum.x - frame.minimum.x) / wx;
-  const double sy = wy == 0 ? 1.0 : (frame.maximum.y - frame.minimum.y) / wy;
-  transform_arrays(KOT_Transform{sx, 0, 0, sy, frame.minimum.x - sx * w.minimum.x, frame.minimum.y - sy * w.minimum.y});
+  transform_arrays(hk_kinds::frame_transform(warped_bounds, frame));
   if (!point_map_warps(point_map_mapping(master))) data_bounds = frame;
   warped_bounds = frame;
   set_reference(frame);
@@ -442,14 +433,7 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   HK_Point_Map_Source *source = point_map_source_of(master);
   if (!c || !m || !source || !does_draw || !view_cell_rectangles || view_cell_rectangles->count == 0) return;
-  if (c->is_printing && !does_print) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache)) return;
   HK_Graphic_Attributes *a = attributes;
   if (!a) return;
   if (representation != HK_POINT_MAP_CELL_COLORS) {
@@ -554,12 +538,9 @@ void HK_Point_Map_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uint32_t s = 0;
   representation = c->KOF_decode_unsigned_for_key_status(HK_POINT_MAP_CELL_COLORS, k[2], &s);
   closes_seams = c->KOF_decode_bool_for_key_status(1, k[3], &s);
-  ZQ_Root *tag = c->KOT_decode_object_of_class_for_key_status(point_tag, HK_Point_List_Tag::KOF_class_record(), k[0], &s);
-  if (tag != point_tag) point_tag = static_cast<HK_Point_List_Tag *>(tag);
+  hk_data_kinds::decode_object(c, point_tag, k[0], &s);
   if (point_tag) point_tag->set_HK_view_point_list(view_points);
-  ZQ_Root *colors = c->KOT_decode_object_of_class_for_key_status(cell_colors, KOG_Hepta_Array::KOF_class_record(), k[1], &s);
-  if (colors != cell_colors) cell_colors = static_cast<KOG_Hepta_Array *>(colors);
-  if (!cell_colors) cell_colors = new_colors();
+  hk_data_kinds::decode_colors(c, cell_colors, k[1], &s);
 }
 
 // ---- Master ----
@@ -615,31 +596,23 @@ ZQ_Root *HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind
 }
 
 void HK_Point_Map_Edit::HK_ensure_point_tag() {
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  if (!draw || draw->point_tag) return;
-  draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(hk_master()));
+  hk_data_kinds::ensure_point_tag<HK_Point_List_Tag>(point_map_draw_of(hk_master()), hk_master());
 }
 
-ZQ_Root *HK_Point_Map_Edit::HK_vertex_index_helper_font() {
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
-}
+ZQ_Root *HK_Point_Map_Edit::HK_vertex_index_helper_font() { return hk_data_kinds::point_tag_font(point_map_draw_of(hk_master())); }
 
 void HK_Point_Map_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+  hk_data_kinds::set_point_tag_font(point_map_draw_of(hk_master()), font);
 }
 
 void HK_Point_Map_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Polygon_Edit::HK_did_edit(resolver);
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(point_map_draw_of(hk_master()), resolver);
 }
 
 void HK_Point_Map_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Polygon_Edit::KOT_clear_cached_image(object);
-  HK_Point_Map_Draw *draw = point_map_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(point_map_draw_of(hk_master()), object);
 }
 
 uint8_t HK_Point_Map_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {

@@ -3,6 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -89,20 +90,12 @@ void HK_Polygon_Source::HK_update_geometry() {
 void HK_Polygon_Source::apply_transform(KOT_Transform map) {
   if (!points) return;
   HK_Coordinate_Mapping *mapping = polygon_mapping_of(master);
-  const KOG_Affine_Transform t{map.a11, map.a12, map.a21, map.a22, map.tx, map.ty};
-  const bool warp = polygon_warps(mapping);
-  if (warp) mapping->HK_warp_data_points_into(points, points);
-  points->KOG_apply_affine_transform(t);
-  if (warp) mapping->HK_unwarp_data_points_into(points, points);
+  hk_kinds::transform_in_place(points, mapping, polygon_warps(mapping), map);
   HK_update_geometry();
 }
 
 void HK_Polygon_Source::HK_set_frame(KOT_Rectangle frame) {
-  const KOT_Rectangle &w = warped_bounds;
-  const double wx = w.maximum.x - w.minimum.x, wy = w.maximum.y - w.minimum.y;
-  const double sx = wx == 0 ? 1.0 : (frame.maximum.x - frame.minimum.x) / wx;
-  const double sy = wy == 0 ? 1.0 : (frame.maximum.y - frame.minimum.y) / wy;
-  apply_transform(KOT_Transform{sx, 0, 0, sy, frame.minimum.x - sx * w.minimum.x, frame.minimum.y - sy * w.minimum.y});
+  apply_transform(hk_kinds::frame_transform(warped_bounds, frame));
 }
 
 void HK_Polygon_Source::KOT_compute_linear_mapping(KOT_Transform map) { apply_transform(map); }
@@ -190,20 +183,7 @@ void HK_Polygon_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *source = dynamic_cast<HK_Polygon_Source *>(m->source_part);
   const uint32_t status = source ? source->points_status : HK_POINTS_STATUS_NONE;
   if (status != HK_POINTS_STATUS_ALL_FINITE && status != HK_POINTS_STATUS_SOME_SKIPPED) return;
-  if (c->is_printing && !does_print) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
-    if (edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return;
-    }
-  }
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw)) return;
   if (!view_points || view_points->count < 2 || !attributes) return;
   HK_Graphic_Attributes *p = attributes;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(p);

@@ -17,6 +17,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -558,15 +559,8 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       }
       record->is_handled = 1;
       if (type == KOT_EVENT_KEY_UP) break;
-      double dx = unit_scale && unit_scale->x_snapping ? unit_scale->x_snap_step : 1.0;
-      double dy = unit_scale && unit_scale->y_snapping ? unit_scale->y_snap_step : 1.0;
-      if (record->modifier_flags & KOT_ALTERNATE_KEY_MASK) dx *= 2, dy *= 2;
-      if (record->modifier_flags & KOT_SHIFT_KEY_MASK) dx *= 5, dy *= 5;
-      KOG_Point q = source->points->elements[hit_point];
-      if (key == KOT_UP_ARROW_FUNCTION_KEY) q.y += dy;
-      if (key == KOT_DOWN_ARROW_FUNCTION_KEY) q.y -= dy;
-      if (key == KOT_LEFT_ARROW_FUNCTION_KEY) q.x -= dx;
-      if (key == KOT_RIGHT_ARROW_FUNCTION_KEY) q.x += dx;
+      KOG_Point q =
+          hk_kinds::arrow_key_moved(source->points->elements[hit_point], key, record->modifier_flags, unit_scale);
       if (unit_scale) unit_scale->HK_snap_point(&q);
       if (readout) readout->KOT_show_move_readout_graphic(record, m);
       HK_move_point_to(static_cast<uint32_t>(hit_point), KOT_Point{q.x, q.y});

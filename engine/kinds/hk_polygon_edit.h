@@ -37,19 +37,7 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Polygon_Edit)
 
   HK_Fill_Gradient *fill_gradient = nullptr;  // owned
-  uint8_t is_closed = 1;
-  uint8_t hits_vertices_always = 0;
-  uint8_t hits_segments = 1;
-  uint8_t hits_fill = 1;
-  uint8_t can_move = 1;
-  uint8_t can_remove = 1;
-  uint8_t can_insert = 1;
-  uint8_t locks_x = 0;
-  uint8_t locks_y = 0;
-  uint8_t is_x_ordered = 0;
-  uint8_t is_y_ordered = 0;
-  int32_t hit_segment = -1;
-  int32_t hit_point = -1;
+#include "engine/kinds/hk_point_edit_flag_members.inc"
   int32_t last_point_index = -1;
   // Point editing: running or not, its state, the last hit's kind.
   uint8_t is_point_editing = 0;
@@ -112,35 +100,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
   HK_Fill_Gradient *get_HK_fill_gradient() const { return fill_gradient; }
-  uint8_t get_HK_is_closed() const { return is_closed; }
-  void set_HK_is_closed(uint8_t v) { is_closed = v; }
-  uint8_t get_HK_hits_vertices_always() const { return hits_vertices_always; }
-  void set_HK_hits_vertices_always(uint8_t v) { hits_vertices_always = v; }
-  uint8_t get_HK_hits_segments() const { return hits_segments; }
-  void set_HK_hits_segments(uint8_t v) { hits_segments = v; }
-  uint8_t get_HK_hits_fill() const { return hits_fill; }
-  void set_HK_hits_fill(uint8_t v) { hits_fill = v; }
-  uint8_t get_HK_can_move() const { return can_move; }
-  void set_HK_can_move(uint8_t v) { can_move = v; }
-  uint8_t get_HK_can_remove() const { return can_remove; }
-  void set_HK_can_remove(uint8_t v) { can_remove = v; }
-  uint8_t get_HK_can_insert() const { return can_insert; }
-  void set_HK_can_insert(uint8_t v) { can_insert = v; }
-  uint8_t get_HK_locks_x() const { return locks_x; }
-  void set_HK_locks_x(uint8_t v) { locks_x = v; }
-  uint8_t get_HK_locks_y() const { return locks_y; }
-  void set_HK_locks_y(uint8_t v) { locks_y = v; }
-  uint8_t get_HK_is_x_ordered() const { return is_x_ordered; }
-  void set_HK_is_x_ordered(uint8_t v) { is_x_ordered = v; }
-  uint8_t get_HK_is_y_ordered() const { return is_y_ordered; }
-  void set_HK_is_y_ordered(uint8_t v) { is_y_ordered = v; }
-  int32_t get_HK_hit_segment() const { return hit_segment; }
-  void set_HK_hit_segment(int32_t v) { hit_segment = v; }
-  int32_t get_HK_hit_point() const { return hit_point; }
   // The last hit's segment and vertex (point) indices, -1 for none.
   int32_t get_HK_segment_index() const { return hit_segment; }
   int32_t get_HK_vertex_index() const { return hit_point; }
-  void set_HK_hit_point(int32_t v) { hit_point = v; }
   uint8_t get_HK_is_point_editing() const { return is_point_editing; }
   uint8_t get_HK_adds_and_removes() const { return adds_and_removes; }
   uint8_t get_HK_is_unlockable() const { return is_unlockable; }

@@ -7,6 +7,7 @@
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/internal/hk_data_kinds_support.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -50,15 +51,9 @@ HK_Class_Information *scatter_record() {
   return HK_engine_class_information_for_run_mode(table);
 }
 
-HK_Scatter_Source *scatter_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Scatter_Source *>(m->source_part) : nullptr;
-}
+HK_Scatter_Source *scatter_source_of(ZQ_Root *master) { return hk_kinds::source_of<HK_Scatter_Source>(master); }
 
-HK_Scatter_Draw *scatter_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Scatter_Draw *>(m->draw_part) : nullptr;
-}
+HK_Scatter_Draw *scatter_draw_of(ZQ_Root *master) { return hk_kinds::draw_of<HK_Scatter_Draw>(master); }
 
 bool scatter_finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -310,22 +305,9 @@ void HK_Scatter_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (!c || !m || !source || !does_draw) return;
   const uint32_t status = source->points_status;
   if (status != HK_POINTS_STATUS_ALL_FINITE && status != HK_POINTS_STATUS_SOME_SKIPPED) return;
-  if (c->is_printing && !does_print) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    if (!c->KOT_rect_is_visible(KOT_Float_Box{{float(g.minimum.x), float(g.minimum.y)},
-                                              {float(g.maximum.x), float(g.maximum.y)}}))
-      return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
-    // An edit part that draws through this part again (the plain one an
-    // archive may give) has turned the flag off: no second round.
-    if (edit->is_tracking && edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return;
-    }
-  }
+  // An edit part that draws through this part again (the plain one an
+  // archive may give) has turned the flag off: no second round.
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw_tracking)) return;
   HK_draw_shape_in_context_plain(c, 0);
   if (view_points && view_points->count >= 1 && point_tag) point_tag->HK_draw_tags_in_context(c);
 }
@@ -335,11 +317,8 @@ KOF_String_List *HK_Scatter_Draw::get_KOF_key_table() { return scatter_draw_keys
 void HK_Scatter_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Polygon_Draw::KOF_encode_with_coder(coder);
   KOF_String **k = scatter_draw_keys()->elements;
-  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
   coder->KOF_prepare_nested_coder_for(nullptr);
-  // Point tags stay out of draw-part history entries.
-  if (point_tag && !(c && c->get_KOT_coder_history_type() == HK_HISTORY_TYPE_DRAW_PART))
-    coder->KOF_encode_object_for_key(point_tag, k[0]);
+  hk_data_kinds::encode_point_tag(coder, point_tag, k[0]);
   if (segment_colors) coder->KOF_encode_object_for_key(segment_colors, k[1]);
 }
 
@@ -350,13 +329,9 @@ void HK_Scatter_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOF_String **k = scatter_draw_keys()->elements;
   c->KOF_prepare_nested_coder_for(master);
   uint32_t s = 0;
-  ZQ_Root *tag = c->KOT_decode_object_of_class_for_key_status(point_tag, HK_Point_List_Tag::KOF_class_record(), k[0], &s);
-  if (tag != point_tag) point_tag = static_cast<HK_Point_List_Tag *>(tag);
+  hk_data_kinds::decode_object(c, point_tag, k[0], &s);
   if (point_tag) point_tag->set_HK_view_point_list(view_points);
-  ZQ_Root *colors =
-      c->KOT_decode_object_of_class_for_key_status(segment_colors, KOG_Hepta_Array::KOF_class_record(), k[1], &s);
-  if (colors != segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>(colors);
-  if (!segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
+  hk_data_kinds::decode_colors(c, segment_colors, k[1], &s);
 }
 
 // ---- Master ----
@@ -396,18 +371,13 @@ ZQ_Root *HK_Scatter_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, 
 }
 
 void HK_Scatter_Edit::HK_ensure_point_tag() {
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  if (draw && !draw->point_tag) draw->set_HK_point_tag((new HK_Point_List_Tag)->HK_init_with_data_graphic(hk_master()));
+  hk_data_kinds::ensure_point_tag<HK_Point_List_Tag>(scatter_draw_of(hk_master()), hk_master());
 }
 
-ZQ_Root *HK_Scatter_Edit::HK_vertex_index_helper_font() {
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
-}
+ZQ_Root *HK_Scatter_Edit::HK_vertex_index_helper_font() { return hk_data_kinds::point_tag_font(scatter_draw_of(hk_master())); }
 
 void HK_Scatter_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+  hk_data_kinds::set_point_tag_font(scatter_draw_of(hk_master()), font);
 }
 
 uint32_t HK_Scatter_Edit::HK_paint_kind() {
@@ -422,14 +392,12 @@ KOT_Color_Value *HK_Scatter_Edit::HK_paint_color() {
 
 void HK_Scatter_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Polygon_Edit::HK_did_edit(resolver);
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(scatter_draw_of(hk_master()), resolver);
 }
 
 void HK_Scatter_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Polygon_Edit::KOT_clear_cached_image(object);
-  HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(scatter_draw_of(hk_master()), object);
 }
 
 void HK_Scatter_Edit::HK_draw_in_context(ZQ_Root *context) {
@@ -476,9 +444,7 @@ ZQ_DEFINE_CLASS(HK_Scatter, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Scatter_Script_Part::KOT_did_run_program() {
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (auto *draw = dynamic_cast<HK_Scatter_Draw *>(graphic ? graphic->draw_part : nullptr))
-    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  if (HK_Scatter_Draw *draw = scatter_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
   HK_Widget_Controller::KOT_did_run_program();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
@@ -294,19 +295,8 @@ void HK_Shape_Draw::HK_pull_source_data() {
 
 bool HK_Shape_Draw::should_draw_itself(HK_Drawing_Context *c) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!c || !does_draw || (c->is_printing && !does_print)) return false;
-  if (m && m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    const KOT_Float_Box box{{static_cast<float>(g.minimum.x), static_cast<float>(g.minimum.y)},
-                            {static_cast<float>(g.maximum.x), static_cast<float>(g.maximum.y)}};
-    if (!c->KOT_rect_is_visible(box)) return false;
-  }
-  KOT_Graphic_Edit *edit = m ? m->edit_part : nullptr;
-  if (edit && edit->does_draw_through_edit_part && !c->is_printing) {
-    edit->HK_draw_in_context(c);
-    return false;
-  }
-  return true;
+  if (!c || !does_draw) return false;
+  return hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::draw);
 }
 
 void HK_Shape_Draw::add_outline(HK_Drawing_Context *c) {

@@ -8,6 +8,7 @@
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/kinds/internal/hk_data_kinds_support.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
+#include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -53,14 +54,10 @@ HK_Class_Information *trajectory_record() {
 }
 
 HK_Trajectory_Source *trajectory_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Trajectory_Source *>(m->source_part) : nullptr;
+  return hk_kinds::source_of<HK_Trajectory_Source>(master);
 }
 
-HK_Trajectory_Draw *trajectory_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<HK_Trajectory_Draw *>(m->draw_part) : nullptr;
-}
+HK_Trajectory_Draw *trajectory_draw_of(ZQ_Root *master) { return hk_kinds::draw_of<HK_Trajectory_Draw>(master); }
 
 HK_Coordinate_Mapping *trajectory_mapping_of(ZQ_Root *master) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
@@ -122,19 +119,12 @@ void HK_Trajectory_Source::HK_update_geometry() {
 void HK_Trajectory_Source::apply_transform(KOT_Transform map) {
   if (!segments) return;
   HK_Coordinate_Mapping *mapping = trajectory_mapping_of(master);
-  const bool warp = trajectory_warps(mapping);
-  if (warp) mapping->HK_warp_segments_into(segments, segments);
-  segments->KOG_apply_affine_transform(KOG_Affine_Transform{map.a11, map.a12, map.a21, map.a22, map.tx, map.ty});
-  if (warp) mapping->HK_unwarp_segments_into(segments, segments);
+  hk_kinds::transform_in_place(segments, mapping, trajectory_warps(mapping), map);
   HK_update_geometry();
 }
 
 void HK_Trajectory_Source::HK_set_frame(KOT_Rectangle frame) {
-  const KOT_Rectangle &w = warped_bounds;
-  const double wx = w.maximum.x - w.minimum.x, wy = w.maximum.y - w.minimum.y;
-  const double sx = wx == 0 ? 1.0 : (frame.maximum.x - frame.minimum.x) / wx;
-  const double sy = wy == 0 ? 1.0 : (frame.maximum.y - frame.minimum.y) / wy;
-  apply_transform(KOT_Transform{sx, 0, 0, sy, frame.minimum.x - sx * w.minimum.x, frame.minimum.y - sy * w.minimum.y});
+  apply_transform(hk_kinds::frame_transform(warped_bounds, frame));
 }
 
 void HK_Trajectory_Source::KOT_compute_linear_mapping(KOT_Transform map) { apply_transform(map); }
@@ -280,22 +270,9 @@ void HK_Trajectory_Draw::HK_draw_in_context(ZQ_Root *context) {
   HK_Trajectory_Source *source = trajectory_source_of(master);
   if (!c || !m || !source || !does_draw) return;
   if (source->points_status != 1 && source->points_status != 3) return;
-  if (c->is_printing && !does_print) return;
-  if (m->bounds_part) {
-    const KOT_Rectangle &g = m->bounds_part->bounds.graphic;
-    if (!c->KOT_rect_is_visible(KOT_Float_Box{{float(g.minimum.x), float(g.minimum.y)},
-                                              {float(g.maximum.x), float(g.maximum.y)}}))
-      return;
-  }
-  if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing) {
-    if (edit->KOT_draw_from_cache(c)) return;
-    // An edit part that draws through this part again (the plain one an
-    // archive may give) has turned the flag off: no second round.
-    if (edit->is_tracking && edit->does_draw_through_edit_part) {
-      edit->HK_draw_in_context(c);
-      return;
-    }
-  }
+  // An edit part that draws through this part again (the plain one an
+  // archive may give) has turned the flag off: no second round.
+  if (!hk_kinds::draws_itself(this, m, c, hk_kinds::Edit_Stand_In::cache_or_draw_tracking)) return;
   HK_draw_curve_in_context_plain(c, 0);
   if (view_segments && view_segments->count >= 1 && point_tag) point_tag->HK_draw_tags_in_context(c);
 }
@@ -305,11 +282,8 @@ KOF_String_List *HK_Trajectory_Draw::get_KOF_key_table() { return trajectory_dra
 void HK_Trajectory_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Graphic_Draw::KOF_encode_with_coder(coder);
   KOF_String **k = trajectory_draw_keys()->elements;
-  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
   coder->KOF_prepare_nested_coder_for(nullptr);
-  // Point tags stay out of draw-part history entries.
-  if (point_tag && !(c && c->get_KOT_coder_history_type() == HK_HISTORY_TYPE_DRAW_PART))
-    coder->KOF_encode_object_for_key(point_tag, k[0]);
+  hk_data_kinds::encode_point_tag(coder, point_tag, k[0]);
   if (segment_colors) coder->KOF_encode_object_for_key(segment_colors, k[1]);
 }
 
@@ -320,12 +294,8 @@ void HK_Trajectory_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOF_String **k = trajectory_draw_keys()->elements;
   c->KOF_prepare_nested_coder_for(master);
   uint32_t s = 0;
-  ZQ_Root *tag = c->KOT_decode_object_of_class_for_key_status(point_tag, HK_Bezier_Node_Tag::KOF_class_record(), k[0], &s);
-  if (tag != point_tag) point_tag = static_cast<HK_Bezier_Node_Tag *>(tag);
-  ZQ_Root *colors =
-      c->KOT_decode_object_of_class_for_key_status(segment_colors, KOG_Hepta_Array::KOF_class_record(), k[1], &s);
-  if (colors != segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>(colors);
-  if (!segment_colors) segment_colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
+  hk_data_kinds::decode_object(c, point_tag, k[0], &s);
+  hk_data_kinds::decode_colors(c, segment_colors, k[1], &s);
 }
 
 // ---- Master ----
@@ -339,10 +309,6 @@ HK_Trajectory *HK_Trajectory::KOT_init_with_owner_graphic(KOT_Graphic_Master *ow
 }
 
 KOF_String_List *HK_Trajectory::get_KOF_key_table() { return trajectory_placeholder_keys(0); }
-
-// ---- The Bezier bases ----
-
-
 
 // ---- Edit part ----
 
@@ -370,30 +336,23 @@ ZQ_Root *HK_Trajectory_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kin
 }
 
 void HK_Trajectory_Edit::HK_ensure_point_tag() {
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  if (draw && !draw->point_tag) draw->set_HK_point_tag((new HK_Bezier_Node_Tag)->HK_init_with_data_graphic(hk_master()));
+  hk_data_kinds::ensure_point_tag<HK_Bezier_Node_Tag>(trajectory_draw_of(hk_master()), hk_master());
 }
 
-ZQ_Root *HK_Trajectory_Edit::HK_vertex_index_helper_font() {
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
-}
+ZQ_Root *HK_Trajectory_Edit::HK_vertex_index_helper_font() { return hk_data_kinds::point_tag_font(trajectory_draw_of(hk_master())); }
 
 void HK_Trajectory_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+  hk_data_kinds::set_point_tag_font(trajectory_draw_of(hk_master()), font);
 }
 
 void HK_Trajectory_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
   HK_Cubic_Bezier_Edit::HK_did_edit(resolver);
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+  hk_data_kinds::point_tag_did_edit(trajectory_draw_of(hk_master()), resolver);
 }
 
 void HK_Trajectory_Edit::KOT_clear_cached_image(ZQ_Root *object) {
   HK_Cubic_Bezier_Edit::KOT_clear_cached_image(object);
-  HK_Trajectory_Draw *draw = trajectory_draw_of(hk_master());
-  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+  hk_data_kinds::clear_point_tag_image(trajectory_draw_of(hk_master()), object);
 }
 
 void HK_Trajectory_Edit::HK_draw_in_context(ZQ_Root *context) {
@@ -449,9 +408,7 @@ ZQ_DEFINE_CLASS(HK_Trajectory, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Trajectory_Script_Part::KOT_did_run_program() {
-  auto *graphic = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (auto *draw = dynamic_cast<HK_Trajectory_Draw *>(graphic ? graphic->draw_part : nullptr))
-    HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  if (HK_Trajectory_Draw *draw = trajectory_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
   HK_Widget_Controller::KOT_did_run_program();
 }
 

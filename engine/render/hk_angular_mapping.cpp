@@ -1,7 +1,7 @@
 #include "engine/render/hk_angular_mapping.h"
 
 #include "engine/render/hk_coordinate_value_writer.h"
-#include "engine/render/internal/hk_warp_loops.h"
+#include "engine/render/internal/hk_warped_mapping_loops.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_keyed_coder.h"
@@ -9,7 +9,6 @@
 #include "foundation/text/kof_units.h"
 #include "foundation/core/zq_method.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,59 +68,14 @@ void HK_Angular_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   HK_copy_axis_of(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
 
-void HK_Angular_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  if (mode == 1)
-    HK_unwarp(*p);
-  else
-    HK_warp(*p);
+auto HK_Angular_Mapping::warp_forward() const {
+  return [this](KOG_Point &p) { HK_warp(p); };
+}
+auto HK_Angular_Mapping::warp_inverse() const {
+  return [this](KOG_Point &p) { HK_unwarp(p); };
 }
 
-void HK_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) {
-  double largest = 0;
-  const KOG_Point corners[4] = {r->first, {r->second.x, r->first.y}, r->second, {r->first.x, r->second.y}};
-  for (int i = 0; i < 4; ++i) {
-    KOG_Point p = corners[i];
-    HK_unwarp(p);
-    largest = i == 0 ? p.y : std::max(largest, p.y);
-  }
-  *r = KOG_Rect{{0, 0}, {360, largest}};
-}
-
-void HK_Angular_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_device(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-void HK_Angular_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_view(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-
-void HK_Angular_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Angular_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Angular_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Angular_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Angular_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  hk_warp::points_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Angular_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                      KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Angular_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Angular_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
-                                                               double) {
-  HK_map_points_to_view_into(in, out);
-}
+void HK_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) { unwarp_polar_rect(r, 0); }
 
 KOF_String_List *HK_Angular_Mapping::get_KOF_key_table() { return hk_axis_scale_archive::keys(); }
 
@@ -150,5 +104,7 @@ HK_Coordinate_Value_Writer *HK_Angular_Mapping::HK_make_value_writer() {
 extern "C" void HK_angular_mapping_class_setup(int32_t phase) {
   if (phase == 1) hk_axis_scale_archive::keys();
 }
+
+template class HK_Warped_Mapping<HK_Angular_Mapping>;
 
 ZQ_DEFINE_CLASS(HK_Angular_Mapping, HK_Coordinate_Mapping, {}, {})

@@ -8,7 +8,7 @@
 // The angle factor: one degree in radians as the suite writes it.
 constexpr double HK_DEGREE_FACTOR = 0.0174532925199433;
 
-class HK_Angular_Mapping : public HK_Coordinate_Mapping {
+class HK_Angular_Mapping : public HK_Warped_Mapping<HK_Angular_Mapping> {
   ZQ_DECLARE_CLASS(HK_Angular_Mapping)
 
   HK_Axis_Scale x_scale = {HK_DEGREE_FACTOR, 0, 0};
@@ -33,21 +33,8 @@ class HK_Angular_Mapping : public HK_Coordinate_Mapping {
   void HK_set_data_rect(KOG_Rect rect) override;
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
+  // Angle 0 to 360, radius 0 to the largest radius of the four corners.
   void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
-  // No filtering: the same as HK_map_points_to_view:into:.
-  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
-                                             double tolerance) override;
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
@@ -60,6 +47,13 @@ class HK_Angular_Mapping : public HK_Coordinate_Mapping {
 
  protected:
   HK_Coordinate_Value_Writer *HK_make_value_writer() override;
+
+ private:
+  friend class HK_Warped_Mapping<HK_Angular_Mapping>;
+  auto warp_forward() const;
+  auto warp_inverse() const;
 };
+
+extern template class HK_Warped_Mapping<HK_Angular_Mapping>;
 
 extern "C" void HK_angular_mapping_class_setup(int32_t phase);

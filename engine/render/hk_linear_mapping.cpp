@@ -3,7 +3,7 @@
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/internal/hk_archive_support.h"
-#include "engine/render/internal/hk_warp_loops.h"
+#include "engine/render/internal/hk_warped_mapping_loops.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_keyed_coder.h"
@@ -36,44 +36,42 @@ KOF_String_List *keys() {
   return table;
 }
 
+void encode_axis(KOF_Keyed_Coder *coder, const HK_Axis_Scale &s, int axis, const HK_Axis_Scale &d) {
+  KOF_String **k = keys()->elements + 3 * axis;
+  coder->KOF_encode_double_for_key_default(s.m, k[0], d.m);
+  coder->KOF_encode_double_for_key_default(s.b, k[1], d.b);
+  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(s.threshold_minimum_type), k[2],
+                                             static_cast<uint32_t>(d.threshold_minimum_type));
+}
+
+// A decoded record that could not be warped with is refused: the current
+// record stays (its threshold type is still taken).
+void decode_axis(KOF_Keyed_Coder *coder, HK_Axis_Scale &s, int axis, ZQ_Root *object) {
+  KOF_String **k = keys()->elements + 3 * axis;
+  uint32_t status = 0;
+  HK_Axis_Scale read = s;
+  read.m = coder->KOF_decode_double_for_key_status(s.m, k[0], &status);
+  read.b = coder->KOF_decode_double_for_key_status(s.b, k[1], &status);
+  read.threshold_minimum_type = static_cast<int8_t>(coder->KOF_decode_unsigned_for_key_status(
+      static_cast<uint32_t>(s.threshold_minimum_type), k[2], &status));
+  if (HK_axis_scale_usable(read, object, ZQ_SEL("KOF_decode_values_from_coder:")))
+    s = read;
+  else
+    s.threshold_minimum_type = read.threshold_minimum_type;
+}
+
 void encode(KOF_Keyed_Coder *coder, const HK_Axis_Scale &x, const HK_Axis_Scale &y, const HK_Axis_Scale &xd,
             const HK_Axis_Scale &yd) {
-  KOF_String **k = keys()->elements;
-  coder->KOF_encode_double_for_key_default(x.m, k[0], xd.m);
-  coder->KOF_encode_double_for_key_default(x.b, k[1], xd.b);
-  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(x.threshold_minimum_type), k[2],
-                                             static_cast<uint32_t>(xd.threshold_minimum_type));
-  coder->KOF_encode_double_for_key_default(y.m, k[3], yd.m);
-  coder->KOF_encode_double_for_key_default(y.b, k[4], yd.b);
-  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(y.threshold_minimum_type), k[5],
-                                             static_cast<uint32_t>(yd.threshold_minimum_type));
+  encode_axis(coder, x, 0, xd);
+  encode_axis(coder, y, 1, yd);
 }
 
 void decode(KOF_Keyed_Coder *coder, HK_Axis_Scale &x, HK_Axis_Scale &y, ZQ_Root *object) {
-  KOF_String **k = keys()->elements;
-  uint32_t status = 0;
-  for (int axis = 0; axis < 2; ++axis) {
-    HK_Axis_Scale &s = axis == 0 ? x : y;
-    HK_Axis_Scale read = s;
-    read.m = coder->KOF_decode_double_for_key_status(s.m, k[3 * axis], &status);
-    read.b = coder->KOF_decode_double_for_key_status(s.b, k[3 * axis + 1], &status);
-    read.threshold_minimum_type = static_cast<int8_t>(coder->KOF_decode_unsigned_for_key_status(
-        static_cast<uint32_t>(s.threshold_minimum_type), k[3 * axis + 2], &status));
-    if (HK_axis_scale_usable(read, object, ZQ_SEL("KOF_decode_values_from_coder:")))
-      s = read;
-    else
-      s.threshold_minimum_type = read.threshold_minimum_type;
-  }
+  decode_axis(coder, x, 0, object);
+  decode_axis(coder, y, 1, object);
 }
 
 }  // namespace hk_axis_scale_archive
-
-namespace {
-inline double warp_value(const HK_Axis_Scale &s, double v) {
-  return s.m * (s.threshold_minimum_type == 1 ? std::fabs(v) : v) + s.b;
-}
-inline double unwarp_value(const HK_Axis_Scale &s, double v) { return (v - s.b) / s.m; }
-}  // namespace
 
 HK_Linear_Mapping *HK_Linear_Mapping::KOF_init() {
   HK_Coordinate_Mapping::KOF_init();
@@ -90,26 +88,8 @@ void HK_Linear_Mapping::set_HK_y_axis_scale(HK_Axis_Scale scale) {
   if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_axis_scale:"))) y_scale = scale;
 }
 
-void HK_Linear_Mapping::HK_warp(KOG_Point &p) const {
-  p.x = warp_value(x_scale, p.x);
-  p.y = warp_value(y_scale, p.y);
-}
-void HK_Linear_Mapping::HK_unwarp(KOG_Point &p) const {
-  p.x = unwarp_value(x_scale, p.x);
-  p.y = unwarp_value(y_scale, p.y);
-}
-
-void HK_Linear_Mapping::HK_set_data_rect(KOG_Rect r) {
-  if (x_scale.threshold_minimum_type == 1) {
-    r.first.x = std::fabs(r.first.x);
-    r.second.x = std::fabs(r.second.x);
-  }
-  if (y_scale.threshold_minimum_type == 1) {
-    r.first.y = std::fabs(r.first.y);
-    r.second.y = std::fabs(r.second.y);
-  }
-  HK_Coordinate_Mapping::HK_set_data_rect(r);
-}
+void HK_Linear_Mapping::HK_warp(KOG_Point &p) const { warp_forward()(p); }
+void HK_Linear_Mapping::HK_unwarp(KOG_Point &p) const { warp_inverse()(p); }
 
 void HK_Linear_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
   HK_copy_axis_of(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
@@ -119,39 +99,6 @@ void HK_Linear_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   HK_copy_axis_of(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
 
-void HK_Linear_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  if (mode == 1)
-    HK_unwarp(*p);
-  else
-    HK_warp(*p);
-}
-
-void HK_Linear_Mapping::HK_unwarp_rect(KOG_Rect *r) {
-  HK_unwarp(r->first);
-  HK_unwarp(r->second);
-}
-
-void HK_Linear_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_device(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-void HK_Linear_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_view(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-
-void HK_Linear_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Linear_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Linear_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Linear_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
 void HK_Linear_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
   if (!out) return;
   const uint32_t n = in ? in->count : 0;
@@ -171,12 +118,9 @@ void HK_Linear_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Floa
   else
     hk_warp::folded_to_view<false, false>(in->elements, n, out->elements, ax, bx, ay, by);
 }
-void HK_Linear_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                     KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Linear_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
+void HK_Linear_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
+                                                              double tolerance) {
+  HK_Coordinate_Mapping::HK_map_points_filtered_into_tolerance(in, out, tolerance);
 }
 
 KOF_String_List *HK_Linear_Mapping::get_KOF_key_table() { return hk_axis_scale_archive::keys(); }
@@ -205,6 +149,8 @@ extern "C" void HK_linear_mapping_class_setup(int32_t phase) {
   if (phase == 1) hk_axis_scale_archive::keys();
 }
 extern "C" void HK_coordinate_mapping_variant_class_setup(int32_t) {}
+
+template class HK_Warped_Mapping<HK_Linear_Mapping>;
 
 ZQ_DEFINE_CLASS(HK_Linear_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_Coordinate_Mapping_Variant, HK_Linear_Mapping, {}, {})

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_warped_mapping.h"
 
 class HK_Coordinate_Mapping;
 
@@ -28,7 +29,7 @@ bool HK_copy_axis_scales_of(HK_Coordinate_Mapping *other, HK_Axis_Scale *x, HK_A
 void HK_copy_axis_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Axis_Scale *scale, KOF_Unit *unit,
                      ZQ_Root *object, ZQ_Selector selector);
 
-class HK_Linear_Mapping : public HK_Coordinate_Mapping {
+class HK_Linear_Mapping : public HK_Warped_Mapping<HK_Linear_Mapping> {
   ZQ_DECLARE_CLASS(HK_Linear_Mapping)
 
   HK_Axis_Scale x_scale = {1, 0, 0};
@@ -44,23 +45,15 @@ class HK_Linear_Mapping : public HK_Coordinate_Mapping {
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
 
-  void HK_set_data_rect(KOG_Rect rect) override;
   // From another linear or angular mapping; without one the scale is kept
   // (a zero scale is never taken) and a report is written.
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
+  // The warp folded into the view map, one loop per absolute-value case.
   void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
+  // The base's point filter, on the plain coordinates without the scale.
+  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
+                                             double tolerance) override;
 
   // x_m, x_b, x_threshold_minimum_type, y_m, y_b, y_threshold_minimum_type.
   static KOF_String_List *get_KOF_key_table();
@@ -70,6 +63,8 @@ class HK_Linear_Mapping : public HK_Coordinate_Mapping {
   void HK_warp(KOG_Point &p) const;
   void HK_unwarp(KOG_Point &p) const;
 };
+
+extern template class HK_Warped_Mapping<HK_Linear_Mapping>;
 
 class HK_Coordinate_Mapping_Variant : public HK_Linear_Mapping {
   ZQ_DECLARE_CLASS(HK_Coordinate_Mapping_Variant)
@@ -89,6 +84,10 @@ void encode(KOF_Keyed_Coder *coder, const HK_Axis_Scale &x, const HK_Axis_Scale 
             const HK_Axis_Scale &y_default);
 // Decoded factors of 0 (or not finite) are refused, keeping the current.
 void decode(KOF_Keyed_Coder *coder, HK_Axis_Scale &x, HK_Axis_Scale &y, ZQ_Root *object);
+// One axis (0 x, 1 y) under its three keys; the log mappings code their
+// linear axis through these.
+void encode_axis(KOF_Keyed_Coder *coder, const HK_Axis_Scale &scale, int axis, const HK_Axis_Scale &scale_default);
+void decode_axis(KOF_Keyed_Coder *coder, HK_Axis_Scale &scale, int axis, ZQ_Root *object);
 }  // namespace hk_axis_scale_archive
 
 extern "C" void HK_linear_mapping_class_setup(int32_t phase);

@@ -3,7 +3,7 @@
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/internal/hk_archive_support.h"
-#include "engine/render/internal/hk_warp_loops.h"
+#include "engine/render/internal/hk_warped_mapping_loops.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -26,95 +26,6 @@ bool HK_log_axis_scale_usable(const HK_Log_Axis_Scale &s, ZQ_Root *object, ZQ_Se
 }
 
 namespace {
-
-// The warps with their constants worked out once per call.
-struct Log_Map_Linear_Forward {
-  double m, b;
-  bool absolute;
-  double operator()(double v) const { return m * (absolute ? std::fabs(v) : v) + b; }
-};
-struct Log_Map_Linear_Inverse {
-  double m, b;
-  double operator()(double w) const { return (w - b) / m; }
-};
-struct Log_Map_Log_Forward {
-  double k, c;  // w = log10(v) * k - c
-  bool absolute;
-  double operator()(double v) const {
-    if (v > 0) return std::log10(v) * k - c;
-    if (v < 0 && absolute) return std::log10(-v) * k - c;
-    return HK_LOG_THRESHOLD_MINIMUM;
-  }
-};
-struct Log_Map_Log_Inverse {
-  double base, ap, offset;  // v = base ^ (w / ap + offset)
-  double operator()(double w) const { return std::pow(base, w / ap + offset); }
-};
-
-Log_Map_Linear_Forward log_map_forward(const HK_Axis_Scale &s) {
-  return {s.m, s.b, s.threshold_minimum_type == 1};
-}
-Log_Map_Linear_Inverse log_map_inverse(const HK_Axis_Scale &s) { return {s.m, s.b}; }
-Log_Map_Log_Forward log_map_forward(const HK_Log_Axis_Scale &s) {
-  const double lb = std::log10(s.b);
-  return {s.p * s.a / lb, s.a * std::log10(s.r) / lb, s.threshold_minimum_type == 1};
-}
-Log_Map_Log_Inverse log_map_inverse(const HK_Log_Axis_Scale &s) {
-  return {s.b, s.a * s.p, std::log10(s.r) / (std::log10(s.b) * s.p)};
-}
-
-double log_map_limit(const HK_Axis_Scale &s, double c) { return s.threshold_minimum_type == 1 ? std::fabs(c) : c; }
-double log_map_limit(const HK_Log_Axis_Scale &s, double c) { return HK_log_limit_value(s, c); }
-
-// The operations the three mappings share, on their x_scale and y_scale.
-template <class M>
-struct Log_Map_Ops {
-  static void set_data_rect(M *m, KOG_Rect r) {
-    r.first.x = log_map_limit(m->x_scale, r.first.x);
-    r.second.x = log_map_limit(m->x_scale, r.second.x);
-    r.first.y = log_map_limit(m->y_scale, r.first.y);
-    r.second.y = log_map_limit(m->y_scale, r.second.y);
-    m->HK_Coordinate_Mapping::HK_set_data_rect(r);
-  }
-  static auto forward(M *m) {
-    auto fx = log_map_forward(m->x_scale);
-    auto fy = log_map_forward(m->y_scale);
-    return [fx, fy](KOG_Point &p) {
-      p.x = fx(p.x);
-      p.y = fy(p.y);
-    };
-  }
-  static auto inverse(M *m) {
-    auto ix = log_map_inverse(m->x_scale);
-    auto iy = log_map_inverse(m->y_scale);
-    return [ix, iy](KOG_Point &p) {
-      p.x = ix(p.x);
-      p.y = iy(p.y);
-    };
-  }
-  static void warp_point(M *m, KOG_Point *p, uint32_t mode) {
-    if (mode == 1)
-      inverse(m)(*p);
-    else
-      forward(m)(*p);
-  }
-  static void unwarp_rect(M *m, KOG_Rect *r) {
-    auto f = inverse(m);
-    f(r->first);
-    f(r->second);
-  }
-  static void from_view(M *m, KOG_Point *p, uint32_t mode) {
-    m->HK_point_from_view(p);
-    if (mode == 1) inverse(m)(*p);
-  }
-  static void from_device(M *m, KOG_Point *p, uint32_t mode) {
-    m->HK_point_from_device(p);
-    if (mode == 1) inverse(m)(*p);
-  }
-  static void to_view(M *m, KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-    hk_warp::points_to_view(m->data_to_view, in, out, forward(m));
-  }
-};
 
 // Copies one axis's record of the same kind from another mapping, with
 // its unit; a missing mapping or one of another kind keeps the record.
@@ -184,14 +95,6 @@ const Log_Map_Tables &log_map_tables() {
 
 KOF_String *log_map_key(uint32_t index) { return log_map_tables().all->elements[index]; }
 
-void log_map_encode(KOF_Keyed_Coder *coder, const HK_Axis_Scale &s, uint32_t first, const HK_Axis_Scale &d) {
-  coder->KOF_encode_double_for_key_default(s.m, log_map_key(first), d.m);
-  coder->KOF_encode_double_for_key_default(s.b, log_map_key(first + 1), d.b);
-  coder->KOF_encode_unsigned_for_key_default(static_cast<uint32_t>(s.threshold_minimum_type),
-                                             log_map_key(first + 2),
-                                             static_cast<uint32_t>(d.threshold_minimum_type));
-}
-
 void log_map_encode(KOF_Keyed_Coder *coder, const HK_Log_Axis_Scale &s, uint32_t first) {
   const HK_Log_Axis_Scale &d = HK_DEFAULT_LOG_AXIS_SCALE;
   coder->KOF_encode_double_for_key_default(s.b, log_map_key(first), d.b);
@@ -205,19 +108,6 @@ void log_map_encode(KOF_Keyed_Coder *coder, const HK_Log_Axis_Scale &s, uint32_t
 
 // A decoded record that could not be warped with is refused: the current
 // record stays (its threshold type is still taken).
-void log_map_decode(KOF_Keyed_Coder *coder, HK_Axis_Scale &s, uint32_t first, ZQ_Root *object) {
-  uint32_t status = 0;
-  HK_Axis_Scale read = s;
-  read.m = coder->KOF_decode_double_for_key_status(s.m, log_map_key(first), &status);
-  read.b = coder->KOF_decode_double_for_key_status(s.b, log_map_key(first + 1), &status);
-  read.threshold_minimum_type = static_cast<int8_t>(coder->KOF_decode_unsigned_for_key_status(
-      static_cast<uint32_t>(s.threshold_minimum_type), log_map_key(first + 2), &status));
-  if (HK_axis_scale_usable(read, object, ZQ_SEL("KOF_decode_values_from_coder:")))
-    s = read;
-  else
-    s.threshold_minimum_type = read.threshold_minimum_type;
-}
-
 void log_map_decode(KOF_Keyed_Coder *coder, HK_Log_Axis_Scale &s, uint32_t first, ZQ_Root *object) {
   uint32_t status = 0;
   HK_Log_Axis_Scale read = s;
@@ -237,9 +127,9 @@ constexpr HK_Axis_Scale log_map_linear_default = {1, 0, 0};
 
 }  // namespace
 
-double HK_log_warp_value(const HK_Log_Axis_Scale &scale, double value) { return log_map_forward(scale)(value); }
+double HK_log_warp_value(const HK_Log_Axis_Scale &scale, double value) { return hk_warp::forward(scale)(value); }
 double HK_log_unwarp_value(const HK_Log_Axis_Scale &scale, double value) {
-  return log_map_inverse(scale)(value);
+  return hk_warp::inverse(scale)(value);
 }
 double HK_log_limit_value(const HK_Log_Axis_Scale &s, double c) {
   if (c > 0) return std::log10(c) / std::log10(s.b);
@@ -312,80 +202,29 @@ void HK_Y_Log_Mapping::set_HK_y_log_scale(HK_Log_Axis_Scale scale) {
   if (HK_log_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_log_scale:"))) y_scale = scale;
 }
 
-void HK_Y_Log_Mapping::HK_set_data_rect(KOG_Rect r) { Log_Map_Ops<HK_Y_Log_Mapping>::set_data_rect(this, r); }
+
 void HK_Y_Log_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
 void HK_Y_Log_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
-void HK_Y_Log_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Y_Log_Mapping>::warp_point(this, p, mode);
-}
-void HK_Y_Log_Mapping::HK_unwarp_rect(KOG_Rect *r) { Log_Map_Ops<HK_Y_Log_Mapping>::unwarp_rect(this, r); }
-void HK_Y_Log_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Y_Log_Mapping>::from_device(this, p, mode);
-}
-void HK_Y_Log_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Y_Log_Mapping>::from_view(this, p, mode);
-}
-void HK_Y_Log_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_Y_Log_Mapping>::forward(this));
-}
-void HK_Y_Log_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_Y_Log_Mapping>::inverse(this));
-}
-void HK_Y_Log_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_Y_Log_Mapping>::forward(this));
-}
-void HK_Y_Log_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_Y_Log_Mapping>::inverse(this));
-}
-void HK_Y_Log_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  Log_Map_Ops<HK_Y_Log_Mapping>::to_view(this, in, out);
-}
-void HK_Y_Log_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                    KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, Log_Map_Ops<HK_Y_Log_Mapping>::forward(this));
-}
-void HK_Y_Log_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, Log_Map_Ops<HK_Y_Log_Mapping>::inverse(this));
-}
-
-namespace {
-struct Log_Map_Filter_Warp {
-  Log_Map_Linear_Forward x;
-  Log_Map_Log_Forward y;
-  static void apply(const void *context, KOG_Point &p) {
-    const auto *w = static_cast<const Log_Map_Filter_Warp *>(context);
-    p.x = w->x(p.x);
-    p.y = w->y(p.y);
-  }
-};
-}  // namespace
-
 void HK_Y_Log_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
                                                              double tolerance) {
-  if (!out) return;
-  if (!(tolerance > 0) || !in || in->count < 4) {
-    HK_map_points_to_view_into(in, out);
-    return;
-  }
-  const Log_Map_Filter_Warp warp{log_map_forward(x_scale), log_map_forward(y_scale)};
-  HK_filter_points_to_view(in, out, tolerance, &Log_Map_Filter_Warp::apply, &warp);
+  map_points_thinned(in, out, tolerance);
 }
 
 KOF_String_List *HK_Y_Log_Mapping::get_KOF_key_table() { return log_map_tables().y_log; }
 
 void HK_Y_Log_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
-  log_map_encode(coder, x_scale, LOG_MAP_X_M, log_map_linear_default);
+  hk_axis_scale_archive::encode_axis(coder, x_scale, 0, log_map_linear_default);
   log_map_encode(coder, y_scale, LOG_MAP_Y_LOG_B);
 }
 
 void HK_Y_Log_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
-  log_map_decode(coder, x_scale, LOG_MAP_X_M, this);
+  hk_axis_scale_archive::decode_axis(coder, x_scale, 0, this);
   log_map_decode(coder, y_scale, LOG_MAP_Y_LOG_B, this);
 }
 
@@ -407,62 +246,25 @@ void HK_X_Log_Mapping::set_HK_y_axis_scale(HK_Axis_Scale scale) {
   if (HK_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_axis_scale:"))) y_scale = scale;
 }
 
-void HK_X_Log_Mapping::HK_set_data_rect(KOG_Rect r) { Log_Map_Ops<HK_X_Log_Mapping>::set_data_rect(this, r); }
+
 void HK_X_Log_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
 void HK_X_Log_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
-void HK_X_Log_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_X_Log_Mapping>::warp_point(this, p, mode);
-}
-void HK_X_Log_Mapping::HK_unwarp_rect(KOG_Rect *r) { Log_Map_Ops<HK_X_Log_Mapping>::unwarp_rect(this, r); }
-void HK_X_Log_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_X_Log_Mapping>::from_device(this, p, mode);
-}
-void HK_X_Log_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_X_Log_Mapping>::from_view(this, p, mode);
-}
-void HK_X_Log_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_X_Log_Mapping>::forward(this));
-}
-void HK_X_Log_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_X_Log_Mapping>::inverse(this));
-}
-void HK_X_Log_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_X_Log_Mapping>::forward(this));
-}
-void HK_X_Log_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_X_Log_Mapping>::inverse(this));
-}
-void HK_X_Log_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  Log_Map_Ops<HK_X_Log_Mapping>::to_view(this, in, out);
-}
-void HK_X_Log_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                    KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, Log_Map_Ops<HK_X_Log_Mapping>::forward(this));
-}
-void HK_X_Log_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, Log_Map_Ops<HK_X_Log_Mapping>::inverse(this));
-}
-void HK_X_Log_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
-                                                             double) {
-  HK_map_points_to_view_into(in, out);
-}
-
 KOF_String_List *HK_X_Log_Mapping::get_KOF_key_table() { return log_map_tables().x_log; }
 
 void HK_X_Log_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
   log_map_encode(coder, x_scale, LOG_MAP_X_LOG_B);
-  log_map_encode(coder, y_scale, LOG_MAP_Y_M, log_map_linear_default);
+  hk_axis_scale_archive::encode_axis(coder, y_scale, 1, log_map_linear_default);
 }
 
 void HK_X_Log_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
   log_map_decode(coder, x_scale, LOG_MAP_X_LOG_B, this);
-  log_map_decode(coder, y_scale, LOG_MAP_Y_M, this);
+  hk_axis_scale_archive::decode_axis(coder, y_scale, 1, this);
 }
 
 // ---- HK_Log_Log_Mapping ----
@@ -482,50 +284,13 @@ void HK_Log_Log_Mapping::set_HK_y_log_scale(HK_Log_Axis_Scale scale) {
   if (HK_log_axis_scale_usable(scale, this, ZQ_SEL("set_HK_y_log_scale:"))) y_scale = scale;
 }
 
-void HK_Log_Log_Mapping::HK_set_data_rect(KOG_Rect r) { Log_Map_Ops<HK_Log_Log_Mapping>::set_data_rect(this, r); }
+
 void HK_Log_Log_Mapping::HK_copy_x_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, true, &x_scale, &x_unit, this, ZQ_SEL("HK_copy_x_mapping:"));
 }
 void HK_Log_Log_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
-void HK_Log_Log_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Log_Log_Mapping>::warp_point(this, p, mode);
-}
-void HK_Log_Log_Mapping::HK_unwarp_rect(KOG_Rect *r) { Log_Map_Ops<HK_Log_Log_Mapping>::unwarp_rect(this, r); }
-void HK_Log_Log_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Log_Log_Mapping>::from_device(this, p, mode);
-}
-void HK_Log_Log_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  Log_Map_Ops<HK_Log_Log_Mapping>::from_view(this, p, mode);
-}
-void HK_Log_Log_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_Log_Log_Mapping>::forward(this));
-}
-void HK_Log_Log_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, Log_Map_Ops<HK_Log_Log_Mapping>::inverse(this));
-}
-void HK_Log_Log_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_Log_Log_Mapping>::forward(this));
-}
-void HK_Log_Log_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, Log_Map_Ops<HK_Log_Log_Mapping>::inverse(this));
-}
-void HK_Log_Log_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  Log_Map_Ops<HK_Log_Log_Mapping>::to_view(this, in, out);
-}
-void HK_Log_Log_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                      KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, Log_Map_Ops<HK_Log_Log_Mapping>::forward(this));
-}
-void HK_Log_Log_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, Log_Map_Ops<HK_Log_Log_Mapping>::inverse(this));
-}
-void HK_Log_Log_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in, KOG_Float_Point_Array *out,
-                                                               double) {
-  HK_map_points_to_view_into(in, out);
-}
-
 KOF_String_List *HK_Log_Log_Mapping::get_KOF_key_table() { return log_map_tables().log_log; }
 
 void HK_Log_Log_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
@@ -611,71 +376,26 @@ void HK_Log_Angular_Mapping::HK_copy_y_mapping(HK_Coordinate_Mapping *other) {
   log_map_copy_axis(other, false, &y_scale, &y_unit, this, ZQ_SEL("HK_copy_y_mapping:"));
 }
 
-void HK_Log_Angular_Mapping::HK_warp_point_mode(KOG_Point *p, uint32_t mode) {
-  if (mode == 1)
-    HK_unwarp(*p);
-  else
-    HK_warp(*p);
+auto HK_Log_Angular_Mapping::warp_forward() const {
+  return [this](KOG_Point &p) { HK_warp(p); };
+}
+auto HK_Log_Angular_Mapping::warp_inverse() const {
+  return [this](KOG_Point &p) { HK_unwarp(p); };
 }
 
-void HK_Log_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) {
-  const KOG_Point corners[4] = {r->first, {r->second.x, r->first.y}, r->second, {r->first.x, r->second.y}};
-  double largest = 0;
-  for (int i = 0; i < 4; ++i) {
-    KOG_Point p = corners[i];
-    HK_unwarp(p);
-    largest = i == 0 ? p.y : std::max(largest, p.y);
-  }
-  *r = KOG_Rect{{0, 1e-05}, {360, largest}};
-}
-
-void HK_Log_Angular_Mapping::HK_point_from_device_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_device(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-void HK_Log_Angular_Mapping::HK_point_from_view_mode(KOG_Point *p, uint32_t mode) {
-  HK_point_from_view(p);
-  if (mode == 1) HK_unwarp(*p);
-}
-void HK_Log_Angular_Mapping::HK_warp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Log_Angular_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Log_Angular_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Log_Angular_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *in,
-                                                     KOG_Bezier_Segment_Array *out) {
-  hk_warp::segments(in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Log_Angular_Mapping::HK_map_points_to_view_into(KOG_Point_Array *in, KOG_Float_Point_Array *out) {
-  hk_warp::points_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Log_Angular_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *in,
-                                                          KOG_Float_Bezier_Segment_Array *out) {
-  hk_warp::segments_to_view(data_to_view, in, out, [this](KOG_Point &p) { HK_warp(p); });
-}
-void HK_Log_Angular_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *in, KOG_Point_Array *out) {
-  hk_warp::points_from_view(view_to_data, in, out, [this](KOG_Point &p) { HK_unwarp(p); });
-}
-void HK_Log_Angular_Mapping::HK_map_points_filtered_into_tolerance(KOG_Point_Array *in,
-                                                                   KOG_Float_Point_Array *out, double) {
-  HK_map_points_to_view_into(in, out);
-}
+void HK_Log_Angular_Mapping::HK_unwarp_rect(KOG_Rect *r) { unwarp_polar_rect(r, 1e-05); }
 
 KOF_String_List *HK_Log_Angular_Mapping::get_KOF_key_table() { return log_map_tables().y_log; }
 
 void HK_Log_Angular_Mapping::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_encode_with_coder(coder);
-  log_map_encode(coder, x_scale, LOG_MAP_X_M, log_polar_angle_default);
+  hk_axis_scale_archive::encode_axis(coder, x_scale, 0, log_polar_angle_default);
   log_map_encode(coder, y_scale, LOG_MAP_Y_LOG_B);
 }
 
 void HK_Log_Angular_Mapping::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Coordinate_Mapping::KOF_decode_values_from_coder(coder);
-  log_map_decode(coder, x_scale, LOG_MAP_X_M, this);
+  hk_axis_scale_archive::decode_axis(coder, x_scale, 0, this);
   log_map_decode(coder, y_scale, LOG_MAP_Y_LOG_B, this);
   if (x_unit.kind == 201 && x_unit.code == 8) {
     x_scale.m = HK_DEGREE_FACTOR;
@@ -694,6 +414,11 @@ HK_Coordinate_Value_Writer *HK_Log_Angular_Mapping::HK_make_value_writer() {
 extern "C" void HK_log_mappings_class_setup(int32_t phase) {
   if (phase == 1) log_map_tables();
 }
+
+template class HK_Warped_Mapping<HK_Y_Log_Mapping>;
+template class HK_Warped_Mapping<HK_X_Log_Mapping>;
+template class HK_Warped_Mapping<HK_Log_Log_Mapping>;
+template class HK_Warped_Mapping<HK_Log_Angular_Mapping>;
 
 ZQ_DEFINE_CLASS(HK_Y_Log_Mapping, HK_Coordinate_Mapping, {}, {})
 ZQ_DEFINE_CLASS(HK_X_Log_Mapping, HK_Coordinate_Mapping, {}, {})

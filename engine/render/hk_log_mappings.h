@@ -7,6 +7,7 @@
 
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_linear_mapping.h"
+#include "engine/render/hk_warped_mapping.h"
 
 // One axis's logarithmic scale.
 struct HK_Log_Axis_Scale {
@@ -39,7 +40,7 @@ double HK_log_limit_value(const HK_Log_Axis_Scale &scale, double value);
 bool HK_log_scale_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Log_Axis_Scale *scale);
 bool HK_linear_scale_of(HK_Coordinate_Mapping *other, bool x_axis, HK_Axis_Scale *scale);
 
-class HK_Y_Log_Mapping : public HK_Coordinate_Mapping {
+class HK_Y_Log_Mapping : public HK_Warped_Mapping<HK_Y_Log_Mapping> {
   ZQ_DECLARE_CLASS(HK_Y_Log_Mapping)
 
   HK_Axis_Scale x_scale = {1, 0, 0};
@@ -58,24 +59,10 @@ class HK_Y_Log_Mapping : public HK_Coordinate_Mapping {
   HK_Log_Axis_Scale get_HK_y_log_map() const { return get_HK_y_log_scale(); }
   void set_HK_y_log_map(HK_Log_Axis_Scale scale) { set_HK_y_log_scale(scale); }
 
-  // The axis limits as corners, warped to plain logarithms / values.
-  void HK_set_data_rect(KOG_Rect rect) override;
   // From another mapping holding the same kinds of records; without one, or
   // with another kind, the record is kept and a report is written.
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
   // The point filter, its choices made on the values as passed in; each
   // kept point is warped before the view map.
   void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
@@ -88,7 +75,9 @@ class HK_Y_Log_Mapping : public HK_Coordinate_Mapping {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
-class HK_X_Log_Mapping : public HK_Coordinate_Mapping {
+extern template class HK_Warped_Mapping<HK_Y_Log_Mapping>;
+
+class HK_X_Log_Mapping : public HK_Warped_Mapping<HK_X_Log_Mapping> {
   ZQ_DECLARE_CLASS(HK_X_Log_Mapping)
 
   HK_Log_Axis_Scale x_scale = HK_DEFAULT_LOG_AXIS_SCALE;
@@ -106,24 +95,8 @@ class HK_X_Log_Mapping : public HK_Coordinate_Mapping {
   HK_Axis_Scale get_HK_y_axis_scale() const { return y_scale; }
   void set_HK_y_axis_scale(HK_Axis_Scale scale);
 
-  void HK_set_data_rect(KOG_Rect rect) override;
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
-  // No thinning: the same as HK_map_points_to_view:into:.
-  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
-                                             double tolerance) override;
 
   // x_log_b, x_log_a, x_log_r, x_log_p, x_log_threshold_minimum_type, y_m,
   // y_b, y_threshold_minimum_type.
@@ -132,7 +105,9 @@ class HK_X_Log_Mapping : public HK_Coordinate_Mapping {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
 
-class HK_Log_Log_Mapping : public HK_Coordinate_Mapping {
+extern template class HK_Warped_Mapping<HK_X_Log_Mapping>;
+
+class HK_Log_Log_Mapping : public HK_Warped_Mapping<HK_Log_Log_Mapping> {
   ZQ_DECLARE_CLASS(HK_Log_Log_Mapping)
 
   HK_Log_Axis_Scale x_scale = HK_DEFAULT_LOG_AXIS_SCALE;
@@ -153,30 +128,16 @@ class HK_Log_Log_Mapping : public HK_Coordinate_Mapping {
   HK_Log_Axis_Scale get_HK_y_log_map() const { return get_HK_y_log_scale(); }
   void set_HK_y_log_map(HK_Log_Axis_Scale scale) { set_HK_y_log_scale(scale); }
 
-  void HK_set_data_rect(KOG_Rect rect) override;
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
-  // No thinning: the same as HK_map_points_to_view:into:.
-  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
-                                             double tolerance) override;
 
   // The five x log scale keys, then the five y log scale keys.
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
+
+extern template class HK_Warped_Mapping<HK_Log_Log_Mapping>;
 
 // A y-log mapping whose x values are dates (seconds).
 class HK_Date_Y_Log_Mapping : public HK_Y_Log_Mapping {
@@ -194,7 +155,7 @@ class HK_Date_Y_Log_Mapping : public HK_Y_Log_Mapping {
 // radius) pairs; the angle goes through a linear scale into radians, the
 // radius through a log scale, and the point is placed at that angle at the
 // warped radius less the warped radius of the centre.
-class HK_Log_Angular_Mapping : public HK_Coordinate_Mapping {
+class HK_Log_Angular_Mapping : public HK_Warped_Mapping<HK_Log_Angular_Mapping> {
   ZQ_DECLARE_CLASS(HK_Log_Angular_Mapping)
 
   HK_Axis_Scale x_scale = {HK_DEGREE_FACTOR, 0, 0};
@@ -222,22 +183,8 @@ class HK_Log_Angular_Mapping : public HK_Coordinate_Mapping {
   void HK_set_data_rect(KOG_Rect rect) override;
   void HK_copy_x_mapping(HK_Coordinate_Mapping *other) override;
   void HK_copy_y_mapping(HK_Coordinate_Mapping *other) override;
-  void HK_warp_point_mode(KOG_Point *point, uint32_t mode) override;
   // Angle 0 to 360, radius 1e-05 to the largest radius of the four corners.
   void HK_unwarp_rect(KOG_Rect *rect) override;
-  void HK_point_from_device_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_point_from_view_mode(KOG_Point *point, uint32_t mode) override;
-  void HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) override;
-  void HK_warp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments, KOG_Bezier_Segment_Array *output) override;
-  void HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) override;
-  void HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
-                                    KOG_Float_Bezier_Segment_Array *output) override;
-  void HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) override;
-  // No thinning: the same as HK_map_points_to_view:into:.
-  void HK_map_points_filtered_into_tolerance(KOG_Point_Array *points, KOG_Float_Point_Array *output,
-                                             double tolerance) override;
 
   // The x linear keys and the y log keys; a degree x unit restores the
   // degree factor after decoding.
@@ -250,6 +197,13 @@ class HK_Log_Angular_Mapping : public HK_Coordinate_Mapping {
 
  protected:
   HK_Coordinate_Value_Writer *HK_make_value_writer() override;
+
+ private:
+  friend class HK_Warped_Mapping<HK_Log_Angular_Mapping>;
+  auto warp_forward() const;
+  auto warp_inverse() const;
 };
+
+extern template class HK_Warped_Mapping<HK_Log_Angular_Mapping>;
 
 extern "C" void HK_log_mappings_class_setup(int32_t phase);

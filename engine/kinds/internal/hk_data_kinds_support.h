@@ -1,11 +1,14 @@
-// What the data kinds (function, scatter, trajectory) share: points mapped
-// to view coordinates (copied when there is no mapping), the view frame
-// finished from a view rectangle (point tag, then attributes, then the
-// device-pixel margins), the union of data bounds, the owned-field
-// replacement of their setters and the data operation's by-name seams.
+// What the data kinds (function, scatter, trajectory, point map) share:
+// points mapped to view coordinates (copied when there is no mapping), the
+// view frame finished from a view rectangle (point tag, then attributes,
+// then the device-pixel margins), the union of data bounds, the owned-field
+// replacement of their setters, the coding of their draw parts' point tag
+// and colours, their edit parts' point-tag operations and the data
+// operation's by-name seams.
 #pragma once
 
 #include "arrays/families/kog_float_point_array.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -15,6 +18,7 @@
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -107,6 +111,56 @@ inline void draw_edit_highlight(HK_Graphic_Edit *edit, KOT_Graphic_Master *m, HK
   KOT_Graphic_Master *owner = m->owner_graphic;
   if (auto *layer = owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr)
     layer->HK_draw_edit_highlight_context(m, c);
+}
+
+// Point tags stay out of draw-part history entries.
+inline void encode_point_tag(KOF_Keyed_Coder *coder, ZQ_Root *tag, KOF_String *key) {
+  auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder);
+  if (tag && !(c && c->get_KOT_coder_history_type() == HK_HISTORY_TYPE_DRAW_PART))
+    coder->KOF_encode_object_for_key(tag, key);
+}
+
+// An object field decoded as one of its own class (the field's value is the
+// default).
+template <class T>
+void decode_object(KOT_Dictionary_Coder *c, T *&field, KOF_String *key, uint32_t *status) {
+  ZQ_Root *read = c->KOT_decode_object_of_class_for_key_status(field, T::KOF_class_record(), key, status);
+  if (read != field) field = static_cast<T *>(read);
+}
+
+// A colour array decoded; without one an empty array is made.
+inline void decode_colors(KOT_Dictionary_Coder *c, KOG_Hepta_Array *&colors, KOF_String *key, uint32_t *status) {
+  decode_object(c, colors, key, status);
+  if (!colors) colors = static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init());
+}
+
+// The edit parts' point-tag operations on their draw part: a tag of class
+// `Tag` made when there is none, and the font of its labels.
+template <class Tag, class Draw>
+void ensure_point_tag(Draw *draw, KOT_Graphic_Master *master) {
+  if (draw && !draw->point_tag) draw->set_HK_point_tag((new Tag)->HK_init_with_data_graphic(master));
+}
+
+template <class Draw>
+ZQ_Root *point_tag_font(Draw *draw) {
+  return HK_point_tag_label_font(draw ? draw->point_tag : nullptr);
+}
+
+template <class Draw>
+void set_point_tag_font(Draw *draw, ZQ_Root *font) {
+  HK_set_point_tag_label_font(draw ? draw->point_tag : nullptr, font);
+}
+
+// After an edit its tag's palette entries are resolved; a cleared cached
+// image clears the tag's too.
+template <class Draw>
+void point_tag_did_edit(Draw *draw, KOT_Palette_Resolver *resolver) {
+  HK_point_tag_did_edit(draw ? draw->point_tag : nullptr, resolver);
+}
+
+template <class Draw>
+void clear_point_tag_image(Draw *draw, ZQ_Root *object) {
+  if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
 }
 
 }  // namespace hk_data_kinds
