@@ -22,7 +22,7 @@
 #include "engine/axes/hk_log_axis_kinds.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/axes/hk_polar_axis_kinds.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_curve.h"

@@ -14,7 +14,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/graphs/hk_graph_edit.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"

@@ -22,7 +22,7 @@
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_position_readout.h"

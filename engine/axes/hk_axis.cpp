@@ -4,7 +4,7 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"

@@ -1,7 +1,7 @@
 #include "engine/axes/hk_grid.h"
 
 #include "arrays/families/kog_float_point_array.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"

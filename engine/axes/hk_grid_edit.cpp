@@ -3,7 +3,7 @@
 // and a hit test that never picks a grid.
 #include "engine/axes/hk_grid.h"
 
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"

@@ -4,7 +4,7 @@
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_log_axes.h"
 #include "engine/axes/internal/hk_log_runs.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_drawing_context.h"
 #include "foundation/core/zq_runtime.h"

@@ -7,7 +7,7 @@
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"

@@ -12,6 +12,7 @@
 
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_widget_controller.h"
+#include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_pdf_device.h"
 #include "toolkit/kit/koi_text_field.h"
 
@@ -73,7 +74,7 @@ class HK_Adapter_Source : public HK_Rectangle_Source {
   ~HK_Adapter_Source() override;
 };
 
-class HK_Adapter_Draw : public HK_Rectangle_Draw {
+class HK_Adapter_Draw : public HK_Rectangle_Draw, public HK_Hit_Test_Drawing_Interface {
   ZQ_DECLARE_CLASS(HK_Adapter_Draw)
 
   KOI_View *adapter_value = nullptr;  // the live view; the host view owns it
@@ -94,8 +95,8 @@ class HK_Adapter_Draw : public HK_Rectangle_Draw {
   // With a view (and the graphic not focused for editing) the context
   // paints the view for the graphic; otherwise the rectangle.
   void HK_draw_in_context(ZQ_Root *context) override;
-  // What the hit-test context asks by name: the plain rectangle.
-  virtual void KOT_draw_for_hit_test(ZQ_Root *context);
+  // What the hit-test context asks for: the plain rectangle.
+  void KOT_draw_for_hit_test(ZQ_Root *context) override;
   // The page forgets the graphic, the view leaves its superview and the
   // reference is cleared.
   virtual void HK_remove_adapter_view();

@@ -171,6 +171,13 @@ uint8_t HK_Line_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
   return HK_hit_test_by_painting(this, context);
 }
 
+void HK_Line_Edit::HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped) {
+  if ((x_flipped != 0) == (y_flipped != 0)) return;
+  KOT_Graphic_Master *m = hk_master();
+  auto *source = dynamic_cast<HK_Line_Source *>(m ? m->source_part : nullptr);
+  if (source) source->set_HK_slope_positive(source->get_HK_slope_positive() ? 0 : 1);
+}
+
 KOF_String_List *HK_Line_Edit::get_KOF_key_table() { return line_placeholder_keys(1); }
 
 // ---- Master ----

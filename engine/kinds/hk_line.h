@@ -41,8 +41,7 @@ class HK_Line_Source : public HK_Graphic_Source {
   // The direction: 1 rising from the minimum corner, 0 falling.
   uint8_t get_HK_line_direction() const { return get_HK_line_rising(); }
   void set_HK_line_direction(uint8_t value) { set_HK_line_rising(value); }
-  // The edit base turns the slope over through these when a resize drag
-  // flips one axis.
+  // The slope under the names the edit part and scripts use.
   uint8_t get_HK_slope_positive() const { return rising; }
   void set_HK_slope_positive(uint8_t value) { rising = value; }
   uint8_t get_HK_is_slope_positive() const { return get_HK_slope_positive(); }
@@ -63,6 +62,8 @@ class HK_Line_Edit : public HK_Graphic_Edit {
   static HK_Kind_Descriptor *HK_kind_descriptor();
   // The pre-check, then the line painted into the hit-test context.
   uint8_t KOT_hit_test(HK_Hit_Test_Context *context) override;
+  // With exactly one axis flipped by a resize drag, the slope turns over.
+  void HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped) override;
   static KOF_String_List *get_KOF_key_table();
 };
 

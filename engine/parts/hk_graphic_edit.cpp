@@ -315,16 +315,8 @@ void HK_Graphic_Edit::set_HK_maintain_aspect_type(uint32_t type) {
   if (m && m->container_part) m->container_part->maintain_aspect_type = type;
 }
 
-void HK_Graphic_Edit::HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped) {
-  if ((x_flipped != 0) == (y_flipped != 0)) return;
-  KOT_Graphic_Master *m = hk_master();
-  ZQ_Root *source = m ? m->source_part : nullptr;
-  uint8_t positive = 0;
-  if (!KOT_send_for(source, "get_HK_slope_positive", 'C', &positive)) return;
-  uint8_t flipped = positive ? 0 : 1;
-  void *args[] = {&flipped};
-  source->KOF_perform_selector_with_arguments(ZQ_SEL("set_HK_slope_positive:"), "vC", args, nullptr);
-}
+// A flip changes nothing a graphic keeps of its own beside its frame.
+void HK_Graphic_Edit::HK_did_flip_vertically(uint8_t, uint8_t) {}
 
 uint32_t HK_Graphic_Edit::KOT_compute_size_state(ZQ_Root *) {
   KOT_Graphic_Master *m = hk_master();

@@ -179,7 +179,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   virtual void set_HK_maintain_aspect_type(uint32_t type);
   // Keeping the aspect ratio when resized is aspect type 1 (0 frees it).
   void set_KOT_does_keep_aspect_ratio(uint8_t keep) { set_HK_maintain_aspect_type(keep ? 1 : 0); }
-  // With exactly one axis flipped, a line source's slope flag turns over.
+  // Told when a resize drag flipped the frame along one axis or both,
+  // before the new frame is set. Kinds whose source keeps a direction of
+  // its own turn it over (the line's slope); the base does nothing.
   virtual void HK_did_flip_vertically(uint8_t x_flipped, uint8_t y_flipped);
   uint32_t KOT_compute_size_state(ZQ_Root *object) override;
 

@@ -1,6 +1,7 @@
 #include "engine/render/hk_hit_test_context.h"
 
 #include "engine/render/internal/hk_cg_device_state.h"
+#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -120,7 +121,14 @@ bool HK_Hit_Test_Context::HK_was_hit() {
 void HK_Hit_Test_Context::HK_paint_for_hit_test(ZQ_Root *graphic) {
   if (!graphic || !graphic->KOF_is_kind_of_class(KOT_Graphic_Master::KOF_class_record())) return;
   KOT_Graphic_Draw *draw = static_cast<KOT_Graphic_Master *>(graphic)->get_HK_draw_part();
-  if (draw) draw->KOF_perform_selector_with_object(ZQ_SEL("KOT_draw_for_hit_test:"), this);
+  if (!draw) return;
+  if (auto *drawing = dynamic_cast<HK_Hit_Test_Drawing_Interface *>(draw)) drawing->KOT_draw_for_hit_test(this);
+  else draw->KOF_perform_selector_with_object(ZQ_SEL("KOT_draw_for_hit_test:"), this);
+}
+
+void HK_Hit_Test_Drawing_Interface::KOT_draw_for_hit_test(ZQ_Root *) {
+  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+      ZQ_SEL("KOT_draw_for_hit_test:"), nullptr, KOF_note("Provided by the draw part of the painted kind."));
 }
 
 extern "C" void HK_hit_test_context_class_setup(int32_t phase) {

@@ -33,7 +33,9 @@ class HK_Hit_Test_Context : public HK_CG_Drawing_Context {
   void HK_clear_bounds() override;
   // True when a pixel of the tested box is painted (its alpha not 0).
   virtual bool HK_was_hit();
-  // Asks the graphic's draw part to draw itself for hit testing here.
+  // Asks the graphic's draw part to draw itself for hit testing here:
+  // through the hit-test drawing interface when the part takes it on, by
+  // name otherwise.
   virtual void HK_paint_for_hit_test(ZQ_Root *graphic);
 
   KOG_Point get_HK_hit_point() const { return hit_point; }
@@ -47,6 +49,18 @@ class HK_Hit_Test_Context : public HK_CG_Drawing_Context {
 
  protected:
   ~HK_Hit_Test_Context() override;
+};
+
+// What a draw part answers when the hit-test context paints its graphic:
+// a plain form of its shape (an adapter's rectangle in place of the view it
+// shows). A draw part that paints itself so takes this on beside its draw
+// base; the base version reports that it must be overridden.
+class HK_Hit_Test_Drawing_Interface {
+ public:
+  virtual void KOT_draw_for_hit_test(ZQ_Root *context);
+
+ protected:
+  virtual ~HK_Hit_Test_Drawing_Interface() = default;
 };
 
 extern "C" void HK_hit_test_context_class_setup(int32_t phase);

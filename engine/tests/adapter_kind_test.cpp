@@ -242,6 +242,25 @@ TEST(AdapterKind, MakesViewsOfTheTextClassesOnlyAndDrawsTheRectangleForOthers) {
   }
 }
 
+// An adapter that shows a view is hit by its plain rectangle: the hit-test
+// context has the draw part paint that in place of the view.
+TEST(AdapterKind, AnAdapterShowingAViewIsHitByItsRectangle) {
+  Adapter_Scene s;
+  KOT_Graphic_Master *g = s.add("KOI_Text_Field", HK_ADAPTER_NAMED_CLASS);
+  ASSERT_NE(Adapter_Scene::draw(g)->get_HK_adapter_value(), nullptr);
+  ZQ_Ref<HK_Hit_Test_Context> h((new HK_Hit_Test_Context)->KOF_init());
+  struct Case {
+    double x, y;
+    bool hit;
+  } cases[] = {{20, 20, true}, {100, 35, true}, {200, 200, false}, {60, 60, false}};
+  for (const Case &k : cases) {
+    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{k.x, k.y});
+    h->HK_clear_bounds();
+    h->HK_paint_for_hit_test(g);
+    EXPECT_EQ(h->HK_was_hit(), k.hit) << k.x << "," << k.y;
+  }
+}
+
 TEST(AdapterKind, ViewsFollowTheFrameAndGoWithTheNameOrModeOrDeactivation) {
   Adapter_Scene s;
   KOT_Graphic_Master *g = s.add("KOI_Label", HK_ADAPTER_EXPOSED_CLASS);

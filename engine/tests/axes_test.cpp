@@ -11,7 +11,7 @@
 #include "engine/axes/hk_grid.h"
 #include "engine/hk_library.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_kind_descriptor.h"

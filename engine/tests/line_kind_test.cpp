@@ -83,6 +83,20 @@ TEST(LineKind, TheDirectionFollowsMirrorsAndRotations) {
   EXPECT_EQ(s.source()->get_HK_line_rising(), 1);
 }
 
+// A resize drag that flips the frame along one axis turns the slope over;
+// flipping both axes (a half turn) keeps it.
+TEST(LineKind, AFlipAlongOneAxisTurnsTheSlopeOver) {
+  struct Case {
+    uint8_t x_flipped, y_flipped, rising;
+  } cases[] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {0, 0, 1}};
+  for (const Case &k : cases) {
+    Line_Scene s;
+    s.place(10, 20, 30, 60);
+    static_cast<HK_Graphic_Edit *>(s.g->edit_part)->HK_did_flip_vertically(k.x_flipped, k.y_flipped);
+    EXPECT_EQ(s.source()->get_HK_line_rising(), k.rising) << int(k.x_flipped) << int(k.y_flipped);
+  }
+}
+
 TEST(LineKind, ArchiveWritesTheFrameAndOnlyAFallingDirection) {
   for (uint8_t rising : {1, 0}) {
     Line_Scene s;

@@ -9,7 +9,7 @@
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_kind_descriptor.h"

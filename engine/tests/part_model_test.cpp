@@ -2,7 +2,7 @@
 // installs by run mode and switches, its defaults and failures, the
 // twelve-key archive, the script-part fix-up on decoding, re-parenting
 // under a container double, the public object and the data-text coder.
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_attributes.h"

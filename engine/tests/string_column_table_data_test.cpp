@@ -2,6 +2,7 @@
 // end grows it, clearing rows and elements, titles, refused operations, a
 // nil text, and an archive that comes back empty (also as a data table's
 // owned data).
+#include "engine/parts/hk_class_information.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_string_column_table_data.h"
 #include "engine/tests/support/hk_test_support.h"

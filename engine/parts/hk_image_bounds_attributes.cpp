@@ -1,4 +1,4 @@
-#include "engine/kinds/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_image_bounds_attributes.h"
 
 HK_Image_Bounds_Attributes *HK_Image_Bounds_Attributes::KOF_init() {
   if (!HK_Graphic_Attributes::KOF_init()) return nullptr;

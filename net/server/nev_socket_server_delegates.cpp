@@ -1,0 +1,436 @@
+// The socket server's delegates: handing requests to delegate threads (or
+// processing them inline), meeting them when they are done, the queue of
+// requests waiting for one, the replies the server writes itself (busy,
+// HTTP errors), and closing idle, stale and slow clients.
+#include "net/server/nev_socket_server.h"
+
+#include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/core/zq_runtime.h"
+#include "foundation/threads/kof_thread.h"
+#include "net/server/internal/nev_clock.h"
+#include "net/server/nev_client_state_delegate.h"
+#include "net/server/nev_http_response_header.h"
+#include "net/server/nev_packet_assembler.h"
+#include "net/server/nev_server_client_record.h"
+#include "net/server/nev_socket_server_internal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+// ---- delegates
+
+NEV_Client_State_Delegate *NEV_Socket_Server::new_delegate() {
+  ZQ_Class *cls = delegate_class ? delegate_class : NEV_Client_State_Delegate::KOF_class_record();
+  ZQ_Root *object = cls->KOF_alloc();
+  if (!object->KOF_is_kind_of_class(NEV_Client_State_Delegate::KOF_class_record())) {
+    object->KOF_release();
+    nev_server::report(this, QC_REPORT_ERRORS, true, "ERROR: The delegate class is not a client state delegate; using the base class.");
+    object = NEV_Client_State_Delegate::KOF_class_record()->KOF_alloc();
+  }
+  return static_cast<NEV_Client_State_Delegate *>(object)->NEV_init_with_server(this);
+}
+
+void NEV_Socket_Server::give_back_delegate(NEV_Server_Client_Record *record) {
+  NEV_Client_State_Delegate *delegate = record->delegate;
+  record->delegate = nullptr;
+  if (!delegate) return;
+  delegate->NEV_exchange_record_expecting(nullptr, record);
+  auto &running = inner->running;
+  auto found = std::find(running.begin(), running.end(), delegate);
+  if (found == running.end()) return;  // already ended or given back
+  if (!delegate->running) return;       // its thread ended; the finished list has it
+  inner->idle.push_back(delegate);
+  running.erase(found);
+}
+
+void NEV_Socket_Server::assign_delegate(uint32_t slot, NEV_Server_Client_Record *record) {
+  if (inner->started_this_pass >= maximum_delegates) return;  // stays ready for the next pass
+  NEV_Client_State_Delegate *delegate = record->delegate;
+  // Every worker busy: the request waits in the queue.
+  if (worker_limit != 0 && !delegate && inner->idle.empty() && inner->running.size() >= worker_limit) return;
+  if (delegate && !delegate->running) {
+    // Its thread ended (a disposition ended it); serve with another.
+    record->delegate = nullptr;
+    delegate = nullptr;
+  }
+  if (delegate) {
+    nev_server::report(this, QC_REPORT_NOTICES, true, "Client: %d ; Reusing existing client state delegate.", inner->descriptors[slot]);
+  }
+  while (!delegate && !inner->idle.empty()) {
+    delegate = inner->idle.back();
+    inner->idle.pop_back();
+    if (!delegate->running) {
+      // Its thread ended after it came back; the finished list has it.
+      delegate->KOF_release();
+      delegate = nullptr;
+      continue;
+    }
+    inner->running.push_back(delegate);
+  }
+  if (delegate) {
+  } else {
+    delegate = new_delegate();
+    inner->running.push_back(delegate);
+  }
+  // With nothing queued for the connection the delegate may write its
+  // reply itself (one hand-over fewer); otherwise it waits its turn here.
+  const bool nothing_queued = inner->output_offset[slot] >= inner->output[slot].size() && !inner->close_when_sent[slot];
+  inner->direct_descriptors[slot] = nothing_queued ? inner->descriptors[slot] : -1;
+  inner->direct_records[slot] = nothing_queued ? record : nullptr;
+  inner->direct_sent[slot] = 0;
+  nev_server::store_status(record, NEV_STATUS_QUEUED);
+  inner->trim_pending = true;
+  record->delegate = delegate;
+  delegate->NEV_exchange_record_expecting(record, nullptr);
+  if (!delegate->running) {
+    delegate->running = 1;
+    delegate->cancelled = 0;
+    KOF_Thread::KOF_detach_selector_to_target_with_object(ZQ_SEL("NEV_run_delegate_thread:"), delegate, this);
+    ++inner->started_this_pass;
+  }
+  delegate->NEV_wake();
+  // A reply the loop sends itself goes out sooner while it keeps looking
+  // for a short while; one the delegate writes needs no look.
+  if (!nothing_queued) inner->spin_until = NEV_now() + nev_server::k_spin_seconds;
+  ++pass_activity;
+}
+
+void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
+  NEV_Server_Client_Record *record = inner->clients[slot];
+  if (!record) return;
+  int descriptor = inner->descriptors[slot];
+  uint32_t status = nev_server::load_status(record);
+  if (status == NEV_STATUS_READY) {
+    // Ready requests are handed over in the order they came.
+    if (worker_limit == 0) assign_delegate(slot, record);
+    return;
+  }
+  if (status == NEV_STATUS_SENDING) return;  // finished as soon as the delegate's write returns
+  if (status == NEV_STATUS_PROCESSING || status == NEV_STATUS_QUEUED) {
+    if (now - record->request_time > stale_seconds || now - record->activity_time > hung_seconds) {
+      // Taken from the delegate only while it has not begun its reply: a
+      // delegate writing to the connection keeps it open until it is done.
+      uint32_t seen = status;
+      if (!__atomic_compare_exchange_n(&record->status, &seen, uint32_t(NEV_STATUS_FINISHED), false,
+                                       __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return;
+      nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Encountered stale client, setting to dead client.", descriptor);
+      NEV_Client_State_Delegate *delegate = record->delegate;
+      if (delegate && delegate->NEV_exchange_record_expecting(nullptr, record)) {
+        delegate->cancelled = 1;
+      }
+      // The delegate ends its thread once its processing returns; the
+      // server keeps it until then (it is in the running list).
+      record->delegate = nullptr;
+      record->state = NEV_CLIENT_DEAD;
+      record->disposition = NEV_DISPOSITION_ABANDONED;
+      pass_processing_level = std::max(pass_processing_level, record->processing_level);
+      ++pass_activity;
+      status = NEV_STATUS_FINISHED;
+    } else {
+      return;
+    }
+  }
+  if (status != NEV_STATUS_FINISHED && status != NEV_STATUS_FINISHED_DETACH) return;
+  const size_t sent_by_delegate = inner->direct_records[slot] == record ? inner->direct_sent[slot] : 0;
+  inner->direct_descriptors[slot] = -1;
+  inner->direct_records[slot] = nullptr;
+  inner->direct_sent[slot] = 0;
+  if (record->index != int32_t(slot))
+    nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: The reverse key is out of synch.", descriptor);
+  if (descriptor >= 0 && (record->state == NEV_CLIENT_PERSISTENT || record->state == NEV_CLIENT_ONE_SHOT)) {
+    if (record->output_bytes) queue_reply(slot, record, "Rendezvous sending", sent_by_delegate);
+    pass_processing_level = std::max(pass_processing_level, record->processing_level);
+    ++total_requests;
+    ++pass_activity;
+  }
+  if (!keeps_delegates_with_clients) {
+    // (A request answered busy never had one.)
+    if (!record->delegate && record->state != NEV_CLIENT_DEAD && worker_limit == 0)
+      nev_server::report(this, QC_REPORT_ERRORS, true,
+             "Client: %d ; ERROR: Encountered a client state without a delegate. That means there will be a "
+             "delegate and thread leak.",
+             descriptor);
+    give_back_delegate(record);
+  }
+  if (status == NEV_STATUS_FINISHED_DETACH) {
+    // The connection stays; its next request gets a new record.
+    give_back_delegate(record);
+    record->index = -1;
+    nev_server::store_status(record, NEV_STATUS_IDLE);
+    record->state = NEV_CLIENT_DETACHED;
+    inner->detached.push_back(record);
+    inner->clients[slot] = nullptr;
+    return;
+  }
+  nev_server::store_status(record, NEV_STATUS_IDLE);
+  if (record->state == NEV_CLIENT_DEAD || record->state == NEV_CLIENT_ONE_SHOT) {
+    if (record->state == NEV_CLIENT_DEAD)
+      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing dead client.", descriptor);
+    else
+      nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Rendezvous removing one-shot client.", descriptor);
+    if (keeps_delegates_with_clients) give_back_delegate(record);
+    finish_slot(slot);
+  }
+}
+
+void NEV_Socket_Server::dispatch_queued_requests() {
+  auto &queued = inner->queued;
+  while (!queued.empty()) {
+    auto [slot, record] = queued.front();
+    if (inner->clients[slot] != record || inner->descriptors[slot] < 0 || nev_server::load_status(record) != NEV_STATUS_READY) {
+      queued.pop_front();  // closed, refused or handed over meanwhile
+      continue;
+    }
+    if (worker_limit == 0) {
+      queued.pop_front();  // handed over in slot order by the rendezvous
+      continue;
+    }
+    assign_delegate(slot, record);
+    if (nev_server::load_status(record) == NEV_STATUS_READY) break;  // every worker busy
+    queued.pop_front();
+  }
+}
+
+uint32_t NEV_Socket_Server::NEV_queued_request_count() {
+  uint32_t count = 0;
+  for (auto [slot, record] : inner->queued)
+    if (inner->clients[slot] == record && inner->descriptors[slot] >= 0 && nev_server::load_status(record) == NEV_STATUS_READY)
+      ++count;
+  return count;
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_busy_reply() {
+  return NEV_new_http_error_reply_retry_after(503, busy_retry_seconds ? busy_retry_seconds : 1);
+}
+
+KOF_Bytes *NEV_Socket_Server::NEV_new_http_error_reply_retry_after(uint32_t status, uint32_t retry_after_seconds) {
+  const char *text = status == 503   ? "The server is busy. Please try again shortly.\n"
+                     : status == 404 ? "Not found.\n"
+                     : status == 413 ? "The request body is too large.\n"
+                     : status == 414 ? "The request line is too long.\n"
+                                     : "Bad request.\n";
+  const uint32_t length = uint32_t(strlen(text));
+  KOF_Bytes *output = (new KOF_Bytes)->KOF_init_with_capacity(length + 512);
+  ZQ_Ref<NEV_HTTP_Response_Header> header((new NEV_HTTP_Response_Header)->KOF_init());
+  header->set_NEV_status(status);
+  header->set_NEV_content_type(NEV_CONTENT_PLAIN_TEXT);
+  header->set_NEV_body(reinterpret_cast<const uint8_t *>(text));
+  header->set_NEV_body_length(length);
+  header->set_NEV_closes_connection(1);
+  header->set_NEV_is_error_reply(1);
+  header->set_NEV_retry_after_seconds(retry_after_seconds);
+  header->set_NEV_output(output);
+  header->NEV_build_response();
+  header->set_NEV_output(nullptr);
+  return output;
+}
+
+void NEV_Socket_Server::close_timed_out_headers(double now) {
+  if (header_seconds <= 0) return;
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    if (inner->descriptors[slot] < 0 || inner->close_when_sent[slot] || inner->request_started[slot] == 0) continue;
+    if (now - inner->request_started[slot] <= header_seconds) continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (record && nev_server::load_status(record) != NEV_STATUS_IDLE) continue;  // a request in hand
+    if (inner->output_offset[slot] < inner->output[slot].size()) continue;  // a reply on its way
+    ++header_timeouts;
+    nev_server::report(this, QC_REPORT_NOTICES, false, "Client: %d ; Closing client that sent no whole request in time.",
+           inner->descriptors[slot]);
+    if (record && keeps_delegates_with_clients && maximum_delegates != 0) give_back_delegate(record);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+}
+
+void NEV_Socket_Server::give_back_memory_when_idle() {
+  // After a burst the rendering threads' freed pages go back to the system
+  // once no request is in hand (the allocator keeps them otherwise).
+  if (!inner->trim_pending) return;
+  if (!inner->running.empty() || NEV_queued_request_count() != 0) {
+    inner->idle_since = 0;
+    return;
+  }
+  // A delegate lets go of its request's objects just after its reply is
+  // out: the pool must have been idle a moment first.
+  const double now = NEV_now();
+  if (inner->idle_since == 0) inner->idle_since = now;
+  if (now - inner->idle_since < nev_server::k_trim_after_idle_seconds) return;
+  inner->trim_pending = false;
+  inner->idle_since = 0;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+void NEV_Socket_Server::NEV_rendezvous_delegates() {
+  double now = NEV_now();
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) rendezvous_slot(slot, now);
+  dispatch_queued_requests();
+  remove_idle_clients(now);
+  // Detached records whose work is over give their delegate back.
+  auto &detached = inner->detached;
+  for (size_t i = 0; i < detached.size();) {
+    NEV_Server_Client_Record *record = detached[i];
+    if (record->state == NEV_CLIENT_DEAD || (record->state == NEV_CLIENT_DETACHED && nev_server::load_status(record) == NEV_STATUS_FINISHED)) {
+      give_back_delegate(record);
+      record->KOF_release();
+      detached.erase(detached.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  recompute_high_water_mark();
+  peak_delegates = std::max(peak_delegates, inner->started_this_pass);
+  maximum_peak = std::max(maximum_peak, peak_delegates);
+}
+
+void NEV_Socket_Server::remove_idle_clients(double now) {
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    int descriptor = inner->descriptors[slot];
+    if (descriptor < 0) continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record) {
+      // A closing connection whose peer does not take the rest of its reply.
+      if (inner->close_when_sent[slot] && now - inner->output_progress_time[slot] > stale_seconds) {
+        nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
+        close_slot(slot, true);
+        ++pass_activity;
+      }
+      continue;
+    }
+    // Delegate mode: a connection between requests is dropped as the
+    // inline mode drops it, stale after its last request or hung.
+    if (maximum_delegates == 0 || nev_server::load_status(record) != NEV_STATUS_IDLE) continue;
+    if (record->state != NEV_CLIENT_CONNECTED && record->state != NEV_CLIENT_PERSISTENT) continue;
+    const bool stale = now - record->request_time > stale_seconds;
+    if (!stale && !(now - record->activity_time > hung_seconds)) continue;
+    nev_server::report(this, QC_REPORT_ERRORS, true, stale ? "Client: %d ; NOTICE: Removing stale client." : "Client: %d ; NOTICE: Removing hung client.",
+           descriptor);
+    if (keeps_delegates_with_clients) give_back_delegate(record);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+  recompute_high_water_mark();
+}
+
+int32_t NEV_Socket_Server::idle_victim_slot() {
+  // The connection idle the longest: no request in hand, no reply on its
+  // way (a request not yet whole is no request in hand).
+  int32_t victim = -1;
+  double oldest = 0;
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    if (inner->descriptors[slot] < 0 || inner->close_when_sent[slot] ||
+        inner->output_offset[slot] < inner->output[slot].size())
+      continue;
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (record && (nev_server::load_status(record) != NEV_STATUS_IDLE || record->state == NEV_CLIENT_DETACHED)) continue;
+    double last = inner->last_bytes_time[slot];
+    if (victim < 0 || last < oldest) {
+      victim = int32_t(slot);
+      oldest = last;
+    }
+  }
+  return victim;
+}
+
+void NEV_Socket_Server::accept_at_descriptor_limit(int error) {
+  if (inner->reserve_descriptor < 0) {
+    // Nothing to take the next connection with: accepting rests a moment
+    // instead of spinning on a listener that stays ready.
+    nev_server::report(this, QC_REPORT_ERRORS, true, "Error accepting client: %s", strerror(error));
+    inner->accept_paused_until = NEV_now() + 0.05;
+    return;
+  }
+  // The reserve's number takes the newcomer for a moment.
+  close(inner->reserve_descriptor);
+  inner->reserve_descriptor = -1;
+  sockaddr_storage address = {};
+  socklen_t size = sizeof address;
+  int descriptor = accept4(listening_socket, reinterpret_cast<sockaddr *>(&address), &size, SOCK_CLOEXEC);
+  if (descriptor >= 0) {
+    ++limit_closed_clients;
+    int32_t victim = idle_victim_slot();
+    if (victim < 0) {
+      nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Refusing client at the descriptor limit.", descriptor);
+      close(descriptor);
+    } else {
+      // The connection idle the longest makes room for the newcomer.
+      nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Dropping idle client at the descriptor limit.",
+             inner->descriptors[victim]);
+      close_slot(uint32_t(victim), true);
+      take_client(descriptor, address);
+    }
+  }
+  inner->reserve_descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (inner->reserve_descriptor < 0) inner->accept_paused_until = NEV_now() + 0.05;
+}
+
+void NEV_Socket_Server::NEV_remove_stale_clients() {
+  double now = NEV_now();
+  for (uint32_t slot = 0; slot < client_high_water_mark; ++slot) {
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record || record->state == NEV_CLIENT_FREE) continue;
+    int descriptor = inner->descriptors[slot];
+    if (now - record->request_time > stale_seconds)
+      nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing stale client.", descriptor);
+    else if (now - record->activity_time > hung_seconds)
+      nev_server::report(this, QC_REPORT_ERRORS, true, "Client: %d ; NOTICE: Removing hung client.", descriptor);
+    else
+      continue;
+    nev_server::store_status(record, NEV_STATUS_IDLE);
+    close_slot(slot, true);
+    ++pass_activity;
+  }
+  recompute_high_water_mark();
+  auto &detached = inner->detached;
+  for (size_t i = 0; i < detached.size();) {
+    NEV_Server_Client_Record *record = detached[i];
+    bool stale = now - record->request_time > stale_seconds;
+    bool hung = !stale && now - record->activity_time > hung_seconds;
+    if (stale || hung) {
+      nev_server::report(this, QC_REPORT_ERRORS, true, stale ? "Client Index: %d ; NOTICE: Removing stale detached client."
+                                  : "Client Index: %d ; NOTICE: Removing hung detached client.",
+             int(i));
+      record->KOF_release();
+      detached.erase(detached.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void NEV_Socket_Server::NEV_report_statistics() {
+  if (report_level < QC_REPORT_NOTICES) return;
+  double now = NEV_now();
+  if (now - last_statistics_time <= 10.0) return;
+  statistics_lock->KOF_lock();
+  ++report_count;
+  std::string_view text = name ? name->KOF_string_view() : std::string_view();
+  if (maximum_delegates != 0)
+    printf("%.*s %d: %d (%d requests, %d peak delegates). Totals: (%d requests, %d maximum delegates, %d seconds).\n",
+           int(text.size()), text.data(), int(channel + 1), int(report_count), int(total_requests - previous_total),
+           int(peak_delegates), int(total_requests), int(maximum_peak), int(now - start_time));
+  else
+    printf("%.*s %d: %d (%d requests). Totals: (%d requests, %d seconds).\n", int(text.size()), text.data(),
+           int(channel + 1), int(report_count), int(total_requests - previous_total), int(total_requests),
+           int(now - start_time));
+  fflush(stdout);
+  last_peak = peak_delegates;
+  last_statistics_time = now;
+  previous_total = total_requests;
+  inner->idle_counter = 0;
+  peak_delegates = 0;
+  statistics_lock->KOF_unlock();
+}
