@@ -365,14 +365,17 @@ uint8_t HK_Layer_Edit::KOT_show_in_inspector(ZQ_Root *inspector) {
 }
 
 namespace {
-// The descriptor of the receiver's own class, sent by name.
-HK_Kind_Descriptor *layer_edit_descriptor_of(const ZQ_Root *part) {
+// The descriptor of an edit class, sent by name.
+HK_Kind_Descriptor *layer_edit_descriptor_of_class(const ZQ_Class *cls) {
   ZQ_Root *answer = nullptr;
-  const ZQ_Class *cls = part->get_KOF_class();
-  if (!cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
+  if (!cls || !cls->KOF_responds_to_selector(ZQ_SEL("HK_kind_descriptor")) ||
       !cls->KOF_perform_selector_with_arguments(ZQ_SEL("HK_kind_descriptor"), "@", nullptr, &answer))
     return nullptr;
   return dynamic_cast<HK_Kind_Descriptor *>(answer);
+}
+// The descriptor of the receiver's own class.
+HK_Kind_Descriptor *layer_edit_descriptor_of(const ZQ_Root *part) {
+  return layer_edit_descriptor_of_class(part->get_KOF_class());
 }
 }  // namespace
 
@@ -614,7 +617,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       break;
     case HK_TRACKING_MAGNIFYING:
       HK_magnify(record);
-      if (HK_Graphic_Selector_Interface *selector = graphic_selector()) selector->HK_reset_tool_unless_sticky();
+      if (HK_Tool_Source *tools = tool_source()) tools->HK_tool_was_used();
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
@@ -717,13 +720,14 @@ void HK_Layer_Edit::KOT_window_scroll_wheel_using_record(KOT_Event_Record *recor
 // ---- Gestures ----
 
 void HK_Layer_Edit::HK_edit_mouse_down(KOT_Event_Record *record) {
-  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_tool_mode() == 1) {
+  HK_Tool_Source *tools = tool_source();
+  if (tools && tools->get_HK_tool_index() == HK_TOOL_MAGNIFIER) {
     record->is_handled = HK_EVENT_TRACKED;
     tracking_state = HK_TRACKING_MAGNIFYING;
     HK_magnify(record);
     return;
   }
-  if (HK_Graphic_Selector_Interface *selector = graphic_selector(); selector && selector->get_HK_creation_edit_class()) {
+  if (HK_tool_creation_edit_class(HK_tool_creation_kind(tools))) {
     record->is_handled = HK_EVENT_TRACKED;
     HK_drag_create(record);
     return;
@@ -757,11 +761,7 @@ uint32_t HK_Layer_Edit::creation_restriction(ZQ_Class *edit_class) const {
   return HK_DRAG_CREATE_ANYWHERE;
 }
 
-HK_Graphic_Selector_Interface *HK_Layer_Edit::graphic_selector() const {
-  ZQ_Root *selector = nullptr;
-  KOT_send_for(edit_document(), "get_HK_graphic_selector", '@', &selector);
-  return dynamic_cast<HK_Graphic_Selector_Interface *>(selector);
-}
+HK_Tool_Source *HK_Layer_Edit::tool_source() const { return HK_tool_source_of_document(edit_document()); }
 
 void HK_Layer_Edit::refuse_drag_create(KOT_Event_Record *record, uint32_t restriction) {
   uint8_t cautions = 1;
@@ -793,24 +793,24 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
   if (!record) return;
   KOT_Graphic_Master *m = hk_master();
   if (tracking_state == HK_TRACKING_IDLE) {
-    HK_Graphic_Selector_Interface *selector = graphic_selector();
-    ZQ_Class *edit_class = selector ? selector->get_HK_creation_edit_class() : nullptr;
+    HK_Tool_Source *tools = tool_source();
+    ZQ_Class *kind_class = HK_tool_creation_kind(tools);
+    ZQ_Class *edit_class = HK_tool_creation_edit_class(kind_class);
     if (!edit_class) {
-      if (selector) selector->HK_reset_tool();
+      if (tools) tools->HK_select_selection_tool();
       KOF_console_printf("The graphic selector has an empty graphic mode.\n");
       return;
     }
-    auto *descriptor = dynamic_cast<HK_Kind_Descriptor *>(selector->get_HK_creation_descriptor());
-    uint32_t variant = selector->get_HK_creation_variant();
+    HK_Kind_Descriptor *descriptor = layer_edit_descriptor_of_class(edit_class);
+    uint32_t variant = tools->get_HK_tool_variant();
     const uint32_t restriction = creation_restriction(edit_class);
     if (restriction != HK_DRAG_CREATE_ANYWHERE) {
-      selector->HK_reset_tool();
+      tools->HK_select_selection_tool();
       refuse_drag_create(record, restriction);
       return;
     }
     previous_active_graphic = active_graphic;
     ZQ_Root *parent = m;
-    ZQ_Class *kind_class = selector->get_HK_creation_kind();
     void *args[] = {&kind_class, &variant, &parent};
     ZQ_Root *made = nullptr;
     if (!edit_class->KOF_perform_selector_with_arguments(ZQ_SEL("HK_new_graphic_of_kind:variant:parent:"), "@#I@",
@@ -834,7 +834,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     show_layer_in_inspector(g);
     tracking_state = HK_TRACKING_DRAG_CREATE;
     if (g->draw_part) g->draw_part->set_KOT_does_draw(0);
-    selector->HK_reset_tool_unless_sticky();
+    tools->HK_tool_was_used();
   }
   KOT_Graphic_Master *g = active_graphic;
   KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;

@@ -6,6 +6,7 @@
 // children and the selection, and archives its label and content index.
 #pragma once
 
+#include "engine/canvas/hk_tool_source.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_edit.h"
 
@@ -447,7 +448,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   void drop_timer(KOT_Timer_Source *&timer);
   void draw_selection_markers(HK_Drawing_Context *context);
   KOT_Graphic_Master *new_overlay_rectangle(float alpha);
-  HK_Graphic_Selector_Interface *graphic_selector() const;
+  // The document's graphic selector, which keeps the tool; nil without one.
+  HK_Tool_Source *tool_source() const;
   void refuse_drag_create(KOT_Event_Record *record, uint32_t restriction);
   bool is_focus_layer() const;
   void release_draw_pairs();

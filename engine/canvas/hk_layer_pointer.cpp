@@ -135,8 +135,9 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
   ZQ_Class *named_class = nullptr;
   KOT_Graphic_Master *concerned = hit_graphic;
   HK_Graphic_Edit *hit_edit = pointer_edit_of(hit_graphic);
-  HK_Graphic_Selector_Interface *selector = graphic_selector();
-  ZQ_Class *creation_class = selector ? selector->get_HK_creation_edit_class() : nullptr;
+  HK_Tool_Source *tools = tool_source();
+  ZQ_Class *creation_kind = HK_tool_creation_kind(tools);
+  ZQ_Class *creation_class = HK_tool_creation_edit_class(creation_kind);
 
   if (interaction_mode == HK_INTERACTION_PALETTE || interaction_mode == HK_INTERACTION_QUALIFIER_ONLY_TOO ||
       interaction_mode == HK_INTERACTION_QUALIFIER_ONLY) {
@@ -144,13 +145,13 @@ void HK_Layer_Edit::HK_describe_pointer_for_event(KOT_Cursor_Selector *panel, KO
                                                                       : hit_graphic != nullptr;
     chosen = draggable ? pick(&KOT_Cursor_Set::get_KOT_selection_cursor)
                        : pick(&KOT_Cursor_Set::get_KOT_default_cursor);
-  } else if (selector && selector->get_HK_tool_mode() == 1) {
+  } else if (tools && tools->get_HK_tool_index() == HK_TOOL_MAGNIFIER) {
     title = "Drag To Magnify";
     chosen = pick(&KOT_Cursor_Set::get_KOT_magnifier_cursor);
     concerned = nullptr;
   } else if (creation_class) {
     concerned = nullptr;
-    named_class = selector->get_HK_creation_kind();
+    named_class = creation_kind;
     if (interaction_mode == HK_INTERACTION_GRAPHIC_EDIT && pointer_can_edit(hit_edit, record)) {
       title = "Edit ";
       concerned = hit_graphic;

@@ -1,6 +1,7 @@
 #include "engine/documents/hk_document_window_layout.h"
 
-#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_facility_kinds.h"
@@ -140,10 +141,15 @@ ZQ_Root *layout_on_board_selector(ZQ_Root *document, KOI_View *placeholder) {
   if (!cls || !loader || !placeholder || !placeholder->get_KOI_superview() ||
       !loader->KOT_path_for_book_resource_in_directory(probe.get(), nullptr))
     return nullptr;
-  auto *made = dynamic_cast<HK_Shared_Selector_Interface *>(cls->KOF_alloc());
-  if (!made) return nullptr;
+  ZQ_Root *allocated = cls->KOF_alloc();
+  auto *made = dynamic_cast<HK_Graphic_Selector_Base *>(allocated);
+  if (!made) {
+    if (allocated) allocated->KOF_release();
+    return nullptr;
+  }
   auto *owner = dynamic_cast<KOT_Document *>(document);
-  if (!made->KOT_init_with_host_attachment_list_variant(owner ? owner->get_KOT_attachment_list() : nullptr, 0)) {
+  auto *list = owner ? dynamic_cast<KOT_Selector_Manager *>(owner->get_KOT_attachment_list()) : nullptr;
+  if (!made->KOT_init_with_host_attachment_list_variant(list, 0)) {
     made->KOF_release();
     return nullptr;
   }

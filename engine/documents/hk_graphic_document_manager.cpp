@@ -2,7 +2,10 @@
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/documents/hk_navigator_base.h"
 #include "engine/export/hk_representations.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
@@ -197,51 +200,71 @@ void HK_Graphic_Document_Manager::set_HK_palettes_folder_path(KOF_String *path) 
   palettes_folder_path = path;
 }
 
+namespace {
+
+// The class of the shared selector: the implementation registered for the
+// selector base, else the graphic selector of the library.
+ZQ_Class *manager_selector_class() {
+  ZQ_Class *base = HK_Graphic_Selector_Base::KOF_class_record();
+  ZQ_Class *cls = KOT_selector_panel_implementation_of(base);
+  if (cls == base) cls = KOF_class_from_name("HKFN_Graphic_Selector");
+  return cls && cls->KOF_is_subclass_of_class(base) ? cls : nullptr;
+}
+
+// A panel operation without arguments, sent by name: the shared panels'
+// own classes come above the documents.
+void manager_send_to_panel(ZQ_Root *panel, const char *name) {
+  ZQ_Selector selector = KOF_selector_from_name(name);
+  if (panel && panel->KOF_responds_to_selector(selector)) panel->KOF_perform_selector(selector);
+}
+
+}  // namespace
+
 ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_selector() {
-  if (shared_selector || !selector_manager) return shared_selector;
-  ZQ_Class *cls = HK_Shared_Selector_Interface::get_HK_implementation_class();
+  auto *manager = dynamic_cast<KOT_Selector_Manager *>(selector_manager);
+  if (shared_selector || !manager) return shared_selector;
+  ZQ_Class *cls = manager_selector_class();
   if (!cls) return nullptr;
-  shared_selector = static_cast<HK_Shared_Selector_Interface *>(cls->KOF_alloc())
-                        ->KOT_init_with_host_attachment_list_variant(selector_manager, 0);
+  auto *made = static_cast<HK_Graphic_Selector_Base *>(cls->KOF_alloc());
+  shared_selector = made->KOT_init_with_host_attachment_list_variant(manager, 0);
   return shared_selector;
 }
 
 ZQ_Root *HK_Graphic_Document_Manager::get_HK_graphic_navigator() {
   if (shared_navigator) return shared_navigator;
-  ZQ_Class *cls = HK_Graphic_Navigator_Interface::get_HK_implementation_class();
+  ZQ_Class *cls = HK_Navigator_Base::get_HK_implementation_class();
   if (!cls) return nullptr;
-  auto *navigator = static_cast<HK_Graphic_Navigator_Interface *>(cls->KOF_alloc()->KOF_init());
-  navigator->HKFN_setup_panel_window();
+  ZQ_Root *navigator = cls->KOF_alloc()->KOF_init();
+  manager_send_to_panel(navigator, "HKFN_setup_panel_window");
   shared_navigator = navigator;
   return navigator;
 }
 
 void HK_Graphic_Document_Manager::HKFN_forward_graphic_selector(ZQ_Root *) {
-  if (auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector()))
-    selector->HKFN_show_panel_window();
+  manager_send_to_panel(get_HK_graphic_selector(), "HKFN_show_panel_window");
 }
 
 void HK_Graphic_Document_Manager::HKFN_forward_graphic_navigator(ZQ_Root *) {
-  auto *navigator = static_cast<HK_Graphic_Navigator_Interface *>(get_HK_graphic_navigator());
+  auto *navigator = static_cast<HK_Navigator_Base *>(get_HK_graphic_navigator());
   if (!navigator) return;
   const uint32_t count = get_KOTN_document_count();
   auto *recent = count ? dynamic_cast<KOT_Controls_Holder *>(documents->elements[count - 1]) : nullptr;
   navigator->set_HK_view_master(recent ? recent->get_KOT_page_widget() : nullptr);
-  navigator->HKFN_show_shared_panel();
+  manager_send_to_panel(navigator, "HKFN_show_shared_panel");
 }
 
 ZQ_Root *HK_Graphic_Document_Manager::get_HK_tool_cursor() {
-  auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector());
+  auto *selector = static_cast<HK_Graphic_Selector_Base *>(get_HK_graphic_selector());
   return selector ? selector->get_HK_tool_cursor() : nullptr;
 }
 
 void HK_Graphic_Document_Manager::HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls) {
-  if (auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector()))
+  if (auto *selector = static_cast<HK_Graphic_Selector_Base *>(get_HK_graphic_selector()))
     selector->HK_set_creation_class_for_class(sender, cls);
 }
 
 ZQ_Class *HK_Graphic_Document_Manager::get_HK_creation_class() {
-  auto *selector = static_cast<HK_Shared_Selector_Interface *>(get_HK_graphic_selector());
+  auto *selector = static_cast<HK_Graphic_Selector_Base *>(get_HK_graphic_selector());
   return selector ? selector->get_HK_creation_class() : nullptr;
 }
 

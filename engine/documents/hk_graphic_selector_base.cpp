@@ -4,7 +4,6 @@
 #include "foundation/core/kof_index_record.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 
-#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_pointer_array.h"
 #include "foundation/collections/kof_string.h"
@@ -14,6 +13,7 @@
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 
 #include <cstring>
 
@@ -82,17 +82,16 @@ ZQ_Root *selector_selection_cursor(ZQ_Root *document) {
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(HK_Graphic_Selector_Base, HK_Shared_Selector_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Graphic_Selector_Base, KOT_Selector_Panel, {}, {})
 
 HK_Graphic_Selector_Base *HK_Graphic_Selector_Base::KOF_init() {
   return KOT_init_with_host_attachment_list_variant(nullptr, 0);
 }
 
-HK_Graphic_Selector_Base *HK_Graphic_Selector_Base::KOT_init_with_host_attachment_list_variant(ZQ_Root *list,
-                                                                                             uint32_t) {
-  if (!ZQ_Root::KOF_init()) return nullptr;
-  user_facility = nullptr;
-  KOT_send_for(list, "get_KOT_user_facility", '@', &user_facility);
+HK_Graphic_Selector_Base *HK_Graphic_Selector_Base::KOT_init_with_host_attachment_list_variant(
+    KOT_Selector_Manager *list, uint32_t variant) {
+  if (!KOT_Selector_Panel::KOT_init_with_selector_manager_variant(list, variant)) return nullptr;
+  user_facility = list ? list->get_KOT_user_facility() : nullptr;
   tool_locked = temporary_selection = 0;
   saved_index = current_tool_index = HK_TOOL_SELECTION;
   current_class = nullptr;
@@ -205,21 +204,3 @@ void HK_Graphic_Selector_Base::HK_set_class_of_current_tool(ZQ_Class *cls) {
 }
 
 void HK_Graphic_Selector_Base::KOT_broadcast_interface_theme() {}
-
-ZQ_Class *HK_Graphic_Selector_Base::get_HK_creation_kind() {
-  return current_tool_index >= HK_TOOL_FIRST_SLOT ? current_class : nullptr;
-}
-
-ZQ_Class *HK_Graphic_Selector_Base::get_HK_creation_edit_class() {
-  auto *record = dynamic_cast<HK_Class_Information *>(selector_class_object(get_HK_creation_kind(), "HK_class_information"));
-  if (!record) return nullptr;
-  if (ZQ_Class *edit = record->get_HK_edit_class()) return edit;
-  KOF_String *name = record->get_HK_edit_class_name();
-  return name ? KOF_class_from_name(KOF_text(name).c_str()) : nullptr;
-}
-
-ZQ_Root *HK_Graphic_Selector_Base::get_HK_creation_descriptor() {
-  return selector_class_object(get_HK_creation_edit_class(), "HK_kind_descriptor");
-}
-
-uint32_t HK_Graphic_Selector_Base::get_HK_creation_variant() { return get_HK_creation_kind() ? current_variant : 0; }

@@ -5,12 +5,15 @@
 // whether the chosen tool stays chosen after use, and the temporary switch
 // to the selection tool while Control is held.
 //
-// It answers the engine's selector interface, through which the layer
-// edit part reads the tool; the palette's panel and views come with the
-// graphic selector that derives from it.
+// It is a selector panel: its host attachment list is the selector manager
+// that made it (a document's, the document manager's, or a view's for a
+// popover), through which it reaches the user facility. The layer edit part
+// reads the tool through the tool source it answers; the palette's panel
+// and views come with the graphic selector that derives from it.
 #pragma once
 
-#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/canvas/hk_tool_source.h"
+#include "toolkit/model/view/kot_selector_panel.h"
 
 class KOF_Pointer_Array;
 class KOF_String_List;
@@ -27,14 +30,7 @@ enum HK_Selector_Presentation : uint32_t {
   HK_SELECTOR_PANEL_WINDOW = 3,
 };
 
-// Tool indexes below the slots.
-enum HK_Selector_Tool : uint32_t {
-  HK_TOOL_SELECTION = 0,
-  HK_TOOL_MAGNIFIER = 1,
-  HK_TOOL_FIRST_SLOT = 2,
-};
-
-class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
+class HK_Graphic_Selector_Base : public KOT_Selector_Panel, public HK_Tool_Source {
   ZQ_DECLARE_CLASS(HK_Graphic_Selector_Base)
 
   uint8_t tool_locked = 0;
@@ -54,8 +50,15 @@ class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
 
   // Nil list and variant 0.
   HK_Graphic_Selector_Base *KOF_init() override;
-  // The user facility is the list's; the slots are filled by name.
-  HK_Graphic_Selector_Base *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t variant) override;
+  // The selector panel's initialiser first; the user facility is the
+  // list's; the slots are filled by name.
+  virtual HK_Graphic_Selector_Base *KOT_init_with_host_attachment_list_variant(KOT_Selector_Manager *list,
+                                                                               uint32_t variant);
+  // How a selector manager makes its panels: the same initialiser.
+  HK_Graphic_Selector_Base *KOT_init_with_selector_manager_variant(KOT_Selector_Manager *manager,
+                                                                   uint32_t variant) override {
+    return KOT_init_with_host_attachment_list_variant(manager, variant);
+  }
 
   // ---- Tools ----
   // All 32 bits set counts as 0. Indexes 0 and 1 have no class; slot
@@ -64,15 +67,17 @@ class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
   // The override class's cursor, the selection cursor while Control holds
   // the selection tool, else the current class's; the on-board document's
   // selection cursor when that gives none.
-  ZQ_Root *get_HK_tool_cursor() override;
+  virtual ZQ_Root *get_HK_tool_cursor();
   virtual void HK_reset_document_responder();
   // Control down holds the selection tool (only over a creation tool);
   // Control up returns to the tool held before.
   virtual void HK_modifier_flags_changed_event(ZQ_Root *sender, KOT_Event_Record *record);
-  void HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls) override;
-  virtual void HK_select_selection_tool();
+  // The class whose tool cursor overrides the current tool's.
+  virtual void HK_set_creation_class_for_class(ZQ_Root *sender, ZQ_Class *cls);
+  ZQ_Class *get_HK_creation_class() const { return creation_class_override; }
+  void HK_select_selection_tool() override;
   // Back to the selection tool unless the tool is locked.
-  virtual void HK_tool_was_used();
+  void HK_tool_was_used() override;
   // The class of the current tool's slot; reported for tools 0 and 1 and
   // past the slots.
   virtual void HK_set_class_of_current_tool(ZQ_Class *cls);
@@ -84,24 +89,12 @@ class HK_Graphic_Selector_Base : public HK_Shared_Selector_Interface {
   // Nothing here: the graphic selector applies themes.
   virtual void KOT_broadcast_interface_theme();
 
-  // ---- What the layer edit part reads ----
-  uint32_t get_HK_tool_mode() override { return current_tool_index; }
-  // The current class's edit class, kind, descriptor and variant; nil for
-  // the selection tool and the magnifier (a held Control included).
-  ZQ_Class *get_HK_creation_edit_class() override;
-  ZQ_Class *get_HK_creation_kind() override;
-  ZQ_Root *get_HK_creation_descriptor() override;
-  uint32_t get_HK_creation_variant() override;
-  void HK_reset_tool() override { HK_select_selection_tool(); }
-  void HK_reset_tool_unless_sticky() override { HK_tool_was_used(); }
-  ZQ_Class *get_HK_creation_class() override { return creation_class_override; }
-
   // ---- Accessors ----
   uint8_t get_HK_tool_locked() const { return tool_locked; }
   void set_HK_tool_locked(uint8_t value) { tool_locked = value; }
-  uint32_t get_HK_tool_index() const { return current_tool_index; }
-  ZQ_Class *get_HK_tool_class() const { return current_class; }
-  uint32_t get_HK_tool_variant() const { return current_variant; }
+  uint32_t get_HK_tool_index() override { return current_tool_index; }
+  ZQ_Class *get_HK_tool_class() override { return current_class; }
+  uint32_t get_HK_tool_variant() override { return current_variant; }
   KOF_Pointer_Array *get_HK_tool_classes() const { return tool_classes; }
   KOF_Unsigned_Array *get_HK_tool_variants() const { return tool_variants; }
   KOF_String_List *get_HK_tool_class_names() const { return tool_class_names; }

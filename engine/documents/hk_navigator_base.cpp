@@ -7,11 +7,14 @@
 #include "toolkit/model/view/kot_view_master.h"
 #include "engine/parts/hk_graphic_edit.h"
 
+#include <atomic>
 #include <cstdio>
 
-ZQ_DEFINE_CLASS(HK_Navigator_Base, HK_Graphic_Navigator_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Navigator_Base, ZQ_Root, {}, {})
 
 namespace {
+
+std::atomic<ZQ_Class *> navigator_base_implementation{nullptr};
 
 // The navigator's questions of an edit part.
 bool navigator_base_inspectable(ZQ_Root *edit) {
@@ -30,6 +33,14 @@ ZQ_Root *navigator_base_next_child(ZQ_Root *edit) {
 }
 
 }  // namespace
+
+ZQ_Class *HK_Navigator_Base::get_HK_implementation_class() {
+  ZQ_Class *cls = navigator_base_implementation.load();
+  if (!cls) cls = KOF_class_from_name("HKFN_Graphic_Navigator");
+  return cls && cls->KOF_is_subclass_of_class(KOF_class_record()) ? cls : nullptr;
+}
+
+void HK_Navigator_Base::set_HK_implementation_class(ZQ_Class *cls) { navigator_base_implementation.store(cls); }
 
 HK_Navigator_Base *HK_Navigator_Base::KOF_init() {
   ZQ_Root::KOF_init();

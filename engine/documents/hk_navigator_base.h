@@ -7,7 +7,7 @@
 // children or lists none is not opened.
 #pragma once
 
-#include "engine/documents/hk_document_panel_seams.h"
+#include "foundation/core/zq_root.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ class KOF_Unsigned_Array;
 // The height of one navigator row (points).
 inline constexpr double HK_NAVIGATOR_ROW_HEIGHT = 32;
 
-class HK_Navigator_Base : public HK_Graphic_Navigator_Interface {
+class HK_Navigator_Base : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Navigator_Base)
 
   ZQ_Root *view_master = nullptr;   // not owned
@@ -39,7 +39,7 @@ class HK_Navigator_Base : public HK_Graphic_Navigator_Interface {
   virtual void KOT_broadcast_interface_theme() {}
 
   ZQ_Root *get_HK_view_master() const { return view_master; }
-  void set_HK_view_master(ZQ_Root *value) override { view_master = value; }
+  virtual void set_HK_view_master(ZQ_Root *value) { view_master = value; }
   ZQ_Root *get_HK_focus_cell() const { return focus_cell; }
   void set_HK_focus_cell(ZQ_Root *value) { focus_cell = value; }
   uint8_t get_HK_is_showing() const { return showing; }
@@ -54,6 +54,12 @@ class HK_Navigator_Base : public HK_Graphic_Navigator_Interface {
   // The outline number of an index path ("3.2"; a path ending in 0 drops
   // it: "3"); an empty path is reported on standard error and read as 0.
   static std::string HK_outline_number(const uint32_t *path, uint32_t count);
+
+  // The class of the document manager's shared navigator: the one set
+  // here, else the loaded class named "HKFN_Graphic_Navigator"; nil when
+  // neither derives from this base.
+  static ZQ_Class *get_HK_implementation_class();
+  static void set_HK_implementation_class(ZQ_Class *cls);
 
  protected:
   ~HK_Navigator_Base() override;

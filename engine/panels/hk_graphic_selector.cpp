@@ -71,16 +71,21 @@ KOT_Graphic_Edit *graphic_selector_root_edit_of(ZQ_Root *document) {
   return root ? root->get_KOT_edit_part() : nullptr;
 }
 
+// The page of the selector's content view.
+KOT_Page_Layer *graphic_selector_page_of(ZQ_Root *content_view) {
+  KOT_View_Master *view = HK_panel_view_master(content_view);
+  return view ? view->get_KOT_page_layer() : nullptr;
+}
+
 }  // namespace
 
 extern "C" void HK_graphic_selector_class_setup(int32_t) {}
 
 ZQ_DEFINE_CLASS(HKFN_Graphic_Selector, HK_Graphic_Selector_Base, {}, {})
 
-HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_init_with_host_attachment_list_variant(ZQ_Root *list,
+HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_init_with_host_attachment_list_variant(KOT_Selector_Manager *list,
                                                                                        uint32_t variant) {
   if (!HK_Graphic_Selector_Base::KOT_init_with_host_attachment_list_variant(list, variant)) return nullptr;
-  host_attachment_list = list;
   ZQ_RELEASE(registry_name);
   registry_name = (new KOF_String)->KOF_init_with_capacity(sizeof k_graphic_selector_registry_name);
   registry_name->KOF_append_characters_length(k_graphic_selector_registry_name,
@@ -95,22 +100,28 @@ HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_init_with_host_attachment_list
 
 HKFN_Graphic_Selector::~HKFN_Graphic_Selector() {
   ZQ_RELEASE(registry_name);
-  // A panel window of its own goes with the selector.
-  if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW && owner) {
+  // A panel window of its own goes with the selector: told to release
+  // itself when closed, it lets the selector's reference go on closing.
+  if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW && presenter) {
     ZQ_Selector release_when_closed = KOF_selector_from_name("set_KOI_will_release_when_closed:");
-    if (owner->KOF_responds_to_selector(release_when_closed)) {
+    if (presenter->KOF_responds_to_selector(release_when_closed)) {
       uint8_t flag = 1;
       void *args[] = {&flag};
-      owner->KOF_perform_selector_with_arguments(release_when_closed, "vC", args, nullptr);
+      presenter->KOF_perform_selector_with_arguments(release_when_closed, "vC", args, nullptr);
     }
-    graphic_selector_send(owner, "KOI_close");
-    // A window the selector made lets itself go on closing.
-    if (owner == presenter_held) presenter_held = nullptr;
+    ZQ_Root *window = presenter;
+    presenter = nullptr;
+    graphic_selector_send(window, "KOI_close");
   }
-  owner = nullptr;
-  content_view = nullptr;
-  ZQ_RELEASE(presenter_held);
-  ZQ_RELEASE(controls_document);
+  panel_view = nullptr;
+  // The selector panel releases a popover's presenter and the controls
+  // document.
+}
+
+void HKFN_Graphic_Selector::take_owner(ZQ_Root *made) {
+  if (made == presenter) return;
+  ZQ_RELEASE(presenter);
+  presenter = made;
 }
 
 // ---- Tool choice ----
@@ -128,12 +139,11 @@ void HKFN_Graphic_Selector::HK_select_tool_index(uint32_t index) {
   if (!dismisses_on_choice) return;
   if (presentation_type == HKFN_REQUEST_POPOVER) dismiss_through_host();
   else if (presentation_type == HKFN_REQUEST_PANEL_WINDOW && presentation == HK_SELECTOR_PANEL_WINDOW)
-    graphic_selector_send(owner, "KOI_close");
+    graphic_selector_send(presenter, "KOI_close");
 }
 
 ZQ_Root *HKFN_Graphic_Selector::acting_facility() {
-  ZQ_Root *facility = nullptr;
-  KOT_send_for(host_attachment_list, "get_KOT_user_facility", '@', &facility);
+  ZQ_Root *facility = selector_manager ? selector_manager->get_KOT_user_facility() : nullptr;
   if (!facility) KOT_send_for(on_board_document, "get_KOT_user_facility", '@', &facility);
   if (!facility) facility = KOT_User_Facility::get_KOT_shared_user_facility();
   return facility;
@@ -260,7 +270,7 @@ void HKFN_Graphic_Selector::redraw_with_reason(uint8_t reason) {
   redraw_reason = reason;
   // The content view is the host view: its view master holds the layers
   // (a view master as content view answers for itself).
-  KOT_View_Master *view = HK_panel_view_master(content_view);
+  KOT_View_Master *view = HK_panel_view_master(panel_view);
   if (KOT_Animation_Layer *animation = view ? view->get_KOT_animation_layer() : nullptr)
     animation->KOT_perform_animation_step();
   if (KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr) page->KOT_display_all();
@@ -271,7 +281,7 @@ void HKFN_Graphic_Selector::HK_clear_bounds() { redraw_with_reason(uint8_t(HKFN_
 
 void HKFN_Graphic_Selector::KOT_broadcast_interface_theme() {
   ZQ_Root *page_layer = nullptr;
-  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  KOT_send_for(panel_view, "get_KOT_page_layer", '@', &page_layer);
   if (!page_layer) return;
   graphic_selector_send(page_layer, "KOT_update_interface_theme");
   uint32_t theme = 0;
@@ -284,35 +294,25 @@ void HKFN_Graphic_Selector::KOT_broadcast_interface_theme() {
 void HKFN_Graphic_Selector::KOT_remember_visibility(uint8_t flag) {
   if (flag != 1) return;
   ZQ_Root *page_layer = nullptr, *list = nullptr;
-  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
+  KOT_send_for(panel_view, "get_KOT_page_layer", '@', &page_layer);
   KOT_send_for(on_board_document, "get_KOT_attachment_list", '@', &list);
   if (page_layer && list) graphic_selector_send_object(page_layer, "set_KOT_selector_manager:", list);
 }
 
-void HKFN_Graphic_Selector::KOT_end_editing() {
-  ZQ_Root *page_layer = nullptr;
-  KOT_send_for(content_view, "get_KOT_page_layer", '@', &page_layer);
-  graphic_selector_send(page_layer, "KOT_end_input_editing");
+uint8_t HKFN_Graphic_Selector::KOT_commit_editing() {
+  KOT_Page_Layer *page = graphic_selector_page_of(panel_view);
+  return page ? page->KOT_end_input_editing() : 0;
 }
 
 KOF_String *HKFN_Graphic_Selector::get_KOT_registry_name() { return registry_name; }
 
-HKFN_Graphic_Selector *HKFN_Graphic_Selector::KOT_selector_with_registry_name(KOF_String *name) {
+ZQ_Root *HKFN_Graphic_Selector::KOT_object_with_registration_name(KOF_String *name) {
   if (!name || !registry_name || name->length != registry_name->length) return nullptr;
   if (name->length && std::memcmp(name->characters, registry_name->characters, name->length) != 0) return nullptr;
   return this;
 }
 
-void HKFN_Graphic_Selector::KOT_prepare_for_reuse() {}
-
 uint32_t HKFN_Graphic_Selector::KOT_take_dismissal_count() { return 0; }
-
-void HKFN_Graphic_Selector::KOT_forget_panel_client() {
-  ZQ_Root *forgetter = panel_client;
-  if (!forgetter) KOT_send_for(panel_subject, "get_KOT_page_layer", '@', &forgetter);
-  graphic_selector_send_object(forgetter, "HK_forget_selector:", this);
-  panel_client = panel_subject = nullptr;
-}
 
 ZQ_Root *HKFN_Graphic_Selector::KOT_apply_text_to_field_named_action(KOF_String *, KOF_String *, int32_t action) {
   if (action == HKFN_SELECTOR_DISMISS_ACTION) dismiss_through_host();
@@ -324,13 +324,13 @@ void HKFN_Graphic_Selector::HK_panel_session_did_end(ZQ_Root *behavior) {
 }
 
 void HKFN_Graphic_Selector::dismiss_through_host() {
-  graphic_selector_send_object(host_attachment_list, "KOT_dismiss_selector:", this);
+  if (selector_manager) selector_manager->KOT_dismiss_selector(this);
 }
 
 void HKFN_Graphic_Selector::HKFN_detach_content_view() {
-  graphic_selector_send(content_view, "KOI_remove_from_superview");
-  ZQ_RELEASE(controls_document);
-  content_view = nullptr;
+  graphic_selector_send(panel_view, "KOI_remove_from_superview");
+  ZQ_RELEASE(controls_context);
+  panel_view = nullptr;
 }
 
 void HKFN_Graphic_Selector::end_panel_session() {
@@ -341,22 +341,37 @@ void HKFN_Graphic_Selector::end_panel_session() {
 }
 
 uint8_t HKFN_Graphic_Selector::KOT_is_panel_visible() {
+  if (presentation == HK_SELECTOR_POPOVER) return KOT_is_presented();
   uint8_t visible = 1;
-  if (presentation == HK_SELECTOR_POPOVER) KOT_send_for(owner, "get_KOT_is_presented", 'C', &visible);
-  else if (presentation == HK_SELECTOR_PANEL_WINDOW) KOT_send_for(owner, "get_KOI_is_visible", 'C', &visible);
+  if (presentation == HK_SELECTOR_PANEL_WINDOW) KOT_send_for(presenter, "get_KOI_is_visible", 'C', &visible);
   return visible;
+}
+
+void HKFN_Graphic_Selector::drop_input_selector() {
+  KOT_View_Master *view = HK_panel_view_master(subject);
+  KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+  if (page && page->get_KOT_input_selector() == this) page->set_KOT_input_selector(nullptr);
 }
 
 void HKFN_Graphic_Selector::KOT_close_panel() {
   end_panel_session();
-  if (presentation == HK_SELECTOR_POPOVER) graphic_selector_send(owner, "KOT_dismiss");
-  else graphic_selector_send(owner, "KOI_close");
+  if (presentation == HK_SELECTOR_PANEL_WINDOW) {
+    if (KOT_Page_Layer *page = graphic_selector_page_of(panel_view)) page->KOT_dismiss_selectors();
+    graphic_selector_send(presenter, "KOI_close");
+  } else {
+    KOT_Selector_Panel::KOT_close_panel();
+  }
+  drop_input_selector();
 }
 
 void HKFN_Graphic_Selector::KOT_hide_panel() {
   end_panel_session();
-  if (presentation == HK_SELECTOR_POPOVER) graphic_selector_send(owner, "KOT_dismiss");
-  else graphic_selector_send(owner, "KOI_order_out");
+  if (presentation == HK_SELECTOR_PANEL_WINDOW) {
+    if (KOT_Page_Layer *page = graphic_selector_page_of(panel_view)) page->KOT_hide_selectors();
+    graphic_selector_send(presenter, "KOI_order_out");
+  } else {
+    KOT_Selector_Panel::KOT_hide_panel();
+  }
 }
 
 // ---- Cell grid ----
@@ -399,12 +414,6 @@ uint32_t HKFN_Graphic_Selector::HKFN_cell_count_for_width_height(double width, d
 
 namespace {
 
-// The page of the selector's content view.
-KOT_Page_Layer *graphic_selector_page_of(ZQ_Root *content_view) {
-  KOT_View_Master *view = HK_panel_view_master(content_view);
-  return view ? view->get_KOT_page_layer() : nullptr;
-}
-
 // A panel page of the cells: no size tracking, no scrolling, the selector
 // manager given, cached drawing.
 void graphic_selector_prepare_page(ZQ_Root *content_view, ZQ_Root *manager, const char *name) {
@@ -433,20 +442,20 @@ void graphic_selector_adopt_context(ZQ_Root *controls_document, Cursors *cursors
 }  // namespace
 
 void HKFN_Graphic_Selector::make_controls_document(ZQ_Root *facility) {
-  ZQ_RELEASE(controls_document);
-  controls_document =
+  ZQ_RELEASE(controls_context);
+  controls_context =
       (new ZQPUBLIC_GraphicDocument)->KOTN_init_with_user_facility(dynamic_cast<KOT_User_Facility *>(facility));
 }
 
 uint8_t HKFN_Graphic_Selector::load_content(ZQ_Root *facility, const char *name, uint32_t type, const char *selector) {
   KOF_String *path = HK_panel_template_path(facility, name);
-  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_document);
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_context);
   if (!path || !controls) {
     hk_parts::fix_algorithm(KOF_selector_from_name(selector), this, "Graphic selector editor tabloid not found.");
     return 0;
   }
-  content_view = controls->KOTN_load_from_data_controller_type_option(path, this, type, 1);
-  return content_view ? 1 : 0;
+  panel_view = controls->KOTN_load_from_data_controller_type_option(path, this, type, 1);
+  return panel_view ? 1 : 0;
 }
 
 void HKFN_Graphic_Selector::HKFN_setup_on_board_for(ZQ_Root *document) {
@@ -457,37 +466,37 @@ void HKFN_Graphic_Selector::HKFN_setup_on_board_for(ZQ_Root *document) {
   if (!load_content(facility, k_graphic_selector_book, ZQPUBLIC_DOCUMENT_TYPE_PANEL, "HKFN_setup_on_board_for:"))
     return;
   auto *owner_document = dynamic_cast<KOT_Document *>(document);
-  graphic_selector_prepare_page(content_view, owner_document ? owner_document->get_KOT_attachment_list() : nullptr,
+  graphic_selector_prepare_page(panel_view, owner_document ? owner_document->get_KOT_attachment_list() : nullptr,
                                 k_graphic_selector_on_board_name);
-  if (auto *view = dynamic_cast<KOI_View *>(content_view)) {
+  if (auto *view = dynamic_cast<KOI_View *>(panel_view)) {
     view->set_KOI_auto_resizing_mask(0);
     view->set_KOI_does_autoresizes_subviews(0);
   }
-  owner = nullptr;
+  take_owner(nullptr);
   panel_session = nullptr;
   presentation = HK_SELECTOR_ON_BOARD;
   if (holder)
-    graphic_selector_adopt_context(controls_document, holder->get_KOT_cursor_set(), holder->get_KOT_event_loop(),
+    graphic_selector_adopt_context(controls_context, holder->get_KOT_cursor_set(), holder->get_KOT_event_loop(),
                                    holder->get_KOT_image_helper_field());
 }
 
 void HKFN_Graphic_Selector::HKFN_setup_panel_window() {
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  if (!controls_document) make_controls_document(facility);
+  if (!controls_context) make_controls_document(facility);
   if (!load_content(facility, k_graphic_selector_book, ZQPUBLIC_DOCUMENT_TYPE_SHARED_PANEL, "HKFN_setup_panel_window"))
     return;
-  auto *view = dynamic_cast<KOI_View *>(content_view);
+  auto *view = dynamic_cast<KOI_View *>(panel_view);
   if (view) {
     view->set_KOI_auto_resizing_mask(0);
     view->set_KOI_does_autoresizes_subviews(0);
     view->KOI_update_to_frame(k_graphic_selector_panel_frame);
   }
   if (facility)
-    graphic_selector_adopt_context(controls_document, facility->get_KOT_cursor_set(), facility->get_KOT_event_loop(),
+    graphic_selector_adopt_context(controls_context, facility->get_KOT_cursor_set(), facility->get_KOT_event_loop(),
                                    facility->get_KOT_image_helper());
-  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_document);
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(controls_context);
   auto *engine_document = dynamic_cast<KOT_Document *>(controls ? controls->get_HK_graphic_document() : nullptr);
-  graphic_selector_prepare_page(content_view, engine_document ? engine_document->get_KOT_attachment_list() : nullptr,
+  graphic_selector_prepare_page(panel_view, engine_document ? engine_document->get_KOT_attachment_list() : nullptr,
                                 nullptr);
   KOT_broadcast_interface_theme();
   auto *window = static_cast<KOI_Panel *>((new KOI_Panel)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
@@ -501,24 +510,22 @@ void HKFN_Graphic_Selector::HKFN_setup_panel_window() {
   window->KOI_update_to_frame_using_name(name.get());
   // The selector keeps its panel; closing only orders it out.
   window->set_KOI_will_release_when_closed(0);
-  ZQ_RELEASE(presenter_held);
-  presenter_held = window;
-  owner = window;
+  take_owner(window);
   presentation = HK_SELECTOR_PANEL_WINDOW;
 }
 
 void HKFN_Graphic_Selector::HKFN_setup_presentation(uint32_t type) {
-  if (type == HKFN_REQUEST_NONE || owner) return;
+  if (type == HKFN_REQUEST_NONE || presenter) return;
   if (type != HKFN_REQUEST_POPOVER && type != HKFN_REQUEST_PANEL_WINDOW) return;
   presentation_type = type;
   ZQ_Root *facility = acting_facility();
   make_controls_document(facility);
   if (type == HKFN_REQUEST_PANEL_WINDOW) {
     HKFN_setup_panel_window();
-    auto *window = dynamic_cast<KOI_Panel *>(owner);
+    auto *window = dynamic_cast<KOI_Panel *>(presenter);
     if (!window) return;
     window->set_KOI_is_floating_panel(1);
-    KOT_View_Master *view = HK_panel_view_master(content_view);
+    KOT_View_Master *view = HK_panel_view_master(panel_view);
     KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
     window->set_KOI_initial_first_responder(page ? page->get_KOT_host_view() : nullptr);
     dismisses_on_choice = 0;
@@ -526,23 +533,22 @@ void HKFN_Graphic_Selector::HKFN_setup_presentation(uint32_t type) {
   }
   if (!load_content(facility, k_graphic_selector_popover_book, ZQPUBLIC_DOCUMENT_TYPE_PANEL, "HKFN_setup_presentation:"))
     return;
+  // The background presents the selector as its panel.
   auto *background = static_cast<HKF_Selector_Inspector_Background *>(
-      (new HKF_Selector_Inspector_Background)->KOT_init_with_panel_user_facility(nullptr, facility));
+      (new HKF_Selector_Inspector_Background)->KOT_init_with_panel_user_facility(this, facility));
   if (!background) return;
+  take_owner(background);
   ZQ_Ref<KOF_String> name(KOF_new_string(k_graphic_selector_popover_book));
   background->KOT_load_background_for_kind_name(this, k_graphic_selector_popover_kind, name.get());
-  background->set_KOT_content_view(dynamic_cast<KOI_View *>(content_view));
-  ZQ_RELEASE(presenter_held);
-  presenter_held = background;
-  owner = background;
-  graphic_selector_prepare_page(content_view, background->get_KOT_attachment_list(), k_graphic_selector_registry_name);
+  background->set_KOT_content_view(dynamic_cast<KOI_View *>(panel_view));
+  graphic_selector_prepare_page(panel_view, background->get_KOT_attachment_list(), k_graphic_selector_registry_name);
   KOT_broadcast_interface_theme();
   presentation = HK_SELECTOR_POPOVER;
   dismisses_on_choice = 1;
 }
 
 void HKFN_Graphic_Selector::bring_up_panel_window() {
-  if (!owner) {
+  if (!presenter) {
     presentation_type = HKFN_REQUEST_PANEL_WINDOW;
     HKFN_setup_panel_window();
   } else {
@@ -553,7 +559,7 @@ void HKFN_Graphic_Selector::bring_up_panel_window() {
 
 void HKFN_Graphic_Selector::HKFN_show_panel_window() {
   bring_up_panel_window();
-  auto *window = dynamic_cast<KOI_Window *>(owner);
+  auto *window = dynamic_cast<KOI_Window *>(presenter);
   if (!window) return;
   window->KOI_make_key_and_order_front();
   shown = 1;
@@ -561,18 +567,18 @@ void HKFN_Graphic_Selector::HKFN_show_panel_window() {
 
 void HKFN_Graphic_Selector::HKFN_show_panel(uint8_t flag) {
   if (flag == 0) {
-    if (auto *window = dynamic_cast<KOI_Window *>(owner)) window->KOI_order_out();
+    if (auto *window = dynamic_cast<KOI_Window *>(presenter)) window->KOI_order_out();
     return;
   }
   bring_up_panel_window();
-  if (auto *window = dynamic_cast<KOI_Window *>(owner)) window->KOI_order_front();
+  if (auto *window = dynamic_cast<KOI_Window *>(presenter)) window->KOI_order_front();
 }
 
 void HKFN_Graphic_Selector::prepare_popover() {
-  if (!owner) HKFN_setup_presentation(HKFN_REQUEST_POPOVER);
+  if (!presenter) HKFN_setup_presentation(HKFN_REQUEST_POPOVER);
   else KOT_broadcast_interface_theme();
-  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
-  if (KOT_Page_Layer *page = graphic_selector_page_of(content_view)) {
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(presenter);
+  if (KOT_Page_Layer *page = graphic_selector_page_of(panel_view)) {
     page->KOT_update_interface_theme();
     if (background)
       page->set_KOT_selector_manager(dynamic_cast<KOT_Selector_Manager *>(background->get_KOT_attachment_list()));
@@ -581,7 +587,7 @@ void HKFN_Graphic_Selector::prepare_popover() {
 
 void HKFN_Graphic_Selector::HKFN_present_for_session_graphic_view(ZQ_Root *behavior, ZQ_Root *graphic, ZQ_Root *view) {
   prepare_popover();
-  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(presenter);
   if (!background) return;
   panel_session = behavior;
   auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
@@ -590,21 +596,24 @@ void HKFN_Graphic_Selector::HKFN_present_for_session_graphic_view(ZQ_Root *behav
   KOT_Page_Layer *page = widget ? widget->get_KOT_page_layer() : nullptr;
   if (page) {
     page->KOT_dismiss_selectors();
-    background->KOT_adopt_controls_context_for(page->get_KOT_document(), controls_document);
+    background->KOT_adopt_controls_context_for(page->get_KOT_document(), controls_context);
   }
-  background->KOT_present_at_in_view_mode(graphic, view, k_graphic_selector_present_mode);
-  panel_subject = widget;
+  if (!background->KOT_present_at_in_view_mode(graphic, view, k_graphic_selector_present_mode)) return;
+  subject = widget;
+  if (page) page->set_KOT_input_selector(this);
   shown = 1;
 }
 
 void HKFN_Graphic_Selector::HKFN_present_next_to_view(ZQ_Root *view) {
   prepare_popover();
-  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(owner);
+  auto *background = dynamic_cast<HKF_Selector_Inspector_Background *>(presenter);
   if (!background) return;
   auto *host = dynamic_cast<KOI_View *>(view);
-  KOT_View_Master *subject = HK_panel_view_master(host ? host->get_KOI_superview() : nullptr);
-  if (KOT_Page_Layer *page = subject ? subject->get_KOT_page_layer() : nullptr) page->KOT_dismiss_selectors();
-  background->KOT_present_next_to_view(view);
-  panel_subject = subject;
+  KOT_View_Master *target = HK_panel_view_master(host ? host->get_KOI_superview() : nullptr);
+  KOT_Page_Layer *page = target ? target->get_KOT_page_layer() : nullptr;
+  if (page) page->KOT_dismiss_selectors();
+  if (!background->KOT_present_next_to_view(view)) return;
+  subject = target;
+  if (page) page->set_KOT_input_selector(this);
   shown = 1;
 }

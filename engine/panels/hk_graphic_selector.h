@@ -41,7 +41,12 @@ enum HKFN_Selector_Requested_Presentation : uint32_t {
 };
 
 // It is one of the document window's panels: the window controller refreshes
-// its tools and theme and detaches its content through that interface.
+// its tools and theme and detaches its content through that interface. Of
+// the selector panel it uses the host attachment list (the selector
+// manager), the owner (the panel window or the popover's presenter, owned),
+// the content view (the loaded cells), the controls document (the public
+// document the cells live in, owned), the panel subject and the panel
+// client.
 class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Document_Panel_Interface {
   ZQ_DECLARE_CLASS(HKFN_Graphic_Selector)
 
@@ -53,21 +58,9 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   uint32_t presentation_type = HKFN_REQUEST_NONE;
   ZQ_Root *panel_session = nullptr;  // not owned
   uint32_t theme_type = 0;
-  // The host attachment list the selector serves (not owned).
-  ZQ_Root *host_attachment_list = nullptr;
-  // The loaded graphic view of the cells (not owned: its window keeps it).
-  ZQ_Root *content_view = nullptr;
-  // The panel window or popover presenter (not owned).
-  ZQ_Root *owner = nullptr;
-  // The widget the popover serves and the client told of the selector.
-  ZQ_Root *panel_subject = nullptr;  // not owned
-  ZQ_Root *panel_client = nullptr;   // not owned
-  // The public document the loaded cells live in (owned).
-  ZQ_Root *controls_document = nullptr;
-  // The panel window or popover presenter the selector made (owned).
-  ZQ_Root *presenter_held = nullptr;
 
-  HKFN_Graphic_Selector *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t variant) override;
+  HKFN_Graphic_Selector *KOT_init_with_host_attachment_list_variant(KOT_Selector_Manager *list,
+                                                                    uint32_t variant) override;
 
   // ---- Presentations ----
   // Loads the cells for a document window (on board).
@@ -76,12 +69,15 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   virtual void HKFN_setup_presentation(uint32_t type);
   virtual void HKFN_setup_panel_window();
   // The shared panel: made on first use, then key and in front; shown.
-  void HKFN_show_panel_window() override;
+  virtual void HKFN_show_panel_window();
   // 0 orders the panel window out, 1 brings it up (not key).
   virtual void HKFN_show_panel(uint8_t flag);
-  // The popover beside a control's graphic, for its panel session.
+  // The popover beside a control's graphic, for its panel session. Once
+  // shown, the widget holding the graphic is the panel subject and its page
+  // layer keeps the selector as its input selector until it closes.
   virtual void HKFN_present_for_session_graphic_view(ZQ_Root *behavior, ZQ_Root *graphic, ZQ_Root *view);
-  // The popover beside a view, without a panel session.
+  // The popover beside a view, without a panel session; the view master of
+  // the view's superview is the subject.
   virtual void HKFN_present_next_to_view(ZQ_Root *view);
 
   // ---- Tool choice ----
@@ -104,18 +100,26 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   virtual void HK_clear_bounds();
   void KOT_broadcast_interface_theme() override;
   virtual void KOT_remember_visibility(uint8_t flag);
-  virtual void KOT_end_editing();
+  // The cells' page ends its input editing; its answer.
+  uint8_t KOT_commit_editing() override;
+  // The window's name of the same.
+  void KOT_end_editing() { KOT_commit_editing(); }
   virtual KOF_String *get_KOT_registry_name();
-  virtual HKFN_Graphic_Selector *KOT_selector_with_registry_name(KOF_String *name);
-  virtual void KOT_prepare_for_reuse();
-  virtual uint32_t KOT_take_dismissal_count();
-  virtual void KOT_forget_panel_client();
+  // The selector when the name has the registry name's length and bytes.
+  ZQ_Root *KOT_object_with_registration_name(KOF_String *name) override;
+  ZQ_Root *KOT_selector_with_registry_name(KOF_String *name) override { return KOT_object_with_registration_name(name); }
+  // Always 0: the selector's presenter keeps no count of its own.
+  uint32_t KOT_take_dismissal_count() override;
+  // The panel client, else the subject's page layer, forgets the selector.
+  void KOT_forget_panel_client() { KOT_close_container(); }
   virtual ZQ_Root *KOT_apply_text_to_field_named_action(KOF_String *text, KOF_String *name, int32_t action);
   virtual void HK_panel_session_did_end(ZQ_Root *behavior);
   virtual uint8_t KOT_is_panel_visible();
-  virtual void KOT_close_panel();
-  virtual void KOT_hide_panel();
-  virtual void HKFN_detach_content_view();
+  // The panel session ends first; a popover then closes as a selector panel
+  // does (its page layer's input selector dropped), a panel window closes.
+  void KOT_close_panel() override;
+  void KOT_hide_panel() override;
+  void HKFN_detach_content_view() override;
 
   // ---- Cell grid ----
   // The centre of cell k (1 for the first) on a page of that size.
@@ -134,18 +138,12 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   virtual void set_HKFN_redraw_reason(uint8_t value) { redraw_reason = value; }
   virtual uint32_t get_HKFN_presentation_type() { return presentation_type; }
   virtual void set_HKFN_presentation_type(uint32_t value) { presentation_type = value; }
-  virtual ZQ_Root *get_KOT_host_attachment_list() { return host_attachment_list; }
-  virtual ZQ_Root *get_KOT_panel_session() { return panel_session; }
-  virtual void set_KOT_panel_session(ZQ_Root *behavior) { panel_session = behavior; }
-  virtual ZQ_Root *get_KOT_owner() { return owner; }
-  virtual void set_KOT_owner(ZQ_Root *value) { owner = value; }
-  virtual ZQ_Root *get_KOT_content_view() { return content_view; }
-  virtual ZQ_Root *get_KOT_controls_document() { return controls_document; }
-  virtual void set_KOT_content_view(ZQ_Root *value) { content_view = value; }
-  virtual ZQ_Root *get_KOT_panel_subject() { return panel_subject; }
-  virtual void set_KOT_panel_subject(ZQ_Root *value) { panel_subject = value; }
-  virtual ZQ_Root *get_KOT_panel_client() { return panel_client; }
-  virtual void set_KOT_panel_client(ZQ_Root *value) { panel_client = value; }
+  KOT_Selector_Manager *get_KOT_host_attachment_list() const { return selector_manager; }
+  ZQ_Root *get_KOT_panel_session() const { return panel_session; }
+  void set_KOT_panel_session(ZQ_Root *behavior) { panel_session = behavior; }
+  ZQ_Root *get_KOT_content_view() const { return panel_view; }
+  void set_KOT_content_view(ZQ_Root *value) { panel_view = value; }
+  ZQ_Root *get_KOT_controls_document() const { return controls_context; }
 
  protected:
   ~HKFN_Graphic_Selector() override;
@@ -160,6 +158,10 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   void dismiss_through_host();
   // Ends the panel session, when there is one, and forgets it.
   void end_panel_session();
+  // The subject's page layer lets the selector go as its input selector.
+  void drop_input_selector();
+  // The selector's presenter becomes the one it made (the reference taken).
+  void take_owner(ZQ_Root *made);
   // A new controls document for the facility (the one before released).
   void make_controls_document(ZQ_Root *facility);
   // Loads a template book into the content view; reports a missing one.

@@ -499,7 +499,7 @@ const Panel_Graphic k_table_converter[] = {HK_TABLE_CONVERTER_CONTROLS};
 // and the tool's image; its program places it and repeats it over the page.
 constexpr const char *k_selector_cell_program =
     "@@method(scope = class) (id) stored;\n"
-    "@@method(scope = instance) (id) reset;\n"
+    "@@method(scope = instance) (void) reset;\n"
     "[[HKFN_Graphic_Selector_Cell_State stored] reset];\n";
 const Panel_Graphic k_selector_cell_members[] = {
     {"cell_frame", k_shape_rectangle, 1, 1, 39, 39},
@@ -513,7 +513,7 @@ const Panel_Graphic k_graphic_selector_popover[] = {
 // across one 32-point row; the program fills it with the next entry.
 constexpr const char *k_navigator_cell_program =
     "@@method(scope = class) (id) stored;\n"
-    "@@method(scope = instance) (id) reset;\n"
+    "@@method(scope = instance) (void) reset;\n"
     "[[HKFN_Graphic_Navigator_Cell_State stored] reset];\n";
 const Panel_Graphic k_navigator_cell_members[] = {
     {"row_background", k_shape_rectangle, 0, 0, 200, 32},

@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/documents/kot_document.h"
@@ -38,10 +39,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 ZQ_DEFINE_CLASS(HKFN_Graphic_Navigator, HK_Navigator_Base, {}, {})
-ZQ_DEFINE_CLASS(HKFN_Graphic_Navigator_Cell_State, ZQPUBLIC_Group, {}, {})
+
+// The row's program sends reset by its plain name on every step of the page.
+const ZQ_Method_Entry k_navigator_cell_methods[] = {
+    ZQ_METHOD("reset", &HKFN_Graphic_Navigator_Cell_State::reset),
+};
+ZQ_DEFINE_CLASS(HKFN_Graphic_Navigator_Cell_State, ZQPUBLIC_Group, k_navigator_cell_methods, {})
 
 namespace {
 
@@ -398,6 +405,10 @@ KOT_Graphic_Master *HKFN_Graphic_Navigator_Cell_State::HK_make_master_with_paren
 
 HKFN_Graphic_Navigator_Cell_State::~HKFN_Graphic_Navigator_Cell_State() { ZQ_RELEASE(cell_index_path); }
 
+ZQ_Root *HKFN_Graphic_Navigator_Cell_State::ZQPUBLIC_stored(ZQ_Root *context) {
+  return HK_public_object_of_own_class_for_context(KOF_class_record(), context);
+}
+
 uint32_t HKFN_Graphic_Navigator_Cell_State::HKFN_row() {
   const uint32_t count = recursionCount();
   return count ? count : 1;
@@ -435,10 +446,12 @@ HKFN_Graphic_Navigator_Cell_State *HKFN_Graphic_Navigator_Cell_State::init_HK_wi
 }
 
 void HKFN_Graphic_Navigator_Cell_State::reset() {
-  // A repetition's copied object has not met its navigator yet.
+  // A repetition's copied object has not met its navigator yet; made while
+  // the page loads, its initialisation took its entry, while a step goes
+  // on it takes the next one below.
   if (!navigator && get_KOT_graphic_master()) {
     init_HK_with_master(get_KOT_graphic_master());
-    return;
+    if (!navigator || navigator->get_HKFN_redraw_reason() == HKFN_NAVIGATOR_BUILDING) return;
   }
   if (!navigator || navigator->get_HKFN_redraw_reason() == HKFN_NAVIGATOR_BUILDING) return;
   take_next_entry();
@@ -601,5 +614,8 @@ void HKFN_Graphic_Navigator_Cell_State::performUnhit() {
 
 extern "C" void HKFN_graphic_navigator_class_setup(int32_t phase) {
   if (phase != 1) return;
-  HK_Graphic_Navigator_Interface::set_HK_implementation_class(HKFN_Graphic_Navigator::KOF_class_record());
+  HK_Navigator_Base::set_HK_implementation_class(HKFN_Graphic_Navigator::KOF_class_record());
+  // The template's program runs protected: reset is what it may send a row.
+  HK_register_public_operations(HKFN_Graphic_Navigator_Cell_State::KOF_class_record(), k_navigator_cell_methods,
+                                std::size(k_navigator_cell_methods));
 }

@@ -68,7 +68,7 @@ class HKFN_Graphic_Navigator : public HK_Navigator_Base, public HK_Document_Pane
 
   // ---- Loading ----
   virtual void HKFN_setup_on_board_for(ZQ_Root *document);
-  void HKFN_setup_panel_window() override;
+  virtual void HKFN_setup_panel_window();
   void HKFN_detach_content_view() override;
 
   // ---- Showing ----
@@ -77,7 +77,7 @@ class HKFN_Graphic_Navigator : public HK_Navigator_Base, public HK_Document_Pane
   uint8_t get_HK_is_showing() override { return showing; }
   void KOT_broadcast_interface_theme() override;
   uint32_t HKFN_tool_availability() override;
-  void HKFN_show_shared_panel() override;
+  virtual void HKFN_show_shared_panel();
   void HKFN_show_panel(uint8_t flag) override;
   uint8_t get_HKFN_is_shown() override { return shown; }
   virtual void KOT_remember_visibility(uint8_t flag);
@@ -138,6 +138,10 @@ class HKFN_Graphic_Navigator_Cell_State : public ZQPUBLIC_Group {
   KOT_Graphic_Master *indicator = nullptr;   // child 4
 
   static KOT_Graphic_Master *HK_make_master_with_parent(KOT_Graphic_Master *parent);
+  // What the template's program writes as [HKFN_Graphic_Navigator_Cell_State
+  // stored]: the row's own public object, made (and initialised) on first
+  // use, so that every repetition of the row has one of its own.
+  static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *context);
   HKFN_Graphic_Navigator_Cell_State *init_HK_with_master(ZQ_Root *master) override;
   virtual void reset();
   virtual void HKFN_update_cell(uint8_t disabled);

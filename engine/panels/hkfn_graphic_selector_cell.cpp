@@ -13,6 +13,7 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_controls_holder.h"
@@ -30,11 +31,21 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <iterator>
 #include <string>
 
-ZQ_DEFINE_CLASS(HKFN_Graphic_Selector_Cell_State, ZQPUBLIC_Group, {}, {})
+// The cell's program sends reset by its plain name on every step of the page.
+const ZQ_Method_Entry k_selector_cell_methods[] = {
+    ZQ_METHOD("reset", &HKFN_Graphic_Selector_Cell_State::reset),
+};
+ZQ_DEFINE_CLASS(HKFN_Graphic_Selector_Cell_State, ZQPUBLIC_Group, k_selector_cell_methods, {})
 
-extern "C" void HKFN_graphic_selector_cell_class_setup(int32_t) {}
+// The template's program runs protected: reset is what it may send a cell.
+extern "C" void HKFN_graphic_selector_cell_class_setup(int32_t phase) {
+  if (phase != 1) return;
+  HK_register_public_operations(HKFN_Graphic_Selector_Cell_State::KOF_class_record(), k_selector_cell_methods,
+                                std::size(k_selector_cell_methods));
+}
 
 namespace {
 

@@ -137,31 +137,6 @@ void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
   edit_seams_need_to_overload("HK_button_did_activate:", this);
 }
 
-uint32_t HK_Graphic_Selector_Interface::get_HK_tool_mode() {
-  edit_seams_need_to_overload("get_HK_tool_mode", this);
-  return 0;
-}
-ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_edit_class() {
-  edit_seams_need_to_overload("get_HK_creation_edit_class", this);
-  return nullptr;
-}
-ZQ_Class *HK_Graphic_Selector_Interface::get_HK_creation_kind() {
-  edit_seams_need_to_overload("get_HK_creation_kind", this);
-  return nullptr;
-}
-ZQ_Root *HK_Graphic_Selector_Interface::get_HK_creation_descriptor() {
-  edit_seams_need_to_overload("get_HK_creation_descriptor", this);
-  return nullptr;
-}
-uint32_t HK_Graphic_Selector_Interface::get_HK_creation_variant() {
-  edit_seams_need_to_overload("get_HK_creation_variant", this);
-  return 0;
-}
-void HK_Graphic_Selector_Interface::HK_reset_tool() { edit_seams_need_to_overload("HK_reset_tool", this); }
-void HK_Graphic_Selector_Interface::HK_reset_tool_unless_sticky() {
-  edit_seams_need_to_overload("HK_reset_tool_unless_sticky", this);
-}
-
 void HK_Layer_Commands_Interface::HK_select_all() { edit_seams_need_to_overload("HK_select_all", this); }
 void HK_Layer_Commands_Interface::HK_focus_or_defocus() { edit_seams_need_to_overload("HK_focus_or_defocus", this); }
 void HK_Layer_Commands_Interface::HK_insert_definition(KOF_String *) {
@@ -410,7 +385,6 @@ extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Last_State_Interface::KOF_class_record();
-  HK_Graphic_Selector_Interface::KOF_class_record();
   HK_Layer_Commands_Interface::KOF_class_record();
   HK_Drag_Source_Interface::KOF_class_record();
   HK_Label_Font_Coder_Interface::KOF_class_record();
@@ -425,6 +399,5 @@ ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Graphic_Selector_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Layer_Commands_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Drag_Source_Interface, ZQ_Root, {}, {})

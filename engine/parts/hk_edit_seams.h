@@ -73,24 +73,6 @@ class HK_Last_State_Interface : public ZQ_Root {
   virtual uint8_t HK_apply_with_mode(uint32_t mode);
 };
 
-// The document's graphic selector (the tools palette's state): the tool
-// and the kind a press creates. The document answers
-// `get_HK_graphic_selector` with it.
-class HK_Graphic_Selector_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Graphic_Selector_Interface)
-  // 1 while the magnifier is the tool.
-  virtual uint32_t get_HK_tool_mode();
-  // The edit class of the chosen creation kind (its class operations make
-  // the graphic and give the creation restriction), nil for none.
-  virtual ZQ_Class *get_HK_creation_edit_class();
-  // The master class of that kind.
-  virtual ZQ_Class *get_HK_creation_kind();
-  virtual ZQ_Root *get_HK_creation_descriptor();
-  virtual uint32_t get_HK_creation_variant();
-  virtual void HK_reset_tool();
-  virtual void HK_reset_tool_unless_sticky();
-};
-
 // The commands a layer's keys and context menu run on its selection (the
 // edit and layer commands, which arrive later): select, focus, the
 // pasteboard, delete, group, cut, direct edit and moving by an offset.

@@ -95,22 +95,20 @@ struct Placeholder_Layer {
   uint32_t child_count() const { return layer->get_HK_graphic_list()->get_HK_graphic_count(); }
 };
 
-// The tools palette's state with a placeholder kind chosen.
-class ZQT_Placeholder_Selector : public HK_Graphic_Selector_Interface {
+// The tools palette's state with a creation tool of a placeholder kind
+// chosen.
+class ZQT_Placeholder_Selector : public ZQ_Root, public HK_Tool_Source {
   ZQ_DECLARE_CLASS(ZQT_Placeholder_Selector)
  public:
   ZQ_Class *kind = nullptr;
-  ZQ_Class *edit_class = nullptr;
   std::string calls;
-  uint32_t get_HK_tool_mode() override { return 0; }
-  ZQ_Class *get_HK_creation_edit_class() override { return edit_class; }
-  ZQ_Class *get_HK_creation_kind() override { return kind; }
-  ZQ_Root *get_HK_creation_descriptor() override { return nullptr; }
-  uint32_t get_HK_creation_variant() override { return 0; }
-  void HK_reset_tool() override { calls += "reset;"; }
-  void HK_reset_tool_unless_sticky() override { calls += "unless sticky;"; }
+  uint32_t get_HK_tool_index() override { return HK_TOOL_FIRST_SLOT; }
+  ZQ_Class *get_HK_tool_class() override { return kind; }
+  uint32_t get_HK_tool_variant() override { return 0; }
+  void HK_select_selection_tool() override { calls += "selection tool;"; }
+  void HK_tool_was_used() override { calls += "was used;"; }
 };
-ZQ_DEFINE_CLASS(ZQT_Placeholder_Selector, HK_Graphic_Selector_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Placeholder_Selector, ZQ_Root, {}, {})
 
 class ZQT_Placeholder_Document : public KOT_Document {
   ZQ_DECLARE_CLASS(ZQT_Placeholder_Document)
@@ -163,7 +161,8 @@ TEST(PlaceholderKindsOnALayer, DragCreatingEitherKindBringsTheCautionAlert) {
                {EX_Palette::KOF_class_record(), EX_Palette_Edit::KOF_class_record()}};
   for (const Case &k : cases) {
     selector->kind = k.kind;
-    selector->edit_class = k.edit;
+    // The kind's own edit class gives the refusal.
+    EXPECT_EQ(HK_tool_creation_edit_class(k.kind), k.edit) << k.kind->name;
     selector->calls.clear();
     s.press(10, 10);
     s.press(60, 50, KOT_EVENT_LEFT_MOUSE_DRAGGED);
@@ -177,7 +176,7 @@ TEST(PlaceholderKindsOnALayer, DragCreatingEitherKindBringsTheCautionAlert) {
     EXPECT_EQ(alert->get_KOT_title_string()->KOF_utf8_value(), "Can Not Drag Create");
     EXPECT_NE(alert->get_KOT_message_string()->KOF_utf8_value().find("only be created from a palette"), std::string::npos);
     ZQ_RELEASE(alert->title_string);
-    EXPECT_NE(selector->calls.find("reset;"), std::string::npos) << selector->calls;
+    EXPECT_NE(selector->calls.find("selection tool;"), std::string::npos) << selector->calls;
   }
   s.page->set_KOT_document(nullptr);
 }

@@ -1,6 +1,7 @@
-#include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_document_manager.h"
+#include "engine/documents/hk_graphic_selector_base.h"
+#include "engine/documents/hk_navigator_base.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/panels/hk_table_converter_selector.h"
 #include "engine/tables/hk_table_data.h"
@@ -28,6 +29,7 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
@@ -38,36 +40,39 @@
 #include <string>
 
 // Doubles of the shared panels, counting what the manager asks of them.
-class ZQT_Shared_Selector : public HK_Shared_Selector_Interface {
+class ZQT_Shared_Selector : public HK_Graphic_Selector_Base {
   ZQ_DECLARE_CLASS(ZQT_Shared_Selector)
  public:
   static inline int made = 0;
   ZQ_Root *host = nullptr;
-  uint32_t variant = 99;
+  uint32_t made_variant = 99;
   int shown = 0;
-  ZQ_Class *creation = nullptr;
-  HK_Shared_Selector_Interface *KOT_init_with_host_attachment_list_variant(ZQ_Root *list, uint32_t v) override {
-    ZQ_Root::KOF_init();
+  ZQT_Shared_Selector *KOT_init_with_host_attachment_list_variant(KOT_Selector_Manager *list, uint32_t v) override {
+    HK_Graphic_Selector_Base::KOT_init_with_host_attachment_list_variant(list, v);
     ++made;
     host = list;
-    variant = v;
+    made_variant = v;
     return this;
   }
-  void HKFN_show_panel_window() override { ++shown; }
-  void HK_set_creation_class_for_class(ZQ_Root *, ZQ_Class *cls) override { creation = cls; }
-  ZQ_Class *get_HK_creation_class() override { return creation; }
+  void HKFN_show_panel_window() { ++shown; }
 };
-ZQ_DEFINE_CLASS(ZQT_Shared_Selector, HK_Shared_Selector_Interface, {}, {})
+const ZQ_Method_Entry k_shared_selector_methods[] = {
+    ZQ_METHOD("HKFN_show_panel_window", &ZQT_Shared_Selector::HKFN_show_panel_window),
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Selector, HK_Graphic_Selector_Base, k_shared_selector_methods, {})
 
-class ZQT_Shared_Navigator : public HK_Graphic_Navigator_Interface {
+class ZQT_Shared_Navigator : public HK_Navigator_Base {
   ZQ_DECLARE_CLASS(ZQT_Shared_Navigator)
  public:
   int set_up = 0, shown = 0;
-  void HKFN_setup_panel_window() override { ++set_up; }
-  void HKFN_show_shared_panel() override { ++shown; }
-  void set_HK_view_master(ZQ_Root *) override {}
+  void HKFN_setup_panel_window() { ++set_up; }
+  void HKFN_show_shared_panel() { ++shown; }
 };
-ZQ_DEFINE_CLASS(ZQT_Shared_Navigator, HK_Graphic_Navigator_Interface, {}, {})
+const ZQ_Method_Entry k_shared_navigator_methods[] = {
+    ZQ_METHOD("HKFN_setup_panel_window", &ZQT_Shared_Navigator::HKFN_setup_panel_window),
+    ZQ_METHOD("HKFN_show_shared_panel", &ZQT_Shared_Navigator::HKFN_show_shared_panel),
+};
+ZQ_DEFINE_CLASS(ZQT_Shared_Navigator, HK_Navigator_Base, k_shared_navigator_methods, {})
 
 // An application whose main menu is the one given.
 class ZQT_Menu_Application : public ZQ_Root {
@@ -246,9 +251,10 @@ TEST_F(Manager, MarginsPopoverMakesPrintInformationAndStoresTheFields) {
   EXPECT_FLOAT_EQ(info->bottom_margin, 13);
 }
 
-TEST_F(Manager, SharedPanelsAreMadeOnceThroughTheirInterfaces) {
-  HK_Shared_Selector_Interface::set_HK_implementation_class(ZQT_Shared_Selector::KOF_class_record());
-  HK_Graphic_Navigator_Interface::set_HK_implementation_class(ZQT_Shared_Navigator::KOF_class_record());
+TEST_F(Manager, SharedPanelsAreMadeOnceOfTheirRegisteredClasses) {
+  KOT_selector_panel_set_implementation_of(HK_Graphic_Selector_Base::KOF_class_record(),
+                                           ZQT_Shared_Selector::KOF_class_record());
+  HK_Navigator_Base::set_HK_implementation_class(ZQT_Shared_Navigator::KOF_class_record());
   ZQT_Shared_Selector::made = 0;
   {
     // Without a selector manager (a renderer's manager) nothing is made.
@@ -262,7 +268,7 @@ TEST_F(Manager, SharedPanelsAreMadeOnceThroughTheirInterfaces) {
   auto *selector = dynamic_cast<ZQT_Shared_Selector *>(manager->get_HK_graphic_selector());
   ASSERT_NE(selector, nullptr);
   EXPECT_EQ(selector->host, manager->get_KOT_selector_manager());
-  EXPECT_EQ(selector->variant, 0u);
+  EXPECT_EQ(selector->made_variant, 0u);
   manager->HKFN_forward_graphic_selector(nullptr);
   manager->HK_set_creation_class_for_class(nullptr, ZQ_Root::KOF_class_record());
   EXPECT_EQ(manager->get_HK_creation_class(), ZQ_Root::KOF_class_record());
@@ -275,8 +281,10 @@ TEST_F(Manager, SharedPanelsAreMadeOnceThroughTheirInterfaces) {
   ASSERT_NE(navigator, nullptr);
   EXPECT_EQ(navigator->set_up, 1);
   EXPECT_EQ(navigator->shown, 2);
-  HK_Shared_Selector_Interface::set_HK_implementation_class(nullptr);
-  HK_Graphic_Navigator_Interface::set_HK_implementation_class(nullptr);
+  KOT_selector_panel_set_implementation_of(HK_Graphic_Selector_Base::KOF_class_record(), nullptr);
+  HK_Navigator_Base::set_HK_implementation_class(nullptr);
+  // Without a registered class the manager's panels are the library's own.
+  EXPECT_EQ(HK_Navigator_Base::get_HK_implementation_class(), KOF_class_from_name("HKFN_Graphic_Navigator"));
 }
 
 TEST_F(Manager, PalettesMenuListsTheUsersPalettesWithRunningTags) {

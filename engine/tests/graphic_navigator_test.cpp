@@ -209,5 +209,5 @@ TEST(GraphicNavigator, WithoutItsTemplateThePanelSaysSoAndStaysEmpty) {
   EXPECT_NE(told.find("Register widget with name: cell\n"), std::string::npos) << told;
   EXPECT_NE(told.find("Register table with name: cell\n"), std::string::npos) << told;
   // The manager's shared navigator is of this class.
-  EXPECT_EQ(HK_Graphic_Navigator_Interface::get_HK_implementation_class(), HKFN_Graphic_Navigator::KOF_class_record());
+  EXPECT_EQ(HK_Navigator_Base::get_HK_implementation_class(), HKFN_Graphic_Navigator::KOF_class_record());
 }

@@ -7,7 +7,9 @@
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/core/zq_method.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -83,18 +85,20 @@ TEST(GraphicSelectorBase, ToolIndexesChooseClassAndVariant) {
   for (const Case &c : cases) {
     f.selector->HK_select_tool_index(c.index);
     EXPECT_EQ(f.selector->get_HK_tool_index(), c.tool);
-    EXPECT_EQ(f.selector->get_HK_tool_mode(), c.tool);
     if (c.class_name) EXPECT_EQ(f.selector->get_HK_tool_class(), KOF_class_from_name(c.class_name));
     else if (c.index != 22) EXPECT_EQ(f.selector->get_HK_tool_class(), nullptr) << c.index;
     else EXPECT_EQ(f.selector->get_HK_tool_class(), KOF_class_from_name("HK_Single_Coordinate_Graph"));
     EXPECT_EQ(f.selector->get_HK_tool_variant(), c.variant) << c.index;
   }
-  // A creation tool names the kind it creates; the magnifier none.
+  // A creation tool names the kind it creates and, through the kind, the
+  // edit class that makes it; the magnifier none.
   f.selector->HK_select_tool_index(2);
-  EXPECT_EQ(f.selector->get_HK_creation_kind(), KOF_class_from_name("HK_Rectangle"));
+  EXPECT_EQ(HK_tool_creation_kind(f.selector.get()), KOF_class_from_name("HK_Rectangle"));
+  EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())),
+            KOF_class_from_name("HK_Rectangle_Edit"));
   f.selector->HK_select_tool_index(1);
-  EXPECT_EQ(f.selector->get_HK_creation_kind(), nullptr);
-  EXPECT_EQ(f.selector->get_HK_creation_edit_class(), nullptr);
+  EXPECT_EQ(HK_tool_creation_kind(f.selector.get()), nullptr);
+  EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())), nullptr);
 }
 
 TEST(GraphicSelectorBase, ControlHoldsTheSelectionToolOnlyOverACreationTool) {
@@ -108,7 +112,7 @@ TEST(GraphicSelectorBase, ControlHoldsTheSelectionToolOnlyOverACreationTool) {
   f.control(true);
   EXPECT_EQ(f.selector->get_HK_tool_index(), 0u);
   EXPECT_EQ(f.selector->get_HK_tool_class(), KOF_class_from_name("HK_Circle"));  // kept
-  EXPECT_EQ(f.selector->get_HK_creation_edit_class(), nullptr);  // drags select meanwhile
+  EXPECT_EQ(HK_tool_creation_kind(f.selector.get()), nullptr);  // drags select meanwhile
   f.control(true);  // already held
   EXPECT_EQ(f.sender->resets, 1);
   f.control(false);
@@ -125,7 +129,7 @@ TEST(GraphicSelectorBase, AfterUseOnlyALockedToolStays) {
   EXPECT_EQ(f.selector->get_HK_saved_index(), 3u);
   f.selector->HK_select_tool_index(3);
   f.selector->set_HK_tool_locked(1);
-  f.selector->HK_reset_tool_unless_sticky();
+  f.selector->HK_tool_was_used();
   EXPECT_EQ(f.selector->get_HK_tool_index(), 3u);
 }
 
@@ -152,6 +156,23 @@ TEST(GraphicSelectorBase, SettingTheClassOfTheCurrentToolReplacesItsSlot) {
   }
   f.selector->HK_set_class_of_current_tool(nullptr);
   EXPECT_EQ(f.name_at(3), "");
+}
+
+// A selector manager makes the selector like any panel of its class and
+// variant, with the whole tool list and the manager's user facility, and
+// hands the same one out again.
+TEST(GraphicSelectorBase, ASelectorManagerMakesItAsOneOfItsPanels) {
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(3));
+  ZQ_Ref<KOT_Selector_Manager> manager((new KOT_Selector_Manager)->KOT_init_with_user_facility(facility.get()));
+  ZQ_Class *cls = HK_Graphic_Selector_Base::KOF_class_record();
+  auto *made = dynamic_cast<HK_Graphic_Selector_Base *>(manager->KOT_selector_of_class_variant(cls, 1));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->get_KOT_variant(), 1u);
+  EXPECT_EQ(made->get_KOT_selector_manager(), manager.get());
+  EXPECT_EQ(made->get_KOT_user_facility(), facility.get());
+  EXPECT_EQ(made->get_HK_tool_classes()->length, HK_GRAPHIC_SELECTOR_SLOTS);
+  EXPECT_EQ(made->get_HK_presentation(), uint32_t(HK_SELECTOR_ON_BOARD));
+  EXPECT_EQ(manager->KOT_selector_of_class_variant(cls, 1), made);
 }
 
 }  // namespace graphic_selector_base_test

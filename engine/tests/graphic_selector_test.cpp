@@ -11,6 +11,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/model/view/kot_selector_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +31,27 @@ class ZQT_Prototype_Counter : public KOT_User_Facility {
 };
 ZQ_DEFINE_CLASS(ZQT_Prototype_Counter, KOT_User_Facility, {}, {})
 
-// The host attachment list: gives the facility and counts dismissals.
-class ZQT_Selector_Host : public ZQ_Root {
+// The host attachment list: a selector manager with the facility that
+// counts the dismissals it is asked for.
+class ZQT_Selector_Host : public KOT_Selector_Manager {
   ZQ_DECLARE_CLASS(ZQT_Selector_Host)
  public:
-  ZQ_Root *facility = nullptr;
   int dismissals = 0;
-  ZQ_Root *get_KOT_user_facility() { return facility; }
-  void KOT_dismiss_selector(ZQ_Root *) { ++dismissals; }
+  uint8_t KOT_dismiss_selector(KOT_Selector_Panel *) override { return ++dismissals, 1; }
 };
-const ZQ_Method_Entry k_selector_host_methods[] = {
-    ZQ_METHOD("get_KOT_user_facility", &ZQT_Selector_Host::get_KOT_user_facility),
-    ZQ_METHOD("KOT_dismiss_selector:", &ZQT_Selector_Host::KOT_dismiss_selector),
-};
-ZQ_DEFINE_CLASS(ZQT_Selector_Host, ZQ_Root, k_selector_host_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Selector_Host, KOT_Selector_Manager, {}, {})
 
-// A panel window: counts closes and remembers the release flag.
+// A panel window: counts closes and remembers the release flag; like a
+// window, one told to release itself when closed does so.
 class ZQT_Palette_Window : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Palette_Window)
  public:
   int closes = 0;
   uint8_t releases_when_closed = 0;
-  void KOI_close() { ++closes; }
+  void KOI_close() {
+    ++closes;
+    if (releases_when_closed) KOF_release();
+  }
   void set_KOI_will_release_when_closed(uint8_t flag) { releases_when_closed = flag; }
 };
 const ZQ_Method_Entry k_palette_window_methods[] = {
@@ -81,10 +81,10 @@ ZQ_DEFINE_CLASS(ZQT_Tool_Document, ZQ_Root, k_tool_document_methods, {})
 struct Palette_Fixture {
   Shared_Facility_Scope scope;
   ZQ_Ref<ZQT_Prototype_Counter> facility{static_cast<ZQT_Prototype_Counter *>((new ZQT_Prototype_Counter)->KOF_init())};
-  ZQ_Ref<ZQT_Selector_Host> host{static_cast<ZQT_Selector_Host *>((new ZQT_Selector_Host)->KOF_init())};
+  ZQ_Ref<ZQT_Selector_Host> host{
+      static_cast<ZQT_Selector_Host *>((new ZQT_Selector_Host)->KOT_init_with_user_facility(facility.get()))};
   ZQ_Ref<HKFN_Graphic_Selector> selector;
   Palette_Fixture() {
-    host->facility = facility.get();
     selector.reset((new HKFN_Graphic_Selector)->KOT_init_with_host_attachment_list_variant(host.get(), 0));
   }
   const char *class_name() const {
@@ -195,7 +195,7 @@ TEST(GraphicSelector, APopoverIsDismissedOnAChoiceWithoutShowingThePrototype) {
   f.selector->KOT_apply_text_to_field_named_action(nullptr, nullptr, HKFN_SELECTOR_DISMISS_ACTION);
   EXPECT_EQ(f.host->dismissals, 2);
   // Only the selector's own panel session ending dismisses it.
-  ZQ_Ref<ZQT_Selector_Host> session{static_cast<ZQT_Selector_Host *>((new ZQT_Selector_Host)->KOF_init())};
+  ZQ_Ref<ZQT_Palette_Window> session{static_cast<ZQT_Palette_Window *>((new ZQT_Palette_Window)->KOF_init())};
   f.selector->HK_panel_session_did_end(session.get());
   EXPECT_EQ(f.host->dismissals, 2);
   f.selector->set_KOT_panel_session(session.get());
@@ -209,7 +209,7 @@ TEST(GraphicSelector, APanelWindowClosesOnAChoiceAndGoesWithTheSelector) {
     Palette_Fixture f;
     f.selector->set_HKFN_presentation_type(HKFN_REQUEST_PANEL_WINDOW);
     f.selector->set_HK_presentation(HK_SELECTOR_PANEL_WINDOW);
-    f.selector->set_KOT_owner(window.get());
+    f.selector->set_KOT_owner(window.get());  // the selector holds its window
     f.selector->set_HKFN_dismisses_on_choice(1);
     f.selector->HK_select_tool_index(3);
     EXPECT_EQ(window->closes, 1);

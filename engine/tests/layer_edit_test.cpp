@@ -240,21 +240,21 @@ TEST(LayerEdit, ARubberBandSelectsWhatItCoversAndOptionDeselects) {
 
 namespace layer_edit_test {
 
-// The tools palette's state: the rectangle is the chosen kind.
-class ZQT_Selector : public HK_Graphic_Selector_Interface {
+// The tools palette's state: the rectangle's creation tool is chosen.
+class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
   ZQ_DECLARE_CLASS(ZQT_Selector)
  public:
   std::string calls;
-  uint32_t tool_mode = 0;
-  uint32_t get_HK_tool_mode() override { return tool_mode; }
-  ZQ_Class *get_HK_creation_edit_class() override { return HK_Rectangle_Edit::KOF_class_record(); }
-  ZQ_Class *get_HK_creation_kind() override { return HK_Rectangle::KOF_class_record(); }
-  ZQ_Root *get_HK_creation_descriptor() override { return HK_Rectangle_Edit::HK_kind_descriptor(); }
-  uint32_t get_HK_creation_variant() override { return 0; }
-  void HK_reset_tool() override { calls += "reset;"; }
-  void HK_reset_tool_unless_sticky() override { calls += "unless sticky;"; }
+  uint32_t tool_index = HK_TOOL_FIRST_SLOT;
+  uint32_t get_HK_tool_index() override { return tool_index; }
+  ZQ_Class *get_HK_tool_class() override {
+    return tool_index >= HK_TOOL_FIRST_SLOT ? HK_Rectangle::KOF_class_record() : nullptr;
+  }
+  uint32_t get_HK_tool_variant() override { return 0; }
+  void HK_select_selection_tool() override { calls += "selection tool;"; }
+  void HK_tool_was_used() override { calls += "was used;"; }
 };
-ZQ_DEFINE_CLASS(ZQT_Selector, HK_Graphic_Selector_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Selector, ZQ_Root, {}, {})
 
 // A document that has a graphic selector.
 class ZQT_Selector_Document : public KOT_Document {
@@ -297,7 +297,7 @@ TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   EXPECT_EQ(made->draw_part->does_draw, 1);
   ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11}));
   EXPECT_EQ(history_titles(s.edit())[0].rfind("Create ", 0), 0u) << history_titles(s.edit())[0];
-  EXPECT_EQ(selector->calls, "unless sticky;unless sticky;");
+  EXPECT_EQ(selector->calls, "was used;was used;");
   EXPECT_EQ(document->get_KOTN_is_changed(), 1);
   s.page->set_KOT_document(s.document.get());
 }
@@ -352,7 +352,7 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
       (new layer_edit_test::ZQT_Selector_Document)->KOF_init()));
   document->selector = selector.get();
   s.page->set_KOT_document(document.get());
-  selector->tool_mode = 1;
+  selector->tool_index = HK_TOOL_MAGNIFIER;
   ZQ_Ref<layer_edit_test::ZQT_Magnifier> magnifier(
       static_cast<layer_edit_test::ZQT_Magnifier *>((new layer_edit_test::ZQT_Magnifier)->KOF_init()));
   s.edit()->set_HK_graph_magnifier(magnifier.get());
@@ -370,7 +370,7 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
   EXPECT_EQ(magnifier->types, (std::vector<uint32_t>{KOT_EVENT_LEFT_MOUSE_DOWN, KOT_EVENT_LEFT_MOUSE_DRAGGED,
                                                      KOT_EVENT_LEFT_MOUSE_UP}));
   EXPECT_EQ(s.edit()->get_HK_tracking_state(), uint32_t(HK_TRACKING_IDLE));
-  EXPECT_EQ(selector->calls, "unless sticky;");
+  EXPECT_EQ(selector->calls, "was used;");
   EXPECT_TRUE(s.selection().empty());  // the press selected nothing
   s.edit()->set_HK_graph_magnifier(nullptr);
   s.page->set_KOT_document(s.document.get());

@@ -13,6 +13,15 @@
 #include "engine/panels/hk_graphic_selector.h"
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkfn_graphic_selector_cell.h"
+#include "engine/panels/hkfn_graphic_navigator.h"
+#include "engine/documents/hk_navigator_base.h"
+#include "engine/kinds/hk_group.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "toolkit/model/parts/kot_graphic_edit.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "toolkit/kit/koi_facades.h"
@@ -649,6 +658,15 @@ TEST(PanelTemplateBooks, TheSharedToolPaletteFillsItsPanelColumnByColumn) {
   ASSERT_NE(members, nullptr);
   EXPECT_EQ(members->get_HK_graphic_count(), 2u);
   EXPECT_NE(cell->get_KOT_script_part()->get_KOT_program_text()->length, 0u);
+  // A refresh reaches every cell through its program: with no document to
+  // work on, every tool is unusable.
+  selector->HK_clear_bounds();
+  for (uint32_t i = 0; i < cells->get_HK_graphic_count(); ++i) {
+    auto *state = dynamic_cast<HKFN_Graphic_Selector_Cell_State *>(
+        cells->HK_graphic_at_index(i)->get_KOT_script_part()->get_KOT_public_object());
+    ASSERT_NE(state, nullptr) << i;
+    EXPECT_EQ(state->get_HKFN_look(), uint32_t(HKFN_CELL_LOOK_DISABLED)) << i;
+  }
   // Ordering the panel out hides it.
   selector->HKFN_show_panel(0);
   EXPECT_EQ(window->get_KOI_is_visible(), 0u);
@@ -696,4 +714,145 @@ TEST(PanelTemplateBooks, TheFontListLabelShowsFamilyKAndAnswersTheNext) {
   EXPECT_EQ(font->updateFamilyLabel(object), nullptr);
   EXPECT_EQ(HK_widestring_utf8(source->get_HK_text()), "");
   EXPECT_EQ(font->get_HKFN_family_labels()->length, 0u) << said;
+}
+
+namespace panel_template_books_test {
+
+// A white page whose outline holds only what a test adds: a rectangle and
+// a grouping with one rectangle inside.
+struct Outline_Page {
+  ZQ_Ref<HK_Graphic_Document> document{HK_new_white_page_document(400, 300)};
+  KOT_View_Master *view = nullptr;
+  KOT_Graphic_Master *grouping = nullptr;
+  ZQ_Ref<HK_Simple_Content_Index> index;
+
+  Outline_Page() {
+    view = document ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+    KOT_Page_Layer *page = view ? view->get_KOT_page_layer() : nullptr;
+    auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+    if (!layer) return;
+    ZQ_Ref<HK_Navigator_Base> walk(static_cast<HK_Navigator_Base *>((new HK_Navigator_Base)->KOF_init()));
+    walk->set_HK_view_master(view);
+    walk->HK_clear_bounds();
+    std::vector<KOT_Graphic_Edit *> present;
+    while (ZQ_Root *entry = walk->HK_next_inspectable_edit()) present.push_back(dynamic_cast<KOT_Graphic_Edit *>(entry));
+    for (KOT_Graphic_Edit *edit : present)
+      if (edit) edit->set_KOT_is_inspectable(0);
+    index = ZQ_Ref<HK_Simple_Content_Index>((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+    index->HK_register_graphic(rectangle(layer));
+    grouping = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer);
+    index->HK_register_graphic(grouping);
+    // The grouping keeps the making reference of its child.
+    static_cast<HK_Group_Source *>(grouping->source_part)->get_HK_graphic_list()->HK_add_graphic(rectangle(layer));
+  }
+  static KOT_Graphic_Master *rectangle(KOT_Graphic_Master *layer) {
+    KOT_Graphic_Master *g = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
+    g->source_part->HK_set_frame({{10, 10}, {60, 40}});
+    return g;
+  }
+};
+
+// The rows of a navigator's loaded page, top first: each row's title
+// without its size mark, and the row states met (one per row).
+std::vector<std::string> navigator_rows(HKFN_Graphic_Navigator *navigator,
+                                        std::vector<HKFN_Graphic_Navigator_Cell_State *> *states) {
+  std::vector<std::string> rows;
+  KOT_Page_Layer *page = navigator->HKFN_page_layer();
+  auto *layer = page ? dynamic_cast<KOT_Graphic_Master *>(page->get_KOT_active_layer()) : nullptr;
+  HK_Graphic_List *cells = layer ? HK_children_of(layer) : nullptr;
+  const uint32_t count = cells ? cells->get_HK_graphic_count() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    KOT_Graphic_Script *script = cells->HK_graphic_at_index(i)->get_KOT_script_part();
+    auto *state = dynamic_cast<HKFN_Graphic_Navigator_Cell_State *>(script ? script->get_KOT_public_object() : nullptr);
+    if (!state) continue;
+    states->push_back(state);
+    auto *source = state->title_label ? dynamic_cast<HK_Label_Source *>(state->title_label->source_part) : nullptr;
+    std::string title = source ? HK_widestring_utf8(source->get_HK_text()) : std::string("<none>");
+    const size_t blank = title.rfind(' ');
+    if (blank != std::string::npos && blank + 1 < title.size() && uint8_t(title[blank + 1]) >= 0x80) title.erase(blank);
+    if (state->HKFN_row() > rows.size()) rows.resize(state->HKFN_row());
+    rows[state->HKFN_row() - 1] = title;
+  }
+  return rows;
+}
+
+}  // namespace panel_template_books_test
+
+// The navigator's book holds one row; the rebuild repeats it once for every
+// entry of the page's outline, each repetition driven by a row state of its
+// own, and a collapsed grouping's child loses its row.
+TEST(PanelTemplateBooks, TheNavigatorRowRepeatsOncePerEntryOfTheOutline) {
+  Books_Scene scene;
+  Fresh_Shared_Facility fresh;
+  Outline_Page outline;
+  ASSERT_NE(outline.grouping, nullptr);
+  ZQ_Ref<HKFN_Graphic_Navigator> navigator(
+      static_cast<HKFN_Graphic_Navigator *>((new HKFN_Graphic_Navigator)->KOF_init()));
+  Console_Reports reports;
+  std::string said = stderr_of([&] { navigator->HKFN_setup_panel_window(); });
+  EXPECT_EQ(reports.count(), 0u) << said;
+  ASSERT_NE(navigator->HKFN_page_layer(), nullptr) << said;
+  navigator->set_HK_view_master(outline.view);
+  navigator->HK_clear_bounds();
+  std::vector<HKFN_Graphic_Navigator_Cell_State *> states;
+  EXPECT_EQ(navigator_rows(navigator.get(), &states),
+            (std::vector<std::string>{"Graphic View", "1", "\u25BC\uFE0E 2", "2.1"}));
+  ASSERT_EQ(states.size(), 4u);
+  for (size_t i = 0; i < states.size(); ++i)
+    for (size_t j = i + 1; j < states.size(); ++j) EXPECT_NE(states[i], states[j]) << i << " " << j;
+  EXPECT_EQ(navigator->get_HKFN_navigator_view()->get_KOI_frame().maximum.y, 4 * HK_NAVIGATOR_ROW_HEIGHT);
+
+  outline.grouping->get_KOT_edit_part()->set_KOT_hides_children(1);
+  navigator->HK_clear_bounds();
+  states.clear();
+  EXPECT_EQ(navigator_rows(navigator.get(), &states), (std::vector<std::string>{"Graphic View", "1", "\u25B6\uFE0E 2"}));
+  EXPECT_EQ(navigator->get_HKFN_navigator_view()->get_KOI_frame().maximum.y, 3 * HK_NAVIGATOR_ROW_HEIGHT);
+  if (auto *window = dynamic_cast<KOI_Window *>(navigator->get_HKFN_panel())) window->set_KOI_delegate(nullptr);
+}
+
+// A tool popover that a view's selector manager made is the page's input
+// selector while it is presented beside a view of that page; a choice
+// dismisses it, and so does the page, each time letting it go.
+TEST(PanelTemplateBooks, APresentedToolPopoverIsThePagesInputSelectorUntilItCloses) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  maker.manager->set_KOT_presentation_kind(KOT_PRESENTATION_IN_WINDOW);
+  ZQ_Ref<KOI_Window> window((new KOI_Window)->KOI_init_with_content_rectangle_style_mask_backing_type_is_defer(
+      KOT_Rectangle{{0, 0}, {800, 600}}, 0, 2, 1));
+  Outline_Page target;
+  ASSERT_NE(target.view, nullptr);
+  KOT_Page_Layer *page = target.view->get_KOT_page_layer();
+  page->set_KOT_selector_manager(maker.manager.get());
+  ZQ_Ref<KOT_Widget_Host_View> host(
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame({{0, 0}, {800, 600}})));
+  host->set_KOT_view_master(target.view);
+  window->get_KOI_content_view()->KOI_add_subview(host.get());
+  ZQ_Ref<KOI_View> anchor((new KOI_View)->KOI_init_with_frame({{300, 200}, {340, 220}}));
+  host->KOI_add_subview(anchor.get());
+
+  auto *selector = dynamic_cast<HKFN_Graphic_Selector *>(
+      maker.manager->KOT_selector_of_class_variant(HKFN_Graphic_Selector::KOF_class_record(), 1));
+  ASSERT_NE(selector, nullptr);
+  std::string said = stderr_of([&] { selector->HKFN_present_next_to_view(anchor.get()); });
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
+  EXPECT_EQ(selector->get_HK_presentation(), uint32_t(HK_SELECTOR_POPOVER));
+  EXPECT_EQ(selector->KOT_is_presented(), 1);
+  EXPECT_EQ(page->get_KOT_input_selector(), selector);
+  EXPECT_EQ(selector->get_KOT_panel_subject(), target.view);
+  EXPECT_EQ(selector->get_HKFN_is_shown(), 1);
+
+  // Choosing a tool in the popover dismisses it through its host.
+  selector->HK_select_tool_index(4);
+  EXPECT_EQ(selector->KOT_is_presented(), 0);
+  EXPECT_EQ(page->get_KOT_input_selector(), nullptr);
+  EXPECT_EQ(maker.manager->get_KOT_dismissal_count(), 1u);
+
+  // Presented again, the page's own dismissal closes it.
+  selector->HKFN_present_next_to_view(anchor.get());
+  EXPECT_EQ(page->get_KOT_input_selector(), selector);
+  EXPECT_EQ(page->KOT_dismiss_selectors(), 1);
+  EXPECT_EQ(selector->KOT_is_presented(), 0);
+  EXPECT_EQ(page->get_KOT_input_selector(), nullptr);
+  host->KOI_remove_from_superview();
+  host->set_KOT_view_master(nullptr);
 }
