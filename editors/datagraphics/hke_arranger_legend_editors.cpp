@@ -1,6 +1,7 @@
 #include "editors/datagraphics/hke_arranger_legend_editors.h"
 
 #include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -114,19 +115,13 @@ ZQ_Class *HKE_Primary_Legend_Arranger_Editor::arranger_class() { return HK_Table
 void HKE_Primary_Legend_Arranger_Editor::HKE_bind_controls() {
   HKE_Arranger_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
-                  {"position_type_pub", &position_type_popup, "HKE_choose_legend_position:"},
-                  {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
-                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
-                   "HKE_choose_editor_restriction_type:"}};
-  for (const auto &control : controls)
-    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
-                                                                  control.outlet,
-                                                                  KOF_selector_from_name(control.action));
+  const HKE_Control_Binding controls[] = {
+      {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
+      {"position_type_pub", &position_type_popup, "HKE_choose_legend_position:"},
+      {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
+      {"editor_restriction_type_pub", &editor_restriction_type_popup,
+       "HKE_choose_editor_restriction_type:"}};
+  HKE_register_control_bindings(control_registry, controls);
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_build_tabs() {
@@ -273,18 +268,12 @@ void HKE_Arranger_Legend_Editor_Surrogate::HKE_bind_controls() {
   HKE_Editor_Surrogate::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"legend_group", &legend_group, nullptr},
-                  {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
-                  {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
-                  {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"}};
-  for (const auto &control : controls)
-    registry->KOI_register_component_length_outlet_action(
-        control.name, uint32_t(std::strlen(control.name)), control.outlet,
-        control.action ? KOF_selector_from_name(control.action) : nullptr);
+  const HKE_Control_Binding controls[] = {
+      {"legend_group", &legend_group, nullptr},
+      {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
+      {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
+      {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"}};
+  HKE_register_control_bindings(registry, controls);
 }
 
 KOT_Graphic_Master *HKE_Arranger_Legend_Editor_Surrogate::get_HKE_preview_group() {
