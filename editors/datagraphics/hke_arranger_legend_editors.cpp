@@ -217,34 +217,31 @@ void HKE_Primary_Legend_Arranger_Editor::HKE_create_arranger_if_needed() {
   source_part->set_KOT_arranger(legend);  // the source part owns it
 }
 
-void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_type(ZQ_Root *sender) {
+template <class Owner, class Value>
+void HKE_Primary_Legend_Arranger_Editor::change_legend(const char *action_name, void (Owner::*set)(Value),
+                                                       Value value) {
   HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
   if (!legend) return;
-  set_action_name("Legend Type");
+  set_action_name(action_name);
   HKE_begin_change();
-  legend->set_HK_legend_type(HKE_legend_type_for_item(HK_outlet_selected_index(sender)));
+  (legend->*set)(value);
   legend->set_KOT_needs_arranging(1);
   HKE_end_change();
+}
+
+void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_type(ZQ_Root *sender) {
+  change_legend("Legend Type", &HK_Table_Listing::set_HK_legend_type,
+                HKE_legend_type_for_item(HK_outlet_selected_index(sender)));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_position(ZQ_Root *sender) {
-  HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
-  if (!legend) return;
-  set_action_name("Legend Position Type");
-  HKE_begin_change();
-  legend->set_HK_legend_corner(HKE_legend_position_for_item(HK_outlet_selected_index(sender)));
-  legend->set_KOT_needs_arranging(1);
-  HKE_end_change();
+  change_legend("Legend Position Type", &HK_Table_Listing::set_HK_legend_corner,
+                HKE_legend_position_for_item(HK_outlet_selected_index(sender)));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_reverse_entries(ZQ_Root *sender) {
-  HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
-  if (!legend) return;
-  set_action_name("Does Reverse Entries");
-  HKE_begin_change();
-  legend->set_HK_reverses_entries(HK_outlet_state(sender) ? 1 : 0);
-  legend->set_KOT_needs_arranging(1);
-  HKE_end_change();
+  change_legend("Does Reverse Entries", &HK_Table_Listing::set_HK_reverses_entries,
+                uint8_t(HK_outlet_state(sender) ? 1 : 0));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
