@@ -4,6 +4,7 @@
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
 #include "editors/framework/hke_editor_control_registry.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
 #include "engine/charts/hk_bar_chart_listing.h"
@@ -101,6 +102,28 @@ void hke_bar_report(ZQ_Root *facility_object, const char *message, ZQ_Root *view
   companion->KOT_report_message_at_view(text.get(), view);
 }
 
+// The chart arrangers' label type popup: item 1 label values, 2 label
+// texts, any other none (0).
+uint32_t hke_chart_label_type(uint32_t item) { return item == 1 || item == 2 ? item : 0; }
+
+// The editor restriction popup: item 1 the labels, 2 the shapes, 0 all.
+uint32_t hke_chart_restriction_item(uint32_t target) {
+  return target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0;
+}
+uint32_t hke_chart_restriction_target(uint32_t item) {
+  return item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES : HK_CHART_TARGET_ALL;
+}
+
+// A colour well's event that starts a new fill colour step.
+bool hke_chart_fill_color_step(HK_Color_Well_Behavior *well) {
+  const uint32_t kind = well->get_HK_event_kind();
+  return kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event;
+}
+
+void hke_chart_end_color_session(ZQ_Root *fill_color_well) {
+  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+}
+
 }  // namespace
 
 HKE_Bar_Chart_Arranger_Editor *HKE_Bar_Chart_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
@@ -124,24 +147,18 @@ ZQ_Class *HKE_Bar_Chart_Arranger_Editor::arranger_class() { return HK_Bar_Chart_
 void HKE_Bar_Chart_Arranger_Editor::HKE_bind_controls() {
   HKE_Arranger_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"bar_chart_type_pub", &bar_chart_type_popup, "HKE_choose_bar_chart_type:"},
-                  {"does_stack_bars_button", &does_stack_bars_button, "HKE_choose_stacks_bars:"},
-                  {"bar_width_text_field", &bar_width_text_field, "HKE_change_bar_width:"},
-                  {"bar_width_stepper", &bar_width_stepper, "HKE_change_bar_width:"},
-                  {"bar_offset_text_field", &bar_offset_text_field, "HKE_change_bar_offset:"},
-                  {"bar_offset_stepper", &bar_offset_stepper, "HKE_change_bar_offset:"},
-                  {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
-                  {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
-                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
-                   "HKE_choose_editor_restriction_type:"}};
-  for (const auto &control : controls)
-    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
-                                                                  control.outlet,
-                                                                  KOF_selector_from_name(control.action));
+  const HKE_Control_Binding controls[] = {
+      {"bar_chart_type_pub", &bar_chart_type_popup, "HKE_choose_bar_chart_type:"},
+      {"does_stack_bars_button", &does_stack_bars_button, "HKE_choose_stacks_bars:"},
+      {"bar_width_text_field", &bar_width_text_field, "HKE_change_bar_width:"},
+      {"bar_width_stepper", &bar_width_stepper, "HKE_change_bar_width:"},
+      {"bar_offset_text_field", &bar_offset_text_field, "HKE_change_bar_offset:"},
+      {"bar_offset_stepper", &bar_offset_stepper, "HKE_change_bar_offset:"},
+      {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
+      {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
+      {"editor_restriction_type_pub", &editor_restriction_type_popup,
+       "HKE_choose_editor_restriction_type:"}};
+  HKE_register_control_bindings(control_registry, controls);
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_build_tabs() {
@@ -213,7 +230,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   if (bar_width_text_field) bars->set_HK_bar_half_width(HK_outlet_double(bar_width_text_field) * k_hke_bar_width_scale);
   if (bar_offset_text_field) bars->set_HK_bar_offset(HK_outlet_double(bar_offset_text_field) * k_hke_bar_offset_scale);
   const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
-  bars->set_HK_label_type(label_item == 1 || label_item == 2 ? label_item : 0);
+  bars->set_HK_label_type(hke_chart_label_type(label_item));
   bars->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
   bars->KOF_retain();  // the source part owns its arranger
   source_part->set_KOT_arranger(bars.get());
@@ -249,7 +266,10 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_show_bar_chart_type() {
   if (!bars) return;
   const bool bar_chart = bars->get_HK_bar_orientation() == HK_BAR_HORIZONTAL;
   HK_outlet_select_index(bar_chart_type_popup, bar_chart ? 0 : 1);
-  // A bar chart lays its categories along y: the column units swap.
+  take_category_units(bar_chart);
+}
+
+void HKE_Bar_Chart_Arranger_Editor::take_category_units(bool bar_chart) {
   auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
   const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
   const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
@@ -266,7 +286,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_update_label_type() {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
   if (!bars) return;
   const uint32_t type = bars->get_HK_label_type();
-  HK_outlet_select_index(label_type_popup, type == 1 || type == 2 ? type : 0);
+  HK_outlet_select_index(label_type_popup, hke_chart_label_type(type));
   HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
 }
 
@@ -279,9 +299,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_show_fill_color() {
 void HKE_Bar_Chart_Arranger_Editor::HKE_show_editor_restriction_type() {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
   if (!bars) return;
-  const uint32_t target = bars->get_HK_attribute_target();
-  HK_outlet_select_index(editor_restriction_type_popup,
-                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
+  HK_outlet_select_index(editor_restriction_type_popup, hke_chart_restriction_item(bars->get_HK_attribute_target()));
 }
 
 void HKE_Bar_Chart_Arranger_Editor::change_bar_fraction(ZQ_Root *sender, bool width) {
@@ -350,11 +368,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_choose_bar_chart_type(ZQ_Root *sender) {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
   if (!bars) return;
   const bool bar_chart = HK_outlet_selected_index(sender) == 0;
-  auto *mapping = dynamic_cast<HK_Coordinate_Mapping *>(coordinate_mapping);
-  const KOF_Unit x_unit = mapping ? mapping->get_HK_x_unit() : KOF_Unit{0, 0};
-  const KOF_Unit y_unit = mapping ? mapping->get_HK_y_unit() : KOF_Unit{0, 0};
-  x_column_unit = bar_chart ? y_unit : x_unit;
-  y_column_unit = bar_chart ? x_unit : y_unit;
+  take_category_units(bar_chart);
   HKE_begin_change();
   bars->set_HK_bar_orientation(bar_chart ? HK_BAR_HORIZONTAL : HK_BAR_VERTICAL);
   HKE_finish_arranger_change();
@@ -375,7 +389,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   const uint32_t item = HK_outlet_selected_index(sender);
   set_action_name("Label Type");
   HKE_begin_change();
-  bars->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  bars->set_HK_label_type(hke_chart_label_type(item));
   HKE_finish_arranger_change();
 }
 
@@ -383,8 +397,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
   auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
   if (!bars || !well) return;
-  const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
   const uint32_t color_index = bars->get_HK_color_source();
   HKE_begin_change();
   ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
@@ -399,17 +412,16 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *
   if (!bars) return;
   // Item 1 restricts the editor to the labels, item 2 to the rectangles.
   const uint32_t item = HK_outlet_selected_index(sender);
-  bars->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
-                                                                                : HK_CHART_TARGET_ALL);
+  bars->set_HK_attribute_target(hke_chart_restriction_target(item));
 }
 
 void HKE_Bar_Chart_Arranger_Editor::KOT_detach_from_graphic() {
-  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  hke_chart_end_color_session(fill_color_well);
   HKE_Arranger_Editor::KOT_detach_from_graphic();
 }
 
 void HKE_Bar_Chart_Arranger_Editor::KOT_release_edit_part() {
-  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  hke_chart_end_color_session(fill_color_well);
   HKE_Arranger_Editor::KOT_release_edit_part();
 }
 
@@ -456,23 +468,17 @@ ZQ_Class *HKE_Pie_Chart_Arranger_Editor::arranger_class() { return HK_Pie_Chart_
 void HKE_Pie_Chart_Arranger_Editor::HKE_bind_controls() {
   HKE_Arranger_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"does_offset_maximum_button", &does_offset_maximum_button, "HKE_choose_does_offset_maximum:"},
-                  {"maximum_offset_text_field", &maximum_offset_text_field, "HKE_change_maximum_offset:"},
-                  {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
-                  {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
-                  {"is_clockwise_button", &is_clockwise_button, "HKE_choose_is_clockwise:"},
-                  {"start_angle_text_field", &start_angle_text_field, "HKE_change_start_angle:"},
-                  {"start_angle_stepper", &start_angle_stepper, "HKE_change_start_angle:"},
-                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
-                   "HKE_choose_editor_restriction_type:"}};
-  for (const auto &control : controls)
-    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
-                                                                  control.outlet,
-                                                                  KOF_selector_from_name(control.action));
+  const HKE_Control_Binding controls[] = {
+      {"does_offset_maximum_button", &does_offset_maximum_button, "HKE_choose_does_offset_maximum:"},
+      {"maximum_offset_text_field", &maximum_offset_text_field, "HKE_change_maximum_offset:"},
+      {"label_type_pub", &label_type_popup, "HKE_set_label_type:"},
+      {"fill_color_well", &fill_color_well, "HKE_change_fill_color:"},
+      {"is_clockwise_button", &is_clockwise_button, "HKE_choose_is_clockwise:"},
+      {"start_angle_text_field", &start_angle_text_field, "HKE_change_start_angle:"},
+      {"start_angle_stepper", &start_angle_stepper, "HKE_change_start_angle:"},
+      {"editor_restriction_type_pub", &editor_restriction_type_popup,
+       "HKE_choose_editor_restriction_type:"}};
+  HKE_register_control_bindings(control_registry, controls);
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_update_controls() {
@@ -552,7 +558,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_create_arranger_if_needed() {
   pie->set_HK_offsets_maximum(HK_outlet_state(does_offset_maximum_button) ? 1 : 0);
   if (maximum_offset_text_field) pie->set_HK_maximum_offset(HK_outlet_double(maximum_offset_text_field));
   const uint32_t label_item = HK_outlet_selected_index(label_type_popup);
-  pie->set_HK_label_type(label_item == 1 || label_item == 2 ? label_item : 0);
+  pie->set_HK_label_type(hke_chart_label_type(label_item));
   pie->set_HK_color_source(HKE_arranger_color_index_type_for_item(HK_outlet_selected_index(color_index_type_popup)));
   pie->KOF_retain();  // the source part owns its arranger
   source_part->set_KOT_arranger(pie.get());
@@ -573,13 +579,11 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_show_graphics_tab() {
   HK_outlet_set_state(does_offset_maximum_button, pie->get_HK_offsets_maximum());
   HK_outlet_show_double(maximum_offset_text_field, pie->get_HK_maximum_offset());
   const uint32_t label_type = pie->get_HK_label_type();
-  HK_outlet_select_index(label_type_popup, label_type == 1 || label_type == 2 ? label_type : 0);
+  HK_outlet_select_index(label_type_popup, hke_chart_label_type(label_type));
   HK_outlet_set_enabled(label_type_popup, associated_table ? 1 : 0);
   HK_outlet_set_state(is_clockwise_button, pie->get_HK_is_clockwise());
   HKE_show_start_angle();
-  const uint32_t target = pie->get_HK_attribute_target();
-  HK_outlet_select_index(editor_restriction_type_popup,
-                         target == HK_CHART_TARGET_LABELS ? 1 : target == HK_CHART_TARGET_SHAPES ? 2 : 0);
+  HK_outlet_select_index(editor_restriction_type_popup, hke_chart_restriction_item(pie->get_HK_attribute_target()));
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_change_start_angle(ZQ_Root *sender) {
@@ -651,7 +655,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   const uint32_t item = HK_outlet_selected_index(sender);
   set_action_name("Label Type");
   HKE_begin_change();
-  pie->set_HK_label_type(item == 1 || item == 2 ? item : 0);
+  pie->set_HK_label_type(hke_chart_label_type(item));
   HKE_end_change();
 }
 
@@ -659,8 +663,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
   HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
   auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
   if (!pie || !well) return;
-  const uint32_t kind = well->get_HK_event_kind();
-  if (kind == k_hke_bar_color_panel_event || kind == k_hke_bar_mouse_down_event) set_action_name("Fill Color");
+  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
   HKE_begin_change();
   ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
   well->HK_get_color(color.get());
@@ -673,16 +676,15 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *
   HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
   if (!pie) return;
   const uint32_t item = HK_outlet_selected_index(sender);
-  pie->set_HK_attribute_target(item == 1 ? HK_CHART_TARGET_LABELS : item == 2 ? HK_CHART_TARGET_SHAPES
-                                                                               : HK_CHART_TARGET_ALL);
+  pie->set_HK_attribute_target(hke_chart_restriction_target(item));
 }
 
 void HKE_Pie_Chart_Arranger_Editor::KOT_detach_from_graphic() {
-  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  hke_chart_end_color_session(fill_color_well);
   HKE_Arranger_Editor::KOT_detach_from_graphic();
 }
 
 void HKE_Pie_Chart_Arranger_Editor::KOT_release_edit_part() {
-  if (auto *well = dynamic_cast<HK_Color_Well_Behavior *>(fill_color_well)) well->HK_end_panel_session();
+  hke_chart_end_color_session(fill_color_well);
   HKE_Arranger_Editor::KOT_release_edit_part();
 }

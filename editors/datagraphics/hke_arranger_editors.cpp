@@ -9,6 +9,7 @@
 
 #include "arrays/families/kog_point_array.h"
 #include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -217,22 +218,16 @@ uint8_t HKE_Arranger_Editor::KOT_can_attach_to(ZQ_Root *object) {
 void HKE_Arranger_Editor::HKE_bind_controls() {
   HKE_Graphic_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"table_name_label", &table_name_label, nullptr},
-                  {"table_name_pub", &table_name_popup, "HKE_choose_table:"},
-                  {"x_column_index_pub", &x_column_index_popup, "HKE_choose_x_column:"},
-                  {"y_column_index_pub", &y_column_index_popup, "HKE_choose_y_column:"},
-                  {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"},
-                  {"reverse_key_column_index_pub", &reverse_key_column_index_popup,
-                   "HKE_choose_reverse_key_column:"},
-                  {"color_index_type_pub", &color_index_type_popup, "HKE_choose_color_index_type:"}};
-  for (const auto &control : controls)
-    control_registry->KOI_register_component_length_outlet_action(
-        control.name, uint32_t(std::strlen(control.name)), control.outlet,
-        control.action ? KOF_selector_from_name(control.action) : nullptr);
+  const HKE_Control_Binding controls[] = {
+      {"table_name_label", &table_name_label, nullptr},
+      {"table_name_pub", &table_name_popup, "HKE_choose_table:"},
+      {"x_column_index_pub", &x_column_index_popup, "HKE_choose_x_column:"},
+      {"y_column_index_pub", &y_column_index_popup, "HKE_choose_y_column:"},
+      {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"},
+      {"reverse_key_column_index_pub", &reverse_key_column_index_popup,
+       "HKE_choose_reverse_key_column:"},
+      {"color_index_type_pub", &color_index_type_popup, "HKE_choose_color_index_type:"}};
+  HKE_register_control_bindings(control_registry, controls);
 }
 
 void HKE_Arranger_Editor::HKE_update_controls() {

@@ -238,6 +238,8 @@ class HKE_Bar_Chart_Arranger_Editor : public HKE_Arranger_Editor {
   // entries share one path.
   void change_bar_fraction(ZQ_Root *sender, bool width);
   void show_bar_fraction(bool width);
+  // A bar chart lays its categories along y: the column units swap.
+  void take_category_units(bool bar_chart);
 };
 
 // The start angle a pie takes for an entered angle in radians: a negative

@@ -1,6 +1,7 @@
 #include "editors/datagraphics/hke_arranger_legend_editors.h"
 
 #include "editors/datagraphics/hke_data_graphic_editor.h"
+#include "editors/framework/hke_control_bindings.h"
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/shapes/hke_shape_support.h"
@@ -114,19 +115,13 @@ ZQ_Class *HKE_Primary_Legend_Arranger_Editor::arranger_class() { return HK_Table
 void HKE_Primary_Legend_Arranger_Editor::HKE_bind_controls() {
   HKE_Arranger_Editor::HKE_bind_controls();
   if (!control_registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
-                  {"position_type_pub", &position_type_popup, "HKE_choose_legend_position:"},
-                  {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
-                  {"editor_restriction_type_pub", &editor_restriction_type_popup,
-                   "HKE_choose_editor_restriction_type:"}};
-  for (const auto &control : controls)
-    control_registry->KOI_register_component_length_outlet_action(control.name, uint32_t(std::strlen(control.name)),
-                                                                  control.outlet,
-                                                                  KOF_selector_from_name(control.action));
+  const HKE_Control_Binding controls[] = {
+      {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
+      {"position_type_pub", &position_type_popup, "HKE_choose_legend_position:"},
+      {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
+      {"editor_restriction_type_pub", &editor_restriction_type_popup,
+       "HKE_choose_editor_restriction_type:"}};
+  HKE_register_control_bindings(control_registry, controls);
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_build_tabs() {
@@ -222,34 +217,31 @@ void HKE_Primary_Legend_Arranger_Editor::HKE_create_arranger_if_needed() {
   source_part->set_KOT_arranger(legend);  // the source part owns it
 }
 
-void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_type(ZQ_Root *sender) {
+template <class Owner, class Value>
+void HKE_Primary_Legend_Arranger_Editor::change_legend(const char *action_name, void (Owner::*set)(Value),
+                                                       Value value) {
   HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
   if (!legend) return;
-  set_action_name("Legend Type");
+  set_action_name(action_name);
   HKE_begin_change();
-  legend->set_HK_legend_type(HKE_legend_type_for_item(HK_outlet_selected_index(sender)));
+  (legend->*set)(value);
   legend->set_KOT_needs_arranging(1);
   HKE_end_change();
+}
+
+void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_type(ZQ_Root *sender) {
+  change_legend("Legend Type", &HK_Table_Listing::set_HK_legend_type,
+                HKE_legend_type_for_item(HK_outlet_selected_index(sender)));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_legend_position(ZQ_Root *sender) {
-  HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
-  if (!legend) return;
-  set_action_name("Legend Position Type");
-  HKE_begin_change();
-  legend->set_HK_legend_corner(HKE_legend_position_for_item(HK_outlet_selected_index(sender)));
-  legend->set_KOT_needs_arranging(1);
-  HKE_end_change();
+  change_legend("Legend Position Type", &HK_Table_Listing::set_HK_legend_corner,
+                HKE_legend_position_for_item(HK_outlet_selected_index(sender)));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_reverse_entries(ZQ_Root *sender) {
-  HK_Table_Listing *legend = hke_arranger_legend_listing(get_HKE_arranger());
-  if (!legend) return;
-  set_action_name("Does Reverse Entries");
-  HKE_begin_change();
-  legend->set_HK_reverses_entries(HK_outlet_state(sender) ? 1 : 0);
-  legend->set_KOT_needs_arranging(1);
-  HKE_end_change();
+  change_legend("Does Reverse Entries", &HK_Table_Listing::set_HK_reverses_entries,
+                uint8_t(HK_outlet_state(sender) ? 1 : 0));
 }
 
 void HKE_Primary_Legend_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
@@ -273,18 +265,12 @@ void HKE_Arranger_Legend_Editor_Surrogate::HKE_bind_controls() {
   HKE_Editor_Surrogate::HKE_bind_controls();
   HKE_Editor_Control_Registry *registry = get_HKE_control_registry();
   if (!registry) return;
-  const struct {
-    const char *name;
-    ZQ_Root **outlet;
-    const char *action;
-  } controls[] = {{"legend_group", &legend_group, nullptr},
-                  {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
-                  {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
-                  {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"}};
-  for (const auto &control : controls)
-    registry->KOI_register_component_length_outlet_action(
-        control.name, uint32_t(std::strlen(control.name)), control.outlet,
-        control.action ? KOF_selector_from_name(control.action) : nullptr);
+  const HKE_Control_Binding controls[] = {
+      {"legend_group", &legend_group, nullptr},
+      {"legend_type_pub", &legend_type_popup, "HKE_choose_legend_type:"},
+      {"does_reverse_entries_button", &does_reverse_entries_button, "HKE_choose_reverse_entries:"},
+      {"label_column_index_pub", &label_column_index_popup, "HKE_choose_label_column:"}};
+  HKE_register_control_bindings(registry, controls);
 }
 
 KOT_Graphic_Master *HKE_Arranger_Legend_Editor_Surrogate::get_HKE_preview_group() {

@@ -62,6 +62,10 @@ class HKE_Primary_Legend_Arranger_Editor : public HKE_Arranger_Editor {
   int32_t arranger_column(KOT_Arranger *arranger, uint32_t role) override;
   void set_arranger_column(KOT_Arranger *arranger, uint32_t role, int32_t column) override;
   void associate_arranger_table(KOT_Arranger *arranger, HK_Table_Edit *table) override;
+  // One undoable change of the legend listing (nothing without one): the
+  // value through its setter, then the legend arranged again.
+  template <class Owner, class Value>
+  void change_legend(const char *action_name, void (Owner::*set)(Value), Value value);
 };
 
 class HKE_Arranger_Legend_Editor_Surrogate : public HKE_Editor_Surrogate {

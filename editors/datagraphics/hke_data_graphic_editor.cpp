@@ -561,13 +561,17 @@ void HKE_Data_Graphic_Editor::HKE_refresh_data_table_cleared() {
 }
 
 void HKE_Data_Graphic_Editor::HKE_apply_data_operation(ZQ_Root *) {
+  const uint32_t operation = HKE_shape_popup_index(data_operations_popup);
   HKE_shape_set_undo_title(this, "Apply Data Operation", HKE_HISTORY_NONE);
   HKE_begin_change();
+  apply_data_operation_to_source(operation);
   if (source_part) source_part->HK_update_geometry();
   if (draw_part) draw_part->HK_pull_source_data();
   HKE_end_change();
   HKE_refresh_data_table_cleared();
 }
+
+void HKE_Data_Graphic_Editor::apply_data_operation_to_source(uint32_t) {}
 
 int32_t HKE_Data_Graphic_Editor::get_HKE_current_point_index() {
   int32_t index = -1;

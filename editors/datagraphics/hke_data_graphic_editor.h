@@ -100,6 +100,8 @@ class HKE_Data_Graphic_Editor : public HKE_Basic_Graphic_Editor {
   virtual ZQ_Root *HKE_alert_selector_for_control(ZQ_Root *control);
 
   // ---- Data ----
+  // The data operations popup's item applied to the source's data (see
+  // apply_data_operation_to_source) as one undoable change.
   virtual void HKE_apply_data_operation(ZQ_Root *sender);
   // The picked point (or segment) of the edit part; -1 none.
   virtual int32_t get_HKE_current_point_index();
@@ -126,6 +128,9 @@ class HKE_Data_Graphic_Editor : public HKE_Basic_Graphic_Editor {
   // The record on the source part (nil when none).
   ZQ_Root *point_type_record();
   void set_point_type_record(ZQ_Root *record);
+  // The kinds with points or segments apply the operation to them; here
+  // nothing changes.
+  virtual void apply_data_operation_to_source(uint32_t operation);
   // Pages after the main tab's three: the kind inspectors' Stats, Derived,
   // galleries and help.
   struct Page_Plan {

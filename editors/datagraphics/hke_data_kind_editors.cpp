@@ -308,17 +308,10 @@ void HKE_Function_Editor::HKE_set_fill_type(ZQ_Root *) {
   HKE_end_change();
 }
 
-void HKE_Function_Editor::HKE_apply_data_operation(ZQ_Root *) {
-  const uint32_t operation = HKE_shape_popup_index(data_operations_popup);
-  HKE_shape_set_undo_title(this, "Apply Data Operation", HKE_HISTORY_NONE);
-  HKE_begin_change();
+void HKE_Function_Editor::apply_data_operation_to_source(uint32_t operation) {
   ZQ_Root *points = nullptr;
   KOT_send_for(source_part, "get_HK_points", '@', &points);
   HKE_apply_point_operation(dynamic_cast<KOG_Point_Array *>(points), operation);
-  if (source_part) source_part->HK_update_geometry();
-  if (draw_part) draw_part->HK_pull_source_data();
-  HKE_end_change();
-  HKE_refresh_data_table_cleared();
 }
 
 // ---- Scatter ----
@@ -408,17 +401,10 @@ void HKE_Scatter_Editor::HKE_set_center_point_type(ZQ_Root *) {
   HKE_end_change();
 }
 
-void HKE_Scatter_Editor::HKE_apply_data_operation(ZQ_Root *) {
-  const uint32_t operation = HKE_shape_popup_index(data_operations_popup);
-  HKE_shape_set_undo_title(this, "Apply Data Operation", HKE_HISTORY_NONE);
-  HKE_begin_change();
+void HKE_Scatter_Editor::apply_data_operation_to_source(uint32_t operation) {
   ZQ_Root *points = nullptr;
   KOT_send_for(source_part, "get_HK_points", '@', &points);
   HKE_apply_point_operation(dynamic_cast<KOG_Point_Array *>(points), operation);
-  if (source_part) source_part->HK_update_geometry();
-  if (draw_part) draw_part->HK_pull_source_data();
-  HKE_end_change();
-  HKE_refresh_data_table_cleared();
 }
 
 // ---- Trajectory ----
@@ -485,16 +471,9 @@ int32_t HKE_Trajectory_Editor::get_HKE_current_point_index() {
   return index;
 }
 
-void HKE_Trajectory_Editor::HKE_apply_data_operation(ZQ_Root *) {
-  const uint32_t operation = HKE_shape_popup_index(data_operations_popup);
-  HKE_shape_set_undo_title(this, "Apply Data Operation", HKE_HISTORY_NONE);
-  HKE_begin_change();
+void HKE_Trajectory_Editor::apply_data_operation_to_source(uint32_t operation) {
   auto *source = dynamic_cast<HK_Trajectory_Source *>(source_part);
   HKE_apply_segment_operation(source ? source->get_HK_bezier_segments() : nullptr, operation);
-  if (source_part) source_part->HK_update_geometry();
-  if (draw_part) draw_part->HK_pull_source_data();
-  HKE_end_change();
-  HKE_refresh_data_table_cleared();
 }
 
 // ---- Path ----

@@ -51,7 +51,9 @@ class HKE_Function_Editor : public HKE_Data_Graphic_Editor {
   virtual void HKE_set_representation_type(ZQ_Root *sender);
   virtual void HKE_set_fill_type(ZQ_Root *sender);
   void HKE_fill_type_changed(ZQ_Root *sender) override { HKE_set_fill_type(sender); }
-  void HKE_apply_data_operation(ZQ_Root *sender) override;
+
+ protected:
+  void apply_data_operation_to_source(uint32_t operation) override;
 };
 
 class HKE_Scatter_Editor : public HKE_Data_Graphic_Editor {
@@ -72,7 +74,9 @@ class HKE_Scatter_Editor : public HKE_Data_Graphic_Editor {
   void HKE_show_data_tab() override;
   virtual void HKE_update_center_point_type();
   virtual void HKE_set_center_point_type(ZQ_Root *sender);
-  void HKE_apply_data_operation(ZQ_Root *sender) override;
+
+ protected:
+  void apply_data_operation_to_source(uint32_t operation) override;
 };
 
 class HKE_Trajectory_Editor : public HKE_Data_Graphic_Editor {
@@ -88,7 +92,9 @@ class HKE_Trajectory_Editor : public HKE_Data_Graphic_Editor {
   void HKE_update_controls() override;
   void KOT_attach_to_graphic(ZQ_Root *object) override;
   int32_t get_HKE_current_point_index() override;
-  void HKE_apply_data_operation(ZQ_Root *sender) override;
+
+ protected:
+  void apply_data_operation_to_source(uint32_t operation) override;
 };
 
 class HKE_Path_Editor : public HKE_Data_Graphic_Editor {

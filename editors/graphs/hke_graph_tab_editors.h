@@ -8,6 +8,7 @@
 
 #include "editors/framework/hke_basic_graphic_editor.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -78,6 +79,9 @@ class HKE_Single_Coordinate_Graph_Graphic_Editor : public HKE_Basic_Graphic_Edit
 
  protected:
   ~HKE_Single_Coordinate_Graph_Graphic_Editor() override;
+  // The surrogates (nil where there is none), in the order they are told
+  // of each step.
+  std::array<HKE_Editor_Surrogate *, 4> graph_surrogates() const { return {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate}; }
 };
 
 class HKE_Single_Coordinate_Graph_Label_Editor : public HKE_Graphic_Editor {

@@ -216,42 +216,39 @@ void HKE_MCG::HKE_bind_controls() {
         KOF_selector_from_name(actions[i]));
 }
 
-#define HKE_MCG_EACH_SURROGATE(CALL)                                                                            \
-  for (HKE_Editor_Surrogate *surrogate :                                                                       \
-       {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate, legend_surrogate})           \
-    if (surrogate) surrogate->CALL;
-
 void HKE_MCG::HKE_configure_controls() {
   HKE_Basic_Graphic_Editor::HKE_configure_controls();
-  HKE_MCG_EACH_SURROGATE(HKE_configure_controls())
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
+    if (surrogate) surrogate->HKE_configure_controls();
 }
 
 void HKE_MCG::HKE_clear_host_view() {
   HKE_Basic_Graphic_Editor::HKE_clear_host_view();
-  HKE_MCG_EACH_SURROGATE(HKE_clear_host_view())
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
+    if (surrogate) surrogate->HKE_clear_host_view();
 }
 
 void HKE_MCG::HKE_collect_key_views(KOF_Object_Array *list) {
   HKE_Basic_Graphic_Editor::HKE_collect_key_views(list);
-  HKE_MCG_EACH_SURROGATE(HKE_collect_key_views(list))
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
+    if (surrogate) surrogate->HKE_collect_key_views(list);
 }
 
 void HKE_MCG::KOT_detach_from_graphic() {
-  HKE_MCG_EACH_SURROGATE(KOT_detach_from_graphic())
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
+    if (surrogate) surrogate->KOT_detach_from_graphic();
   HKE_Basic_Graphic_Editor::KOT_detach_from_graphic();
 }
 
 void HKE_MCG::KOT_release_edit_part() {
-  HKE_MCG_EACH_SURROGATE(KOT_release_edit_part())
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
+    if (surrogate) surrogate->KOT_release_edit_part();
   HKE_Basic_Graphic_Editor::KOT_release_edit_part();
 }
 
-#undef HKE_MCG_EACH_SURROGATE
-
 ZQ_Root *HKE_MCG::KOT_editor_for_registration_name(KOF_String *name) {
   if (ZQ_Root *found = HKE_Basic_Graphic_Editor::KOT_editor_for_registration_name(name)) return found;
-  for (HKE_Editor_Surrogate *surrogate :
-       {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate, legend_surrogate})
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
     if (surrogate)
       if (ZQ_Root *found = surrogate->KOT_editor_for_registration_name(name)) return found;
   return nullptr;
@@ -317,8 +314,7 @@ void HKE_MCG::HKE_build_tabs() {
   }
   tab_host->HKE_install_tabs();
   if (edit_menu) edit_menu->set_HKE_tab_host(tab_host);
-  for (HKE_Editor_Surrogate *surrogate :
-       {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate, legend_surrogate})
+  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
     if (surrogate) surrogate->set_HKE_tab_host(tab_host);
 }
 

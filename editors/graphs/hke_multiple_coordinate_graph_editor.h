@@ -11,6 +11,7 @@
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "editors/graphs/hke_single_coordinate_graph_editor.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -133,6 +134,9 @@ class HKE_Multiple_Coordinate_Graph_Editor : public HKE_Basic_Graphic_Editor {
 
  protected:
   ~HKE_Multiple_Coordinate_Graph_Editor() override;
+  // The surrogates (nil where there is none), in the order they are told
+  // of each step.
+  std::array<HKE_Editor_Surrogate *, 5> graph_surrogates() const { return {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate, legend_surrogate}; }
   void focus_changed(ZQ_Root *sender, bool x_axis);
 };
 

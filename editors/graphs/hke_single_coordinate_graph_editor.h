@@ -10,6 +10,7 @@
 #include "editors/framework/hke_basic_graphic_editor.h"
 #include "engine/graphs/hk_graph.h"
 
+#include <array>
 #include <cstdint>
 
 class HKE_Editor_Surrogate;
@@ -128,6 +129,9 @@ class HKE_Single_Coordinate_Graph_Editor : public HKE_Basic_Graphic_Editor {
 
  protected:
   ~HKE_Single_Coordinate_Graph_Editor() override;
+  // The surrogates (nil where there is none), in the order they are told
+  // of each step.
+  std::array<HKE_Editor_Surrogate *, 5> graph_surrogates() const { return {x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate, legend_surrogate}; }
 };
 
 // The kind classes: each names its kind's sub-inspectors and layouts.

@@ -113,6 +113,35 @@ void hke_fx_show_number(ZQ_Root *field, ZQ_Root *slider, double value, bool enab
   HK_outlet_set_enabled(slider, enabled);
 }
 
+// The value a slider or its field gave, shown on the other one (a slider
+// whose maximum is below a typed value grows to it).
+void hke_fx_show_on_other(bool from_slider, ZQ_Root *field, ZQ_Root *slider, float value) {
+  if (from_slider) {
+    HKE_shape_show_field_double(field, value);
+  } else if (HK_Slider_Behavior *behaviour = hke_fx_slider(slider)) {
+    if (value > behaviour->get_HK_control_maximum()) behaviour->set_HK_control_maximum(value);
+    behaviour->set_HK_control_value(value);
+  }
+}
+
+// The angle a dial or its stepper gave, shown on the other one.
+void hke_fx_show_angle_on_other(bool from_dial, ZQ_Root *dial, ZQ_Root *stepper, double angle) {
+  if (from_dial) HKE_shape_show_control_value(stepper, angle);
+  else if (auto *behaviour = dynamic_cast<HK_Dial_Behavior *>(HKE_shape_behavior_of(dial)))
+    behaviour->HK_update_angle(angle);
+}
+
+// Record writers (see write_records) that set one value, of type T, through
+// a setter of every record or of the styled records.
+template <class T, void (HK_Graphic_Attributes::*Set)(T)>
+void hke_fx_set_record(HK_Graphic_Attributes *record, ZQ_Root *, void *value) {
+  (record->*Set)(*static_cast<const T *>(value));
+}
+template <class T, void (HK_Graphic_Style_Attributes::*Set)(T)>
+void hke_fx_set_style(HK_Graphic_Attributes *record, ZQ_Root *, void *value) {
+  (hke_fx_style(record)->*Set)(*static_cast<const T *>(value));
+}
+
 }  // namespace
 
 uint32_t HKE_effects_gradient_type_of_item(uint32_t item) { return item < 9 ? k_hke_fx_item_types[item] : 0; }
@@ -555,7 +584,7 @@ void HKE_Effects_Editor::HKE_fill_type_changed(ZQ_Root *sender) {
   if (value == HK_NO_INDEX) return;
   set_title("Fill Type");
   HKE_begin_change();
-  write_records(hke_fx_any, [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) { r->set_HK_fill_mode(*static_cast<const uint32_t *>(v)); },
+  write_records(hke_fx_any, hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_fill_mode>,
                 const_cast<uint32_t *>(&value), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -567,7 +596,7 @@ void HKE_Effects_Editor::HKE_clip_type_changed(ZQ_Root *sender) {
   if (value == HK_NO_INDEX) return;
   set_title("Clip Type");
   HKE_begin_change();
-  write_records(hke_fx_any, [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) { r->set_HK_clip_type(*static_cast<const uint32_t *>(v)); },
+  write_records(hke_fx_any, hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_clip_type>,
                 const_cast<uint32_t *>(&value), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -664,16 +693,9 @@ void HKE_Effects_Editor::HKE_gradient_period_changed(ZQ_Root *sender) {
   const float period = static_cast<float>(value);
   HKE_begin_change();
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_gradient_period(*static_cast<const float *>(v));
-                },
+                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_gradient_period>,
                 const_cast<float *>(&period), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
-  if (from_slider) {
-    HKE_shape_show_field_double(gradient_period_text_field, period);
-  } else if (HK_Slider_Behavior *slider = hke_fx_slider(gradient_period_slider)) {
-    if (period > slider->get_HK_control_maximum()) slider->set_HK_control_maximum(period);
-    slider->set_HK_control_value(period);
-  }
+  hke_fx_show_on_other(from_slider, gradient_period_text_field, gradient_period_slider, period);
   HKE_end_change();
 }
 
@@ -695,9 +717,7 @@ void HKE_Effects_Editor::HKE_gradient_angle_chosen(ZQ_Root *sender) {
                 },
                 const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
   HKE_end_change();
-  if (from_dial) HKE_shape_show_control_value(gradient_angle_stepper, angle);
-  else if (auto *dial = dynamic_cast<HK_Dial_Behavior *>(HKE_shape_behavior_of(gradient_angle_dial)))
-    dial->HK_update_angle(angle);
+  hke_fx_show_angle_on_other(from_dial, gradient_angle_dial, gradient_angle_stepper, angle);
 }
 
 void HKE_Effects_Editor::HKE_advanced_flags_changed(ZQ_Root *sender) {
@@ -731,9 +751,7 @@ void HKE_Effects_Editor::HKE_does_use_effects_changed(ZQ_Root *sender) {
   set_title("Does Use Effects");
   HKE_begin_change();
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_does_use_effects(*static_cast<const uint8_t *>(v));
-                },
+                hke_fx_set_style<uint8_t, &HK_Graphic_Style_Attributes::set_HK_does_use_effects>,
                 const_cast<uint8_t *>(&state), HKE_EFFECTS_REFRESH_PULL_SOURCE, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -744,9 +762,7 @@ void HKE_Effects_Editor::HKE_shadow_type_changed(ZQ_Root *sender) {
   set_title("Shadow Type");
   HKE_begin_change();
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_shadow_type(*static_cast<const uint32_t *>(v));
-                },
+                hke_fx_set_style<uint32_t, &HK_Graphic_Style_Attributes::set_HK_shadow_type>,
                 const_cast<uint32_t *>(&type), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -778,16 +794,9 @@ void HKE_Effects_Editor::HKE_shadow_offset_changed(ZQ_Root *sender) {
   }
   const float value = static_cast<float>(hke_fx_clamp(read, k_hke_fx_offset_max));
   const int32_t show = slider_gesture(sender, shadow_offset_slider, "Shadow Offset");
-  if (from_slider) {
-    HKE_shape_show_field_double(shadow_offset_text_field, value);
-  } else if (HK_Slider_Behavior *slider = hke_fx_slider(shadow_offset_slider)) {
-    if (value > slider->get_HK_control_maximum()) slider->set_HK_control_maximum(value);
-    slider->set_HK_control_value(value);
-  }
+  hke_fx_show_on_other(from_slider, shadow_offset_text_field, shadow_offset_slider, value);
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_shadow_offset(*static_cast<const float *>(v));
-                },
+                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_offset>,
                 const_cast<float *>(&value), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
   HKE_end_change();
 }
@@ -805,16 +814,9 @@ void HKE_Effects_Editor::HKE_shadow_diffusion_changed(ZQ_Root *sender) {
   }
   const float value = static_cast<float>(hke_fx_clamp(read, k_hke_fx_diffusion_max));
   const int32_t show = slider_gesture(sender, shadow_diffusion_slider, "Shadow Diffusion");
-  if (from_slider) {
-    HKE_shape_show_field_double(shadow_diffusion_text_field, value);
-  } else if (HK_Slider_Behavior *slider = hke_fx_slider(shadow_diffusion_slider)) {
-    if (value > slider->get_HK_control_maximum()) slider->set_HK_control_maximum(value);
-    slider->set_HK_control_value(value);
-  }
+  hke_fx_show_on_other(from_slider, shadow_diffusion_text_field, shadow_diffusion_slider, value);
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_shadow_diffusion(*static_cast<const float *>(v));
-                },
+                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_diffusion>,
                 const_cast<float *>(&value), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
   HKE_end_change();
 }
@@ -830,14 +832,10 @@ void HKE_Effects_Editor::HKE_shadow_angle_changed(ZQ_Root *sender) {
   }
   const int32_t show = dial_gesture(sender, shadow_angle_dial, true, "Shadow Angle");
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_shadow_angle(*static_cast<const double *>(v));
-                },
+                hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_shadow_angle>,
                 const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
   HKE_end_change();
-  if (from_dial) HKE_shape_show_control_value(shadow_angle_stepper, angle);
-  else if (auto *dial = dynamic_cast<HK_Dial_Behavior *>(HKE_shape_behavior_of(shadow_angle_dial)))
-    dial->HK_update_angle(angle);
+  hke_fx_show_angle_on_other(from_dial, shadow_angle_dial, shadow_angle_stepper, angle);
 }
 
 // ---- Effects: extrusion ----
@@ -881,9 +879,7 @@ void HKE_Effects_Editor::HKE_extrusion_length_changed(ZQ_Root *sender) {
   set_title("Extrusion Length");
   HKE_begin_change();
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_extrusion_length(*static_cast<const double *>(v));
-                },
+                hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_extrusion_length>,
                 const_cast<double *>(&length), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -903,9 +899,7 @@ void HKE_Effects_Editor::HKE_extrusion_intensity_changed(ZQ_Root *sender) {
   set_title("Extrusion Intensity");
   HKE_begin_change();
   write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_extrusion_intensity(*static_cast<const float *>(v));
-                },
+                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_extrusion_intensity>,
                 const_cast<float *>(&intensity), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
   HKE_end_change();
 }
@@ -922,9 +916,7 @@ void HKE_Effects_Editor::HKE_extrusion_angle_changed(ZQ_Root *sender) {
   } else {
     const int32_t show = dial_gesture(sender, extrusion_angle_dial, true, "Extrusion Angle");
     write_records(hke_fx_styled,
-                  [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                    hke_fx_style(r)->set_HK_extrusion_angle(*static_cast<const double *>(v));
-                  },
+                  hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_extrusion_angle>,
                   const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
     HKE_end_change();
   }

@@ -57,6 +57,9 @@ int32_t hke_print_index_of_sheet(uint32_t number) {
 
 uint32_t hke_print_item(ZQ_Root *popup) { return HKE_shape_popup_index(popup); }
 
+// A popup of three choices (pagination, border): item 1 or 2, else 0.
+uint32_t hke_print_choice(uint32_t item) { return item == 1 || item == 2 ? item : 0; }
+
 }  // namespace
 
 std::string HKE_print_inter_sheet_text(uint32_t variant, uint32_t tiles, uint32_t selection_mode, uint32_t pages) {
@@ -517,83 +520,68 @@ void HKE_Graphic_View_Print_Editor::HKE_print_all_sheets_action(ZQ_Root *) {
   HKE_commit_change();
 }
 
+template <class Value>
+void HKE_Graphic_View_Print_Editor::store_value(Value KOT_Print_Info::*field, Value value) {
+  HKE_prepare_change();
+  print_info->*field = value;
+  write_platform();
+  HKE_commit_change();
+}
+
 void HKE_Graphic_View_Print_Editor::HKE_page_range_type_action(ZQ_Root *) {
   if (!print_info) return;
   const uint32_t item = hke_print_item(page_range_type_pub);
-  HKE_prepare_change();
-  print_info->page_selection_mode = item == 2 ? 4 : item == 1 ? 3 : 1;
-  write_platform();
-  HKE_commit_change();
+  store_value(&KOT_Print_Info::page_selection_mode, item == 2 ? 4u : item == 1 ? 3u : 1u);
   HKE_show_inter_sheet_label();
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_horizontal_pagination_action(ZQ_Root *) {
-  if (!print_info) return;
-  const uint32_t item = hke_print_item(horizontal_pagination_pub);
-  HKE_prepare_change();
-  print_info->horizontal_pagination = item == 1 || item == 2 ? item : 0;
-  write_platform();
-  HKE_commit_change();
+  if (print_info)
+    store_value(&KOT_Print_Info::horizontal_pagination, hke_print_choice(hke_print_item(horizontal_pagination_pub)));
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_vertical_pagination_action(ZQ_Root *) {
-  if (!print_info) return;
-  const uint32_t item = hke_print_item(vertical_pagination_pub);
-  HKE_prepare_change();
-  print_info->vertical_pagination = item == 1 || item == 2 ? item : 0;
-  write_platform();
-  HKE_commit_change();
+  if (print_info)
+    store_value(&KOT_Print_Info::vertical_pagination, hke_print_choice(hke_print_item(vertical_pagination_pub)));
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_horizontally_centered_action(ZQ_Root *) {
-  if (!print_info) return;
-  HKE_prepare_change();
-  print_info->is_horizontally_centered = HKE_shape_button_state(horizontally_centered_button);
-  write_platform();
-  HKE_commit_change();
+  if (print_info)
+    store_value(&KOT_Print_Info::is_horizontally_centered, HKE_shape_button_state(horizontally_centered_button));
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_vertically_centered_action(ZQ_Root *) {
-  if (!print_info) return;
-  HKE_prepare_change();
-  print_info->is_vertically_centered = HKE_shape_button_state(vertically_centered_button);
-  write_platform();
-  HKE_commit_change();
+  if (print_info)
+    store_value(&KOT_Print_Info::is_vertically_centered, HKE_shape_button_state(vertically_centered_button));
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_reverse_sheet_order_action(ZQ_Root *) {
   if (!print_info) return;
-  HKE_prepare_change();
-  print_info->reverses_page_order = HKE_shape_button_state(reverse_sheet_order_button);
-  write_platform();
-  HKE_commit_change();
+  store_value(&KOT_Print_Info::reverses_page_order, HKE_shape_button_state(reverse_sheet_order_button));
   if (page_layer) page_layer->KOT_display_all();
 }
 
-void HKE_Graphic_View_Print_Editor::store_count(ZQ_Root *popup, int32_t *slot) {
+void HKE_Graphic_View_Print_Editor::store_count(ZQ_Root *popup, int32_t KOT_Print_Info::*field) {
   if (!print_info) return;
   const uint32_t item = hke_print_item(popup);
-  HKE_prepare_change();
-  *slot = item == 0xFFFFFFFFu ? 1 : int32_t(item) + 1;
-  write_platform();
-  HKE_commit_change();
+  store_value(field, item == 0xFFFFFFFFu ? 1 : int32_t(item) + 1);
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_images_across_action(ZQ_Root *) {
-  if (print_info) store_count(images_across_pub, &print_info->pages_across);
+  store_count(images_across_pub, &KOT_Print_Info::pages_across);
 }
 void HKE_Graphic_View_Print_Editor::HKE_images_down_action(ZQ_Root *) {
-  if (print_info) store_count(images_down_pub, &print_info->pages_down);
+  store_count(images_down_pub, &KOT_Print_Info::pages_down);
 }
 void HKE_Graphic_View_Print_Editor::HKE_number_of_copies_action(ZQ_Root *) {
-  if (print_info) store_count(number_of_copies_pub, &print_info->copies);
+  store_count(number_of_copies_pub, &KOT_Print_Info::copies);
 }
 
 void HKE_Graphic_View_Print_Editor::HKE_border_type_action(ZQ_Root *) {
   if (!print_info) return;
   const uint32_t item = hke_print_item(border_type_pub);
   HKE_prepare_change();
-  print_info->border_type = item == 1 || item == 2 ? item : 0;
+  print_info->border_type = hke_print_choice(item);
   HKE_commit_change();
   if (page_layer) page_layer->KOT_display_all();
 }

@@ -148,7 +148,12 @@ class HKE_Graphic_View_Print_Editor : public HKE_Graphic_View_Panel_Editor {
  protected:
   uint32_t read_sheet(ZQ_Root *field);
   void show_sheet(ZQ_Root *field, int32_t index);
-  void store_count(ZQ_Root *popup, int32_t *slot);
+  // One undoable change of the print record: the value into its field,
+  // then the platform's print settings rewritten. A count popup's item
+  // stores its count (item + 1, 1 when none is chosen).
+  template <class Value>
+  void store_value(Value KOT_Print_Info::*field, Value value);
+  void store_count(ZQ_Root *popup, int32_t KOT_Print_Info::*field);
   void write_platform();
   double magnification_factor();
 };

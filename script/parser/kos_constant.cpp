@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -30,6 +31,28 @@ uint32_t length_of(KOF_String *s) { return s->length < 31 ? s->length : 31; }
 template <class T>
 void put(RTK_Register *r, uint32_t code, T value) {
   RTK_put_register(r, code, value);
+}
+
+// The register code of a numeric constant's value type.
+template <class T>
+constexpr uint32_t register_code_of() {
+  if constexpr (std::is_same_v<T, int32_t>) return RTK_R_INT;
+  else if constexpr (std::is_same_v<T, uint32_t>) return RTK_R_UNSIGNED;
+  else if constexpr (std::is_same_v<T, int64_t>) return RTK_R_LONG;
+  else if constexpr (std::is_same_v<T, uint64_t>) return RTK_R_ULONG;
+  else if constexpr (std::is_same_v<T, float>) return RTK_R_FLOAT;
+  else if constexpr (std::is_same_v<T, double>) return RTK_R_DOUBLE;
+  else {
+    static_assert(std::is_same_v<T, long double>, "a numeric constant's value type");
+    return RTK_R_LONGDOUBLE;
+  }
+}
+
+// A numeric constant's value into a register, with the code of its type.
+template <class T>
+uint8_t put_value(RTK_Register *r, T value) {
+  put(r, register_code_of<T>(), value);
+  return 1;
 }
 
 // The closing quote of a quoted constant opened at `open`: for double
@@ -208,6 +231,16 @@ uint8_t KOS_Numeric_Constant::KOS_form_numeric(KOF_String *text) {
   return formed;
 }
 
+bool KOS_Numeric_Constant::form_integral(uint32_t kind, uint32_t first_kind, uint32_t first_format, RTK_Type *type,
+                                         uint64_t *bits) {
+  const int32_t base = base_of(kind, first_kind);
+  if (!base) return false;
+  KOS_type = type;
+  KOS_constant_format = first_format + (kind - first_kind);
+  KOF_unsigned_long_from_text_base(KOS_token_string->characters, length_of(KOS_token_string), bits, base);
+  return true;
+}
+
 uint8_t KOS_Numeric_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint32_t kind = KOS_token_class;
   const uint8_t formed = KOS_form_numeric(text);
@@ -304,88 +337,54 @@ uint8_t KOS_Int_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint32_t kind = KOS_token_class;
   const uint8_t formed = KOS_form_numeric(text);
   KOS_type = RTK_type_int;
-  if (int32_t base = base_of(kind, KOS_TC_INT_DECIMAL)) {
-    KOS_constant_format = KOS_FORMAT_INT_DECIMAL + (kind - KOS_TC_INT_DECIMAL);
-    // A hexadecimal or octal int keeps its bits (0xFFFFFFFF is -1).
-    uint64_t bits = 0;
-    KOF_unsigned_long_from_text_base(KOS_token_string->characters, length_of(KOS_token_string), &bits, base);
-    KOS_value = int32_t(uint32_t(bits));
-  }
+  // A hexadecimal or octal int keeps its bits (0xFFFFFFFF is -1).
+  uint64_t bits = 0;
+  if (form_integral(kind, KOS_TC_INT_DECIMAL, KOS_FORMAT_INT_DECIMAL, RTK_type_int, &bits)) KOS_value = int32_t(uint32_t(bits));
   return formed;
 }
 uint8_t KOS_Int_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_INT, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Int_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_INT, KOS_value);
-  return 1;
-}
+uint8_t KOS_Int_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Int_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Unsigned_Int_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint32_t kind = KOS_token_class;
   const uint8_t formed = KOS_form_numeric(text);
-  if (int32_t base = base_of(kind, KOS_TC_UNSIGNED_DECIMAL)) {
-    KOS_type = RTK_type_unsigned;
-    KOS_constant_format = KOS_FORMAT_UNSIGNED_DECIMAL + (kind - KOS_TC_UNSIGNED_DECIMAL);
-    uint64_t bits = 0;
-    KOF_unsigned_long_from_text_base(KOS_token_string->characters, length_of(KOS_token_string), &bits, base);
-    KOS_value = uint32_t(bits);
-  }
+  uint64_t bits = 0;
+  if (form_integral(kind, KOS_TC_UNSIGNED_DECIMAL, KOS_FORMAT_UNSIGNED_DECIMAL, RTK_type_unsigned, &bits)) KOS_value = uint32_t(bits);
   return formed;
 }
 uint8_t KOS_Unsigned_Int_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_UNSIGNED, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Unsigned_Int_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_UNSIGNED, KOS_value);
-  return 1;
-}
+uint8_t KOS_Unsigned_Int_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Unsigned_Int_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Long_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint32_t kind = KOS_token_class;
   const uint8_t formed = KOS_form_numeric(text);
-  if (int32_t base = base_of(kind, KOS_TC_LONG_DECIMAL)) {
-    KOS_type = RTK_type_long;
-    KOS_constant_format = KOS_FORMAT_LONG_DECIMAL + (kind - KOS_TC_LONG_DECIMAL);
-    uint64_t bits = 0;
-    KOF_unsigned_long_from_text_base(KOS_token_string->characters, length_of(KOS_token_string), &bits, base);
-    KOS_value = int64_t(bits);
-  }
+  uint64_t bits = 0;
+  if (form_integral(kind, KOS_TC_LONG_DECIMAL, KOS_FORMAT_LONG_DECIMAL, RTK_type_long, &bits)) KOS_value = int64_t(bits);
   return formed;
 }
 uint8_t KOS_Long_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_LONG, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Long_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_LONG, KOS_value);
-  return 1;
-}
+uint8_t KOS_Long_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Long_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Unsigned_Long_Constant::KOS_form_node_from_string(KOF_String *text) {
   const uint32_t kind = KOS_token_class;
   const uint8_t formed = KOS_form_numeric(text);
-  if (int32_t base = base_of(kind, KOS_TC_ULONG_DECIMAL)) {
-    KOS_type = RTK_type_ulong;
-    KOS_constant_format = KOS_FORMAT_ULONG_DECIMAL + (kind - KOS_TC_ULONG_DECIMAL);
-    KOF_unsigned_long_from_text_base(KOS_token_string->characters, length_of(KOS_token_string), &KOS_value,
-                                     base);
-  }
+  uint64_t bits = KOS_value;
+  if (form_integral(kind, KOS_TC_ULONG_DECIMAL, KOS_FORMAT_ULONG_DECIMAL, RTK_type_ulong, &bits)) KOS_value = bits;
   return formed;
 }
 uint8_t KOS_Unsigned_Long_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_ULONG, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Unsigned_Long_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_ULONG, KOS_value);
-  return 1;
-}
+uint8_t KOS_Unsigned_Long_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Unsigned_Long_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Float_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -396,13 +395,9 @@ uint8_t KOS_Float_Constant::KOS_form_node_from_string(KOF_String *text) {
   return formed;
 }
 uint8_t KOS_Float_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_FLOAT, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Float_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_FLOAT, KOS_value);
-  return 1;
-}
+uint8_t KOS_Float_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Float_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -413,13 +408,9 @@ uint8_t KOS_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
   return formed;
 }
 uint8_t KOS_Double_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_DOUBLE, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Double_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_DOUBLE, KOS_value);
-  return 1;
-}
+uint8_t KOS_Double_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Double_Constant, KOS_Numeric_Constant, {}, {})
 
 uint8_t KOS_Long_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
@@ -432,13 +423,9 @@ uint8_t KOS_Long_Double_Constant::KOS_form_node_from_string(KOF_String *text) {
   return formed;
 }
 uint8_t KOS_Long_Double_Constant::KOS_execute_node_with_thread(XBI_Context *thread) {
-  put(thread->XBI_current_register, RTK_R_LONGDOUBLE, KOS_value);
-  return 1;
+  return put_value(thread->XBI_current_register, KOS_value);
 }
-uint8_t KOS_Long_Double_Constant::KOS_load_value(RTK_Register *r) {
-  put(r, RTK_R_LONGDOUBLE, KOS_value);
-  return 1;
-}
+uint8_t KOS_Long_Double_Constant::KOS_load_value(RTK_Register *r) { return put_value(r, KOS_value); }
 ZQ_DEFINE_CLASS(KOS_Long_Double_Constant, KOS_Numeric_Constant, {}, {})
 
 extern "C" {

@@ -91,6 +91,10 @@ class KOS_Numeric_Constant : public KOS_Constant {
   const char *KOS_multi_segment_message() override;
   // Common forming, then class 31 and no prefix part.
   uint8_t KOS_form_numeric(KOF_String *text);
+  // An integral class's forming when the kind is one of its three (decimal,
+  // hex, octal from first_kind): its type and format, and the text's bits
+  // (NO for another kind: nothing set).
+  bool form_integral(uint32_t kind, uint32_t first_kind, uint32_t first_format, RTK_Type *type, uint64_t *bits);
 
  private:
   // The value read from the text for `read_format_` (and that text).

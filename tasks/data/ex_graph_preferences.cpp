@@ -165,6 +165,127 @@ void ex_graph_fetch_color(EX_Fetch_Dictionary *dictionary, const char *key, KOI_
   ex_graph_take(field, ex_graph_new_color(c[0], c[1], c[2], c[3]));
 }
 
+// ---- The plain settings of a class as one table ----
+//
+// Each entry is one setting: its archive key, its key in a fetched
+// dictionary (nil: not fetched there), the field and the value a new
+// record takes. Creation, archiving, reading back and fetching all walk the
+// table in its order; every number is archived with the default 0.
+
+enum Ex_Graph_Field_Kind : uint8_t {
+  EX_GRAPH_FIELD_TITLE,   // a text (its initial text is also the decoded default)
+  EX_GRAPH_FIELD_REAL,    // a double
+  EX_GRAPH_FIELD_FLAG,    // a byte, archived as a boolean
+  EX_GRAPH_FIELD_COUNT,   // an unsigned, archived as an int, fetched as an integer
+  EX_GRAPH_FIELD_CHOICE,  // the same, fetched by its number truncated
+};
+
+template <class Owner>
+struct Ex_Graph_Field {
+  Ex_Graph_Field_Kind kind;
+  const char *archive_key;
+  const char *fetch_key;
+  double initial = 0;
+  const char *initial_text = nullptr;
+  double Owner::*real = nullptr;
+  uint8_t Owner::*flag = nullptr;
+  uint32_t Owner::*count = nullptr;
+  KOF_String *Owner::*text = nullptr;
+};
+
+template <class Owner>
+constexpr Ex_Graph_Field<Owner> ex_graph_title(const char *archive_key, const char *fetch_key, KOF_String *Owner::*field,
+                                               const char *initial) {
+  Ex_Graph_Field<Owner> entry{EX_GRAPH_FIELD_TITLE, archive_key, fetch_key};
+  entry.initial_text = initial;
+  entry.text = field;
+  return entry;
+}
+template <class Owner>
+constexpr Ex_Graph_Field<Owner> ex_graph_real(const char *archive_key, const char *fetch_key, double Owner::*field,
+                                              double initial) {
+  Ex_Graph_Field<Owner> entry{EX_GRAPH_FIELD_REAL, archive_key, fetch_key, initial};
+  entry.real = field;
+  return entry;
+}
+template <class Owner>
+constexpr Ex_Graph_Field<Owner> ex_graph_flag(const char *archive_key, const char *fetch_key, uint8_t Owner::*field,
+                                              uint8_t initial) {
+  Ex_Graph_Field<Owner> entry{EX_GRAPH_FIELD_FLAG, archive_key, fetch_key, double(initial)};
+  entry.flag = field;
+  return entry;
+}
+template <class Owner>
+constexpr Ex_Graph_Field<Owner> ex_graph_count(const char *archive_key, const char *fetch_key, uint32_t Owner::*field,
+                                               Ex_Graph_Field_Kind kind = EX_GRAPH_FIELD_COUNT) {
+  Ex_Graph_Field<Owner> entry{kind, archive_key, fetch_key};
+  entry.count = field;
+  return entry;
+}
+
+template <class Owner, size_t N>
+void ex_graph_init_fields(Owner *owner, const Ex_Graph_Field<Owner> (&fields)[N]) {
+  for (const Ex_Graph_Field<Owner> &field : fields) {
+    switch (field.kind) {
+      case EX_GRAPH_FIELD_TITLE: ex_graph_set_text(&(owner->*field.text), field.initial_text); break;
+      case EX_GRAPH_FIELD_REAL: owner->*field.real = field.initial; break;
+      case EX_GRAPH_FIELD_FLAG: owner->*field.flag = uint8_t(field.initial); break;
+      case EX_GRAPH_FIELD_COUNT:
+      case EX_GRAPH_FIELD_CHOICE: owner->*field.count = uint32_t(field.initial); break;
+    }
+  }
+}
+
+template <class Owner, size_t N>
+void ex_graph_encode_fields(Owner *owner, KOF_Keyed_Coder *coder, const Ex_Graph_Field<Owner> (&fields)[N]) {
+  for (const Ex_Graph_Field<Owner> &field : fields) {
+    KOF_String *key = EX_data_key(field.archive_key);
+    switch (field.kind) {
+      case EX_GRAPH_FIELD_TITLE:
+        if (KOF_String *text = owner->*field.text) coder->KOF_encode_string_for_key(text, key);
+        break;
+      case EX_GRAPH_FIELD_REAL: coder->KOF_encode_double_for_key_default(owner->*field.real, key, 0); break;
+      case EX_GRAPH_FIELD_FLAG: coder->KOF_encode_bool_for_key_default(owner->*field.flag, key, 0); break;
+      case EX_GRAPH_FIELD_COUNT:
+      case EX_GRAPH_FIELD_CHOICE: coder->KOF_encode_int_for_key_default(int32_t(owner->*field.count), key, 0); break;
+    }
+  }
+}
+
+template <class Owner, size_t N>
+void ex_graph_decode_fields(Owner *owner, KOF_Keyed_Coder *coder, const Ex_Graph_Field<Owner> (&fields)[N]) {
+  uint32_t status = 0;
+  for (const Ex_Graph_Field<Owner> &field : fields) {
+    KOF_String *key = EX_data_key(field.archive_key);
+    switch (field.kind) {
+      case EX_GRAPH_FIELD_TITLE:
+        ex_graph_set_text(&(owner->*field.text), field.initial_text);
+        coder->KOF_decode_string_for_key_status(owner->*field.text, key, &status);
+        break;
+      case EX_GRAPH_FIELD_REAL: owner->*field.real = coder->KOF_decode_double_for_key_status(0, key, &status); break;
+      case EX_GRAPH_FIELD_FLAG: owner->*field.flag = coder->KOF_decode_bool_for_key_status(0, key, &status); break;
+      case EX_GRAPH_FIELD_COUNT:
+      case EX_GRAPH_FIELD_CHOICE:
+        owner->*field.count = uint32_t(coder->KOF_decode_int_for_key_status(0, key, &status));
+        break;
+    }
+  }
+}
+
+template <class Owner, size_t N>
+void ex_graph_fetch_fields(Owner *owner, EX_Fetch_Dictionary *dictionary, const Ex_Graph_Field<Owner> (&fields)[N]) {
+  for (const Ex_Graph_Field<Owner> &field : fields) {
+    if (!field.fetch_key) continue;
+    switch (field.kind) {
+      case EX_GRAPH_FIELD_TITLE: ex_graph_fetch_text_into(dictionary, field.fetch_key, owner->*field.text); break;
+      case EX_GRAPH_FIELD_REAL: ex_graph_fetch_double(dictionary, field.fetch_key, &(owner->*field.real)); break;
+      case EX_GRAPH_FIELD_FLAG: ex_graph_fetch_flag(dictionary, field.fetch_key, &(owner->*field.flag)); break;
+      case EX_GRAPH_FIELD_COUNT: ex_graph_fetch_integer(dictionary, field.fetch_key, &(owner->*field.count)); break;
+      case EX_GRAPH_FIELD_CHOICE: ex_graph_fetch_truncated(dictionary, field.fetch_key, &(owner->*field.count)); break;
+    }
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -375,6 +496,34 @@ ZQ_DEFINE_CLASS(EX_Graph_Preferences, EX_Preferences, {}, {})
 // ---------------------------------------------------------------------------
 // EX_2D_Graph_Preferences
 
+namespace {
+
+// The two-dimensional settings: titles, limits, grids and bubble labels.
+using Ex_2D_Field = Ex_Graph_Field<EX_2D_Graph_Preferences>;
+using Ex_2D = EX_2D_Graph_Preferences;
+const Ex_2D_Field k_ex_2d_fields[] = {
+    ex_graph_title("EX_x_title", "x_title", &Ex_2D::ex_x_title, "X Direction"),
+    ex_graph_title("EX_y_title", "y_title", &Ex_2D::ex_y_title, "Y Direction"),
+    ex_graph_real("EX_x_minimum", "x_minimum", &Ex_2D::ex_x_minimum, 0),
+    ex_graph_real("EX_y_minimum", "y_minimum", &Ex_2D::ex_y_minimum, 0),
+    ex_graph_real("EX_x_maximum", "x_maximum", &Ex_2D::ex_x_maximum, 10),
+    ex_graph_real("EX_y_maximum", "y_maximum", &Ex_2D::ex_y_maximum, 10),
+    ex_graph_flag("EX_does_use_x_minimum", "does_use_x_minimum", &Ex_2D::ex_does_use_x_minimum, 0),
+    ex_graph_flag("EX_does_use_y_minimum", "does_use_y_minimum", &Ex_2D::ex_does_use_y_minimum, 0),
+    ex_graph_flag("EX_does_use_x_maximum", "does_use_x_maximum", &Ex_2D::ex_does_use_x_maximum, 0),
+    ex_graph_flag("EX_does_use_y_maximum", "does_use_y_maximum", &Ex_2D::ex_does_use_y_maximum, 0),
+    ex_graph_count("EX_grid_x_length", "grid_x_length", &Ex_2D::ex_grid_x_length),
+    ex_graph_real("EX_grid_x_minimum", "grid_x_minimum", &Ex_2D::ex_grid_x_minimum, 0),
+    ex_graph_real("EX_grid_x_maximum", "grid_x_maximum", &Ex_2D::ex_grid_x_maximum, 10),
+    ex_graph_count("EX_grid_y_length", "grid_y_length", &Ex_2D::ex_grid_y_length),
+    ex_graph_real("EX_grid_y_minimum", "grid_y_minimum", &Ex_2D::ex_grid_y_minimum, 0),
+    ex_graph_real("EX_grid_y_maximum", "grid_y_maximum", &Ex_2D::ex_grid_y_maximum, 10),
+    ex_graph_count("EX_bubble_label_type", "bubble_label_type", &Ex_2D::ex_bubble_label_type, EX_GRAPH_FIELD_CHOICE),
+    ex_graph_real("EX_bubble_scale_factor", "bubble_scale_factor", &Ex_2D::ex_bubble_scale_factor, 5.0),
+};
+
+}  // namespace
+
 EX_2D_Graph_Preferences::~EX_2D_Graph_Preferences() {
   ZQ_RELEASE(ex_x_title);
   ZQ_RELEASE(ex_y_title);
@@ -382,24 +531,7 @@ EX_2D_Graph_Preferences::~EX_2D_Graph_Preferences() {
 
 EX_2D_Graph_Preferences *EX_2D_Graph_Preferences::KOF_init() {
   EX_Graph_Preferences::KOF_init();
-  ex_graph_set_text(&ex_x_title, "X Direction");
-  ex_graph_set_text(&ex_y_title, "Y Direction");
-  ex_x_minimum = 0;
-  ex_y_minimum = 0;
-  ex_x_maximum = 10;
-  ex_y_maximum = 10;
-  ex_does_use_x_minimum = 0;
-  ex_does_use_y_minimum = 0;
-  ex_does_use_x_maximum = 0;
-  ex_does_use_y_maximum = 0;
-  ex_grid_x_length = 0;
-  ex_grid_x_minimum = 0;
-  ex_grid_x_maximum = 10;
-  ex_grid_y_length = 0;
-  ex_grid_y_minimum = 0;
-  ex_grid_y_maximum = 10;
-  ex_bubble_label_type = 0;
-  ex_bubble_scale_factor = 5.0;
+  ex_graph_init_fields(this, k_ex_2d_fields);
   ex_graph_set_text(&ex_chart_type, "line");
   ex_graph_set_text(&ex_chart_subtype, "linear");
   return this;
@@ -430,71 +562,17 @@ void EX_2D_Graph_Preferences::ex_apply_unit_limits() {
 
 void EX_2D_Graph_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Graph_Preferences::KOF_encode_with_coder(coder);
-  if (ex_x_title) coder->KOF_encode_string_for_key(ex_x_title, EX_data_key("EX_x_title"));
-  if (ex_y_title) coder->KOF_encode_string_for_key(ex_y_title, EX_data_key("EX_y_title"));
-  coder->KOF_encode_double_for_key_default(ex_x_minimum, EX_data_key("EX_x_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_y_minimum, EX_data_key("EX_y_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_x_maximum, EX_data_key("EX_x_maximum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_y_maximum, EX_data_key("EX_y_maximum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_x_minimum, EX_data_key("EX_does_use_x_minimum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_y_minimum, EX_data_key("EX_does_use_y_minimum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_x_maximum, EX_data_key("EX_does_use_x_maximum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_y_maximum, EX_data_key("EX_does_use_y_maximum"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_grid_x_length), EX_data_key("EX_grid_x_length"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_x_minimum, EX_data_key("EX_grid_x_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_x_maximum, EX_data_key("EX_grid_x_maximum"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_grid_y_length), EX_data_key("EX_grid_y_length"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_y_minimum, EX_data_key("EX_grid_y_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_y_maximum, EX_data_key("EX_grid_y_maximum"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_bubble_label_type), EX_data_key("EX_bubble_label_type"), 0);
-  coder->KOF_encode_double_for_key_default(ex_bubble_scale_factor, EX_data_key("EX_bubble_scale_factor"), 0);
+  ex_graph_encode_fields(this, coder, k_ex_2d_fields);
 }
 
 void EX_2D_Graph_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_Graph_Preferences::KOF_decode_values_from_coder(coder);
-  uint32_t status = 0;
-  ex_graph_set_text(&ex_x_title, "X Direction");
-  coder->KOF_decode_string_for_key_status(ex_x_title, EX_data_key("EX_x_title"), &status);
-  ex_graph_set_text(&ex_y_title, "Y Direction");
-  coder->KOF_decode_string_for_key_status(ex_y_title, EX_data_key("EX_y_title"), &status);
-  ex_x_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_x_minimum"), &status);
-  ex_y_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_y_minimum"), &status);
-  ex_x_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_x_maximum"), &status);
-  ex_y_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_y_maximum"), &status);
-  ex_does_use_x_minimum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_x_minimum"), &status);
-  ex_does_use_y_minimum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_y_minimum"), &status);
-  ex_does_use_x_maximum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_x_maximum"), &status);
-  ex_does_use_y_maximum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_y_maximum"), &status);
-  ex_grid_x_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_grid_x_length"), &status));
-  ex_grid_x_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_x_minimum"), &status);
-  ex_grid_x_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_x_maximum"), &status);
-  ex_grid_y_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_grid_y_length"), &status));
-  ex_grid_y_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_y_minimum"), &status);
-  ex_grid_y_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_y_maximum"), &status);
-  ex_bubble_label_type = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_bubble_label_type"), &status));
-  ex_bubble_scale_factor = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_bubble_scale_factor"), &status);
+  ex_graph_decode_fields(this, coder, k_ex_2d_fields);
 }
 
 void EX_2D_Graph_Preferences::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) {
   EX_Graph_Preferences::EX_update_from_fetch_dictionary(dictionary);
-  ex_graph_fetch_text_into(dictionary, "x_title", ex_x_title);
-  ex_graph_fetch_text_into(dictionary, "y_title", ex_y_title);
-  ex_graph_fetch_double(dictionary, "x_minimum", &ex_x_minimum);
-  ex_graph_fetch_double(dictionary, "y_minimum", &ex_y_minimum);
-  ex_graph_fetch_double(dictionary, "x_maximum", &ex_x_maximum);
-  ex_graph_fetch_double(dictionary, "y_maximum", &ex_y_maximum);
-  ex_graph_fetch_flag(dictionary, "does_use_x_minimum", &ex_does_use_x_minimum);
-  ex_graph_fetch_flag(dictionary, "does_use_y_minimum", &ex_does_use_y_minimum);
-  ex_graph_fetch_flag(dictionary, "does_use_x_maximum", &ex_does_use_x_maximum);
-  ex_graph_fetch_flag(dictionary, "does_use_y_maximum", &ex_does_use_y_maximum);
-  ex_graph_fetch_integer(dictionary, "grid_x_length", &ex_grid_x_length);
-  ex_graph_fetch_double(dictionary, "grid_x_minimum", &ex_grid_x_minimum);
-  ex_graph_fetch_double(dictionary, "grid_x_maximum", &ex_grid_x_maximum);
-  ex_graph_fetch_integer(dictionary, "grid_y_length", &ex_grid_y_length);
-  ex_graph_fetch_double(dictionary, "grid_y_minimum", &ex_grid_y_minimum);
-  ex_graph_fetch_double(dictionary, "grid_y_maximum", &ex_grid_y_maximum);
-  ex_graph_fetch_truncated(dictionary, "bubble_label_type", &ex_bubble_label_type);
-  ex_graph_fetch_double(dictionary, "bubble_scale_factor", &ex_bubble_scale_factor);
+  ex_graph_fetch_fields(this, dictionary, k_ex_2d_fields);
 }
 
 uint8_t EX_2D_Graph_Preferences::EX_should_sort_x_values() {
@@ -543,10 +621,28 @@ ZQ_DEFINE_CLASS(EX_2D_Graph_Preferences, EX_Graph_Preferences, {}, {})
 // ---------------------------------------------------------------------------
 // Bar and histogram preferences
 
+namespace {
+
+using Ex_Bar = EX_Bar_Graph_Preferences;
+const Ex_Graph_Field<Ex_Bar> k_ex_bar_fields[] = {
+    ex_graph_real("EX_bar_half_width", "bar_half_width", &Ex_Bar::ex_bar_half_width, 0.25),
+    ex_graph_flag("EX_does_stack_bars", "does_stack_bars", &Ex_Bar::ex_does_stack_bars, 0),
+};
+
+using Ex_Histograms = EX_Histograms_Graph_Preferences;
+const Ex_Graph_Field<Ex_Histograms> k_ex_histograms_fields[] = {
+    ex_graph_flag("EX_update_bin_parameters_from_data", nullptr, &Ex_Histograms::ex_update_bin_parameters_from_data,
+                  1),
+    ex_graph_real("EX_bin_minimum", nullptr, &Ex_Histograms::ex_bin_minimum, 0),
+    ex_graph_real("EX_bin_maximum", nullptr, &Ex_Histograms::ex_bin_maximum, 1.0),
+    ex_graph_real("EX_bin_width", nullptr, &Ex_Histograms::ex_bin_width, 1.0),
+};
+
+}  // namespace
+
 EX_Bar_Graph_Preferences *EX_Bar_Graph_Preferences::KOF_init() {
   EX_2D_Graph_Preferences::KOF_init();
-  ex_bar_half_width = 0.25;
-  ex_does_stack_bars = 0;
+  ex_graph_init_fields(this, k_ex_bar_fields);
   ex_apply_task_defaults("bar", "linear", nullptr, nullptr, nullptr);
   return this;
 }
@@ -559,21 +655,17 @@ EX_Bar_Graph_Preferences *EX_Bar_Graph_Preferences::EX_init_with_file_name(KOF_S
 
 void EX_Bar_Graph_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_2D_Graph_Preferences::KOF_encode_with_coder(coder);
-  coder->KOF_encode_double_for_key_default(ex_bar_half_width, EX_data_key("EX_bar_half_width"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_stack_bars, EX_data_key("EX_does_stack_bars"), 0);
+  ex_graph_encode_fields(this, coder, k_ex_bar_fields);
 }
 
 void EX_Bar_Graph_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_2D_Graph_Preferences::KOF_decode_values_from_coder(coder);
-  uint32_t status = 0;
-  ex_bar_half_width = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_bar_half_width"), &status);
-  ex_does_stack_bars = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_stack_bars"), &status);
+  ex_graph_decode_fields(this, coder, k_ex_bar_fields);
 }
 
 void EX_Bar_Graph_Preferences::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) {
   EX_2D_Graph_Preferences::EX_update_from_fetch_dictionary(dictionary);
-  ex_graph_fetch_double(dictionary, "bar_half_width", &ex_bar_half_width);
-  ex_graph_fetch_flag(dictionary, "does_stack_bars", &ex_does_stack_bars);
+  ex_graph_fetch_fields(this, dictionary, k_ex_bar_fields);
 }
 
 double EX_Bar_Graph_Preferences::EX_bar_half_width() { return ex_bar_half_width; }
@@ -585,10 +677,7 @@ ZQ_DEFINE_CLASS(EX_Bar_Graph_Preferences, EX_2D_Graph_Preferences, {}, {})
 
 EX_Histograms_Graph_Preferences *EX_Histograms_Graph_Preferences::KOF_init() {
   EX_2D_Graph_Preferences::KOF_init();
-  ex_update_bin_parameters_from_data = 1;
-  ex_bin_minimum = 0;
-  ex_bin_maximum = 1.0;
-  ex_bin_width = 1.0;
+  ex_graph_init_fields(this, k_ex_histograms_fields);
   ex_apply_task_defaults(nullptr, nullptr, nullptr, "Quantity", "Count");
   return this;
 }
@@ -601,19 +690,12 @@ EX_Histograms_Graph_Preferences *EX_Histograms_Graph_Preferences::EX_init_with_f
 
 void EX_Histograms_Graph_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_2D_Graph_Preferences::KOF_encode_with_coder(coder);
-  coder->KOF_encode_bool_for_key_default(ex_update_bin_parameters_from_data, EX_data_key("EX_update_bin_parameters_from_data"), 0);
-  coder->KOF_encode_double_for_key_default(ex_bin_minimum, EX_data_key("EX_bin_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_bin_maximum, EX_data_key("EX_bin_maximum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_bin_width, EX_data_key("EX_bin_width"), 0);
+  ex_graph_encode_fields(this, coder, k_ex_histograms_fields);
 }
 
 void EX_Histograms_Graph_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_2D_Graph_Preferences::KOF_decode_values_from_coder(coder);
-  uint32_t status = 0;
-  ex_update_bin_parameters_from_data = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_update_bin_parameters_from_data"), &status);
-  ex_bin_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_bin_minimum"), &status);
-  ex_bin_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_bin_maximum"), &status);
-  ex_bin_width = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_bin_width"), &status);
+  ex_graph_decode_fields(this, coder, k_ex_histograms_fields);
 }
 
 uint8_t EX_Histograms_Graph_Preferences::EX_update_bin_parameters_from_data() { return ex_update_bin_parameters_from_data; }
@@ -689,6 +771,47 @@ ZQ_DEFINE_CLASS(EX_Map_Graph_Preferences, EX_2D_Graph_Preferences, {}, {})
 // ---------------------------------------------------------------------------
 // EX_3D_Graph_Preferences
 
+namespace {
+
+// The three-dimensional settings: titles, limits, observer angles (fetched
+// by their own rule) and grids.
+using Ex_3D = EX_3D_Graph_Preferences;
+const Ex_Graph_Field<Ex_3D> k_ex_3d_fields[] = {
+    ex_graph_title("EX_x_title", "x_title", &Ex_3D::ex_x_title, "X Direction"),
+    ex_graph_title("EX_y_title", "y_title", &Ex_3D::ex_y_title, "Y Direction"),
+    ex_graph_title("EX_z_title", "z_title", &Ex_3D::ex_z_title, "Z Direction"),
+    ex_graph_real("EX_x_minimum", "x_minimum", &Ex_3D::ex_x_minimum, 0),
+    ex_graph_real("EX_y_minimum", "y_minimum", &Ex_3D::ex_y_minimum, 0),
+    ex_graph_real("EX_z_minimum", "z_minimum", &Ex_3D::ex_z_minimum, 0),
+    ex_graph_real("EX_x_maximum", "x_maximum", &Ex_3D::ex_x_maximum, 10),
+    ex_graph_real("EX_y_maximum", "y_maximum", &Ex_3D::ex_y_maximum, 10),
+    ex_graph_real("EX_z_maximum", "z_maximum", &Ex_3D::ex_z_maximum, 10),
+    ex_graph_flag("EX_does_use_x_minimum", "does_use_x_minimum", &Ex_3D::ex_does_use_x_minimum, 0),
+    ex_graph_flag("EX_does_use_y_minimum", "does_use_y_minimum", &Ex_3D::ex_does_use_y_minimum, 0),
+    ex_graph_flag("EX_does_use_z_minimum", "does_use_z_minimum", &Ex_3D::ex_does_use_z_minimum, 0),
+    ex_graph_flag("EX_does_use_x_maximum", "does_use_x_maximum", &Ex_3D::ex_does_use_x_maximum, 0),
+    ex_graph_flag("EX_does_use_y_maximum", "does_use_y_maximum", &Ex_3D::ex_does_use_y_maximum, 0),
+    ex_graph_flag("EX_does_use_z_maximum", "does_use_z_maximum", &Ex_3D::ex_does_use_z_maximum, 0),
+    ex_graph_real("EX_yaw_angle", nullptr, &Ex_3D::ex_yaw_angle, EX_GRAPH_DEFAULT_YAW),
+    ex_graph_real("EX_pitch_angle", nullptr, &Ex_3D::ex_pitch_angle, EX_GRAPH_DEFAULT_PITCH),
+    ex_graph_count("EX_grid_x_length", "grid_x_length", &Ex_3D::ex_grid_x_length),
+    ex_graph_real("EX_grid_x_minimum", "grid_x_minimum", &Ex_3D::ex_grid_x_minimum, 0),
+    ex_graph_real("EX_grid_x_maximum", "grid_x_maximum", &Ex_3D::ex_grid_x_maximum, 10),
+    ex_graph_count("EX_grid_y_length", "grid_y_length", &Ex_3D::ex_grid_y_length),
+    ex_graph_real("EX_grid_y_minimum", "grid_y_minimum", &Ex_3D::ex_grid_y_minimum, 0),
+    ex_graph_real("EX_grid_y_maximum", "grid_y_maximum", &Ex_3D::ex_grid_y_maximum, 10),
+    ex_graph_count("EX_grid_z_length", "grid_z_length", &Ex_3D::ex_grid_z_length),
+    ex_graph_real("EX_grid_z_minimum", "grid_z_minimum", &Ex_3D::ex_grid_z_minimum, 0),
+    ex_graph_real("EX_grid_z_maximum", "grid_z_maximum", &Ex_3D::ex_grid_z_maximum, 10),
+};
+
+using Ex_Density = EX_Density_Graph_Preferences;
+const Ex_Graph_Field<Ex_Density> k_ex_density_fields[] = {
+    ex_graph_real("EX_slice_ratio", nullptr, &Ex_Density::ex_slice_ratio, 0),
+};
+
+}  // namespace
+
 EX_3D_Graph_Preferences::~EX_3D_Graph_Preferences() {
   ZQ_RELEASE(ex_x_title);
   ZQ_RELEASE(ex_y_title);
@@ -697,32 +820,7 @@ EX_3D_Graph_Preferences::~EX_3D_Graph_Preferences() {
 
 EX_3D_Graph_Preferences *EX_3D_Graph_Preferences::KOF_init() {
   EX_Graph_Preferences::KOF_init();
-  ex_graph_set_text(&ex_x_title, "X Direction");
-  ex_graph_set_text(&ex_y_title, "Y Direction");
-  ex_graph_set_text(&ex_z_title, "Z Direction");
-  ex_x_minimum = 0;
-  ex_y_minimum = 0;
-  ex_z_minimum = 0;
-  ex_x_maximum = 10;
-  ex_y_maximum = 10;
-  ex_z_maximum = 10;
-  ex_does_use_x_minimum = 0;
-  ex_does_use_y_minimum = 0;
-  ex_does_use_z_minimum = 0;
-  ex_does_use_x_maximum = 0;
-  ex_does_use_y_maximum = 0;
-  ex_does_use_z_maximum = 0;
-  ex_yaw_angle = EX_GRAPH_DEFAULT_YAW;
-  ex_pitch_angle = EX_GRAPH_DEFAULT_PITCH;
-  ex_grid_x_length = 0;
-  ex_grid_x_minimum = 0;
-  ex_grid_x_maximum = 10;
-  ex_grid_y_length = 0;
-  ex_grid_y_minimum = 0;
-  ex_grid_y_maximum = 10;
-  ex_grid_z_length = 0;
-  ex_grid_z_minimum = 0;
-  ex_grid_z_maximum = 10;
+  ex_graph_init_fields(this, k_ex_3d_fields);
   ex_graph_set_text(&ex_chart_type, "perspective scatter");
   ex_graph_set_text(&ex_chart_subtype, "linear");
   return this;
@@ -736,94 +834,17 @@ EX_3D_Graph_Preferences *EX_3D_Graph_Preferences::EX_init_with_file_name(KOF_Str
 
 void EX_3D_Graph_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_Graph_Preferences::KOF_encode_with_coder(coder);
-  if (ex_x_title) coder->KOF_encode_string_for_key(ex_x_title, EX_data_key("EX_x_title"));
-  if (ex_y_title) coder->KOF_encode_string_for_key(ex_y_title, EX_data_key("EX_y_title"));
-  if (ex_z_title) coder->KOF_encode_string_for_key(ex_z_title, EX_data_key("EX_z_title"));
-  coder->KOF_encode_double_for_key_default(ex_x_minimum, EX_data_key("EX_x_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_y_minimum, EX_data_key("EX_y_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_z_minimum, EX_data_key("EX_z_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_x_maximum, EX_data_key("EX_x_maximum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_y_maximum, EX_data_key("EX_y_maximum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_z_maximum, EX_data_key("EX_z_maximum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_x_minimum, EX_data_key("EX_does_use_x_minimum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_y_minimum, EX_data_key("EX_does_use_y_minimum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_z_minimum, EX_data_key("EX_does_use_z_minimum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_x_maximum, EX_data_key("EX_does_use_x_maximum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_y_maximum, EX_data_key("EX_does_use_y_maximum"), 0);
-  coder->KOF_encode_bool_for_key_default(ex_does_use_z_maximum, EX_data_key("EX_does_use_z_maximum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_yaw_angle, EX_data_key("EX_yaw_angle"), 0);
-  coder->KOF_encode_double_for_key_default(ex_pitch_angle, EX_data_key("EX_pitch_angle"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_grid_x_length), EX_data_key("EX_grid_x_length"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_x_minimum, EX_data_key("EX_grid_x_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_x_maximum, EX_data_key("EX_grid_x_maximum"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_grid_y_length), EX_data_key("EX_grid_y_length"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_y_minimum, EX_data_key("EX_grid_y_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_y_maximum, EX_data_key("EX_grid_y_maximum"), 0);
-  coder->KOF_encode_int_for_key_default(int32_t(ex_grid_z_length), EX_data_key("EX_grid_z_length"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_z_minimum, EX_data_key("EX_grid_z_minimum"), 0);
-  coder->KOF_encode_double_for_key_default(ex_grid_z_maximum, EX_data_key("EX_grid_z_maximum"), 0);
+  ex_graph_encode_fields(this, coder, k_ex_3d_fields);
 }
 
 void EX_3D_Graph_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_Graph_Preferences::KOF_decode_values_from_coder(coder);
-  uint32_t status = 0;
-  ex_graph_set_text(&ex_x_title, "X Direction");
-  coder->KOF_decode_string_for_key_status(ex_x_title, EX_data_key("EX_x_title"), &status);
-  ex_graph_set_text(&ex_y_title, "Y Direction");
-  coder->KOF_decode_string_for_key_status(ex_y_title, EX_data_key("EX_y_title"), &status);
-  ex_graph_set_text(&ex_z_title, "Z Direction");
-  coder->KOF_decode_string_for_key_status(ex_z_title, EX_data_key("EX_z_title"), &status);
-  ex_x_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_x_minimum"), &status);
-  ex_y_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_y_minimum"), &status);
-  ex_z_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_z_minimum"), &status);
-  ex_x_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_x_maximum"), &status);
-  ex_y_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_y_maximum"), &status);
-  ex_z_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_z_maximum"), &status);
-  ex_does_use_x_minimum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_x_minimum"), &status);
-  ex_does_use_y_minimum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_y_minimum"), &status);
-  ex_does_use_z_minimum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_z_minimum"), &status);
-  ex_does_use_x_maximum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_x_maximum"), &status);
-  ex_does_use_y_maximum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_y_maximum"), &status);
-  ex_does_use_z_maximum = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_z_maximum"), &status);
-  ex_yaw_angle = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_yaw_angle"), &status);
-  ex_pitch_angle = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_pitch_angle"), &status);
-  ex_grid_x_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_grid_x_length"), &status));
-  ex_grid_x_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_x_minimum"), &status);
-  ex_grid_x_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_x_maximum"), &status);
-  ex_grid_y_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_grid_y_length"), &status));
-  ex_grid_y_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_y_minimum"), &status);
-  ex_grid_y_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_y_maximum"), &status);
-  ex_grid_z_length = uint32_t(coder->KOF_decode_int_for_key_status(0, EX_data_key("EX_grid_z_length"), &status));
-  ex_grid_z_minimum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_z_minimum"), &status);
-  ex_grid_z_maximum = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_grid_z_maximum"), &status);
+  ex_graph_decode_fields(this, coder, k_ex_3d_fields);
 }
 
 void EX_3D_Graph_Preferences::EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) {
   EX_Graph_Preferences::EX_update_from_fetch_dictionary(dictionary);
-  ex_graph_fetch_text_into(dictionary, "x_title", ex_x_title);
-  ex_graph_fetch_text_into(dictionary, "y_title", ex_y_title);
-  ex_graph_fetch_text_into(dictionary, "z_title", ex_z_title);
-  ex_graph_fetch_double(dictionary, "x_minimum", &ex_x_minimum);
-  ex_graph_fetch_double(dictionary, "y_minimum", &ex_y_minimum);
-  ex_graph_fetch_double(dictionary, "z_minimum", &ex_z_minimum);
-  ex_graph_fetch_double(dictionary, "x_maximum", &ex_x_maximum);
-  ex_graph_fetch_double(dictionary, "y_maximum", &ex_y_maximum);
-  ex_graph_fetch_double(dictionary, "z_maximum", &ex_z_maximum);
-  ex_graph_fetch_flag(dictionary, "does_use_x_minimum", &ex_does_use_x_minimum);
-  ex_graph_fetch_flag(dictionary, "does_use_y_minimum", &ex_does_use_y_minimum);
-  ex_graph_fetch_flag(dictionary, "does_use_z_minimum", &ex_does_use_z_minimum);
-  ex_graph_fetch_flag(dictionary, "does_use_x_maximum", &ex_does_use_x_maximum);
-  ex_graph_fetch_flag(dictionary, "does_use_y_maximum", &ex_does_use_y_maximum);
-  ex_graph_fetch_flag(dictionary, "does_use_z_maximum", &ex_does_use_z_maximum);
-  ex_graph_fetch_integer(dictionary, "grid_x_length", &ex_grid_x_length);
-  ex_graph_fetch_double(dictionary, "grid_x_minimum", &ex_grid_x_minimum);
-  ex_graph_fetch_double(dictionary, "grid_x_maximum", &ex_grid_x_maximum);
-  ex_graph_fetch_integer(dictionary, "grid_y_length", &ex_grid_y_length);
-  ex_graph_fetch_double(dictionary, "grid_y_minimum", &ex_grid_y_minimum);
-  ex_graph_fetch_double(dictionary, "grid_y_maximum", &ex_grid_y_maximum);
-  ex_graph_fetch_integer(dictionary, "grid_z_length", &ex_grid_z_length);
-  ex_graph_fetch_double(dictionary, "grid_z_minimum", &ex_grid_z_minimum);
-  ex_graph_fetch_double(dictionary, "grid_z_maximum", &ex_grid_z_maximum);
+  ex_graph_fetch_fields(this, dictionary, k_ex_3d_fields);
   const ZQP_Plist_Value *angles = ex_graph_fetch_value(dictionary, "observer_angles");
   if (angles && angles->kind == ZQP_PLIST_STRING) {
     // As "%lg %lg %lg" reads: numbers in order, stopping at the first item
@@ -901,7 +922,7 @@ ZQ_DEFINE_CLASS(EX_3D_Graph_Preferences, EX_Graph_Preferences, {}, {})
 
 EX_Density_Graph_Preferences *EX_Density_Graph_Preferences::KOF_init() {
   EX_3D_Graph_Preferences::KOF_init();
-  ex_slice_ratio = 0;
+  ex_graph_init_fields(this, k_ex_density_fields);
   ex_graph_set_text(&ex_chart_type, "perspective volume");
   return this;
 }
@@ -914,13 +935,12 @@ EX_Density_Graph_Preferences *EX_Density_Graph_Preferences::EX_init_with_file_na
 
 void EX_Density_Graph_Preferences::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   EX_3D_Graph_Preferences::KOF_encode_with_coder(coder);
-  coder->KOF_encode_double_for_key_default(ex_slice_ratio, EX_data_key("EX_slice_ratio"), 0);
+  ex_graph_encode_fields(this, coder, k_ex_density_fields);
 }
 
 void EX_Density_Graph_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   EX_3D_Graph_Preferences::KOF_decode_values_from_coder(coder);
-  uint32_t status = 0;
-  ex_slice_ratio = coder->KOF_decode_double_for_key_status(0, EX_data_key("EX_slice_ratio"), &status);
+  ex_graph_decode_fields(this, coder, k_ex_density_fields);
 }
 
 double EX_Density_Graph_Preferences::EX_slice_ratio() { return ex_slice_ratio; }

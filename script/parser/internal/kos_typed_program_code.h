@@ -1,0 +1,63 @@
+// The instruction set of the typed program (kos_typed_program.h): what its
+// builder (kos_typed_program.cpp) writes and its runner
+// (kos_typed_program_run.cpp) reads.
+#pragma once
+
+#include "script/parser/kos_comparison.h"
+
+#include <cstddef>
+#include <cstdint>
+
+enum KOS_Typed_Op : uint8_t {
+  OP_ADD_I,
+  OP_SUBTRACT_I,
+  OP_MULTIPLY_I,
+  OP_DIVIDE_I,
+  OP_REMAINDER_I,
+  OP_RELATION_I,  // + the relation (KOS_Relation): an int 0 or 1
+  OP_ADD_D = OP_RELATION_I + KOS_RELATION_COUNT,
+  OP_SUBTRACT_D,
+  OP_MULTIPLY_D,
+  OP_DIVIDE_D,
+  OP_RELATION_D,                     // + the relation
+  OP_BRANCH_I = OP_RELATION_D + KOS_RELATION_COUNT,   // + the relation: on to `target` unless it holds
+  OP_BRANCH_D = OP_BRANCH_I + KOS_RELATION_COUNT,    // + the relation
+  OP_WIDEN = OP_BRANCH_D + KOS_RELATION_COUNT,       // int to double
+  OP_MOVE_I,
+  OP_MOVE_D,
+  OP_JUMP,
+  OP_JUMP_IF_ZERO,  // an int
+  OP_JUMP_IF_NONZERO,  // an int
+  OP_SKIP,          // on to `target` (a branch of an if form: no step charged)
+  OP_MATH_1,        // a built-in math function of one double
+  OP_MATH_2,        // of two doubles
+  OP_CHARGE,        // a loop turn's step, charged before its condition as the general loop does
+  OP_RESULT_I,      // the value into the current register; the run ends
+  OP_RESULT_D,
+  OP_LOOP_DONE,     // the loop's last condition (int 0) into the register; the run ends
+  OP_NEGATE_I,      // "-" of an int: wraps as the general negation does
+  OP_NEGATE_D,
+  OP_NOT_I,         // "!" of an int: an int 0 or 1
+  OP_NOT_D,         // of a double: a double 0 or 1
+  OP_JUMP_IF_ZERO_D,     // a double equal to zero (a NaN is not)
+  OP_JUMP_IF_NONZERO_D,
+  OP_NOTE_I,        // an if form's program: the value the register would now hold
+  OP_NOTE_D,
+  OP_RESULT_LAST,   // the value noted last into the register; the run ends
+  OP_CALL_SCRIPT,   // a call of the script's own function (`function` the call node, `target` the codes)
+  OP_RETURN_I,      // a return statement's value (`function` the statement): back to the function's call
+  OP_RETURN_D,
+  OP_BODY_DONE,     // a function body's end without a return: the run ends
+  OP_COUNT
+};
+
+// A program that calls the script's own functions keeps at most this
+// many cells aside around a call (the call may run the same program again,
+// when the function recurses).
+inline constexpr size_t typed_program_call_cells = 8;
+
+// The codes of a script call's instruction: the argument count, each
+// argument's code and the result's, a byte each.
+constexpr uint32_t typed_program_call_codes(uint32_t count, uint8_t first, uint8_t second, uint8_t result) {
+  return count | uint32_t(first) << 8 | uint32_t(second) << 16 | uint32_t(result) << 24;
+}
