@@ -666,7 +666,7 @@ TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
 namespace layer_edit_test {
 
 // The commands the keys and the menu run, noting each call.
-class ZQT_Commands : public HK_Layer_Commands_Interface {
+class ZQT_Commands : public HK_Layer_Commands {
   ZQ_DECLARE_CLASS(ZQT_Commands)
  public:
   std::string calls;
@@ -682,7 +682,7 @@ class ZQT_Commands : public HK_Layer_Commands_Interface {
   uint8_t HK_cut_selection() override { return calls += "cut;", 0; }
   void HK_move_selection_by(KOT_Point offset) override { moved_by = offset; }
 };
-ZQ_DEFINE_CLASS(ZQT_Commands, HK_Layer_Commands_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Commands, HK_Layer_Commands, {}, {})
 
 // The magnifier tool: notes the owner it is given and the events.
 class ZQT_Magnifier : public ZQ_Root {
@@ -893,7 +893,7 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
 namespace layer_edit_test {
 
 // A drag session that notes what it was given.
-class ZQT_Drag_Source : public HK_Drag_Source_Interface {
+class ZQT_Drag_Source : public HK_Drag_Source {
   ZQ_DECLARE_CLASS(ZQT_Drag_Source)
  public:
   static inline ZQ_Root *dragged = nullptr;
@@ -903,7 +903,7 @@ class ZQT_Drag_Source : public HK_Drag_Source_Interface {
   void HK_set_page_layer(ZQ_Root *) override {}
   void HK_start_with_event(ZQ_Root *event) override { started_with = event; }
 };
-ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source, {}, {})
 
 }  // namespace layer_edit_test
 
