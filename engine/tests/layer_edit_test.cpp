@@ -3,6 +3,7 @@
 // qualifier, click and Shift selection, moving a selection with a locked
 // member, and the archive with its older label key and attachment report.
 #include <algorithm>
+#include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/canvas/hk_layer_commands.h"
