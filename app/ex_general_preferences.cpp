@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ex_app_seams.h"
+#include "app/ex_server_manager.h"
 #include "tasks/windows/ex_tasks_ui.h"
 #include "app/ex_folder_resolver.h"
 #include "foundation/collections/kof_string.h"
@@ -176,7 +176,7 @@ void EX_General_Preferences::EX_apply_general_preferences() {
 }
 
 void EX_General_Preferences::EX_apply_server_preference() {
-  EX_Server_Manager_Interface *manager = EX_Server_Manager_Interface::EX_shared();
+  EX_Server_Manager *manager = EX_Server_Manager::EX_shared();
   if (!manager) return;
   manager->set_EX_log_type(EX_server_log_type);
   manager->EX_update_for_server_type(EX_server_type);

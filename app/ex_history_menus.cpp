@@ -1,6 +1,7 @@
 #include "app/ex_history_menus.h"
 
 #include "app/ex_general_preferences.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_bytes_list.h"

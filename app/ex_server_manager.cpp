@@ -26,11 +26,12 @@
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
-ZQ_DEFINE_CLASS(EX_Server_Manager, EX_Server_Manager_Interface, {}, {})
+ZQ_DEFINE_CLASS(EX_Server_Manager, ZQ_Root, {}, {})
 
 namespace {
 
 std::atomic<ZQ_Class *> server_manager_class{nullptr};
+std::atomic<EX_Server_Manager *> server_manager_shared{nullptr};
 std::atomic<void (*)(const char *, uint32_t, int32_t)> server_manager_observer{nullptr};
 constexpr uint32_t SERVER_MANAGER_START_CODE = 1;
 constexpr const char *SERVER_MANAGER_NAME = "Zentrac Server";
@@ -60,10 +61,17 @@ uint32_t server_manager_depth_initializers_done() {
 
 }  // namespace
 
+EX_Server_Manager *EX_Server_Manager::EX_shared() { return server_manager_shared.load(); }
+
+void EX_Server_Manager::EX_set_shared(EX_Server_Manager *manager) {
+  if (manager) manager->KOF_retain();
+  if (EX_Server_Manager *old = server_manager_shared.exchange(manager)) old->KOF_release();
+}
+
 EX_Server_Manager *EX_Server_Manager::EX_shared_manager() {
   static EX_Server_Manager *shared = [] {
     auto *manager = (new EX_Server_Manager)->KOF_init();
-    EX_Server_Manager_Interface::EX_set_shared(manager);
+    EX_set_shared(manager);
     return manager;
   }();
   return shared;

@@ -4,7 +4,7 @@
 // server uses runs its start-up, in a fixed order.
 #pragma once
 
-#include "app/ex_app_seams.h"
+#include "foundation/core/zq_root.h"
 
 class NEV_Socket_Server;
 
@@ -21,7 +21,7 @@ enum EX_Server_Connection_Type : uint32_t {
   EX_SERVER_CONNECTION_IPV6 = 6,
 };
 
-class EX_Server_Manager : public EX_Server_Manager_Interface {
+class EX_Server_Manager : public ZQ_Root {
   ZQ_DECLARE_CLASS(EX_Server_Manager)
 
   uint32_t EX_server_log_type = EX_SERVER_LOG_QUIET;
@@ -32,14 +32,21 @@ class EX_Server_Manager : public EX_Server_Manager_Interface {
   // The one manager (made on first use, never released); it is also the
   // shared manager the general preferences apply to.
   static EX_Server_Manager *EX_shared_manager();
+  // The manager the general preferences apply to: nil until the one
+  // manager is made or another is set (tests set doubles).
+  static EX_Server_Manager *EX_shared();
+  // Takes the manager (retained) in place of the one before.
+  static void EX_set_shared(EX_Server_Manager *manager);
 
   EX_Server_Manager *KOF_init() override;
   // Starts the server unless one runs or the type is 0.
   virtual void EX_start();
   // Stops the running server, if any.
   virtual void EX_stop();
-  void EX_update_for_server_type(uint32_t type) override;
-  void set_EX_log_type(uint32_t type) override { set_EX_server_log_type(type); }
+  // Stops and restarts the server when the type changed (0: off).
+  virtual void EX_update_for_server_type(uint32_t type);
+  // The log level of the server (0, 1, 2).
+  virtual void set_EX_log_type(uint32_t type) { set_EX_server_log_type(type); }
   uint32_t get_EX_server_log_type() const { return EX_server_log_type; }
   void set_EX_server_log_type(uint32_t type) { EX_server_log_type = type; }
   uint32_t get_EX_server_type() const { return EX_server_type; }

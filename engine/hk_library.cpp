@@ -117,7 +117,6 @@
 #include "engine/render/hk_cg_text_attributes.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/hk_device_helper.h"
-#include "engine/render/hk_device_seams.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_linear_mapping.h"
@@ -229,7 +228,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Table_Column_Formula", HK_table_column_formula_class_setup),
     HK_START_CLASS("HK_Table_Formula"),
     HK_START_CLASS("HK_HTML_Text_Escaper", HK_html_text_escaper_class_setup, HK_markup_text_escaper_class_setup),
-    HK_START_CLASS("HK_Device_Helper", HK_device_helper_class_setup, HK_device_seams_class_setup),
+    HK_START_CLASS("HK_Device_Helper", HK_device_helper_class_setup),
     HK_START_CLASS("HK_Drawing_Context", HK_drawing_context_class_setup),
     HK_START_CLASS("HK_Coordinate_Value_Writer", HK_coordinate_value_writer_class_setup, HK_date_coordinate_value_writer_class_setup),
     HK_START_CLASS("HK_Date_Coordinate_Value_Writer", HK_coordinate_value_writer_class_setup, HK_date_coordinate_value_writer_class_setup),

@@ -3,7 +3,7 @@
 // the run root too): folder access managers answered from the panel queue,
 // the programming plug-in loader with a plug-in the test build makes, and
 // the general preferences with the document manager's archive.
-#include "app/ex_app_seams.h"
+#include "app/ex_server_manager.h"
 #include "app/ex_directory_access_manager.h"
 #include "app/ex_folder_resolver.h"
 #include "app/ex_general_preferences.h"
@@ -327,14 +327,14 @@ TEST_F(Plugins, APluginOthersCanWriteIsRefused) {
 // General preferences.
 
 // The server manager of the launch to come: records what it is sent.
-class ZQT_Server_Manager : public EX_Server_Manager_Interface {
+class ZQT_Server_Manager : public EX_Server_Manager {
   ZQ_DECLARE_CLASS(ZQT_Server_Manager)
  public:
   std::vector<std::string> sent;
   void set_EX_log_type(uint32_t type) override { sent.push_back("log " + std::to_string(type)); }
   void EX_update_for_server_type(uint32_t type) override { sent.push_back("type " + std::to_string(type)); }
 };
-ZQ_DEFINE_CLASS(ZQT_Server_Manager, EX_Server_Manager_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Server_Manager, EX_Server_Manager, {}, {})
 
 class Preferences : public App {
  protected:
@@ -351,7 +351,7 @@ class Preferences : public App {
     install_manager();
   }
   void TearDown() override {
-    EX_Server_Manager_Interface::EX_set_shared(nullptr);
+    EX_Server_Manager::EX_set_shared(nullptr);
     App::TearDown();
   }
   // The application's launch gives the facility its document manager.
@@ -467,7 +467,7 @@ TEST_F(Preferences, ASaverKilledAtAnyMomentLeavesAWholeArchive) {
 
 TEST_F(Preferences, ApplyingReachesTheSpeechFacadeAndTheServerManagerInOrder) {
   ZQ_Ref<ZQT_Server_Manager> server(static_cast<ZQT_Server_Manager *>((new ZQT_Server_Manager)->KOF_init()));
-  EX_Server_Manager_Interface::EX_set_shared(server.get());
+  EX_Server_Manager::EX_set_shared(server.get());
   ZQ_Ref<EX_General_Preferences> preferences((new EX_General_Preferences)->KOF_init());
   preferences->set_EX_server_type(2);
   preferences->set_EX_server_log_type(1);

@@ -3,7 +3,7 @@
 // Each session runs in a process of its own: the launch runs once per
 // process.
 #include "app/ex_app_menu_ui.h"
-#include "app/ex_app_seams.h"
+#include "app/ex_server_manager.h"
 #include "app/ex_general_preferences.h"
 #include "app/ex_history_menus.h"
 #include "app/ex_installation_data.h"
@@ -1124,21 +1124,21 @@ TEST(Support, TheSheetEndsAndTheObjectGoesAndWithoutAWindowTheRetryStops) {
 
 namespace menu_managers_test {
 
-class Menu_Test_Server_Manager : public EX_Server_Manager_Interface {
+class Menu_Test_Server_Manager : public EX_Server_Manager {
   ZQ_DECLARE_CLASS(Menu_Test_Server_Manager)
  public:
   std::vector<uint32_t> types;
   void set_EX_log_type(uint32_t) override {}
   void EX_update_for_server_type(uint32_t type) override { types.push_back(type); }
 };
-ZQ_DEFINE_CLASS(Menu_Test_Server_Manager, EX_Server_Manager_Interface, {}, {})
+ZQ_DEFINE_CLASS(Menu_Test_Server_Manager, EX_Server_Manager, {}, {})
 
 TEST(PreferencePanes, TheServerPaneHandsTheChosenIndexToTheServerManager) {
   ZQ_run_in_fresh_process([] {
     Menu_Session session;
     ZQ_Ref<Menu_Test_Server_Manager> servers(
         static_cast<Menu_Test_Server_Manager *>((new Menu_Test_Server_Manager)->KOF_init()));
-    EX_Server_Manager_Interface::EX_set_shared(servers.get());
+    EX_Server_Manager::EX_set_shared(servers.get());
     auto *pane = dynamic_cast<EX_Server_Preferences_Task_View_Controller *>(
         EX_Server_Preferences_Task_View_Controller::EX_shared());
     ASSERT_NE(nullptr, pane);
@@ -1157,7 +1157,7 @@ TEST(PreferencePanes, TheServerPaneHandsTheChosenIndexToTheServerManager) {
     EXPECT_EQ(2u, preferences->get_EX_server_type());
     EXPECT_EQ(1u, preferences->get_EX_server_log_type());
     EXPECT_EQ(std::vector<uint32_t>{2}, servers->types);
-    EX_Server_Manager_Interface::EX_set_shared(nullptr);
+    EX_Server_Manager::EX_set_shared(nullptr);
   });
 }
 

@@ -24,7 +24,7 @@ const ZQT_Spelling k_app_spellings[] = {
     {"EX_Plugin_Loader", "EX_load_plugin_at_path:bookmark_data:", nullptr},
     {"EX_General_Preferences", "EX_apply_preferences", nullptr},
     {"EX_General_Preferences", "EX_shared_preferences", nullptr},
-    {"EX_Server_Manager_Interface", "EX_update_for_server_type:", nullptr},
+    {"EX_Server_Manager", "EX_update_for_server_type:", nullptr},
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_app_spellings), ""); }

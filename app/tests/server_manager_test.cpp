@@ -117,7 +117,7 @@ TEST_F(Server_Manager_Test, TypeZeroStartsNothingAndOddLogTypesAreQuiet) {
 TEST(Server_Manager_Shared, IsTheSharedManagerOfThePreferences) {
   EX_Server_Manager *shared = EX_Server_Manager::EX_shared_manager();
   EXPECT_EQ(shared, EX_Server_Manager::EX_shared_manager());
-  EXPECT_EQ(static_cast<EX_Server_Manager_Interface *>(shared), EX_Server_Manager_Interface::EX_shared());
+  EXPECT_EQ(shared, EX_Server_Manager::EX_shared());
 }
 
 }  // namespace server_manager_test

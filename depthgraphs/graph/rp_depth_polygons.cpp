@@ -1,4 +1,5 @@
 #include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "engine/kinds/hk_depth_effect.h"
 #include "depthgraphs/graph/rp_depth_polygons.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -655,7 +656,7 @@ void RP_Polygons3D_Edit::HK_draw_in_context(ZQ_Root *context) {
   if (a && view->count >= 2) {
     auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
     if (!is_tracking && style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
       if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
     }
     if (!is_tracking && a->clip_mode != 0) {

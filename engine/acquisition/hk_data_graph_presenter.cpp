@@ -1,5 +1,6 @@
 #include "engine/acquisition/hk_data_graph_presenter.h"
 
+#include "arrays/families/kog_point_array.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
@@ -17,6 +18,7 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_pdf_device.h"

@@ -29,9 +29,12 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
+
+std::atomic<ZQ_Class *> drag_source_class{nullptr};
 
 const ZQ_Method_Entry k_drag_destination_methods[] = {
     ZQ_METHOD("draggingEntered:", &HK_Drag_Destination::draggingEntered),
@@ -89,7 +92,7 @@ KOT_Widget_Host_View *drag_host_view(KOT_Page_Layer *page) {
 }  // namespace
 
 ZQ_DEFINE_CLASS(HK_Drag_Destination, ZQ_Root, k_drag_destination_methods, {})
-ZQ_DEFINE_CLASS(HK_Drag_Source, HK_Drag_Source_Interface, k_drag_source_methods, {})
+ZQ_DEFINE_CLASS(HK_Drag_Source, ZQ_Root, k_drag_source_methods, {})
 
 // ---------------------------------------------------------------------------
 // Destination
@@ -251,6 +254,17 @@ void HK_Drag_Source::draggingSession_willBeginAtPoint(ZQ_Root *, KOT_Point) { HK
 uint8_t HK_Drag_Source::ignoreModifierKeysForDraggingSession(ZQ_Root *) { return 1; }
 
 // Drags from a page run the platform's drag session.
+HK_Drag_Source *HK_new_drag_source() {
+  if (ZQ_Class *cls = drag_source_class.load()) {
+    ZQ_Root *made = cls->KOF_alloc();
+    if (auto *source = dynamic_cast<HK_Drag_Source *>(made)) return source->KOF_init();
+    if (made) made->KOF_release();
+  }
+  return (new HK_Drag_Source)->KOF_init();
+}
+
+void HK_set_drag_source_class(ZQ_Class *cls) { drag_source_class.store(cls); }
+
 extern "C" void HK_drag_and_drop_class_setup(int32_t phase) {
   if (phase == 1) KOT_set_drag_session_starter(KOT_platform_drag_session_starter());
 }

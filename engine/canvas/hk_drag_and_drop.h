@@ -51,7 +51,7 @@ class HK_Drag_Destination : public ZQ_Root {
   void set_HK_layer_edit(HK_Layer_Edit *value) { layer_edit = value; }
 };
 
-class HK_Drag_Source : public HK_Drag_Source_Interface {
+class HK_Drag_Source : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Drag_Source)
 
   KOT_Graphic_Master *drag_graphic = nullptr;  // none of the five retained
@@ -76,10 +76,10 @@ class HK_Drag_Source : public HK_Drag_Source_Interface {
   virtual uint8_t ignoreModifierKeysForDraggingSession(ZQ_Root *session);
 
   // The layer edit part's starting sequence.
-  void HK_set_dragged_graphic(ZQ_Root *graphic) override;
-  void HK_set_source_edit(ZQ_Root *edit) override;
-  void HK_set_page_layer(ZQ_Root *page) override;
-  void HK_start_with_event(ZQ_Root *event) override;
+  virtual void HK_set_dragged_graphic(ZQ_Root *graphic);
+  virtual void HK_set_source_edit(ZQ_Root *edit);
+  virtual void HK_set_page_layer(ZQ_Root *page);
+  virtual void HK_start_with_event(ZQ_Root *event);
 
   KOT_Graphic_Master *get_HK_drag_graphic() const { return drag_graphic; }
   void set_HK_drag_graphic(KOT_Graphic_Master *value) { drag_graphic = value; }
@@ -92,5 +92,10 @@ class HK_Drag_Source : public HK_Drag_Source_Interface {
   ZQ_Root *get_HK_drag_copy_service() const { return drag_copy_service; }
   void set_HK_drag_copy_service(ZQ_Root *value) { drag_copy_service = value; }
 };
+
+// A new drag session (the caller owns it): an HK_Drag_Source, or of the
+// subclass a test names (nil: the drag source again).
+HK_Drag_Source *HK_new_drag_source();
+void HK_set_drag_source_class(ZQ_Class *cls);
 
 extern "C" void HK_drag_and_drop_class_setup(int32_t phase);

@@ -845,4 +845,4 @@ uint8_t HK_Layer_Commands::HK_go_to_history_step_mode(uint32_t position, uint32_
 
 extern "C" void HK_layer_commands_class_setup(int32_t) {}
 
-ZQ_DEFINE_CLASS(HK_Layer_Commands, HK_Layer_Commands_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Layer_Commands, ZQ_Root, {}, {})

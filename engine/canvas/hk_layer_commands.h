@@ -94,7 +94,7 @@ void HK_set_trend_builder_class(ZQ_Class *cls);
 // The position answered when there is no step in that direction.
 inline constexpr uint32_t HK_NO_HISTORY_POSITION = 0xFFFFFFFFu;
 
-class HK_Layer_Commands : public HK_Layer_Commands_Interface {
+class HK_Layer_Commands : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Layer_Commands)
 
   // The layer and its parts; none retained.
@@ -145,19 +145,19 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t HK_align_bottom_edges();
   uint8_t HK_align_vertical_centers();
   uint8_t HK_align_horizontal_centers();
-  void HK_select_all() override;
+  virtual void HK_select_all();
   // NO for an empty selection or one of locked graphics only (the
   // qualifier is not asked then); YES when the deletion went ahead or was
   // put to the user ("Really Delete?": always when an arranger holds a
   // selected graphic, else while caution notices show). Locked graphics
   // stay.
-  uint8_t HK_delete_selection() override;
+  virtual uint8_t HK_delete_selection();
   // The answer: nil or the first button deletes ("Delete Selection").
   // The callback stays the alert's.
   void HK_delete_selection_after_alert(ZQ_Root *answer);
   // As delete, with "Really Cut?"; the unlocked selected graphics go to
   // the copy service first ("Cut Selection"), the paste anchor at 0.
-  uint8_t HK_cut_selection() override;
+  virtual uint8_t HK_cut_selection();
   void HK_cut_selection_after_alert(ZQ_Root *answer);
   // The selection onto the copy service (the paste anchor becomes the
   // number copied); a paste from it. The qualifier is asked and told.
@@ -165,13 +165,13 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   uint8_t HK_paste();
   // What the keys and the document manager send: straight to the edit
   // commands (the key handler asks the qualifier itself).
-  void HK_paste_from_pasteboard(ZQ_Root *copy_service) override;
-  void HK_copy_selection_with(ZQ_Root *copy_service) override;
-  void HK_insert_definition(KOF_String *definition) override;
+  virtual void HK_paste_from_pasteboard(ZQ_Root *copy_service);
+  virtual void HK_copy_selection_with(ZQ_Root *copy_service);
+  virtual void HK_insert_definition(KOF_String *definition);
   // NO with an empty selection or when the qualifier refuses; YES when the
   // selection was grouped (without a panel, as a simple group) or the
   // "Grouping Type" dialog was shown.
-  uint8_t HK_group_selection() override;
+  virtual uint8_t HK_group_selection();
   // Fills the dialog by the selection (the spreadsheet only when every
   // selected graphic is a labelled group; a group already selected warns on
   // its buttons) and answers the offer (HK_Grouping_Offer); nil fills nothing.
@@ -182,14 +182,14 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   // NO with an empty selection or when the qualifier refuses; simple
   // groups only are ungrouped at once, tables, spreadsheets and arranged
   // groups after a confirmation; a selection holding no group answers NO.
-  uint8_t HK_ungroup_selection() override;
+  virtual uint8_t HK_ungroup_selection();
   // The largest ungroup code of the selection (HK_Ungroup_Code); with a
   // panel and a code above 0 the panel's texts are filled.
   uint32_t HK_ungroup_after_alert(ZQ_Root *panel);
   // Nil or the first button ungroups; the qualifier is told either way.
   void HK_ungroup_after_confirmation(ZQ_Root *answer);
   // The arrow keys' move, through the edit commands.
-  void HK_move_selection_by(KOT_Point offset) override;
+  virtual void HK_move_selection_by(KOT_Point offset);
   uint8_t HK_size_to_fit();
   // A legend of the page's active layer in the view rectangle of this
   // layer's data rectangle; "Did Not Append Legend" when no graphic of the
@@ -208,8 +208,8 @@ class HK_Layer_Commands : public HK_Layer_Commands_Interface {
   ZQ_Root *HK_vertex_index_helper_font();
   // The focused graphic's own editing and the focus double click, asked
   // of the qualifier as command 16.
-  void HK_edit_selection(ZQ_Root *event) override;
-  void HK_focus_or_defocus() override;
+  virtual void HK_edit_selection(ZQ_Root *event);
+  virtual void HK_focus_or_defocus();
 
   // ---- History ----
   // The owner's history position moved by the offset, HK_NO_HISTORY_POSITION

@@ -15,6 +15,7 @@
 class HK_Edit_Commands;
 class HK_Graphic_List;
 class HK_Hit_Test_Context;
+class HK_Layer_Commands;
 class HK_Layer_Content_Index;
 class HK_Layer_Pasteboard_Provider;
 class HK_Position_Readout;
@@ -135,7 +136,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   KOT_Bounds_Draw_Pair *before_draw_pair = nullptr;  // owned
   KOT_Bounds_Draw_Pair *after_draw_pair = nullptr;   // owned
   // What the keys and the context menu run; retained.
-  HK_Layer_Commands_Interface *layer_commands = nullptr;
+  HK_Layer_Commands *layer_commands = nullptr;
   HK_Edit_Commands *edit_commands = nullptr;  // owned
   // What copy services ask for promised types; owned, made at the first copy.
   HK_Layer_Pasteboard_Provider *pasteboard_provider = nullptr;
@@ -317,8 +318,8 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   // The arrow cursor; the current cursor is forgotten.
   void HK_reset_cursor();
   void HK_forget_selector(ZQ_Root *panel);
-  HK_Layer_Commands_Interface *get_HK_layer_commands() const { return layer_commands; }
-  void set_HK_layer_commands(HK_Layer_Commands_Interface *commands);
+  HK_Layer_Commands *get_HK_layer_commands() const { return layer_commands; }
+  void set_HK_layer_commands(HK_Layer_Commands *commands);
   HK_Edit_Commands *get_HK_edit_commands() const { return edit_commands; }
 
   // ---- Pasteboard, paste and drop ----

@@ -1,6 +1,8 @@
 // What a layer tells the user before a press (the pointer message and its
 // cursor), the status refresh, the keyboard (Command-key shortcuts, Tab,
 // Delete, arrows), the context menu, the cursor helpers and magnifying.
+#include "engine/canvas/hk_drag_and_drop.h"
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_magnification.h"
 
@@ -369,7 +371,7 @@ uint8_t HK_Layer_Edit::KOT_window_perform_key_equivalent_using_record(KOT_Event_
   HK_stop_emphasis(nullptr);
   const bool has_selection = selection_list->get_HK_graphic_count() > 0;
   const uint32_t flags = record->modifier_flags;
-  HK_Layer_Commands_Interface *commands = layer_commands;
+  HK_Layer_Commands *commands = layer_commands;
   ZQ_Root *copy_service = get_HK_copy_service();
   bool handled = false;
   // A layer command runs only when the qualifier lets it, and is told after.
@@ -612,7 +614,7 @@ void HK_Layer_Edit::HK_forget_selector(ZQ_Root *panel) {
   if (panel && panel == message_selector) message_selector = nullptr;
 }
 
-void HK_Layer_Edit::set_HK_layer_commands(HK_Layer_Commands_Interface *commands) {
+void HK_Layer_Edit::set_HK_layer_commands(HK_Layer_Commands *commands) {
   if (commands == layer_commands) return;
   if (commands) commands->KOF_retain();
   ZQ_RELEASE(layer_commands);
@@ -656,7 +658,7 @@ uint8_t HK_Layer_Edit::HK_palette_mouse_down(KOT_Event_Record *record) {
   record->is_handled = HK_EVENT_TRACKED;
   if (auto *cursors = dynamic_cast<KOT_Cursor_Set *>(document_cursor_set()))
     set_current_cursor(cursors->get_KOT_copy_cursor());
-  ZQ_Ref<HK_Drag_Source_Interface> source(HK_new_drag_source());
+  ZQ_Ref<HK_Drag_Source> source(HK_new_drag_source());
   source->HK_set_dragged_graphic(hit_graphic);
   source->HK_set_source_edit(this);
   source->HK_set_page_layer(edit_page_layer());

@@ -1,8 +1,8 @@
-// Declared interfaces for the classes of later parts of the system that
-// the qualifiers and control behaviours talk to: the public object a
-// graphic, layer or control is driven through, and the listing arranger
-// of a data graphic. Until a real class takes one on, every operation sends
-// the need-to-overload report and answers 0/nil.
+// The seams of the qualifiers and control behaviours: the public object a
+// graphic, layer or control is driven through (ZQPUBLIC_Graphic and
+// ZQPUBLIC_Layer, engine/public, above the controls) and the point-map
+// grid the colour-map picker fills. A class that takes one on provides its
+// operations; the bases send the need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "engine/parts/hk_edit_seams.h"

@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"

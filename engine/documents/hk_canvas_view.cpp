@@ -1,5 +1,6 @@
 #include "engine/documents/hk_canvas_view.h"
 
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/documents/hk_graphic_view_master.h"

@@ -1,5 +1,6 @@
 #include "engine/documents/hk_graphic_document_manager.h"
 
+#include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/documents/hk_document_panel_seams.h"
 #include "engine/documents/hk_graphic_selector_base.h"
@@ -55,7 +56,7 @@ HK_Layer_Edit *manager_focus_edit(ZQ_Root *document) {
 }
 
 // The commands of that layer, its edit helpers made.
-HK_Layer_Commands_Interface *manager_focus_commands(ZQ_Root *document) {
+HK_Layer_Commands *manager_focus_commands(ZQ_Root *document) {
   HK_Layer_Edit *edit = manager_focus_edit(document);
   if (!edit) return nullptr;
   edit->HK_ensure_edit_helpers();
@@ -144,7 +145,7 @@ uint8_t HK_Graphic_Document_Manager::KOTN_open_path(KOF_String *path) {
 ZQ_Root *HK_Graphic_Document_Manager::fill_standard_document(KOF_String *definition, ZQ_Root *copy_service) {
   KOT_Document *document = KOTN_open_standard_document();
   if (!document) return nullptr;
-  HK_Layer_Commands_Interface *commands = manager_focus_commands(document);
+  HK_Layer_Commands *commands = manager_focus_commands(document);
   if (!commands) {
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("HK_new_untitled_document"), this, KOF_note("Got to condition I never expected."));

@@ -6,7 +6,7 @@
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_cg_drawing_context.h"
-#include "engine/render/hk_device_seams.h"
+#include "engine/render/hk_view_drawing_context.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/documents/hk_display_layer.h"
@@ -352,9 +352,8 @@ KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT
   const uint32_t layout = has_info ? printing->get_HK_print_layout() : 0;
   if (!has_info || layout == HK_PRINT_LAYOUT_SYSTEM || layout == HK_PRINT_LAYOUT_TILES) {
     release_drawing_context();
-    ZQ_Root *page = HK_new_print_context();
-    auto *print = dynamic_cast<HK_Print_Context_Interface *>(page);
-    if (print && layout == HK_PRINT_LAYOUT_TILES) print->HK_set_print_info(printing->get_HK_print_info());
+    auto *page = (new HK_View_Drawing_Context)->KOF_init();
+    if (layout == HK_PRINT_LAYOUT_TILES) page->HK_set_print_info(printing->get_HK_print_info());
     drawing_context = page;
     return placement;
   }
@@ -363,7 +362,7 @@ KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT
 }
 
 void HK_Graphic_View::HK_end_page() {
-  if (auto *page = dynamic_cast<HK_Print_Context_Interface *>(drawing_context)) page->HK_apply_page_scaling();
+  if (auto *page = dynamic_cast<HK_View_Drawing_Context *>(drawing_context)) page->HK_apply_page_scaling();
   release_drawing_context();
   if (printing) printing->KOT_print_page_did_end();
 }

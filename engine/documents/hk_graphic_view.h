@@ -54,7 +54,7 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   // Owned; nil after initialisation, after a window move and after each
   // printed page.
   // A cairo context for screen passes, a page context
-  // (HK_Print_Context_Interface) while printing.
+  // (HK_View_Drawing_Context) while printing.
   ZQ_Root *drawing_context = nullptr;
   // Not retained: the document's printing object while it prints.
   HK_Printing_Interface *printing = nullptr;

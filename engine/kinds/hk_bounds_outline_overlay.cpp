@@ -122,5 +122,5 @@ extern "C" void HK_bounds_outline_overlay_class_setup(int32_t phase) {
 
 ZQ_DEFINE_CLASS(HK_Bounds_Outline_Overlay, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Null_Event_Qualifier, HK_Event_Qualifier_Interface, {}, {})
-ZQ_DEFINE_CLASS(HK_Null_Button_Delegate, HK_Button_Delegate_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Null_Button_Delegate, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Frame_Outline_Painter, HK_Bounds_Outline_Overlay, {}, {})

@@ -63,9 +63,9 @@ class HK_Null_Event_Qualifier : public HK_Event_Qualifier_Interface {
   void set_HK_qualifier_enabled(uint8_t value) { is_enabled = value; }
 };
 
-class HK_Null_Button_Delegate : public HK_Button_Delegate_Interface {
+class HK_Null_Button_Delegate : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Null_Button_Delegate)
-  void HK_button_did_activate(ZQ_Root *behaviour) override;
+  virtual void HK_button_did_activate(ZQ_Root *behaviour);
 };
 
 extern "C" void HK_bounds_outline_overlay_class_setup(int32_t phase);

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_bounds_outline_overlay.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -287,7 +288,7 @@ bool HK_Circle_Draw::paint_circle(ZQ_Root *context) {
       style && fill != 0 && style->gradient_type != 1 && style->gradient_type != 7 ? style->gradient_type : 0;
   const KOT_Rectangle graphic_rect = m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{};
   if (style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (circle_geometry_mode == HK_CIRCLE_OUTLINE || geometry_kind == HK_GEOMETRY_DEGENERATE) {

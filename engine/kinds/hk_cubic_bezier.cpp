@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_cubic_bezier.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "arrays/families/kog_float_bezier_segment_array.h"
@@ -200,7 +201,7 @@ void HK_Cubic_Bezier_Draw::HK_draw_in_context(ZQ_Root *context) {
       style && fill != 0 && style->gradient_type != 1 && style->gradient_type != 7 ? style->gradient_type : 0;
   const bool finite = status == HK_BEZIER_BOUNDS_FINITE;
   if (style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (clip != 0) {

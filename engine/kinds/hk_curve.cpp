@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_curve.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
@@ -284,7 +285,7 @@ void HK_Curve_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes);
   if (style && style->attributes_type == 2 && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_effect_in_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (path_mode == HK_CURVE_STRAIGHT) {

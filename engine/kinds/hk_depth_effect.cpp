@@ -157,4 +157,4 @@ extern "C" void HK_depth_effect_class_setup(int32_t mode_code) {
   if (mode_code == 1) depth_keys();
 }
 
-ZQ_DEFINE_CLASS(HK_Depth_Effect, HK_Depth_Effect_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Depth_Effect, ZQ_Root, {}, {})

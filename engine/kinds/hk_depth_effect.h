@@ -6,8 +6,12 @@
 // its own settings.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "foundation/core/zq_root.h"
+#include "toolkit/coding/kot_coded_values.h"
 
+class HK_Drawing_Context;
+class KOF_Keyed_Coder;
+class KOF_String_List;
 class KOT_Color_Value;
 class KOT_Graphic_Draw;
 struct KOT_Bounds_Record;
@@ -16,7 +20,7 @@ struct KOT_Bounds_Record;
 // read from outside never makes a drawing pass loop for long.
 inline constexpr int32_t HK_DEPTH_EFFECT_MAX_COPIES = 4096;
 
-class HK_Depth_Effect : public HK_Depth_Effect_Interface {
+class HK_Depth_Effect : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Depth_Effect)
 
   KOT_Graphic_Draw *draw_part = nullptr;  // not owned
@@ -31,11 +35,14 @@ class HK_Depth_Effect : public HK_Depth_Effect_Interface {
   HK_Depth_Effect *KOF_init() override;
   // The graphic's draw part and its style record's depth settings (the
   // colour shared), opacity 0.6.
-  HK_Depth_Effect *HK_init_with_graphic_master(ZQ_Root *master) override;
+  virtual HK_Depth_Effect *HK_init_with_graphic_master(ZQ_Root *master);
   // Shadow copies n - 1 down to 1, then the filled copy 0, n being the
   // count rounded (a negative or unreadable count counts as 0); the
   // record's modes, the context's shadow index and transform are restored.
-  void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation) override;
+  virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
+  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation) {
+    HK_draw_depth_copies_in_context_selector(context, draw_operation);
+  }
   // The shadow does not widen the bounds.
   void HK_outset_bounds(KOT_Bounds_Record *bounds);
   // The number of copies a count paints.

@@ -2,7 +2,7 @@
 // text, family, weight and style, all read from the font it holds.
 #pragma once
 
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_font_interface.h"
 
 class KOT_Font;
 

@@ -11,6 +11,7 @@
 #include "engine/render/hk_color.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_text_escaper_interface.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"

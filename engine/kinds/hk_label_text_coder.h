@@ -47,7 +47,7 @@ class HK_Label_Text_Coder : public HK_Data_Text {
   // blank and the unit's name (singular for 0 and magnitudes up to 1).
   virtual void HK_set_value_text_of_kind_unit_units_value(uint32_t kind, KOF_Unit unit, KOF_Units *units,
                                                           double value);
-  virtual void HK_set_label_font_refit(KOT_Font *font, uint8_t refit);
+  void HK_set_label_font_refit(KOT_Font *font, uint8_t refit) override;
   // The box := text bounds plus margin; the frame keeps its minimum corner.
   virtual void HK_size_to_fit();
 

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_line.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/kinds/internal/hk_part_steps.h"
@@ -127,7 +128,7 @@ void HK_Line_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (!attributes || !coordinate_mapping) return;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(attributes);
   if (style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   attributes->HK_apply_stroke_attributes_to(c);

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_path.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/kinds/internal/hk_part_steps.h"
@@ -220,7 +221,7 @@ void HK_Path_Draw::paint_path_in_context(HK_Drawing_Context *c, uint8_t editing)
   const bool gradient = style && p->fill_mode != 0 && style->gradient_type != 0 && style->gradient_type != 1 &&
                         style->gradient_type != 7;
   if (style && style->shadow_type != 0 && !points_edited) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (p->clip_mode != 0 && !points_edited) {

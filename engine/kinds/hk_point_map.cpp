@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_point_map.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
@@ -438,7 +439,7 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (!a) return;
   if (representation != HK_POINT_MAP_CELL_COLORS) {
     if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a); style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
       effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
     }
     if (a->clip_mode != 0) {
@@ -701,7 +702,7 @@ void HK_Point_Map_Edit::HK_draw_in_context(ZQ_Root *context) {
   if (count > 1 && a) {
     if (!is_tracking) {
       if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a); style && style->shadow_type != 0) {
-        ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+        ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
         effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
       }
       if (a->clip_mode != 0) {

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
@@ -191,7 +192,7 @@ void HK_Polygon_Draw::HK_draw_in_context(ZQ_Root *context) {
   const bool gradient = style && p->fill_mode != 0 && style->gradient_type != 0 && style->gradient_type != 1 &&
                         style->gradient_type != 7;
   if (style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   const bool broken = status == HK_POINTS_STATUS_SOME_SKIPPED;

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_line.h"
@@ -335,7 +336,7 @@ void HK_Rectangle_Draw::HK_draw_in_context(ZQ_Root *context) {
   if (KOT_Graphic_Edit *edit = m->edit_part; edit && !c->is_printing && edit->KOT_draw_from_cache(c)) return;
   HK_Graphic_Style_Attributes *style = rectangle_style(attributes);
   if (style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (corner_kind == HK_CORNERS_ROUNDED_SHAPE || corner_kind == HK_CORNERS_ROUNDED_REFERENCE) {

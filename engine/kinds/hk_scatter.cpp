@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_scatter.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
@@ -240,7 +241,7 @@ void HK_Scatter_Draw::HK_draw_shape_in_context_plain(ZQ_Root *context, uint8_t p
   const bool spokes = source->center_type >= HK_SCATTER_CENTER_SPOKES;
   if (!spokes && n < 2) return;
   if (!plain && style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (spokes) {

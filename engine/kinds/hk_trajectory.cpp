@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_trajectory.h"
+#include "engine/kinds/hk_depth_effect.h"
 
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "arrays/families/kog_float_bezier_segment_array.h"
@@ -226,7 +227,7 @@ void HK_Trajectory_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint8_
   HK_Graphic_Attributes *a = attributes;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
   if (!plain && style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect_Interface> effect(HK_new_depth_effect(m));
+    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
     effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
   }
   if (!plain && a->clip_mode != 0) {

@@ -10,7 +10,7 @@
 // entities the browser wrote.
 #pragma once
 
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_text_escaper_interface.h"
 
 class KOF_String;
 class KOF_Widestring;

@@ -4,7 +4,7 @@
 // U+FFFD; every other character is copied unchanged.
 #pragma once
 
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_text_escaper_interface.h"
 
 class KOF_Widestring;
 

@@ -7,6 +7,7 @@
 #include "engine/pagewriter/hk_markup_text_escaper.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/pagewriter/internal/hk_svg_cursor.h"
+#include "engine/render/hk_font_interface.h"
 #include "foundation/collections/kof_float_array.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_unsigned_array.h"

@@ -1,8 +1,8 @@
-// What the status bar and its shortcuts menu ask of the online services
-// that come later: the manual page locator (opens the manual's pages for
-// a facility) and the update check's result record. Each is a declared
-// interface: until a real class takes it on (registered here) its
-// operations send the need-to-overload report and answer 0/nil.
+// What the status bar and its shortcuts menu ask of the online services,
+// which sit outside the engine: the manual page locator (opens the
+// manual's pages for a facility) and the update check's result record.
+// The services register the class and the provider that take these on;
+// the bases' operations send the need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "foundation/core/zq_root.h"

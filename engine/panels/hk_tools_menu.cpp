@@ -31,7 +31,7 @@ KOT_Graphic_Master *tools_root_layer(ZQ_Root *document) {
   KOT_View_Master *view = tools_view_master(document);
   return view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
 }
-HK_Layer_Commands_Interface *tools_layer_commands(ZQ_Root *document) {
+HK_Layer_Commands *tools_layer_commands(ZQ_Root *document) {
   KOT_Graphic_Master *root = tools_root_layer(document);
   auto *edit = root ? dynamic_cast<HK_Layer_Edit *>(root->get_KOT_edit_part()) : nullptr;
   return edit ? edit->get_HK_layer_commands() : nullptr;
@@ -124,11 +124,11 @@ void HK_Tools_Menu::HK_perform_tool_at_index(uint32_t index) {
 }
 
 void HK_Tools_Menu::HK_tool_make_legend() {
-  if (auto *commands = dynamic_cast<HK_Layer_Commands *>(tools_layer_commands(document))) commands->HK_make_legend();
+  if (HK_Layer_Commands *commands = tools_layer_commands(document)) commands->HK_make_legend();
 }
 
 void HK_Tools_Menu::HK_tool_make_trends() {
-  if (auto *commands = dynamic_cast<HK_Layer_Commands *>(tools_layer_commands(document))) commands->HK_make_trends();
+  if (HK_Layer_Commands *commands = tools_layer_commands(document)) commands->HK_make_trends();
 }
 
 void HK_Tools_Menu::HK_tool_toggle_event_qualifiers() {

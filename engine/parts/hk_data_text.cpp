@@ -1,10 +1,13 @@
 #include "engine/parts/hk_data_text.h"
 
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
+
+#include <atomic>
 
 namespace {
 
@@ -27,6 +30,8 @@ KOT_Encoding_Options_Record history_options(ZQ_Root *document) {
   options.does_decode_class = 0;
   return options;
 }
+
+std::atomic<ZQ_Class *> label_text_coder_class{nullptr};
 
 }  // namespace
 
@@ -76,3 +81,19 @@ void HK_Data_Text::HK_exchange_contents_with(KOT_Graphic_Master *other) {
 }
 
 ZQ_DEFINE_CLASS(HK_Data_Text, ZQ_Root, {}, {})
+
+void HK_Data_Text::HK_set_label_font_refit(KOT_Font *, uint8_t) {}
+
+HK_Data_Text *HK_new_label_text_coder(KOT_Graphic_Master *label) {
+  ZQ_Class *cls = label_text_coder_class.load();
+  if (!cls) cls = KOF_class_from_name("HK_Label_Text_Coder");
+  ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+  auto *coder = dynamic_cast<HK_Data_Text *>(made);
+  if (!coder) {
+    if (made) made->KOF_release();
+    return nullptr;
+  }
+  return coder->HK_init_with_graphic(label);
+}
+
+void HK_set_label_text_coder_class(ZQ_Class *cls) { label_text_coder_class.store(cls); }

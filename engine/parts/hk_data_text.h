@@ -7,6 +7,7 @@
 #include "foundation/core/zq_root.h"
 
 class KOF_String;
+class KOT_Font;
 class KOT_Graphic_Bounds_Part;
 class KOT_Graphic_Container;
 class KOT_Graphic_Draw;
@@ -34,4 +35,15 @@ class HK_Data_Text : public ZQ_Root {
   virtual void HK_read_data_text(KOF_String *text);
   // Swaps the archived state of the bound graphic and `other`.
   void HK_exchange_contents_with(KOT_Graphic_Master *other);
+  // Sets the bound label's font and remeasures it (refit 1: the box is
+  // fitted to the text). The label's coder does it; kinds without a font
+  // ignore it.
+  virtual void HK_set_label_font_refit(KOT_Font *font, uint8_t refit);
 };
+
+// The label text coder is a graphic kind above the parts: the edit base
+// reaches it by name. A new coder (the caller owns it) bound to the label,
+// of the loaded "HK_Label_Text_Coder" or of the class a test names; nil
+// when neither is loaded.
+HK_Data_Text *HK_new_label_text_coder(KOT_Graphic_Master *label);
+void HK_set_label_text_coder_class(ZQ_Class *cls);

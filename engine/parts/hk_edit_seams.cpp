@@ -12,20 +12,18 @@ namespace {
 
 void edit_seams_need_to_overload(const char *selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
+      KOF_selector_from_name(selector), object, KOF_note("Provided by the class that takes the interface on."));
 }
 
 void edit_seams_overload_selector(ZQ_Selector selector) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, nullptr, KOF_note("Provided by a later class."));
+      selector, nullptr, KOF_note("Provided by the class that takes the interface on."));
 }
 
 std::atomic<ZQ_Class *> edit_seams_adapter_class{nullptr};
-std::atomic<ZQ_Class *> edit_seams_label_coder_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_popup_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_last_state_class{nullptr};
 std::atomic<ZQ_Class *> edit_seams_helper_class{nullptr};
-std::atomic<ZQ_Class *> edit_seams_drag_source_class{nullptr};
 
 // A new object of the class (or of the named one) when it is of kind T;
 // else a new T. Nothing is initialised here.
@@ -49,14 +47,6 @@ void HK_Frame_Adapter_Interface::HK_adapter_set_frame(KOT_Rectangle) {
   edit_seams_need_to_overload("HK_adapter_set_frame:", this);
 }
 
-HK_Depth_Effect_Interface *HK_Depth_Effect_Interface::HK_init_with_graphic_master(ZQ_Root *) {
-  KOF_init();
-  return this;
-}
-void HK_Depth_Effect_Interface::HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *, ZQ_Selector) {
-  edit_seams_need_to_overload("HK_draw_depth_copies_in_context:selector:", this);
-}
-
 HK_Popup_Behaviour_Interface *HK_Popup_Behaviour_Interface::HK_init_with_graphic(ZQ_Root *) {
   KOF_init();
   return this;
@@ -69,14 +59,6 @@ void HK_Popup_Behaviour_Interface::HK_open_context_menu_view_at(ZQ_Root *, ZQ_Ro
 }
 uint8_t HK_Popup_Behaviour_Interface::get_HK_menu_is_open() { return 0; }
 void HK_Popup_Behaviour_Interface::HK_dismiss_context_menu() {}
-
-HK_Label_Font_Coder_Interface *HK_Label_Font_Coder_Interface::HK_init_with_graphic(ZQ_Root *) {
-  KOF_init();
-  return this;
-}
-void HK_Label_Font_Coder_Interface::HK_set_label_font_refit(ZQ_Root *, uint8_t) {
-  edit_seams_need_to_overload("HK_set_label_font:refit:", this);
-}
 
 uint8_t HK_Event_Qualifier_Protocol::HK_handle_event_edit_event(uint32_t, ZQ_Root *, ZQ_Root *) {
   edit_seams_need_to_overload("HK_handle_event:edit:event:", dynamic_cast<ZQ_Root *>(this));
@@ -133,51 +115,7 @@ uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_c
   edit_seams_need_to_overload("KOT_auto_resize_from_container_bounds:to_container_bounds:", this);
   return 0;
 }
-void HK_Button_Delegate_Interface::HK_button_did_activate(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_button_did_activate:", this);
-}
 
-void HK_Layer_Commands_Interface::HK_select_all() { edit_seams_need_to_overload("HK_select_all", this); }
-void HK_Layer_Commands_Interface::HK_focus_or_defocus() { edit_seams_need_to_overload("HK_focus_or_defocus", this); }
-void HK_Layer_Commands_Interface::HK_insert_definition(KOF_String *) {
-  edit_seams_need_to_overload("HK_insert_definition:", this);
-}
-void HK_Layer_Commands_Interface::HK_paste_from_pasteboard(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_paste_from_pasteboard:", this);
-}
-void HK_Layer_Commands_Interface::HK_copy_selection_with(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_copy_selection_with:", this);
-}
-uint8_t HK_Layer_Commands_Interface::HK_delete_selection() {
-  edit_seams_need_to_overload("HK_delete_selection", this);
-  return 0;
-}
-void HK_Layer_Commands_Interface::HK_edit_selection(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_edit_selection:", this);
-}
-uint8_t HK_Layer_Commands_Interface::HK_group_selection() {
-  edit_seams_need_to_overload("HK_group_selection", this);
-  return 0;
-}
-uint8_t HK_Layer_Commands_Interface::HK_ungroup_selection() {
-  edit_seams_need_to_overload("HK_ungroup_selection", this);
-  return 0;
-}
-uint8_t HK_Layer_Commands_Interface::HK_cut_selection() {
-  edit_seams_need_to_overload("HK_cut_selection", this);
-  return 0;
-}
-void HK_Layer_Commands_Interface::HK_move_selection_by(KOT_Point) {
-  edit_seams_need_to_overload("HK_move_selection_by:", this);
-}
-
-void HK_Drag_Source_Interface::HK_set_dragged_graphic(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_set_dragged_graphic:", this);
-}
-void HK_Drag_Source_Interface::HK_set_source_edit(ZQ_Root *) { edit_seams_need_to_overload("HK_set_source_edit:", this); }
-void HK_Drag_Source_Interface::HK_set_page_layer(ZQ_Root *) { edit_seams_need_to_overload("HK_set_page_layer:", this); }
-void HK_Drag_Source_Interface::HK_start_with_event(ZQ_Root *) {
-  edit_seams_need_to_overload("HK_start_with_event:", this);
 }
 
 HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
@@ -323,10 +261,6 @@ HK_Frame_Adapter_Interface *HK_new_frame_adapter() {
 
 void HK_set_frame_adapter_class(ZQ_Class *cls) { edit_seams_adapter_class.store(cls); }
 
-HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master) {
-  return edit_seams_alloc<HK_Depth_Effect_Interface>(nullptr, HK_DEPTH_EFFECT_CLASS)->HK_init_with_graphic_master(master);
-}
-
 HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
   return edit_seams_alloc<HK_Last_State_Interface>(edit_seams_last_state_class.load(), HK_LAST_STATE_CLASS)
       ->HK_init_with_layer(layer);
@@ -334,28 +268,12 @@ HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer) {
 
 void HK_set_last_state_class(ZQ_Class *cls) { edit_seams_last_state_class.store(cls); }
 
-HK_Drag_Source_Interface *HK_new_drag_source() {
-  HK_Drag_Source_Interface *source =
-      edit_seams_alloc<HK_Drag_Source_Interface>(edit_seams_drag_source_class.load(), HK_DRAG_SOURCE_CLASS);
-  return static_cast<HK_Drag_Source_Interface *>(source->KOF_init());
-}
-
-void HK_set_drag_source_class(ZQ_Class *cls) { edit_seams_drag_source_class.store(cls); }
-
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic) {
   return edit_seams_alloc<HK_Popup_Behaviour_Interface>(edit_seams_popup_class.load(), HK_POPUP_BEHAVIOUR_CLASS)
       ->HK_init_with_graphic(graphic);
 }
 
 void HK_set_popup_behaviour_class(ZQ_Class *cls) { edit_seams_popup_class.store(cls); }
-
-HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label) {
-  return edit_seams_alloc<HK_Label_Font_Coder_Interface>(edit_seams_label_coder_class.load(),
-                                                         HK_LABEL_TEXT_CODER_CLASS)
-      ->HK_init_with_graphic(label);
-}
-
-void HK_set_label_font_coder_class(ZQ_Class *cls) { edit_seams_label_coder_class.store(cls); }
 
 ZQ_Root *HK_new_vertex_index_helper(ZQ_Root *master) {
   return HK_new_vertex_index_helper_named(master, HK_VERTEX_INDEX_HELPER_CLASS);
@@ -382,22 +300,12 @@ void HK_set_vertex_index_helper_class(ZQ_Class *cls) { edit_seams_helper_class.s
 extern "C" void HK_edit_seams_class_setup(int32_t phase) {
   if (phase != 1) return;
   HK_Frame_Adapter_Interface::KOF_class_record();
-  HK_Depth_Effect_Interface::KOF_class_record();
   HK_Popup_Behaviour_Interface::KOF_class_record();
   HK_Last_State_Interface::KOF_class_record();
-  HK_Layer_Commands_Interface::KOF_class_record();
-  HK_Drag_Source_Interface::KOF_class_record();
-  HK_Label_Font_Coder_Interface::KOF_class_record();
   HK_Event_Qualifier_Interface::KOF_class_record();
-  HK_Button_Delegate_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_Frame_Adapter_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Depth_Effect_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Popup_Behaviour_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Label_Font_Coder_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Button_Delegate_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Last_State_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Layer_Commands_Interface, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Drag_Source_Interface, ZQ_Root, {}, {})

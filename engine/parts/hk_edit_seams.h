@@ -1,14 +1,17 @@
-// Declared interfaces for the classes that later parts of the system
-// provide and that the edit base, the kinds, the layer and its indexes
-// already talk to: the frame-geometry adapter a resize drag sets frames
-// through, the depth effect that paints shadows, the engine page layer's
-// display requests, the layer edit part that owns a graphic (unit scale, pointer
-// message and read-out, edit highlight), the page-image cache, the pop-up
-// menu behaviour the context menu is handed to, the label text coder that
-// sets a label's font, the holders of graphic lists, the content index
-// protocol both content indexes answer and the layer's draw part. Until a
-// real class takes one of them on, every operation sends the
-// need-to-overload report and answers 0/nil.
+// The seams of the edit base and the parts: what they call on classes that
+// sit above them in the engine (the kinds, the canvas, the controls and
+// the documents), declared here and taken on there. The frame-geometry
+// adapter a resize drag sets frames through (HK_Frame_Geometry_Adapter,
+// kinds), the layer's last-state snapshot (HK_Last_State, documents), the
+// pop-up menu the context menu is handed to (HK_Context_Menu_Popup,
+// controls), the event
+// qualifier protocol (the engine's qualifiers, the public objects and the
+// page-view makers' qualifiers), a page layer's display requests, the
+// holders of graphic lists, the layer's edit part (HK_Layer_Edit, canvas),
+// the page-image cache (HK_Cached_Page_Renderer, documents), the content
+// index protocol both content indexes answer and the layer's draw part
+// (HK_Layer_Draw, canvas). A class that takes one on provides its
+// operations; the bases send the need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "engine/parts/hk_qualifier_codes.h"
@@ -28,12 +31,9 @@ class KOT_Page_Layer;
 
 // The class names the engine makes by name.
 inline constexpr const char *HK_FRAME_ADAPTER_CLASS = "HK_Frame_Geometry_Adapter";
-inline constexpr const char *HK_DEPTH_EFFECT_CLASS = "HK_Depth_Effect";
 inline constexpr const char *HK_POPUP_BEHAVIOUR_CLASS = "HK_Context_Menu_Popup";
-inline constexpr const char *HK_LABEL_TEXT_CODER_CLASS = "HK_Label_Text_Coder";
 inline constexpr const char *HK_VERTEX_INDEX_HELPER_CLASS = "HK_Vertex_Index_Helper";
 inline constexpr const char *HK_LAST_STATE_CLASS = "HK_Last_State";
-inline constexpr const char *HK_DRAG_SOURCE_CLASS = "HK_Drag_Source";
 inline constexpr const char *HK_REVERSE_VERTEX_INDEX_CLASS = "HK_Reverse_Vertex_Index";
 
 // Changes a graphic's geometry through its parts.
@@ -42,17 +42,6 @@ class HK_Frame_Adapter_Interface : public ZQ_Root {
   virtual void HK_bind_to_graphic(KOT_Graphic_Master *graphic);
   // Sets the frame through the source part and has the draw part pull.
   virtual void HK_adapter_set_frame(KOT_Rectangle frame);
-};
-
-// Paints the shadow copies of a graphic.
-class HK_Depth_Effect_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Depth_Effect_Interface)
-  virtual HK_Depth_Effect_Interface *HK_init_with_graphic_master(ZQ_Root *master);
-  // Has the draw part perform the drawing operation once per copy.
-  virtual void HK_draw_depth_copies_in_context_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation);
-  void HK_draw_depth_effect_in_selector(HK_Drawing_Context *context, ZQ_Selector draw_operation) {
-    HK_draw_depth_copies_in_context_selector(context, draw_operation);
-  }
 };
 
 // The last-state snapshot of a layer's edit history: the graphics an
@@ -73,35 +62,6 @@ class HK_Last_State_Interface : public ZQ_Root {
   virtual uint8_t HK_apply_with_mode(uint32_t mode);
 };
 
-// The commands a layer's keys and context menu run on its selection (the
-// edit and layer commands, which arrive later): select, focus, the
-// pasteboard, delete, group, cut, direct edit and moving by an offset.
-class HK_Layer_Commands_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Layer_Commands_Interface)
-  virtual void HK_select_all();
-  virtual void HK_focus_or_defocus();
-  virtual void HK_paste_from_pasteboard(ZQ_Root *copy_service);
-  // Definition text (a dictionary archive of graphics) inserted as a paste.
-  virtual void HK_insert_definition(KOF_String *definition);
-  virtual void HK_copy_selection_with(ZQ_Root *copy_service);
-  virtual uint8_t HK_delete_selection();
-  virtual void HK_edit_selection(ZQ_Root *event);
-  virtual uint8_t HK_group_selection();
-  virtual uint8_t HK_ungroup_selection();
-  virtual uint8_t HK_cut_selection();
-  // The offset is in the layer's data coordinates.
-  virtual void HK_move_selection_by(KOT_Point offset);
-};
-
-// The drag session that carries a copy of a palette's graphic out of the
-// palette: given the graphic, the layer edit part it comes from, the page
-// layer and the press, and started.
-class HK_Drag_Source_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Drag_Source_Interface)
-  virtual void HK_set_dragged_graphic(ZQ_Root *graphic);
-  virtual void HK_set_source_edit(ZQ_Root *edit);
-  virtual void HK_set_page_layer(ZQ_Root *page);
-  virtual void HK_start_with_event(ZQ_Root *event);
 };
 
 // The pop-up menu of a graphic, which shows a built context menu.
@@ -118,14 +78,6 @@ class HK_Popup_Behaviour_Interface : public ZQ_Root {
   virtual uint8_t get_HK_menu_is_open();
   // Hides the menu and lets the graphic go.
   virtual void HK_dismiss_context_menu();
-};
-
-// The label text coder as the edit base uses it: bound to a label, it sets
-// the label's font and re-measures (refitting the box on request).
-class HK_Label_Font_Coder_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Label_Font_Coder_Interface)
-  virtual HK_Label_Font_Coder_Interface *HK_init_with_graphic(ZQ_Root *label);
-  virtual void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit);
 };
 
 // The event-qualifier protocol the layer and graph edit parts ask before
@@ -184,12 +136,6 @@ class HK_Event_Qualifier_Interface : public ZQ_Root, public HK_Event_Qualifier_P
   void HK_qualifier_notice_edit_event(uint32_t kind, ZQ_Root *edit, ZQ_Root *event) {
     HK_did_handle_graph_event_edit_event(kind, edit, event);
   }
-};
-
-// The delegate a button behaviour tells when it becomes active.
-class HK_Button_Delegate_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Button_Delegate_Interface)
-  virtual void HK_button_did_activate(ZQ_Root *behaviour);
 };
 
 // The display requests of the engine's page layer as the edit parts use
@@ -295,19 +241,12 @@ class HK_Layer_Draw_Interface : public HK_Graphic_List_Holder_Interface {
 // interface itself. A test may name another class for the frame adapter.
 HK_Frame_Adapter_Interface *HK_new_frame_adapter();
 void HK_set_frame_adapter_class(ZQ_Class *cls);
-HK_Depth_Effect_Interface *HK_new_depth_effect(ZQ_Root *master);
 // A new snapshot for the layer (the caller owns it), of the loaded class
 // of the name above, or of the class a test names.
 HK_Last_State_Interface *HK_new_last_state(ZQ_Root *layer);
 void HK_set_last_state_class(ZQ_Class *cls);
-// A new drag session (the caller owns it), of the loaded class of the
-// name above or of the class a test names.
-HK_Drag_Source_Interface *HK_new_drag_source();
-void HK_set_drag_source_class(ZQ_Class *cls);
 HK_Popup_Behaviour_Interface *HK_new_popup_behaviour(ZQ_Root *graphic);
 void HK_set_popup_behaviour_class(ZQ_Class *cls);
-HK_Label_Font_Coder_Interface *HK_new_label_font_coder(ZQ_Root *label);
-void HK_set_label_font_coder_class(ZQ_Class *cls);
 // A new vertex index helper (the caller owns it) of the loaded class of
 // the name above (or the class a test names), initialised with the master
 // (`HK_init_with_master:` when the class answers it); nil when no such

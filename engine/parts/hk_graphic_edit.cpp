@@ -2,6 +2,7 @@
 
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
+#include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -22,6 +23,7 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -554,8 +556,8 @@ void HK_Graphic_Edit::HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) {
   if (!draw || !draw->vertex_index_helper) return;
   ZQ_Root *edited = helper_edited_graphic();
   if (!edited) return;
-  ZQ_Ref<HK_Label_Font_Coder_Interface> coder(HK_new_label_font_coder(edited));
-  coder->HK_set_label_font_refit(font, refit);
+  ZQ_Ref<HK_Data_Text> coder(HK_new_label_text_coder(dynamic_cast<KOT_Graphic_Master *>(edited)));
+  if (coder) coder->HK_set_label_font_refit(dynamic_cast<KOT_Font *>(font), refit);
 }
 
 void HK_Graphic_Edit::HK_set_label_font(ZQ_Root *font) { HK_set_label_font_refit(font, 0); }

@@ -8,7 +8,7 @@ namespace {
 
 void need_to_overload(ZQ_Selector selector) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, nullptr, KOF_note("Provided by a later class."));
+      selector, nullptr, KOF_note("Provided by the class that takes the interface on."));
 }
 
 std::atomic<HK_Image_Loader_Interface *> image_loader{nullptr};

@@ -1,10 +1,13 @@
-// Declared interfaces for the classes that later engine parts provide and
-// that the graphic master, the draw base and the class-information record
-// already talk to: the subcoordinates of container draw parts (layers,
-// graphs), the vertex index helper of data graphics, a graphic's public
-// object, the script part that owns it, and the image loader of the kind
-// descriptors. Every operation here sends the need-to-overload report and
-// answers 0/nil until a real class overrides it.
+// The seams of the graphic master, the draw base and the class-information
+// record: what they call on classes above them in the engine, declared
+// here and taken on there. The subcoordinates of a container's draw part
+// (HK_Layer_Draw, canvas), the vertex index helper of data graphics
+// (HK_Vertex_Index_Helper, canvas), a graphic's public object
+// (ZQPUBLIC_Graphic and ZQPUBLIC_Layer, public), the script part that
+// owns it (HK_Widget_Controller) and the image loader of the kind
+// descriptors (installed at start-up; tests install doubles). A class that
+// takes one on provides its operations; the bases send the
+// need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "foundation/core/zq_root.h"

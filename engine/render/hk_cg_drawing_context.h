@@ -162,7 +162,7 @@ class HK_CG_Drawing_Context : public HK_Drawing_Context {
   KOT_Affine get_HK_text_matrix() const { return text_matrix; }
   void set_HK_text_matrix(KOT_Affine matrix) { text_matrix = matrix; }
   uint8_t get_HK_draws_glyph_runs() const { return draws_glyph_runs; }
-  HK_Text_Attributes_Interface *get_HK_text_attributes() const { return text_attributes; }
+  HK_CG_Text_Attributes *get_HK_text_attributes() const { return text_attributes; }
 
   // Draws the first page of the PDF document in `bytes` at its own
   // position, reading the bytes through the reader below (the box is not

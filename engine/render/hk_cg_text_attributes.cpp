@@ -66,7 +66,7 @@ std::string HK_text_utf8_value(ZQ_Root *text) {
 }
 
 HK_CG_Text_Attributes *HK_CG_Text_Attributes::KOF_init() {
-  HK_Text_Attributes_Interface::KOF_init();
+  ZQ_Root::KOF_init();
   return this;
 }
 
@@ -121,4 +121,4 @@ void HK_draw_text_line(cairo_t *device, const HK_CG_Text_Attributes *attributes,
 
 extern "C" void HK_cg_text_attributes_class_setup(int32_t) {}
 
-ZQ_DEFINE_CLASS(HK_CG_Text_Attributes, HK_Text_Attributes_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_CG_Text_Attributes, ZQ_Root, {}, {})

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_font_interface.h"
 #include "toolkit/model/image/kot_geometry_records.h"
 #include "toolkit/kit/kot_color_value.h"
 
 typedef struct _cairo cairo_t;
 struct ZQP_Font;
 
-class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
+class HK_CG_Text_Attributes : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_CG_Text_Attributes)
 
   HK_Font_Interface *font = nullptr;             // not owned
@@ -24,7 +24,7 @@ class HK_CG_Text_Attributes : public HK_Text_Attributes_Interface {
   double red = 0, green = 0, blue = 0, alpha = 1;
 
   HK_CG_Text_Attributes *KOF_init() override;
-  HK_Font_Interface *get_HK_attributes_font() override { return font; }
+  HK_Font_Interface *get_HK_attributes_font() const { return font; }
   uint8_t get_HK_has_color() const { return has_color; }
 
  protected:

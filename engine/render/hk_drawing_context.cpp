@@ -1,7 +1,9 @@
 #include "engine/render/hk_drawing_context.h"
 
 #include "engine/render/hk_device_helper.h"
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_cg_text_attributes.h"
+#include "engine/render/hk_font_interface.h"
+#include "engine/render/hk_text_escaper_interface.h"
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_hepta_array.h"

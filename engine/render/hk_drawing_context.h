@@ -17,7 +17,7 @@ class KOG_Float_Point_Array;
 class KOG_Float_Bezier_Segment_Array;
 class KOG_Hepta_Array;
 class HK_Font_Interface;
-class HK_Text_Attributes_Interface;
+class HK_CG_Text_Attributes;
 class HK_Text_Escaper_Interface;
 
 // Paint codes and path element codes.
@@ -99,7 +99,7 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   uint32_t path_element_count = 0;
   uint8_t draws_glyph_runs = 0;
   HK_Font_Interface *font = nullptr;                 // not owned
-  HK_Text_Attributes_Interface *text_attributes = nullptr;  // owned
+  HK_CG_Text_Attributes *text_attributes = nullptr;  // owned
   KOF_Object_Array *saved_states = nullptr;          // of HK_Device_Helper, owned here
 
   // ---- Device state and pages ----

@@ -7,11 +7,10 @@
 #pragma once
 
 #include "engine/render/hk_cg_drawing_context.h"
-#include "engine/render/hk_device_seams.h"
 
 class KOT_Print_Info;
 
-class HK_View_Drawing_Context : public HK_CG_Drawing_Context, public HK_Print_Context_Interface {
+class HK_View_Drawing_Context : public HK_CG_Drawing_Context {
   ZQ_DECLARE_CLASS(HK_View_Drawing_Context)
 
   KOT_Print_Info *print_info = nullptr;  // not owned
@@ -26,9 +25,9 @@ class HK_View_Drawing_Context : public HK_CG_Drawing_Context, public HK_Print_Co
 
   // Stores the print info (or none) and computes the page scaling flag and
   // the page box.
-  void HK_set_print_info(ZQ_Root *info) override;
+  virtual void HK_set_print_info(ZQ_Root *info);
   // The device becomes the current platform device's cairo context.
-  void HK_bind_current_context() override;
+  virtual void HK_bind_current_context();
   // Binds the current device, then the cairo context's reset.
   void HK_reset_graphics_state() override;
   // Clips to the bounds; with page scaling, also to the page box moved to
@@ -36,7 +35,7 @@ class HK_View_Drawing_Context : public HK_CG_Drawing_Context, public HK_Print_Co
   void HK_clip_to_bounds() override;
   // Ends a page: the inverse page transform (with page scaling), then the
   // device is let go.
-  void HK_apply_page_scaling() override;
+  virtual void HK_apply_page_scaling();
 
   uint8_t get_HK_does_scale_page() const { return does_scale_page; }
   KOT_Rectangle get_HK_page_box() const { return page_box; }

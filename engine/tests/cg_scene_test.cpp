@@ -10,7 +10,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "engine/render/hk_cg_drawing_context.h"
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_font_interface.h"
 #include "engine/tests/support/hk_cairo_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "platform/images/zqp_images.h"

@@ -14,7 +14,8 @@
 #include "arrays/families/kog_hepta_array.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_cg_text_attributes.h"
-#include "engine/render/hk_device_seams.h"
+#include "engine/render/hk_view_drawing_context.h"
+#include "foundation/core/zq_ref.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "platform/graphics/zqp_graphics.h"
@@ -28,14 +29,6 @@ extern "C" const char *__lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangocairo-1.0.so\nleak:libpangoft2-1.0.so\n"
          "leak:libharfbuzz.so\nleak:libfreetype.so\nleak:libcairo.so\nleak:libpoppler\n";
 }
-
-// A double of a later output device class.
-class Test_Output_Device : public HK_Output_Device_Interface {
-  ZQ_DECLARE_CLASS(Test_Output_Device)
-  int binds = 0;
-  void HK_bind_current_context() override { binds++; }
-};
-ZQ_DEFINE_CLASS(Test_Output_Device, HK_Output_Device_Interface, {}, {})
 
 namespace {
 
@@ -157,7 +150,7 @@ TEST(CgText, ShowsTextInTheCachedAttributesAndTakesItsColourAsFill) {
       if (canvas.pixel(x, y) >> 24) (y < 30 ? above : below)++;
   EXPECT_GT(above, 10 * below);
   EXPECT_TRUE(HK_color_records_equal(&HK_color_record(c->get_HK_fill_color()), &HK_color_record(red)));
-  HK_Text_Attributes_Interface *cached = c->get_HK_text_attributes();
+  HK_CG_Text_Attributes *cached = c->get_HK_text_attributes();
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->get_HK_attributes_font(), font);
   c->HK_show_text_kind_box(text, 3, KOG_Rect{});
@@ -374,29 +367,13 @@ TEST(CgPolylines, ColouredPolylineLeavesTheLastColourRecorded) {
   colors->KOF_release();
 }
 
-TEST(DeviceSeams, LaterClassesAreReachedByNameAndReportUntilThere) {
+TEST(PrintContext, APageWithoutPrintInfoBindsAndEndsWithoutReports) {
   Console_Reports reports;
-  ZQ_Root *print = HK_new_print_context();
-  auto *page = dynamic_cast<HK_Print_Context_Interface *>(print);
-  ASSERT_NE(page, nullptr);
+  ZQ_Ref<HK_View_Drawing_Context> page((new HK_View_Drawing_Context)->KOF_init());
   page->HK_set_print_info(nullptr);
   page->HK_bind_current_context();
   page->HK_apply_page_scaling();
   EXPECT_EQ(reports.count(), 0u);
-  print->KOF_release();
-
-  Test_Output_Device::KOF_class_record();
-  HK_Output_Device_Interface *device = HK_new_output_device("Test_Output_Device");
-  auto *double_device = dynamic_cast<Test_Output_Device *>(device);
-  ASSERT_NE(double_device, nullptr);
-  device->HK_bind_current_context();
-  EXPECT_EQ(double_device->binds, 1);
-  EXPECT_EQ(reports.count(), 0u);
-  device->KOF_release();
-  // A class of another kind gives the reporting interface.
-  HK_Output_Device_Interface *other = HK_new_output_device("KOF_String");
-  EXPECT_EQ(dynamic_cast<Test_Output_Device *>(other), nullptr);
-  other->KOF_release();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/render/hk_position_readout.h"
 #include "engine/render/hk_recording_context.h"
 #include "foundation/collections/kof_string_list.h"
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_font_interface.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "toolkit/model/image/kot_image_data.h"
 
@@ -185,18 +185,14 @@ TEST(Seams, InterfacesReportUntilOverridden) {
   HK_Font_Interface *base = new HK_Font_Interface;
   EXPECT_EQ(base->get_KOT_point_size(), 0.0f);
   EXPECT_EQ(reports.count(), 1u);
-  HK_Image_Interface *image = new HK_Image_Interface;
-  EXPECT_EQ(image->get_KOI_data_type(), 0u);
-  EXPECT_EQ(reports.count(), 2u);
   Test_Font *font = new Test_Font;
   EXPECT_EQ(font->get_KOT_point_size(), 14.0f);
-  EXPECT_EQ(reports.count(), 2u);
+  EXPECT_EQ(reports.count(), 1u);
   // The context keeps the font and drops cached text attributes with it.
   Recording r;
   r.c->HK_set_font(font);
   EXPECT_EQ(r.c->font, font);
   base->KOF_release();
-  image->KOF_release();
   font->KOF_release();
 }
 

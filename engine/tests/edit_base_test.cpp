@@ -8,6 +8,7 @@
 #include "engine/kinds/hk_shape.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
+#include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_hit_test_context.h"
@@ -29,6 +30,7 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/kit/kot_event_record.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -144,21 +146,21 @@ ZQ_DEFINE_CLASS(ZQT_Vertex_Helper, ZQ_Root, k_vertex_helper_methods, {})
 
 // The label text coder: the label it was bound to and the font it set.
 std::vector<std::string> label_coder_calls;
-class ZQT_Label_Coder : public HK_Label_Font_Coder_Interface {
+class ZQT_Label_Coder : public HK_Data_Text {
   ZQ_DECLARE_CLASS(ZQT_Label_Coder)
  public:
   ZQ_Root *label = nullptr;
-  HK_Label_Font_Coder_Interface *HK_init_with_graphic(ZQ_Root *graphic) override {
+  HK_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic) override {
     KOF_init();
     label = graphic;
     return this;
   }
-  void HK_set_label_font_refit(ZQ_Root *font, uint8_t refit) override {
+  void HK_set_label_font_refit(KOT_Font *font, uint8_t refit) override {
     label_coder_calls.push_back((label == helper_edited_graphic ? "edited " : "other ") +
                                 std::string(font ? "font " : "nil ") + std::to_string(refit));
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Label_Coder, HK_Label_Font_Coder_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Label_Coder, HK_Data_Text, {}, {})
 
 std::vector<std::string> &log_lines() {
   static std::vector<std::string> lines;
@@ -690,7 +692,7 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
   Shape_Scene s;
   // The engine's own helper, for this graphic and without a label yet:
   // the font operations do nothing.
-  HK_set_label_font_coder_class(ZQT_Label_Coder::KOF_class_record());
+  HK_set_label_text_coder_class(ZQT_Label_Coder::KOF_class_record());
   label_coder_calls.clear();
   s.edit->HK_ensure_vertex_index_helper();
   auto *own = dynamic_cast<HK_Vertex_Index_Helper *>(s.draw()->vertex_index_helper);
@@ -704,7 +706,7 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
 
   ZQ_Ref<HK_Graphic_Master> label((new HK_Graphic_Master)->KOF_init());
   ZQ_Ref<ZQT_Font_Source> source(static_cast<ZQT_Font_Source *>((new ZQT_Font_Source)->KOF_init()));
-  ZQ_Ref<ZQ_Root> font((new ZQ_Root)->KOF_init());
+  ZQ_Ref<KOT_Font> font(static_cast<KOT_Font *>((new KOT_Font)->KOF_init()));
   source->font = font.get();
   label->source_part = source.get();
   helper_edited_graphic = label.get();
@@ -721,7 +723,7 @@ TEST(EditBase, TheVertexHelperIsMadeOnceAndLeadsToTheEditedLabelsFont) {
   EXPECT_EQ(label_coder_calls, (std::vector<std::string>{"edited font 1", "edited font 0"}));
 
   HK_set_vertex_index_helper_class(nullptr);
-  HK_set_label_font_coder_class(nullptr);
+  HK_set_label_text_coder_class(nullptr);
   label->source_part = nullptr;
   helper_edited_graphic = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_label_text_coder.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_data_text.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/text/kof_number_formatter.h"
@@ -128,4 +129,22 @@ TEST(LabelTextCoder, NoFontMeasuresAsAnEmptyBox) {
   l.coder->HK_set_value_text_prefix_suffix(3e-9, nullptr, nullptr);
   EXPECT_EQ(l.source()->text_bounds.maximum.y, 0);
   EXPECT_EQ(l.source()->text_bounds.maximum.x, 0);
+}
+
+// The edit base sits below the graphic kinds and reaches the label's coder
+// by name: the coder it makes is the label's own, and setting a font
+// through it changes the label without a report.
+TEST(LabelTextCoder, TheEditBaseReachesTheLabelsCoderByNameAndSetsItsFont) {
+  Coded_Label l;
+  l.coder->HK_set_unsigned_text(8);
+  Console_Reports reports;
+  ZQ_Ref<HK_Data_Text> coder(HK_new_label_text_coder(l.g.get()));
+  ASSERT_NE(dynamic_cast<HK_Label_Text_Coder *>(coder.get()), nullptr);
+  KOT_User_Facility *shared = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  KOT_Font *larger = shared->get_KOT_font_cover()->KOT_font_named_utf8_size("Helvetica", 24);
+  const double narrow = l.source()->text_bounds.maximum.y - l.source()->text_bounds.minimum.y;
+  coder->HK_set_label_font_refit(larger, 0);
+  EXPECT_EQ(l.source()->font, larger);
+  EXPECT_GT(l.source()->text_bounds.maximum.y - l.source()->text_bounds.minimum.y, narrow);
+  EXPECT_EQ(reports.count(), 0u);
 }

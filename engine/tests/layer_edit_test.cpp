@@ -379,7 +379,7 @@ TEST(LayerEdit, TheMagnifierToolTakesThePressDragsAndRelease) {
 namespace layer_edit_test {
 
 // A drag session that notes what it was given.
-class ZQT_Drag_Source : public HK_Drag_Source_Interface {
+class ZQT_Drag_Source : public HK_Drag_Source {
   ZQ_DECLARE_CLASS(ZQT_Drag_Source)
  public:
   static inline ZQ_Root *dragged = nullptr;
@@ -389,7 +389,7 @@ class ZQT_Drag_Source : public HK_Drag_Source_Interface {
   void HK_set_page_layer(ZQ_Root *) override {}
   void HK_start_with_event(ZQ_Root *event) override { started_with = event; }
 };
-ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Drag_Source, HK_Drag_Source, {}, {})
 
 }  // namespace layer_edit_test
 

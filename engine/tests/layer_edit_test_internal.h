@@ -8,6 +8,7 @@
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/documents/hk_last_state.h"
 #include "engine/canvas/hk_layer_commands.h"
+#include "engine/canvas/hk_drag_and_drop.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"

@@ -9,7 +9,7 @@ using namespace layer_edit_test;
 namespace layer_edit_test {
 
 // The commands the keys and the menu run, noting each call.
-class ZQT_Commands : public HK_Layer_Commands_Interface {
+class ZQT_Commands : public HK_Layer_Commands {
   ZQ_DECLARE_CLASS(ZQT_Commands)
  public:
   std::string calls;
@@ -25,7 +25,7 @@ class ZQT_Commands : public HK_Layer_Commands_Interface {
   uint8_t HK_cut_selection() override { return calls += "cut;", 0; }
   void HK_move_selection_by(KOT_Point offset) override { moved_by = offset; }
 };
-ZQ_DEFINE_CLASS(ZQT_Commands, HK_Layer_Commands_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Commands, HK_Layer_Commands, {}, {})
 
 ZQ_Ref<KOT_Event_Record> key_event(uint32_t type, uint32_t character, uint32_t flags = 0) {
   return ZQ_Ref<KOT_Event_Record>(

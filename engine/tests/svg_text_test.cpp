@@ -3,7 +3,7 @@
 // lines, curves, arcs, strokes and fills.
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/tests/support/hk_test_support.h"
-#include "engine/render/hk_seams.h"
+#include "engine/render/hk_font_interface.h"
 #include "foundation/collections/kof_widestring.h"
 
 #include <gtest/gtest.h>
