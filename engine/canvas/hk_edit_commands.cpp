@@ -99,7 +99,7 @@ void edit_commands_prepare_table(KOT_Graphic_Master *group, KOT_Graphic_Master *
                               draw->get_HK_row_header_list());
     loader->KOF_release();
   }
-  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part))
+  if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part))
     grid->set_HK_layout_mode(k_edit_commands_table_layout_mode);
 }
 

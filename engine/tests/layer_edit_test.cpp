@@ -9,6 +9,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/canvas/hk_undo_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
