@@ -17,6 +17,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/controls/hk_trap_qualifier.h"

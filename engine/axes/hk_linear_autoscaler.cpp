@@ -3,6 +3,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_number_formatter.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_cg_text_attributes.h"
 #include "foundation/collections/kof_double_array.h"

@@ -4,6 +4,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "foundation/collections/kof_object_array.h"

@@ -6,6 +6,7 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/charts/hk_table_column_listings.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/documents/hk_graphic_document.h"

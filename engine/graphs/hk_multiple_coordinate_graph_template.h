@@ -17,8 +17,10 @@
 #include "engine/graphs/hk_graph_template.h"
 
 struct ZQ_Class;
+class HK_Coordinate_Mapping;
 class HK_Multiple_Coordinate_Graph;
 class HK_Multiple_Coordinate_Graph_Draw;
+class KOF_Widestring;
 class KOT_Color_Value;
 
 // The largest Y axis index the template takes.

@@ -9,6 +9,11 @@
 
 #include "engine/graphs/hk_graph.h"
 
+class HK_Coordinate_Mapping;
+class KOF_Object_Array;
+class KOF_Widestring;
+class KOT_Color_Value;
+
 class HK_Single_Coordinate_Graph : public HK_Graph {
   ZQ_DECLARE_CLASS(HK_Single_Coordinate_Graph)
 
