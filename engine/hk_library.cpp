@@ -9,7 +9,6 @@
 #include "engine/acquisition/hk_cpu_data_source.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/acquisition/hk_data_source.h"
-#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -28,7 +27,6 @@
 #include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_line.h"
@@ -50,7 +48,6 @@
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_graph_attachment.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
@@ -315,7 +312,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Curve_Draw", HK_curve_class_setup),
     HK_START_CLASS("HK_Plain_Script_Part", HK_script_parts_class_setup),
     HK_START_CLASS("HK_Curve", HK_curve_class_setup),
-    HK_START_CLASS("HK_Cell_Grid", HK_cell_grid_class_setup, HK_later_kinds_class_setup),
+    HK_START_CLASS("HK_Cell_Grid", HK_cell_grid_class_setup),
     HK_START_CLASS("HK_Group_Source", HK_group_class_setup),
     HK_START_CLASS("HK_Group_Draw", HK_group_class_setup),
     HK_START_CLASS("HK_Group_Container", HK_group_container_class_setup),
@@ -335,13 +332,13 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Control_Item", HK_controls_class_setup),
     HK_START_RUN_MODE("HK_Magnifier_Tool", HK_magnifier_tool_class_setup),
     HK_START_CLASS("HK_Magnification"),
-    HK_START_CLASS("HK_Axis_Source", HK_axis_class_setup, HK_axes_later_class_setup),
+    HK_START_CLASS("HK_Axis_Source", HK_axis_class_setup),
     HK_START_CLASS("HK_Axis_Draw", HK_axis_class_setup),
     HK_START_CLASS("HK_Axis", HK_axis_class_setup),
     HK_START_CLASS("HK_Grid_Source", HK_grid_class_setup),
     HK_START_CLASS("HK_Grid_Draw", HK_grid_class_setup),
     HK_START_CLASS("HK_Grid", HK_grid_class_setup),
-    HK_START_CLASS("HK_Graph_Source", HK_graph_class_setup, HK_graphs_later_class_setup),
+    HK_START_CLASS("HK_Graph_Source", HK_graph_class_setup),
     HK_START_CLASS("HK_Graph_Container", HK_graph_class_setup),
     HK_START_CLASS("HK_Graph_Draw", HK_graph_draw_class_setup),
     HK_START_CLASS("HK_Graph_Script_Part", HK_script_parts_class_setup),

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         children->HK_add_graphic(child);
       }
       shapes_fuzz_decode(g, bytes, type, nullptr);
-      if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(g->source_part)) grid->set_HK_layout_kind(2);
+      if (HK_Cell_Grid *grid = HK_layout_cells_of(g->source_part)) grid->set_HK_layout_kind(2);
       shapes_fuzz_draw_and_hit(g);
       if (auto *edit = dynamic_cast<HK_Group_Edit *>(g->edit_part)) {
         edit->HK_set_emphasis(5);

@@ -10,7 +10,6 @@
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
-#include "pageview/later/dru_later_makers.h"
 #include "pageview/server/dru_page_view_server.h"
 #include "pageview/web/dru_web_image_maker.h"
 #include "pageview/web/dru_web_user_facility.h"
@@ -52,6 +51,4 @@ static void dru_run_library_start(int32_t mode) {
   DRU_Execute_Image_Maker::KOF_class_record();
   DRU_Web_Image_Maker::KOF_class_record();
   DRU_Web_User_Facility::KOF_class_record();
-  // The chart, statistics and web families that are present.
-  DRU_set_up_later_makers(mode);
 }

@@ -67,7 +67,7 @@ LIBRARIES = {
     # and the engine, the perspective graphs and live acquisition.
     "pageview": ("Quorvel_DRU", ["Quorvel_KOF", "Quorvel_KOG", "Quorvel_KOM", "Quorvel_KOT", "Quorvel_HK",
                                  "Quorvel_RP", "Quorvel_NEV", "QuorvelCode", "Quorvel_Platform"],
-                 ["core", "later", "cache", "admin", "books", "charts", "server", "statistics", "preferences", "accounts", "web"]),
+                 ["core", "cache", "admin", "books", "charts", "server", "statistics", "preferences", "accounts", "web"]),
     # The depth-graph library: the perspective mapping (`mapping`), then
     # the projecting drawing and hit-test contexts (`contexts`) over the
     # engine. Below it the stand-in of the outside base library.

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "daq/devices/zdaq_later_devices.h"
+#include "daq/devices/zdaq_notice_target.h"
 #include "daq/devices/zdaq_unit.h"
 #include "foundation/core/zq_root.h"
 #include "platform/usb/zqp_usb.h"

@@ -3,7 +3,8 @@
 // the test queues the feature reports of bursts and streams.
 #include "daq/devices/zdaqlj_u12_codec.h"
 #include "daq/devices/zdaqlj_u12_unit.h"
-#include "daq/devices/zdaq_later_devices.h"
+#include "daq/devices/zdaq_service.h"
+#include "daq/devices/zdaq_usb_devices.h"
 #include "daq/records/zdaq_device_configurations.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"

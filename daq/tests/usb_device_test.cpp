@@ -1,7 +1,7 @@
 // The USB device layer, the USB service and the USB unit base over the
 // platform's fake USB transport: devices plugged in and out by the test,
 // replies made from the written reports.
-#include "daq/devices/zdaq_later_devices.h"
+#include "daq/devices/zdaq_notice_target.h"
 #include "daq/devices/zdaq_usb_devices.h"
 #include "daq/devices/zdaq_usb_layer.h"
 #include "foundation/collections/kof_string.h"

@@ -4,7 +4,7 @@
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/graph/rp_depth_graph_template.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_class_makers.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"

@@ -9,7 +9,8 @@
 #include "engine/charts/hk_table_column_listings.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/public/zqpublic_graphic.h"
@@ -292,7 +293,7 @@ void HKE_Arranger_Legend_Editor_Surrogate::HKE_update_controls() {
   auto *preview = static_cast<HK_Table_Listing *>((new HK_Table_Listing)->KOF_init());
   preview->set_KOT_master(group);
   preview->HK_will_update_data();
-  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part)) {
+  if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
     grid->HK_align_column_code(0, k_hke_arranger_legend_symbol_column_code);
     grid->HK_align_column_code(1, k_hke_arranger_legend_label_column_code);
     grid->set_HK_layout_mode(k_hke_arranger_legend_layout_mode);

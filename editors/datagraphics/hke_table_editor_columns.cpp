@@ -8,6 +8,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "editors/framework/hke_selection_attributes.h"
 #include "editors/shapes/hke_shape_support.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
@@ -178,7 +179,7 @@ void HKE_Table_Editor::HKE_change_column_header(ZQ_Root *) {
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(hke_table_field_text(column_header_text_field).c_str()));
   table_store->HK_replace_column_title_at_index_with(c, text.get());
   if (auto *draw = dynamic_cast<HK_Data_Table_Draw *>(draw_part)) {
-    if (HK_Cell_Grid_Interface *cells = draw->get_HK_cell_layout()) cells->HK_layout_cells();
+    if (HK_Cell_Grid *cells = draw->get_HK_cell_layout()) cells->HK_layout_cells();
     draw->HK_headers_did_layout();
   }
   table_store->HK_end_column_edit();

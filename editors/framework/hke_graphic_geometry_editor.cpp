@@ -25,7 +25,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_adapter.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
@@ -617,7 +617,7 @@ namespace {
 std::vector<HK_Coordinate_Mapping *> hke_geo_subcoordinates(KOT_Graphic_Master *owner) {
   std::vector<HK_Coordinate_Mapping *> mappings;
   KOT_Graphic_Draw *draw = owner ? owner->get_HK_draw_part() : nullptr;
-  if (auto *multiple = dynamic_cast<HK_Multiple_Graph_Draw_Interface *>(draw)) {
+  if (auto *multiple = dynamic_cast<HK_Multiple_Coordinate_Graph_Draw *>(draw)) {
     KOF_Object_Array *list = multiple->get_HK_subcoordinates();
     for (uint32_t i = 0; list && i < list->length; ++i)
       mappings.push_back(dynamic_cast<HK_Coordinate_Mapping *>(static_cast<ZQ_Root *>(list->elements[i])));

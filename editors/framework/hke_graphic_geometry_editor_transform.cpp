@@ -21,7 +21,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_adapter.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"

@@ -5,7 +5,7 @@
 #include "editors/framework/hke_graphic_editor.h"
 #include "editors/graphs/hke_graph_surrogate_support.h"
 #include "engine/axes/hk_axis.h"
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_log_ticks.h"
 #include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_linear_autoscaler.h"
 #include "engine/axes/hk_log_axes.h"

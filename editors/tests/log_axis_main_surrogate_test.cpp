@@ -4,7 +4,7 @@
 // steppers in mapped units.
 #include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
 #include "editors/tests/hket_graph_surrogate_scene.h"
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_log_ticks.h"
 #include "engine/axes/hk_log_axes.h"
 #include "engine/render/hk_log_mappings.h"
 

@@ -3,6 +3,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_axes.h"
+#include "engine/axes/hk_number_formatter.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_cg_text_attributes.h"
 #include "foundation/collections/kof_double_array.h"
@@ -100,7 +101,7 @@ constexpr uint32_t k_scaler_computed_label_style = 1;
 }  // namespace
 
 HK_Linear_Axis_Autoscaler *HK_Linear_Axis_Autoscaler::init_HK_with_axis(KOT_Graphic_Master *axis) {
-  if (!HK_Linear_Autoscaler_Interface::init_HK_with_axis(axis)) return nullptr;
+  if (!HK_Axis_Autoscaler::init_HK_with_axis(axis)) return nullptr;
   linear_scaler_keys();
   autoscale_mode = HK_AUTOSCALE_AUTOMATIC;
   double minimums[k_scaler_table_length];
@@ -290,7 +291,7 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_computed() {
   }
   if (does_update_subticks && draw) draw->minor_tick_count = k_scaler_minor_counts[code];
   if (does_update_label_format && draw)
-    if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->tick_label_formatter)) {
+    if (auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(draw->tick_label_formatter)) {
       formatter->set_HK_label_precision(k_scaler_computed_accuracy);
       formatter->set_HK_label_style(k_scaler_computed_label_style);
     }
@@ -355,7 +356,7 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_from_table(bool fit) {
   HK_Axis_Source *source = HK_axis_source_of(served_axis);
   HK_Axis_Draw *draw = HK_axis_draw_of(served_axis);
   if (draw) {
-    if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->tick_label_formatter)) {
+    if (auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(draw->tick_label_formatter)) {
       formatter->set_HK_label_precision(numeric_accuracy_table->elements[k]);
       formatter->set_HK_label_style(label_style_table->elements[k]);
     }
@@ -382,7 +383,7 @@ uint8_t HK_Linear_Axis_Autoscaler::autoscale_from_table(bool fit) {
 KOF_String_List *HK_Linear_Axis_Autoscaler::get_KOF_key_table() { return linear_scaler_keys(); }
 
 void HK_Linear_Axis_Autoscaler::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
-  HK_Linear_Autoscaler_Interface::KOF_encode_with_coder(coder);
+  HK_Axis_Autoscaler::KOF_encode_with_coder(coder);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = linear_scaler_keys()->elements;
@@ -412,7 +413,7 @@ void HK_Linear_Axis_Autoscaler::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 }
 
 void HK_Linear_Axis_Autoscaler::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
-  HK_Linear_Autoscaler_Interface::KOF_decode_values_from_coder(coder);
+  HK_Axis_Autoscaler::KOF_decode_values_from_coder(coder);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = linear_scaler_keys()->elements;
@@ -452,4 +453,4 @@ extern "C" void HK_linear_autoscaler_class_setup(int32_t phase) {
   HK_Linear_Axis_Autoscaler::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Linear_Axis_Autoscaler, HK_Linear_Autoscaler_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Linear_Axis_Autoscaler, HK_Axis_Autoscaler, {}, {})

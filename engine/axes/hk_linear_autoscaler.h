@@ -6,10 +6,18 @@
 // from the data, 10003 custom (for subclasses).
 #pragma once
 
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_scalers.h"
 
 class KOF_Double_Array;
 class KOF_Unsigned_Array;
+
+// The autoscale modes (0, off, is the scaler base's).
+enum HK_Linear_Autoscale_Mode : uint32_t {
+  HK_AUTOSCALE_PRESET = 1,
+  HK_AUTOSCALE_FIRST_COVERING_PRESET = 10001,
+  HK_AUTOSCALE_AUTOMATIC = 10002,
+  HK_AUTOSCALE_CUSTOM = 10003,
+};
 
 // Which side of 0 the range keeps to.
 enum HK_Autoscale_Sign_Type : uint32_t {
@@ -29,7 +37,7 @@ enum HK_Autoscale_Alignment : uint32_t {
 // The most increments a computed range may hold.
 inline constexpr int64_t HK_AUTOSCALE_INCREMENT_LIMIT = 201;
 
-class HK_Linear_Axis_Autoscaler : public HK_Linear_Autoscaler_Interface {
+class HK_Linear_Axis_Autoscaler : public HK_Axis_Autoscaler {
   ZQ_DECLARE_CLASS(HK_Linear_Axis_Autoscaler)
 
   uint32_t autoscale_sign_type = HK_AUTOSCALE_ANY_SIGN;
@@ -91,10 +99,12 @@ class HK_Linear_Axis_Autoscaler : public HK_Linear_Autoscaler_Interface {
   // Runs after a computed pass stored its results, before they are
   // compared and applied; empty here.
   virtual void HK_adjust_autoscale();
-  void HK_prepare_autoscale_range() override { HK_prepare_autoscale(); }
-  void HK_finish_autoscale_range() override { HK_adjust_autoscale(); }
-  // Reports that a subclass must provide it and answers NO.
-  uint8_t HKA_perform_custom_autoscale() override;
+  // The two hooks by the names the methods are described with.
+  void HK_prepare_autoscale_range() { HK_prepare_autoscale(); }
+  void HK_finish_autoscale_range() { HK_adjust_autoscale(); }
+  // The custom mode, for subclasses: reports that a subclass must provide
+  // it and answers NO.
+  virtual uint8_t HKA_perform_custom_autoscale();
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

@@ -284,7 +284,7 @@ uint8_t HK_Log_Axis_Autoscaler::HK_autoscale_decades() {
   }
   if (log_sets_minor_ticks && draw) draw->minor_tick_count = 8;
   if (log_sets_label_format && draw)
-    if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->tick_label_formatter)) {
+    if (auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(draw->tick_label_formatter)) {
       formatter->set_HK_label_precision(12);
       formatter->set_HK_label_style(HK_LABEL_STYLE_EXPONENT);
     }

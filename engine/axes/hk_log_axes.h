@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/axes/hk_linear_autoscaler.h"
+#include "engine/axes/hk_log_ticks.h"
 #include "engine/axes/hk_number_formatter.h"
 
 // What log ticks and labels show.

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/axes/hk_axis_draw_bases.h"
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_log_ticks.h"
 
 // The scale record by its other name.
 using HK_Log_Value_Transform = HK_Log_Axis_Scale;

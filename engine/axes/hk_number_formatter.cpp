@@ -90,7 +90,7 @@ T *number_formatter_decode(KOT_Dictionary_Coder *c, T *current, KOF_String *key,
 }  // namespace
 
 HK_Number_Tick_Label_Formatter *HK_Number_Tick_Label_Formatter::init_HK_with_axis(KOT_Graphic_Master *axis) {
-  if (!HK_Number_Formatter_Interface::init_HK_with_axis(axis)) return nullptr;
+  if (!HK_Tick_Label_Formatter::init_HK_with_axis(axis)) return nullptr;
   number_formatter_keys();
   label_style = HK_LABEL_STYLE_GENERAL;
   label_map_type = HK_LABEL_MAP_VALUE;
@@ -230,7 +230,7 @@ void HK_Number_Tick_Label_Formatter::HK_set_tick_label_texts(KOF_Widestring_List
 KOF_String_List *HK_Number_Tick_Label_Formatter::get_KOF_key_table() { return number_formatter_keys(); }
 
 void HK_Number_Tick_Label_Formatter::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
-  HK_Number_Formatter_Interface::KOF_encode_with_coder(coder);
+  HK_Tick_Label_Formatter::KOF_encode_with_coder(coder);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = number_formatter_keys()->elements;
@@ -251,7 +251,7 @@ void HK_Number_Tick_Label_Formatter::KOF_encode_with_coder(KOF_Keyed_Coder *code
 }
 
 void HK_Number_Tick_Label_Formatter::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
-  HK_Number_Formatter_Interface::KOF_decode_values_from_coder(coder);
+  HK_Tick_Label_Formatter::KOF_decode_values_from_coder(coder);
   KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
   if (!c) return;
   KOF_String **k = number_formatter_keys()->elements;
@@ -287,4 +287,4 @@ extern "C" void HK_number_formatter_class_setup(int32_t phase) {
   HK_Number_Tick_Label_Formatter::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Number_Tick_Label_Formatter, HK_Number_Formatter_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Number_Tick_Label_Formatter, HK_Tick_Label_Formatter, {}, {})

@@ -5,7 +5,7 @@
 // and an exponent is shown raised.
 #pragma once
 
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_scalers.h"
 
 class KOF_Date;
 class KOF_Number_Formatter;
@@ -30,7 +30,7 @@ enum HK_Label_Style : uint32_t {
   HK_LABEL_STYLE_EXPONENT = 3,
 };
 
-class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
+class HK_Number_Tick_Label_Formatter : public HK_Tick_Label_Formatter {
   ZQ_DECLARE_CLASS(HK_Number_Tick_Label_Formatter)
 
   uint32_t label_style = HK_LABEL_STYLE_GENERAL;
@@ -62,7 +62,8 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void HK_set_label_text_for_tick(KOT_Graphic_Master *label, uint32_t index) override;
   // Converts the value by the label style and sets it with prefix and
   // suffix (map types other than 0), the exponent raised.
-  void HK_set_label_text_value(KOT_Graphic_Master *label, double value) override;
+  virtual void HK_set_label_text_value(KOT_Graphic_Master *label, double value);
+  void HK_format_label_value(KOT_Graphic_Master *label, double value) { HK_set_label_text_value(label, value); }
 
   void HK_set_label_date(KOF_Date *date);
   void HK_set_label_prefix(KOF_Widestring *text);
@@ -74,7 +75,7 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 
   uint32_t get_HK_label_style() const { return label_style; }
-  void set_HK_label_style(uint32_t value) override { label_style = value; }
+  void set_HK_label_style(uint32_t value) { label_style = value; }
   uint32_t get_HK_label_map_type() const { return label_map_type; }
   void set_HK_label_map_type(uint32_t value) { label_map_type = value; }
   // Whether prefix and suffix are written around the labels (map types 1
@@ -95,7 +96,9 @@ class HK_Number_Tick_Label_Formatter : public HK_Number_Formatter_Interface {
   void set_HK_tick_label_mode(uint32_t value) { label_map_type = value; }
   uint32_t get_HK_numeric_accuracy() const { return numeric_accuracy; }
   void set_HK_numeric_accuracy(uint32_t value) { numeric_accuracy = value; }
-  void set_HK_label_precision(uint32_t value) override { numeric_accuracy = value; }
+  // The precision of the labels, and their digits: the numeric accuracy.
+  void set_HK_label_precision(uint32_t value) { numeric_accuracy = value; }
+  void set_HK_label_digits(uint32_t digits) { set_HK_label_precision(digits); }
   double get_HK_label_base() const { return label_base; }
   void set_HK_label_base(double value) { label_base = value; }
   uint32_t get_HK_date_increment_unit() const { return date_increment_unit; }

@@ -4,6 +4,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "foundation/collections/kof_object_array.h"
@@ -99,7 +100,7 @@ void edit_commands_prepare_table(KOT_Graphic_Master *group, KOT_Graphic_Master *
                               draw->get_HK_row_header_list());
     loader->KOF_release();
   }
-  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part))
+  if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part))
     grid->set_HK_layout_mode(k_edit_commands_table_layout_mode);
 }
 

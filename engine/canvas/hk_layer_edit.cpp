@@ -7,7 +7,7 @@
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_helpers.h"

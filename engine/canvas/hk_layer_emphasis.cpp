@@ -6,7 +6,7 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"

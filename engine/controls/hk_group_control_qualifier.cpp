@@ -3,7 +3,8 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 #include "foundation/core/kof_console.h"
@@ -79,7 +80,7 @@ HK_Button_Behavior *HK_Group_Control_Qualifier::member_button(uint32_t index) co
 
 void HK_Group_Control_Qualifier::grid_size(uint32_t *rows, uint32_t *columns) const {
   const uint32_t count = get_HK_member_count();
-  HK_Cell_Grid_Interface *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr;
+  HK_Cell_Grid *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr;
   *rows = grid ? grid->get_HK_row_count() : 0;
   *columns = grid ? grid->get_HK_column_count() : 0;
   // Without a grid of its own the group is one row.
@@ -142,7 +143,7 @@ void HK_Group_Control_Qualifier::wire_members(uint32_t count, bool with_texts) {
 }
 
 void HK_Group_Control_Qualifier::HK_set_member_count(uint32_t count) {
-  if (HK_Cell_Grid_Interface *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr) {
+  if (HK_Cell_Grid *grid = control_graphic ? HK_layout_cells_of(control_graphic->source_part) : nullptr) {
     grid->HK_set_rows_columns(1, count);
     grid->HK_adjust_cell_count();
     grid->HK_layout_cells();

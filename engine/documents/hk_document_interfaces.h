@@ -1,12 +1,11 @@
 // What the graphic document and its page layer ask of classes that come
 // later: the window layout that builds a document window for a document
-// type, the window controller it makes, the document's own graphic
-// selector, navigator and status bar, and the page's grid graph. Each is a
+// type, the window controller it makes, and the document's own graphic
+// selector, navigator and status bar. Each is a
 // small interface the later class takes on beside its own base; until then
 // every operation sends the need-to-overload report and answers 0/nil.
 #pragma once
 
-#include "engine/graphs/hk_graphs_later.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
@@ -79,7 +78,5 @@ class HK_Document_Panel_Interface {
  protected:
   virtual ~HK_Document_Panel_Interface() = default;
 };
-
-// The page's grid graph and its assembler: engine/graphs/hk_graphs_later.h.
 
 extern "C" void HK_document_interfaces_class_setup(int32_t mode);

@@ -11,7 +11,7 @@
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/export/hk_representations.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_attachment.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -735,7 +735,7 @@ ZQ_Root *HK_Graphic_Document::HK_load_overlay_page_overlay_owner(ZQ_Root *link, 
       (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, this, owner, KOTN_reading_options()));
   // The overlay is read onto the page: its graphics find the widget (its
   // name tables and root mapping) while they are read.
-  ZQ_Ref<HK_Graph_Attachment_Interface> attachment(HK_new_page_attachment(page_widget));
+  ZQ_Ref<HK_Graph_Attachment> attachment(HK_new_page_attachment(page_widget));
   coder->set_KOT_context(attachment.get());
   ZQ_Root *made = coder->KOT_decode_root_object_from_link_page_overlay(nullptr, coder_link, page, overlay);
   if (made && !dynamic_cast<HK_Layer *>(made)) {

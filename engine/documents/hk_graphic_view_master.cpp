@@ -2,9 +2,9 @@
 
 #include "engine/documents/hk_page_layer.h"
 
-#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_grid.h"
+#include "engine/axes/hk_number_formatter.h"
 #include "engine/documents/hk_coordinate_update_layer.h"
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_page_view_layer.h"
@@ -223,7 +223,7 @@ uint8_t HK_Points_Scale::HK_autoscale_points() {
   axis_source->set_HK_first_tick(a);
   axis_source->set_HK_last_tick(b);
   if (HK_Axis_Draw *draw = HK_axis_draw_of(served_axis))
-    if (auto *formatter = dynamic_cast<HK_Number_Formatter_Interface *>(draw->get_HK_tick_label_formatter())) {
+    if (auto *formatter = dynamic_cast<HK_Number_Tick_Label_Formatter *>(draw->get_HK_tick_label_formatter())) {
       formatter->set_HK_label_digits(5);
       formatter->set_HK_label_style(0);
     }

@@ -1,7 +1,7 @@
 #include "engine/documents/hk_layer_manager.h"
 
 #include "engine/canvas/hk_layer_edit.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_attachment.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -300,7 +300,7 @@ void HK_Layer_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   // Overlays read inline are read onto the document's page: their graphics
   // find the widget (its name tables and root mapping) while they are read.
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(c->get_KOT_document());
-  ZQ_Ref<HK_Graph_Attachment_Interface> attachment(
+  ZQ_Ref<HK_Graph_Attachment> attachment(
       largest_layer ? HK_new_page_attachment(holder ? holder->get_KOT_page_widget() : nullptr) : nullptr);
   KOT_Dictionary_Coder *layer_coder = c->KOF_prepare_nested_coder_for(root_layer);
   ZQ_Root *saved_context = layer_coder->get_KOT_context();

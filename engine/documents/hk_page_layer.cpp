@@ -10,6 +10,8 @@
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_layer_manager.h"
+#include "engine/graphs/hk_single_coordinate_graph.h"
+#include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -272,16 +274,9 @@ void HK_Page_Layer::HK_make_grid() {
     return;
   }
   if (!grid_color) grid_color = (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.85f, 0.85f, 0.85f, 1.0f);
-  // The grid graph comes with the graphs; until its assembler is loaded the
-  // page has no grid.
-  ZQ_Class *assembler = KOF_class_from_name("HK_Single_Coordinate_Graph_Assembler");
-  if (!assembler) return;
   KOT_Graphic_Master *overlay = HK_background_overlay();
   if (!overlay) return;
-  ZQ_Ref<ZQ_Root> made(assembler->KOF_alloc());
-  auto *builder = dynamic_cast<HK_Grid_Assembler_Interface *>(made.get());
-  if (!builder) return;
-  made->KOF_init();
+  ZQ_Ref<HK_Single_Coordinate_Graph_Assembler> builder((new HK_Single_Coordinate_Graph_Assembler)->KOF_init());
   const KOT_Rectangle frame = page_layer_inset(page_layer_view_rectangle(view_master), page_margins);
   KOT_Graphic_Master *grid = builder->HK_assemble_grid_in_overlay_frame(overlay, frame);
   if (!grid) return;
@@ -291,7 +286,7 @@ void HK_Page_Layer::HK_make_grid() {
   page_layer_lock(grid);
   if (grid->name_part) grid->name_part->set_KOT_widget_name(grid_name);
   index->HK_register_graphic(grid);
-  if (auto *graph = dynamic_cast<HK_Grid_Graph_Interface *>(grid)) {
+  if (auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(grid)) {
     graph->HK_autoscale_grid_to_frame(frame);
     graph->HK_apply_grid_color(grid_color);
   }
@@ -299,7 +294,7 @@ void HK_Page_Layer::HK_make_grid() {
 }
 
 void HK_Page_Layer::HK_update_grid_graph_for_context(ZQ_Root *grid, HK_Drawing_Context *context) {
-  auto *graph = dynamic_cast<HK_Grid_Graph_Interface *>(grid);
+  auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(grid);
   if (!graph) return;
   auto *book = dynamic_cast<KOT_Document *>(document);
   const uint32_t page = book ? book->KOTN_current_page_number() : 0;
@@ -344,7 +339,7 @@ void HK_Page_Layer::HK_update_grid_graph_for_context(ZQ_Root *grid, HK_Drawing_C
 }
 
 void HK_Page_Layer::HK_apply_grid_color_to_graph(ZQ_Root *graph) {
-  if (auto *grid = dynamic_cast<HK_Grid_Graph_Interface *>(graph); grid && grid_color) grid->HK_apply_grid_color(grid_color);
+  if (auto *grid = dynamic_cast<HK_Single_Coordinate_Graph *>(graph); grid && grid_color) grid->HK_apply_grid_color(grid_color);
 }
 
 void HK_Page_Layer::HK_update_page_graphics(uint32_t reason) {
@@ -361,7 +356,7 @@ void HK_Page_Layer::HK_update_page_graphics(uint32_t reason) {
     } else if (display) {
       display->is_opaque = 0;
     }
-    if (auto *graph = dynamic_cast<HK_Grid_Graph_Interface *>(grid)) {
+    if (auto *graph = dynamic_cast<HK_Single_Coordinate_Graph *>(grid)) {
       const KOT_Point steps = graph->get_HK_grid_tick_increments();
       grid_spacing = {steps.x * points_per_unit.x, steps.y * points_per_unit.y};
       const bool hidden_programmatic =

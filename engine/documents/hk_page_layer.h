@@ -5,20 +5,16 @@
 // drawing with tile captions for tiled print layouts, the preparation of a
 // page for printing and merged incremental display requests.
 //
-// The grid graph is a single-coordinate graph made by its assembler class,
-// bound by name: while that class is not loaded no grid is made and pages
-// draw without one, silently. The page layer reaches the grid through
-// HK_Grid_Graph_Interface.
+// The grid graph is a single-coordinate graph made by its assembler.
 #pragma once
 
 #include "engine/documents/hk_display_layer.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
 class HK_Context_Menu;
 class HK_Drawing_Context;
 class HK_Magnification_Layer;
-class HK_Grid_Graph_Interface;
 class HK_Position_Readout;
 class KOF_Widestring;
 class KOT_Color_Value;
@@ -135,7 +131,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void KOT_display_all() override;
   void KOT_reset_display_requests() override;
   virtual void HK_display_rect(KOT_Rectangle rectangle);
-  void HK_display_graphic_frame(KOT_Graphic_Master *graphic) override;
+  // Redisplays the graphic's stored frame rectangle.
+  virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);
   virtual void HK_display_graphic(KOT_Graphic_Master *graphic);
 
   // ---- Long press ----
@@ -216,7 +213,8 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   uint8_t get_HK_partial_redisplay() const { return does_display_incrementally; }
   void set_HK_partial_redisplay(uint8_t value) { does_display_incrementally = value; }
   KOT_Rectangle get_HK_pending_display_rect() const { return pending_display_rect; }
-  void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
+  // Keeps the rectangle gathered for the next incremental redisplay.
+  void set_HK_pending_display_rect(KOT_Rectangle value) { pending_display_rect = value; }
   KOT_Graphic_Master *get_HK_emphasis_owner() override { return emphasis_owner; }
   void set_HK_emphasis_owner(KOT_Graphic_Master *owner) override { emphasis_owner = owner; }
   uint32_t get_HK_grid_warning_count() const { return grid_warning_count; }

@@ -6,6 +6,7 @@
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/charts/hk_pie_chart_listing.h"
 #include "engine/charts/hk_table_column_listings.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/documents/hk_graphic_document.h"
@@ -153,7 +154,7 @@ HK_Table_Edit *HK_fill_sample_charts_page(KOT_Graphic_Master *layer) {
     legend->set_KOT_master(group);
     legend->KOF_retain();  // the source part holds its arranger
     group->source_part->set_KOT_arranger(legend.get());
-    if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part)) {
+    if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
       grid->HK_align_column_code(0, 6);
       grid->HK_align_column_code(1, 4);
       grid->set_HK_layout_mode(2);

@@ -2,7 +2,7 @@
 
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_attachment.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_coordinate_mapping.h"
@@ -166,7 +166,7 @@ void HK_Graph::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   }
   // The layers are read without an owner below an attachment that carries
   // the graph, its widget and its owner; the layers' own parts see it too.
-  ZQ_Ref<HK_Graph_Attachment_Interface> attachment(HK_new_graph_attachment());
+  ZQ_Ref<HK_Graph_Attachment> attachment((new HK_Graph_Attachment)->KOF_init());
   // The widget first: without an owner the attachment takes its context
   // from it.
   attachment->set_KOT_page_widget(widget);

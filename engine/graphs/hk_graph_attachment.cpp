@@ -32,7 +32,7 @@ ZQ_Root *graph_attachment_ask(ZQ_Root *receiver, const char *getter) {
 
 HK_Graph_Attachment *HK_Graph_Attachment::KOF_init() {
   graph_attachment_keys();
-  if (!HK_Graph_Attachment_Interface::KOF_init()) return nullptr;
+  if (!KOT_Graphic_Attachment::KOF_init()) return nullptr;
   if (!subcoordinates) {
     subcoordinates = (new KOF_Object_Array)->KOF_init_with_capacity(16);
     subcoordinates->set_KOF_ownership_mode(0);
@@ -95,10 +95,17 @@ void HK_Graph_Attachment::take_widget_context() {
 
 KOF_String_List *HK_Graph_Attachment::get_KOF_key_table() { return graph_attachment_keys(); }
 
+HK_Graph_Attachment *HK_new_page_attachment(ZQ_Root *page_widget) {
+  HK_Graph_Attachment *attachment = (new HK_Graph_Attachment)->KOF_init();
+  attachment->set_KOT_page_widget(page_widget);
+  attachment->KOT_attach_graph_owner_graphic(nullptr, nullptr);
+  return attachment;
+}
+
 extern "C" void HK_graph_attachment_class_setup(int32_t phase) {
   if (phase != 1) return;
   graph_attachment_keys();
   HK_Graph_Attachment::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Graph_Attachment, HK_Graph_Attachment_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Graph_Attachment, KOT_Graphic_Attachment, {}, {})

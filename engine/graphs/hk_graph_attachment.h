@@ -7,9 +7,13 @@
 // settings. It is never archived.
 #pragma once
 
-#include "engine/graphs/hk_graphs_later.h"
+#include "toolkit/model/parts/kot_graphic_attachment.h"
 
-class HK_Graph_Attachment : public HK_Graph_Attachment_Interface {
+class HK_Coordinate_Mapping;
+class HK_Position_Readout;
+class KOF_Object_Array;
+
+class HK_Graph_Attachment : public KOT_Graphic_Attachment {
   ZQ_DECLARE_CLASS(HK_Graph_Attachment)
 
   // Owned array in mode 0: the mappings are not retained.
@@ -29,17 +33,19 @@ class HK_Graph_Attachment : public HK_Graph_Attachment_Interface {
     KOT_attach_graph_owner_graphic(graph, owner);
   }
 
-  KOF_Object_Array *get_HK_subcoordinates() override { return subcoordinates; }
+  // The coordinate mappings the coordinate graphs' draw parts put there
+  // while the graph's parts are decoded.
+  KOF_Object_Array *get_HK_subcoordinates() { return subcoordinates; }
   // Stores the array and releases the one before (the attachment owns it).
   void set_HK_subcoordinates(KOF_Object_Array *array);
-  HK_Coordinate_Mapping *get_HK_coordinate_mapping() override { return coordinate_mapping; }
-  void set_HK_coordinate_mapping(HK_Coordinate_Mapping *mapping) override { coordinate_mapping = mapping; }
-  HK_Position_Readout *get_HK_unit_scale() override { return unit_scale; }
-  void set_HK_unit_scale(HK_Position_Readout *scale) override { unit_scale = scale; }
-  KOT_Graphic_Master *get_HK_enclosing_graph() override { return enclosing_graph; }
-  void set_HK_enclosing_graph(KOT_Graphic_Master *graph) override { enclosing_graph = graph; }
-  ZQ_Root *get_HK_graph_magnifier() override { return graph_magnifier; }
-  void set_HK_graph_magnifier(ZQ_Root *magnifier) override { graph_magnifier = magnifier; }
+  HK_Coordinate_Mapping *get_HK_coordinate_mapping() { return coordinate_mapping; }
+  void set_HK_coordinate_mapping(HK_Coordinate_Mapping *mapping) { coordinate_mapping = mapping; }
+  HK_Position_Readout *get_HK_unit_scale() { return unit_scale; }
+  void set_HK_unit_scale(HK_Position_Readout *scale) { unit_scale = scale; }
+  KOT_Graphic_Master *get_HK_enclosing_graph() { return enclosing_graph; }
+  void set_HK_enclosing_graph(KOT_Graphic_Master *graph) { enclosing_graph = graph; }
+  ZQ_Root *get_HK_graph_magnifier() { return graph_magnifier; }
+  void set_HK_graph_magnifier(ZQ_Root *magnifier) { graph_magnifier = magnifier; }
 
   // One placeholder key; the attachment is never written or read (both
   // coding operations only report that they need implementing).
@@ -52,5 +58,10 @@ class HK_Graph_Attachment : public HK_Graph_Attachment_Interface {
   void take_owner_context(KOT_Graphic_Master *owner);
   void take_widget_context();
 };
+
+// A new attachment (the caller owns it) for graphics read straight onto a
+// page: no graph and no owner, so it carries the page widget, its root
+// mapping and its page layer's read-out and magnifier.
+HK_Graph_Attachment *HK_new_page_attachment(ZQ_Root *page_widget);
 
 extern "C" void HK_graph_attachment_class_setup(int32_t phase);

@@ -4,7 +4,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"

@@ -9,7 +9,6 @@
 // the page-image cache with two separately cached passes.
 #pragma once
 
-#include "engine/axes/hk_axes_later.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/parts/hk_graphic_edit.h"
 
@@ -25,7 +24,7 @@ enum HK_Graph_Focus_Kind : uint32_t {
   HK_GRAPH_FOCUS_BACKGROUND = 2,
 };
 
-class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
+class HK_Graph_Edit : public HK_Graphic_Edit {
   ZQ_DECLARE_CLASS(HK_Graph_Edit)
 
   KOT_Graphic_Master *focused_layer = nullptr;  // not owned
@@ -67,8 +66,11 @@ class HK_Graph_Edit : public HK_Graphic_Edit, public HK_Graph_Focus_Interface {
   void KOT_clear_selection_flags() override;
   void KOT_reset_selection_state();
   void KOT_deactivate() override;
-  // Stores 1 or 2 as given, 0 for every other kind (the data layers too).
-  void HK_note_focus_layer_kind(uint32_t layer_kind) override;
+  // Told which of the graph's layers became focused (a layer kind of
+  // HK_Graph_Layer_Kind): stores 1 or 2 as given, 0 for every other kind
+  // (the data layers too); the coordinate graphs also set their axes'
+  // focus kinds.
+  virtual void HK_note_focus_layer_kind(uint32_t layer_kind);
   // The data-layer focus mode (0 none, 1 to 4 the layer kinds): the focus
   // kinds of the graph and, on the coordinate graphs, of its focused axes.
   void set_HK_focus_mode(uint32_t mode) { HK_note_focus_layer_kind(mode); }

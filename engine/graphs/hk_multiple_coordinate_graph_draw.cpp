@@ -2,6 +2,7 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_draw.h"
 
 #include "engine/axes/hk_axis.h"
+#include "engine/graphs/hk_graph_attachment.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
@@ -444,7 +445,7 @@ void HK_Multiple_Coordinate_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_C
     }
   }
   // The data layers decoded next take these mappings from the attachment.
-  auto *attachment = dynamic_cast<HK_Graph_Attachment_Interface *>(c->get_KOT_context());
+  auto *attachment = dynamic_cast<HK_Graph_Attachment *>(c->get_KOT_context());
   if (KOF_Object_Array *mappings = attachment ? attachment->get_HK_subcoordinates() : nullptr) {
     mappings->KOF_truncate_to_length(0);
     for (uint32_t i = 0; i < mcg_draw_count(subcoordinates); ++i)

@@ -14,7 +14,6 @@
 
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
-#include "engine/graphs/hk_graphs_later.h"
 
 class HK_Coordinate_Mapping;
 class HK_Multiple_Coordinate_Graph;
@@ -42,7 +41,7 @@ class HK_Multiple_Coordinate_Graph_Parameters : public HK_Graph_Parameters {
   void set_HK_y_axes(KOF_Object_Array *value) { y_axes = value; }
 };
 
-class HK_Multiple_Coordinate_Graph_Draw : public HK_Graph_Draw, public HK_Multiple_Graph_Draw_Interface {
+class HK_Multiple_Coordinate_Graph_Draw : public HK_Graph_Draw {
   ZQ_DECLARE_CLASS(HK_Multiple_Coordinate_Graph_Draw)
 
   // Mode 0 (capacity 16): the part owns one reference to each mapping in
@@ -54,10 +53,11 @@ class HK_Multiple_Coordinate_Graph_Draw : public HK_Graph_Draw, public HK_Multip
 
   HK_Multiple_Coordinate_Graph_Draw *KOT_init_with_master(ZQ_Root *master) override;
 
-  KOF_Object_Array *get_HK_subcoordinates() override { return subcoordinates; }
+  // One coordinate mapping per axis pair.
+  KOF_Object_Array *get_HK_subcoordinates() const { return subcoordinates; }
   // The array and the mappings in it become the part's; the array before
   // is released with its mappings (those in the new array stay).
-  void set_HK_subcoordinates(KOF_Object_Array *mappings) override;
+  void set_HK_subcoordinates(KOF_Object_Array *mappings);
   KOF_Unsigned_Array *get_HK_x_axis_indices() const { return x_axis_indices; }
   // The array becomes the part's; the one before is released.
   void set_HK_x_axis_indices(KOF_Unsigned_Array *indices);

@@ -1,6 +1,6 @@
 #include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_class_makers.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"
@@ -132,7 +132,7 @@ void mcg_tpl_grow(KOF_Object_Array *a, uint32_t length) {
 }  // namespace
 
 HK_Multiple_Coordinate_Graph_Template *HK_Multiple_Coordinate_Graph_Template::KOF_init() {
-  if (!HK_Multiple_Graph_Template_Interface::KOF_init()) return nullptr;
+  if (!HK_Graph_Template::KOF_init()) return nullptr;
   return this;
 }
 
@@ -626,7 +626,7 @@ void HK_Multiple_Coordinate_Graph_Template::HK_fit_plot_area_to_rect(KOT_Rectang
     else near_offset -= static_cast<float>(width + 5);
   }
   HK_fit_graph_to_reference();
-  HK_Multiple_Graph_Template_Interface::HK_fit_plot_area_to_rect(target);
+  HK_Graph_Template::HK_fit_plot_area_to_rect(target);
 }
 
 extern "C" void HK_multiple_coordinate_graph_template_class_setup(int32_t phase) {
@@ -635,4 +635,4 @@ extern "C" void HK_multiple_coordinate_graph_template_class_setup(int32_t phase)
   mcg_tpl_mapping_table();
 }
 
-ZQ_DEFINE_CLASS(HK_Multiple_Coordinate_Graph_Template, HK_Multiple_Graph_Template_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Multiple_Coordinate_Graph_Template, HK_Graph_Template, {}, {})

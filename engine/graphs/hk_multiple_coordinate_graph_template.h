@@ -14,11 +14,13 @@
 // never grow beyond 17 entries.
 #pragma once
 
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_template.h"
 
 struct ZQ_Class;
+class HK_Coordinate_Mapping;
 class HK_Multiple_Coordinate_Graph;
 class HK_Multiple_Coordinate_Graph_Draw;
+class KOF_Widestring;
 class KOT_Color_Value;
 
 // The largest Y axis index the template takes.
@@ -26,7 +28,7 @@ inline constexpr uint32_t HK_MULTIPLE_GRAPH_LAST_AXIS_INDEX = 16;
 // Where the Y axes sit out from the plot area: ⌊index / 2⌋ times this.
 inline constexpr float HK_MULTIPLE_GRAPH_AXIS_SPACING = 60.0f;
 
-class HK_Multiple_Coordinate_Graph_Template : public HK_Multiple_Graph_Template_Interface {
+class HK_Multiple_Coordinate_Graph_Template : public HK_Graph_Template {
   ZQ_DECLARE_CLASS(HK_Multiple_Coordinate_Graph_Template)
 
   HK_Multiple_Coordinate_Graph_Template *KOF_init() override;
@@ -48,12 +50,13 @@ class HK_Multiple_Coordinate_Graph_Template : public HK_Multiple_Graph_Template_
 
   // Nil stops the title drawing; a text is shown (laid out again when
   // relayout_titles is 1).
-  void HK_set_x_axis_title_at(KOF_Widestring *title, uint32_t index);
-  void HK_set_y_axis_title_at(KOF_Widestring *title, uint32_t index);
-  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+  virtual void HK_set_x_axis_title_at(KOF_Widestring *title, uint32_t index);
+  virtual void HK_set_y_axis_title_at(KOF_Widestring *title, uint32_t index);
+  // The same by the names the public graph sends.
+  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) {
     HK_set_x_axis_title_at(title, index);
   }
-  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) {
     HK_set_y_axis_title_at(title, index);
   }
   // The title's text colour takes the colour; its highlight is reset.

@@ -8,9 +8,13 @@
 #pragma once
 
 #include "engine/graphs/hk_graph.h"
-#include "engine/graphs/hk_graphs_later.h"
 
-class HK_Single_Coordinate_Graph : public HK_Graph, public HK_Grid_Graph_Interface {
+class HK_Coordinate_Mapping;
+class KOF_Object_Array;
+class KOF_Widestring;
+class KOT_Color_Value;
+
+class HK_Single_Coordinate_Graph : public HK_Graph {
   ZQ_DECLARE_CLASS(HK_Single_Coordinate_Graph)
 
   // Owned; the setters store without retaining (the caller hands its
@@ -44,17 +48,20 @@ class HK_Single_Coordinate_Graph : public HK_Graph, public HK_Grid_Graph_Interfa
   void HK_will_update_data() override;
   void HK_did_update_data(uint32_t change) override;
 
-  // ---- As the page's grid ----
-  uint8_t get_HK_grid_draws() override;
+  // ---- As the page's grid (the page layer's "HKF_grid") ----
+  // Whether the graph's draw part draws.
+  virtual uint8_t get_HK_grid_draws();
   // The title label (made when absent) shows the text.
-  void HK_set_grid_title(KOF_Widestring *title) override;
+  virtual void HK_set_grid_title(KOF_Widestring *title);
   // The graph box, then the layout.
-  void HK_set_grid_frame(KOT_Rectangle frame) override;
-  void HK_autoscale_grid_to_frame(KOT_Rectangle frame) override;
-  KOT_Point get_HK_grid_tick_increments() override;
+  virtual void HK_set_grid_frame(KOT_Rectangle frame);
+  // Both axes autoscaled over the frame's extents.
+  virtual void HK_autoscale_grid_to_frame(KOT_Rectangle frame);
+  // The x and y axes' tick increments (axis units).
+  virtual KOT_Point get_HK_grid_tick_increments();
   // Frame stroke, axes (lines, ticks, tick labels, titles), grid lines and
   // the title take the colour.
-  void HK_apply_grid_color(KOT_Color_Value *color) override;
+  virtual void HK_apply_grid_color(KOT_Color_Value *color);
 
   // x_grid, y_grid, x_axis, y_axis after the graph's keys.
   static KOF_String_List *get_KOF_key_table();

@@ -1,6 +1,6 @@
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_class_makers.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"

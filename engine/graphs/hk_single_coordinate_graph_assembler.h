@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
 
 struct ZQ_Class;
 class KOT_Graphic_Master;
@@ -27,7 +26,7 @@ inline constexpr uint32_t HK_GRAPH_KIND_COUNT = 8;
 // The resize handles a polar graph offers (its aspect ratio is kept).
 inline constexpr uint32_t HK_POLAR_GRAPH_HANDLE_MASK = 480;
 
-class HK_Single_Coordinate_Graph_Assembler : public HK_Graph_Assembler, public HK_Grid_Assembler_Interface {
+class HK_Single_Coordinate_Graph_Assembler : public HK_Graph_Assembler {
   ZQ_DECLARE_CLASS(HK_Single_Coordinate_Graph_Assembler)
 
   HK_Single_Coordinate_Graph_Assembler *KOF_init() override;
@@ -48,7 +47,7 @@ class HK_Single_Coordinate_Graph_Assembler : public HK_Graph_Assembler, public H
   KOT_Graphic_Master *HK_assemble_x_date_y_log_graph(KOT_Graphic_Master *parent);
   // The page's grid: a linear graph without title in the overlay over the
   // frame, new (the caller registers it with the overlay).
-  KOT_Graphic_Master *HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay, KOT_Rectangle frame) override;
+  KOT_Graphic_Master *HK_assemble_grid_in_overlay_frame(KOT_Graphic_Master *overlay, KOT_Rectangle frame);
   // The core assembly from the classes given; nil (with a report, nothing
   // made) when a class is missing or not of its role's kind.
   KOT_Graphic_Master *HK_assemble_graph_with_parent_mapping_class_x_axis_class_x_formatter_class_x_autoscaler_class_y_axis_class_y_formatter_class_y_autoscaler_class_x_grid_class_y_grid_class_kind(

@@ -4,7 +4,7 @@
 #include "engine/axes/hk_date_axes.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/graphs/hk_graph_attachment.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_edit_seams.h"
@@ -292,7 +292,7 @@ void HK_Single_Coordinate_Graph_Draw::KOF_decode_values_from_coder(KOF_Keyed_Cod
   data_coordinate->set_HK_device_mapping(parent);
   data_coordinate->set_HK_page_point_mapping(page);
   // The data layers decoded next take this mapping from the attachment.
-  auto *attachment = dynamic_cast<HK_Graph_Attachment_Interface *>(c->get_KOT_context());
+  auto *attachment = dynamic_cast<HK_Graph_Attachment *>(c->get_KOT_context());
   if (KOF_Object_Array *mappings = attachment ? attachment->get_HK_subcoordinates() : nullptr) {
     mappings->KOF_truncate_to_length(0);
     KOF_object_array_append(mappings, data_coordinate);

@@ -227,7 +227,7 @@ void HK_Cell_Grid::HK_layout_cells() {
   }
 }
 
-void HK_Cell_Grid::HK_match_columns_of(HK_Cell_Grid_Interface *grid) {
+void HK_Cell_Grid::HK_match_columns_of(HK_Cell_Grid *grid) {
   auto *g = dynamic_cast<HK_Cell_Grid *>(grid);
   if (!g || !graphic_list) return;
   ensure_arrays();
@@ -262,7 +262,7 @@ void HK_Cell_Grid::HK_match_columns_of(HK_Cell_Grid_Interface *grid) {
   HK_layout_cells();
 }
 
-void HK_Cell_Grid::HK_match_rows_of(HK_Cell_Grid_Interface *grid) {
+void HK_Cell_Grid::HK_match_rows_of(HK_Cell_Grid *grid) {
   auto *g = dynamic_cast<HK_Cell_Grid *>(grid);
   if (!g || !graphic_list) return;
   ensure_arrays();
@@ -382,4 +382,4 @@ extern "C" void HK_cell_grid_class_setup(int32_t phase) {
   HK_Cell_Grid::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Cell_Grid, HK_Cell_Grid_Interface, {}, {})
+ZQ_DEFINE_CLASS(HK_Cell_Grid, ZQ_Root, {}, {})

@@ -8,7 +8,6 @@
 // header grids of a table from the data grid.
 #pragma once
 
-#include "engine/kinds/hk_later_kinds.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
@@ -33,7 +32,7 @@ enum HK_Cell_Alignment : uint32_t {
 // The arrangement that leaves the cells where they are.
 inline constexpr uint32_t HK_CELL_ARRANGEMENT_NONE = 0;
 
-class HK_Cell_Grid : public HK_Cell_Grid_Interface {
+class HK_Cell_Grid : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Cell_Grid)
 
   HK_Graphic_List *graphic_list = nullptr;    // not owned
@@ -57,7 +56,7 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   // A table's grid (set by the table views that show one); not archived.
   uint8_t table_type_flag = 0;
 
-  HK_Cell_Grid *HK_init_with_graphic_list(HK_Graphic_List *list) override;
+  HK_Cell_Grid *HK_init_with_graphic_list(HK_Graphic_List *list);
   HK_Cell_Grid *KOF_init() override;
 
   HK_Graphic_List *get_HK_graphic_list() const { return graphic_list; }
@@ -68,7 +67,7 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   KOT_Index_Pair get_HK_cell_dimensions() const { return dimensions; }
   void set_HK_cell_dimensions(KOT_Index_Pair value) { dimensions = value; }
   KOT_Point get_HK_cell_margin() const { return margin; }
-  void set_HK_cell_margin(KOT_Point value) override { margin = value; }
+  void set_HK_cell_margin(KOT_Point value) { margin = value; }
   KOT_Point get_HK_cell_inset() const { return inset; }
   void set_HK_cell_inset(KOT_Point value) { inset = value; }
   // The arrangement (the label draw part's text alignment by the same name).
@@ -90,35 +89,35 @@ class HK_Cell_Grid : public HK_Cell_Grid_Interface {
   KOF_Double_Array *get_HK_row_heights() const { return row_heights; }
   KOF_Unsigned_Array *get_HK_column_alignments() const { return column_alignments; }
   KOF_Unsigned_Array *get_HK_row_alignments() const { return row_alignments; }
-  uint32_t get_HK_resize_policy() override { return resize_policy; }
+  uint32_t get_HK_resize_policy() { return resize_policy; }
   void set_HK_resize_policy(uint32_t value) { resize_policy = value; }
   uint8_t get_HK_table_type_flag() const { return table_type_flag; }
   void set_HK_table_type_flag(uint8_t value) { table_type_flag = value; }
 
   // ---- Arranging ----
-  void HK_adjust_cell_count() override;
-  void HK_measure_cells() override;
-  void HK_layout_cells() override;
-  void HK_match_columns_of(HK_Cell_Grid_Interface *grid) override;
-  void HK_match_rows_of(HK_Cell_Grid_Interface *grid) override;
+  virtual void HK_adjust_cell_count();
+  virtual void HK_measure_cells();
+  virtual void HK_layout_cells();
+  virtual void HK_match_columns_of(HK_Cell_Grid *grid);
+  virtual void HK_match_rows_of(HK_Cell_Grid *grid);
 
   // ---- The settings as the table group, legends and group controls use
   // them (each the field above under the name those callers send) ----
-  uint32_t get_HK_row_count() override { return dimensions.index_1; }
-  uint32_t get_HK_column_count() override { return dimensions.index_2; }
-  void HK_set_rows_columns(uint32_t rows, uint32_t columns) override;
+  uint32_t get_HK_row_count() { return dimensions.index_1; }
+  uint32_t get_HK_column_count() { return dimensions.index_2; }
+  void HK_set_rows_columns(uint32_t rows, uint32_t columns);
   // The column's alignment code; the columns before it without one get 7.
-  void HK_align_column_code(uint32_t column, uint32_t code) override;
-  void set_HK_layout_mode(uint32_t mode) override { arrangement = mode; }
-  uint32_t get_HK_layout_kind() override { return arrangement; }
-  void set_HK_layout_kind(uint32_t kind) override { arrangement = kind; }
-  void set_HK_measures_cells(uint8_t flag) override { measure = flag; }
-  void set_HK_cell_spacing(KOT_Point spacing) override { inset = spacing; }
-  void set_HK_creates_cells(uint8_t flag) override { adjust_count = flag; }
+  void HK_align_column_code(uint32_t column, uint32_t code);
+  void set_HK_layout_mode(uint32_t mode) { arrangement = mode; }
+  uint32_t get_HK_layout_kind() { return arrangement; }
+  void set_HK_layout_kind(uint32_t kind) { arrangement = kind; }
+  void set_HK_measures_cells(uint8_t flag) { measure = flag; }
+  void set_HK_cell_spacing(KOT_Point spacing) { inset = spacing; }
+  void set_HK_creates_cells(uint8_t flag) { adjust_count = flag; }
   // (row, column) as dimension and unit.
-  KOT_Unsigned_Pair get_HK_anchor() override;
-  void HK_make_column_headers_for(HK_Cell_Grid_Interface *grid) override { HK_match_columns_of(grid); }
-  void HK_make_row_headers_for(HK_Cell_Grid_Interface *grid) override { HK_match_rows_of(grid); }
+  KOT_Unsigned_Pair get_HK_anchor();
+  void HK_make_column_headers_for(HK_Cell_Grid *grid) { HK_match_columns_of(grid); }
+  void HK_make_row_headers_for(HK_Cell_Grid *grid) { HK_match_rows_of(grid); }
 
   // ---- Archive ----
   static KOF_String_List *get_KOF_key_table();

@@ -1,5 +1,6 @@
 #include "engine/kinds/hk_group.h"
 
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/parts/hk_class_information.h"
@@ -92,8 +93,13 @@ KOT_Arranger *arranger_of(KOT_Graphic_Master *m) { return m && m->source_part ? 
 HK_Group_Source *HK_Group_Source::KOT_init_with_master(ZQ_Root *master_object) {
   if (!HK_Graphic_Source::KOT_init_with_master(master_object)) return nullptr;
   if (!graphics) graphics = (new HK_Graphic_List)->init_HK_with_capacity_frame_adapter(HK_GROUP_LIST_CAPACITY, 0);
-  if (!layout_cells) layout_cells = HK_new_cell_grid(graphics);
+  if (!layout_cells) layout_cells = (new HK_Cell_Grid)->HK_init_with_graphic_list(graphics);
   return this;
+}
+
+HK_Cell_Grid *HK_layout_cells_of(ZQ_Root *source) {
+  auto *group = dynamic_cast<HK_Group_Source *>(source);
+  return group ? group->get_HK_layout_cells() : nullptr;
 }
 
 HK_Group_Source::~HK_Group_Source() {
@@ -102,7 +108,7 @@ HK_Group_Source::~HK_Group_Source() {
   ZQ_RELEASE(layout_cells);
 }
 
-void HK_Group_Source::set_HK_layout_cells(HK_Cell_Grid_Interface *grid) {
+void HK_Group_Source::set_HK_layout_cells(HK_Cell_Grid *grid) {
   if (grid == layout_cells) return;
   ZQ_RELEASE(layout_cells);
   layout_cells = grid;
@@ -175,7 +181,7 @@ void HK_Group_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   if (graphics) c->KOF_encode_object_for_key(graphics, k[k_group_graphics]);
   c->KOF_prepare_nested_coder_for(graphics);
   // The bare interface has nothing to keep.
-  if (layout_cells && layout_cells->get_KOF_class() != HK_Cell_Grid_Interface::KOF_class_record())
+  if (layout_cells)
     c->KOF_encode_object_for_key(layout_cells, k[k_group_layout_cells]);
 }
 
@@ -224,11 +230,11 @@ void HK_Group_Source::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   // The grid works on the decoded list.
   c->KOF_prepare_nested_coder_for(graphics);
   ZQ_Root *grid = c->KOF_decode_object_for_key_status(nullptr, k[k_group_layout_cells], &s);
-  if (auto *cells = dynamic_cast<HK_Cell_Grid_Interface *>(grid)) {
+  if (auto *cells = dynamic_cast<HK_Cell_Grid *>(grid)) {
     set_HK_layout_cells(cells);
   } else {
     if (grid) grid->KOF_release();
-    if (!layout_cells) layout_cells = HK_new_cell_grid(graphics);
+    if (!layout_cells) layout_cells = (new HK_Cell_Grid)->HK_init_with_graphic_list(graphics);
   }
   if (arranger) take_union_reference();
 }

@@ -8,7 +8,7 @@
 // group derives its source, draw and edit parts from these.
 #pragma once
 
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_master.h"
@@ -35,11 +35,11 @@ inline constexpr uint32_t HK_GROUP_OWN_HISTORY_COMMAND = 14;
 // The capacity of a new group's list of children.
 inline constexpr uint32_t HK_GROUP_LIST_CAPACITY = 64;
 
-class HK_Group_Source : public HK_Graphic_Source, public HK_Group_Source_Interface {
+class HK_Group_Source : public HK_Graphic_Source, public HK_Graphic_List_Holder_Interface {
   ZQ_DECLARE_CLASS(HK_Group_Source)
 
   HK_Graphic_List *graphics = nullptr;  // owned; the group releases every child
-  HK_Cell_Grid_Interface *layout_cells = nullptr;  // owned, over the graphics
+  HK_Cell_Grid *layout_cells = nullptr;  // owned, over the graphics
 
   // Makes the list of children and the cell grid over it.
   HK_Group_Source *KOT_init_with_master(ZQ_Root *master) override;
@@ -54,9 +54,10 @@ class HK_Group_Source : public HK_Graphic_Source, public HK_Group_Source_Interfa
 
   HK_Graphic_List *get_HK_graphic_list() override { return graphics; }
   void set_HK_graphic_list(HK_Graphic_List *list) override { graphics = list; }
-  HK_Cell_Grid_Interface *get_HK_layout_cells() override { return layout_cells; }
+  // The cell grid that lays the children out.
+  virtual HK_Cell_Grid *get_HK_layout_cells() { return layout_cells; }
   // Takes the grid over (the one replaced is released).
-  void set_HK_layout_cells(HK_Cell_Grid_Interface *grid);
+  void set_HK_layout_cells(HK_Cell_Grid *grid);
 
   // group_graphics, group_layout_cells.
   static KOF_String_List *get_KOF_key_table();
@@ -194,5 +195,9 @@ class HK_Group : public HK_Graphic_Master {
   // group's own container class when that class is loaded.
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
 };
+
+// The cell grid of a group source (a table's too); nil (without a report)
+// for anything else.
+HK_Cell_Grid *HK_layout_cells_of(ZQ_Root *source);
 
 extern "C" void HK_group_class_setup(int32_t phase);

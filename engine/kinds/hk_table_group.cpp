@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <tuple>
-#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -34,11 +33,6 @@ KOF_String_List *table_group_draw_keys() {
 
 KOF_String_List *table_group_edit_keys() {
   return hk_kinds::kept([] { return hk_kinds::make_placeholder_table(); });
-}
-
-// A grid of a loaded class; the bare interface only reports.
-bool table_grid_is_real(HK_Cell_Grid_Interface *grid) {
-  return grid && typeid(*grid) != typeid(HK_Cell_Grid_Interface);
 }
 
 KOT_Graphic_Edit *table_edit_of(KOT_Graphic_Master *g) { return g ? g->edit_part : nullptr; }
@@ -66,7 +60,7 @@ KOT_Rectangle table_reference_of(KOT_Graphic_Master *g) {
 
 HK_Table_Group_Source *HK_Table_Group_Source::KOT_init_with_master(ZQ_Root *master_object) {
   if (!HK_Group_Source::KOT_init_with_master(master_object)) return nullptr;
-  if (table_grid_is_real(layout_cells)) {
+  if (layout_cells) {
     layout_cells->set_HK_layout_kind(HK_TABLE_GROUP_LAYOUT_KIND);
     layout_cells->set_HK_measures_cells(1);
   }
@@ -74,8 +68,8 @@ HK_Table_Group_Source *HK_Table_Group_Source::KOT_init_with_master(ZQ_Root *mast
 }
 
 void HK_Table_Group_Source::relayout() {
-  // Without a grid class of its own the cells keep their places.
-  if (table_grid_is_real(layout_cells)) layout_cells->HK_layout_cells();
+  // Without a grid the cells keep their places.
+  if (layout_cells) layout_cells->HK_layout_cells();
   take_union_reference();
 }
 
@@ -92,7 +86,7 @@ void HK_Table_Group_Source::scale_cells(double sx, double tx, double sy, double 
 void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (!m || !graphics) return;
-  const uint32_t policy = table_grid_is_real(layout_cells) && layout_cells->get_HK_layout_kind() != 0
+  const uint32_t policy = layout_cells && layout_cells->get_HK_layout_kind() != 0
                               ? layout_cells->get_HK_resize_policy()
                               : 0;
   KOT_Rectangle old = table_reference_of(m);
@@ -162,7 +156,7 @@ void HK_Table_Group_Source::HK_set_frame(KOT_Rectangle frame) {
     ty = oh == 0 ? frame.minimum.y : frame.minimum.y - old.minimum.y * sy;
   }
   scale_cells(sx, tx, sy, ty);
-  if (table_grid_is_real(layout_cells)) layout_cells->HK_measure_cells();
+  if (layout_cells) layout_cells->HK_measure_cells();
   take_union_reference();
 }
 
@@ -205,19 +199,18 @@ void HK_Table_Group_Draw::HK_pull_source_data() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   HK_Graphic_List *cells = m ? HK_graphic_list_of(m->source_part) : nullptr;
   if (cells) cells->HK_pull_all_source_data();
-  HK_Cell_Grid_Interface *grid = m ? HK_layout_cells_of(m->source_part) : nullptr;
+  HK_Cell_Grid *grid = m ? HK_layout_cells_of(m->source_part) : nullptr;
   // One header cell per column and per row of the cells' grid.
-  if (table_grid_is_real(grid)) {
-    // The header grids are made with the first grid of a loaded class.
+  if (grid) {
     // Header grids arrange their cells as the table's own grid does.
     for (auto [grid_field, list] : {std::pair{&column_header_grid, column_header_graphics},
                                     std::pair{&row_header_grid, row_header_graphics}}) {
       if (*grid_field) continue;
-      *grid_field = HK_new_cell_grid(list);
-      if (table_grid_is_real(*grid_field)) (*grid_field)->set_HK_layout_kind(HK_TABLE_GROUP_LAYOUT_KIND);
+      *grid_field = (new HK_Cell_Grid)->HK_init_with_graphic_list(list);
+      if (*grid_field) (*grid_field)->set_HK_layout_kind(HK_TABLE_GROUP_LAYOUT_KIND);
     }
-    if (table_grid_is_real(column_header_grid)) column_header_grid->HK_make_column_headers_for(grid);
-    if (table_grid_is_real(row_header_grid)) row_header_grid->HK_make_row_headers_for(grid);
+    if (column_header_grid) column_header_grid->HK_make_column_headers_for(grid);
+    if (row_header_grid) row_header_grid->HK_make_row_headers_for(grid);
   }
   for (HK_Graphic_List *list : {column_header_graphics, row_header_graphics})
     if (list) list->HK_pull_all_source_data();
@@ -277,8 +270,8 @@ void HK_Table_Group_Draw::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   coder->KOF_prepare_nested_coder_for(nullptr);
   if (column_header_graphics) coder->KOF_encode_object_for_key(column_header_graphics, k[0]);
   if (row_header_graphics) coder->KOF_encode_object_for_key(row_header_graphics, k[1]);
-  if (table_grid_is_real(column_header_grid)) coder->KOF_encode_object_for_key(column_header_grid, k[2]);
-  if (table_grid_is_real(row_header_grid)) coder->KOF_encode_object_for_key(row_header_grid, k[3]);
+  if (column_header_grid) coder->KOF_encode_object_for_key(column_header_grid, k[2]);
+  if (row_header_grid) coder->KOF_encode_object_for_key(row_header_grid, k[3]);
 }
 
 void HK_Table_Group_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -298,8 +291,8 @@ void HK_Table_Group_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
                                  std::tuple{&row_header_grid, row_header_graphics, k[3]}}) {
     c->KOF_prepare_nested_coder_for(list);
     ZQ_Root *read =
-        c->KOT_decode_object_of_class_for_key_status(*grid, HK_Cell_Grid_Interface::KOF_class_record(), key, &s);
-    if (read != *grid) *grid = static_cast<HK_Cell_Grid_Interface *>(read);
+        c->KOT_decode_object_of_class_for_key_status(*grid, HK_Cell_Grid::KOF_class_record(), key, &s);
+    if (read != *grid) *grid = static_cast<HK_Cell_Grid *>(read);
   }
 }
 

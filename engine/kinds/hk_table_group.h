@@ -7,7 +7,6 @@
 #pragma once
 
 #include "engine/kinds/hk_group.h"
-#include "engine/kinds/hk_later_kinds.h"
 
 class HK_Class_Information;
 class HK_Graphic_List;
@@ -59,8 +58,8 @@ class HK_Table_Group_Draw : public HK_Group_Draw {
   HK_Graphic_List *column_header_graphics = nullptr;  // owned; owns its cells
   HK_Graphic_List *row_header_graphics = nullptr;     // owned; owns its cells
   // Owned; made on the first pull whose cells have a grid of a loaded class.
-  HK_Cell_Grid_Interface *column_header_grid = nullptr;
-  HK_Cell_Grid_Interface *row_header_grid = nullptr;
+  HK_Cell_Grid *column_header_grid = nullptr;
+  HK_Cell_Grid *row_header_grid = nullptr;
 
   HK_Table_Group_Draw *KOT_init_with_master(ZQ_Root *master) override;
   HK_Graphic_List *get_HK_column_header_graphics() const { return column_header_graphics; }
@@ -68,8 +67,8 @@ class HK_Table_Group_Draw : public HK_Group_Draw {
   // The header lists under the names the grouping command appends by.
   HK_Graphic_List *get_HK_column_header_list() const { return column_header_graphics; }
   HK_Graphic_List *get_HK_row_header_list() const { return row_header_graphics; }
-  HK_Cell_Grid_Interface *get_HK_column_header_grid() const { return column_header_grid; }
-  HK_Cell_Grid_Interface *get_HK_row_header_grid() const { return row_header_grid; }
+  HK_Cell_Grid *get_HK_column_header_grid() const { return column_header_grid; }
+  HK_Cell_Grid *get_HK_row_header_grid() const { return row_header_grid; }
   // Run after every pull; the table group's header cells stay as made.
   virtual void HK_update_header_cells();
   // Cells pull, header cells are made per column and row, then the frame.

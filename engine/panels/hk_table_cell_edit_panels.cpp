@@ -6,7 +6,7 @@
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
@@ -584,7 +584,7 @@ void HKDN_Table_Data_Cell_Edit_UI::HK_load_edited_cell() {
   if (!cells || edited_cell_index >= cells->get_HK_graphic_count()) return;
   edited_cell = cells->HK_graphic_at_index(edited_cell_index);
   edited_cell_text = HK_table_cell_text(edited_cell);
-  HK_Cell_Grid_Interface *grid = source->get_HK_layout_cells();
+  HK_Cell_Grid *grid = source->get_HK_layout_cells();
   shown_grid_size = grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
   if (shown_grid_size.index_1 == 0) return;
   edited_table_index = {source->get_HK_first_shown_row() + edited_cell_index % shown_grid_size.index_1,
@@ -761,7 +761,7 @@ void HKDN_Table_Header_Cell_Edit_UI::HK_load_edited_cell() {
   if (!source || !headers || edited_cell_index >= headers->get_HK_graphic_count()) return;
   edited_cell = headers->HK_graphic_at_index(edited_cell_index);
   edited_cell_text = nullptr;
-  HK_Cell_Grid_Interface *grid = source->get_HK_layout_cells();
+  HK_Cell_Grid *grid = source->get_HK_layout_cells();
   shown_grid_size = grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
   edited_table_index = {0, source->get_HK_first_shown_column() + edited_cell_index};
   if (HK_Table_Data_Source *data = table_data())

@@ -5,7 +5,7 @@
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/kinds/hk_cell_grid.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
@@ -274,7 +274,7 @@ void HKDN_Table_UI::set_HK_table_data(HK_Table_Data_Source *data) {
   source->set_HK_table_data_reference(data);
   if (auto *grid = dynamic_cast<HK_Cell_Grid *>(source->get_HK_layout_cells())) grid->set_HK_pixel_aligns_cells(1);
   if (auto *draw = dynamic_cast<HK_Table_Group_Draw *>(static_cast<KOT_Graphic_Master *>(table_graphic)->draw_part))
-    for (HK_Cell_Grid_Interface *headers : {draw->get_HK_column_header_grid(), draw->get_HK_row_header_grid()})
+    for (HK_Cell_Grid *headers : {draw->get_HK_column_header_grid(), draw->get_HK_row_header_grid()})
       if (auto *grid = dynamic_cast<HK_Cell_Grid *>(headers)) grid->set_HK_pixel_aligns_cells(1);
   source->HK_fill_cells_from_table_data();
 }
@@ -360,7 +360,7 @@ ZQ_Root *HKDN_Table_UI::HK_acquire_header_cell_editor() {
 
 void HKDN_Table_UI::HK_set_shown_column_count(uint32_t count) {
   HK_Data_Table_Source *source = table_source();
-  HK_Cell_Grid_Interface *grid = source ? source->get_HK_layout_cells() : nullptr;
+  HK_Cell_Grid *grid = source ? source->get_HK_layout_cells() : nullptr;
   if (!grid) return;
   grid->HK_set_rows_columns(grid->get_HK_row_count(), count);
   source->HK_update_geometry();
@@ -389,7 +389,7 @@ void HKDN_Table_UI::HK_display_table() {
 
 void HKDN_Table_UI::HK_update_table() {
   HK_Data_Table_Source *source = table_source();
-  HK_Cell_Grid_Interface *grid = source ? source->get_HK_layout_cells() : nullptr;
+  HK_Cell_Grid *grid = source ? source->get_HK_layout_cells() : nullptr;
   if (table_data) table_data->HK_start_access(HK_TABLE_ACCESS_UPDATE);
   const uint32_t r = source ? source->get_HK_first_shown_row() : 0, c = source ? source->get_HK_first_shown_column() : 0;
   const uint32_t rows = grid ? grid->get_HK_row_count() : 0, columns = grid ? grid->get_HK_column_count() : 0;

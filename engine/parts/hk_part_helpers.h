@@ -34,18 +34,6 @@ inline KOT_Dictionary_Coder *dictionary_coder(KOF_Keyed_Coder *coder) {
   return dynamic_cast<KOT_Dictionary_Coder *>(coder);
 }
 
-// A new object, not yet initialised, of the class `cls` (nil: the class
-// registered under `name`) when that class takes the declared interface T
-// on; otherwise a plain T, whose operations report until a class does.
-template <class T>
-T *alloc_taking_on(ZQ_Class *cls, const char *name) {
-  if (!cls) cls = KOF_class_from_name(name);
-  ZQ_Root *object = cls ? cls->KOF_alloc() : nullptr;
-  if (T *made = dynamic_cast<T *>(object)) return made;
-  if (object) object->KOF_release();
-  return new T;
-}
-
 inline void need_to_overload(ZQ_Selector selector, const ZQ_Root *object, const char *note) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(selector, object,
                                                                                  KOF_note(note));

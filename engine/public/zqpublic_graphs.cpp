@@ -6,13 +6,13 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_edit.h"
 #include "engine/graphs/hk_single_coordinate_graph_template.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
 #include "engine/public/hk_script_parts.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_object_array.h"
@@ -73,6 +73,12 @@ const ZQ_Method_Entry k_group_methods[] = {
 };
 
 HK_Graph *graphs_graph(KOT_Graphic_Master *master) { return dynamic_cast<HK_Graph *>(master); }
+
+// The engine page layer a graphic's view shows it in; nil without one.
+HK_Page_Layer *graphs_page_layer_of(KOT_Graphic_Master *graphic) {
+  auto *view = graphic ? dynamic_cast<KOT_View_Master *>(graphic->widget) : nullptr;
+  return view ? dynamic_cast<HK_Page_Layer *>(view->get_KOT_page_layer()) : nullptr;
+}
 
 uint8_t graphs_uses_qualifiers(ZQPUBLIC_Graphic *object) {
   KOT_Page_Layer *page = object->HK_page_layer();
@@ -181,7 +187,7 @@ void ZQPUBLIC_Graph::focus() {
     owner_edit->set_HK_focused_layer(data);
   // The data layer knows which graph focused it (a double click there ends the focus).
   if (data_edit) data_edit->set_HK_focusing_graph(graph);
-  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(data);
+  if (HK_Page_Layer *page = graphs_page_layer_of(graph)) page->set_HK_root_layer(data);
 }
 
 void ZQPUBLIC_Graph::unfocus() {
@@ -193,7 +199,7 @@ void ZQPUBLIC_Graph::unfocus() {
   KOT_Graphic_Master *data = graph->get_HK_data_foreground_layer();
   auto *data_edit = dynamic_cast<HK_Layer_Edit *>(data ? data->get_KOT_edit_part() : nullptr);
   if (data_edit) data_edit->set_HK_focusing_graph(nullptr);
-  if (HK_Page_Layer_Interface *page = HK_page_layer_of(graph)) page->set_HK_root_layer(owner);
+  if (HK_Page_Layer *page = graphs_page_layer_of(graph)) page->set_HK_root_layer(owner);
   if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(data_edit ? data_edit->get_HK_content_index() : nullptr)) {
     index->HK_rebuild_part_lists();
     index->HK_recompute_all_bounds();
@@ -305,17 +311,17 @@ ZQ_Root *ZQPUBLIC_MultipleCoordinateGraph::ZQPUBLIC_stored(ZQ_Root *context) {
 namespace {
 // The multiple-coordinate template, which titles the axes by index;
 // reported when the graph has another template (or none).
-HK_Multiple_Graph_Template_Interface *graphs_axis_list_titles(KOT_Graphic_Master *master, const char *selector) {
+HK_Multiple_Coordinate_Graph_Template *graphs_axis_list_titles(KOT_Graphic_Master *master, const char *selector) {
   HK_Graph *graph = graphs_graph(master);
   if (!graph) return nullptr;
-  auto *titles = dynamic_cast<HK_Multiple_Graph_Template_Interface *>(graph->get_HK_graph_template());
+  auto *titles = dynamic_cast<HK_Multiple_Coordinate_Graph_Template *>(graph->get_HK_graph_template());
   if (!titles) graphs_need_to_overload(selector, graph->get_HK_graph_template());
   return titles;
 }
 }  // namespace
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateXTitleToUFT8String(const char *text) {
-  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_x_axis_title:at_index:")) {
+  if (HK_Multiple_Coordinate_Graph_Template *titles = graphs_axis_list_titles(graphic_master, "HK_set_x_axis_title:at_index:")) {
     ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
     titles->HK_set_x_axis_title_at_index(title.get(), 0);
   }
@@ -326,7 +332,7 @@ void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleToUFT8String(const char *text
 }
 
 void ZQPUBLIC_MultipleCoordinateGraph::updateYTitleAtAxisIndexToUFT8String(uint32_t index, const char *text) {
-  if (HK_Multiple_Graph_Template_Interface *titles = graphs_axis_list_titles(graphic_master, "HK_set_y_axis_title:at_index:")) {
+  if (HK_Multiple_Coordinate_Graph_Template *titles = graphs_axis_list_titles(graphic_master, "HK_set_y_axis_title:at_index:")) {
     ZQ_Ref<KOF_Widestring> title(HK_new_widestring_from_utf8(text));
     titles->HK_set_y_axis_title_at_index(title.get(), index);
   }

@@ -3,7 +3,8 @@
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -211,7 +212,7 @@ void HK_Data_Table_Source::HK_refresh_table_cells() {
   else HK_fill_cells_from_table_data();
 }
 
-HK_Cell_Grid_Interface *HK_Data_Table_Draw::get_HK_cell_layout() {
+HK_Cell_Grid *HK_Data_Table_Draw::get_HK_cell_layout() {
   KOT_Graphic_Master *m = data_table_master_of(master);
   auto *source = m ? dynamic_cast<HK_Data_Table_Source *>(m->source_part) : nullptr;
   return source ? source->get_HK_layout_cells() : nullptr;
@@ -229,7 +230,7 @@ void HK_Data_Table_Source::HK_pull_table_data() {
 }
 
 void HK_Data_Table_Source::set_HK_table_type_flag(uint8_t flag) {
-  auto mark = [flag](HK_Cell_Grid_Interface *grid) {
+  auto mark = [flag](HK_Cell_Grid *grid) {
     if (auto *g = dynamic_cast<HK_Cell_Grid *>(grid)) g->set_HK_table_type_flag(flag);
   };
   mark(layout_cells);
@@ -378,7 +379,7 @@ HK_Table_Group_Cells *HK_Data_Table_Edit::cells_object() const {
 
 KOT_Index_Pair HK_Data_Table_Edit::grid_size() const {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  HK_Cell_Grid_Interface *grid = m ? HK_layout_cells_of(m->source_part) : nullptr;
+  HK_Cell_Grid *grid = m ? HK_layout_cells_of(m->source_part) : nullptr;
   return grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
 }
 

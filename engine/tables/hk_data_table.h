@@ -88,7 +88,7 @@ class HK_Data_Table_Source : public HK_Table_Group_Source,
   void set_HK_first_shown_column(uint32_t value) { first_shown_column = value; }
   uint32_t get_HK_first_shown_row() override { return first_shown_row; }
   void set_HK_first_shown_row(uint32_t value) { first_shown_row = value; }
-  HK_Cell_Grid_Interface *get_HK_layout_cells() override { return layout_cells; }
+  HK_Cell_Grid *get_HK_layout_cells() override { return layout_cells; }
   KOT_Index_Pair get_HK_filled_grid_size() const { return filled_grid_size; }
 
   // ---- The table view's names ----
@@ -146,7 +146,7 @@ class HK_Data_Table_Draw : public HK_Table_Group_Draw {
   // rewrites the body cells from the table data.
   HK_Data_Table_Draw *get_HK_cell_area() { return this; }
   // The grid that lays the body cells out (the source's), or nil.
-  HK_Cell_Grid_Interface *get_HK_cell_layout();
+  HK_Cell_Grid *get_HK_cell_layout();
   void HK_refresh_cells();
   // An empty header list is first given one copy of the first body cell,
   // which its grid copies for every shown column (row).

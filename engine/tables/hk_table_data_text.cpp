@@ -1,6 +1,6 @@
 #include "engine/tables/hk_table_data_text.h"
 
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/tables/hk_table_data.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_double_array.h"
@@ -434,7 +434,7 @@ uint32_t HK_Table_Text_Source_Interface::get_HK_first_shown_column() {
   report_text_overload("get_HK_first_shown_column", this, "");
   return 0;
 }
-HK_Cell_Grid_Interface *HK_Table_Text_Source_Interface::get_HK_layout_cells() {
+HK_Cell_Grid *HK_Table_Text_Source_Interface::get_HK_layout_cells() {
   report_text_overload("get_HK_layout_cells", this, "");
   return nullptr;
 }
@@ -548,7 +548,7 @@ void HK_Table_Data_Text::HK_decode_element_at_from(uint64_t index, KOF_String *t
 
 void HK_Table_Data_Text::HK_encode_cell_into(uint32_t cell, KOF_String *text) {
   auto *s = dynamic_cast<HK_Table_Text_Source_Interface *>(source_part);
-  HK_Cell_Grid_Interface *cells = s ? s->get_HK_layout_cells() : nullptr;
+  HK_Cell_Grid *cells = s ? s->get_HK_layout_cells() : nullptr;
   uint32_t rows = cells ? cells->get_HK_row_count() : 0;
   if (!rows) {
     set_text(text, {});
@@ -559,7 +559,7 @@ void HK_Table_Data_Text::HK_encode_cell_into(uint32_t cell, KOF_String *text) {
 
 void HK_Table_Data_Text::HK_decode_cell_from(uint32_t cell, KOF_String *text) {
   auto *s = dynamic_cast<HK_Table_Text_Source_Interface *>(source_part);
-  HK_Cell_Grid_Interface *cells = s ? s->get_HK_layout_cells() : nullptr;
+  HK_Cell_Grid *cells = s ? s->get_HK_layout_cells() : nullptr;
   uint32_t rows = cells ? cells->get_HK_row_count() : 0;
   if (!rows) return;
   HK_decode_element_at_from(HK_table_index(cell / rows + first_shown_column(), cell % rows + first_shown_row()), text);

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-class HK_Cell_Grid_Interface;
+class HK_Cell_Grid;
 class HK_Table_Data_Source;
 class KOF_String;
 
@@ -48,7 +48,7 @@ class HK_Table_Text_Source_Interface {
   virtual HK_Table_Data_Source *get_HK_table_data();
   virtual uint32_t get_HK_first_shown_row();
   virtual uint32_t get_HK_first_shown_column();
-  virtual HK_Cell_Grid_Interface *get_HK_layout_cells();
+  virtual HK_Cell_Grid *get_HK_layout_cells();
 
  protected:
   virtual ~HK_Table_Text_Source_Interface() = default;

@@ -7,7 +7,7 @@
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tables/hk_data_table.h"
@@ -255,7 +255,7 @@ HK_Table_Group_Cells *HK_Table_Event_Qualifier::header_cells() const {
 }
 KOT_Index_Pair HK_Table_Event_Qualifier::grid_size() const {
   HK_Data_Table_Source *s = source();
-  HK_Cell_Grid_Interface *grid = s ? s->get_HK_layout_cells() : nullptr;
+  HK_Cell_Grid *grid = s ? s->get_HK_layout_cells() : nullptr;
   return grid ? KOT_Index_Pair{grid->get_HK_row_count(), grid->get_HK_column_count()} : KOT_Index_Pair{0, 0};
 }
 uint32_t HK_Table_Event_Qualifier::first_row() const {

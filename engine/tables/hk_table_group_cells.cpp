@@ -2,7 +2,8 @@
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_table_group.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -170,7 +171,7 @@ void HK_Table_Group_Cells::refresh_side(bool columns) {
 }
 
 KOT_Index_Pair HK_Table_Group_Cells::body_size() const {
-  HK_Cell_Grid_Interface *grid = HK_layout_cells_of(source_part);
+  HK_Cell_Grid *grid = HK_layout_cells_of(source_part);
   if (!grid) return {0, 0};
   return {grid->get_HK_row_count(), grid->get_HK_column_count()};
 }

@@ -6,6 +6,7 @@
 // tolerance, and a tick with no new rows takes the quick path (no
 // relayout). ZQ_WRITE_ACQUIRED_SIGNAL_REFERENCE=1 writes a new reference
 // (look at it before committing it).
+#include "arrays/families/kog_point_array.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"

@@ -4,7 +4,7 @@
 // double below lays the ticks, labels and title out along a horizontal
 // axis, as the real kinds do.
 #include "arrays/families/kog_float_point_array.h"
-#include "engine/axes/hk_axes_later.h"
+#include "engine/axes/hk_axis_class_makers.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
@@ -530,41 +530,21 @@ TEST(AxisRecord, TheKindsOtherNamesForTheLayoutStepsReachTheSameHooks) {
     EXPECT_TRUE(grid->draw_part->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
 }
 
-TEST(AxesLater, InterfacesReportUntilTakenOnAndMakersCheckTheKind) {
-  Axis_Scene s;
+TEST(AxisClassMakers, AxesAndGridsMadeByClassNameAreOfTheirKindOrNothing) {
   Console_Reports reports;
-  // The interfaces themselves (the makers give the classes that take them on).
-  ZQ_Ref<HK_Linear_Autoscaler_Interface> scaler(static_cast<HK_Linear_Autoscaler_Interface *>(
-      (new HK_Linear_Autoscaler_Interface)->init_HK_with_axis(s.axis.get())));
-  EXPECT_EQ(scaler->served_axis, s.axis.get());
-  scaler->HK_prepare_autoscale_range();
-  EXPECT_EQ(scaler->HKA_perform_custom_autoscale(), 0);
-  scaler->HK_finish_autoscale_range();
-  ZQ_Ref<HK_Number_Formatter_Interface> numbers(static_cast<HK_Number_Formatter_Interface *>(
-      (new HK_Number_Formatter_Interface)->init_HK_with_axis(s.axis.get())));
-  numbers->set_HK_label_style(1);
-  numbers->set_HK_label_precision(12);
-  numbers->HK_set_label_text_value(nullptr, 2.5);
-  EXPECT_EQ(reports.count(), 6u);
-  // A graph edit part hands the focused layer kind to its axes.
-  struct Focus_Graph : HK_Graph_Focus_Interface {
-    KOT_Graphic_Master *x = nullptr;
-    void HK_note_focus_layer_kind(uint32_t kind) override { HK_set_axes_focus_for_layer_kind(x, nullptr, kind); }
-  } graph;
-  graph.x = s.axis.get();
-  graph.HK_note_focus_layer_kind(HK_GRAPH_LAYER_DATA_BACKGROUND);
-  EXPECT_EQ(s.edit()->focus_kind, 4u);
-  graph.HK_note_focus_layer_kind(HK_GRAPH_LAYER_BACKGROUND);
-  EXPECT_EQ(s.edit()->focus_kind, 0u);
-  // Axes and grids made by class name are of their kind or nothing.
   ZQ_Ref<KOT_Graphic_Master> axis(HK_new_axis_of_class_named("HK_Axis", nullptr));
   ASSERT_NE(axis.get(), nullptr);
   EXPECT_NE(HK_axis_draw_of(axis.get()), nullptr);
-  EXPECT_EQ(reports.count(), 6u);
+  ZQ_Ref<KOT_Graphic_Master> grid(HK_new_grid_of_class_named("HK_Grid", nullptr));
+  ASSERT_NE(grid.get(), nullptr);
+  EXPECT_NE(dynamic_cast<HK_Grid_Draw *>(grid->draw_part), nullptr);
+  EXPECT_EQ(reports.count(), 0u);
+  // A class of another kind, or none, makes nothing and says so.
   EXPECT_EQ(HK_new_axis_of_class_named("HK_Label", nullptr), nullptr);
   EXPECT_EQ(HK_new_grid_of_class_named("HK_Axis", nullptr), nullptr);
   EXPECT_EQ(HK_new_grid_of_class_named("No_Such_Class", nullptr), nullptr);
-  EXPECT_EQ(reports.count(), 9u);
+  EXPECT_EQ(HK_new_axis_of_class_named(nullptr, nullptr), nullptr);
+  EXPECT_EQ(reports.count(), 4u);
 }
 
 TEST(AxisDrawing, AnAxisOverAGridMatchesTheReferenceImage) {

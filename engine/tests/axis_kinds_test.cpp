@@ -492,16 +492,12 @@ TEST_F(Axis_Kinds, AngleAxisTicksLabelsAndRing) {
   Capture c;
   drawn(g, &c);
   EXPECT_EQ(c.culled_calls, 1u);  // the major ticks only
-  // The ring over the circle, as a graph (a double here) focuses its data
-  // layers: yellow for the data foreground, orange for the background.
-  struct Focus_Graph : HK_Graph_Focus_Interface {
-    KOT_Graphic_Master *angle = nullptr;
-    void HK_note_focus_layer_kind(uint32_t kind) override { HK_set_axes_focus_for_layer_kind(angle, nullptr, kind); }
-  } graph;
-  graph.angle = g;
+  // The ring over the circle, as a graph focusing its data layers sets the
+  // axis's focus kind: yellow for the data foreground, orange for the
+  // background.
   auto *edit = static_cast<HK_Angle_Axis_Edit *>(g->edit_part);
   for (uint32_t kind : {3u, 4u}) {
-    graph.HK_note_focus_layer_kind(kind);
+    edit->set_HK_focus_kind(HK_axis_focus_kind_for_layer_kind(kind));
     ASSERT_EQ(edit->focus_kind, kind);
     KOT_Graphic_Master *ring = edit->HK_focus_frame_graphic();
     ASSERT_NE(ring, nullptr);

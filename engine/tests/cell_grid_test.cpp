@@ -42,10 +42,10 @@ KOT_Rectangle box(double x, double y, double w, double h) { return {{x, y}, {x +
 
 using namespace cell_grid_test;
 
-TEST(CellGrid, NewCellGridMakesTheRealGrid) {
+TEST(CellGrid, NewCellGridHoldsTheListAndTheDefaults) {
   ZQ_Ref<HK_Graphic_List> list((new HK_Graphic_List)->KOF_init());
-  ZQ_Ref<HK_Cell_Grid_Interface> made(HK_new_cell_grid(list.get()));
-  auto *grid = dynamic_cast<HK_Cell_Grid *>(made.get());
+  ZQ_Ref<HK_Cell_Grid> made((new HK_Cell_Grid)->HK_init_with_graphic_list(list.get()));
+  HK_Cell_Grid *grid = made.get();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->get_HK_graphic_list(), list.get());
   EXPECT_EQ(grid->get_HK_cell_dimensions().index_1, 1u);

@@ -8,7 +8,6 @@
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
-#include "engine/graphs/hk_graphs_later.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -184,25 +183,6 @@ class ZQT_Refusing_Qualifier : public HK_Event_Qualifier_Interface {
   }
 };
 
-// An attachment double that keeps what the graph hands it.
-class ZQT_Graph_Attachment : public HK_Graph_Attachment_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Graph_Attachment)
- public:
-  static inline KOT_Graphic_Master *seen_graph = nullptr;
-  HK_Position_Readout *scale = nullptr;
-  KOT_Graphic_Master *graph = nullptr;
-  ZQ_Root *magnifier = nullptr;
-  KOF_Object_Array *get_HK_subcoordinates() override { return nullptr; }
-  HK_Position_Readout *get_HK_unit_scale() override { return scale; }
-  void set_HK_unit_scale(HK_Position_Readout *value) override { scale = value; }
-  KOT_Graphic_Master *get_HK_enclosing_graph() override { return graph; }
-  void set_HK_enclosing_graph(KOT_Graphic_Master *value) override { seen_graph = graph = value; }
-  ZQ_Root *get_HK_graph_magnifier() override { return magnifier; }
-  void set_HK_graph_magnifier(ZQ_Root *value) override { magnifier = value; }
-  HK_Coordinate_Mapping *get_HK_coordinate_mapping() override { return nullptr; }
-  void set_HK_coordinate_mapping(HK_Coordinate_Mapping *) override {}
-};
-ZQ_DEFINE_CLASS(ZQT_Graph_Attachment, HK_Graph_Attachment_Interface, {}, {})
 
 }  // namespace
 
@@ -315,27 +295,14 @@ TEST(GraphArchive, DecodingIntoABuiltGraphReleasesTheGraphicsItsLayersHeld) {
 TEST(GraphArchive, DataLayersAreReadUnderTheAttachmentWithTheGraphsReadout) {
   Graph_Scene s;
   ZQ_Ref<KOF_String> saved = encode(s.graph.get(), 1);
-  HK_set_graph_attachment_class(ZQT_Graph_Attachment::KOF_class_record());
   ZQ_Ref<HK_Graph> copy(static_cast<HK_Graph *>(decode(nullptr, saved.get(), 1)));
-  HK_set_graph_attachment_class(nullptr);
   ASSERT_NE(copy.get(), nullptr);
-  EXPECT_EQ(ZQT_Graph_Attachment::seen_graph, copy.get());
   HK_Position_Readout *scale = static_cast<HK_Graph_Edit *>(copy->edit_part)->get_HK_unit_scale();
   ASSERT_NE(scale, nullptr);
   auto layer_scale = [](KOT_Graphic_Master *layer) { return static_cast<HK_Layer_Edit *>(layer->edit_part)->get_HK_unit_scale(); };
   EXPECT_EQ(layer_scale(copy->data_foreground_layer), scale);
   EXPECT_EQ(layer_scale(copy->data_background_layer), scale);
   EXPECT_EQ(layer_scale(copy->background_layer), nullptr) << "read before the graph's parts";
-
-  // The loaded attachment class is the one made; the interface alone
-  // reports.
-  ZQ_Ref<HK_Graph_Attachment_Interface> made(HK_new_graph_attachment());
-  EXPECT_EQ(made->get_KOF_class(), KOF_class_from_name(HK_GRAPH_ATTACHMENT_CLASS));
-  ZQ_Ref<HK_Graph_Attachment_Interface> bare(
-      static_cast<HK_Graph_Attachment_Interface *>((new HK_Graph_Attachment_Interface)->KOF_init()));
-  Console_Reports reports;
-  EXPECT_EQ(bare->get_HK_subcoordinates(), nullptr);
-  EXPECT_EQ(reports.count(), 1u);
 }
 
 TEST(GraphArchive, AnOuterLayerHistoryEntryIsRecordedAndApplied) {

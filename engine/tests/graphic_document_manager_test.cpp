@@ -14,6 +14,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_resource_directory.h"
+#include "engine/tests/support/hk_test_support.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "platform/ui/panels/zqp_file_panel.h"
 #include "toolkit/coding/kot_copy_service.h"

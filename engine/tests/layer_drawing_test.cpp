@@ -3,6 +3,7 @@
 // cache role a layer takes through a gesture.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "engine/canvas/hk_page_layer_interface.h"
 
 using namespace layer_edit_test;
 

@@ -663,14 +663,24 @@ TEST(LinearAxes, ValueTransformArchivesOnlyWhatDiffers) {
   EXPECT_EQ(HK_X_Axis::HK_class_information()->classes[8], nullptr);
 }
 
-TEST(LinearAxes, MakersGiveTheLinearAutoscalerAndNumberFormatter) {
+// Templates name the autoscaler and formatter by class; both come up
+// initialised from their names alone.
+TEST(LinearAxes, AutoscalerAndNumberFormatterAreMadeByClassName) {
   ZQ_Ref<KOT_Graphic_Master> axis(new_of_kind(&HK_Y_Axis::HK_class_information));
   Console_Reports reports;
-  ZQ_Ref<HK_Linear_Autoscaler_Interface> scaler(HK_new_linear_autoscaler(axis.get()));
-  ZQ_Ref<HK_Number_Formatter_Interface> numbers(HK_new_number_formatter(axis.get()));
-  EXPECT_NE(dynamic_cast<HK_Linear_Axis_Autoscaler *>(scaler.get()), nullptr);
-  EXPECT_NE(dynamic_cast<HK_Number_Tick_Label_Formatter *>(numbers.get()), nullptr);
-  EXPECT_EQ(scaler->autoscale_mode, HK_AUTOSCALE_AUTOMATIC);
+  ZQ_Class *scaler_class = KOF_class_from_name("HK_Linear_Axis_Autoscaler");
+  ZQ_Class *formatter_class = KOF_class_from_name("HK_Number_Tick_Label_Formatter");
+  ASSERT_NE(scaler_class, nullptr);
+  ASSERT_NE(formatter_class, nullptr);
+  auto *scaler = dynamic_cast<HK_Linear_Axis_Autoscaler *>(scaler_class->KOF_alloc());
+  auto *numbers = dynamic_cast<HK_Number_Tick_Label_Formatter *>(formatter_class->KOF_alloc());
+  ASSERT_NE(scaler, nullptr);
+  ASSERT_NE(numbers, nullptr);
+  ZQ_Ref<HK_Linear_Axis_Autoscaler> held_scaler(scaler->init_HK_with_axis(axis.get()));
+  ZQ_Ref<HK_Number_Tick_Label_Formatter> held_numbers(numbers->init_HK_with_axis(axis.get()));
+  EXPECT_EQ(held_scaler->served_axis, axis.get());
+  EXPECT_EQ(held_scaler->autoscale_mode, HK_AUTOSCALE_AUTOMATIC);
+  EXPECT_EQ(held_numbers->label_map_type, HK_LABEL_MAP_VALUE);
   EXPECT_EQ(reports.count(), 0u);
 }
 

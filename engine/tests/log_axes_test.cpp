@@ -3,6 +3,7 @@
 #include "engine/axes/hk_grid.h"
 #include "engine/axes/hk_linear_axes.h"
 #include "engine/axes/hk_log_axes.h"
+#include "engine/axes/hk_log_axis_kinds.h"
 #include "engine/render/hk_log_mappings.h"
 #include "engine/tables/listings/hk_legend.h"
 #include "engine/kinds/hk_label.h"
@@ -200,35 +201,29 @@ TEST(LogFormatter, LabelsByTickMode) {
 }
 
 namespace {
-// A log axis draw part as the later log kinds will have one.
-struct Log_Draw_Double : HK_X_Axis_Draw, HK_Log_Ticks_Interface {
-  HK_Log_Axis_Scale parameters = {2, 1, 1, 1, 1};
-  uint32_t mode = 99;
-  HK_Log_Axis_Scale get_HK_log_parameters() override { return parameters; }
-  void set_HK_log_parameters(HK_Log_Axis_Scale value) override { parameters = value; }
-  uint32_t get_HK_log_tick_mode() override { return mode; }
-  void set_HK_log_tick_mode(uint32_t value) override { mode = value; }
-};
+// A part that takes the log tick settings on and provides none of them.
 struct Bare_Log_Ticks : HK_Log_Ticks_Interface {};
 }  // namespace
 
 TEST(LogAutoscaler, ReadsTheDrawPartsScaleAndTellsItTheTickMode) {
   Log_Scene s;
   auto *old = s.axis->draw_part;
-  auto *draw = new Log_Draw_Double;
+  auto *draw = new HK_X_Log_Axis_Draw;
   draw->KOT_init_with_master(s.axis.get());
+  draw->log_value_transform = {2, 1, 1, 1, 1};
+  draw->log_tick_mode = 99;
   draw->tick_label_formatter = s.formatter;
   HK_axis_draw_of(s.axis.get())->tick_label_formatter = nullptr;
   s.axis->draw_part = draw;
   old->KOF_release();
   // Base 2: 1 to 1024 spans ten transformed units.
   ASSERT_EQ(s.autoscale(1, 1024), 1);
-  EXPECT_EQ(draw->mode, HK_LOG_TICKS_DECADES);
+  EXPECT_EQ(draw->log_tick_mode, HK_LOG_TICKS_DECADES);
   EXPECT_DOUBLE_EQ(s.source()->axis_maximum, 1024);
   EXPECT_DOUBLE_EQ(s.source()->last_tick, 1024);
 
   // Unusable parameters fall back to base 10, with a report.
-  draw->parameters = {0, 0, 0, 0, 0};
+  draw->log_value_transform = {0, 0, 0, 0, 0};
   Console_Reports reports;
   s.scaler->force_autoscale = 1;
   ASSERT_EQ(s.autoscale(1, 1000), 1);

@@ -40,7 +40,7 @@ std::string page_layer_text_of(const KOF_Widestring *text) {
 }
 
 // A grid graph that records what the page layer sets.
-class ZQT_Grid_Double : public ZQ_Root, public HK_Grid_Graph_Interface {
+class ZQT_Grid_Double : public HK_Single_Coordinate_Graph {
  public:
   std::string title;
   KOT_Rectangle frame{};

@@ -4,8 +4,8 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_draw.h"
-#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_label.h"
@@ -126,11 +126,11 @@ TEST(PublicGraphs, HooksAnsweringOnlyForTheFirstTickReplaceOnlyTheFirstLabel) {
 
 // A multiple-coordinate template that writes down what it is told: axis,
 // index, character count and text.
-class ZQT_Axis_List_Template : public HK_Multiple_Graph_Template_Interface {
+class ZQT_Axis_List_Template : public HK_Multiple_Coordinate_Graph_Template {
  public:
   std::string told;
-  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override { note("x", title, index); }
-  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) override { note("y", title, index); }
+  void HK_set_x_axis_title_at(KOF_Widestring *title, uint32_t index) override { note("x", title, index); }
+  void HK_set_y_axis_title_at(KOF_Widestring *title, uint32_t index) override { note("y", title, index); }
   void note(const char *axis, KOF_Widestring *title, uint32_t index) {
     told += std::string(axis) + std::to_string(index) + ":" + std::to_string(title->length) + ":" + utf8_of(title) + " ";
   }

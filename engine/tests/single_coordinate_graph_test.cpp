@@ -12,8 +12,8 @@
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph_attachment.h"
-#include "engine/graphs/hk_graphs_later.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
+#include "engine/graphs/hk_multiple_coordinate_graph_template.h"
 #include "engine/graphs/hk_single_coordinate_graph.h"
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
@@ -101,21 +101,19 @@ HK_Coordinate_Mapping *data_coordinate_of(KOT_Graphic_Master *graph) {
 std::string class_of(ZQ_Root *object) { return object ? object->get_KOF_class()->name : "(nil)"; }
 
 // A multiple-coordinate template that records the axis titles it is given.
-class ZQT_Multiple_Template : public HK_Multiple_Graph_Template_Interface {
+class ZQT_Multiple_Template : public HK_Multiple_Coordinate_Graph_Template {
   ZQ_DECLARE_CLASS(ZQT_Multiple_Template)
 
  public:
   std::vector<std::string> titles;
-  void HK_set_x_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+  void HK_set_x_axis_title_at(KOF_Widestring *title, uint32_t index) override {
     titles.push_back("x" + std::to_string(index) + " " + title->KOF_utf8_value());
   }
-  void HK_set_y_axis_title_at_index(KOF_Widestring *title, uint32_t index) override {
+  void HK_set_y_axis_title_at(KOF_Widestring *title, uint32_t index) override {
     titles.push_back("y" + std::to_string(index) + " " + title->KOF_utf8_value());
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Multiple_Template, HK_Multiple_Graph_Template_Interface, {}, {})
-
-struct Bare_Multiple_Draw : HK_Multiple_Graph_Draw_Interface {};
+ZQ_DEFINE_CLASS(ZQT_Multiple_Template, HK_Multiple_Coordinate_Graph_Template, {}, {})
 
 ZQ_Ref<KOF_String> encode_graph(ZQ_Root *graph) {
   KOT_Encoding_Options_Record o{};
@@ -567,37 +565,27 @@ TEST(MultipleGraph, DecodingWithoutXAxesLocksTheGridsAndYAxes) {
   }
 }
 
-TEST(MultipleGraph, TheLoadedTemplateTakesTheInterfaceOnAndADeclaredDrawReports) {
-  HK_graphs_later_class_setup(1);
+// The public graph titles axes by index under the `_at_index` names and
+// by selector; a template subclass that overrides the titling is reached
+// through each of them.
+TEST(MultipleGraph, AxisTitlesByIndexReachTheTemplateUnderEveryName) {
   ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init_from_utf8("Volts"));
   uint32_t index = 2;
   void *args[] = {&title, &index};
   {
+    // Without a graph the template has nothing to title, and says nothing.
     Console_Reports reports;
-    // No class named: the template class the library loads, which takes
-    // the titles by name too (without a graph it has nothing to title);
-    // a bare declared draw part reports.
-    HK_set_multiple_graph_template_class(nullptr);
-    ZQ_Ref<HK_Multiple_Graph_Template_Interface> loaded(HK_new_multiple_graph_template());
-    ASSERT_NE(loaded.get(), nullptr);
-    EXPECT_EQ(class_of(loaded.get()), "HK_Multiple_Coordinate_Graph_Template");
-    loaded->HK_set_y_axis_title_at_index(title.get(), 1);
-    loaded->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
+    ZQ_Ref<HK_Multiple_Coordinate_Graph_Template> plain((new HK_Multiple_Coordinate_Graph_Template)->KOF_init());
+    plain->HK_set_y_axis_title_at_index(title.get(), 1);
+    plain->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
     EXPECT_EQ(reports.count(), 0u);
-    Bare_Multiple_Draw draw;
-    EXPECT_EQ(draw.get_HK_subcoordinates(), nullptr);
-    draw.set_HK_subcoordinates(nullptr);
-    EXPECT_EQ(reports.count(), 2u);
   }
   Console_Reports reports;
-  HK_set_multiple_graph_template_class(ZQT_Multiple_Template::KOF_class_record());
-  ZQ_Ref<HK_Multiple_Graph_Template_Interface> made(HK_new_multiple_graph_template());
-  HK_set_multiple_graph_template_class(nullptr);
-  auto *double_template = dynamic_cast<ZQT_Multiple_Template *>(made.get());
-  ASSERT_NE(double_template, nullptr);
+  ZQ_Ref<ZQT_Multiple_Template> made(static_cast<ZQT_Multiple_Template *>((new ZQT_Multiple_Template)->KOF_init()));
   made->HK_set_y_axis_title_at_index(title.get(), 0);
   made->KOF_perform_selector_with_arguments(ZQ_SEL("HK_set_x_axis_title:at_index:"), "v@I", args, nullptr);
-  EXPECT_EQ(double_template->titles, (std::vector<std::string>{"y0 Volts", "x2 Volts"}));
+  made->HK_set_x_axis_title_at(title.get(), 1);
+  EXPECT_EQ(made->titles, (std::vector<std::string>{"y0 Volts", "x2 Volts", "x1 Volts"}));
   EXPECT_EQ(reports.count(), 0u);
 }
 

@@ -4,7 +4,7 @@
 // hostile text (NUL bytes, bytes that are not UTF-8, rows past the import
 // column limit, dates that do not parse).
 
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/tables/hk_table_data.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "engine/tables/hk_table_data_text.h"
@@ -140,24 +140,17 @@ class ZQT_Text_Table : public HK_Table_Data {
 };
 ZQ_DEFINE_CLASS(ZQT_Text_Table, HK_Table_Data, {}, {})
 
-// A cell grid of a fixed number of rows.
-class ZQT_Rows_Grid : public HK_Cell_Grid_Interface {
- public:
-  uint32_t rows = 0;
-  uint32_t get_HK_row_count() override { return rows; }
-};
-
 // The data table's source as the coder reaches it.
 class ZQT_Table_Source : public KOT_Graphic_Source, public HK_Table_Text_Source_Interface {
  public:
   HK_Table_Data_Source *table = nullptr;
   uint32_t first_row = 0, first_column = 0;
-  ZQT_Rows_Grid *grid = nullptr;
+  HK_Cell_Grid *grid = nullptr;
   int updates = 0;
   HK_Table_Data_Source *get_HK_table_data() override { return table; }
   uint32_t get_HK_first_shown_row() override { return first_row; }
   uint32_t get_HK_first_shown_column() override { return first_column; }
-  HK_Cell_Grid_Interface *get_HK_layout_cells() override { return grid; }
+  HK_Cell_Grid *get_HK_layout_cells() override { return grid; }
   void HK_update_geometry() override { ++updates; }
 };
 
@@ -408,11 +401,12 @@ TEST(TableText, ColourElementsReadAndWriteTheirFourComponents) {
 TEST(TableText, TheGraphicsSourceGivesTheTableTheOffsetsAndTheCellNumbers) {
   ZQ_Ref<ZQT_Text_Table> table(static_cast<ZQT_Text_Table *>((new ZQT_Text_Table)->KOF_init()));
   table->cells = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
-  ZQT_Rows_Grid grid;
-  grid.rows = 2;
+  // Two rows.
+  ZQ_Ref<HK_Cell_Grid> grid((new HK_Cell_Grid)->KOF_init());
+  grid->set_HK_cell_dimensions({2, 1});
   ZQ_Ref<ZQT_Table_Source> source(static_cast<ZQT_Table_Source *>((new ZQT_Table_Source)->KOF_init()));
   source->table = table.get();
-  source->grid = &grid;
+  source->grid = grid.get();
   source->first_row = 1;
   source->first_column = 1;
   ZQ_Ref<HK_Table_Data_Text> coder((new HK_Table_Data_Text)->KOF_init());
@@ -431,7 +425,7 @@ TEST(TableText, TheGraphicsSourceGivesTheTableTheOffsetsAndTheCellNumbers) {
   EXPECT_EQ(table->cells[1][1], "y");
   EXPECT_GT(source->updates, 0);
   // Without rows in the grid a cell number reaches nothing.
-  grid.rows = 0;
+  grid->set_HK_cell_dimensions({0, 1});
   coder->HK_encode_cell_into(3, out.get());
   EXPECT_EQ(str(out.get()), "");
 

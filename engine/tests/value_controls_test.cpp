@@ -1026,7 +1026,7 @@ TEST(GroupControlGrid, TheGroupsGridTakesTheMemberCount) {
     children->HK_add_graphic(g);
   }
   group->source_part->HK_update_geometry();
-  HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part);
+  HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part);
   ASSERT_NE(dynamic_cast<HK_Cell_Grid *>(grid), nullptr);
   ZQ_Ref<HK_Group_Control_Qualifier> control = s.bind<HK_Group_Control_Qualifier>(group);
   Console_Reports reports;

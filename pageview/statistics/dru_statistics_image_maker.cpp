@@ -116,8 +116,6 @@ void DRU_Statistics_Image_Maker::EX_update_statistics_interface(ZQ_Root *) {
   lock->KOF_unlock();
 }
 
-void DRU_Statistics_Image_Maker::DRU_set_up_family(int32_t) {}
-
 uint8_t DRU_Statistics_Image_Maker::DRU_has_recording() { return EX_cpu_data_repository() != nullptr; }
 
 uint32_t DRU_Statistics_Image_Maker::DRU_read_request() {

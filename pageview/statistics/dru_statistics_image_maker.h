@@ -14,7 +14,6 @@
 #pragma once
 
 #include "pageview/charts/dru_graph_image_maker.h"
-#include "pageview/later/dru_later_makers.h"
 
 class DRU_CPU_Usage_Graphic;
 class HK_Backstore_Row_Store;
@@ -29,7 +28,7 @@ constexpr uint32_t DRU_STATISTICS_REFRESH_SECONDS = 600;
 // The graph template the presenter loads.
 constexpr const char *DRU_STATISTICS_GRAPH_TEMPLATE = "single_x_date";
 
-class DRU_Statistics_Image_Maker : public DRU_Graph_Image_Maker, public DRU_Statistics_Maker_Interface {
+class DRU_Statistics_Image_Maker : public DRU_Graph_Image_Maker {
   ZQ_DECLARE_CLASS(DRU_Statistics_Image_Maker)
 
   // The set-up: makes the process-wide recording (each server start; a
@@ -69,10 +68,9 @@ class DRU_Statistics_Image_Maker : public DRU_Graph_Image_Maker, public DRU_Stat
   // Drops the presenter and gives the lock back, then the graph maker's end.
   void DRU_end_request() override;
 
-  // Nothing to set up with the library: the recording starts with the
-  // servers.
-  void DRU_set_up_family(int32_t mode) override;
-  uint8_t DRU_has_recording() override;
+  // Whether the process-wide recording exists (it starts with the
+  // servers, not with the library).
+  uint8_t DRU_has_recording();
 
  private:
   // This maker holds the recording's lock (between render and end).

@@ -1,11 +1,9 @@
-// Test doubles of makers the table names but later work builds ("chart"), a maker found by its class name ("foo") and a class of that
-// form that is no image maker ("baz"). Each image maker double records what
-// the request sent it. The chart double takes its family's interface on
-// without overriding it.
+// Test doubles: a maker found by its class name ("foo") and a class of
+// that form that is no image maker ("baz"). Each image maker double records
+// what the request sent it.
 #pragma once
 
 #include "pageview/core/dru_image_maker.h"
-#include "pageview/later/dru_later_makers.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/tables/listings/hk_data_listing.h"
 
 #include "engine/parts/hk_part_helpers.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
 #include "engine/parts/hk_edit_seams.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
@@ -195,7 +195,7 @@ void HK_Data_Listing::HK_reveal_edit_cell() {
   ZQ_Root *behaviour = nullptr;
   KOT_send_for(public_object, "get_HK_control_behavior", '@', &behaviour);
   auto *qualifier = dynamic_cast<HK_Table_Event_Qualifier *>(behaviour);
-  HK_Cell_Grid_Interface *cells = source->get_HK_layout_cells();
+  HK_Cell_Grid *cells = source->get_HK_layout_cells();
   const uint32_t visible = cells ? cells->get_HK_row_count() : 0;
   const uint32_t centre = source->get_HK_first_shown_row() + visible / 2;
   if (qualifier && edit_row != centre) {

@@ -6,7 +6,8 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/kinds/hk_later_kinds.h"
+#include "engine/kinds/hk_cell_grid.h"
+#include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
@@ -167,7 +168,7 @@ void HK_Legend_Base::HK_layout_entries() {
   HK_Graphic_List *entries = get_HK_entry_list();
   if (!master || !entries) return;
   const uint32_t c = entries->get_HK_graphic_count();
-  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(master->source_part)) {
+  if (HK_Cell_Grid *grid = HK_layout_cells_of(master->source_part)) {
     grid->HK_set_rows_columns(c / 2, 2);
     grid->HK_layout_cells();
   }
@@ -283,7 +284,7 @@ void HK_Legend::HK_make_group_in_layer(ZQ_Root *layer) {
     KOF_retain();  // the source part holds its arranger
     group->source_part->set_KOT_arranger(this);
   }
-  if (HK_Cell_Grid_Interface *grid = HK_layout_cells_of(group->source_part)) {
+  if (HK_Cell_Grid *grid = HK_layout_cells_of(group->source_part)) {
     grid->HK_align_column_code(0, 6);  // right, vertically centred
     grid->HK_align_column_code(1, 4);  // left, vertically centred
     grid->set_HK_layout_mode(2);

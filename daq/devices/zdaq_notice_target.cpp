@@ -1,4 +1,4 @@
-#include "daq/devices/zdaq_later_devices.h"
+#include "daq/devices/zdaq_notice_target.h"
 
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_Notice_Target, ZQ_Root, {}, {})
 
