@@ -5,6 +5,7 @@
 #include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
