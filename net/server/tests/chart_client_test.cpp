@@ -193,12 +193,16 @@ TEST_F(Chart_Client_Test, ViewWithThePollingThreadRedrawsWhenTheImageArrives) {
   view->QCN_update_using_host_string("embedded");
   view->get_QC_client_state()->set_QC_seconds_to_timeout(5);
   view->QCN_update_using_input_string_type("png", QC_INPUT_QUERY_AS_IS);
+  // The reply waits until the first display has drawn, however fast the
+  // polling thread is.
+  test_counters().hold_chart_replies = true;
   view->QCN_update_using_thread_on(1);
   ::testing::internal::CaptureStderr();  // no boot-strap framework in this program
   view->QC_display();
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(context->whites, 1);  // nothing yet
   EXPECT_TRUE(view->QC_has_pending_timer());
+  test_counters().hold_chart_replies = false;
   ZQP_Run_Loop &loop = ZQP_Run_Loop::current();
   EXPECT_TRUE(wait_until(
       [&] {

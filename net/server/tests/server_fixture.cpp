@@ -29,6 +29,8 @@ void Test_Echo_Delegate::NEV_process_client(NEV_Server_Client_Record *client) {
   // A chart-code client's request: canned replies by query text.
   if (request.size() >= 128 && request[0] == '1' && request[1] == '1' && request[2] == 2) {
     std::string query = request.substr(128);
+    for (int waited = 0; counters.hold_chart_replies && waited < 5000; waited += 2)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::string reply;
     if (query == "nodelim") reply = "HTTP/1.1 200 OK\nContent-Length: 3\nabc";
     else if (query == "beyond") reply = "HTTP/1.1 200 OK\nContent-Length: 10\n\nabc";
@@ -107,6 +109,7 @@ void Server_Test::SetUp() {
   c.most_at_once = 0;
   c.processed = 0;
   c.finished_after_cancel = 0;
+  c.hold_chart_replies = false;
 }
 
 void Server_Test::TearDown() {

@@ -26,7 +26,8 @@
 // "echo:<request>"; a request "sleep:<ms>" sleeps first (in 10 ms steps,
 // stopping when cancelled); "close" asks for the connection to close after
 // the reply; "peer" answers the peer facts; "big:<n>" answers a body of n
-// bytes.
+// bytes. A chart-code client's request gets canned replies by its query
+// text.
 class Test_Echo_Delegate : public NEV_Client_State_Delegate {
   ZQ_DECLARE_CLASS(Test_Echo_Delegate)
   void NEV_process_client(NEV_Server_Client_Record *client) override;
@@ -37,6 +38,9 @@ struct Test_Counters {
   std::atomic<int> most_at_once{0};
   std::atomic<int> processed{0};
   std::atomic<int> finished_after_cancel{0};
+  // While set, chart-code replies wait (at most five seconds) before they
+  // are formed, so a test can look at the client before its answer arrives.
+  std::atomic<bool> hold_chart_replies{false};
 };
 Test_Counters &test_counters();
 // A white 140 x 150 PNG image.
