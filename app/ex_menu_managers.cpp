@@ -201,15 +201,15 @@ void EX_File_Menu_Manager::EX_print_current_document(ZQ_Root *) {
 
 void EX_print_document(KOT_Document *document) {
   if (!document) return;
-  auto *helper = dynamic_cast<HK_Print_Helper *>(document->get_KOTN_printing());
+  auto *helper = dynamic_cast<HK_Print_Helper *>(document->get_KOTN_print_helper());
   if (!helper) {
-    if (document->get_KOTN_printing()) {
+    if (document->get_KOTN_print_helper()) {
       // A printing object of another kind prints by its own name.
-      document->get_KOTN_printing()->KOF_perform_selector(ZQ_SEL("KOT_print_document"));
+      document->get_KOTN_print_helper()->KOF_perform_selector(ZQ_SEL("KOT_print_document"));
       return;
     }
     helper = static_cast<HK_Print_Helper *>((new HK_Print_Helper)->KOT_init_with_document(document));
-    document->set_KOTN_printing(helper);  // the document keeps it
+    document->set_KOTN_print_helper(helper);  // the document keeps it
   }
   helper->KOT_print_document();
 }

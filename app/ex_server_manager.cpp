@@ -177,7 +177,7 @@ void EX_Server_Manager::EX_start() {
   server->set_NEV_exits_on_failure(0);
   server->set_NEV_server_type(EX_server_type == 2 ? EX_SERVER_CONNECTION_LOCAL_IPV4
                                                   : EX_SERVER_CONNECTION_IPV6);
-  if (KOF_String *name = server->get_NEV_name())
+  if (KOF_String *name = server->get_NEV_server_name())
     name->KOF_set_from_text_encoding_type(SERVER_MANAGER_NAME, SERVER_MANAGER_UTF8);
   int32_t level = EX_log_level_for_type(EX_server_log_type);
   server->set_NEV_report_level(level);

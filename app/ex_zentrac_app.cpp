@@ -496,7 +496,7 @@ void EX_Zentrac_App::KOT_application_did_launch() {
   zentrac_step("did-launch");
   {
     ZQ_Ref<KOF_String> manual(KOF_new_string("Zentrac"));
-    KOT_Manual_Page_Locator::KOT_make_shared_manual_page_locator_name_start_page(
+    KOT_Manual_Page_Locator::KOT_make_shared_manual_locator_name_start_page(
         KOT_User_Facility::get_KOT_shared_user_facility(), manual.get(), nullptr);
     // The chart tasks' manuals open through the same online services.
     EX_Manual_Locator_Interface::set_EX_locator_class(EX_Online_Manual_Locator::KOF_class_record());

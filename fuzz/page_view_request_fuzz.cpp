@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (reader->DRU_read_color_bytes_for_key(rgba, key) != reader->get_DRU_found()) std::abort();
     reader->DRU_read_color_bytes_from_text(rgba, component);
     float width = 0, height = 0;
-    DRU_Page_View_Request::DRU_parse_size_text_width_height(component, &width, &height);
+    DRU_Page_View_Request::DRU_parse_size_text(component, &width, &height);
   }
   if (DRU_Maker_Protocol *maker = request->DRU_chosen_maker()) maker->DRU_end_request();
   wide->KOF_release();

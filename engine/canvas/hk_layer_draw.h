@@ -45,6 +45,7 @@ class HK_Layer_Draw : public HK_Graphic_Draw,
   uint8_t get_HK_vertex_index_passes_stale() const { return vertex_index_passes_stale; }
   void set_HK_vertex_index_passes_stale(uint8_t flag) override { vertex_index_passes_stale = flag; }
   // The names the group draw parts use for the same two flags.
+  uint8_t get_HK_vertex_index_enabled() const { return has_vertex_index_passes; }
   void set_HK_vertex_index_enabled(uint8_t flag) { set_HK_has_vertex_index_passes(flag); }
   void set_HK_vertex_index_needs_update(uint8_t flag) { set_HK_vertex_index_passes_stale(flag); }
   // And the names the network tab marks a layer's network by: the layer

@@ -199,6 +199,12 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   // Retains the new magnification.
   void set_HK_magnification(HK_Magnification_Layer *value);
   HK_Position_Readout *get_HK_position_readout() const { return position_readout; }
+  // What a graph attached to a widget of the page takes from it: the unit
+  // scale (the position read-out), the enclosing graph (the grid graph,
+  // named by the stored grid name; nil when absent) and the magnifier.
+  HK_Position_Readout *get_HK_page_unit_scale() const { return position_readout; }
+  KOT_Graphic_Master *get_HK_page_enclosing_graph() { return get_HK_grid_graph(); }
+  HK_Magnification_Layer *get_HK_page_magnifier() const { return magnification; }
   // Retains the new read-out.
   void set_HK_position_readout(HK_Position_Readout *value);
   KOT_Color_Value *get_HK_grid_color() const { return grid_color; }

@@ -60,6 +60,14 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   uint8_t get_HK_is_independent();
   uint8_t HK_begin_data_change();
   void HK_end_data_change();
+  // The names the point sources send around a change of their points: YES
+  // (an update pending) when other graphics stack on this one; the end
+  // has those neighbours recompute and pull their data.
+  uint8_t HK_begin_dependent_update() { return HK_begin_data_change(); }
+  void HK_end_dependent_update() { HK_end_data_change(); }
+  // After the points were moved: the offsets become the points minus the
+  // neighbours' values, and the dependants follow.
+  void HK_rederive_own_values() { HK_recapture_offsets(); }
   void HK_request_full_redisplay();
 
   // The same record under the point-type names the inspectors use: a

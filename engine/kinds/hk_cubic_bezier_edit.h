@@ -103,6 +103,8 @@ class HK_Cubic_Bezier_Edit : public HK_Shape_Edit {
   int32_t get_HK_hit_segment_index() const { return hit_segment_index; }
   void set_HK_hit_segment_index(int32_t v) { hit_segment_index = v; }
   int32_t get_HK_hit_point_index() const { return hit_point_index; }
+  // The hit point as the data graphics ask a point-editing part for it.
+  int32_t get_HK_hit_vertex_index() const { return hit_point_index; }
   void set_HK_hit_point_index(int32_t v) { hit_point_index = v; }
   int32_t get_HK_hit_handle_index() const { return hit_handle_index; }
   // The picked indices in the order an inspector's table takes its row

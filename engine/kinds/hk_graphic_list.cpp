@@ -476,12 +476,16 @@ uint8_t HK_Graphic_List::HK_has_flagged_edit_class() {
   for (uint32_t i = 0; i < n; ++i) {
     KOT_Graphic_Master *g = HK_graphic_at_index(i);
     if (!g || !g->edit_part) continue;
-    uint8_t flag = 0;
     ZQ_Class *cls = g->edit_part->get_KOF_class();
-    const ZQ_Method_Entry *entry = cls->KOF_class_method_for_selector(ZQ_SEL("get_KOT_edit_class_flag"));
-    if (entry && entry->result_type() == 'C' && entry->argument_count() == 0 &&
-        cls->KOF_perform_selector_with_arguments(ZQ_SEL("get_KOT_edit_class_flag"), "C", nullptr, &flag) && flag)
-      return 1;
+    // Class operations are not virtual: an edit class may answer under
+    // either of the flag's two names.
+    for (ZQ_Selector name : {ZQ_SEL("get_KOT_edit_class_flag"), ZQ_SEL("KOT_class_marks_graphic_list")}) {
+      uint8_t flag = 0;
+      const ZQ_Method_Entry *entry = cls->KOF_class_method_for_selector(name);
+      if (entry && entry->result_type() == 'C' && entry->argument_count() == 0 &&
+          cls->KOF_perform_selector_with_arguments(name, "C", nullptr, &flag) && flag)
+        return 1;
+    }
   }
   return 0;
 }

@@ -108,6 +108,11 @@ class HK_Group_Draw : public HK_Graphic_Draw {
   void set_HK_has_network(uint8_t value) { uses_network_passes = value; }
   uint8_t get_HK_network_needs_rebuild() const { return needs_network_reset; }
   void set_HK_network_needs_rebuild(uint8_t value) { needs_network_reset = value; }
+  // And as the vertex-index flags: whether the group's children are linked
+  // vertex by vertex, and that the links are to be made again.
+  uint8_t get_HK_vertex_index_enabled() const { return uses_network_passes; }
+  void set_HK_vertex_index_enabled(uint8_t value) { uses_network_passes = value; }
+  void set_HK_vertex_index_needs_update(uint8_t value) { needs_network_reset = value; }
 
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;

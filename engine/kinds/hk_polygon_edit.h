@@ -53,6 +53,10 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   // The picked vertex, the row of an inspector's point table (-1 none).
   int32_t get_HK_point_selection_index() const { return get_HK_picked_point_index(); }
   int32_t get_HK_picked_segment_index() const { return hit_segment; }
+  // The same two as the data graphics ask any point-editing part for the
+  // indices the last hit test found.
+  int32_t get_HK_hit_vertex_index() const { return hit_point; }
+  int32_t get_HK_hit_segment_index() const { return hit_segment; }
 
   HK_Polygon_Edit *KOT_init_with_master(ZQ_Root *master) override;
 

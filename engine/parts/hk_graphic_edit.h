@@ -261,6 +261,8 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   void set_HK_resize_state(uint32_t value) { resize_state = value; }
   // The cursor chosen for the running resize drag.
   ZQ_Root *get_HK_status_text() const { return cursor; }
+  // The cursor the edit part last made current (nil for none).
+  ZQ_Root *get_HK_current_cursor() const { return cursor; }
   uint32_t get_HK_highlight_style() const { return highlight_style; }
   void set_HK_highlight_style(uint32_t value) { highlight_style = value; }
   uint32_t get_HK_highlight_mode() const { return highlight_mode; }

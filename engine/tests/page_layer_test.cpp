@@ -7,7 +7,9 @@
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
+#include "engine/render/hk_position_readout.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -134,6 +136,24 @@ TEST(PageLayer, NewDocumentsHaveAStandardBackgroundAndTheGridGraphOnDemand) {
   // Must never be sent to a page layer.
   p.page()->KOT_child_did_become_active(nullptr);
   EXPECT_EQ(reports.count(), before + 1);
+}
+
+// A graph attached to a widget of the page asks these three by name.
+TEST(PageLayer, AttachedGraphsFindTheUnitScaleTheGridGraphAndTheMagnifierByName) {
+  Page_Document p;
+  ASSERT_NE(p.page(), nullptr);
+  auto ask = [&](const char *name) {
+    ZQ_Root *answer = reinterpret_cast<ZQ_Root *>(1);
+    EXPECT_TRUE(p.page()->KOF_perform_selector_with_arguments(KOF_selector_from_name(name), "@", nullptr, &answer))
+        << name;
+    return answer;
+  };
+  EXPECT_EQ(ask("get_HK_page_enclosing_graph"), nullptr);
+  p.page()->HK_make_grid();
+  ASSERT_NE(p.page()->get_HK_grid_graph(), nullptr);
+  EXPECT_EQ(ask("get_HK_page_enclosing_graph"), p.page()->get_HK_grid_graph());
+  EXPECT_EQ(ask("get_HK_page_unit_scale"), p.page()->get_HK_position_readout());
+  EXPECT_EQ(ask("get_HK_page_magnifier"), p.page()->get_HK_magnification());
 }
 
 TEST(PageLayer, GridTitlesNameTheTileAndThePage) {

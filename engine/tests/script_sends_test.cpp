@@ -5,6 +5,7 @@
 #include "engine/documents/hk_cached_page_renderer.h"
 #include "engine/documents/hk_layer_manager.h"
 #include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -13,7 +14,15 @@
 #include "script/core/rtk_type_composite.h"
 #include "script/core/rtk_type_database.h"
 #include "script/tests/support/kom_test_script.h"
+#include "foundation/files/kof_resource_directory.h"
+#include "foundation/text/kof_aggregate_record.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
+#include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/kit/kot_notification_center.h"
+#include "toolkit/model/public/zqpublic_values.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_server_transfer.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/model/view/kot_page_layer.h"
@@ -21,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -91,9 +101,69 @@ struct Names_Script : KOM_Test_Script {
   }
 };
 
+// The objects of the second table, with a page layer that notes how it was
+// told to detach.
+class ZQT_Detach_Recording_Page : public KOT_Page_Layer {
+ public:
+  uint32_t detached = 0;
+  void KOT_page_will_detach(uint32_t kind) override {
+    detached = kind;
+    KOT_Page_Layer::KOT_page_will_detach(kind);
+  }
+};
+
+class ZQT_More_Names : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_More_Names)
+ public:
+  static inline ZQ_Root *objects[9] = {};
+  enum { page, transfer, bytes, array, contents, holder, directory, record, name };
+  static ZQ_Root *page_layer() { return objects[page]; }
+  static ZQ_Root *the_transfer() { return objects[transfer]; }
+  static ZQ_Root *the_bytes() { return objects[bytes]; }
+  static ZQ_Root *the_array() { return objects[array]; }
+  static ZQ_Root *the_contents() { return objects[contents]; }
+  static ZQ_Root *the_holder() { return objects[holder]; }
+  static ZQ_Root *the_directory() { return objects[directory]; }
+  static ZQ_Root *the_record() { return objects[record]; }
+  static ZQ_Root *the_name() { return objects[name]; }
+  static ZQ_Root *none() { return nullptr; }
+};
+const ZQ_Method_Entry k_more_class_methods[] = {
+    ZQ_METHOD("pageLayer", &ZQT_More_Names::page_layer),  ZQ_METHOD("transfer", &ZQT_More_Names::the_transfer),
+    ZQ_METHOD("bytes", &ZQT_More_Names::the_bytes),       ZQ_METHOD("array", &ZQT_More_Names::the_array),
+    ZQ_METHOD("contents", &ZQT_More_Names::the_contents), ZQ_METHOD("holder", &ZQT_More_Names::the_holder),
+    ZQ_METHOD("directory", &ZQT_More_Names::the_directory), ZQ_METHOD("record", &ZQT_More_Names::the_record),
+    ZQ_METHOD("name", &ZQT_More_Names::the_name),         ZQ_METHOD("none", &ZQT_More_Names::none),
+};
+
+struct More_Names_Script : KOM_Test_Script {
+  More_Names_Script() : KOM_Test_Script(0) {}
+  void prepare() override {
+    const std::pair<const char *, RTK_Type *> prototypes[] = {
+        {"pageLayer", RTK_type_id},   {"transfer", RTK_type_id},   {"bytes", RTK_type_id},
+        {"array", RTK_type_id},       {"contents", RTK_type_id},   {"holder", RTK_type_id},
+        {"directory", RTK_type_id},   {"record", RTK_type_id},     {"name", RTK_type_id},
+        {"none", RTK_type_id},
+        {"get_KOT_template_mode", RTK_type_unsigned},              {"get_KOT_edit_class_flag", RTK_type_uchar},
+        {"get_KOF_library_directory", RTK_type_id},                {"get_ZQPUBLIC_bytes", RTK_type_id},
+        {"KOT_notification_observer", RTK_type_id},                {"get_KOTN_print_helper", RTK_type_id},
+        {"KOT_make_shared_manual_locator:name:start_page:", RTK_type_id}};
+    for (const auto &[selector, result] : prototypes) {
+      auto *method = (new RTK_Type_Method)->RTK_init_from_method_prototype(nullptr);
+      const KOF_C_String name{selector, uint32_t(std::strlen(selector))};
+      method->RTK_name->KOF_copy_c_string(name);
+      method->RTK_pattern->KOF_copy_c_string(name);
+      method->RTK_add_component_named("", 0, result);
+      g->RTK_method_type_database->RTK_append_base_type(method);
+    }
+  }
+};
+
 }  // namespace script_sends_test
 
 using namespace script_sends_test;
+
+ZQ_DEFINE_CLASS(ZQT_More_Names, ZQ_Root, {}, k_more_class_methods)
 
 ZQ_DEFINE_CLASS(ZQT_Names_Source, ZQ_Root, {}, k_source_class_methods)
 
@@ -180,4 +250,89 @@ TEST(ScriptSends, OperationsAreReachedByTheirOwnSpellings) {
   for (const char *other : {"KOT_refresh_cache", "KOT_apply_cache_mode:", "KOT_wait_for_cache_tasks"})
     EXPECT_TRUE(cache->KOF_responds_to_selector(KOF_selector_from_name(other))) << other;
   S::take(nullptr);
+}
+
+// The second table: operations of pages, transfers, public byte objects,
+// the desktop's observer, print helpers, the manual locator and folder
+// listings, each sent under the name the callers of its class use.
+TEST(ScriptSends, PagesTransfersAndServicesAnswerTheirCallersSpellings) {
+  ZQ_Temporary_Folder temporary{"script_sends_more"};
+  std::filesystem::create_directory(temporary.path() + "/members");
+  std::filesystem::create_directory(temporary.path() + "/guests");
+  using M = ZQT_More_Names;
+  auto *recording = new ZQT_Detach_Recording_Page;
+  ZQ_Ref<KOT_Page_Layer> page(recording->KOT_init_with_view_master(nullptr));
+  page->set_KOT_template_type(KOT_TEMPLATE_PAGE);
+  ZQ_Ref<KOT_Server_Transfer> transfer((new KOT_Server_Transfer)->KOF_init());
+  ZQ_Ref<KOT_Page_View_Server_Connection> connection((new KOT_Page_View_Server_Connection)->KOF_init());
+  transfer->connection = connection.get();
+  ZQ_Ref<ZQPUBLIC_Bytes> bytes((new ZQPUBLIC_Bytes)->KOT_init_with_context(nullptr));
+  ZQ_Ref<KOF_Bytes> array((new KOF_Bytes)->KOF_init());
+  ZQ_Ref<KOT_Copy_Service_Contents_File> contents(
+      static_cast<KOT_Copy_Service_Contents_File *>((new KOT_Copy_Service_Contents_File)->KOF_init()));
+  ZQ_Ref<KOT_Controls_Holder> holder((new KOT_Controls_Holder)->KOF_init());
+  ZQ_Ref<KOF_Resource_Directory> directory((new KOF_Resource_Directory)->KOF_init());
+  ZQ_Ref<KOF_String> folder_path(KOF_new_string(temporary.path()));
+  directory->set_KOF_path(folder_path.get());
+  directory->KOF_refresh_attributes();
+  ZQ_Ref<KOF_Aggregate_Record> record((new KOF_Aggregate_Record)->KOF_init());
+  ZQ_Ref<KOF_String> manual(KOF_new_string("Zentrac"));
+  ZQ_Root *const objects[] = {page.get(),   transfer.get(),  bytes.get(),  array.get(),  contents.get(),
+                              holder.get(), directory.get(), record.get(), manual.get()};
+  std::copy(std::begin(objects), std::end(objects), M::objects);
+
+  struct Row {
+    const char *script;
+    std::function<bool(const RTK_Register &)> check;
+  };
+  auto object_of = [](const RTK_Register &r) { return static_cast<ZQ_Root *>(r.RTK_register_value.RTK_object); };
+  const Row rows[] = {
+      {"[[ZQT_More_Names pageLayer] get_KOT_template_mode]",
+       [](const RTK_Register &r) { return r.RTK_register_value.RTK_unsigned == KOT_TEMPLATE_PAGE; }},
+      {"[[ZQT_More_Names pageLayer] KOT_close_page_layer: 2]",
+       [&](const RTK_Register &) { return recording->detached == KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER; }},
+      {"[[ZQT_More_Names transfer] KOT_end_transfer]",
+       [&](const RTK_Register &) { return transfer->get_KOT_connection() == nullptr; }},
+      {"[KOT_Graphic_Edit get_KOT_edit_class_flag] + 5",
+       [](const RTK_Register &r) { return r.RTK_register_value.RTK_int == 5; }},
+      {"[KOF_Resource_Directory get_KOF_library_directory]",
+       [&](const RTK_Register &r) {
+         return object_of(r) && object_of(r) == KOF_Resource_Directory::get_KOF_library_directory_path();
+       }},
+      {"[[ZQT_More_Names bytes] set_ZQPUBLIC_bytes: [ZQT_More_Names array]]",
+       [&](const RTK_Register &) { return bytes->get_KOT_bytes_value() == array.get(); }},
+      {"[[ZQT_More_Names bytes] get_ZQPUBLIC_bytes]",
+       [&](const RTK_Register &r) { return object_of(r) == array.get(); }},
+      {"[[ZQT_More_Names contents] KOT_notification_observer]",
+       [&](const RTK_Register &r) {
+         return dynamic_cast<KOT_Notification_Observer *>(object_of(r)) &&
+                contents->get_KOT_notification_observer() == object_of(r);
+       }},
+      {"[[ZQT_More_Names holder] set_KOTN_print_helper: [ZQT_More_Names array]]",
+       [&](const RTK_Register &) { return holder->get_KOTN_printing() == array.get(); }},
+      {"[[ZQT_More_Names holder] get_KOTN_print_helper]",
+       [&](const RTK_Register &r) { return object_of(r) == array.get(); }},
+      {"[KOT_Manual_Page_Locator KOT_make_shared_manual_locator: [ZQT_More_Names none] name: "
+       "[ZQT_More_Names name] start_page: [ZQT_More_Names none]]",
+       [&](const RTK_Register &r) {
+         return object_of(r) && object_of(r) == KOT_Manual_Page_Locator::get_KOT_shared_manual_page_locator();
+       }},
+      {"[[ZQT_More_Names directory] KOF_collect_entries_of_type: 3 into: [ZQT_More_Names record]]",
+       [&](const RTK_Register &) {
+         std::vector<std::string> names;
+         KOF_String_List *list = record->get_KOF_list();
+         for (uint32_t i = 0; list && i < list->length; ++i) names.push_back(list->elements[i]->KOF_utf8_value());
+         std::sort(names.begin(), names.end());
+         return names == std::vector<std::string>{"guests", "members"};
+       }},
+  };
+  More_Names_Script s;
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.script);
+    RTK_Register r{};
+    ASSERT_TRUE(s.compile(row.script)) << s.compiler_faults();
+    ASSERT_TRUE(s.evaluate(&r)) << s.runtime_faults();
+    EXPECT_TRUE(row.check(r));
+  }
+  std::fill(std::begin(M::objects), std::end(M::objects), nullptr);
 }

@@ -133,4 +133,30 @@ TEST(StackingDataOperation, StackingOnTheNextGivesTheNeighbourAnOperationAndUpda
   EXPECT_EQ(read->get_HK_next_graphic(), nullptr);
 }
 
+// The point sources reach the record by name only: the dependent-update
+// bracket and the re-derivation after a frame change.
+TEST(StackingDataOperation, ThePointSourcesNamesBracketAChangeAndRederiveTheOffsets) {
+  Stacked_Graph s({{{0, 1}, {1, 2}}, {{0, 5}, {1, 6}}});
+  HK_Stacking_Data_Operation *first = s.stack(0);
+  HK_Stacking_Data_Operation *second = s.stack(1);
+  second->set_HK_y_operation(HK_STACK_ON_PREVIOUS);
+  EXPECT_EQ(second->get_HK_offsets()->elements[1].y, 4.0);
+
+  uint8_t pending = 0;
+  ASSERT_TRUE(first->KOF_perform_selector_with_arguments(ZQ_SEL("HK_begin_dependent_update"), "C", nullptr, &pending));
+  EXPECT_EQ(pending, 1);  // the second stands on the first
+  s.graphics[1]->bounds_part->set_KOT_bounds_state(0);
+  ASSERT_TRUE(first->KOF_perform_selector_with_arguments(ZQ_SEL("HK_end_dependent_update"), "v", nullptr, nullptr));
+  EXPECT_EQ(s.graphics[1]->bounds_part->get_KOT_bounds_state(), 3);
+  // Nothing stands on the second: no update is pending.
+  ASSERT_TRUE(second->KOF_perform_selector_with_arguments(ZQ_SEL("HK_begin_dependent_update"), "C", nullptr, &pending));
+  EXPECT_EQ(pending, 0);
+
+  // The second graphic's points were moved: its offsets are taken again
+  // from the new points less the first graphic's.
+  Stacked_Graph::source(s.graphics[1])->get_HK_points()->elements[1].y = 10;
+  ASSERT_TRUE(second->KOF_perform_selector_with_arguments(ZQ_SEL("HK_rederive_own_values"), "v", nullptr, nullptr));
+  EXPECT_EQ(second->get_HK_offsets()->elements[1].y, 8.0);
+}
+
 }  // namespace stacking_data_operation_test

@@ -38,6 +38,8 @@ class KOF_Resource_Directory : public KOF_File {
   // The suite preference "KOF_path_for_library", read once; the user's data
   // folder ($XDG_DATA_HOME, else ~/.local/share) when absent or empty.
   static KOF_String *get_KOF_library_directory_path();
+  // The same folder under the name the server's account files use.
+  static KOF_String *get_KOF_library_directory() { return get_KOF_library_directory_path(); }
   // The suite preference "KOF_path_for_resources" (else the older
   // "KOT_path_for_resources"), read once; "Quorvel" in
   // the user's data folder when it is absent or empty. Neither is made here.
@@ -66,6 +68,10 @@ class KOF_Resource_Directory : public KOF_File {
   // Adds the names of the entries of the type to the record; a directory of
   // another type becomes a child record (when recursive) listed the same way.
   void KOF_list_entries_of_type_into(uint32_t file_type, KOF_Aggregate_Record *record);
+  // The same listing under the name the server's administration uses.
+  void KOF_collect_entries_of_type_into(uint32_t file_type, KOF_Aggregate_Record *record) {
+    KOF_list_entries_of_type_into(file_type, record);
+  }
 
   uint8_t get_KOF_recursive() const { return recursive; }
   void set_KOF_recursive(uint8_t value) { recursive = value; }

@@ -178,6 +178,12 @@ void QC_read_packet(QC_Connection *connection);
 void QC_report_oversized_length(int32_t descriptor, uint32_t length);
 void QC_write_raw(QC_Connection *connection);
 void QC_read_raw(QC_Connection *connection);
+// The raw pair under the names the mail client calls them by: writes
+// transfer_content_bytes_length bytes as they stand, or reads into
+// transfer_content_bytes until that many bytes came or a read ended with
+// delimiter_byte; the length is -1 after a failure.
+void QC_send_raw_bytes(QC_Socket_Connection *connection);
+void QC_receive_raw_bytes(QC_Socket_Connection *connection);
 // Reads a packet into the buffer (at most capacity - 1 bytes) and ends it
 // with a NUL; a failed read closes the socket.
 void QC_read_packet_text(QC_Connection *connection, char *buffer, uint32_t capacity);

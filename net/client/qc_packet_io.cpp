@@ -384,6 +384,9 @@ void QC_read_raw(QC_Connection *connection) {
   qc_report::notice("%d ; Read %u bytes for raw packet.", descriptor, unsigned(requested));
 }
 
+void QC_send_raw_bytes(QC_Socket_Connection *connection) { QC_write_raw(connection); }
+void QC_receive_raw_bytes(QC_Socket_Connection *connection) { QC_read_raw(connection); }
+
 void QC_read_packet_text(QC_Connection *connection, char *buffer, uint32_t capacity) {
   if (!connection) return;
   if (!buffer || capacity == 0) {

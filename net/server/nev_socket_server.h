@@ -206,7 +206,7 @@ class NEV_Socket_Server : public ZQ_Root {
   ZQ_Root *get_NEV_extension() { return extension; }
   void set_NEV_extension(ZQ_Root *value);
   KOF_Lock *get_NEV_finished_delegates_lock() { return finished_delegates_lock; }
-  KOF_String *get_NEV_name() { return name; }
+  KOF_String *get_NEV_server_name() { return name; }
   KOF_Lock *get_NEV_statistics_lock() { return statistics_lock; }
   uint32_t get_NEV_run_state() { return run_state; }
   uint32_t get_NEV_has_ended() { return has_ended; }

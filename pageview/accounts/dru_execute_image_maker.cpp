@@ -118,14 +118,14 @@ void DRU_Execute_Image_Maker::DRU_run_code() {
   if (bytes) {
     posted = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
         reinterpret_cast<const uint8_t *>(bytes->characters), bytes->length));
-    data->set_KOT_bytes_value(posted.get());
+    data->set_ZQPUBLIC_bytes(posted.get());
   } else {
-    data->set_KOT_bytes_value(reply_bytes);
+    data->set_ZQPUBLIC_bytes(reply_bytes);
   }
   script_context->set_KOM_caller_object(data.get());
   script_context->KOM_execute_node(script_context->get_KOM_interface_context());
   script_context->set_KOM_caller_object(nullptr);
-  data->set_KOT_bytes_value(nullptr);
+  data->set_ZQPUBLIC_bytes(nullptr);
 }
 
 void DRU_Execute_Image_Maker::DRU_end_request() {

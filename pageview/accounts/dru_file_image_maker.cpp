@@ -138,7 +138,7 @@ std::string DRU_File_Image_Maker::DRU_users_folder() {
   // Every folder the server writes lies under the run root's library
   // folder; the users folder is made at the first request that names an
   // account.
-  std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_library_directory_path()) + "/Quorvel/Server/Users";
+  std::string folder = KOF_text(KOF_Resource_Directory::get_KOF_library_directory()) + "/Quorvel/Server/Users";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) file_maker_print("Error creating server directory: " + folder + "\n");

@@ -9,6 +9,7 @@
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
+#include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -19,6 +20,8 @@
 #include "pageview/core/dru_server_view_host.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_name_part.h"
 
 #include <sys/stat.h>
 
@@ -334,6 +337,7 @@ HK_Graphic_Document *DRU_Document_Book_Image_Maker::DRU_open_book_document(KOF_S
 }
 
 void DRU_Document_Book_Image_Maker::drop_book() {
+  group_graphic = nullptr;
   if (encoded_image) encoded_image->KOF_release();
   encoded_image = nullptr;
   if (!document) return;
@@ -473,7 +477,17 @@ void DRU_Document_Book_Image_Maker::DRU_render() {
   if (is_loaded) return;
   if (error_page) error_page->DRU_clear_errors();
   DRU_make_default_view();
+  DRU_find_group_graphic();
   if (error_page && error_page->DRU_shown_text()) error_page->DRU_draw_on_view();
+}
+
+void DRU_Document_Book_Image_Maker::DRU_find_group_graphic() {
+  group_graphic = nullptr;
+  auto *master = document && is_loaded ? dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget()) : nullptr;
+  auto *root = master ? dynamic_cast<KOT_Graphic_Master *>(master->get_KOT_root_layer()) : nullptr;
+  if (!root || !root->get_KOT_name_part()) return;
+  ZQ_Ref<KOF_Widestring> name((new KOF_Widestring)->KOF_init_from_utf8(DRU_GROUP_GRAPHIC_NAME));
+  group_graphic = dynamic_cast<KOT_Graphic_Master *>(root->get_KOT_name_part()->HK_graphic_named(name.get()));
 }
 
 void DRU_Document_Book_Image_Maker::DRU_end_request() {

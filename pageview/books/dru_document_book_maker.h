@@ -23,6 +23,7 @@
 class HK_Graphic_Document;
 class KOF_Bytes;
 class KOF_String;
+class KOT_Graphic_Master;
 
 // The settings (user defaults) naming the folders, and their defaults.
 constexpr const char *DRU_DOCUMENT_DEPLOYMENT_FOLDER_KEY = "DRU_document_deployment_folder";
@@ -32,6 +33,8 @@ constexpr const char *DRU_REFERENCE_DEVELOPMENT_FOLDER_KEY = "DRU_reference_deve
 constexpr const char *DRU_DEFAULT_DOCUMENT_DEPLOYMENT_FOLDER = "/Library/WebServer/Documents";
 constexpr const char *DRU_DEFAULT_REFERENCE_DEPLOYMENT_FOLDER = "/Library/Quorvel/Documentation/.figures";
 constexpr const char *DRU_BOOK_EXTENSION = "zqibook";
+// The name of the graphic over which a book routes events.
+constexpr const char *DRU_GROUP_GRAPHIC_NAME = "DRU_group";
 
 // Seconds a document or reference reply may be kept.
 constexpr uint32_t DRU_DOCUMENT_EXPIRATION = 86400;
@@ -60,6 +63,9 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   uint32_t shown_page = 1;
   // 1: this maker changes the book it draws, so it never shares a kept one.
   uint8_t works_on_copy = 0;
+  // The graphic named "DRU_group" in the loaded book's root layer; nil
+  // without a book or when the book has none (not owned).
+  KOT_Graphic_Master *group_graphic = nullptr;
 
   DRU_Document_Book_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
   // Reads "file_path" and "page"; "templates" and the template names do
@@ -86,6 +92,9 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   // The loaded book's page view, else the base's view.
   KOT_View_Master *get_DRU_output_view() override;
   void DRU_end_request() override;
+  // Looks up the group graphic of the loaded book again.
+  void DRU_find_group_graphic();
+  KOT_Graphic_Master *get_DRU_group_graphic() const { return group_graphic; }
   // The book at the path opened as a graphic document with a view of its
   // own (one reference, the caller's); nil when it cannot be read. The
   // decoded book is kept between requests and read again only when one of

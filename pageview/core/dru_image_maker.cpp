@@ -10,6 +10,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_rectangle.h"
@@ -95,6 +96,10 @@ DRU_Image_Maker *DRU_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *o
   template_index = -1;
   image_maker_set_text(attributes_file_name, DRU_DEFAULT_ATTRIBUTES_NAME);
   if (!default_attributes) default_attributes = DRU_make_default_attributes();
+  if (!frame_adapter) {
+    frame_adapter = static_cast<HK_Frame_Geometry_Adapter *>((new HK_Frame_Geometry_Adapter)->KOF_init());
+    frame_adapter->set_HK_adapter_pulls_draw_data(1);
+  }
   if (key_reader) {
     key_reader->DRU_key_named(KOF_C_String{"primary_template_name", 21});
     key_reader->DRU_key_named(KOF_C_String{"templates", 9});
@@ -105,6 +110,26 @@ DRU_Image_Maker *DRU_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *o
 }
 
 void DRU_Image_Maker::DRU_begin_request() {}
+
+void DRU_Image_Maker::set_DRU_frame_adapter(HK_Frame_Geometry_Adapter *adapter) {
+  if (adapter == frame_adapter) return;
+  if (adapter) adapter->KOF_retain();
+  if (frame_adapter) frame_adapter->KOF_release();
+  frame_adapter = adapter;
+}
+
+KOT_Graphic_Master *DRU_Image_Maker::DRU_innermost_layer_of(KOT_Graphic_Master *graphic) {
+  // Books nest layers only a few deep; the bound keeps a cycle from looping.
+  for (uint32_t depth = 0; graphic && depth < 64; ++depth) {
+    HK_Graphic_List *list = HK_graphic_list_of(graphic);
+    KOT_Graphic_Master *inner = nullptr;
+    for (uint32_t i = list ? list->get_HK_graphic_count() : 0; i > 0 && !inner; --i)
+      if (auto *layer = dynamic_cast<HK_Layer *>(list->HK_graphic_at_index(i - 1))) inner = layer;
+    if (!inner) return graphic;
+    graphic = inner;
+  }
+  return graphic;
+}
 
 void DRU_Image_Maker::set_DRU_image_width_height(float width, float height) {
   is_default_size = width == 0 && height == 0;
@@ -127,6 +152,7 @@ void DRU_Image_Maker::DRU_render() {
 DRU_Image_Maker::~DRU_Image_Maker() {
   drop_view();
   if (error_page) error_page->KOF_release();
+  if (frame_adapter) frame_adapter->KOF_release();
   for (KOF_String *text : {configuration_folder, templates_folder, template_name, default_template_name,
                            primary_template_name, attributes_file_name})
     if (text) text->KOF_release();
@@ -298,6 +324,9 @@ void DRU_Image_Maker::drop_view() {
   if (!view) return;
   if (DRU_View_Host *host = get_DRU_view_host())
     if (host->get_DRU_shown_view() == view) host->DRU_show_view_width_height(nullptr, 0, 0);
+  // The page stops its pending work and gives up its drag types before the
+  // view master goes.
+  if (KOT_Page_Layer *page = view->get_KOT_page_layer()) page->KOT_close_page_layer(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
   set_DRU_view(nullptr);
   default_graphic = nullptr;
   // The report page's labels went with the view.

@@ -37,6 +37,7 @@ constexpr const char *DRU_TEMPLATE_EXTENSION = "zqibook";
 constexpr const char *DRU_DEFAULT_ATTRIBUTES_NAME = "DRU_default_attributes";
 constexpr const char *DRU_ATTRIBUTES_EXTENSION = "zqidefinition";
 
+class HK_Frame_Geometry_Adapter;
 class KOT_View_Master;
 
 class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
@@ -63,6 +64,9 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   int32_t template_index = -1;
   KOF_String *attributes_file_name = nullptr;          // owned
   DRU_Maker_Attributes *default_attributes = nullptr;  // owned, made at initialisation
+  // Places graphics for the makers built on this one and the error report
+  // page; it has the bound graphic pull its data after every change.
+  HK_Frame_Geometry_Adapter *frame_adapter = nullptr;  // owned, made at initialisation
 
   DRU_Image_Maker *KOF_init() override;
   DRU_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
@@ -108,6 +112,13 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   void set_DRU_view(HK_Graphic_View_Master *value);
   KOT_Graphic_Master *get_DRU_default_graphic() const { return default_graphic; }
   void set_DRU_default_graphic(KOT_Graphic_Master *graphic) { default_graphic = graphic; }
+  HK_Frame_Geometry_Adapter *get_DRU_frame_adapter() const { return frame_adapter; }
+  // Retains the adapter (nil leaves the maker without one).
+  void set_DRU_frame_adapter(HK_Frame_Geometry_Adapter *adapter);
+  // The innermost layer of the graphic: its children are searched from the
+  // last to the first for a layer, and the first one found is searched the
+  // same way; the graphic itself when it holds no layer.
+  static KOT_Graphic_Master *DRU_innermost_layer_of(KOT_Graphic_Master *graphic);
   KOF_String *get_DRU_configuration_folder() const { return configuration_folder; }
   void set_DRU_configuration_folder(KOF_String *folder);
   KOF_String *get_DRU_templates_folder() const { return templates_folder; }

@@ -276,7 +276,7 @@ void DRU_Page_View_Request::choose_maker(DRU_Maker_Protocol *maker, int32_t kind
   maker->DRU_begin_request();
 }
 
-uint8_t DRU_Page_View_Request::DRU_parse_size_text_width_height(KOF_String *text, float *width, float *height) {
+uint8_t DRU_Page_View_Request::DRU_parse_size_text(KOF_String *text, float *width, float *height) {
   if (!text || !width || !height) return 0;
   const char *characters = text->characters;
   const void *comma = text->length ? std::memchr(characters, ',', text->length) : nullptr;
@@ -322,7 +322,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     if (text) request_read_float(text->characters, text->length, &height);
   } else if (kind == DRU_KIND_IMAGE) {
     if (components->length < 5) return DRU_reply_invalid_input(payload);
-    if (DRU_parse_size_text_width_height(components->elements[4], &width, &height)) {
+    if (DRU_parse_size_text(components->elements[4], &width, &height)) {
       request_form = DRU_FORM_POSITIONAL_FULL;
       image_contact = components->elements[1];
       output_text = components->elements[3];
@@ -331,7 +331,7 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
       version = 0;
       output_text = components->elements[0];
       image_contact = components->elements[1];
-      DRU_parse_size_text_width_height(components->elements[3], &width, &height);
+      DRU_parse_size_text(components->elements[3], &width, &height);
     }
   } else {
     request_form = DRU_FORM_POSITIONAL_SERVICE;
@@ -378,7 +378,7 @@ void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {
   // Control characters from outside never reach the log as they are.
   for (char &c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  std::string line(request_text(server->get_NEV_name()));
+  std::string line(request_text(server->get_NEV_server_name()));
   line += " " + std::to_string(server->get_NEV_channel() + 1);
   line += cut ? ": Error: Input string not valid. First part of input string:\""
               : ": Error: Input string not valid. Input string:\"";

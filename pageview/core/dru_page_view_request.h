@@ -124,7 +124,7 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   static uint64_t DRU_pixel_budget_setting();
   // "<width>,<height>": YES when both halves parsed; a half that parsed is
   // stored even when the other did not.
-  static uint8_t DRU_parse_size_text_width_height(KOF_String *text, float *width, float *height);
+  static uint8_t DRU_parse_size_text(KOF_String *text, float *width, float *height);
 
   // The maker protocol of the chosen maker (nil when none).
   DRU_Maker_Protocol *DRU_chosen_maker();

@@ -5,6 +5,13 @@
 #include "dru_test_support.h"
 
 #include "engine/documents/hk_graphic_view_master.h"
+#include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/kinds/hk_graphic_list.h"
+#include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_edit_seams.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/files/kof_file.h"
@@ -224,6 +231,38 @@ TEST_F(Template_Test, TemplatesFolderReadsItsDefaultAttributes) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(c.read, now->get_DRU_color_table_is_circular() != 0);
   }
+}
+
+// Makers place graphics through their own adapter, which has each graphic
+// pull its data after a change; a graphic's innermost layer is searched
+// from its last child.
+TEST_F(Template_Test, TheMakerOwnsAPullingFrameAdapterAndFindsTheInnermostLayer) {
+  ZQ_Ref<tpl_Image_Maker> maker(static_cast<tpl_Image_Maker *>((new tpl_Image_Maker)->init_DRU_with_request(request.get())));
+  HK_Frame_Geometry_Adapter *adapter = maker->get_DRU_frame_adapter();
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(adapter->get_HK_adapter_pulls_draw_data(), 1);
+  ZQ_Ref<HK_Frame_Geometry_Adapter> other((new HK_Frame_Geometry_Adapter)->KOF_init());
+  maker->set_DRU_frame_adapter(other.get());
+  EXPECT_EQ(maker->get_DRU_frame_adapter(), other.get());
+
+  const int32_t saved_mode = KOT_run_mode();
+  KOT_set_run_mode(0);
+  auto layer_in = [](KOT_Graphic_Master *owner) {
+    KOT_Graphic_Master *made = HK_Layer::HK_class_information()->HK_new_graphic_with_parent(owner);
+    if (owner) HK_graphic_list_of(owner)->HK_add_graphic(made);
+    return made;
+  };
+  ZQ_Ref<KOT_Graphic_Master> root(layer_in(nullptr));
+  KOT_Graphic_Master *outer = layer_in(root.get());
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(root.get());
+  HK_graphic_list_of(root.get())->HK_add_graphic(box);  // the last child is no layer
+  KOT_Graphic_Master *first_inner = layer_in(outer);
+  KOT_Graphic_Master *last_inner = layer_in(outer);
+  KOT_set_run_mode(saved_mode);
+  EXPECT_EQ(DRU_Image_Maker::DRU_innermost_layer_of(root.get()), last_inner);
+  EXPECT_EQ(DRU_Image_Maker::DRU_innermost_layer_of(first_inner), first_inner);
+  EXPECT_EQ(DRU_Image_Maker::DRU_innermost_layer_of(box), box);
+  EXPECT_EQ(DRU_Image_Maker::DRU_innermost_layer_of(nullptr), nullptr);
 }
 
 TEST(In_Process_View_Host, ShowsViewsInsideItsHostView) {

@@ -161,7 +161,7 @@ TEST_F(Request_Test, SizeTextNeedsANumberOnEachSideOfItsComma) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     float width = -1, height = -1;
-    EXPECT_EQ(DRU_Page_View_Request::DRU_parse_size_text_width_height(text(c.text), &width, &height), c.parsed);
+    EXPECT_EQ(DRU_Page_View_Request::DRU_parse_size_text(text(c.text), &width, &height), c.parsed);
     EXPECT_EQ(width, std::isnan(c.width) ? -1.f : c.width);
     EXPECT_EQ(height, std::isnan(c.height) ? -1.f : c.height);
   }

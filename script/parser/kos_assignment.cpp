@@ -205,6 +205,10 @@ KOS_Assignment_Function KOS_assignment_pair_function(uint32_t kind, uint32_t lef
   return nullptr;
 }
 
+void ZQEX_rf_char_double(RTK_Register *target, const RTK_Register *right) {
+  pair_function<KOS_ASSIGN, int8_t, double, RTK_R_CHAR>(target, right);
+}
+
 KOS_Assignment_Function KOS_assignment_left_code_function(uint32_t kind, uint32_t left_code) {
   if (kind < KOS_ASSIGN_REMAINDER || kind >= KOS_ASSIGNMENT_KIND_COUNT || left_code < 1 || left_code > 10)
     return nullptr;

@@ -39,6 +39,9 @@ typedef void (*KOS_Assignment_Function)(RTK_Register *target, const RTK_Register
 // left-code operator's function for left codes 1 to 10. Nil for none.
 KOS_Assignment_Function KOS_assignment_pair_function(uint32_t kind, uint32_t left_code, uint32_t right_code);
 KOS_Assignment_Function KOS_assignment_left_code_function(uint32_t kind, uint32_t left_code);
+// The "=" entry for a char target and a double value, by its own name: the
+// value truncated toward zero and kept in the char's 8 bits.
+void ZQEX_rf_char_double(RTK_Register *target, const RTK_Register *right);
 
 class KOS_Assignment_Operation : public KOS_Binary_Operation {
   ZQ_DECLARE_CLASS(KOS_Assignment_Operation)

@@ -155,6 +155,24 @@ TEST(Declarations, AssignmentFaults) {
   EXPECT_EQ(KOS_assignment_left_code_function(KOS_ASSIGN_REMAINDER, RTK_R_DOUBLE), nullptr);
 }
 
+TEST(Declarations, CharFromDoubleTruncatesAndWrapsLikeTheTableEntry) {
+  const KOS_Assignment_Function entry = KOS_assignment_pair_function(KOS_ASSIGN, RTK_R_CHAR, RTK_R_DOUBLE);
+  ASSERT_NE(entry, nullptr);
+  const struct {
+    double value;
+    int8_t expected;
+  } cases[] = {{3.9, 3}, {-2.7, -2}, {300.0, 44}, {-129.5, 127}, {0.0, 0}};
+  for (const auto &c : cases) {
+    RTK_Register right{}, named{}, listed{};
+    RTK_put_register<double>(&right, RTK_R_DOUBLE, c.value);
+    ZQEX_rf_char_double(&named, &right);
+    entry(&listed, &right);
+    EXPECT_EQ(named.RTK_register_type, uint32_t(RTK_R_CHAR)) << c.value;
+    EXPECT_EQ(RTK_get_register<int8_t>(&named), c.expected) << c.value;
+    EXPECT_EQ(RTK_get_register<int8_t>(&listed), c.expected) << c.value;
+  }
+}
+
 TEST(Declarations, DeclaredTypesAndNames) {
   Script s;
   ASSERT_TRUE(s.compile("char unsigned c; unsigned long long x; static int a, *p; x;")) << s.compiler_faults();

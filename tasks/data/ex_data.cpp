@@ -376,7 +376,7 @@ void EX_Data::set_EX_description_string(KOF_String *s) { ex_set_string(EX_descri
 uint8_t EX_Data::EX_has_valid_url() { return EX_fetch_url_string && EX_fetch_url_string->length > 0; }
 uint8_t EX_Data::EX_is_security_scoped_url() { return EX_fetch_bookmark_data != nullptr; }
 uint8_t EX_Data::EX_is_fetching() const { return fetch_ != nullptr; }
-const std::string *EX_Data::EX_fetch_bytes() const { return fetch_ ? &fetch_->bytes : nullptr; }
+const std::string *EX_Data::EX_fetch_data() const { return fetch_ ? &fetch_->bytes : nullptr; }
 
 void EX_Data::EX_log_to_fetch_controller(const std::string &line) {
   if (!EX_fetch_controller) return;

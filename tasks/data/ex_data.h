@@ -137,7 +137,7 @@ class EX_Data : public ZQ_Root {
   // Sent by an element to its parent array when the element's fetch ended.
   virtual void EX_connection_did_finish_loading_for_subdata(EX_Data *element);
   // The fetch's received bytes (tests and subclasses; nil while idle).
-  const std::string *EX_fetch_bytes() const;
+  const std::string *EX_fetch_data() const;
   KOF_String *get_EX_fetch_security_scoped_url() { return EX_fetch_security_scoped_url; }
 
   // ---- Accessors ----

@@ -53,7 +53,7 @@ void EX_Histogram_Data::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (EX_bin_width < 0) EX_bin_width = 1.0;
   EX_does_use_bin_parameters = coder->KOF_decode_bool_for_key_status(0, EX_data_key("EX_does_use_bin_parameters"), &s);
   EX_x_minimum = EX_x_maximum = EX_y_minimum = EX_y_maximum = EX_x_minimum_delta = 0;
-  counts_.clear();
+  EX_bin_counts.clear();
   EX_bin_counts_length = 0;
 }
 
@@ -90,7 +90,7 @@ void EX_Histogram_Data::bin_origin_width(double *origin, double *width) const {
 
 void EX_Histogram_Data::EX_update_from_dependent_variables() {
   uint32_t n = EX_points_count;
-  counts_.clear();
+  EX_bin_counts.clear();
   EX_bin_counts_length = 0;
   if (n == 0) {
     EX_x_minimum = EX_x_maximum = EX_y_minimum = EX_y_maximum = 0;
@@ -99,7 +99,7 @@ void EX_Histogram_Data::EX_update_from_dependent_variables() {
   if (n == 1) {
     EX_x_minimum = EX_x_maximum = EX_scalars[0];
     EX_y_minimum = EX_y_maximum = 1;
-    counts_.assign(1, 1);
+    EX_bin_counts.assign(1, 1);
     EX_bin_counts_length = 1;
     return;
   }
@@ -116,14 +116,14 @@ void EX_Histogram_Data::EX_update_from_dependent_variables() {
     return;
   }
   uint32_t count = uint32_t(bins);
-  counts_.assign(count, 0);
+  EX_bin_counts.assign(count, 0);
   for (uint32_t k = 0; k < n; ++k) {
     double i = std::floor((EX_scalars[k] - origin) / width);
-    if (i >= 0 && i < bins) ++counts_[size_t(i)];
+    if (i >= 0 && i < bins) ++EX_bin_counts[size_t(i)];
   }
   EX_bin_counts_length = count;
   uint32_t largest = 0;
-  for (uint32_t c : counts_) largest = c > largest ? c : largest;
+  for (uint32_t c : EX_bin_counts) largest = c > largest ? c : largest;
   EX_y_maximum = largest;
 }
 
@@ -140,7 +140,7 @@ void EX_Histogram_Data::EX_make_example_points() {
 
 void EX_Histogram_Data::EX_clear() {
   EX_x_minimum = EX_x_maximum = EX_y_minimum = EX_y_maximum = 0;
-  counts_.clear();
+  EX_bin_counts.clear();
   EX_bin_counts_length = 0;
   EX_Scalars_Data::EX_clear();
 }
@@ -157,7 +157,7 @@ void EX_Histogram_Data::EX_append_to_constructor_with_key(EX_Dictionary_Construc
   std::string text;
   double left = origin;
   for (uint32_t i = 0; i < EX_bin_counts_length; ++i) {
-    double c = counts_[i];
+    double c = EX_bin_counts[i];
     ex_append_chart_number(text, left);
     ex_append_chart_number(text, c);
     ex_append_chart_number(text, left + width);

@@ -36,7 +36,7 @@ class EX_Histogram_Data : public EX_Scalars_Data {
   void EX_clear() override;
   void EX_append_to_constructor_with_key(EX_Dictionary_Constructor *constructor, const char *key) override;
 
-  const uint32_t *get_EX_bin_counts() { return counts_.data(); }
+  const uint32_t *get_EX_bin_counts() { return EX_bin_counts.data(); }
   uint32_t get_EX_bin_counts_length() { return EX_bin_counts_length; }
   double get_EX_bin_minimum() { return EX_bin_minimum; }
   void set_EX_bin_minimum(double v) { EX_bin_minimum = v; }
@@ -60,7 +60,8 @@ class EX_Histogram_Data : public EX_Scalars_Data {
  private:
   // The origin and width the bins use.
   void bin_origin_width(double *origin, double *width) const;
-  std::vector<uint32_t> counts_;
+  // The count of each bin; EX_bin_counts_length of them.
+  std::vector<uint32_t> EX_bin_counts;
 };
 
 class EX_Histogram_Array_Data : public EX_Array_Data {

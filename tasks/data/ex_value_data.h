@@ -65,6 +65,9 @@ class EX_Z_Values_Data : public EX_Scalars_Data {
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 
   double *get_EX_z_values() { return EX_scalars.data(); }
+  // The grid's values (index x + EX_x_length * y) under the read name the
+  // graphs send; they are the scalar storage.
+  double *EX_z_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
   uint32_t get_EX_y_length() { return EX_y_length; }
@@ -102,6 +105,9 @@ class EX_Density_Data : public EX_Scalars_Data {
   void EX_update_from_fetch_dictionary(EX_Fetch_Dictionary *dictionary) override;
 
   double *get_EX_density_values() { return EX_scalars.data(); }
+  // The cells' values (index x + EX_x_length * (y + EX_y_length * z),
+  // negative for an empty cell) under the read name the graphs send.
+  double *EX_density_values() { return EX_scalars.data(); }
   uint32_t get_EX_x_length() { return EX_x_length; }
   void set_EX_x_length(uint32_t v) { EX_x_length = v; }
   uint32_t get_EX_y_length() { return EX_y_length; }

@@ -490,6 +490,14 @@ void KOT_Copy_Service_Contents_File::set_KOT_notification_observer(ZQ_Root *obse
   ZQ_assign_retained(notification_observer, observer);
 }
 
+ZQ_Root *KOT_Copy_Service_Contents_File::KOT_notification_observer() {
+  if (notification_observer) return notification_observer;
+  // The observer class lives above this layer: made by name.
+  if (ZQ_Class *observer_class = KOF_class_from_name("KOT_Notification_Observer"))
+    notification_observer = observer_class->KOF_alloc()->KOF_init();
+  return notification_observer;
+}
+
 void KOT_Copy_Service_Contents_File::KOT_observe_power_off_with_selector(ZQ_Root *, ZQ_Selector) {}
 
 int32_t KOT_Copy_Service_Contents_File::KOT_extend_power_off_by(int32_t) { return 0; }

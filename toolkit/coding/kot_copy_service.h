@@ -229,6 +229,12 @@ class KOT_Copy_Service_Contents_File : public ZQ_Root {
   // user's private temporary folder, created empty at the first call.
   static KOF_String *KOT_copy_service_contents_path();
 
+  // The desktop's notification observer, made at the first call: a
+  // KOT_Notification_Observer over the process's default centre, which
+  // carries the desktop's notifications here (nil while the observer class
+  // is not loaded).
+  ZQ_Root *KOT_notification_observer();
+  // Does not make one.
   ZQ_Root *get_KOT_notification_observer() const { return notification_observer; }
   void set_KOT_notification_observer(ZQ_Root *observer);
   // Power-off is never announced here: nothing to observe or delay.

@@ -89,10 +89,10 @@ void class_setup() {
         "been made. All instance specific information has been lost.");
     if (KOF_Preferences *preferences = KOF_Preferences::get_KOF_standard_preferences()) {
       preferences->KOF_synchronize();
-      KOF_String *key = constant_string("KOT_print_key_values");
+      KOF_String *key = constant_string(KOT_print_key_values);
       data->print_key_values = preferences->KOF_bool_for_key(key) != 0;
       key->KOF_release();
-      key = constant_string("KOT_print_key_values_on_encoding");
+      key = constant_string(KOT_print_key_values_on_encoding);
       data->print_key_values_on_encoding = preferences->KOF_bool_for_key(key) != 0;
       key->KOF_release();
     }

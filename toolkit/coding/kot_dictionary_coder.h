@@ -23,6 +23,13 @@
 #include "toolkit/coding/kot_coded_values.h"
 
 class KOT_Notice_Record;
+
+// The two debug switches, booleans of the standard user defaults read once
+// at the class's first use, named as their keys: print the pairs of every
+// archive read, and of every object encoded as text.
+inline constexpr const char KOT_print_key_values[] = "KOT_print_key_values";
+inline constexpr const char KOT_print_key_values_on_encoding[] = "KOT_print_key_values_on_encoding";
+
 // Why an archive is being written.
 enum KOT_Coding_Purpose : int32_t {
   KOT_CODING_PURPOSE_NONE = -1,

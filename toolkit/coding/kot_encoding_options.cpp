@@ -57,7 +57,8 @@ KOT_Encoding_Options *KOT_Encoding_Options::KOT_init_with_user_facility(ZQ_Root 
   if (type == KOT_FACILITY_LOCAL) {
     KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
     defaults->KOF_synchronize();
-    ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init_link_to_c_string({"KOT_document_dictionary_ascii_encoding", 38}));
+    ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init_link_to_c_string(
+        {KOT_document_dictionary_ascii_encoding, uint32_t(sizeof KOT_document_dictionary_ascii_encoding - 1)}));
     if (defaults->KOF_bool_for_key(key.get())) records[KOT_ENCODING_DOCUMENT].encoding_type = KOT_ENCODING_TYPE_TEXT;
   }
   if (!replica_coder) replica_coder = new_binary_coder(records[KOT_ENCODING_REPLICA], nullptr, nullptr);

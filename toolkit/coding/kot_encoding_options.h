@@ -14,6 +14,10 @@
 
 class KOT_Binary_Dictionary_Coder;
 
+// The user default (a boolean, read for a local facility) that makes the
+// document record write text archives, named as its key.
+inline constexpr const char KOT_document_dictionary_ascii_encoding[] = "KOT_document_dictionary_ascii_encoding";
+
 // What each options record is for.
 enum KOT_Encoding_Purpose : uint32_t {
   KOT_ENCODING_DOCUMENT,

@@ -108,6 +108,9 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   }
   ZQ_Root *get_KOTN_printing() const { return printing; }
   void set_KOTN_printing(ZQ_Root *value) { printing = value; }
+  // The same object under the name the application's print commands use.
+  ZQ_Root *get_KOTN_print_helper() const { return get_KOTN_printing(); }
+  void set_KOTN_print_helper(ZQ_Root *value) { set_KOTN_printing(value); }
   KOF_File_Service *get_KOTN_server_connection() const { return server_connection; }
   void set_KOTN_server_connection(KOF_File_Service *value) { server_connection = value; }
   ZQ_Root *get_KOT_event_loop() const { return event_loop; }

@@ -231,8 +231,5 @@ void KOT_Document::tear_down_window_and_widget() {
 uint32_t KOT_Document::KOTN_template_mode() {
   // The page layer keeps it as its template type (1 a template page).
   KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
-  const uint64_t none = ~0ull;
-  uint64_t mode = kot_loose_number(page_layer, "get_KOT_template_mode", none);
-  if (mode == none) mode = kot_loose_number(page_layer, "get_KOT_template_type", 0);
-  return static_cast<uint32_t>(mode);
+  return page_layer ? page_layer->get_KOT_template_mode() : 0;
 }

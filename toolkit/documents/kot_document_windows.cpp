@@ -327,7 +327,7 @@ void KOTN_Document_UI::KOTN_page_control_action(ZQ_Root *sender) {
   const uint32_t page = static_cast<uint32_t>(wanted);
   if (page == current) return;
   document->KOTN_page_at(page);
-  kot_loose_void(document->get_KOTN_server_transfer(), "KOT_end_transfer_session");
+  kot_loose_void(document->get_KOTN_server_transfer(), "KOT_end_transfer");
   document->KOTN_show_page(page);
   document->KOTN_page_did_change();
 }

@@ -100,6 +100,10 @@ class KOT_User_Facility : public KOF_Index_Record, public KOT_Encoding_Facility_
   virtual uint8_t KOT_try_lock_facility() { return 1; }
   virtual void KOT_lock_facility() {}
   virtual void KOT_unlock_facility() {}
+  // The animation layer's names of the same lock around one timed step
+  // (a facility that overrides the lock hooks is reached through both).
+  uint8_t KOT_try_begin_timed_step() { return KOT_try_lock_facility(); }
+  void KOT_end_timed_step() { KOT_unlock_facility(); }
   virtual void KOT_note_activity_of_document_phase(ZQ_Root *document, uint32_t phase);
   // The panels' name of the same step: pending input is taken while a
   // long request of the document runs.

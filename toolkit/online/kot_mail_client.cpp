@@ -222,7 +222,7 @@ struct Mail_Connection {
     record.payload_owned = 0;
     record.length = int32_t(text.size());
     record.packet_type = 0;
-    QC_write_raw(&record);
+    QC_send_raw_bytes(&record);
     bool ok = record.length != -1 && record.packet_type != QC_PACKET_FAILED_READ;
     record.payload = nullptr;
     return ok;
@@ -236,7 +236,7 @@ struct Mail_Connection {
       record.payload_owned = 0;
       record.length = int32_t(room);
       record.packet_type = 0;
-      QC_read_raw(&record);
+      QC_receive_raw_bytes(&record);
       int32_t got = record.length;
       record.payload = nullptr;
       return record.packet_type == QC_PACKET_FAILED_READ ? -1 : got;

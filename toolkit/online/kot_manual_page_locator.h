@@ -23,6 +23,11 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
   static KOT_Manual_Page_Locator *KOT_make_shared_manual_page_locator_name_start_page(ZQ_Root *facility,
                                                                                       KOF_String *name,
                                                                                       KOF_String *start);
+  // The same, under the name the application's launch uses.
+  static KOT_Manual_Page_Locator *KOT_make_shared_manual_locator_name_start_page(ZQ_Root *facility, KOF_String *name,
+                                                                                 KOF_String *start) {
+    return KOT_make_shared_manual_page_locator_name_start_page(facility, name, start);
+  }
   // Nil before it is made.
   static KOT_Manual_Page_Locator *get_KOT_shared_manual_page_locator();
   static KOT_Manual_Page_Locator *get_KOT_shared_manual_locator() { return get_KOT_shared_manual_page_locator(); }

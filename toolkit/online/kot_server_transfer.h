@@ -59,6 +59,8 @@ class KOT_Server_Transfer : public ZQ_Root {
   // Ends the pending session of the transfer: its connection's session
   // ends and the connection is let go.
   void KOT_end_transfer_session() { KOT_unbind_connection(); }
+  // The same, as a page change of the document ends the transfer.
+  void KOT_end_transfer() { KOT_unbind_connection(); }
 
   KOF_String *get_KOT_document_name() const { return document_name; }
   KOF_String *get_KOT_login_user_name() const { return login_user_name; }

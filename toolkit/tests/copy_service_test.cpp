@@ -4,6 +4,7 @@
 #include "platform/ui/pasteboard/zqp_pasteboard.h"
 #include "platform/ui/workspace/zqp_workspace.h"
 #include "toolkit/coding/kot_copy_service.h"
+#include "toolkit/kit/kot_notification_center.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,27 @@ TEST(CopyService, ContentsFileIsPrivateAndOpensThroughTheWorkspace) {
   EXPECT_TRUE(contents->KOT_open_file_with_default_application(path));
   ZQP_set_workspace_handler(nullptr);
   EXPECT_EQ(recorder.opened, std::vector<std::string>{file});
+}
+
+// The observer is made once, on the first ask, over the default centre: a
+// registration made through it is the centre's.
+TEST(CopyService, NotificationObserverIsMadeOnceAndDelivers) {
+  ZQ_Ref<KOT_Copy_Service_Contents_File> contents(
+      static_cast<KOT_Copy_Service_Contents_File *>((new KOT_Copy_Service_Contents_File)->KOF_init()));
+  EXPECT_EQ(contents->get_KOT_notification_observer(), nullptr);
+  auto *observer = dynamic_cast<KOT_Notification_Observer *>(contents->KOT_notification_observer());
+  ASSERT_NE(observer, nullptr);
+  EXPECT_EQ(contents->KOT_notification_observer(), observer);
+  EXPECT_EQ(contents->get_KOT_notification_observer(), observer);
+  EXPECT_EQ(observer->get_KOT_notification_center(), KOT_Notification_Center::get_KOT_default_center());
+
+  ZQ_Ref<KOF_String> listener(KOF_new_string("listener"));
+  ZQ_Ref<KOF_String> name(KOF_new_string("zqt-workspace-will-power-off"));
+  KOT_Notification_Center *centre = KOT_Notification_Center::get_KOT_default_center();
+  observer->KOT_add_observer_selector_name_object(listener.get(), ZQ_SEL("KOF_length"), name.get(), nullptr);
+  EXPECT_EQ(centre->KOT_registration_count_of(listener.get()), 1u);
+  observer->KOT_remove_observer(listener.get());
+  EXPECT_EQ(centre->KOT_registration_count_of(listener.get()), 0u);
 }
 
 TEST(CopyService, APasteboardThatOutlivesItsWriterCallsNothing) {

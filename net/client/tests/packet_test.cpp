@@ -270,6 +270,37 @@ TEST_F(Packet_Test, RawWriteSendsNoHeader) {
   EXPECT_STREQ(got, text);
 }
 
+// A mail dialogue over the pair with the record's own field names: a
+// command line out as it stands, a reply line back up to its line feed,
+// and a peer that hangs up before answering ends the read with -1.
+TEST_F(Packet_Test, RawBytesPairCarriesOneDialogueLineEachWay) {
+  const char command[] = "EHLO quorvel.test\r\n";
+  writer_.transfer_content_bytes = reinterpret_cast<uint8_t *>(const_cast<char *>(command));
+  writer_.transfer_content_bytes_length = int32_t(std::strlen(command));
+  QC_send_raw_bytes(&writer_);
+  EXPECT_EQ(writer_.transfer_content_bytes_length, int32_t(std::strlen(command)));
+  char line[64] = {};
+  ASSERT_EQ(read(pair_[1], line, sizeof line), ssize_t(std::strlen(command)));
+  EXPECT_STREQ(line, command);
+
+  send_bytes("250 ok\n354 go on\n", 18);
+  uint8_t buffer[64];
+  reader_.transfer_content_bytes = buffer;
+  reader_.transfer_content_bytes_length = sizeof buffer;
+  reader_.delimiter_byte = '\n';
+  QC_receive_raw_bytes(&reader_);
+  ASSERT_EQ(reader_.transfer_content_bytes_length, 18);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(buffer), 18), "250 ok\n354 go on\n");
+
+  close_writer();
+  Report_Capture capture(QC_REPORT_ERRORS);
+  reader_.transfer_content_bytes_length = sizeof buffer;
+  QC_receive_raw_bytes(&reader_);
+  EXPECT_EQ(reader_.transfer_content_bytes_length, -1);
+  EXPECT_NE(capture.text().find("Timeout reading packet from socket."), std::string::npos) << capture.text();
+  reader_.transfer_content_bytes = nullptr;
+}
+
 int32_t stop_at_once(QC_Connection *) { return QC_PROGRESS_STOP; }
 
 TEST_F(Packet_Test, ProgressCallbackStopEndsAPartialWriteAsFailed) {

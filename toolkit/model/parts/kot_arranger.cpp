@@ -88,6 +88,7 @@ void KOT_Arranger::KOT_did_change_list_indices() {}
 void KOT_Arranger::HK_did_edit(KOT_Palette_Resolver *) {}
 void KOT_Arranger::HK_did_update_data(uint32_t) {}
 void KOT_Arranger::KOT_animation_did_step() {}
+void KOT_Arranger::KOT_arranger_did_step() {}
 void KOT_Arranger::KOT_forget_arranger_with_identifier(uint64_t) {}
 void KOT_Arranger::KOT_resolve_arranger_references(KOF_Object_Array *) {}
 void KOT_Arranger::KOT_arranger_will_detach() {}

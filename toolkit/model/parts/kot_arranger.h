@@ -46,6 +46,8 @@ class KOT_Arranger : public ZQ_Root {
   virtual void HK_did_edit(KOT_Palette_Resolver *resolver);
   virtual void HK_did_update_data(uint32_t change);
   virtual void KOT_animation_did_step();
+  // After a graph's data layers took an animation step; empty here.
+  virtual void KOT_arranger_did_step();
   virtual void KOT_forget_arranger_with_identifier(uint64_t identifier);
   virtual void KOT_resolve_arranger_references(KOF_Object_Array *graphics);
   virtual void KOT_arranger_will_detach();

@@ -102,7 +102,11 @@ class KOT_Graphic_Edit : public KOT_Edit_Object {
   // A new graphic of the kind for the parent; the engine's edit classes
   // make it (need-to-overload here, nil).
   static ZQ_Root *HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent);
+  // YES when graphic lists holding a graphic edited by this class are
+  // marked (HK_has_flagged_edit_class); NO in the base.
   static uint8_t KOT_class_marks_graphic_list();
+  // The same flag as the graphic list asks it.
+  static uint8_t get_KOT_edit_class_flag() { return KOT_class_marks_graphic_list(); }
   static uint32_t KOT_class_code_for(ZQ_Root *object);
   // The name of a graphic whose name part has no description.
   static KOF_Widestring *KOT_generic_widget_name();

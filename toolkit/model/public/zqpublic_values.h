@@ -75,7 +75,12 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
   virtual ZQPUBLIC_Bytes *KOT_init_with_context(ZQ_Root *context);
   ZQPUBLIC_Bytes *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
   KOF_Bytes *get_KOT_bytes_value() const { return value; }
+  // Keeps the byte array as the object's bytes (retained while kept; nil
+  // lets it go).
   void set_KOT_bytes_value(KOF_Bytes *bytes);
+  // The same under the names the page-view server's programs use.
+  KOF_Bytes *get_ZQPUBLIC_bytes() const { return value; }
+  void set_ZQPUBLIC_bytes(KOF_Bytes *bytes) { set_KOT_bytes_value(bytes); }
   ZQ_Root *value_object() { return value; }
   // Removes every element.
   void empty();

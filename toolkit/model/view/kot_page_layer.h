@@ -210,6 +210,9 @@ class KOT_Page_Layer : public KOT_View_Layer {
   void KOT_retire_page_layer(uint32_t kind) {
     if (kind == KOT_SHUT_DOWN_CLOSE || kind == KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER) KOT_page_will_detach(kind);
   }
+  // The same, as a page maker closes the page layer before it releases the
+  // view master (mode 2).
+  void KOT_close_page_layer(uint32_t mode) { KOT_retire_page_layer(mode); }
   virtual void KOT_release_page_layers();
   void KOT_clear_active_layer() { KOT_release_page_layers(); }
   virtual void KOT_host_view_did_move_to_window();
@@ -232,6 +235,8 @@ class KOT_Page_Layer : public KOT_View_Layer {
   // The same field as the template kind: 0 ordinary page, 1 template.
   uint32_t get_KOT_template_kind() const { return template_type; }
   void set_KOT_template_kind(uint32_t value) { template_type = value; }
+  // And as the document's template mode (1 a template document).
+  uint32_t get_KOT_template_mode() const { return template_type; }
   uint32_t get_KOT_event_mode() const { return event_mode; }
   void set_KOT_event_mode(uint32_t value) { event_mode = value; }
   // The event lock: 1 holds the page's events back (event mode none), 0
