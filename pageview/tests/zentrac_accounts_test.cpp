@@ -23,8 +23,6 @@ namespace zentrac_accounts_test {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t zentrac_port = 9877;
-
 // One request over the packet layer; the reply text ("" when none came).
 std::string zentrac_ask(KOT_Page_View_Server_Connection *connection, const char *operation, const char *path) {
   connection->KOT_begin_session();
@@ -48,13 +46,14 @@ TEST(Zentrac_Accounts, ALoginAndAReadOverLoopbackFromTheRealProgram) {
 
   std::string token, read, output;
   for (int attempt = 0; attempt < 5 && read.empty(); ++attempt) {
-    // Another run of the program may hold the port: wait for it to go.
-    ASSERT_TRUE(zentrac_wait([] { return !zentrac_port_answers(zentrac_port); }, 120))
-        << "port " << zentrac_port << " stays taken";
+    // A base port free now, not the program's default one, which other
+    // tests' servers may hold while this one runs.
+    const uint16_t zentrac_port = zentrac_free_base_port();
+    ASSERT_NE(zentrac_port, 0) << "no free base port";
     const std::string log = home.path() + "/out.txt";
-    const pid_t pid = zentrac_start(home.path(), data, home.path() + "/config", log, 0);
+    const pid_t pid = zentrac_start(home.path(), data, home.path() + "/config", log, zentrac_port);
     ASSERT_GE(pid, 0);
-    if (zentrac_wait([] { return zentrac_port_answers(zentrac_port); }, 60)) {
+    if (zentrac_wait([zentrac_port] { return zentrac_port_answers(zentrac_port); }, 60)) {
       ZQ_Ref<KOT_Page_View_Server_Connection> connection(
           static_cast<KOT_Page_View_Server_Connection *>((new KOT_Page_View_Server_Connection)->KOF_init()));
       connection->set_KOT_connection_type(KOT_CONNECTION_SOCKET_LOCAL);
