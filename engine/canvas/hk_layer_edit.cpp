@@ -617,7 +617,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       break;
     case HK_TRACKING_MAGNIFYING:
       HK_magnify(record);
-      if (HK_Tool_Source *tools = tool_source()) tools->HK_tool_was_used();
+      if (HK_Tool_Source *tools = tool_source()) tools->HK_reset_tool_unless_sticky();
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
@@ -797,7 +797,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     ZQ_Class *kind_class = HK_tool_creation_kind(tools);
     ZQ_Class *edit_class = HK_tool_creation_edit_class(kind_class);
     if (!edit_class) {
-      if (tools) tools->HK_select_selection_tool();
+      if (tools) tools->HK_reset_tool();
       KOF_console_printf("The graphic selector has an empty graphic mode.\n");
       return;
     }
@@ -805,7 +805,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     uint32_t variant = tools->get_HK_tool_variant();
     const uint32_t restriction = creation_restriction(edit_class);
     if (restriction != HK_DRAG_CREATE_ANYWHERE) {
-      tools->HK_select_selection_tool();
+      tools->HK_reset_tool();
       refuse_drag_create(record, restriction);
       return;
     }
@@ -834,7 +834,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     show_layer_in_inspector(g);
     tracking_state = HK_TRACKING_DRAG_CREATE;
     if (g->draw_part) g->draw_part->set_KOT_does_draw(0);
-    tools->HK_tool_was_used();
+    tools->HK_reset_tool_unless_sticky();
   }
   KOT_Graphic_Master *g = active_graphic;
   KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;

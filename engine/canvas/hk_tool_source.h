@@ -26,8 +26,10 @@ class HK_Tool_Source {
   virtual ZQ_Class *get_HK_tool_class();
   virtual uint32_t get_HK_tool_variant();
   virtual void HK_select_selection_tool();
+  // Back to the selection tool, as a press that cannot use the tool does.
+  virtual void HK_reset_tool();
   // Back to the selection tool unless the tool is locked.
-  virtual void HK_tool_was_used();
+  virtual void HK_reset_tool_unless_sticky();
 
  protected:
   virtual ~HK_Tool_Source() = default;

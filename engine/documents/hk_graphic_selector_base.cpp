@@ -180,7 +180,9 @@ void HK_Graphic_Selector_Base::HK_select_selection_tool() {
   temporary_selection = 0;
 }
 
-void HK_Graphic_Selector_Base::HK_tool_was_used() {
+void HK_Graphic_Selector_Base::HK_reset_tool() { HK_select_selection_tool(); }
+
+void HK_Graphic_Selector_Base::HK_reset_tool_unless_sticky() {
   if (!tool_locked) HK_select_selection_tool();
 }
 

@@ -123,14 +123,17 @@ TEST(GraphicSelectorBase, ControlHoldsTheSelectionToolOnlyOverACreationTool) {
 TEST(GraphicSelectorBase, AfterUseOnlyALockedToolStays) {
   Selector_Fixture f;
   f.selector->HK_select_tool_index(3);
-  f.selector->HK_tool_was_used();
+  f.selector->HK_reset_tool_unless_sticky();
   EXPECT_EQ(f.selector->get_HK_tool_index(), 0u);
   EXPECT_EQ(f.selector->get_HK_tool_class(), nullptr);
   EXPECT_EQ(f.selector->get_HK_saved_index(), 3u);
   f.selector->HK_select_tool_index(3);
   f.selector->set_HK_tool_locked(1);
-  f.selector->HK_tool_was_used();
+  f.selector->HK_reset_tool_unless_sticky();
   EXPECT_EQ(f.selector->get_HK_tool_index(), 3u);
+  // A press that cannot use the tool resets it, locked or not.
+  f.selector->HK_reset_tool();
+  EXPECT_EQ(f.selector->get_HK_tool_index(), 0u);
 }
 
 TEST(GraphicSelectorBase, SettingTheClassOfTheCurrentToolReplacesItsSlot) {
