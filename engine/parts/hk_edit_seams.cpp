@@ -116,8 +116,6 @@ uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_c
   return 0;
 }
 
-}
-
 HK_Last_State_Interface *HK_Last_State_Interface::HK_init_with_layer(ZQ_Root *) {
   return KOF_init() ? this : nullptr;
 }

@@ -62,8 +62,6 @@ class HK_Last_State_Interface : public ZQ_Root {
   virtual uint8_t HK_apply_with_mode(uint32_t mode);
 };
 
-};
-
 // The pop-up menu of a graphic, which shows a built context menu.
 class HK_Popup_Behaviour_Interface : public ZQ_Root {
   ZQ_DECLARE_CLASS(HK_Popup_Behaviour_Interface)
