@@ -324,9 +324,6 @@ void DRU_Image_Maker::drop_view() {
   if (!view) return;
   if (DRU_View_Host *host = get_DRU_view_host())
     if (host->get_DRU_shown_view() == view) host->DRU_show_view_width_height(nullptr, 0, 0);
-  // The page stops its pending work and gives up its drag types before the
-  // view master goes.
-  if (KOT_Page_Layer *page = view->get_KOT_page_layer()) page->KOT_close_page_layer(KOT_SHUT_DOWN_CLOSE_AND_UNREGISTER);
   set_DRU_view(nullptr);
   default_graphic = nullptr;
   // The report page's labels went with the view.
