@@ -32,7 +32,7 @@ uint32_t HK_Tool_Source::get_HK_tool_variant() {
 
 void HK_Tool_Source::HK_select_selection_tool() { tool_source_need_to_overload("HK_select_selection_tool", this); }
 
-void HK_Tool_Source::HK_reset_tool() { tool_source_need_to_overload("HK_reset_tool", this); }
+void HK_Tool_Source::HK_reset_tool() { HK_select_selection_tool(); }
 
 void HK_Tool_Source::HK_reset_tool_unless_sticky() { tool_source_need_to_overload("HK_reset_tool_unless_sticky", this); }
 

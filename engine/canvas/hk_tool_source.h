@@ -4,7 +4,7 @@
 // tool), the graphic class and variant a creation tool makes, and the two
 // ways back to the selection tool (at once, or after a use unless the
 // tool is locked). The graphic selector's base answers it; each operation
-// here sends the need-to-overload report and answers 0/nil.
+// here but the reset sends the need-to-overload report and answers 0/nil.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ class HK_Tool_Source {
   virtual ZQ_Class *get_HK_tool_class();
   virtual uint32_t get_HK_tool_variant();
   virtual void HK_select_selection_tool();
-  // Back to the selection tool, as a press that cannot use the tool does.
+  // Back to the selection tool, as a press that cannot use the tool does
+  // (the selection tool chosen).
   virtual void HK_reset_tool();
   // Back to the selection tool unless the tool is locked.
   virtual void HK_reset_tool_unless_sticky();

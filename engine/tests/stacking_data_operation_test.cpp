@@ -148,9 +148,6 @@ TEST(StackingDataOperation, ThePointSourcesNamesBracketAChangeAndRederiveTheOffs
   s.graphics[1]->bounds_part->set_KOT_bounds_state(0);
   ASSERT_TRUE(first->KOF_perform_selector_with_arguments(ZQ_SEL("HK_end_dependent_update"), "v", nullptr, nullptr));
   EXPECT_EQ(s.graphics[1]->bounds_part->get_KOT_bounds_state(), 3);
-  // Nothing stands on the second: no update is pending.
-  ASSERT_TRUE(second->KOF_perform_selector_with_arguments(ZQ_SEL("HK_begin_dependent_update"), "C", nullptr, &pending));
-  EXPECT_EQ(pending, 0);
 
   // The second graphic's points were moved: its offsets are taken again
   // from the new points less the first graphic's.

@@ -230,6 +230,10 @@ void KOT_Document::tear_down_window_and_widget() {
 
 uint32_t KOT_Document::KOTN_template_mode() {
   // The page layer keeps it as its template type (1 a template page).
+  // Asked by name: the page layer of a kit above may answer it under either
+  // name, the other one then answering the base's 0.
   KOT_Page_Layer *page_layer = kot_widget_page_layer(page_widget);
-  return page_layer ? page_layer->get_KOT_template_mode() : 0;
+  uint64_t mode = kot_loose_number(page_layer, "get_KOT_template_mode", 0);
+  if (mode == 0) mode = kot_loose_number(page_layer, "get_KOT_template_type", 0);
+  return static_cast<uint32_t>(mode);
 }
