@@ -132,22 +132,12 @@ TEST(StackingDataOperation, StackingOnTheNextGivesTheNeighbourAnOperationAndUpda
   EXPECT_EQ(read->get_HK_offsets()->elements[1].y, -4.0);
   EXPECT_EQ(read->get_HK_next_graphic(), nullptr);
 
-  // An archive that names the record by its listed name reads the same.
-  std::string text = KOF_text(writer->get_KOT_encoding());
-  const std::string own = "HK_Stacking_Data_Operation";
-  const size_t at = text.find(own);
-  ASSERT_NE(at, std::string::npos) << text;
-  text.replace(at, own.size(), "HK_View_Settings");
-  ZQ_Ref<KOF_String> listed{(new KOF_String)->KOF_init()};
-  listed->KOF_append_characters_length(text.data(), uint32_t(text.size()));
-  ZQ_Ref<KOT_Dictionary_Coder> listed_reader{
-      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o)};
-  ZQ_Ref<ZQ_Root> settings{listed_reader->KOT_decode_root_object_from_string(nullptr, listed.get())};
-  auto *as_listed = dynamic_cast<HK_View_Settings *>(settings.get());
-  ASSERT_NE(as_listed, nullptr) << text;
-  EXPECT_EQ(as_listed->get_HK_y_operation(), HK_STACK_ON_NEXT);
-  ASSERT_EQ(as_listed->get_HK_offsets()->count, 2u);
-  EXPECT_EQ(as_listed->get_HK_offsets()->elements[1].y, -4.0);
+  // The archive names the record by its listed name (the name archives
+  // use), and that name reads back as this class.
+  const std::string text = KOF_text(writer->get_KOT_encoding());
+  EXPECT_NE(text.find("HK_View_Settings"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HK_Stacking_Data_Operation"), std::string::npos) << text;
+  EXPECT_NE(dynamic_cast<HK_View_Settings *>(back.get()), nullptr);
 }
 
 }  // namespace stacking_data_operation_test
