@@ -48,7 +48,7 @@ HK_Class_Information *depth_graph_record() {
       {"RP_Perspective_Graph_Container", 30},
       {"RP_Perspective_Graph_Script_Part", 32},
       {"RP_Perspective_Graph_Edit", 25},
-      {"RP_Perspective_Graph_Control", 28},
+      HK_UNDEFINED_CLASS(RP_Perspective_Graph_Control),
       {nullptr, 0},
       {"ZQPUBLIC_PerspectiveGraph", 25}};
   // One record per kind of run mode, as the engine's graphs keep them: a

@@ -60,7 +60,7 @@ HK_Class_Information *point_map_record() {
       {nullptr, 0},
       {"RP_Point_Map3D_Script_Part", 26},
       {"RP_Point_Map3D_Edit", 19},
-      {"RP_Point_Map3D_Control", 22},
+      HK_UNDEFINED_CLASS(RP_Point_Map3D_Control),
       {nullptr, 0},
       {"ZQPUBLIC_PerspectiveSurface", 27}};
   static HK_Class_Information *records[2] = {};

@@ -70,7 +70,7 @@ HK_Class_Information *poly_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"RP_Polygons3D", 13}, {"RP_Polygons3D_Source", 20}, {"RP_Polygons3D_Draw", 18},   {nullptr, 0},
       {nullptr, 0},          {nullptr, 0},                 {nullptr, 0},                 {"RP_Polygons3D_Edit", 18},
-      {"RP_Polygons3D_Control", 21}, {nullptr, 0},         {"ZQPUBLIC_PerspectivePolygons", 28}};
+      HK_UNDEFINED_CLASS(RP_Polygons3D_Control), {nullptr, 0},         {"ZQPUBLIC_PerspectivePolygons", 28}};
   static HK_Class_Information *records[2] = {};
   static std::once_flag once[2];
   const int which = KOT_run_mode() == 0 ? 0 : 1;

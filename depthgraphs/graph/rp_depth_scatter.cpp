@@ -69,7 +69,7 @@ HK_Class_Information *scatter_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"RP_Scatter3D", 12},      {"RP_Scatter3D_Source", 19},      {"RP_Scatter3D_Draw", 17},
       {nullptr, 0},              {nullptr, 0},                     {nullptr, 0},
-      {"RP_Scatter3D_Script_Part", 24}, {"RP_Scatter3D_Edit", 17}, {"RP_Scatter3D_Control", 20},
+      {"RP_Scatter3D_Script_Part", 24}, {"RP_Scatter3D_Edit", 17}, HK_UNDEFINED_CLASS(RP_Scatter3D_Control),
       {nullptr, 0},              {"ZQPUBLIC_PerspectiveScatter", 27}};
   static HK_Class_Information *records[2] = {};
   static std::once_flag once[2];

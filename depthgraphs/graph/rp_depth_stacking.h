@@ -82,6 +82,11 @@ class RP_Data_Operation3D : public HK_Graphic_Reference {
   uint32_t code_of(int axis) const;
 };
 
+// The perspective graphs' data-operation record under the name the
+// graphic-reference family and the decodable-class list give it (an archive
+// naming it decodes to this class).
+using RP_Perspective_Representation = RP_Data_Operation3D;
+
 // The script part of the 3-D data graphics that adds only its key table.
 class RP_Data3D_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(RP_Data3D_Script_Part)

@@ -72,7 +72,7 @@ HK_Class_Information *volume_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"RP_Volume3D", 11}, {"RP_Volume3D_Source", 18}, {"RP_Volume3D_Draw", 16}, {nullptr, 0},
       {nullptr, 0},        {nullptr, 0},               {nullptr, 0},             {"RP_Volume3D_Edit", 16},
-      {"RP_Volume3D_Control", 19}, {nullptr, 0},       {"ZQPUBLIC_PerspectiveVolume", 26}};
+      HK_UNDEFINED_CLASS(RP_Volume3D_Control), {nullptr, 0},       {"ZQPUBLIC_PerspectiveVolume", 26}};
   static HK_Class_Information *records[2] = {};
   static std::once_flag once[2];
   const int which = KOT_run_mode() == 0 ? 0 : 1;

@@ -38,7 +38,7 @@ HK_Class_Information *curve_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Acquired_Data_Curve", 22}, {"HK_Acquired_Data_Curve_Source", 29}, {"HK_Acquired_Data_Curve_Draw", 27},
       {nullptr, 0},                   {nullptr, 0},                          {nullptr, 0},
-      {nullptr, 0},                   {"HK_Function_Edit", 16},              {"HK_Function_Control", 19},
+      {nullptr, 0},                   {"HK_Function_Edit", 16},              HK_UNDEFINED_CLASS(HK_Function_Control),
       {nullptr, 0},                   {"ZQPUBLIC_Function", 17}};
   static HK_Class_Information *record = HK_new_engine_class_information(table);
   return record;
@@ -48,7 +48,7 @@ HK_Class_Information *spectrum_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Acquired_Data_Spectrum", 25}, {"HK_Spectrum_Source", 18}, {"HK_Acquired_Data_Spectrum_Draw", 30},
       {nullptr, 0},                      {nullptr, 0},               {nullptr, 0},
-      {nullptr, 0},                      {"HK_Function_Edit", 16},   {"HK_Function_Control", 19},
+      {nullptr, 0},                      {"HK_Function_Edit", 16},   HK_UNDEFINED_CLASS(HK_Function_Control),
       {nullptr, 0},                      {"ZQPUBLIC_Function", 17}};
   static HK_Class_Information *record = HK_new_engine_class_information(table);
   return record;
@@ -58,7 +58,7 @@ HK_Class_Information *scatter_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Acquired_Data_Scatter", 24}, {"HK_Acquired_Data_Scatter_Source", 31},
       {"HK_Acquired_Data_Scatter_Draw", 29}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0},
-      {nullptr, 0}, {"HK_Scatter_Edit", 15}, {"HK_Scatter_Control", 18},
+      {nullptr, 0}, {"HK_Scatter_Edit", 15}, HK_UNDEFINED_CLASS(HK_Scatter_Control),
       {nullptr, 0}, {"ZQPUBLIC_Scatter", 16}};
   static HK_Class_Information *record = HK_new_engine_class_information(table);
   return record;

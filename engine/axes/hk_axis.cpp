@@ -96,7 +96,7 @@ HK_Class_Information *axis_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Axis", 7},      {"HK_Axis_Source", 14},  {"HK_Axis_Draw", 12}, {nullptr, 0},
       {nullptr, 0},        {nullptr, 0},            {nullptr, 0},         {"HK_Axis_Edit", 12},
-      {"HK_Axis_Control", 15}, {nullptr, 0},        {nullptr, 0}};
+      HK_UNDEFINED_CLASS(HK_Axis_Control), {nullptr, 0},        {nullptr, 0}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

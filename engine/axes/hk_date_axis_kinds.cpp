@@ -4,6 +4,7 @@
 #include "engine/axes/hk_axis_draw_bases.h"
 #include "engine/axes/hk_date_axes.h"
 #include "engine/axes/hk_linear_axes.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -18,8 +19,10 @@ enum Date_Kinds_Kind : int { k_date_kinds_axis, k_date_kinds_grid, k_date_kinds_
 
 HK_Class_Information *date_kinds_record(int kind) {
   static const HK_Axis_Kind_Names names[k_date_kinds_count] = {
-      {"HK_Date_Axis", "HK_Date_Axis_Source", "HK_Date_Axis_Draw", "HK_Date_Axis_Edit", "HK_Date_Axis_Control"},
-      {"HK_Date_Grid", "HK_Date_Grid_Source", "HK_Date_Grid_Draw", "HK_Date_Grid_Edit", "HK_Date_Grid_Control"}};
+      {"HK_Date_Axis", "HK_Date_Axis_Source", "HK_Date_Axis_Draw", "HK_Date_Axis_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Date_Axis_Control)},
+      {"HK_Date_Grid", "HK_Date_Grid_Source", "HK_Date_Grid_Draw", "HK_Date_Grid_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Date_Grid_Control)}};
   return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
     return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
   });

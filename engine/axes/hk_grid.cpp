@@ -52,7 +52,7 @@ HK_Class_Information *grid_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Grid", 7},          {"HK_Grid_Source", 14}, {"HK_Grid_Draw", 12}, {nullptr, 0},
       {nullptr, 0},            {nullptr, 0},           {nullptr, 0},         {"HK_Grid_Edit", 12},
-      {"HK_Grid_Control", 15}, {nullptr, 0},           {nullptr, 0}};
+      HK_UNDEFINED_CLASS(HK_Grid_Control), {nullptr, 0},           {nullptr, 0}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

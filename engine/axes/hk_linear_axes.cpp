@@ -19,10 +19,14 @@ enum Linear_Axes_Kind : int { k_linear_x_axis, k_linear_y_axis, k_linear_x_grid,
 
 // Slot 0, 1, 2, 7 and 8 of each kind's record.
 const HK_Axis_Kind_Names k_linear_axes_names[k_linear_kinds] = {
-    {"HK_X_Axis", "HK_X_Axis_Source", "HK_X_Axis_Draw", "HK_Linear_Axis_Edit", "HK_Linear_Axis_Control"},
-    {"HK_Y_Axis", "HK_Y_Axis_Source", "HK_Y_Axis_Draw", "HK_Linear_Axis_Edit", "HK_Linear_Axis_Control"},
-    {"HK_X_Grid", "HK_X_Grid_Source", "HK_X_Grid_Draw", "HK_Linear_Grid_Edit", "HK_Linear_Grid_Control"},
-    {"HK_Y_Grid", "HK_Y_Grid_Source", "HK_Y_Grid_Draw", "HK_Linear_Grid_Edit", "HK_Linear_Grid_Control"},
+    {"HK_X_Axis", "HK_X_Axis_Source", "HK_X_Axis_Draw", "HK_Linear_Axis_Edit",
+     HK_UNDEFINED_CLASS_TEXT(HK_Linear_Axis_Control)},
+    {"HK_Y_Axis", "HK_Y_Axis_Source", "HK_Y_Axis_Draw", "HK_Linear_Axis_Edit",
+     HK_UNDEFINED_CLASS_TEXT(HK_Linear_Axis_Control)},
+    {"HK_X_Grid", "HK_X_Grid_Source", "HK_X_Grid_Draw", "HK_Linear_Grid_Edit",
+     HK_UNDEFINED_CLASS_TEXT(HK_Linear_Grid_Control)},
+    {"HK_Y_Grid", "HK_Y_Grid_Source", "HK_Y_Grid_Draw", "HK_Linear_Grid_Edit",
+     HK_UNDEFINED_CLASS_TEXT(HK_Linear_Grid_Control)},
 };
 
 HK_Class_Information *linear_axes_record(int kind) {

@@ -5,6 +5,7 @@
 #include "engine/axes/hk_log_axes.h"
 #include "engine/axes/internal/hk_log_runs.h"
 #include "engine/parts/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_drawing_context.h"
 #include "foundation/core/zq_runtime.h"
@@ -96,10 +97,14 @@ enum Log_Kinds_Kind : int { k_log_x_axis, k_log_y_axis, k_log_x_grid, k_log_y_gr
 
 HK_Class_Information *log_kinds_record(int kind) {
   static const HK_Axis_Kind_Names names[k_log_kinds_count] = {
-      {"HK_X_Log_Axis", "HK_X_Log_Axis_Source", "HK_X_Log_Axis_Draw", "HK_Log_Axis_Edit", "HK_Log_Axis_Control"},
-      {"HK_Y_Log_Axis", "HK_Y_Log_Axis_Source", "HK_Y_Log_Axis_Draw", "HK_Log_Axis_Edit", "HK_Log_Axis_Control"},
-      {"HK_X_Log_Grid", "HK_X_Log_Grid_Source", "HK_X_Log_Grid_Draw", "HK_Log_Grid_Edit", "HK_Log_Grid_Control"},
-      {"HK_Y_Log_Grid", "HK_Y_Log_Grid_Source", "HK_Y_Log_Grid_Draw", "HK_Log_Grid_Edit", "HK_Log_Grid_Control"}};
+      {"HK_X_Log_Axis", "HK_X_Log_Axis_Source", "HK_X_Log_Axis_Draw", "HK_Log_Axis_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Axis_Control)},
+      {"HK_Y_Log_Axis", "HK_Y_Log_Axis_Source", "HK_Y_Log_Axis_Draw", "HK_Log_Axis_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Axis_Control)},
+      {"HK_X_Log_Grid", "HK_X_Log_Grid_Source", "HK_X_Log_Grid_Draw", "HK_Log_Grid_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Grid_Control)},
+      {"HK_Y_Log_Grid", "HK_Y_Log_Grid_Source", "HK_Y_Log_Grid_Draw", "HK_Log_Grid_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Grid_Control)}};
   return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
     return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
   });

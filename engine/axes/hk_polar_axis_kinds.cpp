@@ -47,15 +47,17 @@ enum Polar_Kind : int {
 HK_Class_Information *polar_record(int kind) {
   static const HK_Axis_Kind_Names names[k_polar_kind_count] = {
       {"HK_Radius_Axis", "HK_Radius_Axis_Source", "HK_Radius_Axis_Draw", "HK_Linear_Axis_Edit",
-       "HK_Linear_Axis_Control"},
+       HK_UNDEFINED_CLASS_TEXT(HK_Linear_Axis_Control)},
       {"HK_Radius_Grid", "HK_Radius_Grid_Source", "HK_Radius_Grid_Draw", "HK_Linear_Grid_Edit",
-       "HK_Linear_Grid_Control"},
+       HK_UNDEFINED_CLASS_TEXT(HK_Linear_Grid_Control)},
       {"HK_Log_Radius_Axis", "HK_Log_Radius_Axis_Source", "HK_Log_Radius_Axis_Draw", "HK_Log_Axis_Edit",
-       "HK_Log_Axis_Control"},
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Axis_Control)},
       {"HK_Log_Radius_Grid", "HK_Log_Radius_Grid_Source", "HK_Log_Radius_Grid_Draw", "HK_Log_Grid_Edit",
-       "HK_Log_Grid_Control"},
-      {"HK_Angle_Axis", "HK_Angle_Axis_Source", "HK_Angle_Axis_Draw", "HK_Angle_Axis_Edit", "HK_Angle_Axis_Control"},
-      {"HK_Angle_Grid", "HK_Angle_Grid_Source", "HK_Angle_Grid_Draw", "HK_Angle_Grid_Edit", "HK_Angle_Grid_Control"}};
+       HK_UNDEFINED_CLASS_TEXT(HK_Log_Grid_Control)},
+      {"HK_Angle_Axis", "HK_Angle_Axis_Source", "HK_Angle_Axis_Draw", "HK_Angle_Axis_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Angle_Axis_Control)},
+      {"HK_Angle_Grid", "HK_Angle_Grid_Source", "HK_Angle_Grid_Draw", "HK_Angle_Grid_Edit",
+       HK_UNDEFINED_CLASS_TEXT(HK_Angle_Grid_Control)}};
   return HK_class_information_for_run_mode(&names[kind], [](const void *identity) {
     return HK_new_axis_kind_information(*static_cast<const HK_Axis_Kind_Names *>(identity));
   });

@@ -109,7 +109,7 @@ HK_Layer_Edit *HK_Layer_Edit::KOT_init_with_master(ZQ_Root *master_object) {
 }
 
 HK_Layer_Edit::~HK_Layer_Edit() {
-  ZQ_RELEASE(drag_destination);
+  ZQ_RELEASE(drag_helper);
   ZQ_RELEASE(selection_list);
   ZQ_RELEASE(hit_test_context);
   ZQ_RELEASE(label_text);
@@ -413,11 +413,11 @@ ZQ_Root *HK_Layer_Edit::KOT_next_navigator_child() {
 }
 
 ZQ_Root *HK_Layer_Edit::KOT_handle_dragging_info(ZQ_Root *) {
-  if (drag_destination) return drag_destination;
+  if (drag_helper) return drag_helper;
   auto *made = static_cast<HK_Drag_Destination *>((new HK_Drag_Destination)->KOF_init());
   made->set_HK_layer_edit(this);
-  drag_destination = made;
-  return drag_destination;
+  drag_helper = made;
+  return drag_helper;
 }
 
 ZQ_Root *HK_Layer_Edit::HK_next_navigable_child() {

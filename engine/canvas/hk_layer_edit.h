@@ -140,7 +140,7 @@ class HK_Layer_Edit : public HK_Graphic_Edit, public HK_Layer_Edit_Interface {
   HK_Edit_Commands *edit_commands = nullptr;  // owned
   // What copy services ask for promised types; owned, made at the first copy.
   HK_Layer_Pasteboard_Provider *pasteboard_provider = nullptr;
-  ZQ_Root *drag_destination = nullptr;  // owned, made on the first dragging call
+  ZQ_Root *drag_helper = nullptr;  // owned, made on the first dragging call
 
   // The selection list, the hit-test context and the label; the owner
   // graphic's edit part lends its unit scale, enclosing graph and magnifier.

@@ -100,5 +100,8 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
 
 // The point-type record of a point graphic's source part.
 using HK_Point_Type_Record = HK_Stacking_Data_Operation;
+// The data-operation record under the name the point kinds and the
+// decodable-class list give it (an archive naming it decodes to this class).
+using HK_View_Settings = HK_Stacking_Data_Operation;
 
 extern "C" void HK_stacking_data_operation_class_setup(int32_t mode);

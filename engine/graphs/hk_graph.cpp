@@ -55,7 +55,7 @@ HK_Class_Information *graph_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Graph", 8},         {"HK_Graph_Source", 15},      {"HK_Graph_Draw", 13},
       {nullptr, 0},            {nullptr, 0},                 {"HK_Graph_Container", 18},
-      {"HK_Graph_Script_Part", 20}, {"HK_Graph_Edit", 13}, {"HK_Graph_Control", 16},
+      {"HK_Graph_Script_Part", 20}, {"HK_Graph_Edit", 13}, HK_UNDEFINED_CLASS(HK_Graph_Control),
       {nullptr, 0},            {"ZQPUBLIC_Graph", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }

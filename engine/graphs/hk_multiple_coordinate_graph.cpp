@@ -33,7 +33,7 @@ HK_Class_Information *multiple_graph_record() {
       {"HK_Graph_Container", 18},
       {"HK_Graph_Script_Part", 20},
       {"HK_Multiple_Coordinate_Graph_Edit", 33},
-      {"HK_Multiple_Coordinate_Graph_Control", 36},
+      HK_UNDEFINED_CLASS(HK_Multiple_Coordinate_Graph_Control),
       {nullptr, 0},
       {"ZQPUBLIC_MultipleCoordinateGraph", 32}};
   return HK_engine_class_information_for_run_mode(table);

@@ -49,7 +49,7 @@ HK_Class_Information *single_graph_record() {
       {"HK_Single_Coordinate_Graph_Container", 36},
       {"HK_Graph_Script_Part", 20},
       {"HK_Single_Coordinate_Graph_Edit", 31},
-      {"HK_Single_Coordinate_Graph_Control", 34},
+      HK_UNDEFINED_CLASS(HK_Single_Coordinate_Graph_Control),
       {nullptr, 0},
       {"ZQPUBLIC_SingleCoordinateGraph", 30}};
   // One record per kind of run mode: a process that changes its run mode

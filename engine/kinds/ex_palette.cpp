@@ -36,7 +36,7 @@ HK_Class_Information *palette_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"EX_Palette", 10},         {"EX_Palette_Source", 17}, {"EX_Palette_Draw", 15}, {nullptr, 0},
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},            {"EX_Palette_Edit", 15},
-      {"EX_Palette_Control", 18}, {nullptr, 0},              {"ZQPUBLIC_Palette", 16}};
+      HK_UNDEFINED_CLASS(EX_Palette_Control), {nullptr, 0},              {"ZQPUBLIC_Palette", 16}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

@@ -76,7 +76,7 @@ HK_Class_Information *adapter_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Adapter_Graphic", 18},     {"HK_Adapter_Source", 17}, {"HK_Adapter_Draw", 15},
       {nullptr, 0},                   {nullptr, 0},              {nullptr, 0},
-      {"HK_Adapter_Script_Part", 22}, {"HK_Adapter_Edit", 15},   {"HK_Adapter_Control", 18},
+      {"HK_Adapter_Script_Part", 22}, {"HK_Adapter_Edit", 15},   HK_UNDEFINED_CLASS(HK_Adapter_Control),
       {nullptr, 0},                   {"ZQPUBLIC_GraphicAdapter", 23}};
   return HK_engine_class_information_for_run_mode(table);
 }

@@ -75,7 +75,7 @@ HK_Class_Information *circle_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Circle", 9},         {"HK_Circle_Source", 16}, {"HK_Circle_Draw", 14},    {nullptr, 0},
       {nullptr, 0},             {nullptr, 0},             {"HK_Circle_Script", 16},  {"HK_Circle_Edit", 14},
-      {"HK_Circle_Control", 17}, {nullptr, 0},            {"ZQPUBLIC_Circle", 15}};
+      HK_UNDEFINED_CLASS(HK_Circle_Control), {nullptr, 0},            {"ZQPUBLIC_Circle", 15}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

@@ -33,7 +33,7 @@ HK_Class_Information *bezier_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Cubic_Bezier", 15},   {"HK_Cubic_Bezier_Source", 22}, {"HK_Cubic_Bezier_Draw", 20},
       {nullptr, 0},              {nullptr, 0},                   {nullptr, 0},
-      {"HK_Cubic_Bezier_Script", 22}, {"HK_Cubic_Bezier_Edit", 20}, {"HK_Cubic_Bezier_Control", 23},
+      {"HK_Cubic_Bezier_Script", 22}, {"HK_Cubic_Bezier_Edit", 20}, HK_UNDEFINED_CLASS(HK_Cubic_Bezier_Control),
       {nullptr, 0},              {"ZQPUBLIC_CubicBezier", 20}};
   return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }

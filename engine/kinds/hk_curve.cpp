@@ -75,7 +75,7 @@ HK_Class_Information *curve_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Curve", 8},         {"HK_Curve_Source", 15}, {"HK_Curve_Draw", 13},
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-      {"HK_Curve_Script", 15}, {"HK_Curve_Edit", 13},   {"HK_Curve_Control", 16},
+      {"HK_Curve_Script", 15}, {"HK_Curve_Edit", 13},   HK_UNDEFINED_CLASS(HK_Curve_Control),
       {nullptr, 0},            {"ZQPUBLIC_Curve", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }

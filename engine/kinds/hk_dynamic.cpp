@@ -24,7 +24,7 @@ HK_Class_Information *dynamic_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Dynamic", 10},        {"HK_Dynamic_Source", 17}, {"HK_Dynamic_Draw", 15},   {nullptr, 0},
       {nullptr, 0},              {nullptr, 0},              {"HK_Dynamic_Script", 17}, {"HK_Dynamic_Edit", 15},
-      {"HK_Dynamic_Control", 18}, {nullptr, 0},             {"ZQPUBLIC_Dynamic", 16}};
+      HK_UNDEFINED_CLASS(HK_Dynamic_Control), {nullptr, 0},             {"ZQPUBLIC_Dynamic", 16}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

@@ -57,7 +57,7 @@ HK_Class_Information *function_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Function", 11},         {"HK_Function_Source", 18}, {"HK_Function_Draw", 16},
       {nullptr, 0},                {nullptr, 0},               {nullptr, 0},
-      {"HK_Function_Script_Part", 23}, {"HK_Function_Edit", 16}, {"HK_Function_Control", 19},
+      {"HK_Function_Script_Part", 23}, {"HK_Function_Edit", 16}, HK_UNDEFINED_CLASS(HK_Function_Control),
       {nullptr, 0},                {"ZQPUBLIC_Function", 17}};
   return HK_engine_class_information_for_run_mode(table);
 }

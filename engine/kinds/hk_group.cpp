@@ -54,7 +54,7 @@ HK_Class_Information *group_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Group", 8},          {"HK_Group_Source", 15},       {"HK_Group_Draw", 13},
       {nullptr, 0},             {nullptr, 0},                  {"HK_Group_Container", 18},
-      {"HK_Group_Script", 15}, {"HK_Group_Edit", 13},     {"HK_Group_Control", 16},
+      {"HK_Group_Script", 15}, {"HK_Group_Edit", 13},     HK_UNDEFINED_CLASS(HK_Group_Control),
       {nullptr, 0},             {"ZQPUBLIC_Group", 14}};
   return hk_kinds::kept([] { return HK_new_engine_class_information(table); });
 }

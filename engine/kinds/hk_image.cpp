@@ -58,7 +58,7 @@ HK_Class_Information *image_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Image", 8},         {"HK_Image_Source", 15}, {"HK_Image_Draw", 13},
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-      {"HK_Image_Script", 15}, {"HK_Image_Edit", 13},   {"HK_Image_Control", 16},
+      {"HK_Image_Script", 15}, {"HK_Image_Edit", 13},   HK_UNDEFINED_CLASS(HK_Image_Control),
       {nullptr, 0},            {"ZQPUBLIC_Image", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }

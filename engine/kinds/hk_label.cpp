@@ -92,7 +92,7 @@ HK_Class_Information *label_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Label", 8},         {"HK_Label_Source", 15}, {"HK_Label_Draw", 13},
       {nullptr, 0},            {nullptr, 0},            {nullptr, 0},
-      {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   {"HK_Label_Control", 16},
+      {"HK_Label_Script", 15}, {"HK_Label_Edit", 13},   HK_UNDEFINED_CLASS(HK_Label_Control),
       {nullptr, 0},            {"ZQPUBLIC_Label", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }

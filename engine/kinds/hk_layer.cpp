@@ -48,7 +48,7 @@ HK_Class_Information *layer_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Layer", 8},          {"HK_Layer_Source", 15},    {"HK_Layer_Draw", 13},
       {nullptr, 0},             {"HK_Layer_Name_Registry", 22}, {"HK_Layer_Container", 18},
-      {"HK_Layer_Script", 15},  {"HK_Layer_Edit", 13},      {"HK_Layer_Control", 16},
+      {"HK_Layer_Script", 15},  {"HK_Layer_Edit", 13},      HK_UNDEFINED_CLASS(HK_Layer_Control),
       {nullptr, 0},             {"ZQPUBLIC_Layer", 14}};
   // One record per kind of run mode: layers made while a process edits get
   // their edit parts even when a layer was first made in run-time-only mode

@@ -37,7 +37,7 @@ HK_Class_Information *line_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Line", 7},         {"HK_Line_Source", 14}, {"HK_Line_Draw", 12}, {nullptr, 0},
       {nullptr, 0},           {nullptr, 0},           {"HK_Line_Script", 14}, {"HK_Line_Edit", 12},
-      {"HK_Line_Control", 15}, {nullptr, 0},          {"ZQPUBLIC_Line", 13}};
+      HK_UNDEFINED_CLASS(HK_Line_Control), {nullptr, 0},          {"ZQPUBLIC_Line", 13}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

@@ -38,7 +38,7 @@ HK_Class_Information *path_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Path", 7},         {"HK_Path_Source", 14},      {"HK_Path_Draw", 12}, {nullptr, 0},
       {nullptr, 0},           {nullptr, 0},                {"HK_Path_Script_Part", 19}, {"HK_Path_Edit", 12},
-      {"HK_Path_Control", 15}, {nullptr, 0},               {"ZQPUBLIC_Path", 13}};
+      HK_UNDEFINED_CLASS(HK_Path_Control), {nullptr, 0},               {"ZQPUBLIC_Path", 13}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

@@ -67,7 +67,7 @@ HK_Class_Information *point_map_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Point_Map", 12},         {"HK_Point_Map_Source", 19}, {"HK_Point_Map_Draw", 17},
       {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
-      {"HK_Point_Map_Script_Part", 24}, {"HK_Point_Map_Edit", 17}, {"HK_Point_Map_Control", 20},
+      {"HK_Point_Map_Script_Part", 24}, {"HK_Point_Map_Edit", 17}, HK_UNDEFINED_CLASS(HK_Point_Map_Control),
       {nullptr, 0},                 {"ZQPUBLIC_PointMap", 17}};
   return HK_engine_class_information_for_run_mode(table);
 }

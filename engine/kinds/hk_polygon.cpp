@@ -32,7 +32,7 @@ HK_Class_Information *polygon_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Polygon", 10},         {"HK_Polygon_Source", 17}, {"HK_Polygon_Draw", 15},
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
-      {"HK_Polygon_Script_Part", 22}, {"HK_Polygon_Edit", 15}, {"HK_Polygon_Control", 18},
+      {"HK_Polygon_Script_Part", 22}, {"HK_Polygon_Edit", 15}, HK_UNDEFINED_CLASS(HK_Polygon_Control),
       {nullptr, 0},               {"ZQPUBLIC_Polygon", 16}};
   return HK_engine_class_information_for_run_mode(table);
 }

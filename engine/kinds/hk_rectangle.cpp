@@ -53,7 +53,7 @@ HK_Class_Information *rectangle_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Rectangle", 12},         {"HK_Rectangle_Source", 19}, {"HK_Rectangle_Draw", 17},
       {nullptr, 0},                 {nullptr, 0},                {nullptr, 0},
-      {"HK_Rectangle_Script_Part", 24}, {"HK_Rectangle_Edit", 17}, {"HK_Rectangle_Control", 20},
+      {"HK_Rectangle_Script_Part", 24}, {"HK_Rectangle_Edit", 17}, HK_UNDEFINED_CLASS(HK_Rectangle_Control),
       {nullptr, 0},                 {"ZQPUBLIC_Rectangle", 18}};
   return HK_engine_class_information_for_run_mode(table);
 }

@@ -47,7 +47,7 @@ HK_Class_Information *scatter_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Scatter", 10},         {"HK_Scatter_Source", 17}, {"HK_Scatter_Draw", 15},
       {nullptr, 0},               {nullptr, 0},              {nullptr, 0},
-      {"HK_Scatter_Script_Part", 22}, {"HK_Scatter_Edit", 15}, {"HK_Scatter_Control", 18},
+      {"HK_Scatter_Script_Part", 22}, {"HK_Scatter_Edit", 15}, HK_UNDEFINED_CLASS(HK_Scatter_Control),
       {nullptr, 0},               {"ZQPUBLIC_Scatter", 16}};
   return HK_engine_class_information_for_run_mode(table);
 }

@@ -50,7 +50,7 @@ HK_Class_Information *shape_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Shape", 8},       {"HK_Shape_Source", 15}, {"HK_Shape_Draw", 13}, {nullptr, 0},
       {nullptr, 0},          {nullptr, 0},            {nullptr, 0},          {"HK_Shape_Edit", 13},
-      {"HK_Shape_Control", 16}, {nullptr, 0},         {nullptr, 0}};
+      HK_UNDEFINED_CLASS(HK_Shape_Control), {nullptr, 0},         {nullptr, 0}};
   return HK_engine_class_information_for_run_mode(table);
 }
 

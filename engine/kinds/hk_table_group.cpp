@@ -45,7 +45,7 @@ HK_Class_Information *table_group_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Table_Group", 14},         {"HK_Table_Group_Source", 21},      {"HK_Table_Group_Draw", 19},
       {nullptr, 0},                   {nullptr, 0},                       {"HK_Group_Container", 18},
-      {"HK_Table_Group_Script_Part", 26}, {"HK_Table_Group_Edit", 19}, {"HK_Table_Group_Control", 22},
+      {"HK_Table_Group_Script_Part", 26}, {"HK_Table_Group_Edit", 19}, HK_UNDEFINED_CLASS(HK_Table_Group_Control),
       {nullptr, 0},                   {"ZQPUBLIC_Table", 14}};
   return HK_engine_class_information_for_run_mode(table);
 }

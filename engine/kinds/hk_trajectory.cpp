@@ -49,7 +49,7 @@ HK_Class_Information *trajectory_record() {
   static const HK_Class_Name_Entry table[HK_CLASS_INFORMATION_COUNT] = {
       {"HK_Trajectory", 13},         {"HK_Trajectory_Source", 20}, {"HK_Trajectory_Draw", 18},
       {nullptr, 0},                  {nullptr, 0},                 {nullptr, 0},
-      {"HK_Trajectory_Script_Part", 25}, {"HK_Trajectory_Edit", 18}, {"HK_Trajectory_Control", 21},
+      {"HK_Trajectory_Script_Part", 25}, {"HK_Trajectory_Edit", 18}, HK_UNDEFINED_CLASS(HK_Trajectory_Control),
       {nullptr, 0},                  {"ZQPUBLIC_Trajectory", 19}};
   return HK_engine_class_information_for_run_mode(table);
 }

@@ -20,6 +20,12 @@ struct HK_Class_Name_Entry {
   int32_t length;
 };
 
+// A slot that names a class no library defines, such as the control part
+// of most kinds: the slot resolves to nothing and the kind has no such part.
+// The name is written as a name; its text (and length) are made from it.
+#define HK_UNDEFINED_CLASS_TEXT(Name) #Name
+#define HK_UNDEFINED_CLASS(Name) {HK_UNDEFINED_CLASS_TEXT(Name), int32_t(sizeof(#Name) - 1)}
+
 // The number of entries of a construction table.
 constexpr int32_t HK_CLASS_INFORMATION_COUNT = 11;
 

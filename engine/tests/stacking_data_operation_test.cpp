@@ -131,6 +131,13 @@ TEST(StackingDataOperation, StackingOnTheNextGivesTheNeighbourAnOperationAndUpda
   ASSERT_EQ(read->get_HK_offsets()->count, 2u);
   EXPECT_EQ(read->get_HK_offsets()->elements[1].y, -4.0);
   EXPECT_EQ(read->get_HK_next_graphic(), nullptr);
+
+  // The archive names the record by its listed name (the name archives
+  // use), and that name reads back as this class.
+  const std::string text = KOF_text(writer->get_KOT_encoding());
+  EXPECT_NE(text.find("HK_View_Settings"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HK_Stacking_Data_Operation"), std::string::npos) << text;
+  EXPECT_NE(dynamic_cast<HK_View_Settings *>(back.get()), nullptr);
 }
 
 // The point sources reach the record by name only: the dependent-update

@@ -447,6 +447,80 @@ uint8_t KOS_Block_Type::KOS_form_node_from_string(KOF_String *text) {
 
 ZQ_DEFINE_CLASS(KOS_Block_Type, KOS_Block, {}, {})
 
+// ---- The head of a block directive ----
+
+KOS_Node_Variant_A *KOS_Node_Variant_A::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_node_variant_a_class_setup(1);
+  KOS_type = RTK_type_none;
+  return this;
+}
+
+void KOS_Node_Variant_A::KOS_take_head_node(KOS_Node *node) {
+  if (!node) return;
+  auto *grouping = dynamic_cast<KOS_Grouping_Token *>(node);
+  if (open_group_) {
+    node->KOF_retain();
+    open_group_->KOS_add_subnode(node);
+    if (block_classes_word_is(grouping, "(")) ++open_depth_;
+    if (block_classes_word_is(grouping, ")") && --open_depth_ == 0) open_group_ = nullptr;
+    return;
+  }
+  if (block_classes_word_is(grouping, "(")) {
+    KOS_Expression *group = nullptr;
+    if (KOS_group_count == 0) {
+      group = new KOS_Block_Attributes;
+    } else {
+      group = new KOS_Parenthesis_Block;
+    }
+    group->KOS_init_with_parent(this);
+    group->KOS_source_start = node->KOS_source_start;
+    KOS_add_subnode(group);
+    if (KOS_group_count++ == 0) KOS_attribute_block = group;
+    open_group_ = group;
+    open_depth_ = 1;
+    node->KOF_retain();
+    group->KOS_add_subnode(node);
+    return;
+  }
+  node->KOF_retain();
+  KOS_add_subnode(node);
+  if (!dynamic_cast<KOS_Token *>(node) && KOS_group_count == 0) {
+    // A list the block made already.
+    KOS_attribute_block = node;
+    KOS_group_count = 1;
+  }
+}
+
+KOS_Node *KOS_Node_Variant_A::KOS_group_at_index(uint32_t index) {
+  uint32_t at = 0;
+  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = block_classes_node_at(KOS_subnodes, i);
+    const bool group = node && (node == KOS_attribute_block || dynamic_cast<KOS_Parenthesis_Block *>(node));
+    if (group && at++ == index) return node;
+  }
+  return nullptr;
+}
+
+ZQ_DEFINE_CLASS(KOS_Node_Variant_A, KOS_Expression, {}, {})
+
+KOS_Block::~KOS_Block() { ZQ_RELEASE(KOS_head); }
+
+void KOS_Block::KOS_add_to_head(KOS_Node *node) {
+  if (!node) return;
+  if (!KOS_head) KOS_head = static_cast<KOS_Node_Variant_A *>((new KOS_Node_Variant_A)->KOS_init_with_parent(this));
+  KOS_head->KOS_take_head_node(node);
+}
+
+void KOS_Block::KOS_gather_head() {
+  if (KOS_head) return;  // gathered once
+  for (uint32_t i = 1; i < KOS_subnodes->length; ++i) {
+    KOS_Node *node = block_classes_node_at(KOS_subnodes, i);
+    if (!dynamic_cast<KOS_Token *>(node) && !dynamic_cast<KOS_Block_Attributes *>(node)) break;
+    KOS_add_to_head(node);
+  }
+}
+
 // ---- Structure and union bodies ----
 
 KOS_Struct_Body *KOS_Struct_Body::KOS_init_with_context(KOM_Context_State *context) {
@@ -485,6 +559,7 @@ void KOS_add_members_of_body_to(KOS_Node_Protocol *body, RTK_Type_Composite *typ
 
 extern "C" {
 void KOS_parenthesis_block_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Parenthesis_Block>(mode); }
+void KOS_node_variant_a_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Node_Variant_A>(mode); }
 void KOS_block_type_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Block_Type>(mode); }
 void KOS_struct_body_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Struct_Body>(mode); }
 void KOS_union_body_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Union_Body>(mode); }

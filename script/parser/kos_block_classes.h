@@ -81,6 +81,40 @@ class KOS_Block_Type : public KOS_Block {
   void KOS_write_implementation_text(KOF_String *) override {}
 };
 
+// The head of a block directive ("@@class", "@@documentation",
+// "@@attributed", "@@variables", "@@package"): what stands between the
+// directive word and the body, as in "(access = public) Foo : Bar" or
+// "() Foo (Extras)". It holds the head's nodes in order (retained: they
+// stay the block's subnodes too), each parenthesised run of tokens
+// gathered into one group. The first parenthesised group is the block's
+// attribute list; later ones are plain groups (a class's category).
+class KOS_Node_Variant_A : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Node_Variant_A)
+  KOS_Node *KOS_attribute_block = nullptr;  // in the subnodes; nil without a list
+  uint32_t KOS_group_count = 0;             // parenthesised groups, the list included
+
+  KOS_Node_Variant_A *KOS_init_with_context(KOM_Context_State *context) override;
+  // Takes the next node of the head. A "(" token opens a group that takes
+  // the tokens up to its matching ")": the first group is an attribute
+  // list (KOS_Block_Attributes), later ones plain groups
+  // (KOS_Parenthesis_Block). A list node made already (no token) is the
+  // first group itself.
+  void KOS_take_head_node(KOS_Node *node);
+  KOS_Node *get_KOS_attribute_block() const { return KOS_attribute_block; }
+  // The parenthesised group of that position (0 is the attribute list);
+  // nil past the last.
+  KOS_Node *KOS_group_at_index(uint32_t index);
+  uint32_t get_KOS_group_count() const { return KOS_group_count; }
+  // The head is read by its block; it takes no part in the passes.
+  uint8_t KOS_resolve_type() override { return 1; }
+  uint8_t KOS_verify_node() override { return 1; }
+  uint8_t KOS_execute_node_with_thread(XBI_Context *) override { return 1; }
+
+ private:
+  KOS_Expression *open_group_ = nullptr;  // the group taking tokens; in the subnodes
+  uint32_t open_depth_ = 0;
+};
+
 // The member list of "struct" and "union": its type-root declarations
 // give the composite type its components.
 class KOS_Struct_Body : public KOS_Directive_Block {
@@ -102,6 +136,7 @@ void KOS_add_members_of_body_to(KOS_Node_Protocol *body, RTK_Type_Composite *typ
 
 extern "C" {
 void KOS_parenthesis_block_class_setup(uint32_t mode);
+void KOS_node_variant_a_class_setup(uint32_t mode);
 void KOS_block_type_class_setup(uint32_t mode);
 void KOS_struct_body_class_setup(uint32_t mode);
 void KOS_union_body_class_setup(uint32_t mode);

@@ -621,6 +621,16 @@ void KOS_Form_Variant_B::KOS_write_implementation_text(KOF_String *output) {
 
 ZQ_DEFINE_CLASS(KOS_Form_Variant_B, KOS_Form, {}, {})
 
+KOS_Form_Variant_C *KOS_Form_Variant_C::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Form::KOS_init_with_context(context);
+  KOS_form_variant_c_class_setup(1);
+  return this;
+}
+
+ZQ_DEFINE_CLASS(KOS_Form_Variant_C, KOS_Form, {}, {})
+
+extern "C" void KOS_form_variant_c_class_setup(uint32_t mode) { KOM_mark_class_set_up<KOS_Form_Variant_C>(mode); }
+
 // ---- Function body ----
 
 KOS_Function_Body_Form *KOS_Function_Body_Form::KOS_init_with_context(KOM_Context_State *context) {

@@ -186,6 +186,13 @@ class KOS_Return_Statement : public KOS_Statement {
   void KOS_write_xbi_return(KOF_String *output, RTK_Type *type) { KOS_write_xbi_return_type(output, type); }
 };
 
+// A form with nothing of its own: it parses, checks, runs and writes as
+// any form does. The library sets it up with the other form classes.
+class KOS_Form_Variant_C : public KOS_Form {
+  ZQ_DECLARE_CLASS(KOS_Form_Variant_C)
+  KOS_Form_Variant_C *KOS_init_with_context(KOM_Context_State *context) override;
+};
+
 // A method declaration and its body (the definition form of kind 2):
 // checked as its parts; a definition is not run where it stands.
 class KOS_Form_Variant_B : public KOS_Form {
@@ -320,3 +327,4 @@ uint8_t KOS_declare_function_for_body(KOS_Compound_Block *body, KOS_Node *const 
 uint8_t KOS_declare_function_prototype(KOM_Context_State *context, RTK_Type *result_type, KOS_Node *call_form);
 
 extern "C" void KOS_control_form_class_setup(uint32_t mode);
+extern "C" void KOS_form_variant_c_class_setup(uint32_t mode);

@@ -14,10 +14,10 @@
 #include "script/core/rtk_type_derived.h"
 #include "script/core/xbi_context.h"
 #include "script/parser/kos_block_classes.h"
+#include "script/parser/kos_declaration_statement.h"
 #include "script/parser/kos_identifier.h"
 #include "script/parser/kos_operation.h"
 #include "script/parser/kos_token.h"
-#include "script/parser/kos_type_words.h"
 
 #include <cstring>
 
@@ -27,10 +27,6 @@ KOF_Object_Array *new_list() {
   auto *list = (new KOF_Object_Array)->KOF_init_with_capacity(8);
   list->set_KOF_ownership_mode(0);
   return list;
-}
-
-bool text_is(KOF_String *text, const char *word) {
-  return text && text->length == std::strlen(word) && std::memcmp(text->characters, word, text->length) == 0;
 }
 
 uint32_t alignment_of(RTK_Type *) {
@@ -77,27 +73,31 @@ KOS_Type_Root_Declaration::~KOS_Type_Root_Declaration() {
 }
 
 uint8_t KOS_Type_Root_Declaration::KOS_parse_type_root() {
-  KOS_Type_Words words;
-  bool tagged = false;
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    auto *token = dynamic_cast<KOS_Token *>(KOS_subnodes->elements[i]);
-    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
-    if (!text) continue;
-    if (text_is(text, "static")) storage_kind = KOS_STORAGE_STATIC;
-    if (text_is(text, "static") || text_is(text, "extern") || text_is(text, "auto") || text_is(text, "register") ||
-        text_is(text, "typedef"))
-      continue;
-    if (text_is(text, "struct") || text_is(text, "union") || text_is(text, "enum")) tagged = true;
-    KOS_type_words_add(&words, text->characters, text->length);
+  auto *root = KOS_subnodes->length ? dynamic_cast<KOS_Storage_Declaration_Root *>(KOS_subnodes->elements[0]) : nullptr;
+  if (!root) {
+    if (!KOS_subnodes->length) {
+      KOM_compiler_fault(KOS_context, "No subexpressions in declaration node.", KOM_SEVERITY_CRITICAL, nullptr, this,
+                         ZQ_SEL("KOS_parse_type_root"));
+      KOS_base_type = RTK_type_unknown;
+      return 0;
+    }
+    root = static_cast<KOS_Storage_Declaration_Root *>(
+        (new KOS_Storage_Declaration_Root)->KOS_init_with_parent(this));
+    KOS_Node *first = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[0]);
+    KOS_Node *last = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[KOS_subnodes->length - 1]);
+    for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
+      KOS_Node *word = dynamic_cast<KOS_Node *>(KOS_subnodes->elements[i]);
+      word->KOS_parent = root;
+      root->KOS_add_subnode(word);  // the root holds the reference now
+    }
+    KOS_subnodes->length = 0;
+    KOS_add_subnode(root);
+    root->KOS_source_start = first->KOS_source_start;
+    root->KOS_source_length = last->KOS_source_start + last->KOS_source_length - first->KOS_source_start;
   }
-  KOS_base_type = KOS_type_for_words(&words, KOS_context);
-  if (!KOS_base_type) {
-    KOM_compiler_fault(KOS_context, tagged ? "Undefined structure, union or enumeration." : "Unrecognized type.",
-                       KOM_SEVERITY_ERROR, nullptr, this, ZQ_SEL("KOS_parse_type_root"));
-    KOS_base_type = RTK_type_unknown;
-    return 0;
-  }
-  return 1;
+  KOS_base_type = root->KOS_root_type();
+  storage_kind = root->KOS_storage_class();
+  return KOS_base_type != RTK_type_unknown;
 }
 
 RTK_Type *KOS_Type_Root_Declaration::KOS_type_at_depth(uint32_t depth) {
@@ -246,6 +246,21 @@ uint8_t KOS_Declaration_Prototype::KOS_finish_node() {
 
 ZQ_DEFINE_CLASS(KOS_Declaration_Prototype, KOS_Expression, {}, {})
 
+// ---- Storage root ----
+
+KOS_Storage_Declaration_Root *KOS_Storage_Declaration_Root::KOS_init_with_context(KOM_Context_State *context) {
+  KOS_Expression::KOS_init_with_context(context);
+  KOS_storage_declaration_root_class_setup(1);
+  KOS_type = RTK_type_none;
+  return this;
+}
+
+RTK_Type *KOS_Storage_Declaration_Root::KOS_root_type() { return KOS_type_of_root_words(this, true); }
+
+uint32_t KOS_Storage_Declaration_Root::KOS_storage_class() { return KOS_storage_class_of_root_words(this); }
+
+ZQ_DEFINE_CLASS(KOS_Storage_Declaration_Root, KOS_Expression, {}, {})
+
 // ---- Typedef ----
 
 uint8_t KOS_Typedef_Declaration::KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth,
@@ -336,6 +351,9 @@ extern "C" void KOS_type_root_declaration_class_setup(uint32_t mode) {
 }
 extern "C" void KOS_declaration_prototype_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Declaration_Prototype>(mode);
+}
+extern "C" void KOS_storage_declaration_root_class_setup(uint32_t mode) {
+  KOM_mark_class_set_up<KOS_Storage_Declaration_Root>(mode);
 }
 extern "C" void KOS_typedef_declaration_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Typedef_Declaration>(mode);

@@ -7,6 +7,7 @@
 // scope's frame; typedef names enter the context's type database.
 //
 //   KOS_Type_Root_Declaration      the statement; registers nothing itself
+//     KOS_Storage_Declaration_Root its first subnode: the type words
 //     KOS_Typedef_Declaration      "typedef double real;"
 //     (KOS_Accessor_Synthesizer)   variables, in the session folder
 //   KOS_Struct_Declaration         "struct tag { members }": a composite type
@@ -38,8 +39,10 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   KOS_Type_Root_Declaration *KOS_init_with_context(KOM_Context_State *context) override;
   uint8_t KOS_is_declaration() override { return 1; }
   // The builder's steps: the type words (and storage-class words) are the
-  // subnodes added so far; then each declarator's name with its pointer
-  // depth, in the scope (nil: members of a structure).
+  // subnodes added so far, which a storage root takes over (it stands
+  // first, before the declarators); the base type and storage class are
+  // the root's. Then each declarator's name with its pointer depth, in the
+  // scope (nil: members of a structure).
   virtual uint8_t KOS_parse_type_root();
   virtual uint8_t KOS_declare_symbol_depth_scope(KOS_Node *name, uint32_t depth, KOS_Directive_Block *scope);
   // Once the declarators are declared: the names join what the kind of
@@ -70,6 +73,21 @@ class KOS_Type_Root_Declaration : public KOS_Statement {
   ~KOS_Type_Root_Declaration() override;
   // The type of a declarator of that pointer depth (the base type at 0).
   RTK_Type *KOS_type_at_depth(uint32_t depth);
+};
+
+// The type words at the front of a type-root declaration ("static unsigned
+// long" of "static unsigned long a, *b = 1;"). Always a blank after it.
+class KOS_Storage_Declaration_Root : public KOS_Expression {
+  ZQ_DECLARE_CLASS(KOS_Storage_Declaration_Root)
+  KOS_Storage_Declaration_Root *KOS_init_with_context(KOM_Context_State *context) override;
+  uint32_t get_KOS_trailing_spacing() override { return KOS_SPACING_ALWAYS; }
+  uint8_t KOS_resolve_type() override { return 1; }
+  // The type the words spell (a word still waiting to be resolved as a
+  // type name is taken as one); RTK_type_unknown, reported, when they
+  // spell none.
+  RTK_Type *KOS_root_type() override;
+  // 0 when the first significant word is "static", else 2.
+  uint32_t KOS_storage_class();
 };
 
 // One comma-separated item of a type-root declaration ("*b = 1"): its
@@ -164,6 +182,7 @@ class KOS_Array_Brackets : public KOS_Form {
 extern "C" {
 void KOS_type_root_declaration_class_setup(uint32_t mode);
 void KOS_declaration_prototype_class_setup(uint32_t mode);
+void KOS_storage_declaration_root_class_setup(uint32_t mode);
 void KOS_typedef_declaration_class_setup(uint32_t mode);
 void KOS_struct_declaration_class_setup(uint32_t mode);
 void KOS_union_declaration_class_setup(uint32_t mode);

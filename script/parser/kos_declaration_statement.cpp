@@ -48,6 +48,61 @@ void append_text(KOF_String *output, const char *text) {
 
 }  // namespace
 
+// ---- What the roots share ----
+
+namespace {
+
+bool is_storage_class_word(KOS_Node *node) {
+  static const char *const words[] = {"static", "extern", "auto", "register", "typedef"};
+  for (const char *word : words)
+    if (text_is(node, word)) return true;
+  return false;
+}
+
+}  // namespace
+
+RTK_Type *KOS_type_of_root_words(KOS_Expression *root, bool promote_deferred) {
+  if (!root) return RTK_type_unknown;
+  const ZQ_Selector selector = ZQ_SEL("KOS_root_type");
+  KOM_Context_State *context = root->KOS_context;
+  if (!root->KOS_subnodes->length) {
+    KOM_compiler_fault(context, "Declaration root is empty", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, root, selector);
+    return RTK_type_unknown;
+  }
+  KOS_Type_Words words;
+  uint32_t significant = 0;
+  for (uint32_t i = 0; i < root->KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(root, i);
+    if (is_filler(node)) continue;
+    ++significant;
+    if (promote_deferred && node->KOS_type == RTK_type_deferred_defines_a_type) node->KOS_type = RTK_type_defines_a_type;
+    if (is_storage_class_word(node)) continue;
+    auto *token = dynamic_cast<KOS_Token *>(node);
+    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
+    if (text) KOS_type_words_add(&words, text->characters, text->length);
+  }
+  if (!significant) {
+    KOM_compiler_fault(context, "Declaration root is made from filler only", KOM_SEVERITY_ALGORITHM_ERROR, nullptr,
+                       root, selector);
+    return RTK_type_unknown;
+  }
+  RTK_Type *type = KOS_type_for_words(&words, context);
+  if (!type) {
+    KOM_compiler_fault(context, "Declaration root has no type information.", KOM_SEVERITY_ALGORITHM_ERROR, nullptr,
+                       root, selector);
+    return RTK_type_unknown;
+  }
+  return type;
+}
+
+uint32_t KOS_storage_class_of_root_words(KOS_Expression *root) {
+  for (uint32_t i = 0; root && i < root->KOS_subnodes->length; ++i) {
+    KOS_Node *node = node_at(root, i);
+    if (!is_filler(node)) return text_is(node, "static") ? 0 : 2;
+  }
+  return 2;
+}
+
 // ---- Root ----
 
 KOS_Declaration_Root *KOS_Declaration_Root::KOS_init_with_context(KOM_Context_State *context) {
@@ -57,47 +112,9 @@ KOS_Declaration_Root *KOS_Declaration_Root::KOS_init_with_context(KOM_Context_St
   return this;
 }
 
-RTK_Type *KOS_Declaration_Root::KOS_root_type() {
-  const ZQ_Selector selector = ZQ_SEL("KOS_root_type");
-  if (!KOS_subnodes->length) {
-    KOM_compiler_fault(KOS_context, "Declaration root is empty", KOM_SEVERITY_ALGORITHM_ERROR, nullptr, this,
-                       selector);
-    return RTK_type_unknown;
-  }
-  KOS_Type_Words words;
-  uint32_t significant = 0;
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(this, i);
-    if (is_filler(node)) continue;
-    ++significant;
-    auto *token = dynamic_cast<KOS_Token *>(node);
-    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
-    if (text) KOS_type_words_add(&words, text->characters, text->length);
-  }
-  if (!significant) {
-    KOM_compiler_fault(KOS_context, "Declaration root is made from filler only", KOM_SEVERITY_ALGORITHM_ERROR,
-                       nullptr, this, selector);
-    return RTK_type_unknown;
-  }
-  RTK_Type *type = KOS_type_for_words(&words, KOS_context);
-  if (!type) {
-    KOM_compiler_fault(KOS_context, "Declaration root has no type information.", KOM_SEVERITY_ALGORITHM_ERROR,
-                       nullptr, this, selector);
-    return RTK_type_unknown;
-  }
-  return type;
-}
+RTK_Type *KOS_Declaration_Root::KOS_root_type() { return KOS_type_of_root_words(this, false); }
 
-uint32_t KOS_Declaration_Root::KOS_storage_class() {
-  for (uint32_t i = 0; i < KOS_subnodes->length; ++i) {
-    KOS_Node *node = node_at(this, i);
-    if (is_filler(node)) continue;
-    auto *token = dynamic_cast<KOS_Token *>(node);
-    KOF_String *text = token ? token->get_KOS_token_string() : nullptr;
-    return text && KOF_text(text) == "static" ? 0 : 2;
-  }
-  return 2;
-}
+uint32_t KOS_Declaration_Root::KOS_storage_class() { return KOS_storage_class_of_root_words(this); }
 
 ZQ_DEFINE_CLASS(KOS_Declaration_Root, KOS_Expression, {}, {})
 

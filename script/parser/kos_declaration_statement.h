@@ -15,6 +15,17 @@ class KOS_Common_Identifier;
 class KOS_Directive_Block;
 class RTK_Type_Composition;
 
+// What the declaration roots share (this one and the storage root of a
+// type-root declaration). The type of the root's significant words: the
+// storage-class words ("static", "extern", "auto", "register", "typedef")
+// left aside, the type words in any order. A root that is empty, only
+// filler or spells no type is reported (as `KOS_root_type` of the root)
+// and answers RTK_type_unknown. With `promote_deferred`, a word still
+// waiting to be resolved as a type name is first taken as one.
+RTK_Type *KOS_type_of_root_words(KOS_Expression *root, bool promote_deferred);
+// 0 when the root's first significant word is "static", else 2.
+uint32_t KOS_storage_class_of_root_words(KOS_Expression *root);
+
 class KOS_Declaration_Root : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Declaration_Root)
   KOS_Declaration_Root *KOS_init_with_context(KOM_Context_State *context) override;

@@ -235,6 +235,7 @@ class KOS_Expression : public KOS_Node {
 // "( ... )" holds one reduced operand between its grouping tokens and
 // evaluates to it; "{ ... }" holds statements.
 class KOS_Block_Attributes;
+class KOS_Node_Variant_A;
 
 class KOS_Block : public KOS_Expression {
   ZQ_DECLARE_CLASS(KOS_Block)
@@ -245,7 +246,19 @@ class KOS_Block : public KOS_Expression {
   // included), 0 when there is none.
   uint32_t KOS_attribute_text_length = 0;
 
+  // The head of a block directive (KOS_Node_Variant_A, owned): what stands
+  // between the directive word and the body. Nil when the block has none.
+  KOS_Node_Variant_A *KOS_head = nullptr;
+
   KOS_Block *KOS_init_with_context(KOM_Context_State *context) override;
+  KOS_Node_Variant_A *get_KOS_head() const { return KOS_head; }
+  // Once a directive block's head is complete: its attribute list and the
+  // tokens after the directive word (up to the first node of another
+  // kind) are gathered into the head; they stay subnodes, where the
+  // translators write them. No head when there are none.
+  void KOS_gather_head();
+  // Adds one node to the head, which is made on first use.
+  void KOS_add_to_head(KOS_Node *node);
   // Measures the attribute list in the block's whole text (the opening
   // separator first, KOS_opening_length long).
   void KOS_note_block_text(KOF_String *text);
@@ -318,6 +331,9 @@ class KOS_Block : public KOS_Expression {
   virtual KOS_Node *KOS_find_documentation(KOF_String *description);
   virtual KOS_Node *KOS_find_default_documentation();
   virtual KOS_Node *KOS_find_documentation_named(KOF_String *name);
+
+ protected:
+  ~KOS_Block() override;
 
  private:
   void write_comma_separated(KOF_String *output, void (KOS_Node::*writer)(KOF_String *), ZQ_Selector operation);

@@ -25,8 +25,13 @@ extern "C" {
 uint32_t KOM_mode = 2;
 }
 
-const char KOM_builtin_declaration_text[] =
-    "@@class(access = public, collection = KOF) KOF_Global:ZQ_Root @@end";
+// The built-in declaration: the script class every run's declarations
+// belong to, KOF_Global, on the root class. The two class names are written
+// as names.
+#define KOM_BUILTIN_CLASS_DECLARATION(Class_Name, Superclass_Name) \
+  "@@class(access = public, collection = KOF) " #Class_Name ":" #Superclass_Name " @@end"
+const char KOM_builtin_declaration_text[] = KOM_BUILTIN_CLASS_DECLARATION(KOF_Global, ZQ_Root);
+#undef KOM_BUILTIN_CLASS_DECLARATION
 static_assert(sizeof(KOM_builtin_declaration_text) - 1 == 67);
 
 namespace {

@@ -5,6 +5,7 @@
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "script/core/kom_class_setup.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/session/kos_attribute_block.h"
 
 #include <cstring>
@@ -90,6 +91,7 @@ KOS_Documentation_Block *KOS_Documentation_Block::KOS_block_with_list_text_paren
   block->KOS_init_with_parent(parent);
   if (list) list->KOF_retain();
   block->attribute_block = list;
+  block->KOS_add_to_head(list);  // the head's attribute list
   block->KOS_raw_text = (new KOF_String)->KOF_string_init_with_elements_count(text ? text->characters : "",
                                                                                text ? text->length : 0);
   return block;
@@ -97,8 +99,10 @@ KOS_Documentation_Block *KOS_Documentation_Block::KOS_block_with_list_text_paren
 
 void KOS_Documentation_Block::KOS_take_raw_text(KOF_String *attributes, KOF_String *text) {
   ZQ_RELEASE(attribute_block);
+  ZQ_RELEASE(KOS_head);
   if (attributes && attributes->length)
     attribute_block = KOS_Attribute_Block::KOS_attribute_block_from_text_parent(attributes, this);
+  KOS_add_to_head(attribute_block);  // the head's attribute list
   ZQ_RELEASE(KOS_raw_text);
   KOS_raw_text = (new KOF_String)->KOF_string_init_with_elements_count(text ? text->characters : "",
                                                                        text ? text->length : 0);

@@ -105,7 +105,13 @@ TEST(BuilderSteps, ParseTextBuildsAWalkableTree) {
   EXPECT_EQ(parentheses->get_KOS_leading_skip(), 1u);
   auto *first = dynamic_cast<KOS_Expression *>(e->KOS_nonfiller_subnode_at(0));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(normal_form(first->KOS_node_after_keyword_length("int", 3)), "b = 2");
+  // The declaration's type words stand in its storage root; the
+  // declarator follows the root.
+  auto *root = dynamic_cast<KOS_Storage_Declaration_Root *>(first->KOS_first_nonfiller_subnode());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(normal_form(root), "int");
+  ASSERT_NE(first->KOS_nonfiller_subnode_at(1), nullptr);
+  EXPECT_EQ(normal_form(first->KOS_nonfiller_subnode_at(1)), "b = 2");
 }
 
 // Tokenising a run groups a statement at each ";" and reduces it; what

@@ -5,8 +5,10 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "script/core/kom_fault_lists.h"
+#include "script/parser/kos_block_classes.h"
 #include "script/parser/kos_expression.h"
 #include "script/session/kom_global.h"
+#include "script/session/kos_attribute_block.h"
 #include "script/session/kos_class_declaration.h"
 #include "script/session/kos_documentation_block.h"
 #include "script/session/kos_method_declaration.h"
@@ -90,6 +92,68 @@ TEST(ClassDeclarations, HeadsAndRegistration) {
   ZQ_Ref<KOF_String> good(zq_string(" (access = public) Foo : Bar rest")), bad(zq_string(" Foo Bar"));
   EXPECT_EQ(probe->KOS_find_attribute_extent(good.get()), 28u);
   EXPECT_EQ(probe->KOS_find_attribute_extent(bad.get()), 0u);
+}
+
+// The head of each block directive: its first parenthesised group is the
+// attribute list, later ones are plain groups; the head's nodes stay the
+// block's subnodes. A block with nothing between the word and the body has
+// no head.
+TEST(BlockHeads, AttributeListFirstThenPlainGroups) {
+  Translator t;
+  struct Case {
+    const char *text;
+    const char *keyword, *value;  // nil keyword: no head at all
+    const char *plain_group;      // nil: none
+  } cases[] = {
+      {"@@class (attr = 1) Foo (Category) @@end", "attr", "1", "(Category)"},
+      {"@@class (access = public) Foo : ZQ_Root @@end", "access", "public", nullptr},
+      {"@@variables (access = private) int a; @@end", "access", "private", nullptr},
+      {"@@attributed (access = protected) int x; @@end", "access", "protected", nullptr},
+      {"@@documentation (encoding = html) Text. @@end", "encoding", "html", nullptr},
+      {"@@variables int a; @@end", nullptr, nullptr, nullptr},
+      {"@@attributed int x; @@end", nullptr, nullptr, nullptr},
+      {"@@documentation Bare @@end", nullptr, nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(t.compile(c.text)) << c.text << t.faults();
+    auto *block = t.top<KOS_Block>(0);
+    ASSERT_NE(block, nullptr) << c.text;
+    KOS_Node_Variant_A *head = block->get_KOS_head();
+    if (!c.keyword) {
+      EXPECT_EQ(head, nullptr) << c.text;
+      continue;
+    }
+    ASSERT_NE(head, nullptr) << c.text;
+    ASSERT_TRUE(block->KOF_responds_to_selector(ZQ_SEL("get_KOS_head"))) << c.text;
+    ASSERT_TRUE(head->KOF_responds_to_selector(ZQ_SEL("get_KOS_attribute_block"))) << c.text;
+    auto *list = dynamic_cast<KOS_Node_Protocol *>(head->get_KOS_attribute_block());
+    ASSERT_NE(list, nullptr) << c.text;
+    EXPECT_EQ(head->KOS_group_at_index(0), head->get_KOS_attribute_block()) << c.text;
+    ZQ_Ref<KOF_String> keyword(zq_string(c.keyword));
+    KOS_Node_Protocol *value = list->KOS_value_node_for_keyword(keyword.get());
+    ASSERT_NE(value, nullptr) << c.text;
+    EXPECT_EQ(KOF_text(value->KOS_normal_form_string()), c.value) << c.text;
+    KOS_Node *plain = head->KOS_group_at_index(1);
+    if (c.plain_group) {
+      ASSERT_NE(dynamic_cast<KOS_Parenthesis_Block *>(plain), nullptr) << c.text;
+      EXPECT_EQ(KOF_text(plain->KOS_normal_form_string()), c.plain_group) << c.text;
+    } else {
+      EXPECT_EQ(plain, nullptr) << c.text;
+    }
+    EXPECT_EQ(head->KOS_group_at_index(2), nullptr) << c.text;
+  }
+  // The class reads its category from the plain group's place.
+  ASSERT_TRUE(t.compile("@@class (attr = 1) Foo (Category) @@end")) << t.faults();
+  EXPECT_EQ(t.top<KOS_Class_Declaration>(0)->KOS_is_a_category(), 1);
+  // A superclass head holds the list and its words, in order: the very
+  // nodes that follow the directive word among the block's subnodes.
+  ASSERT_TRUE(t.compile("@@class (access = public) Foo : ZQ_Root @@end")) << t.faults();
+  auto *cls = t.top<KOS_Block>(0);
+  KOS_Node_Variant_A *head = cls->get_KOS_head();
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->KOS_subnodes->length, 4u);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(head->KOS_subnodes->elements[i], cls->KOS_subnodes->elements[i + 1]) << i;
+  EXPECT_EQ(KOF_text(dynamic_cast<KOS_Node *>(head->KOS_subnodes->elements[3])->get_KOS_token_string()), "ZQ_Root");
 }
 
 TEST(ClassDeclarations, SuperclassCycleIsRefused) {

@@ -203,6 +203,74 @@ TEST(Declarations, DeclaredTypesAndNames) {
   EXPECT_NE(s.compiler_faults().find("Identifier not previously defined."), std::string::npos);
 }
 
+// The type words of a type-root declaration go into a storage root, its
+// first subnode; the declarators follow it. The root gives the base type
+// and the storage class.
+TEST(Declarations, StorageRootTakesTheTypeWords) {
+  Script s;
+  struct Case {
+    const char *text;
+    const char *words;  // the root's significant words, blank-separated
+    RTK_Type *base;
+    uint32_t storage;
+    uint32_t symbols;
+  } cases[] = {
+      {"static unsigned long a, *b = 0;", "static unsigned long", RTK_type_ulong, KOS_STORAGE_STATIC, 2},
+      {"unsigned long c;", "unsigned long", RTK_type_ulong, KOS_STORAGE_AUTOMATIC, 1},
+      {"long static int d;", "long static int", RTK_type_long, KOS_STORAGE_AUTOMATIC, 1},
+      {"double e = 1, f;", "double", RTK_type_double, KOS_STORAGE_AUTOMATIC, 2},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(s.compile(c.text)) << c.text << s.compiler_faults();
+    auto *body = dynamic_cast<KOS_Expression *>(dynamic_cast<KOS_Expression *>(s.g->root_node)->KOS_subnodes->elements[0]);
+    auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[0]);
+    ASSERT_NE(declaration, nullptr) << c.text;
+    auto *root = dynamic_cast<KOS_Storage_Declaration_Root *>(declaration->KOS_subnodes->elements[0]);
+    ASSERT_NE(root, nullptr) << c.text;
+    EXPECT_EQ(root->KOS_parent, declaration) << c.text;
+    std::string words;
+    for (uint32_t i = 0; i < root->KOS_subnodes->length; ++i) {
+      auto *word = dynamic_cast<KOS_Node *>(root->KOS_subnodes->elements[i]);
+      ASSERT_NE(word, nullptr) << c.text;
+      EXPECT_EQ(word->KOS_parent, root) << c.text;
+      if (word->get_KOS_node_class() == KOS_NODE_FILLER) continue;
+      words += (words.empty() ? "" : " ") + KOF_text(word->get_KOS_token_string());
+    }
+    EXPECT_EQ(words, c.words) << c.text;
+    // No type word is left among the declarators.
+    for (uint32_t i = 1; i < declaration->KOS_subnodes->length; ++i)
+      EXPECT_EQ(dynamic_cast<KOS_Type_Identifier *>(declaration->KOS_subnodes->elements[i]), nullptr) << c.text;
+    EXPECT_EQ(root->KOS_root_type(), c.base) << c.text;
+    EXPECT_EQ(root->KOS_storage_class(), c.storage) << c.text;
+    EXPECT_EQ(declaration->get_KOS_base_type(), c.base) << c.text;
+    EXPECT_EQ(declaration->get_KOS_storage_class(), c.storage) << c.text;
+    EXPECT_EQ(declaration->get_KOS_symbols()->length, c.symbols) << c.text;
+    EXPECT_TRUE(root->KOF_responds_to_selector(ZQ_SEL("KOS_storage_class"))) << c.text;
+  }
+  // The root always has a blank after it in the written declaration.
+  ASSERT_TRUE(s.compile("int *p;")) << s.compiler_faults();
+  auto *body = dynamic_cast<KOS_Expression *>(dynamic_cast<KOS_Expression *>(s.g->root_node)->KOS_subnodes->elements[0]);
+  auto *pointer = dynamic_cast<KOS_Expression *>(body->KOS_subnodes->elements[0]);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_NE(KOF_text(pointer->KOS_normal_form_string()).find("int *p;"), std::string::npos)
+      << KOF_text(pointer->KOS_normal_form_string());
+  // A typedef name the root reads is taken as naming a type.
+  ASSERT_TRUE(s.compile("typedef double real; real r;")) << s.compiler_faults();
+  body = dynamic_cast<KOS_Expression *>(dynamic_cast<KOS_Expression *>(s.g->root_node)->KOS_subnodes->elements[0]);
+  KOS_Node *second = nullptr;
+  for (uint32_t i = 0, n = 0; i < body->KOS_subnodes->length; ++i)
+    if (dynamic_cast<KOS_Type_Root_Declaration *>(body->KOS_subnodes->elements[i]) && n++ == 1)
+      second = dynamic_cast<KOS_Node *>(body->KOS_subnodes->elements[i]);
+  auto *declaration = dynamic_cast<KOS_Type_Root_Declaration *>(second);
+  ASSERT_NE(declaration, nullptr);
+  auto *root = dynamic_cast<KOS_Storage_Declaration_Root *>(declaration->KOS_subnodes->elements[0]);
+  ASSERT_NE(root, nullptr);
+  KOS_Node *real = root->KOS_first_nonfiller_subnode();
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(root->KOS_root_type(), s.g->get_RTK_type_database()->RTK_type_with_name_characters("real", 4));
+  EXPECT_EQ(real->KOS_type, RTK_type_defines_a_type);
+}
+
 TEST(Declarations, TypedefAndStructure) {
   Script s;
   ASSERT_TRUE(s.compile("typedef double real; real r; r = 7; r /= 2; r;")) << s.compiler_faults();

@@ -555,8 +555,10 @@ const uint32_t KOT_decodable_class_name_count =
 // Older names of listed classes: an archive that names the first decodes
 // to the class of the second (which keeps its own name when written).
 const KOT_Decodable_Class_Alias KOT_decodable_class_aliases[] = {
+    {ZQ_NAME("HK_View_Settings"), ZQ_NAME("HK_Stacking_Data_Operation")},
     {ZQ_NAME("KOT_Account_Entry"), ZQ_NAME("KOT_Server_Preferences")},
     {ZQ_NAME("KOT_Account_Record"), ZQ_NAME("KOT_Mail_Message")},
+    {ZQ_NAME("RP_Perspective_Representation"), ZQ_NAME("RP_Data_Operation3D")},
 };
 
 const uint32_t KOT_decodable_class_alias_count =

@@ -169,5 +169,11 @@ class KOT_Mail_Message : public ZQ_Root {
   ~KOT_Mail_Message() override;
 };
 
+// The names the page-view server's accepted-object list and older archives
+// give these records: the server preferences were the account entry, a mail
+// message the account record (archives naming them decode to these classes).
+using KOT_Account_Entry = KOT_Server_Preferences;
+using KOT_Account_Record = KOT_Mail_Message;
+
 // Class set-up: with 1 builds the three records' key tables once.
 extern "C" void KOT_server_preferences_class_setup(int32_t mode);

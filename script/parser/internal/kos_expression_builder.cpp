@@ -294,6 +294,7 @@ class Builder {
           return true;
         }
         block->KOS_head_done = 1;
+        block->KOS_gather_head();
         block->KOS_head_complete();
         if (block->KOS_skips_body()) {
           // This token is the body's first: nothing of the body is built.
@@ -611,6 +612,7 @@ class Builder {
     if (!frames_.back().awaiting.empty() && !flush_awaiting(frames_.back())) return closer->KOF_release(), false;
     if (!open_block->KOS_head_done) {
       open_block->KOS_head_done = 1;
+      open_block->KOS_gather_head();
       open_block->KOS_head_complete();
     }
     uint32_t height = 0;
