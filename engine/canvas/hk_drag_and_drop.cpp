@@ -137,7 +137,7 @@ void HK_Drag_Destination::HK_drop_record_at_point(KOT_Event_Record *record, KOT_
   KOG_Point mapped = {point.x, point.y};
   if (mapping) mapping->HK_point_to_view(&mapped);
   commands->HK_insert_graphics_at_point(layer_edit->get_HK_drop_copy_service(), {mapped.x, mapped.y});
-  if (HK_Tool_Source *tools = HK_tool_source_of_document(document)) tools->HK_reset_tool_unless_sticky();
+  if (HK_Tool_Source *tools = HK_tool_source_of_document(document)) tools->HK_tool_was_used();
   if (auto *window = host ? dynamic_cast<KOI_Window *>(host->get_KOI_window()) : nullptr)
     window->KOI_update_to_first_responder(host);
   if (!record || record->category != k_drag_touch_event_class) layer_edit->HK_update_pointer_message(record);

@@ -617,7 +617,7 @@ uint8_t HK_Layer_Edit::KOT_window_mouse_up_using_record(KOT_Event_Record *record
       break;
     case HK_TRACKING_MAGNIFYING:
       HK_magnify(record);
-      if (HK_Tool_Source *tools = tool_source()) tools->HK_reset_tool_unless_sticky();
+      if (HK_Tool_Source *tools = tool_source()) tools->HK_tool_was_used();
       tracking_state = HK_TRACKING_IDLE;
       redisplay_page();
       break;
@@ -834,7 +834,7 @@ void HK_Layer_Edit::HK_drag_create(KOT_Event_Record *record) {
     show_layer_in_inspector(g);
     tracking_state = HK_TRACKING_DRAG_CREATE;
     if (g->draw_part) g->draw_part->set_KOT_does_draw(0);
-    tools->HK_reset_tool_unless_sticky();
+    tools->HK_tool_was_used();
   }
   KOT_Graphic_Master *g = active_graphic;
   KOT_Graphic_Edit *edit = g ? g->edit_part : nullptr;

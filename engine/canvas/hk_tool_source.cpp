@@ -34,7 +34,7 @@ void HK_Tool_Source::HK_select_selection_tool() { tool_source_need_to_overload("
 
 void HK_Tool_Source::HK_reset_tool() { HK_select_selection_tool(); }
 
-void HK_Tool_Source::HK_reset_tool_unless_sticky() { tool_source_need_to_overload("HK_reset_tool_unless_sticky", this); }
+void HK_Tool_Source::HK_tool_was_used() { tool_source_need_to_overload("HK_tool_was_used", this); }
 
 HK_Tool_Source *HK_tool_source_of_document(ZQ_Root *document) {
   ZQ_Root *selector = nullptr;

@@ -30,7 +30,9 @@ class HK_Tool_Source {
   // (the selection tool chosen).
   virtual void HK_reset_tool();
   // Back to the selection tool unless the tool is locked.
-  virtual void HK_reset_tool_unless_sticky();
+  virtual void HK_tool_was_used();
+  // The same, under the name the layer's gestures use.
+  void HK_reset_tool_unless_sticky() { HK_tool_was_used(); }
 
  protected:
   virtual ~HK_Tool_Source() = default;

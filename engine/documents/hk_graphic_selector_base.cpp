@@ -182,7 +182,7 @@ void HK_Graphic_Selector_Base::HK_select_selection_tool() {
 
 void HK_Graphic_Selector_Base::HK_reset_tool() { HK_select_selection_tool(); }
 
-void HK_Graphic_Selector_Base::HK_reset_tool_unless_sticky() {
+void HK_Graphic_Selector_Base::HK_tool_was_used() {
   if (!tool_locked) HK_select_selection_tool();
 }
 

@@ -79,7 +79,8 @@ class HK_Graphic_Selector_Base : public KOT_Selector_Panel, public HK_Tool_Sourc
   // The selection tool again, locked or not.
   void HK_reset_tool() override;
   // Back to the selection tool unless the tool is locked.
-  void HK_reset_tool_unless_sticky() override;
+  void HK_tool_was_used() override;
+  void HK_reset_tool_unless_sticky() { HK_tool_was_used(); }
   // The class of the current tool's slot; reported for tools 0 and 1 and
   // past the slots.
   virtual void HK_set_class_of_current_tool(ZQ_Class *cls);

@@ -232,7 +232,7 @@ void HKFN_Graphic_Selector::HK_select_selection_tool() {
   redraw_with_reason(HKFN_REDRAW_SELECTION);
 }
 
-void HKFN_Graphic_Selector::HK_reset_tool_unless_sticky() {
+void HKFN_Graphic_Selector::HK_tool_was_used() {
   const uint32_t before = current_tool_index;
   if (!tool_locked) HK_Graphic_Selector_Base::HK_select_selection_tool();
   if (current_tool_index != before) redraw_with_reason(HKFN_REDRAW_SELECTION);

@@ -90,7 +90,7 @@ class HKFN_Graphic_Selector : public HK_Graphic_Selector_Base, public HK_Documen
   virtual void HKFN_inspect_tool_prototype();
   void HK_set_class_of_current_tool(ZQ_Class *cls) override;
   void HK_select_selection_tool() override;
-  void HK_reset_tool_unless_sticky() override;
+  void HK_tool_was_used() override;
   void HK_modifier_flags_changed_event(ZQ_Root *sender, KOT_Event_Record *record) override;
   void HK_reset_document_responder() override;
   // 3 tools usable, 4 unusable.

@@ -106,7 +106,7 @@ class ZQT_Placeholder_Selector : public ZQ_Root, public HK_Tool_Source {
   ZQ_Class *get_HK_tool_class() override { return kind; }
   uint32_t get_HK_tool_variant() override { return 0; }
   void HK_select_selection_tool() override { calls += "selection tool;"; }
-  void HK_reset_tool_unless_sticky() override { calls += "was used;"; }
+  void HK_tool_was_used() override { calls += "was used;"; }
 };
 ZQ_DEFINE_CLASS(ZQT_Placeholder_Selector, ZQ_Root, {}, {})
 

@@ -123,7 +123,7 @@ TEST(GraphicSelectorBase, ControlHoldsTheSelectionToolOnlyOverACreationTool) {
 TEST(GraphicSelectorBase, AfterUseOnlyALockedToolStays) {
   Selector_Fixture f;
   f.selector->HK_select_tool_index(3);
-  f.selector->HK_reset_tool_unless_sticky();
+  f.selector->HK_tool_was_used();
   EXPECT_EQ(f.selector->get_HK_tool_index(), 0u);
   EXPECT_EQ(f.selector->get_HK_tool_class(), nullptr);
   EXPECT_EQ(f.selector->get_HK_saved_index(), 3u);

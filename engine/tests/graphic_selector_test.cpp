@@ -172,11 +172,11 @@ TEST(GraphicSelector, PrototypesAreAskedOnlyForTheirVariants) {
 TEST(GraphicSelector, AnUnlockedToolFallsBackAfterACreationALockedOneStays) {
   Palette_Fixture f;
   f.selector->HK_select_tool_index(5);
-  f.selector->HK_reset_tool_unless_sticky();
+  f.selector->HK_tool_was_used();
   EXPECT_EQ(f.selector->get_HK_tool_index(), uint32_t(HK_TOOL_SELECTION));
   f.selector->set_HK_tool_locked(1);
   f.selector->HK_select_tool_index(5);
-  f.selector->HK_reset_tool_unless_sticky();
+  f.selector->HK_tool_was_used();
   EXPECT_EQ(f.selector->get_HK_tool_index(), 5u);
   EXPECT_STREQ(f.class_name(), "HK_Curve");
   EXPECT_EQ(f.selector->get_HKFN_redraw_reason(), uint8_t(HKFN_REDRAW_NONE));

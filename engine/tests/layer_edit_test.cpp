@@ -252,7 +252,7 @@ class ZQT_Selector : public ZQ_Root, public HK_Tool_Source {
   }
   uint32_t get_HK_tool_variant() override { return 0; }
   void HK_select_selection_tool() override { calls += "selection tool;"; }
-  void HK_reset_tool_unless_sticky() override { calls += "was used;"; }
+  void HK_tool_was_used() override { calls += "was used;"; }
 };
 ZQ_DEFINE_CLASS(ZQT_Selector, ZQ_Root, {}, {})
 
