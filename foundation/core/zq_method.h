@@ -118,3 +118,22 @@ struct __attribute__((visibility("hidden"))) zq_thunk<F> {
 
 #define ZQ_METHOD(selector_name, function) \
   ZQ_Method_Entry { selector_name, zq_thunk<function>::types, &zq_thunk<function>::invoke }
+
+// The operations of a category (see ZQ_add_category): free functions whose
+// first parameter is the receiver, an instance of the class the category
+// is added to.
+template <auto F>
+struct __attribute__((visibility("hidden"))) zq_category_thunk;
+
+template <class C, class R, class... A, R (*F)(C *, A...)>
+struct __attribute__((visibility("hidden"))) zq_category_thunk<F> {
+  static constexpr char types[] = {zq_result_code<R>(), zq_type_code<A>()..., 0};
+  static void invoke(ZQ_Root *target, void *const *args, void *result) {
+    C *self = static_cast<C *>(target);
+    zq_call_with_arguments<R, A...>([self](auto &&...a) -> R { return F(self, std::forward<decltype(a)>(a)...); },
+                                    args, result, std::index_sequence_for<A...>{});
+  }
+};
+
+#define ZQ_CATEGORY_METHOD(selector_name, function) \
+  ZQ_Method_Entry { selector_name, zq_category_thunk<function>::types, &zq_category_thunk<function>::invoke }

@@ -186,7 +186,59 @@ std::mutex &tables_lock() {
   static std::mutex *lock = new std::mutex;
   return *lock;
 }
+
+struct Category {
+  const ZQ_Class *cls;
+  const char *name;
+  ZQ_Method_List instance_methods;
+  ZQ_Method_List class_methods;
+};
+
+// Every category added, in order (under the tables' lock).
+std::vector<Category> &categories() {
+  static auto *list = new std::vector<Category>;  // lives until exit
+  return *list;
+}
+
+// The flattened tables ever published, so that the ones a category makes
+// stale can be made again.
+std::vector<const ZQ_Class *> &flattened_classes() {
+  static auto *list = new std::vector<const ZQ_Class *>;  // lives until exit
+  return *list;
+}
 }  // namespace
+
+void ZQ_add_category(ZQ_Class *cls, const char *category_name, ZQ_Method_List instance_methods,
+                     ZQ_Method_List class_methods) {
+  if (!cls) return;
+  std::lock_guard guard(tables_lock());
+  categories().push_back(Category{cls, category_name, instance_methods, class_methods});
+  // Classes whose tables were flattened with this one in their chain look
+  // their tables up again; the old tables are kept, as a reader may still
+  // be probing them.
+  for (const ZQ_Class *flattened : flattened_classes())
+    if (flattened->KOF_is_subclass_of_class(cls)) flattened->forget_tables_locked();
+}
+
+size_t ZQ_category_count(const ZQ_Class *cls) {
+  std::lock_guard guard(tables_lock());
+  size_t n = 0;
+  for (const Category &category : categories()) n += category.cls == cls;
+  return n;
+}
+
+const char *ZQ_category_name(const ZQ_Class *cls, size_t index) {
+  std::lock_guard guard(tables_lock());
+  for (const Category &category : categories())
+    if (category.cls == cls && index-- == 0) return category.name;
+  return nullptr;
+}
+
+void ZQ_Class::forget_tables_locked() const {
+  // Kept until exit: another thread may be probing them.
+  static auto *retired = new std::vector<ZQ_Class_Tables *>;
+  if (ZQ_Class_Tables *old = std::atomic_ref<ZQ_Class_Tables *>(flattened_).exchange(nullptr)) retired->push_back(old);
+}
 
 // Called with the tables' lock held.
 const ZQ_Generated_Methods *ZQ_Class::generated_methods_locked() const {
@@ -204,7 +256,9 @@ const ZQ_Generated_Methods *ZQ_Class::generated_methods() const {
 }
 
 const ZQ_Class_Tables &ZQ_Class::tables() const {
-  // The pointer is published once under the lock and never changes after.
+  // The pointer is published under the lock; a category added later
+  // clears it (the tables it pointed to stay alive) and the next look-up
+  // publishes new ones.
   std::atomic_ref<ZQ_Class_Tables *> published(flattened_);
   if (ZQ_Class_Tables *t = published.load(std::memory_order_acquire)) return *t;
   std::lock_guard guard(tables_lock());
@@ -228,9 +282,15 @@ const ZQ_Class_Tables &ZQ_Class::tables() const {
     }
     add(instance_side, c->instance_methods);
     add(class_side, c->class_methods);
+    for (const Category &category : categories()) {
+      if (category.cls != c) continue;
+      add(instance_side, category.instance_methods);
+      add(class_side, category.class_methods);
+    }
   }
   t->instance_side.fill(instance_side);
   t->class_side.fill(class_side);
+  flattened_classes().push_back(this);
   published.store(t, std::memory_order_release);
   return *t;
 }

@@ -135,6 +135,9 @@ struct ZQ_Class {
   // none. Hand-written entries of the same selector take precedence over
   // generated ones.
   const ZQ_Generated_Methods *generated_methods() const;
+  // Drops the flattened tables (a category was added); called with the
+  // tables' lock held.
+  void forget_tables_locked() const;
 
  private:
   const ZQ_Class_Tables &tables() const;
@@ -150,6 +153,19 @@ struct ZQ_Class {
 struct ZQ_Class_Registrar {
   ZQ_Class_Registrar(const char *name, ZQ_Class *(*record)());
 };
+
+// A category: operations a library adds to a class that another (lower)
+// library defines, under a name of its own ("KOM_Additions"). The class
+// and its subclasses answer the category's selectors as their own; an
+// entry of the class's own tables with the same selector is replaced.
+// Categories are added while libraries set themselves up; tables already
+// looked up are made again (the old ones stay valid for whoever holds them).
+void ZQ_add_category(ZQ_Class *cls, const char *category_name, ZQ_Method_List instance_methods,
+                     ZQ_Method_List class_methods);
+// The categories added to exactly this class, in the order they were
+// added: their number, and the name of one (nil past the end).
+size_t ZQ_category_count(const ZQ_Class *cls);
+const char *ZQ_category_name(const ZQ_Class *cls, size_t index);
 
 // Calls `visit` with every registered class, in no set order.
 void ZQ_for_each_class(void (*visit)(ZQ_Class *cls, void *context), void *context);

@@ -1,5 +1,6 @@
 #include "foundation/core/kof_index_record.h"
 #include "foundation/core/zq_method.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_root.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,60 @@ TEST(Runtime, ClassesAreListedAndTheirGeneratedListsWrittenOnFirstUse) {
   // A class the build wrote nothing for has no generated lists.
   EXPECT_EQ(Test_Dog::KOF_class_record()->generated_methods(), nullptr);
   kitten->KOF_release();
+}
+
+// Classes only the category test touches (categories stay for the process).
+class Test_Cat : public Test_Animal {
+  ZQ_DECLARE_CLASS(Test_Cat)
+};
+
+class Test_Lion : public Test_Cat {
+  ZQ_DECLARE_CLASS(Test_Lion)
+};
+
+ZQ_DEFINE_CLASS(Test_Cat, Test_Animal, {}, {})
+ZQ_DEFINE_CLASS(Test_Lion, Test_Cat, {}, {})
+
+namespace {
+int32_t cat_purr(Test_Cat *self, int32_t times) { return self->legs * times; }
+int32_t cat_legs(Test_Cat *) { return 99; }
+void cat_census() { g_census_calls += 10; }
+const ZQ_Method_Entry k_cat_additions[] = {
+    ZQ_CATEGORY_METHOD("purr:", &cat_purr),
+    ZQ_CATEGORY_METHOD("get_legs", &cat_legs),
+};
+const ZQ_Method_Entry k_cat_class_additions[] = {
+    ZQ_METHOD("census", &cat_census),
+};
+}  // namespace
+
+TEST(Runtime, ACategoryAddsOperationsToAClassAndItsSubclassesEvenAfterTheirFirstLookUp) {
+  ZQ_Class *cat = Test_Cat::KOF_class_record(), *lion = Test_Lion::KOF_class_record();
+  // Tables already flattened before the category comes.
+  EXPECT_FALSE(lion->KOF_instances_respond_to_selector(ZQ_SEL("purr:")));
+  EXPECT_EQ(ZQ_category_count(cat), 0u);
+  ZQ_add_category(cat, "Test_Additions", k_cat_additions, k_cat_class_additions);
+  ASSERT_EQ(ZQ_category_count(cat), 1u);
+  EXPECT_STREQ(ZQ_category_name(cat, 0), "Test_Additions");
+  EXPECT_EQ(ZQ_category_count(lion), 0u) << "listed on the class it was added to only";
+  ZQ_Ref<Test_Lion> simba(static_cast<Test_Lion *>((new Test_Lion)->KOF_init()));
+  EXPECT_TRUE(simba->KOF_responds_to_selector(ZQ_SEL("purr:")));
+  int32_t times = 3, purred = 0;
+  void *args[] = {&times};
+  ASSERT_TRUE(simba->KOF_perform_selector_with_arguments(ZQ_SEL("purr:"), "ii", args, &purred));
+  EXPECT_EQ(purred, 12);
+  // The category's entry replaces the class's own; the superclass keeps its.
+  int32_t legs = 0;
+  ASSERT_TRUE(simba->KOF_perform_selector_with_arguments(ZQ_SEL("get_legs"), "i", nullptr, &legs));
+  EXPECT_EQ(legs, 99);
+  ZQ_Ref<Test_Animal> animal((new Test_Animal)->KOF_init());
+  EXPECT_FALSE(animal->KOF_responds_to_selector(ZQ_SEL("purr:")));
+  legs = 0;
+  ASSERT_TRUE(animal->KOF_perform_selector_with_arguments(ZQ_SEL("get_legs"), "i", nullptr, &legs));
+  EXPECT_EQ(legs, 4);
+  const int before = g_census_calls;
+  lion->KOF_perform_selector(ZQ_SEL("census"));
+  EXPECT_EQ(g_census_calls, before + 10);
 }
 
 TEST(Runtime, ReferenceCountingFreesAtZero) {

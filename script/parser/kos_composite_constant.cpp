@@ -16,20 +16,20 @@
 
 namespace {
 
-struct Builder_Entry {
-  const char *class_name;
-  KOS_Composite_Builder builder;
-};
-
-ZQ_Root *build_float_array(ZQ_Root *object, KOS_Composite_Constant *constant) {
-  auto *array = dynamic_cast<KOF_Float_Array *>(object);
-  return array ? XBI_float_array_init_using_composite_constant(array, constant) : nullptr;
+// KOF_Float_Array(KOM_Additions): the float array is built from a
+// composite constant.
+KOF_Float_Array *float_array_init_using_composite_constant(KOF_Float_Array *array, KOS_Composite_Constant *constant) {
+  return XBI_float_array_init_using_composite_constant(array, constant);
 }
 
-// The classes that can be built from a composite constant.
-const Builder_Entry k_builders[] = {
-    {"KOF_Float_Array", &build_float_array},
+const ZQ_Method_Entry k_float_array_additions[] = {
+    ZQ_CATEGORY_METHOD("XBI_init_using_composite_constant:", &float_array_init_using_composite_constant),
 };
+
+const ZQ_Selector &init_using_composite_constant() {
+  static const ZQ_Selector selector = ZQ_SEL("XBI_init_using_composite_constant:");
+  return selector;
+}
 
 // The item's value: the item itself or its first significant subnode, when
 // that is a double constant.
@@ -61,7 +61,7 @@ void KOS_Composite_Constant::KOS_prepare_for_type(RTK_Type *type) {
   RTK_Type *root = type->RTK_root_type();
   KOF_String *name = root ? root->RTK_name : nullptr;
   ZQ_Class *cls = name ? KOF_class_from_name(std::string(name->characters, name->length).c_str()) : nullptr;
-  if (!cls || !KOS_composite_builder_for_class(cls)) {
+  if (!cls || !cls->KOF_instances_respond_to_selector(init_using_composite_constant())) {
     KOM_compiler_fault(KOS_context,
                        "Composite constant representing object does not implement XBI_init_using_composite_constant:",
                        KOM_SEVERITY_ERROR, nullptr, this, ZQ_SEL("KOS_prepare_for_type:"));
@@ -111,16 +111,15 @@ void KOS_Composite_Constant::KOS_write_items_text(KOF_String *output) {
   }
 }
 
-extern "C" KOS_Composite_Builder KOS_composite_builder_for_class(ZQ_Class *cls) {
-  for (; cls; cls = cls->superclass)
-    for (const Builder_Entry &entry : k_builders)
-      if (std::string(cls->name) == entry.class_name) return entry.builder;
-  return nullptr;
-}
-
 extern "C" ZQ_Root *XBI_init_using_composite_constant(ZQ_Root *object, KOS_Composite_Constant *constant) {
-  KOS_Composite_Builder builder = object ? KOS_composite_builder_for_class(object->get_KOF_class()) : nullptr;
-  return builder ? builder(object, constant) : nullptr;
+  const ZQ_Method_Entry *entry =
+      object ? object->get_KOF_class()->KOF_instance_method_for_selector(init_using_composite_constant()) : nullptr;
+  if (!entry || entry->argument_count() != 1 || entry->result_type() != '@' || entry->argument_type(0) != '@')
+    return nullptr;
+  void *args[1] = {&constant};
+  ZQ_Root *built = nullptr;
+  entry->invoke(object, args, &built);
+  return built;
 }
 
 extern "C" KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Float_Array *array,
@@ -138,4 +137,9 @@ ZQ_DEFINE_CLASS(KOS_Composite_Constant, KOS_Block, {}, {})
 
 extern "C" void KOS_composite_constant_class_setup(uint32_t mode) {
   KOM_mark_class_set_up<KOS_Composite_Constant>(mode);
+  static const bool added = [] {
+    ZQ_add_category(KOF_Float_Array::KOF_class_record(), "KOM_Additions", k_float_array_additions, {});
+    return true;
+  }();
+  (void)added;
 }

@@ -33,21 +33,17 @@ class KOS_Composite_Constant : public KOS_Block {
   ~KOS_Composite_Constant() override;
 };
 
-// A builder initialises a freshly allocated object of its class from a
-// composite constant and answers it (nil: refused, the object is released).
-typedef ZQ_Root *(*KOS_Composite_Builder)(ZQ_Root *object, KOS_Composite_Constant *constant);
-
 extern "C" {
-// The builder a class offers (looked up the class chain up); nil when none.
-KOS_Composite_Builder KOS_composite_builder_for_class(ZQ_Class *cls);
 // The float array's builder: room for (n - 1) / 2 elements, n the
 // constant's subnode count, and the value of each item at 1, 3, 5, ...
 // before the closing brace appended as a float (a double constant's value; 0 for any other item).
 KOF_Float_Array *XBI_float_array_init_using_composite_constant(KOF_Float_Array *array,
                                                                  KOS_Composite_Constant *constant);
-// The initialiser an object's class offers for a composite constant: the
-// object (allocated, not yet initialised) initialised from the constant,
-// or nil, the object untouched, when its class offers none or refuses.
+// Sends the object (allocated, not yet initialised) the initialiser its
+// class offers for a composite constant, XBI_init_using_composite_constant:
+// (the float array's comes with the scripting library, set up with the
+// composite constant class); nil, the object untouched, when its class
+// offers none or refuses.
 ZQ_Root *XBI_init_using_composite_constant(ZQ_Root *object, KOS_Composite_Constant *constant);
 void KOS_composite_constant_class_setup(uint32_t mode);
 }

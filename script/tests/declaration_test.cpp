@@ -365,8 +365,15 @@ TEST(Declarations, CompositeConstantBuildsAFloatArray) {
   EXPECT_EQ(array->elements[0], 1.5f);
   EXPECT_EQ(array->elements[1], 2.5f);
   EXPECT_EQ(array->elements[2], 3.5f);
-  EXPECT_NE(KOS_composite_builder_for_class(KOF_Float_Array::KOF_class_record()), nullptr);
-  EXPECT_EQ(KOS_composite_builder_for_class(KOS_Node::KOF_class_record()), nullptr);
+  // The float array answers the initialiser through the scripting library's
+  // category; a node does not.
+  const ZQ_Class *float_array = KOF_Float_Array::KOF_class_record();
+  EXPECT_TRUE(float_array->KOF_instances_respond_to_selector(ZQ_SEL("XBI_init_using_composite_constant:")));
+  ASSERT_EQ(ZQ_category_count(float_array), 1u);
+  EXPECT_STREQ(ZQ_category_name(float_array, 0), "KOM_Additions");
+  EXPECT_EQ(ZQ_category_name(float_array, 1), nullptr);
+  EXPECT_FALSE(KOS_Node::KOF_class_record()->KOF_instances_respond_to_selector(
+      ZQ_SEL("XBI_init_using_composite_constant:")));
   // The class-offered initialiser: the float array builds, a node offers none.
   ZQ_Ref<KOF_Float_Array> offered(static_cast<KOF_Float_Array *>(KOF_Float_Array::KOF_class_record()->KOF_alloc()));
   ASSERT_EQ(XBI_init_using_composite_constant(offered.get(), constant.get()), offered.get());

@@ -896,6 +896,27 @@ int64_t KOT_Dictionary_Coder::sent_key_length_at(const char *position) {
   return KOT_text_key_length_at(position, std::strlen(position), 0, &sink);
 }
 
+void KOT_Dictionary_Coder::KOT_report_parse_error_length_at_start_key_count(const char *message, uint32_t length,
+                                                                             const char *at, const char *start,
+                                                                             uint32_t key_count) {
+  parse_failed = 1;
+  if (does_keep_silent || !message || !at || !start || at < start) return;
+  std::string_view error_string;
+  bool has_error_string = false;
+  const std::string_view wanted = KOF_view(KOT_archive_error_string_key());
+  const uint32_t count = std::min(key_count, get_KOT_key_count());
+  for (uint32_t i = 0; i < count && !has_error_string; ++i) {
+    if (KOF_view(KOT_key_at(i)) != wanted) continue;
+    error_string = KOF_view(KOT_value_at(i));
+    has_error_string = true;
+  }
+  const std::string line =
+      KOT_text_parse_error_report(message, length, at, start, at + ::strnlen(at, 20),
+                                  has_error_string ? error_string.data() : nullptr, error_string.size());
+  KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
+      KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
+}
+
 int64_t KOT_Dictionary_Coder::sent_value_length_at(const char *position) {
   if (!position) return -1;
   KOT_Coder_Text_Sink sink(this);

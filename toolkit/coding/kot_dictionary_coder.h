@@ -301,6 +301,12 @@ class KOT_Dictionary_Coder : public KOF_Keyed_Coder {
   // The forms the system sends them in: a position in NUL-terminated text.
   int64_t sent_key_length_at(const char *position);
   int64_t sent_value_length_at(const char *position);
+  // The syntax report of a text this coder reads (NUL-terminated from
+  // `start`, the error at `at`), printed unless the coder keeps silent; the
+  // parse is marked failed. The first `key_count` keys read are searched
+  // for the archive's error string, which the report shows.
+  void KOT_report_parse_error_length_at_start_key_count(const char *message, uint32_t length, const char *at,
+                                                        const char *start, uint32_t key_count);
 
   // ---- Binary format (kot_binary_archive.cpp) ----
   virtual void KOT_write_binary_archive(ZQ_Root *object);

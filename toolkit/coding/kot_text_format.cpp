@@ -354,33 +354,11 @@ class Parser {
   }
 
   bool fail(const char *message, size_t at) {
-    KOT_report_parse_error_length_at_start_key_count(message, std::strlen(message), text_ + at, text_, count_);
-    return false;
-  }
-
-  // The error report: the message, the offset of the error position from
-  // the start of the text and at most 20 characters from there; the number
-  // of keys read so far is not printed.
-  void KOT_report_parse_error_length_at_start_key_count(const char *message, size_t message_length, const char *at,
-                                                        const char *start, uint32_t key_count) {
-    (void)key_count;
-    if (quiet_ || !sink_) return;
-    const size_t offset = static_cast<size_t>(at - start);
-    std::string line = "Dictionary: ";
-    line.append(message, message_length);
-    line += " at index: ";
-    line += std::to_string(offset);
-    line += ", extract:\"";
-    size_t n = offset < length_ ? length_ - offset : 0;
-    if (n > 20) n = 20;
-    line.append(start + offset, n);
-    line += "\"\n";
-    if (error_string_) {
-      line += "Error string:";
-      line.append(error_string_, error_string_length_);
-      line += '\n';
-    }
+    if (quiet_ || !sink_) return false;
+    const std::string line = KOT_text_parse_error_report(message, std::strlen(message), text_ + at, text_,
+                                                         text_ + length_, error_string_, error_string_length_);
     sink_->KOT_text_print(line.data(), line.size());
+    return false;
   }
 
   const char *text_;
@@ -472,6 +450,27 @@ size_t KOT_Bracket_Table::KOT_closing_after(size_t open) const {
                                 [](const Pair &pair, uint32_t position) { return pair.open < position; });
   if (found == pairs_.end() || found->open != at) return KOT_TEXT_UNKNOWN;
   return answer(static_cast<size_t>(found - pairs_.begin()));
+}
+
+std::string KOT_text_parse_error_report(const char *message, size_t message_length, const char *at,
+                                        const char *start, const char *end, const char *error_string,
+                                        size_t error_string_length) {
+  const size_t offset = static_cast<size_t>(at - start);
+  std::string line = "Dictionary: ";
+  line.append(message, message_length);
+  line += " at index: ";
+  line += std::to_string(offset);
+  line += ", extract:\"";
+  size_t n = at < end ? static_cast<size_t>(end - at) : 0;
+  if (n > 20) n = 20;
+  line.append(at, n);
+  line += "\"\n";
+  if (error_string) {
+    line += "Error string:";
+    line.append(error_string, error_string_length);
+    line += '\n';
+  }
+  return line;
 }
 
 KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // "Not found" for the delimiter searches.
@@ -82,6 +83,16 @@ struct KOT_Text_Parse_Result {
 // own message are printed all the same.
 KOT_Text_Parse_Result KOT_parse_text_dictionary(const char *text, size_t length, bool quiet,
                                                 KOT_Text_Parse_Sink *sink);
+
+// The syntax report of a text that could not be parsed, one line:
+// "Dictionary: ", the message, " at index: " and the offset of `at` from
+// `start`, ", extract:" and the text from `at` in double quotes (at most 20
+// characters, none from `end` on); then, when the keys read so far gave the
+// archive's error string, "Error string:" and that string on a line of its
+// own.
+std::string KOT_text_parse_error_report(const char *message, size_t message_length, const char *at,
+                                        const char *start, const char *end, const char *error_string,
+                                        size_t error_string_length);
 
 // Position just after the double quote that closes the one at `open`
 // (the first later quote not preceded by a backslash), or KOT_TEXT_NONE.

@@ -81,6 +81,16 @@ void KOT_Image_Drag_Helper::remove_image_view() {
 void KOT_Image_Drag_Helper::KOT_begin_image_drag_from_view_event_rectangle_item(KOI_Image *image, KOI_View *view,
                                                                               KOT_Event_Record *record,
                                                                               KOT_Rectangle rectangle, ZQ_Root *item) {
+  begin_drag(image, view, record, &rectangle, item);
+}
+
+void KOT_Image_Drag_Helper::KOT_begin_image_drag_from_view_event_item(KOI_Image *image, KOI_View *view,
+                                                                    KOT_Event_Record *record, ZQ_Root *item) {
+  begin_drag(image, view, record, nullptr, item);
+}
+
+void KOT_Image_Drag_Helper::begin_drag(KOI_Image *image, KOI_View *view, KOT_Event_Record *record,
+                                       const KOT_Rectangle *source, ZQ_Root *item) {
   remember_record(record);
   if (item) item->KOF_retain();
   if (dragged_item) dragged_item->KOF_release();
@@ -92,15 +102,24 @@ void KOT_Image_Drag_Helper::KOT_begin_image_drag_from_view_event_rectangle_item(
     scroll->KOI_is_scroll_enabled = 0;
   }
   image_size = image ? image->get_KOI_length() : KOT_Point{0, 0};
-  if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(view)) host->KOT_scale_rectangle_to_view(&rectangle);
   KOI_View *content = content_view();
-  KOT_Point origin = rectangle.minimum, corner = rectangle.maximum;
-  if (view && content) {
-    view->KOI_convert_point_to_view(&origin, content);
-    view->KOI_convert_point_to_view(&corner, content);
+  KOT_Point start{0, 0};
+  if (source) {
+    KOT_Rectangle rectangle = *source;
+    if (auto *host = dynamic_cast<KOT_Widget_Host_View *>(view)) host->KOT_scale_rectangle_to_view(&rectangle);
+    KOT_Point origin = rectangle.minimum, corner = rectangle.maximum;
+    if (view && content) {
+      view->KOI_convert_point_to_view(&origin, content);
+      view->KOI_convert_point_to_view(&corner, content);
+    }
+    start = {origin.x + image_size.x / 2, origin.y + image_size.y / 2};
+    grab_offset = {corner.x - start.x, corner.y - start.y};
+  } else {
+    // No source rectangle: the image is held by its centre, under the
+    // event's location.
+    if (record) start = record->location;
+    grab_offset = {0, 0};
   }
-  const KOT_Point start{origin.x + image_size.x / 2, origin.y + image_size.y / 2};
-  grab_offset = {corner.x - start.x, corner.y - start.y};
   ZQP_drag_session_begin(&session, start.x, start.y);
   if (drag_image_view) {
     drag_image_view->set_KOI_image_scaling_type(k_drag_helper_no_scaling);

@@ -42,6 +42,10 @@ class KOT_Image_Drag_Helper : public ZQ_Root {
   virtual void KOT_begin_image_drag_from_view_event_rectangle_item(KOI_Image *image, KOI_View *view,
                                                                   KOT_Event_Record *record, KOT_Rectangle rectangle,
                                                                   ZQ_Root *item);
+  // The same without a source rectangle: the image is held by its centre
+  // under the event's location (grab offset zero).
+  virtual void KOT_begin_image_drag_from_view_event_item(KOI_Image *image, KOI_View *view, KOT_Event_Record *record,
+                                                         ZQ_Root *item);
   // Each answers NO without a record (and moves nothing).
   virtual uint8_t KOT_window_mouse_down_using_record(KOT_Event_Record *record);
   virtual uint8_t KOT_window_mouse_dragged_using_record(KOT_Event_Record *record);
@@ -64,6 +68,8 @@ class KOT_Image_Drag_Helper : public ZQ_Root {
 
  private:
   void remember_record(KOT_Event_Record *record);
+  void begin_drag(KOI_Image *image, KOI_View *view, KOT_Event_Record *record, const KOT_Rectangle *source,
+                  ZQ_Root *item);
   KOI_View *content_view() const;
   KOI_View *view_under(KOT_Point window_location) const;
   ZQ_Root *cursor_set() const;
@@ -71,10 +77,3 @@ class KOT_Image_Drag_Helper : public ZQ_Root {
   void remove_image_view();
 };
 
-// A drag begun through the helper with the source rectangle unlabelled
-// (the drawing views' spelling).
-inline void KOT_begin_image_drag_from_view_event_item(KOT_Image_Drag_Helper *helper, KOI_Image *image, KOI_View *view,
-                                                      KOT_Event_Record *record, KOT_Rectangle rectangle,
-                                                      ZQ_Root *item) {
-  if (helper) helper->KOT_begin_image_drag_from_view_event_rectangle_item(image, view, record, rectangle, item);
-}

@@ -418,6 +418,33 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   bad->KOF_release();
 }
 
+TEST_F(DictionaryCoder, ParseErrorReportShowsTheErrorStringOfTheKeysReadSoFar) {
+  KOT_Dictionary_Coder *c = coder(text_options());
+  ASSERT_TRUE(c->KOF_responds_to_selector(ZQ_SEL("KOT_report_parse_error:length:at:start:key_count:")));
+  KOF_String *text = owned("{\nn = \t1;\narchive_error_string = \tdisk full;\n}");
+  stdout_of([&] { c->KOT_read_archive(text); });
+  ASSERT_EQ(c->get_KOT_key_count(), 2u);
+  EXPECT_EQ(c->parse_failed, 0);
+  const char *source = "{\nkey = value\n}";
+  auto report = [&](uint32_t length, const char *at, uint32_t keys) {
+    return stdout_of([&] {
+      c->KOT_report_parse_error_length_at_start_key_count("no semicolon", length, at, source, keys);
+    });
+  };
+  // The error string is the second key: one key read does not reach it.
+  EXPECT_EQ(report(12, source + 8, 1), "Dictionary: no semicolon at index: 8, extract:\"value\n}\"\n");
+  EXPECT_EQ(c->parse_failed, 1);
+  EXPECT_EQ(report(2, source + 8, 2),
+            "Dictionary: no at index: 8, extract:\"value\n}\"\nError string:disk full\n");
+  // The extract stops after 20 characters.
+  const char *longer = "{\nkey = abcdefghijklmnopqrstuvwxyz\n}";
+  EXPECT_EQ(stdout_of([&] { c->KOT_report_parse_error_length_at_start_key_count("x", 1, longer + 8, longer, 0); }),
+            "Dictionary: x at index: 8, extract:\"abcdefghijklmnopqrst\"\n");
+  c->set_KOT_does_keep_silent(1);
+  EXPECT_EQ(report(12, source, 2), "");
+  text->KOF_release();
+}
+
 TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
   ZQT_Archive_Sample *s = sample();
   s->count = 9;

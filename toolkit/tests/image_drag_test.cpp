@@ -238,6 +238,25 @@ TEST(ImageDragHelper, ARefusedDropSlidesBackInEightTicksAndLeavesNoImage) {
   EXPECT_EQ(w.helper->get_KOT_is_active(), 0);
 }
 
+TEST(ImageDragHelper, WithoutASourceRectangleTheImageIsHeldByItsCentreUnderTheMouse) {
+  Drag_Clock clock;
+  Drag_Window w;
+  ASSERT_TRUE(w.helper->KOF_responds_to_selector(ZQ_SEL("KOT_begin_image_drag:from_view:event:item:")));
+  auto down = w.record(50, 40);
+  w.helper->KOT_begin_image_drag_from_view_event_item(w.image.get(), w.source.get(), down.get(), w.item.get());
+  ASSERT_NE(w.helper->get_KOT_drag_image_view(), nullptr);
+  EXPECT_EQ(w.image_center().x, 50);
+  EXPECT_EQ(w.image_center().y, 40);
+  EXPECT_EQ(w.helper->get_KOT_dragged_item(), w.item.get());
+  auto moved = w.record(110, 60);
+  w.helper->KOT_window_mouse_dragged_using_record(moved.get());
+  EXPECT_EQ(w.image_center().x, 110) << "no grab offset";
+  EXPECT_EQ(w.image_center().y, 60);
+  w.helper->set_KOT_does_slide_back(0);
+  EXPECT_EQ(w.helper->KOT_window_mouse_up_using_record(moved.get()), 0);
+  EXPECT_EQ(w.helper->get_KOT_drag_image_view(), nullptr);
+}
+
 TEST(ImageDragHelper, WithoutSlideBackTheImageGoesAtOnceAndAnAcceptedDropHandsTheItemOver) {
   Drag_Clock clock;
   Drag_Window w;

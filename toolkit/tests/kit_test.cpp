@@ -12,6 +12,7 @@
 #include "platform/ui/zqp_native_event.h"
 #include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kit/koi_facades.h"
+#include "toolkit/kit/koi_text.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -178,8 +179,10 @@ TEST(EditorRegistry, ModeTwoResolvesTableNamesAndKeepsItsRegistry) {
     CHECK(info->get_KOT_component_classes()->elements[10] == nullptr);
     CHECK(log_lines == std::vector<std::string>{"Nonexistent editor class: HKE_No_Such_Editor"});
     info->KOF_release();
-    info = (new KOT_Editor_Information)
-               ->KOT_init_with_count_class_names_bundle_name_layout(2, entries, {"Acq", 3}, 0xFFFFFFFFu);
+    // Without a layout code only the lists are kept (the acquisition inspectors' form).
+    info = new KOT_Editor_Information;
+    CHECK(info->KOF_responds_to_selector(ZQ_SEL("KOT_init_with_count:class_names:bundle_name:")));
+    info = info->KOT_init_with_count_class_names_bundle_name(2, entries, {"Acq", 3});
     CHECK(info->get_KOT_component_class_names()->length == 2);
     for (uint32_t s = 0; s < KOT_EDITOR_SLOT_COUNT; ++s) CHECK(info->KOT_slot(static_cast<KOT_Editor_Slot>(s)) == nullptr);
     info->KOF_release();
@@ -205,6 +208,34 @@ TEST(Facades, ExposedClassesAndTheAbstractBase) {
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->KOF_is_kind_of_class(KOI_Control::KOF_class_record()));
   button->KOF_release();
+}
+
+TEST(Facades, EachFacadeNamesTheCategoryItIsWrittenAs) {
+  const struct {
+    ZQ_Class *facade;
+    const char *category;
+  } rows[] = {
+      {KOI_View::KOF_class_record(), "KOI_Category"},
+      {KOI_Scroll_View::KOF_class_record(), "KOI_Category"},
+      {KOI_Panel::KOF_class_record(), "KOI_Panel_Cover"},
+      {KOI_Color_Panel::KOF_class_record(), "KOI_Cover"},
+      {KOI_Text_View::KOF_class_record(), "KOI_Text_View_Cover"},
+      {KOI_Slider::KOF_class_record(), "KOI_Cover"},
+      // Without a row of their own: the nearest listed superclass's.
+      {KOI_Secure_Text_Field::KOF_class_record(), "KOI_Category"},
+      {KOI_Action_Cell::KOF_class_record(), "KOI_Cover"},
+      {KOI_Web_View::KOF_class_record(), nullptr},
+      {KOI_Object::KOF_class_record(), nullptr},
+      {KOT_Event_Record::KOF_class_record(), nullptr},
+  };
+  for (const auto &row : rows) {
+    const char *name = KOI_facade_category_name(KOI_facade_category_of(row.facade));
+    if (row.category) {
+      EXPECT_STREQ(name, row.category) << row.facade->name;
+    } else {
+      EXPECT_EQ(name, nullptr) << row.facade->name;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

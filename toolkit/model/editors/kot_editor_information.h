@@ -103,10 +103,12 @@ class KOT_Editor_Information : public ZQ_Root {
   // beyond the `count` given are never read, whatever the layout.
   virtual KOT_Editor_Information *KOT_init_with_count_class_names_bundle_name_layout(
       uint32_t count, const KOF_C_String *class_names, KOF_C_String bundle, uint32_t layout);
-  // The same with the layout code unlabelled.
+  // The same without a layout code: the lists are kept and no slot is set
+  // (the acquisition inspectors' records).
   KOT_Editor_Information *KOT_init_with_count_class_names_bundle_name(uint32_t count, const KOF_C_String *class_names,
-                                                                      KOF_C_String bundle, uint32_t layout) {
-    return KOT_init_with_count_class_names_bundle_name_layout(count, class_names, bundle, layout);
+                                                                      KOF_C_String bundle) {
+    return KOT_init_with_count_class_names_bundle_name_layout(count, class_names, bundle,
+                                                              KOT_EDITOR_LAYOUT_LISTS_ONLY);
   }
 
   // Class operation: the registry's class list (nil unless built in mode 2).
