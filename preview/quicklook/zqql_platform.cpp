@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ struct ZQQL_URL {
 
 struct ZQQL_Request {
   uint32_t width = 0, height = 0;
+  uint32_t image_side = 0;
   uint32_t contexts = 0, flushes = 0;
   cairo_surface_t *flushed = nullptr;
 };
@@ -149,9 +151,17 @@ cairo_t *ZQQL_request_create_context(ZQQL_Request *request, double width, double
     return nullptr;
   request->width = static_cast<uint32_t>(std::lround(width));
   request->height = static_cast<uint32_t>(std::lround(height));
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(request->width), int(request->height));
+  double scale = 1;
+  int image_width = int(request->width), image_height = int(request->height);
+  if (request->image_side) {
+    scale = double(request->image_side) / double(std::max(request->width, request->height));
+    image_width = std::max(1, int(std::lround(request->width * scale)));
+    image_height = std::max(1, int(std::lround(request->height * scale)));
+  }
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image_width, image_height);
   cairo_t *context = cairo_create(surface);
   cairo_surface_destroy(surface);  // the context keeps it
+  if (scale != 1) cairo_scale(context, double(image_width) / request->width, double(image_height) / request->height);
   ++request->contexts;
   return context;
 }
@@ -169,6 +179,10 @@ uint32_t ZQQL_request_context_count(const ZQQL_Request *request) { return reques
 uint32_t ZQQL_request_flush_count(const ZQQL_Request *request) { return request ? request->flushes : 0; }
 cairo_surface_t *ZQQL_request_flushed_image(const ZQQL_Request *request) { return request ? request->flushed : nullptr; }
 uint32_t ZQQL_request_width(const ZQQL_Request *request) { return request ? request->width : 0; }
+
+void ZQQL_request_set_image_side(ZQQL_Request *request, uint32_t side) {
+  if (request) request->image_side = side <= uint32_t(zqql_request_side_limit) ? side : 0;
+}
 uint32_t ZQQL_request_height(const ZQQL_Request *request) { return request ? request->height : 0; }
 
 }  // extern "C"

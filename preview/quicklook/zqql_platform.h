@@ -58,5 +58,11 @@ uint32_t ZQQL_request_flush_count(const ZQQL_Request *request);
 cairo_surface_t *ZQQL_request_flushed_image(const ZQQL_Request *request);
 uint32_t ZQQL_request_width(const ZQQL_Request *request);
 uint32_t ZQQL_request_height(const ZQQL_Request *request);
+// A request whose image has its longer side `side` pixels (aspect kept):
+// its contexts are scaled so that what is drawn at the size asked for
+// fills the image, and the request's width and height stay the size asked
+// for. 0 (the default) gives an image of the size asked for. A thumbnail
+// is drawn this way at its own size, not drawn large and scaled down.
+void ZQQL_request_set_image_side(ZQQL_Request *request, uint32_t side);
 
 }  // extern "C"

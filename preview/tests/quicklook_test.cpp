@@ -14,6 +14,7 @@
 #include "foundation/core/zq_runtime.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "platform/graphics/zqp_graphics.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -219,6 +221,55 @@ TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
   EXPECT_LT(differing, tolerance) << "pixels off the engine's export";
   EXPECT_GT(differing_mirrored, 4 * tolerance) << "the page must tell a flipped drawing from an unflipped one";
   EXPECT_GT(inked, 1000u) << "the page drew something";
+  KOT_set_run_mode(mode);
+}
+
+// A thumbnail request: the page drawn at the thumbnail's own size (as the
+// engine exports it at that size), the request still giving the page size.
+TEST(QuickLookGenerator, ARequestWithAnImageSideDrawsThePageAtThatSize) {
+  Shared_Facility_Scope shared;
+  Quiet_Log quiet;
+  Console_Reports reports;
+  const int32_t mode = KOT_run_mode();
+  ZQ_Temporary_Folder folder("zqql_side");
+  Backstore_Folder backstore{folder.path()};
+  const std::string book = folder.file("sample.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  Zqqlt_Request request;
+  Zqqlt_Url url("file://" + book);
+  ZQQL_request_set_image_side(request.request, 128);
+  EXPECT_EQ(GenerateThumbnailForURL(nullptr, request.request, url.url, nullptr, nullptr, 128, 128), 0);
+  EXPECT_EQ(ZQQL_request_width(request.request), HK_SAMPLE_PAGE_WIDTH);
+  EXPECT_EQ(ZQQL_request_height(request.request), HK_SAMPLE_PAGE_HEIGHT);
+  cairo_surface_t *image = ZQQL_request_flushed_image(request.request);
+  ASSERT_NE(image, nullptr);
+  const uint32_t width = uint32_t(std::lround(128.0 * HK_SAMPLE_PAGE_WIDTH / HK_SAMPLE_PAGE_HEIGHT));
+  ASSERT_EQ(uint32_t(cairo_image_surface_get_width(image)), width);
+  ASSERT_EQ(cairo_image_surface_get_height(image), 128);
+
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  ZQ_Ref<HK_Graphic_Document> document(
+      dynamic_cast<HK_Graphic_Document *>(KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5)));
+  ASSERT_NE(document.get(), nullptr);
+  ZQ_Ref<KOF_String> exported((new KOF_String)->KOF_init_with_capacity(1024));
+  ASSERT_EQ(HK_render_document_page(document.get(), document->KOTN_current_page_number(), HK_PAGE_OUTPUT_PNG, width,
+                                    128, exported.get()),
+            1);
+  ZQP_Bitmap expected, drawn;
+  ASSERT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(exported->characters), exported->length, ZQP_IMAGE_PNG,
+                             &expected));
+  ASSERT_TRUE(ZQP_pixel_surface_read(image, &drawn));
+  ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+  uint32_t differing = 0;
+  for (size_t i = 0; i < drawn.pixels.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(drawn.pixels[i + c]) - int(expected.pixels[i + c])) > 8) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, width * 128 / 100) << "pixels off the engine's export at that size";
   KOT_set_run_mode(mode);
 }
 
