@@ -6,7 +6,7 @@
 // Also here: the leaf walk that flattens nested plain layers.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_content_index_interface.h"
 
 class KOT_Edit_Object;
 class KOT_Graphic_Container;

@@ -11,7 +11,8 @@
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/parts/hk_graphic_reference.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_public_object_interface.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 #include "engine/render/hk_linear_mapping.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string_list.h"
@@ -31,7 +32,7 @@
 namespace {
 
 // A script part that holds a public object.
-class ZQT_Script_Part : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+class ZQT_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(ZQT_Script_Part)
  public:
   ZQ_Root *object = nullptr;
@@ -41,7 +42,7 @@ class ZQT_Script_Part : public KOT_Graphic_Script, public HK_Script_Part_Interfa
  protected:
   ~ZQT_Script_Part() override { ZQ_RELEASE(object); }
 };
-ZQ_DEFINE_CLASS(ZQT_Script_Part, KOT_Graphic_Script, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Script_Part, HK_Widget_Controller, {}, {})
 
 // A public object that notes its master and whether the edit part's drag
 // type was cleared while it was made.
