@@ -8,6 +8,7 @@
 
 #include "engine/parts/hk_content_index_interface.h"
 
+class HK_Graphic_List;
 class KOT_Edit_Object;
 class KOT_Graphic_Container;
 class KOT_Graphic_Draw;

@@ -52,5 +52,10 @@ uint8_t HK_Event_Qualifier_Interface::HK_should_perform_command_edit_number(uint
 void HK_Event_Qualifier_Interface::HK_did_perform_command_edit_number(uint32_t, ZQ_Root *, uint32_t) {
   hk_parts::interface_need_to_overload(ZQ_SEL("HK_did_perform_command:edit:number:"), this);
 }
+uint8_t HK_Event_Qualifier_Interface::KOT_auto_resize_from_container_bounds_to_container_bounds(KOT_Rectangle,
+                                                                                              KOT_Rectangle) {
+  hk_parts::interface_need_to_overload(ZQ_SEL("KOT_auto_resize_from_container_bounds:to_container_bounds:"), this);
+  return 0;
+}
 
 ZQ_DEFINE_CLASS(HK_Event_Qualifier_Interface, ZQ_Root, {}, {})

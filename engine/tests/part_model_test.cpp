@@ -3,6 +3,7 @@
 // twelve-key archive, the script-part fix-up on decoding, re-parenting
 // under a container double, the public object and the data-text coder.
 #include "engine/parts/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_widget_controller.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_attributes.h"

@@ -3,6 +3,7 @@
 // exchanges once, and removed from their layers with their column.
 
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_widget_controller.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
