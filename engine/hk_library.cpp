@@ -72,7 +72,7 @@
 #include "engine/documents/hk_graph_templates.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_graphic_document.h"
-#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_spreadsheet_maker_interface.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_graphic_document_manager.h"
 #include "engine/panels/hk_graphic_selector.h"
@@ -102,7 +102,6 @@
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
@@ -445,7 +444,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Vertex_Index_Helper", HK_vertex_index_helper_class_setup),
     HK_START_CLASS("HK_Reverse_Vertex_Index", HK_vertex_index_helper_class_setup),
     HK_START_CLASS("HK_Marker_Painter", HK_marker_painter_class_setup),
-    HK_START_RUN_MODE("HK_Graphic_Edit", HK_graphic_edit_class_setup, HK_edit_seams_class_setup, HK_graphic_edit_history_class_setup),
+    HK_START_RUN_MODE("HK_Graphic_Edit", HK_graphic_edit_class_setup, HK_graphic_edit_history_class_setup),
     HK_START_RUN_MODE("HK_Dynamic_Edit", HK_dynamic_class_setup),
     HK_START_RUN_MODE("EX_Palette_Edit", EX_palette_edit_class_setup),
     HK_START_CLASS("HK_Control_Qualifier"),
@@ -474,7 +473,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Status_Bar_Base", HKFN_document_status_bar_class_setup),
     HK_START_CLASS("HKFN_Document_Status_Bar", HKFN_document_status_bar_class_setup),
     HK_START_CLASS("HK_Graphic_Document", HK_graphic_document_class_setup, HK_document_interfaces_class_setup),
-    HK_START_CLASS("HKFN_Graphic_Document_UI", HK_document_window_controller_class_setup, HK_document_panel_seams_class_setup),
+    HK_START_CLASS("HKFN_Graphic_Document_UI", HK_document_window_controller_class_setup),
     HK_START_SECOND("HK_View_Drawing_Device"),
     HK_START_CLASS("HKFN_Document_SplitView_Delegate", HK_split_view_delegate_class_setup),
     HK_START_CLASS("HK_Graphic_Document_Manager", HK_graphic_document_manager_class_setup, HK_graphic_document_manager_ui_class_setup),

@@ -6,6 +6,7 @@
 // decodable list are made, and a pasted graphic of another kind than its
 // target is refused; nothing read may crash or leak.
 #include "editors/framework/hke_edit_menus.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/framework/hke_graphic_editor.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"

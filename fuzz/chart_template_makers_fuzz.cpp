@@ -9,6 +9,7 @@
 // its values, and every graphic left in the graph holds points that fit
 // their storage.
 #include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_point_map.h"

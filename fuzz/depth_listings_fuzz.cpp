@@ -15,7 +15,7 @@
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tables/hk_table_edit.h"
 #include "foundation/collections/kof_string.h"

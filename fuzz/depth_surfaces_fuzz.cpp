@@ -16,7 +16,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"

@@ -5,6 +5,8 @@
 // selected indexes to the pop-up, which must never keep an index outside
 // its list.
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "engine/kinds/hk_layer.h"

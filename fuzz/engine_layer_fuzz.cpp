@@ -10,6 +10,7 @@
 // stored history state, vertex index helpers read and drawn over a small
 // list, and everything archived again.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_vertex_index_helper.h"

@@ -4,6 +4,7 @@
 // coder for even, binary for odd). What was read is then laid out, drawn
 // into a recording context, hit-tested and, for splines, point-edited.
 #include "arrays/families/kog_bezier_segment_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_bezier_data_text.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_cubic_bezier.h"

@@ -6,6 +6,8 @@
 // graphics of a layer. A slider's value at any point must stay within its
 // range whenever the range is a finite, ordered one.
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_graphic_control_qualifiers.h"

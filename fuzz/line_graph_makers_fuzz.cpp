@@ -6,6 +6,7 @@
 // request's keys. Every series graphic the maker leaves must hold points
 // that fit their storage.
 #include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_polygon.h"

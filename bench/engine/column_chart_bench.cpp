@@ -29,7 +29,6 @@
 #include "foundation/core/zq_ref.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_simple_content_index.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"

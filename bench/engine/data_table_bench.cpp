@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/engine/engine_bench_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_table_book.h"
 #include "engine/hk_library.h"

@@ -11,7 +11,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_qualifier_codes.h"
 #include "engine/render/hk_cg_text_attributes.h"

@@ -10,7 +10,7 @@
 #include "engine/acquisition/hk_data_graph_presenter.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/panels/hk_engine_selector_panels.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "foundation/collections/kof_string.h"

@@ -13,7 +13,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/text/kof_units.h"

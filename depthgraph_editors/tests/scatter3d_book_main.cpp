@@ -8,6 +8,7 @@
 // inspector's yaw stepper.
 //   Quorvel_RPE_scatter3d_book <folder> [table_scatter3d|perspective_yaw]
 #include "depthgraph_editors/graph/rpe_perspective_graph_inspector.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "depthgraph_editors/tables/rpe_table3d_inspector.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 #include "depthgraphs/graph/rp_depth_graph_draw.h"

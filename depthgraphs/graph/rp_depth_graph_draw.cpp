@@ -10,7 +10,7 @@
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_graphic_attributes.h"

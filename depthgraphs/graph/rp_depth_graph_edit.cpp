@@ -9,7 +9,7 @@
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"

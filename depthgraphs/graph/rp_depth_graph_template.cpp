@@ -4,7 +4,7 @@
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"

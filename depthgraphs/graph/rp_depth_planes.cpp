@@ -19,7 +19,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/collections/kof_object_array.h"

@@ -7,7 +7,7 @@
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_marker_painter.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_part_helpers.h"

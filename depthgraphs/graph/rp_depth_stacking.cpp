@@ -2,7 +2,7 @@
 
 #include "arrays/families/kog_point3d_array.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string_list.h"

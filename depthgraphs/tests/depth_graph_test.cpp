@@ -20,7 +20,7 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/render/hk_cg_drawing_context.h"

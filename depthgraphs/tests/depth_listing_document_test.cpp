@@ -3,6 +3,7 @@
 // the scatter on the drawn page, and undoing the table's edit draws the
 // page as it was, pixel for pixel.
 #include "depthgraphs/graph/rp_depth_graph.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "depthgraphs/graph/rp_depth_stacking.h"

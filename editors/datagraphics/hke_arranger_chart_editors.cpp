@@ -27,7 +27,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/parts/hk_data_text.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tables/listings/hk_data_listing.h"

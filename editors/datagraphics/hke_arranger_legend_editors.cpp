@@ -11,7 +11,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/tables/hk_table_edit.h"

@@ -13,7 +13,7 @@
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_template.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"

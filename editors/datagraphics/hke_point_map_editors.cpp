@@ -17,7 +17,7 @@
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_polygon_edit.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "foundation/core/zq_method.h"
 #include "script/core/kom_script_protection.h"

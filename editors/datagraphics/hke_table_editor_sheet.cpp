@@ -19,7 +19,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/kinds/hk_table_group.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/controls/hk_trap_qualifier.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/base/kof_number_text.h"

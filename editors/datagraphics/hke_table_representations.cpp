@@ -23,7 +23,7 @@
 #include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_scatter.h"
 #include "engine/kinds/hk_simple_content_index.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/tables/hk_table_edit.h"

@@ -4,7 +4,7 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/panels/hk_value_panel_outlets.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "foundation/base/kof_number_text.h"

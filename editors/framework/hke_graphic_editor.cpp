@@ -2,7 +2,7 @@
 
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "foundation/collections/kof_string.h"

@@ -3,7 +3,7 @@
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_string.h"

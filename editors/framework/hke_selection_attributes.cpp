@@ -1,4 +1,5 @@
 #include "editors/framework/hke_selection_attributes.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "editors/framework/hke_attribute_controls.h"
 #include "editors/framework/hke_editor_control_registry.h"

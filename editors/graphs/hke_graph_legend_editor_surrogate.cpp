@@ -1,4 +1,5 @@
 #include "editors/graphs/hke_graph_legend_editor_surrogate.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "editors/data/hke_text_tables.h"
 #include "editors/framework/hke_editor_control_registry.h"

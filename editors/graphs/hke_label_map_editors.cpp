@@ -1,4 +1,5 @@
 #include "editors/graphs/hke_label_map_editors.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "editors/framework/hke_editor_control_registry.h"
 #include "editors/framework/hke_inspector_tab_host.h"

@@ -12,7 +12,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_value_panel_outlets.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_master.h"

@@ -3,7 +3,7 @@
 #include "editors/framework/hke_inspector_tab_host.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"

@@ -3,6 +3,7 @@
 // bar-chart inspector's width and offset entries on a bar chart of the
 // sample chart page.
 #include "editors/datagraphics/hke_arranger_editors.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/datagraphics/hke_arranger_legend_editors.h"
 
 #include "arrays/families/kog_point_array.h"

@@ -42,7 +42,6 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"

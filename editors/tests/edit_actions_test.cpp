@@ -9,7 +9,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/canvas/hk_layer_pasteboard.h"
 #include "engine/kinds/hk_rectangle.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_content_index_interface.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"

@@ -4,6 +4,7 @@
 // preferred class; the Dictionary tab's apply of typed dictionary text; the
 // History tab's rows, recording switch, archive, trim and previews.
 #include "editors/shapes/hke_dictionary_editor.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/shapes/hke_parser_editor.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"

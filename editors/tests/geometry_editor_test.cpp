@@ -4,6 +4,7 @@
 // values and labels, the draw-order label and buttons, locking, and the
 // help page's look-up.
 #include "editors/framework/hke_bounds_fields.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/framework/hke_draw_order.h"
 #include "editors/framework/hke_edit_menus.h"
 #include "editors/framework/hke_framework_templates.h"

@@ -4,6 +4,7 @@
 // restricted graphics, and what an arranger that fixes every graphic
 // leaves enabled.
 #include "editors/framework/hke_geometry_surrogate.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/framework/hke_graphic_editor.h"
 #include "editors/tests/hke_attribute_scene.h"
 #include "engine/kinds/hk_graphic_list.h"

@@ -3,7 +3,7 @@
 // the table edit bracket of the editor table source on top of it.
 #include "editors/framework/hke_graphic_editor.h"
 #include "editors/framework/hke_table_sources.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"

@@ -36,7 +36,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"

@@ -5,6 +5,7 @@
 // opacity checks; the dynamic inspector's pages, the adapter inspector's
 // class-name kinds and the palette inspector's pages.
 #include "editors/shapes/hke_image_editor.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/shapes/hke_layer_editor.h"
 #include "editors/shapes/hke_outside_content_editors.h"
 #include "editors/shapes/hke_relink_files.h"

@@ -30,7 +30,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_test_support.h"

@@ -22,7 +22,7 @@
 #include "engine/documents/hk_sample_book.h"
 #include "engine/graphs/hk_graph_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_value_panel_outlets.h"

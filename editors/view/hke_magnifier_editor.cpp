@@ -13,7 +13,7 @@
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"

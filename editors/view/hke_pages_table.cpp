@@ -3,7 +3,7 @@
 #include "engine/documents/hk_layer_manager.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/panels/hk_value_panel_outlets.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"

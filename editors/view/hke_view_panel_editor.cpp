@@ -1,4 +1,5 @@
 #include "editors/view/hke_view_panel_editor.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "editors/framework/hke_control_bindings.h"
 

@@ -6,7 +6,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_image_bounds_attributes.h"
 #include "engine/kinds/hk_label.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_drawing_context.h"

@@ -8,7 +8,7 @@
 // the drag pasteboard when the session begins and clears it at the end.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 
 class HK_Layer_Edit;

@@ -1,4 +1,8 @@
 #include "engine/canvas/hk_edit_commands.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_last_state_interface.h"
+#include "engine/parts/hk_layer_draw_interface.h"
+#include "engine/parts/hk_page_display_interface.h"
 
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"

@@ -1,4 +1,7 @@
 #include "engine/canvas/hk_layer_commands.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_last_state_interface.h"
 
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"

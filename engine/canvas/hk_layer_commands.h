@@ -6,11 +6,12 @@
 // focused graphic, or else of the layer, through the commands.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_qualifier_codes.h"
+#include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/parts/kot_arranger.h"
 
 class HK_Edit_Commands;
+class HK_Graphic_List;
 class KOT_Alert_Selector;
 class HK_Layer_Edit;
 class KOF_String;

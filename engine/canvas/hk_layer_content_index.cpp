@@ -1,4 +1,6 @@
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_graphic_master.h"

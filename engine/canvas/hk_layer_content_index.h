@@ -7,8 +7,9 @@
 // of inconsistent state are printed on standard error and never fatal.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_content_index_interface.h"
 
+class HK_Graphic_List;
 class KOF_Unsigned_Array;
 class KOT_Graphic_Container;
 class KOT_Graphic_Draw;

@@ -1,4 +1,5 @@
 #include "engine/canvas/hk_layer_draw.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/parts/hk_part_helpers.h"

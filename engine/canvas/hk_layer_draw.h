@@ -5,9 +5,9 @@
 // vertex-index passes before and after the children.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
 
 class HK_Graphic_List;
 class KOF_Object_Array;

@@ -1,4 +1,9 @@
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_last_state_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
+#include "engine/parts/hk_page_display_interface.h"
 
 #include "engine/canvas/hk_drag_and_drop.h"
 

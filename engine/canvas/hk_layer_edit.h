@@ -7,11 +7,13 @@
 #pragma once
 
 #include "engine/canvas/hk_tool_source.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_last_state_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_edit.h"
 
 #include <vector>
 
+class HK_Coordinate_Mapping;
 class HK_Edit_Commands;
 class HK_Graphic_List;
 class HK_Hit_Test_Context;

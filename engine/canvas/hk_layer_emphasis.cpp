@@ -3,6 +3,7 @@
 // emphasised graphic (on a run-loop timer), and the caching role the
 // page-image cache gives the layer.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"

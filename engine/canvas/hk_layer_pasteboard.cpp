@@ -1,4 +1,5 @@
 #include "engine/canvas/hk_layer_pasteboard.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"

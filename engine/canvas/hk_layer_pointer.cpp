@@ -2,6 +2,7 @@
 // cursor), the status refresh, the keyboard (Command-key shortcuts, Tab,
 // Delete, arrows), the context menu, the cursor helpers and magnifying.
 #include "engine/canvas/hk_drag_and_drop.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_magnification.h"

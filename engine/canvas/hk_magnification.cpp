@@ -1,7 +1,7 @@
 #include "engine/canvas/hk_magnification.h"
 
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_double_array.h"
 #include "toolkit/model/parts/kot_edit_object.h"

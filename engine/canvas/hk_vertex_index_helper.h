@@ -7,7 +7,7 @@
 // its neighbours in the list (modes 1001 to 1004), over the shorter length.
 #pragma once
 
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_vertex_index_helper_interface.h"
 
 class HK_Coordinate_Mapping;
 class KOF_String_List;

@@ -1,4 +1,5 @@
 #include "engine/charts/hk_bar_chart_listing.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/charts/hk_chart_listing_support.h"

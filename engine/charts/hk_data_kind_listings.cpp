@@ -1,3 +1,5 @@
+#include "toolkit/model/view/kot_selector_manager.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "engine/charts/hk_data_kind_listings.h"
 
 #include "arrays/families/kog_point_array.h"

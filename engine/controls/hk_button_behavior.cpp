@@ -1,4 +1,7 @@
 #include "engine/controls/hk_button_behavior.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/controls/hk_group_control_qualifier.h"
 

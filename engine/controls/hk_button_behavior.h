@@ -6,6 +6,7 @@
 
 #include "engine/controls/hk_control_qualifier.h"
 
+class HK_Graphic_List;
 class KOF_Object_Array;
 class KOF_Widestring;
 class KOG_Point_Array;

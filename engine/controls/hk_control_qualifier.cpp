@@ -1,4 +1,7 @@
 #include "engine/controls/hk_control_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_page_display_interface.h"
 
 #include <string_view>
 

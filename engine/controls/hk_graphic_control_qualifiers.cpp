@@ -1,4 +1,7 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
+#include "engine/controls/hk_point_map_interface.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_page_display_interface.h"
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"

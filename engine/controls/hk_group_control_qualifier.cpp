@@ -1,4 +1,5 @@
 #include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"

@@ -1,4 +1,5 @@
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/parts/hk_popup_behaviour_interface.h"
 
 #include "engine/controls/hk_value_panels.h"
 #include "engine/controls/hk_stepper_behavior.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/controls/hk_button_behavior.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_popup_behaviour_interface.h"
 
 class KOF_Object_Array;
 class KOF_Widestring;

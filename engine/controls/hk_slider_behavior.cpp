@@ -1,4 +1,5 @@
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/parts/hk_page_display_interface.h"
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"

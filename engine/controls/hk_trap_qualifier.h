@@ -8,7 +8,7 @@
 // part go on with every event.
 #pragma once
 
-#include "engine/controls/hk_control_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 class HK_Layer_Edit;
 class KOT_Controls_Holder;

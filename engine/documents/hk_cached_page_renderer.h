@@ -12,7 +12,7 @@
 #pragma once
 
 #include "toolkit/model/view/kot_page_image_cache.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_page_image_cache_interface.h"
 
 class HK_Graphic_List;
 class KOI_Window;

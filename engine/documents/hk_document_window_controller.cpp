@@ -6,7 +6,7 @@
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/render/hk_position_readout.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"

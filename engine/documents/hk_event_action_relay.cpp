@@ -1,4 +1,5 @@
 #include "engine/documents/hk_event_action_relay.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 ZQ_DEFINE_CLASS(HK_Event_Action_Relay, HK_Event_Qualifier_Interface, {}, {})
 

@@ -7,7 +7,7 @@
 // validate requests is a settable flag. It retains nothing.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 // The call a relay recorded last.
 enum HK_Event_Relay_Phase : uint32_t {

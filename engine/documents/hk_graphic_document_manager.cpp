@@ -2,7 +2,7 @@
 
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
-#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_spreadsheet_maker_interface.h"
 #include "engine/documents/hk_graphic_selector_base.h"
 #include "engine/documents/hk_navigator_base.h"
 #include "engine/export/hk_representations.h"

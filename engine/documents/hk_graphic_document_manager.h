@@ -8,7 +8,6 @@
 // popover.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
 #include "toolkit/coding/kot_encoding_facility.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_windows.h"

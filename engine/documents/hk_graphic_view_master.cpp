@@ -11,7 +11,7 @@
 #include "engine/documents/hk_root_layer_view.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_color.h"

@@ -1,7 +1,8 @@
 #include "engine/documents/hk_last_state.h"
 
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_last_state_interface.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_bytes_list.h"

@@ -4,7 +4,7 @@
 // return to their remembered steps, or the recorded steps are dropped.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_last_state_interface.h"
 #include "foundation/core/zq_root.h"
 
 class KOF_String;

@@ -4,7 +4,7 @@
 #include "engine/graphs/hk_graph_attachment.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"

@@ -5,6 +5,8 @@
 // can drive. The scroll indicators: two thin bars showing the visible part
 // of a scrolled page.
 #include "engine/documents/hk_page_layer.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_popup_behaviour_interface.h"
 
 #include "engine/documents/hk_display_layer.h"
 #include "engine/kinds/hk_line.h"

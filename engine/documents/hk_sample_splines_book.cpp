@@ -1,4 +1,5 @@
 #include "engine/documents/hk_sample_splines_book.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "engine/documents/hk_graphic_document.h"

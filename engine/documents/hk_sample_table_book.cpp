@@ -1,4 +1,5 @@
 #include "engine/documents/hk_sample_table_book.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/documents/hk_graph_template_loader.h"
 #include "engine/documents/hk_graphic_document.h"

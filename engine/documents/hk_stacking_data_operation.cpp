@@ -4,7 +4,7 @@
 #include "engine/documents/hk_display_layer.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_polygon.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"

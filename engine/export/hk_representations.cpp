@@ -1,4 +1,5 @@
 #include "engine/export/hk_representations.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/pagewriter/hk_web_representation_device.h"

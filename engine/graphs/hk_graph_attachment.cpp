@@ -1,7 +1,7 @@
 #include "engine/graphs/hk_graph_attachment.h"
 
 #include "engine/parts/hk_part_helpers.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/collections/kof_object_array.h"

@@ -1,4 +1,6 @@
 #include "engine/graphs/hk_graph_template.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/axes/hk_axis.h"
 #include "engine/canvas/hk_layer_edit.h"

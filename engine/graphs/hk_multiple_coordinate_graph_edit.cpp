@@ -10,7 +10,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_table.h"
 #include "engine/parts/hk_part_helpers.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"

@@ -12,7 +12,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_coordinate_mapping.h"

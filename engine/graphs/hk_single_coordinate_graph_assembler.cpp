@@ -15,7 +15,7 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_part_helpers.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_position_readout.h"
 #include "foundation/collections/kof_widestring.h"

@@ -7,7 +7,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_log_mappings.h"

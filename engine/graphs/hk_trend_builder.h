@@ -6,6 +6,8 @@
 
 #include "engine/canvas/hk_layer_commands.h"
 
+#include "arrays/core/kog_types.h"
+
 #include <cstdint>
 
 class KOG_Bezier_Segment_Array;

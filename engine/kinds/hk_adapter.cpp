@@ -1,3 +1,4 @@
+#include "toolkit/coding/kot_send_by_name.h"
 #include "engine/kinds/hk_adapter.h"
 
 #include "engine/kinds/hk_line.h"

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_bounds_outline_overlay.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/parts/hk_graphic_attributes.h"

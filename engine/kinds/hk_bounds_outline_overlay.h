@@ -5,7 +5,7 @@
 // which ignores the button behaviour's activation notice.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 class HK_Drawing_Context;
 class HK_Graphic_Attributes;

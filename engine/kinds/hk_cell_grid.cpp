@@ -2,7 +2,7 @@
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_double_array.h"

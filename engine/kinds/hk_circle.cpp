@@ -4,7 +4,6 @@
 
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"

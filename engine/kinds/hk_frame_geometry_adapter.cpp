@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_frame_geometry_adapter.h"
+#include "engine/parts/hk_frame_adapter_interface.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/render/hk_coordinate_mapping.h"

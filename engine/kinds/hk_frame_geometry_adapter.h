@@ -7,7 +7,7 @@
 // graphic; it never retains what it is bound to.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_frame_adapter_interface.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
 

@@ -3,7 +3,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"
 #include "engine/parts/hk_graphic_draw.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_vertex_index_helper_interface.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/render/hk_drawing_context.h"
 #include "foundation/collections/kof_object_array.h"

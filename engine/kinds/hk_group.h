@@ -8,7 +8,7 @@
 // group derives its source, draw and edit parts from these.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_master.h"

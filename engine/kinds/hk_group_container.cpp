@@ -1,7 +1,7 @@
 #include "engine/kinds/hk_group_container.h"
 
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_part_helpers.h"
 #include "foundation/collections/kof_string_list.h"

@@ -1,4 +1,7 @@
 #include "engine/kinds/hk_layer.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/internal/hk_kinds_support.h"

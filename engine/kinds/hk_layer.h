@@ -6,7 +6,7 @@
 // resizes, name look-ups and path reversals are forwarded to the children.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
 #include "toolkit/model/parts/kot_graphic_script.h"

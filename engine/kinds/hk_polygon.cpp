@@ -6,7 +6,6 @@
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/kinds/internal/hk_part_steps.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_cg_segment_geometry.h"
 #include "engine/render/hk_coordinate_mapping.h"

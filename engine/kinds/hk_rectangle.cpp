@@ -5,7 +5,6 @@
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/internal/hk_kinds_support.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"

@@ -1,4 +1,7 @@
 #include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_layer_draw_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"

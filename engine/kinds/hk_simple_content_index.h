@@ -6,8 +6,9 @@
 // Also here: the leaf walk that flattens nested plain layers.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_content_index_interface.h"
 
+class HK_Graphic_List;
 class KOT_Edit_Object;
 class KOT_Graphic_Container;
 class KOT_Graphic_Draw;

@@ -1,4 +1,5 @@
 #include "engine/kinds/hk_table_group.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_frame_geometry_adapter.h"

@@ -1,4 +1,6 @@
 #include "engine/panels/hk_calculator_panels.h"
+#include "toolkit/kit/koi_control.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"

@@ -1,3 +1,4 @@
+#include "toolkit/model/parts/kot_graphic_master.h"
 #include "engine/panels/hk_color_selector.h"
 
 #include "engine/controls/hk_color_well_behavior.h"

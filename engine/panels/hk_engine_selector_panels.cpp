@@ -1,4 +1,5 @@
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"

@@ -1,6 +1,6 @@
 #include "engine/panels/hk_graphic_inspector_window.h"
 
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_graphic_document.h"

@@ -1,4 +1,5 @@
 #include "engine/panels/hk_number_selectors.h"
+#include "toolkit/kit/koi_control.h"
 
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"

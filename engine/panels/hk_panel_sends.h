@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/controls/hk_control_qualifier.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_send_by_name.h"
 

@@ -1,3 +1,4 @@
+#include "foundation/collections/kof_widestring_list.h"
 #include "engine/panels/hk_spreadsheet_selector.h"
 
 #include "engine/controls/hk_popup_button_qualifier.h"

@@ -1,3 +1,5 @@
+#include "toolkit/documents/kot_controls_holder.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/panels/hk_table_cell_edit_panels.h"
 
 #include "engine/controls/hk_control_qualifier.h"

@@ -1,4 +1,5 @@
 #include "engine/panels/hk_template_outlet_binder.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"

@@ -1,4 +1,5 @@
 #include "engine/panels/hk_value_panel_outlets.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"

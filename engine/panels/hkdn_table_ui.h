@@ -12,7 +12,7 @@
 // QuorvelCodeTableController adds the chart-code client's vocabulary.
 #pragma once
 
-#include "engine/documents/hk_document_panel_seams.h"
+#include "engine/documents/hk_spreadsheet_maker_interface.h"
 #include "engine/public/zqpublic_graphs.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 

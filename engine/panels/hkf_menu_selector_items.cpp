@@ -1,4 +1,5 @@
 #include "engine/panels/hkf_menu_selector_items.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_popup_button_qualifier.h"

@@ -1,4 +1,5 @@
 #include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_page_layer.h"

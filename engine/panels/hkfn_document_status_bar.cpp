@@ -2,7 +2,7 @@
 
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"

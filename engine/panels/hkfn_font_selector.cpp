@@ -1,7 +1,7 @@
 #include "engine/panels/hkfn_font_selector.h"
 
 #include "engine/controls/hk_control_qualifier.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/panels/hk_engine_selector_panels.h"

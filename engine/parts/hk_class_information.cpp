@@ -3,7 +3,8 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_public_object_interface.h"
+#include "engine/parts/hk_widget_controller.h"
 #include "engine/parts/internal/hk_parts_support.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -207,9 +208,8 @@ void HK_Class_Information::HK_attach_public_object(KOT_Graphic_Master *graphic) 
   ZQ_Class *cls = classes[KOT_SLOT_PUBLIC_CLASS];
   if (!cls || !graphic) return;
   KOT_Graphic_Script *script = graphic->get_KOT_script_part();
-  auto *holder = dynamic_cast<HK_Script_Part_Interface *>(script);
-  if (!script || !holder) return;
-  if (script->get_KOT_public_object()) return;
+  auto *holder = dynamic_cast<HK_Widget_Controller *>(script);
+  if (!holder || holder->get_KOT_public_object()) return;
   auto *edit = dynamic_cast<HK_Graphic_Edit *>(graphic->get_KOT_edit_part());
   const uint32_t drag_type = edit ? edit->get_KOT_drag_type() : 0;
   if (edit) edit->set_KOT_drag_type(0);

@@ -1,6 +1,6 @@
 #include "engine/parts/hk_context_menu.h"
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_popup_behaviour_interface.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"

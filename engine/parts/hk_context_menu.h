@@ -4,6 +4,7 @@
 // stays with the menu, which the page pops up.
 #pragma once
 
+#include "engine/parts/hk_popup_behaviour_interface.h"
 #include "foundation/core/zq_root.h"
 
 class HK_Popup_Behaviour_Interface;

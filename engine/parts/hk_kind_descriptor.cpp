@@ -1,6 +1,5 @@
 #include "engine/parts/hk_kind_descriptor.h"
 
-#include "engine/parts/hk_part_seams.h"
 #include "engine/parts/internal/hk_parts_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -8,6 +7,7 @@
 #include "foundation/core/zq_method.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_image.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
@@ -214,15 +214,14 @@ ZQ_Root *HK_Kind_Descriptor::load_image(uint32_t variant, uint32_t theme, KOF_St
     hk_parts::fix_algorithm(ZQ_SEL("HK_set_selection_image_name:at:"), this,
                             "The selection image name must not be empty.");
   if (is_empty(name)) return nullptr;
-  ZQ_Root *loader = nullptr;
+  KOT_Bundle_Loader *loader = nullptr;
   if (KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility())
     loader = facility->KOT_nib_loader_for_bundle(bundle_name);
-  HK_Image_Loader_Interface *images = HK_image_loader();
-  if (!images) return nullptr;
+  if (!loader) return nullptr;
   const std::string image_name = variant_name(name, variant);
   KOF_String *text = hk_parts::new_string(image_name.data(), static_cast<uint32_t>(image_name.size()));
   KOF_String *collection = hk_parts::new_string(theme == HK_THEME_DARK ? "selection_images_dark" : "selection_images");
-  ZQ_Root *image = images->KOI_image_from_name_resource_name_collection(text, collection, loader);
+  ZQ_Root *image = KOI_Image::KOI_image_from_name_resource_name_collection(text, collection, loader);
   text->KOF_release();
   collection->KOF_release();
   if (!image) return nullptr;

@@ -39,6 +39,26 @@ inline void need_to_overload(ZQ_Selector selector, const ZQ_Root *object, const 
                                                                                  KOF_note(note));
 }
 
+// The report of an interface's base operation: the class that takes the
+// interface on provides the operation by design, so the report means one
+// left it out.
+inline void interface_need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
+  need_to_overload(selector, object, "Provided by the class that takes the interface on.");
+}
+
+// A new object of the class (or of the loaded class of the name) when it
+// is of kind T, else a new T; nothing is initialised here.
+template <typename T>
+T *new_of_class_or(ZQ_Class *cls, const char *name) {
+  if (!cls && name) cls = KOF_class_from_name(name);
+  if (cls) {
+    ZQ_Root *object = cls->KOF_alloc();
+    if (auto *typed = dynamic_cast<T *>(object)) return typed;
+    if (object) object->KOF_release();
+  }
+  return new T;
+}
+
 inline void fix_algorithm(ZQ_Selector selector, const ZQ_Root *object, const char *note) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(selector, object,
                                                                                       KOF_note(note));

@@ -9,10 +9,9 @@
 // (graphs) does it before the edit part hears of the run.
 #pragma once
 
-#include "engine/parts/hk_part_seams.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
 
-class HK_Widget_Controller : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+class HK_Widget_Controller : public KOT_Graphic_Script {
   ZQ_DECLARE_CLASS(HK_Widget_Controller)
 
   HK_Widget_Controller *KOT_init_with_master(ZQ_Root *master) override;

@@ -9,7 +9,7 @@
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/public/zqpublic_controls.h"

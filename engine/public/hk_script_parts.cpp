@@ -1,4 +1,6 @@
 #include "engine/public/hk_script_parts.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/graphs/hk_graph.h"

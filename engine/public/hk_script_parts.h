@@ -6,7 +6,7 @@
 // and then has its public object rewrite its custom tick labels.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_widget_controller.h"
 #include "toolkit/model/view/kot_animation_layer.h"
 

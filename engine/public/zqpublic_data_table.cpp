@@ -1,4 +1,6 @@
 #include "engine/public/zqpublic_data_table.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/canvas/hk_layer_edit.h"

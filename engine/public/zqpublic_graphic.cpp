@@ -1,4 +1,7 @@
 #include "engine/public/zqpublic_graphic.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/canvas/hk_layer_draw.h"

@@ -9,9 +9,9 @@
 
 #include <cstddef>
 
-#include "engine/controls/hk_control_seams.h"
-#include "engine/parts/hk_edit_seams.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_public_object_interface.h"
 #include "toolkit/model/public/zqpublic_state.h"
 
 class HK_Graphic_List;

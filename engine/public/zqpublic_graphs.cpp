@@ -1,4 +1,6 @@
 #include "engine/public/zqpublic_graphs.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"

@@ -4,6 +4,7 @@
 // hk_table_event_qualifier_events.cpp, the hover panel, cursor and column
 // description panel in hk_table_event_qualifier_panels.cpp.
 #include "engine/tables/hk_table_event_qualifier.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"

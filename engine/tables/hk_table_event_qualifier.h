@@ -12,7 +12,7 @@
 // table data contract says (columns high, rows low).
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/parts/hk_qualifier_codes.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/view/kot_selector_panels.h"
@@ -282,7 +282,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   // The press timer, the scroll timer and the drag copy go.
   void HK_drop_timers();
 
-  // ---- Context menu (hk_table_context_menu.cpp) ----
+  // ---- Context menu (through the table menu the panels provide) ----
   // Builds the menu and pops it up at the selection.
   virtual void HK_pop_up_context_menu(ZQ_Root *sender);
   virtual void HK_close_context_menu();
@@ -345,8 +345,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_key_up(KOT_Event_Record *event);
   void HK_key_equivalent(KOT_Event_Record *event);
 
-  // ---- Context menu commands (hk_table_context_menu.cpp, with the menu
-  // above) ----
+  // ---- Context menu commands (hk_table_event_qualifier_commands.cpp) ----
   // Menu actions (the chosen item is not read).
   void HK_copy_action(ZQ_Root *item);
   void HK_cut_action(ZQ_Root *item);
@@ -377,6 +376,14 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_perform_action();
   void HK_end_panel_session();
   ZQ_Root *get_HK_context_menu() const { return context_menu; }
+  // The parts the menu works on: the table graphic, its source, edit part
+  // and data, and the table's least and greatest lengths (rows, columns).
+  HK_Data_Table *HK_table_graphic() const { return table(); }
+  HK_Data_Table_Source *HK_table_source() const { return source(); }
+  HK_Data_Table_Edit *HK_table_edit_part() const { return edit_part(); }
+  HK_Table_Data_Source *HK_table_data() const { return data(); }
+  KOT_Index_Pair HK_minimum_length() const { return minimum_length(); }
+  KOT_Index_Pair HK_maximum_length() const { return maximum_length(); }
   ZQ_Root *get_HK_shared_value_record() const { return shared_value_record; }
   ZQ_Root *get_HK_table_formula() const { return table_formula; }
 

@@ -5,7 +5,7 @@
 #include "engine/kinds/hk_cell_grid.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_table_group.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/tables/hk_table_data.h"

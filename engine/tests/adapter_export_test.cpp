@@ -2,6 +2,7 @@
 // quotes and text that is not UTF-8, exported to SVG by its extension:
 // the page parses as XML and shows both texts, escaped.
 #include "engine/documents/hk_graphic_document.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_adapter.h"
 #include "engine/kinds/hk_graphic_list.h"

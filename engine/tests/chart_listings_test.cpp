@@ -21,7 +21,7 @@
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "toolkit/kit/kot_color_value.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_double_array.h"

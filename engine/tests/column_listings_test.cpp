@@ -4,6 +4,7 @@
 // "amplitude angle" entry, and a curve bound to an x and a y column with its
 // titles, colours and two-value entry.
 #include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/charts/hk_chart_listing_support.h"

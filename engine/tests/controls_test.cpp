@@ -3,6 +3,8 @@
 // draggable graphic's trap qualifier and the owner's public object that
 // takes the slot back.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"

@@ -9,7 +9,7 @@
 #include "engine/kinds/hk_trajectory.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_context_menu.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/tests/support/hk_test_support.h"

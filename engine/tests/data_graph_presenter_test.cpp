@@ -4,6 +4,7 @@
 // time window, the spectrum's whole store) and the quick path of a
 // scroll-only redraw; the data controller makes both variants by name.
 #include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_graph_presenter.h"

@@ -5,7 +5,7 @@
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/documents/hk_graphic_document.h"

@@ -9,7 +9,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/core/zq_ref.h"

@@ -4,6 +4,8 @@
 // painting order on the recording context, the walk over the layers' edit
 // parts, and the template's furniture and plot-area fitting.
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/graphs/hk_graph.h"
 #include "engine/graphs/hk_graph_draw.h"
 #include "engine/graphs/hk_graph_edit.h"

@@ -6,6 +6,7 @@
 // archive of the document's page view; window types without a window
 // layout; and the window layout reached through its declared interface.
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/documents/hk_document_interfaces.h"
 #include "engine/documents/hk_document_window_layout.h"
 #include "engine/documents/hk_graphic_document.h"

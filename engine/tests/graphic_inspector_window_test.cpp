@@ -2,6 +2,7 @@
 // template controls, the editors' behaviours taking the controls over and
 // the strip's layout, its own window and that window's notifications.
 #include "engine/controls/hk_group_control_qualifier.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/documents/hk_user_facilities.h"

@@ -4,6 +4,7 @@
 // or to all, the title label on the top edge, the navigator walk, the end
 // of a change with flag 0, and decoding (owning graph and list indices).
 #include "engine/kinds/hk_cell_grid.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"

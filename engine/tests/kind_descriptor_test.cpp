@@ -4,7 +4,6 @@
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_kind_descriptor.h"
 #include "engine/parts/hk_kind_table.h"
-#include "engine/parts/hk_part_seams.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_method.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -12,6 +11,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/collections/kof_widestring_list.h"
 
+#include "toolkit/kit/koi_image.h"
+#include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,6 @@ std::string utf8(KOF_Widestring *s) { return s ? s->KOF_utf8_value() : "(nil)"; 
 HK_Kind_Descriptor *describe(const char *edit_class, uint32_t run_mode) {
   return HK_describe_kind(edit_class, 1, run_mode);
 }
-
-// Answers an object for every image asked for and notes the requests.
-struct Loader_Double : HK_Image_Loader_Interface {
-  std::vector<std::string> requests;
-  ZQ_Root *KOI_image_from_name_resource_name_collection(KOF_String *name, KOF_String *collection,
-                                                        ZQ_Root *) override {
-    requests.push_back(KOF_text(collection) + "/" + KOF_text(name));
-    return (new ZQ_Root)->KOF_init();
-  }
-};
 
 const std::filesystem::path k_resources = std::filesystem::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "resources" /
                                           "Bundles" / "Quorvel_HK" / "Resources";
@@ -92,14 +83,41 @@ TEST(KindDescriptor, SecondSelectionImageNameServesTheSelector) {
   ZQ_Ref<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
   EXPECT_EQ(KOF_text(layer->HK_selector_image_path_for_at(0, 0)), "/sio/HKF_Selection.png");
   EXPECT_EQ(KOF_text(layer->HK_image_path_for_at(0, 0)), "/sio/HKB_Layer.png");
-  Loader_Double loader;
-  HK_set_image_loader(&loader);
-  ZQ_Root *image = layer->HK_set_selection_image_at(0, HK_THEME_DARK);
-  EXPECT_NE(image, nullptr);
-  EXPECT_EQ(layer->HK_set_selection_image_at(0, HK_THEME_DARK), image);  // cached
-  layer->HK_set_selection_image_name_at(0, 0);
-  HK_set_image_loader(nullptr);
-  EXPECT_EQ(loader.requests, (std::vector<std::string>{"selection_images_dark/HKF_Selection", "selection_images/HKB_Layer"}));
+}
+
+// The selection images come from the kind's bundle through the shared user
+// facility: the second name's picture serves the selector, the first name's
+// the plain request, each theme from its own folder, kept once loaded; a
+// name the bundle has no picture of loads nothing. The bundle here holds
+// the library's own pictures under the layer kind's names.
+TEST(KindDescriptor, SelectionImagesLoadFromTheBundle) {
+  ZQ_Temporary_Folder folder("kind_images");
+  const std::filesystem::path resources = std::filesystem::path(folder.file("Quorvel_HK")) / "Resources";
+  std::filesystem::create_directories(resources / "selection_images");
+  std::filesystem::create_directories(resources / "selection_images_dark");
+  std::filesystem::copy_file(k_resources / "selection_images" / "HKB_Graphic.png",
+                             resources / "selection_images" / "HKB_Layer.png");
+  std::filesystem::copy_file(k_resources / "selection_images_dark" / "HKB_Graphic.png",
+                             resources / "selection_images_dark" / "HKF_Selection.png");
+  ZQ_Ref<KOF_String> saved(KOF_new_string(KOF_text(KOT_Bundle_Loader::KOT_frameworks_directory())));
+  ZQ_Ref<KOF_String> bundles(KOF_new_string(folder.path().c_str()));
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(bundles.get());
+  {
+    Fresh_Shared_Facility facility;
+    ZQ_Ref<HK_Kind_Descriptor> layer(describe("HK_Layer_Edit", 1));
+    ASSERT_NE(layer.get(), nullptr);
+    auto *selector = dynamic_cast<KOI_Image *>(layer->HK_set_selection_image_at(0, HK_THEME_DARK));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_GT(selector->get_KOI_length().x, 0);
+    EXPECT_GT(selector->get_KOI_length().y, 0);
+    EXPECT_EQ(layer->HK_set_selection_image_at(0, HK_THEME_DARK), selector);  // cached
+    EXPECT_EQ(layer->HK_set_selection_image_at(0, 0), nullptr);  // no light HKF_Selection
+    auto *plain = dynamic_cast<KOI_Image *>(layer->HK_set_selection_image_name_at(0, 0));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, selector);
+    EXPECT_EQ(layer->HK_set_selection_image_name_at(0, HK_THEME_DARK), nullptr);  // no dark HKB_Layer
+  }
+  KOT_Bundle_Loader::KOT_set_frameworks_directory(saved.get());
 }
 
 TEST(KindDescriptor, EmptySelectionImageNameIsReported) {

@@ -3,6 +3,11 @@
 // renumbering notices, transient masters leaving a pending order, and a
 // layer drawn onto a PNG surface against its reference image.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_layer_draw_interface.h"
+#include "engine/parts/hk_layer_edit_interface.h"
+#include "engine/parts/hk_vertex_index_helper_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/parts/hk_graphic_reference.h"

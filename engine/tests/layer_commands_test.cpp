@@ -4,6 +4,7 @@
 // that may refuse them, and the edit commands by index.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 using namespace layer_edit_test;
 

@@ -7,6 +7,8 @@
 // layer_pointer_test.cpp, layer_drawing_test.cpp and layer_commands_test.cpp.
 
 #include "engine/tests/layer_edit_test_internal.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_last_state_interface.h"
 
 using namespace layer_edit_test;
 

@@ -3,6 +3,7 @@
 // archive (data_updated), ownership of the children, the leaf walk, and
 // registering, grouping and ungrouping through the simple index.
 #include "toolkit/coding/kot_send_by_name.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_object_array.h"

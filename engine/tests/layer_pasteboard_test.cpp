@@ -8,6 +8,8 @@
 // focused group. Legends describe a data layer from a corner; trends record
 // their step first; the canvas view's history actions undo one paste.
 #include "engine/canvas/hk_edit_commands.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_commands.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"

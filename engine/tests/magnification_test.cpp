@@ -3,6 +3,7 @@
 // and its archive; the page view's magnification, the magnifier tool and
 // the page's image cache, on one small page.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/canvas/hk_magnification.h"
 #include "engine/documents/hk_cached_page_renderer.h"

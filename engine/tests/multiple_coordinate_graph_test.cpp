@@ -5,6 +5,7 @@
 // hit order, the magnifier, and the archive (editor variant, mappings, the
 // data layers reading their coordinates, the magnifier).
 #include "engine/axes/hk_date_axes.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"

@@ -3,6 +3,7 @@
 // right click on a layer in editing pops up the layer's context menu
 // through the pop-up behaviour, at the press point in the host view.
 #include "engine/canvas/hk_layer_edit.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/controls/hk_control_qualifier.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_value_panels.h"

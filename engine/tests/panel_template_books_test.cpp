@@ -1,6 +1,7 @@
 // The panels' template books as the build writes them: every panel finds
 // its book in the engine bundle and binds the graphics the book names.
 #include "engine/hk_library.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_user_facilities.h"

@@ -10,7 +10,7 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/kinds/hk_graphic_list.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/documents/hk_engine_preferences.h"
 #include "engine/documents/hk_user_facilities.h"
 #include "engine/panels/hk_engine_selector_panels.h"

@@ -3,6 +3,7 @@
 // twelve-key archive, the script-part fix-up on decoding, re-parenting
 // under a container double, the public object and the data-text coder.
 #include "engine/parts/hk_image_bounds_attributes.h"
+#include "engine/parts/hk_widget_controller.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_data_text.h"
 #include "engine/parts/hk_graphic_attributes.h"
@@ -11,7 +12,8 @@
 #include "engine/parts/hk_graphic_master.h"
 #include "engine/parts/hk_graphic_parts.h"
 #include "engine/parts/hk_graphic_reference.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_public_object_interface.h"
+#include "engine/parts/hk_subcoordinate_interface.h"
 #include "engine/render/hk_linear_mapping.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string_list.h"
@@ -31,7 +33,7 @@
 namespace {
 
 // A script part that holds a public object.
-class ZQT_Script_Part : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+class ZQT_Script_Part : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(ZQT_Script_Part)
  public:
   ZQ_Root *object = nullptr;
@@ -41,7 +43,7 @@ class ZQT_Script_Part : public KOT_Graphic_Script, public HK_Script_Part_Interfa
  protected:
   ~ZQT_Script_Part() override { ZQ_RELEASE(object); }
 };
-ZQ_DEFINE_CLASS(ZQT_Script_Part, KOT_Graphic_Script, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Script_Part, HK_Widget_Controller, {}, {})
 
 // A public object that notes its master and whether the edit part's drag
 // type was cleared while it was made.

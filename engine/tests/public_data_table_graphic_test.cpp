@@ -3,6 +3,7 @@
 // table moves the scrolling controls, and a cell editor it hands out opens
 // on a click and commits into the table data through it.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_slider_behavior.h"

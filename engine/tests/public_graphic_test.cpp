@@ -3,6 +3,7 @@
 // the graphics under the pointer, the hit message, the geometry and theme
 // operations, and recursion copies.
 #include "engine/hk_library.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"

@@ -4,6 +4,7 @@
 // labels and its archived flag, a graph focused and unfocused by its
 // public object, and the hover and hit hooks of the page's public layer.
 #include "engine/hk_library.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_number_formatter.h"
 #include "engine/canvas/hk_layer_content_index.h"

@@ -2,6 +2,7 @@
 // frame in normal form, and what the draw part paints for plain and style
 // records, extrusions, gradients and the web device's single path.
 #include "engine/kinds/hk_bounds_outline_overlay.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/kinds/hk_circle.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"

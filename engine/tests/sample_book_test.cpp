@@ -12,7 +12,7 @@
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hkfn_document_status_bar.h"
 #include "engine/controls/hk_button_behavior.h"
-#include "engine/controls/hk_control_seams.h"
+#include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/controls/hk_stepper_behavior.h"
 #include "foundation/collections/kof_object_array.h"

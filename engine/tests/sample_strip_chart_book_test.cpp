@@ -6,6 +6,7 @@
 // ZQ_WRITE_SAMPLE_STRIP_CHART_REFERENCE=1 the PNG becomes the new reference
 // (look at it before committing it).
 #include "engine/axes/hk_axis.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_sample_book.h"
 #include "engine/documents/hk_sample_strip_chart_book.h"

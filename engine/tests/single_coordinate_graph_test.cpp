@@ -6,6 +6,7 @@
 // coordinate through the graph attachment), the attachment itself, the
 // magnifier and the multiple-coordinate graph master.
 #include "engine/axes/hk_axis.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/axes/hk_axis_edit.h"
 #include "engine/axes/hk_axis_scalers.h"
 #include "engine/axes/hk_grid.h"

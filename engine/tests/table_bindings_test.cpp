@@ -3,12 +3,14 @@
 // exchanges once, and removed from their layers with their column.
 
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_widget_controller.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_master.h"
-#include "engine/parts/hk_part_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
+#include "engine/parts/hk_public_object_interface.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_layer_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -149,7 +151,7 @@ namespace {
 
 // A script part holding a public object, a public object counting the
 // event qualifier switches, and a kind whose record names both.
-class ZQT_Bound_Script : public KOT_Graphic_Script, public HK_Script_Part_Interface {
+class ZQT_Bound_Script : public HK_Widget_Controller {
   ZQ_DECLARE_CLASS(ZQT_Bound_Script)
  public:
   ZQ_Root *object = nullptr;
@@ -164,7 +166,7 @@ class ZQT_Bound_Script : public KOT_Graphic_Script, public HK_Script_Part_Interf
     if (object) object->KOF_release();
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Bound_Script, KOT_Graphic_Script, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Bound_Script, HK_Widget_Controller, {}, {})
 
 int bound_public_enabled = 0, bound_public_disabled = 0;
 class ZQT_Bound_Public : public ZQ_Root, public HK_Public_Object_Interface {

@@ -4,6 +4,7 @@
 // speeds, selection titles, header marks, the layer commands and the trap
 // entries.
 #include "engine/kinds/hk_cell_grid.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_label.h"

@@ -3,6 +3,7 @@
 // (points, dash, colour, width), what it rejects and skips, a prototype,
 // and the names the layer commands and scripts send.
 #include "arrays/families/kog_point_array.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/graphs/hk_trend_builder.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"

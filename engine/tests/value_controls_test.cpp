@@ -3,6 +3,10 @@
 // colour-map picker and graphic actions, each bound to a control graphic
 // (a layer of its own) whose children are its parts.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/controls/hk_point_map_interface.h"
+#include "engine/controls/hk_public_graphic_interface.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_button_behavior.h"

@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_attribution_graph_maker.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/axes/hk_axis.h"

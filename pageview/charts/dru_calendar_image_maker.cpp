@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_calendar_image_maker.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/kinds/hk_graphic_list.h"

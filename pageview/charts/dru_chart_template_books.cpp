@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_chart_template_books.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "depthgraphs/graph/rp_depth_sample_book.h"
 #include "depthgraphs/rp_start.h"

@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_date_graph_maker.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/axes/hk_axis.h"
 #include "engine/axes/hk_date_axes.h"

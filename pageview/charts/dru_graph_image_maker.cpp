@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_graph_image_maker.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/documents/hk_graphic_document.h"
 #include "foundation/core/zq_runtime.h"

@@ -7,7 +7,7 @@
 // tables are reset when a request ends, the colour-table name lasts.
 #pragma once
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "pageview/core/dru_image_maker.h"
 
 class KOF_Object_Array;

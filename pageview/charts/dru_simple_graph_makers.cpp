@@ -1,4 +1,5 @@
 #include "pageview/charts/dru_simple_graph_makers.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/documents/hk_graphic_view_master.h"

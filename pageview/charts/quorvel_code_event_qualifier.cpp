@@ -1,4 +1,5 @@
 #include "pageview/charts/quorvel_code_event_qualifier.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/core/kog_types.h"
 #include "engine/canvas/hk_layer_edit.h"

@@ -7,7 +7,7 @@
 // and tell their target with one of four messages. The edit part never
 // edits or runs a command through them.
 
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_event_qualifier_interface.h"
 #include "foundation/core/zq_root.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "pageview/core/dru_image_maker.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"

@@ -3,6 +3,7 @@
 // their period slots, the values alike in every request, and a book
 // without the comparable-return group reporting that one graphic alone.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "chart_books_support.h"
 
 #include "arrays/families/kog_point_array.h"

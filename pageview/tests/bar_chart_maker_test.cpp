@@ -5,6 +5,7 @@
 // The bars themselves are made by the engine's bar chart listing inside the
 // template's group: their boxes and colours are checked there.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "chart_books_support.h"
 
 #include "engine/axes/hk_axis.h"

@@ -3,6 +3,7 @@
 // per type, types whose class is not in the program served by the error
 // maker, and the maker operations handed to the sub-maker.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "foundation/core/kof_console.h"
 #include "pageview/charts/dru_chart_image_maker.h"

@@ -8,6 +8,7 @@
 // graph type keep the loaded book; another type loads its own. Shown at
 // another size than the book's page, a book is laid out for that size.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/graphs/hk_graph.h"

@@ -4,6 +4,7 @@
 // none in December), no periods past the day limit, the two-axis book and
 // the start date label.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "chart_books_support.h"
 
 #include "engine/graphs/hk_graph.h"

@@ -4,6 +4,7 @@
 // index and the hit place in data coordinates; double clicks send nothing;
 // the bar qualifier counts only the bars of a hit group.
 #include "engine/canvas/hk_layer_content_index.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/kinds/hk_graphic_list.h"

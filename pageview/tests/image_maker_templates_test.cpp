@@ -10,7 +10,7 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"

@@ -4,6 +4,7 @@
 // graph that stands in when no template book holds "DRU_graph", and the
 // in-process event routing to the chart tasks' event qualifier.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"

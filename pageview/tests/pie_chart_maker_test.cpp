@@ -3,6 +3,7 @@
 // colour, the insets measured at template load and the pie frame they
 // give, the title into its label and no report for an empty title.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "chart_books_support.h"
 
 #include "engine/charts/hk_chart_listing_support.h"

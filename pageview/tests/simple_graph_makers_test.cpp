@@ -3,6 +3,7 @@
 // the points 1, 2, 3), solid lines or filled areas in colour table 0 in a
 // default graph of the image size, and the standing notice on every image.
 #include "dru_test_support.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "arrays/families/kog_point_array.h"
 #include "engine/axes/hk_axis.h"

@@ -12,7 +12,7 @@
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_graphic_attributes.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/render/hk_drawing_context.h"

@@ -2,7 +2,7 @@
 
 #include "engine/parts/hk_part_helpers.h"
 #include "engine/kinds/hk_cell_grid.h"
-#include "engine/parts/hk_edit_seams.h"
+#include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_event_qualifier.h"
 #include "engine/kinds/hk_group.h"

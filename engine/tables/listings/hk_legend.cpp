@@ -1,4 +1,6 @@
 #include "engine/tables/listings/hk_legend.h"
+#include "engine/parts/hk_content_index_interface.h"
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/canvas/hk_layer_content_index.h"
 #include "engine/canvas/hk_layer_edit.h"

@@ -5,6 +5,7 @@
 // one page-point subcoordinate so that children bind quietly.
 #pragma once
 
+#include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "engine/canvas/hk_layer_draw.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"

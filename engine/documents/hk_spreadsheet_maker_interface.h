@@ -1,6 +1,8 @@
-// A class of the graphic document manager that comes later, made through
-// the interface below; each operation reports that it needs overloading
-// and answers nil.
+// What the graphic document manager (documents) makes a spreadsheet
+// document of a delimited text file with. The maker sits with the table
+// panels above the documents (HKDN_Table_Spreadsheet_Maker, panels), which
+// register it at start-up; the base operation sends the need-to-overload
+// report and answers nil.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -17,5 +19,3 @@ class HK_Spreadsheet_Maker_Interface : public ZQ_Root {
   static ZQ_Class *get_HK_implementation_class();
   static void set_HK_implementation_class(ZQ_Class *cls);
 };
-
-extern "C" void HK_document_panel_seams_class_setup(int32_t phase);
