@@ -27,6 +27,13 @@ namespace {
 
 using engine_bench::cpu_seconds;
 
+// Minor page faults of this process so far.
+long page_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 constexpr int k_width = 2000, k_height = 1000;
 
 // A noisy wave across the surface (noise: its peak-to-peak height).
@@ -113,11 +120,13 @@ double gnuplot(const std::string &program, const std::string &data, const std::s
   return engine_bench::run_gnuplot(program, script);
 }
 
-double best_of(int runs, double (*f)(const std::vector<KOG_Float_Point> &, const std::string &),
-               const std::vector<KOG_Float_Point> &points, const std::string &png) {
-  double best = 1e30;
-  for (int i = 0; i < runs; i++) best = std::min(best, f(points, png));
-  return best;
+// The processor time of one drawing; its page faults are added to *faults.
+double timed(double (*f)(const std::vector<KOG_Float_Point> &, const std::string &),
+             const std::vector<KOG_Float_Point> &points, const std::string &png, long *faults) {
+  const long before = page_faults();
+  const double seconds = f(points, png);
+  *faults += page_faults() - before;
+  return seconds;
 }
 
 }  // namespace
@@ -134,16 +143,19 @@ int main(int argc, char **argv) {
 
   // Interleaved so that both see the same machine state.
   double direct = 1e30, context = 1e30;
+  long direct_faults = 0, context_faults = 0;
   for (int i = 0; i < runs; i++) {
     // Each goes first every other run.
-    if (i % 2 == 0) context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
-    direct = std::min(direct, best_of(1, direct_cairo, points, base + "/cairo.png"));
-    if (i % 2 == 1) context = std::min(context, best_of(1, through_context, points, base + "/context.png"));
+    if (i % 2 == 0)
+      context = std::min(context, timed(through_context, points, base + "/context.png", &context_faults));
+    direct = std::min(direct, timed(direct_cairo, points, base + "/cairo.png", &direct_faults));
+    if (i % 2 == 1)
+      context = std::min(context, timed(through_context, points, base + "/context.png", &context_faults));
   }
   printf("polyline of %u segments (noise %g px) to a %dx%d PNG (processor time, best of %d)\n", segments, noise, k_width,
          k_height, runs);
-  printf("  engine context  %8.1f ms\n", context * 1e3);
-  printf("  direct cairo    %8.1f ms\n", direct * 1e3);
+  printf("  engine context  %8.1f ms  (%ld page faults a run)\n", context * 1e3, context_faults / runs);
+  printf("  direct cairo    %8.1f ms  (%ld page faults a run)\n", direct * 1e3, direct_faults / runs);
   printf("  ratio context/cairo %.3f (goal <= 1.2)\n", context / direct);
 
   const std::string program = engine_bench::find_gnuplot();

@@ -97,9 +97,23 @@ uint8_t XBI_Context::XBI_charge_budgeted_step() {
   return 0;
 }
 
+namespace {
+std::atomic<uint64_t> g_run_serial_blocks{0};
+}  // namespace
+
 uint64_t XBI_next_run_serial() {
+  // Block 0 holds the numbers handed out one at a time (0 itself never).
   static std::atomic<uint64_t> last{0};
-  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  const uint64_t serial = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  return serial < XBI_RUN_SERIAL_BLOCK ? serial : XBI_take_run_serials(nullptr);
+}
+
+uint64_t XBI_take_run_serials(XBI_Context *thread) {
+  const uint64_t first = (g_run_serial_blocks.fetch_add(1, std::memory_order_relaxed) + 1) * XBI_RUN_SERIAL_BLOCK;
+  if (!thread) return first;
+  thread->XBI_run_serial_next = first + 1;
+  thread->XBI_run_serial_end = first + XBI_RUN_SERIAL_BLOCK;
+  return first;
 }
 
 ZQ_DEFINE_CLASS(XBI_Context, ZQ_Root, {}, {})

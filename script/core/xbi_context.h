@@ -64,10 +64,24 @@ class XBI_Context : public ZQ_Root {
   // program's variable slots) is checked once per run. 0 outside such a
   // run: checked every time.
   uint64_t XBI_run_serial = 0;
+  // The numbers this context hands its runs next (see XBI_next_run_serial):
+  // a block taken at once, so that a host running a script many times does
+  // not pay a locked add per run.
+  uint64_t XBI_run_serial_next = 0, XBI_run_serial_end = 0;
 };
 
 // A number no run has had before (never 0).
 uint64_t XBI_next_run_serial();
+// Numbers are taken in blocks of this many.
+inline constexpr uint64_t XBI_RUN_SERIAL_BLOCK = uint64_t(1) << 16;
+// Takes a new block for the context (its first number answered, the rest
+// kept in the context); nil takes a block for one number.
+uint64_t XBI_take_run_serials(XBI_Context *thread);
+// A number no run has had before, from the context's block.
+inline uint64_t XBI_next_run_serial(XBI_Context *thread) {
+  if (thread->XBI_run_serial_next == thread->XBI_run_serial_end) return XBI_take_run_serials(thread);
+  return thread->XBI_run_serial_next++;
+}
 
 // The context on which preprocessor conditions run: an undefined
 // identifier evaluates to the int 0 without a fault.

@@ -278,6 +278,9 @@ class KOS_Function_Body_Form : public KOS_Form {
   inline uint8_t run_body_with_values(KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   // The call's value once the body has run (or failed, or returned).
   uint8_t finish_call(KOS_Function_Call *call, XBI_Context *thread, uint8_t ran, bool returned);
+  // A typed program's call of a ready body runs it in place (see
+  // KOS_Typed_Program::call_script) and finishes it as run_ready_call does.
+  friend class KOS_Typed_Program;
   bool writes_nothing(ZQ_Selector operation);
   // The source and interface writers' one body; `operation` names the
   // writer in a fault.

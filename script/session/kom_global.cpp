@@ -340,7 +340,7 @@ uint8_t KOM_Global::KOM_execute_node(XBI_Context *thread) {
   if (root_node && thread) {
     // A nested run takes a number of its own; what runs after it checks
     // its work again (number 0).
-    thread->XBI_run_serial = XBI_next_run_serial();
+    thread->XBI_run_serial = XBI_next_run_serial(thread);
     result = run_root(thread);
     thread->XBI_run_serial = 0;
   }

@@ -41,6 +41,7 @@ class KOS_Assignment_Operation;
 class KOS_For_Form;
 class KOS_If_Form;
 class KOS_Function_Body_Form;
+class KOS_Function_Call;
 class KOS_Block;
 class KOS_Statement;
 class KOS_Common_Identifier;
@@ -232,5 +233,7 @@ class KOS_Typed_Program {
 
   bool bind();
   bool call_script(const Instruction *in, XBI_Context *thread);
+  static uint8_t run_ready_body(KOS_Function_Body_Form *definition, KOS_Typed_Program *program,
+                                KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
 };

@@ -167,6 +167,33 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::fall_back(XBI_Context *thread, uin
   return NOT_RUN;
 }
 
+// KOS_Function_Body_Form::run_ready_call in place, so that a call of a
+// ready body (a recursion's every call) makes one call less.
+inline __attribute__((always_inline)) uint8_t KOS_Typed_Program::run_ready_body(
+    KOS_Function_Body_Form *definition, KOS_Typed_Program *program, KOS_Function_Call *call,
+    const RTK_Register *values, XBI_Context *thread) {
+  KOS_Script_Function *function = definition->KOS_function;
+  alignas(8) uint8_t own[k_own_bytes];
+  const bool nested = function->KOS_active_calls != 0;
+  if (nested) program->save_own(own);
+  ++function->KOS_active_calls;
+  ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
+  const Outcome outcome = program->run_bound(thread, values);
+  --thread->XBI_call_depth;
+  --function->KOS_active_calls;
+  const bool returned = thread->XBI_returning;
+  thread->XBI_returning = 0;
+  if (nested) program->restore_own(own);
+  const RTK_Type *type = function->KOS_result_type;
+  if (returned && type && thread->XBI_return_value.RTK_register_type == uint32_t(type->RTK_r_type) &&
+      type != RTK_type_void) {
+    RTK_copy_register(thread->XBI_current_register, &thread->XBI_return_value);
+    return 1;
+  }
+  return definition->finish_call(call, thread, outcome == RAN, returned);
+}
+
 // A script call's instruction (out of the run, so that a recursion's
 // stack holds its few values only while a call is made).
 __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
@@ -201,7 +228,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
     ran = thread->XBI_charge_step() &&
           (KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))) ||
            definition->enter_call(call, thread)) &&
-          definition->run_ready_call(callee, call, values, thread);
+          run_ready_body(definition, callee, call, values, thread);
   else
     ran = call->run_script_call_with_values(values, thread);
   for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
