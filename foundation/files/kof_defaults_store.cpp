@@ -203,7 +203,7 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
     case k_string: text = bytes; return true;
     case k_bool: text = boolean ? "1" : "0"; return true;
     case k_integer: text = std::to_string(integer); return true;
-    case k_real: text = zq_defaults::real_text(real); return true;
+    case k_real: text.assign(zq_defaults::real_text(real).view()); return true;
     default: break;
   }
   text.clear();
@@ -212,16 +212,18 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
 
 namespace zq_defaults {
 
-std::string real_text(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+Number_Text real_text(double value) {
+  Number_Text text;
+  auto result = std::to_chars(text.characters, text.characters + sizeof text.characters, value);
+  text.length = uint8_t(result.ptr - text.characters);
+  return text;
 }
 
-std::string float_text(float value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+Number_Text float_text(float value) {
+  Number_Text text;
+  auto result = std::to_chars(text.characters, text.characters + sizeof text.characters, value);
+  text.length = uint8_t(result.ptr - text.characters);
+  return text;
 }
 
 bool domain_name_is_valid(std::string_view name) {

@@ -70,9 +70,21 @@ typedef std::map<std::string, KOF_Defaults_Value, std::less<>> KOF_Defaults_Doma
 
 namespace zq_defaults {
 
+// A number's text held in place (no heap block): the longest shortest
+// text of a double is 24 characters ("-2.2250738585072014e-308").
+struct Number_Text {
+  char characters[32];
+  uint8_t length = 0;
+  const char *data() const { return characters; }
+  size_t size() const { return length; }
+  std::string_view view() const { return {characters, length}; }
+  operator std::string_view() const { return view(); }
+  std::string string() const { return std::string(characters, length); }
+};
+
 // The shortest C-locale text that reads back to the same double.
-std::string real_text(double value);
-std::string float_text(float value);
+Number_Text real_text(double value);
+Number_Text float_text(float value);
 
 // A domain name names a file: 1 to 200 bytes, no '/', no NUL, not
 // beginning with '.'.
