@@ -401,6 +401,26 @@ void archive_rows(bool fresh_only, bool text_read_only) {
            megabytes_a_second(json.GetSize(), simd_read_ms), ">= 0.6x");
   std::printf("  (%.2f ms, RapidJSON %.2f ms, simdjson %.2f ms; page faults of the fastest runs: %ld, %ld, %ld)\n",
               text_read_ms, rapid_read_ms, simd_read_ms, text_faults, rapid_faults, simd_faults);
+  // The same work on a warm heap, where a virtual machine's page faults
+  // (tens of microseconds each when it is busy) do not weigh: the reader
+  // kept, the objects it made released between runs; simdjson's parser
+  // kept with its buffers. Only in the "text" run: the rows after these
+  // are measured on the heap the rows above leave.
+  if (text_read_only) {
+    double warm_text_ms = best_ms([&] {
+      ZQ_Root *back = text_coder->KOT_decode_root_object_from_string(nullptr, text);
+      g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+      if (back) back->KOF_release();
+    });
+    simdjson::dom::parser kept_parser;
+    double warm_simd_ms = best_ms([&] {
+      simdjson::dom::element root;
+      if (kept_parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
+    });
+    rate_row("text archive read, warm heap", "simdjson DOM, kept", megabytes_a_second(text->length, warm_text_ms),
+             megabytes_a_second(json.GetSize(), warm_simd_ms), ">= 0.67x");
+    std::printf("  (%.2f ms, simdjson %.2f ms)\n", warm_text_ms, warm_simd_ms);
+  }
 #else
   std::printf("  (simdjson row left out: libsimdjson-dev was not found when the bench was built)\n");
 #endif

@@ -212,20 +212,6 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
 
 namespace zq_defaults {
 
-Number_Text real_text(double value) {
-  Number_Text text;
-  auto result = std::to_chars(text.characters, text.characters + sizeof text.characters, value);
-  text.length = uint8_t(result.ptr - text.characters);
-  return text;
-}
-
-Number_Text float_text(float value) {
-  Number_Text text;
-  auto result = std::to_chars(text.characters, text.characters + sizeof text.characters, value);
-  text.length = uint8_t(result.ptr - text.characters);
-  return text;
-}
-
 bool domain_name_is_valid(std::string_view name) {
   if (name.empty() || name.size() > 200 || name[0] == '.') return false;
   for (char c : name)

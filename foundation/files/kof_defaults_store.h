@@ -18,6 +18,7 @@
 // changes before the atomic replace.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -82,9 +83,20 @@ struct Number_Text {
   std::string string() const { return std::string(characters, length); }
 };
 
-// The shortest C-locale text that reads back to the same double.
-Number_Text real_text(double value);
-Number_Text float_text(float value);
+// The shortest C-locale text that reads back to the same double (float):
+// std::to_chars' own text, in place.
+inline Number_Text real_text(double value) {
+  Number_Text text;
+  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
+                        text.characters);
+  return text;
+}
+inline Number_Text float_text(float value) {
+  Number_Text text;
+  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
+                        text.characters);
+  return text;
+}
 
 // A domain name names a file: 1 to 200 bytes, no '/', no NUL, not
 // beginning with '.'.

@@ -678,7 +678,7 @@ TEST(LargeOutputPages, AnOutputDoesNotHoldAHugePageItOnlyBegan) {
   if (!huge) GTEST_SKIP() << "no huge pages on request here";
   ZQ_run_in_fresh_process([&] {
     ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
-    for (int i = 0; i < 21000; ++i) {
+    for (int i = 0; i < 24000; ++i) {
       auto *doubles = (new KOF_Double_Array)->KOF_init();
       KOF_double_array_append(doubles, i * 0.25);
       KOF_object_array_append(array.get(), doubles);
