@@ -80,7 +80,6 @@ struct Number_Text {
   size_t size() const { return length; }
   std::string_view view() const { return {characters, length}; }
   operator std::string_view() const { return view(); }
-  std::string string() const { return std::string(characters, length); }
 };
 
 // The shortest C-locale text that reads back to the same double (float):
