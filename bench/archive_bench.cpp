@@ -9,7 +9,8 @@
 //   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh]
 // ("archive" prints only the archive rows, for profiling the coders;
 // "fresh" runs only the fresh-memory binary round trip, `repeats` times
-// each side, for profiling that row alone.)
+// each side, for profiling that row alone; "text" only the text archive's
+// fresh read beside the peers' parses.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -89,11 +90,13 @@ void fresh_run(const std::function<void()> &work, Fresh_Best *best) {
   if (ms < best->ms) *best = {ms, after.ru_minflt - before.ru_minflt};
 }
 
-// The best of `g_repeats` fresh runs, after one untimed one.
-double best_ms_fresh(const std::function<void()> &work) {
+// The best of `g_repeats` fresh runs, after one untimed one; the fastest
+// run's page faults into `faults` when given.
+double best_ms_fresh(const std::function<void()> &work, long *faults = nullptr) {
   Fresh_Best untimed, best;
   fresh_run(work, &untimed);
   for (int r = 0; r < g_repeats; ++r) fresh_run(work, &best);
+  if (faults) *faults = best.faults;
   return best.ms;
 }
 
@@ -313,7 +316,7 @@ void fresh_round_trip_rows(ZQB_Node *tree, const rapidjson::Document &document) 
            2 * json_mb / (peer / 1e3), ">= 1.0x");
 }
 
-void archive_rows(bool fresh_only) {
+void archive_rows(bool fresh_only, bool text_read_only) {
   std::mt19937_64 random(7);
   ZQB_Node *tree = make_tree(0, random);
   rapidjson::Document document;
@@ -324,23 +327,26 @@ void archive_rows(bool fresh_only) {
     return;
   }
 
-  KOT_Dictionary_Coder *warm_coder =
-      (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
   rapidjson::StringBuffer warm_buffer;
-  row("binary archive write+read", "RapidJSON write+parse",
-      best_ms([&] { coder_round_trip(tree, 1, warm_coder); }),
-      best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 0.7x");
-  // The whole tree written and read back, new coders and new output on one
-  // side, a new buffer and a new document on the other, each run from the
-  // same heap.
-  fresh_round_trip_rows(tree, document);
-  warm_coder->KOF_release();
+  if (!text_read_only) {
+    KOT_Dictionary_Coder *warm_coder =
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(1));
+    row("binary archive write+read", "RapidJSON write+parse",
+        best_ms([&] { coder_round_trip(tree, 1, warm_coder); }),
+        best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 0.7x");
+    // The whole tree written and read back, new coders and new output on one
+    // side, a new buffer and a new document on the other, each run from the
+    // same heap.
+    fresh_round_trip_rows(tree, document);
+    warm_coder->KOF_release();
+  }
 
   KOT_Dictionary_Coder *text_coder =
       (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
-  row("text dictionary write+read", "RapidJSON write+parse",
-      best_ms([&] { coder_round_trip(tree, 0, text_coder); }),
-      best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 1.0x");
+  if (!text_read_only)
+    row("text dictionary write+read", "RapidJSON write+parse",
+        best_ms([&] { coder_round_trip(tree, 0, text_coder); }),
+        best_ms([&] { json_round_trip(document, &warm_buffer); }), "<= 1.0x");
   text_coder->KOT_encode_root_object(tree);
   KOF_String *text = (new KOF_String)->KOF_init();
   text->KOF_append_characters_length(text_coder->get_KOT_encoding()->characters,
@@ -350,21 +356,23 @@ void archive_rows(bool fresh_only) {
     rapidjson::Writer<rapidjson::StringBuffer> writer(json);
     document.Accept(writer);
   }
-  row("text dictionary read", "RapidJSON parse", best_ms([&] {
-        ZQ_Root *back = text_coder->KOT_decode_root_object_from_string(nullptr, text);
-        if (back) back->KOF_release();
-      }),
-      best_ms([&] {
-        rapidjson::Document back;
-        back.Parse(json.GetString(), json.GetSize());
-        g_sink += back.IsObject();
-      }),
-      "<= 1.0x");
+  if (!text_read_only)
+    row("text dictionary read", "RapidJSON parse", best_ms([&] {
+          ZQ_Root *back = text_coder->KOT_decode_root_object_from_string(nullptr, text);
+          if (back) back->KOF_release();
+        }),
+        best_ms([&] {
+          rapidjson::Document back;
+          back.Parse(json.GetString(), json.GetSize());
+          g_sink += back.IsObject();
+        }),
+        "<= 1.0x");
   std::printf("  (text archive %u bytes, JSON %zu bytes)\n", text->length, json.GetSize());
   // Read throughput per byte of input, objects made: a new reader makes the
   // tree's objects from the text archive; the peers parse the same tree as
   // JSON into a new document (a new parser for simdjson). Each run starts
   // from the same heap.
+  long text_faults = 0, rapid_faults = 0, simd_faults = 0;
   double text_read_ms = best_ms_fresh([&] {
     KOT_Dictionary_Coder *reader =
         (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
@@ -372,12 +380,12 @@ void archive_rows(bool fresh_only) {
     g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
     if (back) back->KOF_release();
     reader->KOF_release();
-  });
+  }, &text_faults);
   double rapid_read_ms = best_ms_fresh([&] {
     rapidjson::Document back;
     back.Parse(json.GetString(), json.GetSize());
     g_sink += back.IsObject();
-  });
+  }, &rapid_faults);
   auto megabytes_a_second = [](size_t bytes, double ms) { return double(bytes) / (ms * 1000.0); };
   double text_rate = megabytes_a_second(text->length, text_read_ms);
   rate_row("text archive read, objects made", "RapidJSON DOM parse", text_rate,
@@ -388,20 +396,61 @@ void archive_rows(bool fresh_only) {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
-  });
+  }, &simd_faults);
   rate_row("text archive read, objects made", "simdjson DOM parse", text_rate,
            megabytes_a_second(json.GetSize(), simd_read_ms), ">= 0.6x");
+  std::printf("  (%.2f ms, RapidJSON %.2f ms, simdjson %.2f ms; page faults of the fastest runs: %ld, %ld, %ld)\n",
+              text_read_ms, rapid_read_ms, simd_read_ms, text_faults, rapid_faults, simd_faults);
+  // The same work on a warm heap, where a virtual machine's page faults
+  // (tens of microseconds each when it is busy) do not weigh: the reader
+  // kept, the objects it made released between runs; simdjson's parser
+  // kept with its buffers. Only in the "text" run: the rows after these
+  // are measured on the heap the rows above leave.
+  if (text_read_only) {
+    double warm_text_ms = best_ms([&] {
+      ZQ_Root *back = text_coder->KOT_decode_root_object_from_string(nullptr, text);
+      g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+      if (back) back->KOF_release();
+    });
+    simdjson::dom::parser kept_parser;
+    double warm_simd_ms = best_ms([&] {
+      simdjson::dom::element root;
+      if (kept_parser.parse(padded).get(root) == simdjson::SUCCESS) g_sink += root.is_object();
+    });
+    rate_row("text archive read, warm heap", "simdjson DOM, kept", megabytes_a_second(text->length, warm_text_ms),
+             megabytes_a_second(json.GetSize(), warm_simd_ms), ">= 0.67x");
+    std::printf("  (%.2f ms, simdjson %.2f ms)\n", warm_text_ms, warm_simd_ms);
+  }
 #else
   std::printf("  (simdjson row left out: libsimdjson-dev was not found when the bench was built)\n");
 #endif
   text_coder->KOF_release();
   text->KOF_release();
+  if (text_read_only) {
+    tree->KOF_release();
+    return;
+  }
 
   long ours = peak_growth_kib([&] { coder_round_trip(tree, 0, nullptr); });
   long theirs = peak_growth_kib([&] { json_round_trip(document, nullptr); });
   std::printf("%-44s %10ld KiB  %-22s %10ld KiB  ratio %5.2fx  (goal <= 1.0x)\n",
               "text round trip, peak memory growth", ours, "RapidJSON round trip", theirs,
               theirs > 0 ? double(ours) / double(theirs) : 0.0);
+  // What the round trip cannot do without: its text, held whole while it
+  // is read, and the objects the read makes (made here with no coder).
+  long written = peak_growth_kib([&] {
+    auto *writer = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+    writer->KOT_encode_root_object(tree);
+    g_sink += writer->get_KOT_encoding()->length;
+    writer->KOF_release();
+  });
+  long objects = peak_growth_kib([&] {
+    ZQB_Node *copy = copy_tree(tree);
+    g_sink += copy->id + 1;
+    copy->KOF_release();
+  });
+  std::printf("  (of which the text written alone: %ld KiB; the objects made with no coder: %ld KiB)\n", written,
+              objects);
   // Last, so that the copies it makes leave the heap as the rows above found it.
   double floor = best_ms([&] {
     ZQB_Node *copy = copy_tree(tree);
@@ -474,8 +523,9 @@ void number_rows() {
         g_sink += total;
       }),
       "<= 1.1x");
-  // The defaults store's text is a std::string (one block for a text past
-  // the string's own 15 characters); the peer writes into a buffer.
+  // The defaults store's text is held in place in the value answered (a
+  // std::string, before, took a heap block for a text past its own 15
+  // characters); the peer writes into a buffer.
   row("zq_defaults::real_text (1M)", "std::to_chars shortest", best_ms([&] {
         uint64_t total = 0;
         for (double v : values) total += zq_defaults::real_text(v).size();
@@ -756,8 +806,9 @@ int main(int argc, char **argv) {
   // is the coder, not the system log.
   KOT_set_decodable_class_log_handler([](const char *) {});
   bool fresh_only = argc > 2 && std::strcmp(argv[2], "fresh") == 0;
-  archive_rows(fresh_only);
-  if (argc <= 2 || (std::strcmp(argv[2], "archive") != 0 && !fresh_only)) {
+  bool text_read_only = argc > 2 && std::strcmp(argv[2], "text") == 0;
+  archive_rows(fresh_only, text_read_only);
+  if (argc <= 2 || (std::strcmp(argv[2], "archive") != 0 && !fresh_only && !text_read_only)) {
     number_rows();
     sort_rows();
     append_rows();

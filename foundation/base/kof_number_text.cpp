@@ -347,6 +347,38 @@ extern "C" char *KOF_fraction_to_text(char *buffer, uint32_t decimals, double va
 
 namespace {
 
+// 5^0 to 5^27, the powers whose products with a double's 53 bits stay
+// within 116 bits (see scaled_rounded).
+constexpr uint64_t k_powers_of_five[28] = {
+    1ull,
+    5ull,
+    25ull,
+    125ull,
+    625ull,
+    3125ull,
+    15625ull,
+    78125ull,
+    390625ull,
+    1953125ull,
+    9765625ull,
+    48828125ull,
+    244140625ull,
+    1220703125ull,
+    6103515625ull,
+    30517578125ull,
+    152587890625ull,
+    762939453125ull,
+    3814697265625ull,
+    19073486328125ull,
+    95367431640625ull,
+    476837158203125ull,
+    2384185791015625ull,
+    11920928955078125ull,
+    59604644775390625ull,
+    298023223876953125ull,
+    1490116119384765625ull,
+    7450580596923828125ull};
+
 // The exponent form of the general real text (the value rounded to 15
 // significant digits, "%.14e" with the mantissa's zeros trimmed) for a
 // normal value, from its shortest digits: with at most 15 of them they are
@@ -405,9 +437,94 @@ char *general_exponent_digits(char *buffer, double value, double magnitude) {
   return out;
 }
 
+// The 15 significant digits of a normal magnitude, f x 2^e, scaled by
+// 10^(14 - k) and rounded as printf rounds (to the nearest, an exact half
+// to the even one), exactly in 128 bits; 0 when the scale's power of five
+// is past 5^27 or the quotient would be left in 128 bits.
+uint64_t scaled_rounded(uint64_t f, int e, int k) {
+  using u128 = unsigned __int128;
+  int a = 14 - k;
+  if (a >= 0) {
+    // f x 5^a / 2^(-(e + a)): the shift is well inside 128 where the
+    // power is within reach.
+    int shift = -(e + a);
+    if (a > 27 || shift <= 0 || shift >= 120) return 0;
+    u128 x = u128(f) * k_powers_of_five[a];  // below 2^116
+    u128 n = x >> shift;
+    u128 rest = x & ((u128(1) << shift) - 1);
+    u128 half = u128(1) << (shift - 1);
+    if (rest > half || (rest == half && (n & 1))) ++n;
+    return uint64_t(n);
+  }
+  // f x 2^(e - b) / 5^b: the dividend lies near 5^b x 10^14, below 2^110.
+  int b = -a;
+  if (b > 27 || e < b) return 0;
+  u128 x = u128(f) << (e - b);
+  uint64_t five = k_powers_of_five[b];
+  u128 n = x / five;
+  u128 rest = x - n * five;
+  if (2 * rest > five || (2 * rest == five && (n & 1))) ++n;
+  return uint64_t(n);
+}
+
+// The exponent form of the general real text straight from the bits: the
+// digits "%.14e" gives (to_chars' precise scientific text, the same
+// digits), its mantissa's zeros trimmed. Nil, nothing written, for
+// magnitudes whose scale lies out of reach of scaled_rounded.
+char *rounded_exponent_text(char *buffer, double value, double magnitude) {
+  uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  int biased = int(bits >> 52);
+  uint64_t f = (bits & 0x000FFFFFFFFFFFFFull) | 0x0010000000000000ull;
+  int e = biased - 1075;
+  // floor(log10(2^(e + 52))): k is it or one more.
+  int k = ((biased - 1023) * 315653) >> 20;
+  uint64_t n = scaled_rounded(f, e, k);
+  if (n >= 1000000000000000ull) n = scaled_rounded(f, e, ++k);
+  if (n < 100000000000000ull) return nullptr;  // out of reach (0)
+  if (n == 1000000000000000ull) {  // rounded up to the next power of ten
+    n = 100000000000000ull;
+    ++k;
+  }
+  char *out = buffer;
+  if (value < 0) *out++ = '-';
+  uint64_t first = n / 100000000000000ull;
+  uint64_t others = n - first * 100000000000000ull;
+  *out++ = char('0' + first);
+  if (others) {
+    // Fourteen digits, two a step from the right, then cut after the
+    // last that is not a zero.
+    char digits[14];
+    for (int i = 12; i >= 0; i -= 2) {
+      std::memcpy(digits + i, k_pairs + 2 * (others % 100), 2);
+      others /= 100;
+    }
+    int last = 13;
+    while (digits[last] == '0') --last;
+    *out++ = '.';
+    std::memcpy(out, digits, 14);
+    out += last + 1;
+  }
+  *out++ = 'e';
+  *out++ = k < 0 ? '-' : '+';
+  unsigned exponent = unsigned(k < 0 ? -k : k);
+  if (exponent >= 100) {
+    *out++ = char('0' + exponent / 100);
+    exponent %= 100;
+  }
+  *out++ = k_pairs[2 * exponent];
+  *out++ = k_pairs[2 * exponent + 1];
+  *out = 0;
+  return out;
+}
+
 // The same into the caller's buffer, which holds only the 22 characters of
-// the general text and its NUL: the shortest digits may take 24.
+// the general text and its NUL: the shortest digits may take 24, but no
+// more than 23 from 10^-99 up to 10^100, where they are made in place.
+// Magnitudes from 10^-13 to 10^41 or so are rounded from their bits.
 char *general_exponent_text(char *buffer, double value, double magnitude) {
+  if (char *end = rounded_exponent_text(buffer, value, magnitude)) return end;
+  if (magnitude >= 1e-99 && magnitude < 1e100) return general_exponent_digits(buffer, value, magnitude);
   char scratch[32];
   char *end = general_exponent_digits(scratch, value, magnitude);
   size_t n = size_t(end - scratch) + 1;  // with the NUL; at most 23

@@ -203,7 +203,7 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
     case k_string: text = bytes; return true;
     case k_bool: text = boolean ? "1" : "0"; return true;
     case k_integer: text = std::to_string(integer); return true;
-    case k_real: text = zq_defaults::real_text(real); return true;
+    case k_real: text.assign(zq_defaults::real_text(real).view()); return true;
     default: break;
   }
   text.clear();
@@ -211,18 +211,6 @@ bool KOF_Defaults_Value::as_text(std::string &text) const {
 }
 
 namespace zq_defaults {
-
-std::string real_text(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-std::string float_text(float value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 bool domain_name_is_valid(std::string_view name) {
   if (name.empty() || name.size() > 200 || name[0] == '.') return false;

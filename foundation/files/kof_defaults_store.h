@@ -18,6 +18,7 @@
 // changes before the atomic replace.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,9 +71,31 @@ typedef std::map<std::string, KOF_Defaults_Value, std::less<>> KOF_Defaults_Doma
 
 namespace zq_defaults {
 
-// The shortest C-locale text that reads back to the same double.
-std::string real_text(double value);
-std::string float_text(float value);
+// A number's text held in place (no heap block): the longest shortest
+// text of a double is 24 characters ("-2.2250738585072014e-308").
+struct Number_Text {
+  char characters[32];
+  uint8_t length = 0;
+  const char *data() const { return characters; }
+  size_t size() const { return length; }
+  std::string_view view() const { return {characters, length}; }
+  operator std::string_view() const { return view(); }
+};
+
+// The shortest C-locale text that reads back to the same double (float):
+// std::to_chars' own text, in place.
+inline Number_Text real_text(double value) {
+  Number_Text text;
+  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
+                        text.characters);
+  return text;
+}
+inline Number_Text float_text(float value) {
+  Number_Text text;
+  text.length = uint8_t(std::to_chars(text.characters, text.characters + sizeof text.characters, value).ptr -
+                        text.characters);
+  return text;
+}
 
 // A domain name names a file: 1 to 200 bytes, no '/', no NUL, not
 // beginning with '.'.

@@ -72,23 +72,65 @@ TEST(FastPaths, DecimalReaderAgreesWithTheCLibrary) {
   }
 }
 
+// printf's "%.14e" text of a value with the mantissa's zeros trimmed.
+std::string trimmed_exponent_text(double value) {
+  char scratch[64];
+  std::snprintf(scratch, sizeof scratch, "%.14e", value);
+  std::string text = scratch;
+  size_t e = text.find('e');
+  std::string mantissa = text.substr(0, e);
+  while (mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.back() == '.') mantissa.pop_back();
+  return mantissa + text.substr(e);
+}
+
 TEST(FastPaths, ExponentFormIsPrintfs) {
   std::mt19937_64 random(2);
   for (int i = 0; i < 5000; ++i) {
     double value = std::ldexp(double(random() >> 11), int(random() % 200) - 150);
     if (i % 3 == 0) value = -value;
     if (value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e6)) continue;
-    char got[64], scratch[64];
+    char got[64];
     QC_pretty_format_double(got, value);
-    std::snprintf(scratch, sizeof scratch, "%.14e", value);
-    // printf's text with the mantissa's zeros trimmed.
-    std::string text = scratch;
-    size_t e = text.find('e');
-    std::string mantissa = text.substr(0, e);
-    while (mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa.back() == '.') mantissa.pop_back();
-    EXPECT_EQ(std::string(got), mantissa + text.substr(e));
+    EXPECT_EQ(std::string(got), trimmed_exponent_text(value));
   }
+}
+
+// Values whose 16th significant digit is a 5, and their next neighbours:
+// the rounding to 15 digits is decided against the half-way point itself
+// (exactly on it, printf rounds to the even digit), over every decimal
+// exponent the exact comparison reaches and past it.
+TEST(FastPaths, ExponentFormIsPrintfsNearHalfWay) {
+  const double exact_ties[] = {1234567890123455.0, 123456789012345.5, 12345678901234550.0,
+                               1234567890123465.0, 999999999999999.5, 9999999999999995.0};
+  for (double value : exact_ties) {
+    char got[64];
+    QC_pretty_format_double(got, value);
+    EXPECT_EQ(std::string(got), trimmed_exponent_text(value)) << value;
+  }
+  std::mt19937_64 random(7);
+  int mismatches = 0;
+  std::string first;
+  for (int i = 0; i < 40000; ++i) {
+    std::string digits = std::to_string(1 + random() % 9);
+    for (int k = 0; k < 14; ++k) digits += char('0' + random() % 10);
+    digits += '5';
+    const char *tails[] = {"", "0", "1", "9", "00001", "99999"};
+    digits += tails[random() % 6];
+    std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(int(random() % 90) - 45);
+    double center = std::strtod(text.c_str(), nullptr);
+    if (i % 2) center = -center;
+    for (int step = -2; step <= 2; ++step) {
+      double value = center;
+      for (int k = step; k != 0; k += k < 0 ? 1 : -1) value = std::nextafter(value, k < 0 ? 0.0 : center * 2);
+      if (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e6) continue;
+      char got[64];
+      QC_pretty_format_double(got, value);
+      std::string want = trimmed_exponent_text(value);
+      if (want != got && mismatches++ == 0) first = text + ": " + got + " / " + want;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first: " << first;
 }
 
 // The Shell sort's result (the order equal elements keep under it).

@@ -46,6 +46,13 @@ bool write_stream_grow_into_huge_pages(KOF_String *out, uint64_t want) {
   char *block = static_cast<char *>(KOF_allocate_for_writing(size_t(size)));
   if (!block) return false;
   if (out->length) std::memcpy(block, out->characters, out->length);
+  // Only the huge pages the copy reached stay asked for: the write may end
+  // anywhere past them, and a huge page it only began would hold the whole
+  // of its memory. The rest of the block is made ready a stretch at a time
+  // in ordinary pages, as a smaller output is (its memory ends the
+  // request as a finished block's does).
+  uint64_t copied = (uint64_t(out->length) + k_write_stream_huge_page - 1) & ~(k_write_stream_huge_page - 1);
+  if (copied < size) KOF_finish_writing(block + copied, size_t(size - copied));
   KOF_finish_writing(out->characters, out->capacity);
   std::free(out->characters);
   out->characters = block;

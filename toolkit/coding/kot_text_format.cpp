@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KOT_TEXT_WIDE_MASKS 1
+#endif
 
 namespace {
 
@@ -156,6 +160,51 @@ inline int64_t value_length_at(const char *text, size_t length, size_t position,
   return static_cast<int64_t>(semicolon - position);
 }
 
+#if KOT_TEXT_WIDE_MASKS
+// The masks of Delimiter_Window for 64 characters, all inside the text,
+// with the wider vectors of the processor when it has them (asked once):
+// one 64-byte step with AVX-512BW, two 32-byte steps with AVX2.
+struct Wide_Masks {
+  uint64_t equal, semicolon, space;
+};
+
+enum class Wide_Kind : uint8_t { k_none, k_avx2, k_avx512 };
+
+Wide_Kind wide_kind() {
+  static const Wide_Kind kind = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw")) return Wide_Kind::k_avx512;
+    if (__builtin_cpu_supports("avx2")) return Wide_Kind::k_avx2;
+    return Wide_Kind::k_none;
+  }();
+  return kind;
+}
+
+__attribute__((target("avx512bw"))) Wide_Masks wide_masks_avx512(const char *at) {
+  const __m512i b = _mm512_loadu_si512(at);
+  // White space: a blank, or a control character from tab to carriage
+  // return (9 to 13: below 5 once 9 is taken away, as unsigned bytes).
+  uint64_t control = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(b, _mm512_set1_epi8(9)), _mm512_set1_epi8(5));
+  return {_mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8('=')), _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(';')),
+          control | _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(' '))};
+}
+
+__attribute__((target("avx2"))) Wide_Masks wide_masks_avx2(const char *at) {
+  Wide_Masks m = {0, 0, 0};
+  for (int half = 0; half < 2; ++half) {
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at + 32 * half));
+    const __m256i control = _mm256_sub_epi8(b, _mm256_set1_epi8(9));
+    const __m256i white = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(control, _mm256_set1_epi8(4)), control),
+                                          _mm256_cmpeq_epi8(b, _mm256_set1_epi8(' ')));
+    const int shift = 32 * half;
+    m.equal |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('='))))) << shift;
+    m.semicolon |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(';'))))) << shift;
+    m.space |= uint64_t(uint32_t(_mm256_movemask_epi8(white))) << shift;
+  }
+  return m;
+}
+#endif
+
 // The delimiters of 64 characters of a text at once, as bit masks (bit i
 // for the character at base + i), so that the parser steps from one
 // delimiter to the next with a few bit operations rather than a load and
@@ -195,6 +244,15 @@ class Delimiter_Window {
     size_t available = length_ - at;
     uint64_t past_end = available < 64 ? ~uint64_t(0) << available : 0;
     uint64_t equal = 0, semicolon = 0, space = 0;
+#if KOT_TEXT_WIDE_MASKS
+    if (available >= 64 && wide_ != Wide_Kind::k_none) {
+      Wide_Masks m = wide_ == Wide_Kind::k_avx512 ? wide_masks_avx512(text_ + at) : wide_masks_avx2(text_ + at);
+      masks_[k_equal] = m.equal;
+      masks_[k_semicolon] = m.semicolon;
+      masks_[k_not_space] = ~m.space;
+      return;
+    }
+#endif
 #if defined(__SSE2__)
     if (length_ >= 16) {
       for (size_t offset = 0; offset < 64 && offset < available; offset += 16) {
@@ -230,6 +288,9 @@ class Delimiter_Window {
   size_t base_ = 0;
   bool loaded_ = false;
   uint64_t masks_[k_kinds] = {0, 0, 0};
+#if KOT_TEXT_WIDE_MASKS
+  Wide_Kind wide_ = wide_kind();
+#endif
 };
 
 // Reads the entries; keeps the first values of the keys the reports need.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -634,3 +635,66 @@ TEST(BinaryArchive, LargeOutputsWriteTheSameBytesFreshAndWarm) {
     back->KOF_release();
   }
 }
+
+namespace large_output_pages_test {
+
+// The huge page size when the system gives huge pages to memory that asks
+// for them, else 0.
+size_t huge_page_size() {
+  std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string mode;
+  std::getline(enabled, mode);
+  if (mode.find("[always]") == std::string::npos && mode.find("[madvise]") == std::string::npos) return 0;
+  std::ifstream size("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size");
+  size_t bytes = 0;
+  size >> bytes;
+  return bytes == (size_t(2) << 20) ? bytes : 0;
+}
+
+// The huge pages (KiB) of the mappings that overlap [start, start + length).
+long huge_kib_in(const void *start, size_t length) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  uintptr_t low_wanted = reinterpret_cast<uintptr_t>(start), high_wanted = low_wanted + length;
+  bool inside = false;
+  long total = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long low, high;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &low, &high) == 2 && line.find(' ') < 40 &&
+        line.find(':') > line.find(' ')) {
+      inside = low < high_wanted && high > low_wanted;
+    } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
+      total += std::atol(line.c_str() + 14);
+    }
+  }
+  return total;
+}
+
+// A text archive a little past one huge page: its output holds the huge
+// page the write filled, not the whole of the next one it only began (a
+// round trip's memory would grow by two megabytes for a few kilobytes).
+TEST(LargeOutputPages, AnOutputDoesNotHoldAHugePageItOnlyBegan) {
+  size_t huge = huge_page_size();
+  if (!huge) GTEST_SKIP() << "no huge pages on request here";
+  ZQ_run_in_fresh_process([&] {
+    ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+    for (int i = 0; i < 24000; ++i) {
+      auto *doubles = (new KOF_Double_Array)->KOF_init();
+      KOF_double_array_append(doubles, i * 0.25);
+      KOF_object_array_append(array.get(), doubles);
+      doubles->KOF_release();
+    }
+    KOT_Encoding_Options_Record o = binary_options(0);
+    o.encoding_type = 0;
+    o.security_type = 2;
+    ZQ_Ref<KOT_Dictionary_Coder> coder(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    coder->KOT_encode_root_object(array.get());
+    KOF_String *out = coder->get_KOT_encoding();
+    ASSERT_GT(out->length, huge);
+    ASSERT_LT(out->length, huge + huge / 4);
+    EXPECT_LE(huge_kib_in(out->characters, out->capacity), long(huge >> 10));
+  });
+}
+
+}  // namespace large_output_pages_test
