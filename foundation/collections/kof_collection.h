@@ -13,6 +13,9 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <cstring>
+#include <type_traits>
+
 // Storage modes (field `storage_mode`).
 constexpr uint32_t KOF_STORAGE_OWNED = 0;       // owns and frees its storage
 constexpr uint32_t KOF_STORAGE_LINK = 10000;    // a view on elements owned elsewhere
@@ -149,16 +152,56 @@ extern "C" void KOF_collection_class_setup(int32_t mode);
 
 // The inline half of a collection's fast single append: stores `value` and
 // answers true when the collection has room in storage of its own; false
-// sends the caller to its out-of-line append, which grows or refuses a link.
-// The element goes in before the length: a byte store may alias any field,
-// so storing it last would make the next append reload the count it just
-// wrote.
+// sends the caller to its out-of-line append, which grows or refuses a link
+// (and keeps an element that is an object reference, which is never stored
+// here). The element goes in before the length: a byte store may alias any
+// field, so storing it last would make the next append reload the count it
+// just wrote.
 template <class Collection, class Owner, class Element, class Value>
-inline bool KOF_append_in_place(Collection *collection, Element *Owner::*storage, Value value) {
-  if (!collection) return false;
-  uint32_t n = collection->length;
-  if (n >= collection->capacity || collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) return false;
-  (collection->*storage)[n] = value;
-  collection->length = n + 1;
-  return true;
+[[gnu::always_inline]] inline bool KOF_append_in_place(Collection *collection, Element *Owner::*storage,
+                                                       Value value) {
+  if constexpr (std::is_convertible_v<Element, const ZQ_Root *>) {
+    return false;
+  } else {
+    if (!collection) return false;
+    uint32_t n = collection->length;
+    if (n >= collection->capacity || collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) return false;
+    (collection->*storage)[n] = value;
+    collection->length = n + 1;
+    return true;
+  }
+}
+
+// The inline half of a run append: copies `count` elements from `source`
+// to the end and answers true when they fit the room left in storage of
+// the collection's own; false (also for no elements) sends the caller to
+// its out-of-line append. The storage does not move, so a source inside it
+// stays where it is. A run of 8 to 16 bytes is two words that may overlap,
+// both read before either is stored; a count known where the call is made
+// turns into as many plain moves.
+template <class Collection, class Owner, class Element>
+[[gnu::always_inline]] inline bool KOF_append_run_in_place(Collection *collection, Element *Owner::*storage,
+                                                           const Element *source, uint32_t count) {
+  if constexpr (std::is_convertible_v<Element, const ZQ_Root *>) {
+    return false;
+  } else {
+    uint32_t n = collection->length;
+    if (count == 0 || !source || uint64_t(n) + count > collection->capacity ||
+        collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE)
+      return false;
+    size_t bytes = size_t(count) * sizeof(Element);
+    char *to = reinterpret_cast<char *>((collection->*storage) + n);
+    const char *from = reinterpret_cast<const char *>(source);
+    if (!__builtin_constant_p(bytes) && bytes >= 8 && bytes <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + bytes - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + bytes - 8, &tail, 8);
+    } else {
+      std::memmove(to, from, bytes);
+    }
+    collection->length = n + count;
+    return true;
+  }
 }
