@@ -80,7 +80,8 @@ template <class E>
 
 // The introsort of [first, last) without recursion (the part left for later
 // waits on a stack of its own; the smaller part is sorted first, so the
-// stack holds at most one entry per halving), so that it inlines whole.
+// stack holds at most one entry per halving, and a full one ends in the
+// heap sort all the same), so that it inlines whole.
 template <class E>
 [[gnu::always_inline]] inline void range(E *first, E *last, KOF_Compare_Function<E> compare) {
   struct Part {
@@ -93,7 +94,7 @@ template <class E>
   for (size_t n = size_t(last - first); n > 1; n >>= 1) depth += 2;
   for (;;) {
     while (last - first > 16) {
-      if (depth-- <= 0) {
+      if (depth-- <= 0 || waiting == 64) {
         heap(first, size_t(last - first), compare);
         first = last;
         break;
