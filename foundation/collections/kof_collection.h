@@ -172,45 +172,44 @@ template <class Collection, class Owner, class Element, class Value>
   }
 }
 
-// The inline half of a run append: copies `count` elements from `source`
-// to the end and answers true when they fit the room left in storage of
-// the collection's own; false (also for no elements) sends the caller to
-// its out-of-line append. The storage does not move, so a source inside it
-// stays where it is. A run of up to 16 bytes is copied as two words that
-// may overlap (or, below 4 bytes, its first, middle and last byte), all read
-// before any is stored; a longer one through memmove.
+// The inline half of a run append: copies a run of up to 16 bytes from
+// `source` to the end and answers true when it fits the room left in
+// storage of the collection's own; false (also for no elements and for
+// longer runs, which gain nothing from being inline) sends the caller to its
+// out-of-line append. The storage does not move, so a source inside it
+// stays where it is: the run is copied as two words that may overlap (or,
+// below 4 bytes, its first, middle and last byte), all read before any is
+// stored.
 template <class Collection, class Owner, class Element>
 [[gnu::always_inline]] inline bool KOF_append_run_in_place(Collection *collection, Element *Owner::*storage,
                                                            const Element *source, uint32_t count) {
   if constexpr (std::is_convertible_v<Element, const ZQ_Root *>) {
     return false;
   } else {
+    size_t bytes = size_t(count) * sizeof(Element);
     uint32_t n = collection->length;
-    if (count == 0 || !source || uint64_t(n) + count > collection->capacity ||
+    if (bytes - 1 >= 16 || !source || uint64_t(n) + count > collection->capacity ||
         collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE)
       return false;
-    size_t bytes = size_t(count) * sizeof(Element);
     char *to = reinterpret_cast<char *>((collection->*storage) + n);
     const char *from = reinterpret_cast<const char *>(source);
-    if (bytes >= 8 && bytes <= 16) {
+    if (bytes >= 8) {
       uint64_t head, tail;
       std::memcpy(&head, from, 8);
       std::memcpy(&tail, from + bytes - 8, 8);
       std::memcpy(to, &head, 8);
       std::memcpy(to + bytes - 8, &tail, 8);
-    } else if (bytes >= 4 && bytes < 8) {
+    } else if (bytes >= 4) {
       uint32_t head, tail;
       std::memcpy(&head, from, 4);
       std::memcpy(&tail, from + bytes - 4, 4);
       std::memcpy(to, &head, 4);
       std::memcpy(to + bytes - 4, &tail, 4);
-    } else if (bytes < 4) {
+    } else {
       char first = from[0], middle = from[bytes / 2], last = from[bytes - 1];
       to[0] = first;
       to[bytes / 2] = middle;
       to[bytes - 1] = last;
-    } else {
-      std::memmove(to, from, bytes);
     }
     collection->length = n + count;
     return true;
