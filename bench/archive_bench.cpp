@@ -6,11 +6,12 @@
 // throughput row prints both rates and their ratio (project / peer: above 1
 // the project is faster).
 //
-//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh]
+//   build-bench/bench/Quorvel_archive_bench [repeats] [archive|fresh|text|appends]
 // ("archive" prints only the archive rows, for profiling the coders;
 // "fresh" runs only the fresh-memory binary round trip, `repeats` times
 // each side, for profiling that row alone; "text" only the text archive's
-// fresh read beside the peers' parses.)
+// fresh read beside the peers' parses; "appends" only the sort and append
+// rows.)
 #include "arrays/families/kog_point3d_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "foundation/base/kof_number_text.h"
@@ -807,6 +808,12 @@ int main(int argc, char **argv) {
   KOT_set_decodable_class_log_handler([](const char *) {});
   bool fresh_only = argc > 2 && std::strcmp(argv[2], "fresh") == 0;
   bool text_read_only = argc > 2 && std::strcmp(argv[2], "text") == 0;
+  if (argc > 2 && std::strcmp(argv[2], "appends") == 0) {
+    sort_rows();
+    append_rows();
+    std::printf("(checksum %llu)\n", static_cast<unsigned long long>(g_sink));
+    return 0;
+  }
   archive_rows(fresh_only, text_read_only);
   if (argc <= 2 || (std::strcmp(argv[2], "archive") != 0 && !fresh_only && !text_read_only)) {
     number_rows();

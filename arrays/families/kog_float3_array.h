@@ -124,7 +124,12 @@ class KOG_Float3_Array_Algorithms : public KOG_Float3_Array_Interface {
   // for i below min(count, n).
   void KOG_reorder_by_indices_count(const uint32_t *indices, uint32_t n);
   void KOG_scatter_by_indices_count(const uint32_t *indices, uint32_t n);
-  void KOG_sort_with_compare(KOF_Compare_Function<KOG_Float3> compare);
+  // The Shell sort's order (see KOG_sort_with_indices_compare), reached by
+  // the introsort of kog_quick_sort.h where that order is the only one.
+  // Inline whole, so that a function the caller names is called directly.
+  [[gnu::always_inline]] void KOG_sort_with_compare(KOF_Compare_Function<KOG_Float3> compare) {
+    if (!kog_quick_sort::sort_if_unique(elements, count, compare)) KOG_sort_with_indices_compare(nullptr, compare);
+  }
   // The same sort; every exchange is mirrored in the index array (at least
   // count long).
   void KOG_sort_with_index_array_compare(KOF_Unsigned_Array_Implementation *indices,

@@ -263,6 +263,22 @@ TEST(ValueArrayAlgorithms, SortWithCompareEndsInTheGappedOrder) {
   EXPECT_EQ(std::memcmp(a->elements, input.data(), 3000 * sizeof(KOG_Point)), 0);
   a->KOF_release();
 
+  // Functions that are no order: the quick path stays inside the array
+  // (down to its heap sort) and gives the elements back, and the gapped
+  // sort decides as it does alone.
+  const struct {
+    const char *label;
+    int32_t (*compare)(const KOG_Point *, const KOG_Point *);
+  } no_orders[] = {
+      {"every pair before", [](const KOG_Point *, const KOG_Point *) { return int32_t(2); }},
+      {"pair hash", [](const KOG_Point *a, const KOG_Point *b) {
+         uint64_t h = uint64_t(a->x) * 0x9E3779B97F4A7C15u ^ uint64_t(b->x) * 0xC2B2AE3D27D4EB4Fu;
+         return int32_t(1 + (h >> 61) % 3);
+       }},
+  };
+  for (const auto &order : no_orders)
+    expect_sort_matches_gapped_order<KOG_Point_Array>(input, order.compare, order.label);
+
   std::vector<KOG_Point3D> points(3000);
   for (uint32_t i = 0; i < 3000; ++i) points[i] = {double(random() % 50), double(i), -double(i)};
   expect_sort_matches_gapped_order<KOG_Point3D_Array>(points, compare_x3, "3-D, equal x");

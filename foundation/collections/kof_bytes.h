@@ -183,9 +183,17 @@ class KOF_Bytes : public KOF_Bytes_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_bytes_set_to_element(uint8_t value);
-  void KOF_bytes_append_element(uint8_t value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_bytes_append_element(uint8_t value) {
+    if (!KOF_append_in_place(this, &KOF_Bytes::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_bytes_append_array(KOF_Bytes_Implementation *other);
-  void KOF_bytes_append_elements_count(const uint8_t *elements, uint32_t count);
+  void KOF_bytes_append_elements_count(const uint8_t *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Bytes::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_bytes_insert_element_at_index(uint8_t value, uint32_t index);
   void KOF_bytes_insert_array_at_index(KOF_Bytes_Implementation *other, uint32_t index);
   void KOF_bytes_replace_element_at_index_with_array(uint32_t index,
@@ -202,6 +210,10 @@ class KOF_Bytes : public KOF_Bytes_Implementation {
 
  protected:
   ~KOF_Bytes() override;
+
+ private:
+  void append_element_out_of_line(uint8_t value);
+  void append_elements_out_of_line(const uint8_t *run, uint32_t count);
 
  public:
 // </spelled-out>

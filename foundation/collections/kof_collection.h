@@ -13,6 +13,9 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <cstring>
+#include <type_traits>
+
 // Storage modes (field `storage_mode`).
 constexpr uint32_t KOF_STORAGE_OWNED = 0;       // owns and frees its storage
 constexpr uint32_t KOF_STORAGE_LINK = 10000;    // a view on elements owned elsewhere
@@ -149,16 +152,66 @@ extern "C" void KOF_collection_class_setup(int32_t mode);
 
 // The inline half of a collection's fast single append: stores `value` and
 // answers true when the collection has room in storage of its own; false
-// sends the caller to its out-of-line append, which grows or refuses a link.
-// The element goes in before the length: a byte store may alias any field,
-// so storing it last would make the next append reload the count it just
-// wrote.
+// sends the caller to its out-of-line append, which grows or refuses a link
+// (and keeps an element that is an object reference, which is never stored
+// here). The element goes in before the length: a byte store may alias any
+// field, so storing it last would make the next append reload the count it
+// just wrote.
 template <class Collection, class Owner, class Element, class Value>
-inline bool KOF_append_in_place(Collection *collection, Element *Owner::*storage, Value value) {
-  if (!collection) return false;
-  uint32_t n = collection->length;
-  if (n >= collection->capacity || collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) return false;
-  (collection->*storage)[n] = value;
-  collection->length = n + 1;
-  return true;
+[[gnu::always_inline]] inline bool KOF_append_in_place(Collection *collection, Element *Owner::*storage,
+                                                       Value value) {
+  if constexpr (std::is_convertible_v<Element, const ZQ_Root *>) {
+    return false;
+  } else {
+    if (!collection) return false;
+    uint32_t n = collection->length;
+    if (n >= collection->capacity || collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE) return false;
+    (collection->*storage)[n] = value;
+    collection->length = n + 1;
+    return true;
+  }
+}
+
+// The inline half of a run append: copies a run of up to 16 bytes from
+// `source` to the end and answers true when it fits the room left in
+// storage of the collection's own; false (also for no elements and for
+// longer runs, which gain nothing from being inline) sends the caller to its
+// out-of-line append. The storage does not move, so a source inside it
+// stays where it is: the run is copied as two words that may overlap (or,
+// below 4 bytes, its first, middle and last byte), all read before any is
+// stored.
+template <class Collection, class Owner, class Element>
+[[gnu::always_inline]] inline bool KOF_append_run_in_place(Collection *collection, Element *Owner::*storage,
+                                                           const Element *source, uint32_t count) {
+  if constexpr (std::is_convertible_v<Element, const ZQ_Root *>) {
+    return false;
+  } else {
+    size_t bytes = size_t(count) * sizeof(Element);
+    uint32_t n = collection->length;
+    if (bytes - 1 >= 16 || !source || uint64_t(n) + count > collection->capacity ||
+        collection->storage_mode > KOF_STORAGE_LAST_OWNED_MODE)
+      return false;
+    char *to = reinterpret_cast<char *>((collection->*storage) + n);
+    const char *from = reinterpret_cast<const char *>(source);
+    if (bytes >= 8) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + bytes - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + bytes - 8, &tail, 8);
+    } else if (bytes >= 4) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + bytes - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + bytes - 4, &tail, 4);
+    } else {
+      char first = from[0], middle = from[bytes / 2], last = from[bytes - 1];
+      to[0] = first;
+      to[bytes / 2] = middle;
+      to[bytes - 1] = last;
+    }
+    collection->length = n + count;
+    return true;
+  }
 }

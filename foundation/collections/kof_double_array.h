@@ -207,9 +207,17 @@ class KOF_Double_Array : public KOF_Double_Array_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_double_array_set_to_element(double value);
-  void KOF_double_array_append_element(double value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_double_array_append_element(double value) {
+    if (!KOF_append_in_place(this, &KOF_Double_Array::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_double_array_append_array(KOF_Double_Array_Implementation *other);
-  void KOF_double_array_append_elements_count(const double *elements, uint32_t count);
+  void KOF_double_array_append_elements_count(const double *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Double_Array::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_double_array_insert_element_at_index(double value, uint32_t index);
   void KOF_double_array_insert_array_at_index(KOF_Double_Array_Implementation *other, uint32_t index);
   void KOF_double_array_replace_element_at_index_with_array(uint32_t index,
@@ -226,6 +234,10 @@ class KOF_Double_Array : public KOF_Double_Array_Implementation {
 
  protected:
   ~KOF_Double_Array() override;
+
+ private:
+  void append_element_out_of_line(double value);
+  void append_elements_out_of_line(const double *run, uint32_t count);
 
  public:
 // </spelled-out>

@@ -202,9 +202,17 @@ class KOF_Float_Array : public KOF_Float_Array_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_float_array_set_to_element(float value);
-  void KOF_float_array_append_element(float value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_float_array_append_element(float value) {
+    if (!KOF_append_in_place(this, &KOF_Float_Array::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_float_array_append_array(KOF_Float_Array_Implementation *other);
-  void KOF_float_array_append_elements_count(const float *elements, uint32_t count);
+  void KOF_float_array_append_elements_count(const float *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Float_Array::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_float_array_insert_element_at_index(float value, uint32_t index);
   void KOF_float_array_insert_array_at_index(KOF_Float_Array_Implementation *other, uint32_t index);
   void KOF_float_array_replace_element_at_index_with_array(uint32_t index,
@@ -221,6 +229,10 @@ class KOF_Float_Array : public KOF_Float_Array_Implementation {
 
  protected:
   ~KOF_Float_Array() override;
+
+ private:
+  void append_element_out_of_line(float value);
+  void append_elements_out_of_line(const float *run, uint32_t count);
 
  public:
 // </spelled-out>

@@ -214,9 +214,17 @@ class KOF_Object_Array : public KOF_Object_Array_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_object_array_set_to_element(KOF_Object_Reference value);
-  void KOF_object_array_append_element(KOF_Object_Reference value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_object_array_append_element(KOF_Object_Reference value) {
+    if (!KOF_append_in_place(this, &KOF_Object_Array::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_object_array_append_array(KOF_Object_Array_Implementation *other);
-  void KOF_object_array_append_elements_count(const KOF_Object_Reference *elements, uint32_t count);
+  void KOF_object_array_append_elements_count(const KOF_Object_Reference *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Object_Array::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_object_array_insert_element_at_index(KOF_Object_Reference value, uint32_t index);
   void KOF_object_array_insert_array_at_index(KOF_Object_Array_Implementation *other, uint32_t index);
   void KOF_object_array_replace_element_at_index_with_array(uint32_t index,
@@ -233,6 +241,10 @@ class KOF_Object_Array : public KOF_Object_Array_Implementation {
 
  protected:
   ~KOF_Object_Array() override;
+
+ private:
+  void append_element_out_of_line(KOF_Object_Reference value);
+  void append_elements_out_of_line(const KOF_Object_Reference *run, uint32_t count);
 
  public:
 // </spelled-out>

@@ -187,9 +187,17 @@ class KOF_Pointer_Array : public KOF_Pointer_Array_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_pointer_array_set_to_element(KOF_Pointer value);
-  void KOF_pointer_array_append_element(KOF_Pointer value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_pointer_array_append_element(KOF_Pointer value) {
+    if (!KOF_append_in_place(this, &KOF_Pointer_Array::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_pointer_array_append_array(KOF_Pointer_Array_Implementation *other);
-  void KOF_pointer_array_append_elements_count(const KOF_Pointer *elements, uint32_t count);
+  void KOF_pointer_array_append_elements_count(const KOF_Pointer *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Pointer_Array::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_pointer_array_insert_element_at_index(KOF_Pointer value, uint32_t index);
   void KOF_pointer_array_insert_array_at_index(KOF_Pointer_Array_Implementation *other, uint32_t index);
   void KOF_pointer_array_replace_element_at_index_with_array(uint32_t index,
@@ -206,6 +214,10 @@ class KOF_Pointer_Array : public KOF_Pointer_Array_Implementation {
 
  protected:
   ~KOF_Pointer_Array() override;
+
+ private:
+  void append_element_out_of_line(KOF_Pointer value);
+  void append_elements_out_of_line(const KOF_Pointer *run, uint32_t count);
 
  public:
 // </spelled-out>

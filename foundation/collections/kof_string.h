@@ -242,9 +242,17 @@ class KOF_String : public KOF_String_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_string_set_to_element(char value);
-  void KOF_string_append_element(char value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_string_append_element(char value) {
+    if (!KOF_append_in_place(this, &KOF_String::characters, value)) append_element_out_of_line(value);
+  }
   void KOF_string_append_array(KOF_String_Implementation *other);
-  void KOF_append_characters_length(const char *elements, uint32_t count);
+  void KOF_append_characters_length(const char *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_String::characters, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_string_insert_element_at_index(char value, uint32_t index);
   void KOF_string_insert_array_at_index(KOF_String_Implementation *other, uint32_t index);
   void KOF_string_replace_element_at_index_with_array(uint32_t index,
@@ -261,6 +269,10 @@ class KOF_String : public KOF_String_Implementation {
 
  protected:
   ~KOF_String() override;
+
+ private:
+  void append_element_out_of_line(char value);
+  void append_elements_out_of_line(const char *run, uint32_t count);
 
  public:
 // </spelled-out>

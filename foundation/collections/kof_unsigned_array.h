@@ -193,9 +193,17 @@ class KOF_Unsigned_Array : public KOF_Unsigned_Array_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_unsigned_array_set_to_element(uint32_t value);
-  void KOF_unsigned_array_append_element(uint32_t value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_unsigned_array_append_element(uint32_t value) {
+    if (!KOF_append_in_place(this, &KOF_Unsigned_Array::elements, value)) append_element_out_of_line(value);
+  }
   void KOF_unsigned_array_append_array(KOF_Unsigned_Array_Implementation *other);
-  void KOF_unsigned_array_append_elements_count(const uint32_t *elements, uint32_t count);
+  void KOF_unsigned_array_append_elements_count(const uint32_t *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Unsigned_Array::elements, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_unsigned_array_insert_element_at_index(uint32_t value, uint32_t index);
   void KOF_unsigned_array_insert_array_at_index(KOF_Unsigned_Array_Implementation *other, uint32_t index);
   void KOF_unsigned_array_replace_element_at_index_with_array(uint32_t index,
@@ -212,6 +220,10 @@ class KOF_Unsigned_Array : public KOF_Unsigned_Array_Implementation {
 
  protected:
   ~KOF_Unsigned_Array() override;
+
+ private:
+  void append_element_out_of_line(uint32_t value);
+  void append_elements_out_of_line(const uint32_t *run, uint32_t count);
 
  public:
 // </spelled-out>

@@ -218,9 +218,17 @@ class KOF_Widestring : public KOF_Widestring_Implementation {
   void KOF_copy_attributes_from(KOF_Collection *other) override;
 
   void KOF_widestring_set_to_element(uint32_t value);
-  void KOF_widestring_append_element(uint32_t value);
+  // The appends store inline while the elements fit the room left in
+  // storage of the collection's own; growth, a link's refusal and elements
+  // that are object references go out of line.
+  void KOF_widestring_append_element(uint32_t value) {
+    if (!KOF_append_in_place(this, &KOF_Widestring::characters, value)) append_element_out_of_line(value);
+  }
   void KOF_widestring_append_array(KOF_Widestring_Implementation *other);
-  void KOF_widestring_append_elements_count(const uint32_t *elements, uint32_t count);
+  void KOF_widestring_append_elements_count(const uint32_t *run, uint32_t count) {
+    if (!KOF_append_run_in_place(this, &KOF_Widestring::characters, run, count))
+      append_elements_out_of_line(run, count);
+  }
   void KOF_widestring_insert_element_at_index(uint32_t value, uint32_t index);
   void KOF_widestring_insert_array_at_index(KOF_Widestring_Implementation *other, uint32_t index);
   void KOF_widestring_replace_element_at_index_with_array(uint32_t index,
@@ -237,6 +245,10 @@ class KOF_Widestring : public KOF_Widestring_Implementation {
 
  protected:
   ~KOF_Widestring() override;
+
+ private:
+  void append_element_out_of_line(uint32_t value);
+  void append_elements_out_of_line(const uint32_t *run, uint32_t count);
 
  public:
 // </spelled-out>
