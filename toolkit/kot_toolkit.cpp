@@ -31,7 +31,6 @@
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_path_access.h"
-#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_facility_timer_task.h"
 #include "toolkit/documents/kot_full_screen_controller.h"
 #include "toolkit/documents/kot_print_info.h"
@@ -176,7 +175,6 @@ const Step k_steps[] = {
     // 20 documents and the user facility
     {"KOT_User_Facility", KOT_init_user_facility_class, nullptr},
     {"KOT_Server_User_Facility", KOT_init_user_facility, nullptr},
-    {"KOT_Document_Seams", KOT_document_seams_class_setup, nullptr},
     {"KOT_Document_Account_Seam", KOT_install_document_account_seam, nullptr},
     {"KOT_Document_Folder", KOT_document_folder_class_setup, nullptr},
     {"KOT_Document_Link", KOT_document_link_class_setup, nullptr},
@@ -187,7 +185,6 @@ const Step k_steps[] = {
     {"KOTN_Document_Window", KOT_document_windows_class_setup, nullptr},
     {"KOT_Application_Delegate", KOT_application_delegate_class_setup, nullptr},
     {"KOT_Inspector_Controller", KOT_inspector_controller_class_setup, nullptr},
-    {"KOT_User_Default_Settings_Window", KOT_init_user_default_settings_window, nullptr},
     {"KOT_Print_Info", KOT_print_info_class_setup, nullptr},
     {"KOT_Full_Screen_Controller", KOT_full_screen_controller_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},

@@ -436,7 +436,7 @@ void HKE_Graphic_View_Editor::HKE_fill_interaction_menu() {
 
 uint32_t HKE_Graphic_View_Editor::HKE_current_interaction_item() {
   auto *document = dynamic_cast<KOT_Document *>(get_HKE_edited_document());
-  auto *controller = document ? dynamic_cast<KOT_Full_Screen_Controller_Interface *>(
+  auto *controller = document ? dynamic_cast<KOT_Full_Screen_Controller *>(
                                     document->get_KOTN_existing_full_screen_controller())
                               : nullptr;
   if (controller && controller->get_KOT_is_full_screen()) return 2;
@@ -509,7 +509,7 @@ void HKE_Graphic_View_Editor::HKE_crosshair_action(ZQ_Root *) {
 // The page written as a web page
 
 void HKE_Graphic_View_Editor::HKE_export_panel_did_end(ZQ_Root *panel) {
-  auto *save = dynamic_cast<KOT_Save_Panel_Interface *>(panel);
+  auto *save = dynamic_cast<KOT_Save_Panel *>(panel);
   if (!save || save->get_KOT_result_code() != 1) return;
   KOF_String *path = save->get_KOT_chosen_path();
   auto *document = dynamic_cast<HK_Graphic_Document *>(get_HKE_edited_document());

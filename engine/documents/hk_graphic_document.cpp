@@ -29,7 +29,7 @@
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_control.h"
@@ -563,7 +563,7 @@ void HK_Graphic_Document::KOTN_export_document() {
 }
 
 void HK_Graphic_Document::HK_save_panel_did_end(ZQ_Root *object) {
-  auto *panel = dynamic_cast<KOT_Save_Panel_Interface *>(object);
+  auto *panel = dynamic_cast<KOT_Save_Panel *>(object);
   if (!panel || panel->get_KOT_result_code() == 0) return;
   KOF_String *path = panel->get_KOT_chosen_path();
   if (!path) return;
@@ -610,7 +610,7 @@ uint8_t HK_Graphic_Document::HK_import_definition_text(KOF_String *text) {
 }
 
 void HK_Graphic_Document::HK_definition_panel_did_end(ZQ_Root *object) {
-  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  auto *panel = dynamic_cast<KOT_Open_Panel *>(object);
   if (!panel || panel->get_KOT_result_code() == 0) return;
   KOF_String_List *paths = panel->get_KOT_chosen_paths();
   if (!paths || paths->length == 0) return;
@@ -628,7 +628,7 @@ void HK_Graphic_Document::HK_definition_panel_did_end(ZQ_Root *object) {
 }
 
 void HK_Graphic_Document::HK_open_panel_did_end(ZQ_Root *object) {
-  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  auto *panel = dynamic_cast<KOT_Open_Panel *>(object);
   if (!panel || panel->get_KOT_result_code() == 0) return;
   KOF_String_List *paths = panel->get_KOT_chosen_paths();
   if (!paths || paths->length == 0) return;

@@ -14,7 +14,7 @@
 
 class HK_Graphic_View;
 class HK_PDF_Representation;
-class KOT_Open_Panel_Interface;
+class KOT_Open_Panel;
 
 // Export kinds, chosen by the file's extension (compared case-sensitively).
 enum HK_Export_Kind : int32_t {

@@ -8,7 +8,7 @@
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/documents/kot_document.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "platform/ui/window/zqp_window.h"

@@ -20,10 +20,13 @@
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
+#include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
+#include "toolkit/documents/kot_user_default_settings_window.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
@@ -238,9 +241,7 @@ KOT_Document *KOT_Document::KOTN_create_document_of_class_for_placement_window_t
   document->KOTN_set_window_type_display(type, 0);
   if (!document->KOTN_write_document_to(nullptr)) {
     console("Document backstore error. File name is: " + KOF_text(document->document_folder->get_KOF_path()) + "\n");
-    if (KOT_Settings_Window_Interface *settings =
-            KOT_Settings_Window_Interface::KOT_shared_settings_window_for(document->user_facility))
-      settings->KOT_show_settings(nullptr);
+    KOT_User_Default_Settings_Window::get_KOT_shared_settings_window()->KOT_show_settings(nullptr);
   }
   if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
     document->KOTN_reset_to_untitled();
@@ -888,9 +889,9 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   set_KOTN_page_class(decoded_class);
   // The full-screen controller and the print info come back only as objects
   // of their own classes, and only while those classes are loaded.
-  decode_owned_object(coder, KOT_Full_Screen_Controller_Interface::KOT_controller_class(),
+  decode_owned_object(coder, KOT_Full_Screen_Controller::KOT_controller_class(),
                       key_at(KOT_DOCUMENT_KEY_FULL_SCREEN), &full_screen_controller, &status);
-  decode_owned_object(coder, KOT_Print_Info_Interface::KOT_print_info_class(), key_at(KOT_DOCUMENT_KEY_PRINT_INFO),
+  decode_owned_object(coder, KOT_Print_Info::KOT_print_info_class(), key_at(KOT_DOCUMENT_KEY_PRINT_INFO),
                       &print_info, &status);
   if (ZQ_Class *transfer_class = KOF_class_from_name("KOT_Server_Transfer")) {
     ZQ_Root *transfer = coder->KOT_decode_object_of_class_for_key_status(nullptr, transfer_class,

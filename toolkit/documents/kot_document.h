@@ -27,7 +27,7 @@ class KOF_Object_Array;
 class KOF_Resource_Directory;
 class KOT_Animation_Layer;
 class KOT_Binary_Dictionary_Coder;
-class KOT_Save_Panel_Interface;
+class KOT_Save_Panel;
 struct KOT_Page_List;
 
 #include <string>
@@ -269,7 +269,7 @@ class KOT_Document : public KOT_Controls_Holder {
   uint8_t KOTN_write_document_to(KOF_String *path);
   uint8_t KOTN_save_document();
   void KOTN_save_document_as();
-  uint8_t KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel);
+  uint8_t KOTN_save_as_panel_did_end(KOT_Save_Panel *panel);
   uint8_t KOTN_save_to_account();
   void KOTN_save_to_dictionary();
   uint8_t KOTN_move_book_to_backstore();

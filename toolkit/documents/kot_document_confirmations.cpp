@@ -10,7 +10,7 @@
 #include "platform/ui/zqp_native_event.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/coding/kot_copy_service.h"

@@ -10,12 +10,29 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/kit/koi_image.h"
+
+#include <atomic>
 
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+namespace {
+std::atomic<KOT_Image_Detector> image_detector{nullptr};
+}  // namespace
+
+uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length) {
+  if (!bytes || length == 0 || length > 0xFFFFFFFFu) return 0;
+  if (KOT_Image_Detector detector = image_detector.load()) return detector(bytes, length) ? 1 : 0;
+  // The kit's detection by the leading bytes.
+  ZQ_Ref<KOF_Bytes> held(static_cast<KOF_Bytes *>(
+      (new KOF_Bytes)->KOF_bytes_init_with_elements_count(bytes, static_cast<uint32_t>(length))));
+  return KOT_image_type_for_bytes(held.get()) != KOT_IMAGE_TYPE_NONE;
+}
+
+void KOT_set_image_detector(KOT_Image_Detector detector) { image_detector.store(detector); }
 
 namespace {
 

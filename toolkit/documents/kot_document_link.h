@@ -27,6 +27,13 @@ enum KOT_Link_Kind : uint32_t {
   KOT_LINK_ABSOLUTE = 2,
 };
 
+// Whether the bytes are an image the system can load (an absolute link's
+// target travels inside the book only then): the kit's detection by the
+// leading bytes, or the detector installed (tests).
+uint8_t KOT_bytes_are_image(const uint8_t *bytes, uint64_t length);
+typedef uint8_t (*KOT_Image_Detector)(const uint8_t *bytes, uint64_t length);
+void KOT_set_image_detector(KOT_Image_Detector detector);
+
 // What links resolve through: the book folder and a spare file object for
 // absolute targets. Both are owned (the setters retain).
 class KOT_Link_Owner : public KOT_Coder_Document {

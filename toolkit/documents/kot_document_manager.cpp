@@ -20,7 +20,8 @@
 #include "toolkit/documents/kot_application_delegate.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_path_access.h"
@@ -439,8 +440,8 @@ KOT_Document *KOT_Document_Manager::KOTN_open_book_placement_window_type_display
 ZQ_Root *KOT_Document_Manager::make_open_panel(ZQ_Root *&field, const char *title, const char *allowed_type,
                                               int32_t flag, uint8_t several, const char *completion) {
   if (!field) {
-    ZQ_Class *cls = KOT_Open_Panel_Interface::get_KOT_implementation_class();
-    auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(cls ? cls->KOF_alloc() : nullptr);
+    ZQ_Class *cls = KOT_Open_Panel::KOT_panel_class();
+    auto *panel = dynamic_cast<KOT_Open_Panel *>(cls ? cls->KOF_alloc() : nullptr);
     if (!panel) return nullptr;
     panel->KOF_init();
     if (completion) panel->KOT_set_completion_target_action(this, KOF_selector_from_name(completion));
@@ -452,7 +453,7 @@ ZQ_Root *KOT_Document_Manager::make_open_panel(ZQ_Root *&field, const char *titl
     }
     field = panel;
   }
-  auto *panel = static_cast<KOT_Open_Panel_Interface *>(field);
+  auto *panel = static_cast<KOT_Open_Panel *>(field);
   ZQ_Ref<KOF_String> type(allowed_type ? manager_new_text(allowed_type) : nullptr);
   panel->set_KOT_allowed_type(allowed_type ? type.get() : get_KOTN_document_extension());
   return panel;
@@ -470,7 +471,7 @@ KOT_Document *KOT_Document_Manager::KOTN_create_document_path_kind(ZQ_Class *cls
 }
 
 void KOT_Document_Manager::KOTN_run_open_panel(ZQ_Root *) {
-  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+  auto *panel = static_cast<KOT_Open_Panel *>(
       make_open_panel(open_panel, nullptr, nullptr, 1, 1, "KOTN_open_panel_did_end:"));
   if (!panel) return;
   panel->set_KOT_directory(last_opened_directory);
@@ -478,7 +479,7 @@ void KOT_Document_Manager::KOTN_run_open_panel(ZQ_Root *) {
 }
 
 void KOT_Document_Manager::KOTN_open_panel_did_end(ZQ_Root *object) {
-  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  auto *panel = dynamic_cast<KOT_Open_Panel *>(object);
   if (!panel || panel->get_KOT_result_code() != 1) return;
   KOTN_note_opened_directory(panel->get_KOT_chosen_directory());
   KOF_String_List *chosen = panel->get_KOT_chosen_paths();
@@ -501,14 +502,14 @@ void KOT_Document_Manager::KOTN_open_panel_did_end(ZQ_Root *object) {
 }
 
 ZQ_Root *KOT_Document_Manager::KOTN_prepare_open_from_panel() {
-  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+  auto *panel = static_cast<KOT_Open_Panel *>(
       make_open_panel(open_from_panel, "Open From", "zqidefinition", 0, 0, nullptr));
   if (panel) panel->set_KOT_directory(last_opened_directory);
   return panel;
 }
 
 ZQ_Root *KOT_Document_Manager::KOTN_prepare_retrieve_from_panel() {
-  auto *panel = static_cast<KOT_Open_Panel_Interface *>(
+  auto *panel = static_cast<KOT_Open_Panel *>(
       make_open_panel(retrieve_from_panel, "Retrieve From", nullptr, 1, 0, nullptr));
   if (panel) panel->set_KOT_directory(last_opened_directory);
   return panel;
@@ -554,7 +555,7 @@ void KOT_Document_Manager::KOTN_run_standard_document_panel() {
     manager_console("No standard document path is given.\n");
     return;
   }
-  auto *panel = static_cast<KOT_Open_Panel_Interface *>(make_open_panel(
+  auto *panel = static_cast<KOT_Open_Panel *>(make_open_panel(
       standard_document_panel, nullptr, nullptr, 1, 1, "KOTN_standard_document_panel_did_end:"));
   if (!panel) return;
   panel->set_KOT_directory(standard_folder_path);
@@ -562,8 +563,8 @@ void KOT_Document_Manager::KOTN_run_standard_document_panel() {
 }
 
 void KOT_Document_Manager::KOTN_run_authenticate_folder_panel() {
-  ZQ_Class *cls = KOT_Open_Panel_Interface::get_KOT_implementation_class();
-  ZQ_Ref<KOT_Open_Panel_Interface> panel(dynamic_cast<KOT_Open_Panel_Interface *>(cls ? cls->KOF_alloc() : nullptr));
+  ZQ_Class *cls = KOT_Open_Panel::KOT_panel_class();
+  ZQ_Ref<KOT_Open_Panel> panel(dynamic_cast<KOT_Open_Panel *>(cls ? cls->KOF_alloc() : nullptr));
   if (!panel) return;
   panel->KOF_init();
   panel->set_KOT_allows_multiple_selection(0);
@@ -582,7 +583,7 @@ void KOT_Document_Manager::KOTN_run_authenticate_folder_panel() {
 }
 
 void KOT_Document_Manager::KOTN_standard_document_panel_did_end(ZQ_Root *object) {
-  auto *panel = dynamic_cast<KOT_Open_Panel_Interface *>(object);
+  auto *panel = dynamic_cast<KOT_Open_Panel *>(object);
   if (!panel || panel->get_KOT_result_code() != 1) return;
   KOF_String_List *chosen = panel->get_KOT_chosen_paths();
   for (uint32_t i = 0; chosen && i < chosen->length; ++i) {
@@ -765,7 +766,7 @@ uint8_t KOT_Document_Manager::KOTN_review_unsaved_documents() {
   const uint32_t count = get_KOTN_document_count();
   if (!count) return 1;
   if (current_document) {
-    auto *screen = dynamic_cast<KOT_Full_Screen_Controller_Interface *>(
+    auto *screen = dynamic_cast<KOT_Full_Screen_Controller *>(
         current_document->get_KOTN_existing_full_screen_controller());
     if (screen && screen->get_KOT_is_full_screen()) {
       screen->KOT_end_full_screen();
@@ -894,7 +895,7 @@ void KOT_Document_Manager::KOTN_note_saved_to_directory(KOF_String *path) {
 }
 
 void KOT_Document_Manager::KOTN_note_saved_panel(ZQ_Root *panel) {
-  auto *save_panel = dynamic_cast<KOT_Save_Panel_Interface *>(panel);
+  auto *save_panel = dynamic_cast<KOT_Save_Panel *>(panel);
   const std::string directory = manager_directory_or_home(save_panel ? save_panel->get_KOT_chosen_directory() : nullptr);
   manager_set_text(last_saved_directory, directory);
   manager_store_preference("KOT_last_saved_directory", directory);

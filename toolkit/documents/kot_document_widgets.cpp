@@ -11,7 +11,8 @@
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_file_panels.h"
+#include "toolkit/documents/kot_full_screen_controller.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
@@ -58,14 +59,14 @@ void KOT_Document::set_KOTN_bookmark_access(ZQ_Root *value) { ZQ_assign_retained
 
 ZQ_Root *KOT_Document::get_KOTN_full_screen_controller() {
   if (full_screen_controller) return full_screen_controller;
-  ZQ_Class *cls = KOT_Full_Screen_Controller_Interface::KOT_controller_class();
+  ZQ_Class *cls = KOT_Full_Screen_Controller::KOT_controller_class();
   if (!cls) return nullptr;
   ZQ_Root *made = cls->KOF_alloc();
-  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller_Interface *>(made)) {
+  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(made)) {
     full_screen_controller = controller->KOT_init_with_document(this);
   } else if (made) {
-    // A loaded class of the system's name that is not a controller of this
-    // interface: made with its own initialiser, sent by name.
+    // A registered class that does not derive from the toolkit's
+    // controller: made with its own initialiser, sent by name.
     made->KOF_init();
     kot_loose_with_object(made, "KOT_init_with_document:", this);
     full_screen_controller = made;
@@ -75,7 +76,7 @@ ZQ_Root *KOT_Document::get_KOTN_full_screen_controller() {
 
 uint8_t KOT_Document::KOTN_is_full_screen() {
   if (!full_screen_controller) return 0;
-  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller_Interface *>(full_screen_controller))
+  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(full_screen_controller))
     return controller->get_KOT_is_full_screen() ? 1 : 0;
   return kot_loose_number(full_screen_controller, "get_KOT_is_full_screen", 0) ? 1 : 0;
 }
@@ -169,7 +170,7 @@ void KOT_Document::KOTN_window_will_exit_full_screen(ZQ_Root *) {
   close_kind_one_then_two(attachment_list);
   set_attachments_state(attachment_list, k_attachments_normal);
   if (!KOTN_is_full_screen()) return;
-  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller_Interface *>(full_screen_controller))
+  if (auto *controller = dynamic_cast<KOT_Full_Screen_Controller *>(full_screen_controller))
     controller->KOT_end_full_screen();
   else kot_loose_void(full_screen_controller, "KOT_end_full_screen");
 }

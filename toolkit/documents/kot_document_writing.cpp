@@ -19,11 +19,12 @@
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -323,9 +324,9 @@ static void permission_denied(ZQ_Root *window, const std::string &message_text, 
   ZQ_Ref<KOF_String> title(new_text("Permission Denied"));
   ZQ_Ref<KOF_String> message(new_text(message_text));
   ZQ_Ref<KOF_String> button(new_text(button_title));
-  KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
-      ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-          title.get(), message.get(), button.get(), nullptr, nullptr, window, nullptr);
+  KOI_Alert::
+      KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title.get(), message.get(), button.get(), nullptr, nullptr, dynamic_cast<KOI_Window *>(window), nullptr);
 }
 
 uint8_t KOT_Document::KOTN_save_document() {
@@ -347,7 +348,7 @@ uint8_t KOT_Document::KOTN_save_document() {
   }
   if (!document_manager) return 0;
   document_manager->KOTN_prepare_save_as_panel();
-  auto *panel = dynamic_cast<KOT_Save_Panel_Interface *>(document_manager->get_KOTN_save_as_panel());
+  auto *panel = dynamic_cast<KOT_Save_Panel *>(document_manager->get_KOTN_save_as_panel());
   if (!panel) return 0;
   panel->set_KOT_completion_target(this);
   if (auto *save_panel = dynamic_cast<KOT_Save_Panel *>(panel))
@@ -368,7 +369,7 @@ void KOT_Document::KOTN_save_document_as() {
   }
 }
 
-uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel_Interface *panel) {
+uint8_t KOT_Document::KOTN_save_as_panel_did_end(KOT_Save_Panel *panel) {
   if (!panel || panel->get_KOT_result_code() == 0) return 0;
   KOF_String *chosen = panel->get_KOT_chosen_path();
   if (!chosen || chosen->length == 0) return 0;

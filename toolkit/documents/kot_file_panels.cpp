@@ -13,6 +13,7 @@
 #include "toolkit/kit/koi_web_view.h"
 #include "toolkit/kit/koi_window.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -147,7 +148,7 @@ void KOT_File_Panel_Fields::describe(ZQP_File_Panel *panel) const {
 // ---------------------------------------------------------------------------
 // Save panel.
 
-ZQ_DEFINE_CLASS(KOT_Save_Panel, KOT_Save_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(KOT_Save_Panel, ZQ_Root, {}, {})
 
 KOT_Save_Panel *KOT_Save_Panel::KOF_init() {
   ZQ_Root::KOF_init();
@@ -227,7 +228,18 @@ void KOT_Save_Panel::KOT_notify_completion(ZQ_Root *) { file_panels_notify(this)
 // ---------------------------------------------------------------------------
 // Open panel.
 
-ZQ_DEFINE_CLASS(KOT_Open_Panel, KOT_Open_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(KOT_Open_Panel, ZQ_Root, {}, {})
+
+namespace {
+std::atomic<ZQ_Class *> open_panel_class{nullptr};
+}  // namespace
+
+ZQ_Class *KOT_Open_Panel::KOT_panel_class() {
+  if (ZQ_Class *cls = open_panel_class.load()) return cls;
+  return KOF_class_record();
+}
+ZQ_Class *KOT_Open_Panel::get_KOT_implementation_class() { return open_panel_class.load(); }
+void KOT_Open_Panel::set_KOT_implementation_class(ZQ_Class *cls) { open_panel_class.store(cls); }
 
 KOT_Open_Panel *KOT_Open_Panel::KOF_init() {
   ZQ_Root::KOF_init();

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "foundation/core/zq_ref.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "foundation/core/zq_root.h"
 
 #include <vector>
 
@@ -47,7 +47,7 @@ struct KOT_File_Panel_Fields {
   void describe(ZQP_File_Panel *panel) const;
 };
 
-class KOT_Save_Panel : public KOT_Save_Panel_Interface {
+class KOT_Save_Panel : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Save_Panel)
 
   KOT_File_Panel_Fields fields;
@@ -59,7 +59,7 @@ class KOT_Save_Panel : public KOT_Save_Panel_Interface {
   KOT_Save_Panel *KOF_init() override;
 
   ZQ_Root *get_KOT_completion_target() { return fields.completion_target; }
-  void set_KOT_completion_target(ZQ_Root *target) override { fields.completion_target = target; }
+  virtual void set_KOT_completion_target(ZQ_Root *target) { fields.completion_target = target; }
   ZQ_Selector get_KOT_completion_action() { return fields.completion_action; }
   void set_KOT_completion_action(ZQ_Selector action) { fields.completion_action = action; }
   uint8_t get_KOT_treats_packages_as_folders() { return fields.treats_packages_as_folders; }
@@ -74,8 +74,8 @@ class KOT_Save_Panel : public KOT_Save_Panel_Interface {
   void set_KOT_accessory_view(KOI_View *view) { fields.accessory_view = view; }
   KOF_String *get_KOT_directory_path() { return fields.directory_path; }
   KOF_String_List *get_KOT_allowed_file_types() { return fields.allowed_file_types; }
-  uint32_t get_KOT_result_code() override { return fields.result_code; }
-  KOF_String *get_KOT_chosen_directory() override { return fields.chosen_directory; }
+  virtual uint32_t get_KOT_result_code() { return fields.result_code; }
+  virtual KOF_String *get_KOT_chosen_directory() { return fields.chosen_directory; }
   KOF_Widestring *get_KOT_title_string() { return fields.title; }
   KOF_Widestring *get_KOT_message_string() { return fields.message; }
   KOF_Widestring *get_KOT_prompt_string() { return fields.prompt; }
@@ -89,11 +89,11 @@ class KOT_Save_Panel : public KOT_Save_Panel_Interface {
 
   KOF_String *get_KOTN_name() { return file_name; }
   KOF_String *get_KOT_extension() { return extension; }
-  KOF_String *get_KOT_chosen_path() override { return chosen_path; }
+  virtual KOF_String *get_KOT_chosen_path() { return chosen_path; }
   KOF_String *get_KOT_name_string() { return name_string; }
   void set_KOT_name_string(KOF_String *name);
-  // The proposed name (the documents' seam).
-  void set_KOT_file_name(KOF_String *name) override;
+  // The proposed name.
+  virtual void set_KOT_file_name(KOF_String *name);
   // A bookmark record of the chosen path into the bytes.
   void KOT_copy_bookmark_of_chosen_url_into(KOF_Bytes *bytes);
   void KOT_release_chosen_urls() {}
@@ -101,7 +101,7 @@ class KOT_Save_Panel : public KOT_Save_Panel_Interface {
   // Runs as a sheet on the window (a kit window), or application-modal
   // without one; on the holder's window.
   virtual void KOT_run_save_panel_for_window(ZQ_Root *window);
-  void KOT_run_save_panel_for_holder(ZQ_Root *holder) override;
+  virtual void KOT_run_save_panel_for_holder(ZQ_Root *holder);
   // The end of a run: the chosen path split into folder, name and
   // extension; only a confirmed choice tells the completion target.
   virtual void KOT_panel_did_end_with_result(const ZQP_File_Panel_Result *result);
@@ -113,8 +113,13 @@ class KOT_Save_Panel : public KOT_Save_Panel_Interface {
   ~KOT_Save_Panel() override;
 };
 
-class KOT_Open_Panel : public KOT_Open_Panel_Interface {
+// The document manager makes its open panels of the class registered
+// here, else of this class.
+class KOT_Open_Panel : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Open_Panel)
+  static ZQ_Class *KOT_panel_class();
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
 
   KOT_File_Panel_Fields fields;
   uint8_t allows_multiple_selection = 1;
@@ -129,7 +134,7 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void set_KOT_completion_target(ZQ_Root *target) { fields.completion_target = target; }
   ZQ_Selector get_KOT_completion_action() { return fields.completion_action; }
   void set_KOT_completion_action(ZQ_Selector action) { fields.completion_action = action; }
-  void KOT_set_completion_target_action(ZQ_Root *target, ZQ_Selector action) override;
+  virtual void KOT_set_completion_target_action(ZQ_Root *target, ZQ_Selector action);
   uint8_t get_KOT_treats_packages_as_folders() { return fields.treats_packages_as_folders; }
   void set_KOT_treats_packages_as_folders(uint8_t value) { fields.treats_packages_as_folders = value; }
   uint8_t get_KOT_can_choose_files() { return fields.can_choose_files; }
@@ -142,8 +147,8 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void set_KOT_accessory_view(KOI_View *view) { fields.accessory_view = view; }
   KOF_String *get_KOT_directory_path() { return fields.directory_path; }
   KOF_String_List *get_KOT_allowed_file_types() { return fields.allowed_file_types; }
-  uint32_t get_KOT_result_code() override { return fields.result_code; }
-  KOF_String *get_KOT_chosen_directory() override { return fields.chosen_directory; }
+  virtual uint32_t get_KOT_result_code() { return fields.result_code; }
+  virtual KOF_String *get_KOT_chosen_directory() { return fields.chosen_directory; }
   KOF_Widestring *get_KOT_title_string() { return fields.title; }
   KOF_Widestring *get_KOT_message_string() { return fields.message; }
   KOF_Widestring *get_KOT_prompt_string() { return fields.prompt; }
@@ -154,14 +159,14 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void KOT_configure_system_panel() {}
 
   uint8_t get_KOT_allows_multiple_selection() { return allows_multiple_selection; }
-  void set_KOT_allows_multiple_selection(uint8_t value) override { allows_multiple_selection = value; }
+  virtual void set_KOT_allows_multiple_selection(uint8_t value) { allows_multiple_selection = value; }
   uint8_t get_KOT_option_flag() { return option_flag; }
   void set_KOT_option_flag(uint8_t value) { option_flag = value; }
   // YES (the default): each chosen path is the whole path; NO: the name
   // within the chosen folder (get_KOT_chosen_directory).
   uint8_t get_KOT_uses_whole_path() { return uses_whole_path; }
   void set_KOT_uses_whole_path(uint8_t value) { uses_whole_path = value ? 1 : 0; }
-  KOF_String_List *get_KOT_chosen_paths() override { return chosen_paths; }
+  virtual KOF_String_List *get_KOT_chosen_paths() { return chosen_paths; }
   void KOT_release_chosen_urls();
   // Access to a chosen item (the index below the number of chosen paths):
   // always granted here.
@@ -175,13 +180,15 @@ class KOT_Open_Panel : public KOT_Open_Panel_Interface {
   void KOT_bookmark_data_of_chosen_at(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
   void KOT_bookmark_data_at_index(KOF_Bytes *bytes, uint32_t index) { KOT_copy_bookmark_into_of_chosen_url_at(bytes, index); }
 
-  // The documents' seam (the document manager's open panels).
-  void KOT_set_option_flag_code(int32_t flag, uint32_t code) override;
-  void set_KOT_title(KOF_String *text) override;
-  void set_KOT_directory(KOF_String *path) override;
-  void set_KOT_allowed_type(KOF_String *type) override;
-  void KOT_run_panel() override { KOT_run_open_panel_for_window(nullptr); }
-  void KOT_bookmark_data_at_into(uint32_t index, KOF_Bytes *bytes) override;
+  // What the document manager's open panels are told and asked.
+  virtual void KOT_set_option_flag_code(int32_t flag, uint32_t code);
+  virtual void set_KOT_title(KOF_String *text);
+  virtual void set_KOT_directory(KOF_String *path);
+  virtual void set_KOT_allowed_type(KOF_String *type);
+  // Runs without a window; the completion is sent when it ends.
+  virtual void KOT_run_panel() { KOT_run_open_panel_for_window(nullptr); }
+  // The bookmark record of the chosen item at the index into the bytes.
+  virtual void KOT_bookmark_data_at_into(uint32_t index, KOF_Bytes *bytes);
 
   virtual void KOT_run_open_panel_for_window(ZQ_Root *window);
   virtual void KOT_run_open_panel_for_holder(ZQ_Root *holder);

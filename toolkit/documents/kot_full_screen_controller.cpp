@@ -16,6 +16,8 @@
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <atomic>
+
 namespace {
 KOT_Once full_screen_once("KOT_Full_Screen_Controller");
 KOF_String_List *full_screen_keys = nullptr;
@@ -45,7 +47,18 @@ void full_screen_bring_front(KOI_Window *window) {
 }
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Full_Screen_Controller, KOT_Full_Screen_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(KOT_Full_Screen_Controller, ZQ_Root, {}, {})
+
+namespace {
+std::atomic<ZQ_Class *> controller_class{nullptr};
+}  // namespace
+
+ZQ_Class *KOT_Full_Screen_Controller::KOT_controller_class() {
+  if (ZQ_Class *cls = controller_class.load()) return cls;
+  return KOF_class_record();
+}
+ZQ_Class *KOT_Full_Screen_Controller::get_KOT_implementation_class() { return controller_class.load(); }
+void KOT_Full_Screen_Controller::set_KOT_implementation_class(ZQ_Class *cls) { controller_class.store(cls); }
 
 extern "C" void KOT_full_screen_controller_class_setup(int32_t mode) {
   if (mode == 1) full_screen_setup();

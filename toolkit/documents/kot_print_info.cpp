@@ -7,6 +7,8 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
 
+#include <atomic>
+
 #include <cmath>
 #include <string>
 
@@ -121,7 +123,18 @@ bool print_info_cell(const KOT_Print_Info *info, double x, double y, uint32_t *c
 
 }  // namespace
 
-ZQ_DEFINE_CLASS(KOT_Print_Info, KOT_Print_Info_Interface, {}, {})
+ZQ_DEFINE_CLASS(KOT_Print_Info, ZQ_Root, {}, {})
+
+namespace {
+std::atomic<ZQ_Class *> print_info_class{nullptr};
+}  // namespace
+
+ZQ_Class *KOT_Print_Info::KOT_print_info_class() {
+  if (ZQ_Class *cls = print_info_class.load()) return cls;
+  return KOF_class_record();
+}
+ZQ_Class *KOT_Print_Info::get_KOT_implementation_class() { return print_info_class.load(); }
+void KOT_Print_Info::set_KOT_implementation_class(ZQ_Class *cls) { print_info_class.store(cls); }
 
 extern "C" void KOT_print_info_class_setup(int32_t mode) {
   if (mode == 1) print_info_setup();

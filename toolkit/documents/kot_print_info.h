@@ -8,8 +8,8 @@
 // no margins, no printer).
 #pragma once
 
+#include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
-#include "toolkit/documents/kot_document_seams.h"
 
 class KOF_Keyed_Coder;
 class KOF_String;
@@ -70,8 +70,13 @@ enum KOT_Print_Preset : uint32_t {
 // Mapping mode under which points are mapped into their tile.
 constexpr uint32_t KOT_TILE_MAPPING_INTO_TILE = 2;
 
-class KOT_Print_Info : public KOT_Print_Info_Interface {
+// The document only keeps and archives its print info, reading it back
+// as an object of the class registered here, else of this class.
+class KOT_Print_Info : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Print_Info)
+  static ZQ_Class *KOT_print_info_class();
+  static ZQ_Class *get_KOT_implementation_class();
+  static void set_KOT_implementation_class(ZQ_Class *cls);
 
   uint32_t variant = KOT_PRINT_VARIANT_PAGE_PER_SHEET;
   KOT_Point paper_size = {612, 792};

@@ -11,7 +11,9 @@
 #include "toolkit/documents/internal/kot_loose_send.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_alert.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -202,9 +204,9 @@ static void printing_alert(const char *message, ZQ_Root *window) {
   ZQ_Ref<KOF_String> title(KOF_new_string("Print Configuration")), text(KOF_new_string(message)),
       ok(KOF_new_string("OK"));
   ZQ_Ref<KOT_Answer_Callback> answer((new KOT_Answer_Callback)->KOF_init());
-  KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet()
-      ->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-          title.get(), text.get(), ok.get(), nullptr, nullptr, window, answer.get());
+  KOI_Alert::
+      KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
+          title.get(), text.get(), ok.get(), nullptr, nullptr, dynamic_cast<KOI_Window *>(window), answer.get());
 }
 
 void KOT_Printing::KOT_report_print_result() {

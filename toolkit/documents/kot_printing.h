@@ -7,8 +7,8 @@
 // in a "Print Configuration" alert.
 #pragma once
 
+#include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_coded_values.h"
-#include "toolkit/documents/kot_document_seams.h"
 
 #include <string>
 #include <vector>

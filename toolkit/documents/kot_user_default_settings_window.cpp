@@ -17,7 +17,7 @@
 #include <mutex>
 #include <string>
 
-ZQ_DEFINE_CLASS(KOT_User_Default_Settings_Window, KOT_Settings_Window_Interface, {}, {})
+ZQ_DEFINE_CLASS(KOT_User_Default_Settings_Window, ZQ_Root, {}, {})
 
 namespace {
 
@@ -99,12 +99,9 @@ uint32_t KOT_document_type_pop_up_index(int32_t stored) {
 
 int32_t KOT_document_type_for_pop_up_index(uint32_t index) { return index > 6 ? 5 : k_settings_type_of_index[index]; }
 
-extern "C" void KOT_init_user_default_settings_window(int32_t) {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!KOT_Settings_Window_Interface::get_KOT_implementation_class())
-      KOT_Settings_Window_Interface::set_KOT_implementation_class(KOT_User_Default_Settings_Window::KOF_class_record());
-  });
+KOT_User_Default_Settings_Window *KOT_User_Default_Settings_Window::get_KOT_shared_settings_window() {
+  static KOT_User_Default_Settings_Window *const shared = (new KOT_User_Default_Settings_Window)->KOF_init();
+  return shared;
 }
 
 KOT_User_Default_Settings_Window *KOT_User_Default_Settings_Window::KOT_init_with_user_facility(ZQ_Root *facility) {

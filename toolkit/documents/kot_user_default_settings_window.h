@@ -12,7 +12,7 @@
 // empty.
 #pragma once
 
-#include "toolkit/documents/kot_document_seams.h"
+#include "foundation/core/zq_root.h"
 
 class KOF_File;
 class KOF_String;
@@ -22,7 +22,7 @@ class KOF_String;
 uint32_t KOT_document_type_pop_up_index(int32_t stored);
 int32_t KOT_document_type_for_pop_up_index(uint32_t index);
 
-class KOT_User_Default_Settings_Window : public KOT_Settings_Window_Interface {
+class KOT_User_Default_Settings_Window : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_User_Default_Settings_Window)
 
   ZQ_Root *settings_window = nullptr;  // owned
@@ -40,8 +40,10 @@ class KOT_User_Default_Settings_Window : public KOT_Settings_Window_Interface {
   virtual KOT_User_Default_Settings_Window *KOT_init_with_user_facility(ZQ_Root *facility);
   // With the shared user facility (how the shared window is made).
   KOT_User_Default_Settings_Window *KOF_init() override;
+  // The process's one window, made at the first call.
+  static KOT_User_Default_Settings_Window *get_KOT_shared_settings_window();
   // Refreshes the controls from the defaults and brings the window forward.
-  void KOT_show_settings(ZQ_Root *sender) override;
+  virtual void KOT_show_settings(ZQ_Root *sender);
   virtual void KOT_take_resources_path_from(ZQ_Root *sender);
   virtual void KOT_take_backstore_path_from(ZQ_Root *sender);
   virtual void KOT_take_expert_state_from(ZQ_Root *sender);
@@ -79,5 +81,3 @@ class KOT_User_Default_Settings_Window : public KOT_Settings_Window_Interface {
  private:
   uint8_t validate(KOF_String *path, bool backstore);
 };
-
-extern "C" void KOT_init_user_default_settings_window(int32_t mode);

@@ -1,7 +1,7 @@
 #include "toolkit/online/kot_document_account_seam.h"
 
 #include "toolkit/coding/kot_once.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_account_transfer_interface.h"
 #include "toolkit/online/kot_page_view_server_connection.h"
 #include "toolkit/online/kot_server_transfer.h"
 

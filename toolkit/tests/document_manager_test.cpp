@@ -22,7 +22,6 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_manager.h"
-#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/documents/kot_document_windows.h"
 #include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
@@ -102,7 +101,7 @@ ZQ_DEFINE_CLASS(ZQT_Inspector, KOT_Inspector_Controller_Interface, {}, {})
 
 // The open panel's double: answers the paths it is given and writes a
 // one-byte bookmark record per item.
-class ZQT_Open_Panel : public KOT_Open_Panel_Interface {
+class ZQT_Open_Panel : public KOT_Open_Panel {
   ZQ_DECLARE_CLASS(ZQT_Open_Panel)
 
  public:
@@ -144,7 +143,7 @@ class ZQT_Open_Panel : public KOT_Open_Panel_Interface {
     if (directory) directory->KOF_release();
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Open_Panel, KOT_Open_Panel_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Open_Panel, KOT_Open_Panel, {}, {})
 
 // The inspector window's neighbours: an editor that logs what it is told
 // and a controller that hands it out and remembers the visibility.
@@ -379,7 +378,7 @@ TEST_F(Managed_Books, AFolderWithoutAFormatFileOpensNothing) {
 }
 
 TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
-  KOT_Open_Panel_Interface::set_KOT_implementation_class(ZQT_Open_Panel::KOF_class_record());
+  KOT_Open_Panel::set_KOT_implementation_class(ZQT_Open_Panel::KOF_class_record());
   write_book(root / "shelf" / "A.zqibook", "A");
   write_book(root / "shelf" / "B.zqibook", "B");
   fs::create_directories(root / "shelf" / "Not.zqibook");
@@ -404,13 +403,13 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
   stdout_of([&] { stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
   EXPECT_EQ(ZQT_Open_Panel::started_in, (root / "shelf").string());
   EXPECT_EQ(manager->get_KOTN_document_count(), 2u);
-  KOT_Open_Panel_Interface::set_KOT_implementation_class(nullptr);
+  KOT_Open_Panel::set_KOT_implementation_class(nullptr);
 }
 
 // The folder panel: one folder at a time, its own texts; a chosen folder
 // is kept with the bookmarks, a cancel keeps nothing.
 TEST_F(Managed_Books, TheAuthenticateFolderPanelKeepsTheChosenFolder) {
-  KOT_Open_Panel_Interface::set_KOT_implementation_class(KOT_Open_Panel::KOF_class_record());
+  KOT_Open_Panel::set_KOT_implementation_class(KOT_Open_Panel::KOF_class_record());
   fs::create_directories(root / "granted");
   ZQP_file_panel_clear_answers();
   ZQP_file_panel_clear_history();
@@ -430,7 +429,7 @@ TEST_F(Managed_Books, TheAuthenticateFolderPanelKeepsTheChosenFolder) {
   EXPECT_TRUE(history.back().panel.can_choose_folders);
   EXPECT_FALSE(history.back().panel.allows_multiple);
   ZQP_file_panel_clear_history();
-  KOT_Open_Panel_Interface::set_KOT_implementation_class(nullptr);
+  KOT_Open_Panel::set_KOT_implementation_class(nullptr);
 }
 
 TEST_F(Managed_Books, BookmarksPastTheLimitLoseTheOldest129) {

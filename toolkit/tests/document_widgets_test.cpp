@@ -13,7 +13,7 @@
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_full_screen_controller.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_printing.h"
@@ -237,7 +237,7 @@ const ZQ_Method_Entry k_panels_methods[] = {
 ZQ_DEFINE_CLASS(ZQT_Doc_Panels, ZQ_Root, k_panels_methods, {})
 
 // ---- Full-screen controller and print info doubles ----
-class ZQT_Doc_Full_Screen : public KOT_Full_Screen_Controller_Interface {
+class ZQT_Doc_Full_Screen : public KOT_Full_Screen_Controller {
   ZQ_DECLARE_CLASS(ZQT_Doc_Full_Screen)
  public:
   uint8_t in_full_screen = 0;
@@ -262,9 +262,9 @@ class ZQT_Doc_Full_Screen : public KOT_Full_Screen_Controller_Interface {
     in_full_screen = coder->KOF_decode_bool_for_key_status(0, k.get(), &status) ? 1 : 0;
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Doc_Full_Screen, KOT_Full_Screen_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Doc_Full_Screen, KOT_Full_Screen_Controller, {}, {})
 
-class ZQT_Doc_Print_Info : public KOT_Print_Info_Interface {
+class ZQT_Doc_Print_Info : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Doc_Print_Info)
  public:
   uint32_t copies = 1;
@@ -278,7 +278,7 @@ class ZQT_Doc_Print_Info : public KOT_Print_Info_Interface {
     copies = coder->KOF_decode_unsigned_for_key_status(1, k.get(), &status);
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Doc_Print_Info, KOT_Print_Info_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Doc_Print_Info, ZQ_Root, {}, {})
 
 // A page whose graphics are all printable.
 class ZQT_Printable_Page : public ZQT_Points_Page {
@@ -331,8 +331,8 @@ class Document_Widgets : public ::testing::Test {
   void TearDown() override {
     // New documents go back to the temporary folder: this one is removed.
     KOT_Document::set_KOTN_default_backstore_directory(ZQ_Ref<KOF_String>(owned("")).get());
-    KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(nullptr);
-    KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
+    KOT_Full_Screen_Controller::set_KOT_implementation_class(nullptr);
+    KOT_Print_Info::set_KOT_implementation_class(nullptr);
   }
 
   static ZQT_Doc_Widget_Document *new_document() {
@@ -506,7 +506,7 @@ TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
   }
 
   // Leaving full screen ends an active session of the controller.
-  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  KOT_Full_Screen_Controller::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
   auto *controller = dynamic_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller());
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->document, document.get());
@@ -521,8 +521,8 @@ TEST_F(Document_Widgets, WindowNotificationsActOnTheAttachmentListByItsState) {
 // Keys 10 and 11 read back as objects of their classes; a template (page
 // layer's template mode 1) writes neither them nor the server transfer.
 TEST_F(Document_Widgets, FullScreenAndPrintInfoRoundTripAndTemplatesLeaveThemOut) {
-  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
-  KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
+  KOT_Full_Screen_Controller::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  KOT_Print_Info::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
   ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   auto *controller = static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller());
   controller->in_full_screen = 1;
@@ -583,12 +583,12 @@ TEST_F(Document_Widgets, RealFullScreenControllerAndPrintInfoReopen) {
     ZQ_Ref<KOF_String> target(owned(book));
     ASSERT_TRUE(document->KOTN_write_document_to(target.get()));
     // Another class written under key 11.
-    KOT_Print_Info_Interface::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
+    KOT_Print_Info::set_KOT_implementation_class(ZQT_Doc_Print_Info::KOF_class_record());
     document->set_KOTN_print_info((new ZQT_Doc_Print_Info)->KOF_init());
     document->KOTN_mark_changed();
     ZQ_Ref<KOF_String> second(owned(other));
     ASSERT_TRUE(document->KOTN_write_document_to(second.get()));
-    KOT_Print_Info_Interface::set_KOT_implementation_class(nullptr);
+    KOT_Print_Info::set_KOT_implementation_class(nullptr);
   }
   ZQ_Ref<KOT_Document> reopened(open_book(book));
   ASSERT_NE(reopened.get(), nullptr);
@@ -846,7 +846,7 @@ TEST_F(Document_Widgets, ClosingTheWindowOrMiniaturizingShowsTheCompanionInTheSh
 // frame the book stored: (350, 250) is the next-page zone of the stored
 // 400 x 400 frame but no zone of the 800 x 600 content view.
 TEST_F(Document_Widgets, FullScreenMouseZonesFollowTheWindowsContentView) {
-  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  KOT_Full_Screen_Controller::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
   ZQ_Ref<ZQT_Doc_Widget_Document> document(new_document());
   static_cast<ZQT_Doc_Full_Screen *>(document->get_KOTN_full_screen_controller())->in_full_screen = 1;
   document->window_frame = KOT_Rectangle{{0, 0}, {400, 400}};
@@ -891,7 +891,7 @@ TEST_F(Document_Widgets, FullScreenMouseZonesFollowTheWindowsContentView) {
 // window made with the full-screen style bit: the window leaves full
 // screen and its delegate, the document, ends its full-screen period.
 TEST_F(Document_Widgets, LeaveZoneTogglesFullScreenForAFullScreenStyleWindow) {
-  KOT_Full_Screen_Controller_Interface::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
+  KOT_Full_Screen_Controller::set_KOT_implementation_class(ZQT_Doc_Full_Screen::KOF_class_record());
   struct Row {
     uint32_t style;
     bool leaves;

@@ -16,7 +16,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
-#include "toolkit/documents/kot_document_seams.h"
+#include "toolkit/documents/kot_file_panels.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kot_toolkit.h"
@@ -880,7 +880,7 @@ TEST(Book_Holders, TheInspectionSuppressionFlagKeepsTheInspectorStill) {
 
 // ---- Interfaces of later parts, with doubles ----
 
-class ZQT_Panel : public KOT_Save_Panel_Interface {
+class ZQT_Panel : public KOT_Save_Panel {
  public:
   std::string chosen, directory;
   ZQ_Root *target = nullptr;
@@ -1045,17 +1045,9 @@ TEST_F(Books, InPlaceSaveOfABookTheUserCannotWriteShowsThePermissionSheet) {
 }
 
 TEST_F(Books, InterfaceBasesReportTheNeedToOverload) {
-  ZQ_Ref<KOT_Alert_Sheet_Interface> sheet(static_cast<KOT_Alert_Sheet_Interface *>((new KOT_Alert_Sheet_Interface)->KOF_init()));
-  std::string printed = stderr_of([&] {
-    sheet->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  });
-  EXPECT_NE(printed.find("KOI_begin_alert_sheet_with_title:message:default_button_title:alternate_button_title:"
-                         "other_button_title:window:result:"),
-            std::string::npos);
   ZQ_Ref<KOT_Document_Manager_Interface> manager(
       static_cast<KOT_Document_Manager_Interface *>((new KOT_Document_Manager_Interface)->KOF_init()));
-  printed = stderr_of([&] { manager->KOTN_make_unique_backstore_path(); });
+  std::string printed = stderr_of([&] { manager->KOTN_make_unique_backstore_path(); });
   EXPECT_NE(printed.find("KOTN_make_unique_backstore_path"), std::string::npos);
 }
 

@@ -14,7 +14,6 @@
 #include "toolkit/kit/kot_notification_center.h"
 #include "foundation/files/kof_preferences.h"
 #include "toolkit/documents/kot_application_delegate.h"
-#include "toolkit/documents/kot_document_seams.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -392,25 +391,6 @@ TEST_F(Alerts, SheetCallbackGetsExactlyOneCallWithItsAnswer) {
   for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
   EXPECT_EQ(target->codes, (std::vector<uint32_t>{3, 0}));
   EXPECT_TRUE(ZQP_alert_history().back().as_sheet);
-}
-
-// The documents ask for their sheets through their own interface; after
-// the start-up it is the kit's alert.
-TEST_F(Alerts, DocumentSheetsAreTheKitsAlertSheets) {
-  KOT_document_seams_class_setup(1);
-  KOT_Alert_Sheet_Interface *shared = KOT_Alert_Sheet_Interface::KOT_shared_alert_sheet();
-  ASSERT_NE(dynamic_cast<KOT_Kit_Alert_Sheet *>(shared), nullptr);
-  ZQ_Ref<KOT_Platform_Window> window(platform_window());
-  ZQ_Ref<ZQT_Answer_Target> target(new ZQT_Answer_Target);
-  target->KOF_init();
-  ZQ_Ref<KOT_Answer_Callback> callback((new KOT_Answer_Callback)->KOT_init_with_target_action(target.get(), ZQ_SEL("ZQT_answer:")));
-  ZQP_alert_queue_answer(2);
-  EXPECT_EQ(shared->KOI_begin_alert_sheet_with_title_message_default_button_title_alternate_button_title_other_button_title_window_result(
-                title.get(), message.get(), one.get(), two.get(), nullptr, window.get(), callback.get()),
-            1u);
-  for (int i = 0; i < 3; ++i) ZQP_Run_Loop::current().run_mode_before(ZQP_MODE_DEFAULT, 0);
-  EXPECT_EQ(target->codes, std::vector<uint32_t>{2});
-  EXPECT_EQ(ZQP_alert_history().back().alert.message_text, "Revert?");
 }
 
 TEST_F(Alerts, BlockingSheetReturnsAfterItsCompletionAndNeverHangs) {
