@@ -157,16 +157,28 @@ TEST(QuickLookGenerator, UrlsGiveAFileSystemPathOnlyForLocalFilesAndNeverACutOne
   }
 }
 
-TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
+// The sample book written into a temporary folder, with the facility, the
+// logs and the run mode kept for the test and put back after it.
+struct Zqqlt_Sample_Book_Scope {
   Shared_Facility_Scope shared;
   Quiet_Log quiet;
   Console_Reports reports;
   const int32_t mode = KOT_run_mode();
-  ZQ_Temporary_Folder folder("zqql_preview");
+  ZQ_Temporary_Folder folder;
   Backstore_Folder backstore{folder.path()};
   const std::string book = folder.file("sample.zqibook");
-  ZQ_Ref<KOF_String> path(KOF_new_string(book));
-  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  const bool written = [this] {
+    ZQ_Ref<KOF_String> path(KOF_new_string(book));
+    return HK_write_sample_book(path.get()) == 1;
+  }();
+  explicit Zqqlt_Sample_Book_Scope(const char *name) : folder(name) {}
+  ~Zqqlt_Sample_Book_Scope() { KOT_set_run_mode(mode); }
+};
+
+TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
+  Zqqlt_Sample_Book_Scope scope("zqql_preview");
+  ASSERT_TRUE(scope.written);
+  const std::string &book = scope.book;
   KOT_set_run_mode(0);
 
   Zqqlt_Request request;
@@ -221,21 +233,14 @@ TEST(QuickLookGenerator, ABookIsDrawnUnflippedAtItsPageSizeAsTheEngineDrawsIt) {
   EXPECT_LT(differing, tolerance) << "pixels off the engine's export";
   EXPECT_GT(differing_mirrored, 4 * tolerance) << "the page must tell a flipped drawing from an unflipped one";
   EXPECT_GT(inked, 1000u) << "the page drew something";
-  KOT_set_run_mode(mode);
 }
 
 // A thumbnail request: the page drawn at the thumbnail's own size (as the
 // engine exports it at that size), the request still giving the page size.
 TEST(QuickLookGenerator, ARequestWithAnImageSideDrawsThePageAtThatSize) {
-  Shared_Facility_Scope shared;
-  Quiet_Log quiet;
-  Console_Reports reports;
-  const int32_t mode = KOT_run_mode();
-  ZQ_Temporary_Folder folder("zqql_side");
-  Backstore_Folder backstore{folder.path()};
-  const std::string book = folder.file("sample.zqibook");
-  ZQ_Ref<KOF_String> path(KOF_new_string(book));
-  ASSERT_EQ(HK_write_sample_book(path.get()), 1);
+  Zqqlt_Sample_Book_Scope scope("zqql_side");
+  ASSERT_TRUE(scope.written);
+  const std::string &book = scope.book;
   Zqqlt_Request request;
   Zqqlt_Url url("file://" + book);
   ZQQL_request_set_image_side(request.request, 128);
@@ -270,7 +275,6 @@ TEST(QuickLookGenerator, ARequestWithAnImageSideDrawsThePageAtThatSize) {
         break;
       }
   EXPECT_LT(differing, width * 128 / 100) << "pixels off the engine's export at that size";
-  KOT_set_run_mode(mode);
 }
 
 TEST(QuickLookGenerator, AMissingBookOrAUrlWithoutAPathDrawsNothingAndAnswersZero) {
