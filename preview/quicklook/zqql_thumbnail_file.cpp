@@ -7,9 +7,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
