@@ -441,8 +441,13 @@ ZQ_Root *KOT_Document_Manager::make_open_panel(ZQ_Root *&field, const char *titl
                                               int32_t flag, uint8_t several, const char *completion) {
   if (!field) {
     ZQ_Class *cls = KOT_Open_Panel::KOT_panel_class();
-    auto *panel = dynamic_cast<KOT_Open_Panel *>(cls ? cls->KOF_alloc() : nullptr);
-    if (!panel) return nullptr;
+    ZQ_Root *made = cls ? cls->KOF_alloc() : nullptr;
+    auto *panel = dynamic_cast<KOT_Open_Panel *>(made);
+    if (!panel) {
+      // A registered class that is not an open panel: nothing to show.
+      if (made) made->KOF_release();
+      return nullptr;
+    }
     panel->KOF_init();
     if (completion) panel->KOT_set_completion_target_action(this, KOF_selector_from_name(completion));
     panel->set_KOT_allows_multiple_selection(several);

@@ -406,6 +406,17 @@ TEST_F(Managed_Books, TheOpenPanelOpensEveryBookChosenAndRemembersItsFolder) {
   KOT_Open_Panel::set_KOT_implementation_class(nullptr);
 }
 
+// A registered class that is not an open panel: the command shows nothing
+// and opens nothing (the sanitizer build checks the object made is freed).
+TEST_F(Managed_Books, AnOpenPanelClassThatIsNoPanelOpensNothing) {
+  KOT_Open_Panel::set_KOT_implementation_class(KOF_String::KOF_class_record());
+  ZQT_Open_Panel::runs = 0;
+  stdout_of([&] { stderr_of([&] { manager->KOTN_run_open_panel(nullptr); }); });
+  EXPECT_EQ(ZQT_Open_Panel::runs, 0);
+  EXPECT_EQ(manager->get_KOTN_document_count(), 0u);
+  KOT_Open_Panel::set_KOT_implementation_class(nullptr);
+}
+
 // The folder panel: one folder at a time, its own texts; a chosen folder
 // is kept with the bookmarks, a cancel keeps nothing.
 TEST_F(Managed_Books, TheAuthenticateFolderPanelKeepsTheChosenFolder) {
