@@ -41,6 +41,9 @@ inline HK_Kind_Descriptor *rp_depth_describe_kind(const RP_Depth_Kind_Texts &tex
   d->titles->elements[0]->KOF_set_from_utf8(texts.title);
   d->identifiers->elements[0]->KOF_set_from_utf8(texts.identifier);
   rp_depth_set_string(d->help_page_path, texts.help_page);
+  // The palette's image of a depth kind is named by its identifier, as the
+  // engine's own kinds are (finishing needs a name to make the paths).
+  rp_depth_set_string(d->selection_image_name, texts.identifier);
   if (texts.inspector && run_mode == texts.editor_run_mode)
     rp_depth_set_string(d->editor_class_names->elements[0], texts.inspector);
   if (phase == 1) d->HK_finish_descriptor(run_mode);

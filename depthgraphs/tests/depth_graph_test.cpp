@@ -284,6 +284,10 @@ TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
   EXPECT_EQ(editor->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->KOF_utf8_value(),
             "RPE_Perspective_Graph_Inspector");
   EXPECT_EQ(plain->get_HK_editor_class_names()->KOF_string_list_element_at_index(0)->length, 0u);
+  // Finishing names the palette images after the identifier.
+  ZQ_Ref<HK_Kind_Descriptor> finished(RP_describe_perspective_graph_kind(1, 1));
+  EXPECT_EQ(KOF_text(finished->HK_image_path_for_at(0, 0)), "/sio/RPA_Single_Coordinate_Graph.png");
+  EXPECT_EQ(KOF_text(finished->HK_image_path_for_at(0, HK_THEME_DARK)), "/sid/RPA_Single_Coordinate_Graph.png");
 }
 
 namespace {
