@@ -34,16 +34,6 @@ KOF_Unsigned_Array *zdaq_records_new_unsigneds(uint32_t count) {
   return (new KOF_Unsigned_Array)->KOF_init_with_length(count);
 }
 
-// Setters replace the record's array: the new one is retained, the old
-// one released.
-template <class T>
-void zdaq_records_replace(T *&slot, T *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
-
 // After a decode an array holds exactly `count` slots: missing ones take
 // the fill value, extra ones go.
 void zdaq_records_fit_doubles(KOF_Double_Array *array, uint32_t count, double fill) {
@@ -164,7 +154,7 @@ ZDAQ_DAQ_Main_Preferences::~ZDAQ_DAQ_Main_Preferences() {
 }
 
 void ZDAQ_DAQ_Main_Preferences::set_ZDAQ_network_units(KOF_Object_Array *units) {
-  zdaq_records_replace(network_units, units);
+  ZQ_assign_retained(network_units, units);
 }
 
 void ZDAQ_DAQ_Main_Preferences::ZDAQ_set_defaults() {
@@ -260,13 +250,13 @@ ZDAQ_DAQ_Channel_Mapping_Preferences::~ZDAQ_DAQ_Channel_Mapping_Preferences() {
 }
 
 void ZDAQ_DAQ_Channel_Mapping_Preferences::set_ZDAQ_data_offsets(KOF_Double_Array *values) {
-  zdaq_records_replace(data_offsets, values);
+  ZQ_assign_retained(data_offsets, values);
 }
 void ZDAQ_DAQ_Channel_Mapping_Preferences::set_ZDAQ_data_scales(KOF_Double_Array *values) {
-  zdaq_records_replace(data_scales, values);
+  ZQ_assign_retained(data_scales, values);
 }
 void ZDAQ_DAQ_Channel_Mapping_Preferences::set_ZDAQ_data_maps(KOF_Object_Array *maps) {
-  zdaq_records_replace(data_maps, maps);
+  ZQ_assign_retained(data_maps, maps);
 }
 
 void ZDAQ_DAQ_Channel_Mapping_Preferences::ZDAQ_set_defaults() {
@@ -376,31 +366,31 @@ ZDAQ_DAQ_Channel_Derivation_Preferences::~ZDAQ_DAQ_Channel_Derivation_Preference
 }
 
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_derived_types(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(derived_types, values);
+  ZQ_assign_retained(derived_types, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_channel_indices(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(channel_indices, values);
+  ZQ_assign_retained(channel_indices, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_low_trigger_values(KOF_Double_Array *values) {
-  zdaq_records_replace(low_trigger_values, values);
+  ZQ_assign_retained(low_trigger_values, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_high_trigger_values(KOF_Double_Array *values) {
-  zdaq_records_replace(high_trigger_values, values);
+  ZQ_assign_retained(high_trigger_values, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_average_types(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(average_types, values);
+  ZQ_assign_retained(average_types, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_average_lengths(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(average_lengths, values);
+  ZQ_assign_retained(average_lengths, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_constants_1(KOF_Double_Array *values) {
-  zdaq_records_replace(constants_1, values);
+  ZQ_assign_retained(constants_1, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_constants_2(KOF_Double_Array *values) {
-  zdaq_records_replace(constants_2, values);
+  ZQ_assign_retained(constants_2, values);
 }
 void ZDAQ_DAQ_Channel_Derivation_Preferences::set_ZDAQ_trigger_modes(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(trigger_modes, values);
+  ZQ_assign_retained(trigger_modes, values);
 }
 
 void ZDAQ_DAQ_Channel_Derivation_Preferences::ZDAQ_set_defaults() {
@@ -539,7 +529,7 @@ ZDAQ_DAQ_Output_Preferences::~ZDAQ_DAQ_Output_Preferences() {
 }
 
 void ZDAQ_DAQ_Output_Preferences::set_ZDAQ_channel_stdout_states(KOF_Unsigned_Array *values) {
-  zdaq_records_replace(channel_stdout_states, values);
+  ZQ_assign_retained(channel_stdout_states, values);
 }
 
 void ZDAQ_DAQ_Output_Preferences::ZDAQ_set_defaults() {

@@ -1,5 +1,7 @@
 #include "daq/records/zdaq_axis_preferences.h"
 
+#include "daq/records/internal/zdaq_record_fields.h"
+
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/collections/kof_widestring.h"
@@ -13,13 +15,6 @@ const char *const zdaq_axis_titles[16] = {
     "Axis Seven", "Axis Eight", "Axis Nine",  "Axis Ten",   "Axis Eleven",   "Axis Twelve",
     "Axis Thirteen", "Axis Fourteen", "Axis Fifteen", "Axis Sixteen"};
 
-void zdaq_axis_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String *key) {
-  if (!object) return;
-  uint32_t status = 0;
-  object->KOF_retain();
-  ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
-  if (result) result->KOF_release();
-}
 
 }  // namespace
 
@@ -138,8 +133,8 @@ void ZDAQ_DAQ_Axis_Preferences::KOF_decode_values_from_coder(KOF_Keyed_Coder *co
   axis_does_autoscale = coder->KOF_decode_bool_for_key_status(1, keys[5], &status);
   axis_origin = coder->KOF_decode_double_for_key_status(0.0, keys[6], &status);
   axis_scale = coder->KOF_decode_double_for_key_status(1.0, keys[7], &status);
-  zdaq_axis_decode_into(coder, axis_title, keys[8]);
-  zdaq_axis_decode_into(coder, axis_color, keys[9]);
+  zdaq_decode_into(coder, axis_title, keys[8]);
+  zdaq_decode_into(coder, axis_color, keys[9]);
   axis_mapping_type = coder->KOF_decode_unsigned_int_for_key_status(1, keys[10], &status);
   axis_time_label_option = coder->KOF_decode_unsigned_for_key_status(0, keys[11], &status);
 }

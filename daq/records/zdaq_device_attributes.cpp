@@ -1,5 +1,6 @@
 #include "daq/records/zdaq_device_attributes.h"
 
+#include "daq/records/internal/zdaq_record_fields.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -29,23 +30,6 @@ std::vector<KOF_C_String> zdaq_attr_names_of(KOF_String_List *list) {
   return names;
 }
 
-void zdaq_attr_replace(KOF_Unsigned_Array *&slot, KOF_Unsigned_Array *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
-void zdaq_attr_resize_fill(KOF_Unsigned_Array *array, uint32_t count, uint32_t value) {
-  if (array->length != count) array->KOF_resize_to_length(count);
-  for (uint32_t i = 0; i < count; ++i) array->elements[i] = value;
-}
-void zdaq_attr_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String *key) {
-  if (!object) return;
-  uint32_t status = 0;
-  object->KOF_retain();
-  ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
-  if (result) result->KOF_release();
-}
 bool zdaq_attr_same_name(KOF_String *a, KOF_String *b) {
   if (!a || !b) return false;
   return a->length == b->length && std::char_traits<char>::compare(a->characters, b->characters, a->length) == 0;
@@ -193,46 +177,34 @@ ZDAQ_DAQ_Generic_Device_Attributes::~ZDAQ_DAQ_Generic_Device_Attributes() {
 }
 
 void ZDAQ_DAQ_Generic_Device_Attributes::set_ZDAQ_analog_input_channel_states(KOF_Unsigned_Array *values) {
-  zdaq_attr_replace(analog_input_channel_states, values);
+  ZQ_assign_retained(analog_input_channel_states, values);
 }
 void ZDAQ_DAQ_Generic_Device_Attributes::set_ZDAQ_digital_output_values(KOF_Unsigned_Array *values) {
-  zdaq_attr_replace(digital_output_values, values);
+  ZQ_assign_retained(digital_output_values, values);
 }
 
 void ZDAQ_DAQ_Generic_Device_Attributes::ZDAQ_set_defaults() {
   ZDAQ_DAQ_Device_Attribute_Preferences::ZDAQ_set_defaults();
-  zdaq_attr_resize_fill(analog_input_channel_states, number_of_analog_inputs, 1);
+  zdaq_resize_fill(analog_input_channel_states, number_of_analog_inputs, 1);
   number_of_active_analog_inputs = analog_input_channel_states->length;
   does_use_hardware_clock = 0;
   clock_interval = zdaq_attr_default_interval;
   auxiliary_interval = zdaq_attr_default_interval;
   segment_length = 100;
   does_update_digital_output = 0;
-  zdaq_attr_resize_fill(digital_output_values, number_of_digital_outputs, 0);
+  zdaq_resize_fill(digital_output_values, number_of_digital_outputs, 0);
 }
 
 void ZDAQ_DAQ_Generic_Device_Attributes::ZDAQ_update_derived_values() {
   ZDAQ_DAQ_Device_Attribute_Preferences::ZDAQ_update_derived_values();
-  uint32_t active = 0;
-  for (uint32_t i = 0; i < analog_input_channel_states->length; ++i)
-    if (analog_input_channel_states->elements[i]) ++active;
-  number_of_active_analog_inputs = active;
+  zdaq_count_active_inputs(*this);
 }
 
 void ZDAQ_DAQ_Generic_Device_Attributes::ZDAQ_copy_from(ZDAQ_DAQ_Preference_Record *record) {
   ZDAQ_DAQ_Device_Attribute_Preferences::ZDAQ_copy_from(record);
   auto *from = dynamic_cast<ZDAQ_DAQ_Generic_Device_Attributes *>(record);
   if (!from || from == this) return;
-  number_of_analog_inputs = from->number_of_analog_inputs;
-  analog_input_channel_states->KOF_copy_contents_of(from->analog_input_channel_states);
-  number_of_active_analog_inputs = from->number_of_active_analog_inputs;
-  does_use_hardware_clock = from->does_use_hardware_clock;
-  clock_interval = from->clock_interval;
-  auxiliary_interval = from->auxiliary_interval;
-  segment_length = from->segment_length;
-  does_update_digital_output = from->does_update_digital_output;
-  number_of_digital_outputs = from->number_of_digital_outputs;
-  digital_output_values->KOF_copy_contents_of(from->digital_output_values);
+  zdaq_copy_device_fields(*this, *from);
 }
 
 ZDAQ_DAQ_Preference_Record *ZDAQ_DAQ_Generic_Device_Attributes::ZDAQ_new_record_like(ZDAQ_DAQ_Preference_Record *) {
@@ -244,15 +216,7 @@ void ZDAQ_DAQ_Generic_Device_Attributes::KOF_encode_with_coder(KOF_Keyed_Coder *
   ZDAQ_DAQ_Device_Attribute_Preferences::KOF_encode_with_coder(coder);
   KOF_String *const *keys = ZDAQ_DAQ_Generic_Device_Attributes::get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(nullptr);
-  coder->KOF_encode_unsigned_for_key_default(number_of_analog_inputs, keys[3], zdaq_attr_archived_input_default);
-  coder->KOF_encode_object_for_key(analog_input_channel_states, keys[4]);
-  coder->KOF_encode_bool_for_key_default(does_use_hardware_clock, keys[5], 0);
-  ZDAQ_encode_time_value(coder, clock_interval, keys[6], zdaq_attr_default_interval);
-  ZDAQ_encode_time_value(coder, auxiliary_interval, keys[7], zdaq_attr_default_interval);
-  coder->KOF_encode_unsigned_for_key_default(segment_length, keys[8], 100);
-  coder->KOF_encode_bool_for_key_default(does_update_digital_output, keys[9], 0);
-  coder->KOF_encode_unsigned_for_key_default(number_of_digital_outputs, keys[10], 0);
-  coder->KOF_encode_object_for_key(digital_output_values, keys[11]);
+  zdaq_encode_device_fields(*this, coder, keys + 3, zdaq_attr_archived_input_default, zdaq_attr_default_interval);
 }
 
 void ZDAQ_DAQ_Generic_Device_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
@@ -260,19 +224,9 @@ void ZDAQ_DAQ_Generic_Device_Attributes::KOF_decode_values_from_coder(KOF_Keyed_
   ZDAQ_DAQ_Device_Attribute_Preferences::KOF_decode_values_from_coder(coder);
   KOF_String *const *keys = ZDAQ_DAQ_Generic_Device_Attributes::get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
-  uint32_t status = 0;
   // Written against 4, read against 4: a record of 4 inputs (whose key is
   // left out) comes back with 4, whatever its class starts with.
-  number_of_analog_inputs =
-      coder->KOF_decode_unsigned_for_key_status(zdaq_attr_archived_input_default, keys[3], &status);
-  zdaq_attr_decode_into(coder, analog_input_channel_states, keys[4]);
-  does_use_hardware_clock = coder->KOF_decode_bool_for_key_status(does_use_hardware_clock, keys[5], &status);
-  clock_interval = ZDAQ_decode_time_value(coder, clock_interval, keys[6]);
-  auxiliary_interval = ZDAQ_decode_time_value(coder, auxiliary_interval, keys[7]);
-  segment_length = coder->KOF_decode_unsigned_for_key_status(segment_length, keys[8], &status);
-  does_update_digital_output = coder->KOF_decode_bool_for_key_status(does_update_digital_output, keys[9], &status);
-  number_of_digital_outputs = coder->KOF_decode_unsigned_for_key_status(number_of_digital_outputs, keys[10], &status);
-  zdaq_attr_decode_into(coder, digital_output_values, keys[11]);
+  zdaq_decode_device_fields(*this, coder, keys + 3, zdaq_attr_archived_input_default);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,7 +401,7 @@ void ZDAQ_DAQ_Unit_Device_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Cod
   KOF_String *const *keys = get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
   selected_configuration = nullptr;
-  zdaq_attr_decode_into(coder, unit_configurations, keys[12]);
+  zdaq_decode_into(coder, unit_configurations, keys[12]);
   // Only device configurations stay in the list.
   for (uint32_t i = unit_configurations->length; i-- > 0;)
     if (!dynamic_cast<ZDAQ_DAQ_Device_Configuration *>(unit_configurations->elements[i]))
@@ -570,7 +524,7 @@ void ZDAQ_DAQ_Meta_Device_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Cod
   ZDAQ_DAQ_Generic_Device_Attributes::KOF_decode_values_from_coder(coder);
   KOF_String *const *keys = get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
-  zdaq_attr_decode_into(coder, sub_devices, keys[12]);
+  zdaq_decode_into(coder, sub_devices, keys[12]);
   // Only device records stay as sub-devices; a meta record does not nest
   // another (the devices would recurse without end).
   for (uint32_t i = sub_devices->length; i-- > 0;) {

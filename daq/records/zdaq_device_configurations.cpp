@@ -1,5 +1,6 @@
 #include "daq/records/zdaq_device_configurations.h"
 
+#include "daq/records/internal/zdaq_record_fields.h"
 #include "daq/records/zdaq_acquisition_records.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
@@ -73,35 +74,8 @@ const std::vector<KOF_C_String> &zdaq_config_device_names() {
 
 constexpr KOF_Time_Value zdaq_config_default_interval = {0, 10000000};
 
-void zdaq_config_replace(KOF_Unsigned_Array *&slot, KOF_Unsigned_Array *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
-void zdaq_config_replace(KOF_Double_Array *&slot, KOF_Double_Array *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
-void zdaq_config_resize_fill(KOF_Unsigned_Array *array, uint32_t count, uint32_t value) {
-  if (array->length != count) array->KOF_resize_to_length(count);
-  for (uint32_t i = 0; i < count; ++i) array->elements[i] = value;
-}
-void zdaq_config_resize_fill(KOF_Double_Array *array, uint32_t count, double value) {
-  if (array->length != count) array->KOF_resize_to_length(count);
-  for (uint32_t i = 0; i < count; ++i) array->elements[i] = value;
-}
 void zdaq_config_copy_text(KOF_String *to, KOF_String *from) {
   if (to && from && to != from) to->KOF_copy_c_string(from->KOF_c_string());
-}
-void zdaq_config_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String *key) {
-  if (!object) return;
-  uint32_t status = 0;
-  object->KOF_retain();
-  ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
-  if (result) result->KOF_release();
 }
 
 }  // namespace
@@ -274,69 +248,57 @@ ZDAQ_DAQ_Device_Configuration::~ZDAQ_DAQ_Device_Configuration() {
 }
 
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_input_channel_states(KOF_Unsigned_Array *values) {
-  zdaq_config_replace(analog_input_channel_states, values);
+  ZQ_assign_retained(analog_input_channel_states, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_digital_output_values(KOF_Unsigned_Array *values) {
-  zdaq_config_replace(digital_output_values, values);
+  ZQ_assign_retained(digital_output_values, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_input_gains(KOF_Unsigned_Array *values) {
-  zdaq_config_replace(analog_input_gains, values);
+  ZQ_assign_retained(analog_input_gains, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_output_channel_indices(KOF_Unsigned_Array *values) {
-  zdaq_config_replace(analog_output_channel_indices, values);
+  ZQ_assign_retained(analog_output_channel_indices, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_input_threshold_voltages(KOF_Double_Array *values) {
-  zdaq_config_replace(analog_input_threshold_voltages, values);
+  ZQ_assign_retained(analog_input_threshold_voltages, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_output_low_voltages(KOF_Double_Array *values) {
-  zdaq_config_replace(analog_output_low_voltages, values);
+  ZQ_assign_retained(analog_output_low_voltages, values);
 }
 void ZDAQ_DAQ_Device_Configuration::set_ZDAQ_analog_output_high_voltages(KOF_Double_Array *values) {
-  zdaq_config_replace(analog_output_high_voltages, values);
+  ZQ_assign_retained(analog_output_high_voltages, values);
 }
 
 void ZDAQ_DAQ_Device_Configuration::ZDAQ_set_defaults() {
   ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_set_defaults();
   const uint32_t n = number_of_analog_inputs;
-  zdaq_config_resize_fill(analog_input_channel_states, n, 1u);
+  zdaq_resize_fill(analog_input_channel_states, n, 1u);
   does_use_hardware_clock = 0;
   clock_interval = zdaq_config_default_interval;
   auxiliary_interval = zdaq_config_default_interval;
   segment_length = 100;
   is_differential_analog_input = 1;
   analog_input_voltage_resolution = 16;
-  zdaq_config_resize_fill(analog_input_gains, n, 0u);
+  zdaq_resize_fill(analog_input_gains, n, 0u);
   does_update_digital_output = 0;
-  zdaq_config_resize_fill(digital_output_values, number_of_digital_outputs, 0u);
+  zdaq_resize_fill(digital_output_values, number_of_digital_outputs, 0u);
   feedback_type = 0;
-  zdaq_config_resize_fill(analog_output_channel_indices, n, ZDAQ_NO_CHANNEL);
-  zdaq_config_resize_fill(analog_input_threshold_voltages, n, 0.0);
-  zdaq_config_resize_fill(analog_output_low_voltages, n, 0.0);
-  zdaq_config_resize_fill(analog_output_high_voltages, n, 0.0);
+  zdaq_resize_fill(analog_output_channel_indices, n, ZDAQ_NO_CHANNEL);
+  zdaq_resize_fill(analog_input_threshold_voltages, n, 0.0);
+  zdaq_resize_fill(analog_output_low_voltages, n, 0.0);
+  zdaq_resize_fill(analog_output_high_voltages, n, 0.0);
 }
 
 void ZDAQ_DAQ_Device_Configuration::ZDAQ_update_derived_values() {
   ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_update_derived_values();
-  uint32_t active = 0;
-  for (uint32_t i = 0; i < analog_input_channel_states->length; ++i)
-    if (analog_input_channel_states->elements[i]) ++active;
-  number_of_active_analog_inputs = active;
+  zdaq_count_active_inputs(*this);
 }
 
 void ZDAQ_DAQ_Device_Configuration::ZDAQ_copy_configuration_from(ZQ_Root *other) {
   ZDAQ_DAQ_Device_Configuration_Base::ZDAQ_copy_configuration_from(other);
   auto *from = dynamic_cast<ZDAQ_DAQ_Device_Configuration *>(other);
   if (!from || from == this) return;
-  number_of_analog_inputs = from->number_of_analog_inputs;
-  number_of_active_analog_inputs = from->number_of_active_analog_inputs;
-  analog_input_channel_states->KOF_copy_contents_of(from->analog_input_channel_states);
-  does_use_hardware_clock = from->does_use_hardware_clock;
-  clock_interval = from->clock_interval;
-  auxiliary_interval = from->auxiliary_interval;
-  segment_length = from->segment_length;
-  does_update_digital_output = from->does_update_digital_output;
-  number_of_digital_outputs = from->number_of_digital_outputs;
-  digital_output_values->KOF_copy_contents_of(from->digital_output_values);
+  zdaq_copy_device_fields(*this, *from);
   analog_input_gains->KOF_copy_contents_of(from->analog_input_gains);
   is_differential_analog_input = from->is_differential_analog_input;
   analog_input_voltage_resolution = from->analog_input_voltage_resolution;
@@ -377,15 +339,7 @@ void ZDAQ_DAQ_Device_Configuration::KOF_encode_with_coder(KOF_Keyed_Coder *coder
   ZDAQ_DAQ_Device_Configuration_Base::KOF_encode_with_coder(coder);
   KOF_String *const *keys = ZDAQ_DAQ_Device_Configuration::get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(nullptr);
-  coder->KOF_encode_unsigned_for_key_default(number_of_analog_inputs, keys[6], 0);
-  coder->KOF_encode_object_for_key(analog_input_channel_states, keys[7]);
-  coder->KOF_encode_bool_for_key_default(does_use_hardware_clock, keys[8], 0);
-  ZDAQ_encode_time_value(coder, clock_interval, keys[9], zdaq_config_default_interval);
-  ZDAQ_encode_time_value(coder, auxiliary_interval, keys[10], zdaq_config_default_interval);
-  coder->KOF_encode_unsigned_for_key_default(segment_length, keys[11], 100);
-  coder->KOF_encode_bool_for_key_default(does_update_digital_output, keys[12], 0);
-  coder->KOF_encode_unsigned_for_key_default(number_of_digital_outputs, keys[13], 0);
-  coder->KOF_encode_object_for_key(digital_output_values, keys[14]);
+  zdaq_encode_device_fields(*this, coder, keys + 6, 0, zdaq_config_default_interval);
   coder->KOF_encode_object_for_key(analog_input_gains, keys[15]);
   coder->KOF_encode_bool_for_key_default(is_differential_analog_input, keys[16], 1);
   coder->KOF_encode_unsigned_for_key_default(analog_input_voltage_resolution, keys[17], 16);
@@ -401,25 +355,17 @@ void ZDAQ_DAQ_Device_Configuration::KOF_decode_values_from_coder(KOF_Keyed_Coder
   ZDAQ_DAQ_Device_Configuration_Base::KOF_decode_values_from_coder(coder);
   KOF_String *const *keys = ZDAQ_DAQ_Device_Configuration::get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
+  zdaq_decode_device_fields(*this, coder, keys + 6, number_of_analog_inputs);
   uint32_t status = 0;
-  number_of_analog_inputs = coder->KOF_decode_unsigned_for_key_status(number_of_analog_inputs, keys[6], &status);
-  zdaq_config_decode_into(coder, analog_input_channel_states, keys[7]);
-  does_use_hardware_clock = coder->KOF_decode_bool_for_key_status(does_use_hardware_clock, keys[8], &status);
-  clock_interval = ZDAQ_decode_time_value(coder, clock_interval, keys[9]);
-  auxiliary_interval = ZDAQ_decode_time_value(coder, auxiliary_interval, keys[10]);
-  segment_length = coder->KOF_decode_unsigned_for_key_status(segment_length, keys[11], &status);
-  does_update_digital_output = coder->KOF_decode_bool_for_key_status(does_update_digital_output, keys[12], &status);
-  number_of_digital_outputs = coder->KOF_decode_unsigned_for_key_status(number_of_digital_outputs, keys[13], &status);
-  zdaq_config_decode_into(coder, digital_output_values, keys[14]);
-  zdaq_config_decode_into(coder, analog_input_gains, keys[15]);
+  zdaq_decode_into(coder, analog_input_gains, keys[15]);
   is_differential_analog_input = coder->KOF_decode_bool_for_key_status(is_differential_analog_input, keys[16], &status);
   analog_input_voltage_resolution =
       coder->KOF_decode_unsigned_for_key_status(analog_input_voltage_resolution, keys[17], &status);
   feedback_type = coder->KOF_decode_unsigned_for_key_status(feedback_type, keys[18], &status);
-  zdaq_config_decode_into(coder, analog_output_channel_indices, keys[19]);
-  zdaq_config_decode_into(coder, analog_input_threshold_voltages, keys[20]);
-  zdaq_config_decode_into(coder, analog_output_low_voltages, keys[21]);
-  zdaq_config_decode_into(coder, analog_output_high_voltages, keys[22]);
+  zdaq_decode_into(coder, analog_output_channel_indices, keys[19]);
+  zdaq_decode_into(coder, analog_input_threshold_voltages, keys[20]);
+  zdaq_decode_into(coder, analog_output_low_voltages, keys[21]);
+  zdaq_decode_into(coder, analog_output_high_voltages, keys[22]);
 }
 
 // ---------------------------------------------------------------------------
@@ -542,7 +488,7 @@ void ZDAQ_DAQ_Audio_Configuration::set_ZDAQ_audio_text(KOF_String *text) { zdaq_
 
 void ZDAQ_DAQ_Audio_Configuration::ZDAQ_set_defaults() {
   ZDAQ_DAQ_Device_Configuration::ZDAQ_set_defaults();
-  zdaq_config_resize_fill(analog_input_channel_states, number_of_analog_inputs, 0u);
+  zdaq_resize_fill(analog_input_channel_states, number_of_analog_inputs, 0u);
   if (analog_input_channel_states->length) analog_input_channel_states->elements[0] = 1;
   does_use_hardware_clock = 1;
   clock_interval = KOF_Time_Value{0, 11337};

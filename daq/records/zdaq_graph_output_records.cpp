@@ -1,5 +1,7 @@
 #include "daq/records/zdaq_graph_output_records.h"
 
+#include "daq/records/internal/zdaq_record_fields.h"
+
 #include "daq/records/zdaq_axis_preferences.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
@@ -15,12 +17,6 @@ namespace {
 
 constexpr uint32_t zdaq_graph_channels = 16;
 
-void zdaq_graph_replace(KOF_Unsigned_Array *&slot, KOF_Unsigned_Array *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
 void zdaq_graph_replace_list(KOF_Object_Array *&slot, KOF_Object_Array *value) {
   if (value == slot) return;
   if (value) value->KOF_retain();
@@ -30,13 +26,6 @@ void zdaq_graph_replace_list(KOF_Object_Array *&slot, KOF_Object_Array *value) {
 void zdaq_graph_fill(KOF_Unsigned_Array *array, uint32_t count, uint32_t value) {
   if (array->length != count) array->KOF_resize_to_length(count);
   for (uint32_t i = 0; i < count; ++i) array->elements[i] = value;
-}
-void zdaq_graph_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String *key) {
-  if (!object) return;
-  uint32_t status = 0;
-  object->KOF_retain();
-  ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
-  if (result) result->KOF_release();
 }
 // After a decode a list holds only elements of T (others dropped).
 template <class T>
@@ -112,10 +101,10 @@ void ZDAQ_DAQ_Graph_Output_Preferences::set_ZDAQ_main_title(KOF_Widestring *titl
   if (title && title != main_title) main_title->KOF_copy_contents_of(title);
 }
 void ZDAQ_DAQ_Graph_Output_Preferences::set_ZDAQ_curve_states(KOF_Unsigned_Array *values) {
-  zdaq_graph_replace(curve_states, values);
+  ZQ_assign_retained(curve_states, values);
 }
 void ZDAQ_DAQ_Graph_Output_Preferences::set_ZDAQ_curve_y_axis_indices(KOF_Unsigned_Array *values) {
-  zdaq_graph_replace(curve_y_axis_indices, values);
+  ZQ_assign_retained(curve_y_axis_indices, values);
 }
 void ZDAQ_DAQ_Graph_Output_Preferences::set_ZDAQ_curve_colors(KOF_Object_Array *list) {
   zdaq_graph_replace_list(curve_colors, list);
@@ -202,20 +191,20 @@ void ZDAQ_DAQ_Graph_Output_Preferences::KOF_decode_values_from_coder(KOF_Keyed_C
   uint32_t status = 0;
   plot_type = coder->KOF_decode_unsigned_for_key_status(plot_type, keys[0], &status);
   plot_subtype = coder->KOF_decode_unsigned_for_key_status(plot_subtype, keys[1], &status);
-  zdaq_graph_decode_into(coder, main_title, keys[2]);
+  zdaq_decode_into(coder, main_title, keys[2]);
   number_of_tick_intervals = coder->KOF_decode_unsigned_for_key_status(number_of_tick_intervals, keys[3], &status);
   tick_interval_length = coder->KOF_decode_unsigned_for_key_status(tick_interval_length, keys[4], &status);
   tick_increment_date_unit = coder->KOF_decode_unsigned_for_key_status(tick_increment_date_unit, keys[5], &status);
   curve_base_resolution = coder->KOF_decode_double_for_key_status(curve_base_resolution, keys[6], &status);
   curve_width = coder->KOF_decode_float_for_key_status(curve_width, keys[7], &status);
-  zdaq_graph_decode_into(coder, curve_states, keys[8]);
-  zdaq_graph_decode_into(coder, curve_y_axis_indices, keys[9]);
-  zdaq_graph_decode_into(coder, curve_colors, keys[10]);
+  zdaq_decode_into(coder, curve_states, keys[8]);
+  zdaq_decode_into(coder, curve_y_axis_indices, keys[9]);
+  zdaq_decode_into(coder, curve_colors, keys[10]);
   zdaq_graph_keep_only<KOT_Color_Value>(curve_colors);
-  zdaq_graph_decode_into(coder, x_axes, keys[11]);
+  zdaq_decode_into(coder, x_axes, keys[11]);
   zdaq_graph_keep_only<ZDAQ_DAQ_Axis_Preferences>(x_axes);
   if (x_axes->length == 0) zdaq_graph_append_axis(x_axes, 0);
-  zdaq_graph_decode_into(coder, y_axes, keys[12]);
+  zdaq_decode_into(coder, y_axes, keys[12]);
   zdaq_graph_keep_only<ZDAQ_DAQ_Axis_Preferences>(y_axes);
 }
 
@@ -328,7 +317,7 @@ ZDAQ_DAQ_Graph_Image_Output_Preferences::~ZDAQ_DAQ_Graph_Image_Output_Preference
 }
 
 void ZDAQ_DAQ_Graph_Image_Output_Preferences::set_ZDAQ_channel_export_states(KOF_Unsigned_Array *values) {
-  zdaq_graph_replace(channel_export_states, values);
+  ZQ_assign_retained(channel_export_states, values);
 }
 void ZDAQ_DAQ_Graph_Image_Output_Preferences::set_ZDAQ_periodic_output_path(KOF_Widestring *path) {
   if (path && path != periodic_output_path) periodic_output_path->KOF_copy_contents_of(path);
@@ -392,11 +381,11 @@ void ZDAQ_DAQ_Graph_Image_Output_Preferences::KOF_decode_values_from_coder(KOF_K
   second_export_format_type = coder->KOF_decode_unsigned_for_key_status(second_export_format_type, keys[1], &status);
   index_export_state = coder->KOF_decode_bool_for_key_status(index_export_state, keys[2], &status);
   second_export_state = coder->KOF_decode_bool_for_key_status(second_export_state, keys[3], &status);
-  zdaq_graph_decode_into(coder, channel_export_states, keys[4]);
+  zdaq_decode_into(coder, channel_export_states, keys[4]);
   command_type = coder->KOF_decode_unsigned_for_key_status(command_type, keys[5], &status);
   periodic_output_type = coder->KOF_decode_unsigned_for_key_status(periodic_output_type, keys[6], &status);
   periodic_output_seconds = coder->KOF_decode_double_for_key_status(periodic_output_seconds, keys[7], &status);
-  zdaq_graph_decode_into(coder, periodic_output_path, keys[8]);
+  zdaq_decode_into(coder, periodic_output_path, keys[8]);
 }
 
 void ZDAQ_graph_output_records_class_setup(int32_t mode) {

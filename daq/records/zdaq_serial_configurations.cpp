@@ -1,5 +1,7 @@
 #include "daq/records/zdaq_serial_configurations.h"
 
+#include "daq/records/internal/zdaq_record_fields.h"
+
 #include "daq/records/zdaq_acquisition_records.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -82,21 +84,7 @@ void zdaq_serial_grow_states(KOF_Unsigned_Array *states, uint32_t count, uint32_
   }
 }
 
-template <class T>
-void zdaq_serial_replace(T *&slot, T *value) {
-  if (value == slot) return;
-  if (value) value->KOF_retain();
-  if (slot) slot->KOF_release();
-  slot = value;
-}
 
-void zdaq_serial_decode_into(KOF_Keyed_Coder *coder, ZQ_Root *object, KOF_String *key) {
-  if (!object) return;
-  uint32_t status = 0;
-  object->KOF_retain();
-  ZQ_Root *result = coder->KOF_decode_object_for_key_status(object, key, &status);
-  if (result) result->KOF_release();
-}
 
 void zdaq_serial_report_format(const ZQ_Root *object, KOF_String *format) {
   std::string note = "Serial response format refused (one numeric conversion expected): ";
@@ -227,10 +215,10 @@ ZDAQ_DAQ_Serial_Configuration::~ZDAQ_DAQ_Serial_Configuration() {
 
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_port_text(KOF_String *text) { zdaq_serial_copy_text(port_text, text); }
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_initialization_instructions(KOF_String_List *list) {
-  zdaq_serial_replace(initialization_instructions, list);
+  ZQ_assign_retained(initialization_instructions, list);
 }
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_read_instructions(KOF_String_List *list) {
-  zdaq_serial_replace(read_instructions, list);
+  ZQ_assign_retained(read_instructions, list);
 }
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_read_formats(KOF_String_List *list) {
   if (!list || list == read_formats) return;
@@ -238,7 +226,7 @@ void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_read_formats(KOF_String_List *list)
   for (uint32_t i = 0; i < list->length; ++i) ZDAQ_set_read_format_at(list->elements[i], i);
 }
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQ_index_states(KOF_Unsigned_Array *values) {
-  zdaq_serial_replace(index_states, values);
+  ZQ_assign_retained(index_states, values);
 }
 void ZDAQ_DAQ_Serial_Configuration::set_ZDAQSP_termination_string(KOF_String *text) {
   zdaq_serial_copy_text(termination_string, text);
@@ -329,11 +317,11 @@ void ZDAQ_DAQ_Serial_Configuration::KOF_decode_values_from_coder(KOF_Keyed_Coder
   coder->KOF_prepare_nested_coder_for(this);
   uint32_t status = 0;
   coder->KOF_decode_string_for_key_status(port_text, keys[zdaq_serial_key_port_text], &status);
-  zdaq_serial_decode_into(coder, initialization_instructions, keys[zdaq_serial_key_initialization]);
-  zdaq_serial_decode_into(coder, read_instructions, keys[zdaq_serial_key_read_instructions]);
+  zdaq_decode_into(coder, initialization_instructions, keys[zdaq_serial_key_initialization]);
+  zdaq_decode_into(coder, read_instructions, keys[zdaq_serial_key_read_instructions]);
   // The formats are read into a list of their own and taken one by one.
   ZQ_Root *held = (new KOF_String_List)->KOF_init();
-  zdaq_serial_decode_into(coder, held, keys[zdaq_serial_key_read_formats]);
+  zdaq_decode_into(coder, held, keys[zdaq_serial_key_read_formats]);
   auto *decoded_formats = static_cast<KOF_String_List *>(held);
   for (uint32_t i = 0; i < decoded_formats->length && i < 4096; ++i) {
     KOF_String *format = decoded_formats->elements[i];
@@ -343,7 +331,7 @@ void ZDAQ_DAQ_Serial_Configuration::KOF_decode_values_from_coder(KOF_Keyed_Coder
     ZDAQ_set_read_format_at(format, i);
   }
   held->KOF_release();
-  zdaq_serial_decode_into(coder, index_states, keys[zdaq_serial_key_index_states]);
+  zdaq_decode_into(coder, index_states, keys[zdaq_serial_key_index_states]);
   does_clear_on_initialization =
       coder->KOF_decode_bool_for_key_status(does_clear_on_initialization, keys[zdaq_serial_key_clear], &status);
   coder->KOF_decode_string_for_key_status(termination_string, keys[zdaq_serial_key_termination], &status);
@@ -400,7 +388,7 @@ ZDAQ_DAQ_URL_Configuration::~ZDAQ_DAQ_URL_Configuration() {
 }
 
 void ZDAQ_DAQ_URL_Configuration::set_ZDAQ_channel_value_urls(KOF_String_List *list) {
-  zdaq_serial_replace(channel_value_urls, list);
+  ZQ_assign_retained(channel_value_urls, list);
 }
 
 KOF_String *ZDAQ_DAQ_URL_Configuration::get_ZDAQ_channel_value_host() {
@@ -454,7 +442,7 @@ void ZDAQ_DAQ_URL_Configuration::KOF_decode_values_from_coder(KOF_Keyed_Coder *c
   ZDAQ_DAQ_Device_Configuration::KOF_decode_values_from_coder(coder);
   KOF_String *const *keys = get_KOF_key_table()->elements;
   coder->KOF_prepare_nested_coder_for(this);
-  zdaq_serial_decode_into(coder, channel_value_urls, keys[23]);
+  zdaq_decode_into(coder, channel_value_urls, keys[23]);
 }
 
 void ZDAQ_serial_configurations_class_setup(int32_t mode) {
