@@ -9,6 +9,8 @@
 
 #include "foundation/core/zq_root.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class HKE_Editor;
@@ -81,6 +83,26 @@ class HKE_Editor_Surrogate : public ZQ_Root {
  protected:
   ~HKE_Editor_Surrogate() override;
 };
+
+// An editor that hosts surrogates (one per axis, grid or legend tab) passes
+// each of these operations on to every surrogate it holds; empty slots are
+// skipped.
+template <std::size_t N, class... Parameters, class... Arguments>
+void HKE_send_to_surrogates(const std::array<HKE_Editor_Surrogate *, N> &surrogates,
+                            void (HKE_Editor_Surrogate::*operation)(Parameters...), Arguments... arguments) {
+  for (HKE_Editor_Surrogate *surrogate : surrogates)
+    if (surrogate) (surrogate->*operation)(arguments...);
+}
+
+// The first surrogate's editor of the registration name; nil when none has one.
+template <std::size_t N>
+ZQ_Root *HKE_surrogate_editor_for_registration_name(const std::array<HKE_Editor_Surrogate *, N> &surrogates,
+                                                    KOF_String *name) {
+  for (HKE_Editor_Surrogate *surrogate : surrogates)
+    if (surrogate)
+      if (ZQ_Root *found = surrogate->KOT_editor_for_registration_name(name)) return found;
+  return nullptr;
+}
 
 // Stands in for the axis sub-inspector of an axis of type "none".
 class HKE_Editor_Surrogate_Stub : public HKE_Editor_Surrogate {

@@ -261,52 +261,42 @@ void HKE_SCGG::HKE_build_tabs() {
                                                       ZQ_SEL("HKE_show_main_template_tab"));
   tab_host->HKE_install_tabs();
   if (edit_menu) edit_menu->set_HKE_tab_host(tab_host);
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->set_HKE_tab_host(tab_host);
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::set_HKE_tab_host, tab_host);
 }
 
 void HKE_SCGG::HKE_configure_controls() {
   HKE_Basic_Graphic_Editor::HKE_configure_controls();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_configure_controls();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_configure_controls);
 }
 
 void HKE_SCGG::HKE_update_controls() {
   HKE_Basic_Graphic_Editor::HKE_update_controls();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_update_controls();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_update_controls);
 }
 
 void HKE_SCGG::HKE_clear_host_view() {
   HKE_Basic_Graphic_Editor::HKE_clear_host_view();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_clear_host_view();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_clear_host_view);
 }
 
 void HKE_SCGG::HKE_collect_key_views(KOF_Object_Array *list) {
   HKE_Basic_Graphic_Editor::HKE_collect_key_views(list);
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_collect_key_views(list);
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_collect_key_views, list);
 }
 
 void HKE_SCGG::KOT_detach_from_graphic() {
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->KOT_detach_from_graphic();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::KOT_detach_from_graphic);
   HKE_Basic_Graphic_Editor::KOT_detach_from_graphic();
 }
 
 void HKE_SCGG::KOT_release_edit_part() {
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->KOT_release_edit_part();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::KOT_release_edit_part);
   HKE_Basic_Graphic_Editor::KOT_release_edit_part();
 }
 
 ZQ_Root *HKE_SCGG::KOT_editor_for_registration_name(KOF_String *name) {
   if (ZQ_Root *found = HKE_Basic_Graphic_Editor::KOT_editor_for_registration_name(name)) return found;
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate)
-      if (ZQ_Root *found = surrogate->KOT_editor_for_registration_name(name)) return found;
-  return nullptr;
+  return HKE_surrogate_editor_for_registration_name(graph_surrogates(), name);
 }
 
 void HKE_SCGG::KOT_will_update_controls() {
@@ -334,8 +324,7 @@ void HKE_SCGG::HKE_show_main_template_tab() {
   HKE_update_frame_button();
   HKE_update_clip_button();
   HKE_update_crosshair_buttons();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->KOT_update_controls();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::KOT_update_controls);
 }
 
 void HKE_SCGG::HKE_update_axis_segment_titles() {

@@ -286,46 +286,37 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_bind_controls() {
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_configure_controls() {
   HKE_Basic_Graphic_Editor::HKE_configure_controls();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_configure_controls();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_configure_controls);
 }
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_update_controls() {
   HKE_Basic_Graphic_Editor::HKE_update_controls();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_update_controls();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_update_controls);
 }
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_clear_host_view() {
   HKE_Basic_Graphic_Editor::HKE_clear_host_view();
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_clear_host_view();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_clear_host_view);
 }
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_collect_key_views(KOF_Object_Array *list) {
   HKE_Basic_Graphic_Editor::HKE_collect_key_views(list);
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->HKE_collect_key_views(list);
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::HKE_collect_key_views, list);
 }
 
 void HKE_Single_Coordinate_Graph_Editor::KOT_detach_from_graphic() {
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->KOT_detach_from_graphic();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::KOT_detach_from_graphic);
   HKE_Basic_Graphic_Editor::KOT_detach_from_graphic();
 }
 
 void HKE_Single_Coordinate_Graph_Editor::KOT_release_edit_part() {
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->KOT_release_edit_part();
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::KOT_release_edit_part);
   HKE_Basic_Graphic_Editor::KOT_release_edit_part();
 }
 
 ZQ_Root *HKE_Single_Coordinate_Graph_Editor::KOT_editor_for_registration_name(KOF_String *name) {
   if (ZQ_Root *found = HKE_Basic_Graphic_Editor::KOT_editor_for_registration_name(name)) return found;
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate)
-      if (ZQ_Root *found = surrogate->KOT_editor_for_registration_name(name)) return found;
-  return nullptr;
+  return HKE_surrogate_editor_for_registration_name(graph_surrogates(), name);
 }
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_build_tabs() {
@@ -381,8 +372,7 @@ void HKE_Single_Coordinate_Graph_Editor::HKE_build_tabs() {
   add_page("HKBE_Graphic_Editor_Help", HKE_TAB_GROUP_SELF_SIZED, "Help", "HKE_show_help_tab");
   tab_host->HKE_install_tabs();
   if (edit_menu) edit_menu->set_HKE_tab_host(tab_host);
-  for (HKE_Editor_Surrogate *surrogate : graph_surrogates())
-    if (surrogate) surrogate->set_HKE_tab_host(tab_host);
+  HKE_send_to_surrogates(graph_surrogates(), &HKE_Editor_Surrogate::set_HKE_tab_host, tab_host);
 }
 
 uint8_t HKE_Single_Coordinate_Graph_Editor::KOT_handle_kind_change(ZQ_Root *sender) {
