@@ -25,6 +25,7 @@
 // (internal/kos_operator_reducer.cpp).
 #pragma once
 
+#include "foundation/collections/kof_object_array.h"
 #include "script/parser/kos_node.h"
 #include "script/parser/kos_scanner.h"
 
@@ -532,7 +533,7 @@ class KOS_Statement : public KOS_Expression {
   // The node a run evaluates (nil: an empty statement), decided as a run
   // decides; `plain` NO when a run does something else ("goto", "do", a
   // class that is not loaded).
-  KOS_Node_Protocol *run_target(bool *plain);
+  inline KOS_Node_Protocol *run_target(bool *plain);
 
  private:
   // What evaluation runs, decided once from the subnodes (decided again
@@ -549,6 +550,22 @@ class KOS_Statement : public KOS_Expression {
   KOS_Node_Protocol *run_inner_ = nullptr;
   void decide_run_plan();
 };
+
+// (Inline: a host evaluating one statement many times asks it each run.)
+inline KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
+  *plain = false;
+  if (KOS_missing_class_name) return nullptr;
+  const uint32_t length = KOS_subnodes->length;
+  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
+    decide_run_plan();
+  if (run_plan_ != RUN_NODE) return nullptr;
+  *plain = true;
+  if (run_inner_) {
+    const KOF_Object_Array *list = run_expression_->KOS_subnodes;
+    if (list->length == 1 && list->elements[0] == run_inner_) return run_inner_;
+  }
+  return run_node_;
+}
 
 // One item "keyword = value" of an attribute list: keyword look-ups go to
 // its first significant node (the associate operation once reduced); an

@@ -112,21 +112,6 @@ void KOS_Statement::decide_run_plan() {
   }
 }
 
-KOS_Node_Protocol *KOS_Statement::run_target(bool *plain) {
-  *plain = false;
-  if (KOS_missing_class_name) return nullptr;
-  const uint32_t length = KOS_subnodes->length;
-  if (run_plan_ == RUN_UNDECIDED || length != run_length_ || (length && KOS_subnodes->elements[0] != run_head_))
-    decide_run_plan();
-  if (run_plan_ != RUN_NODE) return nullptr;
-  *plain = true;
-  if (run_inner_) {
-    const KOF_Object_Array *list = run_expression_->KOS_subnodes;
-    if (list->length == 1 && list->elements[0] == run_inner_) return run_inner_;
-  }
-  return run_node_;
-}
-
 uint8_t KOS_Statement::KOS_execute_node_with_thread(XBI_Context *thread) {
   if (KOS_missing_class_name) {
     KOS_report_need_to_overload(ZQ_SEL("KOS_execute_node_with_thread:"));

@@ -227,6 +227,18 @@ TEST(TypedPrograms, LoopsAgreeWithTheGeneralPath) {
       "s = 0; for (n = 0; n < 10; n += 1) if (!(n > 2 && 10 / (n - 5) > 0)) s += 1;",
       "d = 0.0; for (n = 0; n < 3; n += 1) d = d + sqrt(-n);",
       "d = 0.0; for (n = 0; n < 10; n += 1) d += exp((n - 5) * 1.5) - 2 * -3;",
+      // Operations of constants, taken once when the program is built (the
+      // value each run would compute), and those without a result (an int
+      // division by 0, the most negative int by -1), which still run and
+      // report the general way; the tail " s;" and " d;" runs the
+      // benchmark's constant expression on its own.
+      "s = 0; for (n = 0; n < 3; n += 1) s = s + (1000 * 999 + 7) % 1000003 + 2147483647 * 2 + 7 % -3 + 9 / 2;"
+      " (1000 * 999 + 7) % 1000003 + 500 * 0.5 - 999 * 0.25;",
+      "d = 0.0; for (n = 0; n < 3; n += 1) d = d + 500 * 0.5 - 999 * 0.25 + 1 / 3.0 + 1.0 / 0.0;",
+      "s = 0; for (n = 0; n < 3; n += 1) if (3 < 4 && 2.5 >= 2.5 && 0.0 / 0.0 != 0.0 / 0.0) s += 1;",
+      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = 7 / (2 - 2); s += 10; }",
+      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = (0 - 2147483647 - 1) / (1 - 2); s += 10; }",
+      "s = 0; for (n = 0; n < 3; n += 1) { s += 1; t = (0 - 2147483647 - 1) % (0 - 1); s += 10; }",
       nullptr,  // the loops after this one are left to the general path
       "s = 0; for (n = 4; ; n += 1) 0;",
       "s = 0; for (n = 0; n < 3; n += 1) { s += 1; { s += 10; } }",

@@ -210,6 +210,12 @@ class KOS_Typed_Program_Builder {
       return true;
     }
     if (!(value.code == RTK_R_INT && code == RTK_R_DOUBLE)) return false;
+    if (!value.variable && constants_[value.index]) {
+      RTK_Register wide{};
+      RTK_put_register(&wide, RTK_R_DOUBLE, static_cast<double>(p->cells_[value.index].i));
+      *out = constant_cell(RTK_R_DOUBLE, wide);
+      return true;
+    }
     *out = cell(RTK_R_DOUBLE);
     emit(OP_WIDEN, value, {}, *out, true, false, true);
     return true;
@@ -442,7 +448,7 @@ class KOS_Typed_Program_Builder {
     if (!operation->typed_code() || operation->KOS_evaluates_by_subclass) return false;
     if (!operation->KOS_result_function || !operation->KOS_left_operand || !operation->KOS_right_operand)
       return false;
-    if (operation != own_) p->flag_guards_.push_back({&operation->KOS_evaluates_by_subclass, 0});
+    if (operation != own_) p->zero_flag_guards_.push_back(&operation->KOS_evaluates_by_subclass);
     const uint8_t code = operation->typed_code_, operand_code = operation->typed_operand_code_;
     const uint8_t op = operation->typed_operator_;
     Ref a, b;
@@ -466,8 +472,47 @@ class KOS_Typed_Program_Builder {
     } else {
       return false;
     }
+    if (fold(instruction, a, b, code, out)) return true;
     *out = cell(code);
     emit(instruction, a, b, *out);
+    return true;
+  }
+
+  // An operation of two constants is a constant: its value, as its
+  // instruction would compute it at each run, is taken once here (not an
+  // int division without a result, which runs and reports the general way).
+  bool fold(uint8_t instruction, Ref a, Ref b, uint8_t code, Ref *out) {
+    if (a.variable || b.variable || !constants_[a.index] || !constants_[b.index]) return false;
+    const KOS_Typed_Program::Cell x = p->cells_[a.index], y = p->cells_[b.index];
+    RTK_Register value{};
+    auto put_int = [&](int32_t v) { RTK_put_register(&value, RTK_R_INT, v); };
+    auto put_double = [&](double v) { RTK_put_register(&value, RTK_R_DOUBLE, v); };
+    const uint32_t u = uint32_t(x.i), v = uint32_t(y.i);
+    if (instruction >= OP_RELATION_I && instruction < OP_RELATION_I + KOS_RELATION_COUNT) {
+      const auto relation = KOS_Relation(instruction - OP_RELATION_I);
+      put_int(KOS_relation_holds(relation, x.i, y.i) ? 1 : 0);
+    } else if (instruction >= OP_RELATION_D && instruction < OP_RELATION_D + KOS_RELATION_COUNT) {
+      const auto relation = KOS_Relation(instruction - OP_RELATION_D);
+      put_int(KOS_relation_holds(relation, x.d, y.d) ? 1 : 0);
+    } else {
+      switch (instruction) {
+        case OP_ADD_I: put_int(int32_t(u + v)); break;
+        case OP_SUBTRACT_I: put_int(int32_t(u - v)); break;
+        case OP_MULTIPLY_I: put_int(int32_t(u * v)); break;
+        case OP_DIVIDE_I:
+        case OP_REMAINDER_I:
+          if (y.i == 0 || (x.i == INT32_MIN && y.i == -1)) return false;
+          put_int(instruction == OP_DIVIDE_I ? x.i / y.i : x.i % y.i);
+          break;
+        case OP_ADD_D: put_double(x.d + y.d); break;
+        case OP_SUBTRACT_D: put_double(x.d - y.d); break;
+        case OP_MULTIPLY_D: put_double(x.d * y.d); break;
+        case OP_DIVIDE_D: put_double(x.d / y.d); break;
+        default: return false;
+      }
+    }
+    if (value.RTK_register_type != code) return false;
+    *out = constant_cell(code, value);
     return true;
   }
 
@@ -895,8 +940,10 @@ class KOS_Typed_Program_Builder {
       if (!keep_cells_across_calls()) return false;
     }
     p->slots_.assign(p->variables_.size(), nullptr);
-    p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->flag_guards_.empty() ||
+    p->has_node_guards_ = !p->statement_guards_.empty() || !p->block_guards_.empty();
+    p->has_checks_ = !p->list_guards_.empty() || !p->word_guards_.empty() || !p->zero_flag_guards_.empty() ||
                      !p->statement_guards_.empty() || !p->block_guards_.empty() || !p->variables_.empty();
+    p->callable_ = p->own_frames_ && p->has_checks_ && !(p->has_calls_ && p->has_divisions_);
     for (const Operand_Ref &ref : refs_) {
       if (ref.ref.variable) {
         p->patches_.push_back({ref.instruction, ref.operand, ref.ref.index});

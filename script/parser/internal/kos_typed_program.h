@@ -7,6 +7,10 @@
 // each call, which may run the same program again); it then holds nothing that could send
 // it back to the general evaluation after a call.
 //
+// An operation of two constants (not an int division without a result,
+// nor a math call, which charges a step) becomes a constant of the
+// program when it is built.
+//
 // A program is built from nodes whose typed evaluation is already decided
 // (typed operations and assignments, see KOS_Binary_Operation::typed_code)
 // and from for and if forms whose parts consist only of such work. It keeps what it decided from the tree (list lengths, the nodes at
@@ -80,7 +84,16 @@ class KOS_Typed_Program {
     return (!has_checks_ || (thread->XBI_run_serial != 0 && thread->XBI_run_serial == bound_run_)) &&
            !(has_calls_ && has_divisions_ && thread->XBI_budgeted);
   }
-  Outcome run_bound(XBI_Context *thread, const RTK_Register *entry_values);
+  Outcome run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
+    // A function body's parameters take the call's values.
+    for (const Entry *entry = entries_.data(), *end = entry + entries_.size(); entry != end; ++entry, ++entry_values) {
+      if (entry->whole)
+        std::memcpy(entry->slot, &entry_values->RTK_register_value.RTK_int, 4);
+      else
+        std::memcpy(entry->slot, &entry_values->RTK_register_value.RTK_double, 8);
+    }
+    return run_code(thread);
+  }
   // A function body's program, ready: the only storage of the function's
   // scopes it (and the general run of any of its parts) can change is its
   // own variables' slots, which a recursive call keeps aside here (at
@@ -89,23 +102,15 @@ class KOS_Typed_Program {
   bool own_fits() const { return own_bytes_ <= k_own_bytes; }
   bool save_own(uint8_t *to) const {
     if (!own_fits()) return false;
-    for (const Own_Slot &own : own_slots_) {
-      if (own.width == 4)
-        std::memcpy(to, own.slot, 4);
-      else
-        std::memcpy(to, own.slot, 8);
-      to += own.width;
-    }
+    uint8_t *const *slot = own_slots_;
+    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, to += 4) std::memcpy(to, *slot, 4);
+    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, to += 8) std::memcpy(to, *slot, 8);
     return true;
   }
   void restore_own(const uint8_t *from) const {
-    for (const Own_Slot &own : own_slots_) {
-      if (own.width == 4)
-        std::memcpy(own.slot, from, 4);
-      else
-        std::memcpy(own.slot, from, 8);
-      from += own.width;
-    }
+    uint8_t *const *slot = own_slots_;
+    for (uint32_t i = 0; i < own_ints_; ++i, ++slot, from += 4) std::memcpy(*slot, from, 4);
+    for (uint32_t i = 0; i < own_doubles_; ++i, ++slot, from += 8) std::memcpy(*slot, from, 8);
   }
   // A function body's program (nil or not) when it is ready to run now.
   static KOS_Typed_Program *ready_body(KOS_Typed_Program *program, const XBI_Context *thread) {
@@ -164,10 +169,6 @@ class KOS_Typed_Program {
     const void *const *field;
     const void *value;
   };
-  struct Flag_Guard {
-    const uint8_t *field;
-    uint8_t value;
-  };
   struct Statement_Guard {
     KOS_Statement *statement;
     KOS_Node_Protocol *target;
@@ -195,7 +196,7 @@ class KOS_Typed_Program {
   std::vector<Cell> cells_;
   std::vector<List_Guard> list_guards_;
   std::vector<Word_Guard> word_guards_;
-  std::vector<Flag_Guard> flag_guards_;
+  std::vector<const uint8_t *> zero_flag_guards_;  // flags that must still be 0
   std::vector<Statement_Guard> statement_guards_;
   std::vector<Block_Guard> block_guards_;
   std::vector<Variable> variables_;
@@ -208,11 +209,10 @@ class KOS_Typed_Program {
   };
   std::vector<Entry> entries_;  // the parameters' slots, bound with the others
   const KOF_Object_Array *own_frames_ = nullptr;  // a function body's: its scopes' storage
-  struct Own_Slot {
-    uint8_t *slot;
-    uint32_t width;
-  };
-  std::vector<Own_Slot> own_slots_;  // the variables in own_frames_, bound with the others
+  // The slots of the variables in own_frames_, bound with the others: the
+  // ints, then the doubles (when they fit k_own_bytes).
+  uint8_t *own_slots_[k_own_bytes / 4] = {};
+  uint32_t own_ints_ = 0, own_doubles_ = 0;
   uint32_t own_bytes_ = 0;
   const RTK_Register *entry_values_ = nullptr;  // the call's values, read at the start of a run
   // Per script call, the cells written before it and read after it: kept
@@ -230,10 +230,26 @@ class KOS_Typed_Program {
   bool notes_ = false;         // an if form's program: notes each value the register would hold
   RTK_Register last_{};        // the value noted last
   uint64_t bound_run_ = 0;     // the run (XBI_run_serial) the guards and slots were last checked in
+  // A function body's: the run in which another program's call may run it
+  // straight away (bound in that run, its own variables fit the space kept
+  // for them, nothing of it may run again the general way), so that such a
+  // call asks one question; k_no_run otherwise.
+  static constexpr uint64_t k_no_run = ~uint64_t(0);
+  uint64_t call_run_ = k_no_run;
+  uint32_t entry_codes_ = 0;   // its parameters' count and codes, as a call's instruction gives them
+  void note_bound_run(uint64_t run);
 
   bool bind();
+  bool guards_hold() const;
+  bool node_guards_hold() const;
+  bool bind_slots();  // the variables' slots (guards_hold first)
+  bool has_node_guards_ = false;  // statement or block guards
+  bool callable_ = false;  // a function body's program that calls may run straight away (see call_run_)
   bool call_script(const Instruction *in, XBI_Context *thread);
+  bool call_generally(const Instruction *in, XBI_Context *thread);
   static uint8_t run_ready_body(KOS_Function_Body_Form *definition, KOS_Typed_Program *program,
                                 KOS_Function_Call *call, const RTK_Register *values, XBI_Context *thread);
+  // The instructions from the first, the variables bound (see run_bound).
+  Outcome run_code(XBI_Context *thread);
   Outcome fall_back(XBI_Context *thread, uint32_t unit, uint32_t *pc);
 };

@@ -1,5 +1,5 @@
 // The typed program's run: the guards and variable slots checked and bound,
-// then the instructions threaded one to the next (see run_bound).
+// then the instructions threaded one to the next (see run_code).
 #include "script/parser/internal/kos_typed_program.h"
 
 #include "foundation/collections/kof_object_array.h"
@@ -66,30 +66,40 @@ constexpr int k_go_on = -1;
 
 // ---- Running ----
 
-bool KOS_Typed_Program::bind() {
-  auto stale = [this] {
-    stale_ = true;
-    return false;
-  };
-  stale_ = false;
-  for (const List_Guard &g : list_guards_) {
-    if (g.list->length != g.length) return stale();
-    if (g.index != UINT32_MAX && static_cast<const void *>(g.list->elements[g.index]) != g.element) return stale();
-  }
-  for (const Word_Guard &g : word_guards_)
-    if (*g.field != g.value) return stale();
-  uint8_t differs = 0;
-  for (const Flag_Guard &g : flag_guards_) differs |= uint8_t(*g.field ^ g.value);
-  if (differs) return stale();
+// The nodes' own run decisions, as the program took them.
+__attribute__((noinline)) bool KOS_Typed_Program::node_guards_hold() const {
   for (const Statement_Guard &g : statement_guards_) {
     bool plain = false;
-    if (g.statement->run_target(&plain) != g.target || !plain) return stale();
+    if (g.statement->run_target(&plain) != g.target || !plain) return false;
   }
   for (const Block_Guard &g : block_guards_) {
     uint32_t first = 0, end = 0;
     g.block->statement_range(&first, &end);
-    if (first != g.first || end != g.end) return stale();
+    if (first != g.first || end != g.end) return false;
   }
+  return true;
+}
+
+inline bool KOS_Typed_Program::guards_hold() const {
+  for (const List_Guard *g = list_guards_.data(), *end = g + list_guards_.size(); g != end; ++g) {
+    if (g->list->length != g->length) return false;
+    if (g->index != UINT32_MAX && static_cast<const void *>(g->list->elements[g->index]) != g->element) return false;
+  }
+  for (const Word_Guard *g = word_guards_.data(), *end = g + word_guards_.size(); g != end; ++g)
+    if (*g->field != g->value) return false;
+  uint8_t differs = 0;
+  for (const uint8_t *const *g = zero_flag_guards_.data(), *const *end = g + zero_flag_guards_.size(); g != end; ++g)
+    differs |= **g;
+  return !differs && (!has_node_guards_ || node_guards_hold());
+}
+
+bool KOS_Typed_Program::bind() {
+  stale_ = !guards_hold();
+  if (stale_) return false;
+  return variables_.empty() || bind_slots();
+}
+
+__attribute__((noinline)) bool KOS_Typed_Program::bind_slots() {
   // Each variable as its typed read finds it: a plain value of its code
   // and width in an allocated frame.
   for (size_t i = 0; i < variables_.size(); ++i) {
@@ -106,19 +116,33 @@ bool KOS_Typed_Program::bind() {
   }
   entries_.clear();
   for (uint32_t index : parameters_) entries_.push_back({slots_[index], variables_[index].code == RTK_R_INT});
+  entry_codes_ = parameters_.size() <= 2 ? uint32_t(parameters_.size()) : ~uint32_t(0);
+  for (size_t i = 0; i < parameters_.size() && i < 2; ++i)
+    entry_codes_ |= uint32_t(variables_[parameters_[i]].code) << (8 + 8 * i);
   if (own_frames_) {
-    own_slots_.clear();
+    // (Past k_own_bytes the count alone matters: they are not kept.)
+    uint8_t *doubles[k_own_bytes / 8];
+    uint32_t ints = 0, wides = 0;
     own_bytes_ = 0;
-    for (size_t i = 0; i < variables_.size(); ++i) {
+    for (size_t i = 0; i < variables_.size() && own_fits(); ++i) {
       const KOS_Storage_Frame *frame = variables_[i].node->KOS_symbol_storage;
       bool own = false;
       for (uint32_t f = 0; f < own_frames_->length; ++f) own = own || own_frames_->elements[f] == frame;
-      for (const Own_Slot &known : own_slots_) own = own && known.slot != slots_[i];
+      auto *slot = static_cast<uint8_t *>(slots_[i]);
+      for (uint32_t k = 0; k < ints; ++k) own = own && own_slots_[k] != slot;
+      for (uint32_t k = 0; k < wides; ++k) own = own && doubles[k] != slot;
       if (!own) continue;
-      const uint32_t width = variables_[i].code == RTK_R_INT ? 4 : 8;
-      own_slots_.push_back({static_cast<uint8_t *>(slots_[i]), width});
-      own_bytes_ += width;
+      const bool whole = variables_[i].code == RTK_R_INT;
+      own_bytes_ += whole ? 4 : 8;
+      if (!own_fits()) break;
+      if (whole)
+        own_slots_[ints++] = slot;
+      else
+        doubles[wides++] = slot;
     }
+    for (uint32_t k = 0; k < wides; ++k) own_slots_[ints + k] = doubles[k];
+    own_ints_ = ints;
+    own_doubles_ = wides;
   }
   for (const Patch &patch : patches_) {
     Instruction &instruction = code_[patch.instruction];
@@ -194,9 +218,10 @@ inline __attribute__((always_inline)) uint8_t KOS_Typed_Program::run_ready_body(
   return definition->finish_call(call, thread, outcome == RAN, returned);
 }
 
-// A script call's instruction (out of the run, so that a recursion's
-// stack holds its few values only while a call is made).
-__attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
+// A script call's instruction the general way: the values as registers,
+// the callee's readiness asked in full, the call finished as the body
+// form finishes it.
+__attribute__((noinline)) bool KOS_Typed_Program::call_generally(const Instruction *in, XBI_Context *thread) {
   // The call may run this program again (a recursion): the cells still
   // needed after it are kept aside and put back; the variables' slots stay
   // (the call keeps and puts back the function's own variables).
@@ -247,6 +272,96 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   return true;
 }
 
+// A script call's instruction (out of the run, so that a recursion's
+// stack holds its few values only while a call is made, and the run's
+// registers stay its own). Where the callee's body program may run
+// straight away (see call_run_), outside a budget and within the nesting
+// bounds, the arguments go straight into its parameters and its returned
+// value straight into the destination: the same work as the general way,
+// whose every check holds then.
+__attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction *in, XBI_Context *thread) {
+  auto *call = static_cast<KOS_Function_Call *>(in->function);
+  KOS_Function_Body_Form *definition = call->KOS_script_function->KOS_definition;
+  KOS_Script_Function *function = definition ? definition->KOS_function : nullptr;
+  KOS_Typed_Program *callee = function ? definition->program_ : nullptr;
+  const uint32_t codes = in->target;
+  if (!callee || callee->call_run_ != thread->XBI_run_serial || callee->entry_codes_ != (codes & 0xFFFFFF) ||
+      call->KOS_function_kind != RTK_FUNCTION_SCRIPT || thread->XBI_budgeted || !KOS_fast_evaluation ||
+      !KOS_call_nesting_allowed(thread, uintptr_t(__builtin_frame_address(0))))
+    return call_generally(in, thread);
+  Cell kept[typed_program_call_cells];
+  const Kept_Range range = kept_ranges_[in->unit];
+  const uint32_t *kept_at = kept_cells_.data() + range.first;
+  Cell *cells = cells_.data();
+  for (uint32_t i = 0; i < range.count; ++i) kept[i] = cells[kept_at[i]];
+  // As run_ready_body runs it, the values stored in the parameters (each
+  // read before any is stored: a value may be read from a parameter).
+  alignas(8) uint8_t own[k_own_bytes];
+  const bool nested = function->KOS_active_calls != 0;
+  if (nested) callee->save_own(own);
+  ++function->KOS_active_calls;
+  ++thread->XBI_call_depth;
+  thread->XBI_returning = 0;
+  const Entry *entries = callee->entries_.data();
+  const Cell first = uint8_t(codes >> 8) == RTK_R_INT ? Cell{.i = load_int(in->a)} : Cell{.d = load_double(in->a)};
+  if ((codes & 0xFF) == 2) {
+    const Cell second =
+        uint8_t(codes >> 16) == RTK_R_INT ? Cell{.i = load_int(in->b)} : Cell{.d = load_double(in->b)};
+    if (uint8_t(codes >> 16) == RTK_R_INT)
+      store_int(entries[1].slot, second.i);
+    else
+      store_double(entries[1].slot, second.d);
+  }
+  if (uint8_t(codes >> 8) == RTK_R_INT)
+    store_int(entries[0].slot, first.i);
+  else
+    store_double(entries[0].slot, first.d);
+  const Outcome outcome = callee->run_code(thread);
+  --thread->XBI_call_depth;
+  --function->KOS_active_calls;
+  const bool returned = thread->XBI_returning;
+  thread->XBI_returning = 0;
+  if (nested) callee->restore_own(own);
+  const RTK_Type *type = function->KOS_result_type;
+  RTK_Register *r = thread->XBI_current_register;
+  const uint8_t result = uint8_t(codes >> 24);
+  // A value of the function's own type handed back, the type the program
+  // was built for: the call's value.
+  if (returned && thread->XBI_return_value.RTK_register_type == result && type &&
+      uint32_t(type->RTK_r_type) == result && type != RTK_type_void) {
+    RTK_copy_register(r, &thread->XBI_return_value);
+    for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+    if (result == RTK_R_INT)
+      store_int(in->dst, thread->XBI_return_value.RTK_register_value.RTK_int);
+    else
+      store_double(in->dst, thread->XBI_return_value.RTK_register_value.RTK_double);
+    return true;
+  }
+  bool ran;
+  if (returned && type && thread->XBI_return_value.RTK_register_type == uint32_t(type->RTK_r_type) &&
+      type != RTK_type_void) {
+    RTK_copy_register(r, &thread->XBI_return_value);
+    ran = true;
+  } else {
+    ran = definition->finish_call(call, thread, outcome == RAN, returned);
+  }
+  for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
+  if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
+  if (r->RTK_register_type != result) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return false;
+  }
+  if (result == RTK_R_INT)
+    store_int(in->dst, r->RTK_register_value.RTK_int);
+  else
+    store_double(in->dst, r->RTK_register_value.RTK_double);
+  return true;
+}
+
+void KOS_Typed_Program::note_bound_run(uint64_t run) {
+  bound_run_ = run;
+  call_run_ = callable_ && run != 0 && own_fits() ? run : k_no_run;
+}
 
 KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // Each math call charges a step, as the general call does. A part that
@@ -255,9 +370,9 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
   // may have no result runs the general way.
   if (has_calls_ && has_divisions_ && thread->XBI_budgeted) return NOT_RUN;
   if (has_checks_ && (thread->XBI_run_serial == 0 || thread->XBI_run_serial != bound_run_)) {
-    bound_run_ = 0;
+    note_bound_run(0);
     if (!bind()) return NOT_RUN;
-    bound_run_ = thread->XBI_run_serial;
+    note_bound_run(thread->XBI_run_serial);
   }
   return run_bound(thread, entry_values_);
 }
@@ -273,7 +388,7 @@ KOS_Typed_Program::Outcome KOS_Typed_Program::run(XBI_Context *thread) {
 #else
 #define KOS_TYPED_PROGRAM_RUN_PLACEMENT __attribute__((aligned(64), optimize("align-labels=16")))
 #endif
-KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::run_bound(XBI_Context *thread, const RTK_Register *entry_values) {
+KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::run_code(XBI_Context *thread) {
   static void *const k_handlers[] = {
       &&at_add_i,  // OP_ADD_I
       &&at_subtract_i,  // OP_SUBTRACT_I
@@ -336,13 +451,6 @@ KOS_TYPED_PROGRAM_RUN_PLACEMENT KOS_Typed_Program::Outcome KOS_Typed_Program::ru
       &&at_body_done,  // OP_BODY_DONE
   };
   static_assert(sizeof(k_handlers) / sizeof(k_handlers[0]) == OP_COUNT, "one handler per operator");
-  // A function body's parameters take the call's values.
-  for (const Entry *entry = entries_.data(), *end = entry + entries_.size(); entry != end; ++entry, ++entry_values) {
-    if (entry->whole)
-      store_int(entry->slot, entry_values->RTK_register_value.RTK_int);
-    else
-      store_double(entry->slot, entry_values->RTK_register_value.RTK_double);
-  }
   const Instruction *code = code_.data();
   const Instruction *in = code;
   const Instruction *next = in + 1;
