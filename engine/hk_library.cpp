@@ -167,7 +167,6 @@
 #include "engine/documents/hk_canvas_view.h"
 #include "engine/documents/hk_document_window_controller.h"
 #include "engine/panels/hk_cursor_selector.h"
-#include "engine/panels/hk_online_help_seams.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_shortcuts_menu.h"
 #include "engine/panels/hk_tools_menu.h"
@@ -469,7 +468,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Print_Helper", HK_print_export_panel_class_setup),
     HK_START_CLASS("HK_Print_Export_Panel", HK_print_export_panel_class_setup),
     HK_START_CLASS("HK_Tools_Menu", HK_tools_menu_class_setup),
-    HK_START_CLASS("HK_Shortcuts_Menu", HK_shortcuts_menu_class_setup, HK_online_help_seams_class_setup),
+    HK_START_CLASS("HK_Shortcuts_Menu", HK_shortcuts_menu_class_setup),
     HK_START_CLASS("HK_Status_Bar_Base", HKFN_document_status_bar_class_setup),
     HK_START_CLASS("HKFN_Document_Status_Bar", HKFN_document_status_bar_class_setup),
     HK_START_CLASS("HK_Graphic_Document", HK_graphic_document_class_setup, HK_document_interfaces_class_setup),

@@ -1,5 +1,4 @@
 #include "engine/controls/hk_graphic_control_qualifiers.h"
-#include "engine/controls/hk_point_map_interface.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/parts/hk_page_display_interface.h"
 
@@ -9,6 +8,7 @@
 #include "engine/controls/hk_dial_behavior.h"
 #include "engine/controls/hk_group_control_qualifier.h"
 #include "engine/controls/hk_slider_behavior.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "foundation/collections/kof_string.h"
@@ -77,7 +77,7 @@ void HK_Color_Map_Behavior::HK_use_image_cache() {
 }
 
 void HK_Color_Map_Behavior::HK_build_color_map() {
-  auto *map = control_graphic ? dynamic_cast<HK_Point_Map_Interface *>(control_graphic->source_part) : nullptr;
+  auto *map = control_graphic ? dynamic_cast<HK_Point_Map_Source *>(control_graphic->source_part) : nullptr;
   if (!map) return;
   map->HK_reset_map_with_capacity(HK_COLOR_MAP_ENTRIES);
   if (control_graphic->container_part) control_graphic->container_part->set_KOT_auto_resize_flags(k_color_map_flexible_size);

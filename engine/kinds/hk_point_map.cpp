@@ -303,6 +303,39 @@ void HK_Point_Map_Source::KOT_reverse_path_direction() {
   }
 }
 
+void HK_Point_Map_Source::HK_reset_map_with_capacity(uint32_t count) {
+  for (KOF_Double_Array *list : {values, angles})
+    if (list) list->KOF_double_array_replace_storage_with_elements_count_capacity(nullptr, 0, count);
+  HK_Point_Map_Draw *draw = point_map_draw_of(master);
+  if (!draw) return;
+  if (!draw->cell_colors) draw->cell_colors = new_colors();
+  draw->cell_colors->KOG_set_heptas_count_capacity(nullptr, 0, count);
+}
+
+void HK_Point_Map_Source::HK_set_map_columns_rows_frame(uint32_t columns, uint32_t rows, KOT_Rectangle frame) {
+  map_x_length = columns;
+  map_x_minimum = frame.minimum.x;
+  map_x_maximum = frame.maximum.x;
+  map_y_length = rows;
+  map_y_minimum = frame.minimum.y;
+  map_y_maximum = frame.maximum.y;
+}
+
+void HK_Point_Map_Source::HK_append_map_color_value(KOT_Color_Record color, double value) {
+  if (values) values->KOF_double_array_append_element(value);
+  HK_Point_Map_Draw *draw = point_map_draw_of(master);
+  if (!draw) return;
+  if (!draw->cell_colors) draw->cell_colors = new_colors();
+  draw->cell_colors->KOG_append_hepta(KOG_Color_Record{uint32_t(color.type), color.component_1, color.component_2,
+                                                       color.component_3, color.component_4, color.component_5,
+                                                       uint32_t(color.index)});
+}
+
+uint32_t HK_Point_Map_Source::get_HK_map_color_count() {
+  HK_Point_Map_Draw *draw = point_map_draw_of(master);
+  return draw && draw->cell_colors ? draw->cell_colors->count : 0;
+}
+
 KOF_String_List *HK_Point_Map_Source::get_KOF_key_table() { return point_map_source_keys(); }
 
 void HK_Point_Map_Source::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {

@@ -17,6 +17,7 @@ class KOF_Double_Array;
 class KOG_Float_Point_Array;
 class KOG_Hepta_Array;
 class KOG_Point_Array;
+struct KOT_Color_Record;
 
 // Units of measure as {dimension, unit}; angles are in radians by default.
 struct HK_Dimension_Unit {
@@ -66,6 +67,19 @@ class HK_Point_Map_Source : public HK_Shape_Source {
   // The span and centre of column (row) i on one axis.
   static void cell_span(uint32_t i, uint32_t n, double minimum, double maximum, double *low, double *high,
                            double *center);
+
+  // ---- The colour-map picker's grid: one colour per cell ----
+  // Empties the values, the angles and the draw part's cell colours,
+  // keeping room for the count.
+  void HK_reset_map_with_capacity(uint32_t count);
+  // Columns along x and rows along y over the rectangle: the first and
+  // last centres on its edges.
+  void HK_set_map_columns_rows_frame(uint32_t columns, uint32_t rows, KOT_Rectangle frame);
+  // The next cell in value order: its colour (the draw part's cell colour)
+  // and its value.
+  void HK_append_map_color_value(KOT_Color_Record color, double value);
+  // The number of cell colours the draw part holds.
+  uint32_t get_HK_map_color_count();
 
   KOF_Double_Array *get_HK_values() const { return values; }
   KOF_Double_Array *get_HK_angles() const { return angles; }

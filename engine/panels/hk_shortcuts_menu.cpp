@@ -3,7 +3,6 @@
 #include "engine/canvas/hk_edit_commands.h"
 #include "engine/canvas/hk_layer_edit.h"
 #include "engine/controls/hk_popup_button_qualifier.h"
-#include "engine/panels/hk_online_help_seams.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
@@ -14,6 +13,11 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/online/kot_update_request.h"
+#include "foundation/threads/kof_thread.h"
 
 #include <cstring>
 
@@ -50,6 +54,19 @@ ZQ_Root *shortcut_application_edit(ZQ_Root *document) {
 uint8_t shortcut_show_in(ZQ_Root *subject, ZQ_Root *inspector) {
   uint8_t shown = 0;
   return subject && inspector && HK_panel_send(subject, "KOT_show_in_inspector:", &shown, inspector) ? shown : 0;
+}
+// The release state the facility's update poller has received: none
+// without a poller or before its release information arrived.
+uint32_t shortcut_release_status(KOT_User_Facility *facility) {
+  KOT_Update_Request *request = KOT_Update_Request::KOT_existing_update_request_for_facility(facility);
+  if (!request) return KOT_RELEASE_NONE_YET;
+  // The poller replaces the record on its own thread under this lock.
+  KOF_Lock *lock = request->get_KOT_lock();
+  if (lock) lock->KOF_lock();
+  KOT_Release_Information *release = request->get_KOT_release_information();
+  const uint32_t status = release ? release->get_KOT_release_status() : KOT_RELEASE_NONE_YET;
+  if (lock) lock->KOF_unlock();
+  return status;
 }
 std::u16string shortcut_units(const char *ascii) {
   std::u16string units;
@@ -88,8 +105,7 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
   KOT_User_Facility *facility = shortcut_facility(document);
   const uint8_t logged_in = HK_panel_flag(shortcut_application_edit(document), "get_KOT_is_logged_in");
   const uint32_t kind = facility ? facility->get_KOT_type_code() : KOT_FACILITY_LOCAL;
-  HK_Update_Record_Interface *record =
-      kind != KOT_FACILITY_REMOTE ? HK_Update_Record_Interface::HK_update_record_for(facility) : nullptr;
+  const uint32_t release = kind != KOT_FACILITY_REMOTE ? shortcut_release_status(facility) : KOT_RELEASE_NONE_YET;
   HK_shortcuts_is_read_only = doc && !doc->get_KOTN_is_read_only() ? 1 : 0;
   ZQ_Root *inspector = doc ? doc->KOTN_inspector_controller(nullptr) : nullptr;
   const bool w = inspector && HK_panel_flag(inspector, "get_KOT_is_visible") &&
@@ -120,10 +136,8 @@ void HK_Shortcuts_Menu::HK_control_did_begin_panel(ZQ_Root *control) {
   add(u"App Preferences" + HK_shortcut_key_hint(kind, u','), free);
   add(std::u16string(u"Manual ") + u'\u2026', true);
   add(u"Email Support", free);
-  if (record && free) {
-    const uint32_t state = record->get_KOT_update_state();
-    if (state == 2 || state == 4) add(u"\u26A0\uFE0F Show Update Release Notes \u2026", true);
-  }
+  if (free && (release == KOT_RELEASE_NEW_VERSION || release == KOT_RELEASE_EXPIRED))
+    add(u"\u26A0\uFE0F Show Update Release Notes \u2026", true);
   HK_shortcuts_mode = HK_SHORTCUTS_BUILT;
 }
 
@@ -209,23 +223,24 @@ void HK_Shortcuts_Menu::HK_shortcut_cloud_documents() {
 void HK_Shortcuts_Menu::HK_shortcut_app_preferences() { show_application_page(HK_APP_PAGE_PREFERENCES, false); }
 
 void HK_Shortcuts_Menu::HK_shortcut_manual() {
-  KOT_User_Facility *facility = shortcut_facility(HK_shortcuts_document);
-  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) {
-    ZQ_Ref<KOF_String> address(KOF_new_string(HK_online_manual_address()));
-    facility->KOT_open_url(address.get());
-    return;
-  }
-  if (!HK_shortcuts_page_locator)
-    HK_shortcuts_page_locator = HK_Manual_Page_Locator_Interface::HK_new_locator_for_manual(facility, "Zentrac");
-  auto *locator = dynamic_cast<HK_Manual_Page_Locator_Interface *>(HK_shortcuts_page_locator);
-  if (!locator) return;
   KOT_Document *doc = shortcut_document(HK_shortcuts_document);
-  ZQ_Root *window = doc ? doc->get_KOTN_window() : nullptr;
   HK_Layer_Edit *edit = shortcut_root_edit(HK_shortcuts_document);
-  KOT_Graphic_Master *focused = edit ? edit->get_HK_focused_graphic() : nullptr;
-  KOT_Graphic_Edit *focused_edit = focused ? focused->get_KOT_edit_part() : nullptr;
-  if (focused_edit) locator->KOT_show_help_page_for_window(focused_edit->get_KOF_class(), window);
-  else locator->KOT_show_manual_home(window);
+  HK_open_manual_for_window(HK_shortcuts_page_locator, shortcut_facility(HK_shortcuts_document),
+                            edit ? edit->get_HK_focused_graphic() : nullptr, doc ? doc->get_KOTN_window() : nullptr);
+}
+
+uint8_t HK_open_manual_for_window(KOT_Manual_Page_Locator *&locator, KOT_User_Facility *facility,
+                                  ZQ_Root *focused_graphic, ZQ_Root *window) {
+  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) {
+    ZQ_Ref<KOF_String> address(KOT_new_online_address(KOT_ADDRESS_ONLINE_MANUAL));
+    return facility->KOT_open_url(address.get());
+  }
+  if (!locator) {
+    ZQ_Ref<KOF_String> name(KOF_new_string("Zentrac"));
+    locator = (new KOT_Manual_Page_Locator)->KOT_init_with_user_facility_name(facility, name.get());
+  }
+  return focused_graphic ? locator->KOT_show_help_page_for_window(focused_graphic, window)
+                         : locator->KOT_show_manual_home(window);
 }
 
 void HK_Shortcuts_Menu::HK_shortcut_email_support() { show_application_page(HK_APP_PAGE_SUPPORT, true); }

@@ -10,6 +10,9 @@
 
 #include <string>
 
+class KOT_Manual_Page_Locator;
+class KOT_User_Facility;
+
 // The selectable items, as the pop-up reports them (after the title).
 enum HK_Shortcut_Item : uint32_t {
   HK_SHORTCUT_FOCUS = 0,
@@ -49,7 +52,7 @@ class HK_Shortcuts_Menu : public ZQ_Root {
   ZQ_Root *HK_shortcuts_document = nullptr;  // not retained
   uint8_t HK_shortcuts_is_read_only = 0;
   uint32_t HK_shortcuts_mode = 0;
-  ZQ_Root *HK_shortcuts_page_locator = nullptr;  // made on first use
+  KOT_Manual_Page_Locator *HK_shortcuts_page_locator = nullptr;  // made on first use
 
   virtual HK_Shortcuts_Menu *init_HK_with_document(ZQ_Root *document);
   // The pop-up (its public graphic or behaviour) is about to open.
@@ -81,5 +84,14 @@ class HK_Shortcuts_Menu : public ZQ_Root {
 // circumflex for a server-side facility, the Command sign otherwise), the
 // key and ")"; UTF-16.
 std::u16string HK_shortcut_key_hint(uint32_t facility_kind, char16_t key);
+
+// The manual for a document's window, as the status bar's manual button
+// and the shortcuts' manual item open it: a server-side facility opens the
+// online manual's address itself; otherwise the manual page locator (made
+// on first use into `locator`, a reference the caller keeps) opens the
+// help page of the focused graphic, or the manual's start page without
+// one. Answers whether the address was handed on.
+uint8_t HK_open_manual_for_window(KOT_Manual_Page_Locator *&locator, KOT_User_Facility *facility,
+                                  ZQ_Root *focused_graphic, ZQ_Root *window);
 
 extern "C" void HK_shortcuts_menu_class_setup(int32_t phase);

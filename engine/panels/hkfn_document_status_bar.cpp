@@ -13,7 +13,6 @@
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "engine/documents/hk_user_facilities.h"
-#include "engine/panels/hk_online_help_seams.h"
 #include "engine/panels/hk_panel_sends.h"
 #include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_shortcuts_menu.h"
@@ -35,6 +34,7 @@
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/kit/koi_text_field.h"
 #include "toolkit/kit/koi_view.h"
 #include "platform/ui/window/zqp_main_thread.h"
@@ -875,23 +875,12 @@ void HKFN_Document_Status_Bar::HK_shortcut_selected(ZQ_Root *sender) {
 
 void HKFN_Document_Status_Bar::HKFN_show_manual(ZQ_Root *) {
   auto *facility = dynamic_cast<KOT_User_Facility *>(user_facility());
-  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE) {
-    ZQ_Ref<KOF_String> address(KOF_new_string(HK_online_manual_address()));
-    facility->KOT_open_url(address.get());
-    facility->set_KOT_response_kind(HK_STATUS_REPLY_RELOAD);
-    return;
-  }
-  if (!manual_page_locator) manual_page_locator = HK_Manual_Page_Locator_Interface::HK_new_locator_for_manual(facility, "Zentrac");
-  auto *locator = dynamic_cast<HK_Manual_Page_Locator_Interface *>(manual_page_locator);
-  if (!locator) return;
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
-  ZQ_Root *window = holder ? holder->get_KOTN_window() : nullptr;
-  if (ZQ_Root *focused = HK_panel_object(root_edit_part(), "get_HK_focused_graphic")) {
-    ZQ_Root *edit = HK_panel_object(focused, "get_KOT_edit_part");
-    locator->KOT_show_help_page_for_window(edit ? edit->get_KOF_class() : nullptr, window);
-  } else {
-    locator->KOT_show_manual_home(window);
-  }
+  HK_open_manual_for_window(manual_page_locator, facility, HK_panel_object(root_edit_part(), "get_HK_focused_graphic"),
+                            holder ? holder->get_KOTN_window() : nullptr);
+  // A server-side page reloads to show what was opened.
+  if (facility && facility->get_KOT_type_code() == KOT_FACILITY_REMOTE)
+    facility->set_KOT_response_kind(HK_STATUS_REPLY_RELOAD);
 }
 
 void HKFN_Document_Status_Bar::HKFN_tab_selected(ZQ_Root *sender) {

@@ -19,6 +19,7 @@
 #include <string>
 
 class HK_Template_Outlet_Binder;
+class KOT_Manual_Page_Locator;
 class KOF_String;
 class KOF_Widestring;
 
@@ -106,7 +107,7 @@ class HKFN_Document_Status_Bar : public HK_Status_Bar_Base {
   ZQ_Root *tools_pub = nullptr;
   ZQ_Root *inspector_shortcuts_pub = nullptr;
   ZQ_Root *template_document = nullptr;     // owned
-  ZQ_Root *manual_page_locator = nullptr;   // owned, made on first use
+  KOT_Manual_Page_Locator *manual_page_locator = nullptr;  // owned, made on first use
   ZQ_Root *tools_menu = nullptr;            // owned, made on first use
   ZQ_Root *shortcuts_menu = nullptr;        // owned, made on first use
   ZQ_Root *print_export_panel = nullptr;    // owned

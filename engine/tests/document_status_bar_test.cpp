@@ -30,6 +30,10 @@
 #include "engine/parts/hk_class_information.h"
 #include "engine/panels/hk_shortcuts_menu.h"
 #include "platform/pdf/zqp_pdf.h"
+#include "platform/ui/workspace/zqp_workspace.h"
+#include "toolkit/online/kot_online_addresses.h"
+#include "toolkit/online/kot_server_preferences.h"
+#include "toolkit/online/kot_update_request.h"
 #include "platform/ui/print/zqp_print_runner.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/kit/koi_window.h"
@@ -483,6 +487,118 @@ TEST_F(Menu_Fixture, ShortcutsFollowTheInspectorsAvailabilityAndTheCommandLock) 
   }
   edit->set_HK_focus_graph(nullptr);
   edit->set_HK_interaction_mode(HK_INTERACTION_EDITING);
+  document->set_KOTN_inspector_controller_field(nullptr);
+}
+
+// The manual opens through the manual page locator. On a desktop facility
+// the workspace is handed the manual's address (the online manual address
+// followed by the manual name), from the shortcuts' manual item and from
+// the status bar's manual button alike, with or without a focused
+// graphic; a server-side facility opens the online manual address itself.
+class ZQT_Remote_Facility : public KOT_User_Facility {
+  ZQ_DECLARE_CLASS(ZQT_Remote_Facility)
+ public:
+  std::vector<std::string> opened;
+  uint8_t KOT_open_url(KOF_String *url) override {
+    opened.push_back(KOF_text(url));
+    return 1;
+  }
+};
+ZQ_DEFINE_CLASS(ZQT_Remote_Facility, KOT_User_Facility, {}, {})
+
+struct Recording_Workspace : ZQP_Workspace_Handler {
+  std::vector<std::string> opened;
+  Recording_Workspace() { ZQP_set_workspace_handler(this); }
+  ~Recording_Workspace() override { ZQP_set_workspace_handler(nullptr); }
+  bool open_url(const std::string &url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+TEST_F(Menu_Fixture, TheManualOpensThroughTheLocator) {
+  ZQ_Ref<KOF_String> address(KOF_new_string("https://manual.test.invalid/pages"));
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, address.get());
+  Recording_Workspace workspace;
+  ZQ_Ref<ZQT_Remote_Facility> remote(
+      static_cast<ZQT_Remote_Facility *>((new ZQT_Remote_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE)));
+  auto *edit = dynamic_cast<HK_Layer_Edit *>(static_cast<KOT_Graphic_Master *>(
+      static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_root_layer())->get_KOT_edit_part());
+  ASSERT_NE(edit, nullptr);
+  KOT_User_Facility *local = document->get_KOT_user_facility();
+  ASSERT_TRUE(local == nullptr || local->get_KOT_type_code() != KOT_FACILITY_REMOTE);
+  const std::string manual = "https://manual.test.invalid/pages/Zentrac";
+
+  ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document.get()));
+  shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+  popup->set_HK_stored_selected_index(HK_SHORTCUT_MANUAL);
+  shortcuts->HK_shortcut_selected(popup_graphic.get());
+  // Again with a focused graphic: the manual opens at the same address.
+  edit->set_HK_focused_graphic(static_cast<KOT_Graphic_Master *>(
+      static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_root_layer()));
+  shortcuts->HK_shortcut_selected(popup_graphic.get());
+  edit->set_HK_focused_graphic(nullptr);
+  EXPECT_EQ(workspace.opened, (std::vector<std::string>{manual, manual}));
+
+  ZQ_Ref<HKFN_Document_Status_Bar> bar = new_bar();
+  bar->set_HK_document(document.get());
+  bar->HKFN_show_manual(nullptr);
+  EXPECT_EQ(workspace.opened.size(), 3u);
+  EXPECT_EQ(workspace.opened.back(), manual);
+
+  document->user_facility = remote.get();
+  shortcuts->HK_shortcut_selected(popup_graphic.get());
+  bar->HKFN_show_manual(nullptr);
+  document->user_facility = local;
+  EXPECT_EQ(remote->opened, (std::vector<std::string>{"https://manual.test.invalid/pages",
+                                                       "https://manual.test.invalid/pages"}));
+  EXPECT_EQ(remote->get_KOT_response_kind(), HK_STATUS_REPLY_RELOAD);
+  EXPECT_EQ(workspace.opened.size(), 3u);
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
+}
+
+// The release-notes item follows the release state the facility's update
+// poller has received: only a new version (2) or an expired one (4) offer
+// the notes, and a server-side facility never asks.
+TEST_F(Menu_Fixture, ReleaseNotesFollowTheUpdatePollersReleaseState) {
+  ZQ_Ref<KOT_Inspector_Controller> inspector(
+      static_cast<KOT_Inspector_Controller *>((new KOT_Inspector_Controller)->KOF_init()));
+  inspector->set_KOT_is_shown(1);
+  inspector->set_KOT_is_pinned(0);
+  inspector->set_KOT_does_follow_selection(1);
+  document->set_KOTN_inspector_controller_field(inspector.get());
+  ZQ_Ref<KOT_User_Facility> facility((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_LOCAL));
+  auto *messenger = static_cast<KOT_Thread_Messenger *>(
+      (new KOT_Thread_Messenger)->KOT_init_with_user_facility(facility.get()));
+  facility->set_KOT_rendezvous_center(messenger);  // the facility takes it over
+  ZQ_Ref<KOT_Update_Request> poller((new KOT_Update_Request)->KOT_init_with_user_facility(facility.get()));
+  KOT_User_Facility *saved = document->get_KOT_user_facility();
+  document->user_facility = facility.get();
+  ZQ_Ref<HK_Shortcuts_Menu> shortcuts((new HK_Shortcuts_Menu)->init_HK_with_document(document.get()));
+  auto offers_notes = [&] {
+    shortcuts->HK_control_did_begin_panel(popup_graphic.get());
+    const uint32_t count = popup->get_HK_items()->get_KOF_length();
+    return count == HK_SHORTCUT_RELEASE_NOTES + 2 &&
+           item_title(popup, HK_SHORTCUT_RELEASE_NOTES + 1) == u"\u26A0\uFE0F Show Update Release Notes \u2026";
+  };
+  // No poller registered, then one without release information.
+  EXPECT_FALSE(offers_notes());
+  messenger->set_KOT_update_request(poller.get());
+  EXPECT_FALSE(offers_notes());
+  poller->release_information =
+      static_cast<KOT_Release_Information *>((new KOT_Release_Information)->KOF_init());
+  const std::pair<uint32_t, bool> states[] = {{KOT_RELEASE_NONE_YET, false},    {KOT_RELEASE_UP_TO_DATE, false},
+                                              {KOT_RELEASE_NEW_VERSION, true},  {KOT_RELEASE_NEWER_THAN_PUBLISHED, false},
+                                              {KOT_RELEASE_EXPIRED, true}};
+  for (const auto &[state, offered] : states) {
+    poller->release_information->status = state;
+    EXPECT_EQ(offers_notes(), offered) << state;
+  }
+  facility->kind = KOT_FACILITY_REMOTE;
+  EXPECT_FALSE(offers_notes());
+  facility->kind = KOT_FACILITY_LOCAL;
+  messenger->set_KOT_update_request(nullptr);
+  document->user_facility = saved;
   document->set_KOTN_inspector_controller_field(nullptr);
 }
 

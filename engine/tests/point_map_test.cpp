@@ -6,9 +6,11 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
 #include "engine/kinds/hk_point_map.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/public/zqpublic_controls.h"
 #include "engine/public/zqpublic_data.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_recording_context.h"
@@ -41,6 +43,14 @@ class ZQT_Cell_Recorder : public HK_Recording_Context {
   void HK_set_fill_color_value(const KOT_Color_Record *r) override { fills.push_back(*r); }
 };
 
+// The fill colour of every cell the draw part paints.
+std::vector<KOT_Color_Record> painted_cells(HK_Point_Map_Draw *draw) {
+  ZQ_Ref<ZQT_Cell_Recorder> c(static_cast<ZQT_Cell_Recorder *>((new ZQT_Cell_Recorder)->KOF_init()));
+  c->culling = 0;
+  draw->HK_draw_in_context(c.get());
+  return c->fills;
+}
+
 // The kind's record keeps the run mode of the first graphic made: every
 // scene makes its graphics with edit parts.
 struct Map_Scene {
@@ -69,12 +79,7 @@ struct Map_Scene {
     source()->HK_update_geometry();
     draw()->HK_pull_source_data();
   }
-  std::vector<KOT_Color_Record> painted() const {
-    ZQ_Ref<ZQT_Cell_Recorder> c(static_cast<ZQT_Cell_Recorder *>((new ZQT_Cell_Recorder)->KOF_init()));
-    c->culling = 0;
-    draw()->HK_draw_in_context(c.get());
-    return c->fills;
-  }
+  std::vector<KOT_Color_Record> painted() const { return painted_cells(draw()); }
   std::string drawn() const {
     ZQ_Ref<ZQT_Cell_Recorder> c(static_cast<ZQT_Cell_Recorder *>((new ZQT_Cell_Recorder)->KOF_init()));
     c->culling = 0;
@@ -353,6 +358,52 @@ TEST(PointMapEdit, DecodingRefillsAnEmptyColourMapFromTheGradient) {
   EXPECT_TRUE(dynamic_cast<HK_Point_Map_Edit *>(m->edit_part));
   EXPECT_EQ(static_cast<HK_Point_Map_Draw *>(m->draw_part)->get_HK_color_map()->count, colors);
   EXPECT_EQ(static_cast<HK_Point_Map_Source *>(m->source_part)->get_HK_values()->length, 4096u);
+}
+
+// The colour panel's spectrum: a point map made by its creation tool (its
+// colour map from the fill gradient) whose public object is a colour
+// point map. Its behaviour fills the grid with the spectrum, one cell
+// colour per cell, and the map paints every cell in its own colour.
+TEST(PointMapEdit, AColourPointMapPaintsTheSpectrumInItsCells) {
+  Edit_Scene s;
+  s.source()->HK_set_frame({{0, 0}, {10, 10}});
+  ZQ_Ref<ZQPUBLIC_ColorPointMap> control(
+      static_cast<ZQPUBLIC_ColorPointMap *>((new ZQPUBLIC_ColorPointMap)->init_HK_with_master(s.g.get())));
+  control->HK_ensure_event_qualifier();
+  ASSERT_NE(dynamic_cast<HK_Color_Map_Behavior *>(control->get_HK_control_behavior()), nullptr);
+
+  HK_Point_Map_Source *source = s.source();
+  EXPECT_EQ(source->get_HK_map_x_length(), HK_COLOR_MAP_SIDE);
+  EXPECT_EQ(source->get_HK_map_y_length(), HK_COLOR_MAP_SIDE);
+  EXPECT_EQ(source->get_HK_map_x_minimum(), 0);
+  EXPECT_EQ(source->get_HK_map_x_maximum(), 10);
+  EXPECT_EQ(source->get_HK_map_y_maximum(), 10);
+  EXPECT_EQ(source->get_HK_angles()->length, 0u);
+  ASSERT_EQ(source->get_HK_values()->length, HK_COLOR_MAP_ENTRIES);
+  ASSERT_EQ(source->get_HK_map_color_count(), HK_COLOR_MAP_ENTRIES);
+  EXPECT_EQ(source->get_HK_cell_rectangles()->count, 4 * HK_COLOR_MAP_ENTRIES);
+  EXPECT_EQ(source->get_HK_points_status(), 1u);
+
+  // Cell (row, column) holds the spectrum's entry; painted in value order.
+  const std::vector<KOT_Color_Record> painted = painted_cells(s.draw());
+  ASSERT_EQ(painted.size(), size_t(HK_COLOR_MAP_ENTRIES));
+  KOG_Hepta_Array *cells = s.draw()->get_HK_cell_colors();
+  uint32_t differing = 0;
+  for (uint32_t row = 0; row < HK_COLOR_MAP_SIDE; ++row)
+    for (uint32_t column = 0; column < HK_COLOR_MAP_SIDE; ++column) {
+      const uint32_t index = row * HK_COLOR_MAP_SIDE + column;
+      const KOT_Color_Record entry = HK_color_map_entry(row, column);
+      const KOG_Color_Record &kept = cells->elements[index];
+      const KOT_Color_Record &drawn = painted[index];
+      if (kept.c0 != entry.component_1 || kept.c1 != entry.component_2 || kept.c2 != entry.component_3 ||
+          kept.c3 != 1.0 || drawn.component_1 != entry.component_1 || drawn.component_2 != entry.component_2 ||
+          drawn.component_3 != entry.component_3)
+        ++differing;
+    }
+  EXPECT_EQ(differing, 0u);
+  // Not one colour over the whole map: the first row runs from white to black.
+  EXPECT_EQ(painted.front().component_1, 1.0f);
+  EXPECT_EQ(painted[HK_COLOR_MAP_SIDE - 1].component_1, 0.0f);
 }
 
 }  // namespace point_map_test

@@ -3,7 +3,6 @@
 // colour-map picker and graphic actions, each bound to a control graphic
 // (a layer of its own) whose children are its parts.
 #include "engine/canvas/hk_layer_content_index.h"
-#include "engine/controls/hk_point_map_interface.h"
 #include "engine/controls/hk_public_graphic_interface.h"
 #include "engine/parts/hk_event_qualifier_interface.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
@@ -21,6 +20,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_group.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
@@ -39,6 +39,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "engine/kinds/hk_label.h"
 #include "toolkit/model/view/kot_selector_panels.h"
+#include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "toolkit/kit/kot_color_table.h"
 #include "toolkit/kit/kot_event_record.h"
@@ -729,36 +730,15 @@ TEST_F(Group_Fixture, KeysMoveTheChoiceOverSelectableMembers) {
 
 // ---- Colour map and graphic action ----
 
-// A point map's source: it keeps the colours it is given.
-class ZQV_Map_Source : public HK_Rectangle_Source, public HK_Point_Map_Interface {
-  ZQ_DECLARE_CLASS(ZQV_Map_Source)
- public:
-  std::vector<KOT_Color_Record> colors;
-  uint32_t columns = 0, rows = 0;
-  void HK_reset_map_with_capacity(uint32_t count) override {
-    colors.clear();
-    colors.reserve(count);
-  }
-  void HK_set_map_columns_rows_frame(uint32_t c, uint32_t r, KOT_Rectangle) override { columns = c, rows = r; }
-  void HK_append_map_color_value(KOT_Color_Record color, double) override { colors.push_back(color); }
-  uint32_t get_HK_map_color_count() override { return uint32_t(colors.size()); }
-};
-ZQ_DEFINE_CLASS(ZQV_Map_Source, HK_Rectangle_Source, {}, {})
-
-// A map at (0,0)-(10,10) of the root layer.
+// A point map at (0,0)-(10,10) of the root layer.
 struct Map_Fixture : ::testing::Test {
   Value_Scene s;
-  KOT_Graphic_Master *map = s.add_child(s.layer.get(), HK_Rectangle::HK_class_information(), {{0, 0}, {10, 10}});
-  ZQV_Map_Source *source = nullptr;
+  KOT_Graphic_Master *map = s.add_child(s.layer.get(), HK_Point_Map::HK_class_information(), {{0, 0}, {10, 10}});
+  HK_Point_Map_Source *source = nullptr;
   ZQ_Ref<HK_Color_Map_Behavior> picker;
   void SetUp() override {
-    source = static_cast<ZQV_Map_Source *>((new ZQV_Map_Source)->KOT_init_with_master(map));
-    source->is_owned = 1;
-    KOT_Graphic_Source *old = map->source_part;
-    map->set_KOT_source_part(source);
-    if (old && old->is_owned) old->KOF_release();
-    source->HK_set_frame({{0, 0}, {10, 10}});
-    map->draw_part->HK_pull_source_data();
+    source = dynamic_cast<HK_Point_Map_Source *>(map->source_part);
+    ASSERT_NE(source, nullptr);
     picker = s.bind<HK_Color_Map_Behavior>(map);
   }
   KOT_Color_Record picked_at(double x, double y) {
@@ -770,8 +750,11 @@ struct Map_Fixture : ::testing::Test {
 };
 
 TEST_F(Map_Fixture, TheSpectrumFillsTheMap) {
-  ASSERT_EQ(source->colors.size(), size_t(HK_COLOR_MAP_ENTRIES));
-  EXPECT_EQ(source->columns, 128u);
+  KOG_Hepta_Array *colors = static_cast<HK_Point_Map_Draw *>(map->draw_part)->get_HK_cell_colors();
+  ASSERT_EQ(source->get_HK_map_color_count(), uint32_t(HK_COLOR_MAP_ENTRIES));
+  ASSERT_EQ(colors->count, uint32_t(HK_COLOR_MAP_ENTRIES));
+  EXPECT_EQ(source->get_HK_map_x_length(), 128u);
+  EXPECT_EQ(source->get_HK_map_y_length(), 128u);
   struct Case {
     uint32_t row, column;
     float r, g, b;
@@ -779,11 +762,11 @@ TEST_F(Map_Fixture, TheSpectrumFillsTheMap) {
   // White at the start of a row, black at its end; the hue turns down the rows.
   const Case cases[] = {{0, 0, 1, 1, 1}, {0, 127, 0, 0, 0}, {64, 127, 0, 0, 0}, {127, 64, 1, 0, 0}};
   for (const Case &c : cases) {
-    const KOT_Color_Record &got = source->colors[c.row * 128 + c.column];
-    EXPECT_NEAR(got.component_1, c.r, 0.02) << c.row << "," << c.column;
-    EXPECT_NEAR(got.component_2, c.g, 0.02);
-    EXPECT_NEAR(got.component_3, c.b, 0.02);
-    EXPECT_EQ(got.component_4, 1.0f);
+    const KOG_Color_Record &got = colors->elements[c.row * 128 + c.column];
+    EXPECT_NEAR(got.c0, c.r, 0.02) << c.row << "," << c.column;
+    EXPECT_NEAR(got.c1, c.g, 0.02);
+    EXPECT_NEAR(got.c2, c.b, 0.02);
+    EXPECT_EQ(got.c3, 1.0);
   }
 }
 
@@ -860,21 +843,6 @@ TEST(ValueControls, TheClassesAreKnownByName) {
   ZQ_Ref<HK_Group_Control_Qualifier> group((new HK_Group_Control_Qualifier)->HK_init_with_public_graphic(nullptr));
   for (const char *selector : {"HK_member_clicked:", "HK_set_member_title_at:title:", "HK_member_behavior_at:context:"})
     EXPECT_TRUE(group->KOF_responds_to_selector(KOF_selector_from_name(selector))) << selector;
-}
-
-// Objects that take the later classes' interfaces on without answering them.
-class ZQV_Bare_Map : public ZQ_Root, public HK_Point_Map_Interface {
-  ZQ_DECLARE_CLASS(ZQV_Bare_Map)
-};
-ZQ_DEFINE_CLASS(ZQV_Bare_Map, ZQ_Root, {}, {})
-
-TEST(ValueControls, LaterClassesInterfacesReportUntilTakenOn) {
-  ZQ_Ref<ZQV_Bare_Map> bare(static_cast<ZQV_Bare_Map *>((new ZQV_Bare_Map)->KOF_init()));
-  Console_Reports reports;
-  bare->HK_reset_map_with_capacity(4);
-  bare->HK_append_map_color_value(HK_color_map_entry(0, 0), 1);
-  EXPECT_EQ(bare->get_HK_map_color_count(), 0u);
-  EXPECT_EQ(reports.count(), 3u);
 }
 
 // ---- The read-out panel ----

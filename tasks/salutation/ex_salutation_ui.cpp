@@ -1,6 +1,5 @@
 #include "tasks/salutation/ex_salutation_ui.h"
 
-#include "engine/panels/hk_online_help_seams.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_stream.h"
@@ -21,6 +20,8 @@
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kotn_check_for_update.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -256,33 +257,29 @@ void EX_Salutation_UI::EX_finish_welcome_with_alert_result(ZQ_Root *) {
     defaults->KOF_synchronize();
   }
   if (EX_does_show_manual) {
-    ZQ_Ref<HK_Manual_Page_Locator_Interface> locator(HK_Manual_Page_Locator_Interface::HK_new_locator_for_manual(
-        KOT_User_Facility::get_KOT_shared_user_facility(), EX_salutation_setting("application_name")));
+    // The application's shared locator (made here when the launch has not
+    // made it yet).
+    ZQ_Ref<KOF_String> manual(KOF_new_string(EX_salutation_setting("application_name")));
+    KOT_Manual_Page_Locator *locator = KOT_Manual_Page_Locator::KOT_make_shared_manual_page_locator_name_start_page(
+        KOT_User_Facility::get_KOT_shared_user_facility(), manual.get(), nullptr);
     if (locator) locator->KOT_show_manual_home(EX_master_window);
   }
   if (EX_does_check_for_update) start_update_check();
 }
 
 void EX_Salutation_UI::start_update_check() {
-  // The online services' update checker, bound by name: without it (or
-  // until the user switches the check on) nothing is asked of the network.
   // The facility keeps the one checker the menus use as well, so the check
-  // outlives this call.
-  ZQ_Class *checker_class = KOF_class_from_name("KOTN_Check_For_Update");
+  // outlives this call. Nothing is asked of the network until the user
+  // switches the check on.
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
-  if (!checker_class || !facility) return;
-  ZQ_Root *checker = facility->get_KOT_update_checker();
+  if (!facility) return;
+  auto *checker = dynamic_cast<KOTN_Check_For_Update *>(facility->get_KOT_update_checker());
   if (!checker) {
-    const ZQ_Selector init = ZQ_SEL("KOT_init_with_user_facility:");
-    if (!checker_class->KOF_instances_respond_to_selector(init)) return;
-    ZQ_Ref<ZQ_Root> made(checker_class->KOF_alloc());
-    if (!made) return;
-    made->KOF_perform_selector_with_object(init, facility);
+    ZQ_Ref<KOTN_Check_For_Update> made((new KOTN_Check_For_Update)->KOT_init_with_user_facility(facility));
     facility->set_KOT_update_checker(made.get());
     checker = made.get();
   }
-  const ZQ_Selector start = ZQ_SEL("KOT_start");
-  if (checker->KOF_responds_to_selector(start)) checker->KOF_perform_selector(start);
+  checker->KOTN_check_automatically();
 }
 
 void EX_Salutation_UI::EX_close_welcome_window(ZQ_Root *) {

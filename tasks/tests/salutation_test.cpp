@@ -19,6 +19,7 @@
 #include "toolkit/kit/kot_answer_callback.h"
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/online/kot_application_edit_object.h"
+#include "toolkit/online/kot_manual_page_locator.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,25 @@ TEST(Salutation, LinksLeaveForTheBrowserAndNewWindowsStayInTheView) {
   ZQP_web_view_simulate_new_window(view, "https://www.example.org/frame", false);
   EXPECT_EQ(ZQP_web_view_url(view), "https://www.example.org/frame");
   EXPECT_EQ(desktop.urls.size(), 2u);
+}
+
+// The welcome's manual button ends the sheet, and the end opens the
+// manual through the application's shared manual page locator.
+TEST(Salutation, TheManualButtonOpensTheManualWhenTheWelcomeEnds) {
+  EXS_Bundles bundles;
+  EXS_Workspace desktop;
+  ZQ_Ref<EX_Salutation_UI> welcome = exs_new_salutation();
+  ZQ_Ref<EXS_Master_Window> master(static_cast<EXS_Master_Window *>((new EXS_Master_Window)->KOF_init()));
+  welcome->EX_show_welcome_for_window(master.get());
+  ASSERT_EQ(master->events, std::vector<std::string>{"begin"});
+  EXPECT_TRUE(desktop.urls.empty());
+  welcome->EX_show_manual(nullptr);
+  EXPECT_EQ(master->events, (std::vector<std::string>{"begin", "end"}));
+  KOT_Manual_Page_Locator *locator = KOT_Manual_Page_Locator::get_KOT_shared_manual_page_locator();
+  ASSERT_NE(locator, nullptr);
+  const std::string manual = KOF_text(locator->get_KOT_base_address());
+  EXPECT_FALSE(manual.empty());
+  EXPECT_EQ(desktop.urls, std::vector<std::string>{manual});
 }
 
 TEST(Salutation, MailDownloadAndTheFarewellRecord) {

@@ -110,6 +110,10 @@ uint8_t KOT_Manual_Page_Locator::KOT_show_start_page(ZQ_Root *sender) {
 uint8_t KOT_Manual_Page_Locator::KOT_show_help_for_graphic_sender(ZQ_Root *, ZQ_Root *sender) {
   return KOT_show_manual_page_sender(nullptr, sender);
 }
+uint8_t KOT_Manual_Page_Locator::KOT_show_help_page_for_window(ZQ_Root *graphic, ZQ_Root *window) {
+  return KOT_show_help_for_graphic_sender(graphic, window);
+}
+uint8_t KOT_Manual_Page_Locator::KOT_show_manual_home(ZQ_Root *window) { return KOT_show_start_page(window); }
 uint8_t KOT_Manual_Page_Locator::KOT_show_help_for_task_sender(ZQ_Root *, ZQ_Root *sender) {
   return KOT_show_manual_page_sender(nullptr, sender);
 }

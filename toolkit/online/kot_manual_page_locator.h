@@ -46,6 +46,11 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
   virtual uint8_t KOT_show_start_page(ZQ_Root *sender);
   virtual uint8_t KOT_show_help_for_graphic_sender(ZQ_Root *graphic, ZQ_Root *sender);
   virtual uint8_t KOT_show_help_for_task_sender(ZQ_Root *task, ZQ_Root *sender);
+  // The document status bar's and shortcuts menu's requests for a window:
+  // the help page of a graphic's edit-part class, and the manual's start
+  // page. Each opens the base address, as every request does.
+  virtual uint8_t KOT_show_help_page_for_window(ZQ_Root *graphic, ZQ_Root *window);
+  virtual uint8_t KOT_show_manual_home(ZQ_Root *window);
   // The menus' and chart tasks' requests for a window: the window, the
   // chapter and the task controller are not used, each opens the base
   // address.
