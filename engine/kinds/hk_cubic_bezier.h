@@ -48,6 +48,8 @@ class HK_Cubic_Bezier_Source : public HK_Shape_Source {
 
   // The live array: callers edit it in place and then update the geometry.
   KOG_Bezier_Segment_Array *get_HK_bezier_nodes() const { return nodes; }
+  // The nodes as the public curve reads them: segments of knot 1, vertex, knot 2.
+  KOG_Bezier_Segment_Array *get_HK_curve_segments() const { return nodes; }
   uint32_t get_HK_data_bounds_status() const { return data_bounds_status; }
   uint32_t get_HK_frame_bounds_status() const { return frame_bounds_status; }
   KOT_Rectangle get_HK_data_bounds() const { return data_bounds; }

@@ -41,6 +41,7 @@ class HK_Trajectory_Source : public HK_Graphic_Source {
   void KOT_reverse_path_direction() override;
 
   KOG_Bezier_Segment_Array *get_HK_bezier_segments() const { return segments; }
+  KOG_Bezier_Segment_Array *get_HK_curve_segments() const { return segments; }
   uint32_t get_HK_points_status() const { return points_status; }
   uint32_t get_HK_warped_points_status() const { return warped_points_status; }
   KOT_Rectangle get_HK_bezier_data_bounds() const { return data_bounds; }

@@ -5,6 +5,8 @@
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_callout_path.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cubic_bezier.h"
+#include "engine/kinds/hk_cubic_bezier_edit.h"
 #include "engine/kinds/hk_curve.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_line.h"
@@ -38,12 +40,6 @@ namespace {
 
 constexpr uint32_t k_data_none = 0xFFFFFFFFu;
 constexpr double k_data_two_pi = 6.283185307179586;
-
-void data_need_to_overload(const char *selector, const void *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), dynamic_cast<const ZQ_Root *>(static_cast<const ZQ_Root *>(object)),
-      KOF_note("Provided by a later graphic kind."));
-}
 
 KOG_Color_Record data_rgb(double red, double green, double blue, double alpha) {
   return KOG_Color_Record{0, red, green, blue, alpha, 0.0, k_data_none};
@@ -141,13 +137,6 @@ extern "C" void ZQPUBLIC_data_class_setup(int32_t phase) {
                                 std::size(k_adapter_methods));
 }
 
-// ---- Declared interfaces of later kinds ----
-
-KOG_Bezier_Segment_Array *HK_Curve_Segments_Source_Interface::get_HK_curve_segments() {
-  data_need_to_overload("get_HK_curve_segments", this);
-  return nullptr;
-}
-
 // ---- The point classes ----
 
 ZQ_DEFINE_CLASS(ZQPUBLIC_Point_Graphic, ZQPUBLIC_Graphic, k_point_methods, {})
@@ -168,11 +157,7 @@ KOG_Point_Array *ZQPUBLIC_Point_Graphic::HK_point_array() {
   if (!source || !source->KOF_is_kind_of_class(HK_Polygon_Source::KOF_class_record())) return nullptr;
   return static_cast<HK_Polygon_Source *>(source)->get_HK_points();
 }
-KOG_Bezier_Segment_Array *ZQPUBLIC_Point_Graphic::HK_segment_array() {
-  auto *source = graphic_master ? dynamic_cast<HK_Curve_Segments_Source_Interface *>(graphic_master->get_KOT_source_part())
-                                : nullptr;
-  return source ? source->get_HK_curve_segments() : nullptr;
-}
+KOG_Bezier_Segment_Array *ZQPUBLIC_Point_Graphic::HK_segment_array() { return nullptr; }
 KOG_Hepta_Array *ZQPUBLIC_Point_Graphic::HK_segment_colors() { return nullptr; }
 HK_Point_Tag *ZQPUBLIC_Point_Graphic::HK_point_tag() { return nullptr; }
 
@@ -326,7 +311,7 @@ ZQ_Root *ZQPUBLIC_Trajectory::HK_new_engine_graphic_in(ZQ_Root *parent) {
 }
 KOG_Bezier_Segment_Array *ZQPUBLIC_Trajectory::HK_segment_array() {
   auto *source = graphic_master ? dynamic_cast<HK_Trajectory_Source *>(graphic_master->get_KOT_source_part()) : nullptr;
-  return source ? source->get_HK_bezier_segments() : nullptr;
+  return source ? source->get_HK_curve_segments() : nullptr;
 }
 KOG_Hepta_Array *ZQPUBLIC_Trajectory::HK_segment_colors() {
   auto *draw = graphic_master ? dynamic_cast<HK_Trajectory_Draw *>(graphic_master->draw_part) : nullptr;
@@ -346,7 +331,14 @@ ZQ_Root *ZQPUBLIC_Polygon::HK_new_engine_graphic_in(ZQ_Root *parent) {
 
 ZQ_DEFINE_CLASS(ZQPUBLIC_CubicBezier, ZQPUBLIC_Point_Graphic, {}, {})
 ZQPUBLIC_DATA_CLASS_OPERATIONS(ZQPUBLIC_CubicBezier)
-KOG_Bezier_Segment_Array *ZQPUBLIC_CubicBezier::HK_segment_array() { return ZQPUBLIC_Point_Graphic::HK_segment_array(); }
+ZQPUBLIC_DATA_CLASS_FACTORIES(ZQPUBLIC_CubicBezier)
+ZQ_Root *ZQPUBLIC_CubicBezier::HK_new_engine_graphic_in(ZQ_Root *parent) {
+  return data_new_engine_graphic<HK_Cubic_Bezier, HK_Cubic_Bezier_Edit>(parent);
+}
+KOG_Bezier_Segment_Array *ZQPUBLIC_CubicBezier::HK_segment_array() {
+  auto *source = graphic_master ? dynamic_cast<HK_Cubic_Bezier_Source *>(graphic_master->get_KOT_source_part()) : nullptr;
+  return source ? source->get_HK_curve_segments() : nullptr;
+}
 
 // ---- Path ----
 

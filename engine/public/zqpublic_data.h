@@ -16,15 +16,6 @@ class KOG_Bezier_Segment_Array;
 class KOG_Hepta_Array;
 class KOG_Point_Array;
 
-// The source of the cubic Bézier kind as the public curve uses it.
-class HK_Curve_Segments_Source_Interface {
- public:
-  virtual KOG_Bezier_Segment_Array *get_HK_curve_segments();
-
- protected:
-  virtual ~HK_Curve_Segments_Source_Interface() = default;
-};
-
 // The hit fields of the point classes: the data point under the pointer.
 class ZQPUBLIC_Point_Hits {
  public:
@@ -116,7 +107,10 @@ class ZQPUBLIC_Polygon : public ZQPUBLIC_Point_Graphic {
 class ZQPUBLIC_CubicBezier : public ZQPUBLIC_Point_Graphic {
   ZQ_DECLARE_CLASS(ZQPUBLIC_CubicBezier)
   const char *HK_public_title() override { return "Cubic Bezier"; }
+  static ZQ_Root *HK_new_engine_graphic_in(ZQ_Root *parent);
   static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *context);
+  static ZQ_Root *ZQPUBLIC_insert(ZQ_Root *context);
+  static ZQ_Root *ZQPUBLIC_append(ZQ_Root *context);
   uint8_t HK_uses_curve_segments() override { return 1; }
   KOG_Point_Array *HK_point_array() override { return nullptr; }
   KOG_Bezier_Segment_Array *HK_segment_array() override;

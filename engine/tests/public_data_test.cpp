@@ -5,6 +5,7 @@
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/kinds/hk_circle.h"
+#include "engine/kinds/hk_cubic_bezier.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_path.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -168,15 +169,33 @@ TEST(PublicData, PathBoundsGrowFromTheFirstPointAndExamplesKeepTheRectangle) {
   for (uint32_t i = 1; i < 9; ++i) EXPECT_EQ(source->get_HK_path_codes()->elements[i], 2u);
 }
 
-TEST(PublicData, LaterKindsReportThroughTheirDeclaredSources) {
+TEST(PublicData, WithoutAGraphicTheAppendsAskNothing) {
   Console_Reports reports;
   ZQ_Ref<ZQPUBLIC_PointMap> map(static_cast<ZQPUBLIC_PointMap *>((new ZQPUBLIC_PointMap)->KOF_init()));
-  // Without a graphic nothing is asked.
   map->appendAmplitudeAngle(1, 2);
-  EXPECT_EQ(reports.count(), 0u);
   ZQ_Ref<ZQPUBLIC_CubicBezier> curve(static_cast<ZQPUBLIC_CubicBezier *>((new ZQPUBLIC_CubicBezier)->KOF_init()));
   curve->appendXValueYValue(1, 2);
+  EXPECT_EQ(reports.count(), 0u);
   EXPECT_EQ(KOF_text(curve->hitTitle), "Cubic Bezier");
+}
+
+// The public cubic curve writes into the engine curve's nodes: emptying
+// keeps the storage, an append is one segment of three equal points.
+TEST(PublicData, CubicBezierEmptiedThenAppendedHoldsSegmentsOfEqualPoints) {
+  Public_Data<ZQPUBLIC_CubicBezier> b;
+  auto *source = dynamic_cast<HK_Cubic_Bezier_Source *>(b.graphic->get_KOT_source_part());
+  ASSERT_NE(source, nullptr);
+  KOG_Bezier_Segment_Array *nodes = source->get_HK_curve_segments();
+  ASSERT_NE(nodes, nullptr);
+  b.object->emptyData();
+  EXPECT_EQ(nodes->get_KOF_length(), 0u);
+  b.object->appendXValueYValue(2, 3);
+  b.object->appendXValueYValue(4, 5);
+  ASSERT_EQ(nodes->get_KOF_length(), 2u);
+  for (const KOG_Point &p : {nodes->elements[1].first, nodes->elements[1].second, nodes->elements[1].third}) {
+    EXPECT_EQ(p.x, 4);
+    EXPECT_EQ(p.y, 5);
+  }
 }
 
 }  // namespace public_data_test
