@@ -372,11 +372,11 @@ void warm_text_read_only(ZQB_Node *tree) {
   KOF_String *text = (new KOF_String)->KOF_init();
   text->KOF_append_characters_length(coder->get_KOT_encoding()->characters, coder->get_KOT_encoding()->length);
   if (std::getenv("ZQ_BENCH_DUMP_TEXT")) std::fwrite(text->characters, 1, text->length, stderr);
-  double best = best_ms([&] {
-    ZQ_Root *back = coder->KOT_decode_root_object_from_string(nullptr, text);
-    g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
-    if (back) back->KOF_release();
-  });
+  double best = best_ms_then([&] { return coder->KOT_decode_root_object_from_string(nullptr, text); },
+                             [&](ZQ_Root *back) {
+                               g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+                               if (back) back->KOF_release();
+                             });
   std::printf("text archive read, warm heap: best of %d, %.2f ms (%u bytes)\n", g_repeats, best, text->length);
   text->KOF_release();
   coder->KOF_release();

@@ -937,34 +937,80 @@ inline uint32_t eight_digits_value(uint64_t word) {
 
 inline bool is_digit(char c) { return uint32_t(c - '0') <= 9u; }
 
-// The digits of [p, end) appended to `digits` (eight at a time where they
-// run on); the caller keeps the count within what the type holds.
-inline uint64_t append_digits(uint64_t digits, const char *p, const char *end) {
-  for (; end - p >= 8; p += 8) digits = digits * 100000000 + eight_digits_value(load_eight_characters(p));
-  for (; p < end; ++p) digits = digits * 10 + uint32_t(*p - '0');
-  return digits;
+const uint64_t k_integer_powers_of_ten[20] = {
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// The digits of a decimal text gathered in two words: the first ones in
+// `head` while it holds them all (at most 19), the rest in `tail`, so that
+// the value of the digits is head * 10^tail_count + tail.
+struct Decimal_Digits {
+  uint64_t head = 0, tail = 0;
+  uint32_t head_count = 0, tail_count = 0;
+  // Adds `n` digits of value `v`; false once the tail would pass 19 digits.
+  bool add(uint64_t v, uint32_t n, uint64_t scale) {
+    if (tail_count == 0 && head_count + n <= 19) {
+      head = head * scale + v;
+      head_count += n;
+      return true;
+    }
+    if (tail_count + n > 19) return false;
+    tail = tail * scale + v;
+    tail_count += n;
+    return true;
+  }
+};
+
+// How many of the eight characters of `word` (the first in the low byte)
+// are digits before the first that is not.
+inline uint32_t leading_digit_count(uint64_t word) {
+  // A byte of `other` is zero for a digit (as in are_eight_digits; a carry
+  // out of a byte only reaches those after a character that is no digit).
+  uint64_t other = ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+                   0x3333333333333333ull;
+  return other ? uint32_t(std::countr_zero(other)) / 8 : 8;
 }
 
-const uint64_t k_integer_powers_of_ten[20] = {1ull,
-                                      10ull,
-                                      100ull,
-                                      1000ull,
-                                      10000ull,
-                                      100000ull,
-                                      1000000ull,
-                                      10000000ull,
-                                      100000000ull,
-                                      1000000000ull,
-                                      10000000000ull,
-                                      100000000000ull,
-                                      1000000000000ull,
-                                      10000000000000ull,
-                                      100000000000000ull,
-                                      1000000000000000ull,
-                                      10000000000000000ull,
-                                      100000000000000000ull,
-                                      1000000000000000000ull,
-                                      10000000000000000000ull};
+// The value of the first `count` (1 to 8) characters of `word`, digits:
+// moved up to the word's end, "0"s before them.
+inline uint32_t leading_digits_value(uint64_t word, uint32_t count) {
+  if (count < 8) word = (word << (8 * (8 - count))) | (0x3030303030303030ull >> (8 * count));
+  return eight_digits_value(word);
+}
+
+// Reads the digits at `p` (within [text, end)) into `digits`, eight
+// characters a step, the last step's digits counted in the word; answers
+// where they end, or nil when there are more than the two words hold.
+inline const char *read_digits(const char *text, const char *p, const char *end, Decimal_Digits *digits) {
+  for (; end - p >= 8; p += 8) {
+    uint64_t word = load_eight_characters(p);
+    uint32_t n = leading_digit_count(word);
+    if (n == 8) {
+      if (!digits->add(eight_digits_value(word), 8, 100000000)) return nullptr;
+      continue;
+    }
+    if (n && !digits->add(leading_digits_value(word, n), n, k_integer_powers_of_ten[n])) return nullptr;
+    return p + n;
+  }
+  if (p == end) return p;
+  uint32_t n = 0;
+  uint64_t v = 0;
+  if (end - text >= 8) {
+    // The last characters (fewer than eight) as the top of the text's last
+    // eight, moved down; the bytes above them are zero, no digits.
+    uint32_t left = uint32_t(end - p);
+    uint64_t word = load_eight_characters(end - 8) >> (8 * (8 - left));
+    n = leading_digit_count(word);
+    if (n) v = leading_digits_value(word, n);
+  } else {
+    for (const char *q = p; q < end && is_digit(*q); ++q, ++n) v = v * 10 + uint32_t(*q - '0');
+  }
+  if (n && !digits->add(v, n, k_integer_powers_of_ten[n])) return nullptr;
+  return p + n;
+}
 
 using Wide = unsigned __int128;
 
@@ -1044,22 +1090,18 @@ bool wide_decimal_value(Wide digits, int power, double *value) {
 // characters read, or 0 for any other text, which from_chars then reads:
 // more digits, larger powers, an exponent mark without digits.
 uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
-  const char *p = text;
   const char *end = text + length;
-  const char *whole = p;
-  while (p < end && is_digit(*p)) ++p;
-  const char *whole_end = p;
-  const char *decimals = p, *decimals_end = p;
+  Decimal_Digits digits;
+  const char *p = read_digits(text, text, end, &digits);
+  if (!p) return 0;
+  uint32_t scale = 0;  // decimals after the point
   if (p < end && *p == '.') {
-    decimals = ++p;
-    while (end - p >= 8 && are_eight_digits(load_eight_characters(p))) p += 8;
-    while (p < end && is_digit(*p)) ++p;
-    decimals_end = p;
+    const char *decimals = p + 1;
+    p = read_digits(text, decimals, end, &digits);
+    if (!p) return 0;
+    scale = uint32_t(p - decimals);
   }
-  uint32_t whole_count = uint32_t(whole_end - whole);
-  uint32_t scale = uint32_t(decimals_end - decimals);  // decimals after the point
-  uint32_t count = whole_count + scale;
-  if (count == 0 || count > 38) return 0;
+  if (digits.head_count == 0) return 0;  // no digits (or only leading ones past the words)
   int exponent = 0;
   if (p < end && (*p | 0x20) == 'e') {
     const char *q = p + 1;
@@ -1072,25 +1114,16 @@ uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
     p = q;
   }
   int power = exponent - int(scale);
-  // The first 19 digits in one word, the rest (at most 19) in another.
-  uint32_t head_whole = whole_count < 19 ? whole_count : 19;
-  uint32_t head_decimals = scale < 19 - head_whole ? scale : 19 - head_whole;
-  uint64_t head = append_digits(append_digits(0, whole, whole + head_whole), decimals, decimals + head_decimals);
-  if (count <= 19 && head <= (uint64_t(1) << 53) && power >= -22 && power <= 22) {
-    double v = double(head);
-    if (head == 0) v = 0;
+  if (digits.tail_count == 0 && digits.head <= (uint64_t(1) << 53) && power >= -22 && power <= 22) {
+    double v = double(digits.head);
+    if (digits.head == 0) v = 0;
     else if (power >= 0) v *= k_exact_powers_of_ten[power];
     else v /= k_exact_powers_of_ten[-power];
     *value = v;
     return uint32_t(p - text);
   }
-  Wide digits = head;
-  if (count > 19) {
-    uint64_t tail = append_digits(append_digits(0, whole + head_whole, whole_end), decimals + head_decimals,
-                                  decimals_end);
-    digits = digits * k_integer_powers_of_ten[count - 19] + tail;
-  }
-  if (!wide_decimal_value(digits, power, value)) return 0;
+  Wide whole = Wide(digits.head) * k_integer_powers_of_ten[digits.tail_count] + digits.tail;
+  if (!wide_decimal_value(whole, power, value)) return 0;
   return uint32_t(p - text);
 }
 
