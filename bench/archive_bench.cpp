@@ -510,9 +510,11 @@ void archive_rows(bool fresh_only, bool text_read_only) {
         });
     rate_row("text archive read, warm heap", "simdjson DOM, kept", megabytes_a_second(text->length, warm_text_ms),
              megabytes_a_second(json.GetSize(), warm_simd_ms), ">= 0.67x");
-    std::printf("  (%.2f ms, simdjson %.2f ms; with the release of the objects made: %.2f ms; simdjson's parse "
-                "and the same objects made from its document: %.2f ms)\n",
-                warm_text_ms, warm_simd_ms, warm_text_released_ms, warm_simd_objects_ms);
+    std::printf("  (%.2f ms, simdjson %.2f ms; with the release of the objects made: %.2f ms)\n", warm_text_ms,
+                warm_simd_ms, warm_text_released_ms);
+    rate_row("text archive read, warm heap", "simdjson + the objects", megabytes_a_second(text->length, warm_text_ms),
+             megabytes_a_second(json.GetSize(), warm_simd_objects_ms), "none: the same work");
+    std::printf("  (simdjson's parse and the same objects made from its document: %.2f ms)\n", warm_simd_objects_ms);
   }
 #else
   std::printf("  (simdjson row left out: libsimdjson-dev was not found when the bench was built)\n");
