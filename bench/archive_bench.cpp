@@ -371,7 +371,6 @@ void warm_text_read_only(ZQB_Node *tree) {
   coder->KOT_encode_root_object(tree);
   KOF_String *text = (new KOF_String)->KOF_init();
   text->KOF_append_characters_length(coder->get_KOT_encoding()->characters, coder->get_KOT_encoding()->length);
-  if (std::getenv("ZQ_BENCH_DUMP_TEXT")) std::fwrite(text->characters, 1, text->length, stderr);
   double best = best_ms_then([&] { return coder->KOT_decode_root_object_from_string(nullptr, text); },
                              [&](ZQ_Root *back) {
                                g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
