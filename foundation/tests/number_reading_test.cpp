@@ -92,7 +92,17 @@ TEST(NumberReading, DecimalTextsReadAsFromChars) {
       "0.1234567890123", "123456.1234567891", "-3.1415926535", "1.23456789012345e+06", "4.9e-324",
       "1.7976931348623157e308", "1e400", "1e-400", "00000000000000000000001.5", "1.00000000000000000000",
       "12345678.87654321", "99999999999999999e-17", "5e00005", "1e0000", "2.50000000e-3 next",
-      "3.0000000000000004", "0.30000000000000004", "  42.5", "\t-7.25e1"};
+      "3.0000000000000004", "0.30000000000000004", "  42.5", "\t-7.25e1",
+      // Past 19 digits, or past 2^53: exact halves between two doubles
+      // (2^60 + 128 lies half way between 2^60 and 2^60 + 256), just
+      // above and below them, and the longest digit runs read in 128 bits.
+      "1152921504606847104", "1152921504606847104.0", "1152921504606847105.0", "1152921504606847103.99999999",
+      "1152921504606847104.00000001", "-1152921504606847104.5", "1152921504606847232.0", "1152921504606847360",
+      "18014398509481985", "18014398509481985.0000", "18014398509481987e0", "9007199254740993e3",
+      "508770.60830571595579", "-765171.43793096370064", "0.99999999999999999999", "9999999999999999999.9",
+      "12345678901234567890123456789012345678", "123456789012345678901234567890123456789",
+      "1234567890123456789.0123456789", "0.0000000000000000001234567890123456789", "1e-19", "1.5e-19",
+      "123456789e25", "340282366920938463463374607431768211455", "99999999999999999999e18"};
   std::mt19937_64 random(17);
   char buffer[64];
   for (int i = 0; i < 20000; ++i) {
@@ -104,6 +114,16 @@ TEST(NumberReading, DecimalTextsReadAsFromChars) {
     double few = double(std::uniform_int_distribution<int64_t>(-99999999, 99999999)(random)) /
                  std::pow(10.0, std::uniform_int_distribution<int>(0, 9)(random));
     texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, few).ptr);
+    // Fixed texts of 14 and 19 decimals (20 and more digits, as archives
+    // write them), and runs of 20 to 38 random digits with a point anywhere.
+    double wide = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+    texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, wide, std::chars_format::fixed, 14).ptr);
+    texts.emplace_back(buffer, std::to_chars(buffer, buffer + 64, wide, std::chars_format::fixed, 19).ptr);
+    std::string digits;
+    int count = std::uniform_int_distribution<int>(20, 38)(random);
+    for (int d = 0; d < count; ++d) digits += char('0' + random() % 10);
+    digits.insert(digits.begin() + std::uniform_int_distribution<int>(0, count)(random), '.');
+    texts.push_back(digits);
   }
   for (const std::string &text : texts) {
     const char *start = text.data();
