@@ -41,6 +41,20 @@ inline void store_double(void *p, double v) { static_cast<Typed_Program_Double *
 
 bool failed(XBI_Context *thread) { return thread->XBI_current_register->RTK_register_type == RTK_R_ERROR; }
 
+// A call's value into its destination: the register must hold the type the
+// program was built for (else it becomes the error and the call failed).
+inline __attribute__((always_inline)) bool store_call_value(RTK_Register *r, uint8_t result, void *dst) {
+  if (r->RTK_register_type != result) {
+    r->RTK_register_type = RTK_R_ERROR;
+    return false;
+  }
+  if (result == RTK_R_INT)
+    store_int(dst, r->RTK_register_value.RTK_int);
+  else
+    store_double(dst, r->RTK_register_value.RTK_double);
+  return true;
+}
+
 template <class T>
 inline __attribute__((always_inline)) T load(const void *p) {
   if constexpr (sizeof(T) == 4) return load_int(p);
@@ -261,15 +275,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_generally(const Instructi
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
   // The call answers its function's type, as the program was built for.
   const uint8_t result = uint8_t(codes >> 24);
-  if (r->RTK_register_type != result) {
-    r->RTK_register_type = RTK_R_ERROR;
-    return false;
-  }
-  if (result == RTK_R_INT)
-    store_int(in->dst, r->RTK_register_value.RTK_int);
-  else
-    store_double(in->dst, r->RTK_register_value.RTK_double);
-  return true;
+  return store_call_value(r, result, in->dst);
 }
 
 // A script call's instruction (out of the run, so that a recursion's
@@ -347,15 +353,7 @@ __attribute__((noinline)) bool KOS_Typed_Program::call_script(const Instruction 
   }
   for (uint32_t i = 0; i < range.count; ++i) cells[kept_at[i]] = kept[i];
   if (!ran || r->RTK_register_type == RTK_R_ERROR) return false;
-  if (r->RTK_register_type != result) {
-    r->RTK_register_type = RTK_R_ERROR;
-    return false;
-  }
-  if (result == RTK_R_INT)
-    store_int(in->dst, r->RTK_register_value.RTK_int);
-  else
-    store_double(in->dst, r->RTK_register_value.RTK_double);
-  return true;
+  return store_call_value(r, result, in->dst);
 }
 
 void KOS_Typed_Program::note_bound_run(uint64_t run) {
