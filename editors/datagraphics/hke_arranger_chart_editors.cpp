@@ -126,6 +126,21 @@ void hke_chart_end_color_session(ZQ_Root *fill_color_well) {
 
 }  // namespace
 
+template <class Listing>
+void HKE_Arranger_Editor::change_chart_fill_color(Listing *listing, ZQ_Root *sender,
+                                                  void (Listing::*store)(KOT_Color_Value *)) {
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!listing || !well) return;
+  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
+  const uint32_t color_index = listing->get_HK_color_source();
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (color_index == 0) listing->HK_apply_fill_color(color.get());
+  else (listing->*store)(color.get());
+  HKE_end_change();
+}
+
 HKE_Bar_Chart_Arranger_Editor *HKE_Bar_Chart_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                                   uint32_t index) {
   HKE_Arranger_Editor::KOT_init_with_user_facility_index(facility, index);
@@ -394,17 +409,7 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
-  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
-  if (!bars || !well) return;
-  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
-  const uint32_t color_index = bars->get_HK_color_source();
-  HKE_begin_change();
-  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
-  well->HK_get_color(color.get());
-  if (color_index == 0) bars->HK_apply_fill_color(color.get());
-  else bars->set_HK_fill_color(color.get());
-  HKE_end_change();
+  change_chart_fill_color(hke_bar_listing(get_HKE_arranger()), sender, &HK_Bar_Chart_Listing::set_HK_fill_color);
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
@@ -660,16 +665,7 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
-  if (!pie || !well) return;
-  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
-  HKE_begin_change();
-  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
-  well->HK_get_color(color.get());
-  if (pie->get_HK_color_source() == 0) pie->HK_apply_fill_color(color.get());
-  else pie->set_HK_wedge_fill_color(color.get());
-  HKE_end_change();
+  change_chart_fill_color(hke_pie_listing(get_HKE_arranger()), sender, &HK_Pie_Chart_Listing::set_HK_wedge_fill_color);
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
