@@ -126,6 +126,16 @@ void hke_chart_end_color_session(ZQ_Root *fill_color_well) {
 
 }  // namespace
 
+template <class Listing, class Step>
+void HKE_Arranger_Editor::change_chart(Listing *listing, const char *title, bool finish, Step step) {
+  if (!listing) return;
+  set_action_name(title);
+  HKE_begin_change();
+  step(listing);
+  if (finish) HKE_finish_arranger_change();
+  else HKE_end_change();
+}
+
 template <class Listing>
 void HKE_Arranger_Editor::change_chart_fill_color(Listing *listing, ZQ_Root *sender,
                                                   void (Listing::*store)(KOT_Color_Value *)) {
@@ -390,22 +400,15 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_choose_bar_chart_type(ZQ_Root *sender) {
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_choose_stacks_bars(ZQ_Root *sender) {
-  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  if (!bars) return;
-  set_action_name("Does Stack Bars Arranger");
-  HKE_begin_change();
-  bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0);
-  HKE_finish_arranger_change();
+  change_chart(hke_bar_listing(get_HKE_arranger()), "Does Stack Bars Arranger", true,
+               [&](HK_Bar_Chart_Listing *bars) { bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  if (!bars) return;
-  const uint32_t item = HK_outlet_selected_index(sender);
-  set_action_name("Label Type");
-  HKE_begin_change();
-  bars->set_HK_label_type(hke_chart_label_type(item));
-  HKE_finish_arranger_change();
+  const uint32_t item = bars ? HK_outlet_selected_index(sender) : 0;
+  change_chart(bars, "Label Type", true,
+               [&](HK_Bar_Chart_Listing *listing) { listing->set_HK_label_type(hke_chart_label_type(item)); });
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
@@ -630,38 +633,25 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_change_maximum_offset(ZQ_Root *sender) {
     HK_outlet_show_double(sender, pie->get_HK_maximum_offset());
     return;
   }
-  set_action_name("Maximum Offset Arranger");
-  HKE_begin_change();
-  pie->set_HK_maximum_offset(value);
-  HKE_end_change();
+  change_chart(pie, "Maximum Offset Arranger", false,
+               [&](HK_Pie_Chart_Listing *listing) { listing->set_HK_maximum_offset(value); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_does_offset_maximum(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  set_action_name("Maximum Offset Arranger");
-  HKE_begin_change();
-  pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0);
-  HKE_end_change();
+  change_chart(hke_pie_listing(get_HKE_arranger()), "Maximum Offset Arranger", false,
+               [&](HK_Pie_Chart_Listing *pie) { pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_is_clockwise(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  set_action_name("Is Clockwise");
-  HKE_begin_change();
-  pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0);
-  HKE_end_change();
+  change_chart(hke_pie_listing(get_HKE_arranger()), "Is Clockwise", false,
+               [&](HK_Pie_Chart_Listing *pie) { pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  const uint32_t item = HK_outlet_selected_index(sender);
-  set_action_name("Label Type");
-  HKE_begin_change();
-  pie->set_HK_label_type(hke_chart_label_type(item));
-  HKE_end_change();
+  const uint32_t item = pie ? HK_outlet_selected_index(sender) : 0;
+  change_chart(pie, "Label Type", false,
+               [&](HK_Pie_Chart_Listing *listing) { listing->set_HK_label_type(hke_chart_label_type(item)); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {

@@ -181,6 +181,11 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   // chart's own colour by `store`.
   template <class Listing>
   void change_chart_fill_color(Listing *listing, ZQ_Root *sender, void (Listing::*store)(KOT_Color_Value *));
+  // One titled change of a chart listing: the undo title, the host's
+  // begin, the step on the listing, then the host's end (`finish`: the
+  // arranger's whole finish). Nothing without a listing.
+  template <class Listing, class Step>
+  void change_chart(Listing *listing, const char *title, bool finish, Step step);
   int32_t *column_index_of_role(uint32_t role);
   void fill_column_popup(ZQ_Root *popup, uint32_t role);
   void choose_column(ZQ_Root *sender, uint32_t role);
