@@ -122,19 +122,13 @@ bool HKE_Colors_Table::cell_text(uint64_t index, char *buffer, uint32_t size) {
 void HKE_Colors_Table::HK_copy_element_string(KOF_String *text, uint64_t index) {
   if (!text) return;
   char buffer[160];
-  if (!cell_text(index, buffer, sizeof buffer)) {
-    text->KOF_truncate_to_length(0);
-    return;
-  }
-  text->KOF_ensure_capacity_for_more(1024);
-  text->KOF_copy_characters_length(buffer, static_cast<uint32_t>(std::strlen(buffer)));
+  HKE_data_write_cell(text, buffer, cell_text(index, buffer, sizeof buffer));
 }
 
 void HKE_Colors_Table::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
   if (!text) return;
   char buffer[160];
-  if (!cell_text(index, buffer, sizeof buffer)) text->KOF_truncate_to_length(0);
-  else text->KOF_copy_characters_length(buffer, static_cast<uint32_t>(std::strlen(buffer)));
+  HKE_data_write_cell(text, buffer, cell_text(index, buffer, sizeof buffer));
 }
 
 void HKE_Colors_Table::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {

@@ -197,22 +197,13 @@ bool HKE_Data_Points_Table::cell_text(uint64_t index, char *buffer, uint32_t siz
 void HKE_Data_Points_Table::HK_copy_element_string(KOF_String *text, uint64_t index) {
   if (!text) return;
   char buffer[256];
-  if (!cell_text(index, buffer, sizeof buffer)) {
-    text->KOF_truncate_to_length(0);
-    return;
-  }
-  text->KOF_ensure_capacity_for_more(1024);
-  text->KOF_copy_characters_length(buffer, static_cast<uint32_t>(std::strlen(buffer)));
+  HKE_data_write_cell(text, buffer, cell_text(index, buffer, sizeof buffer));
 }
 
 void HKE_Data_Points_Table::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
   if (!text) return;
   char buffer[256];
-  if (!cell_text(index, buffer, sizeof buffer)) {
-    text->KOF_truncate_to_length(0);
-    return;
-  }
-  text->KOF_set_from_utf8(buffer);
+  HKE_data_write_utf8_cell(text, buffer, cell_text(index, buffer, sizeof buffer));
 }
 
 void HKE_Data_Points_Table::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {
@@ -294,13 +285,7 @@ void HKE_Data_Points_Table::HK_replace_element_at_with_cstring(uint64_t index, K
 
 void HKE_Data_Points_Table::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
   if (HK_table_index_column(index) >= column_count()) return;
-  if (!text) {
-    HK_decode_string_into_element_at(nullptr, index);
-    return;
-  }
-  ZQ_Ref<KOF_String> utf8((new KOF_String)->KOF_init());
-  HKE_data_encode_wide_text(this, text, utf8.get());
-  HK_decode_string_into_element_at(utf8.get(), index);
+  HKE_data_decode_wide_text_at(this, text, index);
 }
 
 uint32_t HKE_Data_Points_Table::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {

@@ -66,6 +66,28 @@ void HKE_data_copy_utf8(KOF_Widestring *target, const char *utf8) {
   if (target) target->KOF_set_from_utf8(utf8);
 }
 
+void HKE_data_write_cell(KOF_String *target, const char *text, bool has) {
+  if (!target) return;
+  if (!has) {
+    target->KOF_truncate_to_length(0);
+    return;
+  }
+  target->KOF_ensure_capacity_for_more(1024);
+  target->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void HKE_data_write_cell(KOF_Widestring *target, const char *text, bool has) {
+  if (!target) return;
+  if (!has) target->KOF_truncate_to_length(0);
+  else target->KOF_copy_characters_length(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+void HKE_data_write_utf8_cell(KOF_Widestring *target, const char *text, bool has) {
+  if (!target) return;
+  if (!has) target->KOF_truncate_to_length(0);
+  else target->KOF_set_from_utf8(text);
+}
+
 void HKE_data_write_numbers(KOF_String *target, const double *values, uint32_t count) {
   if (!target) return;
   const std::string text = hke_data_number_run(values, count);
@@ -192,4 +214,14 @@ bool HKE_data_row_is_writable(const ZQ_Root *source, uint32_t row) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
       ZQ_SEL("HK_decode_string:into_element_at:"), source, KOF_note("The row is past the largest table a source grows to."));
   return false;
+}
+
+void HKE_data_decode_wide_text_at(HK_Table_Data *table, KOF_Widestring *text, uint64_t index) {
+  if (!text) {
+    table->HK_decode_string_into_element_at(nullptr, index);
+    return;
+  }
+  ZQ_Ref<KOF_String> utf8((new KOF_String)->KOF_init());
+  HKE_data_encode_wide_text(table, text, utf8.get());
+  table->HK_decode_string_into_element_at(utf8.get(), index);
 }

@@ -31,6 +31,13 @@ void HKE_data_copy_utf8(KOF_Widestring *target, const char *utf8);
 // room for 1024 more characters.
 void HKE_data_write_numbers(KOF_String *target, const double *values, uint32_t count);
 void HKE_data_write_numbers(KOF_Widestring *target, const double *values, uint32_t count);
+// A cell's text written into the caller's string, or the string emptied
+// when the cell has none (`has` false; a null target is ignored). An 8-bit
+// target first gets room for 1024 more characters; a wide target takes the
+// characters as they are, or (the utf8 form) decoded from UTF-8.
+void HKE_data_write_cell(KOF_String *target, const char *text, bool has);
+void HKE_data_write_cell(KOF_Widestring *target, const char *text, bool has);
+void HKE_data_write_utf8_cell(KOF_Widestring *target, const char *text, bool has);
 // Empties either target (a null one is ignored).
 void HKE_data_empty_text(KOF_String *target);
 void HKE_data_empty_text(KOF_Widestring *target);
@@ -55,6 +62,10 @@ bool HKE_data_mapping_has_date_x(ZQ_Root *editor);
 
 // The UTF-8 form of wide text through the table data's encoder.
 void HKE_data_encode_wide_text(HK_Table_Data *table, KOF_Widestring *text, KOF_String *target);
+// Wide text typed into the cell at `index`: encoded to UTF-8 through the
+// table data's encoder, then decoded into the cell (no text: the cell's
+// decode of nothing).
+void HKE_data_decode_wide_text_at(HK_Table_Data *table, KOF_Widestring *text, uint64_t index);
 // Wide text decoded from UTF-8 through the table data's decoder (the
 // target is emptied first).
 void HKE_data_decode_utf8_text(HK_Table_Data *table, KOF_String *text, KOF_Widestring *target);

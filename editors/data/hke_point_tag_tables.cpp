@@ -138,13 +138,7 @@ void HKE_Marker_Diameters_Table::HK_replace_element_at_with_cstring(uint64_t ind
 
 void HKE_Marker_Diameters_Table::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
   if (HK_table_index_column(index) != 0) return;
-  if (!text) {
-    HK_decode_string_into_element_at(nullptr, index);
-    return;
-  }
-  ZQ_Ref<KOF_String> utf8((new KOF_String)->KOF_init());
-  HKE_data_encode_wide_text(this, text, utf8.get());
-  HK_decode_string_into_element_at(utf8.get(), index);
+  HKE_data_decode_wide_text_at(this, text, index);
 }
 
 uint32_t HKE_Marker_Diameters_Table::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {

@@ -56,22 +56,6 @@ bool hke_values_store(const ZQ_Root *source, KOF_Double_Array *array, uint32_t r
   return true;
 }
 
-void hke_values_write_cell(KOF_String *text, const char *buffer, bool has) {
-  if (!text) return;
-  if (!has) {
-    text->KOF_truncate_to_length(0);
-    return;
-  }
-  text->KOF_ensure_capacity_for_more(1024);
-  text->KOF_copy_characters_length(buffer, static_cast<uint32_t>(std::strlen(buffer)));
-}
-
-void hke_values_write_cell(KOF_Widestring *text, const char *buffer, bool has) {
-  if (!text) return;
-  if (!has) text->KOF_truncate_to_length(0);
-  else text->KOF_copy_characters_length(buffer, static_cast<uint32_t>(std::strlen(buffer)));
-}
-
 }  // namespace
 
 // ---- Scalars ----
@@ -112,7 +96,7 @@ void HKE_Scalars_Table::HK_copy_element_string(KOF_String *text, uint64_t index)
   const uint32_t row = HK_table_index_row(index);
   const bool has = HK_table_index_column(index) == 0 && row < value_count();
   if (has) QC_pretty_format_double(buffer, values->elements[row]);
-  hke_values_write_cell(text, buffer, has);
+  HKE_data_write_cell(text, buffer, has);
 }
 
 void HKE_Scalars_Table::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
@@ -120,7 +104,7 @@ void HKE_Scalars_Table::HK_copy_element_widestring(KOF_Widestring *text, uint64_
   const uint32_t row = HK_table_index_row(index);
   const bool has = HK_table_index_column(index) == 0 && row < value_count();
   if (has) QC_pretty_format_double(buffer, values->elements[row]);
-  hke_values_write_cell(text, buffer, has);
+  HKE_data_write_cell(text, buffer, has);
 }
 
 void HKE_Scalars_Table::HK_copy_column_double_values_into_at_index(KOF_Double_Array *target, uint32_t column) {
@@ -142,13 +126,7 @@ void HKE_Scalars_Table::HK_replace_element_at_with_cstring(uint64_t index, KOF_S
 
 void HKE_Scalars_Table::HK_replace_element_at_with_string(uint64_t index, KOF_Widestring *text) {
   if (HK_table_index_column(index) != 0) return;
-  if (!text) {
-    HK_decode_string_into_element_at(nullptr, index);
-    return;
-  }
-  ZQ_Ref<KOF_String> utf8((new KOF_String)->KOF_init());
-  HKE_data_encode_wide_text(this, text, utf8.get());
-  HK_decode_string_into_element_at(utf8.get(), index);
+  HKE_data_decode_wide_text_at(this, text, index);
 }
 
 uint32_t HKE_Scalars_Table::HK_decode_string_into_element_at(KOF_String *text, uint64_t index) {
@@ -329,13 +307,13 @@ bool HKE_Amplitudes_Angles_Table::cell_text(uint64_t index, char *buffer, uint32
 void HKE_Amplitudes_Angles_Table::HK_copy_element_string(KOF_String *text, uint64_t index) {
   char buffer[128];
   const bool has = cell_text(index, buffer, sizeof buffer);
-  hke_values_write_cell(text, buffer, has);
+  HKE_data_write_cell(text, buffer, has);
 }
 
 void HKE_Amplitudes_Angles_Table::HK_copy_element_widestring(KOF_Widestring *text, uint64_t index) {
   char buffer[128];
   const bool has = cell_text(index, buffer, sizeof buffer);
-  hke_values_write_cell(text, buffer, has);
+  HKE_data_write_cell(text, buffer, has);
 }
 
 void HKE_Amplitudes_Angles_Table::HK_copy_column_double_values_into_at_index(KOF_Double_Array *target, uint32_t column) {

@@ -126,6 +126,31 @@ void hke_chart_end_color_session(ZQ_Root *fill_color_well) {
 
 }  // namespace
 
+template <class Listing, class Step>
+void HKE_Arranger_Editor::change_chart(Listing *listing, const char *title, bool finish, Step step) {
+  if (!listing) return;
+  set_action_name(title);
+  HKE_begin_change();
+  step(listing);
+  if (finish) HKE_finish_arranger_change();
+  else HKE_end_change();
+}
+
+template <class Listing>
+void HKE_Arranger_Editor::change_chart_fill_color(Listing *listing, ZQ_Root *sender,
+                                                  void (Listing::*store)(KOT_Color_Value *)) {
+  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
+  if (!listing || !well) return;
+  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
+  const uint32_t color_index = listing->get_HK_color_source();
+  HKE_begin_change();
+  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
+  well->HK_get_color(color.get());
+  if (color_index == 0) listing->HK_apply_fill_color(color.get());
+  else (listing->*store)(color.get());
+  HKE_end_change();
+}
+
 HKE_Bar_Chart_Arranger_Editor *HKE_Bar_Chart_Arranger_Editor::KOT_init_with_user_facility_index(ZQ_Root *facility,
                                                                                                   uint32_t index) {
   HKE_Arranger_Editor::KOT_init_with_user_facility_index(facility, index);
@@ -375,36 +400,19 @@ void HKE_Bar_Chart_Arranger_Editor::HKE_choose_bar_chart_type(ZQ_Root *sender) {
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_choose_stacks_bars(ZQ_Root *sender) {
-  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  if (!bars) return;
-  set_action_name("Does Stack Bars Arranger");
-  HKE_begin_change();
-  bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0);
-  HKE_finish_arranger_change();
+  change_chart(hke_bar_listing(get_HKE_arranger()), "Does Stack Bars Arranger", true,
+               [&](HK_Bar_Chart_Listing *bars) { bars->set_HK_stacks_bars(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  if (!bars) return;
-  const uint32_t item = HK_outlet_selected_index(sender);
-  set_action_name("Label Type");
-  HKE_begin_change();
-  bars->set_HK_label_type(hke_chart_label_type(item));
-  HKE_finish_arranger_change();
+  const uint32_t item = bars ? HK_outlet_selected_index(sender) : 0;
+  change_chart(bars, "Label Type", true,
+               [&](HK_Bar_Chart_Listing *listing) { listing->set_HK_label_type(hke_chart_label_type(item)); });
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
-  HK_Bar_Chart_Listing *bars = hke_bar_listing(get_HKE_arranger());
-  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
-  if (!bars || !well) return;
-  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
-  const uint32_t color_index = bars->get_HK_color_source();
-  HKE_begin_change();
-  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
-  well->HK_get_color(color.get());
-  if (color_index == 0) bars->HK_apply_fill_color(color.get());
-  else bars->set_HK_fill_color(color.get());
-  HKE_end_change();
+  change_chart_fill_color(hke_bar_listing(get_HKE_arranger()), sender, &HK_Bar_Chart_Listing::set_HK_fill_color);
 }
 
 void HKE_Bar_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {
@@ -625,51 +633,29 @@ void HKE_Pie_Chart_Arranger_Editor::HKE_change_maximum_offset(ZQ_Root *sender) {
     HK_outlet_show_double(sender, pie->get_HK_maximum_offset());
     return;
   }
-  set_action_name("Maximum Offset Arranger");
-  HKE_begin_change();
-  pie->set_HK_maximum_offset(value);
-  HKE_end_change();
+  change_chart(pie, "Maximum Offset Arranger", false,
+               [&](HK_Pie_Chart_Listing *listing) { listing->set_HK_maximum_offset(value); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_does_offset_maximum(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  set_action_name("Maximum Offset Arranger");
-  HKE_begin_change();
-  pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0);
-  HKE_end_change();
+  change_chart(hke_pie_listing(get_HKE_arranger()), "Maximum Offset Arranger", false,
+               [&](HK_Pie_Chart_Listing *pie) { pie->set_HK_offsets_maximum(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_is_clockwise(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  set_action_name("Is Clockwise");
-  HKE_begin_change();
-  pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0);
-  HKE_end_change();
+  change_chart(hke_pie_listing(get_HKE_arranger()), "Is Clockwise", false,
+               [&](HK_Pie_Chart_Listing *pie) { pie->set_HK_is_clockwise(HK_outlet_state(sender) ? 1 : 0); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_set_label_type(ZQ_Root *sender) {
   HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  if (!pie) return;
-  const uint32_t item = HK_outlet_selected_index(sender);
-  set_action_name("Label Type");
-  HKE_begin_change();
-  pie->set_HK_label_type(hke_chart_label_type(item));
-  HKE_end_change();
+  const uint32_t item = pie ? HK_outlet_selected_index(sender) : 0;
+  change_chart(pie, "Label Type", false,
+               [&](HK_Pie_Chart_Listing *listing) { listing->set_HK_label_type(hke_chart_label_type(item)); });
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_change_fill_color(ZQ_Root *sender) {
-  HK_Pie_Chart_Listing *pie = hke_pie_listing(get_HKE_arranger());
-  auto *well = dynamic_cast<HK_Color_Well_Behavior *>(sender);
-  if (!pie || !well) return;
-  if (hke_chart_fill_color_step(well)) set_action_name("Fill Color");
-  HKE_begin_change();
-  ZQ_Ref<KOT_Color_Value> color(static_cast<KOT_Color_Value *>((new KOT_Color_Value)->KOF_init()));
-  well->HK_get_color(color.get());
-  if (pie->get_HK_color_source() == 0) pie->HK_apply_fill_color(color.get());
-  else pie->set_HK_wedge_fill_color(color.get());
-  HKE_end_change();
+  change_chart_fill_color(hke_pie_listing(get_HKE_arranger()), sender, &HK_Pie_Chart_Listing::set_HK_wedge_fill_color);
 }
 
 void HKE_Pie_Chart_Arranger_Editor::HKE_choose_editor_restriction_type(ZQ_Root *sender) {

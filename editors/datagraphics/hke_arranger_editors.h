@@ -16,6 +16,7 @@ class HK_Table_Edit;
 class KOF_Object_Array;
 class KOF_String;
 class KOT_Arranger;
+class KOT_Color_Value;
 class KOT_Editor_Information;
 
 // Edit-history type of every change an arranger inspector records.
@@ -175,6 +176,16 @@ class HKE_Arranger_Editor : public HKE_Graphic_Editor {
   void choose_color_index(ZQ_Root *sender);
   // The undo action name of the next change (empty: none recorded).
   void set_action_name(const char *name);
+  // A chart's fill colour from its colour well (a bar or pie listing): the
+  // colour applied to every shape under colour source 0, else stored as the
+  // chart's own colour by `store`.
+  template <class Listing>
+  void change_chart_fill_color(Listing *listing, ZQ_Root *sender, void (Listing::*store)(KOT_Color_Value *));
+  // One titled change of a chart listing: the undo title, the host's
+  // begin, the step on the listing, then the host's end (`finish`: the
+  // arranger's whole finish). Nothing without a listing.
+  template <class Listing, class Step>
+  void change_chart(Listing *listing, const char *title, bool finish, Step step);
   int32_t *column_index_of_role(uint32_t role);
   void fill_column_popup(ZQ_Root *popup, uint32_t role);
   void choose_column(ZQ_Root *sender, uint32_t role);

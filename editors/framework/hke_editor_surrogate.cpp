@@ -85,6 +85,10 @@ HKE_Editor_Surrogate *HKE_Editor_Surrogate::HKE_init_with_editor_index(HKE_Edito
   return this;
 }
 
+void HKE_release_surrogates(std::initializer_list<HKE_Editor_Surrogate **> slots) {
+  for (HKE_Editor_Surrogate **slot : slots) ZQ_RELEASE(*slot);
+}
+
 HKE_Editor_Surrogate::~HKE_Editor_Surrogate() {
   ZQ_RELEASE(control_registry);
   ZQ_RELEASE(template_view);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 class HKE_Editor;
 class HKE_Editor_Control_Registry;
@@ -93,6 +94,10 @@ void HKE_send_to_surrogates(const std::array<HKE_Editor_Surrogate *, N> &surroga
   for (HKE_Editor_Surrogate *surrogate : surrogates)
     if (surrogate) (surrogate->*operation)(arguments...);
 }
+
+// Releases the surrogates of the slots and empties them (a host's
+// destructor).
+void HKE_release_surrogates(std::initializer_list<HKE_Editor_Surrogate **> slots);
 
 // The first surrogate's editor of the registration name; nil when none has one.
 template <std::size_t N>

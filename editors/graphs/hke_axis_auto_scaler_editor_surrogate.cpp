@@ -86,18 +86,44 @@ const HKE_Auto_Scaler_Name_List &hke_auto_scaler_name_list() {
   return list;
 }
 
-void hke_auto_scaler_show_state(ZQ_Root *outlet, uint8_t state) {
+}  // namespace
+
+void HKE_Axis_Auto_Scaler_Editor_Surrogate::show_state(ZQ_Root *outlet, uint8_t state) {
   if (HK_Button_Behavior *button = HKE_graph_button(outlet)) button->HK_update_state(state ? 1 : 0);
 }
 
-void hke_auto_scaler_show_double(ZQ_Root *outlet, double value) {
+void HKE_Axis_Auto_Scaler_Editor_Surrogate::show_double(ZQ_Root *outlet, double value) {
   if (KOI_Control *field = HKE_graph_field(outlet)) field->KOI_update_to_double_value(value);
 }
 
-// The pop-up item of an alignment or sign value: 1 to 3 as they are, else 0.
-uint32_t hke_auto_scaler_item_of(uint32_t value) { return value >= 1 && value <= 3 ? value : 0; }
+uint32_t HKE_Axis_Auto_Scaler_Editor_Surrogate::item_of(uint32_t value) {
+  return value >= 1 && value <= 3 ? value : 0;
+}
 
-}  // namespace
+void HKE_Axis_Auto_Scaler_Editor_Surrogate::show_limit_buttons(uint8_t data_minimum, uint8_t data_maximum) {
+  show_state(data_minimum_button, data_minimum);
+  show_state(fixed_minimum_button, !data_minimum);
+  show_state(data_maximum_button, data_maximum);
+  show_state(fixed_maximum_button, !data_maximum);
+}
+
+void HKE_Axis_Auto_Scaler_Editor_Surrogate::show_data_limits(double minimum, double maximum,
+                                                             void (*show)(ZQ_Root *, double)) {
+  for (ZQ_Root *outlet : {data_minimum_field, data_maximum_field}) {
+    if (has_data) show(outlet, outlet == data_minimum_field ? minimum : maximum);
+    else if (KOI_Control *field = HKE_graph_field(outlet)) field->KOI_update_to_widestring_value(no_data_text);
+  }
+}
+
+void HKE_Axis_Auto_Scaler_Editor_Surrogate::show_update_buttons(uint8_t ticks, uint8_t subticks, uint8_t grid,
+                                                                uint8_t label_format) {
+  show_state(update_ticks_button, ticks);
+  show_state(update_subticks_button, subticks);
+  show_state(update_grid_button, grid);
+  if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
+    button->set_HK_control_enabled(grid == 1 || is_grid_axis == 1);
+  show_state(update_label_format_button, label_format);
+}
 
 const char *const *HKE_axis_auto_scaler_registration_names() { return hke_auto_scaler_name_list().names; }
 
@@ -232,50 +258,31 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_autoscale_type() {
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() {
   if (!autoscaler) return;
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_minimum_alignment()));
+    popup->HK_select_item_at_index(item_of(autoscaler->get_HK_minimum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_maximum_alignment()));
+    popup->HK_select_item_at_index(item_of(autoscaler->get_HK_maximum_alignment()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sign_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(autoscaler->get_HK_sign_type()));
+    popup->HK_select_item_at_index(item_of(autoscaler->get_HK_sign_type()));
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
   if (!autoscaler) return;
-  const uint8_t data_minimum = autoscaler->get_HK_does_use_data_minimum() == 1;
-  const uint8_t data_maximum = autoscaler->get_HK_does_use_data_maximum() == 1;
-  hke_auto_scaler_show_state(data_minimum_button, data_minimum);
-  hke_auto_scaler_show_state(fixed_minimum_button, !data_minimum);
-  hke_auto_scaler_show_state(data_maximum_button, data_maximum);
-  hke_auto_scaler_show_state(fixed_maximum_button, !data_maximum);
+  show_limit_buttons(autoscaler->get_HK_does_use_data_minimum() == 1, autoscaler->get_HK_does_use_data_maximum() == 1);
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits() {
   if (!autoscaler) return;
-  for (ZQ_Root *outlet : {data_minimum_field, data_maximum_field}) {
-    KOI_Control *field = HKE_graph_field(outlet);
-    if (!field) continue;
-    if (has_data)
-      field->KOI_update_to_double_value(outlet == data_minimum_field ? autoscaler->get_HK_data_minimum()
-                                                                     : autoscaler->get_HK_data_maximum());
-    else
-      field->KOI_update_to_widestring_value(no_data_text);
-  }
-  hke_auto_scaler_show_double(fixed_minimum_field, autoscaler->get_HK_fixed_minimum());
-  hke_auto_scaler_show_double(gap_minimum_field, autoscaler->get_HK_gap_minimum());
-  hke_auto_scaler_show_double(fixed_maximum_field, autoscaler->get_HK_fixed_maximum());
-  hke_auto_scaler_show_double(gap_maximum_field, autoscaler->get_HK_gap_maximum());
+  show_data_limits(autoscaler->get_HK_data_minimum(), autoscaler->get_HK_data_maximum(), show_double);
+  show_double(fixed_minimum_field, autoscaler->get_HK_fixed_minimum());
+  show_double(gap_minimum_field, autoscaler->get_HK_gap_minimum());
+  show_double(fixed_maximum_field, autoscaler->get_HK_fixed_maximum());
+  show_double(gap_maximum_field, autoscaler->get_HK_gap_maximum());
 }
 
 void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
   if (!autoscaler) return;
-  hke_auto_scaler_show_state(update_ticks_button, autoscaler->get_HK_does_update_ticks());
-  hke_auto_scaler_show_state(update_subticks_button, autoscaler->get_HK_does_update_subticks());
-  const uint8_t updates_grid = autoscaler->get_HK_does_update_grid();
-  hke_auto_scaler_show_state(update_grid_button, updates_grid);
-  // Enabled only while it can be turned off, or on the grid axis.
-  if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
-    button->set_HK_control_enabled(updates_grid == 1 || is_grid_axis == 1);
-  hke_auto_scaler_show_state(update_label_format_button, autoscaler->get_HK_does_update_label_format());
+  show_update_buttons(autoscaler->get_HK_does_update_ticks(), autoscaler->get_HK_does_update_subticks(),
+                      autoscaler->get_HK_does_update_grid(), autoscaler->get_HK_does_update_label_format());
 }
 
 // ---- Actions ----
@@ -295,7 +302,7 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Roo
   if (!autoscaler) return;
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sender);
   const uint32_t item = popup ? popup->get_HK_selected_index() : UINT32_MAX;
-  const uint32_t value = hke_auto_scaler_item_of(item);
+  const uint32_t value = item_of(item);
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
     change("Autoscale Minimum Alignment Type", [&] { autoscaler->set_HK_minimum_alignment(value); });
   else if (HKE_graph_is_sender(sender, maximum_alignment_popup))
@@ -333,12 +340,12 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_fixed_limit_changed(ZQ_Root *sen
   const double maximum = maximum_field ? maximum_field->KOI_double_value() : autoscaler->get_HK_fixed_maximum();
   if (!std::isfinite(minimum)) {
     report("Fixed minimum must be a valid decimal number.\n", fixed_minimum_field);
-    hke_auto_scaler_show_double(fixed_minimum_field, autoscaler->get_HK_fixed_minimum());
+    show_double(fixed_minimum_field, autoscaler->get_HK_fixed_minimum());
     return;
   }
   if (!std::isfinite(maximum)) {
     report("Fixed maximum must be a valid decimal number.\n", fixed_maximum_field);
-    hke_auto_scaler_show_double(fixed_maximum_field, autoscaler->get_HK_fixed_maximum());
+    show_double(fixed_maximum_field, autoscaler->get_HK_fixed_maximum());
     return;
   }
   if (minimum >= maximum) {
@@ -364,7 +371,7 @@ void HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_gap_changed(ZQ_Root *sender) {
   if (!std::isfinite(gap)) {
     report(minimum ? "Gap minimum must be a valid decimal number.\n" : "Gap maximum must be a valid decimal number.\n",
            outlet);
-    hke_auto_scaler_show_double(outlet, minimum ? autoscaler->get_HK_gap_minimum() : autoscaler->get_HK_gap_maximum());
+    show_double(outlet, minimum ? autoscaler->get_HK_gap_minimum() : autoscaler->get_HK_gap_maximum());
     return;
   }
   if (minimum)
@@ -455,7 +462,7 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_collect_key_views(KOF_Object
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls() {
   HKE_Axis_Auto_Scaler_Editor_Surrogate::KOT_update_controls();
   if (HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler))
-    hke_auto_scaler_show_double(sub_cycle_interval_field, log->get_HK_decade_threshold());
+    show_double(sub_cycle_interval_field, log->get_HK_decade_threshold());
   HKE_show_log_cycle_label();
 }
 
@@ -485,11 +492,11 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() {
     return;
   }
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_minimum_rounding()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_minimum_rounding()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_maximum_rounding()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_maximum_rounding()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sign_popup))
-    popup->HK_select_item_at_index(hke_auto_scaler_item_of(log->get_HK_log_zero_mode()));
+    popup->HK_select_item_at_index(item_of(log->get_HK_log_zero_mode()));
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
@@ -500,18 +507,18 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
   }
   const uint8_t data_minimum = log->get_HK_log_uses_data_minimum() == 1;
   const uint8_t data_maximum = log->get_HK_log_uses_data_maximum() == 1;
-  hke_auto_scaler_show_state(data_minimum_button, data_minimum);
-  hke_auto_scaler_show_state(fixed_minimum_button, !data_minimum);
-  hke_auto_scaler_show_state(data_maximum_button, data_maximum);
-  hke_auto_scaler_show_state(fixed_maximum_button, !data_maximum);
+  show_state(data_minimum_button, data_minimum);
+  show_state(fixed_minimum_button, !data_minimum);
+  show_state(data_maximum_button, data_maximum);
+  show_state(fixed_maximum_button, !data_maximum);
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits() {
   HKE_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits();
   HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
   if (!log || settings_page != 1) return;
-  hke_auto_scaler_show_double(fixed_minimum_field, log->get_HK_log_fixed_minimum());
-  hke_auto_scaler_show_double(fixed_maximum_field, log->get_HK_log_fixed_maximum());
+  show_double(fixed_minimum_field, log->get_HK_log_fixed_minimum());
+  show_double(fixed_maximum_field, log->get_HK_log_fixed_maximum());
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
@@ -519,17 +526,17 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
   HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
   if (!log || settings_page != 1) return;
   const uint8_t updates_grid = log->get_HK_log_keeps_grid();
-  hke_auto_scaler_show_state(update_grid_button, updates_grid);
+  show_state(update_grid_button, updates_grid);
   if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
     button->set_HK_control_enabled(updates_grid == 1 || is_grid_axis == 1);
-  hke_auto_scaler_show_state(update_label_format_button, log->get_HK_log_sets_label_format());
+  show_state(update_label_format_button, log->get_HK_log_sets_label_format());
 }
 
 void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Root *sender) {
   HK_Log_Axis_Autoscaler *log = hke_log_autoscaler(autoscaler);
   if (!log) return;
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sender);
-  const uint32_t value = hke_auto_scaler_item_of(popup ? popup->get_HK_selected_index() : UINT32_MAX);
+  const uint32_t value = item_of(popup ? popup->get_HK_selected_index() : UINT32_MAX);
   const bool own = settings_page == 1;
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
     change("Axis Minimum Autoscale Alignment Type", [&] {
@@ -583,12 +590,12 @@ void HKE_Log_Axis_Auto_Scaler_Editor_Surrogate::HKE_fixed_limit_changed(ZQ_Root 
   // Limits that are not finite are refused like every other number field.
   if (!std::isfinite(minimum)) {
     report("Fixed minimum must be a valid decimal number.\n", fixed_minimum_field);
-    hke_auto_scaler_show_double(fixed_minimum_field, stored_minimum);
+    show_double(fixed_minimum_field, stored_minimum);
     return;
   }
   if (!std::isfinite(maximum)) {
     report("Fixed maximum must be a valid decimal number.\n", fixed_maximum_field);
-    hke_auto_scaler_show_double(fixed_maximum_field, stored_maximum);
+    show_double(fixed_maximum_field, stored_maximum);
     return;
   }
   if (minimum >= maximum) {

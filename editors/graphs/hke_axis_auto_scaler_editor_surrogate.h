@@ -102,6 +102,18 @@ class HKE_Axis_Auto_Scaler_Editor_Surrogate : public HKE_Editor_Surrogate {
   // One change titled with the fixed text: title, begin, the step, end.
   template <class Step>
   void change(const char *title, Step step);
+  // The displays every autoscaler kind shares, from its values: the
+  // data/fixed limit buttons, the data limit fields (each value shown by
+  // `show`, "No Data" without data) and the update buttons (the grid's
+  // enabled only while it can be turned off, or on the grid axis).
+  void show_limit_buttons(uint8_t data_minimum, uint8_t data_maximum);
+  void show_data_limits(double minimum, double maximum, void (*show)(ZQ_Root *, double));
+  void show_update_buttons(uint8_t ticks, uint8_t subticks, uint8_t grid, uint8_t label_format);
+  // A button's state, a field's number, and the pop-up item of an
+  // alignment or sign value (1 to 3 as they are, else 0).
+  static void show_state(ZQ_Root *outlet, uint8_t state);
+  static void show_double(ZQ_Root *outlet, double value);
+  static uint32_t item_of(uint32_t value);
 };
 
 // The variant for linear axes: its own layout, nothing else.

@@ -29,22 +29,12 @@ std::atomic<bool> hke_date_auto_scaler_class_ready{false};
 // The date autoscaler's mode behind the type pop-up's item 1 (item 0: off).
 constexpr uint32_t k_hke_date_autoscale_on = 1;
 
-uint32_t hke_date_scaler_item_of(uint32_t value) { return value >= 1 && value <= 3 ? value : 0; }
-
-void hke_date_scaler_show_state(ZQ_Root *outlet, uint8_t state) {
-  if (HK_Button_Behavior *button = HKE_graph_button(outlet)) button->HK_update_state(state ? 1 : 0);
-}
-
 void hke_date_scaler_show_date(ZQ_Root *outlet, double seconds) {
   auto *field = dynamic_cast<KOI_Text_Field *>(HKE_graph_field(outlet));
   if (!field) return;
   ZQ_Ref<KOF_Date> date((new KOF_Date)->KOF_init());
   date->set_KOF_seconds_since_1970(seconds);
   field->KOI_update_to_date_value(date.get());
-}
-
-void hke_date_scaler_show_double(ZQ_Root *outlet, double value) {
-  if (KOI_Control *field = HKE_graph_field(outlet)) field->KOI_update_to_double_value(value);
 }
 
 // Reads a date field; answers whether its text converted (the date
@@ -116,50 +106,33 @@ void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_alignments_and_sign() 
   HK_Date_Axis_Autoscaler *scaler = get_HKE_date_autoscaler();
   if (!scaler) return;
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(minimum_alignment_popup))
-    popup->HK_select_item_at_index(hke_date_scaler_item_of(scaler->get_HK_minimum_rounding()));
+    popup->HK_select_item_at_index(item_of(scaler->get_HK_minimum_rounding()));
   if (HK_Popup_Button_Qualifier *popup = HKE_graph_popup(maximum_alignment_popup))
-    popup->HK_select_item_at_index(hke_date_scaler_item_of(scaler->get_HK_maximum_rounding()));
+    popup->HK_select_item_at_index(item_of(scaler->get_HK_maximum_rounding()));
   // A date axis has no sign rule: its pop-up is left as it is.
 }
 
 void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limit_buttons() {
   HK_Date_Axis_Autoscaler *scaler = get_HKE_date_autoscaler();
   if (!scaler) return;
-  const uint8_t data_minimum = scaler->get_HK_uses_data_minimum() == 1;
-  const uint8_t data_maximum = scaler->get_HK_uses_data_maximum() == 1;
-  hke_date_scaler_show_state(data_minimum_button, data_minimum);
-  hke_date_scaler_show_state(fixed_minimum_button, !data_minimum);
-  hke_date_scaler_show_state(data_maximum_button, data_maximum);
-  hke_date_scaler_show_state(fixed_maximum_button, !data_maximum);
+  show_limit_buttons(scaler->get_HK_uses_data_minimum() == 1, scaler->get_HK_uses_data_maximum() == 1);
 }
 
 void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_limits() {
   HK_Date_Axis_Autoscaler *scaler = get_HKE_date_autoscaler();
   if (!scaler) return;
-  for (ZQ_Root *outlet : {data_minimum_field, data_maximum_field}) {
-    if (has_data) {
-      hke_date_scaler_show_date(outlet, outlet == data_minimum_field ? scaler->get_HK_data_minimum()
-                                                                     : scaler->get_HK_data_maximum());
-    } else if (KOI_Control *field = HKE_graph_field(outlet)) {
-      field->KOI_update_to_widestring_value(no_data_text);
-    }
-  }
+  show_data_limits(scaler->get_HK_data_minimum(), scaler->get_HK_data_maximum(), hke_date_scaler_show_date);
   hke_date_scaler_show_date(fixed_minimum_field, scaler->get_HK_fixed_minimum());
   hke_date_scaler_show_date(fixed_maximum_field, scaler->get_HK_fixed_maximum());
-  hke_date_scaler_show_double(gap_minimum_field, scaler->get_HK_minimum_margin());
-  hke_date_scaler_show_double(gap_maximum_field, scaler->get_HK_maximum_margin());
+  show_double(gap_minimum_field, scaler->get_HK_minimum_margin());
+  show_double(gap_maximum_field, scaler->get_HK_maximum_margin());
 }
 
 void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_show_update_buttons() {
   HK_Date_Axis_Autoscaler *scaler = get_HKE_date_autoscaler();
   if (!scaler) return;
-  hke_date_scaler_show_state(update_ticks_button, scaler->get_HK_sets_ticks());
-  hke_date_scaler_show_state(update_subticks_button, scaler->get_HK_sets_minor_ticks());
-  const uint8_t updates_grid = scaler->get_HK_keeps_grid();
-  hke_date_scaler_show_state(update_grid_button, updates_grid);
-  if (HK_Control_Qualifier *button = HKE_graph_behavior(update_grid_button))
-    button->set_HK_control_enabled(updates_grid == 1 || is_grid_axis == 1);
-  hke_date_scaler_show_state(update_label_format_button, scaler->get_HK_resets_label_format());
+  show_update_buttons(scaler->get_HK_sets_ticks(), scaler->get_HK_sets_minor_ticks(), scaler->get_HK_keeps_grid(),
+                      scaler->get_HK_resets_label_format());
 }
 
 // ---- Actions ----
@@ -177,7 +150,7 @@ void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_autoscale_type_changed(ZQ_R
 
 void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_alignment_or_sign_changed(ZQ_Root *sender) {
   HK_Popup_Button_Qualifier *popup = HKE_graph_popup(sender);
-  const uint32_t value = hke_date_scaler_item_of(popup ? popup->get_HK_selected_index() : UINT32_MAX);
+  const uint32_t value = item_of(popup ? popup->get_HK_selected_index() : UINT32_MAX);
   if (HKE_graph_is_sender(sender, minimum_alignment_popup))
     date_change(
         "Autoscale Minimum Alignment Type",
@@ -287,7 +260,7 @@ void HKE_Date_Axis_Auto_Scaler_Editor_Surrogate::HKE_gap_changed(ZQ_Root *sender
   if (!std::isfinite(gap)) {
     report(minimum ? "Gap minimum must be a valid decimal number.\n" : "Gap maximum must be a valid decimal number.\n",
            outlet);
-    hke_date_scaler_show_double(outlet, minimum ? scaler->get_HK_minimum_margin() : scaler->get_HK_maximum_margin());
+    show_double(outlet, minimum ? scaler->get_HK_minimum_margin() : scaler->get_HK_maximum_margin());
     return;
   }
   if (minimum)

@@ -1,5 +1,14 @@
 #include "editors/graphs/hke_graph_surrogate_support.h"
 
+#include "editors/framework/hke_editor.h"
+#include "editors/framework/hke_editor_surrogate.h"
+#include "editors/graphs/hke_axis_grid_editor_surrogates.h"
+#include "editors/graphs/hke_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_date_axis_main_editor_surrogate.h"
+#include "editors/graphs/hke_graph_legend_editor_surrogate.h"
+#include "editors/graphs/hke_log_axis_main_editor_surrogate.h"
+#include "foundation/core/kof_console.h"
+
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_color_well_behavior.h"
 #include "engine/controls/hk_control_qualifier.h"
@@ -15,6 +24,58 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+ZQ_Class *HKE_graph_surrogate_class(const char *name) {
+  const struct {
+    const char *name;
+    ZQ_Class *cls;
+  } classes[] = {
+      {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_Log_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_Date_Axis_Main_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_Linear_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_Log_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_Date_Axis_Grid_Editor_Surrogate::KOF_class_record()},
+      {"HKE_Graph_Legend_Editor_Surrogate", HKE_Graph_Legend_Editor_Surrogate::KOF_class_record()},
+  };
+  for (const auto &entry : classes)
+    if (!std::strcmp(entry.name, name)) return entry.cls;
+  return KOF_class_from_name(name);
+}
+
+void HKE_replace_surrogate(HKE_Editor_Surrogate **slot, ZQ_Class *cls, HKE_Editor *host, uint32_t index) {
+  ZQ_RELEASE(*slot);
+  if (cls) *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, host, index);
+}
+
+void HKE_orient_axis_grid_surrogates(HKE_Editor_Surrogate *x_axis, HKE_Editor_Surrogate *y_axis,
+                                     HKE_Editor_Surrogate *x_grid, HKE_Editor_Surrogate *y_grid) {
+  for (auto [surrogate, orientation] : {std::pair{x_axis, HKE_AXIS_X}, std::pair{y_axis, HKE_AXIS_Y}})
+    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(surrogate)) axis->set_HKE_axis_orientation(orientation);
+  for (auto [surrogate, orientation] : {std::pair{x_grid, HKE_AXIS_X}, std::pair{y_grid, HKE_AXIS_Y}})
+    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate)) grid->set_HKE_axis_orientation(orientation);
+}
+
+bool HKE_create_graph_surrogates(HKE_Editor *host, const char *x_axis_class, const char *x_grid_class,
+                                 uint32_t x_index, const char *y_axis_class, const char *y_grid_class,
+                                 uint32_t y_index, const HKE_Graph_Surrogate_Slots &slots) {
+  if (!x_axis_class) {
+    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
+        ZQ_SEL("HKE_create_surrogates"), host, KOF_note("This needs overloading\n"));
+    return false;
+  }
+  auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {
+    HKE_replace_surrogate(slot, HKE_graph_surrogate_class(class_name), host, index);
+  };
+  make(slots.x_axis, x_axis_class, x_index);
+  make(slots.x_grid, x_grid_class, x_index);
+  make(slots.y_axis, y_axis_class, y_index);
+  make(slots.y_grid, y_grid_class, y_index);
+  HKE_orient_axis_grid_surrogates(*slots.x_axis, *slots.y_axis, *slots.x_grid, *slots.y_grid);
+  make(slots.legend, "HKE_Graph_Legend_Editor_Surrogate", 0);
+  return true;
+}
 
 KOI_Control *HKE_graph_field(ZQ_Root *outlet) { return dynamic_cast<KOI_Control *>(outlet); }
 

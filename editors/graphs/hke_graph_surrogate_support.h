@@ -1,5 +1,6 @@
 // Small shared steps of the axis and grid sub-inspectors of the graph
-// inspectors: reaching the behaviour behind a control outlet (a public
+// inspectors: making a graph inspector's axis, grid and legend
+// sub-inspectors, reaching the behaviour behind a control outlet (a public
 // control of a loaded template, or the behaviour itself), reporting a
 // refused entry beside its field, composing "<axis name><text>" undo
 // titles, and the whole counts of a run of ticks or grid lines.
@@ -7,6 +8,8 @@
 
 #include <cstdint>
 
+class HKE_Editor;
+class HKE_Editor_Surrogate;
 class HK_Button_Behavior;
 class HK_Color_Well_Behavior;
 class HK_Control_Qualifier;
@@ -15,6 +18,47 @@ class HK_Stepper_Behavior;
 class KOF_Widestring;
 class KOI_Control;
 class ZQ_Root;
+struct ZQ_Class;
+
+// The sub-inspector classes of the graph inspectors by name: the axis, grid
+// and legend classes read from their class records (so that none needs to
+// be registered before it is made), any other by its registered name.
+ZQ_Class *HKE_graph_surrogate_class(const char *name);
+
+// The slot's sub-inspector made anew for the host: the old one released,
+// then one of the class for the index (the slot stays empty for a nil
+// class or one that is no sub-inspector).
+void HKE_replace_surrogate(HKE_Editor_Surrogate **slot, ZQ_Class *cls, HKE_Editor *host, uint32_t index);
+
+// The x and y orientations told to the axis and grid sub-inspectors (a
+// slot of another kind or an empty one is passed over).
+void HKE_orient_axis_grid_surrogates(HKE_Editor_Surrogate *x_axis, HKE_Editor_Surrogate *y_axis,
+                                     HKE_Editor_Surrogate *x_grid, HKE_Editor_Surrogate *y_grid);
+
+// The slots of a graph inspector's axis, grid and legend sub-inspectors.
+struct HKE_Graph_Surrogate_Slots {
+  HKE_Editor_Surrogate **x_axis;
+  HKE_Editor_Surrogate **x_grid;
+  HKE_Editor_Surrogate **y_axis;
+  HKE_Editor_Surrogate **y_grid;
+  HKE_Editor_Surrogate **legend;
+};
+
+// The sub-inspectors of a graph inspector's kind, made anew in the order
+// x axis, x grid, y axis, y grid, oriented, then the legend's. A kind that
+// names no x axis class makes none and reports that the host's kind needs
+// overloading (false).
+bool HKE_create_graph_surrogates(HKE_Editor *host, const char *x_axis_class, const char *x_grid_class,
+                                 uint32_t x_index, const char *y_axis_class, const char *y_grid_class,
+                                 uint32_t y_index, const HKE_Graph_Surrogate_Slots &slots);
+
+// The same from a graph kind record (its axis and grid class names and
+// indices).
+template <class Kind>
+bool HKE_create_graph_surrogates(HKE_Editor *host, const Kind &kind, const HKE_Graph_Surrogate_Slots &slots) {
+  return HKE_create_graph_surrogates(host, kind.x_axis_class, kind.x_grid_class, kind.x_index, kind.y_axis_class,
+                                     kind.y_grid_class, kind.y_index, slots);
+}
 
 // The text field behind an outlet (nil for none or another kind).
 KOI_Control *HKE_graph_field(ZQ_Root *outlet);

@@ -207,10 +207,7 @@ HKE_SCGG *HKE_SCGG::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_
 }
 
 HKE_SCGG::~HKE_Single_Coordinate_Graph_Graphic_Editor() {
-  ZQ_RELEASE(x_axis_surrogate);
-  ZQ_RELEASE(y_axis_surrogate);
-  ZQ_RELEASE(x_grid_surrogate);
-  ZQ_RELEASE(y_grid_surrogate);
+  HKE_release_surrogates({&x_axis_surrogate, &y_axis_surrogate, &x_grid_surrogate, &y_grid_surrogate});
 }
 
 ZQ_Class *HKE_SCGG::get_KOT_edited_class() { return HK_Single_Coordinate_Graph::KOF_class_record(); }
@@ -222,24 +219,17 @@ KOF_String *HKE_SCGG::HKE_overview_template_name() {
 
 void HKE_SCGG::HKE_create_surrogates() {
   HKE_Basic_Graphic_Editor::HKE_create_surrogates();  // the edit menu
-  auto make = [&](HKE_Editor_Surrogate **slot, ZQ_Class *cls, uint32_t index) {
-    ZQ_RELEASE(*slot);
-    *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, index);
-  };
-  make(&x_axis_surrogate, HKE_Axis_Main_Editor_Surrogate::KOF_class_record(), 0);
-  make(&y_axis_surrogate, HKE_Axis_Main_Editor_Surrogate::KOF_class_record(), 1);
-  make(&x_grid_surrogate, HKE_Axis_Grid_Editor_Surrogate::KOF_class_record(), 0);
-  make(&y_grid_surrogate, HKE_Axis_Grid_Editor_Surrogate::KOF_class_record(), 1);
-  for (auto [surrogate, orientation] : {std::pair{x_axis_surrogate, HKE_AXIS_X}, std::pair{y_axis_surrogate, HKE_AXIS_Y}})
-    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(surrogate)) {
-      axis->set_HKE_axis_orientation(orientation);
+  HKE_replace_surrogate(&x_axis_surrogate, HKE_Axis_Main_Editor_Surrogate::KOF_class_record(), this, 0);
+  HKE_replace_surrogate(&y_axis_surrogate, HKE_Axis_Main_Editor_Surrogate::KOF_class_record(), this, 1);
+  HKE_replace_surrogate(&x_grid_surrogate, HKE_Axis_Grid_Editor_Surrogate::KOF_class_record(), this, 0);
+  HKE_replace_surrogate(&y_grid_surrogate, HKE_Axis_Grid_Editor_Surrogate::KOF_class_record(), this, 1);
+  HKE_orient_axis_grid_surrogates(x_axis_surrogate, y_axis_surrogate, x_grid_surrogate, y_grid_surrogate);
+  for (HKE_Editor_Surrogate *surrogate : {x_axis_surrogate, y_axis_surrogate})
+    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(surrogate))
       axis->set_HKE_axis_refresh_mode(k_hke_gtab_refresh_mode);
-    }
-  for (auto [surrogate, orientation] : {std::pair{x_grid_surrogate, HKE_AXIS_X}, std::pair{y_grid_surrogate, HKE_AXIS_Y}})
-    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate)) {
-      grid->set_HKE_axis_orientation(orientation);
+  for (HKE_Editor_Surrogate *surrogate : {x_grid_surrogate, y_grid_surrogate})
+    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate))
       grid->set_HKE_grid_refresh_mode(k_hke_gtab_refresh_mode);
-    }
 }
 
 void HKE_SCGG::HKE_bind_controls() {
@@ -399,8 +389,7 @@ HKE_SCGL *HKE_SCGL::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_
 }
 
 HKE_SCGL::~HKE_Single_Coordinate_Graph_Label_Editor() {
-  ZQ_RELEASE(x_title_surrogate);
-  ZQ_RELEASE(y_title_surrogate);
+  HKE_release_surrogates({&x_title_surrogate, &y_title_surrogate});
 }
 
 ZQ_Class *HKE_SCGL::get_KOT_edited_class() { return HK_Single_Coordinate_Graph::KOF_class_record(); }
@@ -412,11 +401,9 @@ KOF_String *HKE_SCGL::HKE_overview_template_name() {
 
 void HKE_SCGL::HKE_create_surrogates() {
   HKE_Graphic_Editor::HKE_create_surrogates();
-  ZQ_RELEASE(x_title_surrogate);
-  ZQ_RELEASE(y_title_surrogate);
   ZQ_Class *cls = HKE_Axis_Title_Editor_Surrogate::KOF_class_record();
-  x_title_surrogate = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, 0);
-  y_title_surrogate = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, 1);
+  HKE_replace_surrogate(&x_title_surrogate, cls, this, 0);
+  HKE_replace_surrogate(&y_title_surrogate, cls, this, 1);
   if (auto *x = dynamic_cast<HKE_Axis_Title_Editor_Surrogate *>(x_title_surrogate)) x->set_HKE_axis_orientation(HKE_AXIS_X);
   if (auto *y = dynamic_cast<HKE_Axis_Title_Editor_Surrogate *>(y_title_surrogate)) y->set_HKE_axis_orientation(HKE_AXIS_Y);
 }

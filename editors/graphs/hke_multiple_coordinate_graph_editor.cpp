@@ -82,21 +82,6 @@ KOT_Editor_Information *hke_mcg_information_of() {
   return record;
 }
 
-ZQ_Class *hke_mcg_surrogate_class(const char *name) {
-  const struct {
-    const char *name;
-    ZQ_Class *cls;
-  } classes[] = {
-      {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_Date_Axis_Main_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_Linear_Axis_Grid_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_Date_Axis_Grid_Editor_Surrogate::KOF_class_record()},
-  };
-  for (const auto &entry : classes)
-    if (!std::strcmp(entry.name, name)) return entry.cls;
-  return KOF_class_from_name(name);
-}
-
 ZQ_Root *hke_mcg_entry(KOF_Object_Array *list, uint32_t index) {
   return list && index < list->length ? list->elements[index] : nullptr;
 }
@@ -168,37 +153,14 @@ HKE_MCG *HKE_MCG::KOT_init_with_user_facility_index(ZQ_Root *facility, uint32_t 
 }
 
 HKE_MCG::~HKE_Multiple_Coordinate_Graph_Editor() {
-  ZQ_RELEASE(x_axis_surrogate);
-  ZQ_RELEASE(y_axis_surrogate);
-  ZQ_RELEASE(x_grid_surrogate);
-  ZQ_RELEASE(y_grid_surrogate);
-  ZQ_RELEASE(legend_surrogate);
+  HKE_release_surrogates({&x_axis_surrogate, &y_axis_surrogate, &x_grid_surrogate, &y_grid_surrogate, &legend_surrogate});
 }
 
 void HKE_MCG::HKE_create_surrogates() {
   HKE_Basic_Graphic_Editor::HKE_create_surrogates();  // the edit menu
-  const HKE_Multiple_Coordinate_Graph_Kind &kind = HKE_graph_kind();
-  if (!kind.x_axis_class) {
-    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-        ZQ_SEL("HKE_create_surrogates"), this, KOF_note("This needs overloading\n"));
-    return;
-  }
-  auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {
-    ZQ_RELEASE(*slot);
-    if (ZQ_Class *cls = hke_mcg_surrogate_class(class_name))
-      *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, index);
-  };
-  make(&x_axis_surrogate, kind.x_axis_class, kind.x_index);
-  make(&x_grid_surrogate, kind.x_grid_class, kind.x_index);
-  make(&y_axis_surrogate, kind.y_axis_class, kind.y_index);
-  make(&y_grid_surrogate, kind.y_grid_class, kind.y_index);
-  for (auto [surrogate, orientation] : {std::pair{x_axis_surrogate, HKE_AXIS_X}, std::pair{y_axis_surrogate, HKE_AXIS_Y}})
-    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(surrogate)) axis->set_HKE_axis_orientation(orientation);
-  for (auto [surrogate, orientation] : {std::pair{x_grid_surrogate, HKE_AXIS_X}, std::pair{y_grid_surrogate, HKE_AXIS_Y}})
-    if (auto *grid = dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate)) grid->set_HKE_axis_orientation(orientation);
-  ZQ_RELEASE(legend_surrogate);
-  legend_surrogate = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(
-      HKE_Graph_Legend_Editor_Surrogate::KOF_class_record(), this, 0);
+  HKE_create_graph_surrogates(this, HKE_graph_kind(),
+                              {&x_axis_surrogate, &x_grid_surrogate, &y_axis_surrogate, &y_grid_surrogate,
+                               &legend_surrogate});
 }
 
 void HKE_MCG::HKE_bind_controls() {

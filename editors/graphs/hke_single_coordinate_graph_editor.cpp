@@ -113,26 +113,6 @@ KOT_Editor_Information *hke_scg_information_of() {
   return record;
 }
 
-// The sub-inspector classes by name (read from their class records, so that
-// no class needs to be looked up before it is registered).
-ZQ_Class *hke_scg_surrogate_class(const char *name) {
-  const struct {
-    const char *name;
-    ZQ_Class *cls;
-  } classes[] = {
-      {"HKE_Linear_Axis_Main_Editor_Surrogate", HKE_Linear_Axis_Main_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Log_Axis_Main_Editor_Surrogate", HKE_Log_Axis_Main_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Date_Axis_Main_Editor_Surrogate", HKE_Date_Axis_Main_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Linear_Axis_Grid_Editor_Surrogate", HKE_Linear_Axis_Grid_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Log_Axis_Grid_Editor_Surrogate", HKE_Log_Axis_Grid_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Date_Axis_Grid_Editor_Surrogate", HKE_Date_Axis_Grid_Editor_Surrogate::KOF_class_record()},
-      {"HKE_Graph_Legend_Editor_Surrogate", HKE_Graph_Legend_Editor_Surrogate::KOF_class_record()},
-  };
-  for (const auto &entry : classes)
-    if (!std::strcmp(entry.name, name)) return entry.cls;
-  return KOF_class_from_name(name);
-}
-
 HKE_Axis_Grid_Editor_Surrogate *hke_scg_grid(HKE_Editor_Surrogate *surrogate) {
   return dynamic_cast<HKE_Axis_Grid_Editor_Surrogate *>(surrogate);
 }
@@ -230,35 +210,15 @@ HKE_Single_Coordinate_Graph_Editor *HKE_Single_Coordinate_Graph_Editor::KOT_init
 }
 
 HKE_Single_Coordinate_Graph_Editor::~HKE_Single_Coordinate_Graph_Editor() {
-  ZQ_RELEASE(x_axis_surrogate);
-  ZQ_RELEASE(y_axis_surrogate);
-  ZQ_RELEASE(x_grid_surrogate);
-  ZQ_RELEASE(y_grid_surrogate);
-  ZQ_RELEASE(legend_surrogate);
+  HKE_release_surrogates({&x_axis_surrogate, &y_axis_surrogate, &x_grid_surrogate, &y_grid_surrogate, &legend_surrogate});
 }
 
 void HKE_Single_Coordinate_Graph_Editor::HKE_create_surrogates() {
   HKE_Basic_Graphic_Editor::HKE_create_surrogates();  // the edit menu
   const HKE_Single_Coordinate_Graph_Kind &kind = HKE_graph_kind();
-  if (!kind.x_axis_class) {
-    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-        ZQ_SEL("HKE_create_surrogates"), this, KOF_note("This needs overloading\n"));
+  if (!HKE_create_graph_surrogates(
+          this, kind, {&x_axis_surrogate, &x_grid_surrogate, &y_axis_surrogate, &y_grid_surrogate, &legend_surrogate}))
     return;
-  }
-  auto make = [&](HKE_Editor_Surrogate **slot, const char *class_name, uint32_t index) {
-    ZQ_RELEASE(*slot);
-    if (ZQ_Class *cls = hke_scg_surrogate_class(class_name))
-      *slot = HKE_Editor_Surrogate::HKE_surrogate_of_class_for_editor_index(cls, this, index);
-  };
-  make(&x_axis_surrogate, kind.x_axis_class, kind.x_index);
-  make(&x_grid_surrogate, kind.x_grid_class, kind.x_index);
-  make(&y_axis_surrogate, kind.y_axis_class, kind.y_index);
-  make(&y_grid_surrogate, kind.y_grid_class, kind.y_index);
-  for (auto [surrogate, orientation] : {std::pair{x_axis_surrogate, HKE_AXIS_X}, std::pair{y_axis_surrogate, HKE_AXIS_Y}})
-    if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(surrogate)) axis->set_HKE_axis_orientation(orientation);
-  for (auto [surrogate, orientation] : {std::pair{x_grid_surrogate, HKE_AXIS_X}, std::pair{y_grid_surrogate, HKE_AXIS_Y}})
-    if (HKE_Axis_Grid_Editor_Surrogate *grid = hke_scg_grid(surrogate)) grid->set_HKE_axis_orientation(orientation);
-  make(&legend_surrogate, "HKE_Graph_Legend_Editor_Surrogate", 0);
   if (kind.x_in_degrees)
     if (auto *axis = dynamic_cast<HKE_Axis_Main_Editor_Surrogate *>(x_axis_surrogate))
       axis->set_HKE_display_unit(KOF_make_unit(k_hke_scg_angle_kind, k_hke_scg_degrees));

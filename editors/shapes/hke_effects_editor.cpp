@@ -104,6 +104,12 @@ HK_Color_Well_Behavior *hke_fx_well(ZQ_Root *outlet) {
   return dynamic_cast<HK_Color_Well_Behavior *>(HK_panel_control_behaviour(outlet));
 }
 
+// A field's number read as a float (NaN without a field).
+double hke_fx_field_float(ZQ_Root *field) {
+  auto *text_field = dynamic_cast<KOI_Text_Field *>(field);
+  return text_field ? text_field->KOI_float_value() : NAN;
+}
+
 double hke_fx_clamp(double value, double maximum) { return value < 0 ? 0 : (value > maximum ? maximum : value); }
 
 void hke_fx_show_number(ZQ_Root *field, ZQ_Root *slider, double value, bool enabled) {
@@ -308,7 +314,7 @@ void HKE_Effects_Editor::KOT_release_edit_part() {
 
 // ---- Reading and writing rules ----
 
-HK_Graphic_Attributes *HKE_Effects_Editor::reading_record(bool (*has)(HK_Graphic_Attributes *), ZQ_Root **graphic) {
+HK_Graphic_Attributes *HKE_Effects_Editor::reading_record(Record_Test has, ZQ_Root **graphic) {
   if (graphic) *graphic = nullptr;
   if (selection_mode != 4) {
     if (graphic) *graphic = edited_object;
@@ -327,9 +333,12 @@ HK_Graphic_Attributes *HKE_Effects_Editor::reading_record(bool (*has)(HK_Graphic
   return nullptr;
 }
 
-void HKE_Effects_Editor::write_records(bool (*has)(HK_Graphic_Attributes *),
-                                       void (*write)(HK_Graphic_Attributes *, ZQ_Root *, void *), void *context,
-                                       uint32_t refresh, int32_t show) {
+HK_Graphic_Style_Attributes *HKE_Effects_Editor::reading_style() {
+  return hke_fx_style(reading_record(hke_fx_styled, nullptr));
+}
+
+void HKE_Effects_Editor::write_records(Record_Test has, Record_Writer write, void *context, uint32_t refresh,
+                                       int32_t show) {
   auto refresh_graphic = [&](ZQ_Root *graphic) {
     auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
     if (!master) return;
@@ -355,6 +364,19 @@ void HKE_Effects_Editor::write_records(bool (*has)(HK_Graphic_Attributes *),
     write(attributes, edited_object, context);
     refresh_graphic(edited_object);
   }
+}
+
+void HKE_Effects_Editor::change_records(const char *title, Record_Test has, Record_Writer write, void *context,
+                                        uint32_t refresh) {
+  set_title(title);
+  HKE_begin_change();
+  write_records(has, write, context, refresh, k_hke_fx_show_keep);
+  HKE_end_change();
+}
+
+void HKE_Effects_Editor::refuse(const char *message, ZQ_Root *view, Refresher refresh) {
+  HKE_shape_report(this, message, view);
+  (this->*refresh)();
 }
 
 void HKE_Effects_Editor::set_title(const char *title) { HKE_shape_set_undo_title(this, title, HKE_HISTORY_NONE); }
@@ -387,6 +409,65 @@ int32_t HKE_Effects_Editor::dial_gesture(ZQ_Root *sender, ZQ_Root *dial, bool, c
     return 1;
   }
   return 0;
+}
+
+void HKE_Effects_Editor::slider_field_action(ZQ_Root *sender, ZQ_Root *slider, ZQ_Root *field,
+                                             double (*read_field)(ZQ_Root *), double maximum,
+                                             const char *not_a_number, Refresher refresh, Record_Writer write,
+                                             const char *title) {
+  const bool from_slider = HKE_shape_sender_is(sender, slider);
+  if (!from_slider && !HKE_shape_sender_is(sender, field)) return;
+  const double read = from_slider ? HKE_shape_control_value(slider) : read_field(field);
+  if (!std::isfinite(read)) {
+    refuse(not_a_number, field, refresh);
+    return;
+  }
+  const float value = static_cast<float>(hke_fx_clamp(read, maximum));
+  const int32_t show = slider_gesture(sender, slider, title);
+  hke_fx_show_on_other(from_slider, field, slider, value);
+  write_records(hke_fx_styled, write, const_cast<float *>(&value), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
+  HKE_end_change();
+}
+
+void HKE_Effects_Editor::dial_angle_action(ZQ_Root *sender, ZQ_Root *dial, ZQ_Root *stepper,
+                                           const char *not_a_number, Refresher refresh, Record_Writer write,
+                                           const char *title) {
+  const bool from_dial = HKE_shape_sender_is(sender, dial);
+  if (!from_dial && !HKE_shape_sender_is(sender, stepper)) return;
+  const double angle = HKE_shape_control_value(from_dial ? dial : stepper);
+  if (!std::isfinite(angle)) {
+    refuse(not_a_number, stepper, refresh);
+    return;
+  }
+  const int32_t show = dial_gesture(sender, dial, true, title);
+  write_records(hke_fx_styled, write, const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
+  HKE_end_change();
+  hke_fx_show_angle_on_other(from_dial, dial, stepper, angle);
+}
+
+void HKE_Effects_Editor::type_choice_action(ZQ_Root *sender, ZQ_Root *button, const char *title,
+                                            Record_Writer write) {
+  if (!sender) return;
+  const uint32_t value = HKE_shape_sender_is(sender, button) ? HK_outlet_state(button) : HK_outlet_selected_index(sender);
+  if (value == HK_NO_INDEX) return;
+  change_records(title, hke_fx_any, write, const_cast<uint32_t *>(&value), HKE_EFFECTS_REFRESH_NONE);
+}
+
+void HKE_Effects_Editor::show_type_choice(ZQ_Root *popup, ZQ_Root *button,
+                                          uint32_t (HK_Graphic_Attributes::*get)() const) {
+  HK_Graphic_Attributes *record = reading_record(hke_fx_any, nullptr);
+  const bool enabled = record && takes_part();
+  const uint32_t mode = record ? (record->*get)() : 0;
+  HK_outlet_select_index(popup, mode);
+  HK_outlet_set_state(button, record && mode != 0 ? 1 : 0);
+  HK_outlet_set_enabled(popup, enabled);
+  HK_outlet_set_enabled(button, enabled);
+}
+
+void HKE_Effects_Editor::show_colour(ZQ_Root *well_outlet, KOT_Color_Value *colour) {
+  if (HK_Color_Well_Behavior *well = hke_fx_well(well_outlet))
+    if (colour) well->set_HK_color(colour);
+  HK_outlet_set_enabled(well_outlet, colour && takes_part());
 }
 
 void HKE_Effects_Editor::show_angle(ZQ_Root *dial, ZQ_Root *stepper, ZQ_Root *field, double angle, bool enabled) {
@@ -422,41 +503,25 @@ void HKE_Effects_Editor::HKE_show_main_template_tab() {
 }
 
 void HKE_Effects_Editor::HKE_refresh_fill_type() {
-  HK_Graphic_Attributes *record = reading_record(hke_fx_any, nullptr);
-  const bool enabled = record && takes_part();
-  const uint32_t mode = record ? record->get_HK_fill_mode() : 0;
-  HK_outlet_select_index(fill_type_popup, mode);
-  HK_outlet_set_state(fill_type_button, record && mode != 0 ? 1 : 0);
-  HK_outlet_set_enabled(fill_type_popup, enabled);
-  HK_outlet_set_enabled(fill_type_button, enabled);
+  show_type_choice(fill_type_popup, fill_type_button, &HK_Graphic_Attributes::get_HK_fill_mode);
 }
 
 void HKE_Effects_Editor::HKE_refresh_clip_type() {
-  HK_Graphic_Attributes *record = reading_record(hke_fx_any, nullptr);
-  const bool enabled = record && takes_part();
-  const uint32_t mode = record ? record->get_HK_clip_type() : 0;
-  HK_outlet_select_index(clip_type_popup, mode);
-  HK_outlet_set_state(clip_type_button, record && mode != 0 ? 1 : 0);
-  HK_outlet_set_enabled(clip_type_popup, enabled);
-  HK_outlet_set_enabled(clip_type_button, enabled);
+  show_type_choice(clip_type_popup, clip_type_button, &HK_Graphic_Attributes::get_HK_clip_type);
 }
 
 void HKE_Effects_Editor::HKE_refresh_fill_color() {
   HK_Graphic_Attributes *record = reading_record(hke_fx_any, nullptr);
-  if (HK_Color_Well_Behavior *well = hke_fx_well(fill_color_well))
-    if (record && record->get_HK_fill_color()) well->set_HK_color(record->get_HK_fill_color());
-  HK_outlet_set_enabled(fill_color_well, record && record->get_HK_fill_color() && takes_part());
+  show_colour(fill_color_well, record ? record->get_HK_fill_color() : nullptr);
 }
 
 void HKE_Effects_Editor::HKE_refresh_gradient_color() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
-  if (HK_Color_Well_Behavior *well = hke_fx_well(fill_2_color_well))
-    if (style && style->get_HK_gradient_color()) well->set_HK_color(style->get_HK_gradient_color());
-  HK_outlet_set_enabled(fill_2_color_well, style && style->get_HK_gradient_color() && takes_part());
+  HK_Graphic_Style_Attributes *style = reading_style();
+  show_colour(fill_2_color_well, style ? style->get_HK_gradient_color() : nullptr);
 }
 
 void HKE_Effects_Editor::HKE_refresh_gradient_type() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   uint32_t type = 1;  // none shows as the first item
   if (style) type = style->get_HK_is_custom_gradient() ? 10000 : style->get_HK_gradient_type();
   HK_outlet_select_index(gradient_type_popup, HKE_effects_gradient_item_of_type(type));
@@ -464,7 +529,7 @@ void HKE_Effects_Editor::HKE_refresh_gradient_type() {
 }
 
 void HKE_Effects_Editor::HKE_refresh_gradient_period() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   const bool enabled = style && takes_part() && !style->get_HK_is_custom_gradient() &&
                        HKE_effects_gradient_has_period(style->get_HK_gradient_type());
   const double period = style ? style->get_HK_gradient_period() : 0;
@@ -475,52 +540,50 @@ void HKE_Effects_Editor::HKE_refresh_gradient_period() {
 }
 
 void HKE_Effects_Editor::HKE_refresh_gradient_angle() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   // The dial shows the angle but stays enabled.
   show_angle(gradient_angle_dial, gradient_angle_stepper, nullptr, style ? style->get_HK_gradient_angle() : 0,
              style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_does_use_effects() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   HK_outlet_set_state(does_use_effects_button, style ? style->get_HK_does_use_effects() : 0);
   HK_outlet_set_enabled(does_use_effects_button, style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_shadow_type() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   HK_outlet_set_state(shadow_type_button, style && style->get_HK_shadow_type() != 0 ? 1 : 0);
   HK_outlet_set_enabled(shadow_type_button, style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_shadow_angle() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   const bool enabled = style && takes_part();
   show_angle(shadow_angle_dial, shadow_angle_stepper, nullptr, style ? style->get_HK_shadow_angle() : 0, enabled);
   HK_outlet_set_enabled(shadow_angle_dial, enabled);
 }
 
 void HKE_Effects_Editor::HKE_refresh_shadow_color() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
-  if (HK_Color_Well_Behavior *well = hke_fx_well(shadow_color_well))
-    if (style && style->get_HK_shadow_color()) well->set_HK_color(style->get_HK_shadow_color());
-  HK_outlet_set_enabled(shadow_color_well, style && style->get_HK_shadow_color() && takes_part());
+  HK_Graphic_Style_Attributes *style = reading_style();
+  show_colour(shadow_color_well, style ? style->get_HK_shadow_color() : nullptr);
 }
 
 void HKE_Effects_Editor::HKE_refresh_shadow_offset() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   hke_fx_show_number(shadow_offset_text_field, shadow_offset_slider, style ? style->get_HK_shadow_offset() : 0,
                      style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_shadow_diffusion() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   hke_fx_show_number(shadow_diffusion_text_field, shadow_diffusion_slider,
                      style ? style->get_HK_shadow_diffusion() : 0, style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_extrusion_flags() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   const bool enabled = style && takes_part();
   const struct {
     ZQ_Root *button;
@@ -540,7 +603,7 @@ void HKE_Effects_Editor::HKE_refresh_extrusion_flags() {
 }
 
 void HKE_Effects_Editor::HKE_refresh_extrusion_angle() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   const bool enabled = style && takes_part();
   show_angle(extrusion_angle_dial, extrusion_angle_stepper, extrusion_angle_text_field,
              style ? style->get_HK_extrusion_angle() : 0, enabled);
@@ -548,13 +611,13 @@ void HKE_Effects_Editor::HKE_refresh_extrusion_angle() {
 }
 
 void HKE_Effects_Editor::HKE_refresh_extrusion_length() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   hke_fx_show_number(extrusion_length_text_field, nullptr, style ? style->get_HK_extrusion_length() : 0,
                      style && takes_part());
 }
 
 void HKE_Effects_Editor::HKE_refresh_extrusion_intensity() {
-  HK_Graphic_Style_Attributes *style = hke_fx_style(reading_record(hke_fx_styled, nullptr));
+  HK_Graphic_Style_Attributes *style = reading_style();
   hke_fx_show_number(extrusion_intensity_text_field, nullptr, style ? style->get_HK_extrusion_intensity() : 0,
                      style && takes_part());
 }
@@ -578,27 +641,13 @@ void HKE_Effects_Editor::HKE_refresh_advanced_flags() {
 // ---- Fill, clip and gradient ----
 
 void HKE_Effects_Editor::HKE_fill_type_changed(ZQ_Root *sender) {
-  if (!sender) return;
-  const uint32_t value =
-      HKE_shape_sender_is(sender, fill_type_button) ? HK_outlet_state(fill_type_button) : HK_outlet_selected_index(sender);
-  if (value == HK_NO_INDEX) return;
-  set_title("Fill Type");
-  HKE_begin_change();
-  write_records(hke_fx_any, hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_fill_mode>,
-                const_cast<uint32_t *>(&value), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
-  HKE_end_change();
+  type_choice_action(sender, fill_type_button, "Fill Type",
+                     hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_fill_mode>);
 }
 
 void HKE_Effects_Editor::HKE_clip_type_changed(ZQ_Root *sender) {
-  if (!sender) return;
-  const uint32_t value =
-      HKE_shape_sender_is(sender, clip_type_button) ? HK_outlet_state(clip_type_button) : HK_outlet_selected_index(sender);
-  if (value == HK_NO_INDEX) return;
-  set_title("Clip Type");
-  HKE_begin_change();
-  write_records(hke_fx_any, hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_clip_type>,
-                const_cast<uint32_t *>(&value), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
-  HKE_end_change();
+  type_choice_action(sender, clip_type_button, "Clip Type",
+                     hke_fx_set_record<uint32_t, &HK_Graphic_Attributes::set_HK_clip_type>);
 }
 
 namespace {
@@ -683,8 +732,7 @@ void HKE_Effects_Editor::HKE_gradient_period_changed(ZQ_Root *sender) {
   double value = from_slider ? HKE_shape_control_value(gradient_period_slider)
                              : HKE_shape_field_double(gradient_period_text_field);
   if (!std::isfinite(value)) {
-    HKE_shape_report(this, HKE_EFFECTS_PERIOD_NOT_A_NUMBER, gradient_period_text_field);
-    HKE_refresh_gradient_period();
+    refuse(HKE_EFFECTS_PERIOD_NOT_A_NUMBER, gradient_period_text_field, &HKE_Effects_Editor::HKE_refresh_gradient_period);
     return;
   }
   if (from_field || HKE_shape_control_event_kind(gradient_period_slider) == k_hke_fx_event_press)
@@ -700,24 +748,14 @@ void HKE_Effects_Editor::HKE_gradient_period_changed(ZQ_Root *sender) {
 }
 
 void HKE_Effects_Editor::HKE_gradient_angle_chosen(ZQ_Root *sender) {
-  const bool from_dial = HKE_shape_sender_is(sender, gradient_angle_dial);
-  const bool from_stepper = !from_dial && HKE_shape_sender_is(sender, gradient_angle_stepper);
-  if (!from_dial && !from_stepper) return;  // the basic tab's pop-up does nothing here
-  const double angle = HKE_shape_control_value(from_dial ? gradient_angle_dial : gradient_angle_stepper);
-  if (!std::isfinite(angle)) {
-    HKE_shape_report(this, HKE_EFFECTS_GRADIENT_ANGLE_NOT_A_NUMBER, gradient_angle_stepper);
-    HKE_refresh_gradient_angle();
-    return;
-  }
-  const int32_t show = dial_gesture(sender, gradient_angle_dial, true, "Gradient Angle");
-  write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  hke_fx_style(r)->set_HK_gradient_angle(*static_cast<const double *>(v));
-                  hke_fx_style(r)->set_HK_gradient_angle_flag(1);
-                },
-                const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
-  HKE_end_change();
-  hke_fx_show_angle_on_other(from_dial, gradient_angle_dial, gradient_angle_stepper, angle);
+  // The basic tab's pop-up (neither control) does nothing here.
+  dial_angle_action(sender, gradient_angle_dial, gradient_angle_stepper, HKE_EFFECTS_GRADIENT_ANGLE_NOT_A_NUMBER,
+                    &HKE_Effects_Editor::HKE_refresh_gradient_angle,
+                    [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
+                      hke_fx_style(r)->set_HK_gradient_angle(*static_cast<const double *>(v));
+                      hke_fx_style(r)->set_HK_gradient_angle_flag(1);
+                    },
+                    "Gradient Angle");
 }
 
 void HKE_Effects_Editor::HKE_advanced_flags_changed(ZQ_Root *sender) {
@@ -725,22 +763,19 @@ void HKE_Effects_Editor::HKE_advanced_flags_changed(ZQ_Root *sender) {
   const uint8_t states[5] = {HK_outlet_state(is_stroke_antialiased_button), HK_outlet_state(is_fill_antialiased_button),
                              HK_outlet_state(is_clip_antialiased_button),
                              HK_outlet_state(does_segmentation_stroke_button), HK_outlet_state(does_print_button)};
-  set_title("Advanced Flags");
-  HKE_begin_change();
   // The printable flag is the draw part's: every participating graphic
   // takes it, whatever its record.
-  write_records(hke_fx_any,
-                [](HK_Graphic_Attributes *r, ZQ_Root *graphic, void *v) {
-                  const uint8_t *s = static_cast<const uint8_t *>(v);
-                  auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
-                  if (master && master->draw_part) master->draw_part->set_KOT_does_print(s[4]);
-                  r->set_HK_is_stroke_antialiased(s[0]);
-                  r->set_HK_is_fill_antialiased(s[1]);
-                  r->set_HK_is_clip_antialiased(s[2]);
-                  r->set_HK_does_segmentation_stroke(s[3]);
-                },
-                const_cast<uint8_t *>(states), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Advanced Flags", hke_fx_any,
+                 [](HK_Graphic_Attributes *r, ZQ_Root *graphic, void *v) {
+                   const uint8_t *s = static_cast<const uint8_t *>(v);
+                   auto *master = dynamic_cast<KOT_Graphic_Master *>(graphic);
+                   if (master && master->draw_part) master->draw_part->set_KOT_does_print(s[4]);
+                   r->set_HK_is_stroke_antialiased(s[0]);
+                   r->set_HK_is_fill_antialiased(s[1]);
+                   r->set_HK_is_clip_antialiased(s[2]);
+                   r->set_HK_does_segmentation_stroke(s[3]);
+                 },
+                 const_cast<uint8_t *>(states), HKE_EFFECTS_REFRESH_VIEW_FRAME);
 }
 
 // ---- Effects: shadow ----
@@ -748,23 +783,17 @@ void HKE_Effects_Editor::HKE_advanced_flags_changed(ZQ_Root *sender) {
 void HKE_Effects_Editor::HKE_does_use_effects_changed(ZQ_Root *sender) {
   if (!sender) return;
   const uint8_t state = HK_outlet_state(does_use_effects_button);
-  set_title("Does Use Effects");
-  HKE_begin_change();
-  write_records(hke_fx_styled,
-                hke_fx_set_style<uint8_t, &HK_Graphic_Style_Attributes::set_HK_does_use_effects>,
-                const_cast<uint8_t *>(&state), HKE_EFFECTS_REFRESH_PULL_SOURCE, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Does Use Effects", hke_fx_styled,
+                 hke_fx_set_style<uint8_t, &HK_Graphic_Style_Attributes::set_HK_does_use_effects>,
+                 const_cast<uint8_t *>(&state), HKE_EFFECTS_REFRESH_PULL_SOURCE);
 }
 
 void HKE_Effects_Editor::HKE_shadow_type_changed(ZQ_Root *sender) {
   if (!sender) return;
   const uint32_t type = HK_outlet_state(shadow_type_button) ? 1 : 0;
-  set_title("Shadow Type");
-  HKE_begin_change();
-  write_records(hke_fx_styled,
-                hke_fx_set_style<uint32_t, &HK_Graphic_Style_Attributes::set_HK_shadow_type>,
-                const_cast<uint32_t *>(&type), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Shadow Type", hke_fx_styled,
+                 hke_fx_set_style<uint32_t, &HK_Graphic_Style_Attributes::set_HK_shadow_type>,
+                 const_cast<uint32_t *>(&type), HKE_EFFECTS_REFRESH_VIEW_FRAME);
 }
 
 void HKE_Effects_Editor::HKE_shadow_color_changed(ZQ_Root *sender) {
@@ -783,59 +812,25 @@ void HKE_Effects_Editor::HKE_shadow_color_changed(ZQ_Root *sender) {
 }
 
 void HKE_Effects_Editor::HKE_shadow_offset_changed(ZQ_Root *sender) {
-  const bool from_slider = HKE_shape_sender_is(sender, shadow_offset_slider);
-  if (!from_slider && !HKE_shape_sender_is(sender, shadow_offset_text_field)) return;
-  const double read = from_slider ? HKE_shape_control_value(shadow_offset_slider)
-                                  : HKE_shape_field_double(shadow_offset_text_field);
-  if (!std::isfinite(read)) {
-    HKE_shape_report(this, HKE_EFFECTS_OFFSET_NOT_A_NUMBER, shadow_offset_text_field);
-    HKE_refresh_shadow_offset();
-    return;
-  }
-  const float value = static_cast<float>(hke_fx_clamp(read, k_hke_fx_offset_max));
-  const int32_t show = slider_gesture(sender, shadow_offset_slider, "Shadow Offset");
-  hke_fx_show_on_other(from_slider, shadow_offset_text_field, shadow_offset_slider, value);
-  write_records(hke_fx_styled,
-                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_offset>,
-                const_cast<float *>(&value), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
-  HKE_end_change();
+  slider_field_action(sender, shadow_offset_slider, shadow_offset_text_field, HKE_shape_field_double,
+                      k_hke_fx_offset_max, HKE_EFFECTS_OFFSET_NOT_A_NUMBER,
+                      &HKE_Effects_Editor::HKE_refresh_shadow_offset,
+                      hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_offset>, "Shadow Offset");
 }
 
+// The diffusion field is read as a float.
 void HKE_Effects_Editor::HKE_shadow_diffusion_changed(ZQ_Root *sender) {
-  const bool from_slider = HKE_shape_sender_is(sender, shadow_diffusion_slider);
-  if (!from_slider && !HKE_shape_sender_is(sender, shadow_diffusion_text_field)) return;
-  double read = NAN;
-  if (from_slider) read = HKE_shape_control_value(shadow_diffusion_slider);
-  else if (auto *field = dynamic_cast<KOI_Text_Field *>(shadow_diffusion_text_field)) read = field->KOI_float_value();
-  if (!std::isfinite(read)) {
-    HKE_shape_report(this, HKE_EFFECTS_DIFFUSION_NOT_A_NUMBER, shadow_diffusion_text_field);
-    HKE_refresh_shadow_diffusion();
-    return;
-  }
-  const float value = static_cast<float>(hke_fx_clamp(read, k_hke_fx_diffusion_max));
-  const int32_t show = slider_gesture(sender, shadow_diffusion_slider, "Shadow Diffusion");
-  hke_fx_show_on_other(from_slider, shadow_diffusion_text_field, shadow_diffusion_slider, value);
-  write_records(hke_fx_styled,
-                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_diffusion>,
-                const_cast<float *>(&value), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
-  HKE_end_change();
+  slider_field_action(sender, shadow_diffusion_slider, shadow_diffusion_text_field, hke_fx_field_float,
+                      k_hke_fx_diffusion_max, HKE_EFFECTS_DIFFUSION_NOT_A_NUMBER,
+                      &HKE_Effects_Editor::HKE_refresh_shadow_diffusion,
+                      hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_shadow_diffusion>,
+                      "Shadow Diffusion");
 }
 
 void HKE_Effects_Editor::HKE_shadow_angle_changed(ZQ_Root *sender) {
-  const bool from_dial = HKE_shape_sender_is(sender, shadow_angle_dial);
-  if (!from_dial && !HKE_shape_sender_is(sender, shadow_angle_stepper)) return;
-  const double angle = HKE_shape_control_value(from_dial ? shadow_angle_dial : shadow_angle_stepper);
-  if (!std::isfinite(angle)) {
-    HKE_shape_report(this, HKE_EFFECTS_SHADOW_ANGLE_NOT_A_NUMBER, shadow_angle_stepper);
-    HKE_refresh_shadow_angle();
-    return;
-  }
-  const int32_t show = dial_gesture(sender, shadow_angle_dial, true, "Shadow Angle");
-  write_records(hke_fx_styled,
-                hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_shadow_angle>,
-                const_cast<double *>(&angle), HKE_EFFECTS_REFRESH_VIEW_FRAME, show);
-  HKE_end_change();
-  hke_fx_show_angle_on_other(from_dial, shadow_angle_dial, shadow_angle_stepper, angle);
+  dial_angle_action(sender, shadow_angle_dial, shadow_angle_stepper, HKE_EFFECTS_SHADOW_ANGLE_NOT_A_NUMBER,
+                    &HKE_Effects_Editor::HKE_refresh_shadow_angle,
+                    hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_shadow_angle>, "Shadow Angle");
 }
 
 // ---- Effects: extrusion ----
@@ -848,21 +843,18 @@ void HKE_Effects_Editor::HKE_extrusion_flags_changed(ZQ_Root *sender) {
                              HK_outlet_state(does_draw_extrusion_inside_button),
                              HK_outlet_state(does_draw_extrusion_edge_button),
                              HK_outlet_state(does_draw_front_with_extrusion_button)};
-  set_title("Does Draw Extrusion");
-  HKE_begin_change();
-  write_records(hke_fx_styled,
-                [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
-                  const uint8_t *s = static_cast<const uint8_t *>(v);
-                  HK_Graphic_Style_Attributes *style = hke_fx_style(r);
-                  style->set_HK_does_draw_extrusion(s[0]);
-                  style->set_HK_does_draw_extrusion_background(s[1]);
-                  style->set_HK_does_draw_extrusion_outside(s[2]);
-                  style->set_HK_does_draw_extrusion_inside(s[3]);
-                  style->set_HK_does_draw_extrusion_edge(s[4]);
-                  style->set_HK_does_draw_front_with_extrusion(s[5]);
-                },
-                const_cast<uint8_t *>(states), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Does Draw Extrusion", hke_fx_styled,
+                 [](HK_Graphic_Attributes *r, ZQ_Root *, void *v) {
+                   const uint8_t *s = static_cast<const uint8_t *>(v);
+                   HK_Graphic_Style_Attributes *style = hke_fx_style(r);
+                   style->set_HK_does_draw_extrusion(s[0]);
+                   style->set_HK_does_draw_extrusion_background(s[1]);
+                   style->set_HK_does_draw_extrusion_outside(s[2]);
+                   style->set_HK_does_draw_extrusion_inside(s[3]);
+                   style->set_HK_does_draw_extrusion_edge(s[4]);
+                   style->set_HK_does_draw_front_with_extrusion(s[5]);
+                 },
+                 const_cast<uint8_t *>(states), HKE_EFFECTS_REFRESH_VIEW_FRAME);
 }
 
 void HKE_Effects_Editor::HKE_extrusion_length_changed(ZQ_Root *sender) {
@@ -872,36 +864,27 @@ void HKE_Effects_Editor::HKE_extrusion_length_changed(ZQ_Root *sender) {
                         : length < 0           ? HKE_EFFECTS_LENGTH_NEGATIVE
                                                : nullptr;
   if (problem) {
-    HKE_shape_report(this, problem, extrusion_length_text_field);
-    HKE_refresh_extrusion_length();
+    refuse(problem, extrusion_length_text_field, &HKE_Effects_Editor::HKE_refresh_extrusion_length);
     return;
   }
-  set_title("Extrusion Length");
-  HKE_begin_change();
-  write_records(hke_fx_styled,
-                hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_extrusion_length>,
-                const_cast<double *>(&length), HKE_EFFECTS_REFRESH_VIEW_FRAME, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Extrusion Length", hke_fx_styled,
+                 hke_fx_set_style<double, &HK_Graphic_Style_Attributes::set_HK_extrusion_length>,
+                 const_cast<double *>(&length), HKE_EFFECTS_REFRESH_VIEW_FRAME);
 }
 
 void HKE_Effects_Editor::HKE_extrusion_intensity_changed(ZQ_Root *sender) {
   if (!HKE_shape_sender_is(sender, extrusion_intensity_text_field)) return;
-  auto *field = dynamic_cast<KOI_Text_Field *>(extrusion_intensity_text_field);
-  const float intensity = field ? field->KOI_float_value() : NAN;
+  const float intensity = static_cast<float>(hke_fx_field_float(extrusion_intensity_text_field));
   const char *problem = !std::isfinite(intensity)          ? HKE_EFFECTS_INTENSITY_NOT_A_NUMBER
                         : intensity < 0 || intensity > 1.0f ? HKE_EFFECTS_INTENSITY_OUT_OF_RANGE
                                                             : nullptr;
   if (problem) {
-    HKE_shape_report(this, problem, extrusion_intensity_text_field);
-    HKE_refresh_extrusion_intensity();
+    refuse(problem, extrusion_intensity_text_field, &HKE_Effects_Editor::HKE_refresh_extrusion_intensity);
     return;
   }
-  set_title("Extrusion Intensity");
-  HKE_begin_change();
-  write_records(hke_fx_styled,
-                hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_extrusion_intensity>,
-                const_cast<float *>(&intensity), HKE_EFFECTS_REFRESH_NONE, k_hke_fx_show_keep);
-  HKE_end_change();
+  change_records("Extrusion Intensity", hke_fx_styled,
+                 hke_fx_set_style<float, &HK_Graphic_Style_Attributes::set_HK_extrusion_intensity>,
+                 const_cast<float *>(&intensity), HKE_EFFECTS_REFRESH_NONE);
 }
 
 void HKE_Effects_Editor::HKE_extrusion_angle_changed(ZQ_Root *sender) {

@@ -26,6 +26,8 @@
 
 class HK_Graphic_Attributes;
 class HK_Graphic_List;
+class HK_Graphic_Style_Attributes;
+class KOT_Color_Value;
 class KOF_Unsigned_Array;
 
 // The tab's template.
@@ -181,14 +183,42 @@ class HKE_Effects_Editor : public HKE_Basic_Graphic_Editor {
  protected:
   ~HKE_Effects_Editor() override;
 
+  // A record test and a record writer (the record, its graphic, the value).
+  using Record_Test = bool (*)(HK_Graphic_Attributes *);
+  using Record_Writer = void (*)(HK_Graphic_Attributes *, ZQ_Root *, void *);
+  using Refresher = void (HKE_Effects_Editor::*)();
+
   // The record a value is read from (nil: no value): the single record in
   // modes 1 to 3, else the first participating graphic's record that
   // passes the test. `graphic` gets the graphic it belongs to.
-  HK_Graphic_Attributes *reading_record(bool (*has)(HK_Graphic_Attributes *), ZQ_Root **graphic);
+  HK_Graphic_Attributes *reading_record(Record_Test has, ZQ_Root **graphic);
+  // The style record a value is read from (nil: no value).
+  HK_Graphic_Style_Attributes *reading_style();
   // Writes to every record of the writing rule that passes the test, then
   // refreshes its graphic (show-selection first when `show` is 0 or 1).
-  void write_records(bool (*has)(HK_Graphic_Attributes *), void (*write)(HK_Graphic_Attributes *, ZQ_Root *, void *),
-                     void *context, uint32_t refresh, int32_t show);
+  void write_records(Record_Test has, Record_Writer write, void *context, uint32_t refresh, int32_t show);
+  // One undo step that writes the records and leaves the selection shown
+  // as it is.
+  void change_records(const char *title, Record_Test has, Record_Writer write, void *context, uint32_t refresh);
+  // A refused entry: the message beside the view, then the refreshed value.
+  void refuse(const char *message, ZQ_Root *view, Refresher refresh);
+  // A number from a slider or its field (read by `read_field`), clamped to
+  // 0..maximum, shown on the other control and written as a float to the
+  // style records within the slider's gesture.
+  void slider_field_action(ZQ_Root *sender, ZQ_Root *slider, ZQ_Root *field, double (*read_field)(ZQ_Root *),
+                           double maximum, const char *not_a_number, Refresher refresh, Record_Writer write,
+                           const char *title);
+  // An angle from a dial or its stepper written (a double) to the style
+  // records within the dial's gesture, then shown on the other control.
+  void dial_angle_action(ZQ_Root *sender, ZQ_Root *dial, ZQ_Root *stepper, const char *not_a_number,
+                         Refresher refresh, Record_Writer write, const char *title);
+  // A type pop-up or its on/off button: the item or the state written to
+  // every record.
+  void type_choice_action(ZQ_Root *sender, ZQ_Root *button, const char *title, Record_Writer write);
+  void show_type_choice(ZQ_Root *popup, ZQ_Root *button, uint32_t (HK_Graphic_Attributes::*get)() const);
+  // A colour shown in its well, which is enabled when there is a colour
+  // and some graphic takes part.
+  void show_colour(ZQ_Root *well, KOT_Color_Value *colour);
   // The count is known and not 0.
   bool takes_part() const { return participating_count != 0; }
   void set_title(const char *title);

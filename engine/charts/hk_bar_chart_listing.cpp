@@ -164,25 +164,19 @@ void HK_Bar_Chart_Listing::set_HK_x_values(KOF_Double_Array *values) {
 }
 
 void HK_Bar_Chart_Listing::take_label_strings(KOF_Widestring_List *strings, uint32_t owned) {
-  if (strings) strings->KOF_retain();
-  ZQ_RELEASE(label_strings);
-  label_strings = strings;
+  ZQ_assign_retained(label_strings, strings);
   labels_owned = strings ? owned : 0;
 }
 
 void HK_Bar_Chart_Listing::set_HK_label_strings(KOF_Widestring_List *strings) { take_label_strings(strings, 1); }
 
 void HK_Bar_Chart_Listing::set_HK_custom_labels(KOF_Object_Array *labels) {
-  if (labels) labels->KOF_retain();
-  ZQ_RELEASE(custom_labels);
-  custom_labels = labels;
+  ZQ_assign_retained(custom_labels, labels);
 }
 
 void HK_Bar_Chart_Listing::set_HK_entry_rows(KOF_Unsigned_Array *rows) {
   if (rows == entry_rows) return;
-  if (rows) rows->KOF_retain();
-  ZQ_RELEASE(entry_rows);
-  entry_rows = rows;
+  ZQ_assign_retained(entry_rows, rows);
   bar_listing_keep_unsigned(&entry_rows);
 }
 
@@ -191,15 +185,7 @@ void HK_Bar_Chart_Listing::set_HK_entry_rows(KOF_Unsigned_Array *rows) {
 void HK_Bar_Chart_Listing::set_HK_listed_table(HK_Table_Edit *table) {
   HK_Data_Listing::set_HK_listed_table(table);
   if (table) {
-    const uint32_t n = table->get_HK_number_of_columns();
-    auto keep = [&](uint32_t *column) {
-      if (*column != k_bar_none && *column < n) {
-        table->HK_add_arranger_to_column(this, *column);
-        return true;
-      }
-      *column = k_bar_none;
-      return false;
-    };
+    auto keep = [&](uint32_t *column) { return HK_chart_keep_column(table, this, column, k_bar_none); };
     if (keep(&x_column)) {
       bar_listing_keep_array(&x_values);
       x_values->KOF_remove_all_elements();
@@ -257,13 +243,7 @@ void HK_Bar_Chart_Listing::HK_arrange() {
     }
     if (amplitude_column != k_bar_none) table->HK_copy_column_double_values_into_at_index(amplitudes, amplitude_column);
     take_label_strings(label_column != k_bar_none ? HK_chart_column_strings(table, label_column) : nullptr, 0);
-    if (reverse_key_column != k_bar_none) {
-      bar_listing_keep_unsigned(&reverse_keys);
-      reverse_keys->KOF_remove_all_elements();
-      table->HK_copy_column_unsigned_values_into_at_index(reverse_keys, reverse_key_column);
-    } else {
-      ZQ_RELEASE(reverse_keys);
-    }
+    HK_chart_read_unsigned_column(table, reverse_key_column, k_bar_none, &reverse_keys);
   }
   if (master && master->source_part) {
     master->source_part->HK_update_geometry();
@@ -419,10 +399,7 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
 
   // 2. Labels wanted.
   KOF_Object_Array *array = children->get_HK_graphic_array();
-  uint32_t bars_present = 0;
-  while (bars_present < array->get_KOF_length() && array->elements[bars_present] &&
-         array->elements[bars_present]->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record()))
-    ++bars_present;
+  const uint32_t bars_present = HK_chart_leading_shapes(array, HK_Rectangle::KOF_class_record());
   const uint32_t labels_present = array->get_KOF_length() - bars_present;
   const bool rewrite = !unbound;
   const uint32_t label_count = label_strings ? label_strings->get_KOF_length() : 0;
@@ -509,12 +486,11 @@ void HK_Bar_Chart_Listing::HK_arrange_values_colors(KOF_Double_Array *values, KO
     const uint32_t slot = j + bar_base;
     auto *bar = dynamic_cast<KOT_Graphic_Master *>(array->elements[slot]);
     if (!bar) {
-      bar = bar_model ? HK_chart_copy_template(bar_model.get(), owner) : nullptr;
-      if (!bar || !bar->KOF_is_kind_of_class(HK_Rectangle::KOF_class_record())) {
-        if (bar) bar->KOF_release();
-        bar = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(owner);
-        if (!bar) continue;
-        if (bar->edit_part) bar->edit_part->set_KOT_size_state(2);
+      bool fresh = false;
+      bar = HK_chart_new_shape(bar_model.get(), owner, HK_Rectangle::HK_class_information(),
+                               HK_Rectangle::KOF_class_record(), &fresh);
+      if (!bar) continue;
+      if (fresh) {
         if (HK_Graphic_Attributes *attributes = HK_chart_attributes_of(bar)) {
           attributes->fill_mode = HK_FILL_WINDING;
           attributes->stroke_mode = 0;
@@ -694,14 +670,8 @@ void HK_Bar_Chart_Listing::HK_build_in_layer_values_colors(ZQ_Root *layer_object
                                                            KOF_Object_Array *colors) {
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(layer_object);
   if (!layer) return;
-  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer);
+  KOT_Graphic_Master *group = HK_chart_new_group_in_layer(layer);
   if (!group) return;
-  if (!group->widget) group->widget = layer->widget;
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(group->draw_part))
-    if (auto *layer_draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part))
-      draw->coordinate_mapping = layer_draw->coordinate_mapping;
-  if (group->container_part) group->container_part->set_KOT_auto_resize_flags(0);
-  if (group->edit_part) group->edit_part->set_KOT_size_state(2);
   master = group;
   KOF_retain();  // the source part holds its arranger
   group->source_part->set_KOT_arranger(this);
@@ -813,19 +783,6 @@ void HK_Bar_Chart_Listing::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
   object(entry_rows, bar_key_entry_rows);
 }
 
-namespace {
-
-// A field read from the archive only when the archive holds an object of
-// its class; the field keeps its reference otherwise.
-template <class T>
-void bar_listing_decode_field(KOT_Dictionary_Coder *coder, T **field, KOF_String *key) {
-  uint32_t status = 0;
-  ZQ_Root *read = coder->KOT_decode_object_of_class_for_key_status(*field, T::KOF_class_record(), key, &status);
-  *field = static_cast<T *>(read);
-}
-
-}  // namespace
-
 void HK_Bar_Chart_Listing::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   HK_Data_Listing::KOF_decode_values_from_coder(coder);
   uint32_t s = 0;
@@ -837,12 +794,12 @@ void HK_Bar_Chart_Listing::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   bar_half_width = coder->KOF_decode_double_for_key_status(bar_half_width, bar_key(bar_key_half_width), &s);
   reserved_scale = coder->KOF_decode_double_for_key_status(reserved_scale, bar_key(bar_key_reserved_scale), &s);
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder)) {
-    bar_listing_decode_field(c, &fill_color, bar_key(bar_key_fill_color));
-    bar_listing_decode_field(c, &x_values, bar_key(bar_key_x_values));
-    bar_listing_decode_field(c, &amplitudes, bar_key(bar_key_amplitudes));
-    bar_listing_decode_field(c, &label_strings, bar_key(bar_key_label_strings));
-    bar_listing_decode_field(c, &reverse_keys, bar_key(bar_key_reverse_keys));
-    bar_listing_decode_field(c, &key_group_map, bar_key(bar_key_group_map));
+    HK_chart_decode_field(c, &fill_color, bar_key(bar_key_fill_color));
+    HK_chart_decode_field(c, &x_values, bar_key(bar_key_x_values));
+    HK_chart_decode_field(c, &amplitudes, bar_key(bar_key_amplitudes));
+    HK_chart_decode_field(c, &label_strings, bar_key(bar_key_label_strings));
+    HK_chart_decode_field(c, &reverse_keys, bar_key(bar_key_reverse_keys));
+    HK_chart_decode_field(c, &key_group_map, bar_key(bar_key_group_map));
   }
   key_group_count = coder->KOF_decode_unsigned_for_key_status(key_group_count, bar_key(bar_key_group_count), &s);
   x_column = coder->KOF_decode_unsigned_for_key_status(x_column, bar_key(bar_key_x_column), &s);
@@ -856,7 +813,7 @@ void HK_Bar_Chart_Listing::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
       listed_table_identifier = c->KOF_decode_hex_unsigned_long_for_key_status(
           listed_table_identifier, bar_key(bar_key_table_identifier), &s);
     }
-    bar_listing_decode_field(c, &entry_rows, bar_key(bar_key_entry_rows));
+    HK_chart_decode_field(c, &entry_rows, bar_key(bar_key_entry_rows));
   }
   if (!fill_color) fill_color = (new KOT_Color_Value)->KOT_init_with_red_green_blue_alpha(0.28f, 0.67f, 1.0f, 1.0f);
   bar_listing_keep_array(&x_values);

@@ -356,3 +356,55 @@ void HK_listing_replace_column(std::initializer_list<uint32_t *> columns, uint32
   for (uint32_t *column : columns)
     if (*column == old_index) *column = new_index;
 }
+
+KOT_Graphic_Master *HK_chart_new_group_in_layer(KOT_Graphic_Master *layer) {
+  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer);
+  if (!group) return nullptr;
+  if (!group->widget) group->widget = layer->widget;
+  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(group->draw_part))
+    if (auto *layer_draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part))
+      draw->coordinate_mapping = layer_draw->coordinate_mapping;
+  if (group->container_part) group->container_part->set_KOT_auto_resize_flags(0);
+  if (group->edit_part) group->edit_part->set_KOT_size_state(2);
+  return group;
+}
+
+KOT_Graphic_Master *HK_chart_new_shape(ZQ_Root *model, KOT_Graphic_Master *owner, HK_Class_Information *information,
+                                       ZQ_Class *shape_class, bool *fresh) {
+  *fresh = false;
+  KOT_Graphic_Master *shape = model ? HK_chart_copy_template(model, owner) : nullptr;
+  if (shape && shape->KOF_is_kind_of_class(shape_class)) return shape;
+  if (shape) shape->KOF_release();
+  shape = information->HK_new_graphic_with_parent(owner);
+  if (!shape) return nullptr;
+  if (shape->edit_part) shape->edit_part->set_KOT_size_state(2);
+  *fresh = true;
+  return shape;
+}
+
+uint32_t HK_chart_leading_shapes(KOF_Object_Array *array, ZQ_Class *shape_class) {
+  uint32_t count = 0;
+  while (count < array->get_KOF_length() && array->elements[count] &&
+         array->elements[count]->KOF_is_kind_of_class(shape_class))
+    ++count;
+  return count;
+}
+
+bool HK_chart_keep_column(HK_Table_Edit *table, KOT_Arranger *arranger, uint32_t *column, uint32_t none) {
+  if (*column != none && *column < table->get_HK_number_of_columns()) {
+    table->HK_add_arranger_to_column(arranger, *column);
+    return true;
+  }
+  *column = none;
+  return false;
+}
+
+void HK_chart_read_unsigned_column(HK_Table_Edit *table, uint32_t column, uint32_t none, KOF_Unsigned_Array **slot) {
+  if (column == none) {
+    ZQ_RELEASE(*slot);
+    return;
+  }
+  if (!*slot) *slot = (new KOF_Unsigned_Array)->KOF_init();
+  (*slot)->KOF_remove_all_elements();
+  table->HK_copy_column_unsigned_values_into_at_index(*slot, column);
+}

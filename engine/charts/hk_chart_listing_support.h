@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+class HK_Class_Information;
 class HK_Graphic_Attributes;
 class HK_Coordinate_Mapping;
 class HK_Graphic_List;
@@ -23,6 +24,7 @@ class KOF_Unsigned_Array;
 class KOF_Widestring;
 class KOF_Widestring_List;
 class KOT_Color_Table;
+class KOT_Arranger;
 class KOT_Color_Value;
 class KOT_Font_Cover;
 class KOT_Graphic_Master;
@@ -83,6 +85,30 @@ KOF_Widestring_List *HK_chart_copy_strings(KOF_Widestring_List *strings);
 // the margin when one is given). Nil when none could be made.
 KOT_Graphic_Master *HK_chart_new_label(ZQ_Root *label_model, KOT_Graphic_Master *owner, KOT_Font_Cover *cover,
                                        const KOT_Point *margin);
+// A new group in the layer to hold a chart: the layer's widget and
+// coordinate mapping, no auto-resizing, a fixed size state. Nil when none
+// could be made.
+KOT_Graphic_Master *HK_chart_new_group_in_layer(KOT_Graphic_Master *layer);
+// A new shape child of `owner` of the class: a copy of the model when it is
+// of that class, else a new one with a fixed size state (`fresh` is then
+// set). Nil when none could be made.
+KOT_Graphic_Master *HK_chart_new_shape(ZQ_Root *model, KOT_Graphic_Master *owner, HK_Class_Information *information,
+                                       ZQ_Class *shape_class, bool *fresh);
+// How many of the array's first elements are of the shape class.
+uint32_t HK_chart_leading_shapes(KOF_Object_Array *array, ZQ_Class *shape_class);
+// A listing's column index kept while it names a column of the table (the
+// arranger is then added to that column); else it becomes `none`. Answers
+// whether it was kept.
+bool HK_chart_keep_column(HK_Table_Edit *table, KOT_Arranger *arranger, uint32_t *column, uint32_t none);
+// The table's column of unsigned values read into the array of the slot
+// (made when missing); without a column (`none`) the slot is released.
+void HK_chart_read_unsigned_column(HK_Table_Edit *table, uint32_t column, uint32_t none, KOF_Unsigned_Array **slot);
+// A retained field decoded by a dictionary coder as an object of its class.
+template <class T, class Coder, class Key>
+void HK_chart_decode_field(Coder *coder, T **field, Key *key) {
+  uint32_t status = 0;
+  *field = static_cast<T *>(coder->KOT_decode_object_of_class_for_key_status(*field, T::KOF_class_record(), key, &status));
+}
 // The colour as the chart's fill (winding) and that of every child of the
 // shape class.
 void HK_chart_apply_fill_color(KOT_Graphic_Master *chart, ZQ_Class *shape_class, KOT_Color_Value *color);

@@ -84,12 +84,6 @@ KOT_Rectangle pie_listing_moved(KOT_Rectangle r, double dx, double dy) {
   return KOT_Rectangle{{r.minimum.x + dx, r.minimum.y + dy}, {r.maximum.x + dx, r.maximum.y + dy}};
 }
 
-template <class T>
-void pie_listing_decode_field(KOT_Dictionary_Coder *coder, T **field, KOF_String *key) {
-  uint32_t status = 0;
-  *field = static_cast<T *>(coder->KOT_decode_object_of_class_for_key_status(*field, T::KOF_class_record(), key, &status));
-}
-
 }  // namespace
 
 // ---- Life ----
@@ -137,18 +131,14 @@ void HK_Pie_Chart_Listing::set_HK_amplitudes(KOF_Double_Array *values) {
 }
 
 void HK_Pie_Chart_Listing::take_label_strings(KOF_Widestring_List *strings, uint32_t owned) {
-  if (strings) strings->KOF_retain();
-  ZQ_RELEASE(label_strings);
-  label_strings = strings;
+  ZQ_assign_retained(label_strings, strings);
   labels_owned = strings ? owned : 0;
 }
 
 void HK_Pie_Chart_Listing::set_HK_label_strings(KOF_Widestring_List *strings) { take_label_strings(strings, 1); }
 
 void HK_Pie_Chart_Listing::set_HK_reverse_keys(KOF_Unsigned_Array *keys) {
-  if (keys) keys->KOF_retain();
-  ZQ_RELEASE(reverse_keys);
-  reverse_keys = keys;
+  ZQ_assign_retained(reverse_keys, keys);
 }
 
 void HK_Pie_Chart_Listing::set_HK_pie_labels_shown(uint8_t shown) {
@@ -161,9 +151,7 @@ void HK_Pie_Chart_Listing::set_HK_listing_label_kind(uint32_t kind) {
 }
 
 void HK_Pie_Chart_Listing::set_HK_custom_labels(KOF_Object_Array *labels) {
-  if (labels) labels->KOF_retain();
-  ZQ_RELEASE(custom_labels);
-  custom_labels = labels;
+  ZQ_assign_retained(custom_labels, labels);
 }
 
 // ---- Binding ----
@@ -171,15 +159,7 @@ void HK_Pie_Chart_Listing::set_HK_custom_labels(KOF_Object_Array *labels) {
 void HK_Pie_Chart_Listing::set_HK_listed_table(HK_Table_Edit *table) {
   HK_Data_Listing::set_HK_listed_table(table);
   if (table) {
-    const uint32_t n = table->get_HK_number_of_columns();
-    auto keep = [&](uint32_t *column) {
-      if (*column != k_pie_none && *column < n) {
-        table->HK_add_arranger_to_column(this, *column);
-        return true;
-      }
-      *column = k_pie_none;
-      return false;
-    };
+    auto keep = [&](uint32_t *column) { return HK_chart_keep_column(table, this, column, k_pie_none); };
     keep(&amplitude_column);
     if (label_column != k_pie_none) {
       if (labels_owned) take_label_strings(nullptr, 0);
@@ -219,13 +199,7 @@ void HK_Pie_Chart_Listing::HK_arrange() {
       table->HK_copy_column_double_values_into_at_index(amplitudes, amplitude_column);
     }
     take_label_strings(label_column != k_pie_none ? HK_chart_column_strings(table, label_column) : nullptr, 0);
-    if (reverse_key_column != k_pie_none) {
-      if (!reverse_keys) reverse_keys = (new KOF_Unsigned_Array)->KOF_init();
-      reverse_keys->KOF_remove_all_elements();
-      table->HK_copy_column_unsigned_values_into_at_index(reverse_keys, reverse_key_column);
-    } else {
-      ZQ_RELEASE(reverse_keys);
-    }
+    HK_chart_read_unsigned_column(table, reverse_key_column, k_pie_none, &reverse_keys);
   }
   if (master && master->source_part) {
     master->source_part->HK_update_geometry();
@@ -387,10 +361,7 @@ void HK_Pie_Chart_Listing::HK_arrange_values_colors_in_rect(KOF_Double_Array *va
 
   // 6. What is there: the leading circles, then the rest.
   KOF_Object_Array *array = children->get_HK_graphic_array();
-  uint32_t wedges_present = 0;
-  while (wedges_present < array->get_KOF_length() && array->elements[wedges_present] &&
-         array->elements[wedges_present]->KOF_is_kind_of_class(HK_Circle::KOF_class_record()))
-    ++wedges_present;
+  const uint32_t wedges_present = HK_chart_leading_shapes(array, HK_Circle::KOF_class_record());
   const uint32_t labels_present = array->get_KOF_length() - wedges_present;
 
   // 7. Labels wanted.
@@ -446,14 +417,11 @@ void HK_Pie_Chart_Listing::HK_arrange_values_colors_in_rect(KOF_Double_Array *va
     auto *wedge = dynamic_cast<KOT_Graphic_Master *>(array->elements[j]);
     bool styled = restyles_wedges;
     if (!wedge) {
-      wedge = wedge_model ? HK_chart_copy_template(wedge_model.get(), owner) : nullptr;
-      if (!wedge || !wedge->KOF_is_kind_of_class(HK_Circle::KOF_class_record())) {
-        if (wedge) wedge->KOF_release();
-        wedge = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(owner);
-        if (!wedge) return;
-        if (wedge->edit_part) wedge->edit_part->set_KOT_size_state(2);
-        styled = true;
-      }
+      bool fresh = false;
+      wedge = HK_chart_new_shape(wedge_model.get(), owner, HK_Circle::HK_class_information(),
+                                 HK_Circle::KOF_class_record(), &fresh);
+      if (!wedge) return;
+      if (fresh) styled = true;
       array->elements[j] = wedge;
     }
     wedges[j] = wedge;
@@ -651,14 +619,8 @@ void HK_Pie_Chart_Listing::HK_build_in_layer_values_colors_in_rect(ZQ_Root *laye
   auto *layer = dynamic_cast<KOT_Graphic_Master *>(layer_object);
   if (!layer) return;
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  KOT_Graphic_Master *group = HK_Group::HK_class_information()->HK_new_graphic_with_parent(layer);
+  KOT_Graphic_Master *group = HK_chart_new_group_in_layer(layer);
   if (!group) return;
-  if (!group->widget) group->widget = layer->widget;
-  if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(group->draw_part))
-    if (auto *layer_draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part))
-      draw->coordinate_mapping = layer_draw->coordinate_mapping;
-  if (group->container_part) group->container_part->set_KOT_auto_resize_flags(0);
-  if (group->edit_part) group->edit_part->set_KOT_size_state(2);
   master = group;
   KOF_retain();  // the source part holds its arranger
   group->source_part->set_KOT_arranger(this);
@@ -803,12 +765,12 @@ void HK_Pie_Chart_Listing::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   extrusion_length = f(extrusion_length, pie_key_extrusion_length);
   wedge_stroke_width = f(wedge_stroke_width, pie_key_stroke_width);
   if (auto *c = dynamic_cast<KOT_Dictionary_Coder *>(coder)) {
-    pie_listing_decode_field(c, &wedge_stroke_color, pie_key(pie_key_stroke_color));
-    pie_listing_decode_field(c, &wedge_fill_color, pie_key(pie_key_fill_color));
-    pie_listing_decode_field(c, &amplitudes, pie_key(pie_key_amplitudes));
-    pie_listing_decode_field(c, &label_strings, pie_key(pie_key_label_strings));
-    pie_listing_decode_field(c, &reverse_keys, pie_key(pie_key_reverse_keys));
-    pie_listing_decode_field(c, &entry_rows, pie_key(pie_key_entry_rows));
+    HK_chart_decode_field(c, &wedge_stroke_color, pie_key(pie_key_stroke_color));
+    HK_chart_decode_field(c, &wedge_fill_color, pie_key(pie_key_fill_color));
+    HK_chart_decode_field(c, &amplitudes, pie_key(pie_key_amplitudes));
+    HK_chart_decode_field(c, &label_strings, pie_key(pie_key_label_strings));
+    HK_chart_decode_field(c, &reverse_keys, pie_key(pie_key_reverse_keys));
+    HK_chart_decode_field(c, &entry_rows, pie_key(pie_key_entry_rows));
     if (listed_table_identifier == 0) {
       HK_chart_report_fix("KOF_decode_values_from_coder:", this, "Obsolete table reference, save document to upgrade.");
       listed_table_identifier =

@@ -30,6 +30,7 @@
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_maker_attributes.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -43,23 +44,9 @@ namespace {
 
 constexpr const char *DRU_BAR_LISTING_CLASS = "HK_Bar_Chart_Listing";
 
-KOF_Widestring *dru_bar_new_wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
-
-KOT_Graphic_Master *dru_bar_named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
-  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
-  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
-}
-
 uint32_t dru_bar_kind_of(KOT_Graphic_Master *graphic) {
   auto *kinds = dynamic_cast<HK_Graphic_Master *>(graphic);
   return kinds ? kinds->get_HK_container_kind() : 0;
-}
-
-template <class T>
-void dru_bar_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
 }
 
 HK_Graphic_Attributes *dru_bar_attributes_of(KOT_Graphic_Master *graphic) {
@@ -201,22 +188,14 @@ void DRU_Bar_Chart_Maker::DRU_load_template_named(KOF_String *name) {
   ZQ_RELEASE(graph_name);
   ZQ_RELEASE(group_name);
   if (view) {
-    graph_name = dru_bar_new_wide("DRU_graph");
-    group_name = dru_bar_new_wide("DRU_group");
+    graph_name = DRU_new_wide("DRU_graph");
+    group_name = DRU_new_wide("DRU_group");
   }
   // A fresh listing for the new template, bound by class name.
   ZQ_RELEASE(bar_listing);
-  ZQ_Class *kind = KOF_class_from_name(DRU_BAR_LISTING_CLASS);
-  if (!kind) {
-    if (!listing_reported) {
-      listing_reported = 1;
-      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-          ZQ_SEL("DRU_load_template_named:"), this,
-          KOF_note("The bar chart listing HK_Bar_Chart_Listing is absent: no bars are made."));
-    }
-    return;
-  }
-  bar_listing = kind->KOF_alloc()->KOF_init();
+  bar_listing = DRU_new_listing_of_class(DRU_BAR_LISTING_CLASS, this, &listing_reported, "DRU_load_template_named:",
+                                         "The bar chart listing HK_Bar_Chart_Listing is absent: no bars are made.");
+  if (!bar_listing) return;
   uint32_t orientation = listing_orientation();
   void *args[] = {&orientation};
   send_to_listing("set_HK_listing_orientation:", "vI", args);
@@ -231,7 +210,7 @@ void DRU_Bar_Chart_Maker::DRU_find_template_graphics() {
   if (!view) return;
   auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
   bar_group = nullptr;
-  KOT_Graphic_Master *found = dru_bar_named_in(root, graph_name);
+  KOT_Graphic_Master *found = DRU_graphic_named_in(root, graph_name);
   set_DRU_graph(found);
   if (!found) {
     DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
@@ -243,7 +222,7 @@ void DRU_Bar_Chart_Maker::DRU_find_template_graphics() {
     set_DRU_graph(nullptr);
     return;
   }
-  KOT_Graphic_Master *group = dru_bar_named_in(shown->get_HK_data_foreground_layer(), group_name);
+  KOT_Graphic_Master *group = DRU_graphic_named_in(shown->get_HK_data_foreground_layer(), group_name);
   if (!group) {
     DRU_report_maker_error(this, "DRU_group not in the graph foreground.", DRU_REPORT_SEVERE_ERROR);
   } else if (dru_bar_kind_of(group) != DRU_CONTAINER_KIND_SIMPLE_GROUP) {
@@ -449,27 +428,7 @@ void DRU_Bar_Chart_Maker::DRU_apply_axis_limits() {
 
 // The legend of in-process chart code, placed for the bars of the data
 // layer in the corner its qualifier names (0: none).
-void DRU_Bar_Chart_Maker::DRU_apply_legend() {
-  auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
-  const uint32_t position = qualifier ? qualifier->get_DRU_legend_position() : 0;
-  auto *legend = dynamic_cast<HK_Legend *>(get_DRU_legend_builder());
-  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
-  auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
-  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
-  if (position == 0 || !root || !foreground) {
-    if (legend) legend->HK_remove_legend();
-    set_DRU_legend_builder(nullptr);
-    return;
-  }
-  if (!legend) {
-    ZQ_Ref<HK_Legend> made((new HK_Legend)->KOF_init());
-    set_DRU_legend_builder(made.get());
-    legend = made.get();
-  }
-  legend->HK_set_legend_position(position);
-  const KOT_Rectangle frame = shown->bounds_part ? shown->bounds_part->get_KOT_frame_rectangle() : KOT_Rectangle{};
-  legend->HK_place_legend_in_data_layer_frame(root, foreground, frame);
-}
+void DRU_Bar_Chart_Maker::DRU_apply_legend() { place_data_layer_legend(); }
 
 void DRU_Bar_Chart_Maker::DRU_end_request() {
   bar_group = nullptr;
@@ -483,9 +442,9 @@ void DRU_Bar_Chart_Maker::DRU_end_request() {
   DRU_Data_Graph_Image_Maker::DRU_end_request();
 }
 
-void DRU_Bar_Chart_Maker::set_DRU_data_series(KOF_Object_Array *series) { dru_bar_replace(data_series, series); }
-void DRU_Bar_Chart_Maker::set_DRU_bar_listing(ZQ_Root *listing) { dru_bar_replace(bar_listing, listing); }
-void DRU_Bar_Chart_Maker::set_DRU_labels(KOF_Object_Array *list) { dru_bar_replace(labels, list); }
+void DRU_Bar_Chart_Maker::set_DRU_data_series(KOF_Object_Array *series) { ZQ_assign_retained(data_series, series); }
+void DRU_Bar_Chart_Maker::set_DRU_bar_listing(ZQ_Root *listing) { ZQ_assign_retained(bar_listing, listing); }
+void DRU_Bar_Chart_Maker::set_DRU_labels(KOF_Object_Array *list) { ZQ_assign_retained(labels, list); }
 
 // ---- DRU_Column_Chart_Maker -------------------------------------------------
 

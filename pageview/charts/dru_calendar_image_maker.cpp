@@ -52,13 +52,6 @@ KOF_Object_Array *dru_calendar_new_list(uint32_t mode) {
 
 KOF_Widestring *dru_calendar_new_name(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
 
-template <class T>
-void dru_calendar_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
-}
-
 KOT_Graphic_Master *dru_calendar_element(KOF_Object_Array *list, uint32_t index) {
   return list && index < list->length ? dynamic_cast<KOT_Graphic_Master *>(list->elements[index]) : nullptr;
 }
@@ -339,19 +332,19 @@ void DRU_Calendar_Image_Maker::DRU_end_request() {
 // A nil list is taken as an empty one: the maker always has its lists.
 void DRU_Calendar_Image_Maker::set_DRU_cells(KOF_Object_Array *list) {
   ZQ_Ref<KOF_Object_Array> empty(list ? nullptr : dru_calendar_new_list(0));
-  dru_calendar_replace(cells, list ? list : empty.get());
+  ZQ_assign_retained(cells, list ? list : empty.get());
 }
 void DRU_Calendar_Image_Maker::set_DRU_date_labels(KOF_Object_Array *list) {
   ZQ_Ref<KOF_Object_Array> empty(list ? nullptr : dru_calendar_new_list(0));
-  dru_calendar_replace(date_labels, list ? list : empty.get());
+  ZQ_assign_retained(date_labels, list ? list : empty.get());
 }
 void DRU_Calendar_Image_Maker::set_DRU_date_boxes(KOF_Object_Array *list) {
   ZQ_Ref<KOF_Object_Array> empty(list ? nullptr : dru_calendar_new_list(0));
-  dru_calendar_replace(date_boxes, list ? list : empty.get());
+  ZQ_assign_retained(date_boxes, list ? list : empty.get());
 }
 void DRU_Calendar_Image_Maker::set_DRU_selected_days(KOF_Unsigned_Array *list) {
   ZQ_Ref<KOF_Unsigned_Array> empty(
       list ? nullptr
            : static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init_with_capacity(dru_calendar_most_selected_days)));
-  dru_calendar_replace(selected_days, list ? list : empty.get());
+  ZQ_assign_retained(selected_days, list ? list : empty.get());
 }

@@ -261,10 +261,10 @@ KOT_Graphic_Master *books_make_date_graph(uint32_t type, KOT_Graphic_Master *lay
   return assembler->HK_assemble_graph_of_kind_parent(HK_GRAPH_KIND_DATE, layer);
 }
 
-// A filled rectangle without a stroke, named, in the layer (whose list
-// takes it).
-KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame, uint32_t packed) {
-  KOT_Graphic_Master *box = layer ? HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer) : nullptr;
+// A filled rectangle without a stroke (parented by `parent`, listed by the
+// caller), its frame in the data units of the layer it is drawn in.
+KOT_Graphic_Master *books_new_filled_rectangle(KOT_Graphic_Master *parent, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(parent);
   if (!box) return nullptr;
   if (box->bounds_part) box->bounds_part->bounds.reference = frame;
   if (box->source_part) {
@@ -278,6 +278,14 @@ KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, K
   }
   if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
   if (box->draw_part) box->draw_part->HK_pull_source_data();
+  return box;
+}
+
+// A filled rectangle without a stroke, named, in the layer (whose list
+// takes it).
+KOT_Graphic_Master *books_add_box(KOT_Graphic_Master *layer, const char *name, KOT_Rectangle frame, uint32_t packed) {
+  KOT_Graphic_Master *box = layer ? books_new_filled_rectangle(layer, frame, packed) : nullptr;
+  if (!box) return nullptr;
   books_name(box, name);
   ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
   index->HK_register_graphic(box);
@@ -632,26 +640,6 @@ uint8_t books_write_calendar(const std::string &folder, const char *name, uint32
 }
 
 // ---- Attribution book ----
-
-// A filled rectangle without a stroke (parented by `parent`, listed by the
-// caller), its frame in the data units of the layer it is drawn in.
-KOT_Graphic_Master *books_new_filled_rectangle(KOT_Graphic_Master *parent, KOT_Rectangle frame, uint32_t packed) {
-  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(parent);
-  if (!box) return nullptr;
-  if (box->bounds_part) box->bounds_part->bounds.reference = frame;
-  if (box->source_part) {
-    box->source_part->HK_set_frame(frame);
-    box->source_part->HK_update_geometry();
-  }
-  if (HK_Graphic_Attributes *attributes = books_attributes_of(box)) {
-    attributes->fill_mode = HK_FILL_WINDING;
-    attributes->stroke_mode = 0;
-    if (attributes->fill_color) HK_set_color_record(attributes->fill_color, books_color_record(packed));
-  }
-  if (box->edit_part) box->edit_part->does_draw_through_edit_part = 0;
-  if (box->draw_part) box->draw_part->HK_pull_source_data();
-  return box;
-}
 
 // A named group holding the graphics given (the group's list takes them).
 KOT_Graphic_Master *books_new_group(KOT_Graphic_Master *parent, const char *name,

@@ -17,6 +17,7 @@
 #include "foundation/text/kof_date.h"
 #include "pageview/charts/dru_sun_times.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
@@ -42,13 +43,6 @@ void dru_date_make_texts() {
     dru_date_sunrise_text = KOF_new_string("sunrise");
     dru_date_sunset_text = KOF_new_string("sunset");
   });
-}
-
-KOF_Widestring *dru_date_new_wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
-
-KOT_Graphic_Master *dru_date_named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
-  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
-  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
 }
 
 // The value of a period key: the kind word (same length, same bytes) sets
@@ -114,8 +108,8 @@ void DRU_Date_Graph_Image_Maker::DRU_load_template_named(KOF_String *name) {
   ZQ_RELEASE(start_date_label_name);
   ZQ_RELEASE(period_graphic_name);
   if (!view) return;
-  start_date_label_name = dru_date_new_wide("DRU_start_date_label");
-  period_graphic_name = dru_date_new_wide("DRU_period_graphic");
+  start_date_label_name = DRU_new_wide("DRU_start_date_label");
+  period_graphic_name = DRU_new_wide("DRU_period_graphic");
 }
 
 void DRU_Date_Graph_Image_Maker::DRU_find_template_graphics() {
@@ -123,10 +117,10 @@ void DRU_Date_Graph_Image_Maker::DRU_find_template_graphics() {
   auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
   if (!shown) return;
   auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
-  start_date_label = dru_date_named_in(root, start_date_label_name);
+  start_date_label = DRU_graphic_named_in(root, start_date_label_name);
   KOT_Graphic_Master *foreground = shown->get_HK_data_foreground_layer();
   ZQ_RELEASE(period_graphic);
-  if (KOT_Graphic_Master *found = dru_date_named_in(foreground, period_graphic_name)) {
+  if (KOT_Graphic_Master *found = DRU_graphic_named_in(foreground, period_graphic_name)) {
     HK_Graphic_List *list = HK_graphic_list_of(foreground);
     // The list holds its graphics without counting them: taken out, its
     // reference is the maker's.

@@ -35,13 +35,6 @@ namespace {
 // One reading of the observer angles looks at no more characters.
 constexpr uint32_t dru_perspective_number_span = 31;
 
-template <class T>
-void dru_perspective_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
-}
-
 void dru_perspective_set_name(KOF_Widestring *&slot, const char *text) {
   ZQ_RELEASE(slot);
   if (text) slot = (new KOF_Widestring)->KOF_init_from_utf8(text);
@@ -108,9 +101,9 @@ DRU_Perspective_Chart_Maker *DRU_Perspective_Chart_Maker::init_DRU_with_request(
 }
 
 void DRU_Perspective_Chart_Maker::set_DRU_color_map_parser(DRU_Color_Map_Parser *parser) {
-  dru_perspective_replace(color_map_parser, parser);
+  ZQ_assign_retained(color_map_parser, parser);
 }
-void DRU_Perspective_Chart_Maker::set_DRU_grid_parser(DRU_Grid_Parser *parser) { dru_perspective_replace(grid_parser, parser); }
+void DRU_Perspective_Chart_Maker::set_DRU_grid_parser(DRU_Grid_Parser *parser) { ZQ_assign_retained(grid_parser, parser); }
 
 void DRU_Perspective_Chart_Maker::DRU_load_template_named(KOF_String *name) {
   DRU_Data_Graph_Image_Maker::DRU_load_template_named(name);
@@ -282,10 +275,10 @@ void DRU_Perspective_Scatter_Chart_Maker::DRU_end_request() {
 }
 
 void DRU_Perspective_Scatter_Chart_Maker::set_DRU_points3d(KOG_Point3D_Array *points) {
-  if (points) dru_perspective_replace(points3d, points);
+  if (points) ZQ_assign_retained(points3d, points);
 }
 void DRU_Perspective_Scatter_Chart_Maker::set_DRU_scatter3d_data(RP_Scatter3D_Data *coder) {
-  if (coder) dru_perspective_replace(scatter3d_data, coder);
+  if (coder) ZQ_assign_retained(scatter3d_data, coder);
 }
 
 // ---- DRU_Perspective_Surface_Chart_Maker ------------------------------------
@@ -374,10 +367,10 @@ void DRU_Perspective_Surface_Chart_Maker::DRU_end_request() {
 }
 
 void DRU_Perspective_Surface_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) {
-  if (values) dru_perspective_replace(z_values, values);
+  if (values) ZQ_assign_retained(z_values, values);
 }
 void DRU_Perspective_Surface_Chart_Maker::set_DRU_data_text_coder(RP_Point_Map3D_Data *coder) {
-  if (coder) dru_perspective_replace(data_text_coder, coder);
+  if (coder) ZQ_assign_retained(data_text_coder, coder);
 }
 
 // ---- DRU_Perspective_Volume_Chart_Maker -------------------------------------
@@ -429,8 +422,8 @@ void DRU_Perspective_Volume_Chart_Maker::DRU_end_request() {
 }
 
 void DRU_Perspective_Volume_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) {
-  if (values) dru_perspective_replace(z_values, values);
+  if (values) ZQ_assign_retained(z_values, values);
 }
 void DRU_Perspective_Volume_Chart_Maker::set_DRU_volume_data(RP_Volume3D_Data *coder) {
-  if (coder) dru_perspective_replace(volume_data, coder);
+  if (coder) ZQ_assign_retained(volume_data, coder);
 }

@@ -16,6 +16,7 @@
 #include "engine/graphs/hk_single_coordinate_graph_assembler.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/tables/listings/hk_legend.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_container.h"
@@ -38,6 +39,7 @@
 #include "foundation/files/kof_file.h"
 #include "net/server/nev_request_input_string.h"
 #include "pageview/charts/dru_key_parsers.h"
+#include "pageview/charts/quorvel_code_attribute_qualifier.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_server_view_host.h"
@@ -492,6 +494,28 @@ void DRU_Data_Graph_Image_Maker::DRU_fill_data() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_trends() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_axis_limits() {}
 void DRU_Data_Graph_Image_Maker::DRU_apply_legend() {}
+
+void DRU_Data_Graph_Image_Maker::place_data_layer_legend() {
+  auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
+  const uint32_t position = qualifier ? qualifier->get_DRU_legend_position() : 0;
+  auto *legend = dynamic_cast<HK_Legend *>(get_DRU_legend_builder());
+  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
+  auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
+  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
+  if (position == 0 || !root || !foreground) {
+    if (legend) legend->HK_remove_legend();
+    set_DRU_legend_builder(nullptr);
+    return;
+  }
+  if (!legend) {
+    ZQ_Ref<HK_Legend> made((new HK_Legend)->KOF_init());
+    set_DRU_legend_builder(made.get());
+    legend = made.get();
+  }
+  legend->HK_set_legend_position(position);
+  const KOT_Rectangle frame = shown->bounds_part ? shown->bounds_part->get_KOT_frame_rectangle() : KOT_Rectangle{};
+  legend->HK_place_legend_in_data_layer_frame(root, foreground, frame);
+}
 
 void DRU_Data_Graph_Image_Maker::DRU_render() {
   DRU_choose_template();

@@ -202,6 +202,10 @@ class DRU_Data_Graph_Image_Maker : public DRU_Graph_Image_Maker {
 
  protected:
   ~DRU_Data_Graph_Image_Maker() override;
+  // The legend of in-process chart code in the graph's data layer, in the
+  // corner its attribute qualifier names; a legend no longer wanted (corner
+  // 0, no data layer) leaves the layer and is released.
+  void place_data_layer_legend();
 };
 
 // The default graph in the maker's view: a linear graph in the root layer,

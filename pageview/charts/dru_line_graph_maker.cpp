@@ -532,27 +532,7 @@ void DRU_Line_Graph_Maker::DRU_apply_axis_limits() {
 // The legend belongs to in-process chart code: its qualifier names the
 // corner (0: none). A legend no longer wanted leaves the layer before it is
 // released; a kept one is rebuilt in place from the series graphics.
-void DRU_Line_Graph_Maker::DRU_apply_legend() {
-  auto *qualifier = dynamic_cast<QuorvelCodeAttributeQualifier *>(get_DRU_attribute_qualifier());
-  const uint32_t position = qualifier ? qualifier->get_DRU_legend_position() : 0;
-  auto *legend = dynamic_cast<HK_Legend *>(get_DRU_legend_builder());
-  auto *shown = dynamic_cast<HK_Graph *>(get_DRU_graph());
-  auto *root = view ? dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer()) : nullptr;
-  KOT_Graphic_Master *foreground = shown ? shown->get_HK_data_foreground_layer() : nullptr;
-  if (position == 0 || !root || !foreground) {
-    if (legend) legend->HK_remove_legend();
-    set_DRU_legend_builder(nullptr);
-    return;
-  }
-  if (!legend) {
-    ZQ_Ref<HK_Legend> made((new HK_Legend)->KOF_init());
-    set_DRU_legend_builder(made.get());
-    legend = made.get();
-  }
-  legend->HK_set_legend_position(position);
-  const KOT_Rectangle frame = shown->bounds_part ? shown->bounds_part->get_KOT_frame_rectangle() : KOT_Rectangle{};
-  legend->HK_place_legend_in_data_layer_frame(root, foreground, frame);
-}
+void DRU_Line_Graph_Maker::DRU_apply_legend() { place_data_layer_legend(); }
 
 // Trend lines for in-process chart code whose qualifier asks for them; the
 // builder class is bound by name and kept across requests.

@@ -19,6 +19,7 @@
 #include "pageview/charts/dru_line_graph_maker.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -42,20 +43,6 @@ constexpr const char *DRU_PIE_LISTING_CLASS = "HK_Pie_Chart_Listing";
 constexpr uint32_t DRU_PIE_FORMAT_LABELED = 1;
 constexpr uint32_t DRU_PIE_FORMAT_EXTRUDED = 2;
 constexpr uint32_t DRU_PIE_FORMAT_EXPLODED = 3;
-
-KOF_Widestring *dru_pie_new_wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
-
-KOT_Graphic_Master *dru_pie_named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
-  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
-  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
-}
-
-template <class T>
-void dru_pie_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
-}
 
 }  // namespace
 
@@ -106,21 +93,12 @@ void DRU_Pie_Chart_Image_Maker::DRU_load_template_named(KOF_String *name) {
   ZQ_RELEASE(main_title_label_name);
   ZQ_RELEASE(graph_name);
   if (view) {
-    main_title_label_name = dru_pie_new_wide("DRU_main_title_label");
-    graph_name = dru_pie_new_wide("DRU_graph");
+    main_title_label_name = DRU_new_wide("DRU_main_title_label");
+    graph_name = DRU_new_wide("DRU_graph");
   }
   ZQ_RELEASE(pie_listing);
-  ZQ_Class *kind = KOF_class_from_name(DRU_PIE_LISTING_CLASS);
-  if (!kind) {
-    if (!listing_reported) {
-      listing_reported = 1;
-      KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-          ZQ_SEL("DRU_load_template_named:"), this,
-          KOF_note("The pie chart listing HK_Pie_Chart_Listing is absent: no slices are made."));
-    }
-    return;
-  }
-  pie_listing = kind->KOF_alloc()->KOF_init();
+  pie_listing = DRU_new_listing_of_class(DRU_PIE_LISTING_CLASS, this, &listing_reported, "DRU_load_template_named:",
+                                         "The pie chart listing HK_Pie_Chart_Listing is absent: no slices are made.");
 }
 
 bool DRU_Pie_Chart_Image_Maker::send_to_listing(const char *selector, const char *types, void *const *args) {
@@ -206,7 +184,7 @@ void DRU_Pie_Chart_Image_Maker::DRU_find_template_graphics() {
   if (!view) return;
   auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
   main_title_label = nullptr;
-  KOT_Graphic_Master *found = dru_pie_named_in(root, graph_name);
+  KOT_Graphic_Master *found = DRU_graphic_named_in(root, graph_name);
   set_DRU_graph(found);
   if (!found) {
     DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
@@ -218,7 +196,7 @@ void DRU_Pie_Chart_Image_Maker::DRU_find_template_graphics() {
     set_DRU_graph(nullptr);
     return;
   }
-  main_title_label = dru_pie_named_in(root, main_title_label_name);
+  main_title_label = DRU_graphic_named_in(root, main_title_label_name);
   KOF_Widestring *title = get_DRU_title();
   if (!main_title_label && title && title->length)
     DRU_report_maker_error(this, "The main title label can not be found.", DRU_REPORT_ERROR);
@@ -290,6 +268,6 @@ void DRU_Pie_Chart_Image_Maker::DRU_end_request() {
   DRU_Data_Graph_Image_Maker::DRU_end_request();
 }
 
-void DRU_Pie_Chart_Image_Maker::set_DRU_values(KOF_Double_Array *list) { dru_pie_replace(values, list); }
-void DRU_Pie_Chart_Image_Maker::set_DRU_pie_listing(ZQ_Root *listing) { dru_pie_replace(pie_listing, listing); }
-void DRU_Pie_Chart_Image_Maker::set_DRU_labels(KOF_Object_Array *list) { dru_pie_replace(labels, list); }
+void DRU_Pie_Chart_Image_Maker::set_DRU_values(KOF_Double_Array *list) { ZQ_assign_retained(values, list); }
+void DRU_Pie_Chart_Image_Maker::set_DRU_pie_listing(ZQ_Root *listing) { ZQ_assign_retained(pie_listing, listing); }
+void DRU_Pie_Chart_Image_Maker::set_DRU_labels(KOF_Object_Array *list) { ZQ_assign_retained(labels, list); }

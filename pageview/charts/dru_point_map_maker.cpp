@@ -18,6 +18,7 @@
 #include "pageview/charts/dru_key_parsers.h"
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
@@ -33,20 +34,6 @@ const char *const DRU_POINT_MAP_TEMPLATE_NAMES[DRU_POINT_MAP_TEMPLATE_COUNT] = {
     "DRUT_R_Log_Point_Map_Chart"};
 
 namespace {
-
-KOF_Widestring *dru_map_new_wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
-
-KOT_Graphic_Master *dru_map_named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
-  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
-  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
-}
-
-template <class T>
-void dru_map_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
-}
 
 }  // namespace
 
@@ -99,8 +86,8 @@ void DRU_Point_Map_Chart_Maker::DRU_load_template_named(KOF_String *name) {
   ZQ_RELEASE(graph_name);
   ZQ_RELEASE(point_map_name);
   if (!view) return;
-  graph_name = dru_map_new_wide("DRU_graph");
-  point_map_name = dru_map_new_wide("DRU_point_map");
+  graph_name = DRU_new_wide("DRU_graph");
+  point_map_name = DRU_new_wide("DRU_point_map");
 }
 
 void DRU_Point_Map_Chart_Maker::DRU_choose_template() {
@@ -143,7 +130,7 @@ void DRU_Point_Map_Chart_Maker::DRU_find_template_graphics() {
   if (!view) return;
   auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
   point_map = nullptr;
-  KOT_Graphic_Master *found = dru_map_named_in(root, graph_name);
+  KOT_Graphic_Master *found = DRU_graphic_named_in(root, graph_name);
   if (!found) {
     DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
     return;
@@ -156,7 +143,7 @@ void DRU_Point_Map_Chart_Maker::DRU_find_template_graphics() {
     return;
   }
   set_DRU_graph(found);
-  point_map = dru_map_named_in(shown->get_HK_data_foreground_layer(), point_map_name);
+  point_map = DRU_graphic_named_in(shown->get_HK_data_foreground_layer(), point_map_name);
   if (!point_map) DRU_report_maker_error(this, "DRU_point_map not in the graph foreground.", DRU_REPORT_SEVERE_ERROR);
 }
 
@@ -236,11 +223,11 @@ void DRU_Point_Map_Chart_Maker::DRU_end_request() {
   DRU_Data_Graph_Image_Maker::DRU_end_request();
 }
 
-void DRU_Point_Map_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) { dru_map_replace(z_values, values); }
+void DRU_Point_Map_Chart_Maker::set_DRU_z_values(KOF_Double_Array *values) { ZQ_assign_retained(z_values, values); }
 void DRU_Point_Map_Chart_Maker::set_DRU_data_text_coder(HK_Point_Map_Data_Text *coder) {
-  dru_map_replace(data_text_coder, coder);
+  ZQ_assign_retained(data_text_coder, coder);
 }
 void DRU_Point_Map_Chart_Maker::set_DRU_color_map_parser(DRU_Color_Map_Parser *parser) {
-  dru_map_replace(color_map_parser, parser);
+  ZQ_assign_retained(color_map_parser, parser);
 }
-void DRU_Point_Map_Chart_Maker::set_DRU_grid_parser(DRU_Grid_Parser *parser) { dru_map_replace(grid_parser, parser); }
+void DRU_Point_Map_Chart_Maker::set_DRU_grid_parser(DRU_Grid_Parser *parser) { ZQ_assign_retained(grid_parser, parser); }

@@ -62,13 +62,6 @@ void dru_simple_copy_color(KOT_Color_Value *&slot, ZQ_Root *value) {
                                                                     color->get_KOT_blue(), color->get_KOT_alpha());
 }
 
-template <class T>
-void dru_simple_replace(T *&slot, T *value) {
-  if (value) value->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = value;
-}
-
 }  // namespace
 
 ZQ_DEFINE_CLASS(DRU_Line_Image_Maker, DRU_Graph_Image_Maker, {}, {})
@@ -170,8 +163,8 @@ void DRU_Line_Image_Maker::DRU_end_request() {
   DRU_Graph_Image_Maker::DRU_end_request();
 }
 
-void DRU_Line_Image_Maker::set_DRU_data_series(KOF_Object_Array *series) { dru_simple_replace(data_series, series); }
-void DRU_Line_Image_Maker::set_DRU_line_widths(KOF_Float_Array *widths) { dru_simple_replace(line_widths, widths); }
+void DRU_Line_Image_Maker::set_DRU_data_series(KOF_Object_Array *series) { ZQ_assign_retained(data_series, series); }
+void DRU_Line_Image_Maker::set_DRU_line_widths(KOF_Float_Array *widths) { ZQ_assign_retained(line_widths, widths); }
 
 // ---- DRU_Area_Image_Maker ---------------------------------------------------
 
@@ -336,11 +329,11 @@ void DRU_Bar_Image_Maker::DRU_end_request() {
 
 void DRU_Bar_Image_Maker::set_DRU_bar_listing(HK_Bar_Chart_Listing *listing) {
   if (!listing) return;  // the maker always has its listing
-  dru_simple_replace(bar_listing, listing);
+  ZQ_assign_retained(bar_listing, listing);
 }
 void DRU_Bar_Image_Maker::set_DRU_values(KOF_Double_Array *list) {
   if (!list) return;
-  dru_simple_replace(values, list);
+  ZQ_assign_retained(values, list);
 }
 
 // ---- DRU_Column_Image_Maker -------------------------------------------------
@@ -418,9 +411,9 @@ void DRU_Pie_Image_Maker::DRU_end_request() {
 
 void DRU_Pie_Image_Maker::set_DRU_pie_listing(HK_Pie_Chart_Listing *listing) {
   if (!listing) return;
-  dru_simple_replace(pie_listing, listing);
+  ZQ_assign_retained(pie_listing, listing);
 }
 void DRU_Pie_Image_Maker::set_DRU_values(KOF_Double_Array *list) {
   if (!list) return;
-  dru_simple_replace(values, list);
+  ZQ_assign_retained(values, list);
 }

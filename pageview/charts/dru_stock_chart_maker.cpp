@@ -27,6 +27,7 @@
 #include "pageview/core/dru_error_image_maker.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_server_view_host.h"
+#include "pageview/charts/internal/dru_maker_support.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_name_part.h"
@@ -50,25 +51,12 @@ constexpr int32_t DRU_STOCK_FIRST_YEAR = 1;
 constexpr int32_t DRU_STOCK_LAST_YEAR = 9999;
 constexpr int32_t DRU_STOCK_COMPONENT_LIMIT = 100000;
 
-KOF_Widestring *dru_stock_new_wide(const char *text) { return (new KOF_Widestring)->KOF_init_from_utf8(text); }
-
-KOT_Graphic_Master *dru_stock_named_in(KOT_Graphic_Master *layer, KOF_Widestring *name) {
-  if (!layer || !name || !layer->get_KOT_name_part()) return nullptr;
-  return dynamic_cast<KOT_Graphic_Master *>(layer->get_KOT_name_part()->HK_graphic_named(name));
-}
-
 HK_Graphic_Attributes *dru_stock_attributes_of(KOT_Graphic_Master *graphic) {
   auto *draw = graphic ? dynamic_cast<HK_Graphic_Draw *>(graphic->draw_part) : nullptr;
   return draw ? draw->attributes : nullptr;
 }
 
 KOG_Point_Array *dru_stock_new_points() { return static_cast<KOG_Point_Array *>((new KOG_Point_Array)->KOF_init()); }
-
-void dru_stock_replace(KOG_Point_Array *&slot, KOG_Point_Array *points) {
-  if (points) points->KOF_retain();
-  ZQ_RELEASE(slot);
-  slot = points;
-}
 
 // The points of a function graphic, its stroke and its tags; then its
 // geometry and drawing follow.
@@ -149,11 +137,11 @@ void DRU_Stock_Chart_Image_Maker::DRU_load_template_named(KOF_String *name) {
   for (KOF_Widestring **slot : {&graph_name, &close_name, &spread_name, &volume_name, &start_date_label_name})
     ZQ_RELEASE(*slot);
   if (!view) return;
-  graph_name = dru_stock_new_wide("DRU_graph");
-  close_name = dru_stock_new_wide("DRU_close");
-  spread_name = dru_stock_new_wide("DRU_spread");
-  volume_name = dru_stock_new_wide("DRU_volume");
-  start_date_label_name = dru_stock_new_wide("DRU_start_date_label");
+  graph_name = DRU_new_wide("DRU_graph");
+  close_name = DRU_new_wide("DRU_close");
+  spread_name = DRU_new_wide("DRU_spread");
+  volume_name = DRU_new_wide("DRU_volume");
+  start_date_label_name = DRU_new_wide("DRU_start_date_label");
 }
 
 void DRU_Stock_Chart_Image_Maker::set_DRU_image_expiration(uint32_t) {
@@ -209,7 +197,7 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
   if (get_DRU_graph() || !view) return;
   auto *root = dynamic_cast<KOT_Graphic_Master *>(view->get_KOT_root_layer());
   close_function = spread_polygon = volume_function = nullptr;
-  KOT_Graphic_Master *found = dru_stock_named_in(root, graph_name);
+  KOT_Graphic_Master *found = DRU_graphic_named_in(root, graph_name);
   if (!found) {
     DRU_report_maker_error(this, "DRU_graph is not in the template.", DRU_REPORT_SEVERE_ERROR);
     return;
@@ -223,12 +211,12 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
   set_DRU_graph(found);
   KOT_Graphic_Master *foreground = shown->get_HK_data_foreground_layer();
   DRU_share_graph_coordinates(shown, foreground);
-  close_function = dru_stock_named_in(foreground, close_name);
+  close_function = DRU_graphic_named_in(foreground, close_name);
   if (!close_function) {
     DRU_report_maker_error(this, "DRU_close_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
-  } else if (!(spread_polygon = dru_stock_named_in(foreground, spread_name))) {
+  } else if (!(spread_polygon = DRU_graphic_named_in(foreground, spread_name))) {
     DRU_report_maker_error(this, "DRU_spread_polygon is not in the template.", DRU_REPORT_SEVERE_ERROR);
-  } else if (!(volume_function = dru_stock_named_in(foreground, volume_name))) {
+  } else if (!(volume_function = DRU_graphic_named_in(foreground, volume_name))) {
     DRU_report_maker_error(this, "DRU_volume_function is not in the template.", DRU_REPORT_SEVERE_ERROR);
   } else {
     // The volume follows the second y axis where the graph has one.
@@ -236,7 +224,7 @@ void DRU_Stock_Chart_Image_Maker::DRU_find_template_graphics() {
     auto *volume_draw = dynamic_cast<HK_Graphic_Draw *>(volume_function->draw_part);
     if (layer_draw && volume_draw && layer_draw->subcoordinates && layer_draw->subcoordinates->length > 1)
       volume_draw->coordinate_mapping = layer_draw->HK_subcoordinate_at_index(1);
-    start_date_label = dru_stock_named_in(root, start_date_label_name);
+    start_date_label = DRU_graphic_named_in(root, start_date_label_name);
     if (!start_date_label) DRU_report_maker_error(this, "The start date is not available.", DRU_REPORT_ERROR);
   }
   HK_Graph_Template *graph_template = shown->get_HK_graph_template();
@@ -309,9 +297,9 @@ void DRU_Stock_Chart_Image_Maker::DRU_end_request() {
   DRU_Data_Graph_Image_Maker::DRU_end_request();
 }
 
-void DRU_Stock_Chart_Image_Maker::set_DRU_close_points(KOG_Point_Array *points) { dru_stock_replace(close_points, points); }
-void DRU_Stock_Chart_Image_Maker::set_DRU_low_points(KOG_Point_Array *points) { dru_stock_replace(low_points, points); }
-void DRU_Stock_Chart_Image_Maker::set_DRU_high_points(KOG_Point_Array *points) { dru_stock_replace(high_points, points); }
+void DRU_Stock_Chart_Image_Maker::set_DRU_close_points(KOG_Point_Array *points) { ZQ_assign_retained(close_points, points); }
+void DRU_Stock_Chart_Image_Maker::set_DRU_low_points(KOG_Point_Array *points) { ZQ_assign_retained(low_points, points); }
+void DRU_Stock_Chart_Image_Maker::set_DRU_high_points(KOG_Point_Array *points) { ZQ_assign_retained(high_points, points); }
 void DRU_Stock_Chart_Image_Maker::set_DRU_volume_points(KOG_Point_Array *points) {
-  dru_stock_replace(volume_points, points);
+  ZQ_assign_retained(volume_points, points);
 }
