@@ -450,8 +450,23 @@ void archive_rows(bool fresh_only, bool text_read_only) {
     g_sink += copy->id + 1;
     copy->KOF_release();
   });
-  std::printf("  (of which the text written alone: %ld KiB; the objects made with no coder: %ld KiB)\n", written,
-              objects);
+  // The read alone, from a text written before: the objects and the
+  // reader's own lists. The round trip cannot go below the text and this.
+  auto *writer = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+  writer->KOT_encode_root_object(tree);
+  KOF_String *written_text = writer->get_KOT_encoding();
+  long read = peak_growth_kib([&] {
+    auto *reader = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, written_text);
+    g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+    if (back) back->KOF_release();
+    reader->KOF_release();
+  });
+  long text_kib = long(written_text->length) / 1024;
+  writer->KOF_release();
+  std::printf("  (of which the text written alone: %ld KiB, the text itself %ld KiB; the text read alone: %ld KiB;"
+              " the objects made with no coder: %ld KiB)\n",
+              written, text_kib, read, objects);
   // Last, so that the copies it makes leave the heap as the rows above found it.
   double floor = best_ms([&] {
     ZQB_Node *copy = copy_tree(tree);
