@@ -48,6 +48,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -543,8 +544,23 @@ void archive_rows(bool fresh_only, bool text_read_only) {
     g_sink += copy->id + 1;
     copy->KOF_release();
   });
-  std::printf("  (of which the text written alone: %ld KiB; the objects made with no coder: %ld KiB)\n", written,
-              objects);
+  // The read alone, from a text written before: the objects and the
+  // reader's own lists. The round trip cannot go below the text and this.
+  auto *writer = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+  writer->KOT_encode_root_object(tree);
+  KOF_String *written_text = writer->get_KOT_encoding();
+  long read = peak_growth_kib([&] {
+    auto *reader = (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, options(0));
+    ZQ_Root *back = reader->KOT_decode_root_object_from_string(nullptr, written_text);
+    g_sink += back ? static_cast<ZQB_Node *>(back)->id + 1 : 0;
+    if (back) back->KOF_release();
+    reader->KOF_release();
+  });
+  long text_kib = long(written_text->length) / 1024;
+  writer->KOF_release();
+  std::printf("  (of which the text written alone: %ld KiB, the text itself %ld KiB; the text read alone: %ld KiB;"
+              " the objects made with no coder: %ld KiB)\n",
+              written, text_kib, read, objects);
   // Last, so that the copies it makes leave the heap as the rows above found it.
   double floor = best_ms([&] {
     ZQB_Node *copy = copy_tree(tree);
@@ -735,8 +751,46 @@ void sort_rows() {
 
 // ---- Appends ----------------------------------------------------------------
 
+// The byte append loops again, each side compiled sixteen times, its loop
+// placed 4 bytes further on each time: where a loop this short falls
+// against the processor's 64-byte fetch lines changes its time by up to
+// half (either side's), so one placement alone says little.
+constexpr int k_append_placements = 16;
+constexpr int k_append_count = 10000000;
+
+template <int Pad>
+[[gnu::noinline]] void placed_bytes_append() {
+  asm volatile(".nops %c0" ::"i"(Pad * 4 + 1));
+  KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
+  for (int i = 0; i < k_append_count; ++i) KOF_bytes_append(bytes, uint8_t(i));
+  g_sink += bytes->elements[k_append_count / 2];
+  bytes->KOF_release();
+}
+
+template <int Pad>
+[[gnu::noinline]] void placed_vector_push_back() {
+  asm volatile(".nops %c0" ::"i"(Pad * 4 + 1));
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < k_append_count; ++i) bytes.push_back(uint8_t(i));
+  g_sink += bytes[k_append_count / 2];
+}
+
+template <int... Pad>
+void placed_append_rows(std::integer_sequence<int, Pad...>) {
+  std::vector<double> ours = {best_ms(placed_bytes_append<Pad>)...};
+  std::vector<double> theirs = {best_ms(placed_vector_push_back<Pad>)...};
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  row("10M KOF_bytes_append, 16 placements", "std::vector push_back", median(ours), median(theirs), "<= 1.0x");
+  std::printf("  (medians; ranges %.2f-%.2f ms and %.2f-%.2f ms)\n", *std::min_element(ours.begin(), ours.end()),
+              *std::max_element(ours.begin(), ours.end()), *std::min_element(theirs.begin(), theirs.end()),
+              *std::max_element(theirs.begin(), theirs.end()));
+}
+
 void append_rows() {
-  const int n = 10000000;
+  const int n = k_append_count;
   row("10M KOF_bytes_append", "std::vector push_back", best_ms([&] {
         KOF_Bytes *bytes = (new KOF_Bytes)->KOF_init();
         for (int i = 0; i < n; ++i) KOF_bytes_append(bytes, uint8_t(i));
@@ -749,6 +803,7 @@ void append_rows() {
         g_sink += bytes[n / 2];
       }),
       "<= 1.0x");
+  placed_append_rows(std::make_integer_sequence<int, k_append_placements>());
   row("10M KOF_int_array_append", "std::vector push_back", best_ms([&] {
         KOF_Int_Array *ints = (new KOF_Int_Array)->KOF_init();
         for (int i = 0; i < n; ++i) KOF_int_array_append(ints, i);

@@ -103,3 +103,14 @@ extern "C" void KOF_finish_writing(void *block, size_t length) {
   // once it is freed) takes ordinary pages, as if it had never asked.
   madvise(block, length & ~(huge.size - 1), MADV_NOHUGEPAGE);
 }
+
+extern "C" void KOF_release_pages(void *start, size_t length) {
+  if (!start || length == 0) return;
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+  uintptr_t begin = uintptr_t(start);
+  if (length > UINTPTR_MAX - begin) return;
+  uintptr_t first = (begin + page - 1) & ~(page - 1);
+  uintptr_t end = (begin + length) & ~(page - 1);
+  if (end <= first) return;
+  madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+}

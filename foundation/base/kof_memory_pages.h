@@ -31,4 +31,10 @@ void *KOF_allocate_for_writing(size_t length);
 // allocator later hands out from it takes ordinary pages as before.
 // Nothing for any other block.
 void KOF_finish_writing(void *block, size_t length);
+
+// Gives the whole pages inside [start, start + length) back to the system
+// (a block about to be freed whose contents are no longer wanted): they no
+// longer count as resident, and read as zero when touched again. Pages
+// only partly inside are left alone.
+void KOF_release_pages(void *start, size_t length);
 }

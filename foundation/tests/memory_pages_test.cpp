@@ -71,6 +71,35 @@ TEST(MemoryPages, KeepsWhatIsWritten) {
   for (size_t i = 0; i < block.size(); ++i) ASSERT_EQ(block[i], char(i * 7)) << i;
 }
 
+// Given back: only the whole pages inside the range leave memory (and read
+// as zero after); a page the range only partly covers keeps its bytes.
+TEST(MemoryPages, GivesBackOnlyTheWholePagesInsideTheRange) {
+  struct Case {
+    int start_pages, start_bytes, length_pages, length_bytes;
+    std::vector<bool> resident;
+  } cases[] = {
+      {0, 0, 0, 0, {true, true, true, true}},
+      {0, 0, 1, -1, {true, true, true, true}},
+      {0, 1, 3, -2, {true, false, true, true}},
+      {0, 0, 4, 0, {false, false, false, false}},
+      {1, 5, 3, -5, {true, true, false, false}},
+  };
+  for (const Case &c : cases) {
+    Fresh_Pages fresh;
+    ASSERT_NE(fresh.base, MAP_FAILED);
+    for (size_t i = 0; i < 4 * fresh.page; ++i) fresh.base[i] = char(i % 251 + 1);
+    size_t start = c.start_pages * fresh.page + c.start_bytes;
+    size_t length = c.length_pages * fresh.page + c.length_bytes;
+    KOF_release_pages(fresh.base + start, length);
+    EXPECT_EQ(fresh.resident(), c.resident) << "start " << start << " length " << length;
+    for (size_t i = 0; i < 4 * fresh.page; ++i) {
+      char expected = c.resident[i / fresh.page] ? char(i % 251 + 1) : 0;
+      ASSERT_EQ(fresh.base[i], expected) << "start " << start << " length " << length << " byte " << i;
+    }
+  }
+  KOF_release_pages(nullptr, 100);
+}
+
 }  // namespace memory_pages_test
 
 namespace memory_pages_blocks_test {

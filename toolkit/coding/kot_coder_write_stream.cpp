@@ -59,6 +59,27 @@ bool write_stream_grow_into_huge_pages(KOF_String *out, uint64_t want) {
   out->capacity = static_cast<uint32_t>(size);
   return true;
 }
+
+// Moves an owned text output into a new block of `want` bytes and gives the
+// old block's pages back to the system before it is freed: a text output
+// holds one copy of itself at a time (two only while the copy is made),
+// and the blocks it leaves do not stay resident behind it. Its pages are
+// made ready for the copy in one step. NO when the block could not be had
+// (the output is as it was).
+bool write_stream_grow_giving_back(KOF_String *out, uint64_t want) {
+  if (out->storage_mode != KOF_STORAGE_OWNED || want > 0xFFFFFFFFu) return false;
+  char *block = static_cast<char *>(std::malloc(size_t(want)));
+  if (!block) return false;
+  if (out->length) {
+    KOF_prefault_for_writing(block, out->length);
+    std::memcpy(block, out->characters, out->length);
+  }
+  KOF_release_pages(out->characters, out->capacity);
+  std::free(out->characters);
+  out->characters = block;
+  out->capacity = static_cast<uint32_t>(want);
+  return true;
+}
 }  // namespace
 
 KOT_Dictionary_Coder::Write_Stream &KOT_Dictionary_Coder::write_stream() {
@@ -83,17 +104,26 @@ char *KOT_Dictionary_Coder::emit_space(size_t length) {
   uint32_t before = out->length;
   if (out->KOF_is_link() || out->capacity - before < length) {
     // One output takes the whole archive. Each growth may copy it into a
-    // new block while the old one (and the smaller ones before, kept by the
-    // allocator) still take memory: growing fourfold makes few steps, so
-    // that the output's earlier blocks add about a third to its size
-    // rather than twice it. The part of a block not written is not touched
-    // (beyond the huge page being written, in a block of them). From
-    // 64 MiB on it doubles, so that a large archive does not ask for far
-    // more than it may need.
+    // new block: growing fourfold makes few steps. The part of a block not
+    // written is not touched (beyond the huge page being written, in a
+    // block of them). From 64 MiB on it doubles, so that a large archive
+    // does not ask for far more than it may need.
+    //
+    // A binary output leaves its earlier blocks to the allocator (the
+    // objects a read makes next take them, their pages already made
+    // ready) and past a megabyte moves into whole huge pages: the fastest
+    // fresh round trip, at the price of the earlier blocks and a whole
+    // huge page beside the old block while it is copied. A text output,
+    // the larger form, gives each large block it leaves back to the system
+    // and takes ordinary pages, so that its peak stays near its own size.
     uint64_t factor = out->capacity < (64u << 20) ? 4 : 2;
     uint64_t want = std::max<uint64_t>(uint64_t(before) + length, uint64_t(out->capacity) * factor);
-    if (!(want >= k_write_stream_huge_from && write_stream_grow_into_huge_pages(out, want)))
-      out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
+    bool moved = false;
+    if (w.root->binary)
+      moved = want >= k_write_stream_huge_from && write_stream_grow_into_huge_pages(out, want);
+    else if (out->capacity >= k_write_stream_prefault_from)
+      moved = write_stream_grow_giving_back(out, want);
+    if (!moved) out->KOF_ensure_capacity(static_cast<uint32_t>(std::min<uint64_t>(want, 0xFFFFFFFFu)));
     if (out->KOF_is_link() || out->capacity - before < length) {
       w.root->failed = true;
       return nullptr;
@@ -266,6 +296,12 @@ void KOT_Dictionary_Coder::end_stream() {
   // The output is written: memory of it touched later takes ordinary pages.
   if (out->capacity >= k_write_stream_huge_page && out->storage_mode == KOF_STORAGE_OWNED)
     KOF_finish_writing(out->characters, out->capacity);
+  // A text output gives back the pages made ready past its end and not
+  // written (a binary one's lie in a huge page, which that would split).
+  if (!w.binary && w.ready_end != 0xFFFFFFFFu && out->storage_mode == KOF_STORAGE_OWNED &&
+      w.ready_end > out->length && w.ready_end <= out->capacity)
+    KOF_release_pages(out->characters + out->length, w.ready_end - out->length);
+  w.ready_end = 0xFFFFFFFFu;
   // The lists of this coder and the coders below take the pairs laid
   // straight into the output, as links into the finished output.
   for (KOT_Dictionary_Coder *c = this; c; c = c->nested_coder) {

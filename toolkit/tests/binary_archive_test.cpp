@@ -14,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -694,6 +696,47 @@ TEST(LargeOutputPages, AnOutputDoesNotHoldAHugePageItOnlyBegan) {
     ASSERT_GT(out->length, huge);
     ASSERT_LT(out->length, huge + huge / 4);
     EXPECT_LE(huge_kib_in(out->characters, out->capacity), long(huge >> 10));
+  });
+}
+
+// A text archive of a few megabytes takes ordinary pages, and of its
+// output's block only the pages the text lies in stay resident (those made
+// ready past its end are given back when the write ends). Its peak, about
+// one copy of the text, is measured by the archive bench.
+TEST(LargeOutputPages, ATextOutputKeepsOnlyThePagesItsTextLiesIn) {
+  ZQ_run_in_fresh_process([&] {
+    ZQ_Ref<KOF_Object_Array> array((new KOF_Object_Array)->KOF_init());
+    for (int i = 0; i < 30000; ++i) {
+      auto *doubles = (new KOF_Double_Array)->KOF_init();
+      KOF_double_array_append(doubles, i * 0.25);
+      KOF_object_array_append(array.get(), doubles);
+      doubles->KOF_release();
+    }
+    KOT_Encoding_Options_Record o = binary_options(0);
+    o.encoding_type = 0;
+    o.security_type = 2;
+    ZQ_Ref<KOT_Dictionary_Coder> coder(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    coder->KOT_encode_root_object(array.get());
+    KOF_String *out = coder->get_KOT_encoding();
+    ASSERT_GT(out->length, 2u << 20);
+    ASSERT_GE(out->capacity, out->length + (256u << 10));
+    EXPECT_EQ(huge_kib_in(out->characters, out->capacity), 0);
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    uintptr_t first = reinterpret_cast<uintptr_t>(out->characters) & ~(page - 1);
+    size_t pages = (reinterpret_cast<uintptr_t>(out->characters) + out->capacity - first) / page;
+    std::vector<unsigned char> in(pages);
+    ASSERT_EQ(mincore(reinterpret_cast<void *>(first), pages * page, in.data()), 0);
+    size_t resident = 0;
+    for (unsigned char v : in) resident += v & 1;
+    EXPECT_LE(resident, out->length / page + 2);
+    // The text itself is whole: it reads back.
+    ZQ_Ref<KOT_Dictionary_Coder> reader(
+        (new KOT_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    auto *back = static_cast<KOF_Object_Array *>(reader->KOT_decode_root_object_from_string(nullptr, out));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->length, 30000u);
+    back->KOF_release();
   });
 }
 
