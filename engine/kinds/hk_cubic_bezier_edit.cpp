@@ -352,12 +352,6 @@ void HK_Cubic_Bezier_Edit::HK_update_point_edit_status_text_shift(ZQ_Root *curso
   set_status(status, text);
 }
 
-void HK_Cubic_Bezier_Edit::hit_test_at(KOT_Point view_point) {
-  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
-  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
-  KOT_hit_test(context.get());
-}
-
 // The first change of a run records its one history entry.
 void HK_Cubic_Bezier_Edit::record_point_edit() {
   if (did_change) return;

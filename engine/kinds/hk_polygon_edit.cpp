@@ -328,12 +328,6 @@ void HK_Polygon_Edit::HK_update_point_cursor_status_insert_mode(ZQ_Root *cursors
     set_status_text(status, "Move cursor to curve for information", "curve_information_status", 0);
 }
 
-void HK_Polygon_Edit::hit_test_at(KOT_Point view_point) {
-  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
-  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
-  KOT_hit_test(context.get());
-}
-
 // The first change of an editing records its one history entry.
 void HK_Polygon_Edit::record_point_edit() {
   if (did_change) return;

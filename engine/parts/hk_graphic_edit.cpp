@@ -632,6 +632,12 @@ HK_Layer_Edit_Interface *HK_Graphic_Edit::edit_owner_layer() const { return edit
 
 KOT_Cursor_Selector *HK_Graphic_Edit::edit_shown_readout() const { return edit_shown_readout_of(hk_master()); }
 
+void HK_Graphic_Edit::hit_test_at(KOT_Point view_point) {
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
+  KOT_hit_test(context.get());
+}
+
 KOT_Page_Layer *HK_Graphic_Edit::begin_point_edit() {
   KOT_Graphic_Master *m = hk_master();
   if (KOT_Controls_Holder *document = edit_document()) {

@@ -298,6 +298,9 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   KOT_Cursor_Selector *edit_shown_readout() const;
 
   // ---- Point editing (the kinds whose points are edited one by one) ----
+  // The edit part's own hit test at a view point (its hit fields tell
+  // what lies there).
+  void hit_test_at(KOT_Point view_point);
   // Its start: the inspector shows the graphic, the change begins and the
   // page caches the graphic as it is; the page layer (nil without one).
   KOT_Page_Layer *begin_point_edit();
