@@ -15,6 +15,7 @@
 #include "editors/datagraphics/hke_point_tags_editor.h"
 #include "editors/datagraphics/hke_statistics_surrogates.h"
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/tests/hke_editor_test_support.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/controls/hk_button_behavior.h"
 #include "engine/controls/hk_dial_behavior.h"
@@ -75,20 +76,6 @@
 #include <utility>
 #include <vector>
 
-// Notes the messages it is asked to show and where.
-class HKET_Data_Companion : public KOT_Application_Companion_Interface {
-  ZQ_DECLARE_CLASS(HKET_Data_Companion)
- public:
-  std::vector<std::pair<std::string, ZQ_Root *>> messages;
-  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
-      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
-  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
-  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
-    messages.emplace_back(KOF_text(message), view);
-  }
-};
-ZQ_DEFINE_CLASS(HKET_Data_Companion, KOT_Application_Companion_Interface, {}, {})
-
 // A function inspector whose point-type questions go to an alert of its own.
 class HKET_Asking_Function_Editor : public HKE_Function_Editor {
   ZQ_DECLARE_CLASS(HKET_Asking_Function_Editor)
@@ -109,19 +96,6 @@ class HKET_Asking_Statistics : public HKE_Point_Statistics_Editor_Surrogate {
 ZQ_DEFINE_CLASS(HKET_Asking_Statistics, HKE_Point_Statistics_Editor_Surrogate, {}, {})
 
 namespace data_graphic_editors_test {
-
-struct Editing_Run_Mode {
-  int32_t saved = KOT_run_mode();
-  Editing_Run_Mode() { KOT_set_run_mode(1); }
-  ~Editing_Run_Mode() { KOT_set_run_mode(saved); }
-  Editing_Run_Mode(const Editing_Run_Mode &) = delete;
-  Editing_Run_Mode &operator=(const Editing_Run_Mode &) = delete;
-};
-
-template <class T>
-ZQ_Ref<T> make_behaviour() {
-  return ZQ_Ref<T>(static_cast<T *>((new T)->HK_init_with_public_graphic(nullptr)));
-}
 
 ZQ_Ref<HK_Popup_Button_Qualifier> make_popup(uint32_t items) {
   ZQ_Ref<HK_Popup_Button_Qualifier> popup = make_behaviour<HK_Popup_Button_Qualifier>();
@@ -247,14 +221,6 @@ ZQP_Bitmap draw_page(HK_Graphic_Document *document) {
   return bitmap;
 }
 
-ZQ_Ref<HK_Graphic_Document> open_book(const std::string &book) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(book.c_str());
-  KOT_Document *opened = nullptr;
-  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
-  return ZQ_Ref<HK_Graphic_Document>(dynamic_cast<HK_Graphic_Document *>(opened));
-}
-
 TEST(FunctionEditor, ADataOperationOnAPageIsOneEntryThatUndoesToTheSamePage) {
   Shared_Facility_Scope shared;
   const int32_t saved_mode = KOT_run_mode();
@@ -295,7 +261,7 @@ TEST(FunctionEditor, ADataOperationOnAPageIsOneEntryThatUndoesToTheSamePage) {
   const std::vector<KOG_Point> stored = copy_points(points_of(function));
 
   ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  facility->set_KOT_application_companion((new HKET_Data_Companion)->KOF_init());
+  facility->set_KOT_application_companion((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<HKE_Function_Editor> editor(static_cast<HKE_Function_Editor *>(
       (new HKE_Function_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
   ASSERT_EQ(editor->KOT_can_attach_to(function), 1);
@@ -348,7 +314,7 @@ TEST(FunctionEditor, ADataOperationOnAPageIsOneEntryThatUndoesToTheSamePage) {
 // ---- Attach checks ----
 
 TEST(FunctionEditor, AttachTakesAcquiredCurvesAndRefusesOtherKindsWithItsLine) {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   ZQ_Ref<HKE_Function_Editor> functions(
       static_cast<HKE_Function_Editor *>((new HKE_Function_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
   ZQ_Ref<HKE_Scatter_Editor> scatters(
@@ -377,7 +343,7 @@ TEST(FunctionEditor, AttachTakesAcquiredCurvesAndRefusesOtherKindsWithItsLine) {
 }
 
 TEST(ScatterEditor, CentrePointTypesMapToTheirItems) {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   ZQ_Ref<KOT_Graphic_Master> scatter(HK_Scatter::HK_class_information()->HK_new_graphic_with_parent(nullptr));
   ZQ_Ref<HKE_Scatter_Editor> editor(
       static_cast<HKE_Scatter_Editor *>((new HKE_Scatter_Editor)->KOT_init_with_user_facility_index(nullptr, 0)));
@@ -411,7 +377,7 @@ TEST(ScatterEditor, CentrePointTypesMapToTheirItems) {
 
 // Two functions side by side in one layer; the inspector on the second.
 struct Point_Type_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
   ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
@@ -423,7 +389,7 @@ struct Point_Type_Scene {
 
   explicit Point_Type_Scene(bool with_neighbour) {
     KOT_set_run_mode(1);  // the layer was made without edit parts; the graphics get them
-    facility->set_KOT_application_companion((new HKET_Data_Companion)->KOF_init());
+    facility->set_KOT_application_companion((new HKET_Editing_Companion)->KOF_init());
     if (with_neighbour) {
       first = HK_Function::HK_class_information()->HK_new_graphic_with_parent(layer.get());
       set_points(first, {{10, 100}, {20, 200}, {30, 300}, {40, 400}});
@@ -540,7 +506,7 @@ TEST(DataGraphicEditor, ANeighbourStackedOnTheGraphicGivesItAConnectedRecord) {
 // ---- Statistics ----
 
 struct Statistics_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   ZQ_Ref<HK_Layer> layer{zqt_new_layer()};
   ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(layer.get())};
   KOT_Graphic_Master *function = nullptr;
@@ -760,10 +726,10 @@ TEST(DerivedPage, RangeLimitsHoldTheLocalExtremesOrTheEnds) {
 }
 
 struct Derived_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
-  HKET_Data_Companion *companion = static_cast<HKET_Data_Companion *>((new HKET_Data_Companion)->KOF_init());
+  HKET_Editing_Companion *companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<KOT_Graphic_Master> function{HK_Function::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
   ZQ_Ref<HKE_Function_Editor> host;
   ZQ_Ref<KOI_Text_Field> length_field = make_field(), increment_field = make_field();
@@ -865,10 +831,10 @@ TEST(DerivedPage, TheWorkLimitIsExactAtOneHundredMillion) {
 // ---- Point tags ----
 
 struct Point_Tags_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
-  HKET_Data_Companion *companion = static_cast<HKET_Data_Companion *>((new HKET_Data_Companion)->KOF_init());
+  HKET_Editing_Companion *companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<KOT_Graphic_Master> function{HK_Function::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
   ZQ_Ref<HKE_Point_Tags_Editor> editor;
   ZQ_Ref<KOI_Text_Field> offset_field = make_field(), scale_field = make_field();
@@ -991,10 +957,10 @@ TEST(PointTagsEditor, MarkerFieldsClampTheScaleAndLimitsFollowTheValues) {
 // ---- Point maps ----
 
 struct Point_Map_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
-  HKET_Data_Companion *companion = static_cast<HKET_Data_Companion *>((new HKET_Data_Companion)->KOF_init());
+  HKET_Editing_Companion *companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<KOT_Graphic_Master> map{HK_Point_Map::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
   ZQ_Ref<HKE_Point_Map_Editor> editor;
   std::vector<ZQ_Ref<KOI_Text_Field>> grid = {make_field(), make_field(), make_field(),
@@ -1193,7 +1159,7 @@ TEST(ColorMapPage, ClipLimitsMustStayOrdered) {
 }
 
 TEST(ColorMapPage, TypeZeroOnAPageChangesTheDrawingAndOneUndoRestoresIt) {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ASSERT_EQ(HK_ensure_font_pool(), 1);
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(200, 200));
@@ -1230,7 +1196,7 @@ TEST(ColorMapPage, TypeZeroOnAPageChangesTheDrawingAndOneUndoRestoresIt) {
   const std::vector<uint8_t> before = draw_page();
 
   ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  facility->set_KOT_application_companion((new HKET_Data_Companion)->KOF_init());
+  facility->set_KOT_application_companion((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<HKE_Point_Map_Editor> editor(static_cast<HKE_Point_Map_Editor *>(
       (new HKE_Point_Map_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
   stderr_of([&] { editor->KOTN_load_preferences(); });

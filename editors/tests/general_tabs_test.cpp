@@ -139,18 +139,10 @@ ZQ_Ref<HK_Popup_Button_Qualifier> popup_with(uint32_t items) {
   return popup;
 }
 
-struct Editing_Run_Mode {
-  int32_t saved = KOT_run_mode();
-  Editing_Run_Mode() { KOT_set_run_mode(1); }
-  ~Editing_Run_Mode() { KOT_set_run_mode(saved); }
-  Editing_Run_Mode(const Editing_Run_Mode &) = delete;
-  Editing_Run_Mode &operator=(const Editing_Run_Mode &) = delete;
-};
-
 // A white page whose layer holds a circle, and a tab attached to it.
 template <class Editor>
 struct Page_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
   HKET_Tabs_Companion *companion = static_cast<HKET_Tabs_Companion *>((new HKET_Tabs_Companion)->KOF_init());
@@ -905,7 +897,7 @@ TEST(NetworkTab, AConnectionBuiltFromTheEditViewBelongsToTheGraphicsPage) {
 
 TEST(EffectsTab, TheShadowOfTheSampleRectangleChangesThePageAndOneUndoRestoresIt) {
   Shared_Facility_Scope shared;
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"effects_sample_book"};
   Backstore_Folder backstore{folder.path()};

@@ -4,6 +4,7 @@
 // and picked rows of the point shapes, and the label's text, line-break,
 // font and character-set rules with the text lines table.
 #include "editors/framework/hke_inspector_tab_host.h"
+#include "editors/tests/hke_editor_test_support.h"
 #include "editors/shapes/hke_circle_editor.h"
 #include "editors/shapes/hke_corner_editors.h"
 #include "editors/shapes/hke_label_editor.h"
@@ -75,21 +76,6 @@
 #include <utility>
 #include <vector>
 
-// Notes the messages it is asked to show and where; answers an
-// application edit object with the shared formatters.
-class HKET_Shape_Companion : public KOT_Application_Companion_Interface {
-  ZQ_DECLARE_CLASS(HKET_Shape_Companion)
- public:
-  std::vector<std::pair<std::string, ZQ_Root *>> messages;
-  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
-      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
-  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
-  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
-    messages.emplace_back(KOF_text(message), view);
-  }
-};
-ZQ_DEFINE_CLASS(HKET_Shape_Companion, KOT_Application_Companion_Interface, {}, {})
-
 // A data table that notes what the inspector asks of it.
 class HKET_Noting_Data_Table : public ZQPUBLIC_DataTable {
   ZQ_DECLARE_CLASS(HKET_Noting_Data_Table)
@@ -118,11 +104,6 @@ namespace shape_editors_test {
 
 constexpr double k_two_pi = 6.283185307179586;
 
-template <class T>
-ZQ_Ref<T> make_behaviour() {
-  return ZQ_Ref<T>(static_cast<T *>((new T)->HK_init_with_public_graphic(nullptr)));
-}
-
 ZQ_Ref<KOI_Text_Field> make_field() {
   return ZQ_Ref<KOI_Text_Field>(static_cast<KOI_Text_Field *>((new KOI_Text_Field)->KOF_init()));
 }
@@ -135,20 +116,12 @@ void type_into(KOI_Text_Field *field, const std::string &text) {
 // A graphic of the kind with the given frame, an inspector of the class
 // attached to it, and a facility whose companion notes messages.
 // Graphics made in an editing run mode, so that they have edit parts.
-struct Editing_Run_Mode {
-  int32_t saved = KOT_run_mode();
-  Editing_Run_Mode() { KOT_set_run_mode(1); }
-  ~Editing_Run_Mode() { KOT_set_run_mode(saved); }
-  Editing_Run_Mode(const Editing_Run_Mode &) = delete;
-  Editing_Run_Mode &operator=(const Editing_Run_Mode &) = delete;
-};
-
 template <class Editor, class Kind>
 struct Shape_Scene {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
-  HKET_Shape_Companion *companion = static_cast<HKET_Shape_Companion *>((new HKET_Shape_Companion)->KOF_init());
+  HKET_Editing_Companion *companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<KOT_Graphic_Master> graphic{Kind::HK_class_information()->HK_new_graphic_with_parent(nullptr)};
   ZQ_Ref<Editor> editor;
 
@@ -869,7 +842,7 @@ namespace shape_editors_test {
 // typed: the wedge shows on the page, and going back through the history
 // draws the page as it was.
 TEST(CircleEditor, ATypedStartAngleCutsTheDrawnEllipseIntoAWedge) {
-  Editing_Run_Mode run_mode;
+  Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ASSERT_EQ(HK_ensure_font_pool(), 1);
   ZQ_Ref<HK_Graphic_Document> document(HK_new_white_page_document(120, 120));
@@ -893,7 +866,7 @@ TEST(CircleEditor, ATypedStartAngleCutsTheDrawnEllipseIntoAWedge) {
   const std::vector<uint8_t> whole = draw_page();
 
   ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  facility->set_KOT_application_companion((new HKET_Shape_Companion)->KOF_init());
+  facility->set_KOT_application_companion((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<HKE_Circle_Editor> editor(static_cast<HKE_Circle_Editor *>(
       (new HKE_Circle_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
   editor->KOT_attach_to_graphic(circle);
@@ -978,14 +951,6 @@ uint32_t shape_page_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
   return bad;
 }
 
-ZQ_Ref<HK_Graphic_Document> open_book(const std::string &book) {
-  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
-  file->KOF_set_path_text(book.c_str());
-  KOT_Document *opened = nullptr;
-  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
-  return ZQ_Ref<HK_Graphic_Document>(dynamic_cast<HK_Graphic_Document *>(opened));
-}
-
 std::string render_page(HK_Graphic_Document *document) {
   ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
   EXPECT_EQ(HK_render_document_page(document, 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH, HK_SAMPLE_PAGE_HEIGHT, out.get()), 1);
@@ -1019,7 +984,7 @@ TEST(CircleEditor, TheSampleBooksCircleBecomesAWedgeAndComesBack) {
   view->get_KOT_page_layer()->set_KOT_does_use_history(100);
 
   ZQ_Ref<HK_Screen_User_Facility> facility((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-  facility->set_KOT_application_companion((new HKET_Shape_Companion)->KOF_init());
+  facility->set_KOT_application_companion((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<HKE_Circle_Editor> editor(static_cast<HKE_Circle_Editor *>(
       (new HKE_Circle_Editor)->KOT_init_with_user_facility_index(facility.get(), 0)));
   editor->KOT_attach_to_graphic(circle);

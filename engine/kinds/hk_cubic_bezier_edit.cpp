@@ -72,25 +72,10 @@ HK_Graphic_Draw *edit_draw(KOT_Graphic_Master *m) {
   return view_of(draw) ? draw : nullptr;
 }
 
-HK_Layer_Edit_Interface *edit_layer(KOT_Graphic_Master *m) {
-  KOT_Graphic_Master *owner = m ? m->owner_graphic : nullptr;
-  return owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr;
-}
-
-KOT_Cursor_Selector *edit_readout(HK_Layer_Edit_Interface *layer) {
-  KOT_Cursor_Selector *readout = layer ? layer->get_HK_message_selector() : nullptr;
-  return readout && readout->get_KOT_dismiss_kind() != 0 ? readout : nullptr;
-}
-
 bool finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool within(KOG_Float_Point p, double x, double y, double tx, double ty) {
   return finite(p) && p.x - tx <= x && x <= p.x + tx && p.y - ty <= y && y <= p.y + ty;
-}
-
-uint32_t first_character(KOT_Event_Record *r) {
-  KOF_Widestring *c = r ? r->characters : nullptr;
-  return c && c->length ? c->get_KOF_widestring_elements()[0] : 0;
 }
 
 std::string numbered(const char *text, int64_t number) { return text + std::to_string(number); }
@@ -367,12 +352,6 @@ void HK_Cubic_Bezier_Edit::HK_update_point_edit_status_text_shift(ZQ_Root *curso
   set_status(status, text);
 }
 
-void HK_Cubic_Bezier_Edit::hit_test_at(KOT_Point view_point) {
-  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
-  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
-  KOT_hit_test(context.get());
-}
-
 // The first change of a run records its one history entry.
 void HK_Cubic_Bezier_Edit::record_point_edit() {
   if (did_change) return;
@@ -405,7 +384,7 @@ bool HK_Cubic_Bezier_Edit::move_hit_to(KOG_Point p, bool snap_node) {
     const uint32_t k = static_cast<uint32_t>(hit_point_index);
     KOG_Bezier_Segment *e = nodes->elements;
     if (snap_node)
-      if (HK_Layer_Edit_Interface *layer = edit_layer(m))
+      if (HK_Layer_Edit_Interface *layer = edit_owner_layer())
         if (HK_Position_Readout *readout = layer->get_HK_unit_scale()) readout->HK_snap_point(&p);
     const KOG_Point old = e[k].second;
     if (keeps_x) {
@@ -482,9 +461,9 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   KOT_Graphic_Source *source = edit_source(m);
   auto *record = dynamic_cast<KOT_Event_Record *>(event);
   if (!record || is_locked || !is_geometry_editable || !draw || !draw->does_draw || !source) return 0;
-  HK_Layer_Edit_Interface *layer = edit_layer(m);
+  HK_Layer_Edit_Interface *layer = edit_owner_layer();
   KOF_String *status = layer ? layer->get_HK_message_text_buffer() : nullptr;
-  KOT_Cursor_Selector *readout = edit_readout(layer);
+  KOT_Cursor_Selector *readout = edit_shown_readout();
   ZQ_Root *cursors = document_cursor_set();
   const bool shift = does_force_shift_edit || (record->modifier_flags & KOT_SHIFT_KEY_MASK);
   const KOT_Point view = record->location;
@@ -493,25 +472,15 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     resize_state = HK_POINT_EDIT_RUNNING;
     did_change = 0;
     hit_test_at(view);
-    if (KOT_Controls_Holder *document = edit_document()) {
-      ZQ_Root *inspector = nullptr;
-      if (KOT_send_for(document, "get_KOTN_inspector_controller_field", '@', &inspector) && inspector)
-        KOT_show_in_inspector(inspector);
-    }
-    HK_begin_change();
-    KOT_Page_Layer *page = edit_page_layer();
-    if (page) page->KOT_cache_graphic_with_data(m, nullptr);
+    KOT_Page_Layer *page = begin_point_edit();
     HK_update_point_edit_status_text_shift(cursors, status, shift);
-    if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
-    if (m->bounds_part) HK_page_set_pending_display_rect(page, m->bounds_part->get_KOT_indicator_rectangle());
-    HK_page_display_graphic_frame(page, m);
-    record->is_handled = 1;
+    show_point_edit_start(page, record, readout);
     return 0;
   }
   const uint32_t type = record->type;
   const bool is_mouse = type == KOT_EVENT_LEFT_MOUSE_DOWN || type == KOT_EVENT_LEFT_MOUSE_UP;
   const bool is_key = type == KOT_EVENT_KEY_DOWN || type == KOT_EVENT_KEY_UP;
-  if ((is_mouse && record->click_count > 1) || (is_key && first_character(record) == KOT_ESCAPE_CHARACTER)) {
+  if ((is_mouse && record->click_count > 1) || (is_key && hk_kinds::first_character(record) == KOT_ESCAPE_CHARACTER)) {
     const uint8_t changed = did_change;
     cursor = nullptr;
     end_point_editing();
@@ -580,7 +549,7 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
     case KOT_EVENT_KEY_DOWN:
     case KOT_EVENT_KEY_UP: {
-      const uint32_t key = first_character(record);
+      const uint32_t key = hk_kinds::first_character(record);
       const bool arrow = key >= KOT_UP_ARROW_FUNCTION_KEY && key <= KOT_RIGHT_ARROW_FUNCTION_KEY;
       const bool on_something = hit_point_index >= 0 || (type == KOT_EVENT_KEY_DOWN && hit_handle_index >= 0);
       if (!arrow || !on_something || !can_move_points) break;
@@ -607,26 +576,10 @@ uint8_t HK_Cubic_Bezier_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   return did_change;
 }
 
-uint8_t HK_Cubic_Bezier_Edit::KOT_resize_with_event_record(ZQ_Root *record) {
-  if (edit_mode == HK_EDIT_MODE_POINTS) return HK_edit_points_with_mouse(record);
-  const uint8_t resized = KOT_resize_with_event(record);
-  return resized && KOT_compute_size_state(hk_master() ? hk_master()->owner_graphic : nullptr) ? resized : 0;
-}
+uint8_t HK_Cubic_Bezier_Edit::KOT_resize_with_event_record(ZQ_Root *record) { return resize_or_edit_points(record); }
 
 HK_Context_Menu *HK_Cubic_Bezier_Edit::HK_build_context_menu(ZQ_Root *event) {
-  if (!is_tracking) return HK_Graphic_Edit::HK_build_context_menu(event);
-  ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
-  HK_prototypes_menu_title(title.get());
-  menu->HK_add_item_key_enabled(title.get(), nullptr, 0);
-  ZQ_Ref<KOF_Widestring> stop((new KOF_Widestring)->KOF_init());
-  localize_menu_title(stop.get(), "Stop Edit", "stop_edit_title");
-  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
-  key->KOF_append_characters_length("stop_edit_title", 15);
-  menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
-  KOT_Graphic_Master *m = hk_master();
-  menu->HK_attach_popup_for_graphic(m ? m->owner_graphic : nullptr);
-  return menu.take();
+  return is_tracking ? point_edit_context_menu() : HK_Graphic_Edit::HK_build_context_menu(event);
 }
 
 KOF_String_List *HK_Cubic_Bezier_Edit::get_KOF_key_table() { return bezier_edit_keys(); }

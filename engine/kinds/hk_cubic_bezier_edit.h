@@ -120,7 +120,6 @@ class HK_Cubic_Bezier_Edit : public HK_Shape_Edit {
 
  private:
   void clear_hits();
-  void hit_test_at(KOT_Point view_point);
   void set_status(KOF_String *status, const std::string &text);
   void record_point_edit();
   void finish_nodes_change();

@@ -333,10 +333,7 @@ uint32_t HK_Function_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint
   HK_Graphic_Attributes *a = attributes;
   auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
   if (count > 1) {
-    if (!plain && style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-      effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-    }
+    if (!plain) hk_data_kinds::draw_shadow(a, m, c);
     if (!plain && a->clip_mode != 0) {
       a->HK_apply_clip_attributes_to(c);
       c->HK_begin_path();
@@ -483,12 +480,12 @@ void HK_Function_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
 
 uint32_t HK_Function_Edit::HK_paint_kind() {
   HK_Function_Draw *draw = function_draw_of(hk_master());
-  return HK_tagged_paint_kind(draw ? draw->point_tag : nullptr, hk_attributes());
+  return hk_data_kinds::tagged_paint_kind(draw, hk_attributes());
 }
 
 KOT_Color_Value *HK_Function_Edit::HK_paint_color() {
   HK_Function_Draw *draw = function_draw_of(hk_master());
-  return HK_tagged_paint_color(draw ? draw->point_tag : nullptr, hk_attributes());
+  return hk_data_kinds::tagged_paint_color(draw, hk_attributes());
 }
 
 uint8_t HK_Function_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *) {
@@ -536,18 +533,8 @@ void HK_Function_Edit::HK_draw_in_context(ZQ_Root *context) {
   if (status != HK_POINTS_STATUS_ALL_FINITE && status != HK_POINTS_STATUS_SOME_SKIPPED) return;
   const uint32_t count = draw->HK_draw_curve_in_context_plain(c, is_tracking);
   if (count > 0 && !is_tracking) draw->HK_draw_point_tag_in_context(c);
-  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
-    return;
-  if (is_tracking && count > 0) {
-    ZQ_Ref<HK_Marker_Painter> markers((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    markers->HK_bind_to_context(m, c);
-    markers->HK_enter_device_space();
-    for (uint32_t i = 0; i < count && i < draw->view_points->count; ++i) {
-      const KOG_Float_Point p = draw->view_points->elements[i];
-      if (std::isfinite(p.x) && std::isfinite(p.y)) markers->HK_draw_marker_at(p);
-    }
-    markers->HK_leave_device_space();
-  }
+  if (!hk_data_kinds::shows_edit_marks(c)) return;
+  if (is_tracking && count > 0) hk_data_kinds::draw_vertex_markers(m, c, draw->view_points, count);
   hk_data_kinds::draw_edit_highlight(this, m, c);
 }
 
@@ -600,7 +587,7 @@ ZQ_DEFINE_CLASS(HK_Function, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Function_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Function_Script_Part::KOT_did_run_program() {
-  if (HK_Function_Draw *draw = function_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  hk_data_kinds::refresh_point_tag_range(function_draw_of(master));
   HK_Widget_Controller::KOT_did_run_program();
 }
 ZQ_DEFINE_CLASS(HK_Function_Edit, HK_Polygon_Edit, {}, {})

@@ -470,10 +470,7 @@ void HK_Point_Map_Draw::HK_draw_in_context(ZQ_Root *context) {
   HK_Graphic_Attributes *a = attributes;
   if (!a) return;
   if (representation != HK_POINT_MAP_CELL_COLORS) {
-    if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a); style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-      effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-    }
+    hk_data_kinds::draw_shadow(a, m, c);
     if (a->clip_mode != 0) {
       a->HK_apply_clip_attributes_to(c);
       c->HK_begin_path();
@@ -733,10 +730,7 @@ void HK_Point_Map_Edit::HK_draw_in_context(ZQ_Root *context) {
   const uint32_t count = corners->count;
   if (count > 1 && a) {
     if (!is_tracking) {
-      if (auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a); style && style->shadow_type != 0) {
-        ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-        effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-      }
+      hk_data_kinds::draw_shadow(a, m, c);
       if (a->clip_mode != 0) {
         a->HK_apply_clip_attributes_to(c);
         c->HK_begin_path();
@@ -767,16 +761,8 @@ void HK_Point_Map_Edit::HK_draw_in_context(ZQ_Root *context) {
     c->HK_add_finite_segments_between_and(draw->view_points, draw->view_vector_tips);
     c->HK_stroke_path();
   }
-  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
-    return;
-  if (is_tracking && count > 0) {
-    ZQ_Ref<HK_Marker_Painter> markers((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    markers->HK_bind_to_context(m, c);
-    markers->HK_enter_device_space();
-    for (uint32_t i = 0; i < count; ++i)
-      if (finite_point(corners->elements[i])) markers->HK_draw_marker_at(corners->elements[i]);
-    markers->HK_leave_device_space();
-  }
+  if (!hk_data_kinds::shows_edit_marks(c)) return;
+  if (is_tracking && count > 0) hk_data_kinds::draw_vertex_markers(m, c, corners, count);
   hk_data_kinds::draw_edit_highlight(this, m, c);
 }
 

@@ -55,17 +55,6 @@ HK_Polygon_Draw *polygon_edit_draw(KOT_Graphic_Master *m) {
   return m ? dynamic_cast<HK_Polygon_Draw *>(m->draw_part) : nullptr;
 }
 
-HK_Layer_Edit_Interface *polygon_edit_layer(KOT_Graphic_Master *m) {
-  KOT_Graphic_Master *owner = m ? m->owner_graphic : nullptr;
-  return owner ? dynamic_cast<HK_Layer_Edit_Interface *>(owner->edit_part) : nullptr;
-}
-
-// The owner layer's read-out panel when it is shown (dismiss kind not 0).
-KOT_Cursor_Selector *polygon_edit_readout(HK_Layer_Edit_Interface *layer) {
-  KOT_Cursor_Selector *readout = layer ? layer->get_HK_message_selector() : nullptr;
-  return readout && readout->get_KOT_dismiss_kind() != 0 ? readout : nullptr;
-}
-
 void polygon_edit_report(ZQ_Selector selector, ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
       selector, object, KOF_note("The data operation of a point source must overload this."));
@@ -75,11 +64,6 @@ bool polygon_edit_finite(const KOG_Float_Point &p) { return std::isfinite(p.x) &
 
 // Equal in both coordinates; a coordinate that is not a number never is.
 bool polygon_edit_same(KOG_Point a, KOT_Point b) { return a.x == b.x && a.y == b.y; }
-
-uint32_t polygon_edit_first_character(KOT_Event_Record *r) {
-  KOF_Widestring *c = r ? r->characters : nullptr;
-  return c && c->length ? c->get_KOF_widestring_elements()[0] : 0;
-}
 
 }  // namespace
 
@@ -344,12 +328,6 @@ void HK_Polygon_Edit::HK_update_point_cursor_status_insert_mode(ZQ_Root *cursors
     set_status_text(status, "Move cursor to curve for information", "curve_information_status", 0);
 }
 
-void HK_Polygon_Edit::hit_test_at(KOT_Point view_point) {
-  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
-  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
-  KOT_hit_test(context.get());
-}
-
 // The first change of an editing records its one history entry.
 void HK_Polygon_Edit::record_point_edit() {
   if (did_change) return;
@@ -458,9 +436,9 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
   auto *record = dynamic_cast<KOT_Event_Record *>(event);
   if (!record || is_locked || !is_geometry_editable || !draw || !draw->does_draw || !draw->coordinate_mapping)
     return 0;
-  HK_Layer_Edit_Interface *layer = polygon_edit_layer(m);
+  HK_Layer_Edit_Interface *layer = edit_owner_layer();
   KOF_String *status = layer ? layer->get_HK_message_text_buffer() : nullptr;
-  KOT_Cursor_Selector *readout = polygon_edit_readout(layer);
+  KOT_Cursor_Selector *readout = edit_shown_readout();
   ZQ_Root *cursors = document_cursor_set();
   const bool insert_mode = adds_and_removes || (record->modifier_flags & KOT_SHIFT_KEY_MASK);
   const KOT_Point view = record->location;
@@ -469,26 +447,16 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
     point_edit_state = HK_POINT_EDIT_RUNNING;
     did_change = 0;
     hit_test_at(view);
-    if (KOT_Controls_Holder *document = edit_document()) {
-      ZQ_Root *inspector = nullptr;
-      if (KOT_send_for(document, "get_KOTN_inspector_controller_field", '@', &inspector) && inspector)
-        KOT_show_in_inspector(inspector);
-    }
-    HK_begin_change();
-    KOT_Page_Layer *page = edit_page_layer();
-    if (page) page->KOT_cache_graphic_with_data(m, nullptr);
+    KOT_Page_Layer *page = begin_point_edit();
     HK_update_point_cursor_status_insert_mode(cursors, status, insert_mode);
-    if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
-    if (m->bounds_part) HK_page_set_pending_display_rect(page, m->bounds_part->get_KOT_indicator_rectangle());
-    HK_page_display_graphic_frame(page, m);
-    record->is_handled = 1;
+    show_point_edit_start(page, record, readout);
     return 0;
   }
   const uint32_t type = record->type;
   const bool is_mouse = type == KOT_EVENT_LEFT_MOUSE_DOWN || type == KOT_EVENT_LEFT_MOUSE_UP;
   const bool is_key = type == KOT_EVENT_KEY_DOWN || type == KOT_EVENT_KEY_UP;
   if ((is_mouse && record->click_count >= 2) ||
-      (is_key && polygon_edit_first_character(record) == KOT_ESCAPE_CHARACTER)) {
+      (is_key && hk_kinds::first_character(record) == KOT_ESCAPE_CHARACTER)) {
     const uint8_t changed = did_change;
     cursor = nullptr;
     end_point_editing();
@@ -552,7 +520,7 @@ uint8_t HK_Polygon_Edit::HK_edit_points_with_mouse(ZQ_Root *event) {
       break;
     case KOT_EVENT_KEY_DOWN:
     case KOT_EVENT_KEY_UP: {
-      const uint32_t key = polygon_edit_first_character(record);
+      const uint32_t key = hk_kinds::first_character(record);
       const bool arrow = key >= KOT_UP_ARROW_FUNCTION_KEY && key <= KOT_RIGHT_ARROW_FUNCTION_KEY;
       if (!arrow || hit_point < 0 || !can_move || !source || !source->points ||
           static_cast<uint32_t>(hit_point) >= source->points->count) {
@@ -585,28 +553,10 @@ void HK_Polygon_Edit::HK_ensure_vertex_index_helper() {
 }
 
 HK_Context_Menu *HK_Polygon_Edit::HK_build_context_menu(ZQ_Root *event) {
-  if (!is_point_editing) return HK_Graphic_Edit::HK_build_context_menu(event);
-  ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());
-  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
-  HK_prototypes_menu_title(title.get());
-  menu->HK_add_item_key_enabled(title.get(), nullptr, 0);
-  ZQ_Ref<KOF_Widestring> stop((new KOF_Widestring)->KOF_init());
-  localize_menu_title(stop.get(), "Stop Edit", "stop_edit_title");
-  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
-  key->KOF_append_characters_length("stop_edit_title", 15);
-  menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
-  KOT_Graphic_Master *m = hk_master();
-  menu->HK_attach_popup_for_graphic(m ? m->owner_graphic : nullptr);
-  return menu.take();
+  return is_point_editing ? point_edit_context_menu() : HK_Graphic_Edit::HK_build_context_menu(event);
 }
 
-uint8_t HK_Polygon_Edit::KOT_resize_with_event_record(ZQ_Root *record) {
-  if (edit_mode == HK_EDIT_MODE_POINTS) return HK_edit_points_with_mouse(record);
-  // A resize that leaves the graphic no more than 2 device pixels wide and
-  // high reports none.
-  const uint8_t resized = KOT_resize_with_event(record);
-  return resized && KOT_compute_size_state(hk_master() ? hk_master()->owner_graphic : nullptr) ? resized : 0;
-}
+uint8_t HK_Polygon_Edit::KOT_resize_with_event_record(ZQ_Root *record) { return resize_or_edit_points(record); }
 
 KOF_String_List *HK_Polygon_Edit::get_KOF_key_table() { return polygon_edit_keys(); }
 

@@ -117,7 +117,6 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   ~HK_Polygon_Edit() override;
 
  private:
-  void hit_test_at(KOT_Point view_point);
   void set_status_text(KOF_String *status, const char *english, const char *key, int64_t number);
   void record_point_edit();
   void finish_points_change();

@@ -234,15 +234,11 @@ void HK_Scatter_Draw::HK_draw_shape_in_context_plain(ZQ_Root *context, uint8_t p
   HK_Scatter_Source *source = scatter_source_of(master);
   if (!c || !m || !source || !view_points || !attributes) return;
   HK_Graphic_Attributes *a = attributes;
-  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
   const uint32_t status = source->points_status;
   const uint32_t n = view_points->count;
   const bool spokes = source->center_type >= HK_SCATTER_CENTER_SPOKES;
   if (!spokes && n < 2) return;
-  if (!plain && style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-  }
+  if (!plain) hk_data_kinds::draw_shadow(a, m, c);
   if (spokes) {
     if (a->stroke_mode == 0) return;
     a->HK_apply_stroke_attributes_to(c);
@@ -263,39 +259,9 @@ void HK_Scatter_Draw::HK_draw_shape_in_context_plain(ZQ_Root *context, uint8_t p
     }
     return;
   }
-  if (!plain && a->clip_mode != 0) {
-    a->HK_apply_clip_attributes_to(c);
-    c->HK_begin_path();
-    add_outline(c, status, HK_GAP_BREAK);
-    c->HK_close_path();
-    c->HK_clip_to_path();
-  }
-  const bool gradient = style && style->gradient_type != 0 && style->gradient_type != 1 && style->gradient_type != 7;
-  if (a->fill_mode != 0 && gradient) {
-    if (!plain) {
-      style->HK_begin_gradient_fill(c);
-      c->HK_begin_path();
-      add_outline(c, status, HK_GAP_BREAK);
-      c->HK_close_path();
-      style->HK_end_gradient_fill_in_rect(c, m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{});
-    }
-  } else if (a->fill_mode != 0) {
-    a->HK_apply_fill_attributes_to(c);
-    c->HK_begin_path();
-    add_outline(c, status, HK_GAP_BREAK);
-    c->HK_close_path();
-    c->HK_fill_path();
-  }
-  if (a->stroke_mode != 0) {
-    a->HK_apply_stroke_attributes_to(c);
-    if (segment_colors && segment_colors->count > 0) {
-      c->HK_add_colored_polyline_colors(view_points, segment_colors);
-    } else {
-      c->HK_begin_path();
-      add_outline(c, status, HK_GAP_BREAK);
-      c->HK_stroke_path();
-    }
-  }
+  hk_data_kinds::draw_outline(
+      a, m, c, plain, HK_GAP_BREAK, segment_colors, [&](uint8_t mode) { add_outline(c, status, mode); },
+      [&] { c->HK_add_colored_polyline_colors(view_points, segment_colors); });
 }
 
 void HK_Scatter_Draw::HK_draw_in_context(ZQ_Root *context) {
@@ -382,12 +348,12 @@ void HK_Scatter_Edit::HK_set_vertex_index_helper_font(ZQ_Root *font) {
 
 uint32_t HK_Scatter_Edit::HK_paint_kind() {
   HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  return HK_tagged_paint_kind(draw ? draw->point_tag : nullptr, hk_attributes());
+  return hk_data_kinds::tagged_paint_kind(draw, hk_attributes());
 }
 
 KOT_Color_Value *HK_Scatter_Edit::HK_paint_color() {
   HK_Scatter_Draw *draw = scatter_draw_of(hk_master());
-  return HK_tagged_paint_color(draw ? draw->point_tag : nullptr, hk_attributes());
+  return hk_data_kinds::tagged_paint_color(draw, hk_attributes());
 }
 
 void HK_Scatter_Edit::HK_did_edit(KOT_Palette_Resolver *resolver) {
@@ -411,16 +377,8 @@ void HK_Scatter_Edit::HK_draw_in_context(ZQ_Root *context) {
   const uint32_t n = draw->view_points->count;
   draw->HK_draw_shape_in_context_plain(c, is_tracking);
   if (!is_tracking && n > 0 && draw->point_tag) draw->point_tag->HK_draw_tags_in_context(c);
-  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
-    return;
-  if (is_tracking && n > 0) {
-    ZQ_Ref<HK_Marker_Painter> markers((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    markers->HK_bind_to_context(m, c);
-    markers->HK_enter_device_space();
-    for (uint32_t i = 0; i < n; ++i)
-      if (scatter_finite(draw->view_points->elements[i])) markers->HK_draw_marker_at(draw->view_points->elements[i]);
-    markers->HK_leave_device_space();
-  }
+  if (!hk_data_kinds::shows_edit_marks(c)) return;
+  if (is_tracking && n > 0) hk_data_kinds::draw_vertex_markers(m, c, draw->view_points, n);
   hk_data_kinds::draw_edit_highlight(this, m, c);
 }
 
@@ -444,7 +402,7 @@ ZQ_DEFINE_CLASS(HK_Scatter, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Scatter_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Scatter_Script_Part::KOT_did_run_program() {
-  if (HK_Scatter_Draw *draw = scatter_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  hk_data_kinds::refresh_point_tag_range(scatter_draw_of(master));
   HK_Widget_Controller::KOT_did_run_program();
 }
 

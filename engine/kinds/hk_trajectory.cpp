@@ -224,44 +224,10 @@ void HK_Trajectory_Draw::HK_draw_curve_in_context_plain(ZQ_Root *context, uint8_
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (!c || !m || !view_segments || view_segments->count < 2 || !attributes) return;
   HK_Graphic_Attributes *a = attributes;
-  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
-  if (!plain && style && style->shadow_type != 0) {
-    ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-    effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-  }
-  if (!plain && a->clip_mode != 0) {
-    a->HK_apply_clip_attributes_to(c);
-    c->HK_begin_path();
-    add_curve(c, HK_GAP_SKIP);
-    c->HK_close_path();
-    c->HK_clip_to_path();
-  }
-  const bool gradient = style && style->gradient_type != 0 && style->gradient_type != 1 && style->gradient_type != 7;
-  if (a->fill_mode != 0 && gradient) {
-    if (!plain) {
-      style->HK_begin_gradient_fill(c);
-      c->HK_begin_path();
-      add_curve(c, HK_GAP_SKIP);
-      c->HK_close_path();
-      style->HK_end_gradient_fill_in_rect(c, m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{});
-    }
-  } else if (a->fill_mode != 0) {
-    a->HK_apply_fill_attributes_to(c);
-    c->HK_begin_path();
-    add_curve(c, HK_GAP_SKIP);
-    c->HK_close_path();
-    c->HK_fill_path();
-  }
-  if (a->stroke_mode != 0) {
-    a->HK_apply_stroke_attributes_to(c);
-    if (segment_colors && segment_colors->count > 0) {
-      c->HK_stroke_colored_bezier_nodes_colors(view_segments, segment_colors);
-    } else {
-      c->HK_begin_path();
-      add_curve(c, HK_GAP_BREAK);
-      c->HK_stroke_path();
-    }
-  }
+  if (!plain) hk_data_kinds::draw_shadow(a, m, c);
+  hk_data_kinds::draw_outline(
+      a, m, c, plain, HK_GAP_SKIP, segment_colors, [&](uint8_t mode) { add_curve(c, mode); },
+      [&] { c->HK_stroke_colored_bezier_nodes_colors(view_segments, segment_colors); });
 }
 
 void HK_Trajectory_Draw::HK_draw_in_context(ZQ_Root *context) {
@@ -365,8 +331,7 @@ void HK_Trajectory_Edit::HK_draw_in_context(ZQ_Root *context) {
   const uint32_t n = draw->view_segments->count;
   draw->HK_draw_curve_in_context_plain(c, is_tracking);
   if (!is_tracking && n >= 1 && draw->point_tag) draw->point_tag->HK_draw_tags_in_context(c);
-  if (c->is_printing || c->render_purpose != 1 || !c->shows_edit_marks || dynamic_cast<HK_Hit_Test_Context *>(c))
-    return;
+  if (!hk_data_kinds::shows_edit_marks(c)) return;
   if (is_tracking && n >= 1) {
     const KOG_Float_Bezier_Segment *s = draw->view_segments->elements;
     ZQ_Ref<HK_Marker_Painter> nodes((new HK_Marker_Painter)->HK_init_with_marker_style(2));
@@ -408,7 +373,7 @@ ZQ_DEFINE_CLASS(HK_Trajectory, HK_Graphic_Master, {}, {})
 ZQ_DEFINE_CLASS(HK_Trajectory_Script_Part, HK_Widget_Controller, {}, {})
 
 void HK_Trajectory_Script_Part::KOT_did_run_program() {
-  if (HK_Trajectory_Draw *draw = trajectory_draw_of(master)) HK_point_tag_refresh_range(draw->get_HK_point_tag());
+  hk_data_kinds::refresh_point_tag_range(trajectory_draw_of(master));
   HK_Widget_Controller::KOT_did_run_program();
 }
 

@@ -628,6 +628,59 @@ ZQ_Root *HK_Graphic_Edit::document_cursor_set() const {
   return document ? document->get_KOT_cursor_set() : nullptr;
 }
 
+HK_Layer_Edit_Interface *HK_Graphic_Edit::edit_owner_layer() const { return edit_owner_layer_of(hk_master()); }
+
+KOT_Cursor_Selector *HK_Graphic_Edit::edit_shown_readout() const { return edit_shown_readout_of(hk_master()); }
+
+void HK_Graphic_Edit::hit_test_at(KOT_Point view_point) {
+  ZQ_Ref<HK_Hit_Test_Context> context((new HK_Hit_Test_Context)->KOF_init());
+  context->HK_begin_hit_test_in_at(nullptr, KOG_Point{view_point.x, view_point.y});
+  KOT_hit_test(context.get());
+}
+
+KOT_Page_Layer *HK_Graphic_Edit::begin_point_edit() {
+  KOT_Graphic_Master *m = hk_master();
+  if (KOT_Controls_Holder *document = edit_document()) {
+    ZQ_Root *inspector = nullptr;
+    if (KOT_send_for(document, "get_KOTN_inspector_controller_field", '@', &inspector) && inspector)
+      KOT_show_in_inspector(inspector);
+  }
+  HK_begin_change();
+  KOT_Page_Layer *page = edit_page_layer();
+  if (page) page->KOT_cache_graphic_with_data(m, nullptr);
+  return page;
+}
+
+void HK_Graphic_Edit::show_point_edit_start(KOT_Page_Layer *page, KOT_Event_Record *record,
+                                            KOT_Cursor_Selector *readout) {
+  KOT_Graphic_Master *m = hk_master();
+  if (readout) readout->KOT_show_cursor_readout_graphic(record, m);
+  if (m->bounds_part) HK_page_set_pending_display_rect(page, m->bounds_part->get_KOT_indicator_rectangle());
+  HK_page_display_graphic_frame(page, m);
+  record->is_handled = 1;
+}
+
+HK_Context_Menu *HK_Graphic_Edit::point_edit_context_menu() {
+  ZQ_Ref<HK_Context_Menu> menu((new HK_Context_Menu)->KOF_init());
+  ZQ_Ref<KOF_Widestring> title((new KOF_Widestring)->KOF_init());
+  HK_prototypes_menu_title(title.get());
+  menu->HK_add_item_key_enabled(title.get(), nullptr, 0);
+  ZQ_Ref<KOF_Widestring> stop((new KOF_Widestring)->KOF_init());
+  localize_menu_title(stop.get(), "Stop Edit", "stop_edit_title");
+  ZQ_Ref<KOF_String> key((new KOF_String)->KOF_init());
+  key->KOF_append_characters_length("stop_edit_title", 15);
+  menu->HK_add_item_key_enabled(stop.get(), key.get(), 1);
+  KOT_Graphic_Master *m = hk_master();
+  menu->HK_attach_popup_for_graphic(m ? m->owner_graphic : nullptr);
+  return menu.take();
+}
+
+uint8_t HK_Graphic_Edit::resize_or_edit_points(ZQ_Root *record) {
+  if (edit_mode == HK_EDIT_MODE_POINTS) return HK_edit_points_with_mouse(record);
+  const uint8_t resized = KOT_resize_with_event(record);
+  return resized && KOT_compute_size_state(hk_master() ? hk_master()->owner_graphic : nullptr) ? resized : 0;
+}
+
 void HK_Graphic_Edit::localize_menu_title(KOF_Widestring *out, const char *english, const char *key) {
   KOT_Controls_Holder *document = edit_document_of(hk_master());
   KOT_User_Facility *facility = document ? document->get_KOT_user_facility() : nullptr;

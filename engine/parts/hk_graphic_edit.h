@@ -20,7 +20,10 @@ class HK_Graphic_Attributes;
 class HK_Hit_Test_Context;
 class HK_Kind_Descriptor;
 class KOF_String;
+class HK_Layer_Edit_Interface;
 class KOT_Controls_Holder;
+class KOT_Cursor_Selector;
+class KOT_Event_Record;
 class KOT_Dictionary_Coder;
 class KOT_Graphic_Master;
 class KOT_Page_Layer;
@@ -289,6 +292,27 @@ class HK_Graphic_Edit : public KOT_Graphic_Edit {
   // Has the document's inspector controller for the graphic refresh its
   // controls (nothing without a document or controller).
   void update_inspector_controls() const;
+  // The edit part of the layer that owns the graphic, and that layer's
+  // read-out panel when it is shown; nil otherwise.
+  HK_Layer_Edit_Interface *edit_owner_layer() const;
+  KOT_Cursor_Selector *edit_shown_readout() const;
+
+  // ---- Point editing (the kinds whose points are edited one by one) ----
+  // The edit part's own hit test at a view point (its hit fields tell
+  // what lies there).
+  void hit_test_at(KOT_Point view_point);
+  // Its start: the inspector shows the graphic, the change begins and the
+  // page caches the graphic as it is; the page layer (nil without one).
+  KOT_Page_Layer *begin_point_edit();
+  // Then, once the status text is set: the read-out follows the cursor,
+  // the graphic's indicator rectangle is redrawn, the event is handled.
+  void show_point_edit_start(KOT_Page_Layer *page, KOT_Event_Record *record, KOT_Cursor_Selector *readout);
+  // The menu while points are edited: the title item, then "Stop Edit".
+  HK_Context_Menu *point_edit_context_menu();
+  // A resize in points mode edits the points; otherwise it is the plain
+  // resize, reported only when the graphic keeps more than 2 device
+  // pixels of width or height.
+  uint8_t resize_or_edit_points(ZQ_Root *record);
   // The coder history steps are archived with: the copy coder of the
   // document's encoding options, else one of its own held by `own`.
   KOT_Dictionary_Coder *history_coder_for(ZQ_Ref<KOT_Dictionary_Coder> &own) const;

@@ -538,6 +538,26 @@ std::vector<uint32_t> text_order(KOF_Widestring_List *cells) {
   return order;
 }
 
+// A column's values: a text column's row indexes in ascending text order;
+// any other column's cells each through the column's validator
+// (`validator()`, asked once) with `read`, else parsed from their text
+// with `parse` (a date column without one gives 0).
+template <class Validator_Of, class Append, class Read, class Parse>
+void copy_column_values(KOF_Widestring_List *cells, uint32_t type, Validator_Of validator, Append append, Read read,
+                        Parse parse) {
+  if (type == HK_TABLE_EDIT_COLUMN_TEXT) {
+    for (uint32_t i : text_order(cells)) append(i);
+    return;
+  }
+  auto *v = dynamic_cast<KOT_Validator *>(validator());
+  for (uint32_t r = 0; r < cells->length; ++r) {
+    if (v)
+      append(read(v, cells->elements[r]));
+    else
+      append(type == HK_TABLE_EDIT_COLUMN_DATE ? 0 : parse(cells->elements[r]->KOF_utf8_value()));
+  }
+}
+
 }  // namespace
 
 void HK_Table_Edit::HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Array *values, uint32_t column) {
@@ -545,20 +565,13 @@ void HK_Table_Edit::HK_copy_column_unsigned_values_into_at_index(KOF_Unsigned_Ar
   values->KOF_remove_all_elements();
   KOF_Widestring_List *cells = cells_of(column);
   if (!cells) return;
-  uint32_t type = HK_edit_type_of_column(column);
-  if (type == HK_TABLE_EDIT_COLUMN_TEXT) {
-    for (uint32_t i : text_order(cells)) KOF_unsigned_array_append(values, i);
-    return;
-  }
-  ZQ_Root *holder = type == HK_TABLE_EDIT_COLUMN_DATE ? validator_of_type(column, type) : HK_validator_of_column(column);
-  auto *v = dynamic_cast<KOT_Validator *>(holder);
-  for (uint32_t r = 0; r < cells->length; ++r) {
-    if (v)
-      KOF_unsigned_array_append(values, v->KOT_unsigned_value_of_input(cells->elements[r]));
-    else
-      KOF_unsigned_array_append(values,
-                                type == HK_TABLE_EDIT_COLUMN_DATE ? 0 : parse_unsigned(cells->elements[r]->KOF_utf8_value()));
-  }
+  const uint32_t type = HK_edit_type_of_column(column);
+  copy_column_values(
+      cells, type,
+      [&] { return type == HK_TABLE_EDIT_COLUMN_DATE ? validator_of_type(column, type) : HK_validator_of_column(column); },
+      [&](uint32_t value) { KOF_unsigned_array_append(values, value); },
+      [](KOT_Validator *v, KOF_Widestring *text) { return v->KOT_unsigned_value_of_input(text); },
+      [](const std::string &text) { return parse_unsigned(text); });
 }
 
 void HK_Table_Edit::HK_copy_column_double_values_into_at_index(KOF_Double_Array *values, uint32_t column) {
@@ -566,20 +579,13 @@ void HK_Table_Edit::HK_copy_column_double_values_into_at_index(KOF_Double_Array 
   values->KOF_remove_all_elements();
   KOF_Widestring_List *cells = cells_of(column);
   if (!cells) return;
-  uint32_t type = HK_edit_type_of_column(column);
-  if (type == HK_TABLE_EDIT_COLUMN_TEXT) {
-    for (uint32_t i : text_order(cells)) KOF_double_array_append(values, i);
-    return;
-  }
-  ZQ_Root *holder = type == HK_TABLE_EDIT_COLUMN_DATE ? validator_of_type(column, type) : HK_validator_of_column(column);
-  auto *v = dynamic_cast<KOT_Validator *>(holder);
-  for (uint32_t r = 0; r < cells->length; ++r) {
-    if (v)
-      KOF_double_array_append(values, v->KOT_double_value_of_input(cells->elements[r]));
-    else
-      KOF_double_array_append(values,
-                              type == HK_TABLE_EDIT_COLUMN_DATE ? 0 : parse_double(cells->elements[r]->KOF_utf8_value()));
-  }
+  const uint32_t type = HK_edit_type_of_column(column);
+  copy_column_values(
+      cells, type,
+      [&] { return type == HK_TABLE_EDIT_COLUMN_DATE ? validator_of_type(column, type) : HK_validator_of_column(column); },
+      [&](double value) { KOF_double_array_append(values, value); },
+      [](KOT_Validator *v, KOF_Widestring *text) { return v->KOT_double_value_of_input(text); },
+      [](const std::string &text) { return parse_double(text); });
 }
 
 void HK_Table_Edit::HK_copy_points_into_x_column_y_column(KOG_Point_Array *points, uint32_t x_column,

@@ -12,6 +12,7 @@
 #include "engine/render/hk_linear_mapping.h"
 #include "engine/render/hk_page_point_mapping.h"
 #include "engine/render/hk_recording_context.h"
+#include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
@@ -56,13 +57,6 @@ struct Store {
     store->HK_add_row_from_source(source);
   }
   void flush() { store->HK_flush_under_lock(); }
-};
-
-// Keeps the run mode a test sets and puts the old one back.
-struct Run_Mode_Scope {
-  int32_t saved = KOT_run_mode();
-  explicit Run_Mode_Scope(int32_t mode) { KOT_set_run_mode(mode); }
-  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
 };
 
 template <class Master>

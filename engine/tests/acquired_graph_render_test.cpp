@@ -21,6 +21,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
+#include "engine/tests/support/hk_page_image_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_unsigned_array.h"
@@ -62,42 +63,6 @@ class HKT_Signal_Presenter : public HK_Data_Graph_Presenter_A {
 };
 ZQ_DEFINE_CLASS(HKT_Signal_Presenter, HK_Data_Graph_Presenter_A, {}, {})
 
-ZQP_Bitmap bitmap_of(const std::string &bytes) {
-  ZQP_Bitmap bitmap;
-  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
-  return bitmap;
-}
-
-uint32_t mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
-  if (a.width != b.width || a.height != b.height) return ~0u;
-  uint32_t bad = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4)
-    for (int k = 0; k < 4; ++k)
-      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 48) {
-        ++bad;
-        break;
-      }
-  return bad;
-}
-
-struct Time_Zone_Scope {
-  std::string saved;
-  bool had = false;
-  explicit Time_Zone_Scope(const char *zone) {
-    if (const char *tz = std::getenv("TZ")) {
-      had = true;
-      saved = tz;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~Time_Zone_Scope() {
-    if (had) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-};
-
 KOF_Unsigned_Array *render_unsigned_array(const std::vector<uint32_t> &values) {
   auto *a = static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init_with_capacity(128));
   for (uint32_t v : values) KOF_unsigned_array_append(a, v);
@@ -110,15 +75,11 @@ using namespace acquired_render_test;
 
 TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollOnlyTickIsQuick) {
   Shared_Facility_Scope shared;
-  struct Run_Mode_Back {
-    int32_t mode = KOT_run_mode();
-    ~Run_Mode_Back() { KOT_set_run_mode(mode); }
-  } run_mode_back;
+  Run_Mode_Scope run_mode(1);
   Time_Zone_Scope utc("UTC");
   Quiet_Log quiet;
   Console_Reports reports;
   ZQ_Temporary_Folder folder{"acquired_signal_graph"};
-  KOT_set_run_mode(1);
   Backstore_Folder backstore(folder.path());
   const std::string book = folder.file("sample_strip_chart.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
@@ -188,20 +149,12 @@ TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollO
   ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
                                     HK_SAMPLE_PAGE_HEIGHT, out.get()),
             1);
-  const std::string png_bytes = KOF_text(out.get());
-  if (std::getenv("ZQ_WRITE_ACQUIRED_SIGNAL_REFERENCE"))
-    std::ofstream(k_reference, std::ios::binary) << png_bytes;
-  std::ifstream in(k_reference, std::ios::binary);
-  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const ZQP_Bitmap png = bitmap_of(png_bytes), reference = bitmap_of(stored);
-  uint32_t red = 0, blue = 0;
-  for (size_t i = 0; i < png.pixels.size(); i += 4) {
-    red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
-    blue += png.pixels[i] < 90 && png.pixels[i + 1] < 120 && png.pixels[i + 2] > 150;
-  }
-  EXPECT_GT(red, 300u);
-  EXPECT_GT(blue, 300u);
-  EXPECT_LT(mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
+  const Page_Images images =
+      page_against_reference(KOF_text(out.get()), k_reference, "ZQ_WRITE_ACQUIRED_SIGNAL_REFERENCE");
+  const Page_Ink ink = page_ink(images.png);
+  EXPECT_GT(ink.red, 300u);
+  EXPECT_GT(ink.blue, 300u);
+  EXPECT_LT(pixel_mismatches(images.png, images.reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
 
   // A tick with no new rows: nothing moved, so no relayout.
   const uint32_t relayouts = presenter->relayouts, quick = presenter->quick;
@@ -232,14 +185,10 @@ TEST(AcquiredSignalGraph, TenTicksOverTheControllerRenderTheReferenceAndAScrollO
 
 TEST(AcquiredSignalGraph, SlotsOnSeveralYAxesConfigureTheGraphsAxesByKindAndRemoveTheRest) {
   Shared_Facility_Scope shared;
-  struct Run_Mode_Back {
-    int32_t mode = KOT_run_mode();
-    ~Run_Mode_Back() { KOT_set_run_mode(mode); }
-  } run_mode_back;
+  Run_Mode_Scope run_mode(1);
   Quiet_Log quiet;
   Console_Reports reports;
   ZQ_Temporary_Folder folder{"acquired_signal_axes"};
-  KOT_set_run_mode(1);
   Backstore_Folder backstore(folder.path());
   const std::string book = folder.file("sample_strip_chart.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));

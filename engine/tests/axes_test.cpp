@@ -142,13 +142,6 @@ bool decode_into(uint32_t type, const std::string &archive, ZQ_Root *object) {
   return decoded == object;
 }
 
-// Sets a run mode for the scope of a test and puts the old one back.
-struct Run_Mode_Scope {
-  int32_t saved = KOT_run_mode();
-  explicit Run_Mode_Scope(int32_t mode) { KOT_set_run_mode(mode); }
-  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
-};
-
 // A font pool with the interface fonts for the labels (unless the shared
 // one has them), put back as it was at the end.
 struct Font_Cover_Scope {

@@ -36,11 +36,6 @@ namespace presenter_test {
 
 constexpr uint32_t NONE = HK_SLOT_NONE;
 
-struct Run_Mode_Scope {
-  int32_t saved = KOT_run_mode();
-  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
-};
-
 KOF_Unsigned_Array *unsigned_array(const std::vector<uint32_t> &values) {
   auto *a = static_cast<KOF_Unsigned_Array *>((new KOF_Unsigned_Array)->KOF_init_with_capacity(128));
   for (uint32_t v : values) KOF_unsigned_array_append(a, v);
@@ -51,7 +46,7 @@ KOF_Unsigned_Array *unsigned_array(const std::vector<uint32_t> &values) {
 // second apart, and a graph in a root layer whose data foreground layer
 // the presenter fills.
 struct Scene {
-  Run_Mode_Scope mode;
+  Run_Mode_Scope mode{KOT_run_mode()};
   Console_Reports quiet;
   HK_Backstore_Row_Store *store = (new HK_Backstore_Row_Store)->HK_init_with_maximum_channel_count(8);
   HK_Data_Source *source = nullptr;
@@ -232,7 +227,7 @@ namespace presenter_test {
 // The eight template books in a bundle root of their own while it lives.
 struct Template_Books {
   Shared_Facility_Scope shared;
-  Run_Mode_Scope mode;
+  Run_Mode_Scope mode{KOT_run_mode()};
   Quiet_Log quiet;
   Console_Reports reports;
   ZQ_Temporary_Folder folder{"presenter_templates"};

@@ -120,13 +120,6 @@ HK_Class_Information *record(std::initializer_list<const char *> names, int32_t 
   return (new HK_Class_Information)->HK_init_with_count_class_names_bundle_length(count, table, "Quorvel_HK", 10);
 }
 
-// Sets the run mode for a scope and puts the previous one back.
-struct Run_Mode_Scope {
-  int32_t saved = KOT_run_mode();
-  explicit Run_Mode_Scope(int32_t mode) { KOT_set_run_mode(mode); }
-  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
-};
-
 struct Quiet {
   Run_Mode_Scope mode{KOT_run_mode()};
   Console_Reports reports;

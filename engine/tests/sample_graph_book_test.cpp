@@ -14,6 +14,7 @@
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/tests/support/hk_page_image_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
@@ -34,25 +35,6 @@
 namespace sample_graph_book_test {
 
 const std::string k_graph_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_graph_reference.png";
-
-ZQP_Bitmap graph_png_bitmap(const std::string &bytes) {
-  ZQP_Bitmap bitmap;
-  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
-  return bitmap;
-}
-
-// Pixels whose channels differ by more than 48.
-uint32_t graph_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
-  if (a.width != b.width || a.height != b.height) return ~0u;
-  uint32_t bad = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4)
-    for (int k = 0; k < 4; ++k)
-      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 48) {
-        ++bad;
-        break;
-      }
-  return bad;
-}
 
 }  // namespace sample_graph_book_test
 
@@ -95,23 +77,16 @@ TEST(SampleGraphBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
                                     HK_SAMPLE_PAGE_HEIGHT, out.get()),
             1);
-  const std::string png_bytes = KOF_text(out.get());
-  if (std::getenv("ZQ_WRITE_SAMPLE_GRAPH_REFERENCE")) std::ofstream(k_graph_reference, std::ios::binary) << png_bytes;
-  std::ifstream in(k_graph_reference, std::ios::binary);
-  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const ZQP_Bitmap png = graph_png_bitmap(png_bytes), reference = graph_png_bitmap(stored);
-  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
-  ASSERT_EQ(reference.height, HK_SAMPLE_PAGE_HEIGHT);
+  const Page_Images images =
+      page_against_reference(KOF_text(out.get()), k_graph_reference, "ZQ_WRITE_SAMPLE_GRAPH_REFERENCE");
+  ASSERT_EQ(images.reference.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(images.reference.height, HK_SAMPLE_PAGE_HEIGHT);
   // Dark ink (axes, tick labels, titles, grid lines) and the red curve are
   // on the page.
-  uint32_t dark = 0, red = 0;
-  for (size_t i = 0; i < png.pixels.size(); i += 4) {
-    dark += png.pixels[i] < 90 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
-    red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
-  }
-  EXPECT_GT(dark, 2000u);
-  EXPECT_GT(red, 300u);
-  EXPECT_LT(graph_mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
+  const Page_Ink ink = page_ink(images.png);
+  EXPECT_GT(ink.dark, 2000u);
+  EXPECT_GT(ink.red, 300u);
+  EXPECT_LT(pixel_mismatches(images.png, images.reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
   KOT_set_run_mode(saved_mode);
 }
 
@@ -301,7 +276,7 @@ TEST(SampleGraphBook, CurvesAreDrawnOnNumberAndDateGraphs) {
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(rendered, 1);
-    const ZQP_Bitmap png = graph_png_bitmap(KOF_text(out.get()));
+    const ZQP_Bitmap png = png_bitmap(KOF_text(out.get()));
     uint32_t red = 0;
     for (size_t i = 0; i < png.pixels.size(); i += 4)
       red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;

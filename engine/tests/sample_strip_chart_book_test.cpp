@@ -17,6 +17,7 @@
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_draw.h"
+#include "engine/tests/support/hk_page_image_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
@@ -40,49 +41,11 @@ namespace sample_strip_chart_book_test {
 
 const std::string k_strip_chart_reference = std::string(ZQ_TEST_DATA_DIR) + "/sample_strip_chart_reference.png";
 
-ZQP_Bitmap strip_chart_bitmap(const std::string &bytes) {
-  ZQP_Bitmap bitmap;
-  EXPECT_TRUE(ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, &bitmap));
-  return bitmap;
-}
-
-// Pixels whose channels differ by more than 48.
-uint32_t strip_chart_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
-  if (a.width != b.width || a.height != b.height) return ~0u;
-  uint32_t bad = 0;
-  for (size_t i = 0; i < a.pixels.size(); i += 4)
-    for (int k = 0; k < 4; ++k)
-      if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 48) {
-        ++bad;
-        break;
-      }
-  return bad;
-}
-
 std::string strip_chart_title(KOT_Graphic_Master *axis) {
   KOT_Graphic_Master *label = HK_axis_draw_of(axis)->get_HK_axis_title_graphic();
   KOF_Widestring *text = label ? static_cast<HK_Label_Source *>(label->source_part)->get_HK_text() : nullptr;
   return text ? text->KOF_utf8_value() : "";
 }
-
-// The process's time zone for a while.
-struct Time_Zone_Scope {
-  std::string saved;
-  bool had = false;
-  explicit Time_Zone_Scope(const char *zone) {
-    if (const char *tz = std::getenv("TZ")) {
-      had = true;
-      saved = tz;
-    }
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~Time_Zone_Scope() {
-    if (had) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-};
 
 }  // namespace sample_strip_chart_book_test
 
@@ -90,15 +53,10 @@ using namespace sample_strip_chart_book_test;
 
 TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   Shared_Facility_Scope shared;
-  // The run mode comes back however the test ends.
-  struct Run_Mode_Back {
-    int32_t mode = KOT_run_mode();
-    ~Run_Mode_Back() { KOT_set_run_mode(mode); }
-  } run_mode_back;
+  Run_Mode_Scope run_mode(1);
   Time_Zone_Scope utc("UTC");
   Quiet_Log quiet;
   ZQ_Temporary_Folder folder{"sample_strip_chart_book"};
-  KOT_set_run_mode(1);
   Backstore_Folder backstore(folder.path());
   const std::string book = folder.file("sample_strip_chart.zqibook");
   ZQ_Ref<KOF_String> path(KOF_new_string(book));
@@ -135,23 +93,14 @@ TEST(SampleStripChartBook, PageOneDecodedAndRenderedMatchesTheStoredReference) {
   ASSERT_EQ(HK_render_document_page(document.get(), 1, HK_PAGE_OUTPUT_PNG, HK_SAMPLE_PAGE_WIDTH,
                                     HK_SAMPLE_PAGE_HEIGHT, out.get()),
             1);
-  const std::string png_bytes = KOF_text(out.get());
-  if (std::getenv("ZQ_WRITE_SAMPLE_STRIP_CHART_REFERENCE"))
-    std::ofstream(k_strip_chart_reference, std::ios::binary) << png_bytes;
-  std::ifstream in(k_strip_chart_reference, std::ios::binary);
-  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const ZQP_Bitmap png = strip_chart_bitmap(png_bytes), reference = strip_chart_bitmap(stored);
-  ASSERT_EQ(reference.width, HK_SAMPLE_PAGE_WIDTH);
-  ASSERT_EQ(reference.height, HK_SAMPLE_PAGE_HEIGHT);
+  const Page_Images images =
+      page_against_reference(KOF_text(out.get()), k_strip_chart_reference, "ZQ_WRITE_SAMPLE_STRIP_CHART_REFERENCE");
+  ASSERT_EQ(images.reference.width, HK_SAMPLE_PAGE_WIDTH);
+  ASSERT_EQ(images.reference.height, HK_SAMPLE_PAGE_HEIGHT);
   // Dark ink (axes, labels, titles), the red and the blue curve.
-  uint32_t dark = 0, red = 0, blue = 0;
-  for (size_t i = 0; i < png.pixels.size(); i += 4) {
-    dark += png.pixels[i] < 90 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
-    red += png.pixels[i] > 150 && png.pixels[i + 1] < 90 && png.pixels[i + 2] < 90;
-    blue += png.pixels[i] < 90 && png.pixels[i + 1] < 120 && png.pixels[i + 2] > 150;
-  }
-  EXPECT_GT(dark, 2000u);
-  EXPECT_GT(red, 300u);
-  EXPECT_GT(blue, 300u);
-  EXPECT_LT(strip_chart_mismatches(png, reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
+  const Page_Ink ink = page_ink(images.png);
+  EXPECT_GT(ink.dark, 2000u);
+  EXPECT_GT(ink.red, 300u);
+  EXPECT_GT(ink.blue, 300u);
+  EXPECT_LT(pixel_mismatches(images.png, images.reference), uint32_t(HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 200));
 }

@@ -10,13 +10,18 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_depth_effect.h"
+#include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_point_tag.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_layer_edit_interface.h"
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_graphic_edit.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_cg_segment_geometry.h"
 #include "engine/render/hk_coordinate_mapping.h"
+#include "engine/render/hk_hit_test_context.h"
+#include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_root.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -26,6 +31,7 @@
 #include "toolkit/model/parts/kot_graphic_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace hk_data_kinds {
@@ -161,6 +167,98 @@ void point_tag_did_edit(Draw *draw, KOT_Palette_Resolver *resolver) {
 template <class Draw>
 void clear_point_tag_image(Draw *draw, ZQ_Root *object) {
   if (draw && draw->point_tag) draw->point_tag->KOT_clear_cached_image(object);
+}
+
+// The depth copies of a graphic with a shadow style, drawn under it.
+inline void draw_shadow(HK_Graphic_Attributes *a, KOT_Graphic_Master *m, HK_Drawing_Context *c) {
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
+  if (!style || style->shadow_type == 0) return;
+  ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
+  effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
+}
+
+// An open data outline clipped to (unless plain), filled with its gradient
+// (unless plain) or its fill colour, and stroked: in its segment colours
+// where it has any (`stroke_colored`), else along the outline broken at its
+// gaps. `add_outline(mode)` adds the outline to the path with the gap mode
+// given; the clip and the fill close it over gaps in `fill_gaps` mode.
+template <class Add_Outline, class Stroke_Colored>
+void draw_outline(HK_Graphic_Attributes *a, KOT_Graphic_Master *m, HK_Drawing_Context *c, uint8_t plain,
+                  uint8_t fill_gaps, KOG_Hepta_Array *segment_colors, Add_Outline add_outline,
+                  Stroke_Colored stroke_colored) {
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
+  if (!plain && a->clip_mode != 0) {
+    a->HK_apply_clip_attributes_to(c);
+    c->HK_begin_path();
+    add_outline(fill_gaps);
+    c->HK_close_path();
+    c->HK_clip_to_path();
+  }
+  const bool gradient = style && style->gradient_type != 0 && style->gradient_type != 1 && style->gradient_type != 7;
+  if (a->fill_mode != 0 && gradient) {
+    if (!plain) {
+      style->HK_begin_gradient_fill(c);
+      c->HK_begin_path();
+      add_outline(fill_gaps);
+      c->HK_close_path();
+      style->HK_end_gradient_fill_in_rect(c, m->bounds_part ? m->bounds_part->bounds.graphic : KOT_Rectangle{});
+    }
+  } else if (a->fill_mode != 0) {
+    a->HK_apply_fill_attributes_to(c);
+    c->HK_begin_path();
+    add_outline(fill_gaps);
+    c->HK_close_path();
+    c->HK_fill_path();
+  }
+  if (a->stroke_mode != 0) {
+    a->HK_apply_stroke_attributes_to(c);
+    if (segment_colors && segment_colors->count > 0) {
+      stroke_colored();
+    } else {
+      c->HK_begin_path();
+      add_outline(HK_GAP_BREAK);
+      c->HK_stroke_path();
+    }
+  }
+}
+
+// Edit marks show on screen only: not in print, not in a pass other than
+// the screen's, not when the view hides them, not in hit testing.
+inline bool shows_edit_marks(HK_Drawing_Context *c) {
+  return !c->is_printing && c->render_purpose == 1 && c->shows_edit_marks && !dynamic_cast<HK_Hit_Test_Context *>(c);
+}
+
+// While an edit part tracks, a vertex marker at each finite point of the
+// first `count` of `points`.
+inline void draw_vertex_markers(KOT_Graphic_Master *m, HK_Drawing_Context *c, KOG_Float_Point_Array *points,
+                                uint32_t count) {
+  ZQ_Ref<HK_Marker_Painter> markers((new HK_Marker_Painter)->HK_init_with_marker_style(2));
+  markers->HK_bind_to_context(m, c);
+  markers->HK_enter_device_space();
+  for (uint32_t i = 0; i < count && i < points->count; ++i) {
+    const KOG_Float_Point p = points->elements[i];
+    if (std::isfinite(p.x) && std::isfinite(p.y)) markers->HK_draw_marker_at(p);
+  }
+  markers->HK_leave_device_space();
+}
+
+// The edit parts' paint kind and colour: their point tag's where it
+// has one.
+template <class Draw>
+uint32_t tagged_paint_kind(Draw *draw, HK_Graphic_Attributes *attributes) {
+  return HK_tagged_paint_kind(draw ? draw->point_tag : nullptr, attributes);
+}
+
+template <class Draw>
+KOT_Color_Value *tagged_paint_color(Draw *draw, HK_Graphic_Attributes *attributes) {
+  return HK_tagged_paint_color(draw ? draw->point_tag : nullptr, attributes);
+}
+
+// After a script has run on a data kind its point tag takes up the range
+// the script may have changed.
+template <class Draw>
+void refresh_point_tag_range(Draw *draw) {
+  if (draw) HK_point_tag_refresh_range(draw->get_HK_point_tag());
 }
 
 }  // namespace hk_data_kinds

@@ -9,6 +9,7 @@
 #include "engine/render/hk_coordinate_mapping.h"
 #include "engine/render/hk_drawing_context.h"
 #include "engine/render/hk_position_readout.h"
+#include "foundation/collections/kof_widestring.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/coding/kot_coded_values.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
@@ -70,6 +71,12 @@ inline KOG_Point arrow_key_moved(KOG_Point q, uint32_t key, uint32_t modifiers, 
   if (key == KOT_LEFT_ARROW_FUNCTION_KEY) q.x -= dx;
   if (key == KOT_RIGHT_ARROW_FUNCTION_KEY) q.x += dx;
   return q;
+}
+
+// The first character an event record's key carries; 0 for none.
+inline uint32_t first_character(KOT_Event_Record *r) {
+  KOF_Widestring *c = r ? r->characters : nullptr;
+  return c && c->length ? c->get_KOF_widestring_elements()[0] : 0;
 }
 
 // What the edit part may do in a draw part's place on screen.

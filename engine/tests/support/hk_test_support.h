@@ -11,6 +11,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
+#include "toolkit/model/parts/kot_run_mode.h"
 
 #include <cstring>
 
@@ -94,6 +95,16 @@ struct Shared_Facility_Scope {
     KOT_Font_Cover::set_KOT_default_cover(cover);
     made->KOF_release();
   }
+};
+
+// Sets the run mode for a scope; the earlier one comes back however the
+// scope ends.
+struct Run_Mode_Scope {
+  int32_t saved = KOT_run_mode();
+  explicit Run_Mode_Scope(int32_t mode) { KOT_set_run_mode(mode); }
+  ~Run_Mode_Scope() { KOT_set_run_mode(saved); }
+  Run_Mode_Scope(const Run_Mode_Scope &) = delete;
+  Run_Mode_Scope &operator=(const Run_Mode_Scope &) = delete;
 };
 
 // A new string holding the text.

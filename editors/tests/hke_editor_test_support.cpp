@@ -1,0 +1,3 @@
+#include "editors/tests/hke_editor_test_support.h"
+
+ZQ_DEFINE_CLASS(HKET_Editing_Companion, KOT_Application_Companion_Interface, {}, {})

@@ -1,0 +1,47 @@
+// What the inspector tests on real pages share: an application companion
+// that notes the messages it is asked to show, engine controls made
+// without a template, and a book opened through the real decode.
+#pragma once
+
+#include "engine/documents/hk_graphic_document.h"
+#include "foundation/collections/kof_string.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_file.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_facility_interfaces.h"
+#include "toolkit/online/kot_application_edit_object.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Notes the messages it is asked to show and where; answers an
+// application edit object with the shared formatters.
+class HKET_Editing_Companion : public KOT_Application_Companion_Interface {
+  ZQ_DECLARE_CLASS(HKET_Editing_Companion)
+ public:
+  std::vector<std::pair<std::string, ZQ_Root *>> messages;
+  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
+      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
+  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
+  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
+    messages.emplace_back(KOF_text(message), view);
+  }
+};
+
+// An engine control (behaviour or qualifier) with no public graphic.
+template <class T>
+ZQ_Ref<T> make_behaviour() {
+  return ZQ_Ref<T>(static_cast<T *>((new T)->HK_init_with_public_graphic(nullptr)));
+}
+
+// The book at `book` opened as a graphic document (nil when it is not
+// one); what the decode says on stderr is kept out of the test's output.
+inline ZQ_Ref<HK_Graphic_Document> open_book(const std::string &book) {
+  ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+  file->KOF_set_path_text(book.c_str());
+  KOT_Document *opened = nullptr;
+  stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
+  return ZQ_Ref<HK_Graphic_Document>(dynamic_cast<HK_Graphic_Document *>(opened));
+}
