@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr double k_map_indicator_pixels = 4.0;
-constexpr double k_map_hit_pixels = 5.5;
-
 enum Point_Map_Draw_Key : uint32_t {
   PMD_KEY_COLOR_MODE,
   PMD_KEY_POINT_TAGS,
@@ -47,17 +45,10 @@ KOF_String_List *point_map_draw_keys() {
 
 KOG_Hepta_Array *point_map_new_colors() { return static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init()); }
 
-RP_Point_Map3D_Source *point_map_draw_source(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Point_Map3D_Source *>(m->source_part) : nullptr;
-}
+RP_Point_Map3D_Source *point_map_draw_source(ZQ_Root *master) { return rp_depth_source_of<RP_Point_Map3D_Source>(master); }
 
 uint32_t point_map_corners_per_facet(const RP_Point_Map3D_Source *s) {
   return s->mesh_type == RP_MAP_MESH_TRIANGLES ? RP_MAP_TRIANGLE_CORNERS : RP_MAP_TILE_CORNERS;
-}
-
-KOT_Color_Record point_map_color(const KOG_Color_Record &c) {
-  return KOT_Color_Record{0, float(c.c0), float(c.c1), float(c.c2), float(c.c3), 0, 0, -1};
 }
 
 KOG_Point3D point_map_sub(KOG_Point3D a, KOG_Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -115,12 +106,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   RP_Point_Map3D_Source *source = point_map_draw_source(master);
   auto *mapping = dynamic_cast<RP_Perspective_Mapping *>(coordinate_mapping);
-  const KOG_Box3D bounds = source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}};
-  if (mapping && m && m->bounds_part) {
-    KOG_Rect r = {{0, 0}, {0, 0}};
-    mapping->RP_project_box_into_rect(bounds, &r);
-    m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  }
+  rp_depth_set_reference(mapping, m, source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}});
   KOG_Point3D_Array *points = source ? source->points : nullptr;
   if (mapping && points) mapping->RP_project_points_into(points, view_points);
   else view_points->KOF_resize_to_length(0);
@@ -182,23 +168,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   HK_update_view_frame();
 }
 
-void RP_Point_Map3D_Draw::HK_update_view_frame() {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!m || !m->bounds_part) return;
-  KOT_Bounds_Record &b = m->bounds_part->bounds;
-  KOG_Rect r = {{b.reference.minimum.x, b.reference.minimum.y}, {b.reference.maximum.x, b.reference.maximum.y}};
-  if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&r);
-  b.frame = b.graphic = b.hit = b.indicator = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  if (point_tags) point_tags->HK_outset_bounds(&b);
-  if (attributes) attributes->HK_outset_bounds(&b);
-  if (!coordinate_mapping || !coordinate_mapping->get_HK_device_mapping()) return;
-  KOG_Rect indicator = {{b.indicator.minimum.x, b.indicator.minimum.y}, {b.indicator.maximum.x, b.indicator.maximum.y}};
-  KOG_Rect hit = {{b.hit.minimum.x, b.hit.minimum.y}, {b.hit.maximum.x, b.hit.maximum.y}};
-  coordinate_mapping->HK_outset_rect_by_pixels(&indicator, k_map_indicator_pixels);
-  coordinate_mapping->HK_outset_rect_by_pixels(&hit, k_map_hit_pixels);
-  b.indicator = KOT_Rectangle{{indicator.first.x, indicator.first.y}, {indicator.second.x, indicator.second.y}};
-  b.hit = KOT_Rectangle{{hit.first.x, hit.first.y}, {hit.second.x, hit.second.y}};
-}
+void RP_Point_Map3D_Draw::HK_update_view_frame() { rp_depth_update_view_frame(this, point_tags); }
 
 void RP_Point_Map3D_Draw::RP_facet_order(std::vector<uint32_t> *order) {
   order->clear();
@@ -302,7 +272,7 @@ bool RP_Point_Map3D_Draw::RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Reco
     const KOG_Color_Record white{0, 1, 1, 1, 1, 0, 0};
     const KOG_Color_Record &entry = f < n ? table->elements[f] : n ? table->elements[n - 1] : white;
     if (entry.c3 == 0) return false;
-    *color = point_map_color(entry);
+    *color = rp_depth_color_record(entry);
     return true;
   }
   const double v = color_values && f < color_values->length ? color_values->elements[f] : NAN;
@@ -315,7 +285,7 @@ bool RP_Point_Map3D_Draw::RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Reco
   if (at < 0 || at >= n) return false;
   const KOG_Color_Record &entry = table->elements[uint32_t(at)];
   if (entry.c3 == 0) return false;
-  *color = point_map_color(entry);
+  *color = rp_depth_color_record(entry);
   return true;
 }
 
