@@ -226,7 +226,8 @@ void RP_Point_Map3D_Source::HK_update_geometry() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   RP_Perspective_Mapping *mapping = rp_depth_mapping_of(m);
   if (auto *operation = dynamic_cast<RP_Data_Operation3D *>(data_operation)) operation->RP_apply_operation();
-  if (arranger && list_index != 0xFFFFFFFFu) rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
+  if (arranger && list_index != 0xFFFFFFFFu)
+    rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
   const uint64_t nodes = uint64_t(x_length) * y_length;
   // A value grid shorter than its lengths counts as no data: nothing is
   // read past the values.

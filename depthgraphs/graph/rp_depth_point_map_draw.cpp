@@ -45,7 +45,9 @@ KOF_String_List *point_map_draw_keys() {
 
 KOG_Hepta_Array *point_map_new_colors() { return static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init()); }
 
-RP_Point_Map3D_Source *point_map_draw_source(ZQ_Root *master) { return rp_depth_source_of<RP_Point_Map3D_Source>(master); }
+RP_Point_Map3D_Source *point_map_draw_source(ZQ_Root *master) {
+  return rp_depth_source_of<RP_Point_Map3D_Source>(master);
+}
 
 uint32_t point_map_corners_per_facet(const RP_Point_Map3D_Source *s) {
   return s->mesh_type == RP_MAP_MESH_TRIANGLES ? RP_MAP_TRIANGLE_CORNERS : RP_MAP_TILE_CORNERS;

@@ -63,7 +63,9 @@ std::atomic<HK_Kind_Descriptor *> point_map_descriptor{nullptr};
 const RP_Depth_Kind_Texts k_point_map_texts = {k_point_map_edit_bundle, k_point_map_title, k_point_map_identifier, k_point_map_help_page, k_point_map_inspector, k_point_map_editor_run_mode};
 std::once_flag point_map_setup_once;
 
-RP_Point_Map3D_Source *point_map_edit_source(ZQ_Root *master) { return rp_depth_source_of<RP_Point_Map3D_Source>(master); }
+RP_Point_Map3D_Source *point_map_edit_source(ZQ_Root *master) {
+  return rp_depth_source_of<RP_Point_Map3D_Source>(master);
+}
 
 RP_Point_Map3D_Draw *point_map_edit_draw(ZQ_Root *master) { return rp_depth_draw_of<RP_Point_Map3D_Draw>(master); }
 
@@ -160,7 +162,9 @@ ZQ_Root *RP_Point_Map3D_Edit::RP_new_graph_with_graphic_of_kind_variant_parent(Z
 
 uint32_t RP_Point_Map3D_Edit::KOT_layer_edit_capabilities(ZQ_Root *) { return 0; }
 
-void RP_Point_Map3D_Edit::fill_color_table() { rp_depth_fill_color_table(fill_gradient, point_map_edit_draw(hk_master())); }
+void RP_Point_Map3D_Edit::fill_color_table() {
+  rp_depth_fill_color_table(fill_gradient, point_map_edit_draw(hk_master()));
+}
 
 KOT_Point RP_Point_Map3D_Edit::KOT_frame_center(ZQ_Root *object) {
   if (hit_facet_index != k_point_map_no_index) center_facet_index = hit_facet_index;

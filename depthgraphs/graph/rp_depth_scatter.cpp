@@ -144,7 +144,8 @@ RP_Scatter3D_Source::~RP_Scatter3D_Source() {
 void RP_Scatter3D_Source::HK_update_geometry() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (auto *operation = dynamic_cast<RP_Data_Operation3D *>(data_operation)) operation->RP_apply_operation();
-  if (arranger && list_index != 0xFFFFFFFFu) rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
+  if (arranger && list_index != 0xFFFFFFFFu)
+    rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
   KOG_Box3D box = {{0, 0, 0}, {0, 0, 0}};
   bounds_status = points ? points->KOG_finite_bounds3d(&box) : RP_BOUNDS_NONE_FINITE;
   if (bounds_status == RP_BOUNDS_NOT_COMPUTED) bounds_status = RP_BOUNDS_NONE_FINITE;
