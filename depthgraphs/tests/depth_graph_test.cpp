@@ -251,25 +251,6 @@ TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
 
 namespace {
 
-ZQ_Ref<KOF_String> depth_encode(ZQ_Root *graph) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(graph);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *depth_decode(KOF_String *bytes) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
 bool holds(KOF_String *bytes, const std::string &word) {
   const std::string all(reinterpret_cast<const char *>(bytes->characters), bytes->length);
   return all.find(word) != std::string::npos;
@@ -279,7 +260,7 @@ bool holds(KOF_String *bytes, const std::string &word) {
 
 TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
   Depth_Graph_Scene s;
-  ZQ_Ref<KOF_String> plain = depth_encode(s.graph);
+  ZQ_Ref<KOF_String> plain = depth_test::encode(s.graph);
   for (const char *key : {"yz_minimum_plane", "xz_minimum_plane", "xy_minimum_plane", "axis_limits", "frame_box"})
     EXPECT_TRUE(holds(plain.get(), key)) << key;
   for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance"})
@@ -287,16 +268,16 @@ TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
 
   {
     // Without the key the initial 4.0 stands.
-    ZQ_Ref<ZQ_Root> read(depth_decode(plain.get()));
+    ZQ_Ref<ZQ_Root> read(depth_test::decode(plain.get()));
     auto *graph = dynamic_cast<RP_Perspective_Graph *>(read.get());
     ASSERT_NE(graph, nullptr);
     EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 4.0);
   }
   s.draw()->set_RP_eye_distance(2.0);
   static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_axis_limits({{-1, -2, -3}, {1, 2, 3}});
-  ZQ_Ref<KOF_String> changed = depth_encode(s.graph);
+  ZQ_Ref<KOF_String> changed = depth_test::encode(s.graph);
   EXPECT_TRUE(holds(changed.get(), "eye_distance"));
-  ZQ_Ref<ZQ_Root> back(depth_decode(changed.get()));
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(changed.get()));
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(back.get());
   ASSERT_NE(graph, nullptr);
   EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 2.0);

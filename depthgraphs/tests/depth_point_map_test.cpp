@@ -222,29 +222,6 @@ TEST(PointMap3DSource, ScatterGridsAndGivenFacets) {
   pm_expect_box(s->point_bounds, {{0, 0, 0}, {0, 0, 0}});
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> pm_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *pm_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(PointMap3DArchive, DecodedOnlyUnderThePerspectiveMappingWithItsGrid) {
   Point_Map_Scene scene;
   KOT_Graphic_Master *g = scene.new_map();
@@ -252,9 +229,9 @@ TEST(PointMap3DArchive, DecodedOnlyUnderThePerspectiveMappingWithItsGrid) {
   s->mesh_type = RP_MAP_MESH_CENTRED_TILES;
   pm_set_grid(s, 2, 2, {1, 2, 3, 4}, -1, 1, 2, 3);
 
-  ZQ_Ref<KOF_String> bytes = pm_encode(g);
-  EXPECT_EQ(pm_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(pm_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Point_Map3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   RP_Point_Map3D_Source *t = pm_source_of(copy);

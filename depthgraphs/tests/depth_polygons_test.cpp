@@ -176,35 +176,12 @@ TEST(Polygons3D, CountsThatDoNotDescribeTheVerticesAreRefused) {
   EXPECT_TRUE(pg_paint(g)->fills.empty());
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> pg_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *pg_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(Polygons3D, DecodedOnlyUnderThePerspectiveMapping) {
   Polygons_Scene scene;
   KOT_Graphic_Master *g = scene.new_polygons();
-  ZQ_Ref<KOF_String> bytes = pg_encode(g);
-  EXPECT_EQ(pg_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(pg_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Polygons3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(pg_source(copy)->points->count, 24u);
@@ -212,8 +189,8 @@ TEST(Polygons3D, DecodedOnlyUnderThePerspectiveMapping) {
 
   // An archive whose counts do not add up is read without its polygons.
   pg_source(g)->vertex_counts->elements[5] = 9;
-  ZQ_Ref<KOF_String> broken = pg_encode(g);
-  ZQ_Ref<ZQ_Root> dropped(pg_decode(broken.get(), scene.layer()));
+  ZQ_Ref<KOF_String> broken = depth_test::encode(g);
+  ZQ_Ref<ZQ_Root> dropped(depth_test::decode(broken.get(), scene.layer()));
   ASSERT_NE(dynamic_cast<RP_Polygons3D *>(dropped.get()), nullptr);
   EXPECT_EQ(pg_source(static_cast<KOT_Graphic_Master *>(dropped.get()))->points->count, 0u);
 }

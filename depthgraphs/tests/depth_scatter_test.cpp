@@ -386,25 +386,6 @@ TEST(Scatter3DDraw, MarkersScaleWithTagValuesAndSkipNonFinitePoints) {
 
 namespace {
 
-ZQ_Ref<KOF_String> scatter_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *scatter_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
 KOT_Graphic_Master *s3_first_scatter(RP_Perspective_Graph *graph) {
   HK_Graphic_List *list = HK_graphic_list_of(graph->data_foreground_layer);
   KOF_Object_Array *all = list ? list->get_HK_graphic_array() : nullptr;
@@ -420,8 +401,8 @@ TEST(Scatter3DArchive, DecodedOnlyUnderThePerspectiveMapping) {
   KOT_Graphic_Master *g = s.new_scatter();
   s3_draw_of(g)->color_mode = 9;  // as a damaged archive may hold it
   s3_draw_of(g)->point_tags->label_type = RP_LABEL_XYZ;
-  ZQ_Ref<KOF_String> whole = scatter_encode(s.graph);
-  ZQ_Ref<ZQ_Root> graph(scatter_decode(whole.get(), s.root.get()));
+  ZQ_Ref<KOF_String> whole = depth_test::encode(s.graph);
+  ZQ_Ref<ZQ_Root> graph(depth_test::decode(whole.get(), s.root.get()));
   auto *copy = dynamic_cast<RP_Perspective_Graph *>(graph.get());
   ASSERT_NE(copy, nullptr);
   KOT_Graphic_Master *back = s3_first_scatter(copy);
@@ -437,9 +418,9 @@ TEST(Scatter3DArchive, DecodedOnlyUnderThePerspectiveMapping) {
 
   // The scatter alone under a parent that draws through the page mapping
   // (kind other than 4) is dropped.
-  ZQ_Ref<KOF_String> alone = scatter_encode(g);
-  EXPECT_EQ(scatter_decode(alone.get(), s.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> kept(scatter_decode(alone.get(), s.layer()));
+  ZQ_Ref<KOF_String> alone = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(alone.get(), s.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> kept(depth_test::decode(alone.get(), s.layer()));
   EXPECT_NE(dynamic_cast<RP_Scatter3D *>(kept.get()), nullptr);
 }
 
@@ -561,8 +542,8 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
   op->RP_remove_unstacked_at(0);
   op->RP_set_unstacked_at_point(99, {0, 0, 0});  // past the end: nothing
   ASSERT_EQ(op->unstacked_points->count, 2u);
-  ZQ_Ref<KOF_String> saved = scatter_encode(op.get());
-  ZQ_Ref<ZQ_Root> back(scatter_decode(saved.get(), nullptr));
+  ZQ_Ref<KOF_String> saved = depth_test::encode(op.get());
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(saved.get(), nullptr));
   auto *copy = dynamic_cast<RP_Data_Operation3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->y_operation, uint32_t(RP_STACK_ON_PREVIOUS));
@@ -570,7 +551,6 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
   ASSERT_EQ(copy->unstacked_points->count, 2u);
   EXPECT_EQ(copy->unstacked_points->elements[1].y, 8);
 }
-
 
 namespace {
 

@@ -144,25 +144,6 @@ struct Listing3D_Panel {
   }
 };
 
-ZQ_Ref<KOF_String> listing3d_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *listing3d_decode(KOF_String *bytes) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
 }  // namespace depth_table_listing_test
 
 using namespace depth_table_listing_test;
@@ -308,8 +289,8 @@ TEST_F(Listing3D_Scene, ArchivesItsColumnsAndPaletteType) {
   listing->set_RP_palette_color_type(3);
   listing->set_RP_x_column(1);
   listing->set_RP_z_column(4);
-  ZQ_Ref<KOF_String> bytes = listing3d_encode(listing.get());
-  ZQ_Ref<ZQ_Root> back(listing3d_decode(bytes.get()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(listing.get());
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get()));
   auto *copy = dynamic_cast<RP_Surface3D_Table *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->get_RP_palette_color_type(), 3u);

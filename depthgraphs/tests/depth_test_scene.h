@@ -3,7 +3,8 @@
 // new perspective graph (framed at (150, 200)-(450, 500) and pulled, when
 // asked), and the run mode put back at the end. With the interface fonts
 // the labels are measured with a font pool of a user facility unless the
-// shared one has fonts; the shared cover is put back as it was.
+// shared one has fonts; the shared cover is put back as it was. Beside it,
+// the binary dictionary coding the archive tests go through.
 #pragma once
 
 #include "depthgraphs/graph/rp_depth_graph.h"
@@ -13,7 +14,9 @@
 #include "engine/parts/hk_graphic_draw.h"
 #include "engine/parts/hk_layer_draw_interface.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_run_mode.h"
@@ -83,5 +86,27 @@ struct Scene {
   }
   KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
 };
+
+// The object encoded as a root object with its class names.
+inline ZQ_Ref<KOF_String> encode(ZQ_Root *object) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = 1;
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> writer(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  writer->KOT_encode_root_object(object);
+  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
+}
+
+// The root object decoded under the owner (the caller's reference; nil
+// when the bytes do not decode there).
+inline ZQ_Root *decode(KOF_String *bytes, ZQ_Root *owner = nullptr) {
+  KOT_Encoding_Options_Record o{};
+  o.encoding_type = 1;
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
+  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
+}
 
 }  // namespace depth_test

@@ -133,35 +133,12 @@ TEST(Volume3D, EmptyShortAndSingleLayerGrids) {
   v->draw_part->HK_pull_source_data();
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> vol_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *vol_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(Volume3D, DecodedWithItsInnerPolygonsUnderThePerspectiveMapping) {
   Volume_Scene scene;
   RP_Volume3D *v = scene.new_volume();
-  ZQ_Ref<KOF_String> bytes = vol_encode(v);
-  EXPECT_EQ(vol_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(vol_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(v);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Volume3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->polygons_graphic, nullptr);
