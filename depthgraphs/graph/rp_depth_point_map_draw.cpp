@@ -121,23 +121,13 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   // first three corners, height and distance from all of them.
   const uint32_t k = point_map_corners_per_facet(source);
   const uint32_t facets = points->count / k;
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto rotated = [&](KOG_Point3D p) {
-    const KOG_Point3D q{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz};
-    return KOG_Point3D{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                       T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
-  };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   const KOG_Point3D *p = points->elements;
   if (color_mode == RP_MAP_COLOR_RADIANCE) {
     for (uint32_t f = 0; f < facets; ++f) {
-      const KOG_Point3D r0 = rotated(p[f * k]), r1 = rotated(p[f * k + 1]), r2 = rotated(p[f * k + 2]);
+      const KOG_Point3D r0 = space.rotated(p[f * k]), r1 = space.rotated(p[f * k + 1]),
+                        r2 = space.rotated(p[f * k + 2]);
       const KOG_Point3D a = point_map_sub(r1, r0), b = point_map_sub(r2, r0);
       const KOG_Point3D n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
       const KOG_Point3D to_eye = point_map_sub(e, r0);
@@ -157,7 +147,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
     for (uint32_t f = 0; f < facets; ++f) {
       KOG_Point3D mean{0, 0, 0};
       for (uint32_t i = 0; i < k; ++i) {
-        const KOG_Point3D r = rotated(p[f * k + i]);
+        const KOG_Point3D r = space.rotated(p[f * k + i]);
         mean = {mean.x + r.x / k, mean.y + r.y / k, mean.z + r.z / k};
       }
       const KOG_Point3D d = point_map_sub(mean, e);

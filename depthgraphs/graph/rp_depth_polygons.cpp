@@ -274,27 +274,16 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
   // Counts that do not describe the vertices draw nothing.
   const bool fits = V && C && RP_polygon_counts_fit(V, C) && view_points->count == V->count;
   const uint32_t n = fits ? C->length : 0;
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto rotated = [&](KOG_Point3D p) {
-    const KOG_Point3D q{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz};
-    return KOG_Point3D{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                       T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
-  };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   std::vector<KOG_Point> ranges(n);
   std::vector<uint32_t> firsts(n);
   first_vertices->KOF_resize_to_length(0);
   uint32_t at = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    double lo = rotated(V->elements[at]).x, hi = lo;
+    double lo = space.rotated(V->elements[at]).x, hi = lo;
     for (uint32_t j = 1; j < C->elements[i]; ++j) {
-      const double d = rotated(V->elements[at + j]).x;
+      const double d = space.rotated(V->elements[at + j]).x;
       if (d < lo) lo = d;
       if (d > hi) hi = d;
     }
@@ -305,8 +294,8 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
   std::vector<double> shade(n, 0);
   if (color_mode != RP_POLY_COLOR_NONE)
     for (uint32_t i = 0; i < n; ++i) {
-      const KOG_Point3D r0 = rotated(V->elements[firsts[i]]), r1 = rotated(V->elements[firsts[i] + 1]),
-                        r2 = rotated(V->elements[firsts[i] + 2]);
+      const KOG_Point3D r0 = space.rotated(V->elements[firsts[i]]), r1 = space.rotated(V->elements[firsts[i] + 1]),
+                        r2 = space.rotated(V->elements[firsts[i] + 2]);
       const KOG_Point3D a{r1.x - r0.x, r1.y - r0.y, r1.z - r0.z}, b{r2.x - r0.x, r2.y - r0.y, r2.z - r0.z};
       const KOG_Point3D nn{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
       const KOG_Point3D to_eye{e.x - r0.x, e.y - r0.y, e.z - r0.z};
@@ -324,7 +313,7 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
       KOG_Point3D mean{0, 0, 0};
       const uint32_t k = C->elements[i];
       for (uint32_t j = 0; j < k; ++j) {
-        const KOG_Point3D r = rotated(V->elements[firsts[i] + j]);
+        const KOG_Point3D r = space.rotated(V->elements[firsts[i] + j]);
         mean = {mean.x + r.x / k, mean.y + r.y / k, mean.z + r.z / k};
       }
       color_values->KOF_double_array_append_element(std::hypot(mean.x - e.x, mean.y - e.y, mean.z - e.z));

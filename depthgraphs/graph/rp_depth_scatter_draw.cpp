@@ -159,19 +159,11 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   }
   const uint32_t projected = std::min(n, view_points->count);
   // Depth keys: the negated rotated x (the depth axis).
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto model = [&](KOG_Point3D p) { return KOG_Point3D{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz}; };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   std::vector<double> keys(projected);
   for (uint32_t i = 0; i < projected; ++i) {
-    const KOG_Point3D q = model(points->elements[i]);
-    keys[i] = -(T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx);
+    keys[i] = -space.rotated(points->elements[i]).x;
   }
   std::vector<uint32_t> order(projected);
   std::iota(order.begin(), order.end(), 0u);
@@ -193,9 +185,7 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   } else if (color_mode == RP_COLOR_NEARNESS && projected > 0) {
     double lo = INFINITY, hi = -INFINITY;
     for (uint32_t i = 0; i < projected; ++i) {
-      const KOG_Point3D q = model(points->elements[i]);
-      const KOG_Point3D r{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                          T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
+      const KOG_Point3D r = space.rotated(points->elements[i]);
       const double d = std::sqrt((r.x - e.x) * (r.x - e.x) + (r.y - e.y) * (r.y - e.y) + (r.z - e.z) * (r.z - e.z));
       color_values->KOF_double_array_append_element(d);
       if (d < lo) lo = d;

@@ -204,6 +204,39 @@ inline void rp_depth_update_view_frame(HK_Graphic_Draw *draw, HK_Point_Tag *tags
   b.hit = KOT_Rectangle{{hit.first.x, hit.first.y}, {hit.second.x, hit.second.y}};
 }
 
+// ---- Model space ----
+
+// A mapping's first two stages for the kinds' depth and colour values: the
+// data box onto the model box, axis by axis, then the transform (both the
+// identity without a mapping); with the eye point (the origin without).
+struct RP_Depth_Model_Space {
+  double sx = 1, sy = 1, sz = 1, ox = 0, oy = 0, oz = 0;
+  KOG_Affine3D transform = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  KOG_Point3D eye = {0, 0, 0};
+
+  explicit RP_Depth_Model_Space(RP_Perspective_Mapping *mapping) {
+    const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
+    const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
+    if (mapping) transform = mapping->get_RP_transform();
+    if (mapping) eye = mapping->get_RP_eye_point();
+    sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
+    sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
+    sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
+    ox = B.first.x - D.first.x * sx;
+    oy = B.first.y - D.first.y * sy;
+    oz = B.first.z - D.first.z * sz;
+  }
+  // The data point in the model box.
+  KOG_Point3D model(KOG_Point3D p) const { return KOG_Point3D{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz}; }
+  // The data point in the model box, moved by the transform (x the depth).
+  KOG_Point3D rotated(KOG_Point3D p) const {
+    const KOG_Point3D q = model(p);
+    const KOG_Affine3D &T = transform;
+    return KOG_Point3D{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
+                       T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
+  }
+};
+
 // ---- Colours ----
 
 inline KOT_Color_Record rp_depth_color_record(const KOG_Color_Record &c) {
