@@ -1,7 +1,8 @@
 // What the depth graph fuzz targets share: the quiet start-up of the
 // perspective library, the perspective graph (on a 64 by 64 page, framed
 // at (8, 8)-(56, 56)) that decoded graphics live under, kept for the
-// process, and the painting and hit test of one graphic.
+// process, the decoding of an input under it and the archiving again, and
+// the painting and hit test of one graphic.
 #pragma once
 
 #include "depthgraphs/graph/rp_depth_graph.h"
@@ -15,7 +16,9 @@
 #include "engine/render/hk_cg_drawing_context.h"
 #include "engine/render/hk_hit_test_context.h"
 #include "engine/render/hk_page_point_mapping.h"
+#include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "fuzz/coder_fuzz_support.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -84,4 +87,28 @@ inline void depth_fuzz_hit_test(HK_Graphic_Edit *edit) {
   h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 30});
   edit->KOT_hit_test(h);
   h->KOF_release();
+}
+
+// The input after its first byte, as a string (the caller's reference).
+inline KOF_String *depth_fuzz_bytes(const uint8_t *data, size_t size) {
+  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
+  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
+  return bytes;
+}
+
+// The bytes decoded under the graph's data layer by the coder the seed's
+// low bit chooses (text or binary); the caller's reference, nil when
+// nothing decodes.
+inline ZQ_Root *depth_fuzz_decode(KOF_String *bytes, uint8_t seed) {
+  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(seed % 2, depth_fuzz_layer(), true);
+  ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
+  c->KOF_release();
+  return made;
+}
+
+// The object archived again by the coder the seed's low bit chooses.
+inline void depth_fuzz_archive_again(ZQ_Root *made, uint8_t seed) {
+  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
+  again->KOT_encode_root_object(made);
+  again->KOF_release();
 }

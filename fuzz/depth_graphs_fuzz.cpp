@@ -65,9 +65,7 @@ void depth_graphs_fuzz_exercise(RP_Perspective_Graph *graph, uint8_t seed) {
     text->KOF_release();
     t->RP_auto_scale();
   }
-  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
-  again->KOT_encode_root_object(graph);
-  again->KOF_release();
+  depth_fuzz_archive_again(graph, seed);
 }
 
 }  // namespace
@@ -80,8 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
-  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
+  KOF_String *bytes = depth_fuzz_bytes(data, size);
   KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(data[0] % 2, nullptr, true);
   ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
   c->KOF_release();

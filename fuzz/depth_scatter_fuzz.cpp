@@ -80,9 +80,7 @@ void scatter_fuzz_exercise(ZQ_Root *made, uint8_t seed) {
     source->HK_update_geometry();
     source->KOT_reverse_path_direction();
   }
-  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
-  again->KOT_encode_root_object(made);
-  again->KOF_release();
+  depth_fuzz_archive_again(made, seed);
 }
 
 }  // namespace
@@ -97,12 +95,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   KOT_Graphic_Master *scatter = scatter_fuzz_scatter();
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
-  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
-  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(data[0] % 2, depth_fuzz_layer(), true);
-  ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
-  c->KOF_release();
-  if (made) {
+  KOF_String *bytes = depth_fuzz_bytes(data, size);
+  if (ZQ_Root *made = depth_fuzz_decode(bytes, data[0])) {
     scatter_fuzz_exercise(made, data[0]);
     made->KOF_release();
   }
