@@ -17,6 +17,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "fuzz/coder_fuzz_support.h"
+#include "fuzz/depth_fuzz_support.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -51,10 +52,7 @@ void depth_graphs_fuzz_exercise(RP_Perspective_Graph *graph, uint8_t seed) {
   web->HK_end_page();
   web->KOF_release();
   if (auto *edit = dynamic_cast<RP_Perspective_Graph_Edit *>(graph->edit_part)) {
-    auto *h = (new HK_Hit_Test_Context)->KOF_init();
-    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 30});
-    edit->KOT_hit_test(h);
-    h->KOF_release();
+    depth_fuzz_hit_test(edit);
     edit->set_RP_focus_component_index(seed % 9);
     edit->HK_set_focus_mode(3);
     while (edit->KOT_next_child_edit_part()) {
@@ -67,28 +65,20 @@ void depth_graphs_fuzz_exercise(RP_Perspective_Graph *graph, uint8_t seed) {
     text->KOF_release();
     t->RP_auto_scale();
   }
-  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
-  again->KOT_encode_root_object(graph);
-  again->KOF_release();
+  depth_fuzz_archive_again(graph, seed);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  KOT_set_decodable_class_log_handler([](const char *) {});
-  ZQP_set_system_log_sink([](const char *) {});
-  KOT_set_maximum_inflated_size(1 << 20);
-  KOT_set_run_mode(1);
-  RP_start_library(1, 1);
+  depth_fuzz_start();
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
-  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
+  KOF_String *bytes = depth_fuzz_bytes(data, size);
   KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(data[0] % 2, nullptr, true);
   ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
   c->KOF_release();

@@ -22,6 +22,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "fuzz/coder_fuzz_support.h"
+#include "fuzz/depth_fuzz_support.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_decodable_classes.h"
 #include "toolkit/coding/validators/kot_number_list_validator.h"
@@ -42,11 +43,9 @@ namespace {
 constexpr uint32_t k_listings_fuzz_rows = 4;
 constexpr uint32_t k_listings_fuzz_columns = 3;
 
+// A scatter and a point map of the fuzzer's own in the data layer of the
+// shared graph.
 struct Listings_Fuzz_Scene {
-  HK_Page_Point_Mapping *page = nullptr;
-  KOT_View_Master *view = nullptr;
-  KOT_Graphic_Master *root = nullptr;
-  RP_Perspective_Graph *graph = nullptr;
   KOT_Graphic_Master *scatter = nullptr;
   KOT_Graphic_Master *map = nullptr;
 };
@@ -54,21 +53,7 @@ struct Listings_Fuzz_Scene {
 Listings_Fuzz_Scene &listings_fuzz_scene() {
   static Listings_Fuzz_Scene s = [] {
     Listings_Fuzz_Scene made;
-    made.page = (new HK_Page_Point_Mapping)->KOF_init();
-    made.page->HK_set_data_rect({{0, 0}, {64, 64}});
-    made.page->HK_set_view_rect({{0, 0}, {64, 64}});
-    made.page->HK_update_maps();
-    made.view = (new KOT_View_Master)->KOF_init();
-    made.root = HK_Layer::HK_class_information()->HK_new_graphic_with_widget(made.view);
-    static_cast<HK_Graphic_Draw *>(made.root->draw_part)->set_HK_coordinate_mapping(made.page);
-    if (auto *d = dynamic_cast<HK_Layer_Draw_Interface *>(made.root->draw_part)) d->HK_add_subcoordinate(made.page);
-    auto *planes = (new RP_Perspective_Planes)->KOF_init();
-    made.graph = dynamic_cast<RP_Perspective_Graph *>(planes->RP_make_perspective_graph(made.root));
-    planes->KOF_release();
-    if (made.graph) {
-      made.graph->source_part->HK_set_frame(KOT_Rectangle{{8, 8}, {56, 56}});
-      made.graph->draw_part->HK_pull_source_data();
-      KOT_Graphic_Master *layer = made.graph->data_foreground_layer;
+    if (KOT_Graphic_Master *layer = depth_fuzz_layer()) {
       made.scatter = static_cast<KOT_Graphic_Master *>(
           RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(RP_Scatter3D::KOF_class_record(), 0, layer));
       made.map = static_cast<KOT_Graphic_Master *>(
@@ -141,12 +126,7 @@ void listings_fuzz_type(RP_Table3D_Listing *listing, KOF_Widestring *typed, uint
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  KOT_set_decodable_class_log_handler([](const char *) {});
-  ZQP_set_system_log_sink([](const char *) {});
-  KOT_set_maximum_inflated_size(1 << 20);
-  KOT_set_run_mode(1);
-  RP_start_library(1, 1);
+  depth_fuzz_start();
   listings_fuzz_scene();
   HK_set_listing_message_reporter([](const char *, ZQ_Root *) {});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;

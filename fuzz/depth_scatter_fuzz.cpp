@@ -23,6 +23,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "fuzz/coder_fuzz_support.h"
+#include "fuzz/depth_fuzz_support.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -35,39 +36,16 @@
 
 namespace {
 
-// The perspective graph the decoded graphics live under, and one scatter
-// of its own that draws the points of the text.
-struct Scatter_Fuzz_Scene {
-  HK_Page_Point_Mapping *page = nullptr;
-  KOT_View_Master *view = nullptr;
-  KOT_Graphic_Master *root = nullptr;
-  RP_Perspective_Graph *graph = nullptr;
-  KOT_Graphic_Master *scatter = nullptr;
-};
-
-Scatter_Fuzz_Scene &scatter_fuzz_scene() {
-  static Scatter_Fuzz_Scene s = [] {
-    Scatter_Fuzz_Scene made;
-    made.page = (new HK_Page_Point_Mapping)->KOF_init();
-    made.page->HK_set_data_rect({{0, 0}, {64, 64}});
-    made.page->HK_set_view_rect({{0, 0}, {64, 64}});
-    made.page->HK_update_maps();
-    made.view = (new KOT_View_Master)->KOF_init();
-    made.root = HK_Layer::HK_class_information()->HK_new_graphic_with_widget(made.view);
-    static_cast<HK_Graphic_Draw *>(made.root->draw_part)->set_HK_coordinate_mapping(made.page);
-    if (auto *d = dynamic_cast<HK_Layer_Draw_Interface *>(made.root->draw_part)) d->HK_add_subcoordinate(made.page);
-    auto *planes = (new RP_Perspective_Planes)->KOF_init();
-    made.graph = dynamic_cast<RP_Perspective_Graph *>(planes->RP_make_perspective_graph(made.root));
-    planes->KOF_release();
-    if (made.graph) {
-      made.graph->source_part->HK_set_frame(KOT_Rectangle{{8, 8}, {56, 56}});
-      made.graph->draw_part->HK_pull_source_data();
-      made.scatter = static_cast<KOT_Graphic_Master *>(RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(
-          RP_Scatter3D::KOF_class_record(), 0, made.graph->data_foreground_layer));
-    }
-    return made;
+// The scene's own scatter, in the data layer of the shared graph, which
+// draws the points of the text.
+KOT_Graphic_Master *scatter_fuzz_scatter() {
+  static KOT_Graphic_Master *const scatter = [] {
+    KOT_Graphic_Master *layer = depth_fuzz_layer();
+    return layer ? static_cast<KOT_Graphic_Master *>(RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(
+                       RP_Scatter3D::KOF_class_record(), 0, layer))
+                 : nullptr;
   }();
-  return s;
+  return scatter;
 }
 
 void scatter_fuzz_draw(KOT_Graphic_Master *g, uint8_t seed) {
@@ -82,20 +60,8 @@ void scatter_fuzz_draw(KOT_Graphic_Master *g, uint8_t seed) {
       draw->point_tags->marker_size_factor = seed & 0x40 ? 3 : 1;
     }
   }
-  if (g->draw_part) g->draw_part->HK_pull_source_data();
-  if (g->edit_part) g->edit_part->set_KOT_does_draw_through_edit_part(0);
-  cairo_surface_t *surface = ZQP_pixel_surface_create(64, 64);
-  auto *cg = (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 64, 64);
-  if (g->draw_part) g->draw_part->HK_draw_in_context(cg);
-  if (g->edit_part) g->edit_part->HK_draw_in_context(cg);
-  cg->KOF_release();
-  ZQP_surface_destroy(surface);
-  if (auto *edit = dynamic_cast<RP_Scatter3D_Edit *>(g->edit_part)) {
-    auto *h = (new HK_Hit_Test_Context)->KOF_init();
-    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 30});
-    edit->KOT_hit_test(h);
-    h->KOF_release();
-  }
+  depth_fuzz_paint(g);
+  if (auto *edit = dynamic_cast<RP_Scatter3D_Edit *>(g->edit_part)) depth_fuzz_hit_test(edit);
 }
 
 void scatter_fuzz_exercise(ZQ_Root *made, uint8_t seed) {
@@ -114,43 +80,31 @@ void scatter_fuzz_exercise(ZQ_Root *made, uint8_t seed) {
     source->HK_update_geometry();
     source->KOT_reverse_path_direction();
   }
-  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
-  again->KOT_encode_root_object(made);
-  again->KOF_release();
+  depth_fuzz_archive_again(made, seed);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  KOT_set_decodable_class_log_handler([](const char *) {});
-  ZQP_set_system_log_sink([](const char *) {});
-  KOT_set_maximum_inflated_size(1 << 20);
-  KOT_set_run_mode(1);
-  RP_start_library(1, 1);
-  scatter_fuzz_scene();
+  depth_fuzz_start();
+  scatter_fuzz_scatter();
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
-  Scatter_Fuzz_Scene &scene = scatter_fuzz_scene();
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
-  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
-  KOT_Graphic_Master *layer = scene.graph ? scene.graph->data_foreground_layer : nullptr;
-  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(data[0] % 2, layer, true);
-  ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
-  c->KOF_release();
-  if (made) {
+  KOT_Graphic_Master *scatter = scatter_fuzz_scatter();
+  KOF_String *bytes = depth_fuzz_bytes(data, size);
+  if (ZQ_Root *made = depth_fuzz_decode(bytes, data[0])) {
     scatter_fuzz_exercise(made, data[0]);
     made->KOF_release();
   }
   // The same bytes as point text, drawn by the scene's scatter.
-  auto *source = scene.scatter ? dynamic_cast<RP_Scatter3D_Source *>(scene.scatter->source_part) : nullptr;
+  auto *source = scatter ? dynamic_cast<RP_Scatter3D_Source *>(scatter->source_part) : nullptr;
   if (source && source->points) {
     RP_Scatter3D_Data::RP_read_points_from_text_into_mode(bytes, source->points, data[0] & 4 ? 3 : 1);
-    scatter_fuzz_draw(scene.scatter, data[0]);
+    scatter_fuzz_draw(scatter, data[0]);
     KOF_String *written = (new KOF_String)->KOF_init();
     RP_Scatter3D_Data::RP_write_points_to_text_mode(source->points, written, 1);
     written->KOF_release();

@@ -24,6 +24,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "fuzz/coder_fuzz_support.h"
+#include "fuzz/depth_fuzz_support.h"
 #include "platform/graphics/zqp_graphics.h"
 #include "platform/log/zqp_system_log.h"
 #include "toolkit/coding/kot_decodable_classes.h"
@@ -36,11 +37,9 @@
 
 namespace {
 
+// The scene's own point map and volume, in the data layer of the shared
+// graph, which build the grids of the value text.
 struct Surfaces_Fuzz_Scene {
-  HK_Page_Point_Mapping *page = nullptr;
-  KOT_View_Master *view = nullptr;
-  KOT_Graphic_Master *root = nullptr;
-  RP_Perspective_Graph *graph = nullptr;
   KOT_Graphic_Master *point_map = nullptr;
   KOT_Graphic_Master *volume = nullptr;
 };
@@ -48,21 +47,7 @@ struct Surfaces_Fuzz_Scene {
 Surfaces_Fuzz_Scene &surfaces_fuzz_scene() {
   static Surfaces_Fuzz_Scene s = [] {
     Surfaces_Fuzz_Scene made;
-    made.page = (new HK_Page_Point_Mapping)->KOF_init();
-    made.page->HK_set_data_rect({{0, 0}, {64, 64}});
-    made.page->HK_set_view_rect({{0, 0}, {64, 64}});
-    made.page->HK_update_maps();
-    made.view = (new KOT_View_Master)->KOF_init();
-    made.root = HK_Layer::HK_class_information()->HK_new_graphic_with_widget(made.view);
-    static_cast<HK_Graphic_Draw *>(made.root->draw_part)->set_HK_coordinate_mapping(made.page);
-    if (auto *d = dynamic_cast<HK_Layer_Draw_Interface *>(made.root->draw_part)) d->HK_add_subcoordinate(made.page);
-    auto *planes = (new RP_Perspective_Planes)->KOF_init();
-    made.graph = dynamic_cast<RP_Perspective_Graph *>(planes->RP_make_perspective_graph(made.root));
-    planes->KOF_release();
-    if (made.graph) {
-      made.graph->source_part->HK_set_frame(KOT_Rectangle{{8, 8}, {56, 56}});
-      made.graph->draw_part->HK_pull_source_data();
-      KOT_Graphic_Master *layer = made.graph->data_foreground_layer;
+    if (KOT_Graphic_Master *layer = depth_fuzz_layer()) {
       made.point_map = static_cast<KOT_Graphic_Master *>(
           RP_Point_Map3D_Edit::RP_new_graphic_of_kind_variant_in_graph(RP_Point_Map3D::KOF_class_record(), 0, layer));
       made.volume = static_cast<KOT_Graphic_Master *>(
@@ -82,20 +67,10 @@ void surfaces_fuzz_draw(KOT_Graphic_Master *g, uint8_t seed) {
     draw->attributes->fill_mode = seed & 16 ? 0 : 1;
   }
   if (g->source_part) g->source_part->HK_update_geometry();
-  if (g->draw_part) g->draw_part->HK_pull_source_data();
-  if (g->edit_part) g->edit_part->set_KOT_does_draw_through_edit_part(0);
-  cairo_surface_t *surface = ZQP_pixel_surface_create(64, 64);
-  auto *cg = (new HK_CG_Drawing_Context)->HK_init_with_surface_width_height(surface, 64, 64);
-  if (g->draw_part) g->draw_part->HK_draw_in_context(cg);
-  if (g->edit_part) g->edit_part->HK_draw_in_context(cg);
-  cg->KOF_release();
-  ZQP_surface_destroy(surface);
+  depth_fuzz_paint(g);
   if (auto *edit = dynamic_cast<HK_Graphic_Edit *>(g->edit_part)) {
-    auto *h = (new HK_Hit_Test_Context)->KOF_init();
-    h->HK_begin_hit_test_in_at(nullptr, KOG_Point{30, 30});
-    edit->KOT_hit_test(h);
+    depth_fuzz_hit_test(edit);
     edit->KOT_frame_center(g);
-    h->KOF_release();
   }
 }
 
@@ -103,20 +78,13 @@ void surfaces_fuzz_exercise(ZQ_Root *made, uint8_t seed) {
   if (auto *g = dynamic_cast<KOT_Graphic_Master *>(made)) surfaces_fuzz_draw(g, seed);
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(made)) draw->HK_pull_source_data();
   if (auto *source = dynamic_cast<KOT_Graphic_Source *>(made)) source->HK_update_geometry();
-  KOT_Dictionary_Coder *again = fuzz_new_dictionary_coder(seed & 1, nullptr, true);
-  again->KOT_encode_root_object(made);
-  again->KOF_release();
+  depth_fuzz_archive_again(made, seed);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  KOF_Console::get_KOF_shared_console()->printing_enabled = 0;
-  KOT_set_decodable_class_log_handler([](const char *) {});
-  ZQP_set_system_log_sink([](const char *) {});
-  KOT_set_maximum_inflated_size(1 << 20);
-  KOT_set_run_mode(1);
-  RP_start_library(1, 1);
+  depth_fuzz_start();
   surfaces_fuzz_scene();
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
@@ -125,13 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) return 0;
   Surfaces_Fuzz_Scene &scene = surfaces_fuzz_scene();
-  KOF_String *bytes = (new KOF_String)->KOF_init_with_capacity(16);
-  if (size > 1) bytes->KOF_append_characters_length(reinterpret_cast<const char *>(data + 1), uint32_t(size - 1));
-  KOT_Graphic_Master *layer = scene.graph ? scene.graph->data_foreground_layer : nullptr;
-  KOT_Dictionary_Coder *c = fuzz_new_dictionary_coder(data[0] % 2, layer, true);
-  ZQ_Root *made = c->KOT_decode_root_object_from_string(nullptr, bytes);
-  c->KOF_release();
-  if (made) {
+  KOF_String *bytes = depth_fuzz_bytes(data, size);
+  if (ZQ_Root *made = depth_fuzz_decode(bytes, data[0])) {
     surfaces_fuzz_exercise(made, data[0]);
     made->KOF_release();
   }

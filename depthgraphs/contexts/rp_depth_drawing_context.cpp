@@ -1,5 +1,7 @@
 #include "depthgraphs/contexts/rp_depth_drawing_context.h"
 
+#include "depthgraphs/contexts/internal/rp_projecting_steps.h"
+
 #include "arrays/families/kog_float_bezier_segment_array.h"
 #include "arrays/families/kog_float_point_array.h"
 #include "foundation/core/zq_method.h"
@@ -9,52 +11,24 @@
 
 #include <cmath>
 
-namespace {
-constexpr uint32_t k_work_capacity = 1024;
-
-bool finite(KOG_Float_Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-}  // namespace
-
 RP_Perspective_Drawing_Context *RP_Perspective_Drawing_Context::KOF_init() {
   HK_CG_Drawing_Context::KOF_init();
-  projection = RP_default_projection_values();
-  if (!source_points) source_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(k_work_capacity);
-  if (!projected_points) projected_points = (new KOG_Float_Point_Array)->KOF_init_with_capacity(k_work_capacity);
-  if (!projected_segments)
-    projected_segments = (new KOG_Float_Bezier_Segment_Array)->KOF_init_with_capacity(k_work_capacity);
-  source_points->KOF_resize_to_length(0);
-  projected_points->KOF_resize_to_length(0);
-  projected_segments->KOF_resize_to_length(0);
-  text_mode = 0;
-  builds_image_caches = 0;
+  rp_projecting::reset(this);
   return this;
 }
 
-RP_Perspective_Drawing_Context::~RP_Perspective_Drawing_Context() {
-  ZQ_RELEASE(source_points);
-  ZQ_RELEASE(projected_points);
-  ZQ_RELEASE(projected_segments);
-}
+RP_Perspective_Drawing_Context::~RP_Perspective_Drawing_Context() { rp_projecting::release_work_arrays(this); }
 
 void RP_Perspective_Drawing_Context::set_RP_source_points(KOG_Float_Point_Array *points) {
-  if (points == source_points) return;
-  if (points) points->KOF_retain();
-  ZQ_RELEASE(source_points);
-  source_points = points;
+  rp_projecting::replace_retained(source_points, points);
 }
 
 void RP_Perspective_Drawing_Context::set_RP_projected_points(KOG_Float_Point_Array *points) {
-  if (points == projected_points) return;
-  if (points) points->KOF_retain();
-  ZQ_RELEASE(projected_points);
-  projected_points = points;
+  rp_projecting::replace_retained(projected_points, points);
 }
 
 void RP_Perspective_Drawing_Context::set_RP_projected_segments(KOG_Float_Bezier_Segment_Array *segments) {
-  if (segments == projected_segments) return;
-  if (segments) segments->KOF_retain();
-  ZQ_RELEASE(projected_segments);
-  projected_segments = segments;
+  rp_projecting::replace_retained(projected_segments, segments);
 }
 
 void RP_Perspective_Drawing_Context::RP_project_plane_points_into(KOG_Float_Point_Array *source,
@@ -69,20 +43,13 @@ void RP_Perspective_Drawing_Context::RP_project_plane_segments_into(KOG_Float_Be
 
 KOG_Float_Point_Array *RP_Perspective_Drawing_Context::RP_projected(KOG_Float_Point_Array *points,
                                                                     KOG_Float_Point_Array *work) {
-  if (!points || !work) return nullptr;
-  RP_project_plane_point_array(projection, points, work);
-  return work->count == points->count ? work : nullptr;
+  return rp_projecting::projected(projection, points, work);
 }
 
 // ---- Settings, bounds and visibility --------------------------------------------
 
 void RP_Perspective_Drawing_Context::KOT_copy_device_settings_from(HK_Drawing_Context *other) {
-  if (!other) return;
-  HK_copy_settings_from(other);
-  auto *projecting = dynamic_cast<RP_Perspective_Drawing_Context *>(other);
-  if (!projecting) return;
-  projection = projecting->projection;
-  text_mode = projecting->text_mode;
+  rp_projecting::copy_settings(this, other);
 }
 
 KOT_Float_Box RP_Perspective_Drawing_Context::KOT_device_bounds_of_rect(KOT_Float_Box rect) {
@@ -90,30 +57,11 @@ KOT_Float_Box RP_Perspective_Drawing_Context::KOT_device_bounds_of_rect(KOT_Floa
 }
 
 bool RP_Perspective_Drawing_Context::KOT_rect_is_visible(KOT_Float_Box rect) const {
-  if (culling != 1) return 1;
-  const KOT_Float_Box corners = rect;
-  const KOG_Float_Point points[4] = {
-      {corners.minimum.x, corners.minimum.y}, {corners.maximum.x, corners.minimum.y},
-      {corners.maximum.x, corners.maximum.y}, {corners.minimum.x, corners.maximum.y}};
-  KOG_Float_Point projected[4];
-  for (int i = 0; i < 4; ++i) {
-    const KOG_Point q = RP_project_plane_point(projection, KOG_Point{points[i].x, points[i].y});
-    projected[i] = KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)};
-  }
-  KOT_Float_Box b;
-  if (!RP_finite_bounds(projected, 4, &b)) return 0;
-  const KOT_Float_Box &v = bounds;
-  return std::fmax(v.minimum.x, b.minimum.x) <= std::fmin(v.maximum.x, b.maximum.x) &&
-                 std::fmax(v.minimum.y, b.minimum.y) <= std::fmin(v.maximum.y, b.maximum.y)
-             ? 1
-             : 0;
+  return rp_projecting::rect_is_visible(this, rect);
 }
 
 uint8_t RP_Perspective_Drawing_Context::KOT_graphic_is_visible(ZQ_Root *graphic) {
-  if (culling != 1) return 1;
-  KOT_Float_Box box;
-  if (!KOT_graphic_rect_of(graphic, &box)) return 1;
-  return KOT_rect_is_visible(box);
+  return rp_projecting::graphic_is_visible(this, graphic);
 }
 
 void RP_Perspective_Drawing_Context::HK_scale_about(KOT_Scale_Translate st) {
@@ -152,23 +100,18 @@ void RP_Perspective_Drawing_Context::KOT_draw_layer_highlighted_box(ZQP_Graphics
 // ---- Paths and point arrays ----------------------------------------------------
 
 void RP_Perspective_Drawing_Context::HK_move_to(KOG_Float_Point point) {
-  const KOG_Point q = RP_project_plane_point(projection, KOG_Point{point.x, point.y});
-  HK_CG_Drawing_Context::HK_move_to(KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)});
+  HK_CG_Drawing_Context::HK_move_to(rp_projecting::project(projection, point));
 }
 
 void RP_Perspective_Drawing_Context::HK_line_to(KOG_Float_Point point) {
-  const KOG_Point q = RP_project_plane_point(projection, KOG_Point{point.x, point.y});
-  HK_CG_Drawing_Context::HK_line_to(KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)});
+  HK_CG_Drawing_Context::HK_line_to(rp_projecting::project(projection, point));
 }
 
 void RP_Perspective_Drawing_Context::HK_curve_to_control1_control2(KOG_Float_Point control1,
                                                                    KOG_Float_Point control2, KOG_Float_Point end) {
-  KOG_Float_Point p[3] = {control1, control2, end};
-  for (KOG_Float_Point &f : p) {
-    const KOG_Point q = RP_project_plane_point(projection, KOG_Point{f.x, f.y});
-    f = KOG_Float_Point{static_cast<float>(q.x), static_cast<float>(q.y)};
-  }
-  HK_CG_Drawing_Context::HK_curve_to_control1_control2(p[0], p[1], p[2]);
+  HK_CG_Drawing_Context::HK_curve_to_control1_control2(rp_projecting::project(projection, control1),
+                                                       rp_projecting::project(projection, control2),
+                                                       rp_projecting::project(projection, end));
 }
 
 void RP_Perspective_Drawing_Context::HK_add_line_segments(KOG_Float_Point_Array *points) {
@@ -202,19 +145,8 @@ void RP_Perspective_Drawing_Context::HK_add_colored_polyline_colors_step_stride(
 }
 
 void RP_Perspective_Drawing_Context::HK_add_segment_pairs_culled(KOG_Float_Point_Array *points) {
-  auto *p = RP_projected(points, source_points);
-  if (!p) return;
-  // Keep the pairs whose two ends are finite.
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i + 1 < p->count; i += 2) {
-    if (!finite(p->elements[i]) || !finite(p->elements[i + 1])) continue;
-    p->elements[kept++] = p->elements[i];
-    p->elements[kept++] = p->elements[i + 1];
-  }
-  p->KOF_resize_to_length(kept);
-  // The base's culled pairs: each pair its own segment (the base's segment
-  // pairs join consecutive points of an x-ordered run instead).
-  HK_CG_Drawing_Context::HK_add_polyline_culled(p);
+  rp_projecting::add_segment_pairs_culled(
+      this, points, [this](KOG_Float_Point_Array *p) { HK_CG_Drawing_Context::HK_add_polyline_culled(p); });
 }
 
 void RP_Perspective_Drawing_Context::HK_add_aligned_segments(KOG_Float_Point_Array *points) {
@@ -226,10 +158,7 @@ void RP_Perspective_Drawing_Context::HK_add_segment_pairs(KOG_Float_Point_Array 
 }
 
 void RP_Perspective_Drawing_Context::HK_add_bezier_nodes(KOG_Float_Bezier_Segment_Array *nodes) {
-  if (!nodes || !projected_segments) return;
-  RP_project_plane_segment_array(projection, nodes, projected_segments);
-  if (projected_segments->count != nodes->count) return;
-  HK_CG_Drawing_Context::HK_add_bezier_nodes(projected_segments);
+  if (auto *p = rp_projecting::projected_nodes(this, nodes)) HK_CG_Drawing_Context::HK_add_bezier_nodes(p);
 }
 
 void RP_Perspective_Drawing_Context::HK_add_band_between_and_mode(KOG_Float_Point_Array *first,

@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_graph.h"
 
 #include "depthgraphs/graph/rp_depth_graph_draw.h"
@@ -51,18 +52,8 @@ HK_Class_Information *depth_graph_record() {
       HK_UNDEFINED_CLASS(RP_Perspective_Graph_Control),
       {nullptr, 0},
       {"ZQPUBLIC_PerspectiveGraph", 25}};
-  // One record per kind of run mode, as the engine's graphs keep them: a
-  // process that changes its run mode gets graphs with or without edit
-  // parts as the mode of the moment says.
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] {
-    records[which] = (new HK_Class_Information)
-                         ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table,
-                                                                        "Quorvel_RP", 10);
-  });
-  return records[which];
+  static RP_Depth_Class_Records records;
+  return rp_depth_class_record(records, table);
 }
 
 // The plane's source part gets the frame (0, 0)-(width, height).

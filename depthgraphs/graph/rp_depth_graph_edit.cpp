@@ -1,4 +1,4 @@
-#include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_graph_edit.h"
 
 #include "depthgraphs/graph/rp_depth_graph.h"

@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 
 #include "arrays/families/kog_point3d_array.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char *k_point_map_bundle = "Quorvel_RP";
 // Facet corners are counted in 32 bits: larger grids hold no facets.
 constexpr uint64_t k_point_map_corner_limit = std::numeric_limits<uint32_t>::max();
 
@@ -63,26 +63,8 @@ HK_Class_Information *point_map_record() {
       HK_UNDEFINED_CLASS(RP_Point_Map3D_Control),
       {nullptr, 0},
       {"ZQPUBLIC_PerspectiveSurface", 27}};
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] {
-    records[which] = (new HK_Class_Information)
-                         ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table,
-                                                                        k_point_map_bundle, 10);
-  });
-  return records[which];
-}
-
-RP_Perspective_Mapping *point_map_mapping_of(KOT_Graphic_Master *m) {
-  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
-  return draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->coordinate_mapping) : nullptr;
-}
-
-void point_map_send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
+  static RP_Depth_Class_Records records;
+  return rp_depth_class_record(records, table);
 }
 
 // The number of facet corners of a grid, 0 when it does not fit.
@@ -124,11 +106,7 @@ RP_Point_Map3D *RP_Point_Map3D::KOT_init_with_owner_graphic(KOT_Graphic_Master *
 }
 
 ZQ_Root *RP_Point_Map3D::KOT_decoded_instance_with(KOF_Keyed_Coder *coder) {
-  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  auto *owner = c ? dynamic_cast<KOT_Graphic_Master *>(c->get_KOT_owner()) : nullptr;
-  auto *draw = owner ? dynamic_cast<HK_Graphic_Draw *>(owner->draw_part) : nullptr;
-  HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr;
-  if (!mapping || mapping->get_HK_warp_kind() != RP_PERSPECTIVE_MAPPING_KIND) return nullptr;
+  if (!rp_depth_decodes_under_perspective(coder)) return nullptr;
   return (new RP_Point_Map3D)->KOF_init_and_decode_with_coder(coder);
 }
 
@@ -246,9 +224,10 @@ void RP_Point_Map3D_Source::fill_scatter_grid_facets() {
 
 void RP_Point_Map3D_Source::HK_update_geometry() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  RP_Perspective_Mapping *mapping = point_map_mapping_of(m);
+  RP_Perspective_Mapping *mapping = rp_depth_mapping_of(m);
   if (auto *operation = dynamic_cast<RP_Data_Operation3D *>(data_operation)) operation->RP_apply_operation();
-  if (arranger && list_index != 0xFFFFFFFFu) point_map_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
+  if (arranger && list_index != 0xFFFFFFFFu)
+    rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
   const uint64_t nodes = uint64_t(x_length) * y_length;
   // A value grid shorter than its lengths counts as no data: nothing is
   // read past the values.
@@ -268,10 +247,7 @@ void RP_Point_Map3D_Source::HK_update_geometry() {
     value_minimum = box.first.z;
     value_maximum = box.second.z;
   }
-  if (!mapping || !m->bounds_part) return;
-  KOG_Rect r = {{0, 0}, {0, 0}};
-  mapping->RP_project_box_into_rect(point_bounds, &r);
-  m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
+  rp_depth_set_reference(mapping, m, point_bounds);
 }
 
 void RP_Point_Map3D_Source::HK_set_frame(KOT_Rectangle) {}

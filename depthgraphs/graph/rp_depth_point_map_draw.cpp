@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr double k_map_indicator_pixels = 4.0;
-constexpr double k_map_hit_pixels = 5.5;
-
 enum Point_Map_Draw_Key : uint32_t {
   PMD_KEY_COLOR_MODE,
   PMD_KEY_POINT_TAGS,
@@ -48,16 +46,11 @@ KOF_String_List *point_map_draw_keys() {
 KOG_Hepta_Array *point_map_new_colors() { return static_cast<KOG_Hepta_Array *>((new KOG_Hepta_Array)->KOF_init()); }
 
 RP_Point_Map3D_Source *point_map_draw_source(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Point_Map3D_Source *>(m->source_part) : nullptr;
+  return rp_depth_source_of<RP_Point_Map3D_Source>(master);
 }
 
 uint32_t point_map_corners_per_facet(const RP_Point_Map3D_Source *s) {
   return s->mesh_type == RP_MAP_MESH_TRIANGLES ? RP_MAP_TRIANGLE_CORNERS : RP_MAP_TILE_CORNERS;
-}
-
-KOT_Color_Record point_map_color(const KOG_Color_Record &c) {
-  return KOT_Color_Record{0, float(c.c0), float(c.c1), float(c.c2), float(c.c3), 0, 0, -1};
 }
 
 KOG_Point3D point_map_sub(KOG_Point3D a, KOG_Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -115,12 +108,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   RP_Point_Map3D_Source *source = point_map_draw_source(master);
   auto *mapping = dynamic_cast<RP_Perspective_Mapping *>(coordinate_mapping);
-  const KOG_Box3D bounds = source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}};
-  if (mapping && m && m->bounds_part) {
-    KOG_Rect r = {{0, 0}, {0, 0}};
-    mapping->RP_project_box_into_rect(bounds, &r);
-    m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  }
+  rp_depth_set_reference(mapping, m, source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}});
   KOG_Point3D_Array *points = source ? source->points : nullptr;
   if (mapping && points) mapping->RP_project_points_into(points, view_points);
   else view_points->KOF_resize_to_length(0);
@@ -133,23 +121,13 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   // first three corners, height and distance from all of them.
   const uint32_t k = point_map_corners_per_facet(source);
   const uint32_t facets = points->count / k;
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto rotated = [&](KOG_Point3D p) {
-    const KOG_Point3D q{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz};
-    return KOG_Point3D{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                       T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
-  };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   const KOG_Point3D *p = points->elements;
   if (color_mode == RP_MAP_COLOR_RADIANCE) {
     for (uint32_t f = 0; f < facets; ++f) {
-      const KOG_Point3D r0 = rotated(p[f * k]), r1 = rotated(p[f * k + 1]), r2 = rotated(p[f * k + 2]);
+      const KOG_Point3D r0 = space.rotated(p[f * k]), r1 = space.rotated(p[f * k + 1]),
+                        r2 = space.rotated(p[f * k + 2]);
       const KOG_Point3D a = point_map_sub(r1, r0), b = point_map_sub(r2, r0);
       const KOG_Point3D n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
       const KOG_Point3D to_eye = point_map_sub(e, r0);
@@ -169,7 +147,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
     for (uint32_t f = 0; f < facets; ++f) {
       KOG_Point3D mean{0, 0, 0};
       for (uint32_t i = 0; i < k; ++i) {
-        const KOG_Point3D r = rotated(p[f * k + i]);
+        const KOG_Point3D r = space.rotated(p[f * k + i]);
         mean = {mean.x + r.x / k, mean.y + r.y / k, mean.z + r.z / k};
       }
       const KOG_Point3D d = point_map_sub(mean, e);
@@ -182,23 +160,7 @@ void RP_Point_Map3D_Draw::HK_pull_source_data() {
   HK_update_view_frame();
 }
 
-void RP_Point_Map3D_Draw::HK_update_view_frame() {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!m || !m->bounds_part) return;
-  KOT_Bounds_Record &b = m->bounds_part->bounds;
-  KOG_Rect r = {{b.reference.minimum.x, b.reference.minimum.y}, {b.reference.maximum.x, b.reference.maximum.y}};
-  if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&r);
-  b.frame = b.graphic = b.hit = b.indicator = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  if (point_tags) point_tags->HK_outset_bounds(&b);
-  if (attributes) attributes->HK_outset_bounds(&b);
-  if (!coordinate_mapping || !coordinate_mapping->get_HK_device_mapping()) return;
-  KOG_Rect indicator = {{b.indicator.minimum.x, b.indicator.minimum.y}, {b.indicator.maximum.x, b.indicator.maximum.y}};
-  KOG_Rect hit = {{b.hit.minimum.x, b.hit.minimum.y}, {b.hit.maximum.x, b.hit.maximum.y}};
-  coordinate_mapping->HK_outset_rect_by_pixels(&indicator, k_map_indicator_pixels);
-  coordinate_mapping->HK_outset_rect_by_pixels(&hit, k_map_hit_pixels);
-  b.indicator = KOT_Rectangle{{indicator.first.x, indicator.first.y}, {indicator.second.x, indicator.second.y}};
-  b.hit = KOT_Rectangle{{hit.first.x, hit.first.y}, {hit.second.x, hit.second.y}};
-}
+void RP_Point_Map3D_Draw::HK_update_view_frame() { rp_depth_update_view_frame(this, point_tags); }
 
 void RP_Point_Map3D_Draw::RP_facet_order(std::vector<uint32_t> *order) {
   order->clear();
@@ -302,7 +264,7 @@ bool RP_Point_Map3D_Draw::RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Reco
     const KOG_Color_Record white{0, 1, 1, 1, 1, 0, 0};
     const KOG_Color_Record &entry = f < n ? table->elements[f] : n ? table->elements[n - 1] : white;
     if (entry.c3 == 0) return false;
-    *color = point_map_color(entry);
+    *color = rp_depth_color_record(entry);
     return true;
   }
   const double v = color_values && f < color_values->length ? color_values->elements[f] : NAN;
@@ -315,7 +277,7 @@ bool RP_Point_Map3D_Draw::RP_fill_color_of_facet_into(uint32_t f, KOT_Color_Reco
   if (at < 0 || at >= n) return false;
   const KOG_Color_Record &entry = table->elements[uint32_t(at)];
   if (entry.c3 == 0) return false;
-  *color = point_map_color(entry);
+  *color = rp_depth_color_record(entry);
   return true;
 }
 

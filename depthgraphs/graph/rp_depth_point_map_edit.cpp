@@ -1,4 +1,4 @@
-#include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "depthgraphs/graph/rp_depth_point_map.h"
 
@@ -46,7 +46,6 @@ constexpr const char *k_point_map_help_page = "Data3DGraphics/PointMap/index.htm
 constexpr const char *k_point_map_inspector = "RPE_Point_Map3D_Inspector";
 constexpr uint32_t k_point_map_editor_run_mode = 2;
 constexpr uint32_t k_point_map_no_index = 0xFFFFFFFFu;
-constexpr float k_point_map_new_line_width = 0.1f;
 // The example grid: 64 x 64 nodes over 0 ... 10.
 constexpr uint32_t k_point_map_example_nodes = 64;
 constexpr double k_point_map_example_extent = 10;
@@ -65,25 +64,10 @@ const RP_Depth_Kind_Texts k_point_map_texts = {k_point_map_edit_bundle, k_point_
 std::once_flag point_map_setup_once;
 
 RP_Point_Map3D_Source *point_map_edit_source(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Point_Map3D_Source *>(m->source_part) : nullptr;
+  return rp_depth_source_of<RP_Point_Map3D_Source>(master);
 }
 
-RP_Point_Map3D_Draw *point_map_edit_draw(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Point_Map3D_Draw *>(m->draw_part) : nullptr;
-}
-
-bool point_map_in_perspective(KOT_Graphic_Master *m) {
-  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
-  return draw && dynamic_cast<RP_Perspective_Mapping *>(draw->coordinate_mapping);
-}
-
-void point_map_edit_send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
-}
+RP_Point_Map3D_Draw *point_map_edit_draw(ZQ_Root *master) { return rp_depth_draw_of<RP_Point_Map3D_Draw>(master); }
 
 // The weights of `p` in the triangle (p0, p1, p2): a of p2, b of p1.
 bool point_map_weights(KOG_Float_Point p0, KOG_Float_Point p1, KOG_Float_Point p2, KOG_Point p, double *a, double *b) {
@@ -151,9 +135,8 @@ HK_Kind_Descriptor *RP_Point_Map3D_Edit::HK_kind_descriptor() {
 }
 
 ZQ_Root *RP_Point_Map3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  if (point_map_in_perspective(dynamic_cast<KOT_Graphic_Master *>(parent)))
-    return RP_new_graphic_of_kind_variant_in_graph(kind, variant, parent);
-  return RP_new_graph_with_graphic_of_kind_variant_parent(kind, variant, parent);
+  return rp_depth_new_graphic(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph,
+                              RP_new_graph_with_graphic_of_kind_variant_parent);
 }
 
 ZQ_Root *RP_Point_Map3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, uint32_t, ZQ_Root *layer_object) {
@@ -163,14 +146,9 @@ ZQ_Root *RP_Point_Map3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *
   RP_Point_Map3D_Draw *draw = point_map_edit_draw(graphic);
   if (!source || !draw) return graphic;
   auto *edit = dynamic_cast<RP_Point_Map3D_Edit *>(graphic->edit_part);
-  if (edit) edit->is_inspectable = edit->is_being_edited = edit->is_selected = edit->does_show_selection = 1;
-  if (HK_Graphic_Attributes *a = draw->attributes) {
-    a->fill_mode = HK_FILL_WINDING;
-    a->stroke_mode = 0;
-    a->line_width = k_point_map_new_line_width;
-    a->is_stroke_antialiased = 0;
-    a->is_fill_antialiased = 0;
-  }
+  rp_depth_mark_new_edit(edit);
+  // The draw part strokes by segment from its start.
+  rp_depth_set_new_solid_attributes(draw->attributes);
   RP_fill_example_point_map(source);
   if (edit) edit->fill_color_table();
   source->HK_update_geometry();
@@ -179,33 +157,13 @@ ZQ_Root *RP_Point_Map3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *
 
 ZQ_Root *RP_Point_Map3D_Edit::RP_new_graph_with_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant,
                                                                               ZQ_Root *parent) {
-  auto *graph = dynamic_cast<KOT_Graphic_Master *>(RP_Perspective_Graph_Edit::HK_new_graphic_of_kind_variant_parent(
-      RP_Perspective_Graph_Edit::KOF_class_record(), 0, parent));
-  auto *g = dynamic_cast<RP_Perspective_Graph *>(graph);
-  KOT_Graphic_Master *layer = g ? g->data_foreground_layer : nullptr;
-  if (!layer) return graph;
-  auto *map = dynamic_cast<KOT_Graphic_Master *>(RP_new_graphic_of_kind_variant_in_graph(kind, variant, layer));
-  if (!map) return graph;
-  if (map->edit_part) {
-    map->edit_part->is_being_edited = 0;
-    map->edit_part->is_selected = 0;
-    map->edit_part->size_state = 2;
-  }
-  if (map->draw_part) map->draw_part->HK_pull_source_data();
-  point_map_edit_send_plain(layer->edit_part, "HK_ensure_edit_helpers");
-  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part))
-    if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(layer_edit->get_HK_content_index()))
-      index->HK_register_graphic(map);
-  return graph;
+  return rp_depth_new_graph_holding(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph);
 }
 
 uint32_t RP_Point_Map3D_Edit::KOT_layer_edit_capabilities(ZQ_Root *) { return 0; }
 
 void RP_Point_Map3D_Edit::fill_color_table() {
-  RP_Point_Map3D_Draw *draw = point_map_edit_draw(hk_master());
-  if (!draw || !draw->color_table || !fill_gradient) return;
-  fill_gradient->HK_fill_color_records(draw->color_table);
-  draw->is_opaque = fill_gradient->get_HK_is_opaque();
+  rp_depth_fill_color_table(fill_gradient, point_map_edit_draw(hk_master()));
 }
 
 KOT_Point RP_Point_Map3D_Edit::KOT_frame_center(ZQ_Root *object) {
@@ -282,14 +240,7 @@ uint8_t RP_Point_Map3D_Edit::RP_hit_test_facets(HK_Hit_Test_Context *context) {
 }
 
 uint8_t RP_Point_Map3D_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {
-  if (!message) return 0;
-  uint32_t input_kind = 0;
-  if (auto *event = dynamic_cast<KOT_Event_Record *>(record)) input_kind = event->category;
-  const char *text = input_kind == 2   ? "3D graphics do not have touch edit capability."
-                     : input_kind == 1 ? "3D graphics do not have mouse edit capability."
-                                       : "3D graphics do not have direct edit capability.";
-  message->KOF_set_from_utf8(text);
-  return 0;
+  return rp_depth_describe_missing_edit_capability(message, record);
 }
 
 uint8_t RP_Point_Map3D_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {
@@ -307,47 +258,7 @@ void RP_Point_Map3D_Edit::HK_draw_in_context(ZQ_Root *context) {
   KOT_Graphic_Master *m = hk_master();
   RP_Point_Map3D_Draw *draw = point_map_edit_draw(m);
   if (!c || !m || !draw || !draw->view_points) return;
-  KOG_Float_Point_Array *view = draw->view_points;
-  HK_Graphic_Attributes *a = draw->attributes;
-  if (a && view->count >= 2) {
-    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
-    if (!is_tracking && style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-      if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-    }
-    if (!is_tracking && a->clip_mode != 0) {
-      a->HK_apply_clip_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_close_path();
-      c->HK_clip_to_path();
-    }
-    if (a->fill_mode != 0) {
-      a->HK_apply_fill_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_close_path();
-      c->HK_fill_path();
-    }
-    if (a->stroke_mode != 0) {
-      a->HK_apply_stroke_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_stroke_path();
-    }
-  }
-  if (!is_tracking && view->count > 0 && draw->point_tags) draw->point_tags->HK_draw_tags_in_context(c);
-  if (is_tracking) {
-    ZQ_Ref<HK_Marker_Painter> painter((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    painter->HK_bind_to_context(m, c);
-    painter->HK_enter_device_space();
-    for (uint32_t i = 0; i < view->count; ++i)
-      if (std::isfinite(view->elements[i].x) && std::isfinite(view->elements[i].y)) painter->HK_draw_marker_at(view->elements[i]);
-    painter->HK_leave_device_space();
-  }
-  if (does_draw_edit_highlight && m->owner_graphic && !c->is_printing)
-    if (auto *layer = dynamic_cast<HK_Layer_Edit_Interface *>(m->owner_graphic->edit_part))
-      layer->HK_draw_edit_highlight_context(m, c);
+  rp_depth_draw_edit_polyline(this, c, m, draw->attributes, draw->view_points, draw->point_tags);
 }
 
 void RP_Point_Map3D_Edit::KOT_clear_cached_image(ZQ_Root *object) {

@@ -1,4 +1,4 @@
-#include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "depthgraphs/graph/rp_depth_polygons.h"
 
@@ -47,9 +47,6 @@ constexpr const char *k_poly_title = "Polygons";
 constexpr const char *k_poly_identifier = "RPB_Polygons";
 constexpr const char *k_poly_help_page = "Data3DGraphics/Volume/index.html";
 constexpr double k_poly_depth_tolerance = 1e-11;
-constexpr double k_poly_indicator_pixels = 4.0;
-constexpr double k_poly_hit_pixels = 5.5;
-constexpr float k_poly_new_line_width = 0.1f;
 constexpr uint32_t k_poly_cuboid_faces = 6;
 constexpr uint32_t k_poly_quad = 4;
 
@@ -72,14 +69,8 @@ HK_Class_Information *poly_record() {
       {"RP_Polygons3D", 13}, {"RP_Polygons3D_Source", 20}, {"RP_Polygons3D_Draw", 18},   {nullptr, 0},
       {nullptr, 0},          {nullptr, 0},                 {nullptr, 0},                 {"RP_Polygons3D_Edit", 18},
       HK_UNDEFINED_CLASS(RP_Polygons3D_Control), {nullptr, 0},         {"ZQPUBLIC_PerspectivePolygons", 28}};
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] {
-    records[which] = (new HK_Class_Information)
-                         ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table, k_poly_bundle, 10);
-  });
-  return records[which];
+  static RP_Depth_Class_Records records;
+  return rp_depth_class_record(records, table);
 }
 
 std::atomic<HK_Kind_Descriptor *> poly_descriptor{nullptr};
@@ -93,34 +84,13 @@ HK_Kind_Descriptor *poly_describe(int32_t phase, uint32_t run_mode) {
   return rp_depth_describe_kind(k_poly_texts, phase, run_mode);
 }
 
-RP_Polygons3D_Source *poly_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Polygons3D_Source *>(m->source_part) : nullptr;
-}
+RP_Polygons3D_Source *poly_source_of(ZQ_Root *master) { return rp_depth_source_of<RP_Polygons3D_Source>(master); }
 
-RP_Polygons3D_Draw *poly_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Polygons3D_Draw *>(m->draw_part) : nullptr;
-}
-
-RP_Perspective_Mapping *poly_mapping_of(KOT_Graphic_Master *m) {
-  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
-  return draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->coordinate_mapping) : nullptr;
-}
+RP_Polygons3D_Draw *poly_draw_of(ZQ_Root *master) { return rp_depth_draw_of<RP_Polygons3D_Draw>(master); }
 
 void poly_report(ZQ_Root *object, const char *selector, const char *text) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(KOF_selector_from_name(selector), object,
                                                                                      KOF_note(text));
-}
-
-void poly_send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
-}
-
-KOT_Color_Record poly_color(const KOG_Color_Record &c) {
-  return KOT_Color_Record{0, float(c.c0), float(c.c1), float(c.c2), float(c.c3), 0, 0, -1};
 }
 
 template <typename Array>
@@ -167,11 +137,7 @@ RP_Polygons3D *RP_Polygons3D::KOT_init_with_owner_graphic(KOT_Graphic_Master *ow
 }
 
 ZQ_Root *RP_Polygons3D::KOT_decoded_instance_with(KOF_Keyed_Coder *coder) {
-  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  auto *owner = c ? dynamic_cast<KOT_Graphic_Master *>(c->get_KOT_owner()) : nullptr;
-  auto *draw = owner ? dynamic_cast<HK_Graphic_Draw *>(owner->draw_part) : nullptr;
-  HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr;
-  if (!mapping || mapping->get_HK_warp_kind() != RP_PERSPECTIVE_MAPPING_KIND) return nullptr;
+  if (!rp_depth_decodes_under_perspective(coder)) return nullptr;
   return (new RP_Polygons3D)->KOF_init_and_decode_with_coder(coder);
 }
 
@@ -215,11 +181,7 @@ void RP_Polygons3D_Source::HK_update_geometry() {
   } else {
     point_bounds = {{0, 0, 0}, {0, 0, 0}};
   }
-  RP_Perspective_Mapping *mapping = poly_mapping_of(m);
-  if (!mapping || !m->bounds_part) return;
-  KOG_Rect r = {{0, 0}, {0, 0}};
-  mapping->RP_project_box_into_rect(point_bounds, &r);
-  m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
+  rp_depth_set_reference(rp_depth_mapping_of(m), m, point_bounds);
 }
 
 void RP_Polygons3D_Source::HK_set_frame(KOT_Rectangle) {}
@@ -298,34 +260,13 @@ RP_Polygons3D_Draw::~RP_Polygons3D_Draw() {
   ZQ_RELEASE(point_tags);
 }
 
-void RP_Polygons3D_Draw::HK_update_view_frame() {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!m || !m->bounds_part) return;
-  KOT_Bounds_Record &b = m->bounds_part->bounds;
-  KOG_Rect r = {{b.reference.minimum.x, b.reference.minimum.y}, {b.reference.maximum.x, b.reference.maximum.y}};
-  if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&r);
-  b.frame = b.graphic = b.hit = b.indicator = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  if (point_tags) point_tags->HK_outset_bounds(&b);
-  if (attributes) attributes->HK_outset_bounds(&b);
-  if (!coordinate_mapping || !coordinate_mapping->get_HK_device_mapping()) return;
-  KOG_Rect indicator = {{b.indicator.minimum.x, b.indicator.minimum.y}, {b.indicator.maximum.x, b.indicator.maximum.y}};
-  KOG_Rect hit = {{b.hit.minimum.x, b.hit.minimum.y}, {b.hit.maximum.x, b.hit.maximum.y}};
-  coordinate_mapping->HK_outset_rect_by_pixels(&indicator, k_poly_indicator_pixels);
-  coordinate_mapping->HK_outset_rect_by_pixels(&hit, k_poly_hit_pixels);
-  b.indicator = KOT_Rectangle{{indicator.first.x, indicator.first.y}, {indicator.second.x, indicator.second.y}};
-  b.hit = KOT_Rectangle{{hit.first.x, hit.first.y}, {hit.second.x, hit.second.y}};
-}
+void RP_Polygons3D_Draw::HK_update_view_frame() { rp_depth_update_view_frame(this, point_tags); }
 
 void RP_Polygons3D_Draw::HK_pull_source_data() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   RP_Polygons3D_Source *source = poly_source_of(master);
   auto *mapping = dynamic_cast<RP_Perspective_Mapping *>(coordinate_mapping);
-  const KOG_Box3D bounds = source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}};
-  if (mapping && m && m->bounds_part) {
-    KOG_Rect r = {{0, 0}, {0, 0}};
-    mapping->RP_project_box_into_rect(bounds, &r);
-    m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  }
+  rp_depth_set_reference(mapping, m, source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}});
   KOG_Point3D_Array *V = source ? source->points : nullptr;
   KOF_Unsigned_Array *C = source ? source->vertex_counts : nullptr;
   if (mapping && V) mapping->RP_project_points_into(V, view_points);
@@ -333,27 +274,16 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
   // Counts that do not describe the vertices draw nothing.
   const bool fits = V && C && RP_polygon_counts_fit(V, C) && view_points->count == V->count;
   const uint32_t n = fits ? C->length : 0;
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto rotated = [&](KOG_Point3D p) {
-    const KOG_Point3D q{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz};
-    return KOG_Point3D{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                       T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
-  };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   std::vector<KOG_Point> ranges(n);
   std::vector<uint32_t> firsts(n);
   first_vertices->KOF_resize_to_length(0);
   uint32_t at = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    double lo = rotated(V->elements[at]).x, hi = lo;
+    double lo = space.rotated(V->elements[at]).x, hi = lo;
     for (uint32_t j = 1; j < C->elements[i]; ++j) {
-      const double d = rotated(V->elements[at + j]).x;
+      const double d = space.rotated(V->elements[at + j]).x;
       if (d < lo) lo = d;
       if (d > hi) hi = d;
     }
@@ -364,8 +294,8 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
   std::vector<double> shade(n, 0);
   if (color_mode != RP_POLY_COLOR_NONE)
     for (uint32_t i = 0; i < n; ++i) {
-      const KOG_Point3D r0 = rotated(V->elements[firsts[i]]), r1 = rotated(V->elements[firsts[i] + 1]),
-                        r2 = rotated(V->elements[firsts[i] + 2]);
+      const KOG_Point3D r0 = space.rotated(V->elements[firsts[i]]), r1 = space.rotated(V->elements[firsts[i] + 1]),
+                        r2 = space.rotated(V->elements[firsts[i] + 2]);
       const KOG_Point3D a{r1.x - r0.x, r1.y - r0.y, r1.z - r0.z}, b{r2.x - r0.x, r2.y - r0.y, r2.z - r0.z};
       const KOG_Point3D nn{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
       const KOG_Point3D to_eye{e.x - r0.x, e.y - r0.y, e.z - r0.z};
@@ -383,7 +313,7 @@ void RP_Polygons3D_Draw::HK_pull_source_data() {
       KOG_Point3D mean{0, 0, 0};
       const uint32_t k = C->elements[i];
       for (uint32_t j = 0; j < k; ++j) {
-        const KOG_Point3D r = rotated(V->elements[firsts[i] + j]);
+        const KOG_Point3D r = space.rotated(V->elements[firsts[i] + j]);
         mean = {mean.x + r.x / k, mean.y + r.y / k, mean.z + r.z / k};
       }
       color_values->KOF_double_array_append_element(std::hypot(mean.x - e.x, mean.y - e.y, mean.z - e.z));
@@ -456,13 +386,13 @@ void RP_Polygons3D_Draw::HK_draw_in_context(ZQ_Root *context) {
         KOT_Color_Record color;
         if (color_mode == RP_POLY_COLOR_PALETTE) {
           const KOG_Color_Record &entry = k < count ? table->elements[k] : fallback;
-          color = poly_color(entry);
+          color = rp_depth_color_record(entry);
         } else {
           const double v = drawn_color_values->elements[k];
           if (count) {
             const double index = std::floor(v * (count - 1) + 0.5);
             if (!(index >= 0 && index < count)) continue;
-            color = poly_color(table->elements[uint32_t(index)]);
+            color = rp_depth_color_record(table->elements[uint32_t(index)]);
           } else {
             if (!std::isfinite(v)) continue;
             color = KOT_Color_Record{0, float(v), float(v), float(v), 1, 0, 0, -1};
@@ -553,8 +483,8 @@ HK_Kind_Descriptor *RP_Polygons3D_Edit::HK_kind_descriptor() {
 }
 
 ZQ_Root *RP_Polygons3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  if (poly_mapping_of(dynamic_cast<KOT_Graphic_Master *>(parent))) return RP_new_graphic_of_kind_variant_in_graph(kind, variant, parent);
-  return RP_new_graph_with_graphic_of_kind_variant_parent(kind, variant, parent);
+  return rp_depth_new_graphic(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph,
+                              RP_new_graph_with_graphic_of_kind_variant_parent);
 }
 
 ZQ_Root *RP_Polygons3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, uint32_t, ZQ_Root *layer_object) {
@@ -564,15 +494,8 @@ ZQ_Root *RP_Polygons3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *,
   RP_Polygons3D_Draw *draw = poly_draw_of(graphic);
   auto *edit = graphic ? dynamic_cast<RP_Polygons3D_Edit *>(graphic->edit_part) : nullptr;
   if (!source || !draw) return graphic;
-  if (edit) edit->is_inspectable = edit->is_being_edited = edit->is_selected = edit->does_show_selection = 1;
-  if (HK_Graphic_Attributes *a = draw->attributes) {
-    a->fill_mode = HK_FILL_WINDING;
-    a->stroke_mode = 0;
-    a->line_width = k_poly_new_line_width;
-    a->does_segmentation_stroke = 1;
-    a->is_stroke_antialiased = 0;
-    a->is_fill_antialiased = 0;
-  }
+  rp_depth_mark_new_edit(edit);
+  rp_depth_set_new_solid_attributes(draw->attributes);
   source->points->KOF_ensure_capacity(k_poly_cuboid_faces * k_poly_quad);
   if (edit) {
     edit->RP_append_cuboid_center_half_size_value({1.5, 1.5, 1.5}, {0.5, 0.5, 0.5}, 1.0);
@@ -583,33 +506,12 @@ ZQ_Root *RP_Polygons3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *,
 }
 
 ZQ_Root *RP_Polygons3D_Edit::RP_new_graph_with_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  auto *graph = dynamic_cast<KOT_Graphic_Master *>(RP_Perspective_Graph_Edit::HK_new_graphic_of_kind_variant_parent(
-      RP_Perspective_Graph_Edit::KOF_class_record(), 0, parent));
-  auto *g = dynamic_cast<RP_Perspective_Graph *>(graph);
-  KOT_Graphic_Master *layer = g ? g->data_foreground_layer : nullptr;
-  if (!layer) return graph;
-  auto *made = dynamic_cast<KOT_Graphic_Master *>(RP_new_graphic_of_kind_variant_in_graph(kind, variant, layer));
-  if (!made) return graph;
-  if (made->edit_part) {
-    made->edit_part->is_being_edited = 0;
-    made->edit_part->is_selected = 0;
-    made->edit_part->size_state = 2;
-  }
-  if (made->draw_part) made->draw_part->HK_pull_source_data();
-  poly_send_plain(layer->edit_part, "HK_ensure_edit_helpers");
-  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part))
-    if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(layer_edit->get_HK_content_index())) index->HK_register_graphic(made);
-  return graph;
+  return rp_depth_new_graph_holding(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph);
 }
 
 uint32_t RP_Polygons3D_Edit::KOT_layer_edit_capabilities(ZQ_Root *) { return 0; }
 
-void RP_Polygons3D_Edit::fill_color_table() {
-  RP_Polygons3D_Draw *draw = poly_draw_of(hk_master());
-  if (!draw || !draw->color_table || !fill_gradient) return;
-  fill_gradient->HK_fill_color_records(draw->color_table);
-  draw->is_opaque = fill_gradient->get_HK_is_opaque();
-}
+void RP_Polygons3D_Edit::fill_color_table() { rp_depth_fill_color_table(fill_gradient, poly_draw_of(hk_master())); }
 
 void RP_Polygons3D_Edit::RP_clear_polygons() {
   RP_Polygons3D_Source *source = poly_source_of(hk_master());
@@ -637,14 +539,7 @@ void RP_Polygons3D_Edit::RP_append_cuboid_center_half_size_value(KOG_Point3D c, 
 }
 
 uint8_t RP_Polygons3D_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {
-  if (!message) return 0;
-  uint32_t input_kind = 0;
-  if (auto *event = dynamic_cast<KOT_Event_Record *>(record)) input_kind = event->category;
-  const char *text = input_kind == 2   ? "3D graphics do not have touch edit capability."
-                     : input_kind == 1 ? "3D graphics do not have mouse edit capability."
-                                       : "3D graphics do not have direct edit capability.";
-  message->KOF_set_from_utf8(text);
-  return 0;
+  return rp_depth_describe_missing_edit_capability(message, record);
 }
 
 void RP_Polygons3D_Edit::HK_draw_in_context(ZQ_Root *context) {
@@ -652,46 +547,7 @@ void RP_Polygons3D_Edit::HK_draw_in_context(ZQ_Root *context) {
   KOT_Graphic_Master *m = hk_master();
   RP_Polygons3D_Draw *draw = poly_draw_of(m);
   if (!c || !m || !draw || !draw->view_points) return;
-  KOG_Float_Point_Array *view = draw->view_points;
-  HK_Graphic_Attributes *a = draw->attributes;
-  if (a && view->count >= 2) {
-    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
-    if (!is_tracking && style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-      if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-    }
-    if (!is_tracking && a->clip_mode != 0) {
-      a->HK_apply_clip_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_close_path();
-      c->HK_clip_to_path();
-    }
-    if (a->fill_mode != 0) {
-      a->HK_apply_fill_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_close_path();
-      c->HK_fill_path();
-    }
-    if (a->stroke_mode != 0) {
-      a->HK_apply_stroke_attributes_to(c);
-      c->HK_begin_path();
-      c->HK_add_polyline(view);
-      c->HK_stroke_path();
-    }
-  }
-  if (!is_tracking && view->count > 0 && draw->point_tags) draw->point_tags->HK_draw_tags_in_context(c);
-  if (is_tracking) {
-    ZQ_Ref<HK_Marker_Painter> painter((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    painter->HK_bind_to_context(m, c);
-    painter->HK_enter_device_space();
-    for (uint32_t i = 0; i < view->count; ++i)
-      if (std::isfinite(view->elements[i].x) && std::isfinite(view->elements[i].y)) painter->HK_draw_marker_at(view->elements[i]);
-    painter->HK_leave_device_space();
-  }
-  if (does_draw_edit_highlight && m->owner_graphic && !c->is_printing)
-    if (auto *layer = dynamic_cast<HK_Layer_Edit_Interface *>(m->owner_graphic->edit_part)) layer->HK_draw_edit_highlight_context(m, c);
+  rp_depth_draw_edit_polyline(this, c, m, draw->attributes, draw->view_points, draw->point_tags);
 }
 
 void RP_Polygons3D_Edit::KOT_clear_cached_image(ZQ_Root *object) {

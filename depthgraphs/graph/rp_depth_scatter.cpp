@@ -1,4 +1,4 @@
-#include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 
 #include "arrays/families/kog_float_point_array.h"
@@ -72,35 +72,17 @@ HK_Class_Information *scatter_record() {
       {nullptr, 0},              {nullptr, 0},                     {nullptr, 0},
       {"RP_Scatter3D_Script_Part", 24}, {"RP_Scatter3D_Edit", 17}, HK_UNDEFINED_CLASS(RP_Scatter3D_Control),
       {nullptr, 0},              {"ZQPUBLIC_PerspectiveScatter", 27}};
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] {
-    records[which] = (new HK_Class_Information)
-                         ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table,
-                                                                        k_scatter_bundle, 10);
-  });
-  return records[which];
+  static RP_Depth_Class_Records records;
+  return rp_depth_class_record(records, table);
 }
 
 std::atomic<HK_Kind_Descriptor *> scatter_descriptor{nullptr};
 const RP_Depth_Kind_Texts k_scatter_texts = {k_scatter_bundle, k_scatter_title, k_scatter_identifier, k_scatter_help_page, k_scatter_inspector, k_scatter_editor_run_mode};
 std::once_flag scatter_setup_once;
 
-RP_Scatter3D_Source *scatter_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Scatter3D_Source *>(m->source_part) : nullptr;
-}
+RP_Scatter3D_Source *scatter_source_of(ZQ_Root *master) { return rp_depth_source_of<RP_Scatter3D_Source>(master); }
 
-RP_Scatter3D_Draw *scatter_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Scatter3D_Draw *>(m->draw_part) : nullptr;
-}
-
-RP_Perspective_Mapping *scatter_mapping_of(KOT_Graphic_Master *m) {
-  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
-  return draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->coordinate_mapping) : nullptr;
-}
+RP_Scatter3D_Draw *scatter_draw_of(ZQ_Root *master) { return rp_depth_draw_of<RP_Scatter3D_Draw>(master); }
 
 bool scatter_separator(char c, uint32_t mode) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
@@ -122,14 +104,6 @@ bool scatter_read_number(const char *text, uint32_t length, uint32_t *at, uint32
   return KOF_double_from_text(token, i - start, value) != 0;
 }
 
-// Operations of classes that may not be loaded: sent by name, nothing
-// happens when the receiver does not answer.
-void scatter_send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
-}
-
 }  // namespace
 
 // ---- Master ----
@@ -143,11 +117,7 @@ RP_Scatter3D *RP_Scatter3D::KOT_init_with_owner_graphic(KOT_Graphic_Master *owne
 }
 
 ZQ_Root *RP_Scatter3D::KOT_decoded_instance_with(KOF_Keyed_Coder *coder) {
-  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  auto *owner = c ? dynamic_cast<KOT_Graphic_Master *>(c->get_KOT_owner()) : nullptr;
-  auto *draw = owner ? dynamic_cast<HK_Graphic_Draw *>(owner->draw_part) : nullptr;
-  HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr;
-  if (!mapping || mapping->get_HK_warp_kind() != RP_PERSPECTIVE_MAPPING_KIND) return nullptr;
+  if (!rp_depth_decodes_under_perspective(coder)) return nullptr;
   return (new RP_Scatter3D)->KOF_init_and_decode_with_coder(coder);
 }
 
@@ -174,16 +144,13 @@ RP_Scatter3D_Source::~RP_Scatter3D_Source() {
 void RP_Scatter3D_Source::HK_update_geometry() {
   auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
   if (auto *operation = dynamic_cast<RP_Data_Operation3D *>(data_operation)) operation->RP_apply_operation();
-  if (arranger && list_index != 0xFFFFFFFFu) scatter_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
+  if (arranger && list_index != 0xFFFFFFFFu)
+    rp_depth_send_plain(dynamic_cast<ZQ_Root *>(arranger), "HK_update_listing");
   KOG_Box3D box = {{0, 0, 0}, {0, 0, 0}};
   bounds_status = points ? points->KOG_finite_bounds3d(&box) : RP_BOUNDS_NONE_FINITE;
   if (bounds_status == RP_BOUNDS_NOT_COMPUTED) bounds_status = RP_BOUNDS_NONE_FINITE;
   point_bounds = box;
-  RP_Perspective_Mapping *mapping = scatter_mapping_of(m);
-  if (!mapping || !m->bounds_part) return;
-  KOG_Rect r = {{0, 0}, {0, 0}};
-  mapping->RP_project_box_into_rect(point_bounds, &r);
-  m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
+  rp_depth_set_reference(rp_depth_mapping_of(m), m, point_bounds);
 }
 
 void RP_Scatter3D_Source::HK_set_frame(KOT_Rectangle) {}
@@ -322,9 +289,8 @@ HK_Kind_Descriptor *RP_Scatter3D_Edit::HK_kind_descriptor() {
 }
 
 ZQ_Root *RP_Scatter3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  auto *p = dynamic_cast<KOT_Graphic_Master *>(parent);
-  if (scatter_mapping_of(p)) return RP_new_graphic_of_kind_variant_in_graph(kind, variant, parent);
-  return RP_new_graph_with_graphic_of_kind_variant_parent(kind, variant, parent);
+  return rp_depth_new_graphic(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph,
+                              RP_new_graph_with_graphic_of_kind_variant_parent);
 }
 
 ZQ_Root *RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, uint32_t, ZQ_Root *layer_object) {
@@ -334,9 +300,7 @@ ZQ_Root *RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, 
   RP_Scatter3D_Draw *draw = scatter_draw_of(graphic);
   auto *edit = graphic ? dynamic_cast<RP_Scatter3D_Edit *>(graphic->edit_part) : nullptr;
   if (!source || !draw) return graphic;
-  if (edit) {
-    edit->is_inspectable = edit->is_being_edited = edit->is_selected = edit->does_show_selection = 1;
-  }
+  rp_depth_mark_new_edit(edit);
   if (HK_Graphic_Attributes *a = draw->attributes) {
     a->fill_mode = 0;
     a->stroke_mode = 0;
@@ -368,24 +332,7 @@ ZQ_Root *RP_Scatter3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, 
 
 ZQ_Root *RP_Scatter3D_Edit::RP_new_graph_with_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant,
                                                                             ZQ_Root *parent) {
-  auto *graph = dynamic_cast<KOT_Graphic_Master *>(RP_Perspective_Graph_Edit::HK_new_graphic_of_kind_variant_parent(
-      RP_Perspective_Graph_Edit::KOF_class_record(), 0, parent));
-  auto *g = dynamic_cast<RP_Perspective_Graph *>(graph);
-  KOT_Graphic_Master *layer = g ? g->data_foreground_layer : nullptr;
-  if (!layer) return graph;
-  auto *scatter = dynamic_cast<KOT_Graphic_Master *>(RP_new_graphic_of_kind_variant_in_graph(kind, variant, layer));
-  if (!scatter) return graph;
-  if (scatter->edit_part) {
-    scatter->edit_part->is_being_edited = 0;
-    scatter->edit_part->is_selected = 0;
-    scatter->edit_part->size_state = 2;
-  }
-  if (scatter->draw_part) scatter->draw_part->HK_pull_source_data();
-  scatter_send_plain(layer->edit_part, "HK_ensure_edit_helpers");
-  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part))
-    if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(layer_edit->get_HK_content_index()))
-      index->HK_register_graphic(scatter);
-  return graph;
+  return rp_depth_new_graph_holding(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph);
 }
 
 uint32_t RP_Scatter3D_Edit::KOT_layer_edit_capabilities(ZQ_Root *) { return 0; }
@@ -433,14 +380,7 @@ KOG_Float_Point_Array *RP_Scatter3D_Edit::get_HK_edit_points() {
 }
 
 uint8_t RP_Scatter3D_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {
-  if (!message) return 0;
-  uint32_t input_kind = 0;
-  if (auto *event = dynamic_cast<KOT_Event_Record *>(record)) input_kind = event->category;
-  const char *text = input_kind == 2   ? "3D graphics do not have touch edit capability."
-                     : input_kind == 1 ? "3D graphics do not have mouse edit capability."
-                                       : "3D graphics do not have direct edit capability.";
-  message->KOF_set_from_utf8(text);
-  return 0;
+  return rp_depth_describe_missing_edit_capability(message, record);
 }
 
 uint8_t RP_Scatter3D_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {

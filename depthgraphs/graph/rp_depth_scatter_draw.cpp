@@ -1,3 +1,4 @@
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_scatter.h"
 #include "engine/kinds/hk_depth_effect.h"
 
@@ -42,9 +43,6 @@ namespace {
 
 // A scale span above this sizes markers by their tag values.
 constexpr double k_scatter_scaling_span = 1.000000000001;
-// Outsets of the indicator and hit rectangles, in device pixels.
-constexpr double k_scatter_indicator_pixels = 4.0;
-constexpr double k_scatter_hit_pixels = 5.5;
 // The gap modes of polylines: a break at a non-finite point; a closed
 // figure skips it.
 constexpr uint8_t k_scatter_gaps_break = 1;
@@ -65,15 +63,9 @@ KOF_String_List *scatter_tag_keys() {
   return keys;
 }
 
-RP_Scatter3D_Source *draw_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Scatter3D_Source *>(m->source_part) : nullptr;
-}
+RP_Scatter3D_Source *draw_source_of(ZQ_Root *master) { return rp_depth_source_of<RP_Scatter3D_Source>(master); }
 
-RP_Scatter3D_Draw *draw_part_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Scatter3D_Draw *>(m->draw_part) : nullptr;
-}
+RP_Scatter3D_Draw *draw_part_of(ZQ_Root *master) { return rp_depth_draw_of<RP_Scatter3D_Draw>(master); }
 
 HK_Graphic_Draw *graphic_draw_of(KOT_Graphic_Master *m) {
   return m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
@@ -159,11 +151,7 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   KOG_Point3D_Array *points = source ? source->points : nullptr;
   const uint32_t n = points ? points->count : 0;
   const KOG_Box3D bounds = source ? source->point_bounds : KOG_Box3D{{0, 0, 0}, {0, 0, 0}};
-  if (mapping && m && m->bounds_part) {
-    KOG_Rect r = {{0, 0}, {0, 0}};
-    mapping->RP_project_box_into_rect(bounds, &r);
-    m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  }
+  rp_depth_set_reference(mapping, m, bounds);
   if (mapping && points) {
     mapping->RP_project_points_into(points, view_points);
   } else {
@@ -171,19 +159,11 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   }
   const uint32_t projected = std::min(n, view_points->count);
   // Depth keys: the negated rotated x (the depth axis).
-  const KOG_Box3D D = mapping ? mapping->get_RP_data_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Box3D B = mapping ? mapping->get_RP_model_box() : KOG_Box3D{{0, 0, 0}, {1, 1, 1}};
-  const KOG_Affine3D T = mapping ? mapping->get_RP_transform() : KOG_Affine3D{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const KOG_Point3D e = mapping ? mapping->get_RP_eye_point() : KOG_Point3D{0, 0, 0};
-  const double sx = (B.second.x - B.first.x) / (D.second.x - D.first.x);
-  const double sy = (B.second.y - B.first.y) / (D.second.y - D.first.y);
-  const double sz = (B.second.z - B.first.z) / (D.second.z - D.first.z);
-  const double ox = B.first.x - D.first.x * sx, oy = B.first.y - D.first.y * sy, oz = B.first.z - D.first.z * sz;
-  auto model = [&](KOG_Point3D p) { return KOG_Point3D{p.x * sx + ox, p.y * sy + oy, p.z * sz + oz}; };
+  const RP_Depth_Model_Space space(mapping);
+  const KOG_Point3D e = space.eye;
   std::vector<double> keys(projected);
   for (uint32_t i = 0; i < projected; ++i) {
-    const KOG_Point3D q = model(points->elements[i]);
-    keys[i] = -(T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx);
+    keys[i] = -space.rotated(points->elements[i]).x;
   }
   std::vector<uint32_t> order(projected);
   std::iota(order.begin(), order.end(), 0u);
@@ -205,9 +185,7 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   } else if (color_mode == RP_COLOR_NEARNESS && projected > 0) {
     double lo = INFINITY, hi = -INFINITY;
     for (uint32_t i = 0; i < projected; ++i) {
-      const KOG_Point3D q = model(points->elements[i]);
-      const KOG_Point3D r{T.m11 * q.x + T.m12 * q.y + T.m13 * q.z + T.tx, T.m21 * q.x + T.m22 * q.y + T.m23 * q.z + T.ty,
-                          T.m31 * q.x + T.m32 * q.y + T.m33 * q.z + T.tz};
+      const KOG_Point3D r = space.rotated(points->elements[i]);
       const double d = std::sqrt((r.x - e.x) * (r.x - e.x) + (r.y - e.y) * (r.y - e.y) + (r.z - e.z) * (r.z - e.z));
       color_values->KOF_double_array_append_element(d);
       if (d < lo) lo = d;
@@ -227,23 +205,7 @@ void RP_Scatter3D_Draw::HK_pull_source_data() {
   HK_update_view_frame();
 }
 
-void RP_Scatter3D_Draw::HK_update_view_frame() {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  if (!m || !m->bounds_part) return;
-  KOT_Bounds_Record &b = m->bounds_part->bounds;
-  KOG_Rect r = {{b.reference.minimum.x, b.reference.minimum.y}, {b.reference.maximum.x, b.reference.maximum.y}};
-  if (coordinate_mapping) coordinate_mapping->HK_rect_to_view(&r);
-  b.frame = b.graphic = b.hit = b.indicator = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
-  if (point_tags) point_tags->HK_outset_bounds(&b);
-  if (attributes) attributes->HK_outset_bounds(&b);
-  if (!coordinate_mapping || !coordinate_mapping->get_HK_device_mapping()) return;
-  KOG_Rect indicator = {{b.indicator.minimum.x, b.indicator.minimum.y}, {b.indicator.maximum.x, b.indicator.maximum.y}};
-  KOG_Rect hit = {{b.hit.minimum.x, b.hit.minimum.y}, {b.hit.maximum.x, b.hit.maximum.y}};
-  coordinate_mapping->HK_outset_rect_by_pixels(&indicator, k_scatter_indicator_pixels);
-  coordinate_mapping->HK_outset_rect_by_pixels(&hit, k_scatter_hit_pixels);
-  b.indicator = KOT_Rectangle{{indicator.first.x, indicator.first.y}, {indicator.second.x, indicator.second.y}};
-  b.hit = KOT_Rectangle{{hit.first.x, hit.first.y}, {hit.second.x, hit.second.y}};
-}
+void RP_Scatter3D_Draw::HK_update_view_frame() { rp_depth_update_view_frame(this, point_tags); }
 
 void RP_Scatter3D_Draw::HK_draw_in_context(ZQ_Root *context) {
   auto *c = dynamic_cast<HK_Drawing_Context *>(context);
@@ -504,50 +466,21 @@ void RP_Scatter3D_Edit::HK_draw_in_context(ZQ_Root *context) {
   if (status != RP_BOUNDS_ALL_FINITE && status != RP_BOUNDS_SOME_FINITE) return;
   HK_Graphic_Attributes *a = draw->attributes;
   KOG_Float_Point_Array *path = draw->path_points;
-  if (a && path && path->count >= 2) {
-    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(a);
-    if (!is_tracking && style && style->shadow_type != 0) {
-      ZQ_Ref<HK_Depth_Effect> effect((new HK_Depth_Effect)->HK_init_with_graphic_master(m));
-      if (effect) effect->HK_draw_depth_copies_in_context_selector(c, ZQ_SEL("HK_draw_in_context:"));
-    }
-    if (!is_tracking && a->clip_mode != 0) {
-      a->HK_apply_clip_attributes_to(c);
-      c->HK_begin_path();
-      add_path(c, path, status, k_scatter_gaps_skip);
-      c->HK_close_path();
-      c->HK_clip_to_path();
-    }
-    if (a->fill_mode != 0) {
-      a->HK_apply_fill_attributes_to(c);
-      c->HK_begin_path();
-      add_path(c, path, status, k_scatter_gaps_skip);
-      c->HK_close_path();
-      c->HK_fill_path();
-    }
-    if (a->stroke_mode != 0) {
-      a->HK_apply_stroke_attributes_to(c);
-      if (draw->segment_colors && draw->segment_colors->count > 0) {
-        c->HK_add_colored_polyline_colors(path, draw->segment_colors);
-      } else {
-        c->HK_begin_path();
-        add_path(c, path, status, k_scatter_gaps_break);
-        c->HK_stroke_path();
-      }
-    }
-  }
-  KOG_Float_Point_Array *view = draw->view_points;
-  if (!is_tracking && view && view->count > 0 && draw->point_tags) draw->point_tags->HK_draw_tags_in_context(c);
-  if (is_tracking && view) {
-    ZQ_Ref<HK_Marker_Painter> painter((new HK_Marker_Painter)->HK_init_with_marker_style(2));
-    painter->HK_bind_to_context(m, c);
-    painter->HK_enter_device_space();
-    for (uint32_t i = 0; i < view->count; ++i)
-      if (finite_point(view->elements[i])) painter->HK_draw_marker_at(view->elements[i]);
-    painter->HK_leave_device_space();
-  }
-  if (does_draw_edit_highlight && m->owner_graphic && !c->is_printing)
-    if (auto *layer = dynamic_cast<HK_Layer_Edit_Interface *>(m->owner_graphic->edit_part))
-      layer->HK_draw_edit_highlight_context(m, c);
+  // A closed figure skips non-finite points; the stroke breaks at them (or
+  // runs through the segment colours when there are any).
+  if (a && path && path->count >= 2)
+    rp_depth_draw_edit_path(
+        this, c, m, a, [path, status](HK_Drawing_Context *d) { add_path(d, path, status, k_scatter_gaps_skip); },
+        [path, status, draw](HK_Drawing_Context *d) {
+          if (draw->segment_colors && draw->segment_colors->count > 0) {
+            d->HK_add_colored_polyline_colors(path, draw->segment_colors);
+            return;
+          }
+          d->HK_begin_path();
+          add_path(d, path, status, k_scatter_gaps_break);
+          d->HK_stroke_path();
+        });
+  rp_depth_draw_edit_marks(this, c, m, draw->view_points, draw->point_tags);
 }
 
 extern "C" void RP_scatter3d_draw_class_setup(int32_t phase) {

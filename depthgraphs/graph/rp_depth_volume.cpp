@@ -1,4 +1,4 @@
-#include "depthgraphs/graph/rp_depth_kind_support.h"
+#include "depthgraphs/graph/internal/rp_depth_kind_support.h"
 #include "depthgraphs/graph/rp_depth_volume.h"
 
 #include "arrays/families/kog_hepta_array.h"
@@ -46,7 +46,6 @@ constexpr uint32_t k_volume_editor_run_mode = 2;
 constexpr uint32_t k_volume_faces_per_cell = 6;
 constexpr uint32_t k_volume_example_nodes = 16;
 constexpr double k_volume_example_extent = 10;
-constexpr float k_volume_new_line_width = 0.1f;
 constexpr uint32_t k_volume_value_mode = 3;
 
 enum Volume_Key_Table : int { VOL_KEYS_MASTER, VOL_KEYS_SOURCE, VOL_KEYS_DRAW, VOL_KEYS_EDIT };
@@ -74,14 +73,8 @@ HK_Class_Information *volume_record() {
       {"RP_Volume3D", 11}, {"RP_Volume3D_Source", 18}, {"RP_Volume3D_Draw", 16}, {nullptr, 0},
       {nullptr, 0},        {nullptr, 0},               {nullptr, 0},             {"RP_Volume3D_Edit", 16},
       HK_UNDEFINED_CLASS(RP_Volume3D_Control), {nullptr, 0},       {"ZQPUBLIC_PerspectiveVolume", 26}};
-  static HK_Class_Information *records[2] = {};
-  static std::once_flag once[2];
-  const int which = KOT_run_mode() == 0 ? 0 : 1;
-  std::call_once(once[which], [which] {
-    records[which] = (new HK_Class_Information)
-                         ->HK_init_with_count_class_names_bundle_length(HK_CLASS_INFORMATION_COUNT, table, k_volume_bundle, 10);
-  });
-  return records[which];
+  static RP_Depth_Class_Records records;
+  return rp_depth_class_record(records, table);
 }
 
 std::atomic<HK_Kind_Descriptor *> volume_descriptor{nullptr};
@@ -102,26 +95,9 @@ KOT_Graphic_Master *volume_inner(ZQ_Root *master) {
   return v ? v->polygons_graphic : nullptr;
 }
 
-RP_Volume3D_Source *volume_source_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Volume3D_Source *>(m->source_part) : nullptr;
-}
+RP_Volume3D_Source *volume_source_of(ZQ_Root *master) { return rp_depth_source_of<RP_Volume3D_Source>(master); }
 
-RP_Volume3D_Draw *volume_draw_of(ZQ_Root *master) {
-  auto *m = dynamic_cast<KOT_Graphic_Master *>(master);
-  return m ? dynamic_cast<RP_Volume3D_Draw *>(m->draw_part) : nullptr;
-}
-
-RP_Perspective_Mapping *volume_mapping_of(KOT_Graphic_Master *m) {
-  auto *draw = m ? dynamic_cast<HK_Graphic_Draw *>(m->draw_part) : nullptr;
-  return draw ? dynamic_cast<RP_Perspective_Mapping *>(draw->coordinate_mapping) : nullptr;
-}
-
-void volume_send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
-}
+RP_Volume3D_Draw *volume_draw_of(ZQ_Root *master) { return rp_depth_draw_of<RP_Volume3D_Draw>(master); }
 
 // The step and first cell centre along an axis; a single layer fills the
 // axis range, centred in it.
@@ -154,11 +130,7 @@ RP_Volume3D *RP_Volume3D::KOT_init_with_owner_graphic(KOT_Graphic_Master *owner)
 RP_Volume3D::~RP_Volume3D() { ZQ_RELEASE(polygons_graphic); }
 
 ZQ_Root *RP_Volume3D::KOT_decoded_instance_with(KOF_Keyed_Coder *coder) {
-  KOT_Dictionary_Coder *c = hk_parts::dictionary_coder(coder);
-  auto *owner = c ? dynamic_cast<KOT_Graphic_Master *>(c->get_KOT_owner()) : nullptr;
-  auto *draw = owner ? dynamic_cast<HK_Graphic_Draw *>(owner->draw_part) : nullptr;
-  HK_Coordinate_Mapping *mapping = draw ? draw->coordinate_mapping : nullptr;
-  if (!mapping || mapping->get_HK_warp_kind() != RP_PERSPECTIVE_MAPPING_KIND) return nullptr;
+  if (!rp_depth_decodes_under_perspective(coder)) return nullptr;
   return (new RP_Volume3D)->KOF_init_and_decode_with_coder(coder);
 }
 
@@ -239,11 +211,7 @@ void RP_Volume3D_Source::HK_update_geometry() {
   } else {
     point_bounds = {{0, 0, 0}, {0, 0, 0}};
   }
-  RP_Perspective_Mapping *mapping = volume_mapping_of(m);
-  if (!mapping || !m->bounds_part) return;
-  KOG_Rect r = {{0, 0}, {0, 0}};
-  mapping->RP_project_box_into_rect(point_bounds, &r);
-  m->bounds_part->bounds.reference = KOT_Rectangle{{r.first.x, r.first.y}, {r.second.x, r.second.y}};
+  rp_depth_set_reference(rp_depth_mapping_of(m), m, point_bounds);
 }
 
 void RP_Volume3D_Source::HK_set_frame(KOT_Rectangle) {}
@@ -435,8 +403,8 @@ HK_Kind_Descriptor *RP_Volume3D_Edit::HK_kind_descriptor() {
 }
 
 ZQ_Root *RP_Volume3D_Edit::HK_new_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  if (volume_mapping_of(dynamic_cast<KOT_Graphic_Master *>(parent))) return RP_new_graphic_of_kind_variant_in_graph(kind, variant, parent);
-  return RP_new_graph_with_graphic_of_kind_variant_parent(kind, variant, parent);
+  return rp_depth_new_graphic(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph,
+                              RP_new_graph_with_graphic_of_kind_variant_parent);
 }
 
 ZQ_Root *RP_Volume3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, uint32_t, ZQ_Root *layer_object) {
@@ -448,17 +416,11 @@ ZQ_Root *RP_Volume3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, u
   if (!volume || !source || !draw) return graphic;
   volume->set_RP_polygons_graphic(RP_Polygons3D::HK_class_information()->HK_new_graphic_with_parent(layer));
   auto *edit = dynamic_cast<RP_Volume3D_Edit *>(graphic->edit_part);
-  if (edit) edit->is_inspectable = edit->is_being_edited = edit->is_selected = edit->does_show_selection = 1;
+  rp_depth_mark_new_edit(edit);
   draw->color_mode = k_volume_value_mode;
-  if (HK_Graphic_Attributes *a = draw->attributes) {
-    a->fill_mode = HK_FILL_WINDING;
-    a->stroke_mode = 0;
-    a->line_width = k_volume_new_line_width;
-    a->does_segmentation_stroke = 1;
-    a->is_stroke_antialiased = 0;
-    a->is_fill_antialiased = 0;
-    if (a->stroke_color) a->stroke_color->color = KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 0, 0, 0.13f, 0, KOT_COLOR_PALETTE_NONE, -1};
-  }
+  rp_depth_set_new_solid_attributes(draw->attributes);
+  if (HK_Graphic_Attributes *a = draw->attributes; a && a->stroke_color)
+    a->stroke_color->color = KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0, 0, 0, 0.13f, 0, KOT_COLOR_PALETTE_NONE, -1};
   RP_fill_example_volume(source);
   if (edit && edit->fill_gradient) {
     HK_Fill_Gradient *g = edit->fill_gradient;
@@ -477,23 +439,7 @@ ZQ_Root *RP_Volume3D_Edit::RP_new_graphic_of_kind_variant_in_graph(ZQ_Class *, u
 }
 
 ZQ_Root *RP_Volume3D_Edit::RP_new_graph_with_graphic_of_kind_variant_parent(ZQ_Class *kind, uint32_t variant, ZQ_Root *parent) {
-  auto *graph = dynamic_cast<KOT_Graphic_Master *>(RP_Perspective_Graph_Edit::HK_new_graphic_of_kind_variant_parent(
-      RP_Perspective_Graph_Edit::KOF_class_record(), 0, parent));
-  auto *g = dynamic_cast<RP_Perspective_Graph *>(graph);
-  KOT_Graphic_Master *layer = g ? g->data_foreground_layer : nullptr;
-  if (!layer) return graph;
-  auto *made = dynamic_cast<KOT_Graphic_Master *>(RP_new_graphic_of_kind_variant_in_graph(kind, variant, layer));
-  if (!made) return graph;
-  if (made->edit_part) {
-    made->edit_part->is_being_edited = 0;
-    made->edit_part->is_selected = 0;
-    made->edit_part->size_state = 2;
-  }
-  if (made->draw_part) made->draw_part->HK_pull_source_data();
-  volume_send_plain(layer->edit_part, "HK_ensure_edit_helpers");
-  if (auto *layer_edit = dynamic_cast<HK_Layer_Edit_Interface *>(layer->edit_part))
-    if (auto *index = dynamic_cast<HK_Content_Index_Interface *>(layer_edit->get_HK_content_index())) index->HK_register_graphic(made);
-  return graph;
+  return rp_depth_new_graph_holding(kind, variant, parent, RP_new_graphic_of_kind_variant_in_graph);
 }
 
 uint32_t RP_Volume3D_Edit::KOT_layer_edit_capabilities(ZQ_Root *) { return 0; }
@@ -506,14 +452,7 @@ void RP_Volume3D_Edit::RP_sync_polygons() {
 }
 
 uint8_t RP_Volume3D_Edit::KOT_describe_missing_edit_capability_event(KOF_Widestring *message, ZQ_Root *record) {
-  if (!message) return 0;
-  uint32_t input_kind = 0;
-  if (auto *event = dynamic_cast<KOT_Event_Record *>(record)) input_kind = event->category;
-  const char *text = input_kind == 2   ? "3D graphics do not have touch edit capability."
-                     : input_kind == 1 ? "3D graphics do not have mouse edit capability."
-                                       : "3D graphics do not have direct edit capability.";
-  message->KOF_set_from_utf8(text);
-  return 0;
+  return rp_depth_describe_missing_edit_capability(message, record);
 }
 
 uint8_t RP_Volume3D_Edit::KOT_hit_test(HK_Hit_Test_Context *context) {

@@ -1,4 +1,5 @@
 #include "depthgraphs/mapping/rp_depth_mapping.h"
+#include "depthgraphs/mapping/rp_plane_projection.h"
 
 #include "arrays/families/kog_bezier_segment_array.h"
 #include "arrays/families/kog_float_bezier_segment_array.h"
@@ -8,6 +9,7 @@
 #include "engine/render/hk_angular_mapping.h"
 #include "engine/render/hk_coordinate_value_writer.h"
 #include "engine/render/hk_drawing_context.h"
+#include "engine/render/hk_warp_loops.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_keyed_coder.h"
 #include "foundation/core/zq_method.h"
@@ -120,42 +122,6 @@ namespace {
 KOG_Point3D apply(const KOG_Affine3D &t, KOG_Point3D p) { return RP_apply_affine3d(t, p); }
 KOG_Affine3D invert(const KOG_Affine3D &t) { return RP_invert_affine3d(t); }
 
-template <class F>
-void point_loop(KOG_Point_Array *in, KOG_Point_Array *out, F f) {
-  if (!in || !out) return;
-  const uint32_t n = in->count;
-  if (in != out) {
-    out->KOF_resize_to_length(n);
-    if (out->count != n) return;
-  }
-  for (uint32_t i = 0; i < n; ++i) {
-    KOG_Point p = in->elements[i];
-    f(p);
-    out->elements[i] = p;
-  }
-}
-
-template <class F>
-void segment_loop(KOG_Bezier_Segment_Array *in, KOG_Bezier_Segment_Array *out, F f) {
-  if (!in || !out) return;
-  const uint32_t n = in->count;
-  if (in != out) {
-    out->KOF_resize_to_length(n);
-    if (out->count != n) return;
-  }
-  for (uint32_t i = 0; i < n; ++i) {
-    KOG_Bezier_Segment s = in->elements[i];
-    f(s.first);
-    f(s.second);
-    f(s.third);
-    out->elements[i] = s;
-  }
-}
-
-KOG_Float_Point to_view(const KOT_Affine &m, KOG_Point p) {
-  return KOG_Float_Point{static_cast<float>(m.a11 * p.x + m.tx), static_cast<float>(m.a22 * p.y + m.ty)};
-}
-
 }  // namespace
 
 RP_Perspective_Mapping *RP_Perspective_Mapping::KOF_init() {
@@ -258,23 +224,10 @@ void RP_Perspective_Mapping::RP_project_box_into_rect(KOG_Box3D box, KOG_Box *re
   ZQ_Ref<KOG_Float_Point_Array> projected((new KOG_Float_Point_Array)->KOF_init_with_capacity(8));
   corners->KOG_set_to_box3d_corners(box);
   RP_project_points_into(corners.get(), projected.get());
-  bool any = false;
-  KOG_Rect bounds = {{0, 0}, {0, 0}};
-  for (uint32_t i = 0; i < projected->count; ++i) {
-    const KOG_Float_Point p = projected->elements[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    if (!any) {
-      bounds = KOG_Rect{{p.x, p.y}, {p.x, p.y}};
-      any = true;
-      continue;
-    }
-    bounds.first.x = std::fmin(bounds.first.x, p.x);
-    bounds.first.y = std::fmin(bounds.first.y, p.y);
-    bounds.second.x = std::fmax(bounds.second.x, p.x);
-    bounds.second.y = std::fmax(bounds.second.y, p.y);
-  }
-  *rect = bounds;
   // Without a finite corner the rectangle stays empty at the origin.
+  KOT_Float_Box b = {{0, 0}, {0, 0}};
+  const bool any = RP_finite_bounds(projected->elements, projected->count, &b);
+  *rect = KOG_Rect{{b.minimum.x, b.minimum.y}, {b.maximum.x, b.maximum.y}};
   if (any) HK_rect_from_view(rect);
 }
 
@@ -322,64 +275,34 @@ void RP_Perspective_Mapping::HK_warp_point_mode(KOG_Point *point, uint32_t mode)
 }
 
 void RP_Perspective_Mapping::HK_warp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) {
-  point_loop(points, output, [this](KOG_Point &p) { warp(p); });
+  hk_warp::points(points, output, [this](KOG_Point &p) { warp(p); });
 }
 
 void RP_Perspective_Mapping::HK_unwarp_data_points_into(KOG_Point_Array *points, KOG_Point_Array *output) {
-  point_loop(points, output, [this](KOG_Point &p) { unwarp(p); });
+  hk_warp::points(points, output, [this](KOG_Point &p) { unwarp(p); });
 }
 
 void RP_Perspective_Mapping::HK_warp_segments_into(KOG_Bezier_Segment_Array *segments,
                                                    KOG_Bezier_Segment_Array *output) {
-  segment_loop(segments, output, [this](KOG_Point &p) { warp(p); });
+  hk_warp::segments(segments, output, [this](KOG_Point &p) { warp(p); });
 }
 
 void RP_Perspective_Mapping::HK_unwarp_segments_into(KOG_Bezier_Segment_Array *segments,
                                                      KOG_Bezier_Segment_Array *output) {
-  segment_loop(segments, output, [this](KOG_Point &p) { unwarp(p); });
+  hk_warp::segments(segments, output, [this](KOG_Point &p) { unwarp(p); });
 }
 
 void RP_Perspective_Mapping::HK_map_points_to_view_into(KOG_Point_Array *points, KOG_Float_Point_Array *output) {
-  if (!output) return;
-  const uint32_t n = points ? points->count : 0;
-  output->KOF_resize_to_length(n);
-  if (output->count != n) return;
-  for (uint32_t i = 0; i < n; ++i) {
-    KOG_Point p = points->elements[i];
-    warp(p);
-    output->elements[i] = to_view(data_to_view, p);
-  }
+  hk_warp::points_to_view(data_to_view, points, output, [this](KOG_Point &p) { warp(p); });
 }
 
 void RP_Perspective_Mapping::HK_map_segments_to_view_into(KOG_Bezier_Segment_Array *segments,
                                                           KOG_Float_Bezier_Segment_Array *output) {
-  if (!output) return;
-  const uint32_t n = segments ? segments->count : 0;
-  output->KOF_resize_to_length(n);
-  if (output->count != n) return;
-  for (uint32_t i = 0; i < n; ++i) {
-    KOG_Bezier_Segment s = segments->elements[i];
-    warp(s.first);
-    warp(s.second);
-    warp(s.third);
-    output->elements[i] =
-        KOG_Float_Bezier_Segment{to_view(data_to_view, s.first), to_view(data_to_view, s.second),
-                                 to_view(data_to_view, s.third)};
-  }
+  hk_warp::segments_to_view(data_to_view, segments, output, [this](KOG_Point &p) { warp(p); });
 }
 
 void RP_Perspective_Mapping::HK_map_points_from_view_into(KOG_Float_Point_Array *points, KOG_Point_Array *output) {
-  if (!output) return;
-  const uint32_t n = points ? points->count : 0;
-  output->KOF_resize_to_length(n);
-  if (output->count != n) return;
-  const KOT_Affine &m = view_to_data;
-  for (uint32_t i = 0; i < n; ++i) {
-    const KOG_Float_Point f = points->elements[i];
-    KOG_Point p = {m.a11 * f.x + m.tx, m.a22 * f.y + m.ty};
-    unwarp(p);
-    output->elements[i] = p;
-  }
+  hk_warp::points_from_view(view_to_data, points, output, [this](KOG_Point &p) { unwarp(p); });
 }
 
 HK_Coordinate_Value_Writer *RP_Perspective_Mapping::HK_make_value_writer() {

@@ -40,6 +40,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -58,49 +60,10 @@ std::string axis_title(KOT_Graphic_Master *axis) {
   return source ? text_of(source->get_HK_text()) : std::string("(none)");
 }
 
-// A font pool with the interface fonts for the labels (unless the shared
-// one has them), put back as it was at the end.
-struct Depth_Font_Scope {
-  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
-  ZQ_Ref<KOT_User_Facility> facility;
-  Depth_Font_Scope() {
-    if (saved && saved->get_KOT_default_font()) return;
-    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
-    facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
-    KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
-  }
-  ~Depth_Font_Scope() { KOT_Font_Cover::set_KOT_default_cover(saved); }
-};
-
 // A root layer on a page of 600 by 800 points, in the run mode with edit
 // parts, and a new perspective graph on it.
-struct Depth_Graph_Scene {
-  int32_t saved_mode = KOT_run_mode();
-  Depth_Font_Scope fonts;
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  Depth_Graph_Scene() {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-  }
-  ~Depth_Graph_Scene() {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
+struct Depth_Graph_Scene : depth_test::Scene {
+  Depth_Graph_Scene() : Scene(depth_test::SCENE_FONTS) {}
   RP_Perspective_Graph_Draw *draw() const { return static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part); }
 };
 
@@ -292,25 +255,6 @@ TEST(PerspectiveGraphEdit, TheDescriptorNamesTheKind) {
 
 namespace {
 
-ZQ_Ref<KOF_String> depth_encode(ZQ_Root *graph) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(graph);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *depth_decode(KOF_String *bytes) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
 bool holds(KOF_String *bytes, const std::string &word) {
   const std::string all(reinterpret_cast<const char *>(bytes->characters), bytes->length);
   return all.find(word) != std::string::npos;
@@ -320,7 +264,7 @@ bool holds(KOF_String *bytes, const std::string &word) {
 
 TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
   Depth_Graph_Scene s;
-  ZQ_Ref<KOF_String> plain = depth_encode(s.graph);
+  ZQ_Ref<KOF_String> plain = depth_test::encode(s.graph);
   for (const char *key : {"yz_minimum_plane", "xz_minimum_plane", "xy_minimum_plane", "axis_limits", "frame_box"})
     EXPECT_TRUE(holds(plain.get(), key)) << key;
   for (const char *key : {"yz_maximum_plane", "xz_maximum_plane", "xy_maximum_plane", "eye_distance"})
@@ -328,16 +272,16 @@ TEST(PerspectiveGraphArchive, PlanesLimitsAndEyeDistanceRoundTrip) {
 
   {
     // Without the key the initial 4.0 stands.
-    ZQ_Ref<ZQ_Root> read(depth_decode(plain.get()));
+    ZQ_Ref<ZQ_Root> read(depth_test::decode(plain.get()));
     auto *graph = dynamic_cast<RP_Perspective_Graph *>(read.get());
     ASSERT_NE(graph, nullptr);
     EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 4.0);
   }
   s.draw()->set_RP_eye_distance(2.0);
   static_cast<RP_Perspective_Graph_Source *>(s.graph->source_part)->set_RP_axis_limits({{-1, -2, -3}, {1, 2, 3}});
-  ZQ_Ref<KOF_String> changed = depth_encode(s.graph);
+  ZQ_Ref<KOF_String> changed = depth_test::encode(s.graph);
   EXPECT_TRUE(holds(changed.get(), "eye_distance"));
-  ZQ_Ref<ZQ_Root> back(depth_decode(changed.get()));
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(changed.get()));
   auto *graph = dynamic_cast<RP_Perspective_Graph *>(back.get());
   ASSERT_NE(graph, nullptr);
   EXPECT_DOUBLE_EQ(static_cast<RP_Perspective_Graph_Draw *>(graph->draw_part)->get_RP_eye_distance(), 2.0);

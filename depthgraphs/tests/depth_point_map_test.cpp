@@ -35,6 +35,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,35 +48,8 @@ namespace {
 
 // A perspective graph on a page of 600 by 800 points, laid out; point maps
 // are made in its data foreground layer.
-struct Point_Map_Scene {
-  int32_t saved_mode = KOT_run_mode();
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  Point_Map_Scene() {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
-  }
-  ~Point_Map_Scene() {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
-  KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
+struct Point_Map_Scene : depth_test::Scene {
+  Point_Map_Scene() : Scene(depth_test::SCENE_FRAMED) {}
   // A new point map held by the data layer.
   KOT_Graphic_Master *new_map() const {
     KOT_Graphic_Master *g = RP_Point_Map3D::HK_class_information()->HK_new_graphic_with_parent(layer());
@@ -247,29 +222,6 @@ TEST(PointMap3DSource, ScatterGridsAndGivenFacets) {
   pm_expect_box(s->point_bounds, {{0, 0, 0}, {0, 0, 0}});
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> pm_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *pm_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(PointMap3DArchive, DecodedOnlyUnderThePerspectiveMappingWithItsGrid) {
   Point_Map_Scene scene;
   KOT_Graphic_Master *g = scene.new_map();
@@ -277,9 +229,9 @@ TEST(PointMap3DArchive, DecodedOnlyUnderThePerspectiveMappingWithItsGrid) {
   s->mesh_type = RP_MAP_MESH_CENTRED_TILES;
   pm_set_grid(s, 2, 2, {1, 2, 3, 4}, -1, 1, 2, 3);
 
-  ZQ_Ref<KOF_String> bytes = pm_encode(g);
-  EXPECT_EQ(pm_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(pm_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Point_Map3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   RP_Point_Map3D_Source *t = pm_source_of(copy);

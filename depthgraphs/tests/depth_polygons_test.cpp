@@ -27,41 +27,16 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-struct Polygons_Scene {
-  int32_t saved_mode = KOT_run_mode();
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  Polygons_Scene() {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
-  }
-  ~Polygons_Scene() {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
-  KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
+struct Polygons_Scene : depth_test::Scene {
+  Polygons_Scene() : Scene(depth_test::SCENE_FRAMED) {}
   KOT_Graphic_Master *new_polygons() const {
     auto *g = static_cast<KOT_Graphic_Master *>(
         RP_Polygons3D_Edit::HK_new_graphic_of_kind_variant_parent(RP_Polygons3D::KOF_class_record(), 0, layer()));
@@ -201,35 +176,12 @@ TEST(Polygons3D, CountsThatDoNotDescribeTheVerticesAreRefused) {
   EXPECT_TRUE(pg_paint(g)->fills.empty());
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> pg_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *pg_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(Polygons3D, DecodedOnlyUnderThePerspectiveMapping) {
   Polygons_Scene scene;
   KOT_Graphic_Master *g = scene.new_polygons();
-  ZQ_Ref<KOF_String> bytes = pg_encode(g);
-  EXPECT_EQ(pg_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(pg_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Polygons3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(pg_source(copy)->points->count, 24u);
@@ -237,8 +189,8 @@ TEST(Polygons3D, DecodedOnlyUnderThePerspectiveMapping) {
 
   // An archive whose counts do not add up is read without its polygons.
   pg_source(g)->vertex_counts->elements[5] = 9;
-  ZQ_Ref<KOF_String> broken = pg_encode(g);
-  ZQ_Ref<ZQ_Root> dropped(pg_decode(broken.get(), scene.layer()));
+  ZQ_Ref<KOF_String> broken = depth_test::encode(g);
+  ZQ_Ref<ZQ_Root> dropped(depth_test::decode(broken.get(), scene.layer()));
   ASSERT_NE(dynamic_cast<RP_Polygons3D *>(dropped.get()), nullptr);
   EXPECT_EQ(pg_source(static_cast<KOT_Graphic_Master *>(dropped.get()))->points->count, 0u);
 }

@@ -33,6 +33,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,48 +44,10 @@
 
 namespace depth_public_test {
 
-struct Public3D_Font_Scope {
-  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
-  ZQ_Ref<KOT_User_Facility> facility;
-  Public3D_Font_Scope() {
-    if (saved && saved->get_KOT_default_font()) return;
-    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
-    facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
-    KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
-  }
-  ~Public3D_Font_Scope() { KOT_Font_Cover::set_KOT_default_cover(saved); }
-};
-
-struct Public3D_Scene : testing::Test {
-  int32_t saved_mode = KOT_run_mode();
-  Public3D_Font_Scope fonts;
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  void SetUp() override {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-    ASSERT_NE(graph, nullptr);
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
-  }
-  void TearDown() override {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
+struct Public3D_Scene : testing::Test, depth_test::Scene {
+  Public3D_Scene() : Scene(depth_test::SCENE_FONTS | depth_test::SCENE_FRAMED) {}
+  void SetUp() override { ASSERT_NE(graph, nullptr); }
+  void TearDown() override { close(); }
   KOT_Graphic_Master *add(KOT_Graphic_Master *g) const {
     if (g) HK_graphic_list_of(graph->data_foreground_layer)->HK_add_graphic(g);
     return g;

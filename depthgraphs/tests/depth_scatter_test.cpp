@@ -42,6 +42,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,50 +66,10 @@ ZQ_Ref<KOG_Point3D_Array> s3_points_of(std::vector<KOG_Point3D> v) {
   return a;
 }
 
-struct Scatter_Font_Scope {
-  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
-  ZQ_Ref<KOT_User_Facility> facility;
-  Scatter_Font_Scope() {
-    if (saved && saved->get_KOT_default_font()) return;
-    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
-    facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
-    KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
-  }
-  ~Scatter_Font_Scope() { KOT_Font_Cover::set_KOT_default_cover(saved); }
-};
-
 // A perspective graph on a page of 600 by 800 points, framed and laid out,
 // in the run mode with edit parts; scatters are made in its data layer.
-struct Scatter_Scene {
-  int32_t saved_mode = KOT_run_mode();
-  Scatter_Font_Scope fonts;
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  Scatter_Scene() {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
-  }
-  ~Scatter_Scene() {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
-  KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
+struct Scatter_Scene : depth_test::Scene {
+  Scatter_Scene() : Scene(depth_test::SCENE_FONTS | depth_test::SCENE_FRAMED) {}
   // A graphic put at the end of the data layer's list (the layer holds it).
   KOT_Graphic_Master *add(KOT_Graphic_Master *g) const {
     if (!g) return nullptr;
@@ -424,25 +386,6 @@ TEST(Scatter3DDraw, MarkersScaleWithTagValuesAndSkipNonFinitePoints) {
 
 namespace {
 
-ZQ_Ref<KOF_String> scatter_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *scatter_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
 KOT_Graphic_Master *s3_first_scatter(RP_Perspective_Graph *graph) {
   HK_Graphic_List *list = HK_graphic_list_of(graph->data_foreground_layer);
   KOF_Object_Array *all = list ? list->get_HK_graphic_array() : nullptr;
@@ -458,8 +401,8 @@ TEST(Scatter3DArchive, DecodedOnlyUnderThePerspectiveMapping) {
   KOT_Graphic_Master *g = s.new_scatter();
   s3_draw_of(g)->color_mode = 9;  // as a damaged archive may hold it
   s3_draw_of(g)->point_tags->label_type = RP_LABEL_XYZ;
-  ZQ_Ref<KOF_String> whole = scatter_encode(s.graph);
-  ZQ_Ref<ZQ_Root> graph(scatter_decode(whole.get(), s.root.get()));
+  ZQ_Ref<KOF_String> whole = depth_test::encode(s.graph);
+  ZQ_Ref<ZQ_Root> graph(depth_test::decode(whole.get(), s.root.get()));
   auto *copy = dynamic_cast<RP_Perspective_Graph *>(graph.get());
   ASSERT_NE(copy, nullptr);
   KOT_Graphic_Master *back = s3_first_scatter(copy);
@@ -475,9 +418,9 @@ TEST(Scatter3DArchive, DecodedOnlyUnderThePerspectiveMapping) {
 
   // The scatter alone under a parent that draws through the page mapping
   // (kind other than 4) is dropped.
-  ZQ_Ref<KOF_String> alone = scatter_encode(g);
-  EXPECT_EQ(scatter_decode(alone.get(), s.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> kept(scatter_decode(alone.get(), s.layer()));
+  ZQ_Ref<KOF_String> alone = depth_test::encode(g);
+  EXPECT_EQ(depth_test::decode(alone.get(), s.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> kept(depth_test::decode(alone.get(), s.layer()));
   EXPECT_NE(dynamic_cast<RP_Scatter3D *>(kept.get()), nullptr);
 }
 
@@ -599,8 +542,8 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
   op->RP_remove_unstacked_at(0);
   op->RP_set_unstacked_at_point(99, {0, 0, 0});  // past the end: nothing
   ASSERT_EQ(op->unstacked_points->count, 2u);
-  ZQ_Ref<KOF_String> saved = scatter_encode(op.get());
-  ZQ_Ref<ZQ_Root> back(scatter_decode(saved.get(), nullptr));
+  ZQ_Ref<KOF_String> saved = depth_test::encode(op.get());
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(saved.get(), nullptr));
   auto *copy = dynamic_cast<RP_Data_Operation3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->y_operation, uint32_t(RP_STACK_ON_PREVIOUS));
@@ -608,7 +551,6 @@ TEST(Scatter3DStacking, UnstackedPointsRoundTripAndFollowEdits) {
   ASSERT_EQ(copy->unstacked_points->count, 2u);
   EXPECT_EQ(copy->unstacked_points->elements[1].y, 8);
 }
-
 
 namespace {
 

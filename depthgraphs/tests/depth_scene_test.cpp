@@ -5,6 +5,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "depthgraphs/contexts/rp_depth_drawing_context.h"
 #include "depthgraphs/contexts/rp_depth_vector_output.h"
+#include "depthgraphs/graph/rp_depth_graph_draw.h"
 #include "depthgraphs/mapping/rp_depth_mapping.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
@@ -28,24 +29,8 @@ namespace {
 
 constexpr uint32_t k_scene_size = 200;
 
-// t after a: p -> t(a(p)).
-KOG_Affine3D compose(const KOG_Affine3D &t, const KOG_Affine3D &a) {
-  KOG_Affine3D r;
-  r.m11 = t.m11 * a.m11 + t.m12 * a.m21 + t.m13 * a.m31;
-  r.m12 = t.m11 * a.m12 + t.m12 * a.m22 + t.m13 * a.m32;
-  r.m13 = t.m11 * a.m13 + t.m12 * a.m23 + t.m13 * a.m33;
-  r.m21 = t.m21 * a.m11 + t.m22 * a.m21 + t.m23 * a.m31;
-  r.m22 = t.m21 * a.m12 + t.m22 * a.m22 + t.m23 * a.m32;
-  r.m23 = t.m21 * a.m13 + t.m22 * a.m23 + t.m23 * a.m33;
-  r.m31 = t.m31 * a.m11 + t.m32 * a.m21 + t.m33 * a.m31;
-  r.m32 = t.m31 * a.m12 + t.m32 * a.m22 + t.m33 * a.m32;
-  r.m33 = t.m31 * a.m13 + t.m32 * a.m23 + t.m33 * a.m33;
-  const KOG_Point3D moved = RP_apply_affine3d(t, KOG_Point3D{a.tx, a.ty, a.tz});
-  r.tx = moved.x;
-  r.ty = moved.y;
-  r.tz = moved.z;
-  return r;
-}
+// t after a: p -> t(a(p)), as the graph composes its plane transforms.
+KOG_Affine3D compose(const KOG_Affine3D &t, const KOG_Affine3D &a) { return RP_compose_affine3d(t, a); }
 
 // Plane coordinates onto four faces of a cube of side 200 centred on the
 // origin: z = -100 and z = 100 (x, y) and y = -100 and y = 100 (x, z).

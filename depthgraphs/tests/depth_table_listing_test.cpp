@@ -42,6 +42,8 @@
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,57 +56,23 @@ namespace depth_table_listing_test {
 std::vector<std::string> listing3d_messages;
 void listing3d_record(const char *message, ZQ_Root *) { listing3d_messages.push_back(message); }
 
-struct Listing3D_Font_Scope {
-  KOT_Font_Cover *saved = KOT_Font_Cover::get_KOT_default_cover();
-  ZQ_Ref<KOT_User_Facility> facility;
-  Listing3D_Font_Scope() {
-    if (saved && saved->get_KOT_default_font()) return;
-    facility = ZQ_Ref<KOT_User_Facility>((new KOT_User_Facility)->KOT_init_with_kind(1));
-    facility->KOT_prepare_resources_mode(facility->resource_kind, facility->resource_mode);
-    KOT_Font_Cover::set_KOT_default_cover(facility->font_cover);
-  }
-  ~Listing3D_Font_Scope() { KOT_Font_Cover::set_KOT_default_cover(saved); }
-};
-
 // A perspective graph on a page, in the run mode with edit parts; 3-D
 // graphics are made in its data layer, and a table T beside it.
-struct Listing3D_Scene : testing::Test {
-  int32_t saved_mode = KOT_run_mode();
-  Listing3D_Font_Scope fonts;
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
+struct Listing3D_Scene : testing::Test, depth_test::Scene {
   ZQ_Ref<HK_Table_Edit> table;
 
+  Listing3D_Scene() : Scene(depth_test::SCENE_FONTS | depth_test::SCENE_FRAMED) {}
   void SetUp() override {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
     ASSERT_NE(graph, nullptr);
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
     table.reset((new HK_Table_Edit)->KOF_init());
     listing3d_messages.clear();
     HK_set_listing_message_reporter(&listing3d_record);
   }
   void TearDown() override {
     HK_set_listing_message_reporter(nullptr);
-    made.reset(nullptr);
-    root.reset(nullptr);
+    close();
     table.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
   }
-  KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
   KOT_Graphic_Master *add(KOT_Graphic_Master *g) const {
     if (!g) return nullptr;
     HK_graphic_list_of(layer())->HK_add_graphic(g);
@@ -175,25 +143,6 @@ struct Listing3D_Panel {
     return panel.get();
   }
 };
-
-ZQ_Ref<KOF_String> listing3d_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *listing3d_decode(KOF_String *bytes) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
 
 }  // namespace depth_table_listing_test
 
@@ -340,8 +289,8 @@ TEST_F(Listing3D_Scene, ArchivesItsColumnsAndPaletteType) {
   listing->set_RP_palette_color_type(3);
   listing->set_RP_x_column(1);
   listing->set_RP_z_column(4);
-  ZQ_Ref<KOF_String> bytes = listing3d_encode(listing.get());
-  ZQ_Ref<ZQ_Root> back(listing3d_decode(bytes.get()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(listing.get());
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get()));
   auto *copy = dynamic_cast<RP_Surface3D_Table *>(back.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->get_RP_palette_color_type(), 3u);

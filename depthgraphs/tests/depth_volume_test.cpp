@@ -22,6 +22,8 @@
 #include "toolkit/model/parts/kot_run_mode.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include "depthgraphs/tests/depth_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,35 +31,8 @@
 
 namespace {
 
-struct Volume_Scene {
-  int32_t saved_mode = KOT_run_mode();
-  ZQ_Ref<HK_Page_Point_Mapping> page{(new HK_Page_Point_Mapping)->KOF_init()};
-  ZQ_Ref<KOT_View_Master> view{(new KOT_View_Master)->KOF_init()};
-  ZQ_Ref<KOT_Graphic_Master> root;
-  ZQ_Ref<KOT_Graphic_Master> made;
-  RP_Perspective_Graph *graph = nullptr;
-
-  Volume_Scene() {
-    KOT_set_run_mode(1);
-    page->HK_set_data_rect({{0, 0}, {600, 800}});
-    page->HK_set_view_rect({{0, 0}, {600, 800}});
-    page->HK_update_maps();
-    root.reset(HK_Layer::HK_class_information()->HK_new_graphic_with_widget(view.get()));
-    static_cast<HK_Graphic_Draw *>(root->draw_part)->set_HK_coordinate_mapping(page.get());
-    if (auto *layer_draw = dynamic_cast<HK_Layer_Draw_Interface *>(root->draw_part)) layer_draw->HK_add_subcoordinate(page.get());
-    ZQ_Ref<RP_Perspective_Planes> planes((new RP_Perspective_Planes)->KOF_init());
-    planes->set_HK_shows_title(0);
-    made.reset(planes->RP_make_perspective_graph(root.get()));
-    graph = static_cast<RP_Perspective_Graph *>(made.get());
-    graph->source_part->HK_set_frame({{150, 200}, {450, 500}});
-    graph->draw_part->HK_pull_source_data();
-  }
-  ~Volume_Scene() {
-    made.reset(nullptr);
-    root.reset(nullptr);
-    KOT_set_run_mode(saved_mode);
-  }
-  KOT_Graphic_Master *layer() const { return graph->data_foreground_layer; }
+struct Volume_Scene : depth_test::Scene {
+  Volume_Scene() : Scene(depth_test::SCENE_FRAMED) {}
   RP_Volume3D *new_volume() const {
     auto *g = static_cast<KOT_Graphic_Master *>(
         RP_Volume3D_Edit::HK_new_graphic_of_kind_variant_parent(RP_Volume3D::KOF_class_record(), 0, layer()));
@@ -158,35 +133,12 @@ TEST(Volume3D, EmptyShortAndSingleLayerGrids) {
   v->draw_part->HK_pull_source_data();
 }
 
-namespace {
-
-ZQ_Ref<KOF_String> vol_encode(ZQ_Root *object) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> writer(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
-  writer->KOT_encode_root_object(object);
-  return ZQ_Ref<KOF_String>::retaining(writer->get_KOT_encoding());
-}
-
-ZQ_Root *vol_decode(KOF_String *bytes, ZQ_Root *owner) {
-  KOT_Encoding_Options_Record o{};
-  o.encoding_type = 1;
-  o.does_decode_class = 1;
-  ZQ_Ref<KOT_Dictionary_Coder> reader(
-      (new KOT_Binary_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, owner, o));
-  return reader->KOT_decode_root_object_from_string(nullptr, bytes);
-}
-
-}  // namespace
-
 TEST(Volume3D, DecodedWithItsInnerPolygonsUnderThePerspectiveMapping) {
   Volume_Scene scene;
   RP_Volume3D *v = scene.new_volume();
-  ZQ_Ref<KOF_String> bytes = vol_encode(v);
-  EXPECT_EQ(vol_decode(bytes.get(), scene.root.get()), nullptr);
-  ZQ_Ref<ZQ_Root> back(vol_decode(bytes.get(), scene.layer()));
+  ZQ_Ref<KOF_String> bytes = depth_test::encode(v);
+  EXPECT_EQ(depth_test::decode(bytes.get(), scene.root.get()), nullptr);
+  ZQ_Ref<ZQ_Root> back(depth_test::decode(bytes.get(), scene.layer()));
   auto *copy = dynamic_cast<RP_Volume3D *>(back.get());
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->polygons_graphic, nullptr);

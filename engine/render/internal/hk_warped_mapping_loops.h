@@ -6,7 +6,7 @@
 
 #include "engine/render/hk_log_mappings.h"
 #include "engine/render/hk_warped_mapping.h"
-#include "engine/render/internal/hk_warp_loops.h"
+#include "engine/render/hk_warp_loops.h"
 
 #include <algorithm>
 #include <cmath>
