@@ -190,32 +190,3 @@ void EX_App_Menu_UI::EX_show_about(ZQ_Root *) { EX_About_UI::EX_shared()->EX_sho
 void EX_App_Menu_UI::EX_show_quorvel_admin(ZQ_Root *) { ZQP_workspace()->launch_application("Quorvel Admin"); }
 
 void EX_App_Menu_UI::EX_show_plugin_loader(ZQ_Root *) { EX_Plugin_Loader::EX_shared()->EX_open_plugin(nullptr); }
-
-// ---------------------------------------------------------------------------
-// The chart tasks' manuals
-
-ZQ_DEFINE_CLASS(EX_Online_Manual_Locator, EX_Manual_Locator_Interface, {}, {})
-
-EX_Online_Manual_Locator *EX_Online_Manual_Locator::KOT_init_with_user_facility_name_start_page(ZQ_Root *facility,
-                                                                                             KOF_String *name,
-                                                                                             KOF_String *start_page) {
-  EX_Manual_Locator_Interface::KOT_init_with_user_facility_name_start_page(facility, name, start_page);
-  ZQ_RELEASE(page_locator);
-  page_locator =
-      (new KOT_Manual_Page_Locator)->KOT_init_with_user_facility_name_start_page(facility, name, start_page);
-  return this;
-}
-
-void EX_Online_Manual_Locator::KOT_show_manual_for_window(KOI_Window *window) {
-  if (page_locator) page_locator->KOT_show_manual_for_window(window);
-}
-
-void EX_Online_Manual_Locator::KOT_show_chapter_for_window(KOF_String *chapter, KOI_Window *window) {
-  if (page_locator) page_locator->KOT_show_chapter_for_window(chapter, window);
-}
-
-void EX_Online_Manual_Locator::KOT_show_help_for_controller_for_window(ZQ_Root *controller, KOI_Window *window) {
-  if (page_locator) page_locator->KOT_show_help_for_controller_for_window(controller, window);
-}
-
-EX_Online_Manual_Locator::~EX_Online_Manual_Locator() { ZQ_RELEASE(page_locator); }

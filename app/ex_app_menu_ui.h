@@ -6,7 +6,6 @@
 #pragma once
 
 #include "foundation/core/zq_root.h"
-#include "tasks/windows/ex_manual_locator.h"
 
 #include <string>
 
@@ -77,24 +76,4 @@ class EX_App_Menu_UI : public ZQ_Root {
   void set_EX_check_for_update_menu_item(KOI_Menu_Item *value) { EX_check_for_update_menu_item = value; }
   KOI_Menu_Item *get_EX_separator_menu_item() { return EX_separator_menu_item; }
   void set_EX_separator_menu_item(KOI_Menu_Item *value) { EX_separator_menu_item = value; }
-};
-
-class KOT_Manual_Page_Locator;
-
-// The chart tasks' manual locators, built on the online services' locator
-// (the application registers this class at launch): each opens the
-// manual's base address.
-class EX_Online_Manual_Locator : public EX_Manual_Locator_Interface {
-  ZQ_DECLARE_CLASS(EX_Online_Manual_Locator)
-
-  EX_Online_Manual_Locator *KOT_init_with_user_facility_name_start_page(ZQ_Root *facility, KOF_String *name,
-                                                                        KOF_String *start_page) override;
-  void KOT_show_manual_for_window(KOI_Window *window) override;
-  void KOT_show_chapter_for_window(KOF_String *chapter, KOI_Window *window) override;
-  void KOT_show_help_for_controller_for_window(ZQ_Root *controller, KOI_Window *window) override;
-  KOT_Manual_Page_Locator *get_EX_page_locator() { return page_locator; }
-
- protected:
-  ~EX_Online_Manual_Locator() override;
-  KOT_Manual_Page_Locator *page_locator = nullptr;  // owned
 };

@@ -498,8 +498,6 @@ void EX_Zentrac_App::KOT_application_did_launch() {
     ZQ_Ref<KOF_String> manual(KOF_new_string("Zentrac"));
     KOT_Manual_Page_Locator::KOT_make_shared_manual_locator_name_start_page(
         KOT_User_Facility::get_KOT_shared_user_facility(), manual.get(), nullptr);
-    // The chart tasks' manuals open through the same online services.
-    EX_Manual_Locator_Interface::set_EX_locator_class(EX_Online_Manual_Locator::KOF_class_record());
   }
   if (EX_document_manager_user_interface) EX_document_manager_user_interface->HKFN_application_did_launch();
   if (zentrac_has_argument(ZENTRAC_CHART_TASKS_ARGUMENT))

@@ -15,6 +15,7 @@
 #include "engine/controls/hk_slider_behavior.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_layer.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/parts/hk_class_information.h"
@@ -94,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Value_Fuzz_Control dial_graphic(layer.get(), layer_kind, {{0, 20}, {40, 60}}, 2);
   Value_Fuzz_Control well_graphic(layer.get(), layer_kind, {{50, 20}, {90, 40}}, 4, 2);
   Value_Fuzz_Control group_graphic(layer.get(), layer_kind, {{0, 70}, {60, 90}}, 3);
-  Value_Fuzz_Control map_graphic(layer.get(), HK_Rectangle::HK_class_information(), {{0, 0}, {10, 10}}, 0);
+  // The colour map on a point map, as the colour panel's spectrum: the
+  // behaviour fills its grid.
+  Value_Fuzz_Control map_graphic(layer.get(), HK_Point_Map::HK_class_information(), {{0, 0}, {10, 10}}, 0);
   Value_Fuzz_Control action_graphic(layer.get(), HK_Rectangle::HK_class_information(), {{20, 0}, {30, 10}}, 0);
   // The group's members are buttons reached through public objects of their own.
   std::vector<ZQ_Ref<Value_Fuzz_Public>> member_objects;

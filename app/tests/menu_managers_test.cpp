@@ -786,14 +786,14 @@ TEST(AppMenu, TheUserManualAndTheForumsWithNoDocumentOpenMakeTheDefaultDocumentA
       EXPECT_EQ(std::vector<std::string>{forums_item ? std::string("https://forums.example.invalid/") : base},
                 scope.workspace.urls);
       if (forums_item) return;
-      // The chart tasks' manuals open through the online services too.
-      ZQ_Ref<EX_Manual_Locator_Interface> graph(EX_Manual_Locator_Interface::new_locator(
-          KOT_User_Facility::get_KOT_shared_user_facility(), "Graph", nullptr));
-      ASSERT_NE(nullptr, dynamic_cast<EX_Online_Manual_Locator *>(graph.get()));
+      // The chart tasks' manuals open through the online services too:
+      // the menu's graph manual goes through the chart tasks window.
       scope.workspace.urls.clear();
-      graph->KOT_show_manual_for_window(nullptr);
-      graph->KOT_show_chapter_for_window(nullptr, nullptr);
-      EXPECT_EQ(std::vector<std::string>(2, "https://manual.example.invalid/Graph"), scope.workspace.urls);
+      ui->EX_show_graph_user_manual(nullptr);
+      ui->EX_show_quorvel_code_reference_manual(nullptr);
+      EXPECT_EQ((std::vector<std::string>{"https://manual.example.invalid/Graph",
+                                          "https://manual.example.invalid/QuorvelCode"}),
+                scope.workspace.urls);
     });
   }
 }

@@ -87,7 +87,7 @@ pid=
 # Verbose output prints every need-to-overload report; none is the manual
 # locator's or the application menu's.
 if grep -E "Need to overload selector: " "$out" |
-  grep -E "selector: (KOT_make_shared_manual|KOT_show_manual|KOT_show_forums|KOT_show_chapter|KOT_show_help_for_controller|EX_show_)|class: (EX_App_Menu_UI|KOT_Manual_Page_Locator|EX_Manual_Locator_Interface)"; then
+  grep -E "selector: (KOT_make_shared_manual|KOT_show_manual|KOT_show_forums|KOT_show_chapter|KOT_show_help_for_controller|EX_show_)|class: (EX_App_Menu_UI|KOT_Manual_Page_Locator)"; then
   fail "the manual locator or the application menu is still declared"
 fi
 ! grep -q "cannot load the main interface file" "$out" || fail "the main interface file did not load"

@@ -32,10 +32,37 @@ namespace {
 
 // Container flags: flexible width and flexible height.
 constexpr uint64_t k_color_map_flexible_size = 0x100000100ull;
-// The extent of the map in data coordinates.
+// The extent of a map without a frame of its own, in data coordinates.
 constexpr double k_color_map_extent = 10;
 
 double color_map_clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// Where a coordinate lies along [low, high], from 0 to 1; NaN counts as
+// the low edge.
+double color_map_fraction(double v, double low, double high) {
+  if (std::isnan(v)) return 0;
+  return color_map_clamp01((v - low) / (high - low));
+}
+
+bool color_map_has_extent(const KOT_Rectangle &r) {
+  const double width = r.maximum.x - r.minimum.x, height = r.maximum.y - r.minimum.y;
+  return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
+
+// The rectangle the spectrum spans in the owner's data coordinates: the
+// map's reference rectangle; before its geometry has been brought up to
+// date (a map just read from a book) the extent its source keeps; else 0
+// to 10 on both axes.
+KOT_Rectangle color_map_frame(const KOT_Graphic_Master *graphic) {
+  if (graphic && graphic->bounds_part && color_map_has_extent(graphic->bounds_part->bounds.reference))
+    return graphic->bounds_part->bounds.reference;
+  if (auto *map = graphic ? dynamic_cast<HK_Point_Map_Source *>(graphic->source_part) : nullptr) {
+    const KOT_Rectangle kept{{map->get_HK_map_x_minimum(), map->get_HK_map_y_minimum()},
+                             {map->get_HK_map_x_maximum(), map->get_HK_map_y_maximum()}};
+    if (color_map_has_extent(kept)) return kept;
+  }
+  return KOT_Rectangle{{0, 0}, {k_color_map_extent, k_color_map_extent}};
+}
 
 }  // namespace
 
@@ -81,8 +108,7 @@ void HK_Color_Map_Behavior::HK_build_color_map() {
   if (!map) return;
   map->HK_reset_map_with_capacity(HK_COLOR_MAP_ENTRIES);
   if (control_graphic->container_part) control_graphic->container_part->set_KOT_auto_resize_flags(k_color_map_flexible_size);
-  const KOT_Rectangle r = control_graphic->bounds_part ? control_graphic->bounds_part->bounds.reference : KOT_Rectangle{};
-  map->HK_set_map_columns_rows_frame(HK_COLOR_MAP_SIDE, HK_COLOR_MAP_SIDE, r);
+  map->HK_set_map_columns_rows_frame(HK_COLOR_MAP_SIDE, HK_COLOR_MAP_SIDE, color_map_frame(control_graphic));
   for (uint32_t i = 0; i < HK_COLOR_MAP_SIDE; ++i)
     for (uint32_t j = 0; j < HK_COLOR_MAP_SIDE; ++j) map->HK_append_map_color_value(HK_color_map_entry(i, j), 1.0);
   control_graphic->source_part->HK_update_geometry();
@@ -91,10 +117,11 @@ void HK_Color_Map_Behavior::HK_build_color_map() {
 
 uint8_t HK_Color_Map_Behavior::HK_pick_color_at_event(KOT_Event_Record *event) {
   const KOT_Point p = data_point_for(event);
-  // NaN counts as the low edge.
-  const double x = std::isnan(p.x) ? 0 : std::clamp(p.x, 0.0, k_color_map_extent);
-  const double y = std::isnan(p.y) ? 0 : std::clamp(p.y, 0.0, k_color_map_extent);
-  const double a = x / k_color_map_extent, hue = y / k_color_map_extent;
+  // Across the map saturation then value, up the map the hue; a pointer
+  // beyond the map picks at the nearest edge.
+  const KOT_Rectangle frame = color_map_frame(control_graphic);
+  const double a = color_map_fraction(p.x, frame.minimum.x, frame.maximum.x);
+  const double hue = color_map_fraction(p.y, frame.minimum.y, frame.maximum.y);
   double s = 1, v = 1;
   if (a < 0.5) s = std::min(1.0, 2 * a);
   else v = color_map_clamp01(2 * (1 - a));

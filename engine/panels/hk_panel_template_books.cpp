@@ -7,9 +7,11 @@
 #include "engine/kinds/hk_image.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_path.h"
+#include "engine/kinds/hk_point_map.h"
 #include "engine/kinds/hk_rectangle.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/public/zqpublic_controls.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
@@ -30,8 +32,11 @@
 namespace {
 
 // A cell is a group whose members the book lays out (see
-// panel_books_cell_members) and whose program makes its public object.
-enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell };
+// panel_books_cell_members) and whose program makes its public object. A
+// colour map is a point map kept with a colour point map as its public
+// object: bound in a panel, it paints the spectrum and picks from it.
+enum Panel_Shape : uint8_t { k_shape_rectangle, k_shape_path, k_shape_label, k_shape_image, k_shape_cell,
+                             k_shape_color_map };
 
 // One named graphic of a template page: its shape and frame (points,
 // y growing upwards from the page's bottom).
@@ -389,7 +394,7 @@ const Panel_Graphic k_color_spectrum[] = {
     {"background_graphic", k_shape_rectangle, 0, 0, 310, 360},
     {"spectrum_selector_pub", k_shape_rectangle, 10, 330, 150, 352},
     {"revert_button", k_shape_rectangle, 240, 330, 300, 352},
-    {"spectrum_point_map", k_shape_rectangle, 10, 200, 300, 324},
+    {"spectrum_point_map", k_shape_color_map, 10, 200, 300, 324},
     {"color_rectangle", k_shape_rectangle, 10, 170, 60, 196},
     {"name_text_field", k_shape_rectangle, 64, 170, 300, 196},
     {"color_space_type_pub", k_shape_rectangle, 10, 140, 100, 164},
@@ -580,6 +585,7 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
     case k_shape_label: return HK_Label::HK_class_information();
     case k_shape_image: return HK_Image::HK_class_information();
     case k_shape_cell: return HK_Group::HK_class_information();
+    case k_shape_color_map: return HK_Point_Map::HK_class_information();
     default: return HK_Rectangle::HK_class_information();
   }
 }
@@ -588,7 +594,13 @@ HK_Class_Information *panel_books_information_of(Panel_Shape shape) {
 // program, animated; nil when it cannot be made.
 KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Master *parent, double dx, double dy) {
   HK_Class_Information *information = panel_books_information_of(entry.shape);
-  KOT_Graphic_Master *graphic = information ? information->HK_new_graphic_with_parent(parent) : nullptr;
+  KOT_Graphic_Master *graphic = nullptr;
+  if (entry.shape == k_shape_color_map)
+    // As the creation tool makes it: its cells filled, not outlined.
+    graphic = dynamic_cast<KOT_Graphic_Master *>(
+        HK_Point_Map_Edit::HK_new_graphic_of_kind_variant_parent(HK_Point_Map::KOF_class_record(), 0, parent));
+  else if (information)
+    graphic = information->HK_new_graphic_with_parent(parent);
   if (!graphic || !graphic->source_part) return nullptr;
   if (entry.shape != k_shape_cell) {
     graphic->source_part->HK_set_frame({{entry.x0 + dx, entry.y0 + dy}, {entry.x1 + dx, entry.y1 + dy}});
@@ -599,6 +611,16 @@ KOT_Graphic_Master *panel_books_make(const Panel_Graphic &entry, KOT_Graphic_Mas
   // The name the book keeps (the binder registers the graphic by it).
   ZQ_Ref<KOF_Widestring> kept((new KOF_Widestring)->KOF_init_from_utf8(entry.name));
   if (graphic->name_part) graphic->name_part->set_KOT_widget_name(kept.get());
+  if (entry.shape == k_shape_color_map) {
+    // The book keeps the public object; its behaviour (which fills the
+    // map with the spectrum) is made when a panel binds the graphic.
+    KOT_Graphic_Script *script = graphic->get_KOT_script_part();
+    if (!script) {
+      graphic->KOF_release();
+      return nullptr;
+    }
+    script->set_KOT_public_object((new ZQPUBLIC_ColorPointMap)->init_HK_with_master(graphic));
+  }
   if (entry.program) {
     KOT_Graphic_Script *script = graphic->get_KOT_script_part();
     if (!script) {

@@ -4,6 +4,7 @@
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/parts/hk_graphic_master.h"
+#include "engine/parts/hk_public_object_interface.h"
 #include "engine/public/zqpublic_graphic.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_pointer_array.h"
@@ -64,6 +65,21 @@ void binder_ignore_hits(ZQ_Root *object) {
   else if (auto *layer = dynamic_cast<ZQPUBLIC_Layer *>(object)) layer->setDoesProcessHit(0);
 }
 
+// A public object the book kept with its graphic (a control of a class of
+// its own, such as the colour panel's spectrum) comes without its
+// behaviour: it makes it now, as a newly made one does, with the graphic's
+// drag type held at 0 so that a plain graphic gets no trap qualifier.
+void binder_ensure_behaviour(KOT_Graphic_Master *graphic) {
+  ZQ_Root *kept = binder_public_object(graphic);
+  auto *object = dynamic_cast<HK_Public_Object_Interface *>(kept);
+  if (!object || binder_behaviour(kept)) return;
+  KOT_Graphic_Edit *edit = graphic->get_KOT_edit_part();
+  const uint32_t drag_type = edit ? edit->get_KOT_drag_type() : 0;
+  if (edit) edit->set_KOT_drag_type(0);
+  object->HK_ensure_event_qualifier();
+  if (edit) edit->set_KOT_drag_type(drag_type);
+}
+
 void binder_give_action(HK_Control_Qualifier *behaviour, ZQ_Root *target, ZQ_Selector action, uint32_t tag) {
   if (!behaviour) return;
   behaviour->set_HK_target(target);
@@ -114,6 +130,7 @@ void HK_Template_Outlet_Binder::HK_connect_named_graphics_of(ZQ_Root *layer_obje
     // that the outlets receive it.
     if (HK_Class_Information *information = HK_class_information_of(graphic->get_KOF_class()))
       information->HK_attach_public_object(graphic);
+    binder_ensure_behaviour(graphic);
     KOT_Graphic_Script *script = graphic->get_KOT_script_part();
     KOI_connect_widget_named_tag(graphic, name, script ? script->get_KOT_recursion_count() : 0);
   }

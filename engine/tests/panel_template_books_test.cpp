@@ -56,6 +56,12 @@
 #include "foundation/collections/kof_widestring_list.h"
 #include "toolkit/kit/kot_font.h"
 #include "engine/public/zqpublic_graphic.h"
+#include "engine/public/zqpublic_controls.h"
+#include "engine/controls/hk_graphic_control_qualifiers.h"
+#include "arrays/families/kog_hepta_array.h"
+#include "engine/kinds/hk_point_map.h"
+#include "engine/render/hk_coordinate_mapping.h"
+#include "engine/parts/hk_qualifier_codes.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
@@ -570,6 +576,88 @@ TEST(PanelTemplateBooks, TheColourAndFontPanelsLoadTheirPagesAndBindTheirControl
   EXPECT_TRUE(is_public_graphic(font->point_size_field));
   EXPECT_TRUE(is_public_graphic(font->search_field));
   EXPECT_NE(font->get_KOT_panel_view(), nullptr);
+}
+
+// The colour panel's spectrum is a point map whose public object (kept by
+// the book) is a colour point map: bound in the panel it gets the colour-map
+// behaviour, which lays the spectrum's grid over the map's frame, and the
+// page shows it. A drag over the map picks the colour of the cell under the
+// pointer, which becomes the panel's colour.
+TEST(PanelTemplateBooks, TheColourPanelsSpectrumShowsTheSpectrumAndPicksTheColourUnderThePointer) {
+  Books_Scene scene;
+  Panel_Maker maker;
+  ZQ_Ref<HK_Color_Selector> color = maker.make<HK_Color_Selector>(1);
+  stdout_of([&] { color->HK_show_panel_type(HK_COLOR_PANEL_TYPE_SPECTRUM); });
+  auto *spectrum = dynamic_cast<ZQPUBLIC_ColorPointMap *>(color->spectrum);
+  ASSERT_NE(spectrum, nullptr);
+  auto *map = dynamic_cast<HK_Point_Map *>(spectrum->get_KOT_graphic_master());
+  ASSERT_NE(map, nullptr);
+  auto *picker = dynamic_cast<HK_Color_Map_Behavior *>(spectrum->get_HK_control_behavior());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->get_HK_target(), static_cast<ZQ_Root *>(color.get()));
+  EXPECT_EQ(picker->get_HK_action(), ZQ_SEL("HK_spectrum_color_picked:"));
+
+  // The grid: 128 by 128 cells over the book's frame, each in its colour.
+  auto *source = static_cast<HK_Point_Map_Source *>(map->source_part);
+  EXPECT_EQ(source->get_HK_map_x_length(), HK_COLOR_MAP_SIDE);
+  EXPECT_EQ(source->get_HK_map_y_length(), HK_COLOR_MAP_SIDE);
+  EXPECT_EQ(source->get_HK_map_x_minimum(), 10);
+  EXPECT_EQ(source->get_HK_map_x_maximum(), 300);
+  EXPECT_EQ(source->get_HK_map_y_minimum(), 200);
+  EXPECT_EQ(source->get_HK_map_y_maximum(), 324);
+  ASSERT_EQ(source->get_HK_map_color_count(), HK_COLOR_MAP_ENTRIES);
+  KOG_Hepta_Array *cells = static_cast<HK_Point_Map_Draw *>(map->draw_part)->get_HK_cell_colors();
+  ASSERT_EQ(cells->count, HK_COLOR_MAP_ENTRIES);
+
+  struct Case {
+    uint32_t row, column;  // the cell: row up the map (hue), column across
+  };
+  const Case cases[] = {{0, 0}, {0, 127}, {42, 63}, {85, 100}, {126, 64}, {100, 20}};
+  auto *owner_draw = dynamic_cast<HK_Graphic_Draw *>(picker->get_HK_owner_graphic()->draw_part);
+  HK_Coordinate_Mapping *mapping = owner_draw ? owner_draw->get_HK_coordinate_mapping() : nullptr;
+  KOT_Graphic_Edit *edit = picker->get_HK_owner_graphic()->get_KOT_edit_part();
+  // Start from a grey the spectrum does not hold.
+  color->set_HK_current_color({KOT_COLOR_MODEL_RGB, 0.5f, 0.5f, 0.5f, 1, 0, KOT_COLOR_PALETTE_NONE, -1});
+  color->HK_update_color_display();
+  for (const Case &c : cases) {
+    const KOT_Color_Record entry = HK_color_map_entry(c.row, c.column);
+    const KOG_Color_Record &kept = cells->elements[c.row * HK_COLOR_MAP_SIDE + c.column];
+    EXPECT_EQ(kept.c0, entry.component_1) << c.row << "," << c.column;
+    EXPECT_EQ(kept.c1, entry.component_2) << c.row << "," << c.column;
+    EXPECT_EQ(kept.c2, entry.component_3) << c.row << "," << c.column;
+    // The cell's place in the owner's data coordinates, then in the view.
+    KOG_Point at{10 + 290.0 * c.column / 127, 200 + 124.0 * c.row / 127};
+    if (mapping) mapping->HK_point_to_view(&at);
+    ZQ_Ref<KOT_Event_Record> drag((new KOT_Event_Record)->KOF_init());
+    drag->location = KOT_Point{at.x, at.y};
+    picker->HK_handle_event_edit_event(HK_QUALIFIER_MOUSE_DRAGGED, edit, drag.get());
+    const KOT_Color_Record now = color->get_HK_current_color();
+    EXPECT_EQ(now.type, KOT_COLOR_MODEL_RGB);
+    EXPECT_NEAR(now.component_1, entry.component_1, 1e-3) << c.row << "," << c.column;
+    EXPECT_NEAR(now.component_2, entry.component_2, 1e-3) << c.row << "," << c.column;
+    EXPECT_NEAR(now.component_3, entry.component_3, 1e-3) << c.row << "," << c.column;
+    EXPECT_EQ(now.component_4, 1.0f);
+  }
+
+  // The page shows the spectrum: white at the map's bottom left, black at
+  // its right, a hue in between (pixel rows count from the page's top).
+  auto *controls = dynamic_cast<ZQPUBLIC_GraphicDocument *>(color->template_documents[0]);
+  ASSERT_NE(controls, nullptr);
+  ZQ_Ref<KOF_String> out((new KOF_String)->KOF_init());
+  ASSERT_EQ(HK_render_document_page(controls->get_HK_graphic_document(), 1, HK_PAGE_OUTPUT_PNG, 310, 360, out.get()), 1);
+  const ZQP_Bitmap page = png_bitmap(KOF_text(out.get()));
+  ASSERT_EQ(page.width, 310u);
+  auto pixel = [&](double x, double y) {
+    const size_t at = (size_t(360 - y) * page.width + size_t(x)) * 4;
+    return std::vector<int>{page.pixels[at], page.pixels[at + 1], page.pixels[at + 2]};
+  };
+  for (const int channel : pixel(12, 202)) EXPECT_GT(channel, 230);
+  for (const int channel : pixel(298, 262)) EXPECT_LT(channel, 25);
+  // A third of the way up: the hue is green (red and blue low).
+  const std::vector<int> green = pixel(10 + 290 * 63.0 / 127, 200 + 124 * 42.0 / 127);
+  EXPECT_GT(green[1], 200);
+  EXPECT_LT(green[0], 60);
+  EXPECT_LT(green[2], 60);
 }
 
 TEST(PanelTemplateBooks, AColourPanelWithoutItsPageSaysSoAndKeepsItsType) {

@@ -8,11 +8,11 @@
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "platform/ui/toolbar/zqp_toolbar.h"
+#include "platform/ui/workspace/zqp_workspace.h"
 #include "tasks/data/ex_configuration.h"
 #include "tasks/data/ex_preferences.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/tests/ex_test_support.h"
-#include "tasks/windows/ex_manual_locator.h"
 #include "tasks/windows/ex_preference_tasks_ui.h"
 #include "tasks/windows/ex_tasks_geometry.h"
 #include "tasks/windows/ex_tasks_ui.h"
@@ -25,6 +25,8 @@
 #include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/kot_bundle_loader.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/documents/kot_printing.h"
 
 #include <gtest/gtest.h>
@@ -363,55 +365,60 @@ TEST(ChartTasksWindow, EachToolIsMadeOnceAndShownOnTheTasksWindow) {
   EXPECT_EQ(ui->get_EX_help_view_controller(), help);
 }
 
-// The manuals as the online services will open them.
-class ETW_Manual_Locator : public EX_Manual_Locator_Interface {
-  ZQ_DECLARE_CLASS(ETW_Manual_Locator)
- public:
-  static std::vector<std::string> &shown() {
-    static std::vector<std::string> s;
-    return s;
-  }
-  void KOT_show_manual_for_window(KOI_Window *) override { shown().push_back(KOF_text(manual_name) + " manual"); }
-  void KOT_show_chapter_for_window(KOF_String *chapter, KOI_Window *) override {
-    shown().push_back(KOF_text(manual_name) + " " + (chapter ? KOF_text(chapter) : std::string("-")));
-  }
-  void KOT_show_help_for_controller_for_window(ZQ_Root *, KOI_Window *) override {
-    shown().push_back(KOF_text(manual_name) + " help");
+// What the desktop was asked to open.
+struct ETW_Workspace : ZQP_Workspace_Handler {
+  std::vector<std::string> opened;
+  ETW_Workspace() { ZQP_set_workspace_handler(this); }
+  ~ETW_Workspace() override { ZQP_set_workspace_handler(nullptr); }
+  bool open_url(const std::string &url) override {
+    opened.push_back(url);
+    return true;
   }
 };
-ZQ_DEFINE_CLASS(ETW_Manual_Locator, EX_Manual_Locator_Interface, {}, {})
 
-TEST(ChartTasksWindow, ManualsOpenThroughTheRegisteredLocator) {
+// The manuals open through the online manual page locator, each made on
+// first use and kept: whatever the request (the manual, a chapter, the
+// current task's help, a tool's chapter), the desktop is handed the
+// manual's address, the online manual address followed by its name.
+TEST(ChartTasksWindow, ManualsOpenTheirOnlineAddressThroughThePageLocator) {
   use_test_configuration_folder();
+  ZQ_Ref<KOF_String> address(KOF_new_string("https://manual.test.invalid/pages"));
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, address.get());
+  ETW_Workspace workspace;
   ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  const std::string graph = "https://manual.test.invalid/pages/Graph";
   {
-    // Without the online services the base reports.
+    // Showing a manual makes the window first (its missing graph template
+    // is reported): keep the console quiet.
     Quiet_Console quiet;
     ui->EX_forward_table_help(nullptr);
-    EXPECT_EQ(quiet.reports(), 1u);
-    ui->set_EX_graph_user_manual(nullptr);
+    KOT_Manual_Page_Locator *made = ui->get_EX_graph_user_manual();
+    ASSERT_NE(made, nullptr);
+    ui->EX_forward_help(nullptr);
+    ui->EX_show_graph_user_manual(nullptr);
+    EXPECT_EQ(ui->get_EX_graph_user_manual(), made) << "made once and kept";
+    ui->EX_show_quorvel_builder_user_manual(nullptr);
+    ui->EX_show_quorvel_code_reference_manual(nullptr);
+    ui->EX_show_quorvel_server_reference_manual(nullptr);
   }
-  EX_Manual_Locator_Interface::set_EX_locator_class(KOF_class_from_name("KOF_String"));
-  EXPECT_EQ(EX_Manual_Locator_Interface::get_EX_locator_class(), nullptr) << "only locators are taken";
-  EX_Manual_Locator_Interface::set_EX_locator_class(ETW_Manual_Locator::KOF_class_record());
-  ETW_Manual_Locator::shown().clear();
-  ui->EX_forward_table_help(nullptr);
-  ui->EX_forward_help(nullptr);
-  ui->EX_show_quorvel_code_reference_manual(nullptr);
-  ui->EX_show_quorvel_server_reference_manual(nullptr);
-  EXPECT_EQ(ETW_Manual_Locator::shown(),
-            (std::vector<std::string>{"Graph Mac/Overview/Tables/index.html", "Graph help", "QuorvelCode manual",
-                                      "QuorvelServer manual"}));
-  EXPECT_EQ(KOF_text(static_cast<EX_Manual_Locator_Interface *>(ui->get_EX_graph_user_manual())->get_EX_start_page()),
-            "Mac/Introduction/index.html");
-  // A tool ended through Help opens its chapter.
+  EXPECT_EQ(workspace.opened,
+            (std::vector<std::string>{graph, graph, graph, graph, "https://manual.test.invalid/pages/QuorvelCode",
+                                      "https://manual.test.invalid/pages/QuorvelServer"}));
+  // A tool ended through Help opens the graph manual; one ended without
+  // does not.
   ZQ_Ref<EX_Selector_View_Controller> tool((new EX_Selector_View_Controller)->KOF_init());
   tool->setEX_does_show_tool_help(1);
   ui->set_EX_current_tool(tool.get());
   ui->EX_did_end_tool();
-  EXPECT_EQ(ETW_Manual_Locator::shown().back(), "Graph Mac/Tools/Tasks/index.html");
+  EXPECT_EQ(workspace.opened.size(), 7u);
+  EXPECT_EQ(workspace.opened.back(), graph);
   EXPECT_EQ(ui->get_EX_current_tool(), nullptr);
-  EX_Manual_Locator_Interface::set_EX_locator_class(nullptr);
+  tool->setEX_does_show_tool_help(0);
+  ui->set_EX_current_tool(tool.get());
+  ui->EX_did_end_tool();
+  EXPECT_EQ(workspace.opened.size(), 7u);
+  EXPECT_EQ(ui->get_EX_current_tool(), nullptr);
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
 }
 
 // A selector manager that keeps the window mode and notes what it is told.

@@ -1,14 +1,17 @@
 // The tasks windows and tools: the modal-session hand-over, the close
 // command over a tool's sheet, the rendezvous, the manual chapters, and
-// the online manuals reporting until their class is registered.
+// the chart tasks window's manual locators.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_method.h"
 #include "tasks/controllers/ex_view_controllers.h"
 #include "tasks/data/ex_protocols.h"
 #include "tasks/tests/ex_test_support.h"
 #include "tasks/windows/ex_tasks_ui.h"
-#include "tasks/windows/ex_manual_locator.h"
 #include "tasks/windows/ex_tools.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/online/kot_manual_page_locator.h"
+#include "toolkit/online/kot_online_addresses.h"
+#include "platform/ui/workspace/zqp_workspace.h"
 #include "platform/ui/toolbar/zqp_toolbar.h"
 
 #include <gtest/gtest.h>
@@ -73,28 +76,66 @@ TEST(TasksWindows, ToolsNameTheirManualChapters) {
   }
 }
 
-TEST(TasksWindows, TheOnlineManualsReportUntilTheirClassIsRegistered) {
-  // Without the online services a locator of the base only reports.
-  ZQ_Ref<EX_Manual_Locator_Interface> locator(EX_Manual_Locator_Interface::new_locator(nullptr, "Graph", nullptr));
-  ASSERT_NE(locator.get(), nullptr);
-  EXPECT_EQ(KOF_text(locator->get_EX_manual_name()), "Graph");
-  EXPECT_EQ(KOF_text(locator->get_EX_start_page()), "Introduction/index.html");
+TEST(TasksWindows, EachManualIsAPageLocatorOfItsNameAndStartChapter) {
+  use_test_configuration_folder();
+  ZQ_Ref<EX_Chart_Tasks_UI> ui((new EX_Chart_Tasks_UI)->KOF_init());
+  using Show = void (EX_Chart_Tasks_UI::*)(ZQ_Root *);
+  using Get = KOT_Manual_Page_Locator *(EX_Chart_Tasks_UI::*)();
+  struct Case {
+    const char *field;
+    Show show;
+    Get get;
+    const char *name, *start;
+  };
+  const Case cases[] = {
+      {"graph", &EX_Chart_Tasks_UI::EX_show_graph_user_manual, &EX_Chart_Tasks_UI::get_EX_graph_user_manual, "Graph",
+       "Mac/Introduction/index.html"},
+      {"builder", &EX_Chart_Tasks_UI::EX_show_quorvel_builder_user_manual,
+       &EX_Chart_Tasks_UI::get_EX_quorvel_builder_user_manual, "Graph", "Introduction/index.html"},
+      {"code", &EX_Chart_Tasks_UI::EX_show_quorvel_code_reference_manual,
+       &EX_Chart_Tasks_UI::get_EX_quorvel_code_reference_manual, "QuorvelCode", "Introduction/index.html"},
+      {"server", &EX_Chart_Tasks_UI::EX_show_quorvel_server_reference_manual,
+       &EX_Chart_Tasks_UI::get_EX_quorvel_server_reference_manual, "QuorvelServer", "Introduction/index.html"},
+  };
+  // Each opens the manual's online address, handed to the desktop.
+  struct Workspace : ZQP_Workspace_Handler {
+    std::vector<std::string> opened;
+    Workspace() { ZQP_set_workspace_handler(this); }
+    ~Workspace() override { ZQP_set_workspace_handler(nullptr); }
+    bool open_url(const std::string &url) override {
+      opened.push_back(url);
+      return true;
+    }
+  } workspace;
+  ZQ_Ref<KOF_String> address(KOF_new_string("https://manual.test.invalid/"));
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, address.get());
+  // Showing a manual makes the window first (its missing graph template is
+  // reported): keep the console quiet.
   Quiet_Console quiet;
-  locator->KOT_show_manual_for_window(nullptr);
-  locator->KOT_show_chapter_for_window(nullptr, nullptr);
-  locator->KOT_show_help_for_controller_for_window(nullptr, nullptr);
-  EXPECT_EQ(quiet.reports(), 3u);
+  for (const Case &c : cases) {
+    EXPECT_EQ((ui.get()->*c.get)(), nullptr) << c.field << " is made on first use";
+    (ui.get()->*c.show)(nullptr);
+    ASSERT_FALSE(workspace.opened.empty()) << c.field;
+    EXPECT_EQ(workspace.opened.back(), std::string("https://manual.test.invalid/") + c.name) << c.field;
+    KOT_Manual_Page_Locator *locator = (ui.get()->*c.get)();
+    ASSERT_NE(locator, nullptr) << c.field;
+    EXPECT_EQ(KOF_text(locator->get_KOT_manual_name()), c.name) << c.field;
+    EXPECT_EQ(KOF_text(locator->get_KOT_start_page()), c.start) << c.field;
+    EXPECT_EQ(locator->get_KOT_user_facility(), KOT_User_Facility::get_KOT_shared_user_facility()) << c.field;
+  }
+  EXPECT_EQ(workspace.opened.size(), 4u);
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
 
   // A double answers in place of the window's own action.
   struct Selector_Ui : EX_Chart_Tasks_UI {
     int forwarded = 0;
     void EX_forward_selector(ZQ_Root *) override { ++forwarded; }
   };
-  use_test_configuration_folder();
-  ZQ_Ref<Selector_Ui> ui(static_cast<Selector_Ui *>((new Selector_Ui)->KOF_init()));
-  ui->KOF_perform_selector_with_object(ZQ_SEL("EX_forward_selector:"), nullptr);
-  EXPECT_EQ(ui->forwarded, 1);
-  EXPECT_EQ(quiet.reports(), 3u);
+  ZQ_Ref<Selector_Ui> double_ui(static_cast<Selector_Ui *>((new Selector_Ui)->KOF_init()));
+  const uint32_t reported = quiet.reports();
+  double_ui->KOF_perform_selector_with_object(ZQ_SEL("EX_forward_selector:"), nullptr);
+  EXPECT_EQ(double_ui->forwarded, 1);
+  EXPECT_EQ(quiet.reports(), reported);
 }
 
 TEST(TasksWindows, TheCurrentTaskPreparesForModalSessionsOfItsWindow) {

@@ -17,7 +17,6 @@
 #include "tasks/internal/ex_text.h"
 #include "tasks/project/ex_project.h"
 #include "tasks/windows/ex_data_tools.h"
-#include "tasks/windows/ex_manual_locator.h"
 #include "tasks/windows/ex_tasks_geometry.h"
 #include "tasks/windows/ex_tools.h"
 #include "toolkit/documents/kot_printing.h"
@@ -27,6 +26,7 @@
 #include "toolkit/kit/kot_bundle_loader.h"
 #include "toolkit/kit/kot_layout_reader.h"
 #include "toolkit/kit/kot_notification_center.h"
+#include "toolkit/online/kot_manual_page_locator.h"
 #include "platform/ui/window/zqp_window.h"
 
 #include <atomic>
@@ -522,7 +522,7 @@ void EX_Chart_Tasks_UI::EX_did_end_tool() {
   if (EX_current_tool && EX_current_tool->get_EX_does_show_tool_help()) {
     EX_prepare_for_modal_session();
     KOF_String *chapter = EX_task_class_text(EX_current_tool->get_KOF_class(), "EX_tool_manual_chapter_path");
-    if (EX_Manual_Locator_Interface *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
+    if (KOT_Manual_Page_Locator *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
       locator->KOT_show_chapter_for_window(chapter, EX_main_window);
   }
   EX_current_tool = nullptr;
@@ -597,29 +597,35 @@ void EX_Chart_Tasks_UI::EX_forward_preferences(ZQ_Root *) {
   }
 }
 
-EX_Manual_Locator_Interface *EX_Chart_Tasks_UI::manual(ZQ_Root *&field, const char *name, const char *start) {
-  if (!field)
-    field = EX_Manual_Locator_Interface::new_locator(KOT_User_Facility::get_KOT_shared_user_facility(), name, start);
-  return dynamic_cast<EX_Manual_Locator_Interface *>(field);
+KOT_Manual_Page_Locator *EX_Chart_Tasks_UI::manual(KOT_Manual_Page_Locator *&field, const char *name,
+                                                   const char *start) {
+  if (!field) {
+    ZQ_Ref<KOF_String> manual_name(KOF_new_string(name));
+    ZQ_Ref<KOF_String> start_page(KOF_new_string(start));
+    field = (new KOT_Manual_Page_Locator)
+                ->KOT_init_with_user_facility_name_start_page(KOT_User_Facility::get_KOT_shared_user_facility(),
+                                                              manual_name.get(), start_page.get());
+  }
+  return field;
 }
 
-void EX_Chart_Tasks_UI::show_manual(ZQ_Root *&field, const char *name, const char *start) {
+void EX_Chart_Tasks_UI::show_manual(KOT_Manual_Page_Locator *&field, const char *name, const char *start) {
   if (!EX_main_window) EX_forward_current_controller(nullptr);
   EX_prepare_for_modal_session();
-  if (EX_Manual_Locator_Interface *locator = manual(field, name, start))
+  if (KOT_Manual_Page_Locator *locator = manual(field, name, start))
     locator->KOT_show_manual_for_window(EX_main_window);
 }
 
 void EX_Chart_Tasks_UI::EX_forward_help(ZQ_Root *) {
   EX_prepare_for_modal_session();
-  if (EX_Manual_Locator_Interface *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
+  if (KOT_Manual_Page_Locator *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
     locator->KOT_show_help_for_controller_for_window(EX_current_controller, EX_main_window);
 }
 
 void EX_Chart_Tasks_UI::EX_forward_table_help(ZQ_Root *) {
   EX_prepare_for_modal_session();
   ZQ_Ref<KOF_String> chapter(KOF_new_string(k_ex_table_chapter));
-  if (EX_Manual_Locator_Interface *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
+  if (KOT_Manual_Page_Locator *locator = manual(EX_graph_user_manual, k_ex_graph_manual, k_ex_graph_start))
     locator->KOT_show_chapter_for_window(chapter.get(), EX_main_window);
 }
 
@@ -734,10 +740,10 @@ void EX_Chart_Tasks_UI::set_EX_data_edit_view_controller(EX_Data_Edit_View_Contr
 void EX_Chart_Tasks_UI::set_EX_chart_task_edit_view_controller(EX_Chart_Task_Edit_View_Controller *value) { ZQ_assign_retained(EX_chart_task_edit_view_controller, value); }
 void EX_Chart_Tasks_UI::set_EX_graph_edit_view_controller(EX_Graph_Edit_View_Controller *value) { ZQ_assign_retained(EX_graph_edit_view_controller, value); }
 void EX_Chart_Tasks_UI::set_EX_project(EX_Project *value) { ZQ_assign_retained(project_object, value); }
-void EX_Chart_Tasks_UI::set_EX_graph_user_manual(ZQ_Root *value) { ZQ_assign_retained(EX_graph_user_manual, value); }
-void EX_Chart_Tasks_UI::set_EX_quorvel_builder_user_manual(ZQ_Root *value) { ZQ_assign_retained(EX_quorvel_builder_user_manual, value); }
-void EX_Chart_Tasks_UI::set_EX_quorvel_code_reference_manual(ZQ_Root *value) { ZQ_assign_retained(EX_quorvel_code_reference_manual, value); }
-void EX_Chart_Tasks_UI::set_EX_quorvel_server_reference_manual(ZQ_Root *value) { ZQ_assign_retained(EX_quorvel_server_reference_manual, value); }
+void EX_Chart_Tasks_UI::set_EX_graph_user_manual(KOT_Manual_Page_Locator *value) { ZQ_assign_retained(EX_graph_user_manual, value); }
+void EX_Chart_Tasks_UI::set_EX_quorvel_builder_user_manual(KOT_Manual_Page_Locator *value) { ZQ_assign_retained(EX_quorvel_builder_user_manual, value); }
+void EX_Chart_Tasks_UI::set_EX_quorvel_code_reference_manual(KOT_Manual_Page_Locator *value) { ZQ_assign_retained(EX_quorvel_code_reference_manual, value); }
+void EX_Chart_Tasks_UI::set_EX_quorvel_server_reference_manual(KOT_Manual_Page_Locator *value) { ZQ_assign_retained(EX_quorvel_server_reference_manual, value); }
 
 EX_Chart_Tasks_UI::~EX_Chart_Tasks_UI() {
   EX_current_tool = nullptr;

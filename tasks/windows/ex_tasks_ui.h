@@ -26,8 +26,8 @@ class EX_Selector_View_Controller;
 class EX_Data_Edit_View_Controller;
 class EX_Chart_Task_Edit_View_Controller;
 class EX_Graph_Edit_View_Controller;
-class EX_Manual_Locator_Interface;
 class EX_Toolbar_Delegate;
+class KOT_Manual_Page_Locator;
 class ZQP_Toolbar;
 struct ZQP_Toolbar_Item;
 
@@ -150,14 +150,14 @@ class EX_Chart_Tasks_UI : public EX_Tasks_UI {
   virtual void set_EX_graph_edit_view_controller(EX_Graph_Edit_View_Controller *value);
   virtual EX_Project *get_EX_project() { return project_object; }
   virtual void set_EX_project(EX_Project *value);
-  virtual ZQ_Root *get_EX_graph_user_manual() { return EX_graph_user_manual; }
-  virtual void set_EX_graph_user_manual(ZQ_Root *value);
-  virtual ZQ_Root *get_EX_quorvel_builder_user_manual() { return EX_quorvel_builder_user_manual; }
-  virtual void set_EX_quorvel_builder_user_manual(ZQ_Root *value);
-  virtual ZQ_Root *get_EX_quorvel_code_reference_manual() { return EX_quorvel_code_reference_manual; }
-  virtual void set_EX_quorvel_code_reference_manual(ZQ_Root *value);
-  virtual ZQ_Root *get_EX_quorvel_server_reference_manual() { return EX_quorvel_server_reference_manual; }
-  virtual void set_EX_quorvel_server_reference_manual(ZQ_Root *value);
+  virtual KOT_Manual_Page_Locator *get_EX_graph_user_manual() { return EX_graph_user_manual; }
+  virtual void set_EX_graph_user_manual(KOT_Manual_Page_Locator *value);
+  virtual KOT_Manual_Page_Locator *get_EX_quorvel_builder_user_manual() { return EX_quorvel_builder_user_manual; }
+  virtual void set_EX_quorvel_builder_user_manual(KOT_Manual_Page_Locator *value);
+  virtual KOT_Manual_Page_Locator *get_EX_quorvel_code_reference_manual() { return EX_quorvel_code_reference_manual; }
+  virtual void set_EX_quorvel_code_reference_manual(KOT_Manual_Page_Locator *value);
+  virtual KOT_Manual_Page_Locator *get_EX_quorvel_server_reference_manual() { return EX_quorvel_server_reference_manual; }
+  virtual void set_EX_quorvel_server_reference_manual(KOT_Manual_Page_Locator *value);
   virtual void EX_reset_to_new_root_directory();
   virtual void EX_forward_selector(ZQ_Root *sender);
   virtual void EX_forward_data_edit(ZQ_Root *sender);
@@ -213,8 +213,8 @@ class EX_Chart_Tasks_UI : public EX_Tasks_UI {
   Tool *tool_in(Tool *&field, const char *nib_name);
   void forward_tool(EX_Tool_View_Controller *tool);
   // The manual locator of a field, made on first use.
-  EX_Manual_Locator_Interface *manual(ZQ_Root *&field, const char *name, const char *start);
-  void show_manual(ZQ_Root *&field, const char *name, const char *start);
+  KOT_Manual_Page_Locator *manual(KOT_Manual_Page_Locator *&field, const char *name, const char *start);
+  void show_manual(KOT_Manual_Page_Locator *&field, const char *name, const char *start);
   ZQ_Root *current_selector_manager();
   EX_Toolbar_Delegate *toolbar_delegate = nullptr;  // retained
   uint8_t observes_window = 0;
@@ -231,10 +231,10 @@ class EX_Chart_Tasks_UI : public EX_Tasks_UI {
   EX_Chart_Task_Edit_View_Controller *EX_chart_task_edit_view_controller = nullptr;  // retained
   EX_Graph_Edit_View_Controller *EX_graph_edit_view_controller = nullptr;  // retained
   EX_Project *project_object = nullptr;  // retained
-  ZQ_Root *EX_graph_user_manual = nullptr;  // retained
-  ZQ_Root *EX_quorvel_builder_user_manual = nullptr;  // retained
-  ZQ_Root *EX_quorvel_code_reference_manual = nullptr;  // retained
-  ZQ_Root *EX_quorvel_server_reference_manual = nullptr;  // retained
+  KOT_Manual_Page_Locator *EX_graph_user_manual = nullptr;  // retained
+  KOT_Manual_Page_Locator *EX_quorvel_builder_user_manual = nullptr;  // retained
+  KOT_Manual_Page_Locator *EX_quorvel_code_reference_manual = nullptr;  // retained
+  KOT_Manual_Page_Locator *EX_quorvel_server_reference_manual = nullptr;  // retained
 };
 
 // The name of a window notification the chart tasks window follows: the
