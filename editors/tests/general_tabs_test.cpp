@@ -3,6 +3,7 @@
 // group's members; the Expert tab's drag items, reserved widget name and
 // preferred class; the Dictionary tab's apply of typed dictionary text; the
 // History tab's rows, recording switch, archive, trim and previews.
+#include "editors/tests/hke_editor_test_support.h"
 #include "editors/shapes/hke_dictionary_editor.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 #include "editors/shapes/hke_parser_editor.h"
@@ -76,19 +77,6 @@
 #include <utility>
 #include <vector>
 
-// Notes the messages it is asked to show and where.
-class HKET_Tabs_Companion : public KOT_Application_Companion_Interface {
-  ZQ_DECLARE_CLASS(HKET_Tabs_Companion)
- public:
-  std::vector<std::pair<std::string, ZQ_Root *>> messages;
-  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
-      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
-  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
-  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
-    messages.emplace_back(KOF_text(message), view);
-  }
-};
-ZQ_DEFINE_CLASS(HKET_Tabs_Companion, KOT_Application_Companion_Interface, {}, {})
 
 // Classes a preferred class name may name: counted whenever one is made.
 static int hket_counted_objects = 0;
@@ -145,7 +133,7 @@ struct Page_Scene {
   Run_Mode_Scope run_mode{1};
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility{(new HK_Screen_User_Facility)->KOT_init_with_kind(1)};
-  HKET_Tabs_Companion *companion = static_cast<HKET_Tabs_Companion *>((new HKET_Tabs_Companion)->KOF_init());
+  HKET_Editing_Companion *companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
   ZQ_Ref<HK_Graphic_Document> document{HK_new_white_page_document(200, 200)};
   KOT_Page_Layer *page = nullptr;
   KOT_Graphic_Master *layer = nullptr;

@@ -3,6 +3,7 @@
 // same pixels, fill-in that adds a member, and the refused fields in one
 // collected report with nothing applied. The group inspector's title label
 // and member count.
+#include "editors/tests/hke_editor_test_support.h"
 #include "editors/shapes/hke_group_editors.h"
 #include "editors/shapes/hke_group_layout_fields.h"
 #include "editors/shapes/hke_layer_tables.h"
@@ -39,18 +40,6 @@
 #include <utility>
 #include <vector>
 
-class HKET_Group_Companion : public KOT_Application_Companion_Interface {
-  ZQ_DECLARE_CLASS(HKET_Group_Companion)
- public:
-  std::vector<std::pair<std::string, ZQ_Root *>> messages;
-  ZQ_Ref<KOT_Application_Edit_Object> edit_object{
-      static_cast<KOT_Application_Edit_Object *>((new KOT_Application_Edit_Object)->KOT_init_with_master(nullptr))};
-  ZQ_Root *get_KOT_application_edit_object() override { return edit_object.get(); }
-  void KOT_report_message_at_view(KOF_String *message, ZQ_Root *view) override {
-    messages.emplace_back(KOF_text(message), view);
-  }
-};
-ZQ_DEFINE_CLASS(HKET_Group_Companion, KOT_Application_Companion_Interface, {}, {})
 
 namespace group_editors_test {
 
@@ -77,7 +66,7 @@ struct Group_Page {
   int32_t saved_mode = KOT_run_mode();
   Shared_Facility_Scope shared;
   ZQ_Ref<HK_Screen_User_Facility> facility;
-  HKET_Group_Companion *companion = nullptr;  // the facility keeps it
+  HKET_Editing_Companion *companion = nullptr;  // the facility keeps it
   ZQ_Ref<HK_Graphic_Document> document;
   KOT_Graphic_Master *layer = nullptr;
   KOT_Graphic_Master *group = nullptr;
@@ -90,7 +79,7 @@ struct Group_Page {
     KOT_set_run_mode(1);
     HK_ensure_font_pool();
     facility = ZQ_Ref<HK_Screen_User_Facility>((new HK_Screen_User_Facility)->KOT_init_with_kind(1));
-    companion = static_cast<HKET_Group_Companion *>((new HKET_Group_Companion)->KOF_init());
+    companion = static_cast<HKET_Editing_Companion *>((new HKET_Editing_Companion)->KOF_init());
     facility->set_KOT_application_companion(companion);
     document = ZQ_Ref<HK_Graphic_Document>(HK_new_white_page_document(k_page_width, k_page_height));
     auto *view = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
