@@ -185,6 +185,7 @@ const Step k_steps[] = {
     {"KOTN_Document_Window", KOT_document_windows_class_setup, nullptr},
     {"KOT_Application_Delegate", KOT_application_delegate_class_setup, nullptr},
     {"KOT_Inspector_Controller", KOT_inspector_controller_class_setup, nullptr},
+    {"KOT_User_Default_Settings_Window", KOT_init_user_default_settings_window, nullptr},
     {"KOT_Print_Info", KOT_print_info_class_setup, nullptr},
     {"KOT_Full_Screen_Controller", KOT_full_screen_controller_class_setup, nullptr},
     {"KOT_Facility_Timer_Task", KOT_facility_timer_task_class_setup, nullptr},

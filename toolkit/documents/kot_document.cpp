@@ -241,7 +241,7 @@ KOT_Document *KOT_Document::KOTN_create_document_of_class_for_placement_window_t
   document->KOTN_set_window_type_display(type, 0);
   if (!document->KOTN_write_document_to(nullptr)) {
     console("Document backstore error. File name is: " + KOF_text(document->document_folder->get_KOF_path()) + "\n");
-    KOT_User_Default_Settings_Window::get_KOT_shared_settings_window()->KOT_show_settings(nullptr);
+    KOT_User_Default_Settings_Window::KOT_shared_settings_window_for(document->user_facility)->KOT_show_settings(nullptr);
   }
   if (!KOT_window_type_is_windowless(type) && document->KOTN_facility_kind() == KOT_FACILITY_LOCAL) {
     document->KOTN_reset_to_untitled();

@@ -99,8 +99,17 @@ uint32_t KOT_document_type_pop_up_index(int32_t stored) {
 
 int32_t KOT_document_type_for_pop_up_index(uint32_t index) { return index > 6 ? 5 : k_settings_type_of_index[index]; }
 
-KOT_User_Default_Settings_Window *KOT_User_Default_Settings_Window::get_KOT_shared_settings_window() {
-  static KOT_User_Default_Settings_Window *const shared = (new KOT_User_Default_Settings_Window)->KOF_init();
+extern "C" void KOT_init_user_default_settings_window(int32_t) {}
+
+KOT_User_Default_Settings_Window *KOT_User_Default_Settings_Window::KOT_shared_settings_window_for(ZQ_Root *facility) {
+  static KOT_User_Default_Settings_Window *const shared = [facility] {
+    auto *made = (new KOT_User_Default_Settings_Window)->KOT_init_with_user_facility(facility);
+    if (auto *window = dynamic_cast<KOI_Window *>(made->settings_window)) {
+      ZQ_Ref<KOF_String> name(KOF_new_string("KOT_shared_user_default_settings_window_frame"));
+      window->KOI_update_to_frame_autosave_name(name.get());
+    }
+    return made;
+  }();
   return shared;
 }
 

@@ -40,8 +40,9 @@ class KOT_User_Default_Settings_Window : public ZQ_Root {
   virtual KOT_User_Default_Settings_Window *KOT_init_with_user_facility(ZQ_Root *facility);
   // With the shared user facility (how the shared window is made).
   KOT_User_Default_Settings_Window *KOF_init() override;
-  // The process's one window, made at the first call.
-  static KOT_User_Default_Settings_Window *get_KOT_shared_settings_window();
+  // The process's one window, made at the first call with that call's
+  // facility (later calls answer it whatever facility they pass).
+  static KOT_User_Default_Settings_Window *KOT_shared_settings_window_for(ZQ_Root *facility);
   // Refreshes the controls from the defaults and brings the window forward.
   virtual void KOT_show_settings(ZQ_Root *sender);
   virtual void KOT_take_resources_path_from(ZQ_Root *sender);
@@ -81,3 +82,7 @@ class KOT_User_Default_Settings_Window : public ZQ_Root {
  private:
   uint8_t validate(KOF_String *path, bool backstore);
 };
+
+// The class set-up: nothing to prepare (the shared window is made on its
+// first request).
+extern "C" void KOT_init_user_default_settings_window(int32_t mode);

@@ -114,6 +114,13 @@ uint8_t KOT_Manual_Page_Locator::KOT_show_help_page_for_window(ZQ_Root *graphic,
   return KOT_show_help_for_graphic_sender(graphic, window);
 }
 uint8_t KOT_Manual_Page_Locator::KOT_show_manual_home(ZQ_Root *window) { return KOT_show_start_page(window); }
+KOT_Manual_Page_Locator *KOT_Manual_Page_Locator::KOT_init_with_user_facility_manual_name(ZQ_Root *facility,
+                                                                                       KOF_String *manual_name) {
+  return KOT_init_with_user_facility_name(facility, manual_name);
+}
+uint8_t KOT_Manual_Page_Locator::KOT_show_manual_page_for_window(ZQ_Root *object, ZQ_Root *window) {
+  return object ? KOT_show_help_page_for_window(object, window) : KOT_show_manual_home(window);
+}
 uint8_t KOT_Manual_Page_Locator::KOT_show_help_for_task_sender(ZQ_Root *, ZQ_Root *sender) {
   return KOT_show_manual_page_sender(nullptr, sender);
 }

@@ -36,6 +36,8 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
   virtual KOT_Manual_Page_Locator *KOT_init_with_user_facility_name_start_page(ZQ_Root *facility, KOF_String *name,
                                                                                KOF_String *start);
   virtual KOT_Manual_Page_Locator *KOT_init_with_user_facility_name(ZQ_Root *facility, KOF_String *name);
+  // The inspector's form of the same: a locator of the named manual.
+  virtual KOT_Manual_Page_Locator *KOT_init_with_user_facility_manual_name(ZQ_Root *facility, KOF_String *manual_name);
   // Base address := online manual address + manual name.
   virtual void KOT_update_base_address();
 
@@ -51,6 +53,9 @@ class KOT_Manual_Page_Locator : public ZQ_Root {
   // page. Each opens the base address, as every request does.
   virtual uint8_t KOT_show_help_page_for_window(ZQ_Root *graphic, ZQ_Root *window);
   virtual uint8_t KOT_show_manual_home(ZQ_Root *window);
+  // The inspector's manual button: the help page of the object's kind, or
+  // the manual's start page without an object.
+  virtual uint8_t KOT_show_manual_page_for_window(ZQ_Root *object, ZQ_Root *window);
   // The menus' and chart tasks' requests for a window: the window, the
   // chapter and the task controller are not used, each opens the base
   // address.

@@ -18,6 +18,8 @@
 #include "toolkit/kot_toolkit.h"
 #include "toolkit/model/editors/kot_editor.h"
 #include "toolkit/model/editors/kot_editor_information.h"
+#include "toolkit/online/kot_online_addresses.h"
+#include "platform/ui/workspace/zqp_workspace.h"
 #include "toolkit/tests/support/kot_test_support.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,28 @@ TEST_F(Inspector_Controller, LoadsItsWindowOncePerKind) {
   EXPECT_FALSE(loaded);
   EXPECT_EQ(unloaded->get_KOT_inspector_kind(), 0u);
   EXPECT_NE(printed.find("Error loading nib file KOT_Inspector.nib"), std::string::npos) << printed;
+}
+
+// The manual button: one locator of the "Zentrac" manual, made at the
+// first press, opens the manual through the workspace at every press.
+TEST_F(Inspector_Controller, TheManualButtonOpensTheManualThroughTheLocator) {
+  struct Recorder : ZQP_Workspace_Handler {
+    std::vector<std::string> opened;
+    Recorder() { ZQP_set_workspace_handler(this); }
+    ~Recorder() override { ZQP_set_workspace_handler(nullptr); }
+    bool open_url(const std::string &url) override {
+      opened.push_back(url);
+      return true;
+    }
+  } recorder;
+  ZQ_Ref<KOF_String> address(owned("https://manual.test.invalid/pages"));
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, address.get());
+  KOT_Inspector_Controller *inspector = load(KOT_INSPECTOR_SHARED_WINDOW);
+  inspector->KOF_perform_selector_with_object(ZQ_SEL("KOT_show_manual_chapter:"), nullptr);
+  inspector->KOF_perform_selector_with_object(ZQ_SEL("KOT_show_manual_chapter:"), nullptr);
+  const std::string manual = "https://manual.test.invalid/pages/Zentrac";
+  EXPECT_EQ(recorder.opened, (std::vector<std::string>{manual, manual}));
+  KOT_set_online_address(KOT_ADDRESS_ONLINE_MANUAL, nullptr);
 }
 
 TEST_F(Inspector_Controller, InstallsTheEditorTitlesItAndKeepsStillWhilePinned) {
