@@ -1089,7 +1089,52 @@ bool wide_decimal_value(Wide digits, int power, double *value) {
 // bits (see wide_decimal_value) are rounded from that. Answers the
 // characters read, or 0 for any other text, which from_chars then reads:
 // more digits, larger powers, an exponent mark without digits.
-uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
+// The common short form first: at most 19 digits below 2^53 and a power
+// from 10^-22 to 10^22, one multiplication or division (0 for any other
+// text, which the wide reader below then takes).
+inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value) {
+  const char *p = text;
+  const char *end = text + length;
+  uint64_t digits = 0;
+  while (p < end && uint32_t(*p - '0') <= 9u) digits = digits * 10 + uint32_t(*p++ - '0');
+  uint32_t count = uint32_t(p - text);
+  uint32_t scale = 0;  // decimals after the point
+  if (p < end && *p == '.') {
+    const char *decimals = ++p;
+    while (end - p >= 8) {
+      uint64_t word = load_eight_characters(p);
+      if (!are_eight_digits(word)) break;
+      digits = digits * 100000000 + eight_digits_value(word);
+      p += 8;
+    }
+    while (p < end && uint32_t(*p - '0') <= 9u) digits = digits * 10 + uint32_t(*p++ - '0');
+    scale = uint32_t(p - decimals);
+    count += scale;
+  }
+  // At most 19 digits cannot overflow; the value must be below 2^53.
+  if (count == 0 || count > 19 || digits > (uint64_t(1) << 53)) return 0;
+  int exponent = 0;
+  if (p < end && (*p | 0x20) == 'e') {
+    const char *q = p + 1;
+    bool negative = false;
+    if (q < end && (*q == '-' || *q == '+')) negative = *q++ == '-';
+    const char *first = q;
+    while (q < end && uint32_t(*q - '0') <= 9u && q - first < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == first || (q < end && uint32_t(*q - '0') <= 9u)) return 0;
+    if (negative) exponent = -exponent;
+    p = q;
+  }
+  int power = exponent - int(scale);
+  double v = double(digits);
+  if (digits == 0) v = 0;
+  else if (power >= 0 && power <= 22) v *= k_exact_powers_of_ten[power];
+  else if (power < 0 && power >= -22) v /= k_exact_powers_of_ten[-power];
+  else return 0;
+  *value = v;
+  return uint32_t(p - text);
+}
+
+uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *value) {
   const char *end = text + length;
   Decimal_Digits digits;
   const char *p = read_digits(text, text, end, &digits);
@@ -1125,6 +1170,11 @@ uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
   Wide whole = Wide(digits.head) * k_integer_powers_of_ten[digits.tail_count] + digits.tail;
   if (!wide_decimal_value(whole, power, value)) return 0;
   return uint32_t(p - text);
+}
+
+uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
+  if (uint32_t used = short_exact_decimal_text(text, length, value)) return used;
+  return wide_exact_decimal_text(text, length, value);
 }
 
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
