@@ -1134,6 +1134,7 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
   return uint32_t(p - text);
 }
 
+// Texts the short form does not take: more digits, larger values or powers.
 uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *value) {
   const char *end = text + length;
   Decimal_Digits digits;
@@ -1159,14 +1160,6 @@ uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *valu
     p = q;
   }
   int power = exponent - int(scale);
-  if (digits.tail_count == 0 && digits.head <= (uint64_t(1) << 53) && power >= -22 && power <= 22) {
-    double v = double(digits.head);
-    if (digits.head == 0) v = 0;
-    else if (power >= 0) v *= k_exact_powers_of_ten[power];
-    else v /= k_exact_powers_of_ten[-power];
-    *value = v;
-    return uint32_t(p - text);
-  }
   Wide whole = Wide(digits.head) * k_integer_powers_of_ten[digits.tail_count] + digits.tail;
   if (!wide_decimal_value(whole, power, value)) return 0;
   return uint32_t(p - text);
