@@ -98,7 +98,6 @@
 #include "engine/kinds/hk_layer.h"
 #include "engine/pagewriter/hk_html_text_escaper.h"
 #include "engine/pagewriter/hk_markup_text_escaper.h"
-#include "engine/pagewriter/hk_svg_view_frames.h"
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 #include "engine/pagewriter/hk_web_representation_device.h"
 #include "engine/parts/hk_class_information.h"
@@ -265,7 +264,7 @@ const HK_Start_Entry k_start_entries[] = {
     HK_START_CLASS("HK_Data_Text"),
     HK_START_CLASS("HK_Frame_Geometry_Adapter"),
     HK_START_CLASS("HK_PDF_Device", HK_pdf_device_class_setup),
-    HK_START_CLASS("HK_Web_Representation_Device", HK_web_representation_device_class_setup, HK_xhtml_views_class_setup, HK_view_frames_class_setup),
+    HK_START_CLASS("HK_Web_Representation_Device", HK_web_representation_device_class_setup, HK_xhtml_views_class_setup),
     HK_START_CLASS("HK_Image_Representation"),
     HK_START_CLASS("HK_Graphic_List", HK_graphic_list_class_setup),
     HK_START_CLASS("HK_PDF_Representation"),

@@ -43,6 +43,7 @@
 #include "toolkit/model/parts/kot_graphic_name_part.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
+#include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
@@ -137,6 +138,20 @@ HK_Page_Point_Mapping *page_layer_root_mapping(ZQ_Root *view_master) {
 KOT_Display_Layer *page_layer_display_layer(ZQ_Root *view_master) {
   auto *master = dynamic_cast<KOT_View_Master *>(view_master);
   return master ? master->get_KOT_display_layer() : nullptr;
+}
+
+// In the refreshed caching mode (inspector previews) a graphic whose
+// cached image is stale is rendered again at once before it is redisplayed,
+// so that the redisplay shows it as it is now. A page of the page-view
+// server or one whose view cannot draw only counts its requests.
+void page_layer_recache_if_stale(HK_Page_Layer *page, KOT_Graphic_Master *graphic) {
+  if (page->get_KOT_page_cache_mode() != KOT_PAGE_CACHE_REFRESHED) return;
+  if (graphic->bounds_part->get_KOT_image_cache_state() != KOT_IMAGE_CACHE_STALE) return;
+  if (page_layer_facility_kind(page->get_KOT_document()) == 2) return;
+  auto *view = dynamic_cast<KOI_View *>(page->get_KOT_host_view());
+  if (!view || !view->KOI_can_draw()) return;
+  if (auto *cache = dynamic_cast<KOT_Page_Image_Cache *>(page->get_KOT_page_image_cache()))
+    cache->KOT_cache_graphic_now(graphic);
 }
 
 // The read-out labels of the root mapping's value writer: the letter and
@@ -555,6 +570,7 @@ void HK_Page_Layer::HK_display_rect(KOT_Rectangle rectangle) {
 void HK_Page_Layer::HK_display_graphic_frame(KOT_Graphic_Master *graphic) {
   if (!graphic || !graphic->bounds_part) return;
   auto *view = dynamic_cast<KOI_View *>(host_view);
+  page_layer_recache_if_stale(this, graphic);
   if (!does_display_incrementally && view && page_layer_facility_kind(document) != 2) {
     if (view->KOI_can_draw()) view->KOI_display_in_rect(view->KOI_bounds);
     return;
@@ -570,6 +586,7 @@ void HK_Page_Layer::HK_display_graphic(KOT_Graphic_Master *graphic) {
   }
   auto *view = dynamic_cast<KOI_View *>(host_view);
   if (!view || !view->KOI_can_draw()) return;
+  page_layer_recache_if_stale(this, graphic);
   KOT_Display_Layer *display = page_layer_display_layer(view_master);
   if (!does_display_incrementally || !display || display->forces_full_display) {
     view->KOI_display_in_rect(view->KOI_bounds);

@@ -10,6 +10,7 @@
 
 #include "engine/documents/hk_display_layer.h"
 #include "engine/canvas/hk_page_layer_interface.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
 class HK_Context_Menu;
@@ -48,7 +49,10 @@ enum HK_Tile_Border_Style : uint32_t {
   HK_TILE_BORDER_SOLID = 2,
 };
 
-class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, public HK_Page_Layer_Interface {
+class HK_Page_Layer : public KOT_Page_Layer,
+                      public HK_Page_Underlay_Interface,
+                      public HK_Page_Layer_Interface,
+                      public HK_Page_Display_Interface {
   ZQ_DECLARE_CLASS(HK_Page_Layer)
 
   KOT_Graphic_Master *root_layer = nullptr;  // not owned
@@ -130,9 +134,11 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   void KOT_display_page_rectangle(KOT_Rectangle rectangle) override;
   void KOT_display_all() override;
   void KOT_reset_display_requests() override;
-  virtual void HK_display_rect(KOT_Rectangle rectangle);
-  // Redisplays the graphic's stored frame rectangle.
-  virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);
+  // The union of the rectangle and the pending one (which the rectangle
+  // replaces), so that what moved is cleared from its old place too.
+  void HK_display_rect(KOT_Rectangle rectangle) override;
+  // The same with the graphic's indicator rectangle.
+  void HK_display_graphic_frame(KOT_Graphic_Master *graphic) override;
   virtual void HK_display_graphic(KOT_Graphic_Master *graphic);
 
   // ---- Long press ----
@@ -218,9 +224,9 @@ class HK_Page_Layer : public KOT_Page_Layer, public HK_Page_Underlay_Interface, 
   // later redisplay mark the whole host view.
   uint8_t get_HK_partial_redisplay() const { return does_display_incrementally; }
   void set_HK_partial_redisplay(uint8_t value) { does_display_incrementally = value; }
-  KOT_Rectangle get_HK_pending_display_rect() const { return pending_display_rect; }
+  KOT_Rectangle get_HK_pending_display_rect() const override { return pending_display_rect; }
   // Keeps the rectangle gathered for the next incremental redisplay.
-  void set_HK_pending_display_rect(KOT_Rectangle value) { pending_display_rect = value; }
+  void set_HK_pending_display_rect(KOT_Rectangle value) override { pending_display_rect = value; }
   KOT_Graphic_Master *get_HK_emphasis_owner() override { return emphasis_owner; }
   void set_HK_emphasis_owner(KOT_Graphic_Master *owner) override { emphasis_owner = owner; }
   uint32_t get_HK_grid_warning_count() const { return grid_warning_count; }

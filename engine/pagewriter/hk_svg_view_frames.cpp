@@ -14,6 +14,10 @@
 #include "foundation/core/kof_console.h"
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <cmath>
 #include <cstdint>
@@ -122,37 +126,30 @@ void frames_signed(KOF_String *text, double v) {
   c.p = HK_format_signed_decimal(c.p, n);
 }
 
+// What the writer reads of a graphic view.
+struct Frames_Graphic_View_State {
+  KOF_String *page_name = nullptr;         // nil: none or empty
+  uint8_t scrolls = 0;                     // the page-swapping layer scrolls
+  KOT_Animation_Layer *animation = nullptr;  // nil: none
+};
+
+Frames_Graphic_View_State frames_graphic_view_state(ZQ_Root *view) {
+  Frames_Graphic_View_State state;
+  auto *host = dynamic_cast<KOT_Widget_Host_View *>(view);
+  if (!host) {
+    state.page_name = frames_registration_name(view);
+    return state;
+  }
+  KOT_View_Master *master = host->get_KOT_view_master();
+  if (!master) return state;
+  if (KOT_Page_Layer *page = master->get_KOT_page_layer()) state.page_name = frames_name(page->get_KOT_registration_name());
+  if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer())
+    state.scrolls = swapping->get_KOT_does_scroll();
+  state.animation = master->get_KOT_animation_layer();
+  return state;
+}
+
 }  // namespace
-
-// ---- The graphic view's declared operations ----------------------------------------------
-
-namespace {
-void frames_need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("Provided by a later class."));
-}
-}  // namespace
-
-KOF_String *HK_Graphic_View_Interface::get_HK_page_registration_name() {
-  frames_need_to_overload(ZQ_SEL("get_HK_page_registration_name"), this);
-  return nullptr;
-}
-uint8_t HK_Graphic_View_Interface::get_HK_does_scroll() {
-  frames_need_to_overload(ZQ_SEL("get_HK_does_scroll"), this);
-  return 0;
-}
-uint8_t HK_Graphic_View_Interface::get_HK_is_animating() {
-  frames_need_to_overload(ZQ_SEL("get_HK_is_animating"), this);
-  return 0;
-}
-uint32_t HK_Graphic_View_Interface::get_HK_animation_timing() {
-  frames_need_to_overload(ZQ_SEL("get_HK_animation_timing"), this);
-  return 0;
-}
-double HK_Graphic_View_Interface::get_HK_step_interval() {
-  frames_need_to_overload(ZQ_SEL("get_HK_step_interval"), this);
-  return 0;
-}
 
 // ---- Foreign objects ------------------------------------------------------------------------
 
@@ -319,17 +316,15 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
     return;
   }
 
-  // A graphic view.
-  auto *graphic_view = dynamic_cast<HK_Graphic_View_Interface *>(view);
+  // A graphic view: a host view whose view master's layers say how it is
+  // addressed (page layer), whether it scrolls (page-swapping layer) and
+  // whether it animates (animation layer). Another view drawn as a graphic
+  // view answers its own registration name and neither scrolls nor animates.
   double s_min, s_max;
   frames_superview_y(view, &s_min, &s_max);
-  // Other page views (the widget host views) answer their page layer's
-  // registration name as their own.
-  auto *plain_view = dynamic_cast<KOI_View *>(view);
-  KOF_String *page_name = graphic_view ? frames_name(graphic_view->get_HK_page_registration_name())
-                          : plain_view ? frames_name(plain_view->KOI_registration_name())
-                                       : nullptr;
-  const uint8_t scrolls = graphic_view ? graphic_view->get_HK_does_scroll() : 0;
+  const Frames_Graphic_View_State state = frames_graphic_view_state(view);
+  KOF_String *page_name = state.page_name;
+  const uint8_t scrolls = state.scrolls;
   if (!page_name)
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("KOT_begin_embedded_view:kind:color:frame:bounds:"), this,
@@ -442,7 +437,8 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
       frames_signed(finish_script, cy);
       frames_text(finish_script, ", is_starting);\n");
     }
-    if (graphic_view && graphic_view->get_HK_is_animating() && graphic_view->get_HK_animation_timing() == 1) {
+    if (state.animation && state.animation->get_KOT_is_animating() &&
+        state.animation->get_KOT_animation_timing() == KOT_ANIMATION_TIMING_TIMER) {
       frames_text(finish_script, "dru_start_timer('");
       frames_script_name(finish_script, page_name);
       frames_text(finish_script, "', ");
@@ -451,7 +447,7 @@ void HK_Web_Representation_Device::KOT_begin_embedded_view_kind_color_frame_boun
         c.p = HK_format_unsigned_decimal(c.p, timer_count);
       }
       frames_text(finish_script, ", ");
-      const double ms = std::floor(graphic_view->get_HK_step_interval() * 1000 + 0.5);
+      const double ms = std::floor(state.animation->get_KOT_step_interval() * 1000 + 0.5);
       {
         HK_SVG_Cursor c(finish_script, 16);
         c.p = HK_format_unsigned_decimal(c.p, ms > 0 && ms < 4294967295.0 ? static_cast<uint32_t>(ms) : 0);
@@ -582,9 +578,3 @@ void HK_Web_Representation_Device::KOT_end_overflow_block() {
   frames_text(document_text, "</div>\n");
   if (c == HK_FRAME_SVG || c == HK_FRAME_XHTML_IN_SVG) HK_write_foreign_object_end(document_text);
 }
-
-extern "C" void HK_view_frames_class_setup(int32_t phase) {
-  if (phase == 1) HK_Graphic_View_Interface::KOF_class_record();
-}
-
-ZQ_DEFINE_CLASS(HK_Graphic_View_Interface, KOI_View, {}, {})

@@ -85,8 +85,8 @@ class HK_Web_Representation_Device : public HK_Drawing_Context {
   // ---- Drawing-context operations ----
   void HK_copy_settings_from(HK_Drawing_Context *other) override;
   void HK_copy_colors_from(HK_Drawing_Context *other) override;
-  virtual void KOT_begin_graphic(ZQ_Root *graphic);
-  virtual void KOT_end_graphic();
+  void KOT_begin_graphic(ZQ_Root *graphic) override;
+  void KOT_end_graphic() override;
   void HK_begin_page() override;
   void HK_end_page() override;
   void HK_set_antialiasing(uint8_t flag) override;

@@ -4,7 +4,7 @@
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_page_layer.h"
 
-KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() {
+KOT_Rectangle HK_Page_Display_Interface::get_HK_pending_display_rect() const {
   hk_parts::interface_need_to_overload(ZQ_SEL("get_HK_pending_display_rect"), nullptr);
   return KOT_Rectangle{};
 }

@@ -1,8 +1,7 @@
-// The display requests of a page layer as the edit parts use them. A page
-// layer that keeps a pending rectangle takes the interface on and provides
-// every operation (the base sends the need-to-overload report); the
-// toolkit's own page layer does not, and the helpers below only count the
-// request there.
+// The display requests of a page layer as the edit parts use them. The
+// engine's page layer (engine/documents/hk_page_layer.h) takes the
+// interface on; the toolkit's own page layer keeps no pending rectangle,
+// and the helpers below only count the request there.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -18,7 +17,7 @@ class KOT_Page_Layer;
 // is cleared) and the redisplay of one graphic's frame.
 class HK_Page_Display_Interface {
  public:
-  virtual KOT_Rectangle get_HK_pending_display_rect();
+  virtual KOT_Rectangle get_HK_pending_display_rect() const;
   virtual void set_HK_pending_display_rect(KOT_Rectangle rectangle);
   virtual void HK_display_rect(KOT_Rectangle rectangle);
   virtual void HK_display_graphic_frame(KOT_Graphic_Master *graphic);

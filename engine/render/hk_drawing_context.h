@@ -123,7 +123,7 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_set_fill_color_value(const KOT_Color_Record *record);
   virtual void HK_set_text_color(KOT_Color_Value *color);
   virtual void HK_set_line_dash_phase(KOF_Float_Array *pattern, float phase);
-  virtual void HK_reset_graphics_state();
+  void HK_reset_graphics_state() override;
   virtual void HK_flush();
   virtual void HK_synchronize();
   virtual void HK_clear_bounds();
@@ -139,7 +139,7 @@ class HK_Drawing_Context : public KOT_Image_Data, public KOT_Image_Drawing_Conte
   virtual void HK_concat_transform(KOT_Affine g);
   virtual void HK_concat_path_transform(KOT_Affine g);
   virtual void HK_set_path_undo_transform(KOT_Affine g);
-  virtual void HK_clip_to_bounds();
+  void HK_clip_to_bounds() override;
   // Whether the context is bound to a platform graphics context it can
   // paint into now; NO here, a device that has one answers for it.
   virtual uint8_t get_HK_has_graphics_context() { return 0; }

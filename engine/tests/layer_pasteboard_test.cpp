@@ -140,8 +140,8 @@ class ZQT_Order_Context : public HK_CG_Drawing_Context {
  public:
   std::vector<ZQ_Root *> begun;
   uint8_t get_KOT_does_group_graphics() { return 1; }
-  void KOT_begin_graphic(ZQ_Root *graphic) { begun.push_back(graphic); }
-  void KOT_end_graphic() {}
+  void KOT_begin_graphic(ZQ_Root *graphic) override { begun.push_back(graphic); }
+  void KOT_end_graphic() override {}
 };
 const ZQ_Method_Entry k_order_context_methods[] = {
     ZQ_METHOD("get_KOT_does_group_graphics", &ZQT_Order_Context::get_KOT_does_group_graphics),

@@ -4,6 +4,7 @@
 // data operation kept in step and the status texts.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/documents/hk_page_layer.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_class_information.h"
@@ -28,11 +29,13 @@
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_selector_panels.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -177,7 +180,7 @@ class ZQT_Display_Page : public KOT_Page_Layer, public HK_Page_Display_Interface
  public:
   std::string calls;
   KOT_Rectangle pending{};
-  KOT_Rectangle get_HK_pending_display_rect() override { return pending; }
+  KOT_Rectangle get_HK_pending_display_rect() const override { return pending; }
   void set_HK_pending_display_rect(KOT_Rectangle r) override {
     pending = r;
     calls += "pending;";
@@ -186,6 +189,15 @@ class ZQT_Display_Page : public KOT_Page_Layer, public HK_Page_Display_Interface
   void HK_display_graphic_frame(KOT_Graphic_Master *) override { calls += "frame;"; }
 };
 ZQ_DEFINE_CLASS(ZQT_Display_Page, KOT_Page_Layer, {}, {})
+
+// A host view that notes the rectangles asked of it for deferred display.
+class ZQT_Deferred_View : public KOT_Widget_Host_View {
+  ZQ_DECLARE_CLASS(ZQT_Deferred_View)
+ public:
+  std::vector<KOT_Rectangle> deferred;
+  void KOI_deferred_display_in_rect(KOT_Rectangle r) override { deferred.push_back(r); }
+};
+ZQ_DEFINE_CLASS(ZQT_Deferred_View, KOT_Widget_Host_View, {}, {})
 
 // The document's inspector controller: how often it refreshed.
 class ZQT_Point_Edit_Inspector : public ZQ_Root {
@@ -540,4 +552,46 @@ TEST(PolygonEdit, EditingRedisplaysThePageRefreshesTheInspectorAndPopsUpItsMenu)
   s.g->owner_graphic = nullptr;
   view->page_layer = nullptr;
   document->set_KOTN_inspector_controller_field(nullptr);
+}
+
+TEST(PolygonEdit, TheEnginePageLayerRedisplaysTheOldAndTheNewPlaceOfAMovedPoint) {
+  // The graphic in a view whose page layer is the engine's, shown by a
+  // host view.
+  Edit_Scene s;
+  ZQ_Ref<ZQT_Deferred_View> host(
+      static_cast<ZQT_Deferred_View *>((new ZQT_Deferred_View)->KOI_init_with_frame({{0, 0}, {200, 200}})));
+  auto *view = (new KOT_View_Master)->KOF_init();  // the host view releases it
+  view->KOT_make_layers();
+  KOT_Page_Layer *toolkit_page = view->get_KOT_page_layer();
+  auto *page = static_cast<HK_Page_Layer *>((new HK_Page_Layer)->KOT_init_with_view_master(view));
+  view->set_KOT_page_layer(page);
+  toolkit_page->KOF_release();
+  host->set_KOT_hosted_layer(view);
+  s.g->widget = view;
+  // A triangle whose apex is pulled down: the graphic shrinks.
+  s.set({{10, 10}, {50, 10}, {30, 50}, {10, 10}});
+  auto box = [](KOT_Rectangle r) {
+    return std::vector<double>{r.minimum.x, r.minimum.y, r.maximum.x, r.maximum.y};
+  };
+  auto join = [](KOT_Rectangle a, KOT_Rectangle b) {
+    return KOT_Rectangle{{std::min(a.minimum.x, b.minimum.x), std::min(a.minimum.y, b.minimum.y)},
+                         {std::max(a.maximum.x, b.maximum.x), std::max(a.maximum.y, b.maximum.y)}};
+  };
+  // Starting: the indicator rectangle becomes the pending one and is
+  // redisplayed.
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
+  const KOT_Rectangle before = s.g->bounds_part->get_KOT_indicator_rectangle();
+  EXPECT_EQ(box(page->get_HK_pending_display_rect()), box(before));
+  ASSERT_EQ(host->deferred.size(), 1u);
+  EXPECT_EQ(box(host->deferred.back()), box(before));
+  // Moving the apex: the new place becomes the pending one and the union
+  // of old and new is redisplayed, so the old place is cleared.
+  s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 30, 50);
+  s.send(KOT_EVENT_LEFT_MOUSE_DRAGGED, 30, 20);
+  const KOT_Rectangle after = s.g->bounds_part->get_KOT_indicator_rectangle();
+  ASSERT_LT(after.maximum.y, before.maximum.y);
+  EXPECT_EQ(box(page->get_HK_pending_display_rect()), box(after));
+  ASSERT_GE(host->deferred.size(), 2u);
+  EXPECT_EQ(box(host->deferred.back()), box(join(before, after)));
+  s.g->widget = nullptr;
 }

@@ -11,6 +11,10 @@
 #include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/kot_color_value.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
+#include "toolkit/model/view/kot_animation_layer.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
+#include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -209,20 +213,33 @@ class Frames_View : public KOI_View {
   KOF_String *KOI_registration_name() override { return name; }
 };
 
-// A graphic view double.
-class Frames_Graphic_View : public HK_Graphic_View_Interface {
- public:
-  KOF_String *page_name = nullptr;
-  uint8_t scrolls = 0, animating = 0;
-  KOF_String *get_HK_page_registration_name() override { return page_name; }
-  uint8_t get_HK_does_scroll() override { return scrolls; }
-  uint8_t get_HK_is_animating() override { return animating; }
-  uint32_t get_HK_animation_timing() override { return 1; }
-  double get_HK_step_interval() override { return 0.25; }
-};
-
 const KOT_Rectangle k_frames_frame{{10, 20}, {110, 70}};
 const KOT_Rectangle k_frames_bounds{{0, 0}, {100, 50}};
+
+// A graphic view as the writer meets it: a host view with a view master
+// whose page layer names it, whose page-swapping layer says whether it
+// scrolls and whose animation layer steps every quarter second by timer.
+struct Frames_Graphic_View {
+  ZQ_Ref<KOT_Widget_Host_View> view{
+      static_cast<KOT_Widget_Host_View *>((new KOT_Widget_Host_View)->KOI_init_with_frame(k_frames_frame))};
+  KOT_View_Master *master = nullptr;  // the view releases it
+
+  Frames_Graphic_View() {
+    master = (new KOT_View_Master)->KOF_init();
+    master->KOT_make_layers();
+    view->set_KOT_hosted_layer(master);
+    animation()->set_KOT_animation_timing(KOT_ANIMATION_TIMING_TIMER);
+    animation()->set_KOT_step_interval(0.25);
+  }
+  KOT_Animation_Layer *animation() const { return master->get_KOT_animation_layer(); }
+  void name(const char *text) {
+    ZQ_Ref<KOF_String> name(text ? key(text) : nullptr);
+    master->get_KOT_page_layer()->KOT_set_registration_name_controller_name(name.get(), nullptr);
+  }
+  void scrolls(uint8_t flag) { master->get_KOT_page_swapping_layer()->set_KOT_does_scroll(flag); }
+  KOT_Widget_Host_View *operator->() const { return view.get(); }
+  KOT_Widget_Host_View *get() const { return view.get(); }
+};
 
 TEST(SvgViewFrames, GroupsDivsAndClipIds) {
   Image_Page before(false);
@@ -278,8 +295,8 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   // inline: an iframe whose address has no channel and no document name.
   Image_Page page;
   page.w->served_page = 1;
-  ZQ_Ref<Frames_Graphic_View> graphic(new Frames_Graphic_View);
-  graphic->page_name = key("p1");
+  Frames_Graphic_View graphic;
+  graphic.name("p1");
   const std::string iframe = page.written([&] {
     page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
     page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
@@ -290,10 +307,10 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
       << iframe;
   EXPECT_EQ(iframe.substr(iframe.size() - 30), "</iframe>\n</foreignObject></g>");
 
-  // Inline, animated: a nested svg with its id, event group and one timer
-  // call per drawing, numbered.
+  // Inline, animated by timer: a nested svg with its id, event group and
+  // one timer call per drawing, numbered.
   page.w->inline_views = 1;
-  graphic->animating = 1;
+  graphic.animation()->set_KOT_is_animating(1);
   for (int i = 0; i < 2; ++i) {
     const std::string svg = page.written([&] {
       page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
@@ -306,8 +323,7 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
 
   // Without a page name: reported, drawn inline without an id.
   Console_Reports reports;
-  graphic->page_name->KOF_release();
-  graphic->page_name = nullptr;
+  graphic.name(nullptr);
   const std::string unnamed = page.written([&] {
     page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
     page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
@@ -316,6 +332,40 @@ TEST(SvgViewFrames, ServedIdsAndGraphicViews) {
   EXPECT_EQ(unnamed.find("id="), std::string::npos);
   page.w->HK_end_page();
   EXPECT_TRUE(frames_well_formed(page.doc())) << page.doc();
+}
+
+TEST(SvgViewFrames, OnlyAGraphicViewAnimatingByTimerStartsABrowserTimer) {
+  // The animation layer's state and timing, and a view that is no host
+  // view (its own registration name, no animation).
+  struct Case {
+    uint8_t animating;
+    uint8_t timing;
+    bool host;
+    const char *script;
+  } cases[] = {{1, KOT_ANIMATION_TIMING_TIMER, true, "dru_start_timer('p3', 0, 250, is_starting);\n"},
+               {0, KOT_ANIMATION_TIMING_TIMER, true, ""},
+               {1, KOT_ANIMATION_TIMING_IMMEDIATE, true, ""},
+               {1, KOT_ANIMATION_TIMING_NONE, true, ""},
+               {1, KOT_ANIMATION_TIMING_TIMER, false, ""}};
+  for (const Case &c : cases) {
+    Image_Page page;
+    page.w->served_page = 1;
+    page.w->inline_views = 1;
+    Frames_Graphic_View graphic;
+    graphic.name("p3");
+    graphic.animation()->set_KOT_is_animating(c.animating);
+    graphic.animation()->set_KOT_animation_timing(c.timing);
+    ZQ_Ref<Frames_View> plain(new Frames_View);
+    ZQ_Ref<KOF_String> name(key("p3"));
+    plain->name = name.get();
+    ZQ_Root *view = c.host ? static_cast<ZQ_Root *>(graphic.get()) : plain.get();
+    const std::string svg = page.written([&] {
+      page.w->KOT_begin_embedded_view_kind_color_frame_bounds(view, 4, nullptr, k_frames_frame, k_frames_bounds);
+      page.w->KOT_end_embedded_view_kind(view, 4);
+    });
+    EXPECT_NE(svg.find(" id=\"p3\""), std::string::npos) << svg;
+    EXPECT_EQ(KOF_text(page.w->finish_script), c.script) << int(c.animating) << " " << int(c.timing) << c.host;
+  }
 }
 
 TEST(SvgViewFrames, TheUnlabelledOpeningsWriteWhatTheLabelledOnesWrite) {
@@ -399,18 +449,20 @@ TEST(SvgViewFrames, WindowsScrollViewsAndScrollOffsets) {
   KOI_View *content = scroll->KOI_content_view();
   ASSERT_NE(content, nullptr);
   content->KOI_update_to_bounds({{30, 40}, {230, 140}});
-  ZQ_Ref<Frames_Graphic_View> graphic(new Frames_Graphic_View);
-  graphic->KOI_init_with_frame(k_frames_frame);
-  graphic->page_name = key("p2");
-  graphic->scrolls = 1;
+  Frames_Graphic_View graphic;
+  graphic.name("p2");
+  graphic.scrolls(1);
   content->KOI_add_subview(graphic.get());
-  page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
-  page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
+  const std::string scrolled = page.written([&] {
+    page.w->KOT_begin_embedded_view_kind_color_frame_bounds(graphic.get(), 4, nullptr, k_frames_frame, k_frames_bounds);
+    page.w->KOT_end_embedded_view_kind(graphic.get(), 4);
+  });
   EXPECT_EQ(KOF_text(page.w->finish_script),
             "dru_update_esv_offsets(document.getElementById('p2'), -30, 40, is_starting);\n");
+  // With touch scrolling on, a scrolling page's events go to the scrolling
+  // event group.
+  EXPECT_NE(scrolled.find("ontouchstart=\"dru_ste(event, true)\""), std::string::npos) << scrolled;
   graphic->KOI_remove_from_superview();
-  graphic->page_name->KOF_release();
-  graphic->page_name = nullptr;
 }
 
 }  // namespace

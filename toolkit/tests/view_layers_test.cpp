@@ -8,13 +8,14 @@
 #include "platform/ui/zqp_clock.h"
 #include "platform/ui/zqp_run_loop.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_drawing_device.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
+#include "toolkit/model/image/kot_image_data.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panel.h"
-#include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_page_image_cache.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
@@ -56,9 +57,11 @@ class ZQT_Layer_Host_View : public KOT_Widget_Host_View {
 };
 ZQ_DEFINE_CLASS(ZQT_Layer_Host_View, KOT_Widget_Host_View, {}, {})
 
-// A drawing context and a page-image cache that log what they are asked.
-class ZQT_Layer_Context : public ZQ_Root, public KOT_View_Drawing_Context_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Layer_Context)
+// Drawing contexts of both families (an image-data context and an
+// interface-kit drawing device) and a page-image cache that log what they
+// are asked.
+template <class Base>
+class ZQT_Logging_Context : public Base {
  public:
   std::string log;
   void HK_clip_to_bounds() override { log += "clip "; }
@@ -66,7 +69,14 @@ class ZQT_Layer_Context : public ZQ_Root, public KOT_View_Drawing_Context_Interf
   void KOT_begin_graphic(ZQ_Root *) override { log += "begin "; }
   void KOT_end_graphic() override { log += "end "; }
 };
-ZQ_DEFINE_CLASS(ZQT_Layer_Context, ZQ_Root, {}, {})
+class ZQT_Layer_Context : public ZQT_Logging_Context<KOT_Image_Data> {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Context)
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Context, KOT_Image_Data, {}, {})
+class ZQT_Layer_Device : public ZQT_Logging_Context<KOT_Drawing_Device> {
+  ZQ_DECLARE_CLASS(ZQT_Layer_Device)
+};
+ZQ_DEFINE_CLASS(ZQT_Layer_Device, KOT_Drawing_Device, {}, {})
 
 class ZQT_Layer_Cache : public KOT_Page_Image_Cache {
   ZQ_DECLARE_CLASS(ZQT_Layer_Cache)
@@ -309,13 +319,18 @@ TEST(PageLayer, RetiringAPageRemovesItsNativeViewsAndTwoAlsoItsDragTypes) {
 }
 
 TEST(DisplayLayer, WithoutARootLayerBothDrawPassesStillClipAndPaintNothing) {
+  // The same passes reach a context of either family.
   Page_View v;
   ZQ_Ref<ZQT_Layer_Context> context(static_cast<ZQT_Layer_Context *>((new ZQT_Layer_Context)->KOF_init()));
-  v.view->display_layer->HK_draw_in_context(context.get());
-  EXPECT_EQ(context->log, "clip begin end ");
-  context->log.clear();
-  v.view->display_layer->KOT_draw_with_focus_lock(context.get());
-  EXPECT_EQ(context->log, "reset clip ");
+  ZQ_Ref<ZQT_Layer_Device> device(static_cast<ZQT_Layer_Device *>((new ZQT_Layer_Device)->KOF_init()));
+  const std::pair<ZQ_Root *, std::string *> targets[] = {{context.get(), &context->log}, {device.get(), &device->log}};
+  for (auto [target, log] : targets) {
+    v.view->display_layer->HK_draw_in_context(target);
+    EXPECT_EQ(*log, "clip begin end ");
+    log->clear();
+    v.view->display_layer->KOT_draw_with_focus_lock(target);
+    EXPECT_EQ(*log, "reset clip ");
+  }
 }
 
 TEST(PageLayer, TheCacheIsRebuiltOnlyWhenItSaysSoInModesTwoAndThree) {

@@ -1,7 +1,8 @@
 // The image-data base of every drawing context: the drawable bounds and the
 // flags that tell draw parts how to cull, ghost and cache, plus the page
-// tile a printing pass draws. Image drawing entries are empty here; the
-// contexts that draw images override them.
+// tile a printing pass draws. Image drawing entries and the draw pass's
+// clip, reset and graphic brackets are empty here; the contexts that draw
+// images or write groups override them.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -61,6 +62,14 @@ class KOT_Image_Data : public ZQ_Root {
   // the operation needs to be overloaded and answers NO.
   virtual bool KOT_graphic_rect_of(ZQ_Root *graphic, KOT_Float_Box *box);
   virtual bool KOT_has_device() const { return false; }
+
+  // What a draw pass asks of every context: clip to the bounds, reset the
+  // graphics state, and open and close a graphic (the page writers write
+  // a group for it). Empty here; the contexts that need them override them.
+  virtual void HK_clip_to_bounds() {}
+  virtual void HK_reset_graphics_state() {}
+  virtual void KOT_begin_graphic(ZQ_Root *graphic) { (void)graphic; }
+  virtual void KOT_end_graphic() {}
 
   // Image drawing entries: empty here.
   virtual void KOT_draw_bitmap_bytes_operation_size_alpha_transform(KOF_String *bytes, uint32_t operation,

@@ -24,7 +24,6 @@
 #include "toolkit/model/view/internal/kot_view_support.h"
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_page_layer.h"
-#include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 

@@ -5,11 +5,12 @@
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_once.h"
 #include "toolkit/kit/koi_view.h"
+#include "toolkit/kit/kot_drawing_device.h"
+#include "toolkit/model/image/kot_image_data.h"
 #include "toolkit/model/internal/kot_part_support.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/view/internal/kot_view_support.h"
-#include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
 #include <mutex>
@@ -40,6 +41,15 @@ KOF_String_List *display_keys() {
 // The root graphic's draw part.
 KOT_Graphic_Draw *root_draw_part(ZQ_Root *view_master) {
   return dynamic_cast<KOT_Graphic_Draw *>(kot_view_part_of(kot_view_root_layer(view_master), KOT_SLOT_DRAW));
+}
+
+// The two families of drawing contexts a draw pass meets: the image-data
+// contexts (the graph engine's drawing contexts and page writers) and the
+// interface kit's drawing devices. Anything else is drawn into unclipped.
+template <class F>
+void with_drawing_context(ZQ_Root *context, F &&call) {
+  if (auto *image_data = dynamic_cast<KOT_Image_Data *>(context)) call(image_data);
+  else if (auto *device = dynamic_cast<KOT_Drawing_Device *>(context)) call(device);
 }
 
 }  // namespace
@@ -110,24 +120,22 @@ void KOT_Display_Layer::KOT_update_drawing_data() {
 void KOT_Display_Layer::HK_draw_in_context(ZQ_Root *context) {
   ZQ_Root *root = kot_view_root_layer(view_master);
   KOT_Graphic_Draw *draw = root_draw_part(view_master);
-  auto *drawing = dynamic_cast<KOT_View_Drawing_Context_Interface *>(context);
-  if (drawing) {
+  with_drawing_context(context, [root](auto *drawing) {
     drawing->HK_clip_to_bounds();
     drawing->KOT_begin_graphic(root);
-  }
+  });
   if (draw) draw->HK_draw_in_context(context);
-  if (drawing) drawing->KOT_end_graphic();
+  with_drawing_context(context, [](auto *drawing) { drawing->KOT_end_graphic(); });
 }
 
 void KOT_Display_Layer::KOT_draw_with_focus_lock(ZQ_Root *context) {
   KOT_Graphic_Draw *draw = root_draw_part(view_master);
-  auto *drawing = dynamic_cast<KOT_View_Drawing_Context_Interface *>(context);
   KOI_View *view = kot_view_as_view(host_view);
   if (view) view->KOI_lock_focus();
-  if (drawing) {
+  with_drawing_context(context, [](auto *drawing) {
     drawing->HK_reset_graphics_state();
     drawing->HK_clip_to_bounds();
-  }
+  });
   if (draw) draw->HK_draw_in_context(context);
   if (view) view->KOI_unlock_focus();
 }

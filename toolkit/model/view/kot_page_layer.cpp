@@ -17,7 +17,6 @@
 #include "toolkit/model/view/kot_coordinate_layer.h"
 #include "toolkit/model/view/kot_selector_manager.h"
 #include "toolkit/model/view/kot_selector_panel.h"
-#include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 

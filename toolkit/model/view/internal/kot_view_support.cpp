@@ -8,7 +8,6 @@
 #include "toolkit/kit/kot_run_loop.h"
 #include "toolkit/model/parts/kot_edit_object.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
-#include "toolkit/model/view/kot_view_interfaces.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 #include "toolkit/model/view/kot_view_master.h"
 
