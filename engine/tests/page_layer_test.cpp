@@ -10,6 +10,7 @@
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/render/hk_position_readout.h"
+#include "engine/parts/hk_page_display_interface.h"
 #include "engine/kinds/hk_layer.h"
 #include "engine/parts/hk_graphic_attributes.h"
 #include "engine/parts/hk_graphic_draw.h"
@@ -19,7 +20,9 @@
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/coding/kot_facility_kinds.h"
 #include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -285,6 +288,29 @@ TEST(PageLayer, DisplayAllTwiceBeforeADrawDisplaysOnce) {
   page->set_HK_does_display_incrementally(0);
   page->HK_display_rect({{0, 0}, {10, 10}});
   EXPECT_EQ(view->displays, 3);
+  page->set_KOT_host_view(saved);
+}
+
+TEST(PageLayer, OnThePageViewServerAnEditPartsRedisplayIsOnlyCounted) {
+  Page_Document p;
+  ZQ_Ref<ZQT_Counting_View> view(new ZQT_Counting_View);
+  view->KOI_init_with_frame({{0, 0}, {100, 100}});
+  HK_Page_Layer *page = p.page();
+  KOT_Graphic_Master *graphic = page->get_HK_standard_background();
+  ASSERT_NE(graphic, nullptr);
+  ZQ_Root *saved = page->get_KOT_host_view();
+  page->set_KOT_host_view(view.get());
+  ZQ_Ref<KOT_User_Facility> server((new KOT_User_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE));
+  KOT_User_Facility *kept = p.document->user_facility;
+  p.document->user_facility = server.get();
+  page->KOT_reset_display_requests();
+  page->set_HK_does_display_incrementally(0);
+  HK_page_set_pending_display_rect(page, {{1, 2}, {3, 4}});
+  HK_page_display_graphic_frame(page, graphic);
+  EXPECT_EQ(page->get_KOT_display_request_count(), 1u);
+  EXPECT_EQ(view->displays, 0);
+  EXPECT_EQ(page->get_HK_pending_display_rect().maximum.y, 4);
+  p.document->user_facility = kept;
   page->set_KOT_host_view(saved);
 }
 

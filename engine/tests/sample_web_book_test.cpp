@@ -19,6 +19,7 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_script.h"
@@ -95,8 +96,11 @@ TEST(SampleWebBook, ReadBackItsToggleButtonSwitchesItsFaceOnEachClick) {
                HK_SAMPLE_WEB_BUTTON_Y + HK_SAMPLE_WEB_BUTTON_HEIGHT / 2};
   if (auto *draw = dynamic_cast<HK_Graphic_Draw *>(layer->draw_part); draw && draw->coordinate_mapping)
     draw->coordinate_mapping->HK_point_to_view(&at);
+  auto *host = dynamic_cast<KOI_View *>(page->get_KOT_host_view());
+  ASSERT_NE(host, nullptr);
   for (uint8_t expected : {uint8_t(1), uint8_t(0)}) {
     page->KOT_reset_display_requests();
+    host->KOI_does_need_displayed = 0;
     ZQ_Ref<KOT_Event_Record> down = web_book_event(KOT_EVENT_LEFT_MOUSE_DOWN, at);
     edit->KOT_window_mouse_down_using_record(down.get());
     ZQ_Ref<KOT_Event_Record> up = web_book_event(KOT_EVENT_LEFT_MOUSE_UP, at);
@@ -104,8 +108,8 @@ TEST(SampleWebBook, ReadBackItsToggleButtonSwitchesItsFaceOnEachClick) {
     EXPECT_EQ(behaviour->get_HK_state(), expected);
     EXPECT_EQ(web_book_draws(behaviour->get_HK_second_face()), expected == 1);
     EXPECT_EQ(web_book_draws(behaviour->get_HK_first_face()), expected == 0);
-    // The page asks for its views to be drawn again.
-    EXPECT_GT(page->get_KOT_display_request_count(), 0u) << (button->widget != nullptr) << (layer->widget != nullptr);
+    // The page asks its view to draw the button again.
+    EXPECT_EQ(host->KOI_does_need_displayed, 1) << (button->widget != nullptr) << (layer->widget != nullptr);
   }
 }
 
