@@ -128,8 +128,8 @@ void frames_signed(KOF_String *text, double v) {
 
 // What the writer reads of a graphic view.
 struct Frames_Graphic_View_State {
-  KOF_String *page_name = nullptr;         // nil: none or empty
-  uint8_t scrolls = 0;                     // the page-swapping layer scrolls
+  KOF_String *page_name = nullptr;           // nil: none or empty
+  uint8_t scrolls = 0;                       // the page-swapping layer scrolls
   KOT_Animation_Layer *animation = nullptr;  // nil: none
 };
 
@@ -142,7 +142,8 @@ Frames_Graphic_View_State frames_graphic_view_state(ZQ_Root *view) {
   }
   KOT_View_Master *master = host->get_KOT_view_master();
   if (!master) return state;
-  if (KOT_Page_Layer *page = master->get_KOT_page_layer()) state.page_name = frames_name(page->get_KOT_registration_name());
+  if (KOT_Page_Layer *page = master->get_KOT_page_layer())
+    state.page_name = frames_name(page->get_KOT_registration_name());
   if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer())
     state.scrolls = swapping->get_KOT_does_scroll();
   state.animation = master->get_KOT_animation_layer();
