@@ -105,7 +105,7 @@ void ZDAQ_send_if_answered(ZQ_Root *receiver, const char *selector_name) {
   if (receiver->KOF_responds_to_selector(selector)) receiver->KOF_perform_selector(selector);
 }
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Alerts, ZDAQ_Acquisition_Monitor_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Alerts, ZQ_Root, {}, {})
 
 ZDAQ_DAQ_Acquisition_Alerts *ZDAQ_DAQ_Acquisition_Alerts::KOF_init() {
   ZQ_Root::KOF_init();
