@@ -6,7 +6,7 @@
 // each display step. Main thread only.
 #pragma once
 
-#include "foundation/core/zq_runtime.h"
+#include "foundation/core/zq_root.h"
 
 class HK_Data_Controller;
 class KOF_Double_Array;
