@@ -18,7 +18,6 @@
 #include "daq/records/zdaq_preferences_archive.h"
 #include "daq/records/zdaq_serial_configurations.h"
 #include "daq/records/zdaq_unit_entries.h"
-#include "daq/strip/zdaq_acquisition_interfaces.h"
 #include "daq/strip/zdaq_data_controller.h"
 #include "daq/strip/zdaq_graph_presenters.h"
 #include "daq/strip/zqpublic_strip_charts.h"
@@ -66,7 +65,6 @@ extern "C" void ZDAQ_start_library(uint32_t code, uint32_t run_mode) {
     ZDAQ_user_facilities_class_setup(mode);
     ZDAQ_acquisition_source_class_setup(mode);
     ZDAQ_command_class_setup(mode);
-    ZDAQ_acquisition_interfaces_class_setup(mode);
     ZDAQ_graph_presenters_class_setup(mode);
     ZDAQ_acquisition_alerts_class_setup(mode);
     ZDAQ_data_controller_class_setup(mode);

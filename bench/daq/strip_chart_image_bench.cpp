@@ -11,8 +11,8 @@
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
-#include "daq/strip/zdaq_acquisition_interfaces.h"
 #include "daq/strip/zdaq_data_controller.h"
+#include "daq/strip/zdaq_document_controllers.h"
 #include "daq/strip/zdaq_graph_presenters.h"
 #include "daq/zdaq_start.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
@@ -58,15 +58,6 @@ double bench_value_at(uint32_t channel, uint32_t row) {
   const double t = row;
   return 10 * channel + 4 * std::sin(t * 2 * M_PI / (3600 * (channel + 1))) + 0.00001 * t;
 }
-
-// The archive's owner as the document controller would answer it.
-class Bench_Document_Controller : public ZDAQ_Acquisition_Document_Controller_Interface {
-  ZQ_DECLARE_CLASS(Bench_Document_Controller)
- public:
-  ZQ_Root *archive = nullptr;
-  ZQ_Root *get_ZDAQ_owner() override { return archive; }
-};
-ZQ_DEFINE_CLASS(Bench_Document_Controller, ZDAQ_Acquisition_Document_Controller_Interface, {}, {})
 
 // The picture is due at every call: the clock moves a period each time.
 std::atomic<double> bench_clock{1000.0};
@@ -118,8 +109,10 @@ int main() {
   image->set_ZDAQ_periodic_output_seconds(1);
   const std::string ours_png = root + "/ours.png";
   image->get_ZDAQ_periodic_output_path()->KOF_set_from_utf8(ours_png);
-  auto *arranger = static_cast<Bench_Document_Controller *>((new Bench_Document_Controller)->KOF_init());
-  arranger->archive = archive.get();
+  // The document controller owns the archive; its own acquisition is not
+  // set up (the bench drives a data controller of its own).
+  ZDAQ_DAQ_Acquisition_Document_Controller *arranger = (new ZDAQ_DAQ_Acquisition_Document_Controller)->KOF_init();
+  arranger->set_ZDAQ_owner(archive.get());
   arranger->set_KOT_master(graph);
   graph->get_KOT_source_part()->set_KOT_arranger(arranger);
 

@@ -7,6 +7,7 @@
 #include "daq/records/zdaq_device_attributes.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
+#include "daq/strip/zdaq_document_controllers.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
 #include "engine/acquisition/hk_data_source.h"
 #include "foundation/collections/kof_double_array.h"
@@ -105,7 +106,7 @@ void ZDAQ_send_if_answered(ZQ_Root *receiver, const char *selector_name) {
   if (receiver->KOF_responds_to_selector(selector)) receiver->KOF_perform_selector(selector);
 }
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Alerts, ZDAQ_Acquisition_Monitor_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Alerts, ZQ_Root, {}, {})
 
 ZDAQ_DAQ_Acquisition_Alerts *ZDAQ_DAQ_Acquisition_Alerts::KOF_init() {
   ZQ_Root::KOF_init();
@@ -288,16 +289,12 @@ void ZDAQ_DAQ_Acquisition_Alerts::ACQR_acquisition_did_update() {
   needs_display_update = 0;
   if (data_controller) data_controller->HK_update_presenters();
   KOT_Graphic_Source *source = graphic ? graphic->get_KOT_source_part() : nullptr;
-  ZQ_Root *arranger = source ? source->get_KOT_arranger() : nullptr;
-  ZQ_Selector linked = KOF_selector_from_name("get_ZDAQ_linked_controllers");
-  if (arranger && arranger->KOF_responds_to_selector(linked)) {
-    ZQ_Root *answer = nullptr;
-    arranger->KOF_perform_selector_with_arguments(linked, "@", nullptr, &answer);
-    auto *list = dynamic_cast<KOF_Object_Array *>(answer);
-    if (list && list->length > 0) {
-      ZDAQ_send_if_answered(arranger, "KOT_clear_first_use_flag");
-      refresh = true;
-    }
+  auto *arranger =
+      dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(source ? source->get_KOT_arranger() : nullptr);
+  KOF_Object_Array *linked = arranger ? arranger->get_ZDAQ_linked_controllers() : nullptr;
+  if (linked && linked->length > 0) {
+    arranger->KOT_clear_first_use_flag();
+    refresh = true;
   }
   zdaq_notify_inspector();
   KOT_Page_Layer *page = ZDAQ_page_layer_of_graphic(graphic);

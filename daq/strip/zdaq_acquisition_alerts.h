@@ -6,10 +6,11 @@
 // each display step. Main thread only.
 #pragma once
 
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "foundation/core/zq_root.h"
 
 class HK_Data_Controller;
 class KOF_Double_Array;
+class KOF_Widestring;
 class KOT_Alert_Selector;
 class KOT_Graphic_Master;
 class KOT_Page_Layer;
@@ -19,7 +20,7 @@ inline constexpr uint32_t ZDAQ_MONITOR_SHORTEST_FLUSH_START = 100000;
 // The alert panels' variant in the page's selector manager.
 inline constexpr uint32_t ZDAQ_ALERT_PANEL_VARIANT = 1;
 
-class ZDAQ_DAQ_Acquisition_Alerts : public ZDAQ_Acquisition_Monitor_Interface {
+class ZDAQ_DAQ_Acquisition_Alerts : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Acquisition_Alerts)
 
  public:
@@ -36,18 +37,28 @@ class ZDAQ_DAQ_Acquisition_Alerts : public ZDAQ_Acquisition_Monitor_Interface {
 
   ZDAQ_DAQ_Acquisition_Alerts *KOF_init() override;
 
-  void ZDAQ_set_latest_values_count_time(KOF_Double_Array *values, uint32_t count, double time) override;
+  // The newest scan of the display step: one value per channel (copied),
+  // its counter and sample time.
+  virtual void ZDAQ_set_latest_values_count_time(KOF_Double_Array *values, uint32_t count, double time);
   // Stops the controller, flushes the store and records again, marks the
   // settings pending and resets the statistics; a non-zero flag pushes the
   // settings under the source lock and starts the controller again.
   virtual void ZDAQ_restart_acquisition(uint32_t flag);
-  void ZDAQ_show_device_change_alert() override;
+  // Devices were added or taken away: the enumeration alert.
+  virtual void ZDAQ_show_device_change_alert();
   virtual void ZDAQ_enumeration_alert_did_end(ZQ_Root *answer);
-  uint8_t ZDAQ_show_error_alert() override;
+  // A singled-out message of the display step: the hardware alert or the
+  // critical-error alert; 1 when the alert was dealt with, 0 while another
+  // alert shows (or the unit device reads normally), so that the display
+  // step asks again.
+  virtual uint8_t ZDAQ_show_error_alert();
   virtual void ZDAQ_hardware_alert_did_end(ZQ_Root *answer);
   virtual void ZDAQ_error_alert_did_end(ZQ_Root *answer);
-  void ZDAQ_show_message(KOF_Widestring *text) override;
-  void ACQR_acquisition_did_update() override;
+  // A message of the acquisition, for the system log and the application.
+  virtual void ZDAQ_show_message(KOF_Widestring *text);
+  // After each display step while acquiring: the presenters, the linked
+  // spectrum charts, the inspector and the document are brought up to date.
+  virtual void ACQR_acquisition_did_update();
 
   // The alert panel the monitor would show now: the page's shared alert
   // panel, or nil without a page, a selector manager or a panel.
@@ -64,11 +75,11 @@ class ZDAQ_DAQ_Acquisition_Alerts : public ZDAQ_Acquisition_Monitor_Interface {
   uint8_t get_ZDAQ_enumeration_done() const { return enumeration_done; }
   void set_ZDAQ_enumeration_done(uint8_t value) { enumeration_done = value; }
   uint8_t get_ZDAQ_needs_display_update() const { return needs_display_update; }
-  void set_ZDAQ_needs_display_update(uint8_t value) override { needs_display_update = value; }
+  void set_ZDAQ_needs_display_update(uint8_t value) { needs_display_update = value; }
   uint32_t get_ZDAQ_peak_rows_per_flush() const { return peak_rows_per_flush; }
-  void set_ZDAQ_peak_rows_per_flush(uint32_t value) override { peak_rows_per_flush = value; }
+  void set_ZDAQ_peak_rows_per_flush(uint32_t value) { peak_rows_per_flush = value; }
   uint32_t get_ZDAQ_shortest_flush_interval() const { return shortest_flush_interval; }
-  void set_ZDAQ_shortest_flush_interval(uint32_t value) override { shortest_flush_interval = value; }
+  void set_ZDAQ_shortest_flush_interval(uint32_t value) { shortest_flush_interval = value; }
   KOF_Double_Array *get_ZDAQ_latest_values() const { return latest_values; }
   double get_ZDAQ_latest_time() const { return latest_time; }
   uint32_t get_ZDAQ_latest_count() const { return latest_count; }

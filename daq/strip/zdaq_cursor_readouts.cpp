@@ -109,7 +109,7 @@ uint32_t ZDAQ_curve_channel_index(ZQ_Root *curve) {
 // ===========================================================================
 // The signal readout
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Signal_Cursor_Readout, ZDAQ_Cursor_Readout_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Signal_Cursor_Readout, HK_Owned_Qualifier, {}, {})
 
 ZDAQ_DAQ_Signal_Cursor_Readout *ZDAQ_DAQ_Signal_Cursor_Readout::HK_init_with_public_graphic(ZQ_Root *public_object) {
   if (!HK_Owned_Qualifier::HK_init_with_public_graphic(public_object)) return nullptr;
@@ -186,7 +186,7 @@ void ZDAQ_DAQ_Signal_Cursor_Readout::ZDAQ_show_readout_for_edit_event(ZQ_Root *e
   if (!zdaq_readout_data_point(curve, record, &point)) return;
   const uint32_t channel = ZDAQ_curve_channel_index(curves->elements[position]);
   if (channel == ZDAQ_READOUT_NO_CHANNEL || channel >= ZDAQ_READOUT_CHANNEL_LIMIT) return;
-  auto *archive = dynamic_cast<ZDAQ_DAQ_Preferences_Archive *>(arranger->get_ZDAQ_owner());
+  ZDAQ_DAQ_Preferences_Archive *archive = arranger->get_ZDAQ_owner();
   if (!archive) return;
   const std::string axis_title = zdaq_readout_axis_title(archive->get_ZDAQ_signal_output_preferences(), channel);
   KOT_Information_Selector *panel = zdaq_information_panel(edit);
@@ -267,9 +267,8 @@ void ZDAQ_DAQ_Spectrum_Cursor_Readout::ZDAQ_show_readout_for_edit_event(ZQ_Root 
   KOT_Graphic_Source *source_part = graphic_master ? graphic_master->get_KOT_source_part() : nullptr;
   auto *arranger =
       dynamic_cast<ZDAQ_DAQ_Spectrum_Document_Controller *>(source_part ? source_part->get_KOT_arranger() : nullptr);
-  auto *linked = arranger ? dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(arranger->get_ZDAQ_linked_controller())
-                          : nullptr;
-  auto *archive = linked ? dynamic_cast<ZDAQ_DAQ_Preferences_Archive *>(linked->get_ZDAQ_owner()) : nullptr;
+  ZDAQ_DAQ_Acquisition_Document_Controller *linked = arranger ? arranger->get_ZDAQ_linked_controller() : nullptr;
+  ZDAQ_DAQ_Preferences_Archive *archive = linked ? linked->get_ZDAQ_owner() : nullptr;
   if (!archive) return;
   KOG_Point point{0, 0};
   if (!zdaq_readout_data_point(curve, record, &point)) return;

@@ -8,7 +8,7 @@
 // quietly. Main thread only.
 #pragma once
 
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "engine/controls/hk_trap_qualifier.h"
 
 class HK_Data_Graph_Presenter;
 class KOT_Event_Record;
@@ -22,7 +22,7 @@ inline constexpr uint32_t ZDAQ_READOUT_CHANNEL_LIMIT = 16;
 // The channel of a curve whose source reads none.
 inline constexpr uint32_t ZDAQ_READOUT_NO_CHANNEL = 0xFFFFFFFFu;
 
-class ZDAQ_DAQ_Signal_Cursor_Readout : public ZDAQ_Cursor_Readout_Interface {
+class ZDAQ_DAQ_Signal_Cursor_Readout : public HK_Owned_Qualifier {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Signal_Cursor_Readout)
 
  public:

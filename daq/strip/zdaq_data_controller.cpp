@@ -5,7 +5,8 @@
 #include "daq/records/zdaq_acquisition_records.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_acquisition_alerts.h"
+#include "daq/strip/zdaq_document_controllers.h"
 #include "daq/strip/zdaq_graph_presenters.h"
 #include "engine/acquisition/hk_acquisition_locks.h"
 #include "engine/acquisition/hk_backstore_row_store.h"
@@ -122,10 +123,6 @@ KOT_Rectangle zdaq_controller_picture_box(KOT_Graphic_Master *graphic) {
   return box;
 }
 
-ZDAQ_Acquisition_Monitor_Interface *zdaq_controller_monitor(ZQ_Root *monitor) {
-  return dynamic_cast<ZDAQ_Acquisition_Monitor_Interface *>(monitor);
-}
-
 // Whether the facility's service enumerator saw devices come or go.
 bool zdaq_controller_devices_changed(KOT_User_Facility *facility) {
   ZQ_Selector selector = KOF_selector_from_name("ZDAQ_service_enumerator");
@@ -238,10 +235,10 @@ void ZDAQ_DAQ_Data_Controller::ZDAQ_set_display_interval_for_sample_interval(dou
 }
 
 void ZDAQ_DAQ_Data_Controller::HK_update(ZQ_Root *) {
-  auto *watcher = zdaq_controller_monitor(monitor);
+  auto *watcher = dynamic_cast<ZDAQ_DAQ_Acquisition_Alerts *>(monitor);
   if (!watcher) return;
-  auto *archive = dynamic_cast<ZDAQ_DAQ_Preferences_Archive *>(
-      ZDAQ_archive_of_graph(signal_presenter ? signal_presenter->get_HK_graph() : nullptr));
+  ZDAQ_DAQ_Preferences_Archive *archive =
+      ZDAQ_archive_of_graph(signal_presenter ? signal_presenter->get_HK_graph() : nullptr);
   ZDAQ_DAQ_Main_Preferences *main = archive ? archive->get_ZDAQ_main_preferences() : nullptr;
   const bool acquiring = main && main->get_ZDAQ_is_acquiring();
   const uint32_t device_type = main ? main->get_ZDAQ_device_type() : 0;

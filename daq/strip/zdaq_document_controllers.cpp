@@ -124,7 +124,7 @@ ZQ_DEFINE_CLASS(ZDAQ_Activity_Token, ZQ_Root, {}, {})
 // ===========================================================================
 // The acquisition document controller
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Document_Controller, ZDAQ_Acquisition_Document_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Acquisition_Document_Controller, KOT_Arranger, {}, {})
 
 ZDAQ_DAQ_Acquisition_Document_Controller *ZDAQ_DAQ_Acquisition_Document_Controller::KOF_init() {
   KOT_Arranger::KOF_init();
@@ -215,8 +215,6 @@ ZDAQ_DAQ_Acquisition_Document_Controller::~ZDAQ_DAQ_Acquisition_Document_Control
 uint8_t ZDAQ_DAQ_Acquisition_Document_Controller::KOT_accepts_kind(uint32_t kind) {
   return kind == ZDAQ_SIGNAL_ARRANGER_KIND ? 1 : 0;
 }
-
-ZQ_Root *ZDAQ_DAQ_Acquisition_Document_Controller::get_ZDAQ_owner() { return preferences_archive; }
 
 void ZDAQ_DAQ_Acquisition_Document_Controller::set_ZDAQ_owner(ZDAQ_DAQ_Preferences_Archive *archive) {
   zdaq_controller_keep_typed(preferences_archive, archive);
@@ -498,7 +496,7 @@ void ZDAQ_DAQ_Acquisition_Document_Controller::ZDAQ_stop_acquisition() {
 }
 
 void ZDAQ_DAQ_Acquisition_Document_Controller::KOT_arranger_will_detach() {
-  ZDAQ_Acquisition_Document_Controller_Interface::KOT_arranger_will_detach();
+  KOT_Arranger::KOT_arranger_will_detach();
   if (!data_controller) return;
   for (HK_Data_Graph_Presenter *presenter :
        {data_controller->get_HK_signal_presenter(), data_controller->get_HK_spectrum_presenter()}) {
@@ -613,7 +611,7 @@ void ZDAQ_DAQ_Acquisition_Document_Controller::KOT_resolve_arranger_references(K
 // ===========================================================================
 // The spectrum document controller
 
-ZQ_DEFINE_CLASS(ZDAQ_DAQ_Spectrum_Document_Controller, ZDAQ_Spectrum_Document_Controller_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQ_DAQ_Spectrum_Document_Controller, KOT_Arranger, {}, {})
 
 ZDAQ_DAQ_Spectrum_Document_Controller *ZDAQ_DAQ_Spectrum_Document_Controller::KOF_init() {
   KOT_Arranger::KOF_init();
@@ -649,10 +647,6 @@ ZDAQ_DAQ_Spectrum_Document_Controller::~ZDAQ_DAQ_Spectrum_Document_Controller() 
 
 uint8_t ZDAQ_DAQ_Spectrum_Document_Controller::KOT_accepts_kind(uint32_t kind) {
   return kind == ZDAQ_SPECTRUM_ARRANGER_KIND ? 1 : 0;
-}
-
-ZDAQ_Acquisition_Document_Controller_Interface *ZDAQ_DAQ_Spectrum_Document_Controller::get_ZDAQ_linked_controller() {
-  return linked_controller;
 }
 
 void ZDAQ_DAQ_Spectrum_Document_Controller::set_ZDAQ_linked_controller(
@@ -708,6 +702,16 @@ void ZDAQ_DAQ_Spectrum_Document_Controller::KOT_forget_arranger_with_identifier(
 }
 
 KOT_Arranger *ZDAQ_DAQ_Spectrum_Document_Controller::KOT_arranger_with_identifier(uint64_t) { return nullptr; }
+
+ZDAQ_DAQ_Preferences_Archive *ZDAQ_archive_of_graph(ZQ_Root *graph) {
+  auto *master = dynamic_cast<KOT_Graphic_Master *>(graph);
+  KOT_Graphic_Source *source = master ? master->get_KOT_source_part() : nullptr;
+  KOT_Arranger *arranger = source ? source->get_KOT_arranger() : nullptr;
+  if (auto *spectrum = dynamic_cast<ZDAQ_DAQ_Spectrum_Document_Controller *>(arranger))
+    arranger = spectrum->get_ZDAQ_linked_controller();
+  auto *controller = dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(arranger);
+  return controller ? controller->get_ZDAQ_owner() : nullptr;
+}
 
 void ZDAQ_document_controllers_class_setup(int32_t mode) {
   if (mode != 1) return;

@@ -11,7 +11,7 @@
 // Main thread only; the source lock is taken around pushing settings.
 #pragma once
 
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "toolkit/model/parts/kot_arranger.h"
 
 class HK_Backstore_File_Set;
 class HK_Backstore_Row_Store;
@@ -56,7 +56,7 @@ class ZDAQ_Activity_Token : public ZQ_Root {
   uint64_t get_ZDAQ_options() const { return options; }
 };
 
-class ZDAQ_DAQ_Acquisition_Document_Controller : public ZDAQ_Acquisition_Document_Controller_Interface {
+class ZDAQ_DAQ_Acquisition_Document_Controller : public KOT_Arranger {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Acquisition_Document_Controller)
 
  public:
@@ -108,7 +108,8 @@ class ZDAQ_DAQ_Acquisition_Document_Controller : public ZDAQ_Acquisition_Documen
   // through the graphics given.
   void KOT_resolve_arranger_references(KOF_Object_Array *graphics) override;
 
-  ZQ_Root *get_ZDAQ_owner() override;
+  // The preferences archive.
+  ZDAQ_DAQ_Preferences_Archive *get_ZDAQ_owner() const { return preferences_archive; }
   void set_ZDAQ_owner(ZDAQ_DAQ_Preferences_Archive *archive);
   HK_Backstore_Row_Store *get_ZDAQ_row_store() const { return row_store; }
   ZDAQ_DAQ_Data_Controller *get_ZDAQ_data_controller() const { return data_controller; }
@@ -134,7 +135,7 @@ class ZDAQ_DAQ_Acquisition_Document_Controller : public ZDAQ_Acquisition_Documen
   void zdaq_show_last_row();
 };
 
-class ZDAQ_DAQ_Spectrum_Document_Controller : public ZDAQ_Spectrum_Document_Controller_Interface {
+class ZDAQ_DAQ_Spectrum_Document_Controller : public KOT_Arranger {
   ZQ_DECLARE_CLASS(ZDAQ_DAQ_Spectrum_Document_Controller)
 
  public:
@@ -164,7 +165,7 @@ class ZDAQ_DAQ_Spectrum_Document_Controller : public ZDAQ_Spectrum_Document_Cont
   // Never a link target.
   KOT_Arranger *KOT_arranger_with_identifier(uint64_t identifier) override;
 
-  ZDAQ_Acquisition_Document_Controller_Interface *get_ZDAQ_linked_controller() override;
+  ZDAQ_DAQ_Acquisition_Document_Controller *get_ZDAQ_linked_controller() const { return linked_controller; }
   void set_ZDAQ_linked_controller(ZDAQ_DAQ_Acquisition_Document_Controller *controller);
   uint64_t get_ZDAQ_linked_identifier() const { return linked_identifier; }
   void set_ZDAQ_linked_identifier(uint64_t value) { linked_identifier = value; }
@@ -172,5 +173,10 @@ class ZDAQ_DAQ_Spectrum_Document_Controller : public ZDAQ_Spectrum_Document_Cont
  protected:
   ~ZDAQ_DAQ_Spectrum_Document_Controller() override;
 };
+
+// The preferences archive found through a graph: its source part's
+// arranger (a spectrum controller's linked controller), that controller's
+// owner; nil when the chain breaks anywhere.
+ZDAQ_DAQ_Preferences_Archive *ZDAQ_archive_of_graph(ZQ_Root *graph);
 
 void ZDAQ_document_controllers_class_setup(int32_t mode);

@@ -4,7 +4,7 @@
 #include "daq/records/zdaq_axis_preferences.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_document_controllers.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
 #include "engine/acquisition/hk_data_source.h"
 #include "engine/axes/hk_axis.h"
@@ -347,7 +347,7 @@ template <class Presenter>
 void zdaq_presenter_configure(Presenter *presenter, bool spectrum) {
   ZDAQ_DAQ_Graph_Channel_Mapper *mapper = presenter->channel_mapper;
   if (!mapper) return;
-  auto *archive = dynamic_cast<ZDAQ_DAQ_Preferences_Archive *>(ZDAQ_archive_of_graph(presenter->get_HK_graph()));
+  ZDAQ_DAQ_Preferences_Archive *archive = ZDAQ_archive_of_graph(presenter->get_HK_graph());
   mapper->set_ZDAQ_owner(archive);
   ZDAQ_DAQ_Graph_Output_Preferences *output = nullptr;
   if (archive)

@@ -1,6 +1,6 @@
 #include "daq/strip/zqpublic_strip_charts.h"
 
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_cursor_readouts.h"
 #include "engine/graphs/hk_multiple_coordinate_graph.h"
 #include "engine/graphs/hk_multiple_coordinate_graph_edit.h"
 #include "foundation/core/zq_runtime.h"
@@ -8,8 +8,8 @@
 
 void ZDAQ_install_cursor_readout(ZQPUBLIC_Graphic *object, ZQ_Class *readout_class) {
   if (!object || object->get_HK_control_behavior() || !object->get_KOT_graphic_master() || !readout_class) return;
-  if (!readout_class->KOF_is_subclass_of_class(ZDAQ_Cursor_Readout_Interface::KOF_class_record())) return;
-  auto *readout = dynamic_cast<ZDAQ_Cursor_Readout_Interface *>(readout_class->KOF_alloc());
+  if (!readout_class->KOF_is_subclass_of_class(ZDAQ_DAQ_Signal_Cursor_Readout::KOF_class_record())) return;
+  auto *readout = dynamic_cast<ZDAQ_DAQ_Signal_Cursor_Readout *>(readout_class->KOF_alloc());
   if (!readout) return;
   if (readout->HK_init_with_public_graphic(object) == readout) object->set_HK_control_behavior(readout);
   readout->KOF_release();
@@ -26,7 +26,7 @@ ZQPUBLIC_StripChart *ZQPUBLIC_StripChart::init_HK_with_master(ZQ_Root *master) {
   return this;
 }
 
-ZQ_Class *ZQPUBLIC_StripChart::HK_readout_class() { return KOF_class_from_name(ZDAQ_SIGNAL_CURSOR_READOUT_CLASS); }
+ZQ_Class *ZQPUBLIC_StripChart::HK_readout_class() { return ZDAQ_DAQ_Signal_Cursor_Readout::KOF_class_record(); }
 
 void ZQPUBLIC_StripChart::HK_ensure_event_qualifier() { ZDAQ_install_cursor_readout(this, HK_readout_class()); }
 
@@ -51,7 +51,7 @@ ZQPUBLIC_StripChartSpectrum *ZQPUBLIC_StripChartSpectrum::init_HK_with_master(ZQ
 }
 
 ZQ_Class *ZQPUBLIC_StripChartSpectrum::HK_readout_class() {
-  return KOF_class_from_name(ZDAQ_SPECTRUM_CURSOR_READOUT_CLASS);
+  return ZDAQ_DAQ_Spectrum_Cursor_Readout::KOF_class_record();
 }
 
 void ZQPUBLIC_StripChartSpectrum::HK_ensure_event_qualifier() { ZDAQ_install_cursor_readout(this, HK_readout_class()); }

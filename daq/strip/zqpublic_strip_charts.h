@@ -18,7 +18,7 @@ class ZQPUBLIC_StripChart : public ZQPUBLIC_MultipleCoordinateGraph {
   // The base's initialisation, selector type 0.
   ZQPUBLIC_StripChart *init_HK_with_master(ZQ_Root *master) override;
   // On first use: a cursor readout of the class below bound to this
-  // object (none while that class is not loaded).
+  // object.
   void HK_ensure_event_qualifier() override;
   // The readout class (the signal readout).
   virtual ZQ_Class *HK_readout_class();
@@ -43,9 +43,10 @@ class ZQPUBLIC_StripChartSpectrum : public ZQPUBLIC_MultipleCoordinateGraph {
   static ZQ_Root *ZQPUBLIC_stored(ZQ_Root *context);
 };
 
-// Makes the readout of the class (a kind of cursor readout) for the public
-// object and hands it over as the object's control behaviour; nothing when
-// the class is missing or of another kind, or the object has one already.
+// Makes the readout of the class (the signal cursor readout or a subclass)
+// for the public object and hands it over as the object's control
+// behaviour; nothing when the class is missing or of another kind, or the
+// object has one already.
 void ZDAQ_install_cursor_readout(ZQPUBLIC_Graphic *object, ZQ_Class *readout_class);
 
 void ZQPUBLIC_strip_charts_class_setup(int32_t mode);

@@ -1,9 +1,9 @@
 // The strip charts: the data controller's display step (statistics,
 // messages, the error alert, latest values) and its periodic PNG picture
 // on a virtual clock, the strip-chart presenters' plot settings and the
-// channel mapper, the public strip-chart objects, the declared interfaces
-// of the later classes, and a real acquisition thread drawn into a strip
-// chart.
+// channel mapper, the archive found through a graph's document
+// controller, the public strip-chart objects and their cursor readouts, and
+// a real acquisition thread drawn into a strip chart.
 #include "zdaq_device_test_support.h"
 
 #include "daq/devices/zdaq_acquisition_source.h"
@@ -14,9 +14,10 @@
 #include "daq/records/zdaq_device_configurations.h"
 #include "daq/records/zdaq_graph_output_records.h"
 #include "daq/records/zdaq_preferences_archive.h"
-#include "daq/strip/zdaq_acquisition_interfaces.h"
+#include "daq/strip/zdaq_acquisition_alerts.h"
 #include "daq/strip/zdaq_cursor_readouts.h"
 #include "daq/strip/zdaq_data_controller.h"
+#include "daq/strip/zdaq_document_controllers.h"
 #include "daq/strip/zdaq_graph_presenters.h"
 #include "daq/strip/zqpublic_strip_charts.h"
 #include "engine/acquisition/hk_acquired_data_kinds.h"
@@ -60,75 +61,56 @@
 
 namespace zdaq_strip_test {
 
-// ---- Doubles of the later classes ----
+// ---- The acquisition classes, watched ----
 
-class ZDAQT_Monitor_Double : public ZDAQ_Acquisition_Monitor_Interface {
-  ZQ_DECLARE_CLASS(ZDAQT_Monitor_Double)
+// The acquisition monitor, counting what the display step hands it. The
+// error alert answers as the test says instead of raising a panel.
+class ZDAQT_Monitor_Spy : public ZDAQ_DAQ_Acquisition_Alerts {
+  ZQ_DECLARE_CLASS(ZDAQT_Monitor_Spy)
  public:
-  uint32_t peak = 77, shortest = 77, messages = 0, device_alerts = 0, error_alerts = 0, updates = 0, latest = 0;
-  uint32_t display_updates = 0, latest_count = 0, latest_length = 0;
+  uint32_t messages = 0, error_alerts = 0, updates = 0, latest = 0;
   uint8_t error_answer = 1;
-  double latest_time = 0;
   std::string said;
-  HK_Data_Controller *controller = nullptr;
-  void set_ZDAQ_peak_rows_per_flush(uint32_t value) override { peak = value; }
-  void set_ZDAQ_shortest_flush_interval(uint32_t value) override { shortest = value; }
   void ZDAQ_show_message(KOF_Widestring *text) override {
     ++messages;
     said += text->KOF_utf8_value();
+    ZDAQ_DAQ_Acquisition_Alerts::ZDAQ_show_message(text);
   }
-  void ZDAQ_show_device_change_alert() override { ++device_alerts; }
   uint8_t ZDAQ_show_error_alert() override {
     ++error_alerts;
     return error_answer;
   }
-  void set_ZDAQ_needs_display_update(uint8_t flag) override { display_updates += flag; }
   void ZDAQ_set_latest_values_count_time(KOF_Double_Array *values, uint32_t count, double time) override {
     ++latest;
-    latest_length = values ? values->length : 0;
-    latest_count = count;
-    latest_time = time;
+    ZDAQ_DAQ_Acquisition_Alerts::ZDAQ_set_latest_values_count_time(values, count, time);
   }
-  // As the monitor does: the controller updates its presenters.
   void ACQR_acquisition_did_update() override {
     ++updates;
-    if (controller) controller->HK_update_presenters();
+    ZDAQ_DAQ_Acquisition_Alerts::ACQR_acquisition_did_update();
   }
 };
-ZQ_DEFINE_CLASS(ZDAQT_Monitor_Double, ZDAQ_Acquisition_Monitor_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQT_Monitor_Spy, ZDAQ_DAQ_Acquisition_Alerts, {}, {})
 
-class ZDAQT_Document_Double : public ZDAQ_Acquisition_Document_Controller_Interface {
-  ZQ_DECLARE_CLASS(ZDAQT_Document_Double)
- public:
-  ZQ_Root *archive = nullptr;
-  ZQ_Root *get_ZDAQ_owner() override { return archive; }
-};
-ZQ_DEFINE_CLASS(ZDAQT_Document_Double, ZDAQ_Acquisition_Document_Controller_Interface, {}, {})
-
-class ZDAQT_Spectrum_Document_Double : public ZDAQ_Spectrum_Document_Controller_Interface {
-  ZQ_DECLARE_CLASS(ZDAQT_Spectrum_Document_Double)
- public:
-  ZDAQ_Acquisition_Document_Controller_Interface *linked = nullptr;
-  ZDAQ_Acquisition_Document_Controller_Interface *get_ZDAQ_linked_controller() override { return linked; }
-};
-ZQ_DEFINE_CLASS(ZDAQT_Spectrum_Document_Double, ZDAQ_Spectrum_Document_Controller_Interface, {}, {})
-
-class ZDAQT_Readout_Double : public ZDAQ_Cursor_Readout_Interface {
-  ZQ_DECLARE_CLASS(ZDAQT_Readout_Double)
+// A signal readout that records the object it was bound to.
+class ZDAQT_Readout_Spy : public ZDAQ_DAQ_Signal_Cursor_Readout {
+  ZQ_DECLARE_CLASS(ZDAQT_Readout_Spy)
  public:
   ZQ_Root *bound = nullptr;
-  ZDAQ_Cursor_Readout_Interface *HK_init_with_public_graphic(ZQ_Root *object) override {
-    KOF_init();
+  uint32_t inits = 0;
+  ZDAQT_Readout_Spy *HK_init_with_public_graphic(ZQ_Root *object) override {
+    ++inits;
     bound = object;
-    return this;
+    return ZDAQ_DAQ_Signal_Cursor_Readout::HK_init_with_public_graphic(object) ? this : nullptr;
   }
 };
-ZQ_DEFINE_CLASS(ZDAQT_Readout_Double, ZDAQ_Cursor_Readout_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZDAQT_Readout_Spy, ZDAQ_DAQ_Signal_Cursor_Readout, {}, {})
 
+// A signal strip chart whose readout class the test chooses.
 class ZDAQT_Strip_Chart_Double : public ZQPUBLIC_StripChart {
   ZQ_DECLARE_CLASS(ZDAQT_Strip_Chart_Double)
  public:
-  ZQ_Class *HK_readout_class() override { return ZDAQT_Readout_Double::KOF_class_record(); }
+  ZQ_Class *readout_class = nullptr;
+  ZQ_Class *HK_readout_class() override { return readout_class; }
 };
 ZQ_DEFINE_CLASS(ZDAQT_Strip_Chart_Double, ZQPUBLIC_StripChart, {}, {})
 
@@ -150,8 +132,9 @@ bool zdaqt_read_png(const std::string &path, ZQP_Bitmap *bitmap) {
          ZQP_image_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), ZQP_IMAGE_PNG, bitmap);
 }
 
-// The sample strip-chart book opened, its graph arranged by a document
-// controller double that owns an archive of defaults.
+// The sample strip-chart book opened, its graph arranged by an acquisition
+// document controller that owns an archive of defaults (its acquisition is
+// not set up: the tests make their own data controllers).
 struct Zdaqt_Strip_Fixture : ::testing::Test {
   Shared_Facility_Scope shared;
   int32_t run_mode = KOT_run_mode();
@@ -163,7 +146,7 @@ struct Zdaqt_Strip_Fixture : ::testing::Test {
   ZQ_Ref<HK_Graphic_Document> document;
   HK_Multiple_Coordinate_Graph *graph = nullptr;
   ZQ_Ref<ZDAQ_DAQ_Preferences_Archive> archive{ZDAQ_DAQ_Preferences_Archive::ZDAQ_new_default_archive()};
-  ZDAQT_Document_Double *arranger = nullptr;
+  ZDAQ_DAQ_Acquisition_Document_Controller *arranger = nullptr;
 
   void SetUp() override {
     KOT_set_run_mode(1);
@@ -181,8 +164,8 @@ struct Zdaqt_Strip_Fixture : ::testing::Test {
     ASSERT_NE(overlay, nullptr);
     graph = dynamic_cast<HK_Multiple_Coordinate_Graph *>(overlay->get_HK_graphic_list()->HK_graphic_at_index(0));
     ASSERT_NE(graph, nullptr);
-    arranger = static_cast<ZDAQT_Document_Double *>((new ZDAQT_Document_Double)->KOF_init());
-    arranger->archive = archive.get();
+    arranger = (new ZDAQ_DAQ_Acquisition_Document_Controller)->KOF_init();
+    arranger->set_ZDAQ_owner(archive.get());
     arranger->set_KOT_master(graph);
     graph->get_KOT_source_part()->set_KOT_arranger(arranger);  // the source part keeps it
   }
@@ -194,12 +177,12 @@ struct Zdaqt_Strip_Fixture : ::testing::Test {
   }
 };
 
-// A data controller on a row store with the monitor double; the signal
+// A data controller on a row store with the watched monitor; the signal
 // presenter bound to the fixture's graph.
 struct Zdaqt_Controller_Fixture : Zdaqt_Strip_Fixture {
   ZQ_Ref<HK_Backstore_Row_Store> store;
   ZQ_Ref<ZDAQ_DAQ_Data_Controller> controller;
-  ZQ_Ref<ZDAQT_Monitor_Double> monitor;
+  ZQ_Ref<ZDAQT_Monitor_Spy> monitor;
   std::string image_path;
 
   void SetUp() override {
@@ -209,7 +192,8 @@ struct Zdaqt_Controller_Fixture : Zdaqt_Strip_Fixture {
     controller = ZQ_Ref<ZDAQ_DAQ_Data_Controller>((new ZDAQ_DAQ_Data_Controller)->HK_init_with_user_facility(nullptr));
     controller->set_HK_data_repository(store.get());
     controller->HK_make_signal_presenter_for(graph);
-    monitor = ZQ_Ref<ZDAQT_Monitor_Double>(static_cast<ZDAQT_Monitor_Double *>((new ZDAQT_Monitor_Double)->KOF_init()));
+    monitor = ZQ_Ref<ZDAQT_Monitor_Spy>(static_cast<ZDAQT_Monitor_Spy *>((new ZDAQT_Monitor_Spy)->KOF_init()));
+    monitor->set_ZDAQ_data_controller(controller.get());
     controller->set_HK_monitor(monitor.get());
     image_path = folder.file("images/strip.png");
     ZDAQ_DAQ_Graph_Image_Output_Preferences *image = archive->get_ZDAQ_image_output_preferences();
@@ -255,7 +239,7 @@ struct Zdaqt_Controller_Fixture : Zdaqt_Strip_Fixture {
     running->set_HK_signal_presenter_active(1);
     running->set_HK_acquisition_interval({0, 10000000});
     running->HK_start_acquisition();
-    monitor->controller = running;
+    monitor->set_ZDAQ_data_controller(running);
     running->set_HK_monitor(monitor.get());
     return live;
   }
@@ -343,10 +327,12 @@ TEST_F(Zdaqt_Controller_Fixture, AnEmptyPathWritesNothingAndLeavesTheCount) {
 
 TEST_F(Zdaqt_Controller_Fixture, WhileNotAcquiringTheMonitorGetsZeroStatisticsNoValuesAndNoImage) {
   archive->get_ZDAQ_main_preferences()->set_ZDAQ_is_acquiring(0);
+  monitor->set_ZDAQ_peak_rows_per_flush(77);
   controller->HK_update(nullptr);
-  EXPECT_EQ(monitor->peak, 0u);
-  EXPECT_EQ(monitor->shortest, 0u);
+  EXPECT_EQ(monitor->get_ZDAQ_peak_rows_per_flush(), 0u);
+  EXPECT_EQ(monitor->get_ZDAQ_shortest_flush_interval(), 0u);
   EXPECT_EQ(monitor->latest, 0u);
+  EXPECT_EQ(monitor->get_ZDAQ_latest_count(), 0xFFFFFFFFu);
   EXPECT_EQ(monitor->updates, 0u);
   EXPECT_EQ(controller->get_ZDAQ_image_count(), 0u);
 }
@@ -365,9 +351,10 @@ TEST_F(Zdaqt_Controller_Fixture, AcquiringHandsTheLatestScanAndTheMessagesToTheM
   controller->HK_report_message_level(text.get(), 1);
   controller->HK_update(nullptr);
   EXPECT_EQ(monitor->latest, 1u);
-  EXPECT_EQ(monitor->latest_length, 2u);
-  EXPECT_EQ(monitor->latest_time, 102);
-  EXPECT_EQ(monitor->latest_count, 2u);
+  ASSERT_EQ(monitor->get_ZDAQ_latest_values()->length, 2u);
+  EXPECT_EQ(monitor->get_ZDAQ_latest_values()->elements[1], 20.0);
+  EXPECT_EQ(monitor->get_ZDAQ_latest_time(), 102);
+  EXPECT_EQ(monitor->get_ZDAQ_latest_count(), 2u);
   EXPECT_EQ(monitor->updates, 1u);
   EXPECT_EQ(monitor->said, "Device note.\n");
   EXPECT_EQ(monitor->error_alerts, 0u);
@@ -530,14 +517,19 @@ TEST_F(Zdaqt_Strip_Fixture, AGraphWithoutADocumentControllerGetsNoRecords) {
 }
 
 TEST_F(Zdaqt_Strip_Fixture, ASpectrumChartFindsTheArchiveThroughItsLinkedController) {
-  ZQ_Ref<ZDAQT_Spectrum_Document_Double> spectrum_controller(
-      static_cast<ZDAQT_Spectrum_Document_Double *>((new ZDAQT_Spectrum_Document_Double)->KOF_init()));
-  spectrum_controller->linked = arranger;
+  EXPECT_EQ(ZDAQ_archive_of_graph(graph), archive.get());
+  ZQ_Ref<ZDAQ_DAQ_Spectrum_Document_Controller> spectrum_controller(
+      (new ZDAQ_DAQ_Spectrum_Document_Controller)->KOF_init());
+  spectrum_controller->set_ZDAQ_linked_controller(arranger);
   KOT_Graphic_Source *source = graph->get_KOT_source_part();
   KOT_Arranger *own = source->get_KOT_arranger();
   source->set_KOT_arranger(spectrum_controller.get());
   EXPECT_EQ(ZDAQ_archive_of_graph(graph), archive.get());
-  spectrum_controller->linked = nullptr;
+  // A linked controller without an archive, and no link at all.
+  ZQ_Ref<ZDAQ_DAQ_Acquisition_Document_Controller> bare((new ZDAQ_DAQ_Acquisition_Document_Controller)->KOF_init());
+  spectrum_controller->set_ZDAQ_linked_controller(bare.get());
+  EXPECT_EQ(ZDAQ_archive_of_graph(graph), nullptr);
+  spectrum_controller->set_ZDAQ_linked_controller(nullptr);
   EXPECT_EQ(ZDAQ_archive_of_graph(graph), nullptr);
   source->set_KOT_arranger(own);
   EXPECT_EQ(ZDAQ_archive_of_graph(nullptr), nullptr);
@@ -568,34 +560,31 @@ TEST_F(Zdaqt_Strip_Fixture, PublicStripChartsTitleThemselvesAndInstallTheirReado
   EXPECT_EQ(std::string(spectrum->hitTitle->characters, spectrum->hitTitle->length), "Strip Chart Spectrum");
   EXPECT_EQ(spectrum->selectorType, 0u);
 
+  spectrum->HK_ensure_event_qualifier();
+  auto *spectrum_readout = dynamic_cast<ZDAQ_DAQ_Spectrum_Cursor_Readout *>(spectrum->get_HK_control_behavior());
+  ASSERT_NE(spectrum_readout, nullptr);
+  EXPECT_EQ(spectrum_readout->get_HK_public_graphic(), spectrum.get());
+
+  // A class that is no cursor readout, or none, gives no readout.
+  for (ZQ_Class *other : {static_cast<ZQ_Class *>(nullptr), ZDAQ_DAQ_Acquisition_Alerts::KOF_class_record()}) {
+    ZQ_Ref<ZDAQT_Strip_Chart_Double> refused(
+        static_cast<ZDAQT_Strip_Chart_Double *>((new ZDAQT_Strip_Chart_Double)->init_HK_with_master(graph)));
+    refused->readout_class = other;
+    refused->HK_ensure_event_qualifier();
+    EXPECT_EQ(refused->get_HK_control_behavior(), nullptr);
+  }
+
+  // A subclass of the readout is made once, bound to its chart.
   ZQ_Ref<ZDAQT_Strip_Chart_Double> bound(static_cast<ZDAQT_Strip_Chart_Double *>((new ZDAQT_Strip_Chart_Double)->init_HK_with_master(graph)));
+  bound->readout_class = ZDAQT_Readout_Spy::KOF_class_record();
   bound->HK_ensure_event_qualifier();
-  auto *readout = dynamic_cast<ZDAQT_Readout_Double *>(bound->get_HK_control_behavior());
+  auto *readout = dynamic_cast<ZDAQT_Readout_Spy *>(bound->get_HK_control_behavior());
   ASSERT_NE(readout, nullptr);
   EXPECT_EQ(readout->bound, bound.get());
+  EXPECT_EQ(readout->get_ZDAQ_graphic_master(), graph);
   bound->HK_ensure_event_qualifier();  // once
   EXPECT_EQ(bound->get_HK_control_behavior(), readout);
-}
-
-TEST(ZdaqStripCharts, TheDeclaredInterfacesReportUntilAClassTakesThemOn) {
-  Console_Reports reports;
-  ZQ_Ref<ZDAQ_Acquisition_Monitor_Interface> monitor(
-      static_cast<ZDAQ_Acquisition_Monitor_Interface *>((new ZDAQ_Acquisition_Monitor_Interface)->KOF_init()));
-  EXPECT_EQ(monitor->ZDAQ_show_error_alert(), 0);
-  monitor->ZDAQ_show_device_change_alert();
-  monitor->ACQR_acquisition_did_update();
-  ZQ_Ref<ZDAQ_Acquisition_Document_Controller_Interface> document(
-      static_cast<ZDAQ_Acquisition_Document_Controller_Interface *>(
-          (new ZDAQ_Acquisition_Document_Controller_Interface)->KOF_init()));
-  EXPECT_EQ(document->get_ZDAQ_owner(), nullptr);
-  ZQ_Ref<ZDAQ_Spectrum_Document_Controller_Interface> spectrum(
-      static_cast<ZDAQ_Spectrum_Document_Controller_Interface *>(
-          (new ZDAQ_Spectrum_Document_Controller_Interface)->KOF_init()));
-  EXPECT_EQ(spectrum->get_ZDAQ_linked_controller(), nullptr);
-  ZQ_Ref<ZDAQ_Cursor_Readout_Interface> readout(
-      static_cast<ZDAQ_Cursor_Readout_Interface *>((new ZDAQ_Cursor_Readout_Interface)->KOF_init()));
-  EXPECT_EQ(readout->HK_init_with_public_graphic(nullptr), nullptr);
-  EXPECT_EQ(reports.count(), 6u);
+  EXPECT_EQ(readout->inits, 1u);
 }
 
 TEST_F(Zdaqt_Controller_Fixture, ARealAcquisitionThreadIsDrawnIntoTheStripChartAndStopJoinsIt) {

@@ -146,13 +146,12 @@ void ACQR_Graphic_Inspector::ACQR_find_acquisition_controller() {
   }
   auto *controller = dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(arranger);
   if (arranger->get_KOF_class() == ZDAQ_DAQ_Spectrum_Document_Controller::KOF_class_record())
-    controller = dynamic_cast<ZDAQ_DAQ_Acquisition_Document_Controller *>(
-        static_cast<ZDAQ_DAQ_Spectrum_Document_Controller *>(arranger)->get_ZDAQ_linked_controller());
+    controller = static_cast<ZDAQ_DAQ_Spectrum_Document_Controller *>(arranger)->get_ZDAQ_linked_controller();
   acquisition_controller = controller;
   if (!controller) return;
   data_controller = controller->get_ZDAQ_data_controller();
   row_store = controller->get_ZDAQ_row_store();
-  preferences_archive = dynamic_cast<ZDAQ_DAQ_Preferences_Archive *>(controller->get_ZDAQ_owner());
+  preferences_archive = controller->get_ZDAQ_owner();
 }
 
 void ACQR_Graphic_Inspector::ACQR_set_change_label(const char *text) {
