@@ -11,6 +11,7 @@
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <algorithm>
@@ -188,6 +189,22 @@ void HK_Stacking_Data_Operation::HK_insert_offset_at_index_point(uint32_t index,
 
 void HK_Stacking_Data_Operation::HK_remove_offset_at_index(uint32_t index) {
   if (index < offsets->count) offsets->KOF_remove_element_at_index(index);
+}
+
+void HK_Stacking_Data_Operation::HK_set_own_value_at_to(uint32_t index, KOT_Point point) {
+  HK_set_offset_at_index_point(index, KOG_Point{point.x, point.y});
+}
+
+void HK_Stacking_Data_Operation::HK_insert_own_value_at(KOT_Point point, uint32_t index) {
+  HK_insert_offset_at_index_point(index, KOG_Point{point.x, point.y});
+}
+
+void HK_Stacking_Data_Operation::HK_redisplay_page() {
+  // The graphic's own view, else that of the graph holding it.
+  ZQ_Root *widget = graphic ? graphic->widget : nullptr;
+  if (!widget && graphic && graphic->owner_graphic) widget = graphic->owner_graphic->widget;
+  auto *master = dynamic_cast<KOT_View_Master *>(widget);
+  if (KOT_Page_Layer *page = master ? master->get_KOT_page_layer() : nullptr) page->KOT_display_all();
 }
 
 uint8_t HK_Stacking_Data_Operation::get_HK_is_independent() {

@@ -1,9 +1,11 @@
 // The data operation that stacks a point graphic of a graph on its
 // neighbour: its x values, y values or both are kept as offsets from the
 // points of the previous or the next graphic of the same graph and
-// recomputed whenever that neighbour changes.
+// recomputed whenever that neighbour changes. The point kinds reach it
+// through the data-operation interface of their sources.
 #pragma once
 
+#include "engine/kinds/hk_data_operation_protocol.h"
 #include "engine/parts/hk_graphic_reference.h"
 
 #include "arrays/core/kog_types.h"
@@ -17,7 +19,7 @@ enum HK_Stacking_Operation : uint32_t {
   HK_STACK_ON_NEXT = 2,
 };
 
-class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
+class HK_Stacking_Data_Operation : public HK_Graphic_Reference, public HK_Data_Operation_Protocol {
   ZQ_DECLARE_CLASS(HK_Stacking_Data_Operation)
 
   uint32_t x_operation = HK_STACK_NONE;
@@ -33,13 +35,13 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   // Offsets filled with a copy of the graphic's points.
   HK_Stacking_Data_Operation *HK_init_with_graphic(KOT_Graphic_Master *graphic);
 
-  uint32_t get_HK_x_operation() const { return x_operation; }
-  uint32_t get_HK_y_operation() const { return y_operation; }
+  uint32_t get_HK_x_operation() const override { return x_operation; }
+  uint32_t get_HK_y_operation() const override { return y_operation; }
   void set_HK_x_operation_value(uint32_t value) { x_operation = value; }
   void set_HK_y_operation_value(uint32_t value) { y_operation = value; }
   KOG_Point_Array *get_HK_offsets() const { return offsets; }
-  KOT_Graphic_Master *get_HK_previous_graphic() const { return previous_graphic; }
-  KOT_Graphic_Master *get_HK_next_graphic() const { return next_graphic; }
+  KOT_Graphic_Master *get_HK_previous_graphic() const override { return previous_graphic; }
+  KOT_Graphic_Master *get_HK_next_graphic() const override { return next_graphic; }
 
   // Store the code and recompute that coordinate of the offsets from the
   // graphic's points (relative to the neighbour the code names).
@@ -48,27 +50,37 @@ class HK_Stacking_Data_Operation : public HK_Graphic_Reference {
   void HK_find_neighbours();
   // The graphic's points from the offsets and the neighbours' points.
   void HK_apply_offsets();
-  // What the point sources send before they recompute their geometry: the
-  // graphic's points follow its neighbours.
-  void HK_recompute_from_neighbours() { HK_apply_offsets(); }
   void HK_recapture_offsets();
   void HK_update_dependents();
   void HK_set_offset_at_index_point(uint32_t index, KOG_Point point);
   void HK_insert_offset_at_index_point(uint32_t index, KOG_Point point);
   void HK_remove_offset_at_index(uint32_t index);
-
   uint8_t get_HK_is_independent();
   uint8_t HK_begin_data_change();
   void HK_end_data_change();
-  // The names the point sources send around a change of their points: YES
-  // (an update pending) when other graphics stack on this one; the end
-  // has those neighbours recompute and pull their data.
-  uint8_t HK_begin_dependent_update() { return HK_begin_data_change(); }
-  void HK_end_dependent_update() { HK_end_data_change(); }
+  void HK_request_full_redisplay();
+
+  // The point sources' interface. Before a source recomputes its geometry
+  // its points follow the neighbours (the offsets applied).
+  void HK_recompute_from_neighbours() override { HK_apply_offsets(); }
+  // Around a change of the points: YES (an update pending) when other
+  // graphics stack on this one; the end has those neighbours recompute and
+  // pull their data.
+  uint8_t HK_begin_dependent_update() override { return HK_begin_data_change(); }
+  void HK_end_dependent_update() override { HK_end_data_change(); }
   // After the points were moved: the offsets become the points minus the
   // neighbours' values, and the dependants follow.
-  void HK_rederive_own_values() { HK_recapture_offsets(); }
-  void HK_request_full_redisplay();
+  void HK_rederive_own_values() override { HK_recapture_offsets(); }
+  // Point editing: nothing to prepare; the neighbours are found again; the
+  // offset of a row is removed, or set or inserted from the edited point
+  // less the point of the same row of the neighbour each axis stacks on;
+  // the page layer of the graphic's view is marked for display.
+  void HK_prepare_frame_change() override {}
+  void HK_resolve_neighbours() override { HK_find_neighbours(); }
+  void HK_remove_own_value_at(uint32_t index) override { HK_remove_offset_at_index(index); }
+  void HK_set_own_value_at_to(uint32_t index, KOT_Point point) override;
+  void HK_insert_own_value_at(KOT_Point point, uint32_t index) override;
+  void HK_redisplay_page() override;
 
   // The same record under the point-type names the inspectors use: a
   // point type is the stacking code (0 absolute, 1 relative to the

@@ -94,7 +94,7 @@ HK_Function_Source::~HK_Function_Source() { ZQ_RELEASE(data_operation); }
 void HK_Function_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::replace_owned(data_operation, value); }
 
 void HK_Function_Source::HK_update_geometry() {
-  hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_recompute_from_neighbours();
   hk_data_kinds::update_arranger_listing(this);
   HK_Polygon_Source::HK_update_geometry();
 }
@@ -107,15 +107,16 @@ void HK_Function_Source::HK_set_frame(KOT_Rectangle frame) {
   // The moved points become the operation's own values; the geometry is
   // then updated without the operation recomputing them.
   ZQ_Root *operation = data_operation;
-  hk_data_kinds::send_plain(operation, "HK_prepare_frame_change");
+  HK_Data_Operation_Protocol *op = hk_data_kinds::operation_of(operation);
+  if (op) op->HK_prepare_frame_change();
   data_operation = nullptr;
   HK_Polygon_Source::HK_set_frame(frame);
   data_operation = operation;
-  hk_data_kinds::send_plain(operation, "HK_rederive_own_values");
+  if (op) op->HK_rederive_own_values();
   data_operation = nullptr;
   HK_update_geometry();
   data_operation = operation;
-  hk_data_kinds::send_plain(operation, "HK_redisplay_page");
+  if (op) op->HK_redisplay_page();
 }
 
 void HK_Function_Source::KOT_compute_linear_mapping(KOT_Transform) {
@@ -129,11 +130,12 @@ void HK_Function_Source::KOT_reverse_path_direction() {
 }
 
 uint8_t HK_Function_Source::HK_prepare_dependent_update() {
-  return hk_data_kinds::send_flag(data_operation, "HK_begin_dependent_update") ? 1 : 0;
+  HK_Data_Operation_Protocol *op = hk_data_kinds::operation_of(data_operation);
+  return op && op->HK_begin_dependent_update() ? 1 : 0;
 }
 
 void HK_Function_Source::HK_finish_dependent_update() {
-  hk_data_kinds::send_plain(data_operation, "HK_end_dependent_update");
+  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_end_dependent_update();
 }
 
 KOF_String_List *HK_Function_Source::get_KOF_key_table() { return function_source_keys(); }
@@ -236,13 +238,11 @@ void HK_Function_Draw::HK_pull_source_data() {
 void HK_Function_Draw::close_fill(uint32_t status) {
   HK_Function_Source *source = function_source_of(master);
   fill_reference_graphic = nullptr;
-  ZQ_Root *operation = source ? source->data_operation : nullptr;
-  uint32_t y_operation = 0;
-  if (operation && KOT_send_for(operation, "get_HK_y_operation", 'I', &y_operation) &&
-      (y_operation == 1 || y_operation == 2)) {
-    ZQ_Root *neighbour = nullptr;
-    KOT_send_for(operation, y_operation == 1 ? "get_HK_previous_graphic" : "get_HK_next_graphic", '@', &neighbour);
-    fill_reference_graphic = dynamic_cast<KOT_Graphic_Master *>(neighbour);
+  HK_Data_Operation_Protocol *operation = source ? hk_data_kinds::operation_of(source->data_operation) : nullptr;
+  const uint32_t y_operation = operation ? operation->get_HK_y_operation() : 0;
+  if (y_operation == 1 || y_operation == 2) {
+    fill_reference_graphic =
+        y_operation == 1 ? operation->get_HK_previous_graphic() : operation->get_HK_next_graphic();
     if (HK_Function_Draw *other = function_draw_of(fill_reference_graphic); other && other != this && other->view_points) {
       const uint32_t k = other->view_points->count >= other->fill_closure_count
                              ? other->view_points->count - other->fill_closure_count

@@ -184,7 +184,7 @@ void HK_Point_Map_Source::clear_geometry() {
 }
 
 void HK_Point_Map_Source::HK_update_geometry() {
-  hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_recompute_from_neighbours();
   hk_data_kinds::update_arranger_listing(this);
   const uint64_t cells = uint64_t(map_x_length) * map_y_length;
   uint32_t finite = 0;

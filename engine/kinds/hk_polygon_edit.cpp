@@ -2,6 +2,7 @@
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_data_operation_protocol.h"
 #include "engine/kinds/hk_fill_gradient.h"
 #include "engine/kinds/hk_line.h"
 #include "engine/kinds/hk_marker_painter.h"
@@ -22,7 +23,6 @@
 #include "engine/kinds/internal/hk_part_steps.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
-#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_dictionary_coder.h"
 #include "toolkit/coding/kot_send_by_name.h"
@@ -55,32 +55,12 @@ HK_Polygon_Draw *polygon_edit_draw(KOT_Graphic_Master *m) {
   return m ? dynamic_cast<HK_Polygon_Draw *>(m->draw_part) : nullptr;
 }
 
-void polygon_edit_report(ZQ_Selector selector, ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("The data operation of a point source must overload this."));
-}
-
 bool polygon_edit_finite(const KOG_Float_Point &p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Equal in both coordinates; a coordinate that is not a number never is.
 bool polygon_edit_same(KOG_Point a, KOT_Point b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
-
-// ---- The data operation's seam ----
-
-void HK_Data_Operation_Interface::HK_prepare_frame_change() { polygon_edit_report(ZQ_SEL("HK_prepare_frame_change"), this); }
-void HK_Data_Operation_Interface::HK_resolve_neighbours() { polygon_edit_report(ZQ_SEL("HK_resolve_neighbours"), this); }
-void HK_Data_Operation_Interface::HK_remove_own_value_at(uint32_t) {
-  polygon_edit_report(ZQ_SEL("HK_remove_own_value_at:"), this);
-}
-void HK_Data_Operation_Interface::HK_set_own_value_at_to(uint32_t, KOT_Point) {
-  polygon_edit_report(ZQ_SEL("HK_set_own_value_at:to:"), this);
-}
-void HK_Data_Operation_Interface::HK_insert_own_value_at(KOT_Point, uint32_t) {
-  polygon_edit_report(ZQ_SEL("HK_insert_own_value:at:"), this);
-}
-void HK_Data_Operation_Interface::HK_redisplay_page() { polygon_edit_report(ZQ_SEL("HK_redisplay_page"), this); }
 
 // ---- Edit part ----
 
@@ -342,7 +322,7 @@ void HK_Polygon_Edit::finish_points_change() {
   if (!source) return;
   source->HK_update_geometry();
   if (m->draw_part) m->draw_part->HK_pull_source_data();
-  if (auto *op = dynamic_cast<HK_Data_Operation_Interface *>(source->data_operation)) op->HK_redisplay_page();
+  if (auto *op = dynamic_cast<HK_Data_Operation_Protocol *>(source->data_operation)) op->HK_redisplay_page();
 }
 
 void HK_Polygon_Edit::HK_move_point_to(uint32_t k, KOT_Point target) {
@@ -365,7 +345,7 @@ void HK_Polygon_Edit::HK_move_point_to(uint32_t k, KOT_Point target) {
   }
   if (polygon_edit_same(old, target)) return;
   record_point_edit();
-  auto *op = dynamic_cast<HK_Data_Operation_Interface *>(source->data_operation);
+  auto *op = dynamic_cast<HK_Data_Operation_Protocol *>(source->data_operation);
   if (op) {
     op->HK_prepare_frame_change();
     op->HK_resolve_neighbours();
@@ -387,7 +367,7 @@ void HK_Polygon_Edit::HK_remove_point_at(uint32_t k) {
   KOG_Point_Array *points = source ? source->points : nullptr;
   if (!points || k >= points->count) return;
   record_point_edit();
-  auto *op = dynamic_cast<HK_Data_Operation_Interface *>(source->data_operation);
+  auto *op = dynamic_cast<HK_Data_Operation_Protocol *>(source->data_operation);
   if (op) {
     op->HK_prepare_frame_change();
     op->HK_resolve_neighbours();
@@ -413,7 +393,7 @@ void HK_Polygon_Edit::HK_insert_point_at(KOT_Point point, uint32_t index) {
   KOG_Point_Array *points = source ? source->points : nullptr;
   if (!points || index > points->count) return;
   record_point_edit();
-  auto *op = dynamic_cast<HK_Data_Operation_Interface *>(source->data_operation);
+  auto *op = dynamic_cast<HK_Data_Operation_Protocol *>(source->data_operation);
   if (op) {
     op->HK_prepare_frame_change();
     op->HK_resolve_neighbours();
@@ -579,8 +559,6 @@ extern "C" void HK_polygon_edit_class_setup(int32_t phase) {
   if (phase != 1) return;
   polygon_edit_keys();
   polygon_edit_descriptor(1);
-  HK_Data_Operation_Interface::KOF_class_record();
 }
 
-ZQ_DEFINE_CLASS(HK_Data_Operation_Interface, ZQ_Root, {}, {})
 ZQ_DEFINE_CLASS(HK_Polygon_Edit, HK_Graphic_Edit, {}, {})

@@ -14,19 +14,6 @@ class KOG_Float_Point_Array;
 // The most points the mouse may edit; more go through the data table.
 inline constexpr uint32_t HK_POINT_EDIT_LIMIT = 32768;
 
-// The data operation of a point source (a table's own copy of the
-// values): told of every point edit so that its values stay in step.
-// The base reports that the real class must overload each operation.
-class HK_Data_Operation_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Data_Operation_Interface)
-  virtual void HK_prepare_frame_change();
-  virtual void HK_resolve_neighbours();
-  virtual void HK_remove_own_value_at(uint32_t index);
-  virtual void HK_set_own_value_at_to(uint32_t index, KOT_Point point);
-  virtual void HK_insert_own_value_at(KOT_Point point, uint32_t index);
-  virtual void HK_redisplay_page();
-};
-
 // Where point editing stands.
 enum HK_Point_Edit_State : uint32_t {
   HK_POINT_EDIT_IDLE = 0,
@@ -86,7 +73,9 @@ class HK_Polygon_Edit : public HK_Graphic_Edit {
   // In edit mode 2 the event goes to point editing; else a resize that
   // leaves the graphic a dot reports none.
   uint8_t KOT_resize_with_event_record(ZQ_Root *record) override;
-  // Moves, removes or inserts one point, keeping closed ends together.
+  // Moves, removes or inserts one point, keeping closed ends together; a
+  // source's data operation (HK_Data_Operation_Protocol) is told of each
+  // row so that its own values stay in step.
   void HK_move_point_to(uint32_t index, KOT_Point point);
   void HK_remove_point_at(uint32_t index);
   void HK_insert_point_at(KOT_Point point, uint32_t index);

@@ -73,7 +73,7 @@ HK_Scatter_Source::~HK_Scatter_Source() { ZQ_RELEASE(data_operation); }
 void HK_Scatter_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::replace_owned(data_operation, value); }
 
 void HK_Scatter_Source::HK_update_geometry() {
-  hk_data_kinds::send_plain(data_operation, "HK_recompute_from_neighbours");
+  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_recompute_from_neighbours();
   hk_data_kinds::update_arranger_listing(this);
   HK_Polygon_Source::HK_update_geometry();
   if (points_status != HK_POINTS_STATUS_ALL_FINITE && points_status != HK_POINTS_STATUS_SOME_SKIPPED) {
@@ -107,15 +107,17 @@ void HK_Scatter_Source::HK_update_geometry() {
 // before they have become the operation's own values.
 ZQ_Root *HK_Scatter_Source::begin_change() {
   ZQ_Root *operation = data_operation;
-  hk_data_kinds::send_plain(operation, "HK_prepare_frame_change");
+  if (auto *op = hk_data_kinds::operation_of(operation)) op->HK_prepare_frame_change();
   data_operation = nullptr;
   return operation;
 }
 
 void HK_Scatter_Source::finish_change(ZQ_Root *operation) {
   data_operation = operation;
-  hk_data_kinds::send_plain(operation, "HK_rederive_own_values");
-  hk_data_kinds::send_plain(operation, "HK_redisplay_page");
+  if (auto *op = hk_data_kinds::operation_of(operation)) {
+    op->HK_rederive_own_values();
+    op->HK_redisplay_page();
+  }
 }
 
 void HK_Scatter_Source::HK_set_frame(KOT_Rectangle frame) {
@@ -138,11 +140,12 @@ void HK_Scatter_Source::KOT_reverse_path_direction() {
 }
 
 uint8_t HK_Scatter_Source::HK_prepare_dependent_update() {
-  return hk_data_kinds::send_flag(data_operation, "HK_begin_dependent_update") ? 1 : 0;
+  HK_Data_Operation_Protocol *op = hk_data_kinds::operation_of(data_operation);
+  return op && op->HK_begin_dependent_update() ? 1 : 0;
 }
 
 void HK_Scatter_Source::HK_finish_dependent_update() {
-  hk_data_kinds::send_plain(data_operation, "HK_end_dependent_update");
+  if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_end_dependent_update();
 }
 
 KOF_String_List *HK_Scatter_Source::get_KOF_key_table() { return scatter_source_keys(); }

@@ -6,6 +6,7 @@
 #include "engine/panels/hk_engine_selector_panels.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tables/listings/hk_data_listing.h"
 #include "foundation/collections/kof_object_array.h"
@@ -55,15 +56,6 @@ std::string spreadsheet_table_name(HK_Table_Edit *table) {
 }
 
 }  // namespace
-
-// ---- The owner's declared interface ----
-
-void HK_Spreadsheet_Owner_Interface::HK_table_binding_did_change(ZQ_Root *) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      ZQ_SEL("HK_table_binding_did_change:"), this, KOF_note("Abstract base class method called."));
-}
-
-ZQ_DEFINE_CLASS(HK_Spreadsheet_Owner_Interface, ZQ_Root, {}, {})
 
 // ---- The selector ----
 
@@ -235,9 +227,18 @@ void HK_Spreadsheet_Selector::HK_fill_reverse_key_popup() {
 }
 
 void HK_Spreadsheet_Selector::tell_owner() {
-  if (auto *interface = dynamic_cast<HK_Spreadsheet_Owner_Interface *>(owner)) interface->HK_table_binding_did_change(this);
-  else if (owner && owner->KOF_responds_to_selector(ZQ_SEL("HK_table_binding_did_change:")))
-    owner->KOF_perform_selector_with_object(ZQ_SEL("HK_table_binding_did_change:"), this);
+  if (auto *table_owner = dynamic_cast<HK_Table_Owner_Protocol *>(owner)) {
+    table_owner->HK_table_binding_did_change(this);
+    return;
+  }
+  if (!owner) return;
+  for (const char *name : {"HK_table_binding_did_change:", "HK_table_association_changed:"}) {
+    const ZQ_Selector selector = KOF_selector_from_name(name);
+    if (owner->KOF_responds_to_selector(selector)) {
+      owner->KOF_perform_selector_with_object(selector, this);
+      return;
+    }
+  }
 }
 
 void HK_Spreadsheet_Selector::HK_table_popup_changed(ZQ_Root *control) {

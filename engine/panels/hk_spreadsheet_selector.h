@@ -2,7 +2,10 @@
 // binds an arranger (a chart, label, point map, curve or column listing) to
 // a table edit chosen among candidate tables and to up to four of its
 // columns. Each change is kept here and told at once to the owner, the
-// inspector surrogate that opened the panel. The controls come from the
+// inspector surrogate that opened the panel: through the table owners'
+// interface (HK_Table_Owner_Protocol, `HK_table_binding_did_change:`), or
+// by name to an owner that only answers `HK_table_binding_did_change:` or
+// `HK_table_association_changed:`. The controls come from the
 // tabloid "HKD_Bar_Chart_Spreadsheet_Selector" (variant 102) or
 // "HKD_Label_Spreadsheet_Selector" of the engine bundle.
 #pragma once
@@ -18,15 +21,6 @@ class KOT_Arranger;
 
 // The variant that loads the bar chart's tabloid.
 inline constexpr uint32_t HK_SPREADSHEET_SELECTOR_BAR_CHART = 102;
-
-// What the selector tells its owner. The inspector surrogates that open the
-// panel come with the inspectors; until then this sends the need-to-overload
-// report.
-class HK_Spreadsheet_Owner_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(HK_Spreadsheet_Owner_Interface)
-
-  virtual void HK_table_binding_did_change(ZQ_Root *selector);
-};
 
 class HK_Spreadsheet_Selector : public KOT_Selector_Panel {
   ZQ_DECLARE_CLASS(HK_Spreadsheet_Selector)

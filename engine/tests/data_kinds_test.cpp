@@ -9,6 +9,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_data_operation_protocol.h"
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_label.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -178,23 +179,30 @@ HK_Point_Tag *unarchived(KOF_String *bytes, KOT_Graphic_Master *owner, int32_t h
   return dynamic_cast<HK_Point_Tag *>(r->KOT_decode_root_object_from_string(nullptr, bytes));
 }
 
-// A neighbour-stacking data operation as the kinds reach it by name: it
-// stacks y on the previous graphic and counts its recomputations.
-class ZQT_Stacking_Double : public ZQ_Root {
+// A neighbour-stacking data operation as the kinds reach it through their
+// sources' interface: it stacks y on the previous graphic and counts its
+// recomputations.
+class ZQT_Stacking_Double : public ZQ_Root, public HK_Data_Operation_Protocol {
   ZQ_DECLARE_CLASS(ZQT_Stacking_Double)
  public:
   KOT_Graphic_Master *previous = nullptr;
   int recomputed = 0;
-  uint32_t get_HK_y_operation() { return 1; }
-  ZQ_Root *get_HK_previous_graphic() { return previous; }
-  void HK_recompute_from_neighbours() { ++recomputed; }
+  uint32_t get_HK_x_operation() const override { return 0; }
+  uint32_t get_HK_y_operation() const override { return 1; }
+  KOT_Graphic_Master *get_HK_previous_graphic() const override { return previous; }
+  KOT_Graphic_Master *get_HK_next_graphic() const override { return nullptr; }
+  void HK_recompute_from_neighbours() override { ++recomputed; }
+  void HK_prepare_frame_change() override {}
+  void HK_resolve_neighbours() override {}
+  void HK_remove_own_value_at(uint32_t) override {}
+  void HK_set_own_value_at_to(uint32_t, KOT_Point) override {}
+  void HK_insert_own_value_at(KOT_Point, uint32_t) override {}
+  void HK_redisplay_page() override {}
+  void HK_rederive_own_values() override {}
+  uint8_t HK_begin_dependent_update() override { return 0; }
+  void HK_end_dependent_update() override {}
 };
-const ZQ_Method_Entry k_stacking_double_methods[] = {
-    ZQ_METHOD("get_HK_y_operation", &ZQT_Stacking_Double::get_HK_y_operation),
-    ZQ_METHOD("get_HK_previous_graphic", &ZQT_Stacking_Double::get_HK_previous_graphic),
-    ZQ_METHOD("HK_recompute_from_neighbours", &ZQT_Stacking_Double::HK_recompute_from_neighbours),
-};
-ZQ_DEFINE_CLASS(ZQT_Stacking_Double, ZQ_Root, k_stacking_double_methods, {})
+ZQ_DEFINE_CLASS(ZQT_Stacking_Double, ZQ_Root, {}, {})
 
 }  // namespace data_kinds_test
 

@@ -5,6 +5,7 @@
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/documents/hk_page_layer.h"
+#include "engine/kinds/hk_data_operation_protocol.h"
 #include "engine/kinds/hk_polygon.h"
 #include "engine/kinds/hk_polygon_edit.h"
 #include "engine/parts/hk_class_information.h"
@@ -103,7 +104,7 @@ struct Edit_Scene {
 const Pairs kSquare = {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}};
 
 // Records what the data operation is told.
-class Recording_Data_Operation : public HK_Data_Operation_Interface {
+class Recording_Data_Operation : public ZQ_Root, public HK_Data_Operation_Protocol {
  public:
   std::string calls;
   void HK_prepare_frame_change() override { calls += "prepare;"; }
@@ -116,6 +117,15 @@ class Recording_Data_Operation : public HK_Data_Operation_Interface {
     calls += "insert " + std::to_string(i) + " " + std::to_string(int(p.x)) + ";";
   }
   void HK_redisplay_page() override { calls += "redisplay;"; }
+  // What the polygon's source never sends.
+  void HK_recompute_from_neighbours() override { calls += "recompute;"; }
+  void HK_rederive_own_values() override { calls += "rederive;"; }
+  uint8_t HK_begin_dependent_update() override { return 0; }
+  void HK_end_dependent_update() override {}
+  uint32_t get_HK_x_operation() const override { return 0; }
+  uint32_t get_HK_y_operation() const override { return 0; }
+  KOT_Graphic_Master *get_HK_previous_graphic() const override { return nullptr; }
+  KOT_Graphic_Master *get_HK_next_graphic() const override { return nullptr; }
 };
 
 // The owner layer's edit part: its message buffer, read-out and unit scale.
@@ -383,15 +393,6 @@ TEST(PolygonEdit, CursorsAndStatusTextsNameThePointOrSegment) {
     EXPECT_EQ(cursors->current, std::string(k.cursor)) << k.text;
     EXPECT_EQ(KOF_text(status.get()), k.text);
   }
-}
-
-TEST(PolygonEdit, TheDataOperationBaseAsksToBeOverloaded) {
-  ZQ_Ref<HK_Data_Operation_Interface> op(static_cast<HK_Data_Operation_Interface *>((new HK_Data_Operation_Interface)->KOF_init()));
-  Console_Reports reports;
-  op->HK_prepare_frame_change();
-  op->HK_set_own_value_at_to(1, KOT_Point{1, 2});
-  op->HK_redisplay_page();
-  EXPECT_EQ(reports.count(), 3u);
 }
 
 TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {

@@ -10,10 +10,12 @@
 #include "engine/panels/hk_panel_template_books.h"
 #include "engine/panels/hk_spreadsheet_selector.h"
 #include "engine/parts/hk_class_information.h"
+#include "engine/tables/hk_data_table.h"
 #include "engine/tables/hk_table_edit.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
+#include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/parts/kot_graphic_source.h"
@@ -27,14 +29,37 @@
 
 namespace spreadsheet_selector_test {
 
-// The owner double: counts the changes it is told of.
-class ZQT_Spreadsheet_Owner : public HK_Spreadsheet_Owner_Interface {
+// The owner double, a table owner: counts the changes it is told of.
+class ZQT_Spreadsheet_Owner : public HK_Data_Table_Helper {
   ZQ_DECLARE_CLASS(ZQT_Spreadsheet_Owner)
  public:
   int changes = 0;
   void HK_table_binding_did_change(ZQ_Root *) override { ++changes; }
 };
-ZQ_DEFINE_CLASS(ZQT_Spreadsheet_Owner, HK_Spreadsheet_Owner_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Spreadsheet_Owner, HK_Data_Table_Helper, {}, {})
+
+// Owners that answer the change by name only, under one of its two names.
+class ZQT_Binding_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Binding_Owner)
+ public:
+  ZQ_Root *told = nullptr;
+  void did_change(ZQ_Root *panel) { told = panel; }
+};
+const ZQ_Method_Entry k_binding_owner_methods[] = {
+    ZQ_METHOD("HK_table_binding_did_change:", &ZQT_Binding_Owner::did_change),
+};
+ZQ_DEFINE_CLASS(ZQT_Binding_Owner, ZQ_Root, k_binding_owner_methods, {})
+
+class ZQT_Association_Owner : public ZQ_Root {
+  ZQ_DECLARE_CLASS(ZQT_Association_Owner)
+ public:
+  ZQ_Root *told = nullptr;
+  void did_change(ZQ_Root *panel) { told = panel; }
+};
+const ZQ_Method_Entry k_association_owner_methods[] = {
+    ZQ_METHOD("HK_table_association_changed:", &ZQT_Association_Owner::did_change),
+};
+ZQ_DEFINE_CLASS(ZQT_Association_Owner, ZQ_Root, k_association_owner_methods, {})
 
 ZQ_Ref<HK_Table_Edit> ss_table(const char *name, std::vector<std::vector<const char *>> columns,
                                std::vector<uint32_t> types, std::vector<const char *> titles) {
@@ -167,10 +192,27 @@ TEST(SpreadsheetSelector, MissingTabloidIsReportedAndTheBooksExist) {
   EXPECT_NE(std::find(names.begin(), names.end(), "HKD_Label_Spreadsheet_Selector"), names.end());
 }
 
-TEST(SpreadsheetSelector, TheOwnersDeclaredInterfaceReports) {
-  ZQ_Ref<HK_Spreadsheet_Owner_Interface> owner(
-      static_cast<HK_Spreadsheet_Owner_Interface *>((new HK_Spreadsheet_Owner_Interface)->KOF_init()));
-  Console_Reports reports;
-  owner->HK_table_binding_did_change(nullptr);
-  EXPECT_EQ(reports.count(), 1u);
+// An owner that only answers by name is told under either name; one that
+// answers neither, or none, is left alone.
+TEST(SpreadsheetSelector, OwnersAnsweringByNameAreToldUnderEitherName) {
+  Selector_Scene s;
+  ZQ_Ref<ZQT_Binding_Owner> binding(static_cast<ZQT_Binding_Owner *>((new ZQT_Binding_Owner)->KOF_init()));
+  ZQ_Ref<ZQT_Association_Owner> association(
+      static_cast<ZQT_Association_Owner *>((new ZQT_Association_Owner)->KOF_init()));
+  ZQ_Ref<ZQ_Root> plain((new ZQ_Root)->KOF_init());
+  struct Case {
+    ZQ_Root *owner;
+    ZQ_Root *const *told;
+  } cases[] = {{binding.get(), &binding->told}, {association.get(), &association->told}, {plain.get(), nullptr},
+               {nullptr, nullptr}};
+  for (const Case &c : cases) {
+    s.selector->set_HK_owner(c.owner);
+    Console_Reports reports;
+    s.selector->HK_x_column_popup_changed(s.popups[1].get());
+    if (c.told) {
+      EXPECT_EQ(*c.told, s.selector.get());
+    }
+    EXPECT_EQ(reports.count(), 0u);
+  }
+  EXPECT_EQ(s.owner->changes, 0);
 }

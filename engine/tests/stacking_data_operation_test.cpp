@@ -1,11 +1,14 @@
 // Stacking a point graphic on its neighbours in a graph: offsets against
-// the previous or the next graphic, applying them back, point edits,
-// independence, dependents updated once through the busy flag, and the
-// archive.
+// the previous or the next graphic, applying them back, point edits (also
+// made with the mouse through the edit part), independence, dependents
+// updated once through the busy flag, and the archive.
+#include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point_array.h"
 #include "engine/documents/hk_stacking_data_operation.h"
+#include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_graphic_list.h"
 #include "engine/kinds/hk_polygon.h"
+#include "engine/kinds/hk_polygon_edit.h"
 #include "engine/kinds/hk_simple_content_index.h"
 #include "engine/parts/hk_class_information.h"
 #include "engine/tests/support/hk_layer_test_support.h"
@@ -14,6 +17,8 @@
 #include "toolkit/coding/kot_text_dictionary_coder.h"
 #include "toolkit/model/parts/kot_graphic_bounds_part.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +29,20 @@ namespace stacking_data_operation_test {
 
 namespace {
 
-// A graph (a layer) of polygons with the given points.
+// A graph (a layer) of polygons (or graphics of another point kind) with
+// the given points.
 struct Stacked_Graph {
   ZQ_Ref<HK_Layer> graph{zqt_new_layer()};
   ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(graph.get())};
   std::vector<KOT_Graphic_Master *> graphics;
   std::vector<ZQ_Root *> operations;  // made by the tests and the stacking; released here
-  explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets) {
+  explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets,
+                         HK_Class_Information *kind = HK_Polygon::HK_class_information()) {
     // The shared polygon record is made in the run mode with edit parts,
     // as other tests expect.
     KOT_set_run_mode(1);
     for (const auto &set : point_sets) {
-      KOT_Graphic_Master *g = HK_Polygon::HK_class_information()->HK_new_graphic_with_parent(graph.get());
+      KOT_Graphic_Master *g = kind->HK_new_graphic_with_parent(graph.get());
       KOG_Point_Array *points = source(g)->get_HK_points();
       points->KOF_resize_to_length(0);
       for (KOG_Point p : set) points->KOG_append_point(p);
@@ -59,6 +66,15 @@ struct Stacked_Graph {
   }
   KOG_Point point(uint32_t g, uint32_t i) const { return source(graphics[g])->get_HK_points()->elements[i]; }
   uint32_t count(uint32_t g) const { return source(graphics[g])->get_HK_points()->count; }
+  HK_Polygon_Edit *edit(uint32_t g) const { return static_cast<HK_Polygon_Edit *>(graphics[g]->edit_part); }
+  // The view points of the draw part (the points as drawn; no mapping
+  // copies them).
+  std::vector<KOG_Point> drawn(uint32_t g) const {
+    KOG_Float_Point_Array *view = static_cast<HK_Polygon_Draw *>(graphics[g]->draw_part)->view_points;
+    std::vector<KOG_Point> out;
+    for (uint32_t i = 0; view && i < view->count; ++i) out.push_back({view->elements[i].x, view->elements[i].y});
+    return out;
+  }
 };
 
 }  // namespace
@@ -161,6 +177,68 @@ TEST(StackingDataOperation, ThePointSourcesNamesBracketAChangeAndRederiveTheOffs
   Stacked_Graph::source(s.graphics[1])->get_HK_points()->elements[1].y = 10;
   ASSERT_TRUE(second->KOF_perform_selector_with_arguments(ZQ_SEL("HK_rederive_own_values"), "v", nullptr, nullptr));
   EXPECT_EQ(second->get_HK_offsets()->elements[1].y, 8.0);
+}
+
+// Curves stacked in y: editing the points of the upper curve with its edit
+// part keeps its offsets against the lower curve, and the points drawn
+// follow the offsets and the lower curve, also when the lower one is edited.
+TEST(StackingDataOperation, PointEditsOfAStackedCurveKeepItsOffsetsAndTheDrawnPointsFollow) {
+  Stacked_Graph s({{{0, 1}, {1, 2}, {2, 3}}, {{0, 11}, {1, 12}, {2, 13}}}, HK_Function::HK_class_information());
+  HK_Stacking_Data_Operation *upper = s.stack(1);
+  upper->set_HK_y_operation(HK_STACK_ON_PREVIOUS);
+  auto *lower = dynamic_cast<HK_Stacking_Data_Operation *>(Stacked_Graph::source(s.graphics[0])->get_HK_data_operation());
+  ASSERT_NE(lower, nullptr);  // made for the graphic stacked on
+  ASSERT_NE(s.edit(1), nullptr);
+  // The rows stored, the drawn points of the upper curve, and that each
+  // drawn point is its offset plus the lower curve's point of the row.
+  auto check = [&](const std::vector<KOG_Point> &offsets, const std::vector<KOG_Point> &drawn, const char *step) {
+    SCOPED_TRACE(step);
+    KOG_Point_Array *stored = upper->get_HK_offsets();
+    ASSERT_EQ(stored->count, offsets.size());
+    for (uint32_t i = 0; i < stored->count; ++i) {
+      EXPECT_EQ(stored->elements[i].x, offsets[i].x) << i;
+      EXPECT_EQ(stored->elements[i].y, offsets[i].y) << i;
+    }
+    ASSERT_EQ(s.count(1), drawn.size());
+    const std::vector<KOG_Point> view = s.drawn(1);
+    ASSERT_EQ(view.size(), drawn.size());
+    for (uint32_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(s.point(1, i).x, drawn[i].x) << i;
+      EXPECT_EQ(s.point(1, i).y, drawn[i].y) << i;
+      EXPECT_EQ(s.point(1, i).y, stored->elements[i].y + s.point(0, i).y) << i;
+      EXPECT_EQ(view[i].x, drawn[i].x) << i;
+      EXPECT_EQ(view[i].y, drawn[i].y) << i;
+    }
+  };
+
+  // Moved: the offset of the row is the new point less the lower point.
+  s.edit(1)->HK_move_point_to(1, KOT_Point{1, 20});
+  check({{0, 10}, {1, 18}, {2, 10}}, {{0, 11}, {1, 20}, {2, 13}}, "move");
+  // The lower curve's point moves: the upper one keeps its offset.
+  s.edit(0)->HK_move_point_to(1, KOT_Point{1, 5});
+  EXPECT_EQ(lower->get_HK_offsets()->elements[1].y, 5.0);
+  check({{0, 10}, {1, 18}, {2, 10}}, {{0, 11}, {1, 23}, {2, 13}}, "lower moved");
+  // Inserted: the new row's offset is taken against the lower point of
+  // that row; the stacked points reach as far as the lower curve's.
+  s.edit(1)->HK_insert_point_at(KOT_Point{0.5, 30}, 1);
+  check({{0, 10}, {0.5, 25}, {1, 18}, {2, 10}}, {{0, 11}, {0.5, 30}, {1, 21}}, "insert");
+  // Removed: the row's offset goes with it.
+  s.edit(1)->HK_remove_point_at(1);
+  check({{0, 10}, {1, 18}, {2, 10}}, {{0, 11}, {1, 23}, {2, 13}}, "remove");
+  EXPECT_EQ(upper->get_HK_y_operation(), uint32_t(HK_STACK_ON_PREVIOUS));
+  EXPECT_EQ(upper->get_HK_previous_graphic(), s.graphics[0]);
+
+  // The page shown in the graph's view is displayed again after an edit.
+  ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
+  ZQ_Ref<KOT_Page_Layer> page((new KOT_Page_Layer)->KOT_init_with_view_master(view.get()));
+  view->page_layer = page.get();
+  ASSERT_EQ(s.graphics[1]->owner_graphic, s.graph.get());
+  s.graph->widget = view.get();
+  page->KOT_reset_display_requests();
+  upper->HK_redisplay_page();
+  EXPECT_EQ(page->get_KOT_display_request_count(), 1u);
+  s.graph->widget = nullptr;
+  view->page_layer = nullptr;
 }
 
 }  // namespace stacking_data_operation_test

@@ -1,12 +1,10 @@
-// The declared interfaces of the import statement, the package and the
-// context's translator outputs: the bases report that they need
-// overloading, and a class that implements them is reached through them
-// and by name.
+// The context's translator outputs and the package: the state base reports
+// that its outputs need overloading, and the classes that write them are
+// reached through it and by name; a package imported by name.
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
 #include "foundation/tests/support/zq_test_support.h"
-#include "script/core/kos_translator_interfaces.h"
 #include "foundation/streams/kof_file_streams.h"
 #include "script/core/xbi_context.h"
 #include "script/session/kom_global.h"
@@ -24,20 +22,6 @@ namespace translator_interface_test {
 
 namespace {
 
-// An import that records what it was asked to import.
-class Import_Double : public KOS_Import_Interface {
- public:
-  std::string imported;
-  uint8_t KOS_import_package() override {
-    imported += "package;";
-    return 1;
-  }
-  uint8_t KOS_import_content_string(KOF_String *text) override {
-    imported += KOF_text(text) + ";";
-    return 1;
-  }
-};
-
 // A context whose straight translation writes a fixed text.
 class Context_Double : public KOM_Global {
  public:
@@ -51,19 +35,14 @@ std::string report(const char *selector, const char *class_name) {
 }  // namespace
 
 TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
-  ZQ_Ref<KOS_Import_Interface> import((new KOS_Import_Interface)->KOS_init_with_context(nullptr));
   // The state base: the context's outputs are its class's to write.
   ZQ_Ref<KOM_Context_State> context((new KOM_Context_State)->KOM_init_with_context_mode(nullptr, KOM_MODE_TRANSLATOR));
   ZQ_Ref<KOF_String> text(KOF_new_string("@@class (public) A : ZQ_Root @@end"));
   ZQ_Ref<KOF_String> output(KOF_new_string(""));
-  uint8_t answer = 1;
   struct Case {
     std::function<void()> call;
     std::string line;
   } cases[] = {
-      {[&] { answer = import->KOS_import_package(); }, report("KOS_import_package", "KOS_Import_Interface")},
-      {[&] { answer = import->KOS_import_content_string(text.get()); },
-       report("KOS_import_content_string:", "KOS_Import_Interface")},
       {[&] { context->KOM_translate_straight(output.get()); }, report("KOM_translate_straight:", "KOM_Context_State")},
       {[&] { context->KOM_translate_interface(output.get()); }, report("KOM_translate_interface:", "KOM_Context_State")},
       {[&] { context->KOM_translate_objc_header_to(output.get(), text.get()); },
@@ -75,26 +54,11 @@ TEST(TranslatorInterfaces, BasesReportTheNeedToOverload) {
       {[&] { context->KOM_write_documentation_contents_with(output.get(), text.get()); },
        report("KOM_write_documentation_contents:with:", "KOM_Context_State")},
   };
-  for (const Case &c : cases) {
-    answer = 2;
-    EXPECT_EQ(stderr_of(c.call), c.line);
-    EXPECT_NE(answer, 1) << c.line;  // operations with an answer answer NO
-  }
+  for (const Case &c : cases) EXPECT_EQ(stderr_of(c.call), c.line);
   EXPECT_EQ(KOF_text(output.get()), "");  // and nothing was written
 }
 
 TEST(TranslatorInterfaces, ImplementationsAreReachedThroughThemAndByName) {
-  ZQ_Ref<Import_Double> import(static_cast<Import_Double *>((new Import_Double)->KOS_init_with_context(nullptr)));
-  KOS_Import_Interface *through = import.get();
-  ZQ_Ref<KOF_String> text(KOF_new_string("int shared;"));
-  EXPECT_EQ(stderr_of([&] {
-              EXPECT_EQ(through->KOS_import_content_string(text.get()), 1);
-              EXPECT_EQ(through->KOS_import_package(), 1);
-            }),
-            "");
-  EXPECT_EQ(import->imported, "int shared;;package;");
-  for (const char *name : {"KOS_import_package", "KOS_import_content_string:"})
-    EXPECT_TRUE(through->KOF_responds_to_selector(KOF_selector_from_name(name))) << name;
   // The package's head reading and outputs are sendable by name.
   ZQ_Ref<KOS_Package> package((new KOS_Package)->KOS_init_with_context(nullptr));
   for (const char *name : {"KOS_parse_head:", "KOS_write_interface:", "KOS_write_objc_header:", "KOS_write_objc_source:",

@@ -400,4 +400,37 @@ TEST(TranslatorImports, ContentAndPreprocessOnly) {
   EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);
 }
 
+// The statement's two imports are sendable by name: a forward reference is
+// imported when asked later, and content already parsed is not parsed again.
+TEST(TranslatorImports, TheStatementImportsWhenAskedByName) {
+  Import_Translator t;
+  ASSERT_TRUE(t.compile("@@depends (package = Graphs, reference = forward);")) << t.faults();
+  KOS_Import_Statement *later = t.imports()[0];
+  EXPECT_EQ(later->KOS_subnodes->length, 2u);
+  write_file(t.folder.file("Collections/Graphs.KOI"), "@@refer (class = Graph);\n");
+  uint8_t imported = 0;
+  ASSERT_TRUE(later->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_import_package"), "C", nullptr, &imported));
+  EXPECT_EQ(imported, 1) << t.faults();
+  EXPECT_EQ(later->KOS_subnodes->length, 3u);
+  EXPECT_NE(t.straight().find("class=Graph"), std::string::npos) << t.straight();
+
+  ASSERT_TRUE(t.compile("@@depends (package = Inline, content = \"@@refer(class=Given);\");")) << t.faults();
+  KOS_Import_Statement *inline_import = t.imports()[0];
+  ASSERT_EQ(inline_import->KOS_subnodes->length, 3u);
+  struct Case {
+    const char *text;
+    uint8_t answer;
+  } cases[] = {{"\"@@refer(class=Given);\"", 1}, {"\"", 0}};
+  for (const Case &c : cases) {
+    ZQ_Ref<KOF_String> text(zq_string(c.text));
+    KOF_String *argument = text.get();
+    void *args[1] = {&argument};
+    uint8_t answer = 2;
+    ASSERT_TRUE(inline_import->KOF_perform_selector_with_arguments(ZQ_SEL("KOS_import_content_string:"), "C@", args,
+                                                                   &answer));
+    EXPECT_EQ(answer, c.answer) << c.text;
+    EXPECT_EQ(inline_import->KOS_subnodes->length, 3u) << c.text;  // nothing parsed again
+  }
+}
+
 }  // namespace translator_output_test

@@ -60,13 +60,6 @@ const ZQ_Method_Entry k_titled_methods[] = {
 };
 ZQ_DEFINE_CLASS(ZQT_Titled_Object, ZQ_Root, k_titled_methods, {})
 
-// The same title through the target-title interface, with no table entry.
-class ZQT_Interface_Titled_Object : public ZQ_Root, public KOT_Target_Title_Interface {
- public:
-  KOF_String *title = nullptr;
-  ZQ_Root *get_KOT_target_title() override { return title; }
-};
-
 template <class T>
 T *made() {
   return static_cast<T *>((new T)->KOF_init());
@@ -248,11 +241,14 @@ TEST(Editor, TheInspectorsNamesReachTheEditorTheFallbackPartAndTheAttachmentList
   send_update(object.get());
   send_update(nullptr);
   EXPECT_EQ(targets->KOI_index_of_selected_item(), 1u);
-  ZQ_Ref<ZQT_Interface_Titled_Object> taking_on((new ZQT_Interface_Titled_Object));
-  taking_on->KOF_init();
-  taking_on->title = basic.get();
-  send_update(taking_on.get());
+  object->title = basic.get();
+  send_update(object.get());
   EXPECT_EQ(targets->KOI_index_of_selected_item(), 0u);
+  // An object that does not answer the title leaves the choice alone.
+  targets->KOI_select_item_at_index(1);
+  ZQ_Ref<ZQ_Root> untitled((new ZQ_Root)->KOF_init());
+  send_update(untitled.get());
+  EXPECT_EQ(targets->KOI_index_of_selected_item(), 1u);
 
   // The fallback object's edit part takes the selection state as its kind.
   ZQ_Ref<KOT_Graphic_With_Editor> part(made<KOT_Graphic_With_Editor>());

@@ -4,12 +4,13 @@
 // then the device-pixel margins), the union of data bounds, the owned-field
 // replacement of their setters, the coding of their draw parts' point tag
 // and colours, their edit parts' point-tag operations and the data
-// operation's by-name seams.
+// operation's interface.
 #pragma once
 
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_hepta_array.h"
 #include "arrays/families/kog_point_array.h"
+#include "engine/kinds/hk_data_operation_protocol.h"
 #include "engine/kinds/hk_depth_effect.h"
 #include "engine/kinds/hk_marker_painter.h"
 #include "engine/kinds/hk_point_tag.h"
@@ -90,24 +91,16 @@ inline void union_bounds(KOT_Rectangle *rect, uint8_t *started, const KOT_Rectan
   rect->maximum = {std::max(rect->maximum.x, b.maximum.x), std::max(rect->maximum.y, b.maximum.y)};
 }
 
-// The data operation is a class of the documents above the kinds: it is
-// reached by name, and a record that does not answer an operation is left
-// alone.
-inline void send_plain(ZQ_Root *receiver, const char *name) {
-  if (!receiver) return;
-  const ZQ_Method_Entry *e = receiver->get_KOF_class()->KOF_instance_method_for_selector(KOF_selector_from_name(name));
-  if (e && e->argument_count() == 0) e->invoke(receiver, nullptr, nullptr);
+// The data operation of a source through its interface; nil when there is
+// none or the record does not take the interface on.
+inline HK_Data_Operation_Protocol *operation_of(ZQ_Root *operation) {
+  return dynamic_cast<HK_Data_Operation_Protocol *>(operation);
 }
 
 // A data kind whose data changed tells the arranger of its source (when its
 // master sits in a parent list), so a listing follows edits on the graphic.
 inline void update_arranger_listing(KOT_Graphic_Source *source) {
   if (source && source->arranger && source->list_index != 0xFFFFFFFFu) source->arranger->HK_update_listing();
-}
-
-inline bool send_flag(ZQ_Root *receiver, const char *name) {
-  uint8_t answer = 0;
-  return KOT_send_for(receiver, name, 'C', &answer) && answer != 0;
 }
 
 // The edit highlight around the master, drawn by its owner layer's edit

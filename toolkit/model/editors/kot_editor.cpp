@@ -313,12 +313,9 @@ void KOT_Editor::KOT_update_target_choice_title(ZQ_Root *object, KOF_String *tit
 
 void KOT_Editor::KOT_sync_target_menu_object(ZQ_Root *, ZQ_Root *object) {
   if (!target_popup || !object) return;
+  // The object names its item by answering `get_KOT_target_title`.
   ZQ_Root *title = nullptr;
-  if (auto *titled = dynamic_cast<KOT_Target_Title_Interface *>(object))
-    title = titled->get_KOT_target_title();
-  else if (!KOT_send_for(object, "get_KOT_target_title", '@', &title))
-    return;
-  if (!title) return;
+  if (!KOT_send_for(object, "get_KOT_target_title", '@', &title) || !title) return;
   ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init());
   if (auto *wide = dynamic_cast<KOF_Widestring *>(title)) {
     for (uint32_t i = 0; i < wide->length; ++i) text->KOF_widestring_append_element(wide->characters[i]);

@@ -31,17 +31,6 @@ class KOT_Inspector_Interface : public KOT_Selector_Panel {
   virtual ZQ_Root *get_KOT_user_facility();
 };
 
-// What an object named in an editor's target pop-up takes on to answer the
-// title of its item (an object may also answer it by name only). The base
-// answers nil: no item.
-class KOT_Target_Title_Interface {
- public:
-  virtual ZQ_Root *get_KOT_target_title() { return nullptr; }
-
- protected:
-  virtual ~KOT_Target_Title_Interface() = default;
-};
-
 class KOT_Editor : public ZQ_Root {
   ZQ_DECLARE_CLASS(KOT_Editor)
 
