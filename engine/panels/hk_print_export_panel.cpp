@@ -104,6 +104,12 @@ void HK_Print_Helper::KOT_release_print_drawing_context() {
   context->KOF_release();
 }
 
+void HK_Print_Helper::KOT_print_page_did_end() {
+  auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
+  if (!view || view->get_HK_drawing_context() != page_record) page_record = nullptr;
+  KOT_Printing::KOT_print_page_did_end();
+}
+
 void HK_Print_Helper::KOT_draw_sheet_into(void *context) {
   auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
   auto *drawing = dynamic_cast<HK_View_Drawing_Context *>(view ? view->get_HK_drawing_context() : nullptr);

@@ -36,6 +36,9 @@ class HK_Print_Helper : public KOT_Printing {
   // the end of the run.
   void KOT_prepare_page_record() override { KOT_make_print_drawing_context(); }
   void KOT_finish_page_record() override { KOT_release_print_drawing_context(); }
+  // The view lets its page context go at the end of a printed page: the
+  // record goes with it.
+  void KOT_print_page_did_end() override;
   // Draws the graphic view's part of the sheet (the tile rect) onto the
   // print runner's sheet through its drawing context: a page or tile at
   // the sheet's origin (the context maps a scaled page onto the printable

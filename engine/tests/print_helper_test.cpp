@@ -206,7 +206,11 @@ TEST_F(Printed_Page, TheGraphicViewPaginatesWithTheDocumentsPrintingObject) {
   EXPECT_EQ(at.y, 0);
   view()->HK_end_page();
   EXPECT_EQ(view()->get_HK_drawing_context(), nullptr);
-  // Past the job's last page the rectangle is empty: the job ends.
+  EXPECT_EQ(helper->get_KOT_page_record(), nullptr) << "the record went with the page's context";
+  // Past the job's last page the rectangle is empty, which ends the job,
+  // and the context of the sheet before goes.
+  view()->HK_rect_for_page(1);
+  ASSERT_NE(view()->get_HK_drawing_context(), nullptr);
   const KOT_Rectangle past = view()->HK_rect_for_page(2);
   EXPECT_EQ(past.maximum.x, 0);
   EXPECT_EQ(past.maximum.y, 0);

@@ -402,7 +402,8 @@ void KOT_Printing::KOT_draw_sheet_into(void *) {}
 void KOT_Printing::KOT_select_print_page(uint32_t index) {
   const bool in_job = last_page < 0 || index <= static_cast<uint32_t>(last_page);
   if (in_job && KOT_prepare_print_page(index)) return;
-  if (page_record) KOT_finish_page_record();
+  // Nothing of an earlier sheet stays for one that does not exist.
+  KOT_finish_page_record();
   page_record = nullptr;
 }
 
