@@ -17,12 +17,18 @@
 #include "foundation/core/zq_ref.h"
 #include "toolkit/coding/kot_binary_dictionary_coder.h"
 #include "toolkit/coding/kot_encoding_options.h"
+#include "toolkit/documents/kot_controls_holder.h"
+#include "toolkit/documents/kot_print_info.h"
+#include "toolkit/documents/kot_printing.h"
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 #include "toolkit/model/view/kot_view_layers.h"
 #include "toolkit/model/view/kot_view_master.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -31,10 +37,6 @@ std::once_flag graphic_view_once;
 
 constexpr uint32_t k_graphic_view_list_capacity = 1024;
 constexpr uint32_t k_graphic_view_data_capacity = 32768;
-
-void graphic_view_need_to_overload(ZQ_Selector selector, HK_Printing_Interface *self, const char *note) {
-  hk_parts::need_to_overload(selector, dynamic_cast<ZQ_Root *>(self), note);
-}
 
 KOG_Rect graphic_view_rect(KOT_Rectangle r) { return KOG_Rect{{r.minimum.x, r.minimum.y}, {r.maximum.x, r.maximum.y}}; }
 
@@ -61,37 +63,6 @@ KOT_Encoding_Options_Record graphic_view_definition_options() {
 extern "C" void HK_graphic_view_class_setup(int32_t mode) {
   if (mode == 1) std::call_once(graphic_view_once, [] { HK_Graphic_View::KOF_class_record(); });
 }
-
-// ---- The print context's operations until the printing class takes them on ----
-
-uint8_t HK_Printing_Interface::get_HK_has_print_info() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_has_print_info"), this, "Need to answer the print info.");
-  return 0;
-}
-uint32_t HK_Printing_Interface::get_HK_print_layout() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_print_layout"), this, "Need to answer the print layout.");
-  return 0;
-}
-uint32_t HK_Printing_Interface::get_KOT_first_print_page() {
-  graphic_view_need_to_overload(ZQ_SEL("get_KOT_first_print_page"), this, "Need to answer the first print page.");
-  return ~0u;
-}
-uint32_t HK_Printing_Interface::get_KOT_last_print_page() {
-  graphic_view_need_to_overload(ZQ_SEL("get_KOT_last_print_page"), this, "Need to answer the last print page.");
-  return ~0u;
-}
-void HK_Printing_Interface::KOT_select_print_page(uint32_t) {
-  graphic_view_need_to_overload(ZQ_SEL("KOT_select_print_page:"), this, "Need to select the print page.");
-}
-KOT_Rectangle HK_Printing_Interface::get_KOT_print_page_rectangle() {
-  graphic_view_need_to_overload(ZQ_SEL("get_KOT_print_page_rectangle"), this, "Need to answer the print page rectangle.");
-  return {};
-}
-ZQ_Root *HK_Printing_Interface::get_HK_print_info() {
-  graphic_view_need_to_overload(ZQ_SEL("get_HK_print_info"), this, "Need to answer the print info.");
-  return nullptr;
-}
-void HK_Printing_Interface::KOT_print_page_did_end() {}
 
 // ---- The view ----
 
@@ -329,10 +300,33 @@ ZQ_Root *HK_Graphic_View::KOT_export_definition_data() {
 
 // ---- Printing ----
 
+namespace {
+
+KOT_Controls_Holder *graphic_view_document(KOT_View_Master *master) {
+  KOT_Page_Swapping_Layer *swapping = master ? master->get_KOT_page_swapping_layer() : nullptr;
+  return swapping ? dynamic_cast<KOT_Controls_Holder *>(swapping->get_KOT_document()) : nullptr;
+}
+
+}  // namespace
+
+KOT_Printing *HK_Graphic_View::get_HK_printing() {
+  KOT_Controls_Holder *document = graphic_view_document(view_master);
+  return document ? dynamic_cast<KOT_Printing *>(document->get_KOTN_printing()) : nullptr;
+}
+
+KOT_Print_Info *HK_Graphic_View::get_HK_print_info() {
+  KOT_Controls_Holder *document = graphic_view_document(view_master);
+  return document ? dynamic_cast<KOT_Print_Info *>(document->get_KOTN_print_info()) : nullptr;
+}
+
 uint8_t HK_Graphic_View::HK_knows_page_range_first_count(uint32_t *first, uint32_t *count) {
-  if (!printing || !printing->get_HK_has_print_info()) return 0;
-  const uint32_t layout = printing->get_HK_print_layout();
-  if (layout == HK_PRINT_LAYOUT_TILES || layout == HK_PRINT_LAYOUT_SYSTEM) return 0;
+  KOT_Printing *printing = get_HK_printing();
+  KOT_Print_Info *info = printing ? get_HK_print_info() : nullptr;
+  if (!info) return 0;
+  // The system's pagination and the whole view end their jobs with an
+  // empty page rectangle.
+  const uint32_t layout = info->get_KOT_variant();
+  if (layout == KOT_PRINT_VARIANT_SYSTEM_PAGINATION || layout == KOT_PRINT_VARIANT_WHOLE_VIEW) return 0;
   const uint32_t low = printing->get_KOT_first_print_page();
   const uint32_t high = printing->get_KOT_last_print_page();
   if (low == ~0u || high == ~0u || high < low) return 0;
@@ -342,29 +336,67 @@ uint8_t HK_Graphic_View::HK_knows_page_range_first_count(uint32_t *first, uint32
 }
 
 KOT_Rectangle HK_Graphic_View::HK_rect_for_page(uint32_t number) {
+  KOT_Printing *printing = get_HK_printing();
   if (!printing || number == 0) return {};
   printing->KOT_select_print_page(number - 1);
   return drawing_context ? printing->get_KOT_print_page_rectangle() : KOT_Rectangle{};
 }
 
 KOT_Point HK_Graphic_View::HK_begin_page_in_rect_at_placement(KOT_Rectangle, KOT_Point placement) {
-  const uint8_t has_info = printing ? printing->get_HK_has_print_info() : 0;
-  const uint32_t layout = has_info ? printing->get_HK_print_layout() : 0;
-  if (!has_info || layout == HK_PRINT_LAYOUT_SYSTEM || layout == HK_PRINT_LAYOUT_TILES) {
+  KOT_Print_Info *info = get_HK_print_info();
+  const uint32_t layout = info ? info->get_KOT_variant() : 0;
+  // The system's pagination and the whole view print through a context of
+  // the view's own; pages and tiles keep the one their selection made and
+  // are placed at the origin.
+  if (!info || layout == KOT_PRINT_VARIANT_WHOLE_VIEW || layout == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
     release_drawing_context();
     auto *page = (new HK_View_Drawing_Context)->KOF_init();
-    if (layout == HK_PRINT_LAYOUT_TILES) page->HK_set_print_info(printing->get_HK_print_info());
+    if (layout == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) page->HK_set_print_info(info);
     drawing_context = page;
     return placement;
   }
-  if (layout == HK_PRINT_LAYOUT_PAGE || layout == HK_PRINT_LAYOUT_FIT) return KOT_Point{0, 0};
+  if (layout == KOT_PRINT_VARIANT_PAGE_PER_SHEET || layout == KOT_PRINT_VARIANT_TILES) return KOT_Point{0, 0};
   return placement;
 }
 
 void HK_Graphic_View::HK_end_page() {
   if (auto *page = dynamic_cast<HK_View_Drawing_Context *>(drawing_context)) page->HK_apply_page_scaling();
   release_drawing_context();
-  if (printing) printing->KOT_print_page_did_end();
+  if (KOT_Printing *printing = get_HK_printing()) printing->KOT_print_page_did_end();
+}
+
+// ---- Sheets ----
+
+void HK_draw_view_onto_sheet(HK_Graphic_View *view, HK_View_Drawing_Context *context, KOT_Rectangle rectangle,
+                             void *sheet, KOT_Affine placement) {
+  auto *cairo = static_cast<cairo_t *>(sheet);
+  if (!view || !context || !cairo || cairo_status(cairo) != CAIRO_STATUS_SUCCESS) return;
+  cairo_save(cairo);
+  cairo_matrix_t matrix, inverse;
+  cairo_matrix_init(&matrix, placement.a11, placement.a21, placement.a12, placement.a22, placement.tx, placement.ty);
+  inverse = matrix;
+  // A placement cairo cannot take (singular, not finite) draws nothing.
+  if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+    cairo_transform(cairo, &matrix);
+    context->set_HK_cg_context(cairo_reference(cairo));
+    context->set_KOT_bounds(KOT_Float_Box{{float(rectangle.minimum.x), float(rectangle.minimum.y)},
+                                          {float(rectangle.maximum.x), float(rectangle.maximum.y)}});
+    // The cairo context's own reset: the view context's would bind the
+    // thread's current device in place of the sheet.
+    context->HK_CG_Drawing_Context::HK_reset_graphics_state();
+    view->HK_draw_using_device(context);
+    // Undoes the page mapping and lets go of the sheet.
+    context->HK_apply_page_scaling();
+  }
+  cairo_restore(cairo);
+}
+
+KOT_Affine HK_sheet_placement_fitting(KOT_Rectangle rectangle, KOT_Point size) {
+  const double width = rectangle.maximum.x - rectangle.minimum.x, height = rectangle.maximum.y - rectangle.minimum.y;
+  if (!(width > 0) || !(height > 0) || !(size.x > 0) || !(size.y > 0)) return KOT_identity_affine();
+  const double scale = std::min(size.x / width, size.y / height);
+  const double x = (size.x - width * scale) * 0.5, y = size.y - height * scale;
+  return KOT_Affine{scale, 0, 0, scale, x - rectangle.minimum.x * scale, y - rectangle.minimum.y * scale};
 }
 
 uint8_t HK_Graphic_View::KOT_view_accepts_event(KOT_Event_Record *record) { return KOT_does_hit_event(record); }

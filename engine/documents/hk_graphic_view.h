@@ -4,49 +4,22 @@
 // device, the SVG page writer), keeps the coordinate layer's rectangles and
 // the page's root mapping in step with its geometry, converts points with
 // the scroll correction of pages served to a remote facility, exports the
-// page's graphics as binary dictionary data and paginates for printing
-// through the document's print context.
+// page's graphics as binary dictionary data, paginates for printing with
+// the document's printing object, and draws its part of a printed sheet.
 #pragma once
 
+#include "toolkit/model/image/kot_geometry_records.h"
 #include "toolkit/model/view/kot_widget_host_view.h"
 
 class HK_Drawing_Context;
+class HK_View_Drawing_Context;
 class KOF_String;
-
-// Print layouts the graphic view tells apart.
-enum HK_Print_Layout : uint32_t {
-  HK_PRINT_LAYOUT_PAGE = 1,        // one page a sheet, placed at the origin
-  HK_PRINT_LAYOUT_FIT = 2,         // the page fitted to the sheet, at the origin
-  HK_PRINT_LAYOUT_TILES = 3,       // the page in tiles; the sheets end the job
-  HK_PRINT_LAYOUT_SYSTEM = 11,     // the window system's own pagination
-};
+class KOT_Controls_Holder;
+class KOT_Printing;
+class KOT_Print_Info;
 
 // The embedded-view kind a graphic view opens on a device.
 enum : uint32_t { HK_GRAPHIC_VIEW_KIND = 4 };
-
-// What the graphic view asks of the document's printing object while it
-// prints; the document's printing class takes it on. Until then every
-// operation sends the need-to-overload report and answers 0.
-class HK_Printing_Interface {
- public:
-  // Whether the document has print info; its print layout.
-  virtual uint8_t get_HK_has_print_info();
-  virtual uint32_t get_HK_print_layout();
-  // First and last page to print, 0-based; ~0u when unknown.
-  virtual uint32_t get_KOT_first_print_page();
-  virtual uint32_t get_KOT_last_print_page();
-  // Shows page `index` (0-based) and, when it exists, gives the view a
-  // drawing context for it (set_HK_drawing_context:).
-  virtual void KOT_select_print_page(uint32_t index);
-  // The page or tile rectangle of the selected page, two corners.
-  virtual KOT_Rectangle get_KOT_print_page_rectangle();
-  // The document's print info (nil: none).
-  virtual ZQ_Root *get_HK_print_info();
-  virtual void KOT_print_page_did_end();
-
- protected:
-  virtual ~HK_Printing_Interface() = default;
-};
 
 class HK_Graphic_View : public KOT_Widget_Host_View {
   ZQ_DECLARE_CLASS(HK_Graphic_View)
@@ -56,8 +29,6 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   // A cairo context for screen passes, a page context
   // (HK_View_Drawing_Context) while printing.
   ZQ_Root *drawing_context = nullptr;
-  // Not retained: the document's printing object while it prints.
-  HK_Printing_Interface *printing = nullptr;
 
   HK_Graphic_View *KOF_init() override;
   HK_Graphic_View *KOI_init_with_frame(KOT_Rectangle frame) override;
@@ -112,22 +83,28 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   virtual KOF_String *KOT_active_layer_definition_data();
 
   // ---- Printing ----
-  // The first page (1-based) and count; NO without a print context or
-  // print info, for tiled and system layouts, or an unknown page.
+  // The view paginates with its document's printing object and print info
+  // (the document of its page-swapping layer).
+  // The first page (1-based) and count; NO without a printing object or
+  // print info, for the system's pagination and the whole view (variants 3
+  // and 11), or an unknown page.
   virtual uint8_t HK_knows_page_range_first_count(uint32_t *first, uint32_t *count);
   // Page n (1-based): the print page rectangle when the page exists, else
   // the empty rectangle that ends the job.
   virtual KOT_Rectangle HK_rect_for_page(uint32_t number);
-  // The placement the page is printed at (the origin for page and fit
-  // layouts); replaces the kept context for tiled and system layouts.
+  // The placement the page is printed at (the origin for pages and tiles,
+  // variants 1 and 2); without print info, for the system's pagination and
+  // for the whole view the kept context is replaced by a new view drawing
+  // context (given the print info for the system's pagination).
   virtual KOT_Point HK_begin_page_in_rect_at_placement(KOT_Rectangle rectangle, KOT_Point placement);
   virtual void HK_end_page();
 
   ZQ_Root *get_HK_drawing_context() const { return drawing_context; }
   // Stores without retaining: the caller hands over its reference.
   void set_HK_drawing_context(ZQ_Root *context) { drawing_context = context; }
-  HK_Printing_Interface *get_HK_printing() const { return printing; }
-  void set_HK_printing(HK_Printing_Interface *context) { printing = context; }
+  // The document's printing object and print info (nil without them).
+  KOT_Printing *get_HK_printing();
+  KOT_Print_Info *get_HK_print_info();
 
  protected:
   ~HK_Graphic_View() override;
@@ -136,5 +113,18 @@ class HK_Graphic_View : public KOT_Widget_Host_View {
   void release_drawing_context();
   void update_root_mapping(KOT_Rectangle view_rectangle);
 };
+
+// Draws what `view` shows inside `rectangle` (view units) onto a printed
+// sheet through `context` (a view drawing context): `sheet` is the print
+// runner's cairo context (origin at the sheet's bottom-left corner, y
+// upward, points) and `placement` maps view units onto it. The context is
+// bound to the sheet for the draw and lets go of it afterwards; the sheet's
+// own state is left as it was. The document printing object and the chart
+// tasks' print both draw their sheets with it.
+void HK_draw_view_onto_sheet(HK_Graphic_View *view, HK_View_Drawing_Context *context, KOT_Rectangle rectangle,
+                             void *sheet, KOT_Affine placement);
+// The placement that fits `rectangle` onto a sheet of `size` points both
+// ways, keeping its proportions, centred across and at the sheet's top.
+KOT_Affine HK_sheet_placement_fitting(KOT_Rectangle rectangle, KOT_Point size);
 
 extern "C" void HK_graphic_view_class_setup(int32_t mode);

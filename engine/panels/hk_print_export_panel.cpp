@@ -92,9 +92,11 @@ void HK_Print_Helper::KOT_make_print_drawing_context() {
   view->set_HK_drawing_context(context);
   auto *holder = dynamic_cast<KOT_Controls_Holder *>(static_cast<ZQ_Root *>(document));
   context->HK_set_print_info(holder ? holder->get_KOTN_print_info() : nullptr);
+  page_record = context;
 }
 
 void HK_Print_Helper::KOT_release_print_drawing_context() {
+  page_record = nullptr;
   auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
   ZQ_Root *context = view ? view->get_HK_drawing_context() : nullptr;
   if (!context) return;
@@ -102,9 +104,27 @@ void HK_Print_Helper::KOT_release_print_drawing_context() {
   context->KOF_release();
 }
 
-uint8_t HK_Print_Helper::KOT_prepare_print_page(uint32_t index) {
-  KOT_make_print_drawing_context();
-  return KOT_Printing::KOT_prepare_print_page(index);
+void HK_Print_Helper::KOT_print_page_did_end() {
+  auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
+  if (!view || view->get_HK_drawing_context() != page_record) page_record = nullptr;
+  KOT_Printing::KOT_print_page_did_end();
+}
+
+void HK_Print_Helper::KOT_draw_sheet_into(void *context) {
+  auto *view = dynamic_cast<HK_Graphic_View *>(get_KOT_print_view());
+  auto *drawing = dynamic_cast<HK_View_Drawing_Context *>(view ? view->get_HK_drawing_context() : nullptr);
+  if (!drawing || !print_info) return;
+  // Where the tile's corner lands on the sheet. A scaled page's transform
+  // sets tile (c, r) at paper (c x width, r x height) onto the printable
+  // area; any other tile is drawn at its size.
+  KOT_Point corner = {-tile_rect.minimum.x, -tile_rect.minimum.y};
+  if (drawing->get_HK_does_scale_page()) {
+    corner = {-print_info->paper_size.x * drawing->tile_column, -print_info->paper_size.y * drawing->tile_row};
+  } else if (print_info->variant == KOT_PRINT_VARIANT_SYSTEM_PAGINATION) {
+    corner.x += print_info->printable_rect.minimum.x;
+    corner.y += print_info->printable_rect.minimum.y;
+  }
+  HK_draw_view_onto_sheet(view, drawing, tile_rect, context, KOT_Affine{1, 0, 0, 1, corner.x, corner.y});
 }
 
 void HK_Print_Helper::KOT_print_document() {

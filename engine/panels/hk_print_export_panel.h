@@ -24,13 +24,27 @@ class HK_Print_Helper : public KOT_Printing {
   ZQ_DECLARE_CLASS(HK_Print_Helper)
 
   // A new view drawing context for the graphic view (the one it held is
-  // released) with the document's print information.
+  // released) with the document's print information; it is the run's page
+  // record, so it carries the column and row of the sheet's tile.
   virtual void KOT_make_print_drawing_context();
   virtual void KOT_release_print_drawing_context();
   // Prints unless the view is magnified (run state 6, reported at once).
   virtual void KOT_print_document();
   void KOT_run_printing() override { KOT_print_document(); }
-  uint8_t KOT_prepare_print_page(uint32_t index) override;
+  // The page record is the graphic view's drawing context: made when the
+  // page range is set and for every sheet, released between sheets and at
+  // the end of the run.
+  void KOT_prepare_page_record() override { KOT_make_print_drawing_context(); }
+  void KOT_finish_page_record() override { KOT_release_print_drawing_context(); }
+  // The view lets its page context go at the end of a printed page: the
+  // record goes with it.
+  void KOT_print_page_did_end() override;
+  // Draws the graphic view's part of the sheet (the tile rect) onto the
+  // print runner's sheet through its drawing context: a page or tile at
+  // the sheet's origin (the context maps a scaled page onto the printable
+  // area), a piece of the system's pagination at the printable area's
+  // corner.
+  void KOT_draw_sheet_into(void *context) override;
   ZQ_Root *get_KOT_run_delegate() { return get_KOT_delegate(); }
   void set_KOT_run_delegate(ZQ_Root *value) { set_KOT_delegate(value); }
 

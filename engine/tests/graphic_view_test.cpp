@@ -2,8 +2,8 @@
 // by the view into a cairo pixel surface, the PDF device (rasterised back by
 // poppler) and the SVG page writer (by librsvg), all compared with the
 // stored tests/data/graphic_view_reference.png; the page's definition data,
-// pagination through a printing object, and the rectangles and root mapping
-// kept in step with the view. With ZQ_WRITE_GRAPHIC_VIEW_REFERENCE=1 the
+// and the rectangles and root mapping kept in step with the view (its
+// pagination with a document's printing object: print_helper_test.cpp). With ZQ_WRITE_GRAPHIC_VIEW_REFERENCE=1 the
 // PNG becomes the new reference (look at it before committing it).
 #include "engine/documents/hk_display_layer.h"
 #include "engine/documents/hk_graphic_view.h"
@@ -177,27 +177,6 @@ uint32_t view_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
 
 constexpr uint32_t k_view_allowed = k_view_width * k_view_height / 50;
 
-// A printing object with a settable layout and page range.
-class ZQT_Printing : public HK_Printing_Interface {
- public:
-  uint8_t has_info = 1;
-  uint32_t layout = 1, first = 0, last = 2;
-  uint32_t selected = ~0u, ended = 0;
-  HK_Graphic_View *view = nullptr;
-  uint8_t get_HK_has_print_info() override { return has_info; }
-  uint32_t get_HK_print_layout() override { return layout; }
-  uint32_t get_KOT_first_print_page() override { return first; }
-  uint32_t get_KOT_last_print_page() override { return last; }
-  ZQ_Root *get_HK_print_info() override { return nullptr; }
-  void KOT_select_print_page(uint32_t index) override {
-    selected = index;
-    if (index <= last && !view->get_HK_drawing_context())
-      view->set_HK_drawing_context((new HK_Drawing_Context)->KOF_init());
-  }
-  KOT_Rectangle get_KOT_print_page_rectangle() override { return {{0, 0}, {612, 792}}; }
-  void KOT_print_page_did_end() override { ++ended; }
-};
-
 // A page document served to a facility of the given kind.
 class ZQT_Remote_Document : public ZQ_Root, public HK_Page_Document_Interface {
  public:
@@ -300,45 +279,6 @@ TEST(GraphicView, DefinitionDataHoldsTheLeafGraphicsAndIsNilForEmptyNestedLayers
   ASSERT_NE(active.get(), nullptr);
   EXPECT_GT(active->length, 52u);
   page_layer->set_KOT_active_layer_graphic(nullptr);
-}
-
-TEST(GraphicView, PaginatesThroughThePrintingObject) {
-  View_Page page;
-  uint32_t first = 0, count = 0;
-  EXPECT_EQ(page.view->HK_knows_page_range_first_count(&first, &count), 0);  // no printing object
-  ZQT_Printing printing;
-  printing.view = page.view.get();
-  page.view->set_HK_printing(&printing);
-  EXPECT_EQ(page.view->HK_knows_page_range_first_count(&first, &count), 1);
-  EXPECT_EQ(first, 1u);
-  EXPECT_EQ(count, 3u);
-  for (uint32_t layout : {3u, 11u}) {
-    printing.layout = layout;
-    EXPECT_EQ(page.view->HK_knows_page_range_first_count(&first, &count), 0) << layout;
-  }
-  printing.layout = 1;
-  printing.last = ~0u;
-  EXPECT_EQ(page.view->HK_knows_page_range_first_count(&first, &count), 0);
-  printing.last = 2;
-
-  // Pages that exist answer the page rectangle, the one past them ends the job.
-  const KOT_Rectangle sheet = page.view->HK_rect_for_page(3);
-  EXPECT_EQ(printing.selected, 2u);
-  EXPECT_EQ(sheet.maximum.y, 792);
-  // Page and fit layouts place every page at the origin.
-  for (uint32_t layout : {1u, 2u, 4u}) {
-    printing.layout = layout;
-    const KOT_Point at = page.view->HK_begin_page_in_rect_at_placement(sheet, {30, 40});
-    EXPECT_EQ(at.x, layout == 4 ? 30 : 0) << layout;
-    EXPECT_EQ(at.y, layout == 4 ? 40 : 0) << layout;
-  }
-  page.view->HK_end_page();
-  EXPECT_EQ(page.view->get_HK_drawing_context(), nullptr);
-  EXPECT_EQ(printing.ended, 1u);
-  const KOT_Rectangle past = page.view->HK_rect_for_page(4);
-  EXPECT_EQ(past.maximum.x, 0);
-  EXPECT_EQ(past.maximum.y, 0);
-  page.view->set_HK_printing(nullptr);
 }
 
 TEST(GraphicView, KeepsTheCoordinateLayerAndRootMappingInStepWithTheFrame) {

@@ -3,10 +3,18 @@
 // sizes, the chart tasks window's stored task, title, tools and selector
 // panels, its toolbar, and the preference tasks window's one setting.
 #include "engine/tests/support/hk_test_support.h"
+#include "engine/documents/hk_graphic_document.h"
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/documents/hk_sample_book.h"
+#include "engine/kinds/hk_rectangle.h"
+#include "engine/kinds/hk_simple_content_index.h"
+#include "engine/parts/hk_class_information.h"
+#include "engine/parts/hk_graphic_attributes.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "platform/pdf/zqp_pdf.h"
 #include "platform/ui/toolbar/zqp_toolbar.h"
 #include "platform/ui/workspace/zqp_workspace.h"
 #include "tasks/data/ex_configuration.h"
@@ -28,12 +36,20 @@
 #include "toolkit/online/kot_manual_page_locator.h"
 #include "toolkit/online/kot_online_addresses.h"
 #include "toolkit/documents/kot_printing.h"
+#include "toolkit/kit/kot_color_value.h"
+#include "toolkit/model/parts/kot_graphic_draw.h"
+#include "toolkit/model/parts/kot_graphic_master.h"
+#include "toolkit/model/parts/kot_graphic_source.h"
+#include "toolkit/model/view/kot_page_layer.h"
+#include "toolkit/model/view/kot_view_master.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -615,8 +631,32 @@ TEST(PreferenceTasks, TheWindowShowsItsOnePageAndClosingStoresTheBox) {
   KOT_Bundle_Loader::KOT_set_frameworks_directory(saved_root.get());
 }
 
-TEST(ChartTasksWindow, PrintingWritesTheCurrentGraphThroughThePrintRunner) {
+// Whether the first sheet of the PDF is dark at (x, y) points from its
+// bottom-left corner, and how many of its points are.
+struct Etw_Sheet {
+  ZQP_Bitmap bitmap;
+  explicit Etw_Sheet(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(ZQP_pdf_rasterize(bytes.data(), bytes.size(), 72, &bitmap)) << path;
+  }
+  bool dark_at(size_t x, size_t y) const {
+    if (x >= bitmap.width || y >= bitmap.height) return false;
+    const uint8_t *p = &bitmap.pixels[(bitmap.height - 1 - y) * bitmap.bytes_per_row() + x * 4];
+    return p[3] > 128 && p[0] + p[1] + p[2] < 3 * 128;
+  }
+  size_t dark() const {
+    size_t count = 0;
+    for (size_t y = 0; y < bitmap.height; ++y)
+      for (size_t x = 0; x < bitmap.width; ++x) count += dark_at(x, y);
+    return count;
+  }
+};
+
+TEST(ChartTasksWindow, PrintingDrawsTheCurrentGraphFittedOntoTheSheet) {
   use_test_configuration_folder();
+  Shared_Facility_Scope facility_scope;
+  Run_Mode_Scope run_mode(1);
   ZQ_Temporary_Folder folder{"etw_print"};
   ZQ_Ref<KOF_String> saved(KOF_new_string(KOF_text(KOT_Printing::get_KOT_output_folder())));
   ZQ_Ref<KOF_String> output(KOF_new_string(folder.path()));
@@ -632,14 +672,48 @@ TEST(ChartTasksWindow, PrintingWritesTheCurrentGraphThroughThePrintRunner) {
   ui->set_EX_current_controller(task);
   ui->EX_forward_print(nullptr);  // no graph: nothing printed
   EXPECT_FALSE(std::filesystem::exists(folder.file("Chart.pdf")));
+
+  // A graph view of 300 x 200 points: white, with a dark box at
+  // (50, 40)-(150, 100).
+  ZQ_Ref<HK_Graphic_Document> page;
+  {
+    Quiet_Log quiet;
+    page.reset(HK_new_white_page_document(300, 200));
+  }
+  ASSERT_NE(page.get(), nullptr);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(
+      static_cast<KOT_View_Master *>(page->get_KOT_page_widget())->get_KOT_page_layer()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ASSERT_NE(box, nullptr);
+  box->source_part->HK_set_frame({{50, 40}, {150, 100}});
+  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(box->draw_part)->attributes);
+  ASSERT_NE(style, nullptr);
+  style->fill_mode = 1;
+  style->fill_color->color = KOT_Color_Record{0, 0.1f, 0.2f, 0.8f, 1, 0, 0, -1};
+  box->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(box);
+
   auto *graph = new Graph;
   ZQ_Ref<EX_Graph_View_Controller> graph_held(graph->KOF_init());
-  ZQ_Ref<KOI_View> view((new KOI_View)->KOI_init_with_frame({{0, 0}, {300, 200}}));
-  graph->setEX_graph_view(view.get());
+  graph->setEX_graph_view(page->get_HK_page_view());
   task->graph = graph;
   ui->EX_forward_print(nullptr);
-  EXPECT_TRUE(std::filesystem::exists(folder.file("Chart.pdf")));
+  ASSERT_TRUE(std::filesystem::exists(folder.file("Chart.pdf")));
+  EXPECT_EQ(ZQP_pdf_file_page_count(folder.file("Chart.pdf")), 1);
+  // Fitted to the 612-point width (scale 2.04), centred across and at the
+  // sheet's top: the box lies at (102, 465.6)-(306, 588).
+  const Etw_Sheet sheet(folder.file("Chart.pdf"));
+  EXPECT_TRUE(sheet.dark_at(204, 527));
+  EXPECT_TRUE(sheet.dark_at(105, 469));
+  EXPECT_TRUE(sheet.dark_at(303, 585));
+  EXPECT_FALSE(sheet.dark_at(400, 527));
+  EXPECT_FALSE(sheet.dark_at(204, 300)) << "below the graph the sheet is blank";
+  EXPECT_GT(sheet.dark(), size_t(200 * 120 * 0.95));
+  EXPECT_LT(sheet.dark(), size_t(208 * 126));
   ui->set_EX_current_controller(nullptr);
+  graph->setEX_graph_view(nullptr);
   KOT_Printing::set_KOT_output_folder(saved.get());
 }
 

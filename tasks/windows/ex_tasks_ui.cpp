@@ -1,5 +1,7 @@
 #include "tasks/windows/ex_tasks_ui.h"
 
+#include "engine/documents/hk_graphic_view.h"
+#include "engine/render/hk_view_drawing_context.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -658,15 +660,13 @@ void EX_Chart_Tasks_UI::EX_forward_print(ZQ_Root *) {
   if (name.empty() || name == "." || name == "..") name = "Chart";
   job.path = (folder ? KOF_text(folder) : std::string("/tmp")) + "/" + name + ".pdf";
   const KOT_Rectangle bounds = view->get_KOI_bounds();
-  ZQ_Class *drawer_class = KOT_Sheet_Drawing_Context_Interface::get_KOT_implementation_class();
+  auto *graphic = dynamic_cast<HK_Graphic_View *>(view);
+  const KOT_Affine placement = HK_sheet_placement_fitting(bounds, {job.sheet_width, job.sheet_height});
   const ZQP_Print_Result result = ZQP_print_run(job, [&](cairo_t *context, uint32_t) {
-    if (!drawer_class) return true;
-    ZQ_Ref<ZQ_Root> made(drawer_class->KOF_alloc());
-    auto *drawer = dynamic_cast<KOT_Sheet_Drawing_Context_Interface *>(made.get());
-    if (drawer) {
-      drawer->KOF_init();
-      drawer->KOT_draw_view_rectangle_into_size(view, bounds, context, {job.sheet_width, job.sheet_height});
-    }
+    if (!graphic) return true;
+    ZQ_Ref<HK_View_Drawing_Context> drawing(
+        static_cast<HK_View_Drawing_Context *>((new HK_View_Drawing_Context)->KOF_init()));
+    HK_draw_view_onto_sheet(graphic, drawing.get(), bounds, context, placement);
     return true;
   });
   EX_did_end_print_operation_success_context_info(nullptr, result == ZQP_PRINT_DONE ? 1 : 0, nullptr);

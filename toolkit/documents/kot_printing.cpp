@@ -15,6 +15,7 @@
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/kit/kot_answer_callback.h"
+#include "toolkit/model/image/kot_image_data.h"
 #include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
@@ -81,24 +82,6 @@ const char *KOT_print_state_message(uint32_t state) {
 }
 
 ZQ_DEFINE_CLASS(KOT_Printing, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(KOT_Sheet_Drawing_Context_Interface, ZQ_Root, {}, {})
-
-namespace {
-ZQ_Class *printing_drawing_context_class = nullptr;
-}  // namespace
-
-void KOT_Sheet_Drawing_Context_Interface::KOT_draw_view_rectangle_into_size(ZQ_Root *, KOT_Rectangle, void *,
-                                                                            KOT_Point) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      ZQ_SEL("KOT_draw_view:rectangle:into:size:"), this, KOF_note(nullptr));
-}
-
-ZQ_Class *KOT_Sheet_Drawing_Context_Interface::get_KOT_implementation_class() { return printing_drawing_context_class; }
-
-void KOT_Sheet_Drawing_Context_Interface::set_KOT_implementation_class(ZQ_Class *cls) {
-  printing_drawing_context_class = cls;
-}
-
 extern "C" void KOT_printing_class_setup(int32_t) {}
 
 KOF_String *KOT_Printing::get_KOT_output_folder() { return printing_output_folder; }
@@ -373,8 +356,17 @@ uint8_t KOT_Printing::KOT_prepare_print_page(uint32_t i) {
     }
   }
   if (page_record) KOT_finish_page_record();
-  if (valid) KOT_prepare_page_record();
-  return valid ? 1 : 0;
+  if (!valid) {
+    page_record = nullptr;
+    return 0;
+  }
+  KOT_prepare_page_record();
+  // The record draws the sheet's tile.
+  if (auto *record = dynamic_cast<KOT_Image_Data *>(page_record)) {
+    record->tile_column = tile_column;
+    record->tile_row = tile_row;
+  }
+  return 1;
 }
 
 uint32_t KOT_Printing::KOT_paginate_view_bounds(KOT_Rectangle bounds) {
@@ -403,14 +395,16 @@ uint32_t KOT_Printing::KOT_paginate_view_bounds(KOT_Rectangle bounds) {
   return system_columns * system_rows;
 }
 
-void KOT_Printing::KOT_draw_sheet_into(void *context) {
-  ZQ_Class *cls = KOT_Sheet_Drawing_Context_Interface::get_KOT_implementation_class();
-  if (!cls || !context || !print_info) return;
-  auto *made = dynamic_cast<KOT_Sheet_Drawing_Context_Interface *>(cls->KOF_alloc());
-  if (!made) return;
-  ZQ_Ref<KOT_Sheet_Drawing_Context_Interface> drawer(made);
-  drawer->KOF_init();
-  drawer->KOT_draw_view_rectangle_into_size(print_view, tile_rect, context, print_info->paper_size);
+// A plain view has no drawing of its own that reaches a sheet: the sheet
+// stays blank unless the document's printing class draws it.
+void KOT_Printing::KOT_draw_sheet_into(void *) {}
+
+void KOT_Printing::KOT_select_print_page(uint32_t index) {
+  const bool in_job = last_page < 0 || index <= static_cast<uint32_t>(last_page);
+  if (in_job && KOT_prepare_print_page(index)) return;
+  // Nothing of an earlier sheet stays for one that does not exist.
+  KOT_finish_page_record();
+  page_record = nullptr;
 }
 
 // ---------------------------------------------------------------------------

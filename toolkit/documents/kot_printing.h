@@ -30,20 +30,6 @@ enum KOT_Print_Run_State : uint32_t {
   KOT_PRINT_SYSTEM_ERROR = 101,
 };
 
-// What draws a view onto a printed sheet: the graph engine's view drawing context
-// registers its class; the base operation reports that it needs
-// overloading. Without a registered class sheets stay blank.
-class KOT_Sheet_Drawing_Context_Interface : public ZQ_Root {
-  ZQ_DECLARE_CLASS(KOT_Sheet_Drawing_Context_Interface)
-  // Draws what `view` shows inside `rectangle` (view units) onto a sheet of
-  // `size` points: `context` is the print runner's cairo context, origin
-  // at the sheet's bottom-left corner, y upward.
-  virtual void KOT_draw_view_rectangle_into_size(ZQ_Root *view, KOT_Rectangle rectangle, void *context,
-                                                 KOT_Point size);
-  static ZQ_Class *get_KOT_implementation_class();
-  static void set_KOT_implementation_class(ZQ_Class *cls);
-};
-
 // The alert message of a run state (nil for 0 and 1).
 const char *KOT_print_state_message(uint32_t state);
 
@@ -85,12 +71,29 @@ class KOT_Printing : public ZQ_Root {
   virtual void KOT_report_print_result();
   // The printing object's own alert of the result (the report above).
   void KOT_show_print_result() { KOT_report_print_result(); }
+  // The per-sheet record of subclasses: prepared once the page range is
+  // set and for every valid sheet (a record that is image data then takes
+  // the sheet's tile column and row); finished before the next sheet is
+  // prepared and at the end of a run.
   virtual void KOT_prepare_page_record() {}
   virtual void KOT_finish_page_record() {}
-  // Draws the current sheet's tile rect of the print view into the drawing
-  // context of the print runner (a cairo context) through a view drawing
-  // context of the registered class; nothing without one.
+  // Draws the current sheet's tile rect of the print view onto the sheet:
+  // `context` is the print runner's cairo context, origin at the sheet's
+  // bottom-left corner, y upward, in points. The document's printing class
+  // draws (the graph engine's draws its graphic view); this base knows no
+  // way to draw a plain view, so its sheets stay blank.
   virtual void KOT_draw_sheet_into(void *context);
+  // What the page view asks while it paginates a run: the job's first and
+  // last sheet (0-based; all ones when the job has no page range), the
+  // selection of a sheet (its page shown and its tile rect computed; a
+  // sheet past the job's last is not prepared, and a page record made for
+  // an earlier sheet is finished), the selected sheet's tile rect, and the
+  // end of a printed sheet.
+  uint32_t get_KOT_first_print_page() { return static_cast<uint32_t>(first_page); }
+  uint32_t get_KOT_last_print_page() { return static_cast<uint32_t>(last_page); }
+  virtual void KOT_select_print_page(uint32_t index);
+  KOT_Rectangle get_KOT_print_page_rectangle() { return tile_rect; }
+  virtual void KOT_print_page_did_end() { KOT_end_print_page(); }
   // The system's pagination of a view of these bounds: pieces of the print
   // info's printable area (the whole extent on an axis whose pagination is
   // fit or clip); answers the number of sheets.

@@ -1,6 +1,6 @@
 // Printing's sheets: the system's own pagination of a view into pieces of
-// the printable area, and sheets drawn through the registered view drawing
-// context into the print runner's PDF (read back with poppler).
+// the printable area, and sheets drawn by the document's printing class
+// into the print runner's PDF (read back with poppler).
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/tests/support/zq_test_support.h"
@@ -24,32 +24,27 @@ namespace print_sheets_test {
 struct Drawn {
   ZQ_Root *view;
   KOT_Rectangle rectangle;
-  KOT_Point size;
 };
-std::vector<Drawn> g_drawn;
 
-// Paints the lower-left quarter of each sheet black and keeps what it was asked.
-class ZQT_Sheet_Painter : public KOT_Sheet_Drawing_Context_Interface {
-  ZQ_DECLARE_CLASS(ZQT_Sheet_Painter)
+// A document's printing class that paints the lower-left quarter of each
+// sheet black and keeps what it drew.
+class ZQT_Painting_Printing : public KOT_Printing {
+  ZQ_DECLARE_CLASS(ZQT_Painting_Printing)
  public:
-  void KOT_draw_view_rectangle_into_size(ZQ_Root *view, KOT_Rectangle rectangle, void *context,
-                                         KOT_Point size) override {
-    g_drawn.push_back({view, rectangle, size});
+  std::vector<Drawn> drawn;
+  void KOT_draw_sheet_into(void *context) override {
+    drawn.push_back({print_view, tile_rect});
     auto *cairo = static_cast<cairo_t *>(context);
     cairo_set_source_rgb(cairo, 0, 0, 0);
-    cairo_rectangle(cairo, 0, 0, size.x / 2, size.y / 2);
+    cairo_rectangle(cairo, 0, 0, print_info->paper_size.x / 2, print_info->paper_size.y / 2);
     cairo_fill(cairo);
   }
 };
-ZQ_DEFINE_CLASS(ZQT_Sheet_Painter, KOT_Sheet_Drawing_Context_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Painting_Printing, KOT_Printing, {}, {})
 
 class PrintSheets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_drawn.clear();
-    printing->print_info = info.get();
-  }
-  void TearDown() override { KOT_Sheet_Drawing_Context_Interface::set_KOT_implementation_class(nullptr); }
+  void SetUp() override { printing->print_info = info.get(); }
   ZQ_Ref<KOT_Print_Info> info{(new KOT_Print_Info)->KOF_init()};
   ZQ_Ref<KOT_Printing> printing{(new KOT_Printing)->KOT_init_with_document(nullptr)};
 };
@@ -83,18 +78,25 @@ TEST_F(PrintSheets, TheSystemPaginatesAViewIntoPiecesOfThePrintableArea) {
   EXPECT_EQ(printing->system_piece.y, 792);
 }
 
-TEST_F(PrintSheets, SheetsAreDrawnThroughTheRegisteredContextAndStayBlankWithoutOne) {
+TEST_F(PrintSheets, ThePrintingClassDrawsTheSheetsAndThePlainBaseLeavesThemBlank) {
   ZQ_Ref<KOI_View> view((new KOI_View)->KOI_init_with_frame({{0, 0}, {300, 200}}));
-  printing->print_view = view.get();
-  printing->tile_rect = {{0, 0}, {300, 200}};
+  ZQ_Ref<ZQT_Painting_Printing> painting(
+      static_cast<ZQT_Painting_Printing *>((new ZQT_Painting_Printing)->KOT_init_with_document(nullptr)));
+  for (KOT_Printing *each : {printing.get(), static_cast<KOT_Printing *>(painting.get())}) {
+    each->print_info = info.get();
+    each->print_view = view.get();
+    each->tile_rect = {{0, 0}, {300, 200}};
+  }
   ZQ_Temporary_Folder folder("zq_print_sheets");
   ZQP_Print_Job job;
   job.first_sheet = 0;
   job.last_sheet = 1;
   job.path = folder.file("sheets.pdf");
-  auto draw = [&](cairo_t *context, uint32_t) {
-    printing->KOT_draw_sheet_into(context);
-    return true;
+  auto print_with = [&](KOT_Printing *each) {
+    return ZQP_print_run(job, [&](cairo_t *context, uint32_t) {
+      each->KOT_draw_sheet_into(context);
+      return true;
+    });
   };
   auto first_page_is_blank = [&] {
     std::ifstream in(job.path, std::ios::binary);
@@ -109,19 +111,15 @@ TEST_F(PrintSheets, SheetsAreDrawnThroughTheRegisteredContextAndStayBlankWithout
   };
 
   ZQP_print_clear_answers();
-  ASSERT_EQ(ZQP_print_run(job, draw), ZQP_PRINT_DONE);
+  ASSERT_EQ(print_with(printing.get()), ZQP_PRINT_DONE);
   EXPECT_TRUE(first_page_is_blank());
-  EXPECT_TRUE(g_drawn.empty());
 
-  KOT_Sheet_Drawing_Context_Interface::set_KOT_implementation_class(ZQT_Sheet_Painter::KOF_class_record());
-  ASSERT_EQ(ZQP_print_run(job, draw), ZQP_PRINT_DONE);
+  ASSERT_EQ(print_with(painting.get()), ZQP_PRINT_DONE);
   EXPECT_EQ(ZQP_pdf_file_page_count(job.path), 2);
   EXPECT_FALSE(first_page_is_blank());
-  ASSERT_EQ(g_drawn.size(), 2u);
-  EXPECT_EQ(g_drawn[0].view, view.get());
-  EXPECT_EQ(g_drawn[0].rectangle.maximum.x, 300);
-  EXPECT_EQ(g_drawn[0].size.x, 612);
-  EXPECT_EQ(g_drawn[0].size.y, 792);
+  ASSERT_EQ(painting->drawn.size(), 2u);
+  EXPECT_EQ(painting->drawn[0].view, view.get());
+  EXPECT_EQ(painting->drawn[0].rectangle.maximum.x, 300);
 }
 
 }  // namespace print_sheets_test

@@ -95,7 +95,6 @@ static const ZQT_Spelling k_spellings[] = {
     {"KOT_Image_Drag_Helper", "KOT_begin_image_drag:from_view:event:rectangle:item:", nullptr},
     {"KOT_Image_Drag_Helper", "KOT_init_with_owner:holder:", nullptr},
     {"KOI_Page_Layout", "KOI_acquire_attributes_for_print_information:target:", nullptr},
-    {"KOT_Sheet_Drawing_Context_Interface", "KOT_draw_view:rectangle:into:size:", nullptr},
 };
 
 TEST(SelectorTables, OperationsAnswerTheSystemsSpellings) { EXPECT_EQ(zqt_spelling_faults(k_spellings), ""); }
