@@ -1,11 +1,10 @@
-// Declared interfaces for the acquisition classes that later parts of the
-// library provide around the strip charts: the acquisition monitor of a
-// strip-chart document (statistics, messages, latest values and its
-// alerts), the document controllers that arrange the signal and spectrum
-// strip charts (and own the preferences archive), and the cursor readouts
-// the public strip-chart objects install. Until a real class takes one of
-// them on, every operation sends the need-to-overload report and answers
-// 0/nil.
+// The seams between the strip charts and the acquisition classes above
+// them: the acquisition monitor of a strip-chart document (statistics,
+// messages, latest values and its alerts), the document controllers that
+// arrange the signal and spectrum strip charts (and own the preferences
+// archive), and the cursor readouts the public strip-chart objects
+// install. The classes doing the work take them on; the base operations
+// send the need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "engine/controls/hk_trap_qualifier.h"
@@ -14,7 +13,7 @@
 class KOF_Double_Array;
 class KOF_Widestring;
 
-// The class names the later classes register under.
+// The class names the cursor readouts register under.
 inline constexpr const char *ZDAQ_SIGNAL_CURSOR_READOUT_CLASS = "ZDAQ_DAQ_Signal_Cursor_Readout";
 inline constexpr const char *ZDAQ_SPECTRUM_CURSOR_READOUT_CLASS = "ZDAQ_DAQ_Spectrum_Cursor_Readout";
 

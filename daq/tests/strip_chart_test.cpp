@@ -2,7 +2,7 @@
 // messages, the error alert, latest values) and its periodic PNG picture
 // on a virtual clock, the strip-chart presenters' plot settings and the
 // channel mapper, the public strip-chart objects, the declared interfaces
-// of the later classes, and a real acquisition thread drawn into a strip
+// of the acquisition classes, and a real acquisition thread drawn into a strip
 // chart.
 #include "zdaq_device_test_support.h"
 
@@ -60,7 +60,7 @@
 
 namespace zdaq_strip_test {
 
-// ---- Doubles of the later classes ----
+// ---- Doubles of the acquisition classes ----
 
 class ZDAQT_Monitor_Double : public ZDAQ_Acquisition_Monitor_Interface {
   ZQ_DECLARE_CLASS(ZDAQT_Monitor_Double)
