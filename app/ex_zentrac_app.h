@@ -69,8 +69,8 @@ class HKFN_Document_Manager_UI : public ZQ_Root {
   virtual void HKFN_revert_to_save_current_document(ZQ_Root *sender);
   // The page layout change of the current document's controls.
   virtual void HKFN_change_current_document_page_layout(ZQ_Root *sender);
-  // Prints through the document's print helper, which comes with the
-  // graphic document (until then the need-to-overload report).
+  // Prints through the document's print helper (the graphic document's
+  // printing object).
   virtual void HKFN_print_current_document(ZQ_Root *sender);
 };
 

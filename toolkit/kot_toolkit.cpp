@@ -96,7 +96,7 @@ void start_value_arrays(int32_t command) { KOG_initialize_library(uint32_t(comma
 // colours and fonts; validators; run loop; services; facades; object
 // model; graphics with editors; documents and the user facility; late
 // classes.
-// Classes that come later insert their set-ups at their group's place.
+// A new class inserts its set-up at its group's place.
 const Step k_steps[] = {
     // 1 facade base
     {"KOI_Object", KOI_object_class_setup, nullptr},

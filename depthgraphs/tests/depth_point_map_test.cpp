@@ -3,7 +3,7 @@
 // their projection, short or degenerate grids, decoding only under the
 // perspective mapping; the facet walk and fill colours; creation, the
 // facet hit test and frame centre, refusals and the value text; the
-// declared later classes.
+// declared seams.
 #include "arrays/families/kog_float_point_array.h"
 #include "arrays/families/kog_point3d_array.h"
 #include "depthgraphs/graph/rp_depth_graph.h"

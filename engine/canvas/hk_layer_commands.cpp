@@ -702,7 +702,7 @@ void HK_Layer_Commands::HK_focus_or_defocus() {
 
 void HK_Legend_Maker_Interface::HK_make_legend_in_layer_from_layer_in_rect(ZQ_Root *, ZQ_Root *, KOT_Rectangle) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      ZQ_SEL("HK_make_legend_in_layer:from_layer:in_rect:"), this, KOF_note("Provided by a later class."));
+      ZQ_SEL("HK_make_legend_in_layer:from_layer:in_rect:"), this, KOF_note("Provided by the legend kinds."));
 }
 
 ZQ_DEFINE_CLASS(HK_Legend_Maker_Interface, KOT_Arranger, {}, {})
@@ -763,7 +763,7 @@ void HK_set_trend_builder_class(ZQ_Class *cls) { layer_commands_trend_class = cl
 
 void HK_Trend_Builder_Interface::HK_build_trends_for_layer(ZQ_Root *) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      ZQ_SEL("HK_build_trends_for_layer:"), this, KOF_note("Provided by a later class."));
+      ZQ_SEL("HK_build_trends_for_layer:"), this, KOF_note("Provided by the trend builder."));
 }
 uint32_t HK_Trend_Builder_Interface::get_HK_appended_trend_count() { return 0; }
 uint32_t HK_Trend_Builder_Interface::get_HK_rejected_trend_count() { return 0; }

@@ -9,7 +9,7 @@ namespace {
 
 void document_interfaces_need_to_overload(const char *selector, const ZQ_Root *object) {
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      KOF_selector_from_name(selector), object, KOF_note("Provided by a later class."));
+      KOF_selector_from_name(selector), object, KOF_note("Provided by the class that takes the interface on."));
 }
 
 std::atomic<ZQ_Class *> document_interfaces_layout_class{nullptr};

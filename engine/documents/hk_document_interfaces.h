@@ -1,9 +1,9 @@
-// What the graphic document and its page layer ask of classes that come
-// later: the window layout that builds a document window for a document
+// What the graphic document and its page layer ask of classes above this
+// folder: the window layout that builds a document window for a document
 // type, the window controller it makes, and the document's own graphic
-// selector, navigator and status bar. Each is a
-// small interface the later class takes on beside its own base; until then
-// every operation sends the need-to-overload report and answers 0/nil.
+// selector, navigator and status bar. Each is a small interface the class
+// doing the work takes on beside its own base; the base operations send
+// the need-to-overload report and answer 0/nil.
 #pragma once
 
 #include "foundation/core/zq_root.h"

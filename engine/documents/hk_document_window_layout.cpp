@@ -77,8 +77,8 @@ KOI_View *layout_add_view(KOI_View *super, KOI_View *made, KOT_Rectangle frame, 
   return made;
 }
 
-// The window's status bar: the bar class of the panels (made by name, it
-// comes later in the library) when its template books are installed,
+// The window's status bar: the bar class of the panels (made by name: the
+// panels sit above this folder) when its template books are installed,
 // loaded for the document with its collapse flags and framed along the
 // bottom; else a plain strip keeps its place. One reference for the caller.
 ZQ_Root *layout_status_bar(ZQ_Root *document, KOI_View *content, double W, double height, bool narrow,
@@ -125,8 +125,8 @@ ZQ_Root *layout_status_bar(ZQ_Root *document, KOI_View *content, double W, doubl
   return strip;
 }
 
-// The window's tool palette: the graphic selector (made by name, it comes
-// later in the library) hosted by the document's attachment list, loaded on
+// The window's tool palette: the graphic selector (made by name: the panels
+// sit above this folder) hosted by the document's attachment list, loaded on
 // board when its template book is installed, its cells put in the
 // placeholder's place (autoresizing mask 36). Nil, with the placeholder
 // left alone, otherwise; one reference for the caller.
@@ -279,7 +279,7 @@ void HK_Document_Window_Layout::load_window_template(uint32_t number) {
   if (!window) return;  // the document reports the missing window
   if (number != 6) window->set_HKFN_is_zoom_enabled(0);
   if (number == 7)
-    // The selector's panel comes later: its place keeps the strip.
+    // The selector's panel takes the strip's place: the place keeps the strip's mask.
     if (auto *place = dynamic_cast<KOI_View *>(ui->get_HKFN_graphic_selector()))
       place->set_KOI_auto_resizing_mask(k_layout_mask_corner);
   KOT_Rectangle frame = window_frame;

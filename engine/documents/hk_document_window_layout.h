@@ -6,8 +6,9 @@
 // status bar along the bottom, the navigator column on the left, the
 // selector strip and the page scroll view in the centre and the inspector
 // area on the right, collapsing navigator and inspector on narrow
-// windows. The selector, navigator and status bar panels come later:
-// their places are plain views with the frames they will take.
+// windows. The selector, navigator and status bar panels are made by
+// name (they sit above this folder); without their template books their
+// places stay plain views with the frames the panels take.
 #pragma once
 
 #include "engine/documents/hk_document_interfaces.h"

@@ -1,7 +1,7 @@
 // The engine's document manager: graphic documents are its documents; it
-// opens paths by their extension (books, definitions; tables once the
-// data-table library lands, until then they are reported as not
-// available), makes new documents from definition text and from the copy
+// opens paths by their extension (books, definitions; tables through the
+// registered spreadsheet maker, reported as not available without one),
+// makes new documents from definition text and from the copy
 // service, keeps the Save To export kind, the user's palettes folder and
 // the shared PDF representation used for export. HKFN_Graphic_Document_Manager_UI
 // is its interface object: the Save To type matrix and the margins

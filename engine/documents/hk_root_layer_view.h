@@ -14,8 +14,8 @@ class KOF_Object_Array;
 class KOF_Unsigned_Array;
 
 // What the root layer view asks of the graphic document that shows the
-// page; the graphic document class takes it on. Until then every
-// operation sends the need-to-overload report and answers 0/nil.
+// page; the graphic document class takes it on. The base operations send
+// the need-to-overload report and answer 0/nil.
 class HK_Page_Document_Interface {
  public:
   // The kind of the user facility the document serves (KOT_Facility_Kind);

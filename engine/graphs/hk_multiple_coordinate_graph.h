@@ -3,7 +3,8 @@
 // spectra use it). The master holds the grids and the two axis lists
 // (arrays that do not retain; the master releases each axis once when it
 // goes); its source is the graph base's. Its draw, edit, template,
-// magnifier and assembler classes are named by its record and come later.
+// magnifier and assembler classes are named by its record and live in
+// their own files.
 #pragma once
 
 #include "engine/graphs/hk_graph.h"

@@ -1,7 +1,7 @@
 // The web form device: the served-view writer that lays a transparent
 // file-upload form over each graphic whose control behaviour has a form
 // role. Form roles are read by name (the public objects and control
-// behaviours are classes of later layers). Every value copied into an
+// behaviours sit above this folder). Every value copied into an
 // attribute is escaped, and no line break is written in an overlay.
 #include "engine/pagewriter/hk_web_form_representation_device.h"
 

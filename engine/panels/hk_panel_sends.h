@@ -1,6 +1,6 @@
-// Sending operations by name to objects whose classes may come later (the
-// inspector controller, the window controller's panes, the online
-// services): nothing is sent, and nothing reported, when the receiver does
+// Sending operations by name to objects whose classes sit in higher
+// libraries (the inspector controller, the window controller's panes, the
+// online services): nothing is sent, and nothing reported, when the receiver does
 // not answer the operation. Shared by the status bar and its menus.
 #pragma once
 

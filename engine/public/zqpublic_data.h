@@ -3,8 +3,7 @@
 // without data of their own. Appends write straight into the engine
 // graphic's arrays (nothing redisplays; the caller asks once afterwards);
 // the point classes name the data point under the pointer in their hit
-// message. The cubic Bézier and point-map kinds come later: their sources
-// are reached through the declared interfaces below.
+// message.
 #pragma once
 
 #include "engine/public/zqpublic_graphic.h"

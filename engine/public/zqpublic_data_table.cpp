@@ -221,8 +221,8 @@ HK_Data_Table_Source_Interface *ZQPUBLIC_DataTable::HK_table_source() {
                                                                        : nullptr);
 }
 
-HK_Table_Event_Qualifier_Interface *ZQPUBLIC_DataTable::HK_table_qualifier() {
-  return dynamic_cast<HK_Table_Event_Qualifier_Interface *>(control_behavior);
+HK_Table_Event_Qualifier *ZQPUBLIC_DataTable::HK_table_qualifier() {
+  return dynamic_cast<HK_Table_Event_Qualifier *>(control_behavior);
 }
 
 ZQ_Root *ZQPUBLIC_DataTable::HK_application_companion() {
@@ -231,7 +231,7 @@ ZQ_Root *ZQPUBLIC_DataTable::HK_application_companion() {
 }
 
 uint32_t ZQPUBLIC_DataTable::edit_flags() {
-  HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier();
+  HK_Table_Event_Qualifier *qualifier = HK_table_qualifier();
   return qualifier ? qualifier->get_HK_edit_command_flags() : 0;
 }
 
@@ -287,7 +287,7 @@ void ZQPUBLIC_DataTable::HK_update_table() {
   data_table_show_field(column_offset_text_field, first_column, column_offset_limit);
   data_table_set_range(data_table_slider(column_offset_slider), first_column, column_offset_limit, true);
   data_table_set_range(data_table_stepper(column_offset_stepper), first_column, column_offset_limit, true);
-  HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier();
+  HK_Table_Event_Qualifier *qualifier = HK_table_qualifier();
   if (edit_menu && qualifier) qualifier->HK_selection_description();
   if (source) {
     source->HK_refresh_table_cells();
@@ -311,7 +311,7 @@ uint8_t ZQPUBLIC_DataTable::HK_refresh_offset_controls() {
   changed |= data_table_set_range(data_table_slider(column_offset_slider), first_column, column_offset_limit, false);
   changed |=
       data_table_set_range(data_table_stepper(column_offset_stepper), first_column, column_offset_limit, false);
-  HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier();
+  HK_Table_Event_Qualifier *qualifier = HK_table_qualifier();
   if (edit_menu && qualifier) {
     qualifier->set_HK_selection_kind(k_data_table_reread_selection);
     qualifier->HK_selection_description();
@@ -397,7 +397,7 @@ void ZQPUBLIC_DataTable::offset_changed(ZQ_Root *sender, bool rows) {
     source->set_HK_column_offset(n - 1);
   source->HK_refresh_table_cells();
   source->HK_update_geometry();
-  if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_update_selection_display();
+  if (HK_Table_Event_Qualifier *qualifier = HK_table_qualifier()) qualifier->HK_update_selection_display();
   HK_display_table();
 }
 
@@ -448,7 +448,7 @@ void ZQPUBLIC_DataTable::HK_disconnect_controls() {
     b->set_HK_delegate(nullptr);
   }
   if (edit_menu)
-    if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->set_HK_selection_menu(nullptr);
+    if (HK_Table_Event_Qualifier *qualifier = HK_table_qualifier()) qualifier->set_HK_selection_menu(nullptr);
   row_offset_slider = row_offset_text_field = row_offset_stepper = nullptr;
   column_offset_slider = column_offset_text_field = column_offset_stepper = nullptr;
   edit_menu = nullptr;
@@ -505,7 +505,7 @@ void ZQPUBLIC_DataTable::set_HK_table_data(ZQ_Root *data) {
       s->set_HK_action(action);
     }
   }
-  HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier();
+  HK_Table_Event_Qualifier *qualifier = HK_table_qualifier();
   if (auto *popup = dynamic_cast<HK_Popup_Button_Qualifier *>(data_table_behaviour(edit_menu))) {
     popup->set_HK_popup_mode(HK_POPUP_PULL_DOWN);
     popup->set_HK_stored_selected_index(UINT32_MAX);
@@ -535,7 +535,7 @@ void ZQPUBLIC_DataTable::applyTableType(uint32_t type) {
 
 void ZQPUBLIC_DataTable::HK_selection_control_changed(ZQ_Root *control) {
   auto *button = dynamic_cast<HK_Button_Behavior *>(data_table_behaviour(control));
-  if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) {
+  if (HK_Table_Event_Qualifier *qualifier = HK_table_qualifier()) {
     if (button && button->get_HK_state() == 1)
       qualifier->HK_select_table();
     else
@@ -570,7 +570,7 @@ void ZQPUBLIC_DataTable::HK_connect_to_registry_name(ZQ_Root *registry, KOF_Stri
 
 void ZQPUBLIC_DataTable::HK_select_index(uint32_t index) {
   HK_scroll_to_row(index);
-  if (HK_Table_Event_Qualifier_Interface *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
+  if (HK_Table_Event_Qualifier *qualifier = HK_table_qualifier()) qualifier->HK_select_index(index);
 }
 
 uint32_t ZQPUBLIC_DataTable::get_HK_selected_row() {

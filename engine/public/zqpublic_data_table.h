@@ -171,7 +171,7 @@ class ZQPUBLIC_DataTable : public ZQPUBLIC_Group, public HK_Table_Controller_Int
 
   // The engine side; nil while the graphic has none of the kind.
   virtual HK_Data_Table_Source_Interface *HK_table_source();
-  virtual HK_Table_Event_Qualifier_Interface *HK_table_qualifier();
+  virtual HK_Table_Event_Qualifier *HK_table_qualifier();
   // The application companion that reports refused offsets, nil when none.
   virtual ZQ_Root *HK_application_companion();
 

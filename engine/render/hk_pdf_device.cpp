@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include "foundation/collections/kof_string.h"
-#include "foundation/core/kof_console.h"
 #include "toolkit/kit/koi_view.h"
 #include "platform/graphics/zqp_graphics.h"
 
@@ -149,22 +148,6 @@ void HK_View_Drawing_Device::HK_paint_for_hit_test(ZQ_Root *graphic) {
   HK_concat_transform({1, 0, 0, 1, -dx, -dy});
 }
 
-namespace {
-void pdfdev_need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("Provided by a later class."));
-}
-}  // namespace
-
-KOT_Point HK_Adapter_View_Interface::get_HK_adapter_origin() {
-  pdfdev_need_to_overload(ZQ_SEL("get_HK_adapter_origin"), this);
-  return KOT_Point{0, 0};
-}
-KOI_View *HK_Adapter_View_Interface::get_HK_adapter_value() {
-  pdfdev_need_to_overload(ZQ_SEL("get_HK_adapter_value"), this);
-  return nullptr;
-}
-
 // ---- Off-screen graphics context ---------------------------------------------------
 
 HK_Offscreen_Graphics_Context *HK_Offscreen_Graphics_Context::HK_init_with_drawing_context(
@@ -219,7 +202,6 @@ extern "C" void HK_pdf_device_class_setup(int32_t phase) {
   HK_Quartz_Context_Device::KOF_class_record();
   HK_View_Drawing_Device::KOF_class_record();
   HK_Offscreen_Graphics_Context::KOF_class_record();
-  HK_Adapter_View_Interface::KOF_class_record();
 }
 
 ZQ_DEFINE_CLASS(HK_PDF_Device, HK_CG_Drawing_Context, {}, {})
@@ -227,4 +209,3 @@ ZQ_DEFINE_CLASS(HK_Current_Context_Device, HK_CG_Drawing_Context, {}, {})
 ZQ_DEFINE_CLASS(HK_Quartz_Context_Device, HK_Current_Context_Device, {}, {})
 ZQ_DEFINE_CLASS(HK_View_Drawing_Device, HK_Current_Context_Device, {}, {})
 ZQ_DEFINE_CLASS(HK_Offscreen_Graphics_Context, ZQ_Root, {}, {})
-ZQ_DEFINE_CLASS(HK_Adapter_View_Interface, ZQ_Root, {}, {})

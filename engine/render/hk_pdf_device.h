@@ -25,14 +25,6 @@ class HK_Adapter_View_Protocol {
   virtual KOI_View *get_HK_adapter_value() = 0;
 };
 
-// The same as a class of its own; each operation reports that it needs
-// overloading and answers 0/nil.
-class HK_Adapter_View_Interface : public ZQ_Root, public HK_Adapter_View_Protocol {
-  ZQ_DECLARE_CLASS(HK_Adapter_View_Interface)
-  KOT_Point get_HK_adapter_origin() override;
-  KOI_View *get_HK_adapter_value() override;
-};
-
 class HK_PDF_Device : public HK_CG_Drawing_Context {
   ZQ_DECLARE_CLASS(HK_PDF_Device)
 
@@ -88,7 +80,7 @@ class HK_Quartz_Context_Device : public HK_Current_Context_Device {
 class HK_View_Drawing_Device : public HK_Current_Context_Device {
   ZQ_DECLARE_CLASS(HK_View_Drawing_Device)
   HK_View_Drawing_Device *KOF_init() override;
-  // Paints the live view of an adapter graphic (HK_Adapter_View_Interface)
+  // Paints the live view of an adapter graphic (HK_Adapter_View_Protocol)
   // at its frame's origin snapped to whole units relative to the graphic;
   // without a view only the translation is made and undone.
   virtual void HK_paint_for_hit_test(ZQ_Root *graphic);

@@ -295,8 +295,9 @@ void HK_Table_Edit::HK_copy_instruction_into_for_table_index(KOF_Widestring *ins
   set_wide(instruction, "Click To Enter A String");
 }
 KOT_Arranger *HK_Table_Edit::KOT_arranger_with_identifier(uint64_t identifier) {
-  // The table edit is itself an arranger once the listings' arranger base
-  // takes it on; until then no identifier names an arranger here.
+  // A table edit is no arranger (arrangers share a class base, not an
+  // interface): listings find their table by its table identifier, so no
+  // identifier names an arranger here.
   (void)identifier;
   return nullptr;
 }

@@ -123,33 +123,6 @@ void HK_Table_Cell_Editor_Interface::HK_dismiss_if_shown() {
   qualifier_report("HK_dismiss_if_shown", nullptr, "Cell editor method called.");
 }
 
-// The table view's names, until a qualifier takes them on.
-uint32_t HK_Table_Event_Qualifier_Interface::get_HK_edit_command_flags() {
-  qualifier_report("get_HK_edit_command_flags", nullptr, "Provided by the table event qualifier.");
-  return 0;
-}
-void HK_Table_Event_Qualifier_Interface::HK_select_index(uint32_t) {
-  qualifier_report("HK_select_index:", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::HK_select_table() {
-  qualifier_report("HK_select_table", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::HK_select_none() {
-  qualifier_report("HK_select_none", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::HK_selection_description() {
-  qualifier_report("HK_selection_description", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::set_HK_selection_kind(uint32_t) {
-  qualifier_report("set_HK_selection_kind:", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::HK_update_selection_display() {
-  qualifier_report("HK_update_selection_display", nullptr, "Provided by the table event qualifier.");
-}
-void HK_Table_Event_Qualifier_Interface::set_HK_selection_menu(ZQ_Root *) {
-  qualifier_report("set_HK_selection_menu:", nullptr, "Provided by the table event qualifier.");
-}
-
 uint8_t HK_Cell_Editor_Interface::get_HK_is_editing() {
   qualifier_report("get_HK_is_editing", nullptr, "Cell editor method called.");
   return 0;

@@ -122,24 +122,6 @@ class HK_Table_Controller_Interface {
   virtual ~HK_Table_Controller_Interface() = default;
 };
 
-// The qualifier as a table view (the public data table) drives it: the
-// operations under the names that view sends. The qualifier answers each
-// through its own operation; here each sends the need-to-overload report.
-class HK_Table_Event_Qualifier_Interface {
- public:
-  virtual uint32_t get_HK_edit_command_flags();
-  virtual void HK_select_index(uint32_t index);
-  virtual void HK_select_table();
-  virtual void HK_select_none();
-  virtual void HK_selection_description();
-  virtual void set_HK_selection_kind(uint32_t kind);
-  virtual void HK_update_selection_display();
-  virtual void set_HK_selection_menu(ZQ_Root *menu);
-
- protected:
-  virtual ~HK_Table_Event_Qualifier_Interface() = default;
-};
-
 // A cell editing panel as the table view drives it.
 class HK_Cell_Editor_Interface {
  public:
@@ -165,7 +147,7 @@ class HK_Table_Description_Client : public KOT_Enter_Data_Client {
   void KOT_data_cancelled(ZQ_Root *panel) override;
 };
 
-class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_Table_Event_Qualifier_Interface {
+class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface {
   ZQ_DECLARE_CLASS(HK_Table_Event_Qualifier)
 
   uint8_t is_enabled = 1;
@@ -249,7 +231,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint8_t HK_block_is_shown();
 
   // ---- Selection ----
-  void HK_select_index(uint32_t index) override;
+  virtual void HK_select_index(uint32_t index);
   // The row (0xFFFFFFFF: none) selected as a table index selects it.
   void HK_select_row(uint32_t row) { HK_select_index(row); }
   void HK_select_table_index(KOT_Index_Pair index);
@@ -266,7 +248,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void HK_select_whole_table();
   void HK_show_selection_in_edit_part();
   // Writes the selection's title ("Table", "Cell 2, 3", "Columns 3 - 4", …).
-  void HK_selection_description() override;
+  virtual void HK_selection_description();
   // Scrolls the window, moving the selection too when asked; 1 when it moved.
   uint8_t HK_scroll_by_rows_columns_moving_selection(int32_t rows, int32_t columns, uint8_t moving);
   // One auto-scroll step: rows (and columns when the table lays columns
@@ -394,7 +376,7 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   void set_HK_action_kind(uint32_t value) { action_kind = value; }
   uint32_t get_HK_index_selection_kind() const { return index_selection_kind; }
   void set_HK_index_selection_kind(uint32_t value) { index_selection_kind = value; }
-  uint32_t get_HK_edit_command_flags() override { return edit_command_flags; }
+  virtual uint32_t get_HK_edit_command_flags() { return edit_command_flags; }
   void set_HK_edit_command_flags(uint32_t value) { edit_command_flags = value; }
   uint32_t get_HK_extra_menu_flags() const { return extra_menu_flags; }
   void set_HK_extra_menu_flags(uint32_t value) { extra_menu_flags = value; }
@@ -417,11 +399,11 @@ class HK_Table_Event_Qualifier : public HK_Event_Qualifier_Interface, public HK_
   uint32_t get_HK_selection_state() const { return selection_state; }
   void set_HK_selection_state(uint32_t value) { selection_state = value; }
   // The table view's names of the qualifier's own operations.
-  void HK_select_table() override { HK_select_whole_table(); }
-  void HK_select_none() override { HK_clear_selection(); }
-  void set_HK_selection_kind(uint32_t kind) override { set_HK_selection_state(kind); }
-  void HK_update_selection_display() override { HK_show_selection_in_edit_part(); }
-  void set_HK_selection_menu(ZQ_Root *menu) override { set_HK_selection_control(menu); }
+  virtual void HK_select_table() { HK_select_whole_table(); }
+  virtual void HK_select_none() { HK_clear_selection(); }
+  virtual void set_HK_selection_kind(uint32_t kind) { set_HK_selection_state(kind); }
+  virtual void HK_update_selection_display() { HK_show_selection_in_edit_part(); }
+  virtual void set_HK_selection_menu(ZQ_Root *menu) { set_HK_selection_control(menu); }
   KOT_Index_Pair get_HK_selected_cell() const { return selected_cell; }
   KOT_Index_Pair get_HK_current_cell() const { return current_cell; }
   ZQ_Root *get_HK_formula_target() const { return formula_target; }

@@ -169,7 +169,7 @@ TEST(ImageData, VisibilityCullsOnlyWhenAsked) {
   EXPECT_TRUE(d->KOT_rect_is_visible({{11, 0}, {20, 5}}));
   d->culling = 1;
   Console_Reports reports;
-  // Graphic rectangles come from a later class: reported, counted visible.
+  // Without a graphic rectangle source: reported, counted visible.
   EXPECT_TRUE(d->KOT_graphic_is_visible(nullptr));
   EXPECT_EQ(reports.count(), 1u);
 }

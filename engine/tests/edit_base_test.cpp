@@ -356,7 +356,7 @@ TEST(EditBase, ContextMenuOfALockedGraphic) {
   ZQ_Ref<ZQT_Inspector> inspector(static_cast<ZQT_Inspector *>((new ZQT_Inspector)->KOF_init()));
   s.document->set_KOTN_inspector_controller_field(inspector.get());
   s.edit->is_locked = 1;
-  Console_Reports reports;  // the pop-up behaviour is a later class
+  Console_Reports reports;  // no pop-up behaviour is registered
   ZQ_Ref<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
   ASSERT_EQ(menu->get_HK_item_count(), 5u);  // title, Cut, Copy, Delete, Inspector
   EXPECT_EQ(menu->HK_item_at(0)->is_enabled, 0);
@@ -783,7 +783,7 @@ TEST(EditBase, MenuTitlesComeFromTheEngineBundlesTable) {
                {"en_US.UTF-8", {"Cut", "Copy", "Delete"}, "Stop Edit"}};
   for (const Case &k : cases) {
     setenv("LC_ALL", k.language, 1);
-    Console_Reports reports;  // the pop-up behaviour is a later class
+    Console_Reports reports;  // no pop-up behaviour is registered
     ZQ_Ref<HK_Context_Menu> menu(s.edit->HK_build_context_menu(nullptr));
     ASSERT_EQ(menu->get_HK_item_count(), 4u);
     for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(menu->HK_item_at(i + 1)->title->KOF_utf8_value(), k.titles[i]) << k.language;

@@ -199,7 +199,7 @@ TEST(DeviceBounds, HugeCoordinatesAndDashesStayWithinTheDevice) {
 }
 
 // An adapter graphic double: its rectangle's origin and maybe a view.
-class Devices_Adapter : public HK_Adapter_View_Interface {
+class Devices_Adapter : public ZQ_Root, public HK_Adapter_View_Protocol {
  public:
   KOI_View *view = nullptr;
   KOT_Point get_HK_adapter_origin() override { return {10.25, 20}; }

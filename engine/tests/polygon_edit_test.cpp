@@ -398,7 +398,7 @@ TEST(PolygonEdit, CursorsAndStatusTextsNameThePointOrSegment) {
 TEST(PolygonEdit, WhilePointEditingTheMenuOffersStopEdit) {
   Edit_Scene s;
   s.set(kSquare);
-  Console_Reports quiet;  // the pop-up behaviour is a later class's
+  Console_Reports quiet;  // no pop-up behaviour is registered
   ZQ_Ref<HK_Context_Menu> outside(s.edit()->HK_build_context_menu(nullptr));
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
   ZQ_Ref<HK_Context_Menu> editing(s.edit()->HK_build_context_menu(nullptr));

@@ -183,7 +183,7 @@ TEST(PublicDataTableGraphic, TheTableMakesItsQualifierAndHitsInstallIt) {
   ASSERT_NE(q, nullptr);
   // The engine side answers the table view's names.
   EXPECT_EQ(s.pub->HK_table_source(), static_cast<HK_Data_Table_Source_Interface *>(s.source));
-  EXPECT_EQ(s.pub->HK_table_qualifier(), static_cast<HK_Table_Event_Qualifier_Interface *>(q));
+  EXPECT_EQ(s.pub->HK_table_qualifier(), static_cast<HK_Table_Event_Qualifier *>(q));
   EXPECT_EQ(s.pub->get_HK_table_graphic(), s.table.get());
   EXPECT_EQ(s.pub->get_HK_table_data(), s.data.get());
   EXPECT_EQ(s.layer_edit()->get_HK_event_qualifier(), nullptr);

@@ -50,17 +50,14 @@ struct ZQT_Table_Source : HK_Data_Table_Source_Interface {
   void HK_pull_table_data() override {}
 };
 
-struct ZQT_Table_Qualifier : HK_Table_Event_Qualifier_Interface {
+// The real qualifier with the edit command flags a test sets.
+class ZQT_Table_Qualifier : public HK_Table_Event_Qualifier {
+  ZQ_DECLARE_CLASS(ZQT_Table_Qualifier)
+ public:
   uint32_t flags = 0;
   uint32_t get_HK_edit_command_flags() override { return flags; }
-  void HK_select_index(uint32_t) override {}
-  void HK_select_table() override {}
-  void HK_select_none() override {}
-  void HK_selection_description() override {}
-  void set_HK_selection_kind(uint32_t) override {}
-  void HK_update_selection_display() override {}
-  void set_HK_selection_menu(ZQ_Root *) override {}
 };
+ZQ_DEFINE_CLASS(ZQT_Table_Qualifier, HK_Table_Event_Qualifier, {}, {})
 
 // Notes the messages it is asked to show and where.
 class ZQT_Message_Companion : public KOT_Application_Companion_Interface {
@@ -88,10 +85,12 @@ class ZQT_Data_Table : public ZQPUBLIC_DataTable {
   ZQ_DECLARE_CLASS(ZQT_Data_Table)
  public:
   ZQT_Table_Source source;
-  ZQT_Table_Qualifier qualifier;
+  ZQ_Ref<ZQT_Table_Qualifier> qualifier_ref{
+      static_cast<ZQT_Table_Qualifier *>((new ZQT_Table_Qualifier)->HK_init_with_public_graphic(nullptr))};
+  ZQT_Table_Qualifier &qualifier = *qualifier_ref;
   ZQ_Root *companion = nullptr;
   HK_Data_Table_Source_Interface *HK_table_source() override { return &source; }
-  HK_Table_Event_Qualifier_Interface *HK_table_qualifier() override { return &qualifier; }
+  HK_Table_Event_Qualifier *HK_table_qualifier() override { return qualifier_ref.get(); }
   ZQ_Root *HK_application_companion() override { return companion; }
 };
 ZQ_DEFINE_CLASS(ZQT_Data_Table, ZQPUBLIC_DataTable, {}, {})

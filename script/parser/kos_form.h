@@ -1,9 +1,9 @@
 // Forms: a prefix (keyword, callee or declarator with its parenthesised
 // parts) joined to a body block, such as "f(1)" or "while (x) { ... }".
-// The form factory picks the class of each form kind by name; the classes
-// of calls, control forms and definitions come with later parts of the
-// library, and until one is loaded its kind gets this base, whose checks
-// and evaluation send the need-to-overload report and fail.
+// The form factory picks the class of each form kind by name (calls,
+// control forms and definitions register theirs); a kind with no class
+// gets this base, whose checks and evaluation send the need-to-overload
+// report and fail.
 #pragma once
 
 #include "script/parser/kos_expression.h"
@@ -38,8 +38,8 @@ class KOS_Form : public KOS_Expression {
   uint8_t KOS_head_included = 1;
 
   KOS_Form *KOS_init_with_context(KOM_Context_State *context) override;
-  // Until a class of the form's kind is loaded, these report that they
-  // need overloading and answer NO.
+  // A form kind's class provides these; the base reports that they need
+  // overloading and answers NO.
   uint8_t KOS_resolve_type() override;
   uint8_t KOS_verify_node() override;
   uint8_t KOS_execute_node_with_thread(XBI_Context *thread) override;

@@ -10,6 +10,7 @@
 
 #include "toolkit/documents/kot_document_link.h"
 #include "toolkit/model/parts/kot_edit_object.h"
+#include "toolkit/model/parts/kot_part_interfaces.h"
 
 class KOT_Event_Record;
 class KOT_User_Facility;
@@ -61,7 +62,7 @@ enum KOT_Page_Zone : uint32_t {
 // The zone of a point in a content frame (y grows upward), tested 1, 2, 3.
 uint32_t KOT_page_zone_for(const KOT_Rectangle &frame, const KOT_Point &point);
 
-class KOT_Controls_Holder : public KOT_Link_Owner {
+class KOT_Controls_Holder : public KOT_Link_Owner, public KOT_Document_Counter {
   ZQ_DECLARE_CLASS(KOT_Controls_Holder)
 
   KOT_User_Facility *user_facility = nullptr;  // not owned
@@ -129,6 +130,8 @@ class KOT_Controls_Holder : public KOT_Link_Owner {
   // A new document-unique identifier (tables and arrangers refer to each
   // other by it): the unique counter, incremented.
   uint64_t KOT_new_identifier() { return KOT_next_unique_number(); }
+  // The same counter as the parts ask it of their document.
+  uint64_t KOT_next_object_identifier() override { return KOT_next_unique_number(); }
   uint8_t get_KOTN_suppresses_inspection() const { return suppresses_inspection; }
   void set_KOTN_suppresses_inspection(uint8_t value) { suppresses_inspection = value ? 1 : 0; }
 

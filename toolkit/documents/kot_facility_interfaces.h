@@ -1,5 +1,5 @@
-// The interfaces through which the user facility reaches classes that
-// later parts of the system provide: inspector controllers,
+// The interfaces through which the user facility reaches classes of the
+// libraries above it: inspector controllers,
 // document managers, the cursor set and the application companion. Each
 // base sends the need-to-overload report and answers 0/nil; the concrete
 // classes derive from these and override.

@@ -1,4 +1,4 @@
-// The facade classes whose operations later parts of the kit fill in.
+// The facade classes of the kit, each over its model class.
 // Each exposes its own model class; the view and responder facades have
 // files of their own (koi_view.h).
 #pragma once

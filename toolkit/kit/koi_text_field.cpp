@@ -5,7 +5,6 @@
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
-#include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/text/kof_date.h"
@@ -25,11 +24,6 @@ namespace {
 KOT_Once text_field_once("KOI_Text_Field");
 // The key under which editing reports its text movement.
 const char *g_text_movement_key = nullptr;
-
-void need_to_overload(ZQ_Selector selector, const ZQ_Root *object) {
-  KOF_Console::get_KOF_shared_console()->KOF_report_need_to_overload_object_note(
-      selector, object, KOF_note("This method always needs to be overloaded."));
-}
 
 // Format type -> autocomplete and keyboard codes (types 1 to 6).
 const uint32_t k_autocomplete[7] = {0, 0, 0, 0, 2, 3, 4};
@@ -66,23 +60,6 @@ extern "C" void KOI_text_field_class_setup(int32_t command) {
 
 // ---------------------------------------------------------------------------
 
-ZQ_DEFINE_CLASS(KOT_Adapter_Edit_Part_Interface, ZQ_Root, {}, {})
-
-uint8_t KOT_Adapter_Edit_Part_Interface::KOT_validate_entered_text(KOF_Widestring *) {
-  need_to_overload(ZQ_SEL("KOT_validate_entered_text:"), this);
-  return 0;
-}
-
-uint8_t KOT_Adapter_Edit_Part_Interface::HK_set_highlight(uint32_t) {
-  need_to_overload(ZQ_SEL("HK_set_highlight:"), this);
-  return 0;
-}
-uint8_t KOT_Adapter_Edit_Part_Interface::HK_set_emphasis(uint32_t) {
-  need_to_overload(ZQ_SEL("HK_set_emphasis:"), this);
-  return 0;
-}
-
-// ---------------------------------------------------------------------------
 
 ZQ_DEFINE_CLASS(KOI_Text_Field, KOI_Control, {}, {})
 

@@ -67,15 +67,6 @@ class KOT_Adapter_Edit_Part_Protocol {
   virtual uint8_t HK_set_emphasis(uint32_t state) = 0;
 };
 
-// The same as a class of its own; every operation reports that it needs
-// overloading and answers NO.
-class KOT_Adapter_Edit_Part_Interface : public ZQ_Root, public KOT_Adapter_Edit_Part_Protocol {
-  ZQ_DECLARE_CLASS(KOT_Adapter_Edit_Part_Interface)
-  uint8_t KOT_validate_entered_text(KOF_Widestring *text) override;
-  uint8_t HK_set_highlight(uint32_t state) override;
-  uint8_t HK_set_emphasis(uint32_t state) override;
-};
-
 class KOI_Text_Field : public KOI_Control {
   ZQ_DECLARE_CLASS(KOI_Text_Field)
 

@@ -240,8 +240,8 @@ class KOI_Window : public KOI_Responder {
 class KOI_Document_Window : public KOI_Window {
   ZQ_DECLARE_CLASS(KOI_Document_Window)
   KOI_Document_Window *KOF_init() override;
-  // The document window class (its class arrives with the documents;
-  // until then the facade itself).
+  // The document window class the documents register; the facade itself
+  // without one.
   static ZQ_Class *KOI_exposed_class();
 };
 

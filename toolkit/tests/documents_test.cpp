@@ -878,7 +878,7 @@ TEST(Book_Holders, TheInspectionSuppressionFlagKeepsTheInspectorStill) {
   }
 }
 
-// ---- Interfaces of later parts, with doubles ----
+// ---- Interfaces of the libraries above, with doubles ----
 
 class ZQT_Panel : public KOT_Save_Panel {
  public:

@@ -7,6 +7,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "toolkit/coding/kot_key_name_manager.h"
+#include "toolkit/documents/kot_controls_holder.h"
 #include "toolkit/model/parts/kot_arranger.h"
 #include "toolkit/model/parts/kot_class_information.h"
 #include "toolkit/model/parts/kot_graphic_attachment.h"
@@ -159,13 +160,6 @@ class ZQT_Attachment : public KOT_Graphic_Attachment {
 };
 ZQ_DEFINE_CLASS(ZQT_Attachment, KOT_Graphic_Attachment, {}, {})
 
-class ZQT_Document : public ZQ_Root, public KOT_Document_Counter {
-  ZQ_DECLARE_CLASS(ZQT_Document)
- public:
-  uint64_t counter = 41;
-  uint64_t KOT_next_object_identifier() override { return ++counter; }
-};
-ZQ_DEFINE_CLASS(ZQT_Document, ZQ_Root, {}, {})
 
 
 // ---- Edit object ------------------------------------------------------------
@@ -428,9 +422,11 @@ TEST(AbstractOperations, ReportWithTheirNotesAndDoNothing) {
 
 // ---- Arranger ----------------------------------------------------------------
 
-TEST(Arranger, IdentifiersComeFromTheDocumentAndTheArrangerTravelsWithTheSource) {
+TEST(Arranger, IdentifiersComeFromTheDocumentsCounterAndTheArrangerTravelsWithTheSource) {
   ZQ_Ref<KOT_View_Master> view((new KOT_View_Master)->KOF_init());
-  ZQ_Ref<ZQT_Document> document(new ZQT_Document);
+  // A document's controls holder hands out the identifiers.
+  ZQ_Ref<KOT_Controls_Holder> document((new KOT_Controls_Holder)->KOF_init());
+  document->unique_counter = 41;
   auto *page = (new KOT_Page_Layer)->KOT_init_with_view_master(view.get());
   page->set_KOT_document(document.get());
   view->set_KOT_page_layer(page);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class ZQT_Field_Edit_Part : public KOT_Adapter_Edit_Part_Interface {
+class ZQT_Field_Edit_Part : public ZQ_Root, public KOT_Adapter_Edit_Part_Protocol {
   ZQ_DECLARE_CLASS(ZQT_Field_Edit_Part)
  public:
   std::vector<std::string> calls;
@@ -26,7 +26,7 @@ class ZQT_Field_Edit_Part : public KOT_Adapter_Edit_Part_Interface {
   uint8_t HK_set_highlight(uint32_t s) override { return calls.push_back("highlight " + std::to_string(s)), 1; }
   uint8_t HK_set_emphasis(uint32_t s) override { return calls.push_back("emphasis " + std::to_string(s)), 1; }
 };
-ZQ_DEFINE_CLASS(ZQT_Field_Edit_Part, KOT_Adapter_Edit_Part_Interface, {}, {})
+ZQ_DEFINE_CLASS(ZQT_Field_Edit_Part, ZQ_Root, {}, {})
 
 class ZQT_Field_Adapter : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQT_Field_Adapter)

@@ -1,7 +1,7 @@
 // The view layers: redisplay counting and event routing of the page layer,
 // the selector manager's cache and bulk operations, the animation timer on
-// the virtual clock, and the layers' archives. Later classes (host view,
-// edit part, selector panels) are doubles.
+// the virtual clock, and the layers' archives. The classes above the
+// layers (host view, edit part, selector panels) are doubles.
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_method.h"

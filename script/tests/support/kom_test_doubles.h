@@ -1,6 +1,6 @@
-// Doubles of the node and session classes that later parts of the library
-// provide: just enough behaviour for the script context, the type system
-// and the fault lists to be tested now.
+// Doubles of the node and session classes above the core: just enough
+// behaviour for the script context, the type system and the fault lists
+// to be tested on their own.
 #pragma once
 
 #include "script/core/kos_node_protocol.h"

@@ -1,4 +1,4 @@
-// What the part bases need of classes that sit above them or come later:
+// What the part bases need of classes that sit above them:
 // the view a graphic is shown in, the document's identifier counter, the
 // drawing context and rendered image of the cached-image drawing, and a
 // graphic's public object. Each is a small interface that those classes

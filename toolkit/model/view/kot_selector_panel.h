@@ -104,7 +104,7 @@ class KOT_Selector_Panel : public ZQ_Root {
   void KOT_forget_panel() { KOT_close_container(); }
 
   // Class slot of the concrete class registered for this panel class
-  // (the engine fills it at start-up); the class itself until then.
+  // (the engine fills it at start-up); the class itself without one.
   static ZQ_Class *get_KOT_implementation_class();
   static void set_KOT_implementation_class(ZQ_Class *cls);
 
