@@ -900,6 +900,24 @@ TEST(GraphicViewEditorTools, PaletteLeavesFullScreen) {
   EXPECT_EQ(e.HKE_current_interaction_item(), 0u);
 }
 
+TEST(GraphicViewEditorTools, TheInterfaceThemeSetsThePagesHighlightMode) {
+  View_Scene scene;
+  HKE_Graphic_View_Editor &e = *scene.editor;
+  ZQ_Ref<HK_Popup_Button_Qualifier> theme(
+      static_cast<HK_Popup_Button_Qualifier *>((new HK_Popup_Button_Qualifier)->KOF_init()));
+  for (int i = 0; i < 8; ++i) theme->HK_add_item();
+  e.interface_theme_popup = theme.get();
+  auto *page = e.get_HKE_page_layer();
+  ASSERT_NE(page, nullptr);
+  // Items 1 to 3 give modes 2 to 4; any other item ends on mode 0.
+  const uint32_t cases[][2] = {{1, 2}, {3, 4}, {2, 3}, {0, 0}, {7, 0}};
+  for (const auto &c : cases) {
+    scene.choose(theme.get(), c[0]);
+    e.HKE_set_interface_theme(theme.get());
+    EXPECT_EQ(page->get_KOT_interface_theme_type(), c[1]) << "item " << c[0];
+  }
+}
+
 // The opener seam: what the desktop is asked to reveal.
 struct Recording_Workspace : ZQP_Workspace_Handler {
   std::vector<std::string> revealed;

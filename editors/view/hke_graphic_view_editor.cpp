@@ -264,11 +264,7 @@ void HKE_Graphic_View_Editor::HKE_bind_controls() {
       {"image_caching_duration_type_pub", &image_caching_popup, "HKE_image_caching_action:"},
       {"interaction_pub", &interaction_popup, "HKE_interaction_action:"},
   };
-  // The Tools tab's actions are answered once their operations exist;
-  // until then the controls are bound without action.
-  for (const Binding &b : tools)
-    register_one(b.name, b.outlet,
-                 b.action && KOF_responds_to_selector(KOF_selector_from_name(b.action)) ? b.action : nullptr);
+  for (const Binding &b : tools) register_one(b.name, b.outlet, b.action);
   {
     const char *name = "export_pub";
     ZQ_Selector export_action = KOF_selector_from_name("HK_export_action:");
