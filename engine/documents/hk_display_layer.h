@@ -7,9 +7,9 @@
 
 class HK_Page_Point_Mapping;
 
-// What the display layer asks of the page layer of its view; the page
-// layer class that comes with the graphic document takes it on. Until then
-// both operations send the need-to-overload report.
+// What the display layer asks of the page layer of its view (it holds the
+// toolkit's page layer, which draws no underlay): the engine's page layer
+// takes it on; the base operations send the need-to-overload report.
 class HK_Page_Underlay_Interface {
  public:
   virtual void HK_draw_page_underlay(ZQ_Root *context);

@@ -10,6 +10,7 @@
 #include "engine/controls/hk_stepper_behavior.h"
 #include "engine/tables/hk_table_data.h"
 #include "engine/tables/hk_table_data_text.h"
+#include "engine/tables/hk_string_column_table_data.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
@@ -31,7 +32,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 
 namespace {
 
@@ -118,14 +118,9 @@ ZQ_Root *data_table_new_by_name(const char *name) {
   return made ? made->KOF_init() : nullptr;
 }
 
-// The one empty string-column table data the public tables start with
-// (nil while that class is not loaded).
+// The one empty string-column table data the public tables start with.
 ZQ_Root *data_table_shared_empty_data() {
-  static std::once_flag once;
-  static ZQ_Root *shared = nullptr;
-  // Made once the class is loaded; asked again until then.
-  if (KOF_class_from_name("HK_String_Column_Table_Data"))
-    std::call_once(once, [] { shared = data_table_new_by_name("HK_String_Column_Table_Data"); });
+  static ZQ_Root *const shared = (new HK_String_Column_Table_Data)->KOF_init();
   return shared;
 }
 
