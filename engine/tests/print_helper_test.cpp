@@ -6,12 +6,9 @@
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_sample_book.h"
-#include "engine/kinds/hk_rectangle.h"
-#include "engine/kinds/hk_simple_content_index.h"
 #include "engine/panels/hk_print_export_panel.h"
-#include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_graphic_attributes.h"
 #include "engine/render/hk_view_drawing_context.h"
+#include "engine/tests/support/hk_print_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
@@ -32,8 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,7 +67,7 @@ struct Printed_Page : testing::Test {
     ZQ_Ref<KOF_String> out(KOF_new_string(folder.path().c_str()));
     KOT_Printing::set_KOT_output_folder(out.get());
     ZQP_print_clear_answers();
-    add_filled_box();
+    HKT_add_filled_box(dynamic_cast<KOT_Graphic_Master *>(page()->get_KOT_active_layer()), k_box);
   }
   void TearDown() override {
     KOT_Printing::set_KOT_output_folder(nullptr);
@@ -83,48 +78,10 @@ struct Printed_Page : testing::Test {
     return static_cast<KOT_View_Master *>(document->get_KOT_page_widget())->get_KOT_page_layer();
   }
   HK_Graphic_View *view() { return document->get_HK_page_view(); }
-  void add_filled_box() {
-    auto *layer = dynamic_cast<KOT_Graphic_Master *>(page()->get_KOT_active_layer());
-    ASSERT_NE(layer, nullptr);
-    KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
-    ASSERT_NE(box, nullptr);
-    box->source_part->HK_set_frame(k_box);
-    auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(box->draw_part)->attributes);
-    ASSERT_NE(style, nullptr);
-    style->fill_mode = 1;
-    style->fill_color->color = KOT_Color_Record{0, 0.1f, 0.2f, 0.8f, 1, 0, 0, -1};
-    box->draw_part->HK_pull_source_data();
-    ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-    index->HK_register_graphic(box);
-  }
-  // The first sheet of the last run at 72 dots an inch (rows from the top).
-  ZQP_Bitmap first_sheet() {
-    const std::string path = helper->KOT_last_output_path();
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    ZQP_Bitmap bitmap;
-    EXPECT_TRUE(ZQP_pdf_rasterize(bytes.data(), bytes.size(), 72, &bitmap)) << path;
-    return bitmap;
-  }
+  // The first sheet of the last run.
+  HKT_Printed_Sheet first_sheet() { return HKT_Printed_Sheet(helper->KOT_last_output_path()); }
   int32_t sheet_count() { return ZQP_pdf_file_page_count(helper->KOT_last_output_path()); }
 };
-
-// Whether the sheet is dark at (x, y) points from its bottom-left corner.
-bool dark_at(const ZQP_Bitmap &sheet, double x, double y) {
-  const size_t column = size_t(x), row = sheet.height - 1 - size_t(y);
-  const size_t at = row * sheet.bytes_per_row() + column * 4;
-  if (column >= sheet.width || row >= sheet.height || sheet.pixels.size() < at + 4) return false;
-  const uint8_t *p = &sheet.pixels[at];
-  return p[3] > 128 && p[0] + p[1] + p[2] < 3 * 128;
-}
-
-// Dark pixels of the whole sheet.
-size_t dark_pixels(const ZQP_Bitmap &sheet) {
-  size_t dark = 0;
-  for (size_t y = 0; y < sheet.height; ++y)
-    for (size_t x = 0; x < sheet.width; ++x) dark += dark_at(sheet, double(x), double(y));
-  return dark;
-}
 
 }  // namespace print_helper_test
 
@@ -136,13 +93,13 @@ TEST_F(Printed_Page, APagePrintedOneASheetShowsItsRectangleScaledOntoThePaperAnd
   helper->KOT_print_document();
   ASSERT_EQ(helper->get_KOT_run_state(), KOT_PRINT_PRINTED);
   EXPECT_EQ(sheet_count(), 1);
-  const ZQP_Bitmap sheet = first_sheet();
+  const HKT_Printed_Sheet sheet = first_sheet();
   // The page fills the sheet at twice its size: the box lies at
   // (100, 80)-(300, 200) on the paper.
-  EXPECT_TRUE(dark_at(sheet, 200, 140));
-  EXPECT_TRUE(dark_at(sheet, 104, 84));
-  EXPECT_TRUE(dark_at(sheet, 296, 196));
-  const size_t dark = dark_pixels(sheet);
+  EXPECT_TRUE(sheet.dark_at(200, 140));
+  EXPECT_TRUE(sheet.dark_at(104, 84));
+  EXPECT_TRUE(sheet.dark_at(296, 196));
+  const size_t dark = sheet.dark();
   EXPECT_GT(dark, size_t(200 * 120 * 0.95));
   EXPECT_LT(dark, size_t(204 * 124)) << "only the box is painted";
   EXPECT_EQ(view()->get_HK_drawing_context(), nullptr) << "the run lets the view's context go";
@@ -159,11 +116,11 @@ TEST_F(Printed_Page, ATiledLayoutPrintsASheetATileWithTheRectangleOnItsOwnTile) 
   helper->KOT_print_document();
   ASSERT_EQ(helper->get_KOT_run_state(), KOT_PRINT_PRINTED);
   EXPECT_EQ(sheet_count(), 2);
-  ZQP_Bitmap sheet = first_sheet();
-  EXPECT_TRUE(dark_at(sheet, 100, 70));
-  EXPECT_FALSE(dark_at(sheet, 200, 70));
-  EXPECT_GT(dark_pixels(sheet), size_t(100 * 60 * 0.95));
-  EXPECT_LT(dark_pixels(sheet), size_t(104 * 64));
+  HKT_Printed_Sheet sheet = first_sheet();
+  EXPECT_TRUE(sheet.dark_at(100, 70));
+  EXPECT_FALSE(sheet.dark_at(200, 70));
+  EXPECT_GT(sheet.dark(), size_t(100 * 60 * 0.95));
+  EXPECT_LT(sheet.dark(), size_t(104 * 64));
 
   // The second tile alone: it holds nothing of the page.
   info->set_KOT_page_selection_mode(KOT_PAGE_SELECTION_PRINTABLE_ONLY);
@@ -173,7 +130,7 @@ TEST_F(Printed_Page, ATiledLayoutPrintsASheetATileWithTheRectangleOnItsOwnTile) 
   ASSERT_EQ(helper->get_KOT_run_state(), KOT_PRINT_PRINTED);
   EXPECT_EQ(sheet_count(), 1);
   sheet = first_sheet();
-  EXPECT_EQ(dark_pixels(sheet), 0u);
+  EXPECT_EQ(sheet.dark(), 0u);
 }
 
 TEST_F(Printed_Page, TheGraphicViewPaginatesWithTheDocumentsPrintingObject) {

@@ -2,14 +2,11 @@
 // switch between task controllers with its loading view and remembered
 // sizes, the chart tasks window's stored task, title, tools and selector
 // panels, its toolbar, and the preference tasks window's one setting.
+#include "engine/tests/support/hk_print_test_support.h"
 #include "engine/tests/support/hk_test_support.h"
 #include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_sample_book.h"
-#include "engine/kinds/hk_rectangle.h"
-#include "engine/kinds/hk_simple_content_index.h"
-#include "engine/parts/hk_class_information.h"
-#include "engine/parts/hk_graphic_attributes.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/files/kof_preferences.h"
@@ -633,26 +630,6 @@ TEST(PreferenceTasks, TheWindowShowsItsOnePageAndClosingStoresTheBox) {
 
 // Whether the first sheet of the PDF is dark at (x, y) points from its
 // bottom-left corner, and how many of its points are.
-struct Etw_Sheet {
-  ZQP_Bitmap bitmap;
-  explicit Etw_Sheet(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(ZQP_pdf_rasterize(bytes.data(), bytes.size(), 72, &bitmap)) << path;
-  }
-  bool dark_at(size_t x, size_t y) const {
-    if (x >= bitmap.width || y >= bitmap.height) return false;
-    const uint8_t *p = &bitmap.pixels[(bitmap.height - 1 - y) * bitmap.bytes_per_row() + x * 4];
-    return p[3] > 128 && p[0] + p[1] + p[2] < 3 * 128;
-  }
-  size_t dark() const {
-    size_t count = 0;
-    for (size_t y = 0; y < bitmap.height; ++y)
-      for (size_t x = 0; x < bitmap.width; ++x) count += dark_at(x, y);
-    return count;
-  }
-};
-
 TEST(ChartTasksWindow, PrintingDrawsTheCurrentGraphFittedOntoTheSheet) {
   use_test_configuration_folder();
   Shared_Facility_Scope facility_scope;
@@ -681,19 +658,9 @@ TEST(ChartTasksWindow, PrintingDrawsTheCurrentGraphFittedOntoTheSheet) {
     page.reset(HK_new_white_page_document(300, 200));
   }
   ASSERT_NE(page.get(), nullptr);
-  auto *layer = dynamic_cast<KOT_Graphic_Master *>(
-      static_cast<KOT_View_Master *>(page->get_KOT_page_widget())->get_KOT_page_layer()->get_KOT_active_layer());
-  ASSERT_NE(layer, nullptr);
-  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
-  ASSERT_NE(box, nullptr);
-  box->source_part->HK_set_frame({{50, 40}, {150, 100}});
-  auto *style = dynamic_cast<HK_Graphic_Style_Attributes *>(static_cast<HK_Graphic_Draw *>(box->draw_part)->attributes);
-  ASSERT_NE(style, nullptr);
-  style->fill_mode = 1;
-  style->fill_color->color = KOT_Color_Record{0, 0.1f, 0.2f, 0.8f, 1, 0, 0, -1};
-  box->draw_part->HK_pull_source_data();
-  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
-  index->HK_register_graphic(box);
+  HKT_add_filled_box(dynamic_cast<KOT_Graphic_Master *>(
+                         static_cast<KOT_View_Master *>(page->get_KOT_page_widget())->get_KOT_page_layer()->get_KOT_active_layer()),
+                     {{50, 40}, {150, 100}});
 
   auto *graph = new Graph;
   ZQ_Ref<EX_Graph_View_Controller> graph_held(graph->KOF_init());
@@ -704,7 +671,7 @@ TEST(ChartTasksWindow, PrintingDrawsTheCurrentGraphFittedOntoTheSheet) {
   EXPECT_EQ(ZQP_pdf_file_page_count(folder.file("Chart.pdf")), 1);
   // Fitted to the 612-point width (scale 2.04), centred across and at the
   // sheet's top: the box lies at (102, 465.6)-(306, 588).
-  const Etw_Sheet sheet(folder.file("Chart.pdf"));
+  const HKT_Printed_Sheet sheet(folder.file("Chart.pdf"));
   EXPECT_TRUE(sheet.dark_at(204, 527));
   EXPECT_TRUE(sheet.dark_at(105, 469));
   EXPECT_TRUE(sheet.dark_at(303, 585));
