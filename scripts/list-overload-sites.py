@@ -10,7 +10,7 @@ table row per file.
 docs/architecture.md carries the table; run this after adding or removing
 a base operation that reports and paste the rows there. Tests, fuzz targets
 and benches are left out, and so are the report helpers themselves (a call
-inside a free function that only forwards the report).
+inside a free function or an operation that only forwards the report).
 """
 
 import collections
@@ -39,7 +39,9 @@ def sites():
             found = DEFINITION.match(line)
             if found:
                 current = (found.group(1), found.group(2))
-            if REPORT.search(line) and line.startswith((' ', '\t')) and current and current[0]:
+            # Calls inside the report functions themselves are not sites.
+            if (REPORT.search(line) and line.startswith((' ', '\t')) and current and current[0] and
+                    not REPORT.search(current[1])):
                 table.setdefault(path, collections.OrderedDict()).setdefault(current[0], []).append(current[1])
     return table
 
