@@ -89,9 +89,6 @@ HK_Function_Source *HK_Function_Source::KOT_init_with_master(ZQ_Root *master_obj
   return this;
 }
 
-HK_Function_Source::~HK_Function_Source() { ZQ_RELEASE(data_operation); }
-
-void HK_Function_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::replace_owned(data_operation, value); }
 
 void HK_Function_Source::HK_update_geometry() {
   if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_recompute_from_neighbours();

@@ -40,16 +40,10 @@ class HK_Function_Source : public HK_Polygon_Source {
   uint8_t HK_prepare_dependent_update();
   void HK_finish_dependent_update();
 
-  // Owned: the record given is taken over, the one replaced released.
-  void set_HK_data_operation(ZQ_Root *value);
-
   // points, data_operation.
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
-
- protected:
-  ~HK_Function_Source() override;
 };
 
 class HK_Function_Draw : public HK_Polygon_Draw {

@@ -65,7 +65,16 @@ HK_Polygon_Source *HK_Polygon_Source::KOT_init_with_master(ZQ_Root *master_objec
   return this;
 }
 
-HK_Polygon_Source::~HK_Polygon_Source() { ZQ_RELEASE(points); }
+HK_Polygon_Source::~HK_Polygon_Source() {
+  ZQ_RELEASE(points);
+  ZQ_RELEASE(data_operation);
+}
+
+void HK_Polygon_Source::set_HK_data_operation(ZQ_Root *value) {
+  if (data_operation == value) return;
+  if (data_operation) data_operation->KOF_release();
+  data_operation = value;
+}
 
 void HK_Polygon_Source::HK_update_geometry() {
   if (!points) return;

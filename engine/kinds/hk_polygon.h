@@ -32,7 +32,7 @@ class HK_Polygon_Source : public HK_Graphic_Source {
   uint32_t warped_points_status = HK_POINTS_STATUS_NONE;
   KOT_Rectangle data_bounds = {};
   KOT_Rectangle warped_bounds = {};
-  ZQ_Root *data_operation = nullptr;  // not owned
+  ZQ_Root *data_operation = nullptr;  // owned
 
   HK_Polygon_Source *KOT_init_with_master(ZQ_Root *master) override;
 
@@ -54,7 +54,10 @@ class HK_Polygon_Source : public HK_Graphic_Source {
   KOT_Rectangle get_HK_data_bounds() const { return data_bounds; }
   KOT_Rectangle get_HK_warped_bounds() const { return warped_bounds; }
   ZQ_Root *get_HK_data_operation() const { return data_operation; }
-  void set_HK_data_operation(ZQ_Root *value) { data_operation = value; }
+  // Owned: the record given is taken over, the one replaced released (a
+  // stacked neighbour's record is made for the source and has no other
+  // owner).
+  void set_HK_data_operation(ZQ_Root *value);
 
   // points.
   static KOF_String_List *get_KOF_key_table();

@@ -68,9 +68,6 @@ HK_Scatter_Source *HK_Scatter_Source::KOT_init_with_master(ZQ_Root *master_objec
   return this;
 }
 
-HK_Scatter_Source::~HK_Scatter_Source() { ZQ_RELEASE(data_operation); }
-
-void HK_Scatter_Source::set_HK_data_operation(ZQ_Root *value) { hk_data_kinds::replace_owned(data_operation, value); }
 
 void HK_Scatter_Source::HK_update_geometry() {
   if (auto *op = hk_data_kinds::operation_of(data_operation)) op->HK_recompute_from_neighbours();

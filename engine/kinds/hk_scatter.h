@@ -44,16 +44,10 @@ class HK_Scatter_Source : public HK_Polygon_Source {
   // The inspectors' names of the centre type.
   uint32_t get_HK_center_point_type() const { return center_type; }
   void set_HK_center_point_type(uint32_t value) { center_type = value; }
-  // Owned: the record given is taken over, the one replaced released.
-  void set_HK_data_operation(ZQ_Root *value);
-
   // points, center_type, data_operation.
   static KOF_String_List *get_KOF_key_table();
   void KOF_encode_with_coder(KOF_Keyed_Coder *coder) override;
   void KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) override;
-
- protected:
-  ~HK_Scatter_Source() override;
 
  private:
   // A change of the points: the data operation is told and detached, then

@@ -348,6 +348,7 @@ TEST(PolygonEdit, ShiftClicksRemoveAndInsertAndTheDataOperationFollows) {
   Edit_Scene s;
   s.set(kSquare);
   ZQ_Ref<Recording_Data_Operation> op(static_cast<Recording_Data_Operation *>((new Recording_Data_Operation)->KOF_init()));
+  op->KOF_retain();  // the source takes a reference over
   s.source()->set_HK_data_operation(op.get());
   s.send(KOT_EVENT_LEFT_MOUSE_DOWN, 0, 0);
   // Removing the first vertex of a closed polygon removes it from both ends.

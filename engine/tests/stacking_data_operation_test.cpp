@@ -35,7 +35,6 @@ struct Stacked_Graph {
   ZQ_Ref<HK_Layer> graph{zqt_new_layer()};
   ZQ_Ref<HK_Simple_Content_Index> index{(new HK_Simple_Content_Index)->init_HK_with_graphic(graph.get())};
   std::vector<KOT_Graphic_Master *> graphics;
-  std::vector<ZQ_Root *> operations;  // made by the tests and the stacking; released here
   explicit Stacked_Graph(std::initializer_list<std::vector<KOG_Point>> point_sets,
                          HK_Class_Information *kind = HK_Polygon::HK_class_information()) {
     // The shared polygon record is made in the run mode with edit parts,
@@ -50,12 +49,10 @@ struct Stacked_Graph {
       graphics.push_back(g);
     }
   }
+  // Each source owns its record (the tests' and the ones stacking made for
+  // the neighbours): let them go while the graphics they name still live.
   ~Stacked_Graph() {
-    for (KOT_Graphic_Master *g : graphics)
-      if (ZQ_Root *op = source(g)->get_HK_data_operation()) {
-        source(g)->set_HK_data_operation(nullptr);
-        op->KOF_release();
-      }
+    for (KOT_Graphic_Master *g : graphics) source(g)->set_HK_data_operation(nullptr);
   }
   static HK_Polygon_Source *source(KOT_Graphic_Master *g) { return static_cast<HK_Polygon_Source *>(g->source_part); }
   HK_Stacking_Data_Operation *stack(uint32_t i) {
