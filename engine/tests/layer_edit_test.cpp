@@ -335,11 +335,18 @@ TEST(LayerHistory, SteppingAcrossAChangeOfKindKeepsTheCreatedGraphicActive) {
     selector->tool_index = 0;
     ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
     KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+    // Drawn and hit like the scene's own graphics.
+    made->widget = s.view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(made->draw_part);
+    draw->coordinate_mapping = s.mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    made->edit_part->does_draw_through_edit_part = 0;
+    draw->HK_pull_source_data();
+    static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index())->HK_rebuild_part_lists();
     s.edit()->HK_select_all();
-    // Pressed on its left edge (a drawn rectangle may be hollow).
-    s.press(10, 30);
-    s.press(30, 30, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
-    s.press(30, 30, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    s.press(30, 30);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_UP);
     ASSERT_DOUBLE_EQ(s.frame(made).minimum.x, 30);
     ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
     for (int32_t offset : c.steps)
