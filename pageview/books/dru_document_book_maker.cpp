@@ -450,7 +450,7 @@ void DRU_Document_Book_Image_Maker::show_failure(const char *text) {
   // fits on.
   if ((is_default_size || !(image_width >= 1 && image_height >= 1)) && error_page) {
     image_width = float(DRU_DEFAULT_ERROR_PAGE_WIDTH);
-    image_height = float(std::ceil(error_page->DRU_height_for_width(image_width)));
+    image_height = std::max(1.0f, float(std::ceil(error_page->DRU_height_for_width(image_width))));
   }
   DRU_Image_Maker::DRU_make_default_view();
 }

@@ -295,7 +295,7 @@ void DRU_Error_Image_Maker::DRU_render() {
   // text needs.
   if ((is_default_size || !(image_width >= 1 && image_height >= 1)) && error_page) {
     image_width = float(DRU_DEFAULT_ERROR_PAGE_WIDTH);
-    image_height = std::max(image_height, float(std::ceil(error_page->DRU_height_for_width(image_width))));
+    image_height = std::max(1.0f, float(std::ceil(error_page->DRU_height_for_width(image_width))));
   }
   DRU_Image_Maker::DRU_render();
   if (error_page) error_page->DRU_draw_on_view();

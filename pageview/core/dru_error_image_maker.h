@@ -75,6 +75,10 @@ class DRU_Error_Report_Page : public ZQ_Root {
   uint32_t get_DRU_report_status() const { return status; }
   KOT_Graphic_Master *get_DRU_message_label() const { return message_label; }
   KOT_Graphic_Master *get_DRU_request_label() const { return request_label; }
+  uint32_t DRU_more_label_count() const { return uint32_t(more_labels.size()); }
+  KOT_Graphic_Master *DRU_more_label_at_index(uint32_t index) const {
+    return index < more_labels.size() ? more_labels[index] : nullptr;
+  }
   KOT_Font *get_DRU_font() const { return font; }
   void set_DRU_report_status(uint32_t value) { status = value; }
 

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,14 +99,39 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
     if (std::string(c.failure) == missing) {
       EXPECT_NE(console.find(" does not exist!\n"), std::string::npos) << console;
     }
-    // The failure is drawn on the image under the request line.
+    // The failure is drawn on the image under the request line, from the
+    // top of the page down, each line inside the page's width.
     DRU_Error_Report_Page *page = maker->get_DRU_error_page();
     auto *message = page->get_DRU_message_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_message_label()->source_part) : nullptr;
     auto *line = page->get_DRU_request_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_request_label()->source_part) : nullptr;
     ASSERT_NE(message, nullptr);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(message->get_HK_text()->KOF_utf8_value(), c.failure);
-    EXPECT_EQ(line->get_HK_text()->KOF_utf8_value().rfind("Please email ", 0), 0u);
+    EXPECT_EQ(line->get_HK_text()->KOF_utf8_value().rfind("Please", 0), 0u);
+    EXPECT_EQ(std::string(c.failure).rfind(message->get_HK_text()->KOF_utf8_value(), 0), 0u);
+    std::vector<std::pair<double, std::string>> rows;
+    std::vector<KOT_Graphic_Master *> labels = {page->get_DRU_request_label(), page->get_DRU_message_label()};
+    for (uint32_t i = 0; i < page->DRU_more_label_count(); ++i) labels.push_back(page->DRU_more_label_at_index(i));
+    for (KOT_Graphic_Master *label : labels) {
+      auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+      ASSERT_NE(source, nullptr);
+      const KOT_Rectangle frame = source->get_HK_shape_rect();
+      EXPECT_GE(frame.minimum.x, 0);
+      EXPECT_LE(frame.maximum.x, maker->get_DRU_image_width());
+      rows.emplace_back(-frame.maximum.y, source->get_HK_text()->KOF_utf8_value());
+    }
+    std::sort(rows.begin(), rows.end());
+    // Read top down, the lines hold the request line and the failure (a
+    // page too narrow for a word breaks it: blanks do not count).
+    auto letters = [](const std::string &text) {
+      std::string kept;
+      for (char ch : text)
+        if (ch != ' ') kept += ch;
+      return kept;
+    };
+    std::string shown;
+    for (const auto &row : rows) shown += row.second;
+    ZQ_Ref<KOF_String> request_line(DRU_Error_Report_Page::DRU_new_request_line());
+    EXPECT_EQ(letters(shown), letters(KOF_text(request_line.get()) + c.failure));
     maker->DRU_end_request();
   }
 }

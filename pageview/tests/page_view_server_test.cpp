@@ -118,15 +118,17 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
               0xFFFFFFFFu)
         << at;
 
-  // Invalid input: the error maker's PNG at its default size, status 400,
-  // labelled, not to be kept.
+  // Invalid input: the error maker's PNG at its default size (as wide as
+  // an error page is, as high as its notice needs), status 400, labelled,
+  // not to be kept.
   reply = serve("dru_version=1&image_maker=nosuchmaker");
   EXPECT_EQ(reply.head.rfind("HTTP/1.1 400 Bad Request", 0), 0u) << reply.head;
   EXPECT_TRUE(reply.has("Content-Type: image/png")) << reply.head;
   EXPECT_FALSE(reply.has("Expires")) << reply.head;
   ASSERT_TRUE(png_size(reply.body, &width, &height));
-  EXPECT_EQ(width, 100u);
-  EXPECT_EQ(height, 100u);
+  EXPECT_EQ(width, uint32_t(DRU_DEFAULT_ERROR_PAGE_WIDTH));
+  EXPECT_GT(height, 2 * uint32_t(DRU_REPORT_MARGIN));
+  EXPECT_LT(height, 100u);
 
   // The maker forgot its view and size when the request ended.
   auto *maker = dynamic_cast<DRU_Error_Image_Maker *>(delegate->get_DRU_request()->get_DRU_image_maker());
@@ -429,18 +431,20 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
     std::string head;
   };
   const Row rows[] = {
-      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
-      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", true, keep)},
-      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", true, keep)},
-      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", true, keep)},
+      // The error maker asked for by name serves what was asked (200), a
+      // page that reports an error: never kept.
+      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", false, close)},
+      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", false, keep)},
+      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", false, keep)},
+      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", false, keep)},
       // Output types the server does not know are drawn as PNG, and say so.
-      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", true, keep)},
-      {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", true, close)},
+      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", false, keep)},
+      {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", false, close)},
       // Errors: the error page with 400, never kept; a size over the
       // budget is never drawn at that size.
       {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
@@ -450,7 +454,7 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
       {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 404 Not Found", "image/png", false, keep)},
       // A direct request whose line ends in a bare line feed keeps its
       // whole target (the size included); its connection closes.
-      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
+      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", false, close)},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string(row.request) + (row.one_shot ? " (one-shot)" : ""));

@@ -342,8 +342,37 @@ PangoLayout *fonts_line_layout(const ZQP_Pango *p, cairo_t *context) {
 
 }  // namespace
 
+namespace {
+
+std::mutex text_observer_lock;
+ZQP_Text_Line_Observer text_observer = nullptr;
+void *text_observer_info = nullptr;
+thread_local bool text_observer_running = false;
+
+}  // namespace
+
+void ZQP_set_text_line_observer(ZQP_Text_Line_Observer observer, void *info) {
+  std::lock_guard<std::mutex> hold(text_observer_lock);
+  text_observer = observer;
+  text_observer_info = info;
+}
+
 void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs) {
   if (!context || !font || !font->absolute_description) return;
+  if (!text_observer_running) {
+    ZQP_Text_Line_Observer observer = nullptr;
+    void *info = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(text_observer_lock);
+      observer = text_observer;
+      info = text_observer_info;
+    }
+    if (observer) {
+      text_observer_running = true;
+      observer(info, context, font, utf8, glyph_runs);
+      text_observer_running = false;
+    }
+  }
   const size_t length = ZQP_utf8_valid_length(utf8.data(), utf8.size());
   if (length == 0) return;
   const ZQP_Pango *p = ZQP_pango();
