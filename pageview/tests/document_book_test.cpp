@@ -136,6 +136,59 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
   }
 }
 
+// Books the program opened are served by their file name; a name another
+// open book holds gets a number, and a name comes free when its book is
+// no longer served.
+TEST(Open_Books, AreNamedByTheirFileNameAndToldApartByNumber) {
+  struct Step {
+    const char *path;
+    bool stop;          // stop serving the path instead
+    const char *name;   // the name answered; nullptr: none
+  };
+  const Step steps[] = {
+      {"/a/report.zqibook", false, "report"},
+      {"/b/report.zqibook", false, "report-2"},
+      {"/a/report.zqibook", false, "report"},   // the same book keeps its name
+      {"/c/report.zqibook/", false, "report-3"},
+      {"/c/notes", false, "notes"},             // no extension to take off
+      {"relative/x.zqibook", false, nullptr},   // not an absolute path
+      {"/", false, nullptr},
+      {"", false, nullptr},
+      {"/a/report.zqibook", true, nullptr},
+      {"/d/report.zqibook", false, "report"},   // the freed name is taken again
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.path);
+    ZQ_Ref<KOF_String> path(KOF_new_string(step.path));
+    if (step.stop) {
+      DRU_Document_Image_Maker::DRU_stop_serving_open_book(path.get());
+      continue;
+    }
+    ZQ_Ref<KOF_String> name(DRU_Document_Image_Maker::DRU_serve_open_book(path.get()));
+    ASSERT_EQ(name.get() != nullptr, step.name != nullptr);
+    if (step.name) {
+      EXPECT_EQ(KOF_text(name.get()), step.name);
+    }
+  }
+  const struct {
+    const char *name, *path;  // nullptr: no book is served by the name
+  } served[] = {{"report", "/d/report.zqibook"}, {"report-2", "/b/report.zqibook"},
+                {"report-3", "/c/report.zqibook"}, {"notes", "/c/notes"}, {"x", nullptr}, {"", nullptr}};
+  for (const auto &c : served) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<KOF_String> name(KOF_new_string(c.name));
+    ZQ_Ref<KOF_String> path(DRU_Document_Image_Maker::DRU_new_open_book_path_named(name.get()));
+    ASSERT_EQ(path.get() != nullptr, c.path != nullptr);
+    if (c.path) {
+      EXPECT_EQ(KOF_text(path.get()), c.path);
+    }
+  }
+  for (const char *path : {"/b/report.zqibook", "/c/report.zqibook", "/c/notes", "/d/report.zqibook"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(path));
+    DRU_Document_Image_Maker::DRU_stop_serving_open_book(text.get());
+  }
+}
+
 TEST_F(Book_Test, BooksKeepSmallSidesAndADaysExpiration) {
   DRU_Document_Image_Maker *maker = serve(
       "dru_version=1&image_maker=document&image_width=50&image_height=50&image_output_type=1&image_expiration=5");

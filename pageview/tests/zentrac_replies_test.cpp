@@ -170,6 +170,7 @@ TEST(Zentrac_Replies, FailuresCarryTheirStatusAndShowTheirMessage) {
       {"size over the cap", "1&d&error&1&20000,20000", 400, 0, 0},
       {"book at a size over the cap", "1&d&document&1&20000,20000&sample", 400, 0, 0},
       {"unknown maker", "dru_version=1&image_maker=nosuchmaker", 400, 0, 0},
+      {"name with control characters", "1&d&document&1&200,200&bad%1B%5B31m%0Aname", 404, 200, 200},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
@@ -204,6 +205,10 @@ TEST(Zentrac_Replies, FailuresCarryTheirStatusAndShowTheirMessage) {
                            "/sample.zqibook has no page 2!"})
     EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
   EXPECT_EQ(output.find("Document book at path:  does not exist!"), std::string::npos) << output;
+  // Control characters from the request are written escaped, never as
+  // they are.
+  EXPECT_NE(output.find("/bad\\x1b[31m\\x0aname.zqibook does not exist!"), std::string::npos) << output;
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
 }
 
 TEST(Zentrac_Replies, ContentEncodingFollowsAcceptEncoding) {
