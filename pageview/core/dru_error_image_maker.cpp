@@ -112,6 +112,14 @@ std::vector<std::u32string> report_page_lines(KOT_Font *font, const std::u32stri
   return lines;
 }
 
+// The request line ("Please email <address> with the following:") as
+// characters, the address read as UTF-8.
+std::u32string report_page_request_text() {
+  ZQ_Ref<KOF_String> line(DRU_Error_Report_Page::DRU_new_request_line());
+  ZQ_Ref<KOF_Widestring> wide((new KOF_Widestring)->KOF_init_from_utf8(KOF_text(line.get()).c_str()));
+  return report_page_text(wide.get());
+}
+
 // The inset from the page's edges: the full margin on a page wide enough,
 // less on a narrow one.
 double report_page_margin(double width) { return std::min(DRU_REPORT_MARGIN, std::max(0.0, width / 16)); }
@@ -229,9 +237,7 @@ void DRU_Error_Report_Page::DRU_draw_on_view() {
                                      : KOT_Color_Record{KOT_COLOR_MODEL_RGB, 0.9f, 0.1f, 0.1f, 1, 0, 0, -1};
   const double margin = report_page_margin(width);
   const double line_height = report_page_line_height(font);
-  ZQ_Ref<KOF_String> request_line(DRU_new_request_line());
-  const std::string_view request_characters = KOF_view(request_line.get());
-  const std::u32string request_text(request_characters.begin(), request_characters.end());
+  const std::u32string request_text = report_page_request_text();
   uint32_t row = 0;
   auto place = [&](KOT_Graphic_Master **first, const std::u32string &whole) {
     const std::vector<std::u32string> lines = report_page_lines(font, whole, width - 2 * margin);
@@ -261,9 +267,7 @@ double DRU_Error_Report_Page::DRU_height_for_width(double width) {
   const double margin = report_page_margin(width);
   size_t rows = report_page_lines(measured, report_page_text(text), width - 2 * margin).size();
   if (status != DRU_REPORT_NOTE) {
-    ZQ_Ref<KOF_String> request_line(DRU_new_request_line());
-    const std::string_view characters = KOF_view(request_line.get());
-    rows += report_page_lines(measured, std::u32string(characters.begin(), characters.end()), width - 2 * margin).size();
+    rows += report_page_lines(measured, report_page_request_text(), width - 2 * margin).size();
   }
   return 2 * margin + double(rows) * report_page_line_height(measured);
 }
