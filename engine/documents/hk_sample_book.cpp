@@ -362,7 +362,9 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
     // "main" for the pass.
     auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
     KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-    const bool named_here = page_layer && !page_layer->get_KOT_registration_name();
+    // (A page named for an earlier pass holds an empty name afterwards.)
+    KOF_String *given = page_layer ? page_layer->get_KOT_registration_name() : nullptr;
+    const bool named_here = page_layer && (!given || given->length == 0);
     if (named_here) {
       ZQ_Ref<KOF_String> name(KOF_new_string("main"));
       page_layer->KOT_set_registration_name_controller_name(name.get(), nullptr);

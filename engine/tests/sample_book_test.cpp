@@ -29,6 +29,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cairo.h>
@@ -135,6 +136,18 @@ TEST_F(Sample_Book, PageOneAsPngPdfAndSvgMatchesTheStoredReference) {
   ZQP_Bitmap from_svg;
   ASSERT_TRUE(ZQP_svg_rasterize(reinterpret_cast<const uint8_t *>(svg.data()), svg.size(), 72, &from_svg, &error)) << error;
   EXPECT_LT(sample_mismatches(from_svg, reference), allowed) << "SVG";
+}
+
+// One document rendered again and again gives the same SVG bytes: the page
+// is named "main" for every pass and left unnamed after each.
+TEST_F(Sample_Book, RepeatedSvgRendersOfOneDocumentAreTheSameBytes) {
+  const std::string first = render(HK_PAGE_OUTPUT_SVG);
+  EXPECT_NE(first.find(" id=\"main\""), std::string::npos);
+  for (int pass = 2; pass <= 3; ++pass) EXPECT_EQ(render(HK_PAGE_OUTPUT_SVG), first) << "pass " << pass;
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(master, nullptr);
+  KOF_String *name = master->get_KOT_page_layer()->get_KOT_registration_name();
+  EXPECT_TRUE(!name || name->length == 0);
 }
 
 TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {

@@ -286,8 +286,9 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
     append_unsigned(out, retry_after_seconds);
     end_line(out);
   }
-  // Error replies and empty ones are not kept: no Expires.
-  if (!is_error_reply && status < 400 && !no_content) {
+  // Error replies are not kept: no Expires. Any other reply, a 204
+  // included, carries one.
+  if (!is_error_reply && status < 400) {
     append(out, "Expires: ");
     append_http_date(out, now + time_t(expiration_seconds));
     end_line(out);

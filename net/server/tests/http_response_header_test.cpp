@@ -241,6 +241,26 @@ TEST_F(Header_Test, ExpiresFollowsTheExpiration) {
   EXPECT_EQ(expires - date, 3600);
 }
 
+// Only an error reply leaves the Expires line out; an empty 204 that is no
+// error reply keeps it.
+TEST_F(Header_Test, OnlyErrorRepliesLeaveOutExpires) {
+  struct Row {
+    uint32_t status, is_error_reply;
+    bool expires;
+  } rows[] = {{200, 0, true}, {204, 0, true},  {303, 0, true},   {204, 1, false},
+              {404, 1, false}, {400, 1, false}, {503, 1, false}};
+  for (const Row &row : rows) {
+    header_->set_NEV_status(row.status);
+    header_->set_NEV_is_error_reply(row.is_error_reply);
+    KOF_String *location = header_->get_NEV_location();
+    location->KOF_remove_all_elements();
+    if (row.status == 303) location->KOF_append_characters_length("/next", 5);
+    const std::string text = build();
+    EXPECT_EQ(text.find("\nExpires: ") != std::string::npos, row.expires)
+        << row.status << " error reply " << row.is_error_reply << "\n" << text;
+  }
+}
+
 TEST_F(Header_Test, DatesStayEnglishUnderAnotherLocale) {
   const char *previous = std::setlocale(LC_ALL, nullptr);
   std::string saved = previous ? previous : "C";
