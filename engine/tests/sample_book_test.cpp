@@ -168,8 +168,20 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
   EXPECT_EQ(pixels.width, 306u);
   EXPECT_EQ(pixels.height, 396u);
   EXPECT_TRUE(pixels.pixels == half.pixels);
-  const std::string svg = render(HK_PAGE_OUTPUT_SVG, 306, 396);
-  EXPECT_NE(svg.find("width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""), std::string::npos);
+  // The SVG page is declared at the size: at the page's proportions as it
+  // is, at others stretched to it like the pixels (not fitted inside).
+  const struct {
+    uint32_t width, height;
+    const char *declared;
+  } declared[] = {
+      {306, 396, "width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""},
+      {800, 300, "width=\"800\" height=\"300\" preserveAspectRatio=\"none\" viewBox=\"0 0 612 792\""},
+      {300, 800, "width=\"300\" height=\"800\" preserveAspectRatio=\"none\" viewBox=\"0 0 612 792\""},
+  };
+  for (const auto &c : declared) {
+    const std::string svg = render(HK_PAGE_OUTPUT_SVG, c.width, c.height);
+    EXPECT_NE(svg.find(c.declared), std::string::npos) << svg.substr(0, 300);
+  }
   ZQ_Ref<KOF_String> out(KOF_new_string("old"));
   struct Case {
     uint32_t kind, width, height;
