@@ -327,6 +327,14 @@ TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
   EXPECT_EQ(session->get_KOT_pending_action(), uint32_t(DRU_PENDING_EXPORT_PAGE));
   EXPECT_EQ(session->get_KOT_export_kind(), 4u);
   EXPECT_EQ(KOF_text(session->get_KOT_export_text()), figure);
+  // The browser's next event is answered with the export page, as text
+  // for the script to show in a window of its own.
+  const std::string page = serve({{"operation", "keydown"}, {"token", tokens[0]}, {"document_name", "0"},
+                                  {"view_name", "document_window"}, {"key", "00000065"}});
+  EXPECT_NE(page.find("<title>\nExported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
+  EXPECT_NE(page.find("download=\"figure.svg\">Download</a>"), std::string::npos) << page.substr(0, 1200);
+  EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
+  EXPECT_EQ(session->get_KOT_pending_action(), 0u);
   for (int download = 0; download < 2; ++download) {
     const std::string body =
         serve({{"operation", "string"}, {"token", tokens[0]}, {"image_output_type", "1004"}});
