@@ -6,6 +6,7 @@
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_sample_book.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -358,12 +359,12 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   HK_Graphic_Document *opened = nullptr;
   const char *failure = nullptr;
   if (check == 1) {
-    KOF_console_printf("Document book at path: %s does not exist!\n", path.c_str());
+    KOF_console_printf("Document book at path: %s does not exist!\n", KOF_log_escaped(path).c_str());
     failure = book_missing_text;
   } else {
     if (check == 0) opened = DRU_open_book_document(document_path);
     if (!opened) {
-      KOF_console_printf("Document book at path: %s cannot be read!\n", path.c_str());
+      KOF_console_printf("Document book at path: %s cannot be read!\n", KOF_log_escaped(path).c_str());
       failure = book_unreadable_text;
     }
   }
@@ -387,9 +388,9 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   const uint32_t page = requested_page ? requested_page : saved_page;
   if (page == DRU_NO_SUCH_PAGE || page > opened->get_KOTN_highest_page_number()) {
     if (page == DRU_NO_SUCH_PAGE)
-      KOF_console_printf("Document book at path: %s has no such page!\n", path.c_str());
+      KOF_console_printf("Document book at path: %s has no such page!\n", KOF_log_escaped(path).c_str());
     else
-      KOF_console_printf("Document book at path: %s has no page %u!\n", path.c_str(), page);
+      KOF_console_printf("Document book at path: %s has no page %u!\n", KOF_log_escaped(path).c_str(), page);
     {
       std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
       opened->KOF_release();

@@ -101,6 +101,9 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
   set_NEV_queue_limit(uint32_t(std::min(page_view_setting(DRU_RENDER_QUEUE_KEY, DRU_DEFAULT_RENDER_QUEUE), 1024.0)));
+  const double places = double(get_NEV_worker_limit()) + double(get_NEV_queue_limit());
+  set_NEV_peer_share(uint32_t(std::min(page_view_setting(DRU_RENDER_PEER_SHARE_KEY, std::max(1.0, std::floor(places / 2))),
+                                       2048.0)));
   set_NEV_header_seconds(page_view_setting(DRU_HEADER_SECONDS_KEY, NEV_DEFAULT_HEADER_SECONDS));
   pixel_budget = DRU_Page_View_Request::DRU_pixel_budget_setting();
   pixel_gate.set_budget(uint64_t(page_view_setting(DRU_PIXELS_IN_FLIGHT_KEY, 2.0 * double(pixel_budget))));

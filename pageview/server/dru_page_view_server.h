@@ -44,6 +44,10 @@ constexpr const char *DRU_RENDER_QUEUE_KEY = "DRU_render_queue_limit";
 constexpr const char *DRU_HEADER_SECONDS_KEY = "DRU_header_seconds";
 constexpr const char *DRU_PIXELS_IN_FLIGHT_KEY = "DRU_pixels_in_flight";
 constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
+// The places of the render queue (requests rendering or waiting) one peer
+// address may hold: half of the workers and the queue together without
+// the setting; a request past it gets 503 with Retry-After.
+constexpr const char *DRU_RENDER_PEER_SHARE_KEY = "DRU_render_peer_share";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
 // Allocations of this size and above are mapped from the system on their
 // own (and unmapped when freed) once a page-view server exists.

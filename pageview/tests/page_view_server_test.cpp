@@ -512,6 +512,8 @@ TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
   EXPECT_EQ(server->get_DRU_pixel_budget(), DRU_DEFAULT_PIXEL_BUDGET);
   EXPECT_EQ(server->DRU_pixel_gate()->budget(), 2 * DRU_DEFAULT_PIXEL_BUDGET);
   EXPECT_EQ(server->get_NEV_keeps_delegates_with_clients(), 0u);
+  // One peer holds at most half of the workers and the queue together.
+  EXPECT_EQ(server->get_NEV_peer_share(), (server->get_NEV_worker_limit() + DRU_DEFAULT_RENDER_QUEUE) / 2);
 }
 
 }  // namespace page_view_server_test
