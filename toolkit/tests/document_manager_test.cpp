@@ -356,10 +356,12 @@ TEST_F(Managed_Books, ABookOpensOnceFromItselfOrItsFormatFile) {
     EXPECT_TRUE(open(path));
     EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
   }
-  // Every open records a bookmark, a path record of the book.
-  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 3u);
+  // Every open records a bookmark, a path record of the path opened, each
+  // path once, the latest last.
+  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 2u);
+  EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[0]), (root / "Plot.zqibook" / "format").string());
   ZQ_Ref<KOI_URL> url(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
-      manager->get_KOTN_bookmark_data()->elements[0]));
+      manager->get_KOTN_bookmark_data()->elements[1]));
   ASSERT_NE(url.get(), nullptr);
   EXPECT_EQ(KOF_text(url->get_KOT_path()), (root / "Plot.zqibook").string());
   ZQ_Ref<KOF_String> path(owned((root / "Plot.zqibook").string()));
