@@ -8,13 +8,14 @@ For each program given it starts the program in a run root of its own
 (guests permitted, its servers on a free loopback port, render workers set
 by --workers) and prints:
 
-  * fair rendering: a second client's p99 latency for small pages alone,
+  * fair rendering: a second client's p99 latency for its pages alone,
     then while one peer floods the render queue with 4096 x 4096 pages
     (goal: within 2x of alone);
   * guests: resident memory idle, then after 2,000 guest requests from 200
     peers (goal: under 300 MB);
   * chart data: the peak resident memory (VmHWM) idle, then after 12
-    concurrent maximal chart requests (800 KB each, 100,000 series)
+    concurrent maximal chart requests (800 KB each, 100,000 series), and
+    after 12 concurrent requests as large as the value budget takes
     (goal: under 300 MB).
 
 Many peers are loopback addresses 127.x.y.z; every connection binds to the
@@ -105,11 +106,11 @@ def make_run_root(program, home, port, workers):
         with open(preferences, "rb") as f:
             text = f.read()
         # The text coder writes one key a line: the guest permission is
-        # turned on wherever it stands.
+        # turned on.
         lines = text.split(b"\n")
         for at, line in enumerate(lines):
-            if b"guest_requests" in line:
-                lines[at] = line.replace(b"0", b"1")
+            if line.startswith(b"KOT_guest_requests"):
+                lines[at] = line.replace(b"NO", b"YES")
         with open(preferences, "wb") as f:
             f.write(b"\n".join(lines))
     return env
@@ -152,8 +153,8 @@ def p99(samples):
     return ordered[min(len(ordered) - 1, int(round(0.99 * (len(ordered) - 1))))]
 
 
-def second_client(port, count):
-    small = get("/direct?1&d&error&1&200,200")
+def second_client(port, count, side):
+    small = get("/direct?1&d&error&1&%d,%d" % (side, side))
     times = []
     statuses = {}
     for _ in range(count):
@@ -163,8 +164,8 @@ def second_client(port, count):
     return times, statuses
 
 
-def fair_rendering(port):
-    alone, alone_statuses = second_client(port, 100)
+def fair_rendering(port, side):
+    alone, alone_statuses = second_client(port, 100, side)
     big = get("/direct?1&d&error&1&4096,4096")
     flood_statuses = {}
     lock = threading.Lock()
@@ -178,12 +179,12 @@ def fair_rendering(port):
     for thread in flooding:
         thread.start()
     time.sleep(0.5)
-    during, during_statuses = second_client(port, 100)
+    during, during_statuses = second_client(port, 100, side)
     for thread in flooding:
         thread.join()
-    print("  fair rendering: second client p99 alone %.3f s (median %.3f), during the flood %.3f s "
+    print("  fair rendering (%d x %d pages): second client p99 alone %.3f s (median %.3f), during the flood %.3f s "
           "(median %.3f): %.2fx (goal <= 2x); its replies alone %s, during %s; the flood's %s" %
-          (p99(alone), statistics.median(alone), p99(during), statistics.median(during),
+          (side, side, p99(alone), statistics.median(alone), p99(during), statistics.median(during),
            p99(during) / p99(alone), alone_statuses, during_statuses, flood_statuses))
 
 
@@ -201,9 +202,20 @@ def guests(process, port):
           "replies %s" % (idle, after, statuses))
 
 
-def charts(process, port):
+CHART_BODIES = {
+    # The attack: 800 KB, 100,000 series of one point.
+    "maximal (800 KB, 100,000 series)": b"1&d&chart&1&640,480&chart_type=line&data_values=" + b"0%201%0A" * 100000,
+    # The largest the value budget takes in series, and a long series as
+    # large as the direct body cap takes.
+    "at the budget (2,400 series)": b"1&d&chart&1&640,480&chart_type=line&data_values=" + b"0%201%0A" * 2400,
+    "within the body cap (60,000 points)": b"1&d&chart&1&640,480&chart_type=line&data_values=" +
+    b"%20".join(b"%d %d" % (i, i % 97) for i in range(60000)).replace(b" ", b"%20"),
+}
+
+
+def charts(process, port, name):
     idle = status_of(process.pid, "VmHWM")
-    body = b"1&d&chart&1&640,480&chart_type=line&data_values=" + b"0%201%0A" * 100000
+    body = CHART_BODIES[name]
     statuses = {}
     lock = threading.Lock()
 
@@ -218,8 +230,8 @@ def charts(process, port):
     for thread in threads:
         thread.join()
     peak = status_of(process.pid, "VmHWM")
-    print("  chart data: peak resident %.1f MiB idle, %.1f MiB after 12 concurrent maximal chart requests "
-          "(800 KB, 100,000 series each; goal < 300 MB); replies %s" % (idle, peak, statuses))
+    print("  chart data: peak resident %.1f MiB idle, %.1f MiB after 12 concurrent chart requests %s "
+          "(%d KB each; goal < 300 MB); replies %s" % (idle, peak, name, len(body) // 1024, statuses))
 
 
 def main():
@@ -227,20 +239,24 @@ def main():
     parser.add_argument("programs", nargs="+")
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--only", choices=["fair", "guests", "charts"])
+    parser.add_argument("--second-sides", type=int, nargs="+", default=[200, 1000],
+                        help="the second client's page sides for the fair rendering figure")
     arguments = parser.parse_args()
     for program in arguments.programs:
         print(program)
-        for figure in ("fair", "guests", "charts"):
+        runs = [("fair", side) for side in arguments.second_sides] + [("guests", None)] + \
+            [("charts", name) for name in CHART_BODIES]
+        for figure, name in runs:
             if arguments.only and arguments.only != figure:
                 continue
             process, port, home = start(program, arguments.workers)
             try:
                 if figure == "fair":
-                    fair_rendering(port)
+                    fair_rendering(port, name)
                 elif figure == "guests":
                     guests(process, port)
                 else:
-                    charts(process, port)
+                    charts(process, port, name)
             finally:
                 stop(process, home)
     return 0

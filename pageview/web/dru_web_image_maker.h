@@ -122,7 +122,7 @@ constexpr const char *DRU_WEB_ACCOUNT_IDLE_KEY = "DRU_web_account_idle_seconds";
 // session is refused.
 constexpr const char *DRU_WEB_SESSION_LIMIT_KEY = "DRU_web_session_limit";
 constexpr const char *DRU_WEB_PEER_GUEST_LIMIT_KEY = "DRU_web_peer_guest_limit";
-constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 48;
+constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
 constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
 // The settings of the pages' addresses (neutral defaults stand in until a
