@@ -10,6 +10,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/streams/kof_widestring_coders.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -59,7 +60,8 @@ void events_console(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
 }
 
-std::string events_text(KOF_String *value) { return value ? KOF_text(value) : std::string(); }
+// A value from the browser as it may stand in a log line.
+std::string events_text(KOF_String *value) { return value ? KOF_log_escaped(KOF_view(value)) : std::string(); }
 
 bool events_present(KOF_String *value) { return value && value->length; }
 

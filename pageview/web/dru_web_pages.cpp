@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "net/server/nev_socket_server.h"
@@ -368,7 +369,7 @@ void DRU_Web_Image_Maker::DRU_write_view_svg(KOF_String *output) {
   KOI_View *content = pages_content_view(window);
   if (!window) return;
   if (!view_name || !view_name->length) {
-    const std::string line = "View SVG from account \"" + KOF_text(user_name) +
+    const std::string line = "View SVG from account \"" + KOF_log_escaped(KOF_text(user_name)) +
                              "\" is not possible because the view name is empty.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;
