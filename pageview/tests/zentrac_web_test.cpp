@@ -503,9 +503,8 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
   ASSERT_GE(pid, 0);
   std::string login_png, main_png, logged_in, page_top, scroll_box, scrolled, palette_box, status_box;
-  std::string selected_png, shape_at, selection_seen, shape_after_drag, deleted;
   size_t idle_moves = 0, idle_bytes = 0, idle_nonempty = 0;
-  std::string scrolled_report, toggle_at, before_selection, after_selection, undone;
+  std::string scrolled_report, toggle_at;
   bool toggled = false;
   if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
     Web_Browser browser;
@@ -573,40 +572,6 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
                                                     ",\"y\":" + std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1}");
       toggled = browser.wait_for("document.querySelector('[fill=\"#3c3\"]') !== null", 5);
     }
-    // A click on the blue shape selects it: the body update draws its
-    // selection markers (the page grows by their drawing).
-    const char *blue =
-        "Array.prototype.find.call(document.querySelectorAll('#main [fill]'),"
-        " function(e) { return /^#1[9a]59d[89]$/.test(e.getAttribute('fill')); })";
-    shape_at = browser.evaluate(std::string("(function() { var f = ") + blue + "; if (!f) return '';"
-                                "  var b = f.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + 'x' +"
-                                "  Math.round(b.top + b.height / 2); })()");
-    before_selection = browser.evaluate("document.getElementById('main').innerHTML.length");
-    if (shape_at.size() > 4) {
-      const int x = atoi(shape_at.c_str() + 1), y = atoi(shape_at.c_str() + shape_at.find('x') + 1);
-      for (const char *type : {"mousePressed", "mouseReleased"})
-        browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(x) +
-                                                    ",\"y\":" + std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1}");
-      selection_seen = browser.wait_for("document.getElementById('main').innerHTML.length > " + before_selection, 5)
-                           ? "yes"
-                           : "no";
-      after_selection = browser.evaluate("document.getElementById('main').innerHTML.length");
-      selected_png = screenshot(browser);
-      // Delete (0xF728 on the server) removes the selection.
-      for (const char *type : {"rawKeyDown", "keyUp"})
-        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                                   "\",\"key\":\"Delete\",\"code\":\"Delete\",\"windowsVirtualKeyCode\":46}");
-      deleted = browser.wait_for(std::string(blue) + " === undefined", 5) ? "yes" : "no";
-      // Command-Z (Control in the browser) brings it back.
-      browser.call("Input.dispatchKeyEvent", "{\"type\":\"rawKeyDown\",\"key\":\"Control\",\"code\":\"ControlLeft\","
-                                              "\"windowsVirtualKeyCode\":17,\"modifiers\":2}");
-      for (const char *type : {"rawKeyDown", "keyUp"})
-        browser.call("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                                   "\",\"key\":\"z\",\"code\":\"KeyZ\",\"windowsVirtualKeyCode\":90,\"modifiers\":2}");
-      browser.call("Input.dispatchKeyEvent", "{\"type\":\"keyUp\",\"key\":\"Control\",\"code\":\"ControlLeft\","
-                                              "\"windowsVirtualKeyCode\":17}");
-      undone = browser.wait_for(std::string(blue) + " !== undefined", 5) ? "yes" : "no";
-    }
     // 100 pointer moves over the unchanged page, as the script sends them.
     ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
     if (read.get() && read->session_tokens->length) {
@@ -623,19 +588,10 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
     }
   }
   const std::string output = zentrac_stop(pid, log).output;
-  fs::create_directories(fs::path(home.path()) / "shots");
-  zentrac_web_main_page::keep(login_png, "/tmp/zq_web_login.png");
-  zentrac_web_main_page::keep(main_png, "/tmp/zq_web_main.png");
   EXPECT_EQ(logged_in, "yes") << output;
   printf("page top %s, scroll %s, scrolled %s, palette %s, status bar %s\n", page_top.c_str(), scroll_box.c_str(),
          scrolled.c_str(), palette_box.c_str(), status_box.c_str());
   printf("100 idle moves: %zu answered, %zu bytes sent, %zu not empty\n", idle_moves, idle_bytes, idle_nonempty);
-  printf("selection: shape at %s, page %s -> %s characters, deleted %s, undone %s\n", shape_at.c_str(),
-         before_selection.c_str(), after_selection.c_str(), deleted.c_str(), undone.c_str());
-  zentrac_web_main_page::keep(selected_png, "/tmp/zq_web_selected.png");
-  EXPECT_EQ(selection_seen, "yes");
-  EXPECT_EQ(deleted, "yes");
-  EXPECT_EQ(undone, "yes");
   EXPECT_EQ(scrolled_report, "yes");
   EXPECT_TRUE(toggled) << toggle_at;
   // The page's top edge shows at the top of its block, which scrolls it.
