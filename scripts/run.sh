@@ -16,15 +16,8 @@ build=$top/build
 say() { echo "run.sh: $*" >&2; }
 
 mkdir -p "$build"
-deps_stamp=$build/.run-deps.stamp
-if [ ! -f "$deps_stamp" ] || [ "$top/scripts/install-deps.sh" -nt "$deps_stamp" ] ||
-   [ "$top/scripts/apt-install.sh" -nt "$deps_stamp" ]; then
-  say "checking the Debian packages the build needs"
-  "$top/scripts/install-deps.sh"
-  touch "$deps_stamp"
-fi
 # The run root: every file the program writes lies in the build. Its lock
-# is taken before anything is built or copied, so that a second start
+# is taken before anything is checked, built or copied, so that a second start
 # neither rebuilds nor replaces the books a running program serves; it is
 # handed back just before the program starts, which takes it for itself.
 run_root=$build/run
@@ -35,6 +28,13 @@ if ! flock -n 9; then
   holder=$(tr -cd '0-9' <"$lock" || true)
   say "another Zentrac${holder:+ (process $holder)} serves $run_root; end it first (Ctrl-C where it runs, or kill ${holder:-its process})"
   exit 3
+fi
+deps_stamp=$build/.run-deps.stamp
+if [ ! -f "$deps_stamp" ] || [ "$top/scripts/install-deps.sh" -nt "$deps_stamp" ] ||
+   [ "$top/scripts/apt-install.sh" -nt "$deps_stamp" ]; then
+  say "checking the Debian packages the build needs"
+  "$top/scripts/install-deps.sh"
+  touch "$deps_stamp"
 fi
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
   # Configure quietly: only warnings and errors print (the build's own
