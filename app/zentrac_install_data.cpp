@@ -41,10 +41,10 @@ int main(int argc, char **argv) {
   }
   // The engine (and the toolkit under it): the desktop book is a graphic
   // document.
-  HK_initialize_library(1, 1);
   // The class registry's notes are not the build's business: the build
   // prints its progress only.
   KOT_set_decodable_class_log_handler([](const char *) {});
+  HK_initialize_library(1, 1);
   const std::string root(argv[1]);
   const std::string preferences = root + "/Zentrac/Resources/" + EX_SERVER_PREFERENCES_FILE;
   std::error_code error;

@@ -14,14 +14,25 @@ namespace {
 constexpr char k_system_log_socket[] = "/dev/log";
 
 std::atomic<ZQP_Log_Sink> log_sink{nullptr};
-std::mutex log_socket_mutex;
-std::string log_socket = k_system_log_socket;
+
+// The socket's path and its lock: made once and never destroyed, so that a
+// line logged while the process's static objects are being destroyed (at
+// exit, from another library's destructor) still finds them.
+struct Log_Socket {
+  std::mutex mutex;
+  std::string path = k_system_log_socket;
+};
+Log_Socket &log_socket() {
+  static Log_Socket *socket = new Log_Socket;
+  return *socket;
+}
 
 bool system_log_present() {
   std::string path;
   {
-    std::lock_guard<std::mutex> lock(log_socket_mutex);
-    path = log_socket;
+    Log_Socket &socket = log_socket();
+    std::lock_guard<std::mutex> lock(socket.mutex);
+    path = socket.path;
   }
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
@@ -49,8 +60,9 @@ extern "C" {
 void ZQP_set_system_log_sink(ZQP_Log_Sink sink) { log_sink.store(sink); }
 
 void ZQP_set_system_log_socket(const char *path) {
-  std::lock_guard<std::mutex> lock(log_socket_mutex);
-  log_socket = path ? path : k_system_log_socket;
+  Log_Socket &socket = log_socket();
+  std::lock_guard<std::mutex> lock(socket.mutex);
+  socket.path = path ? path : k_system_log_socket;
 }
 
 int ZQP_system_log_is_present(void) { return system_log_present() ? 1 : 0; }
