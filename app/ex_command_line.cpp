@@ -51,11 +51,10 @@ KOF_Preferences *command_line_settings() { return KOF_Preferences::get_KOF_stand
 
 // The class registry's notes (names an archive or a kind record gives that
 // the program has no class of, or has but does not list) are developer
-// notices: without --verbose they go to the system log where there is one
-// and are dropped where its lines would land on standard error.
-void command_line_quiet_class_log(const char *line) {
-  if (ZQP_system_log_is_present()) ZQP_system_log(line);
-}
+// notices: with --verbose they go to the system log, or to standard error
+// where there is none (without it the registry keeps them off standard
+// error).
+void command_line_verbose_class_log(const char *line) { ZQP_system_log(line); }
 
 }  // namespace
 
@@ -239,7 +238,7 @@ int EX_program_main(int argc, char **argv) {
   ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));
   const bool verbose = line.verbose || command_line_settings()->KOF_bool_for_key(verbose_key.get());
   KOF_Console::get_KOF_shared_console()->set_KOF_need_to_overload_printing(verbose ? 1 : 0);
-  KOT_set_decodable_class_log_handler(verbose ? nullptr : command_line_quiet_class_log);
+  KOT_set_decodable_class_log_handler(verbose ? command_line_verbose_class_log : nullptr);
   // Without --port the page-view servers take their own setting
   // ("DRU_server_base_port"), else the standard base port.
   if (line.port != 0) DRU_Application_Preferences::set_DRU_base_port(line.port);
