@@ -231,6 +231,8 @@ int EX_lock_run_root(const std::string &folder, std::string *error) {
     // would lack the process number.
   }
   return descriptor;
+}
+
 bool EX_read_account_password(const std::string &file, FILE *input, const std::string &name, std::string *password,
                               std::string *error) {
   password->clear();
