@@ -174,12 +174,22 @@ TEST_F(Zqqlt_Book, TheThumbnailerWritesAPngOfTheAskedSizeOrFailsWithoutAFile) {
   EXPECT_NE(err.find("absent/thumb.png"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(folder.file("absent")));
 
+  // Asked for, the usage goes to standard output with status 0; a bad
+  // command line puts it on standard error with status 2.
   struct Case {
     std::string arguments;
     int status;
-  } cases[] = {{"", 2}, {"-s 0 a b", 2}, {"-s 12x a b", 2}, {"-s 128 only-one", 2}, {"--attributes", 2},
-               {"--attributes http://x/y.zqibook", 4}};
-  for (const Case &c : cases) EXPECT_EQ(zqqlt_run(c.arguments, nullptr, nullptr), c.status) << c.arguments;
+    bool usage_out, usage_err;
+  } cases[] = {{"", 2, false, true},           {"-s 0 a b", 2, false, true},
+               {"-s 12x a b", 2, false, true}, {"-s 128 only-one", 2, false, true},
+               {"--attributes", 2, false, true}, {"--attributes http://x/y.zqibook", 4, false, false},
+               {"--help", 0, true, false},     {"-h", 0, true, false},
+               {"--help extra", 2, false, true}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(zqqlt_run(c.arguments, &out, &err), c.status) << c.arguments;
+    EXPECT_EQ(out.find("usage: zentrac-thumbnailer -s SIZE INPUT OUTPUT") == 0, c.usage_out) << c.arguments << ": " << out;
+    EXPECT_EQ(err.find("usage: zentrac-thumbnailer") == 0, c.usage_err) << c.arguments << ": " << err;
+  }
 }
 
 TEST_F(Zqqlt_Book, TheThumbnailerPrintsTheIndexAttributesWithEscapedLineFeeds) {

@@ -4,8 +4,9 @@
 //
 //   zentrac-thumbnailer -s SIZE INPUT OUTPUT   the PNG's longer side is SIZE
 //   zentrac-thumbnailer --attributes INPUT     "key: value" lines
+//   zentrac-thumbnailer --help                 the usage on standard output
 //
-// INPUT is a path or a file URI. Exit status: 0 done; 2 a bad command
+// INPUT is a path or a file URI. Exit status: 0 done (--help as well); 2 a bad command
 // line; 4 the book cannot be read (not a file URL, missing, undecodable),
 // with one line on standard error naming it; 1 the output cannot be
 // written. The PNG is written beside OUTPUT and renamed into place, so a
@@ -26,9 +27,30 @@ constexpr int k_thumbnailer_done = ZQQL_THUMBNAIL_WRITTEN;
 constexpr int k_thumbnailer_usage = ZQQL_THUMBNAIL_BAD_SIZE;
 constexpr int k_thumbnailer_unreadable = ZQQL_THUMBNAIL_UNREADABLE;
 
+constexpr const char *k_thumbnailer_usage_text =
+    "usage: zentrac-thumbnailer -s SIZE INPUT OUTPUT\n"
+    "       zentrac-thumbnailer --attributes INPUT\n"
+    "       zentrac-thumbnailer --help\n";
+
+// A bad command line: the usage on standard error.
 int thumbnailer_usage() {
-  std::fputs("usage: zentrac-thumbnailer -s SIZE INPUT OUTPUT\n       zentrac-thumbnailer --attributes INPUT\n", stderr);
+  std::fputs(k_thumbnailer_usage_text, stderr);
   return k_thumbnailer_usage;
+}
+
+// Asked for: the usage, with what the forms do, on standard output.
+int thumbnailer_help() {
+  std::fputs(k_thumbnailer_usage_text, stdout);
+  std::fputs("\n"
+             "-s SIZE INPUT OUTPUT   writes a PNG of the book's first page, its longer side\n"
+             "                       SIZE pixels, at OUTPUT (a file manager's thumbnail)\n"
+             "--attributes INPUT     prints the book's page size, page count, title and\n"
+             "                       description as \"key: value\" lines\n"
+             "INPUT is a path or a file URI of a book folder (*.zqibook).\n"
+             "Exit status: 0 done, 1 the output cannot be written, 2 a bad command line,\n"
+             "4 the book cannot be read.\n",
+             stdout);
+  return k_thumbnailer_done;
 }
 
 // A path becomes absolute (as the generator takes paths); a URI stays.
@@ -96,6 +118,7 @@ int thumbnailer_thumbnail(uint32_t size, const std::string &input, const std::st
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return thumbnailer_help();
   if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) return thumbnailer_attributes(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "-s") == 0) {
     char *end = nullptr;
