@@ -511,9 +511,15 @@ void EX_Zentrac_App::EX_open_file(KOF_String *path) {
   KOT_Application_Delegate *delegate = zentrac_delegate();
   if (!delegate || !path) return;
   std::string text(path->characters ? path->characters : "", path->length);
-  if (delegate->application_openFile(this, path))
+  if (delegate->application_openFile(this, path)) {
     KOF_console_printf("The book \"%s\" is open.\n", text.c_str());
-  else
+    // The page-view servers serve it by its name while it is open.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error).lexically_normal();
+    ZQ_Ref<KOF_String> full(KOF_new_string(error ? text.c_str() : absolute.c_str()));
+    if (ZQ_Ref<KOF_String> name(DRU_Document_Image_Maker::DRU_serve_open_book(full.get())); name)
+      KOF_console_printf("The page-view servers serve it as the document \"%s\".\n", KOF_text(name.get()).c_str());
+  } else
     KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
 }
 

@@ -569,6 +569,7 @@ uint8_t HK_Table_Importer::HK_convert_string(KOF_String *text) {
   if (converter_view(text).empty()) {
     show_text("The convert string is empty.", 0);
     release_sources();
+    table_interface = nullptr;
     return 0;
   }
   HK_Table_Data_Text *helper = checked_helper("HK_convert_string:");
@@ -668,7 +669,11 @@ void HK_Table_Importer::HK_finish_conversion() {
   HK_Table_Controller_Interface *view = table_interface;
   HK_Table_Data_Text *helper = view && is_converting ? view->get_HK_table_helper() : nullptr;
   HK_Table_Data_Source *table = view && is_converting ? view->get_HK_table_data() : nullptr;
-  if (!is_converting || !helper || !table) {
+  // Without a text to read (a refused or never given one) the table keeps
+  // its data.
+  const bool has_text = !converter_view(convert_string).empty();
+  if (is_converting && helper && table && !has_text) show_text("The convert string is empty.", 0);
+  if (!is_converting || !helper || !table || !has_text) {
     release_sources();
     table_interface = nullptr;
     is_converting = 0;

@@ -123,6 +123,32 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   return PACKET;
 }
 
+namespace {
+
+// The head's Accept-Encoding lines, each ending in CR LF ("" without one).
+std::string assembler_accept_encoding_lines(std::string_view head) {
+  static constexpr std::string_view name = "accept-encoding:";
+  std::string lines;
+  size_t at = head.find('\n');
+  while (at != std::string_view::npos && at + 1 < head.size()) {
+    const size_t start = at + 1;
+    size_t end = head.find('\n', start);
+    std::string_view line = head.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool named = line.size() >= name.size();
+    for (size_t i = 0; named && i < name.size(); ++i)
+      named = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
+    if (named) {
+      lines.append(line);
+      lines.append("\r\n");
+    }
+    at = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   std::string_view prefix;
   const int match = assembler_direct_match(pending, &prefix);
@@ -172,6 +198,9 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
     request = "GET /direct?";
     request.append(body);
     request.append(" HTTP/1.1\r\n");
+    // The codings the client accepts go with the request: they decide
+    // whether its reply may be deflated.
+    request.append(assembler_accept_encoding_lines(head));
   }
   type = QC_PACKET_ONE_SHOT;
   order = QC_BYTE_ORDER_SAME;

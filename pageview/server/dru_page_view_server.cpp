@@ -266,6 +266,11 @@ void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client
   request->set_DRU_trust(
       DRU_Page_View_Request::DRU_trust_for_peer_loopback(client->is_same_user_peer, client->is_loopback_peer));
   request->DRU_parse_request(client->input_bytes);
+  accepts_deflate = 1;
+  if (is_direct()) {
+    const KOF_Bytes *head = client->input_bytes;
+    accepts_deflate = head ? NEV_head_accepts_deflate(reinterpret_cast<const char *>(head->elements), head->length) : 0;
+  }
   DRU_Page_View_Server *owner = page_view_server();
   auto allowed = [owner](uint8_t (DRU_Page_View_Server::*permission)() const) {
     return owner && (owner->*permission)();
@@ -414,7 +419,7 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
         maker->DRU_write_text_output(text.get());
         compress_text = true;
       } else if (KOF_Bytes *own = maker->get_DRU_reply_bytes(); own && own->length) {
-        if (own->length >= 65) {
+        if (own->length >= 65 && accepts_deflate) {
           deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(own->length / 2 + 16));
           if (KOF_compress_bytes_to_bytes(own, deflated.get()) >= 0) {
             body = deflated->elements;
@@ -461,6 +466,11 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
       }
       break;
   }
+  // A client that does not take deflate gets the plain text.
+  if (compress_text && !accepts_deflate) {
+    compress_text = false;
+    text_as_is = true;
+  }
   if (compress_text && text->length) {
     deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(text->length / 2 + 16));
     if (KOF_compress_string_to_bytes(text.get(), deflated.get()) >= 0) {
@@ -489,7 +499,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     KOF_String *location = response_header->get_NEV_location();
     maker->DRU_write_redirect_location(location);
     maker->DRU_finish_render();
+    // A page that shows a failure (a book or page that does not exist)
+    // carries the maker's failure status; the page is still the body.
+    auto *failed = dynamic_cast<DRU_Image_Maker *>(maker->DRU_maker_object());
+    const uint32_t failure = failed ? failed->get_DRU_failure_status() : 0;
     const uint32_t status = request->get_DRU_reply_status()  ? request->get_DRU_reply_status()
+                            : failure                      ? failure
                             : location && location->length ? NEV_STATUS_SEE_OTHER
                             : length                       ? NEV_STATUS_OK
                                                            : NEV_STATUS_NO_CONTENT;
