@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/tables/hk_data_table.h"
@@ -38,7 +39,6 @@ constexpr uint32_t k_converter_all_ones = 0xFFFFFFFFu;
 constexpr uint32_t k_converter_newline = 1001;
 constexpr uint32_t k_converter_blank_line = 1002;
 // The remote facility's answer kind and export types of a string export.
-constexpr uint32_t k_converter_export_answer_kind = 10;
 
 const char *const k_converter_instructions[2][3] = {
     {"Data to convert increments fastest in the horizontal direction",
@@ -828,7 +828,7 @@ void HKD_Table_Exporter::HK_finish_conversion() {
     default:
       last_delivery_written = 1;
       if (auto *facility = dynamic_cast<KOT_User_Facility *>(remote_facility())) {
-        facility->set_KOT_response_kind(k_converter_export_answer_kind);
+        facility->set_KOT_response_kind(HK_RESPONSE_EXPORT_PAGE);
         facility->set_KOT_response_variant(preset_type == HK_TABLE_PRESET_COMMA_SEPARATED ? 2
                                            : preset_type == HK_TABLE_PRESET_TAB_SEPARATED ? 1
                                                                                            : 3);

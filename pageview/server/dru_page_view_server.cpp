@@ -330,6 +330,18 @@ KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, co
 }
 
 void DRU_Page_View_Delegate::DRU_serve_refusal(NEV_Server_Client_Record *client) {
+  // A packet client takes the empty reply; an HTTP client (a browser, a
+  // script) would see its connection close with nothing at all, so it is
+  // told in a reply of its own why the request was not served.
+  if (is_direct()) {
+    static constexpr char refusal[] =
+        "This server does not take requests of this kind: its preferences do not permit them.\n";
+    DRU_hand_over_reply_owned_client_record(
+        new_reply(NEV_STATUS_FORBIDDEN, request->get_NEV_method_code(), reinterpret_cast<const uint8_t *>(refusal),
+                  uint32_t(sizeof refusal - 1), 0, NEV_CONTENT_PLAIN_TEXT, NEV_ENCODING_IDENTITY),
+        1, client);
+    return;
+  }
   DRU_hand_over_reply_owned_client_record((new KOF_Bytes)->KOF_init(), 1, client);
 }
 

@@ -248,10 +248,17 @@ TEST_F(Delegate_Test, AdminInstructionsComeOnlyFromASameUserUnixPeer) {
   EXPECT_EQ(reply.body, "ADMIN: OK");
   EXPECT_EQ(errors, "");
 
+  // Refused: a packet client gets the empty reply; an HTTP client is told
+  // why, where it would otherwise see its connection close with nothing.
   server->set_DRU_allows_admin_requests(0);
-  reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  reply = serve(admin);
   EXPECT_TRUE(reply.present);
   EXPECT_EQ(reply.body, "");
+  reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(reply.present);
+  EXPECT_TRUE(reply.has("403 Forbidden")) << reply.head;
+  EXPECT_TRUE(reply.has("Content-Type: text/plain")) << reply.head;
+  EXPECT_EQ(reply.body, "This server does not take requests of this kind: its preferences do not permit them.\n");
 }
 
 TEST_F(Delegate_Test, FileRequestsAnswerOnTheServicePathOnlyWhenPermitted) {

@@ -522,8 +522,10 @@ void DRU_Web_Image_Maker::DRU_render() {
       }
     }
   }
-  // 2. The document name is mandatory.
-  if (!document_name && operation_code != DRU_WEB_LOGIN) {
+  // 2. The document name is mandatory, except to log in and for the
+  // export page's download link, which names the session's export text
+  // and no document.
+  if (!document_name && operation_code != DRU_WEB_LOGIN && operation_code != DRU_WEB_STRING) {
     std::string line = "Document name for account \"" + KOF_text(user_name) + "\" is invalid and is now mandatory.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;
