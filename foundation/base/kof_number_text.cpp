@@ -935,14 +935,165 @@ inline uint32_t eight_digits_value(uint64_t word) {
   return uint32_t(word);
 }
 
+inline bool is_digit(char c) { return uint32_t(c - '0') <= 9u; }
+
+const uint64_t k_integer_powers_of_ten[20] = {
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// The digits of a decimal text gathered in two words: the first ones in
+// `head` while it holds them all (at most 19), the rest in `tail`, so that
+// the value of the digits is head * 10^tail_count + tail.
+struct Decimal_Digits {
+  uint64_t head = 0, tail = 0;
+  uint32_t head_count = 0, tail_count = 0;
+  // Adds `n` digits of value `v`; false once the tail would pass 19 digits.
+  bool add(uint64_t v, uint32_t n, uint64_t scale) {
+    if (tail_count == 0 && head_count + n <= 19) {
+      head = head * scale + v;
+      head_count += n;
+      return true;
+    }
+    if (tail_count + n > 19) return false;
+    tail = tail * scale + v;
+    tail_count += n;
+    return true;
+  }
+};
+
+// How many of the eight characters of `word` (the first in the low byte)
+// are digits before the first that is not.
+inline uint32_t leading_digit_count(uint64_t word) {
+  // A byte of `other` is zero for a digit (as in are_eight_digits; a carry
+  // out of a byte only reaches those after a character that is no digit).
+  uint64_t other = ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+                   0x3333333333333333ull;
+  return other ? uint32_t(std::countr_zero(other)) / 8 : 8;
+}
+
+// The value of the first `count` (1 to 8) characters of `word`, digits:
+// moved up to the word's end, "0"s before them.
+inline uint32_t leading_digits_value(uint64_t word, uint32_t count) {
+  if (count < 8) word = (word << (8 * (8 - count))) | (0x3030303030303030ull >> (8 * count));
+  return eight_digits_value(word);
+}
+
+// Reads the digits at `p` (within [text, end)) into `digits`, eight
+// characters a step, the last step's digits counted in the word; answers
+// where they end, or nil when there are more than the two words hold.
+inline const char *read_digits(const char *text, const char *p, const char *end, Decimal_Digits *digits) {
+  for (; end - p >= 8; p += 8) {
+    uint64_t word = load_eight_characters(p);
+    uint32_t n = leading_digit_count(word);
+    if (n == 8) {
+      if (!digits->add(eight_digits_value(word), 8, 100000000)) return nullptr;
+      continue;
+    }
+    if (n && !digits->add(leading_digits_value(word, n), n, k_integer_powers_of_ten[n])) return nullptr;
+    return p + n;
+  }
+  if (p == end) return p;
+  uint32_t n = 0;
+  uint64_t v = 0;
+  if (end - text >= 8) {
+    // The last characters (fewer than eight) as the top of the text's last
+    // eight, moved down; the bytes above them are zero, no digits.
+    uint32_t left = uint32_t(end - p);
+    uint64_t word = load_eight_characters(end - 8) >> (8 * (8 - left));
+    n = leading_digit_count(word);
+    if (n) v = leading_digits_value(word, n);
+  } else {
+    for (const char *q = p; q < end && is_digit(*q); ++q, ++n) v = v * 10 + uint32_t(*q - '0');
+  }
+  if (n && !digits->add(v, n, k_integer_powers_of_ten[n])) return nullptr;
+  return p + n;
+}
+
+using Wide = unsigned __int128;
+
+inline int bit_length(Wide v) {
+  uint64_t high = uint64_t(v >> 64);
+  return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(uint64_t(v));
+}
+
+// `magnitude` times 2^`shift`, rounded to the nearest double (half to
+// even) as a correct reader rounds: `below` says the exact value lies
+// above `magnitude` by less than one unit (a remainder was dropped). The
+// magnitudes and shifts the readers below give are far inside the normal
+// range.
+double round_to_double(Wide magnitude, bool below, int shift) {
+  int bits = bit_length(magnitude);
+  uint64_t mantissa;
+  if (bits <= 53) {
+    // Exact (nothing was dropped where this is reached).
+    mantissa = uint64_t(magnitude) << (53 - bits);
+    shift -= 53 - bits;
+  } else {
+    int drop = bits - 53;
+    mantissa = uint64_t(magnitude >> drop);
+    Wide rest = magnitude & ((Wide(1) << drop) - 1);
+    Wide half = Wide(1) << (drop - 1);
+    if (rest > half || (rest == half && (below || (mantissa & 1)))) ++mantissa;
+    if (mantissa == uint64_t(1) << 53) {
+      mantissa >>= 1;
+      ++drop;
+    }
+    shift += drop;
+  }
+  uint64_t word = (uint64_t(shift + 52 + 1023) << 52) | (mantissa & ((uint64_t(1) << 52) - 1));
+  return std::bit_cast<double>(word);
+}
+
+// The value of `digits` times 10^`power`, rounded once, where the product
+// or quotient can be formed exactly in 128 bits: a product below 2^128,
+// or a division by 10^1 to 10^19 (the remainder says which way a half
+// goes). False for other powers.
+bool wide_decimal_value(Wide digits, int power, double *value) {
+  if (digits == 0) {
+    *value = 0;
+    return true;
+  }
+  if (power >= 0) {
+    Wide product = digits;
+    for (; power > 0; power -= power > 19 ? 19 : power)
+      if (__builtin_mul_overflow(product, Wide(k_integer_powers_of_ten[power > 19 ? 19 : power]), &product)) return false;
+    *value = round_to_double(product, false, 0);
+    return true;
+  }
+  if (power < -19) return false;
+  uint64_t divisor = k_integer_powers_of_ten[-power];
+  // The dividend shifted up as far as keeps the quotient within 64 bits:
+  // at least 63 bits of it, ten more than a double keeps.
+  int shift = (64 - std::countl_zero(divisor)) + 63 - bit_length(digits);
+  if (shift < 0) return false;
+  Wide dividend = digits << shift;
+  uint64_t high = uint64_t(dividend >> 64), low = uint64_t(dividend), quotient, remainder;
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+#else
+  quotient = uint64_t(dividend / divisor);
+  remainder = uint64_t(dividend % divisor);
+#endif
+  *value = round_to_double(quotient, remainder != 0, -shift);
+  return true;
+}
+
 // The decimal text at `text` (no sign, at most `length` characters) read
-// exactly without from_chars where that is one step: at most 19 digits
-// whose value is at most 2^53 and a power of ten from 10^-22 to 10^22, one
-// multiplication or division of doubles, which rounds as a correct reader
-// does. Answers the characters read, or 0 for any other text (more digits,
-// larger values or powers, an exponent mark without digits), which
-// from_chars then reads.
-inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value) {
+// exactly, without from_chars: where the digits (at most 19) are below
+// 2^53 and the power of ten lies within 10^-22 to 10^22, one
+// multiplication or division of doubles rounds as a correct reader does;
+// other texts of at most 38 digits whose value is formed exactly in 128
+// bits (see wide_decimal_value) are rounded from that. Answers the
+// characters read, or 0 for any other text, which from_chars then reads:
+// more digits, larger powers, an exponent mark without digits.
+// The common short form first: at most 19 digits below 2^53 and a power
+// from 10^-22 to 10^22, one multiplication or division (0 for any other
+// text, which the wide reader below then takes).
+inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const char *text, uint32_t length, double *value,
+                                                                        bool *many_digits) {
   const char *p = text;
   const char *end = text + length;
   uint64_t digits = 0;
@@ -962,6 +1113,7 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
     count += scale;
   }
   // At most 19 digits cannot overflow; the value must be below 2^53.
+  *many_digits = count > 19;
   if (count == 0 || count > 19 || digits > (uint64_t(1) << 53)) return 0;
   int exponent = 0;
   if (p < end && (*p | 0x20) == 'e') {
@@ -982,6 +1134,47 @@ inline __attribute__((always_inline)) uint32_t short_exact_decimal_text(const ch
   else return 0;
   *value = v;
   return uint32_t(p - text);
+}
+
+// Texts the short form does not take: more digits, larger values or powers.
+uint32_t wide_exact_decimal_text(const char *text, uint32_t length, double *value) {
+  const char *end = text + length;
+  Decimal_Digits digits;
+  const char *p = read_digits(text, text, end, &digits);
+  if (!p) return 0;
+  uint32_t scale = 0;  // decimals after the point
+  if (p < end && *p == '.') {
+    const char *decimals = p + 1;
+    p = read_digits(text, decimals, end, &digits);
+    if (!p) return 0;
+    scale = uint32_t(p - decimals);
+  }
+  if (digits.head_count == 0) return 0;  // no digits (or only leading ones past the words)
+  int exponent = 0;
+  if (p < end && (*p | 0x20) == 'e') {
+    const char *q = p + 1;
+    bool negative = false;
+    if (q < end && (*q == '-' || *q == '+')) negative = *q++ == '-';
+    const char *first = q;
+    while (q < end && is_digit(*q) && q - first < 4) exponent = exponent * 10 + (*q++ - '0');
+    if (q == first || (q < end && is_digit(*q))) return 0;
+    if (negative) exponent = -exponent;
+    p = q;
+  }
+  int power = exponent - int(scale);
+  Wide whole = Wide(digits.head) * k_integer_powers_of_ten[digits.tail_count] + digits.tail;
+  if (!wide_decimal_value(whole, power, value)) return 0;
+  return uint32_t(p - text);
+}
+
+// The short form, then the wide reader for runs of more than 19 digits
+// (which from_chars reads the slow way); a text of at most 19 digits that
+// the short form does not take answers 0 and goes to from_chars, which
+// reads it faster than the wide reader would.
+inline __attribute__((always_inline)) uint32_t exact_decimal_text(const char *text, uint32_t length, double *value) {
+  bool many_digits = false;
+  if (uint32_t used = short_exact_decimal_text(text, length, value, &many_digits)) return used;
+  return many_digits ? wide_exact_decimal_text(text, length, value) : 0;
 }
 
 // The common decimal forms ([space][sign]digits[.digits][e[sign]digits])
@@ -1005,7 +1198,7 @@ uint32_t decimal_from_chars(const char *text, uint32_t length, Real *value) {
   if (first == '0' && i + 1 < length && (text[i + 1] | 0x20) == 'x') return 0;
   if constexpr (sizeof(Real) == sizeof(double)) {
     double exact;
-    if (uint32_t used = short_exact_decimal_text(text + i, length - i, &exact)) {
+    if (uint32_t used = exact_decimal_text(text + i, length - i, &exact)) {
       if (value) *value = text[start] == '-' ? -exact : exact;
       return i + used;
     }
