@@ -50,16 +50,33 @@ for _ in range(200):
     except OSError: pass
     finally:
         for s in held: s.close()')
-"$program" --port "$base" >"$home/out.txt" 2>&1 &
+# The output file exists before the child starts: the child opens it only
+# once it runs, and on a loaded machine the first look below may come
+# before that (a missing file made the look fail and end the test).
+: >"$home/out.txt"
+"$program" --port "$base" >>"$home/out.txt" 2>&1 &
 pid=$!
 port=
+# The "Serving" line is looked for before the child's life, so that a line
+# written just before the child ended is still found (the fetches then say
+# what went wrong).
 for _ in $(seq 1 900); do
-  kill -0 "$pid" 2>/dev/null || break
   port=$(sed -n 's|^Serving Zentrac on http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$home/out.txt" | head -1)
   [ -n "$port" ] && break
+  kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$port" ] || { cat "$home/out.txt"; echo "the page-view server of the child did not listen"; exit 1; }
+if [ -z "$port" ]; then
+  cat "$home/out.txt"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    child_status=0
+    wait "$pid" || child_status=$?
+    pid=
+    echo "the child ended with status $child_status before it served"
+  fi
+  echo "the page-view server of the child did not listen"
+  exit 1
+fi
 # The port is the child's own listening socket.
 if command -v ss >/dev/null; then
   ss -ltnpH 2>/dev/null | grep "pid=$pid," | grep -q ":$port " || { echo "port $port is not the child's"; exit 1; }
