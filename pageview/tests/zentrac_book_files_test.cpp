@@ -64,7 +64,9 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
   fs::create_directories(deployment);
   fs::copy(ZQ_SAMPLE_BOOK, deployment / "sound.zqibook", fs::copy_options::recursive);
   fs::copy(ZQ_SAMPLE_BOOK, deployment / "fifo.zqibook", fs::copy_options::recursive);
-  ASSERT_EQ(mkfifo((deployment / "fifo.zqibook" / "page1.page" / "waiting").c_str(), 0600), 0);
+  // The page's own record, which reading the book opens, is a FIFO.
+  fs::remove(deployment / "fifo.zqibook" / "page1.page" / "page.zqidefinition");
+  ASSERT_EQ(mkfifo((deployment / "fifo.zqibook" / "page1.page" / "page.zqidefinition").c_str(), 0600), 0);
   fs::copy(ZQ_SAMPLE_BOOK, deployment / "linked.zqibook", fs::copy_options::recursive);
   const fs::path outside = fs::path(home.path()) / "outside";
   fs::create_directories(outside);
@@ -113,7 +115,7 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
     ASSERT_NE(body, std::string::npos) << reply.substr(0, 200);
     EXPECT_NE(reply.substr(body), sound_replies[0].substr(sound_body)) << "the refused book's page was drawn";
   }
-  EXPECT_NE(stopped.output.find("fifo.zqibook is refused: page1.page/waiting: not a regular file"),
+  EXPECT_NE(stopped.output.find("fifo.zqibook is refused: page1.page/page.zqidefinition: not a regular file"),
             std::string::npos)
       << stopped.output;
   EXPECT_NE(stopped.output.find("linked.zqibook is refused: page1.page: link leads outside the folder"),

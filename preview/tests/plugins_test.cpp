@@ -204,8 +204,11 @@ TEST_F(Zqqlt_Book, TheThumbnailerRefusesABookWithAFifoOrALinkOutWithinItsTimeLim
          fs::remove(b + "/format");
          ASSERT_EQ(mkfifo((b + "/format").c_str(), 0600), 0);
        }},
-      {"a FIFO inside the page folder",
-       [](const std::string &b) { ASSERT_EQ(mkfifo((b + "/page1.page/extra").c_str(), 0600), 0); }},
+      {"a FIFO as the page's record",
+       [](const std::string &b) {
+         fs::remove(b + "/page1.page/page.zqidefinition");
+         ASSERT_EQ(mkfifo((b + "/page1.page/page.zqidefinition").c_str(), 0600), 0);
+       }},
       {"a page folder that links out",
        [&](const std::string &b) {
          fs::remove_all(b + "/page1.page");
