@@ -3,14 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <termios.h>
+#include <unistd.h>
 
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_preferences.h"
+#include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
 #include "platform/ui/app/zqp_application_main.h"
+#include "toolkit/online/kot_account_records.h"
 
 #ifndef EX_PROGRAM_VERSION
 #define EX_PROGRAM_VERSION "0"
@@ -19,6 +24,8 @@
 namespace {
 
 constexpr uint32_t EX_LAST_PORT = 65535;
+// The longest password the account command takes.
+constexpr size_t EX_PASSWORD_LIMIT = 1024;
 constexpr const char *EX_VERBOSE_KEY = "EX_verbose";
 
 // The folders under the run root that stand for the user's configuration,
@@ -67,7 +74,15 @@ EX_Command_Line EX_parse_command_line(int argc, const char *const *argv) {
       value = argument.substr(equals + 1);
       has_value = true;
     }
-    const bool takes_value = name == "--port" || name == "--run-root";
+    static const std::pair<const char *, uint32_t> account_options[] = {{"--add-account", EX_ACCOUNT_ADD},
+                                                                       {"--remove-account", EX_ACCOUNT_REMOVE},
+                                                                       {"--disable-account", EX_ACCOUNT_DISABLE},
+                                                                       {"--enable-account", EX_ACCOUNT_ENABLE}};
+    uint32_t account_action = EX_ACCOUNT_NONE;
+    for (const auto &[option, action] : account_options)
+      if (name == option) account_action = action;
+    const bool takes_value =
+        name == "--port" || name == "--run-root" || name == "--password-file" || account_action != EX_ACCOUNT_NONE;
     if (takes_value && !has_value) {
       if (index + 1 >= argc || !argv[index + 1]) {
         line.error = "the option " + name + " needs a value";
@@ -89,10 +104,20 @@ EX_Command_Line EX_parse_command_line(int argc, const char *const *argv) {
     } else if (name == "--run-root") {
       if (value.empty()) line.error = "the run root must name a folder";
       line.run_root = value;
+    } else if (account_action != EX_ACCOUNT_NONE) {
+      if (line.account_action != EX_ACCOUNT_NONE) line.error = "only one account option at a time";
+      else if (value.empty()) line.error = "the option " + name + " needs an account name";
+      line.account_action = account_action;
+      line.account_name = value;
+    } else if (name == "--password-file") {
+      if (value.empty()) line.error = "the password file must name a file";
+      line.password_file = value;
     } else {
       line.error = "unknown option: " + argument;
     }
   }
+  if (line.error.empty() && !line.password_file.empty() && line.account_action != EX_ACCOUNT_ADD)
+    line.error = "--password-file goes with --add-account";
   return line;
 }
 
@@ -109,6 +134,16 @@ std::string EX_usage_text(const std::string &program) {
          "  --run-root DIR  write every file (preferences, settings, caches, the web\n"
          "                  deployment folder, unsaved books) under DIR\n"
          "  --verbose       print developer notices as well (or the setting \"EX_verbose\")\n"
+         "\n"
+         "Accounts of the page-view server (in DIR/Quorvel/Server/Users); each of these\n"
+         "does its work and exits:\n"
+         "  --add-account NAME     make (or remake) the account NAME with desktop and web\n"
+         "                         access; its password is read from standard input\n"
+         "  --password-file FILE   with --add-account: read the password from FILE instead\n"
+         "  --remove-account NAME  remove the account with its folder and books\n"
+         "  --disable-account NAME refuse every later login of the account\n"
+         "  --enable-account NAME  allow its logins again\n"
+         "\n"
          "  --help          print this text and exit\n"
          "  --version       print the version and exit\n";
 }
@@ -150,6 +185,101 @@ bool EX_use_run_root(const std::string &root, std::string *error) {
   return true;
 }
 
+bool EX_read_account_password(const std::string &file, FILE *input, const std::string &name, std::string *password,
+                              std::string *error) {
+  password->clear();
+  if (!file.empty()) {
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(file, failure)) {
+      if (error) *error = "the password file " + file + " is not a readable file";
+      return false;
+    }
+    FILE *in = fopen(file.c_str(), "rb");
+    if (!in) {
+      if (error) *error = "the password file " + file + " cannot be read";
+      return false;
+    }
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, in)) > 0 && password->size() <= EX_PASSWORD_LIMIT)
+      password->append(buffer, count);
+    fclose(in);
+    if (!password->empty() && password->back() == '\n') password->pop_back();
+    if (!password->empty() && password->back() == '\r') password->pop_back();
+  } else {
+    if (!input) input = stdin;
+    const int descriptor = fileno(input);
+    struct termios saved {};
+    const bool terminal = descriptor >= 0 && isatty(descriptor) && tcgetattr(descriptor, &saved) == 0;
+    if (terminal) {
+      fprintf(stderr, "Password for %s: ", name.c_str());
+      fflush(stderr);
+      struct termios quiet = saved;
+      quiet.c_lflag &= ~tcflag_t(ECHO);
+      tcsetattr(descriptor, TCSAFLUSH, &quiet);
+    }
+    int c;
+    while ((c = fgetc(input)) != EOF && c != '\n' && password->size() <= EX_PASSWORD_LIMIT) password->push_back(char(c));
+    if (terminal) {
+      tcsetattr(descriptor, TCSAFLUSH, &saved);
+      fputc('\n', stderr);
+    }
+    if (!password->empty() && password->back() == '\r') password->pop_back();
+  }
+  if (password->size() > EX_PASSWORD_LIMIT) {
+    password->clear();
+    if (error) *error = "the password is longer than " + std::to_string(EX_PASSWORD_LIMIT) + " bytes";
+    return false;
+  }
+  if (password->empty()) {
+    if (error) *error = "an empty password accepts no login";
+    return false;
+  }
+  return true;
+}
+
+int EX_run_account_command(const EX_Command_Line &line, FILE *input) {
+  DRU_File_Image_Maker::DRU_set_up_file_maker_class();
+  const std::string &name = line.account_name;
+  std::string error;
+  bool done = false;
+  const char *said = "";
+  switch (line.account_action) {
+    case EX_ACCOUNT_ADD: {
+      std::string text;
+      if (!EX_read_account_password(line.password_file, input, name, &text, &error)) break;
+      ZQ_Ref<KOF_String> password(KOF_new_string(text));
+      // The clear text goes as soon as the account holds its hash.
+      std::fill(text.begin(), text.end(), '\0');
+      ZQ_Ref<KOT_Account_Features> features((new KOT_Account_Features)->KOF_init());
+      features->set_KOT_is_active(1);
+      features->set_KOT_client_access(DRU_CLIENT_ACCESS_WEB | DRU_CLIENT_ACCESS_DESKTOP);
+      done = DRU_make_account(name, password.get(), features.get(), &error);
+      std::fill(password->characters, password->characters + password->length, '\0');
+      said = "made, with desktop and web access";
+      break;
+    }
+    case EX_ACCOUNT_REMOVE:
+      done = DRU_remove_account(name, &error);
+      said = "removed";
+      break;
+    case EX_ACCOUNT_DISABLE:
+    case EX_ACCOUNT_ENABLE: {
+      const bool enable = line.account_action == EX_ACCOUNT_ENABLE;
+      done = DRU_set_account_active(name, enable ? 1 : 0, &error);
+      said = enable ? "enabled" : "disabled";
+      break;
+    }
+    default: error = "no account option"; break;
+  }
+  if (!done) {
+    fprintf(stderr, "Account %s: %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
+  printf("Account %s %s (%s/%s).\n", name.c_str(), said, DRU_File_Image_Maker::DRU_users_folder().c_str(), name.c_str());
+  return 0;
+}
+
 int EX_program_main(int argc, char **argv) {
   const EX_Command_Line line = EX_parse_command_line(argc, argv);
   const std::string program = std::filesystem::path(line.arguments[0]).filename().string();
@@ -173,6 +303,7 @@ int EX_program_main(int argc, char **argv) {
       return 1;
     }
   }
+  if (line.account_action != EX_ACCOUNT_NONE) return EX_run_account_command(line, stdin);
   // The debug level: need-to-overload notices name pieces of the system
   // not built yet; a user sees them only when asking.
   ZQ_Ref<KOF_String> verbose_key(KOF_new_string(EX_VERBOSE_KEY));

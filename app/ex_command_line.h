@@ -2,7 +2,16 @@
 // function that applies them before the platform's application main runs.
 //
 //   Zentrac [--port N] [--run-root DIR] [--verbose] [book ...]
+//   Zentrac [--run-root DIR] --add-account NAME [--password-file FILE]
+//   Zentrac [--run-root DIR] --remove-account NAME | --disable-account NAME
+//           | --enable-account NAME
 //   Zentrac --help | --version
+//
+// The account options manage the accounts of the page-view server's users
+// folder (DIR/Quorvel/Server/Users) and exit: --add-account makes (or
+// remakes) an account with desktop-client and web access, its password read
+// from FILE or, without --password-file, from the first line of standard
+// input (never from the command line, where other users could see it).
 //
 // --port N sets the base port of the page-view servers (the setting
 // "DRU_server_base_port" when not given; 9877 without either); --run-root DIR puts
@@ -11,11 +20,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 // Exit statuses of the command line.
 inline constexpr int EX_EXIT_USAGE = 2;
+
+// What an account option asks for.
+enum EX_Account_Action : uint32_t {
+  EX_ACCOUNT_NONE = 0,
+  EX_ACCOUNT_ADD,
+  EX_ACCOUNT_REMOVE,
+  EX_ACCOUNT_DISABLE,
+  EX_ACCOUNT_ENABLE,
+};
 
 struct EX_Command_Line {
   bool help = false;
@@ -23,6 +42,9 @@ struct EX_Command_Line {
   bool verbose = false;
   uint32_t port = 0;     // 0: not given
   std::string run_root;  // empty: not given
+  uint32_t account_action = EX_ACCOUNT_NONE;
+  std::string account_name;
+  std::string password_file;  // empty: standard input
   // The program's name, then the books and plain words (such as the agent
   // flag), in their order.
   std::vector<std::string> arguments;
@@ -50,6 +72,19 @@ std::string EX_version_text();
 // environment. Made when missing; a relative root is taken from the working
 // folder. False (with a reason) when a folder cannot be made.
 bool EX_use_run_root(const std::string &root, std::string *error);
+
+// The password of --add-account: the whole file (one line end at its end
+// dropped), or the first line of `input` (its line end dropped; with the
+// echo off and a prompt on standard error when it is a terminal). False,
+// with a reason, when it cannot be read or is empty.
+bool EX_read_account_password(const std::string &file, FILE *input, const std::string &name, std::string *password,
+                              std::string *error);
+
+// Runs the account option of the line against the users folder of the run
+// root already applied; the password comes from `input` when the line names
+// no file. Prints what it did on standard output (errors on standard
+// error) and answers the exit status (0 done, 1 failed).
+int EX_run_account_command(const EX_Command_Line &line, FILE *input);
 
 // The program's main: reads the command line (usage faults: the usage on
 // standard error and status 2; --help and --version print and answer 0),

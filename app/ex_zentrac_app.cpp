@@ -26,6 +26,7 @@
 #include "engine/documents/hk_user_facilities.h"
 #include "pageview/books/dru_document_book_maker.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "pageview/web/dru_web_image_maker.h"
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
@@ -511,9 +512,15 @@ void EX_Zentrac_App::EX_open_file(KOF_String *path) {
   KOT_Application_Delegate *delegate = zentrac_delegate();
   if (!delegate || !path) return;
   std::string text(path->characters ? path->characters : "", path->length);
-  if (delegate->application_openFile(this, path))
+  if (delegate->application_openFile(this, path)) {
     KOF_console_printf("The book \"%s\" is open.\n", text.c_str());
-  else
+    // The page-view servers serve it by its name while it is open.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error).lexically_normal();
+    ZQ_Ref<KOF_String> full(KOF_new_string(error ? text.c_str() : absolute.c_str()));
+    if (ZQ_Ref<KOF_String> name(DRU_Document_Image_Maker::DRU_serve_open_book(full.get())); name)
+      KOF_console_printf("The page-view servers serve it as the document \"%s\".\n", KOF_text(name.get()).c_str());
+  } else
     KOF_console_printf("The book \"%s\" could not be opened.\n", text.c_str());
 }
 
@@ -535,13 +542,29 @@ uint32_t zentrac_server_port(NEV_Socket_Server *server) {
   return server->get_NEV_base_port() + server->get_NEV_channel();
 }
 
-}  // namespace
-
-int32_t EX_Zentrac_App::EX_report_serving() {
+// The page-view servers of the application's preferences (nil when none).
+DRU_Application_Preferences *zentrac_server_preferences() {
   KOT_User_Facility *facility = KOT_User_Facility::get_KOT_shared_user_facility();
   auto *companion =
       facility ? dynamic_cast<KOT_Application_Companion *>(facility->KOT_application_companion()) : nullptr;
-  auto *preferences = companion ? dynamic_cast<DRU_Application_Preferences *>(companion->get_KOT_edit_part()) : nullptr;
+  return companion ? dynamic_cast<DRU_Application_Preferences *>(companion->get_KOT_edit_part()) : nullptr;
+}
+
+}  // namespace
+
+void EX_Zentrac_App::EX_end_web_sessions() {
+  // No browser request is taken from here on (one under way keeps its
+  // session until it ends); then every session goes, and with it its
+  // documents: an untitled book's backstore folder is removed as the
+  // desktop's are.
+  if (DRU_Application_Preferences *preferences = zentrac_server_preferences())
+    for (NEV_Socket_Server *server : {preferences->get_DRU_ipv4_server(), preferences->get_DRU_ipv6_server()})
+      if (server) server->NEV_stop();
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+}
+
+int32_t EX_Zentrac_App::EX_report_serving() {
+  DRU_Application_Preferences *preferences = zentrac_server_preferences();
   NEV_Socket_Server *ipv4 = preferences ? preferences->get_DRU_ipv4_server() : nullptr;
   NEV_Socket_Server *ipv6 = preferences ? preferences->get_DRU_ipv6_server() : nullptr;
   if (!ipv4 && !ipv6) return 0;
@@ -600,6 +623,8 @@ void EX_Zentrac_App::EX_terminate(ZQ_Root *) {
     printf("Chart tasks: prepared for the end of the run.\n");
     fflush(stdout);
   }
+  zentrac_step("web sessions");
+  EX_end_web_sessions();
   KOT_Document_Manager *manager = zentrac_document_manager();
   // The books the review leaves open: an untitled one that holds nothing
   // new lives only in its backstore folder (the untitled book the launch

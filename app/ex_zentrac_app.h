@@ -141,6 +141,10 @@ class EX_Zentrac_App : public ZQ_Root {
   // Saves the general preferences and hands over to the delegate; the
   // process ends afterwards whatever the delegate answers.
   virtual void EX_terminate(ZQ_Root *sender);
+  // The browser front's part of the exit: the page-view servers stop
+  // taking requests and every web session is released with its documents
+  // (so untitled books' backstore folders go).
+  virtual void EX_end_web_sessions();
   // Hands a path from the command line to the application delegate.
   virtual void EX_open_file(KOF_String *path);
   // After the launch: waits (a few seconds at most) until each page-view

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace command_line_test {
@@ -60,10 +63,87 @@ TEST(CommandLine, OptionsBooksAndFaults) {
   }
 }
 
+TEST(CommandLine, AccountOptions) {
+  struct Case {
+    std::vector<const char *> words;
+    uint32_t action;
+    std::string name, password_file, error;
+  } cases[] = {
+      {{"--add-account", "ada"}, EX_ACCOUNT_ADD, "ada", "", ""},
+      {{"--add-account=ada", "--password-file", "/p"}, EX_ACCOUNT_ADD, "ada", "/p", ""},
+      {{"--password-file=/p", "--add-account", "ada"}, EX_ACCOUNT_ADD, "ada", "/p", ""},
+      {{"--remove-account", "ada"}, EX_ACCOUNT_REMOVE, "ada", "", ""},
+      {{"--disable-account", "ada"}, EX_ACCOUNT_DISABLE, "ada", "", ""},
+      {{"--enable-account", "ada"}, EX_ACCOUNT_ENABLE, "ada", "", ""},
+      {{"--add-account"}, 0, "", "", "the option --add-account needs a value"},
+      {{"--add-account="}, 0, "", "", "the option --add-account needs an account name"},
+      {{"--add-account", "a", "--remove-account", "b"}, 0, "", "", "only one account option at a time"},
+      {{"--remove-account", "a", "--password-file", "/p"}, 0, "", "", "--password-file goes with --add-account"},
+      {{"--password-file", "/p"}, 0, "", "", "--password-file goes with --add-account"},
+      // The password itself has no option: it never stands on a command line.
+      {{"--add-account", "a", "--password", "secret"}, 0, "", "", "unknown option: --password"},
+  };
+  for (const Case &c : cases) {
+    const EX_Command_Line line = read_line(c.words);
+    EXPECT_EQ(line.error, c.error) << c.words[0];
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(line.account_action, c.action) << c.words[0];
+    EXPECT_EQ(line.account_name, c.name) << c.words[0];
+    EXPECT_EQ(line.password_file, c.password_file) << c.words[0];
+  }
+}
+
+TEST(CommandLine, AccountPasswordFromAFileOrStandardInput) {
+  char folder[] = "/tmp/command_line_password_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/password";
+  struct Case {
+    const char *what;
+    std::string contents;
+    bool from_file;
+    bool read;
+    std::string password;
+  } cases[] = {
+      {"a file with a line end", "s3cret pass\n", true, true, "s3cret pass"},
+      {"a file with CR LF", "s3cret\r\n", true, true, "s3cret"},
+      {"a file without a line end", "s3cret", true, true, "s3cret"},
+      {"only the last line end goes", "a\n\n", true, true, "a\n"},
+      {"an empty file", "", true, false, ""},
+      {"a file of one line end", "\n", true, false, ""},
+      {"a file past the limit", std::string(2000, 'p'), true, false, ""},
+      {"the first line of the input", "from input\nsecond\n", false, true, "from input"},
+      {"an empty input", "", false, false, ""},
+  };
+  for (const Case &c : cases) {
+    std::string password = "left over", error;
+    FILE *input = tmpfile();
+    ASSERT_NE(input, nullptr);
+    if (c.from_file) {
+      FILE *out = fopen(file.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      fwrite(c.contents.data(), 1, c.contents.size(), out);
+      fclose(out);
+    } else {
+      fwrite(c.contents.data(), 1, c.contents.size(), input);
+      rewind(input);
+    }
+    EXPECT_EQ(EX_read_account_password(c.from_file ? file : "", input, "ada", &password, &error), c.read) << c.what;
+    EXPECT_EQ(password, c.password) << c.what;
+    EXPECT_EQ(error.empty(), c.read) << c.what << ": " << error;
+    fclose(input);
+  }
+  std::string password, error;
+  EXPECT_FALSE(EX_read_account_password(folder, nullptr, "ada", &password, &error)) << "a folder is no password file";
+  unlink(file.c_str());
+  rmdir(folder);
+}
+
 TEST(CommandLine, UsageAndVersionTexts) {
   const std::string usage = EX_usage_text("Zentrac");
   EXPECT_EQ(usage.rfind("Usage: Zentrac [options] [book ...]\n", 0), 0u);
-  for (const char *option : {"--port N", "--run-root DIR", "--verbose", "--help", "--version", "SIGHUP"})
+  for (const char *option : {"--port N", "--run-root DIR", "--verbose", "--help", "--version", "SIGHUP",
+                             "--add-account NAME", "--password-file FILE", "--remove-account NAME",
+                             "--disable-account NAME", "--enable-account NAME"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_EQ(EX_version_text().rfind("Zentrac ", 0), 0u);
 }

@@ -93,17 +93,19 @@ fetch "$port1" "1&d&error&1&200,100" "$work/error1.bin"
 fetch "$port2" "1&d&error&1&200,100" "$work/error2.bin"
 head -c 200 "$work/error1.bin" | grep -aq "200 OK" || fail "the first instance did not answer"
 head -c 200 "$work/error2.bin" | grep -aq "200 OK" || fail "the second instance did not answer"
-# A missing book's page shows "The document does not exist." in its two
-# bottom text lines (the message and the request line above it).
+# A missing book answers 404 with its page: the request line and "The
+# document does not exist." from the top left corner down, inset from the
+# edges, the rest of the page blank.
 fetch "$port1" "1&d&document&1&300,100&no_such_book" "$work/missing.bin"
+head -c 200 "$work/missing.bin" | grep -aq "404 Not Found" || fail "the missing book does not answer 404"
 head -c 400 "$work/missing.bin" | grep -aq "Content-Type: image/png" || fail "the missing book's page is no PNG"
-"$compare" --dark "$work/missing.bin" 0 60 300 100 40 || fail "the missing book's page draws no message"
-"$compare" --dark "$work/missing.bin" 0 0 300 50 1 && fail "the missing book's page is dark where nothing is written"
-# Its SVG form, once the error page has one, holds the message as text.
+"$compare" --dark "$work/missing.bin" 0 0 300 56 40 || fail "the missing book's page draws no message"
+"$compare" --dark "$work/missing.bin" 0 60 300 100 1 && fail "the missing book's page is dark where nothing is written"
+"$compare" --dark "$work/missing.bin" 0 0 5 100 1 && fail "the missing book's message has no margin"
+# Its SVG form holds the message as text.
 fetch "$port1" "1&d&document&1011&300,100&no_such_book" "$work/missing_svg.bin"
-if head -c 200 "$work/missing_svg.bin" | grep -aq "200 OK"; then
-  grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the missing book's SVG page holds no message"
-fi
+head -c 200 "$work/missing_svg.bin" | grep -aq "404 Not Found" || fail "the missing book's SVG does not answer 404"
+grep -aq "The document does not exist." "$work/missing_svg.bin" || fail "the missing book's SVG page holds no message"
 # Quiet by default: no developer notices; --verbose prints them.
 grep -q "Need to overload selector" "$work/one.txt" && fail "need-to-overload notices printed without --verbose"
 # SIGTERM ends one, SIGHUP the other; both save and exit 0.

@@ -20,7 +20,15 @@ page_test=$4
 name=${5:-data_operation}
 work=$(mktemp -d /tmp/zentrac_inspector_page_XXXXXX)
 trap 'rm -rf "$work"' EXIT
-"$writer" "$work" "$name" >"$work/writer.txt" 2>&1 || { cat "$work/writer.txt"; echo "the book was not written"; exit 1; }
+# The writer keeps its settings, data, caches and backstore in a home of
+# its own, as the served program does: the user's folders are shared with
+# every other program running on the machine, and a setting another one
+# writes there meanwhile (a default the drawing reads) would make the
+# writer's reference differ from the page the program serves.
+mkdir -p "$work/home/config" "$work/home/data" "$work/home/cache" "$work/home/tmp"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data XDG_CACHE_HOME=$work/home/cache \
+  TMPDIR=$work/home/tmp "$writer" "$work" "$name" >"$work/writer.txt" 2>&1 ||
+  { cat "$work/writer.txt"; echo "the book was not written"; exit 1; }
 cat "$work/writer.txt"
 reference=${6:-$work/${name}_reference.png}
 if [ -f "$work/$name.fetches" ]; then export ZENTRAC_PAGE_FETCHES=$work/$name.fetches; fi

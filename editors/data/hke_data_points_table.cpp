@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <utility>
@@ -29,6 +30,35 @@ const char *const k_points_prompts[] = {
     "Click To Enter\n2D Point (X Y Values)", "Click To Enter X Value", "Click To Enter X Date",
     "Click To Enter Y Value",                 "Click To Enter Value",
 };
+
+// Date cells show and take the local date and time. The date text reader
+// and the date object count a wall-clock reading as seconds since 1970 in
+// universal time; these turn such a reading into the instant it names in
+// the local time zone, and back.
+bool hke_points_in_time_range(double seconds) {
+  return std::isfinite(seconds) && std::fabs(seconds) < 1e15;
+}
+
+double hke_points_local_instant(double wall_clock) {
+  if (!hke_points_in_time_range(wall_clock)) return wall_clock;
+  const double whole = std::floor(wall_clock);
+  const time_t reading = static_cast<time_t>(whole);
+  struct tm fields {};
+  if (!gmtime_r(&reading, &fields)) return wall_clock;
+  fields.tm_isdst = -1;
+  const time_t instant = mktime(&fields);
+  return static_cast<double>(instant) + (wall_clock - whole);
+}
+
+double hke_points_wall_clock(double instant) {
+  if (!hke_points_in_time_range(instant)) return instant;
+  const double whole = std::floor(instant);
+  const time_t moment = static_cast<time_t>(whole);
+  struct tm fields {};
+  tzset();
+  if (!localtime_r(&moment, &fields)) return instant;
+  return static_cast<double>(timegm(&fields)) + (instant - whole);
+}
 
 void hke_points_make_prompts() {
   for (const char *prompt : k_points_prompts) HKE_data_shared_prompt(prompt);
@@ -181,7 +211,7 @@ bool HKE_Data_Points_Table::cell_text(uint64_t index, char *buffer, uint32_t siz
   }
   if (x_column_type == HKE_X_COLUMN_DATES && std::isfinite(p.x)) {
     ZQ_Ref<KOF_String> formatted((new KOF_String)->KOF_init());
-    date->set_KOF_seconds_since_1970(p.x);
+    date->set_KOF_seconds_since_1970(hke_points_wall_clock(p.x));
     date_converter->set_KOF_character_text(formatted.get());
     date_converter->KOF_update_text_from_date();
     date_converter->set_KOF_character_text(nullptr);
@@ -323,6 +353,7 @@ uint32_t HKE_Data_Points_Table::HK_decode_string_into_element_at(KOF_String *tex
                ? QC_assign_seconds_from_gregorian_date_char_c_array(characters, length, &x)
                : HKE_data_parse_number(characters, length, &x);
     if (used == 0) return 0;
+    if (x_column_type == HKE_X_COLUMN_DATES) x = hke_points_local_instant(x);
     p.x = x;
   } else {
     double y = 0;

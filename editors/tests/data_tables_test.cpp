@@ -353,8 +353,22 @@ TEST(DataPointsTable, OperationsThePointsCannotHoldAreRefusedAndChangeNothing) {
   EXPECT_EQ(a->elements[0].y, 2);
 }
 
+// A date cell is read and shown in local time: the stored value is the
+// instant the local date and time name.
 TEST(DataPointsTable, DateColumnShowsAndReadsBackLocalWallClockTimes) {
-  for (const char *zone : {"UTC", "America/New_York"}) {
+  struct Case {
+    const char *zone, *text;
+    double stored;
+  } cases[] = {
+      {"UTC", "07/04/2023 09:30:15", 1688463015.0},
+      {"America/New_York", "07/04/2023 09:30:15", 1688477415.0},
+      {"America/New_York", "03/15/2024 14:05:00", 1710525900.0},
+      {"America/New_York", "01/15/2024 14:05:00", 1705345500.0},
+      {"Asia/Tokyo", "03/15/2024 14:05:00", 1710479100.0},
+  };
+  for (const Case &c : cases) {
+    const char *zone = c.zone;
+    SCOPED_TRACE(std::string(c.zone) + " " + c.text);
     Pinned_Zone pinned(zone);
     Data_Edit_Scene scene;
     ZQ_Ref<HK_Coordinate_Mapping_Variant> mapping(
@@ -370,11 +384,11 @@ TEST(DataPointsTable, DateColumnShowsAndReadsBackLocalWallClockTimes) {
     EXPECT_EQ(s->HK_column_type_at_index(0), 24u);
     EXPECT_EQ(title_of(s.get(), 0), "Dates") << zone;
     EXPECT_EQ(prompt_of(s.get(), 0), "Click To Enter X Date");
-    EXPECT_EQ(type_into(s.get(), 0, 0, "07/04/2023 09:30:15"), 19u) << zone;
+    EXPECT_EQ(type_into(s.get(), 0, 0, c.text), 19u) << zone;
     ASSERT_EQ(a->count, 1u);
-    EXPECT_EQ(a->elements[0].x, 1688463015.0) << zone;
+    EXPECT_EQ(a->elements[0].x, c.stored) << zone;
     EXPECT_TRUE(std::isnan(a->elements[0].y));
-    EXPECT_EQ(cell(s.get(), 0, 0), "07/04/2023 09:30:15") << zone;
+    EXPECT_EQ(cell(s.get(), 0, 0), c.text) << zone;
     a->elements[0].x = std::nan("");
     EXPECT_EQ(cell(s.get(), 0, 0), "NaN");
     // Without the date mapping the same column holds numbers.

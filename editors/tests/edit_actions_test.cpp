@@ -74,7 +74,14 @@ KOT_Graphic_Master *new_named(HK_Class_Information *information, KOT_Graphic_Mas
                               KOT_Rectangle frame) {
   const int32_t mode = KOT_run_mode();
   KOT_set_run_mode(1);
-  KOT_Graphic_Master *graphic = information->HK_new_graphic_with_parent(layer);
+  // The kind's record of the editing run mode (a record made in run mode 0
+  // names no edit part).
+  HK_Class_Information *editing = information;
+  ZQ_Root *answer = nullptr;
+  if (ZQ_Class *master = information->get_HK_master_class();
+      master && master->KOF_perform_selector_with_arguments(ZQ_SEL("HK_class_information"), "@", nullptr, &answer))
+    if (auto *record = dynamic_cast<HK_Class_Information *>(answer)) editing = record;
+  KOT_Graphic_Master *graphic = editing->HK_new_graphic_with_parent(layer);
   KOT_set_run_mode(mode);
   if (name[0] == 'P') graphic->get_KOT_edit_part()->set_KOT_editor_variant(uint32_t(std::stoi(name + 1) + 1));
   graphic->source_part->HK_set_frame(frame);

@@ -55,7 +55,9 @@
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "engine/panels/hk_print_export_panel.h"
+#include "foundation/files/kof_file.h"
 #include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/documents/kot_document.h"
 #include "platform/ui/panels/zqp_file_panel.h"
 #include "toolkit/documents/kot_print_info.h"
 #include "toolkit/documents/kot_document_folder.h"
@@ -589,6 +591,55 @@ TEST(GraphicViewEditor, TrailingEmptyPagesAreRemoved) {
   EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
   EXPECT_FALSE(scene.document->KOTN_has_unsaved_changes());
   scene.document->KOTN_show_page(1);
+}
+
+// On a saved book the trailing pages go from the book when it is saved
+// again, not at once: reopened before that it still has them (a titled
+// empty page keeps its title); after the save its folder is gone.
+TEST(GraphicViewEditor, TrailingEmptyPagesLeaveTheSavedBookUntilItIsSaved) {
+  View_Scene scene;
+  scene.document->KOTN_show_page(1);
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(scene.view->get_KOT_page_layer()->get_KOT_active_layer());
+  KOT_Graphic_Master *g = HK_Circle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  g->source_part->HK_set_frame({{10, 10}, {60, 40}});
+  g->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> content((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  content->HK_register_graphic(g);
+  KOT_Layer_Manager *titled = scene.document->KOTN_page_at(2);
+  if (!titled->title) titled->title = (new KOF_Widestring)->KOF_init();
+  HK_widestring_set(titled->title, "notes");
+  scene.document->set_KOTN_highest_page_number(3);
+  ZQ_Temporary_Folder folder{"trailing_pages"};
+  const std::string book = folder.file("trailing.zqibook");
+  ZQ_Ref<KOF_String> path(KOF_new_string(book));
+  scene.document->KOTN_mark_all_pages_changed(0);
+  scene.document->KOTN_mark_changed();
+  ASSERT_EQ(scene.document->KOTN_write_document_to(path.get()), 1);
+  ASSERT_TRUE(std::filesystem::exists(book + "/page2.page"));
+  auto reopen = [&] {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text(book.c_str());
+    KOT_Document *opened = nullptr;
+    stderr_of([&] { opened = KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, 5); });
+    return ZQ_Ref<KOT_Document>(opened);
+  };
+  scene.editor->page_operations_popup = scene.keep((new HK_Popup_Button_Qualifier)->KOF_init());
+  static_cast<HK_Popup_Button_Qualifier *>(scene.editor->page_operations_popup)->HK_add_item();
+  scene.choose(scene.editor->page_operations_popup, 0);
+  scene.editor->HKE_page_operation_action(scene.editor->page_operations_popup);
+  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(book + "/page2.page"));
+  {
+    ZQ_Ref<KOT_Document> unsaved = reopen();
+    ASSERT_NE(unsaved.get(), nullptr);
+    EXPECT_EQ(unsaved->get_KOTN_highest_page_number(), 3u);
+    EXPECT_EQ(HK_widestring_utf8(unsaved->KOTN_page_at(2)->get_KOT_title_string()), "notes");
+  }
+  ASSERT_EQ(scene.document->KOTN_write_document_to(path.get()), 1);
+  EXPECT_FALSE(std::filesystem::exists(book + "/page2.page"));
+  ZQ_Ref<KOT_Document> saved = reopen();
+  ASSERT_NE(saved.get(), nullptr);
+  EXPECT_EQ(saved->get_KOTN_highest_page_number(), 1u);
 }
 
 }  // namespace graphic_view_editor_test

@@ -1,8 +1,9 @@
 // The pages table of the page inspector on a book of three titled pages:
 // row titles and cell texts by mode, cells read without making pages, and
 // the direct page operations on a saved book, whose page folders follow
-// their pages (a reopened book has the same pages in the same order) and
-// are put back when a rename fails.
+// their pages when the book is saved (a book reopened before that is the
+// one saved; after, it has the pages in their new order) and are put back
+// when a rename fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,26 +195,68 @@ TEST(PagesTable, DirectPageOperationsKeepTheSavedBookInStep) {
     if (c.kind == 0) scene.table->HK_exchange_element_at_with_element_at(cell(1), cell(2));
     else scene.table->HK_clear_element_at(c.kind, cell(c.row));
     EXPECT_EQ(Book_Scene::titles_of(scene.document.get()), c.expected) << c.name;
-    EXPECT_FALSE(scene.has_file("page1.page~") || scene.has_file("page2.page~")) << c.name;
+    // Until it is saved the book on disk is the one saved: reopened now
+    // (the changes discarded) it has its three pages as they were.
+    {
+      ZQ_Ref<KOT_Document> unsaved = Book_Scene::reopen(book);
+      ASSERT_NE(unsaved.get(), nullptr) << c.name;
+      EXPECT_EQ(Book_Scene::titles_of(unsaved.get()), (std::vector<std::string>{"one", "two", "three"})) << c.name;
+      EXPECT_EQ(scene.document->KOTN_page_folders_follow_book(), 0) << c.name;
+    }
     ASSERT_EQ(scene.document->KOTN_save_document(), 1) << c.name;
+    EXPECT_EQ(scene.document->KOTN_page_folders_follow_book(), 1) << c.name;
+    EXPECT_FALSE(scene.has_file("page1.page~") || scene.has_file("page2.page~") || scene.has_file("page3.page~"))
+        << c.name;
+    // A removed page leaves no folder after the last page.
+    EXPECT_EQ(scene.has_file("page" + std::to_string(c.expected.size() + 1) + ".page"), false) << c.name;
     ZQ_Ref<KOT_Document> reopened = Book_Scene::reopen(book);
     ASSERT_NE(reopened.get(), nullptr) << c.name;
     EXPECT_EQ(Book_Scene::titles_of(reopened.get()), c.expected) << c.name;
   }
 }
 
+// Several rearrangements before one save: the saved book follows them all
+// at once.
+TEST(PagesTable, RearrangementsTakeEffectTogetherAtTheSave) {
+  Book_Scene scene(std::vector<std::string>{"one", "two", "three", "four"});
+  const std::string book = scene.save();
+  KOT_Document *opened = scene.document.get();
+  scene.table->set_HKE_page_mode(HKE_PAGE_MODE_DIRECT);
+  scene.table->HK_exchange_element_at_with_element_at(cell(1), cell(4));  // four two three one
+  scene.table->HK_clear_element_at(3, cell(2));                           // four "" two three one
+  scene.table->HK_clear_element_at(1, cell(4));                           // four "" two one
+  const std::vector<std::string> expected{"four", "", "two", "one"};
+  EXPECT_EQ(Book_Scene::titles_of(opened), expected);
+  EXPECT_EQ(Book_Scene::titles_of(Book_Scene::reopen(book).get()),
+            (std::vector<std::string>{"one", "two", "three", "four"}));
+  ASSERT_EQ(opened->KOTN_save_document(), 1);
+  EXPECT_EQ(Book_Scene::titles_of(Book_Scene::reopen(book).get()), expected);
+  EXPECT_FALSE(scene.has_file("page5.page"));
+}
+
+// A folder in the way of a renumbered page makes the save fail as a whole:
+// every folder is back under its old number and the record unchanged.
 TEST(PagesTable, AFailedRenameLeavesRecordsAndFoldersAsTheyWere) {
   Book_Scene scene;
-  scene.save();
+  const std::string book = scene.save();
   // A stray folder where page 3's folder would move to.
   std::filesystem::create_directory(scene.folder + "/pages.zqibook/page4.page");
   const bool had_page3 = scene.has_file("page3.page");
   ASSERT_TRUE(had_page3);
   scene.table->set_HKE_page_mode(HKE_PAGE_MODE_DIRECT);
   scene.table->HK_clear_element_at(3, cell(2));
-  EXPECT_EQ(Book_Scene::titles_of(scene.document.get()), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(Book_Scene::titles_of(scene.document.get()), (std::vector<std::string>{"one", "", "two", "three"}));
+  std::string said;
+  said = stderr_of([&] { EXPECT_EQ(scene.document->KOTN_save_document(), 0); });
+  EXPECT_NE(said.find("Cannot renumber the page folders"), std::string::npos) << said;
   EXPECT_EQ(scene.has_file("page3.page"), had_page3);
-  EXPECT_EQ(scene.document->get_KOTN_highest_page_number(), 3u);
+  EXPECT_TRUE(scene.has_file("page2.page"));
+  EXPECT_FALSE(scene.has_file("page2.page~") || scene.has_file("page3.page~"));
+  EXPECT_EQ(Book_Scene::titles_of(Book_Scene::reopen(book).get()), (std::vector<std::string>{"one", "two", "three"}));
+  // With the stray folder gone the same changes are saved.
+  std::filesystem::remove(scene.folder + "/pages.zqibook/page4.page");
+  ASSERT_EQ(scene.document->KOTN_save_document(), 1);
+  EXPECT_EQ(Book_Scene::titles_of(Book_Scene::reopen(book).get()), (std::vector<std::string>{"one", "", "two", "three"}));
 }
 
 }  // namespace pages_table_test

@@ -192,20 +192,14 @@ void HKE_Graphic_View_Editor::HKE_remove_trailing_empty_pages() {
   }
   if (last >= count) return;
   const uint32_t current = document->KOTN_current_page_number();
-  KOT_Document_Folder *folder = document->get_KOTN_document_folder();
-  const bool linked = folder && folder->get_KOTN_book_path() && folder->get_KOTN_book_path()->length &&
-                      document->get_KOTN_does_expand_pages();
   HKE_prepare_change();
   if (last < current) document->KOTN_show_page(last);
-  // Removing a page's files points the folder at that page: it is pointed
-  // back at the page shown afterwards.
-  const uint32_t shown = document->KOTN_current_page_number();
-  for (uint32_t page = count; page > last; --page) {
-    if (linked) folder->KOTN_remove_page_file_overlay(page, 0);
+  // The saved book keeps the pages' folders until it is saved again (the
+  // document deletes them then, with the record that no longer counts
+  // them).
+  for (uint32_t page = count; page > last; --page)
     if (KOT_Layer_Manager *record = document->KOTN_take_page_slot_at(page)) record->KOF_release();
-  }
   document->set_KOTN_highest_page_number(last);
-  if (linked) folder->KOTN_set_page_overlay(shown, 0);
   HKE_show_pages_table();
   if (last < current) document->KOTN_refresh_pages();
   else if (sheet_graphic && sheet_graphic->draw_part && sheet_graphic->draw_part->get_KOT_does_draw()) relay_sheet();

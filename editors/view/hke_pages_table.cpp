@@ -9,7 +9,6 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
-#include "foundation/files/kof_path_confinement.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_document_folder.h"
 #include "toolkit/documents/kot_document_link.h"
@@ -17,10 +16,7 @@
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 namespace {
 
@@ -32,45 +28,6 @@ uint32_t hke_pages_list_count(ZQ_Root *holder) {
 
 uint32_t hke_pages_row_of(uint64_t index) { return uint32_t(index & 0xFFFFFFFFu); }
 uint32_t hke_pages_column_of(uint64_t index) { return uint32_t(index >> 32); }
-
-// The page folder of a page in the book ("" without a saved book).
-std::string hke_pages_folder_of(KOT_Document *document, uint32_t page) {
-  KOT_Document_Folder *folder = document ? document->get_KOTN_document_folder() : nullptr;
-  KOF_String *book = folder ? folder->get_KOTN_book_path() : nullptr;
-  if (!book || !book->length) return std::string();
-  const std::string name = "page" + std::to_string(page) + ".page";
-  if (!KOF_is_confined_name(name)) return std::string();
-  return KOF_confined_path(KOF_text(book), name);
-}
-
-bool hke_pages_exists(const std::string &path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-// One rename of a move plan; the renames done are undone, last first, when
-// a later one fails.
-struct Hke_Pages_Move {
-  std::string from, to;
-};
-
-bool hke_pages_apply_moves(const std::vector<Hke_Pages_Move> &moves) {
-  std::vector<const Hke_Pages_Move *> done;
-  for (const Hke_Pages_Move &move : moves) {
-    std::error_code error;
-    if (hke_pages_exists(move.to)) error = std::make_error_code(std::errc::file_exists);
-    else std::filesystem::rename(move.from, move.to, error);
-    if (error) {
-      for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        std::error_code back;
-        std::filesystem::rename((*it)->to, (*it)->from, back);
-      }
-      return false;
-    }
-    done.push_back(&move);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -245,19 +202,16 @@ void HKE_Pages_Table::load_every_page() {
     if (KOT_Layer_Manager *record = document->get_KOT_page_at_index(page)) record->set_KOTN_is_changed(1);
 }
 
+// The direct page operations change the page list and mark the document
+// changed; the saved book's page folders follow when the book is saved
+// (the document renumbers them then), so a book reopened before that is
+// the one saved.
 uint8_t HKE_Pages_Table::HKE_exchange_page_with(uint32_t a, uint32_t b) {
   if (!document || a == b || a == 0 || b == 0 || a == 0xFFFFFFFFu || b == 0xFFFFFFFFu) return 0;
   const uint32_t last = document->get_KOTN_highest_page_number();
   if (a > last || b > last) return 0;
   load_every_page();
   document->KOTN_update_server_transfer();
-  const std::string pa = hke_pages_folder_of(document, a), pb = hke_pages_folder_of(document, b);
-  const bool ea = hke_pages_exists(pa), eb = hke_pages_exists(pb);
-  std::vector<Hke_Pages_Move> moves;
-  if (ea && eb) moves = {{pa, pa + "~"}, {pb, pa}, {pa + "~", pb}};
-  else if (ea) moves = {{pa, pb}};
-  else if (eb) moves = {{pb, pa}};
-  if (!hke_pages_apply_moves(moves)) return 0;
   document->KOTN_exchange_page_slot_with(a, b);
   const uint32_t current = document->KOTN_current_page_number();
   if (current == a) document->KOTN_show_page(b);
@@ -271,13 +225,6 @@ uint8_t HKE_Pages_Table::HKE_insert_page_at(uint32_t row) {
   const uint32_t last = document->get_KOTN_highest_page_number();
   if (row > last + 1 || last + 1 >= HKE_PAGES_TABLE_MAXIMUM_ROWS) return 0;
   load_every_page();
-  // The folders of the following pages move up by one, highest first.
-  std::vector<Hke_Pages_Move> moves;
-  for (uint32_t page = last; page >= row && page > 0; --page) {
-    const std::string from = hke_pages_folder_of(document, page);
-    if (hke_pages_exists(from)) moves.push_back({from, hke_pages_folder_of(document, page + 1)});
-  }
-  if (!hke_pages_apply_moves(moves)) return 0;
   const uint32_t current = document->KOTN_current_page_number();
   document->KOTN_insert_page_slot_at(row);
   document->set_KOTN_highest_page_number(last + 1);
@@ -292,26 +239,6 @@ uint8_t HKE_Pages_Table::HKE_remove_page_at(uint32_t row) {
   const uint32_t last = document->get_KOTN_highest_page_number();
   if (row > last || last <= 1) return 0;
   load_every_page();
-  // The removed page's folder goes aside first, the following folders move
-  // down, and only then is the set-aside folder deleted.
-  const std::string removed = hke_pages_folder_of(document, row);
-  std::vector<Hke_Pages_Move> moves;
-  if (hke_pages_exists(removed)) moves.push_back({removed, removed + "~"});
-  for (uint32_t page = row + 1; page <= last; ++page) {
-    const std::string from = hke_pages_folder_of(document, page);
-    if (hke_pages_exists(from)) moves.push_back({from, hke_pages_folder_of(document, page - 1)});
-  }
-  if (!hke_pages_apply_moves(moves)) return 0;
-  if (hke_pages_exists(removed + "~")) {
-    std::error_code error;
-    std::filesystem::remove_all(removed + "~", error);
-    if (error) {
-      KOF_Console *console = KOF_Console::get_KOF_shared_console();
-      console->KOF_print_characters(KOF_note("Error removing page index: "));
-      console->KOF_print_unsigned(row);
-      console->KOF_print_characters(KOF_note("\n"));
-    }
-  }
   const uint32_t current = document->KOTN_current_page_number();
   KOT_Layer_Manager *record = document->KOTN_take_page_slot_at(row);
   document->set_KOTN_highest_page_number(last - 1);

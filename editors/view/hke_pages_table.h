@@ -3,14 +3,14 @@
 // pages of the inspected view's document, one row per page (row 0 the
 // background page), and, by its page mode, picks a page, edits page
 // titles or rearranges the book's pages: insert, remove, empty and
-// exchange, with the page folders of the book renamed so that every page
-// keeps its folder.
+// exchange.
 //
 // Keeping records and folders in step: every rearrangement first loads
 // every page of the book and marks it changed (so that the next save
-// writes each page under its new number), then renames the page folders
-// of the moved pages; a rename that fails puts back the folders already
-// moved and the page records, so that records and folders never part.
+// writes each page under its new number) and leaves the saved book as it
+// is; the document renumbers the book's page folders when it is next
+// saved, with the record that counts them, so discarding the changes
+// loses no page.
 #pragma once
 
 #include "editors/shapes/hke_layer_tables.h"

@@ -41,6 +41,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -332,8 +334,8 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
   if (kind < HK_PAGE_OUTPUT_PNG || kind > HK_PAGE_OUTPUT_SVG) return 0;
   // Every device draws the whole page in page units; the PNG's pixels are
   // scaled to the size asked for, the SVG page is declared at that size
-  // (its view box stays the page's), and a PDF keeps the page's own size in
-  // points.
+  // (its view box stays the page's, stretched to the size as the pixels
+  // are), and a PDF keeps the page's own size in points.
   Sample_Book_Page_Size size;
   HK_Graphic_View *view = sample_book_shown_page(document, page, width, height, &size);
   if (!view) return 0;
@@ -360,7 +362,9 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
     // "main" for the pass.
     auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
     KOT_Page_Layer *page_layer = master ? master->get_KOT_page_layer() : nullptr;
-    const bool named_here = page_layer && !page_layer->get_KOT_registration_name();
+    // (A page named for an earlier pass holds an empty name afterwards.)
+    KOF_String *given = page_layer ? page_layer->get_KOT_registration_name() : nullptr;
+    const bool named_here = page_layer && (!given || given->length == 0);
     if (named_here) {
       ZQ_Ref<KOF_String> name(KOF_new_string("main"));
       page_layer->KOT_set_registration_name_controller_name(name.get(), nullptr);
@@ -381,9 +385,14 @@ uint8_t HK_render_document_page(HK_Graphic_Document *document, uint32_t page, ui
     std::string page = KOF_text(text);
     const std::string declared = "width=\"" + std::to_string(int(page_width)) + "\" height=\"" +
                                  std::to_string(int(page_height)) + "\"";
+    // Asked for at proportions other than the page's, the page is
+    // stretched to the size, as its pixels are: not fitted inside it.
+    const bool stretched = std::fabs(double(width) * page_height - double(height) * page_width) >
+                           0.5 * std::max(page_width, page_height);
     if (const size_t at = page.find(declared); at != std::string::npos)
       page.replace(at, declared.size(),
-                   "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"");
+                   "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"" +
+                       (stretched ? " preserveAspectRatio=\"none\"" : ""));
     output->KOF_copy_c_string(KOF_C_String{page.data(), uint32_t(page.size())});
     return 1;
   }

@@ -1,7 +1,9 @@
 #include "engine/panels/hk_print_export_panel.h"
 
 #include "engine/controls/hk_popup_button_qualifier.h"
+#include "engine/documents/hk_graphic_document.h"
 #include "engine/documents/hk_graphic_view.h"
+#include "engine/export/hk_representations.h"
 #include "engine/documents/hk_magnification_layer.h"
 #include "engine/documents/hk_page_layer.h"
 #include "engine/panels/hk_panel_sends.h"
@@ -50,7 +52,35 @@ void print_set_text(KOF_Widestring **field, const char *text) {
   *field = text ? (new KOF_Widestring)->KOF_init_from_utf8(text) : nullptr;
 }
 
+// The document's figure as SVG, as its Export To writes an ".svg" file:
+// the selection, or every graphic of the active layer; nothing when there
+// is nothing to export.
+void print_svg_figure(HK_Graphic_Document *document, KOF_String *into) {
+  HK_PDF_Representation *representation = document->get_HK_bound_pdf_representation();
+  if (!representation) return;
+  const int32_t state = representation->get_KOT_run_state();
+  if (state != 3 && state != 4 && state != 5) {
+    representation->KOT_write_svg_representation();
+    KOF_String *output = representation->get_KOT_output_data();
+    if (output && output->length) into->KOF_append_c_string(KOF_C_String{output->characters, output->length});
+  }
+  representation->HK_bind_graphic_output(nullptr, nullptr);
+}
+
 }  // namespace
+
+void HK_offer_export_text(KOT_User_Facility *facility, KOF_String *text, uint32_t kind) {
+  if (!facility) return;
+  KOF_String *held = facility->get_KOT_response_text();
+  if (!held) {
+    held = (new KOF_String)->KOF_init();
+    facility->set_KOT_response_text(held);  // the facility owns it
+  }
+  held->KOF_remove_all_elements();
+  if (text && text->length) held->KOF_append_c_string(KOF_C_String{text->characters, text->length});
+  facility->set_KOT_response_variant(kind);
+  facility->set_KOT_response_kind(HK_RESPONSE_EXPORT_PAGE);
+}
 
 const char *HK_print_error_message(uint32_t state) {
   switch (state) {
@@ -234,11 +264,11 @@ void HK_Print_Export_Panel::HK_export_selected(ZQ_Root *sender) {
 
 void HK_Print_Export_Panel::KOT_run_output_for_document_code(ZQ_Root *for_document, uint32_t code) {
   if (code == HK_OUTPUT_EXPORT_SVG) {
-    // Nothing is settled for this output: the document is recorded and
-    // the missing behaviour reported.
+    // A browser user's SVG export: the page's figure (the selection, or
+    // every graphic of the active layer) becomes the facility's export
+    // text, which the page-view server offers on its export page.
     KOT_Print_Configuration::set_KOTN_document(dynamic_cast<KOT_Document *>(for_document));
-    KOF_Console::get_KOF_shared_console()->KOF_report_need_to_implement_object_note(
-        ZQ_SEL("KOT_run_output_for_document:code:"), this, KOF_note("The scalable-graphics export of a page-view user."));
+    HK_export_svg_for_browser();
     return;
   }
   if (code == KOT_PRINT_ACTION_PRINT) {
@@ -250,6 +280,17 @@ void HK_Print_Export_Panel::KOT_run_output_for_document_code(ZQ_Root *for_docume
     }
   }
   KOT_perform_print_action_for_holder(for_document, code);
+}
+
+uint8_t HK_Print_Export_Panel::HK_export_svg_for_browser() {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(static_cast<ZQ_Root *>(document));
+  auto *facility = holder ? dynamic_cast<KOT_User_Facility *>(holder->get_KOT_user_facility()) : nullptr;
+  if (!facility || facility->get_KOT_type_code() != KOT_FACILITY_REMOTE) return 0;
+  ZQ_Ref<KOF_String> figure((new KOF_String)->KOF_init());
+  if (auto *graphic = dynamic_cast<HK_Graphic_Document *>(holder)) print_svg_figure(graphic, figure.get());
+  // An empty figure still gets its page, which says there is nothing.
+  HK_offer_export_text(facility, figure.get(), HK_EXPORT_TEXT_SVG_FIGURE);
+  return figure->length ? 1 : 0;
 }
 
 void HK_Print_Export_Panel::KOT_print_run_did_finish() { KOT_print_run_did_end(); }

@@ -11,9 +11,26 @@
 
 // The page-view browser's pending command that asks it to print.
 inline constexpr uint32_t HK_BROWSER_COMMAND_PRINT = 5;
-// The output code of the remote "Export SVG" choice (no effect is settled
-// for it).
+// The output code of the remote "Export SVG" choice: the figure as SVG on
+// the browser's export page.
 inline constexpr uint32_t HK_OUTPUT_EXPORT_SVG = 9;
+// The response kind of a remote facility that asks the page-view server
+// for its export page, which offers the facility's response text; the
+// response variant is the text's kind.
+inline constexpr uint32_t HK_RESPONSE_EXPORT_PAGE = 10;
+enum HK_Export_Text_Kind : uint32_t {
+  HK_EXPORT_TEXT_TAB_DELIMITED = 1,
+  HK_EXPORT_TEXT_COMMA_SEPARATED = 2,
+  HK_EXPORT_TEXT_ROBUST = 3,
+  HK_EXPORT_TEXT_SVG_FIGURE = 4,
+};
+class KOF_String;
+class KOT_User_Facility;
+// An export for a remote user: the facility's response text becomes a copy
+// of the text (nil empties it), its response variant the kind and its
+// response kind HK_RESPONSE_EXPORT_PAGE.
+void HK_offer_export_text(KOT_User_Facility *facility, KOF_String *text, uint32_t kind);
+
 // The answer of the magnification report that resets the view.
 inline constexpr uint32_t HK_PRINT_ANSWER_DEMAGNIFY = 2;
 // The local export pop-up's item that saves the page view to a file (shown
@@ -75,6 +92,11 @@ class HK_Print_Export_Panel : public KOT_Print_Configuration {
   virtual void HK_export_selected(ZQ_Root *sender);
   // Records the document and its view, then runs the output code.
   virtual void KOT_run_output_for_document_code(ZQ_Root *document, uint32_t code);
+  // The browser user's "Export SVG" (output code 9): the document's figure
+  // as SVG becomes its facility's export text of kind 4, with the response
+  // kind that opens the export page. Nothing for a desktop facility; YES
+  // when the figure was not empty.
+  virtual uint8_t HK_export_svg_for_browser();
   // The printing object's report of a finished run.
   virtual void KOT_print_run_did_end();
   void KOT_print_run_did_finish() override;

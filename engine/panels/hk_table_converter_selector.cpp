@@ -2,6 +2,7 @@
 
 #include "engine/controls/hk_popup_button_qualifier.h"
 #include "engine/panels/hk_engine_selector_panels.h"
+#include "engine/panels/hk_print_export_panel.h"
 #include "engine/panels/hk_value_panel_outlets.h"
 #include "engine/panels/hkf_selector_inspector_background.h"
 #include "engine/tables/hk_data_table.h"
@@ -38,7 +39,6 @@ constexpr uint32_t k_converter_all_ones = 0xFFFFFFFFu;
 constexpr uint32_t k_converter_newline = 1001;
 constexpr uint32_t k_converter_blank_line = 1002;
 // The remote facility's answer kind and export types of a string export.
-constexpr uint32_t k_converter_export_answer_kind = 10;
 
 const char *const k_converter_instructions[2][3] = {
     {"Data to convert increments fastest in the horizontal direction",
@@ -569,6 +569,7 @@ uint8_t HK_Table_Importer::HK_convert_string(KOF_String *text) {
   if (converter_view(text).empty()) {
     show_text("The convert string is empty.", 0);
     release_sources();
+    table_interface = nullptr;
     return 0;
   }
   HK_Table_Data_Text *helper = checked_helper("HK_convert_string:");
@@ -668,7 +669,11 @@ void HK_Table_Importer::HK_finish_conversion() {
   HK_Table_Controller_Interface *view = table_interface;
   HK_Table_Data_Text *helper = view && is_converting ? view->get_HK_table_helper() : nullptr;
   HK_Table_Data_Source *table = view && is_converting ? view->get_HK_table_data() : nullptr;
-  if (!is_converting || !helper || !table) {
+  // Without a text to read (a refused or never given one) the table keeps
+  // its data.
+  const bool has_text = !converter_view(convert_string).empty();
+  if (is_converting && helper && table && !has_text) show_text("The convert string is empty.", 0);
+  if (!is_converting || !helper || !table || !has_text) {
     release_sources();
     table_interface = nullptr;
     is_converting = 0;
@@ -823,7 +828,7 @@ void HKD_Table_Exporter::HK_finish_conversion() {
     default:
       last_delivery_written = 1;
       if (auto *facility = dynamic_cast<KOT_User_Facility *>(remote_facility())) {
-        facility->set_KOT_response_kind(k_converter_export_answer_kind);
+        facility->set_KOT_response_kind(HK_RESPONSE_EXPORT_PAGE);
         facility->set_KOT_response_variant(preset_type == HK_TABLE_PRESET_COMMA_SEPARATED ? 2
                                            : preset_type == HK_TABLE_PRESET_TAB_SEPARATED ? 1
                                                                                            : 3);

@@ -127,6 +127,9 @@ HK_Class_Information *HK_Class_Information::HK_init_with_count_class_names_bundl
     const bool given = entry.length > 0 && entry.characters;
     const bool required = slot <= KOT_SLOT_DRAW;
     if (!required && !given) continue;
+    // The edit and control entries are neither named nor looked up while
+    // their switch is off.
+    if (!slot_in_use(slot)) continue;
     names[slot] = given ? hk_parts::new_string(entry.characters, static_cast<uint32_t>(entry.length))
                         : hk_parts::new_string("", 0);
     if (!given) continue;

@@ -237,24 +237,24 @@ void HK_Graphic_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder)
   if (!c) return;
   if (auto *owner = dynamic_cast<KOT_Graphic_Draw *>(c->owner)) draw_part = owner;
   uint32_t s = 0;
-  fill_mode = coder->KOF_decode_unsigned_for_key_status(fill_mode, key(k_fill_mode), &s);
-  clip_mode = coder->KOF_decode_unsigned_for_key_status(clip_mode, key(k_clip_mode), &s);
+  fill_mode = coder->KOF_decode_unsigned_for_key_status(0, key(k_fill_mode), &s);
+  clip_mode = coder->KOF_decode_unsigned_for_key_status(0, key(k_clip_mode), &s);
   coder->KOF_prepare_nested_coder_for(this);
   decode_color(c, fill_color, k_fill_color);
-  stroke_mode = coder->KOF_decode_unsigned_for_key_status(stroke_mode, key(k_stroke_mode), &s);
-  line_join = coder->KOF_decode_unsigned_for_key_status(line_join, key(k_line_join), &s);
-  line_cap = coder->KOF_decode_unsigned_for_key_status(line_cap, key(k_line_cap), &s);
-  line_width = coder->KOF_decode_float_for_key_status(line_width, key(k_line_width), &s);
+  stroke_mode = coder->KOF_decode_unsigned_for_key_status(2, key(k_stroke_mode), &s);
+  line_join = coder->KOF_decode_unsigned_for_key_status(0, key(k_line_join), &s);
+  line_cap = coder->KOF_decode_unsigned_for_key_status(0, key(k_line_cap), &s);
+  line_width = coder->KOF_decode_float_for_key_status(1.0f, key(k_line_width), &s);
   decode_color(c, stroke_color, k_stroke_color);
   decode_floats(c, line_dash, k_line_dash);
   if (!line_dash) line_dash = (new KOF_Float_Array)->KOF_init_with_capacity(4);
-  dash_phase = coder->KOF_decode_float_for_key_status(dash_phase, key(k_dash_phase), &s);
-  is_stroke_antialiased = coder->KOF_decode_bool_for_key_status(is_stroke_antialiased, key(k_is_stroke_antialiased), &s);
+  dash_phase = coder->KOF_decode_float_for_key_status(0, key(k_dash_phase), &s);
+  is_stroke_antialiased = coder->KOF_decode_bool_for_key_status(1, key(k_is_stroke_antialiased), &s);
   does_segmentation_stroke =
-      coder->KOF_decode_bool_for_key_status(does_segmentation_stroke, key(k_does_segmentation_stroke), &s);
-  is_closed = coder->KOF_decode_bool_for_key_status(is_closed, key(k_is_closed), &s);
-  is_fill_antialiased = coder->KOF_decode_bool_for_key_status(is_fill_antialiased, key(k_is_fill_antialiased), &s);
-  is_clip_antialiased = coder->KOF_decode_bool_for_key_status(is_clip_antialiased, key(k_is_clip_antialiased), &s);
+      coder->KOF_decode_bool_for_key_status(0, key(k_does_segmentation_stroke), &s);
+  is_closed = coder->KOF_decode_bool_for_key_status(0, key(k_is_closed), &s);
+  is_fill_antialiased = coder->KOF_decode_bool_for_key_status(1, key(k_is_fill_antialiased), &s);
+  is_clip_antialiased = coder->KOF_decode_bool_for_key_status(1, key(k_is_clip_antialiased), &s);
 }
 
 // ---- HK_Graphic_Style_Attributes ---------------------------------------------
@@ -429,38 +429,38 @@ void HK_Graphic_Style_Attributes::KOF_decode_values_from_coder(KOF_Keyed_Coder *
   if (!c) return;
   coder->KOF_prepare_nested_coder_for(this);
   uint32_t s = 0;
-  gradient_type = coder->KOF_decode_unsigned_for_key_status(gradient_type, key(k_gradient_type), &s);
-  gradient_angle = coder->KOF_decode_double_for_key_status(gradient_angle, key(k_gradient_angle), &s);
-  gradient_period = coder->KOF_decode_float_for_key_status(gradient_period, key(k_gradient_period), &s);
+  gradient_type = coder->KOF_decode_unsigned_for_key_status(0, key(k_gradient_type), &s);
+  gradient_angle = coder->KOF_decode_double_for_key_status(0, key(k_gradient_angle), &s);
+  gradient_period = coder->KOF_decode_float_for_key_status(1.0f, key(k_gradient_period), &s);
   decode_floats(c, value_array, k_value_array);
-  gradient_angle_flag = coder->KOF_decode_bool_for_key_status(gradient_angle_flag, key(k_gradient_angle_flag), &s);
+  gradient_angle_flag = coder->KOF_decode_bool_for_key_status(0, key(k_gradient_angle_flag), &s);
   decode_color(c, gradient_end_color, k_gradient_end_color);
-  does_draw_extrusion = coder->KOF_decode_bool_for_key_status(does_draw_extrusion, key(k_does_draw_extrusion), &s);
+  does_draw_extrusion = coder->KOF_decode_bool_for_key_status(0, key(k_does_draw_extrusion), &s);
   does_draw_extrusion_background = coder->KOF_decode_bool_for_key_status(
-      does_draw_extrusion_background, key(k_does_draw_extrusion_background), &s);
+      0, key(k_does_draw_extrusion_background), &s);
   does_draw_extrusion_outside =
-      coder->KOF_decode_bool_for_key_status(does_draw_extrusion_outside, key(k_does_draw_extrusion_outside), &s);
+      coder->KOF_decode_bool_for_key_status(0, key(k_does_draw_extrusion_outside), &s);
   does_draw_extrusion_inside =
-      coder->KOF_decode_bool_for_key_status(does_draw_extrusion_inside, key(k_does_draw_extrusion_inside), &s);
+      coder->KOF_decode_bool_for_key_status(0, key(k_does_draw_extrusion_inside), &s);
   does_draw_extrusion_edge =
-      coder->KOF_decode_bool_for_key_status(does_draw_extrusion_edge, key(k_does_draw_extrusion_edge), &s);
+      coder->KOF_decode_bool_for_key_status(0, key(k_does_draw_extrusion_edge), &s);
   does_draw_front_with_extrusion = coder->KOF_decode_bool_for_key_status(
-      does_draw_front_with_extrusion, key(k_does_draw_front_with_extrusion), &s);
-  extrusion_angle = coder->KOF_decode_double_for_key_status(extrusion_angle, key(k_extrusion_angle), &s);
-  extrusion_length = coder->KOF_decode_double_for_key_status(extrusion_length, key(k_extrusion_length), &s);
-  extrusion_intensity = coder->KOF_decode_float_for_key_status(extrusion_intensity, key(k_extrusion_intensity), &s);
+      1, key(k_does_draw_front_with_extrusion), &s);
+  extrusion_angle = coder->KOF_decode_double_for_key_status(k_thirty_degrees, key(k_extrusion_angle), &s);
+  extrusion_length = coder->KOF_decode_double_for_key_status(10.0, key(k_extrusion_length), &s);
+  extrusion_intensity = coder->KOF_decode_float_for_key_status(0.62f, key(k_extrusion_intensity), &s);
   decode_color(c, extrusion_stroke_color, k_extrusion_stroke_color);
   decode_color(c, extrusion_fill_color, k_extrusion_fill_color);
-  smoothness = coder->KOF_decode_double_for_key_status(smoothness, key(k_smoothness), &s);
-  does_use_effects = coder->KOF_decode_bool_for_key_status(does_use_effects, key(k_does_use_effects), &s);
-  alternate_gradient = coder->KOF_decode_bool_for_key_status(alternate_gradient, key(k_alternate_gradient), &s);
-  shadow_type = coder->KOF_decode_unsigned_for_key_status(shadow_type, key(k_shadow_type), &s);
-  shadow_angle = coder->KOF_decode_double_for_key_status(shadow_angle, key(k_shadow_angle), &s);
-  shadow_offset = coder->KOF_decode_float_for_key_status(shadow_offset, key(k_shadow_offset), &s);
-  shadow_diffusion = coder->KOF_decode_float_for_key_status(shadow_diffusion, key(k_shadow_diffusion), &s);
+  smoothness = coder->KOF_decode_double_for_key_status(0, key(k_smoothness), &s);
+  does_use_effects = coder->KOF_decode_bool_for_key_status(1, key(k_does_use_effects), &s);
+  alternate_gradient = coder->KOF_decode_bool_for_key_status(0, key(k_alternate_gradient), &s);
+  shadow_type = coder->KOF_decode_unsigned_for_key_status(0, key(k_shadow_type), &s);
+  shadow_angle = coder->KOF_decode_double_for_key_status(k_thirty_degrees, key(k_shadow_angle), &s);
+  shadow_offset = coder->KOF_decode_float_for_key_status(10.0f, key(k_shadow_offset), &s);
+  shadow_diffusion = coder->KOF_decode_float_for_key_status(5.0f, key(k_shadow_diffusion), &s);
   decode_color(c, shadow_color, k_shadow_color);
-  reserved_flag_1 = coder->KOF_decode_bool_for_key_status(reserved_flag_1, key(k_reserved_flag_1), &s);
-  reserved_flag_2 = coder->KOF_decode_bool_for_key_status(reserved_flag_2, key(k_reserved_flag_2), &s);
+  reserved_flag_1 = coder->KOF_decode_bool_for_key_status(1, key(k_reserved_flag_1), &s);
+  reserved_flag_2 = coder->KOF_decode_bool_for_key_status(1, key(k_reserved_flag_2), &s);
   decode_color(c, reserved_color_1, k_reserved_color_1);
   decode_color(c, reserved_color_2, k_reserved_color_2);
 }

@@ -516,16 +516,18 @@ void HK_Graphic_Edit::KOF_encode_with_coder(KOF_Keyed_Coder *coder) {
 void HK_Graphic_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
   KOT_Graphic_Edit::KOF_decode_values_from_coder(coder);
+  // A key left out holds the value the writer leaves out, whatever the
+  // part holds now (a history step decodes into the live part).
   uint32_t status = 0;
-  rotation_angle = coder->KOF_decode_double_for_key_status(rotation_angle, history_key(k_history_rotation_angle), &status);
-  highlight_mode = coder->KOF_decode_unsigned_for_key_status(highlight_mode, history_key(k_history_highlight_mode), &status);
+  rotation_angle = coder->KOF_decode_double_for_key_status(0, history_key(k_history_rotation_angle), &status);
+  highlight_mode = coder->KOF_decode_unsigned_for_key_status(0, history_key(k_history_highlight_mode), &status);
   highlight_style =
-      coder->KOF_decode_unsigned_for_key_status(highlight_style, history_key(k_history_highlight_style), &status);
+      coder->KOF_decode_unsigned_for_key_status(1, history_key(k_history_highlight_style), &status);
   if (highlight_mode == 0) return;
   HK_Graphic_Attributes *a = hk_attributes();
   HK_Graphic_Style_Attributes *style = history_style_of(a);
   saved_gradient_type =
-      coder->KOF_decode_unsigned_for_key_status(saved_gradient_type, history_key(k_history_gradient_type), &status);
+      coder->KOF_decode_unsigned_for_key_status(0, history_key(k_history_gradient_type), &status);
   if (style) style->gradient_type = saved_gradient_type;
   KOT_Dictionary_Coder *dictionary = hk_parts::dictionary_coder(coder);
   if (!dictionary) return;

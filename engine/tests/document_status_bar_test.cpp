@@ -683,6 +683,48 @@ TEST_F(Menu_Fixture, PrintingFromTheExportPopUpHonoursTheMagnification) {
   document->set_KOTN_window(nullptr);
 }
 
+// A browser user's "Export SVG" choice: the page's figure becomes the
+// facility's export text (kind 4) with the response kind that opens the
+// export page; an empty page still opens it, with nothing to offer.
+TEST_F(Menu_Fixture, ExportSvgOfABrowserUserOffersTheFigureOnTheExportPage) {
+  ZQ_Ref<ZQT_Remote_Facility> remote(
+      static_cast<ZQT_Remote_Facility *>((new ZQT_Remote_Facility)->KOT_init_with_kind(KOT_FACILITY_REMOTE)));
+  KOT_User_Facility *local = document->get_KOT_user_facility();
+  document->user_facility = remote.get();
+  ZQ_Ref<HK_Print_Export_Panel> panel(static_cast<HK_Print_Export_Panel *>((new HK_Print_Export_Panel)->KOF_init()));
+  panel->set_KOTN_document(document.get());
+  panel->set_HK_export_pop_up(popup_graphic.get());
+  panel->HK_bind_export_pop_up();
+  panel->HK_control_did_begin_panel(popup);
+  ASSERT_EQ(popup->get_HK_items()->get_KOF_length(), 4u);
+  EXPECT_EQ(item_title(popup, 3), u"Export SVG\u2026");
+  popup->set_HK_stored_selected_index(2);
+
+  panel->HK_export_selected(popup_graphic.get());
+  EXPECT_EQ(remote->get_KOT_response_kind(), HK_RESPONSE_EXPORT_PAGE);
+  EXPECT_EQ(remote->get_KOT_response_variant(), uint32_t(HK_EXPORT_TEXT_SVG_FIGURE));
+  ASSERT_NE(remote->get_KOT_response_text(), nullptr);
+  EXPECT_EQ(remote->get_KOT_response_text()->length, 0u) << "an empty page has no figure";
+
+  auto *layer = dynamic_cast<KOT_Graphic_Master *>(page()->get_KOT_active_layer());
+  ASSERT_NE(layer, nullptr);
+  KOT_Graphic_Master *box = HK_Rectangle::HK_class_information()->HK_new_graphic_with_parent(layer);
+  ASSERT_NE(box, nullptr);
+  box->source_part->HK_set_frame({{20, 20}, {80, 60}});
+  if (box->draw_part) box->draw_part->HK_pull_source_data();
+  ZQ_Ref<HK_Simple_Content_Index> index((new HK_Simple_Content_Index)->init_HK_with_graphic(layer));
+  index->HK_register_graphic(box);
+  remote->set_KOT_response_kind(0);
+  panel->HK_export_selected(popup_graphic.get());
+  const std::string figure = KOF_text(remote->get_KOT_response_text());
+  EXPECT_EQ(remote->get_KOT_response_kind(), HK_RESPONSE_EXPORT_PAGE);
+  EXPECT_NE(figure.find("<svg"), std::string::npos) << figure.substr(0, 400);
+  EXPECT_NE(figure.find("</svg>"), std::string::npos);
+  // A desktop facility's panel offers nothing to a browser.
+  document->user_facility = local;
+  EXPECT_EQ(panel->HK_export_svg_for_browser(), 0);
+}
+
 TEST(DocumentStatusBarRules, PrintErrorMessages) {
   EXPECT_EQ(HK_print_error_message(1), nullptr);
   EXPECT_STREQ(HK_print_error_message(2), "Printing Cancelled.");

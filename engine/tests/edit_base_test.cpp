@@ -848,6 +848,108 @@ TEST(EditArchive, ATextArchiveRestoresTheSavedGradientType) {
   EXPECT_EQ(t.style()->gradient_type, 4u);
 }
 
+// Decoding into a live edit part (as a history step does): a key the
+// writer left out takes the value the writer leaves out, never the value
+// the part holds now.
+TEST(EditArchive, AnAbsentKeyTakesTheWritersDefaultNotTheCurrentValue) {
+  struct Case {
+    const char *keys;
+    double rotation;
+    uint32_t style, mode, gradient;
+  } cases[] = {
+      {"highlight_mode = 3;", 0, 1, 3, 0},
+      {"highlight_mode = 3;\ngradient_type = 4;", 0, 1, 3, 4},
+      {"rotation_angle = 0.5;\nhighlight_style = 2;\nhighlight_mode = 3;", 0.5, 2, 3, 0},
+      {"", 0, 1, 0, 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    Shape_Scene t;
+    t.style()->gradient_type = 5;
+    t.edit->rotation_angle = 0.7;
+    t.edit->highlight_style = 2;
+    t.edit->highlight_mode = 4;
+    t.edit->saved_gradient_type = 5;
+    KOT_Encoding_Options_Record o = {};
+    o.does_decode_class = 1;
+    ZQ_Ref<KOT_Dictionary_Coder> reader(
+        (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+    reader->set_KOT_owner(t.g.get());
+    const std::string text = std::string("{\narchive_class = HK_Shape_Edit;\n") + c.keys + "\n}";
+    ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+    bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+    t.edit->KOF_retain();
+    ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+    EXPECT_EQ(t.edit->get_HK_rotation_angle(), c.rotation);
+    EXPECT_EQ(t.edit->get_HK_highlight_style(), c.style);
+    EXPECT_EQ(t.edit->get_HK_highlight_mode(), c.mode);
+    if (c.mode != 0) {
+      EXPECT_EQ(t.edit->saved_gradient_type, c.gradient);
+      EXPECT_EQ(t.style()->gradient_type, c.gradient);
+    }
+  }
+}
+
+// The edit part's own keys the same way: read into a live part whose
+// values all differ from the writer's defaults, an archive without them
+// gives the defaults.
+TEST(EditArchive, AbsentBaseKeysTakeTheWritersDefaults) {
+  Shape_Scene t;
+  t.edit->is_inspectable = 0;
+  t.edit->is_locked = 1;
+  t.edit->drag_type = 7;
+  t.edit->sizing_option = 3;
+  t.edit->scale_mode = 2;
+  t.edit->navigator_toggle_state = 1;
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  reader->set_KOT_owner(t.g.get());
+  const std::string text = "{\narchive_class = HK_Shape_Edit;\n}";
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  t.edit->KOF_retain();
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(t.edit, bytes.get()));
+  const struct {
+    const char *key;
+    uint32_t value, expected;
+  } fields[] = {{"is_inspectable", t.edit->is_inspectable, 1}, {"is_locked", t.edit->is_locked, 0},
+                {"drag_type", t.edit->drag_type, 1},           {"sizing_option", t.edit->sizing_option, 0},
+                {"scale_mode", t.edit->scale_mode, 0},         {"navigator_toggle_state", t.edit->navigator_toggle_state, 0}};
+  for (const auto &f : fields) EXPECT_EQ(f.value, f.expected) << f.key;
+}
+
+// The style record read in place (as an attribute history step does): an
+// archive that leaves out the keys at their defaults gives the defaults.
+TEST(EditArchive, AbsentStyleKeysTakeTheWritersDefaults) {
+  Shape_Scene t;
+  HK_Graphic_Style_Attributes *a = t.style();
+  a->shadow_type = 1;
+  a->shadow_offset = 3.0f;
+  a->line_width = 4.0f;
+  a->stroke_mode = 0;
+  a->gradient_type = 5;
+  a->does_use_effects = 0;
+  KOT_Encoding_Options_Record o = {};
+  o.does_decode_class = 1;
+  ZQ_Ref<KOT_Dictionary_Coder> reader(
+      (new KOT_Text_Dictionary_Coder)->KOT_init_with_level_document_owner_options(0, nullptr, nullptr, o));
+  reader->set_KOT_owner(t.g->draw_part);
+  const std::string text = "{\narchive_class = HK_Graphic_Style_Attributes;\n}";
+  ZQ_Ref<KOF_String> bytes((new KOF_String)->KOF_init());
+  bytes->KOF_copy_characters_length(text.data(), static_cast<uint32_t>(text.size()));
+  a->KOF_retain();
+  ZQ_Ref<ZQ_Root> back(reader->KOT_decode_root_object_from_string(a, bytes.get()));
+  ASSERT_EQ(back.get(), static_cast<ZQ_Root *>(a));
+  EXPECT_EQ(a->shadow_type, 0u);
+  EXPECT_EQ(a->shadow_offset, 10.0f);
+  EXPECT_EQ(a->line_width, 1.0f);
+  EXPECT_EQ(a->stroke_mode, 2u);
+  EXPECT_EQ(a->gradient_type, 0u);
+  EXPECT_EQ(a->does_use_effects, 1);
+}
+
 // A whole highlighted graphic: its edit part, decoded after the draw part,
 // leaves the saved gradient type in the decoded attributes record.
 TEST(EditArchive, AWholeGraphicKeepsTheSavedGradientType) {

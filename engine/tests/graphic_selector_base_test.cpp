@@ -91,11 +91,19 @@ TEST(GraphicSelectorBase, ToolIndexesChooseClassAndVariant) {
     EXPECT_EQ(f.selector->get_HK_tool_variant(), c.variant) << c.index;
   }
   // A creation tool names the kind it creates and, through the kind, the
-  // edit class that makes it; the magnifier none.
+  // edit class that makes it (in a run mode with editing: in run mode 0 a
+  // kind has no edit class); the magnifier none.
   f.selector->HK_select_tool_index(2);
   EXPECT_EQ(HK_tool_creation_kind(f.selector.get()), KOF_class_from_name("HK_Rectangle"));
-  EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())),
-            KOF_class_from_name("HK_Rectangle_Edit"));
+  {
+    Run_Mode_Scope editing(1);
+    EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())),
+              KOF_class_from_name("HK_Rectangle_Edit"));
+  }
+  {
+    Run_Mode_Scope plain(0);
+    EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())), nullptr);
+  }
   f.selector->HK_select_tool_index(1);
   EXPECT_EQ(HK_tool_creation_kind(f.selector.get()), nullptr);
   EXPECT_EQ(HK_tool_creation_edit_class(HK_tool_creation_kind(f.selector.get())), nullptr);

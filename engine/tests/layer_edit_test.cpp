@@ -304,6 +304,59 @@ TEST(LayerEdit, DragCreatingMakesTheChosenKindAndAClickLeavesNothing) {
   s.page->set_KOT_document(s.document.get());
 }
 
+// A rectangle drag-created and then moved: [Create Rectangle, Transition,
+// Selection Move, Last Element State]. Stepping back and forth by any
+// steps leaves the rectangle as it was at the step reached: made and
+// active from the transition on, moved only at the move.
+TEST(LayerHistory, SteppingAcrossAChangeOfKindKeepsTheCreatedGraphicActive) {
+  struct Case {
+    const char *name;
+    std::vector<int32_t> steps;  // offsets from the history index, in turn
+    bool moved;
+  } cases[] = {
+      {"two back, one forward", {-2, +1}, false},
+      {"two back, two forward", {-2, +2}, true},
+      {"one back, one back, one forward", {-1, -1, +1}, false},
+      {"two back, one forward, one forward", {-2, +1, +1}, true},
+      {"one back", {-1}, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Snapshot_Class snapshots;
+    Layer_Scene s;
+    ZQ_Ref<ZQT_Selector> selector(static_cast<ZQT_Selector *>((new ZQT_Selector)->KOF_init()));
+    ZQ_Ref<ZQT_Selector_Document> document(
+        static_cast<ZQT_Selector_Document *>((new ZQT_Selector_Document)->KOF_init()));
+    document->selector = selector.get();
+    s.page->set_KOT_document(document.get());
+    s.press(10, 10);
+    s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(60, 50, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    selector->tool_index = 0;
+    ASSERT_EQ(s.layer->get_HK_graphic_list()->get_HK_graphic_count(), 1u);
+    KOT_Graphic_Master *made = s.layer->get_HK_graphic_list()->get_HK_last_graphic();
+    // Drawn and hit like the scene's own graphics.
+    made->widget = s.view.get();
+    auto *draw = static_cast<HK_Graphic_Draw *>(made->draw_part);
+    draw->coordinate_mapping = s.mapping.get();
+    draw->attributes->fill_mode = HK_FILL_WINDING;
+    made->edit_part->does_draw_through_edit_part = 0;
+    draw->HK_pull_source_data();
+    static_cast<HK_Layer_Content_Index *>(s.edit()->get_HK_content_index())->HK_rebuild_part_lists();
+    s.edit()->HK_select_all();
+    s.press(30, 30);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_DRAGGED);
+    s.press(50, 30, 0, KOT_EVENT_LEFT_MOUSE_UP);
+    ASSERT_DOUBLE_EQ(s.frame(made).minimum.x, 30);
+    ASSERT_EQ(history_types(s.edit()), (std::vector<uint32_t>{11, 11, 1}));
+    for (int32_t offset : c.steps)
+      s.edit()->HK_apply_history_step_mode(uint32_t(int32_t(s.edit()->get_KOT_history_index()) + offset), 1);
+    EXPECT_EQ(made->get_KOT_is_active(), 1);
+    EXPECT_DOUBLE_EQ(s.frame(made).minimum.x, c.moved ? 30 : 10);
+    s.page->set_KOT_document(s.document.get());
+  }
+}
+
 TEST(LayerEdit, APressInTheGraphicsEditModeSelectsAndHandsThePressOn) {
   Layer_Scene s;
   KOT_Graphic_Master *a = s.add(10, 10, 40, 40);

@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,7 +177,8 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
     ZQ_Ref<KOT_Graphic_Master> g(info->HK_new_graphic_with_parent(nullptr));
     EXPECT_EQ(g->edit_part != nullptr, c.expected != nullptr);
   }
-  // One record serves every run mode: built in mode 0, it makes edit parts in mode 1.
+  // A record built in mode 0 never took its edit entry: it makes no edit
+  // part in a later mode either (each run mode has its own record).
   ZQ_Ref<HK_Class_Information> info(
       record({"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw", nullptr, nullptr, nullptr, nullptr,
               "HK_Graphic_Edit"},
@@ -188,8 +190,47 @@ TEST(ClassInformation, EditEntryResolvesOnlyInANonZeroRunMode) {
   }
   Run_Mode_Scope mode(1);
   ZQ_Ref<KOT_Graphic_Master> edited(info->HK_new_graphic_with_parent(nullptr));
-  EXPECT_NE(edited->edit_part, nullptr);
-  EXPECT_EQ(info->get_HK_edit_class(), HK_Graphic_Edit::KOF_class_record());
+  EXPECT_EQ(edited->edit_part, nullptr);
+  EXPECT_EQ(info->get_HK_edit_class(), nullptr);
+  EXPECT_EQ(info->get_HK_edit_class_name(), nullptr);
+}
+
+namespace {
+std::vector<std::string> g_class_log;
+}
+
+// With its switch off an entry is neither named nor looked up: no class
+// registry line about it, whether the name exists or not.
+TEST(ClassInformation, SwitchedOffEntriesAreNeitherNamedNorLookedUp) {
+  Quiet quiet;
+  struct Case {
+    uint32_t slot;
+    const char *name;
+    int32_t run_mode, controls;
+    bool taken;
+  } cases[] = {{7, "HK_No_Such_Edit", 0, 1, false},   {7, "HK_Graphic_Edit", 0, 1, false},
+               {7, "HK_No_Such_Edit", 1, 0, true},    {8, "HK_No_Such_Control", 1, 0, false},
+               {8, "HK_No_Such_Control", 0, 1, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " " << c.name << " mode " << c.run_mode
+                                    << " controls " << c.controls);
+    const int32_t controls_before = KOT_control_parts_enabled();
+    KOT_set_control_parts_enabled(c.controls);
+    g_class_log.clear();
+    KOT_set_decodable_class_log_handler([](const char *line) { g_class_log.push_back(line); });
+    const char *names[11] = {"HK_Graphic_Master", "HK_Graphic_Source", "HK_Graphic_Draw"};
+    names[c.slot] = c.name;
+    ZQ_Ref<HK_Class_Information> info(record({names[0], names[1], names[2], names[3], names[4], names[5],
+                                              names[6], names[7], names[8], names[9], names[10]},
+                                             c.run_mode));
+    KOT_set_decodable_class_log_handler([](const char *) {});
+    KOF_String *kept = c.slot == 7 ? info->get_HK_edit_class_name() : info->get_HK_control_class_name();
+    EXPECT_EQ(kept != nullptr, c.taken);
+    bool logged = false;
+    for (const std::string &line : g_class_log) logged |= line.find(c.name) != std::string::npos;
+    EXPECT_EQ(logged, c.taken && std::string(c.name).find("No_Such") != std::string::npos);
+    KOT_set_control_parts_enabled(controls_before);
+  }
 }
 
 TEST(ClassInformation, BasicCreationInstallsFourPartsWhateverTheRecordNames) {

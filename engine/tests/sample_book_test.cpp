@@ -29,6 +29,7 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/parts/kot_run_mode.h"
+#include "toolkit/model/view/kot_page_layer.h"
 #include "toolkit/model/view/kot_view_master.h"
 
 #include <cairo.h>
@@ -137,6 +138,18 @@ TEST_F(Sample_Book, PageOneAsPngPdfAndSvgMatchesTheStoredReference) {
   EXPECT_LT(sample_mismatches(from_svg, reference), allowed) << "SVG";
 }
 
+// One document rendered again and again gives the same SVG bytes: the page
+// is named "main" for every pass and left unnamed after each.
+TEST_F(Sample_Book, RepeatedSvgRendersOfOneDocumentAreTheSameBytes) {
+  const std::string first = render(HK_PAGE_OUTPUT_SVG);
+  EXPECT_NE(first.find(" id=\"main\""), std::string::npos);
+  for (int pass = 2; pass <= 3; ++pass) EXPECT_EQ(render(HK_PAGE_OUTPUT_SVG), first) << "pass " << pass;
+  auto *master = dynamic_cast<KOT_View_Master *>(document->get_KOT_page_widget());
+  ASSERT_NE(master, nullptr);
+  KOF_String *name = master->get_KOT_page_layer()->get_KOT_registration_name();
+  EXPECT_TRUE(!name || name->length == 0);
+}
+
 TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
   const ZQP_Bitmap half = sample_png_bitmap(render(HK_PAGE_OUTPUT_PNG, 306, 396));
   EXPECT_EQ(half.width, 306u);
@@ -155,8 +168,20 @@ TEST_F(Sample_Book, RenderScalesToThePixelSizeAndRefusesWhatItCannotMake) {
   EXPECT_EQ(pixels.width, 306u);
   EXPECT_EQ(pixels.height, 396u);
   EXPECT_TRUE(pixels.pixels == half.pixels);
-  const std::string svg = render(HK_PAGE_OUTPUT_SVG, 306, 396);
-  EXPECT_NE(svg.find("width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""), std::string::npos);
+  // The SVG page is declared at the size: at the page's proportions as it
+  // is, at others stretched to it like the pixels (not fitted inside).
+  const struct {
+    uint32_t width, height;
+    const char *declared;
+  } declared[] = {
+      {306, 396, "width=\"306\" height=\"396\" viewBox=\"0 0 612 792\""},
+      {800, 300, "width=\"800\" height=\"300\" preserveAspectRatio=\"none\" viewBox=\"0 0 612 792\""},
+      {300, 800, "width=\"300\" height=\"800\" preserveAspectRatio=\"none\" viewBox=\"0 0 612 792\""},
+  };
+  for (const auto &c : declared) {
+    const std::string svg = render(HK_PAGE_OUTPUT_SVG, c.width, c.height);
+    EXPECT_NE(svg.find(c.declared), std::string::npos) << svg.substr(0, 300);
+  }
   ZQ_Ref<KOF_String> out(KOF_new_string("old"));
   struct Case {
     uint32_t kind, width, height;

@@ -306,6 +306,30 @@ TEST(TableConverter, EmptyOrMissingTextKeepsTheTable) {
   EXPECT_EQ(reports.count(), 2u);
 }
 
+// Convert after a refused empty text reads nothing, whatever the layout the
+// panel is set to, even when the table is handed to the panel again.
+TEST(TableConverter, ConvertAfterARefusedTextKeepsTheTable) {
+  const uint32_t presets[] = {HK_TABLE_PRESET_CUSTOM, HK_TABLE_PRESET_TAB_SEPARATED,
+                              HK_TABLE_PRESET_COMMA_SEPARATED, HK_TABLE_PRESET_SINGLE_COLUMN};
+  for (uint32_t preset : presets) {
+    for (bool handed_again : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "preset " << preset << (handed_again ? ", handed again" : ""));
+      Converter_Scene s;
+      s.put(0, 0, 5);
+      s.put(0, 1, 6);
+      auto p = s.panel<HK_Table_Importer>();
+      p->set_HK_preset_type(preset);
+      p->set_HK_element_type(2);
+      ZQ_Ref<KOF_String> empty(KOF_new_string(""));
+      EXPECT_EQ(p->HK_convert_string(empty.get()), 0);
+      if (handed_again) p->set_HK_table_interface(s.view.get());
+      p->HK_convert(nullptr);
+      EXPECT_EQ(s.column(0), (Strings{"5", "6"}));
+      EXPECT_EQ(s.view->updates, 0);
+    }
+  }
+}
+
 TEST(TableConverter, ExporterWritesTheFileAndDeletesOnlyAfterAWrite) {
   Converter_Scene s;
   for (uint32_t c = 0; c < 2; ++c)

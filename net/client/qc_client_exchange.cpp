@@ -16,6 +16,7 @@ double QC_restart_pause_seconds = 3.0;
 namespace {
 
 const char k_delimiter[] = "\n\n";
+const char k_crlf_delimiter[] = "\r\n\r\n";
 const char k_length_key[] = "Content-Length: ";
 
 void client_error(const char *text) {
@@ -73,7 +74,15 @@ uint32_t QC_reply_body_range(const uint8_t *reply, uint32_t length, uint32_t *bo
   *body_length = 0;
   if (!reply) return QC_REPLY_NO_DELIMITER;
   const uint8_t *end = reply + length;
+  // The head ends at its blank line: CR LF twice, or two bare line feeds
+  // from an older server, whichever comes first.
   const uint8_t *delimiter = find(reply, end, k_delimiter, 2);
+  uint32_t delimiter_length = 2;
+  const uint8_t *crlf = find(reply, end, k_crlf_delimiter, 4);
+  if (crlf && (!delimiter || crlf < delimiter)) {
+    delimiter = crlf;
+    delimiter_length = 4;
+  }
   if (!delimiter) return QC_REPLY_NO_DELIMITER;
   const uint8_t *key = find(reply, delimiter, k_length_key, sizeof k_length_key - 1);
   if (!key) return QC_REPLY_NO_CONTENT_LENGTH;
@@ -87,7 +96,7 @@ uint32_t QC_reply_body_range(const uint8_t *reply, uint32_t length, uint32_t *bo
     ++digit;
   }
   if (!any) return QC_REPLY_NO_CONTENT_LENGTH;
-  uint32_t offset = uint32_t(delimiter + 2 - reply);
+  uint32_t offset = uint32_t(delimiter + delimiter_length - reply);
   if (announced > uint64_t(length - offset)) return QC_REPLY_LENGTH_BEYOND_DATA;
   *body_offset = offset;
   *body_length = uint32_t(announced);

@@ -8,8 +8,11 @@
 
 #include <time.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -73,9 +76,12 @@ void append(KOF_Bytes *out, const char *text, size_t length) {
 
 void append(KOF_Bytes *out, const char *text) { append(out, text, std::strlen(text)); }
 
+// Every header line, and the blank line that ends the head, ends in CR LF.
+void end_line(KOF_Bytes *out) { append(out, "\r\n", 2); }
+
 void append_line(KOF_Bytes *out, const char *text) {
   append(out, text);
-  append(out, "\n", 1);
+  end_line(out);
 }
 
 void append_unsigned(KOF_Bytes *out, uint64_t value) {
@@ -112,7 +118,7 @@ void append_status_line(KOF_Bytes *out, uint32_t status, const KOF_String *locat
     append_line(out, "HTTP/1.1 303 See Other");
     append(out, "Location: ");
     append(out, location->characters, location->length);
-    append(out, "\n", 1);
+    end_line(out);
     return;
   }
   const char *phrase = nullptr;
@@ -134,7 +140,77 @@ void append_status_line(KOF_Bytes *out, uint32_t status, const KOF_String *locat
   append_line(out, phrase);
 }
 
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+// The quality of one coding of an Accept-Encoding list ("gzip;q=0.5"):
+// its name into `name`, 1 without a "q" parameter, 0 for one that does not
+// read as a number.
+double coding_quality(std::string_view item, std::string_view *name) {
+  const size_t semicolon = item.find(';');
+  *name = trimmed(item.substr(0, semicolon));
+  if (semicolon == std::string_view::npos) return 1;
+  std::string_view parameters = item.substr(semicolon + 1);
+  while (!parameters.empty()) {
+    const size_t next = parameters.find(';');
+    const std::string_view parameter = trimmed(parameters.substr(0, next));
+    parameters = next == std::string_view::npos ? std::string_view() : parameters.substr(next + 1);
+    const size_t equals = parameter.find('=');
+    if (equals == std::string_view::npos || !same_letters(trimmed(parameter.substr(0, equals)), "q")) continue;
+    const std::string_view value = trimmed(parameter.substr(equals + 1));
+    double quality = 0;
+    const auto read = std::from_chars(value.data(), value.data() + value.size(), quality);
+    return read.ec == std::errc() && read.ptr == value.data() + value.size() && quality > 0 ? quality : 0;
+  }
+  return 1;
+}
+
 }  // namespace
+
+extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length) {
+  if (!head) return 0;
+  std::string_view rest(head, length);
+  bool deflate_named = false, deflate_accepted = false, any_accepted = false;
+  // The request line comes first; the head ends at its blank line.
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (first) {
+      first = false;
+      continue;
+    }
+    if (line.empty()) break;
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !same_letters(trimmed(line.substr(0, colon)), "Accept-Encoding")) continue;
+    std::string_view list = line.substr(colon + 1);
+    while (!list.empty()) {
+      const size_t comma = list.find(',');
+      std::string_view name;
+      const double quality = coding_quality(list.substr(0, comma), &name);
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+      if (same_letters(name, "deflate")) {
+        deflate_named = true;
+        deflate_accepted = deflate_accepted || quality > 0;
+      } else if (name == "*") {
+        any_accepted = any_accepted || quality > 0;
+      }
+    }
+  }
+  return deflate_accepted || (any_accepted && !deflate_named);
+}
 
 ZQ_DEFINE_CLASS(NEV_HTTP_Response_Header, ZQ_Root, {}, {})
 
@@ -188,33 +264,34 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
   time_t now = time(nullptr);
   append(out, "Date: ");
   append_http_date(out, now);
-  append(out, "\n", 1);
+  end_line(out);
   append_line(out, "Server: Apache/2.4.52 (ZQI)");
   append(out, "Last-Modified: ");
   append_http_date(out, now);
-  append(out, "\n", 1);
+  end_line(out);
   // A 204 has neither body nor Content-Type.
   const bool no_content = status == NEV_STATUS_NO_CONTENT;
   if (!no_content)
     if (const char *type = NEV_content_type_text(content_type)) append_line(out, type);
-  append_line(out, content_encoding == NEV_ENCODING_DEFLATE ? "Content-Encoding: deflate"
-                                                            : "Content-Encoding: identity");
+  // The identity encoding is what a missing line means.
+  if (content_encoding == NEV_ENCODING_DEFLATE) append_line(out, "Content-Encoding: deflate");
   bool headers_only = method_code == NEV_METHOD_HEADERS_ONLY || no_content;
   if (!headers_only) {
     append(out, "Content-Length: ");
     append_unsigned(out, body_length);
-    append(out, "\n", 1);
+    end_line(out);
   }
   if (retry_after_seconds != 0) {
     append(out, "Retry-After: ");
     append_unsigned(out, retry_after_seconds);
-    append(out, "\n", 1);
+    end_line(out);
   }
-  // Error replies and empty ones are not kept: no Expires.
-  if (!is_error_reply && status < 400 && !no_content) {
+  // Error replies are not kept: no Expires. Any other reply, a 204
+  // included, carries one.
+  if (!is_error_reply && status < 400) {
     append(out, "Expires: ");
     append_http_date(out, now + time_t(expiration_seconds));
-    append(out, "\n", 1);
+    end_line(out);
   }
   if (closes_connection) {
     append_line(out, "Connection: close");
@@ -224,8 +301,8 @@ void NEV_HTTP_Response_Header::NEV_build_response() {
     append_unsigned(out, keep_alive_timeout);
     append(out, ", max=");
     append_unsigned(out, keep_alive_maximum);
-    append(out, "\n", 1);
+    end_line(out);
   }
-  append(out, "\n", 1);
+  end_line(out);
   if (!headers_only && body && body_length) append(out, reinterpret_cast<const char *>(body), body_length);
 }

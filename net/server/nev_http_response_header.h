@@ -1,6 +1,6 @@
 // The HTTP/1.1 response of the page-view server: status line, header lines
-// (each ending in a single line feed), a blank line and the body, built
-// into a byte string from a handful of settings.
+// (each ending in CR LF), a blank line and the body, built into a byte
+// string from a handful of settings.
 #pragma once
 
 #include "foundation/core/zq_root.h"
@@ -35,10 +35,17 @@ enum NEV_HTTP_Status : uint32_t {
   NEV_STATUS_NO_CONTENT = 204,
   NEV_STATUS_SEE_OTHER = 303,
   NEV_STATUS_BAD_REQUEST = 400,
+  NEV_STATUS_FORBIDDEN = 403,
   NEV_STATUS_NOT_FOUND = 404,
   NEV_STATUS_INTERNAL_ERROR = 500,
   NEV_STATUS_SERVICE_UNAVAILABLE = 503
 };
+
+// Whether the head of an HTTP request (its request line and header lines,
+// up to the blank line) accepts a deflated body: one of its Accept-Encoding
+// lines names "deflate", or "*" without refusing "deflate", at a quality
+// above 0. A head without the line accepts only the plain bytes.
+extern "C" uint8_t NEV_head_accepts_deflate(const char *head, uint32_t length);
 
 class NEV_HTTP_Response_Header : public ZQ_Root {
   ZQ_DECLARE_CLASS(NEV_HTTP_Response_Header)

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr std::string_view assembler_direct_prefixes[] = {"GET /direct?", "POST /direct", "POST /zentrac.dru"};
+constexpr std::string_view assembler_direct_prefixes[] = {"GET /direct?", "GET /zentrac.dru?", "POST /direct",
+                                                           "POST /zentrac.dru"};
+// The form every direct request takes on inside the server.
+constexpr std::string_view assembler_direct_request = "GET /direct?";
 
 // 1: the bytes start with a prefix; 0: they could still become one; -1: never.
 int assembler_direct_match(const std::vector<uint8_t> &bytes, std::string_view *prefix) {
@@ -26,24 +29,42 @@ int assembler_direct_match(const std::vector<uint8_t> &bytes, std::string_view *
   return could ? 0 : -1;
 }
 
-// The value of the Content-Length line of the head; 0 without one, -1 when
-// it is not a number.
-int64_t assembler_content_length(std::string_view head) {
+bool assembler_starts_with_ignoring_case(std::string_view text, std::string_view lower_prefix) {
+  if (text.size() < lower_prefix.size()) return false;
+  for (size_t i = 0; i < lower_prefix.size(); ++i)
+    if (char(std::tolower(static_cast<unsigned char>(text[i]))) != lower_prefix[i]) return false;
+  return true;
+}
+
+std::string_view assembler_trimmed(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return value;
+}
+
+// The value of the first header line of that name (lower case, with its
+// colon) in the head; `found` tells whether there is one.
+std::string_view assembler_header_value(std::string_view head, std::string_view name, bool *found) {
   size_t at = 0;
+  *found = false;
   while (at < head.size()) {
     size_t end = head.find('\n', at);
     if (end == std::string_view::npos) end = head.size();
     std::string_view line = head.substr(at, end - at);
     at = end + 1;
-    constexpr std::string_view name = "content-length:";
-    if (line.size() < name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i)
-      same = char(std::tolower(static_cast<unsigned char>(line[i]))) == name[i];
-    if (!same) continue;
-    std::string_view value = line.substr(name.size());
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    if (!assembler_starts_with_ignoring_case(line, name)) continue;
+    *found = true;
+    return assembler_trimmed(line.substr(name.size()));
+  }
+  return {};
+}
+
+// The value of the Content-Length line of the head; 0 without one, -1 when
+// it is not a number.
+int64_t assembler_content_length(std::string_view head) {
+  bool found = false;
+  const std::string_view value = assembler_header_value(head, "content-length:", &found);
+  if (found) {
     if (value.empty() || value.size() > 12) return -1;
     int64_t number = 0;
     for (char ch : value) {
@@ -54,6 +75,144 @@ int64_t assembler_content_length(std::string_view head) {
   }
   return 0;
 }
+
+// The boundary of a Content-Type value of "multipart/form-data"; empty for
+// any other type. `sound` is false when the type is multipart but its
+// boundary is missing or not one a sender may write (1 to 70 characters of
+// the delimiter set, not ending in a blank).
+std::string_view assembler_multipart_boundary(std::string_view type, bool *multipart, bool *sound) {
+  *multipart = assembler_starts_with_ignoring_case(type, "multipart/form-data");
+  *sound = false;
+  if (!*multipart) return {};
+  std::string_view rest = type.substr(std::string_view("multipart/form-data").size());
+  while (!rest.empty()) {
+    const size_t semicolon = rest.find(';');
+    if (semicolon == std::string_view::npos) break;
+    rest = assembler_trimmed(rest.substr(semicolon + 1));
+    if (!assembler_starts_with_ignoring_case(rest, "boundary=")) continue;
+    std::string_view value = rest.substr(std::string_view("boundary=").size());
+    if (!value.empty() && value.front() == '"') {
+      value.remove_prefix(1);
+      const size_t close = value.find('"');
+      if (close == std::string_view::npos) return {};
+      value = value.substr(0, close);
+    } else {
+      value = assembler_trimmed(value.substr(0, std::min(value.find(';'), value.size())));
+    }
+    constexpr std::string_view marks = "'()+_,-./:=? ";
+    if (value.empty() || value.size() > NEV_MULTIPART_BOUNDARY_LIMIT || value.back() == ' ') return {};
+    for (char c : value)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && marks.find(c) == std::string_view::npos) return {};
+    *sound = true;
+    return value;
+  }
+  return {};
+}
+
+// The value of a parameter ("name") of a Content-Disposition line: quoted or
+// plain; `found` is false without one. "filename=" is another parameter.
+std::string_view assembler_disposition_parameter(std::string_view line, std::string_view parameter, bool *found) {
+  *found = false;
+  size_t at = 0;
+  while ((at = line.find(';', at)) != std::string_view::npos) {
+    std::string_view rest = assembler_trimmed(line.substr(++at));
+    if (!assembler_starts_with_ignoring_case(rest, parameter) || rest.size() <= parameter.size() ||
+        rest[parameter.size()] != '=')
+      continue;
+    std::string_view value = rest.substr(parameter.size() + 1);
+    if (!value.empty() && value.front() == '"') {
+      value.remove_prefix(1);
+      const size_t close = value.find('"');
+      if (close == std::string_view::npos) return {};
+      *found = true;
+      return value.substr(0, close);
+    }
+    *found = true;
+    return assembler_trimmed(value.substr(0, std::min(value.find(';'), value.size())));
+  }
+  return {};
+}
+
+// Appends the bytes escaped as a query value: every byte but letters,
+// digits and "-._~" as "%" and two hexadecimal digits.
+void assembler_append_escaped(std::string *query, std::string_view bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  for (unsigned char c : bytes) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      query->push_back(char(c));
+    } else {
+      query->push_back('%');
+      query->push_back(digits[c >> 4]);
+      query->push_back(digits[c & 15]);
+    }
+  }
+}
+
+bool assembler_multipart_pairs(std::string_view body, std::string_view boundary, std::string *query) {
+  if (boundary.empty() || boundary.size() > NEV_MULTIPART_BOUNDARY_LIMIT) return false;
+  const std::string delimiter = "--" + std::string(boundary);
+  const std::string inner = "\n" + delimiter;
+  // The first delimiter opens the body or a line after a preamble.
+  size_t at = 0;
+  if (body.substr(0, delimiter.size()) != delimiter) {
+    at = body.find(inner);
+    if (at == std::string_view::npos) return false;
+    at += 1;
+  }
+  for (uint32_t parts = 0;; ++parts) {
+    at += delimiter.size();
+    if (body.substr(at, 2) == "--") return true;
+    if (parts >= NEV_MULTIPART_PART_LIMIT) return false;
+    while (at < body.size() && (body[at] == ' ' || body[at] == '\t')) ++at;
+    if (body.substr(at, 2) == "\r\n") {
+      at += 2;
+    } else if (body.substr(at, 1) == "\n") {
+      at += 1;
+    } else {
+      return false;
+    }
+    // The part's header lines, up to an empty line.
+    std::string_view name;
+    bool named = false;
+    const size_t headers_start = at;
+    for (;;) {
+      const size_t end = body.find('\n', at);
+      if (end == std::string_view::npos || end - headers_start > NEV_DIRECT_HEAD_LIMIT) return false;
+      std::string_view line = body.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      at = end + 1;
+      if (line.empty()) break;
+      if (assembler_starts_with_ignoring_case(line, "content-disposition:")) {
+        bool found = false;
+        const std::string_view value = assembler_disposition_parameter(line, "name", &found);
+        if (found) name = value, named = true;
+      }
+    }
+    // The contents end at the line break before the next delimiter.
+    const size_t next = body.find(inner, at);
+    if (next == std::string_view::npos) return false;
+    size_t end = next;
+    if (end > at && body[end - 1] == '\r') --end;
+    if (named && !name.empty()) {
+      if (!query->empty()) query->push_back('&');
+      assembler_append_escaped(query, name);
+      query->push_back('=');
+      assembler_append_escaped(query, body.substr(at, end - at));
+    }
+    at = next + 1;
+  }
+}
+
+}  // namespace
+
+bool NEV_multipart_form_query(std::string_view body, std::string_view boundary, std::string *query) {
+  query->clear();
+  if (assembler_multipart_pairs(body, boundary, query)) return true;
+  query->clear();
+  return false;
+}
+
+namespace {
 
 // The first bytes of a request line: a method word of capitals and a
 // blank. 1: they are; 0: they could still become one; -1: never.
@@ -123,6 +282,32 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next(int32_t descriptor) {
   return PACKET;
 }
 
+namespace {
+
+// The head's Accept-Encoding lines, each ending in CR LF ("" without one).
+std::string assembler_accept_encoding_lines(std::string_view head) {
+  static constexpr std::string_view name = "accept-encoding:";
+  std::string lines;
+  size_t at = head.find('\n');
+  while (at != std::string_view::npos && at + 1 < head.size()) {
+    const size_t start = at + 1;
+    size_t end = head.find('\n', start);
+    std::string_view line = head.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool named = line.size() >= name.size();
+    for (size_t i = 0; named && i < name.size(); ++i)
+      named = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
+    if (named) {
+      lines.append(line);
+      lines.append("\r\n");
+    }
+    at = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
 NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   std::string_view prefix;
   const int match = assembler_direct_match(pending, &prefix);
@@ -157,7 +342,9 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
   const std::string_view head = have.substr(0, head_length);
   std::string request;
   if (prefix.front() == 'G') {
-    request.assign(head);
+    // The other target reads as the direct one: its query is the request.
+    request.assign(assembler_direct_request);
+    request.append(head.substr(prefix.size()));
   } else {
     const int64_t length = assembler_content_length(head);
     if (length < 0 || length > int64_t(direct_body_limit)) {
@@ -166,12 +353,28 @@ NEV_Packet_Assembler::Outcome NEV_Packet_Assembler::next_direct() {
     }
     if (have.size() - body_start < size_t(length)) return NEED_MORE;
     std::string_view body = have.substr(body_start, size_t(length));
-    // The request is the body's first line.
-    body = body.substr(0, std::min(body.find('\n'), body.size()));
-    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    request = "GET /direct?";
-    request.append(body);
+    bool typed = false, multipart = false, sound = false;
+    const std::string_view boundary =
+        assembler_multipart_boundary(assembler_header_value(head, "content-type:", &typed), &multipart, &sound);
+    request.assign(assembler_direct_request);
+    if (multipart) {
+      // A form sent in parts: its fields become the request's pairs.
+      std::string query;
+      if (!sound || !NEV_multipart_form_query(body, boundary, &query)) {
+        http_status = 400;
+        return HTTP_ERROR;
+      }
+      request.append(query);
+    } else {
+      // The request is the body's first line.
+      body = body.substr(0, std::min(body.find('\n'), body.size()));
+      if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+      request.append(body);
+    }
     request.append(" HTTP/1.1\r\n");
+    // The codings the client accepts go with the request: they decide
+    // whether its reply may be deflated.
+    request.append(assembler_accept_encoding_lines(head));
   }
   type = QC_PACKET_ONE_SHOT;
   order = QC_BYTE_ORDER_SAME;

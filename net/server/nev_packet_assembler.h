@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct NEV_Packet_Assembler {
@@ -19,11 +21,13 @@ struct NEV_Packet_Assembler {
   };
 
   std::vector<uint8_t> pending;
-  // Above 0, header-less input that starts "GET /direct?", "POST /direct"
-  // or "POST /zentrac.dru" is taken as one direct request: the head, then
-  // for a POST a body of its Content-Length, at most this many bytes. It
-  // comes out as a one-shot packet whose payload is the request head (a
-  // POST body's first line becomes "GET /direct?<body> HTTP/1.1\r\n").
+  // Above 0, header-less input that starts "GET /direct?", "GET
+  // /zentrac.dru?", "POST /direct" or "POST /zentrac.dru" is taken as one
+  // direct request: the head, then for a POST a body of its Content-Length,
+  // at most this many bytes. It comes out as a one-shot packet whose payload
+  // is the request head read as "GET /direct?<query> HTTP/1.1": a GET's own
+  // query; a POST body's first line; or, for a "multipart/form-data" body,
+  // its fields as escaped pairs (a body that is not well formed is a 400).
   uint32_t direct_body_limit = 0;
   uint32_t type = 0;
   uint32_t order = 0;
@@ -50,3 +54,15 @@ struct NEV_Packet_Assembler {
 
 // The longest head of a direct request taken (request line and header lines).
 constexpr size_t NEV_DIRECT_HEAD_LIMIT = 16384;
+// The most fields a multipart form may carry, and the longest boundary.
+constexpr uint32_t NEV_MULTIPART_PART_LIMIT = 1024;
+constexpr size_t NEV_MULTIPART_BOUNDARY_LIMIT = 70;
+
+// The fields of a "multipart/form-data" body as a query: "name=value" pairs
+// joined by "&", each name and value escaped ("%" and two hexadecimal
+// digits for every byte but letters, digits and "-._~"), in the body's
+// order; parts without a name are left out. False (and an empty query)
+// when the body is not well formed: no opening or closing delimiter, a
+// part without its line break or header end, more than
+// NEV_MULTIPART_PART_LIMIT parts, or part headers longer than the head limit.
+bool NEV_multipart_form_query(std::string_view body, std::string_view boundary, std::string *query);

@@ -300,8 +300,8 @@ void NEV_Socket_Server::read_slot(uint32_t slot) {
       if (assembler.head_only) {
         // A HEAD request gets the head only.
         const std::string_view text(reinterpret_cast<const char *>(reply->elements), reply->length);
-        const size_t end = text.find("\n\n");
-        if (end != std::string_view::npos) reply->length = uint32_t(end + 2);
+        const size_t end = text.find("\r\n\r\n");
+        if (end != std::string_view::npos) reply->length = uint32_t(end + 4);
       }
       std::vector<uint8_t> &out = inner->output[slot];
       if (inner->output_offset[slot] == out.size()) {

@@ -351,24 +351,9 @@ uint32_t DRU_File_Image_Maker::DRU_read_request() {
     if (!login_context->KOT_password_is_hashed() && login_context->KOT_store_password(plain_password))
       DRU_write_login_context();
   } else {
-    const std::string primed = account_folder + "/password.txt";
-    std::string contents;
-    if (file_maker_exists(primed) && file_maker_read_file(primed, &contents)) {
-      if (KOT_secrets_match(contents.data(), uint32_t(contents.size()), plain_password->characters,
-                            plain_password->length)) {
-        file_maker_print("Primed password for account " + quoted_user() +
-                         " is read from a clear text file; remove \"password.txt\" now that the account keeps it "
-                         "hashed.\n");
-        authenticated = 1;
-        login_context->KOT_store_password(plain_password);
-        if (!login_context->user_name->length) login_context->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
-        DRU_write_login_context();
-      } else {
-        file_maker_print("Primed password for account " + quoted_user() + " is invalid.\n");
-      }
-    } else if (login_context->password->length == 0) {
-      file_maker_print("Primed password for account " + quoted_user() + " does not exist.\n");
-    }
+    std::string note;
+    authenticated = DRU_accept_primed_password(account_folder, name, login_context, plain_password, &note);
+    if (!note.empty()) file_maker_print(note);
     if (!authenticated) {
       // A wrong password counts as a login attempt, so guessing is slowed
       // and locked out as a run of logins is.
@@ -448,11 +433,7 @@ void DRU_File_Image_Maker::DRU_read_account_features() {
   }
   // A missing features file is made from the template (in the text
   // format), or from the defaults.
-  ZQ_Root *initial = file_maker_read_record(account_folder + "/account_features_initial.zqidefinition",
-                                            KOT_Account_Features::KOF_class_record(), true);
-  features = initial ? static_cast<KOT_Account_Features *>(initial)
-                     : static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init());
-  if (!file_maker_exists(file)) file_maker_write_record(features, file);
+  features = DRU_copy_account_features_of_folder(account_folder, 1);
 }
 
 uint8_t DRU_File_Image_Maker::DRU_write_account_features() {
@@ -547,4 +528,133 @@ uint8_t DRU_File_Image_Maker::DRU_authenticates_administrator() {
   if (!authenticated || !token || !token->length) return 0;
   DRU_read_account_features();
   return features && features->get_KOT_is_admin() && features->get_KOT_is_active() && login_context->get_KOT_login_enabled();
+}
+
+// ---- Account folders outside a request ----
+
+uint8_t DRU_accept_primed_password(const std::string &folder, const std::string &name, KOT_Account_Login *login,
+                                   KOF_String *given, std::string *note) {
+  if (note) note->clear();
+  if (folder.empty() || !login || !given || !given->length) return 0;
+  const std::string quoted = "\"" + name + "\"";
+  const std::string primed = folder + "/" + DRU_PRIMED_PASSWORD_FILE_NAME;
+  std::string contents;
+  // Only a regular file is read.
+  struct stat info {};
+  if (lstat(primed.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !file_maker_read_file(primed, &contents)) {
+    if (note && login->password->length == 0) *note = "Primed password for account " + quoted + " does not exist.\n";
+    return 0;
+  }
+  if (contents.empty() || !KOT_secrets_match(contents.data(), uint32_t(contents.size()), given->characters, given->length)) {
+    if (note) *note = "Primed password for account " + quoted + " is invalid.\n";
+    return 0;
+  }
+  if (note)
+    *note = "Primed password for account " + quoted + " is read from a clear text file; remove \"" +
+            DRU_PRIMED_PASSWORD_FILE_NAME + "\" now that the account keeps it hashed.\n";
+  login->KOT_store_password(given);
+  if (!login->user_name->length) login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  file_maker_write_record(login, folder + "/" + KOT_account_login_file_name);
+  return 1;
+}
+
+KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &folder, uint8_t defaults) {
+  if (folder.empty()) return nullptr;
+  const std::string file = folder + "/" + KOT_account_features_file_name;
+  if (ZQ_Root *read = file_maker_read_record(file, KOT_Account_Features::KOF_class_record(), false))
+    return static_cast<KOT_Account_Features *>(read);
+  ZQ_Root *initial = file_maker_read_record(folder + "/" + DRU_INITIAL_FEATURES_FILE_NAME,
+                                            KOT_Account_Features::KOF_class_record(), true);
+  if (!initial && !defaults) return nullptr;
+  auto *features = initial ? static_cast<KOT_Account_Features *>(initial)
+                           : static_cast<KOT_Account_Features *>((new KOT_Account_Features)->KOF_init());
+  if (!file_maker_exists(file)) file_maker_write_record(features, file);
+  return features;
+}
+
+namespace {
+
+// The folder of a named account; empty (with the reason) when the name is
+// not a single name.
+std::string file_maker_account_folder(const std::string &name, std::string *error) {
+  if (!KOF_is_confined_name(name)) {
+    if (error) *error = "the account name must be a single name (no \"/\", \"\\\", \".\" or \"..\"): " + name;
+    return {};
+  }
+  const std::string folder = KOF_confined_path(DRU_File_Image_Maker::DRU_users_folder(), name);
+  if (folder.empty() && error) *error = "the account folder of " + name + " leads outside the users folder";
+  return folder;
+}
+
+}  // namespace
+
+uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
+                         std::string *error) {
+  const std::string folder = file_maker_account_folder(name, error);
+  if (folder.empty()) return 0;
+  if (!password || !password->length) {
+    if (error) *error = "an empty password accepts no login";
+    return 0;
+  }
+  if (!features) {
+    if (error) *error = "no features record";
+    return 0;
+  }
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure || !file_maker_is_directory(folder)) {
+    if (error) *error = "the account folder " + folder + " cannot be made";
+    return 0;
+  }
+  ZQ_Ref<KOT_Account_Login> login((new KOT_Account_Login)->KOF_init());
+  login->set_KOT_access_type(features->get_KOT_access_type());
+  login->set_KOT_login_enabled(features->get_KOT_is_active() == 1 ? 1 : 0);
+  if (!login->KOT_store_password(password)) {
+    if (error) *error = "the password cannot be stored";
+    return 0;
+  }
+  login->user_name->KOF_copy_c_string(KOF_C_String{name.data(), uint32_t(name.size())});
+  if (!file_maker_write_record(login.get(), folder + "/" + KOT_account_login_file_name) ||
+      !file_maker_write_record(features, folder + "/" + KOT_account_features_file_name)) {
+    if (error) *error = "the account files in " + folder + " cannot be written";
+    return 0;
+  }
+  return 1;
+}
+
+uint8_t DRU_remove_account(const std::string &name, std::string *error) {
+  const std::string folder = file_maker_account_folder(name, error);
+  if (folder.empty()) return 0;
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (error) *error = "there is no account " + name;
+    return 0;
+  }
+  std::error_code failure;
+  std::filesystem::remove_all(folder, failure);
+  if (failure) {
+    if (error) *error = "the account folder " + folder + " cannot be removed: " + failure.message();
+    return 0;
+  }
+  return 1;
+}
+
+uint8_t DRU_set_account_active(const std::string &name, uint8_t active, std::string *error) {
+  const std::string folder = file_maker_account_folder(name, error);
+  if (folder.empty()) return 0;
+  if (!file_maker_is_directory(folder)) {
+    if (error) *error = "there is no account " + name;
+    return 0;
+  }
+  ZQ_Ref<KOT_Account_Features> features(DRU_copy_account_features_of_folder(folder, 1));
+  if (!features.get()) {
+    if (error) *error = "the features of " + name + " cannot be read";
+    return 0;
+  }
+  features->set_KOT_is_active(active ? 1 : 0);
+  if (!file_maker_write_record(features.get(), folder + "/" + KOT_account_features_file_name)) {
+    if (error) *error = "the features of " + name + " cannot be written";
+    return 0;
+  }
+  return 1;
 }

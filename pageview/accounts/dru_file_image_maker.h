@@ -175,6 +175,52 @@ class DRU_File_Image_Maker : public DRU_Service_Image_Maker {
   uint32_t send_notice(uint32_t kind, KOT_Login_Registration *to);
 };
 
+// ---- Account folders outside a request ----
+// These serve the web maker's login and the program's account command as
+// they serve the "file" maker.
+
+// The client access bits of the account features.
+enum DRU_Client_Access : uint32_t {
+  DRU_CLIENT_ACCESS_WEB = 1,
+  DRU_CLIENT_ACCESS_MOBILE = 2,
+  DRU_CLIENT_ACCESS_DESKTOP = 4,
+};
+
+// The file an administrator may put in an account folder: the password in
+// the clear, the whole file (read once and then kept hashed), and the
+// features template in the text dictionary format.
+inline constexpr char DRU_PRIMED_PASSWORD_FILE_NAME[] = "password.txt";
+inline constexpr char DRU_INITIAL_FEATURES_FILE_NAME[] = "account_features_initial.zqidefinition";
+
+// The primed password of the account folder: when "password.txt" exists and
+// holds exactly `given` (constant-time compare), the login context takes it
+// as an Argon2id string (and the name when it has none) and is written;
+// YES then. `note` (when given) receives the console line that tells what
+// happened ("... is invalid.", "... does not exist." or the advice to
+// remove the file), empty when there is nothing to say.
+uint8_t DRU_accept_primed_password(const std::string &folder, const std::string &name, KOT_Account_Login *login,
+                                   KOF_String *given, std::string *note);
+// The account features of the folder (a new reference): its features file;
+// or, without one, the initial template (written as the features file);
+// or, when `defaults` is YES, a default record (written too). Nil
+// otherwise.
+KOT_Account_Features *DRU_copy_account_features_of_folder(const std::string &folder, uint8_t defaults);
+
+// Makes the account `name` in the users folder, as the administration's
+// "create" does: the folder (made when missing), a login context with the
+// password stored as an Argon2id string, the features' read-only flag,
+// active when the features are, and the user name; then the features
+// record. An existing account's login context (its sessions with it) and
+// features are replaced. NO, with a reason, when the name is not a single
+// name, the password is empty or a file cannot be written.
+uint8_t DRU_make_account(const std::string &name, KOF_String *password, KOT_Account_Features *features,
+                         std::string *error);
+// Removes the account folder with everything in it.
+uint8_t DRU_remove_account(const std::string &name, std::string *error);
+// Sets the features' active flag (0: every later login is refused with
+// "Deactive"); the folder and its books stay.
+uint8_t DRU_set_account_active(const std::string &name, uint8_t active, std::string *error);
+
 extern "C" {
 void DRU_init_file_image_maker(int32_t mode);
 // The user defaults that set the cost of new password hashes.

@@ -19,6 +19,7 @@
 #include "pageview/core/dru_page_view_request.h"
 #include "pageview/core/dru_request_key_reader.h"
 #include "pageview/core/dru_server_view_host.h"
+#include "net/server/nev_http_response_header.h"
 #include "platform/images/zqp_images.h"
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -120,6 +121,38 @@ void book_set_text(KOF_String *string, std::string_view text) {
 std::string book_real_path(const std::string &path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// Outside text as one log line: control characters, the escape character
+// and bytes that are not printable ASCII are written as \xHH (a backslash
+// as two), so a name cannot end the line or steer a terminal.
+std::string book_log_text(std::string_view text) {
+  static const char digits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c < 0x20 || c >= 0x7F) {
+      shown += "\\x";
+      shown += digits[c >> 4];
+      shown += digits[c & 15];
+    } else {
+      shown += char(c);
+    }
+  }
+  return shown;
+}
+
+// The book a request named, its parts joined as given ("" for none).
+std::string book_requested_name(const std::vector<std::string> &parts) {
+  std::string name;
+  for (const std::string &part : parts) {
+    if (part.empty() || part.find('=') != std::string::npos) continue;
+    if (!name.empty()) name += "/";
+    name += part;
+  }
+  return name;
 }
 
 }  // namespace
@@ -358,9 +391,14 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   }
   HK_Graphic_Document *opened = nullptr;
   const char *failure = nullptr;
+  uint32_t status = 0;
+  // The path comes from the request: escaped for the log, and the name
+  // asked for when it was refused (no path was made of it).
+  const std::string shown = book_log_text(path.empty() ? book_requested_name(requested_parts()) : path);
   if (check == 1) {
-    KOF_console_printf("Document book at path: %s does not exist!\n", path.c_str());
+    KOF_console_printf("Document book at path: %s does not exist!\n", shown.c_str());
     failure = book_missing_text;
+    status = NEV_STATUS_NOT_FOUND;
   } else {
     // A book holding a FIFO, device or socket, or a link out of it, is
     // refused before the books' lock is taken: reading such a file could
@@ -371,8 +409,9 @@ bool DRU_Document_Book_Image_Maker::load_book() {
     else if (check == 0)
       opened = DRU_open_book_document(document_path);
     if (!opened) {
-      KOF_console_printf("Document book at path: %s cannot be read!\n", path.c_str());
+      KOF_console_printf("Document book at path: %s cannot be read!\n", shown.c_str());
       failure = book_unreadable_text;
+      status = NEV_STATUS_INTERNAL_ERROR;
     }
   }
   if (view) {
@@ -381,8 +420,8 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   }
   if (!opened) {
     is_loaded = 0;
-    DRU_Image_Maker::DRU_make_default_view();
-    DRU_report_severe_error(failure);
+    show_failure(failure);
+    failure_status = status;
     return false;
   }
   // The page the book was saved on, unless the request names one; a page
@@ -395,22 +434,33 @@ bool DRU_Document_Book_Image_Maker::load_book() {
   const uint32_t page = requested_page ? requested_page : saved_page;
   if (page == DRU_NO_SUCH_PAGE || page > opened->get_KOTN_highest_page_number()) {
     if (page == DRU_NO_SUCH_PAGE)
-      KOF_console_printf("Document book at path: %s has no such page!\n", path.c_str());
+      KOF_console_printf("Document book at path: %s has no such page!\n", shown.c_str());
     else
-      KOF_console_printf("Document book at path: %s has no page %u!\n", path.c_str(), page);
+      KOF_console_printf("Document book at path: %s has no page %u!\n", shown.c_str(), page);
     {
       std::lock_guard<Book_Fifo_Lock> hold(book_document_lock);
       opened->KOF_release();
     }
     is_loaded = 0;
-    DRU_Image_Maker::DRU_make_default_view();
-    DRU_report_severe_error(book_no_page_text);
+    show_failure(book_no_page_text);
+    failure_status = NEV_STATUS_NOT_FOUND;
     return false;
   }
   document = opened;
   shown_page = page;
   is_loaded = 1;
   return true;
+}
+
+void DRU_Document_Book_Image_Maker::show_failure(const char *text) {
+  DRU_report_severe_error(text);
+  // Asked for at the default size (or at none), the notice gets a page it
+  // fits on.
+  if ((is_default_size || !(image_width >= 1 && image_height >= 1)) && error_page) {
+    image_width = float(DRU_DEFAULT_ERROR_PAGE_WIDTH);
+    image_height = std::max(1.0f, float(std::ceil(error_page->DRU_height_for_width(image_width))));
+  }
+  DRU_Image_Maker::DRU_make_default_view();
 }
 
 void DRU_Document_Book_Image_Maker::page_output_size(uint32_t *width, uint32_t *height) const {
@@ -567,6 +617,87 @@ DRU_Document_Image_Maker *DRU_Document_Image_Maker::init_DRU_with_request(DRU_Pa
   const std::string fallback = DRU_default_document_deployment_folder();
   take_folder_settings(DRU_DOCUMENT_DEPLOYMENT_FOLDER_KEY, fallback.c_str(), DRU_DOCUMENT_DEVELOPMENT_FOLDER_KEY);
   return this;
+}
+
+namespace {
+
+// The books served by name while they are open: name and absolute path,
+// in the order they were opened.
+struct Open_Book {
+  std::string name, path;
+};
+std::mutex open_books_lock;
+std::vector<Open_Book> &open_books = *new std::vector<Open_Book>;
+
+// The file name of the path without its book extension ("" for none).
+std::string open_book_stem(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string extension = std::string(".") + DRU_BOOK_EXTENSION;
+  if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+    name.resize(name.size() - extension.size());
+  return name == "." || name == ".." ? std::string() : name;
+}
+
+}  // namespace
+
+KOF_String *DRU_Document_Image_Maker::DRU_serve_open_book(KOF_String *path) {
+  if (!path || !path->length) return nullptr;
+  std::string text = KOF_text(path);
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  const std::string stem = open_book_stem(text);
+  if (stem.empty() || text.front() != '/') return nullptr;
+  std::lock_guard<std::mutex> hold(open_books_lock);
+  for (const Open_Book &book : open_books)
+    if (book.path == text) return KOF_new_string(book.name.c_str());
+  std::string name = stem;
+  auto taken = [](const std::string &wanted) {
+    return std::any_of(open_books.begin(), open_books.end(), [&](const Open_Book &book) { return book.name == wanted; });
+  };
+  for (uint32_t number = 2; taken(name); ++number) name = stem + "-" + std::to_string(number);
+  open_books.push_back(Open_Book{name, text});
+  return KOF_new_string(name.c_str());
+}
+
+void DRU_Document_Image_Maker::DRU_stop_serving_open_book(KOF_String *path) {
+  if (!path) return;
+  std::string text = KOF_text(path);
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::lock_guard<std::mutex> hold(open_books_lock);
+  open_books.erase(std::remove_if(open_books.begin(), open_books.end(),
+                                  [&](const Open_Book &book) { return book.path == text; }),
+                   open_books.end());
+}
+
+KOF_String *DRU_Document_Image_Maker::DRU_new_open_book_path_named(KOF_String *name) {
+  if (!name || !name->length) return nullptr;
+  const std::string_view wanted = KOF_view(name);
+  std::lock_guard<std::mutex> hold(open_books_lock);
+  for (const Open_Book &book : open_books)
+    if (book.name == wanted) return KOF_new_string(book.path.c_str());
+  return nullptr;
+}
+
+void DRU_Document_Image_Maker::DRU_make_default_view() {
+  // Only a name alone (one component, no folder) names an open book.
+  const std::vector<std::string> parts = requested_parts();
+  size_t named = 0;
+  std::string name;
+  for (const std::string &part : parts)
+    if (!part.empty() && part.find('=') == std::string::npos) {
+      ++named;
+      name = part;
+    }
+  if (named == 1 && name.find('/') == std::string::npos) {
+    ZQ_Ref<KOF_String> wanted(KOF_new_string(name.c_str()));
+    if (ZQ_Ref<KOF_String> path(DRU_new_open_book_path_named(wanted.get())); path) {
+      book_set_text(document_path, KOF_view(path.get()));
+      load_book();
+      return;
+    }
+  }
+  DRU_Folder_Book_Image_Maker::DRU_make_default_view();
 }
 
 DRU_Reference_Image_Maker *DRU_Reference_Image_Maker::init_DRU_with_request(DRU_Page_View_Request *owner) {

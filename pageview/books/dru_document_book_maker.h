@@ -127,6 +127,8 @@ class DRU_Document_Book_Image_Maker : public DRU_Image_Maker {
   bool load_book();
   // Drops the loaded book and its image.
   void drop_book();
+  // Records the failure text and makes the default view it is drawn on.
+  void show_failure(const char *text);
   // The size a page is drawn at: the image size, or the page's own for a
   // default-size request.
   void page_output_size(uint32_t *width, uint32_t *height) const;
@@ -168,6 +170,22 @@ class DRU_Folder_Book_Image_Maker : public DRU_Document_Book_Image_Maker {
 class DRU_Document_Image_Maker : public DRU_Folder_Book_Image_Maker {
   ZQ_DECLARE_CLASS(DRU_Document_Image_Maker)
   DRU_Document_Image_Maker *init_DRU_with_request(DRU_Page_View_Request *owner) override;
+  // A request that names a book the program has open (below) by its name
+  // alone loads that book; any other is looked for in the folders.
+  void DRU_make_default_view() override;
+
+  // Books the program opened (those named on its command line) are served
+  // while they are open under their file name without the extension,
+  // before a book of that name in the deployment folder. A name another
+  // open book holds gets "-2", "-3" ... after it, in the order the books
+  // were opened. Answers the name the book at the (absolute) path is
+  // served under (a new string), nil when the path names no book.
+  static KOF_String *DRU_serve_open_book(KOF_String *path);
+  // The book at the path is no longer served by its name.
+  static void DRU_stop_serving_open_book(KOF_String *path);
+  // The path of the open book served under the name; nil when none is
+  // (a new string).
+  static KOF_String *DRU_new_open_book_path_named(KOF_String *name);
 };
 
 class DRU_Reference_Image_Maker : public DRU_Folder_Book_Image_Maker {

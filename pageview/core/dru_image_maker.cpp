@@ -328,7 +328,7 @@ void DRU_Image_Maker::drop_view() {
   set_DRU_view(nullptr);
   default_graphic = nullptr;
   // The report page's labels went with the view.
-  if (error_page) error_page->message_label = error_page->request_label = nullptr;
+  if (error_page) error_page->DRU_forget_labels();
 }
 
 void DRU_Image_Maker::DRU_make_default_view() {
@@ -503,6 +503,7 @@ void DRU_Image_Maker::DRU_end_request() {
   image_width = image_height = 0;
   is_default_size = 0;
   reply_expiration = 0;
+  failure_status = 0;
   templates_folder_changed = 1;
   template_changed = 0;
   template_index = -1;

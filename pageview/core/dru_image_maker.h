@@ -50,6 +50,9 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   // YES when the size was set as 0 by 0.
   uint8_t is_default_size = 0;
   uint32_t reply_expiration = 0;
+  // The HTTP status of a reply that shows a failure (404 for a book or page
+  // that does not exist); 0 for a page that serves what was asked.
+  uint32_t failure_status = 0;
   HK_Graphic_View_Master *view = nullptr;       // owned, none until rendered
   KOT_Graphic_Master *default_graphic = nullptr;  // of a default view, not owned
   DRU_Error_Report_Page *error_page = nullptr;   // owned, bound to this maker
@@ -103,6 +106,8 @@ class DRU_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   uint8_t get_DRU_is_default_size() const { return is_default_size; }
   void set_DRU_is_default_size(uint8_t flag) { is_default_size = flag; }
   void set_DRU_reply_expiration(uint32_t seconds) { reply_expiration = seconds; }
+  uint32_t get_DRU_failure_status() const { return failure_status; }
+  void set_DRU_failure_status(uint32_t status) { failure_status = status; }
   DRU_Page_View_Request *get_DRU_request() const { return request; }
   void set_DRU_request(DRU_Page_View_Request *owner) { request = owner; }
   DRU_Request_Key_Reader *get_DRU_key_reader() const { return key_reader; }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -356,8 +357,8 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
     // The size the maker holds decides: it would be drawn at that size.
     if (auto *sized = dynamic_cast<DRU_Image_Maker *>(image_maker)) {
       const double pixels = double(sized->get_DRU_image_width()) * double(sized->get_DRU_image_height());
-      if (pixels > double(pixel_budget))
-        return DRU_reply_oversized_width_height(sized->get_DRU_image_width(), sized->get_DRU_image_height());
+      // The notice names the size as it was asked for.
+      if (pixels > double(pixel_budget)) return DRU_reply_oversized_width_height(width, height);
     }
   }
   // A negative expiration is none, never a wrap to a distant future.
@@ -400,6 +401,12 @@ void DRU_Page_View_Request::DRU_reply_invalid_input(KOF_Bytes *payload) {
   choose_maker(maker, table_->entries[uint32_t(index)].kind);
   maker->set_DRU_image_width_height(0, 0);
   reply_status = NEV_STATUS_BAD_REQUEST;
+  if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
+    if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
+      static const char32_t k_invalid[] = U"The request is not valid.";
+      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(k_invalid),
+                                          uint32_t(std::size(k_invalid) - 1), DRU_REPORT_ERROR);
+    }
 }
 
 void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float height) {

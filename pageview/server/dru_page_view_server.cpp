@@ -266,6 +266,11 @@ void DRU_Page_View_Delegate::NEV_process_client(NEV_Server_Client_Record *client
   request->set_DRU_trust(
       DRU_Page_View_Request::DRU_trust_for_peer_loopback(client->is_same_user_peer, client->is_loopback_peer));
   request->DRU_parse_request(client->input_bytes);
+  accepts_deflate = 1;
+  if (is_direct()) {
+    const KOF_Bytes *head = client->input_bytes;
+    accepts_deflate = head ? NEV_head_accepts_deflate(reinterpret_cast<const char *>(head->elements), head->length) : 0;
+  }
   DRU_Page_View_Server *owner = page_view_server();
   auto allowed = [owner](uint8_t (DRU_Page_View_Server::*permission)() const) {
     return owner && (owner->*permission)();
@@ -325,6 +330,18 @@ KOF_Bytes *DRU_Page_View_Delegate::new_reply(uint32_t status, int32_t method, co
 }
 
 void DRU_Page_View_Delegate::DRU_serve_refusal(NEV_Server_Client_Record *client) {
+  // A packet client takes the empty reply; an HTTP client (a browser, a
+  // script) would see its connection close with nothing at all, so it is
+  // told in a reply of its own why the request was not served.
+  if (is_direct()) {
+    static constexpr char refusal[] =
+        "This server does not take requests of this kind: its preferences do not permit them.\n";
+    DRU_hand_over_reply_owned_client_record(
+        new_reply(NEV_STATUS_FORBIDDEN, request->get_NEV_method_code(), reinterpret_cast<const uint8_t *>(refusal),
+                  uint32_t(sizeof refusal - 1), 0, NEV_CONTENT_PLAIN_TEXT, NEV_ENCODING_IDENTITY),
+        1, client);
+    return;
+  }
   DRU_hand_over_reply_owned_client_record((new KOF_Bytes)->KOF_init(), 1, client);
 }
 
@@ -414,7 +431,7 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
         maker->DRU_write_text_output(text.get());
         compress_text = true;
       } else if (KOF_Bytes *own = maker->get_DRU_reply_bytes(); own && own->length) {
-        if (own->length >= 65) {
+        if (own->length >= 65 && accepts_deflate) {
           deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(own->length / 2 + 16));
           if (KOF_compress_bytes_to_bytes(own, deflated.get()) >= 0) {
             body = deflated->elements;
@@ -461,6 +478,11 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
       }
       break;
   }
+  // A client that does not take deflate gets the plain text.
+  if (compress_text && !accepts_deflate) {
+    compress_text = false;
+    text_as_is = true;
+  }
   if (compress_text && text->length) {
     deflated = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_init_with_capacity(text->length / 2 + 16));
     if (KOF_compress_string_to_bytes(text.get(), deflated.get()) >= 0) {
@@ -489,7 +511,12 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     KOF_String *location = response_header->get_NEV_location();
     maker->DRU_write_redirect_location(location);
     maker->DRU_finish_render();
+    // A page that shows a failure (a book or page that does not exist)
+    // carries the maker's failure status; the page is still the body.
+    auto *failed = dynamic_cast<DRU_Image_Maker *>(maker->DRU_maker_object());
+    const uint32_t failure = failed ? failed->get_DRU_failure_status() : 0;
     const uint32_t status = request->get_DRU_reply_status()  ? request->get_DRU_reply_status()
+                            : failure                      ? failure
                             : location && location->length ? NEV_STATUS_SEE_OTHER
                             : length                       ? NEV_STATUS_OK
                                                            : NEV_STATUS_NO_CONTENT;

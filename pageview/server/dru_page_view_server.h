@@ -158,6 +158,9 @@ class DRU_Page_View_Delegate : public NEV_Client_State_Delegate {
   void set_DRU_view_host(DRU_Server_View_Host *host);
   NEV_HTTP_Response_Header *get_DRU_response_header() const { return response_header; }
   DRU_Page_View_Request *get_DRU_request() const { return request; }
+  // Whether the reply being made may be deflated: a direct (HTTP) request
+  // says so in its Accept-Encoding lines; the packet forms always take it.
+  uint8_t get_DRU_accepts_deflate() const { return accepts_deflate; }
 
  protected:
   ~DRU_Page_View_Delegate() override;
@@ -173,4 +176,5 @@ class DRU_Page_View_Delegate : public NEV_Client_State_Delegate {
   uint8_t closes_connection = 0;
   // 1 while building the reply of a page that reports errors.
   uint8_t error_reply = 0;
+  uint8_t accepts_deflate = 1;
 };

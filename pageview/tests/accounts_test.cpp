@@ -129,9 +129,9 @@ struct Account_Test : ::testing::Test {
     record->NEV_drop_output();
     raw = reply;
     if (reply.rfind("HTTP/", 0) == 0) {
-      const size_t end = reply.find("\n\n");
+      const size_t end = reply.find("\r\n\r\n");
       head = reply.substr(0, end);
-      return end == std::string::npos ? "" : reply.substr(end + 2);
+      return end == std::string::npos ? "" : reply.substr(end + 4);
     }
     if (reply.empty()) return "";
     ZQ_Ref<KOF_Bytes> packed((new KOF_Bytes)->KOF_bytes_init_with_elements_count(

@@ -154,7 +154,9 @@ TEST_F(Calendar_Maker_Test, TheMonthChoosesRowsAndBook) {
     EXPECT_EQ(book(), c.book) << lines;
     EXPECT_EQ(DRU_calendar_first_weekday(c.year, c.month), c.first_cell);
     EXPECT_EQ(label_text(c.first_cell), "1");
-    if (c.first_cell) EXPECT_FALSE(label_drawn(c.first_cell - 1));
+    if (c.first_cell) {
+      EXPECT_FALSE(label_drawn(c.first_cell - 1));
+    }
   }
   // February 2015 fills exactly four rows: from cell 29 on nothing shows.
   serve("start_year=2015&start_month=2");

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,15 +99,93 @@ TEST_F(Book_Test, TheBookNamedStaysInsideTheDeploymentFolder) {
     if (std::string(c.failure) == missing) {
       EXPECT_NE(console.find(" does not exist!\n"), std::string::npos) << console;
     }
-    // The failure is drawn on the image under the request line.
+    // The failure is drawn on the image under the request line, from the
+    // top of the page down, each line inside the page's width.
     DRU_Error_Report_Page *page = maker->get_DRU_error_page();
     auto *message = page->get_DRU_message_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_message_label()->source_part) : nullptr;
     auto *line = page->get_DRU_request_label() ? dynamic_cast<HK_Label_Source *>(page->get_DRU_request_label()->source_part) : nullptr;
     ASSERT_NE(message, nullptr);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(message->get_HK_text()->KOF_utf8_value(), c.failure);
-    EXPECT_EQ(line->get_HK_text()->KOF_utf8_value().rfind("Please email ", 0), 0u);
+    EXPECT_EQ(line->get_HK_text()->KOF_utf8_value().rfind("Please", 0), 0u);
+    EXPECT_EQ(std::string(c.failure).rfind(message->get_HK_text()->KOF_utf8_value(), 0), 0u);
+    std::vector<std::pair<double, std::string>> rows;
+    std::vector<KOT_Graphic_Master *> labels = {page->get_DRU_request_label(), page->get_DRU_message_label()};
+    for (uint32_t i = 0; i < page->DRU_more_label_count(); ++i) labels.push_back(page->DRU_more_label_at_index(i));
+    for (KOT_Graphic_Master *label : labels) {
+      auto *source = dynamic_cast<HK_Label_Source *>(label->source_part);
+      ASSERT_NE(source, nullptr);
+      const KOT_Rectangle frame = source->get_HK_shape_rect();
+      EXPECT_GE(frame.minimum.x, 0);
+      EXPECT_LE(frame.maximum.x, maker->get_DRU_image_width());
+      rows.emplace_back(-frame.maximum.y, source->get_HK_text()->KOF_utf8_value());
+    }
+    std::sort(rows.begin(), rows.end());
+    // Read top down, the lines hold the request line and the failure (a
+    // page too narrow for a word breaks it: blanks do not count).
+    auto letters = [](const std::string &text) {
+      std::string kept;
+      for (char ch : text)
+        if (ch != ' ') kept += ch;
+      return kept;
+    };
+    std::string shown;
+    for (const auto &row : rows) shown += row.second;
+    ZQ_Ref<KOF_String> request_line(DRU_Error_Report_Page::DRU_new_request_line());
+    EXPECT_EQ(letters(shown), letters(KOF_text(request_line.get()) + c.failure));
     maker->DRU_end_request();
+  }
+}
+
+// Books the program opened are served by their file name; a name another
+// open book holds gets a number, and a name comes free when its book is
+// no longer served.
+TEST(Open_Books, AreNamedByTheirFileNameAndToldApartByNumber) {
+  struct Step {
+    const char *path;
+    bool stop;          // stop serving the path instead
+    const char *name;   // the name answered; nullptr: none
+  };
+  const Step steps[] = {
+      {"/a/report.zqibook", false, "report"},
+      {"/b/report.zqibook", false, "report-2"},
+      {"/a/report.zqibook", false, "report"},   // the same book keeps its name
+      {"/c/report.zqibook/", false, "report-3"},
+      {"/c/notes", false, "notes"},             // no extension to take off
+      {"relative/x.zqibook", false, nullptr},   // not an absolute path
+      {"/", false, nullptr},
+      {"", false, nullptr},
+      {"/a/report.zqibook", true, nullptr},
+      {"/d/report.zqibook", false, "report"},   // the freed name is taken again
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.path);
+    ZQ_Ref<KOF_String> path(KOF_new_string(step.path));
+    if (step.stop) {
+      DRU_Document_Image_Maker::DRU_stop_serving_open_book(path.get());
+      continue;
+    }
+    ZQ_Ref<KOF_String> name(DRU_Document_Image_Maker::DRU_serve_open_book(path.get()));
+    ASSERT_EQ(name.get() != nullptr, step.name != nullptr);
+    if (step.name) {
+      EXPECT_EQ(KOF_text(name.get()), step.name);
+    }
+  }
+  const struct {
+    const char *name, *path;  // nullptr: no book is served by the name
+  } served[] = {{"report", "/d/report.zqibook"}, {"report-2", "/b/report.zqibook"},
+                {"report-3", "/c/report.zqibook"}, {"notes", "/c/notes"}, {"x", nullptr}, {"", nullptr}};
+  for (const auto &c : served) {
+    SCOPED_TRACE(c.name);
+    ZQ_Ref<KOF_String> name(KOF_new_string(c.name));
+    ZQ_Ref<KOF_String> path(DRU_Document_Image_Maker::DRU_new_open_book_path_named(name.get()));
+    ASSERT_EQ(path.get() != nullptr, c.path != nullptr);
+    if (c.path) {
+      EXPECT_EQ(KOF_text(path.get()), c.path);
+    }
+  }
+  for (const char *path : {"/b/report.zqibook", "/c/report.zqibook", "/c/notes", "/d/report.zqibook"}) {
+    ZQ_Ref<KOF_String> text(KOF_new_string(path));
+    DRU_Document_Image_Maker::DRU_stop_serving_open_book(text.get());
   }
 }
 

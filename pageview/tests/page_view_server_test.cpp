@@ -57,13 +57,13 @@ Reply split_reply(const KOF_Bytes *bytes) {
   if (!bytes) return reply;
   reply.present = true;
   std::string all(reinterpret_cast<const char *>(bytes->elements), bytes->length);
-  size_t end = all.find("\n\n");
+  size_t end = all.find("\r\n\r\n");
   if (end == std::string::npos || all.rfind("HTTP/", 0) != 0) {
     reply.body = all;
     return reply;
   }
-  reply.head = all.substr(0, end + 1);
-  reply.body = all.substr(end + 2);
+  reply.head = all.substr(0, end + 2);
+  reply.body = all.substr(end + 4);
   return reply;
 }
 
@@ -118,15 +118,17 @@ TEST_F(Delegate_Test, ErrorMakerRepliesWithAPngOfTheAskedSizeOrTheSmallestForInv
               0xFFFFFFFFu)
         << at;
 
-  // Invalid input: the error maker's PNG at its default size, status 400,
-  // labelled, not to be kept.
+  // Invalid input: the error maker's PNG at its default size (as wide as
+  // an error page is, as high as its notice needs), status 400, labelled,
+  // not to be kept.
   reply = serve("dru_version=1&image_maker=nosuchmaker");
   EXPECT_EQ(reply.head.rfind("HTTP/1.1 400 Bad Request", 0), 0u) << reply.head;
   EXPECT_TRUE(reply.has("Content-Type: image/png")) << reply.head;
   EXPECT_FALSE(reply.has("Expires")) << reply.head;
   ASSERT_TRUE(png_size(reply.body, &width, &height));
-  EXPECT_EQ(width, 100u);
-  EXPECT_EQ(height, 100u);
+  EXPECT_EQ(width, uint32_t(DRU_DEFAULT_ERROR_PAGE_WIDTH));
+  EXPECT_GT(height, 2 * uint32_t(DRU_REPORT_MARGIN));
+  EXPECT_LT(height, 100u);
 
   // The maker forgot its view and size when the request ended.
   auto *maker = dynamic_cast<DRU_Error_Image_Maker *>(delegate->get_DRU_request()->get_DRU_image_maker());
@@ -246,10 +248,17 @@ TEST_F(Delegate_Test, AdminInstructionsComeOnlyFromASameUserUnixPeer) {
   EXPECT_EQ(reply.body, "ADMIN: OK");
   EXPECT_EQ(errors, "");
 
+  // Refused: a packet client gets the empty reply; an HTTP client is told
+  // why, where it would otherwise see its connection close with nothing.
   server->set_DRU_allows_admin_requests(0);
-  reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  reply = serve(admin);
   EXPECT_TRUE(reply.present);
   EXPECT_EQ(reply.body, "");
+  reply = serve("GET /direct?" + admin + " HTTP/1.1\r\n\r\n");
+  EXPECT_TRUE(reply.present);
+  EXPECT_TRUE(reply.has("403 Forbidden")) << reply.head;
+  EXPECT_TRUE(reply.has("Content-Type: text/plain")) << reply.head;
+  EXPECT_EQ(reply.body, "This server does not take requests of this kind: its preferences do not permit them.\n");
 }
 
 TEST_F(Delegate_Test, FileRequestsAnswerOnTheServicePathOnlyWhenPermitted) {
@@ -394,15 +403,20 @@ TEST_F(Live_Server_Test, ClientsAtOnceGetTheSamePngAsOneClient) {
 
 
 // The head with its clock lines named only ("Date", "Last-Modified",
-// "Expires"), so that a table can hold it exactly.
+// "Expires"), so that a table can hold it exactly; its lines, which must
+// end in CR LF, end in a line feed here.
 std::string head_without_times(const std::string &head) {
   std::string out;
   size_t at = 0;
   while (at < head.size()) {
-    size_t end = head.find('\n', at);
-    if (end == std::string::npos) end = head.size();
+    size_t end = head.find("\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a head line without CR LF: " << head.substr(at);
+      end = head.size();
+    }
     std::string line = head.substr(at, end - at);
-    at = end + 1;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    at = end + 2;
     for (const char *timed : {"Date: ", "Last-Modified: ", "Expires: "})
       if (line.rfind(timed, 0) == 0) line = std::string(timed, std::strlen(timed) - 2);
     out += line + "\n";
@@ -415,8 +429,8 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
   const std::string keep = "Connection: Keep-Alive\nKeep-Alive: timeout=5, max=1000\n";
   const std::string close = "Connection: close\n";
   auto image = [&](const char *status, const char *type, bool expires, const std::string &connection) {
-    return std::string(status) + "\n" + common + "Content-Type: " + type +
-           "\nContent-Encoding: identity\nContent-Length: #\n" + (expires ? "Expires\n" : "") + connection;
+    return std::string(status) + "\n" + common + "Content-Type: " + type + "\nContent-Length: #\n" +
+           (expires ? "Expires\n" : "") + connection;
   };
   struct Row {
     const char *request;
@@ -424,28 +438,30 @@ TEST_F(Delegate_Test, RepliesCarryExactlyTheirStatusAndHeaders) {
     std::string head;
   };
   const Row rows[] = {
-      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
-      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", true, keep)},
-      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", true, keep)},
-      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", true, keep)},
+      // The error maker asked for by name serves what was asked (200), a
+      // page that reports an error: never kept.
+      {"1&d&error&1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&1&200,100", true, image("HTTP/1.1 200 OK", "image/png", false, close)},
+      {"1&d&error&2&200,100", false, image("HTTP/1.1 200 OK", "image/jpeg", false, keep)},
+      {"1&d&error&3&200,100", false, image("HTTP/1.1 200 OK", "image/gif", false, keep)},
+      {"1&d&error&4&200,100", false, image("HTTP/1.1 200 OK", "image/tiff", false, keep)},
       // Output types the server does not know are drawn as PNG, and say so.
-      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", true, keep)},
-      {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", true, keep)},
-      {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", true, close)},
+      {"1&d&error&0&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&5&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&-1&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&abc&200,100", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      {"1&d&error&1011&200,100", false, image("HTTP/1.1 200 OK", "image/svg+xml", false, keep)},
+      {"1&d&error&1005&200,100", true, image("HTTP/1.1 200 OK", "application/pdf", false, close)},
       // Errors: the error page with 400, never kept; a size over the
       // budget is never drawn at that size.
       {"1&d&error&1&8192,8192", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
       {"1&d&error&1005&8192,8192", true, image("HTTP/1.1 400 Bad Request", "image/png", false, close)},
       {"dru_version=1&image_maker=nosuchmaker", false, image("HTTP/1.1 400 Bad Request", "image/png", false, keep)},
-      // A book that is missing: its notice page, not kept.
-      {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 200 OK", "image/png", false, keep)},
+      // A book that is missing: its notice page with 404, not kept.
+      {"1&d&document&1&200,100&nosuchbook", false, image("HTTP/1.1 404 Not Found", "image/png", false, keep)},
       // A direct request whose line ends in a bare line feed keeps its
       // whole target (the size included); its connection closes.
-      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", true, close)},
+      {"GET /direct?1&d&error&1&240,130 HTTP/1.1\n\n", true, image("HTTP/1.1 200 OK", "image/png", false, close)},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(std::string(row.request) + (row.one_shot ? " (one-shot)" : ""));
@@ -589,11 +605,11 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
   for (const Refused &refused : {
            Refused{"POST /direct HTTP/1.1\r\nContent-Length: " + std::to_string(DRU_DEFAULT_DIRECT_BODY_LIMIT + 1) +
                        "\r\n\r\nx",
-                   "HTTP/1.1 413 Content Too Large\n"},
-           Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\n"},
-           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
-           Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\n"},
-           Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\n"},
+                   "HTTP/1.1 413 Content Too Large\r\n"},
+           Refused{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404 Not Found\r\n"},
+           Refused{"HEAD /direct?1&d&error&1&200,100 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
+           Refused{"GET /direct?" + std::string(70000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long\r\n"},
+           Refused{"HELLO there\r\n\r\n", "HTTP/1.1 400 Bad Request\r\n"},
            Refused{"hello there\r\n\r\n", ""},
        }) {
     auto [answer, refused_closed] = direct_exchange(port, refused.input);
@@ -603,7 +619,7 @@ TEST_F(Live_Server_Test, DirectRequestsAreAnsweredRawThenClosed) {
       continue;
     }
     EXPECT_EQ(answer.rfind(refused.status_line, 0), 0u) << answer;
-    EXPECT_NE(answer.find("\nConnection: close\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer;
     EXPECT_EQ(answer.find("Expires"), std::string::npos) << answer;
   }
 }

@@ -27,9 +27,12 @@
 #include "pageview/server/dru_page_view_server.h"
 #include "platform/images/zqp_images.h"
 #include "platform/svg/zqp_svg.h"
+#include "platform/text/zqp_fonts.h"
 #include "toolkit/model/parts/kot_run_mode.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -45,6 +48,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace sample_page_test {
 
@@ -70,9 +75,11 @@ uint32_t sample_page_mismatches(const ZQP_Bitmap &a, const ZQP_Bitmap &b) {
   return bad;
 }
 
-// Sends a header-less direct request on a fresh loopback connection and
-// reads until the server closes it: the reply's head and body.
-std::pair<std::string, std::string> sample_page_fetch(uint16_t port, const std::string &query) {
+// Sends a direct request (with the header lines given, each ending in
+// CR LF) on a fresh loopback connection and reads until the server closes
+// it: the reply's head and body.
+std::pair<std::string, std::string> sample_page_fetch(uint16_t port, const std::string &query,
+                                                      const std::string &headers = "") {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return {};
   timeval timeout{20, 0};
@@ -83,7 +90,7 @@ std::pair<std::string, std::string> sample_page_fetch(uint16_t port, const std::
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string reply;
   if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-    const std::string bytes = "GET /direct?" + query + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string bytes = "GET /direct?" + query + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
     send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     char buffer[8192];
     for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, size_t(got));
@@ -197,7 +204,7 @@ TEST_F(Sample_Page, NamesLeavingTheFolderGetTheMissingNoticeNotTheBook) {
   for (const char *name : {"/x", "~user1", "../x", "../deployment/sample"}) {
     SCOPED_TRACE(name);
     auto [head, body] = sample_page_fetch(port, std::string("1&d&document&1&612,792&") + name);
-    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    EXPECT_EQ(head.rfind("HTTP/1.1 404 Not Found", 0), 0u) << head;
     const ZQP_Bitmap shown = sample_page_bitmap(body);
     ASSERT_EQ(shown.width, HK_SAMPLE_PAGE_WIDTH);
     EXPECT_GT(sample_page_mismatches(shown, reference), HK_SAMPLE_PAGE_WIDTH * HK_SAMPLE_PAGE_HEIGHT / 10);
@@ -237,7 +244,9 @@ TEST_F(Sample_Page, TheSavedPageOrTheNamedPageIsDrawn) {
   for (const auto &c : fetched) {
     SCOPED_TRACE(c.book_and_keys);
     auto [head, body] = sample_page_fetch(port, std::string("1&d&document&1&612,792&") + c.book_and_keys);
-    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    // A page the book has is served; one it lacks is not found.
+    const bool exists = std::string(c.book_and_keys) != "sample&page=2";
+    EXPECT_EQ(head.rfind(exists ? "HTTP/1.1 200" : "HTTP/1.1 404 Not Found", 0), 0u) << head;
     const ZQP_Bitmap shown = sample_page_bitmap(body);
     ASSERT_EQ(shown.width, HK_SAMPLE_PAGE_WIDTH);
     if (c.page_one) EXPECT_LT(sample_page_mismatches(shown, reference), pixels / 100);
@@ -279,6 +288,91 @@ TEST_F(Sample_Page, TheSavedPageOrTheNamedPageIsDrawn) {
     maker->DRU_end_request();
   }
   request->set_DRU_view_host(nullptr);
+}
+
+// Where the lines of text of a drawn page land: each line, as it is about
+// to be drawn, is drawn alone into a scratch page with a wide border round
+// the page (so ink off the page is seen too), and the box of its ink is
+// kept, in the page's pixels.
+struct Text_Ink_Box {
+  std::string text;
+  int left, top, right, bottom;  // inked pixels: [left, right) x [top, bottom)
+};
+
+struct Text_Ink_Boxes {
+  std::vector<Text_Ink_Box> boxes;
+  static void observe(void *info, cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs) {
+    cairo_surface_t *target = cairo_get_target(context);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    constexpr int border = 256;
+    const int scratch_width = width + 2 * border, scratch_height = height + 2 * border;
+    cairo_surface_t *alone = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scratch_width, scratch_height);
+    cairo_t *scratch = cairo_create(alone);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    matrix.x0 += border;
+    matrix.y0 += border;
+    cairo_set_matrix(scratch, &matrix);
+    cairo_set_source_rgb(scratch, 0, 0, 0);
+    ZQP_font_draw_line(scratch, font, utf8, glyph_runs);
+    cairo_destroy(scratch);
+    cairo_surface_flush(alone);
+    const unsigned char *pixels = cairo_image_surface_get_data(alone);
+    const int stride = cairo_image_surface_get_stride(alone);
+    Text_Ink_Box box{utf8, 1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (int y = 0; y < scratch_height; ++y) {
+      const uint32_t *row = reinterpret_cast<const uint32_t *>(pixels + y * stride);
+      for (int x = 0; x < scratch_width; ++x)
+        if ((row[x] >> 24) > 96) {
+          box.left = std::min(box.left, x - border);
+          box.top = std::min(box.top, y - border);
+          box.right = std::max(box.right, x - border + 1);
+          box.bottom = std::max(box.bottom, y - border + 1);
+        }
+    }
+    cairo_surface_destroy(alone);
+    if (box.right > box.left) static_cast<Text_Ink_Boxes *>(info)->boxes.push_back(box);
+  }
+};
+
+// A page asked for at proportions other than its own is stretched whole:
+// its text with it, so that no two lines of text run into each other and
+// none leaves the page, whatever the size.
+TEST_F(Sample_Page, TextKeepsItsShapeAtSizesOfOtherProportions) {
+  for (const char *name : {"Sample.zqibook", "sample_graph.zqibook"}) {
+    ZQ_Ref<KOF_File> file((new KOF_File)->KOF_init());
+    file->KOF_set_path_text((std::string(ZQ_SAMPLE_BOOKS_FOLDER) + "/" + name).c_str());
+    ::testing::internal::CaptureStderr();
+    ZQ_Ref<KOT_Document> book(
+        KOT_Document::KOTN_decode_document_path_kind_mode(nullptr, file.get(), 0, HK_DOCUMENT_TYPE_VIEW));
+    ::testing::internal::GetCapturedStderr();
+    auto *document = dynamic_cast<HK_Graphic_Document *>(book.get());
+    ASSERT_NE(document, nullptr) << name;
+    for (const auto &[width, height] : {std::pair{612u, 792u}, std::pair{800u, 300u}, std::pair{300u, 800u}}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(width) + "x" + std::to_string(height));
+      Text_Ink_Boxes seen;
+      ZQP_set_text_line_observer(&Text_Ink_Boxes::observe, &seen);
+      ZQP_Bitmap pixels;
+      const uint8_t drawn = HK_draw_document_page_pixels(document, 1, width, height, &pixels);
+      ZQP_set_text_line_observer(nullptr, nullptr);
+      ASSERT_EQ(drawn, 1);
+      ASSERT_GE(seen.boxes.size(), 2u);
+      for (size_t i = 0; i < seen.boxes.size(); ++i) {
+        const Text_Ink_Box &a = seen.boxes[i];
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= int(width) && a.bottom <= int(height))
+            << "\"" << a.text << "\" leaves the page: " << a.left << "," << a.top << " " << a.right << "," << a.bottom;
+        for (size_t j = i + 1; j < seen.boxes.size(); ++j) {
+          const Text_Ink_Box &b = seen.boxes[j];
+          const int across = std::min(a.right, b.right) - std::max(a.left, b.left);
+          const int down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+          EXPECT_FALSE(across > 0 && down > 0)
+              << "\"" << a.text << "\" (" << a.left << "," << a.top << " " << a.right << "," << a.bottom << ") and \""
+              << b.text << "\" (" << b.left << "," << b.top << " " << b.right << "," << b.bottom << ")";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Sample_Page, TheBookIsReadOnceAndAgainOnlyWhenItsFilesChange) {
@@ -345,9 +439,12 @@ TEST_F(Sample_Page, SvgDocumentAndDefinitionOutputsOfTheErrorAndDocumentMakers) 
     SCOPED_TRACE(c.query);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    auto [head, body] = sample_page_fetch(port, c.query);
+    // The deflated SVG is asked for by a client that takes deflate.
+    const bool deflated = std::string(c.kind) == "deflated svg";
+    auto [head, body] = sample_page_fetch(port, c.query, deflated ? "Accept-Encoding: deflate\r\n" : "");
     const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed.find("Need to overload"), std::string::npos) << printed;
+    EXPECT_EQ(head.find("Content-Encoding: deflate") != std::string::npos, deflated) << head;
     EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
     ASSERT_FALSE(body.empty());
     if (c.content_type) {

@@ -266,6 +266,88 @@ TEST_F(Web_Test, LoginMakesOneSessionAndLogoutEndsIt) {
   EXPECT_EQ(console.find("Web-pass-1"), std::string::npos);
 }
 
+// An administrator's primed account: "password.txt" and the features
+// template, no login context and no features file yet. The right password
+// logs in (kept hashed from then on, the template written as the features
+// file); a wrong one does not; a template without web access makes no
+// session.
+TEST_F(Web_Test, APrimedPasswordAndTheFeaturesTemplateLogIn) {
+  struct Case {
+    const char *name;
+    uint32_t client_access;
+    const char *typed;
+    uint32_t sessions;
+  } cases[] = {
+      {"primed", DRU_CLIENT_ACCESS_WEB, "Primed-pass1", 1},
+      {"guessed", DRU_CLIENT_ACCESS_WEB, "Primed-pass2", 0},
+      {"desktop", DRU_CLIENT_ACCESS_DESKTOP, "Primed-pass1", 0},
+  };
+  for (const Case &c : cases) {
+    DRU_Web_Image_Maker::DRU_remove_all_sessions();
+    DRU_Login_Throttle::DRU_shared_throttle().DRU_reset();
+    const fs::path folder = users / c.name;
+    fs::create_directories(folder);
+    std::ofstream(folder / DRU_PRIMED_PASSWORD_FILE_NAME, std::ios::binary) << "Primed-pass1";
+    ZQ_Ref<KOT_Account_Features> initial((new KOT_Account_Features)->KOF_init());
+    initial->set_KOT_is_active(1);
+    initial->set_KOT_client_access(c.client_access);
+    test_write_record(initial.get(), folder / DRU_INITIAL_FEATURES_FILE_NAME, true);
+    serve(login_fields(c.name, c.typed));
+    EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), c.sessions) << c.name << console;
+    ZQ_Ref<KOT_Account_Login> login(test_read_login(folder / KOT_account_login_file_name));
+    if (c.sessions) {
+      ASSERT_NE(login.get(), nullptr) << c.name;
+      EXPECT_TRUE(login->KOT_password_is_hashed()) << c.name;
+      EXPECT_EQ(tokens_of(c.name).size(), 1u) << c.name;
+      EXPECT_TRUE(fs::is_regular_file(folder / KOT_account_features_file_name)) << c.name;
+      EXPECT_NE(console.find("remove \"password.txt\""), std::string::npos) << console;
+    } else {
+      EXPECT_TRUE(!login.get() || login->session_tokens->length == 0) << c.name;
+    }
+    EXPECT_EQ(console.find("Primed-pass"), std::string::npos) << console;
+  }
+}
+
+// What a document exports for a browser user: the session's export text
+// and kind, and the export page asked for; the page's download link (the
+// "string" operation, which names no document) answers the text itself,
+// as often as it is followed.
+TEST_F(Web_Test, AnOfferedExportIsAnsweredByTheDownloadLink) {
+  make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  const std::vector<std::string> tokens = tokens_of("u");
+  ASSERT_EQ(tokens.size(), 1u) << console;
+  ZQ_Ref<KOF_String> token(KOF_new_string(tokens[0]));
+  DRU_Web_User_Facility *session = DRU_Web_Image_Maker::DRU_session_with_token(token.get());
+  ASSERT_NE(session, nullptr);
+  const std::string figure = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect width=\"4\"/></svg>";
+  ZQ_Ref<KOF_String> text(KOF_new_string(figure));
+  HK_offer_export_text(session, text.get(), HK_EXPORT_TEXT_SVG_FIGURE);
+  text->KOF_remove_all_elements();  // the session keeps its own copy
+  EXPECT_EQ(session->get_KOT_pending_action(), uint32_t(DRU_PENDING_EXPORT_PAGE));
+  EXPECT_EQ(session->get_KOT_export_kind(), 4u);
+  EXPECT_EQ(KOF_text(session->get_KOT_export_text()), figure);
+  // The browser's next event is answered with the export page, as text
+  // for the script to show in a window of its own.
+  const std::string page = serve({{"operation", "keydown"}, {"token", tokens[0]}, {"document_name", "0"},
+                                  {"view_name", "document_window"}, {"key", "00000065"}});
+  EXPECT_NE(page.find("<title>\nExported SVG Representation From "), std::string::npos) << page.substr(0, 600) << console;
+  EXPECT_NE(page.find("download=\"figure.svg\">Download</a>"), std::string::npos) << page.substr(0, 1200);
+  EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
+  EXPECT_EQ(session->get_KOT_pending_action(), 0u);
+  for (int download = 0; download < 2; ++download) {
+    const std::string body =
+        serve({{"operation", "string"}, {"token", tokens[0]}, {"image_output_type", "1004"}});
+    EXPECT_EQ(body, figure) << download << console;
+    EXPECT_NE(head.find(" 200 "), std::string::npos) << head;
+    EXPECT_NE(head.find("text/plain"), std::string::npos) << head;
+    EXPECT_EQ(console.find("mandatory"), std::string::npos) << console;
+  }
+  // Without the session's token the link gives nothing of it.
+  const std::string stranger = serve({{"operation", "string"}, {"token", "00ff"}, {"image_output_type", "1004"}});
+  EXPECT_EQ(stranger.find("<rect"), std::string::npos) << stranger;
+}
+
 TEST_F(Web_Test, FailedChecksGiveTheLoginPageWithTheirReason) {
   make_account("nofeatures", "Web-pass-1", true, false);
   make_account("desk", "Web-pass-1", false);

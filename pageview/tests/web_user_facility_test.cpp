@@ -112,7 +112,7 @@ TEST(Web_User_Facility, ANewSessionIsServerSideWithItsDefaults) {
                 session->last_view_point[1] + session->last_pointer_time + session->last_click_time,
             0.0);
   for (KOF_String *text : {session->hit_name, session->capture_name, session->tracked_view_name, session->token,
-                           session->user_name, session->password, session->pending_url, session->export_text})
+                           session->user_name, session->password, session->pending_url, session->get_KOT_export_text()})
     EXPECT_EQ(text->length, 0u);
   EXPECT_EQ(session->DRU_stored_reply_slot_count(), 0u);
   // Services of its own: an internal copy service, a scrolling-image

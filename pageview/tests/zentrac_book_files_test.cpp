@@ -62,12 +62,13 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
   zentrac_seed_run_root(data, {.user = "reader", .password = "Reader-pass1"});
   const fs::path deployment = data / "Quorvel" / "Library" / "WebServer" / "Documents";
   fs::create_directories(deployment);
-  fs::copy(ZQ_SAMPLE_BOOK, deployment / "sound.zqibook", fs::copy_options::recursive);
-  fs::copy(ZQ_SAMPLE_BOOK, deployment / "fifo.zqibook", fs::copy_options::recursive);
+  const fs::path sample = fs::path(ZQ_SAMPLE_BOOKS_FOLDER) / "Sample.zqibook";
+  fs::copy(sample, deployment / "sound.zqibook", fs::copy_options::recursive);
+  fs::copy(sample, deployment / "fifo.zqibook", fs::copy_options::recursive);
   // The page's own record, which reading the book opens, is a FIFO.
   fs::remove(deployment / "fifo.zqibook" / "page1.page" / "page.zqidefinition");
   ASSERT_EQ(mkfifo((deployment / "fifo.zqibook" / "page1.page" / "page.zqidefinition").c_str(), 0600), 0);
-  fs::copy(ZQ_SAMPLE_BOOK, deployment / "linked.zqibook", fs::copy_options::recursive);
+  fs::copy(sample, deployment / "linked.zqibook", fs::copy_options::recursive);
   const fs::path outside = fs::path(home.path()) / "outside";
   fs::create_directories(outside);
   fs::rename(deployment / "linked.zqibook" / "page1.page", outside / "page1.page");

@@ -215,7 +215,7 @@ TEST_F(Zentrac_Load, AClientHoldingMoreIdleConnectionsThanTheServerKeepsLocksNob
   const auto start = std::chrono::steady_clock::now();
   const std::string reply = load_fetch(port, "1&d&error&1&200,100", 10);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\n", 0), 0u) << reply.substr(0, 200);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reply.substr(0, 200);
   EXPECT_LT(seconds, 2.0);
   for (int fd : idle) close(fd);
   EXPECT_EQ(log().find("Too many clients"), std::string::npos);
@@ -225,10 +225,10 @@ TEST_F(Zentrac_Load, ABurstOfLargePagesStaysWithinThePoolsBudgetAndGivesItsMemor
   // A size over the pixel budget: the error page with 400, never drawn at
   // that size.
   const std::string over = load_fetch(port, "1&d&error&1&8192,8192");
-  EXPECT_EQ(over.rfind("HTTP/1.1 400 Bad Request\n", 0), 0u) << over.substr(0, 200);
-  EXPECT_NE(over.find("\nContent-Type: image/png\n"), std::string::npos);
+  EXPECT_EQ(over.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << over.substr(0, 200);
+  EXPECT_NE(over.find("\r\nContent-Type: image/png\r\n"), std::string::npos);
   EXPECT_EQ(over.find("\nExpires:"), std::string::npos);
-  EXPECT_NE(over.find("\n\n\x89PNG"), std::string::npos);
+  EXPECT_NE(over.find("\r\n\r\n\x89PNG"), std::string::npos);
 
   // One large page on each worker first: what a worker keeps for its next
   // request (its allocator arena, its renderer's buffers) is part of the
@@ -256,9 +256,9 @@ TEST_F(Zentrac_Load, ABurstOfLargePagesStaysWithinThePoolsBudgetAndGivesItsMemor
   for (int i = 0; i < 80; ++i)
     clients.emplace_back([&] {
       const std::string reply = load_fetch(port, "1&d&error&1&3000,3000", 120);
-      if (reply.rfind("HTTP/1.1 200 OK\n", 0) == 0) ++answered;
-      else if (reply.rfind("HTTP/1.1 503 Service Unavailable\n", 0) == 0 &&
-               reply.find("\nRetry-After: 1\n") != std::string::npos)
+      if (reply.rfind("HTTP/1.1 200 OK\r\n", 0) == 0) ++answered;
+      else if (reply.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0) == 0 &&
+               reply.find("\r\nRetry-After: 1\r\n") != std::string::npos)
         ++busy;
     });
   for (auto &client : clients) client.join();

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct Zentrac_Account_Seed {
   std::string user, password;
@@ -112,11 +113,21 @@ inline bool zentrac_wait(const std::function<bool()> &condition, int seconds) {
 
 // Forks the program with its home, data and config folders set and its
 // output in the log; a port other than 0 moves its servers there, and a
-// resources root given replaces the one beside the program. The child's
-// id, or -1 when the fork failed.
+// resources root given replaces the one beside the program; the books
+// given are named on its command line. The child's id, or -1 when the
+// fork failed.
 inline pid_t zentrac_start(const std::string &home, const std::filesystem::path &data,
                            const std::filesystem::path &config, const std::string &log, uint16_t port,
-                           const std::string &resources = "") {
+                           const std::string &resources = "", const std::vector<std::string> &books = {}) {
+  // Made before the fork: the child only sets its environment and runs.
+  const std::string port_text = std::to_string(port);
+  std::vector<const char *> arguments = {ZQ_ZENTRAC_PROGRAM};
+  if (port) {
+    arguments.push_back("--port");
+    arguments.push_back(port_text.c_str());
+  }
+  for (const std::string &book : books) arguments.push_back(book.c_str());
+  arguments.push_back(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (!resources.empty()) setenv("ZQ_RESOURCES_ROOT", resources.c_str(), 1);
@@ -125,9 +136,7 @@ inline pid_t zentrac_start(const std::string &home, const std::filesystem::path 
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   if (FILE *out = freopen(log.c_str(), "w", stdout)) dup2(fileno(out), 2);
-  const std::string port_text = std::to_string(port);
-  if (port) execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, "--port", port_text.c_str(), static_cast<char *>(nullptr));
-  else execl(ZQ_ZENTRAC_PROGRAM, ZQ_ZENTRAC_PROGRAM, static_cast<char *>(nullptr));
+  execv(ZQ_ZENTRAC_PROGRAM, const_cast<char *const *>(arguments.data()));
   _exit(127);
 }
 

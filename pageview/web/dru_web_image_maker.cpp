@@ -522,8 +522,10 @@ void DRU_Web_Image_Maker::DRU_render() {
       }
     }
   }
-  // 2. The document name is mandatory.
-  if (!document_name && operation_code != DRU_WEB_LOGIN) {
+  // 2. The document name is mandatory, except to log in and for the
+  // export page's download link, which names the session's export text
+  // and no document.
+  if (!document_name && operation_code != DRU_WEB_LOGIN && operation_code != DRU_WEB_STRING) {
     std::string line = "Document name for account \"" + KOF_text(user_name) + "\" is invalid and is now mandatory.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;
@@ -753,9 +755,13 @@ void DRU_Web_Image_Maker::DRU_push_progress_phase(int32_t number, uint32_t phase
   ZQ_Ref<KOF_String> body((new KOF_String)->KOF_init_with_capacity(session->get_DRU_last_reply_length()));
   DRU_write_body_update(body.get());
   if (!body->length) return;
-  ZQ_Ref<KOF_Bytes> deflated((new KOF_Bytes)->KOF_init_with_capacity(body->length / 2 + 16));
-  if (KOF_compress_string_to_bytes(body.get(), deflated.get()) != 0) return;
   auto *delegate = client_record ? dynamic_cast<DRU_Page_View_Delegate *>(client_record->delegate) : nullptr;
+  // Deflated only for a client that takes it (the poll that fetches the
+  // stored reply comes from the same browser).
+  const bool deflate = !delegate || delegate->get_DRU_accepts_deflate();
+  ZQ_Ref<KOF_Bytes> deflated((new KOF_Bytes)->KOF_init_with_capacity(body->length / 2 + 16));
+  if (!deflate) deflated->KOF_bytes_copy_elements_count(reinterpret_cast<const uint8_t *>(body->characters), body->length);
+  else if (KOF_compress_string_to_bytes(body.get(), deflated.get()) != 0) return;
   NEV_HTTP_Response_Header *header = delegate ? delegate->get_DRU_response_header() : nullptr;
   ZQ_Ref<NEV_HTTP_Response_Header> own_header;
   if (!header) {
@@ -768,7 +774,7 @@ void DRU_Web_Image_Maker::DRU_push_progress_phase(int32_t number, uint32_t phase
   header->set_NEV_body_length(deflated->length);
   header->set_NEV_expiration_seconds(0);
   header->set_NEV_content_type(NEV_CONTENT_HTML);
-  header->set_NEV_content_encoding(NEV_ENCODING_DEFLATE);
+  header->set_NEV_content_encoding(deflate ? NEV_ENCODING_DEFLATE : NEV_ENCODING_IDENTITY);
   header->set_NEV_output(reply.get());
   header->NEV_build_response();
   header->set_NEV_output(nullptr);

@@ -1,6 +1,7 @@
 // The web maker's sessions: checking an account against its files, the
 // class-wide session web_sessions_table (sorted by token, one lock), attaching, logging
 // in, switching, logging out and pruning, and the per-peer login throttle.
+#include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/web/dru_web_image_maker.h"
 
@@ -219,6 +220,13 @@ void DRU_Web_Image_Maker::DRU_read_login_context() {
   ZQ_Ref<KOF_String> path(KOF_new_string(file));
   work_file->set_KOF_path(path.get());
   if (!web_sessions_is_file(file)) {
+    // A primed account has no login context before its first login: an
+    // empty one, which only the primed password fills.
+    if (web_sessions_is_file(folder + "/" + DRU_PRIMED_PASSWORD_FILE_NAME)) {
+      ZQ_RELEASE(login_context);
+      login_context = static_cast<KOT_Account_Login *>((new KOT_Account_Login)->KOF_init());
+      return;
+    }
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
         ZQ_SEL("DRU_read_login_context"), this, KOF_note("The login context file does not exist.\n"));
     return;
@@ -245,6 +253,10 @@ void DRU_Web_Image_Maker::DRU_read_account_features() {
   const std::string file = folder + "/" + KOT_account_features_file_name;
   ZQ_Ref<KOF_String> path(KOF_new_string(file));
   work_file->set_KOF_path(path.get());
+  // Without a features file, the account's initial template becomes it.
+  if (!web_sessions_is_file(file)) {
+    ZQ_Ref<KOT_Account_Features> made(DRU_copy_account_features_of_folder(folder, 0));
+  }
   if (!web_sessions_is_file(file)) {
     web_sessions_print("Web response from account \"" + KOF_text(user_name) +
           "\" is not possible because the account features does not exist.\nPath: " + file + "\n");
@@ -283,6 +295,13 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   bool matches = false;
   if (typed) {
     matches = login_context->KOT_password_matches(password);
+    // An administrator's primed "password.txt" logs in here as it does for
+    // the "file" maker, and is kept hashed from then on.
+    if (!matches) {
+      std::string note;
+      matches = DRU_accept_primed_password(folder, KOF_text(user_name), login_context, password, &note);
+      if (!note.empty()) web_sessions_print(note);
+    }
   } else if (session && !session->get_DRU_guest_flag()) {
     matches = web_sessions_view_of(session->get_DRU_user_name()) == web_sessions_view_of(user_name);
   }

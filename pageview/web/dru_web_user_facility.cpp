@@ -1,6 +1,7 @@
 #include "pageview/web/dru_web_user_facility.h"
 
 #include "foundation/collections/kof_bytes.h"
+#include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/core/zq_runtime.h"
@@ -9,6 +10,8 @@
 #include "engine/documents/hk_engine_preferences.h"
 #include "toolkit/coding/kot_copy_service.h"
 #include "toolkit/documents/kot_document.h"
+#include "toolkit/documents/kot_document_folder.h"
+#include "toolkit/documents/kot_document_manager.h"
 #include "toolkit/kit/kot_cursor_set.h"
 #include "toolkit/kit/kot_event_record.h"
 #include "toolkit/kit/kot_run_loop.h"
@@ -21,6 +24,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -68,7 +73,7 @@ DRU_Web_User_Facility *DRU_Web_User_Facility::KOT_init_with_kind(uint32_t) {
   HK_Graphics_User_Facility::KOT_init_with_kind(KOT_FACILITY_REMOTE);
   const double now = ZQP_clock_now();
   if (!locks) locks = new DRU_Web_Session_Locks;
-  if (!export_text) export_text = (new KOF_String)->KOF_init();
+  if (!get_KOT_response_text()) set_KOT_response_text((new KOF_String)->KOF_init());
   if (!import_text) import_text = (new KOF_String)->KOF_init();
   if (!hit_name) hit_name = web_facility_new_room(DRU_WEB_NAME_ROOM);
   if (!capture_name) capture_name = web_facility_new_room(DRU_WEB_NAME_ROOM);
@@ -95,15 +100,56 @@ DRU_Web_User_Facility *DRU_Web_User_Facility::KOT_init_with_kind(uint32_t) {
   return this;
 }
 
+namespace {
+
+// The backstore books of the session's documents that have no saved path:
+// the entries of the manager's backstore folder that hold them.
+std::vector<std::string> web_facility_backstore_books(KOT_Document_Manager_Interface *interface) {
+  std::vector<std::string> books;
+  auto *manager = dynamic_cast<KOT_Document_Manager *>(interface);
+  KOF_String *folder = manager ? manager->get_KOTN_backstore_directory() : nullptr;
+  KOF_Object_Array *documents = manager ? manager->get_KOTN_documents() : nullptr;
+  if (!folder || !folder->length || !documents) return books;
+  const std::string backstore = KOF_text(folder);
+  for (uint32_t index = 0; index < documents->length; index++) {
+    auto *document = dynamic_cast<KOT_Document *>(documents->elements[index]);
+    KOF_String *book = document && document->document_folder ? document->document_folder->get_KOF_path() : nullptr;
+    if (!book || document->has_saved_path) continue;
+    // The folder's path may name a part inside the book.
+    const std::string path = KOF_text(book);
+    if (path.size() <= backstore.size() + 1 || path.compare(0, backstore.size(), backstore) != 0 ||
+        path[backstore.size()] != '/')
+      continue;
+    const size_t start = backstore.size() + 1;
+    const std::string entry = path.substr(start, path.find('/', start) - start);
+    const std::string extension = ".zqibook";
+    if (entry.size() <= extension.size() || entry[0] == '.' ||
+        entry.compare(entry.size() - extension.size(), extension.size(), extension) != 0)
+      continue;
+    books.push_back(backstore + "/" + entry);
+  }
+  return books;
+}
+
+}  // namespace
+
 DRU_Web_User_Facility::~DRU_Web_User_Facility() {
-  // The documents go first, while the rest of the session still stands.
-  if (KOT_Document_Manager_Interface *manager = get_KOT_document_manager()) manager->KOT_release_documents();
+  // The documents go first, while the rest of the session still stands; an
+  // untitled one's backstore book goes with the session (nobody can come
+  // back to it), even when its window or a panel keeps the document.
+  if (KOT_Document_Manager_Interface *manager = get_KOT_document_manager()) {
+    const std::vector<std::string> books = web_facility_backstore_books(manager);
+    manager->KOT_release_documents();
+    for (const std::string &book : books) {
+      std::error_code error;
+      std::filesystem::remove_all(book, error);
+    }
+  }
   if (progress_timer) progress_timer->KOF_invalidate();
   ZQ_RELEASE(progress_timer);
   ZQ_RELEASE(progress_driver);
   ZQ_RELEASE(device_enumerator);
   ZQ_RELEASE(account_features);
-  ZQ_RELEASE(export_text);
   ZQ_RELEASE(import_text);
   ZQ_RELEASE(hit_name);
   ZQ_RELEASE(capture_name);
@@ -150,11 +196,11 @@ ZQ_Root *DRU_Web_User_Facility::get_KOT_image_helper() {
 uint8_t DRU_Web_User_Facility::KOT_open_url(KOF_String *url) {
   if (url && url->length) {
     web_facility_copy_into(pending_url, url, 0);
-    pending_action = DRU_PENDING_URL;
+    set_KOT_pending_action(DRU_PENDING_URL);
     return 1;
   }
   pending_url->KOF_remove_all_elements();
-  if (pending_action == DRU_PENDING_URL) pending_action = DRU_PENDING_NONE;
+  if (get_KOT_pending_action() == DRU_PENDING_URL) set_KOT_pending_action(DRU_PENDING_NONE);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/documents/hk_user_facilities.h"
+#include "engine/panels/hk_print_export_panel.h"
 
 #include <cstdint>
 
@@ -35,7 +36,7 @@ enum DRU_Web_Pending_Action : uint32_t {
   DRU_PENDING_LOGOUT = 7,
   DRU_PENDING_WINDOW_RESIZED = 8,
   DRU_PENDING_FULL_SCREEN = 9,
-  DRU_PENDING_EXPORT_PAGE = 10,
+  DRU_PENDING_EXPORT_PAGE = HK_RESPONSE_EXPORT_PAGE,
 };
 
 // Phases of a long document operation.
@@ -60,10 +61,11 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   ZQ_DECLARE_CLASS(DRU_Web_User_Facility)
 
   // ---- Fields the browser front keeps beside the toolkit facility's ----
-  uint32_t pending_action = DRU_PENDING_NONE;
+  // (The pending action, the export kind and the export text are the
+  // toolkit facility's response kind, variant and text, which the engine's
+  // panels set, HK_offer_export_text for an export: see the accessors
+  // below.)
   uint32_t platform_kind = 0;
-  uint32_t export_kind = 0;
-  KOF_String *export_text = nullptr;  // owned
   ZQ_Root *import_target = nullptr;   // not owned
   uint32_t import_action = 0;
   KOF_String *import_text = nullptr;  // owned
@@ -189,15 +191,24 @@ class DRU_Web_User_Facility : public HK_Graphics_User_Facility {
   void DRU_stamp_document_page_update(int32_t number, uint8_t page, uint8_t update);
 
   // ---- Accessors ----
-  uint32_t get_KOT_pending_action() const { return pending_action; }
-  void set_KOT_pending_action(uint32_t value) { pending_action = value; }
+  // The panels and views of the engine set the response kind, the
+  // account panels the pending front-end action: either asks for the
+  // reply (the response kind first), and the maker clears both.
+  uint32_t get_KOT_pending_action() {
+    const uint32_t kind = get_KOT_response_kind();
+    return kind ? kind : get_KOT_pending_front_end_action();
+  }
+  void set_KOT_pending_action(uint32_t value) {
+    set_KOT_response_kind(value);
+    set_KOT_pending_front_end_action(value);
+  }
   uint32_t get_KOT_interaction_mode() { return get_KOT_selector_mode(); }
   uint32_t get_KOT_browser_kind() { return get_KOT_agent_type(); }
   uint32_t get_KOT_device_kind() { return get_KOT_agent_style_type(); }
   uint32_t get_DRU_platform_kind() const { return platform_kind; }
-  KOF_String *get_KOT_export_text() const { return export_text; }
-  uint32_t get_KOT_export_kind() const { return export_kind; }
-  void set_KOT_export_kind(uint32_t value) { export_kind = value; }
+  KOF_String *get_KOT_export_text() { return get_KOT_response_text(); }
+  uint32_t get_KOT_export_kind() { return get_KOT_response_variant(); }
+  void set_KOT_export_kind(uint32_t value) { set_KOT_response_variant(value); }
   KOF_String *get_KOT_import_text() const { return import_text; }
   uint8_t get_DRU_scroll_mode() const { return scroll_mode; }
   uint8_t get_DRU_animate_flag() const { return animate_flag; }

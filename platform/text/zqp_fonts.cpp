@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -305,12 +306,78 @@ size_t ZQP_utf8_valid_length(const char *utf8, size_t length) {
   return static_cast<size_t>(end - utf8);
 }
 
+namespace {
+
+// Whether the context's matrix keeps shapes as they are up to size and
+// position: the same scale on both axes (either may be mirrored), neither
+// turned nor sheared.
+bool fonts_matrix_is_upright(cairo_t *context) {
+  cairo_matrix_t m;
+  cairo_get_matrix(context, &m);
+  const double x = std::fabs(m.xx), y = std::fabs(m.yy);
+  return m.xy == 0 && m.yx == 0 && std::fabs(x - y) <= 1e-9 * std::max(x, y);
+}
+
+// The layout of a line drawn into the context. Under an upright matrix the
+// layout follows the context, as text set for its device. Under any other
+// (a page stretched to a size of other proportions, a turned or sheared
+// label) the glyphs are placed as in the unturned text at one point per
+// unit, without the device's rounding, and the context's matrix then
+// carries them, outlines and spacing alike: the device neither squeezes
+// nor spreads them, and an image places them where a PDF does.
+PangoLayout *fonts_line_layout(const ZQP_Pango *p, cairo_t *context) {
+  if (fonts_matrix_is_upright(context)) return p->pango_cairo_create_layout(context);
+  PangoContext *layout_context = p->pango_font_map_create_context(p->pango_cairo_font_map_get_default());
+  if (!layout_context) return nullptr;
+  cairo_font_options_t *options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  p->pango_cairo_context_set_font_options(layout_context, options);
+  cairo_font_options_destroy(options);
+  p->pango_context_set_round_glyph_positions(layout_context, FALSE);
+  PangoLayout *layout = p->pango_layout_new(layout_context);
+  p->g_object_unref(layout_context);
+  return layout;
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex text_observer_lock;
+ZQP_Text_Line_Observer text_observer = nullptr;
+void *text_observer_info = nullptr;
+thread_local bool text_observer_running = false;
+
+}  // namespace
+
+void ZQP_set_text_line_observer(ZQP_Text_Line_Observer observer, void *info) {
+  std::lock_guard<std::mutex> hold(text_observer_lock);
+  text_observer = observer;
+  text_observer_info = info;
+}
+
 void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs) {
   if (!context || !font || !font->absolute_description) return;
+  if (!text_observer_running) {
+    ZQP_Text_Line_Observer observer = nullptr;
+    void *info = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(text_observer_lock);
+      observer = text_observer;
+      info = text_observer_info;
+    }
+    if (observer) {
+      text_observer_running = true;
+      observer(info, context, font, utf8, glyph_runs);
+      text_observer_running = false;
+    }
+  }
   const size_t length = ZQP_utf8_valid_length(utf8.data(), utf8.size());
   if (length == 0) return;
   const ZQP_Pango *p = ZQP_pango();
-  PangoLayout *layout = p->pango_cairo_create_layout(context);
+  PangoLayout *layout = fonts_line_layout(p, context);
+  if (!layout) return;
   p->pango_layout_set_font_description(layout, font->absolute_description);
   p->pango_layout_set_text(layout, utf8.data(), static_cast<int>(length));
   p->pango_layout_set_single_paragraph_mode(layout, TRUE);

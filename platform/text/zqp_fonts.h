@@ -63,3 +63,12 @@ size_t ZQP_utf8_valid_length(const char *utf8, size_t length);
 // `glyph_runs` each run of the line is drawn on its own, else the line in
 // one piece.
 void ZQP_font_draw_line(cairo_t *context, const ZQP_Font *font, const std::string &utf8, bool glyph_runs);
+
+// Sees every line ZQP_font_draw_line is about to draw, with the context as
+// the line will be drawn into it (its matrix, its target) and the other
+// arguments; lines drawn while the observer runs (on its thread) are not
+// shown to it. For tests that look at where text lands on a page. Nil
+// stops it.
+using ZQP_Text_Line_Observer = void (*)(void *info, cairo_t *context, const ZQP_Font *font, const std::string &utf8,
+                                        bool glyph_runs);
+void ZQP_set_text_line_observer(ZQP_Text_Line_Observer observer, void *info);

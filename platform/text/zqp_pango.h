@@ -37,6 +37,7 @@
   X(pango_layout_set_width)               \
   X(pango_layout_set_wrap)                \
   X(pango_glyph_string_get_width)         \
+  X(pango_context_set_round_glyph_positions) \
   X(g_object_unref)
 
 #define ZQP_PANGO_FT2_FUNCTIONS(X) \
@@ -45,6 +46,8 @@
 
 #define ZQP_PANGO_CAIRO_FUNCTIONS(X) \
   X(pango_cairo_create_layout)       \
+  X(pango_cairo_font_map_get_default) \
+  X(pango_cairo_context_set_font_options) \
   X(pango_cairo_show_layout)         \
   X(pango_cairo_show_layout_line)    \
   X(pango_cairo_show_glyph_string)

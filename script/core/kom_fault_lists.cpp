@@ -13,8 +13,29 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
+
+// Set while a report is being made on this thread. Writing a node's
+// normal-form text may itself report a fault (a node that cannot be
+// written out asks for a report on itself); such a report is dropped, so
+// making one report never recurses into making another.
+thread_local bool t_making_report = false;
+
+// Holds the flag while one report's text is made.
+class Report_Scope {
+ public:
+  Report_Scope() : outermost(!t_making_report) { t_making_report = true; }
+  ~Report_Scope() {
+    if (outermost) t_making_report = false;
+  }
+  Report_Scope(const Report_Scope &) = delete;
+  Report_Scope &operator=(const Report_Scope &) = delete;
+
+ private:
+  const bool outermost;
+};
 
 std::once_flag g_kos_setup;
 std::once_flag g_xbi_setup;
@@ -129,26 +150,38 @@ void KOM_Fault_Recorder::KOM_reset_record() {
 void KOM_Fault_Recorder::KOM_add_fault_record(const char *message, uint32_t length,
                                               uint32_t severity, KOS_Node_Protocol *node,
                                               ZQ_Root *object, ZQ_Selector selector) {
+  if (t_making_report) return;
   ++count;
   if (severity < threshold) return;
-  std::string tail;
-  if (node) tail = quoted_part(" ; Node = ", node->KOS_normal_form_string(), "");
-  finish_report(this, line_opening(context, severity, object, selector), message, length, tail);
+  std::string tail, opening;
+  {
+    Report_Scope scope;
+    if (node) tail = quoted_part(" ; Node = ", node->KOS_normal_form_string(), "");
+    opening = line_opening(context, severity, object, selector);
+  }
+  finish_report(this, std::move(opening), message, length, tail);
 }
 
 void KOM_Fault_Recorder::KOM_add_token_fault_record(const char *message, uint32_t length,
                                                     uint32_t severity, KOS_Node_Protocol *token,
                                                     ZQ_Selector selector, uint8_t symbol) {
+  if (t_making_report) return;
   ++count;
   if (severity < threshold) return;
-  KOF_String *shown = nullptr;
-  if (token) shown = symbol ? token->get_KOS_token_symbol() : token->get_KOS_token_text();
-  finish_report(this, line_opening(context, severity, token, selector), message, length,
-                quoted_part(" (", shown, ")"));
+  std::string tail, opening;
+  {
+    Report_Scope scope;
+    KOF_String *shown = nullptr;
+    if (token) shown = symbol ? token->get_KOS_token_symbol() : token->get_KOS_token_text();
+    tail = quoted_part(" (", shown, ")");
+    opening = line_opening(context, severity, token, selector);
+  }
+  finish_report(this, std::move(opening), message, length, tail);
 }
 
 void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operation,
                                                       ZQ_Selector selector, uint8_t binary) {
+  if (t_making_report) return;
   if (threshold >= KOM_SEVERITY_CRITICAL) {
     ++count;
     return;
@@ -161,20 +194,25 @@ void KOM_Fault_Recorder::KOM_report_unresolved_record(KOS_Node_Protocol *operati
     return name;
   };
   std::string message = "Operation \"";
-  KOF_C_String name = operation ? operation->KOS_operation_name() : KOF_C_String{"", 0};
-  KOF_C_String symbol = operation ? operation->KOS_operation_symbol() : KOF_C_String{"", 0};
-  message.append(name.char_c_array, name.length);
-  message += "\" (";
-  message.append(symbol.char_c_array, symbol.length);
-  KOS_Node_Protocol *left = operation ? operation->get_KOS_operand() : nullptr;
-  if (binary) {
-    KOS_Node_Protocol *right = operation ? operation->get_KOS_right_operand() : nullptr;
-    message += ") does not resolve for types \"" + type_name(left) + "\" and \"" +
-               type_name(right) + "\". [";
-  } else {
-    message += ") does not resolve for type \"" + type_name(left) + "\". [";
+  {
+    // The operands' types and the operation's text are read under the
+    // report's own scope: a fault they raise is not reported again.
+    Report_Scope scope;
+    KOF_C_String name = operation ? operation->KOS_operation_name() : KOF_C_String{"", 0};
+    KOF_C_String symbol = operation ? operation->KOS_operation_symbol() : KOF_C_String{"", 0};
+    message.append(name.char_c_array, name.length);
+    message += "\" (";
+    message.append(symbol.char_c_array, symbol.length);
+    KOS_Node_Protocol *left = operation ? operation->get_KOS_operand() : nullptr;
+    if (binary) {
+      KOS_Node_Protocol *right = operation ? operation->get_KOS_right_operand() : nullptr;
+      message += ") does not resolve for types \"" + type_name(left) + "\" and \"" +
+                 type_name(right) + "\". [";
+    } else {
+      message += ") does not resolve for type \"" + type_name(left) + "\". [";
+    }
+    if (operation) append_string(message, operation->KOS_normal_form_string());
   }
-  if (operation) append_string(message, operation->KOS_normal_form_string());
   message += "]";
   KOM_add_fault_record(message.data(), uint32_t(message.size()), KOM_SEVERITY_ALGORITHM_ERROR,
                        nullptr, operation, selector);
@@ -219,9 +257,13 @@ uint32_t KOS_Fault_List::get_KOS_default_threshold() {
 void KOS_Fault_List::KOM_add_fault_quoting_node_severity_node_object_selector(
     const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *node,
     ZQ_Root *object, ZQ_Selector selector) {
+  if (t_making_report) return;
   auto *reporter = dynamic_cast<KOS_Node_Protocol *>(object);
   std::string quoted(message, length);
-  if (reporter) quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  if (reporter) {
+    Report_Scope scope;
+    quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  }
   KOM_add_fault_record(quoted.data(), uint32_t(quoted.size()), severity, node, object, selector);
 }
 
@@ -263,9 +305,13 @@ uint32_t XBI_Fault_List::get_XBI_default_threshold() {
 void XBI_Fault_List::XBI_add_fault_quoting_node_severity_node_object_selector(
     const char *message, uint32_t length, uint32_t severity, KOS_Node_Protocol *node,
     ZQ_Root *object, ZQ_Selector selector) {
+  if (t_making_report) return;
   auto *reporter = dynamic_cast<KOS_Node_Protocol *>(object);
   std::string quoted(message, length);
-  if (reporter) quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  if (reporter) {
+    Report_Scope scope;
+    quoted += quoted_part(" (", reporter->KOS_normal_form_string(), ")");
+  }
   KOM_add_fault_record(quoted.data(), uint32_t(quoted.size()), severity, node, object, selector);
 }
 

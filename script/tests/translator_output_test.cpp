@@ -388,6 +388,39 @@ TEST(TranslatorImports, NamesStayInsideTheFolders) {
   EXPECT_NE(t.faults().find("No package attribute in import statement"), std::string::npos) << t.faults();
 }
 
+// A package written without quotes (a path) is refused when read, and
+// each output that asks for the import line reports the missing name once:
+// that report quotes the statement's own text, whose writing asks for the
+// import line again, which must not report again from inside the report
+// (it used to recurse until the stack ran out).
+TEST(TranslatorImports, AnUnquotedPathIsRefusedWithOneReport) {
+  const auto occurrences = [](const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  };
+  for (const char *text : {"@@depends (package = a/b);", "@@depends (package = ../../etc/passwd, collection = Shapes);",
+                           "@@depends (package = a/b, file = c);"}) {
+    SCOPED_TRACE(text);
+    Import_Translator t;
+    t.compile(text);
+    EXPECT_EQ(occurrences(t.faults(), "Import name is not a single name"), 1u) << t.faults();
+    ASSERT_EQ(t.imports().size(), 1u);
+    EXPECT_EQ(t.imports()[0]->KOS_subnodes->length, 2u);  // nothing parsed
+    // The header writes the import line (one report); the source does not
+    // (none).
+    for (int output = 0; output < 2; ++output) {
+      t.g->get_KOM_compiler_faults()->KOM_reset_faults();
+      if (output == 0) t.header();
+      else t.source();
+      const uint32_t expected = output == 0 ? 1u : 0u;
+      EXPECT_EQ(t.g->get_KOM_compiler_faults()->get_KOM_fault_count(), expected) << output << ": " << t.faults();
+      EXPECT_EQ(occurrences(t.faults(), "Import statement without a package name"), expected) << output << ": "
+                                                                                           << t.faults();
+    }
+  }
+}
+
 // Content given in the statement is parsed under it; inlining without a
 // preprocessor at work imports nothing and says so.
 TEST(TranslatorImports, ContentAndPreprocessOnly) {

@@ -220,8 +220,9 @@ class KOT_Coder_Text_Sink : public KOT_Text_Parse_Sink {
     coder_->append_linked_pair(key, static_cast<uint32_t>(key_length), value,
                                static_cast<uint32_t>(value_length));
   }
+  // The parser's reports go to the console, as every fault report does.
   void KOT_text_print(const char *characters, size_t length) override {
-    KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(
         KOF_C_String{characters, static_cast<uint32_t>(length)});
   }
   size_t KOT_text_closing_bracket(const char *text, size_t length, size_t open) override {
@@ -445,6 +446,14 @@ void KOT_Dictionary_Coder::print_out(const char *characters, size_t length) {
       KOF_C_String{characters, static_cast<uint32_t>(length)});
 }
 
+namespace {
+// A reading fault's line: on the console, like every other fault report.
+void print_fault(const char *characters, size_t length) {
+  KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+      KOF_C_String{characters, static_cast<uint32_t>(length)});
+}
+}  // namespace
+
 void KOT_Dictionary_Coder::report_fix(ZQ_Selector selector, const char *note) {
   if (does_keep_silent) return;
   KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -613,14 +622,14 @@ ZQ_Class *KOT_Dictionary_Coder::KOT_decoded_class() {
       std::string line = "Dictionary: Class named: \"";
       line.append(name->characters, name->length);
       line += "\" is not present in run time.\n";
-      print_out(line.data(), line.size());
+      print_fault(line.data(), line.size());
     }
     return nullptr;
   }();
   if (!cls || KOT_Decoded_Class_Filter::KOT_admits_class(cls)) return cls;
   if (!does_keep_silent) {
     static const char k_refused[] = "Dictionary: Class not accepted by this reader.\n";
-    print_out(k_refused, sizeof k_refused - 1);
+    print_fault(k_refused, sizeof k_refused - 1);
   }
   return nullptr;
 }
@@ -913,8 +922,7 @@ void KOT_Dictionary_Coder::KOT_report_parse_error_length_at_start_key_count(cons
   const std::string line =
       KOT_text_parse_error_report(message, length, at, start, at + ::strnlen(at, 20),
                                   has_error_string ? error_string.data() : nullptr, error_string.size());
-  KOF_Stream::get_KOF_shared_stream()->KOF_print_characters(
-      KOF_C_String{line.data(), static_cast<uint32_t>(line.size())});
+  print_fault(line.data(), line.size());
 }
 
 int64_t KOT_Dictionary_Coder::sent_value_length_at(const char *position) {
@@ -1021,7 +1029,7 @@ ZQ_Root *KOT_Dictionary_Coder::KOT_decode_root_object_from_lists(ZQ_Root *object
   if (cls && root_subclass_ && root_subclass_ != cls && root_subclass_->KOF_is_subclass_of_class(cls))
     cls = root_subclass_;
   if (!cls) {
-    if (!does_keep_silent) print_out("Dictionary: Mandatory class key not found.\n", 43);
+    if (!does_keep_silent) print_fault("Dictionary: Mandatory class key not found.\n", 43);
     return nullptr;
   }
   return ZQ_Root::KOT_decoded_instance_with(cls, this);

@@ -33,6 +33,7 @@
 #include "toolkit/model/view/kot_view_master.h"
 #include "toolkit/documents/kot_document_internal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +43,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // ---- What the document's files share ----
@@ -117,7 +119,37 @@ using namespace kot_document;
 
 struct KOT_Page_List {
   std::vector<KOT_Layer_Manager *> slots;
+  // While the list was rearranged since the book was last written or read:
+  // for each slot, the page number whose folder in the saved book holds
+  // its page (k_no_page_folder for a page made since). Slots beyond the
+  // list have no folder. Empty while the list follows the book.
+  std::vector<uint32_t> folders;
+  // How many pages the saved book had when the rearranging began.
+  uint32_t saved_count = 0;
 };
+
+namespace {
+
+constexpr uint32_t k_no_page_folder = 0xFFFFFFFFu;
+
+// Starts following the book's folders before the first rearrangement:
+// the pages the book counts (a folder beyond them is none of its pages).
+void follow_page_folders(KOT_Page_List *list, uint32_t highest_page_number) {
+  if (!list->folders.empty()) return;
+  const uint32_t count = highest_page_number + 1;
+  list->saved_count = count;
+  list->folders.resize(count);
+  for (uint32_t k = 0; k < count; ++k) list->folders[k] = k;
+}
+
+// The saved book's folder of a slot's page (the slot's own while the list
+// follows the book).
+uint32_t page_folder_of(const KOT_Page_List *list, uint32_t page) {
+  if (!list || list->folders.empty()) return page;
+  return page < list->folders.size() ? list->folders[page] : k_no_page_folder;
+}
+
+}  // namespace
 
 namespace {
 
@@ -578,7 +610,18 @@ void KOT_Document::KOTN_show_page(uint32_t page) {
     if (pages->slots[0]) pages->slots[0]->KOTN_background_will_hide();
   }
   document_folder->KOTN_set_page_overlay(page, 0);
-  if (!pages->slots[page]) pages->slots[page] = load_or_make_page(page, 0);
+  if (!pages->slots[page]) {
+    const uint32_t folder = page_folder_of(pages, page);
+    if (folder == page) {
+      pages->slots[page] = load_or_make_page(page, 0);
+    } else {
+      // The page's folder in the saved book has another number until the
+      // book is written.
+      if (folder != k_no_page_folder) document_folder->KOTN_set_page_overlay(folder, 0);
+      pages->slots[page] = folder == k_no_page_folder ? new_page_record() : load_or_make_page(folder, 0);
+      document_folder->KOTN_set_page_overlay(page, 0);
+    }
+  }
   current_page = pages->slots[page];
   if (KOT_Page_Swapping_Layer *swapping = kot_widget_page_swapping_layer(page_widget))
     swapping->KOT_update_widgets_for_page_swap_to(previous_record, current_page);
@@ -592,8 +635,13 @@ KOT_Layer_Manager *KOT_Document::KOTN_page_at(uint32_t page) {
   if (pages->slots[page]) return pages->slots[page];
   KOTN_update_server_transfer();
   Folder_Place place = place_of(document_folder);
-  document_folder->KOTN_set_page_overlay(page, 0);
-  pages->slots[page] = load_or_make_page(page, 1);
+  const uint32_t folder = page_folder_of(pages, page);
+  if (folder == k_no_page_folder) {
+    pages->slots[page] = new_page_record();
+  } else {
+    document_folder->KOTN_set_page_overlay(folder, 0);
+    pages->slots[page] = load_or_make_page(folder, 1);
+  }
   restore(document_folder, place);
   return pages->slots[page];
 }
@@ -674,24 +722,103 @@ void KOT_Document::KOTN_mark_all_pages_changed(uint8_t load_missing) {
   if (load_missing && seam && server_transfer) seam->set_active(server_transfer, was_active);
 }
 
+// The book on disk is left as it is: the page folders follow the list
+// when the book is next written (KOTN_write_document_to), together with
+// the record that counts them.
 void KOT_Document::KOTN_insert_page_slot_at(uint32_t page) {
   if (page > KOT_MAXIMUM_PAGE_NUMBER) return;
   grow_pages(page + 1);
+  follow_page_folders(pages, highest_page_number);
   pages->slots.insert(pages->slots.begin() + page, nullptr);
+  if (pages->folders.size() < page) pages->folders.resize(page, k_no_page_folder);
+  pages->folders.insert(pages->folders.begin() + page, k_no_page_folder);
 }
 
 KOT_Layer_Manager *KOT_Document::KOTN_take_page_slot_at(uint32_t page) {
   if (!pages || page >= pages->slots.size()) return nullptr;
+  follow_page_folders(pages, highest_page_number);
   KOT_Layer_Manager *record = pages->slots[page];
   if (record == current_page) current_page = nullptr;
   pages->slots.erase(pages->slots.begin() + page);
+  if (page < pages->folders.size()) pages->folders.erase(pages->folders.begin() + page);
   return record;
 }
 
 void KOT_Document::KOTN_exchange_page_slot_with(uint32_t first, uint32_t second) {
   if (first > KOT_MAXIMUM_PAGE_NUMBER || second > KOT_MAXIMUM_PAGE_NUMBER) return;
   grow_pages((first > second ? first : second) + 1);
+  follow_page_folders(pages, highest_page_number);
   std::swap(pages->slots[first], pages->slots[second]);
+  const uint32_t last = std::max(first, second);
+  if (pages->folders.size() <= last) pages->folders.resize(last + 1, k_no_page_folder);
+  std::swap(pages->folders[first], pages->folders[second]);
+}
+
+uint8_t KOT_Document::KOTN_page_folders_follow_book() const { return !pages || pages->folders.empty(); }
+
+uint8_t KOT_Document::renumber_page_folders(std::vector<std::pair<std::string, std::string>> *done,
+                                            std::vector<std::string> *set_aside) {
+  if (!pages || pages->folders.empty()) return 1;
+  const std::string book = KOF_text(document_folder->get_KOTN_book_path());
+  auto folder_of = [&](uint32_t page) { return book + "/page" + std::to_string(page) + ".page"; };
+  auto exists = [](const std::string &path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+  };
+  auto undo = [&] {
+    for (auto at = done->rbegin(); at != done->rend(); ++at) ::rename(at->second.c_str(), at->first.c_str());
+    done->clear();
+    set_aside->clear();
+  };
+  if (book.empty() || !exists(book)) return 1;
+  // Every saved folder whose page moved or went goes aside first, then
+  // each comes to its page's new number; the set-aside folders no page
+  // took are the removed pages', deleted once the whole book is written.
+  std::vector<uint8_t> stays(pages->saved_count, 0);
+  for (uint32_t k = 0; k < pages->folders.size(); ++k)
+    if (pages->folders[k] == k && k < stays.size()) stays[k] = 1;
+  std::vector<uint8_t> taken(pages->saved_count, 0);
+  for (uint32_t k = 0; k < pages->folders.size(); ++k)
+    if (pages->folders[k] < taken.size()) taken[pages->folders[k]] = 1;
+  for (uint32_t page = 1; page < pages->saved_count; ++page) {
+    if (stays[page] || !exists(folder_of(page))) continue;
+    const std::string aside = folder_of(page) + "~";
+    if (exists(aside) || ::rename(folder_of(page).c_str(), aside.c_str()) != 0) {
+      undo();
+      return 0;
+    }
+    done->emplace_back(folder_of(page), aside);
+    if (!taken[page]) set_aside->push_back(aside);
+  }
+  for (uint32_t k = 1; k < pages->folders.size(); ++k) {
+    const uint32_t from = pages->folders[k];
+    if (from == k || from >= pages->saved_count) continue;
+    const std::string aside = folder_of(from) + "~";
+    if (!exists(aside)) continue;
+    if (exists(folder_of(k)) || ::rename(aside.c_str(), folder_of(k).c_str()) != 0) {
+      undo();
+      return 0;
+    }
+    done->emplace_back(aside, folder_of(k));
+  }
+  return 1;
+}
+
+void KOT_Document::finish_page_folders(const std::vector<std::string> &set_aside) {
+  if (pages) {
+    pages->folders.clear();
+    pages->saved_count = 0;
+  }
+  for (const std::string &path : set_aside) {
+    ZQ_Ref<KOF_Resource_Directory> tree((new KOF_Resource_Directory)->KOF_init());
+    tree->KOF_set_path_text(path.c_str());
+    tree->KOF_refresh_attributes();
+    if (tree->get_KOF_exists() && !tree->KOF_remove()) {
+      std::string line = "Error removing page folder: " + path + "\n";
+      KOF_Console::get_KOF_shared_console()->KOF_print_characters(
+          KOF_C_String{line.c_str(), static_cast<uint32_t>(line.size())});
+    }
+  }
 }
 
 void KOT_Document::KOTN_set_base_folder(KOF_String *folder_name) { document_folder->KOTN_set_base_folder(folder_name); }
@@ -834,6 +961,11 @@ void KOT_Document::KOF_decode_values_from_coder(KOF_Keyed_Coder *keyed) {
   does_backstore_released_links = 0;
   has_saved_path = 1;
   is_changed = 0;
+  // The pages read are the book's own: their folders follow them.
+  if (pages) {
+    pages->folders.clear();
+    pages->saved_count = 0;
+  }
   KOF_File *read_from = coder->get_KOT_file();
   if (read_from && read_from->get_KOF_path() && read_from->get_KOF_path()->length) {
     ZQ_Ref<KOF_String> holder(new_text(parent_of(KOF_text(read_from->get_KOF_path()))));

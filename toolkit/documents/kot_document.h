@@ -31,6 +31,8 @@ class KOT_Save_Panel;
 struct KOT_Page_List;
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The 18 archive keys, in table order.
 enum KOT_Document_Key : uint32_t {
@@ -245,13 +247,20 @@ class KOT_Document : public KOT_Controls_Holder {
   void KOTN_mark_all_pages_changed(uint8_t load_missing);
   void KOTN_set_base_folder(KOF_String *name);
   uint32_t KOTN_current_page_number() const;
-  // Rearranging the page list (records only; the book's page folders are
-  // the caller's): an empty slot inserted before `page`, the slot at
-  // `page` taken out (its record handed to the caller, nil when not
-  // loaded), two slots exchanged. Slots beyond the list are made first.
+  // Rearranging the page list: an empty slot inserted before `page`, the
+  // slot at `page` taken out (its record handed to the caller, nil when
+  // not loaded), two slots exchanged. Slots beyond the list are made
+  // first. The saved book is not touched: its page folders are renumbered
+  // (and a taken-out page's folder deleted) when the book is next written,
+  // so a book reopened before then is the one saved. Until then a page
+  // not yet loaded is read from its folder's old number, and an inserted
+  // one is made new.
   void KOTN_insert_page_slot_at(uint32_t page);
   KOT_Layer_Manager *KOTN_take_page_slot_at(uint32_t page);
   void KOTN_exchange_page_slot_with(uint32_t first, uint32_t second);
+  // 1 while the page list follows the saved book's folders (nothing
+  // rearranged since the book was written or read).
+  uint8_t KOTN_page_folders_follow_book() const;
 
   // ---- Changes ----
   void KOTN_mark_changed() override;
@@ -376,6 +385,14 @@ class KOT_Document : public KOT_Controls_Holder {
   // A write of the current encode failed (a page or the page view).
   uint8_t encode_failed_ = 0;
   void grow_pages(uint32_t count);
+  // Brings the saved book's page folders to the rearranged list's numbers
+  // (renames done into `done`, from and to; the folders of removed pages
+  // set aside into `set_aside`); 0 when a rename failed, every rename then
+  // undone. finish_page_folders deletes the set-aside folders once the
+  // book is written and makes the list follow the book again.
+  uint8_t renumber_page_folders(std::vector<std::pair<std::string, std::string>> *done,
+                                std::vector<std::string> *set_aside);
+  void finish_page_folders(const std::vector<std::string> &set_aside);
   KOT_Layer_Manager *load_or_make_page(uint32_t page, uint8_t clear_new_changed);
   KOT_Layer_Manager *new_page_record();
   void set_title_text(const char *text);

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include "toolkit/documents/kot_document_internal.h"
 
@@ -252,8 +253,12 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   // Every way out puts the file services back and the folder where it was;
   // a failed write also takes the staged book away and keeps the old one.
   bool written = false;
+  // Page folders renumbered for this write (undone when it fails).
+  std::vector<std::pair<std::string, std::string>> renamed;
+  std::vector<std::string> set_aside;
   ZQ_Scope_Guard roll_back([&] {
     if (!written) {
+      for (auto at = renamed.rbegin(); at != renamed.rend(); ++at) ::rename(at->second.c_str(), at->first.c_str());
       has_saved_path = saved_flag;
       if (!staging.empty()) {
         remove_tree(staging);
@@ -264,6 +269,14 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
     put_back();
     restore(document_folder, place);
   });
+  // A rearranged page list: the book's page folders take the new numbers
+  // first, so that each page is written into its own folder and the
+  // record written after them counts them.
+  if (kind == KOT_FACILITY_LOCAL && !renumber_page_folders(&renamed, &set_aside)) {
+    console("Cannot renumber the page folders of the document with path: " +
+            KOF_text(document_folder->get_KOTN_book_path()) + "\n");
+    return 0;
+  }
   uint8_t ok = 1;
   if (does_expand_pages) {
     ok = KOTN_write_format_file();
@@ -315,6 +328,7 @@ uint8_t KOT_Document::KOTN_write_document_to(KOF_String *target) {
   }
   update_window_title();
   written = true;
+  finish_page_folders(set_aside);
   return 1;
 }
 

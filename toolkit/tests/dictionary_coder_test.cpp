@@ -104,6 +104,16 @@ namespace {
 std::vector<std::string> log_lines;
 void capture_log(const char *line) { log_lines.push_back(line); }
 
+// What a block reports on the console; the block must print nothing on
+// standard output, where no fault report belongs.
+template <class F>
+std::string console_of(F block) {
+  std::string out;
+  std::string err = stderr_of([&] { out = stdout_of(block); });
+  EXPECT_EQ(out, "") << "a report went to standard output";
+  return err;
+}
+
 KOT_Encoding_Options_Record text_options(uint32_t security = 0) {
   KOT_Encoding_Options_Record o = {};
   o.encoding_type = 0;
@@ -391,7 +401,7 @@ TEST_F(DictionaryCoder, ReadCursorAndSearch) {
 
 TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   ZQ_Root *object = nullptr;
-  std::string out = stdout_of([&] {
+  std::string out = console_of([&] {
     object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4\n}", text_options());
   });
   EXPECT_EQ(out,
@@ -402,7 +412,7 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
   EXPECT_EQ(object, nullptr);
   auto *kept = (new ZQT_Archive_Sample)->KOF_init();
   kept->count = 9;
-  stdout_of([&] {
+  stderr_of([&] {
     object = decode("{\narchive_class = \tZQT_Archive_Sample;\ncount = \t4;\nx = 1\n}", text_options(), kept);
   });
   EXPECT_EQ(object, kept);
@@ -411,7 +421,7 @@ TEST_F(DictionaryCoder, MissingSemicolonIsReportedWithIndexAndExtract) {
 
   KOT_Dictionary_Coder *c = coder(text_options());
   KOF_String *bad = owned("{\na = \t\"1\" x;\n}");
-  EXPECT_EQ(stdout_of([&] { c->KOT_read_archive(bad); }),
+  EXPECT_EQ(console_of([&] { c->KOT_read_archive(bad); }),
             "Dictionary: semicolon terminator not found at index: 11, extract:\"x;\n}\"\n");
   EXPECT_EQ(c->parse_failed, 1);
   EXPECT_EQ(c->get_KOT_key_count(), 1u);
@@ -422,12 +432,12 @@ TEST_F(DictionaryCoder, ParseErrorReportShowsTheErrorStringOfTheKeysReadSoFar) {
   KOT_Dictionary_Coder *c = coder(text_options());
   ASSERT_TRUE(c->KOF_responds_to_selector(ZQ_SEL("KOT_report_parse_error:length:at:start:key_count:")));
   KOF_String *text = owned("{\nn = \t1;\narchive_error_string = \tdisk full;\n}");
-  stdout_of([&] { c->KOT_read_archive(text); });
+  stderr_of([&] { c->KOT_read_archive(text); });
   ASSERT_EQ(c->get_KOT_key_count(), 2u);
   EXPECT_EQ(c->parse_failed, 0);
   const char *source = "{\nkey = value\n}";
   auto report = [&](uint32_t length, const char *at, uint32_t keys) {
-    return stdout_of([&] {
+    return console_of([&] {
       c->KOT_report_parse_error_length_at_start_key_count("no semicolon", length, at, source, keys);
     });
   };
@@ -438,7 +448,7 @@ TEST_F(DictionaryCoder, ParseErrorReportShowsTheErrorStringOfTheKeysReadSoFar) {
             "Dictionary: no at index: 8, extract:\"value\n}\"\nError string:disk full\n");
   // The extract stops after 20 characters.
   const char *longer = "{\nkey = abcdefghijklmnopqrstuvwxyz\n}";
-  EXPECT_EQ(stdout_of([&] { c->KOT_report_parse_error_length_at_start_key_count("x", 1, longer + 8, longer, 0); }),
+  EXPECT_EQ(console_of([&] { c->KOT_report_parse_error_length_at_start_key_count("x", 1, longer + 8, longer, 0); }),
             "Dictionary: x at index: 8, extract:\"abcdefghijklmnopqrst\"\n");
   c->set_KOT_does_keep_silent(1);
   EXPECT_EQ(report(12, source, 2), "");
@@ -450,7 +460,7 @@ TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
   s->count = 9;
   std::string text = encode(s, text_options(1));
   ZQ_Root *refused = nullptr;
-  std::string out = stdout_of([&] { refused = decode(text, text_options(1)); });
+  std::string out = console_of([&] { refused = decode(text, text_options(1)); });
   EXPECT_EQ(refused, nullptr);
   EXPECT_EQ(out,
             "Dictionary: Class named: \"ZQT_Archive_Sample\" is not present in run time.\n"
@@ -459,9 +469,9 @@ TEST_F(DictionaryCoder, ClassesOffTheListAreRefusedUnderANonZeroSecurityType) {
   // Quiet: refused without a word.
   KOT_Encoding_Options_Record quiet = text_options(1);
   quiet.does_keep_silent = 1;
-  EXPECT_EQ(stdout_of([&] { EXPECT_EQ(decode(text, quiet), nullptr); }), "");
+  EXPECT_EQ(console_of([&] { EXPECT_EQ(decode(text, quiet), nullptr); }), "");
   // A name of no class at all, under security type 0.
-  stdout_of([&] {
+  stderr_of([&] {
     EXPECT_EQ(decode("{archive_class = \tZQT_No_Such_Class;\n}", text_options()), nullptr);
   });
   EXPECT_EQ(log_lines.back(), "Nonexistent dictionary class: ZQT_No_Such_Class");
@@ -634,7 +644,7 @@ TEST_F(DictionaryCoder, GenericEncodingNoteIsPrintedWhenRead) {
   ASSERT_EQ(c->get_KOT_key_count(), 1u);
   EXPECT_EQ(KOF_text(c->KOT_key_at(0)), "archive_message");
   KOF_String *text = owned("{archive_message = \t" + KOF_text(c->KOT_value_at(0)) + ";\n}");
-  EXPECT_EQ(stdout_of([&] { c->KOT_read_archive(text); }),
+  EXPECT_EQ(console_of([&] { c->KOT_read_archive(text); }),
             "Dictionary message:\nWarning: The encoding method was not overloaded. As a result a "
             "generic encoding has been made. All instance specific information has been lost.\n");
   text->KOF_release();

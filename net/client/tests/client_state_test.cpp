@@ -46,6 +46,12 @@ TEST(ReplyBody, IsTakenByContentLengthAfterTheBlankLine) {
       {"HTTP/1.1 200 OK\n\nContent-Length: 3", QC_REPLY_NO_CONTENT_LENGTH, ""},  // in the body, not the header
       {"HTTP/1.1 200 OK\nContent-Length: 4\n\nabc", QC_REPLY_LENGTH_BEYOND_DATA, ""},
       {"Content-Length: 99999999999999999999\n\nabc", QC_REPLY_LENGTH_BEYOND_DATA, ""},
+      // A head whose lines end in CR LF, as the page-view server writes it.
+      {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", QC_REPLY_BODY_FOUND, "abc"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n\n\nab", QC_REPLY_BODY_FOUND, "\n\nab"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", QC_REPLY_BODY_FOUND, ""},
+      {"HTTP/1.1 200 OK\r\n\r\nContent-Length: 3", QC_REPLY_NO_CONTENT_LENGTH, ""},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nabc", QC_REPLY_NO_DELIMITER, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.reply);

@@ -31,16 +31,18 @@ class Header_Test : public ::testing::Test {
     header_->NEV_build_response();
     return std::string(reinterpret_cast<const char *>(output_->elements), output_->length);
   }
-  // The header lines (up to the blank line).
+  // The header lines (up to the blank line), each of which must end in
+  // CR LF.
   std::vector<std::string> lines() {
     std::string text = build();
     std::vector<std::string> out;
     size_t start = 0;
     for (;;) {
-      size_t end = text.find('\n', start);
+      size_t end = text.find("\r\n", start);
       if (end == std::string::npos || end == start) break;
       out.push_back(text.substr(start, end - start));
-      start = end + 1;
+      EXPECT_EQ(out.back().find_first_of("\r\n"), std::string::npos) << out.back();
+      start = end + 2;
     }
     return out;
   }
@@ -58,13 +60,16 @@ TEST_F(Header_Test, ImageReplyMatchesTheExample) {
   header_->set_NEV_body(reinterpret_cast<const uint8_t *>(body.data()));
   header_->set_NEV_body_length(uint32_t(body.size()));
   std::string text = build();
-  size_t blank = text.find("\n\n");
+  size_t blank = text.find("\r\n\r\n");
   ASSERT_NE(blank, std::string::npos);
-  EXPECT_EQ(text.substr(blank + 2), body);
-  EXPECT_EQ(text.find("\n\n", blank + 1), std::string::npos);
+  EXPECT_EQ(text.substr(blank + 4), body);
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+  // Every line feed of the head follows a carriage return.
+  for (size_t at = text.find('\n'); at != std::string::npos && at < blank + 4; at = text.find('\n', at + 1))
+    EXPECT_EQ(text[at - 1], '\r') << at;
 
   std::vector<std::string> l = lines();
-  ASSERT_EQ(l.size(), 10u);
+  ASSERT_EQ(l.size(), 9u);
   EXPECT_EQ(l[0], "HTTP/1.1 200 OK");
   std::string date = after(l[1], "Date: ");
   EXPECT_TRUE(std::regex_match(date, std::regex(R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d )"
@@ -74,12 +79,12 @@ TEST_F(Header_Test, ImageReplyMatchesTheExample) {
   EXPECT_EQ(l[2], "Server: Apache/2.4.52 (ZQI)");
   EXPECT_EQ(after(l[3], "Last-Modified: "), date);
   EXPECT_EQ(l[4], "Content-Type: image/png");
-  EXPECT_EQ(l[5], "Content-Encoding: identity");
-  EXPECT_EQ(l[6], "Content-Length: 1234");
-  EXPECT_EQ(after(l[7], "Expires: "), date);
-  EXPECT_EQ(l[8], "Connection: Keep-Alive");
-  EXPECT_EQ(l[9], "Keep-Alive: timeout=5, max=1000");
-  EXPECT_EQ(text.find('\r'), std::string::npos);
+  // The identity coding is what no Content-Encoding line means.
+  EXPECT_EQ(l[5], "Content-Length: 1234");
+  EXPECT_EQ(after(l[6], "Expires: "), date);
+  EXPECT_EQ(l[7], "Connection: Keep-Alive");
+  EXPECT_EQ(l[8], "Keep-Alive: timeout=5, max=1000");
+  EXPECT_EQ(text.find("Content-Encoding"), std::string::npos);
 }
 
 TEST_F(Header_Test, StatusLines) {
@@ -118,12 +123,12 @@ TEST_F(Header_Test, HeadersOnlyLeaveOutLengthAndBody) {
   header_->set_NEV_method_code(3);
   std::string text = build();
   EXPECT_EQ(text.find("Content-Length"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+  EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");
 
   header_->set_NEV_method_code(2);
   text = build();
-  EXPECT_NE(text.find("\nContent-Length: 2\n"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 4), "\n\nxy");
+  EXPECT_NE(text.find("\r\nContent-Length: 2\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 6), "\r\n\r\nxy");
 }
 
 TEST_F(Header_Test, ContentTypeCodes) {
@@ -149,7 +154,7 @@ TEST_F(Header_Test, ContentTypeCodes) {
     if (!expected[code]) {
       EXPECT_EQ(at, std::string::npos) << code;
     } else {
-      EXPECT_NE(text.find(std::string("\nContent-Type: ") + expected[code] + "\n"), std::string::npos) << code;
+      EXPECT_NE(text.find(std::string("\r\nContent-Type: ") + expected[code] + "\r\n"), std::string::npos) << code;
     }
   }
 }
@@ -172,7 +177,51 @@ TEST_F(Header_Test, CachingAndKeepAliveLines) {
   header_->set_NEV_keep_alive_timeout(15);
   header_->set_NEV_keep_alive_maximum(7);
   all = build();
-  EXPECT_NE(all.find("Connection: Keep-Alive\nKeep-Alive: timeout=15, max=7\n\n"), std::string::npos);
+  EXPECT_NE(all.find("Connection: Keep-Alive\r\nKeep-Alive: timeout=15, max=7\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(Header_Test, ContentEncodingLineOnlyForDeflate) {
+  const struct {
+    uint32_t encoding;
+    const char *line;  // nullptr: no Content-Encoding line
+  } rows[] = {{NEV_ENCODING_DEFLATE, "Content-Encoding: deflate"}, {NEV_ENCODING_IDENTITY, nullptr}};
+  for (const auto &row : rows) {
+    header_->set_NEV_content_encoding(row.encoding);
+    std::vector<std::string> found;
+    for (const std::string &line : lines())
+      if (line.compare(0, 17, "Content-Encoding:") == 0) found.push_back(line);
+    EXPECT_EQ(found, row.line ? std::vector<std::string>{row.line} : std::vector<std::string>{}) << row.encoding;
+  }
+}
+
+TEST(Accept_Encoding, DeflateOnlyWhenTheHeadAcceptsIt) {
+  const struct {
+    const char *head;
+    bool accepts;
+  } rows[] = {
+      {"GET /direct?1 HTTP/1.1\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: identity\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: deflate\r\n\r\n", true},
+      {"GET /direct?1 HTTP/1.1\nACCEPT-ENCODING:gzip, DEFLATE\n\n", true},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: gzip, deflate, br, zstd\r\n\r\n", true},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: gzip\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: deflate;q=0\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: deflate ; q=0.000\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: deflate;q=0.5\r\n\r\n", true},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: *\r\n\r\n", true},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: *, deflate;q=0\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: *;q=0\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: deflatex\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nX-Accept-Encoding: deflate\r\n\r\n", false},
+      // Only the head counts: a line after the blank one is body.
+      {"GET /direct?1 HTTP/1.1\r\n\r\nAccept-Encoding: deflate\r\n", false},
+      // The request line is no header, whatever it holds.
+      {"Accept-Encoding: deflate\r\n\r\n", false},
+      {"GET /direct?1 HTTP/1.1\r\nAccept-Encoding: gzip\r\nAccept-Encoding: deflate\r\n\r\n", true},
+  };
+  for (const auto &row : rows)
+    EXPECT_EQ(NEV_head_accepts_deflate(row.head, uint32_t(std::strlen(row.head))) != 0, row.accepts) << row.head;
+  EXPECT_EQ(NEV_head_accepts_deflate(nullptr, 10), 0);
 }
 
 time_t parse_http_date(const std::string &text) {
@@ -190,6 +239,26 @@ TEST_F(Header_Test, ExpiresFollowsTheExpiration) {
     if (line.compare(0, 9, "Expires: ") == 0) expires = parse_http_date(line.substr(9));
   ASSERT_NE(date, 0);
   EXPECT_EQ(expires - date, 3600);
+}
+
+// Only an error reply leaves the Expires line out; an empty 204 that is no
+// error reply keeps it.
+TEST_F(Header_Test, OnlyErrorRepliesLeaveOutExpires) {
+  struct Row {
+    uint32_t status, is_error_reply;
+    bool expires;
+  } rows[] = {{200, 0, true}, {204, 0, true},  {303, 0, true},   {204, 1, false},
+              {404, 1, false}, {400, 1, false}, {503, 1, false}};
+  for (const Row &row : rows) {
+    header_->set_NEV_status(row.status);
+    header_->set_NEV_is_error_reply(row.is_error_reply);
+    KOF_String *location = header_->get_NEV_location();
+    location->KOF_remove_all_elements();
+    if (row.status == 303) location->KOF_append_characters_length("/next", 5);
+    const std::string text = build();
+    EXPECT_EQ(text.find("\nExpires: ") != std::string::npos, row.expires)
+        << row.status << " error reply " << row.is_error_reply << "\n" << text;
+  }
 }
 
 TEST_F(Header_Test, DatesStayEnglishUnderAnotherLocale) {

@@ -116,6 +116,113 @@ TEST(PacketAssembler, HeaderlessDirectInputBecomesOneOneShotRequest) {
   }
 }
 
+// A multipart body as the page's text commit writes it: one part per
+// field, "Content-Type:text/plain" without a blank, CR LF line ends.
+std::string multipart_body(const std::string &boundary, const std::vector<std::pair<std::string, std::string>> &fields) {
+  std::string body;
+  for (const auto &[name, value] : fields)
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name +
+            "\"\r\nContent-Type:text/plain\r\n\r\n" + value + "\r\n";
+  return body + "--" + boundary + "--\r\n";
+}
+
+std::string multipart_post(const std::string &type, const std::string &body) {
+  return "POST /zentrac.dru HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST(PacketAssembler, GetOfTheServedPagesEndpointReadsAsADirectRequest) {
+  // The export page's download link names the endpoint the page came from.
+  const std::string input =
+      "GET /zentrac.dru?dru_version=1&image_maker=web&token=ab&operation=string&image_output_type=1004 "
+      "HTTP/1.1\r\nHost: 127.0.0.1:9877\r\n\r\n";
+  NEV_Packet_Assembler assembler;
+  assembler.direct_body_limit = 1024;
+  assembler.add(reinterpret_cast<const uint8_t *>(input.data()), input.size());
+  ASSERT_EQ(assembler.next(), NEV_Packet_Assembler::PACKET);
+  EXPECT_EQ(assembler.is_direct, 1u);
+  EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()),
+            "GET /direct?dru_version=1&image_maker=web&token=ab&operation=string&image_output_type=1004 "
+            "HTTP/1.1\r\nHost: 127.0.0.1:9877\r\n");
+  // Without its query it is still no request of this server.
+  NEV_Packet_Assembler bare;
+  bare.direct_body_limit = 1024;
+  const std::string other = "GET /zentrac.dru HTTP/1.1\r\n\r\n";
+  bare.add(reinterpret_cast<const uint8_t *>(other.data()), other.size());
+  EXPECT_EQ(bare.next(), NEV_Packet_Assembler::HTTP_ERROR);
+  EXPECT_EQ(bare.http_status, 404u);
+}
+
+TEST(PacketAssembler, MultipartFormBecomesEscapedPairs) {
+  const std::string boundary = "ZQI_Ud8tXFaO3m4Po";
+  const std::string commit = multipart_body(
+      boundary, {{"dru_version", "1"}, {"image_maker", "web"}, {"token", "t0"}, {"operation", "committext"},
+                 {"text_value", "a b&c=d+e%20\r\nline"}, {"enter_type", "1"}});
+  struct Case {
+    const char *what;
+    std::string input;
+    NEV_Packet_Assembler::Outcome outcome;
+    std::string payload;
+    uint32_t http_status = 0;
+  };
+  const Case cases[] = {
+      {"the page's text commit", multipart_post("multipart/form-data; boundary=" + boundary, commit),
+       NEV_Packet_Assembler::PACKET,
+       "GET /direct?dru_version=1&image_maker=web&token=t0&operation=committext&text_value="
+       "a%20b%26c%3Dd%2Be%2520%0D%0Aline&enter_type=1 HTTP/1.1\r\n"},
+      {"a quoted boundary and a preamble",
+       multipart_post("multipart/form-data; boundary=\"b'1\"", "preamble\r\n" + multipart_body("b'1", {{"k", "v"}})),
+       NEV_Packet_Assembler::PACKET, "GET /direct?k=v HTTP/1.1\r\n"},
+      {"a file part and a part without a name",
+       multipart_post("multipart/form-data; boundary=x",
+                      "--x\r\nContent-Disposition: form-data; name=\"file_input\"; filename=\"a b.txt\"\r\n"
+                      "Content-Type: text/plain\r\n\r\n\x01\xff\r\n--x\r\nContent-Type: text/plain\r\n\r\nlost\r\n--x--\r\n"),
+       NEV_Packet_Assembler::PACKET, "GET /direct?file_input=%01%FF HTTP/1.1\r\n"},
+      {"a field name that needs escaping", multipart_post("multipart/form-data; boundary=x", multipart_body("x", {{"a&b", "1"}})),
+       NEV_Packet_Assembler::PACKET, "GET /direct?a%26b=1 HTTP/1.1\r\n"},
+      {"no boundary", multipart_post("multipart/form-data", commit), NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"a boundary past 70 characters",
+       multipart_post("multipart/form-data; boundary=" + std::string(71, 'b'), multipart_body(std::string(71, 'b'), {{"k", "v"}})),
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"another boundary than the body's", multipart_post("multipart/form-data; boundary=other", commit),
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"no closing delimiter",
+       multipart_post("multipart/form-data; boundary=x", "--x\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv"),
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"a part without its header end",
+       multipart_post("multipart/form-data; boundary=x", "--x\r\nContent-Disposition: form-data; name=\"k\"\r\n"),
+       NEV_Packet_Assembler::HTTP_ERROR, "", 400},
+      {"an urlencoded body keeps its first line",
+       multipart_post("application/x-www-form-urlencoded", "a=1&b=2\r\nignored"), NEV_Packet_Assembler::PACKET,
+       "GET /direct?a=1&b=2 HTTP/1.1\r\n"},
+  };
+  for (const Case &c : cases) {
+    NEV_Packet_Assembler assembler;
+    assembler.direct_body_limit = 1 << 20;
+    assembler.add(reinterpret_cast<const uint8_t *>(c.input.data()), c.input.size());
+    ASSERT_EQ(assembler.next(), c.outcome) << c.what;
+    if (c.outcome == NEV_Packet_Assembler::HTTP_ERROR) {
+      EXPECT_EQ(assembler.http_status, c.http_status) << c.what;
+      continue;
+    }
+    EXPECT_EQ(std::string(assembler.payload.begin(), assembler.payload.end()), c.payload) << c.what;
+  }
+}
+
+TEST(PacketAssembler, MultipartPartsAreCapped) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (uint32_t i = 0; i < NEV_MULTIPART_PART_LIMIT; ++i) fields.emplace_back("k", "v");
+  std::string query;
+  EXPECT_TRUE(NEV_multipart_form_query(multipart_body("x", fields), "x", &query));
+  EXPECT_EQ(query.size(), size_t(NEV_MULTIPART_PART_LIMIT) * 4 - 1);
+  fields.emplace_back("k", "v");
+  EXPECT_FALSE(NEV_multipart_form_query(multipart_body("x", fields), "x", &query));
+  EXPECT_TRUE(query.empty());
+  // Part headers that never end within the head limit.
+  const std::string endless = "--x\r\n" + std::string(NEV_DIRECT_HEAD_LIMIT + 8, 'h') + "\r\n\r\nv\r\n--x--\r\n";
+  EXPECT_FALSE(NEV_multipart_form_query(endless, "x", &query));
+}
+
 TEST(PacketAssembler, LengthAboveTheLimitIsRefusedWithTheWarningAtEveryLevel) {
   const std::string warning = "NEV Client Warning: 7 ; Receiving with malicious content length: 300000001\n";
   for (int32_t level : {0, 1, 2})

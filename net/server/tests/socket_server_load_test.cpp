@@ -61,10 +61,10 @@ TEST_F(Load, WorkersAreBoundedAndRequestsBeyondTheQueueAreAnsweredBusy) {
       ++echoed;
     } else {
       ++busy;
-      EXPECT_EQ(reply.rfind("HTTP/1.1 503 Service Unavailable\n", 0), 0u) << reply;
-      EXPECT_NE(reply.find("\nRetry-After: 3\n"), std::string::npos) << reply;
-      EXPECT_NE(reply.find("\nConnection: close\n"), std::string::npos) << reply;
-      EXPECT_NE(reply.find("\nContent-Type: text/plain\n"), std::string::npos) << reply;
+      EXPECT_EQ(reply.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << reply;
+      EXPECT_NE(reply.find("\r\nRetry-After: 3\r\n"), std::string::npos) << reply;
+      EXPECT_NE(reply.find("\r\nConnection: close\r\n"), std::string::npos) << reply;
+      EXPECT_NE(reply.find("\r\nContent-Type: text/plain\r\n"), std::string::npos) << reply;
       EXPECT_EQ(reply.find("Expires"), std::string::npos) << reply;
     }
   }

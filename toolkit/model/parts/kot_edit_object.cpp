@@ -81,7 +81,7 @@ void KOT_Edit_Object::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Dictionary_Coder *dictionary = kot_dictionary_coder(coder);
   if (dictionary) master = dictionary->owner;
   uint32_t status = 0;
-  is_owned = coder->KOF_decode_bool_for_key_status(is_owned, key(k_is_owned), &status);
+  is_owned = coder->KOF_decode_bool_for_key_status(1, key(k_is_owned), &status);
   uint32_t state = coder->KOF_decode_unsigned_int_for_key_status(0, key(k_name_table_state), &status);
   if (name_table) {
     name_table->KOT_remove_all_objects();

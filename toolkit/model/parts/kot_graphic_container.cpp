@@ -281,11 +281,11 @@ void KOT_Graphic_Container::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder)
   KOT_Edit_Object::KOF_decode_values_from_coder(coder);
   uint32_t status = 0;
   for (int i = 0; i < 6; ++i)
-    this->*k_flag_fields[i] = coder->KOF_decode_bool_for_key_status(this->*k_flag_fields[i], key(k_flags + i), &status);
+    this->*k_flag_fields[i] = coder->KOF_decode_bool_for_key_status(0, key(k_flags + i), &status);
   KOT_Dictionary_Coder *c = kot_dictionary_coder(coder);
   if (c) c->KOT_decode_box_for_key_status(&margin_insets, key(k_margin_insets), &status);
   maintain_aspect_type =
-      coder->KOF_decode_unsigned_int_for_key_status(maintain_aspect_type, key(k_maintain_aspect_type), &status);
+      coder->KOF_decode_unsigned_int_for_key_status(0, key(k_maintain_aspect_type), &status);
   if (!c) return;
   status = KOF_NOT_FOUND;
   c->KOT_decode_box_for_key_status(&reference_bounds, key(k_reference_bounds), &status);

@@ -69,7 +69,7 @@ void KOT_Graphic_Draw::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Edit_Object::KOF_decode_values_from_coder(coder);
   uint32_t status = 0;
   for (const Flag &f : k_flags)
-    this->*f.field = coder->KOF_decode_bool_for_key_status(this->*f.field, kot_key_at(keys(), f.key), &status);
+    this->*f.field = coder->KOF_decode_bool_for_key_status(f.default_value, kot_key_at(keys(), f.key), &status);
 }
 
 void KOT_Graphic_Draw::HK_draw_in_context(ZQ_Root *) {

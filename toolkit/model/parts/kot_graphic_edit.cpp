@@ -578,14 +578,14 @@ void KOT_Graphic_Edit::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   uint32_t status = 0;
   const uint32_t variant = coder->KOF_decode_unsigned_for_key_status(0, key(k_editor_variant), &status);
   if (dictionary && dictionary->does_decode_class == 1) editor_variant = variant;
-  is_inspectable = coder->KOF_decode_bool_for_key_status(is_inspectable, key(k_is_inspectable), &status);
-  is_locked = coder->KOF_decode_bool_for_key_status(is_locked, key(k_is_locked), &status);
-  drag_type = coder->KOF_decode_unsigned_int_for_key_status(drag_type, key(k_drag_type), &status);
+  is_inspectable = coder->KOF_decode_bool_for_key_status(1, key(k_is_inspectable), &status);
+  is_locked = coder->KOF_decode_bool_for_key_status(0, key(k_is_locked), &status);
+  drag_type = coder->KOF_decode_unsigned_int_for_key_status(1, key(k_drag_type), &status);
   is_geometry_editable = coder->KOF_decode_bool_for_key_status(1, key(k_is_geometry_editable), &status);
-  sizing_option = coder->KOF_decode_unsigned_for_key_status(sizing_option, key(k_sizing_option), &status);
-  scale_mode = coder->KOF_decode_unsigned_for_key_status(scale_mode, key(k_scale_mode), &status);
+  sizing_option = coder->KOF_decode_unsigned_for_key_status(0, key(k_sizing_option), &status);
+  scale_mode = coder->KOF_decode_unsigned_for_key_status(0, key(k_scale_mode), &status);
   navigator_toggle_state =
-      coder->KOF_decode_bool_for_key_status(navigator_toggle_state, key(k_navigator_toggle_state), &status);
+      coder->KOF_decode_bool_for_key_status(0, key(k_navigator_toggle_state), &status);
   size_state = KOT_SIZE_STATE_FIXED;
   if (dictionary && dictionary->does_encode_history == 1) {
     const uint32_t index = coder->KOF_decode_unsigned_for_key_status(0, key(k_history_index), &status);

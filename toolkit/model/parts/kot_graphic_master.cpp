@@ -210,8 +210,8 @@ void KOT_Graphic_Master::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   if (!coder) return;
   coder->KOF_prepare_nested_coder_for(this);
   uint32_t status = 0;
-  list_index = coder->KOF_decode_unsigned_for_key_status(list_index, key(k_list_index), &status);
-  is_active = coder->KOF_decode_bool_for_key_status(is_active, key(k_is_active), &status);
+  list_index = coder->KOF_decode_unsigned_for_key_status(KOF_NOT_FOUND, key(k_list_index), &status);
+  is_active = coder->KOF_decode_bool_for_key_status(1, key(k_is_active), &status);
   decode_slot(coder, KOT_SLOT_BOUNDS, key(k_bounds_part));
   decode_slot(coder, KOT_SLOT_NAME, key(k_name_part));
   decode_slot(coder, KOT_SLOT_SOURCE, key(k_source_part));

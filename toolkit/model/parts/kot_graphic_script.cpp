@@ -264,12 +264,12 @@ void KOT_Graphic_Script::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) {
   KOT_Edit_Object::KOF_decode_values_from_coder(coder);
   coder->KOF_prepare_nested_coder_for(this);
   uint32_t status = 0;
-  is_animating = coder->KOF_decode_bool_for_key_status(is_animating, key(k_is_animating), &status);
-  step_interval = coder->KOF_decode_double_for_key_status(step_interval, key(k_step_interval), &status);
+  is_animating = coder->KOF_decode_bool_for_key_status(0, key(k_is_animating), &status);
+  step_interval = coder->KOF_decode_double_for_key_status(0.0, key(k_step_interval), &status);
   program_text = static_cast<KOF_String *>(
       kot_decode_typed_object(coder, program_text, KOF_String::KOF_class_record(), key(k_program_text)));
   if (!program_text) program_text = (new KOF_String)->KOF_init();
-  recursion_count = coder->KOF_decode_unsigned_for_key_status(recursion_count, key(k_recursion_count), &status);
+  recursion_count = coder->KOF_decode_unsigned_for_key_status(0, key(k_recursion_count), &status);
   ZQ_Ref<KOF_Bytes> data(static_cast<KOF_Bytes *>(
       kot_decode_typed_object(coder, nullptr, KOF_Bytes::KOF_class_record(), key(k_public_object_data))));
   if (data) {
