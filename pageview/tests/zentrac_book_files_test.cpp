@@ -44,13 +44,16 @@ std::string book_fetch(uint16_t port, const std::string &query, int seconds = 60
   return reply;
 }
 
+// Where the PNG a reply carries starts (its signature), npos when none.
+size_t book_png_at(const std::string &reply) { return reply.find("\x89PNG\r\n\x1a\n"); }
+
 // The size of the PNG a reply carries (0 x 0 when none).
 std::pair<uint32_t, uint32_t> book_png_size(const std::string &reply) {
-  const size_t body = reply.find("\n\n\x89PNG");
+  const size_t body = book_png_at(reply);
   uint32_t width = 0, height = 0;
   if (body != std::string::npos)
-    ZQP_image_read_size(reinterpret_cast<const uint8_t *>(reply.data() + body + 2), reply.size() - body - 2,
-                        ZQP_IMAGE_PNG, &width, &height);
+    ZQP_image_read_size(reinterpret_cast<const uint8_t *>(reply.data() + body), reply.size() - body, ZQP_IMAGE_PNG,
+                        &width, &height);
   return {width, height};
 }
 
@@ -109,10 +112,10 @@ TEST(Zentrac_Book_Files, ABookHoldingAFifoOrALinkOutIsRefusedWhileOtherBooksAreS
   }
   // A refused book answers (it never waits on the FIFO), with the error
   // page in the size asked for, not the book's page.
-  const size_t sound_body = sound_replies[0].find("\n\n\x89PNG");
+  const size_t sound_body = book_png_at(sound_replies[0]);
   for (const std::string &reply : refused_replies) {
     EXPECT_EQ(reply.rfind("HTTP/1.1 ", 0), 0u) << reply.substr(0, 200);
-    const size_t body = reply.find("\n\n\x89PNG");
+    const size_t body = book_png_at(reply);
     ASSERT_NE(body, std::string::npos) << reply.substr(0, 200);
     EXPECT_NE(reply.substr(body), sound_replies[0].substr(sound_body)) << "the refused book's page was drawn";
   }
