@@ -91,6 +91,17 @@ extern "C" void ZDAQLJ_ue9_set_checksums(uint8_t *packet, uint32_t length) {
   packet[0] = ZDAQLJ_ue9_checksum8(packet, length);
 }
 
+extern "C" uint8_t ZDAQLJ_ue9_checksums_hold(const uint8_t *packet, uint32_t length) {
+  if (!packet || length == 0) return 0;
+  if (length >= 7) {
+    uint32_t sum = 0;
+    for (uint32_t i = 6; i < length; ++i) sum += packet[i];
+    if (packet[4] != static_cast<uint8_t>(sum & 0xFF) || packet[5] != static_cast<uint8_t>((sum >> 8) & 0xFF))
+      return 0;
+  }
+  return packet[0] == ZDAQLJ_ue9_checksum8(packet, length);
+}
+
 ZQ_DEFINE_CLASS(ZDAQ_DAQ_UE9_Stream_Protocol, ZQ_Root, {}, {})
 
 ZDAQ_DAQ_UE9_Stream_Protocol *ZDAQ_DAQ_UE9_Stream_Protocol::KOF_init() {

@@ -25,7 +25,7 @@ class HK_Point_Data_Text : public HK_Data_Text {
   uint32_t text_mode = HK_POINT_TEXT_MODE_PLAIN;
 
   HK_Point_Data_Text *KOF_init() override;
-  HK_Point_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic);
+  HK_Point_Data_Text *HK_init_with_graphic(KOT_Graphic_Master *graphic) override;
 
   // ---- Conversions (the writers ignore the mode) ----
   static void HK_write_points_to_text_mode(KOG_Point_Array *points, KOF_String *text, uint32_t mode);
