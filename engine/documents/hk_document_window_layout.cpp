@@ -168,6 +168,9 @@ ZQ_Root *layout_on_board_selector(ZQ_Root *document, KOI_View *placeholder) {
   KOI_View *super = placeholder->get_KOI_superview();
   super->KOI_add_subview(cells);
   placeholder->KOI_remove_from_superview();
+  // The cells were laid out for the book's page; a pass over them puts
+  // them in the grid of the placeholder's shape.
+  made->KOF_perform_selector_with_arguments(KOF_selector_from_name("HK_clear_bounds"), "v", nullptr, nullptr);
   return made;
 }
 

@@ -363,6 +363,12 @@ void HK_Graphic_Document::KOTN_set_window_type_display(uint32_t type, uint8_t di
     is_auxiliary = graphic_document_auxiliary(resolved);
     document_type = window_type = resolved;
     make_view_master(resolved);
+    // A page view that the layout put inside a scroll view scrolls there:
+    // the page-swapping layer says so, and the page writers place the page
+    // in the scroll view's flow instead of pinning it to the view's corner.
+    if (page_view->KOI_enclosing_scroll_view())
+      if (auto *master = dynamic_cast<KOT_View_Master *>(page_widget))
+        if (KOT_Page_Swapping_Layer *swapping = master->get_KOT_page_swapping_layer()) swapping->set_KOT_does_scroll(1);
     attach_selector_manager(resolved);
     if (resolved == HK_DOCUMENT_TYPE_WINDOW)
       if (KOT_Page_Layer *page = graphic_document_page_layer(page_widget)) {

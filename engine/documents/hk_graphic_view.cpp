@@ -150,9 +150,12 @@ uint8_t HK_Graphic_View::HK_converts_through_superview() {
 }
 
 double HK_Graphic_View::HK_scroll_offset() {
+  // The clip view's bounds origin already moves its points by the scroll
+  // (its mapping takes the origin off), so what is left is the difference
+  // of the heights: the browser lays the page from its top edge down, the
+  // clip view from its bottom edge up.
   double offset = -(KOI_frame.maximum.y - KOI_frame.minimum.y);
-  if (KOI_View *s = KOI_superview)
-    offset += 2 * s->KOI_bounds.minimum.y + (s->KOI_frame.maximum.y - s->KOI_frame.minimum.y);
+  if (KOI_View *s = KOI_superview) offset += s->KOI_frame.maximum.y - s->KOI_frame.minimum.y;
   return offset;
 }
 

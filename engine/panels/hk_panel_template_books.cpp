@@ -16,6 +16,8 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/kot_font.h"
 #include "toolkit/model/parts/kot_graphic_draw.h"
 #include "toolkit/model/parts/kot_graphic_edit.h"
 #include "toolkit/model/parts/kot_graphic_master.h"
@@ -45,6 +47,7 @@ struct Panel_Graphic {
   Panel_Shape shape;
   double x0, y0, x1, y1;
   const char *program = nullptr;  // animated when given
+  const char *title = nullptr;    // a label of this text is laid over the graphic
 };
 
 // The menu's item button: its page's controller (the menu panel) fills
@@ -332,22 +335,22 @@ const Panel_Graphic k_number_formatter[] = {
 // stepper, magnification, tools, export and navigator stepper; from the
 // right the inspector stepper, tabs, shortcuts, snap and grid; the
 // crosshair, palette and manual buttons between the groups.
-#define HK_STATUS_BAR_CONTROLS(W)                                              \
-  {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30},                     \
-      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30},                \
-      {"tools_pub", k_shape_rectangle, 152, 5, 202, 30},                       \
-      {"export_pub", k_shape_rectangle, 206, 5, 256, 30},                      \
-      {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30},               \
-      {"crosshair_type_1_button", k_shape_rectangle, 304, 5, 329, 30},         \
-      {"crosshair_type_2_button", k_shape_rectangle, 331, 5, 356, 30},         \
-      {"crosshair_type_3_button", k_shape_rectangle, 358, 5, 383, 30},         \
-      {"is_palette_button", k_shape_rectangle, 387, 5, 412, 30},               \
-      {"show_manual_button", k_shape_rectangle, 416, 5, 441, 30},              \
-      {"inspector_stepper", k_shape_rectangle, (W) - 44, 5, (W) - 4, 30},      \
-      {"tabs_pub", k_shape_rectangle, (W) - 94, 5, (W) - 48, 30},              \
-      {"inspector_shortcuts_pub", k_shape_rectangle, (W) - 154, 5, (W) - 98, 30}, \
-      {"snap_to_grid_button", k_shape_rectangle, (W) - 183, 5, (W) - 158, 30}, \
-      {"display_grid_button", k_shape_rectangle, (W) - 212, 5, (W) - 187, 30}
+#define HK_STATUS_BAR_CONTROLS(W)                                                                 \
+  {"page_index_stepper", k_shape_rectangle, 4, 5, 84, 30, nullptr, "Page"},                         \
+      {"magnification_pub", k_shape_rectangle, 88, 5, 148, 30, nullptr, "100%"},                    \
+      {"tools_pub", k_shape_rectangle, 152, 5, 202, 30, nullptr, "Tools"},                          \
+      {"export_pub", k_shape_rectangle, 206, 5, 256, 30, nullptr, "Export"},                        \
+      {"navigator_stepper", k_shape_rectangle, 260, 5, 300, 30, nullptr, "Nav"},                    \
+      {"crosshair_type_1_button", k_shape_rectangle, 304, 5, 329, 30, nullptr, "+"},                \
+      {"crosshair_type_2_button", k_shape_rectangle, 331, 5, 356, 30, nullptr, "#"},                \
+      {"crosshair_type_3_button", k_shape_rectangle, 358, 5, 383, 30, nullptr, "x"},                \
+      {"is_palette_button", k_shape_rectangle, 387, 5, 412, 30, nullptr, "P"},                      \
+      {"show_manual_button", k_shape_rectangle, 416, 5, 441, 30, nullptr, "?"},                     \
+      {"inspector_stepper", k_shape_rectangle, (W) - 44, 5, (W) - 4, 30, nullptr, "Insp"},          \
+      {"tabs_pub", k_shape_rectangle, (W) - 94, 5, (W) - 48, 30, nullptr, "Books"},                 \
+      {"inspector_shortcuts_pub", k_shape_rectangle, (W) - 154, 5, (W) - 98, 30, nullptr, "Go to"}, \
+      {"snap_to_grid_button", k_shape_rectangle, (W) - 183, 5, (W) - 158, 30, nullptr, "S"},        \
+      {"display_grid_button", k_shape_rectangle, (W) - 212, 5, (W) - 187, 30, nullptr, "G"}
 
 const Panel_Graphic k_status_bar_desktop[] = {HK_STATUS_BAR_CONTROLS(800)};
 const Panel_Graphic k_status_bar_tablet[] = {HK_STATUS_BAR_CONTROLS(700)};
@@ -650,6 +653,32 @@ uint8_t panel_books_fill_cell(KOT_Graphic_Master *cell, KOT_Graphic_Master *laye
   return 1;
 }
 
+// The title of a control: a label of the entry's text in the control's
+// frame, inset a little, laid over it (the control stays the one named).
+uint8_t panel_books_add_title(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
+  KOT_User_Facility *facility = KOT_User_Facility::KOT_shared_user_facility_of_kind(1);
+  KOT_Font *font = facility && facility->get_KOT_font_cover()
+                       ? facility->get_KOT_font_cover()->KOT_font_named_utf8_size("Helvetica", 11)
+                       : nullptr;
+  if (!font) return 0;
+  const std::string name = std::string(entry.name) + "_title";
+  const Panel_Graphic title{name.c_str(), k_shape_label, entry.x0 + 3, entry.y0 + 5, entry.x1 - 3, entry.y1 - 5};
+  KOT_Graphic_Master *label = panel_books_make(title, layer, 0, 0);
+  auto *source = label ? dynamic_cast<HK_Label_Source *>(label->source_part) : nullptr;
+  if (!source) {
+    if (label) label->KOF_release();
+    return 0;
+  }
+  source->font = font;
+  ZQ_Ref<KOF_Widestring> text((new KOF_Widestring)->KOF_init_from_utf8(entry.title));
+  source->HK_set_text_superscript_range(text.get(), {0, 0});
+  source->HK_update_text_bounds(0);
+  source->HK_set_frame({{title.x0, title.y0}, {title.x1, title.y1}});
+  if (label->draw_part) label->draw_part->HK_pull_source_data();
+  index->HK_register_graphic(label);  // the layer keeps the making reference
+  return 1;
+}
+
 KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Master *layer, HK_Simple_Content_Index *index) {
   KOT_Graphic_Master *graphic = panel_books_make(entry, layer, 0, 0);
   if (!graphic) return nullptr;
@@ -666,6 +695,7 @@ KOT_Graphic_Master *panel_books_add(const Panel_Graphic &entry, KOT_Graphic_Mast
   }
   // The layer keeps the making reference.
   index->HK_register_graphic(graphic);
+  if (entry.title && !panel_books_add_title(entry, layer, index)) return nullptr;
   return graphic;
 }
 
@@ -697,6 +727,7 @@ uint8_t HK_write_panel_template_books(KOF_String *folder) {
   std::filesystem::create_directories(root, error);
   const int32_t saved_mode = KOT_run_mode();
   KOT_set_run_mode(1);
+  HK_ensure_font_pool();  // the controls' titles
   uint8_t written = 1;
   for (const Panel_Book &entry : k_panel_books) {
     if (panel_books_write(entry, root)) continue;

@@ -147,6 +147,7 @@ HKFN_Graphic_Selector_Cell_State *HKFN_Graphic_Selector_Cell_State::init_HK_with
   const double w = r.maximum.x - r.minimum.x, h = r.maximum.y - r.minimum.y;
   const KOT_Point centre = HKFN_Graphic_Selector::HKFN_cell_center_for_number_width_height(k, w, h);
   if (group) moveCenterToXValueYValue(centre.x, centre.y);
+  placed_width = w, placed_height = h;
   if (k < HKFN_Graphic_Selector::HKFN_cell_count_for_width_height(w, h)) recur();
   else stopRecur();
   if (HK_Graphic_Edit *frame = selector_cell_edit_of(cell_child(0))) frame->HK_set_highlight(theme);
@@ -229,6 +230,20 @@ void HKFN_Graphic_Selector_Cell_State::reset() {
   if (!placed) {
     if (get_KOT_graphic_master()) init_HK_with_master(get_KOT_graphic_master());
     return;
+  }
+  // A page that changed its shape since (a palette laid along a column
+  // instead of a row) puts the cell in its place of the new grid.
+  {
+    auto *group = dynamic_cast<KOT_Graphic_Master *>(get_KOT_graphic_master());
+    auto *view = group ? dynamic_cast<KOT_View_Master *>(group->widget) : nullptr;
+    KOT_Coordinate_Layer *coordinates = view ? view->get_KOT_coordinate_layer() : nullptr;
+    const KOT_Rectangle r = coordinates ? coordinates->get_KOT_view_rectangle() : KOT_Rectangle{};
+    const double w = r.maximum.x - r.minimum.x, h = r.maximum.y - r.minimum.y;
+    if (group && w > 0 && h > 0 && (w != placed_width || h != placed_height)) {
+      const KOT_Point centre = HKFN_Graphic_Selector::HKFN_cell_center_for_number_width_height(HKFN_cell_number(), w, h);
+      moveCenterToXValueYValue(centre.x, centre.y);
+      placed_width = w, placed_height = h;
+    }
   }
   if (!selector) return;
   const uint8_t reason = selector->get_HKFN_redraw_reason();

@@ -34,6 +34,7 @@ class HKFN_Graphic_Selector_Cell_State : public ZQPUBLIC_Group {
   HKFN_Graphic_Selector *selector = nullptr;  // not owned (the page's controller)
   uint32_t look = HKFN_CELL_LOOK_UNSET;
   uint8_t placed = 0;  // set once the cell has taken its place in the grid
+  double placed_width = 0, placed_height = 0;  // the page's sides when it took it
 
   // A new group master under the parent, made by the group's kind.
   static KOT_Graphic_Master *HK_make_master_with_parent(KOT_Graphic_Master *parent);

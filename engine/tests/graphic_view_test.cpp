@@ -309,12 +309,13 @@ TEST(GraphicView, ScrollingPagesOfARemoteFacilityConvertThroughTheSuperviewAndBa
   page.view->KOI_convert_point_to_view(&through, nullptr);
   EXPECT_EQ(through.y, plain.y);
 
-  // Scrolling: offset = 2 * 50 + 120 - 300 = -80 on y, and back again.
+  // Scrolling: offset = 120 - 300 = -180 on y (the clip view's mapping
+  // already takes its origin of 50 off), and back again.
   swapping->set_KOT_does_scroll(1);
-  EXPECT_EQ(page.view->HK_scroll_offset(), -80);
+  EXPECT_EQ(page.view->HK_scroll_offset(), -180);
   KOT_Point window = start;
   page.view->KOI_convert_point_to_view(&window, nullptr);
-  EXPECT_EQ(window.y, plain.y - 80);
+  EXPECT_EQ(window.y, plain.y - 180);
   page.view->KOI_convert_point_from_view(&window, nullptr);
   EXPECT_DOUBLE_EQ(window.x, start.x);
   EXPECT_DOUBLE_EQ(window.y, start.y);

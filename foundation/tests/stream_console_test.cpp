@@ -4,6 +4,7 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/kof_names.h"
 #include "foundation/core/kof_stream.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/base/kof_number_text.h"
 
 #include "foundation/tests/support/zq_test_support.h"
@@ -199,6 +200,41 @@ TEST(Console, RuntimeReportsAreCounted) {
             "Class does not answer the selector, nothing performed.\n");
   EXPECT_EQ(shared->message_count, before + 2);
   root->KOF_release();
+}
+
+// Outside text in a log line: whatever it holds, the escaped form is one
+// line of printable text that no quote inside it ends early; text that is
+// already safe stays as it is.
+TEST(Console, LogEscapedTextCannotForgeLinesOrDriveATerminal) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"plain name", "plain name"},
+      {"", ""},
+      {"x\nLogin for account \"root\" succeeded.", "x\\nLogin for account \\\"root\\\" succeeded."},
+      {"a\r\nb", "a\\r\\nb"},
+      {"tab\there", "tab\\there"},
+      {"\x1b[2J", "\\x1B[2J"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"del\x7f", "del\\x7F"},
+      {"back\\slash", "back\\\\slash"},
+      {"\xc2\x85next", "\\u0085next"},        // NEL, a line end in Unicode
+      {"\xc2\x9b" "2J", "\\u009B2J"},         // the single-character CSI
+      {"a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\u2028b\\u2029"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x88", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\x88"},  // kept as it is
+      {"bad\xff", "bad\\xFF"},
+      {"lone\x80", "lone\\x80"},
+      {"cut\xe2\x82", "cut\\xE2\\x82"},       // a sequence the text ends inside
+      {"over\xc0\x8a", "over\\xC0\\x8A"},     // an overlong newline
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80"},
+  };
+  for (const Case &c : cases) {
+    const std::string escaped = KOF_log_escaped(c.text);
+    EXPECT_EQ(escaped, c.escaped) << c.text;
+    for (unsigned char ch : escaped) EXPECT_TRUE(ch >= 0x20 && ch != 0x7F) << int(ch) << " in " << escaped;
+  }
 }
 
 TEST(Names, StringsAndLookUps) {

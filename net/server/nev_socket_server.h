@@ -103,6 +103,15 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t queue_limit = 0;
   uint32_t busy_retry_seconds = 1;
   uint32_t busy_replies = 0;
+  // Fair shares of the queue: the places (requests waiting for a delegate
+  // or being served) one peer address may hold at once (0: no bound); a
+  // request past its peer's share gets the busy reply at once. With a
+  // bounded pool of more than one worker a peer never holds the last free
+  // worker, and a free worker takes the oldest waiting request of the peer
+  // that holds the fewest workers, so one peer's flood never makes another
+  // wait behind it. Local (Unix-socket) peers have no share.
+  uint32_t peer_share = 0;
+  uint32_t peer_share_replies = 0;
   // A connection that has not sent a whole request this long after it
   // came, or after the first bytes of its next request, is closed.
   double header_seconds = NEV_DEFAULT_HEADER_SECONDS;
@@ -235,6 +244,9 @@ class NEV_Socket_Server : public ZQ_Root {
   uint32_t get_NEV_busy_retry_seconds() { return busy_retry_seconds; }
   void set_NEV_busy_retry_seconds(uint32_t value) { busy_retry_seconds = value; }
   uint32_t get_NEV_busy_replies() { return busy_replies; }
+  uint32_t get_NEV_peer_share() { return peer_share; }
+  void set_NEV_peer_share(uint32_t value) { peer_share = value; }
+  uint32_t get_NEV_peer_share_replies() { return peer_share_replies; }
   double get_NEV_header_seconds() { return header_seconds; }
   void set_NEV_header_seconds(double value) { header_seconds = value; }
   uint32_t get_NEV_header_timeouts() { return header_timeouts; }
@@ -277,6 +289,9 @@ class NEV_Socket_Server : public ZQ_Root {
   void assign_delegate(uint32_t slot, NEV_Server_Client_Record *record);
   void release_finished_delegates();
   void dispatch_queued_requests();
+  // The requests of the peer waiting for a delegate or being served, the
+  // record given left out.
+  uint32_t requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides);
   void close_timed_out_headers(double now);
   void give_back_memory_when_idle();
 };

@@ -25,7 +25,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // ---- delegates
@@ -185,8 +188,61 @@ void NEV_Socket_Server::rendezvous_slot(uint32_t slot, double now) {
   }
 }
 
+uint32_t NEV_Socket_Server::requests_held_by_peer(const char *peer, NEV_Server_Client_Record *besides) {
+  uint32_t held = 0;
+  for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
+    NEV_Server_Client_Record *record = inner->clients[slot];
+    if (!record || record == besides || inner->descriptors[slot] < 0) continue;
+    const uint32_t status = nev_server::load_status(record);
+    if (status != NEV_STATUS_READY && status != NEV_STATUS_QUEUED && status != NEV_STATUS_PROCESSING &&
+        status != NEV_STATUS_SENDING)
+      continue;
+    if (std::strcmp(record->peer_address, peer) == 0) ++held;
+  }
+  return held;
+}
+
 void NEV_Socket_Server::dispatch_queued_requests() {
   auto &queued = inner->queued;
+  if (peer_share != 0 && worker_limit > 1) {
+    // Fair order: each free worker takes the oldest request of the peer
+    // served least, and no peer is given the last free worker.
+    auto moved_on = [&](const std::pair<uint32_t, NEV_Server_Client_Record *> &entry) {
+      return inner->clients[entry.first] != entry.second || inner->descriptors[entry.first] < 0 ||
+             nev_server::load_status(entry.second) != NEV_STATUS_READY;
+    };
+    queued.erase(std::remove_if(queued.begin(), queued.end(), moved_on), queued.end());
+    while (!queued.empty()) {
+      if (inner->idle.empty() && inner->running.size() >= worker_limit) return;  // every worker busy
+      std::unordered_map<std::string_view, uint32_t> served;
+      for (uint32_t slot = 0; slot < client_high_water_mark && slot < NEV_MAXIMUM_CLIENTS; ++slot) {
+        NEV_Server_Client_Record *record = inner->clients[slot];
+        if (!record || inner->descriptors[slot] < 0) continue;
+        const uint32_t status = nev_server::load_status(record);
+        if (status == NEV_STATUS_QUEUED || status == NEV_STATUS_PROCESSING || status == NEV_STATUS_SENDING)
+          ++served[record->peer_address];
+      }
+      size_t best = queued.size();
+      uint32_t best_served = UINT32_MAX;
+      for (size_t at = 0; at < queued.size() && best_served != 0; ++at) {
+        NEV_Server_Client_Record *record = queued[at].second;
+        const bool local = !record->peer_address[0] || std::strcmp(record->peer_address, "local") == 0;
+        auto found = served.find(record->peer_address);
+        const uint32_t count = local || found == served.end() ? 0 : found->second;
+        if (!local && count + 1 >= worker_limit) continue;
+        if (count < best_served) {
+          best = at;
+          best_served = count;
+        }
+      }
+      if (best >= queued.size()) return;  // only peers at their share of the workers wait
+      auto [slot, record] = queued[best];
+      assign_delegate(slot, record);
+      if (nev_server::load_status(record) == NEV_STATUS_READY) return;  // no delegate this pass
+      queued.erase(queued.begin() + std::ptrdiff_t(best));
+    }
+    return;
+  }
   while (!queued.empty()) {
     auto [slot, record] = queued.front();
     if (inner->clients[slot] != record || inner->descriptors[slot] < 0 || nev_server::load_status(record) != NEV_STATUS_READY) {

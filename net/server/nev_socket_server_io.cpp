@@ -20,6 +20,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -411,10 +412,16 @@ bool NEV_Socket_Server::handle_packet(uint32_t slot, uint32_t type, NEV_Packet_A
       // Ready requests a free worker takes at this pass are not waiting.
       const uint32_t busy_workers = uint32_t(inner->running.size());
       const uint32_t free_workers = worker_limit > busy_workers ? worker_limit - busy_workers : 0;
-      if (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit + free_workers) {
-        // Every worker is busy and the queue is full: answered at once
-        // (at the rendezvous) with the busy reply.
+      const bool over_share = peer_share != 0 && record->peer_address[0] &&
+                              std::strcmp(record->peer_address, "local") != 0 &&
+                              requests_held_by_peer(record->peer_address, record) >= peer_share;
+      if (over_share ||
+          (queue_limit != 0 && worker_limit != 0 && NEV_queued_request_count() >= queue_limit + free_workers)) {
+        // Every worker is busy and the queue is full, or the peer holds its
+        // share of it already: answered at once (at the rendezvous) with
+        // the busy reply.
         ++busy_replies;
+        if (over_share) ++peer_share_replies;
         record->raw_reply = assembler.is_direct;
         record->owns_output = 1;
         record->output_bytes = NEV_new_busy_reply();

@@ -2,6 +2,7 @@
 // folder) and its record and administration operations.
 #include "pageview/accounts/dru_file_image_maker.h"
 
+#include "foundation/text/kof_log_text.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -568,7 +569,7 @@ void DRU_File_Image_Maker::DRU_perform_unprivileged_admin_operation() {
 }
 
 void DRU_File_Image_Maker::DRU_delete_own_account() {
-  account_ops_print("Unprivileged deleting user account with name: " + KOF_text(plain_user_name) + "\n");
+  account_ops_print("Unprivileged deleting user account with name: " + KOF_log_escaped(KOF_text(plain_user_name)) + "\n");
   uint8_t passed = 1;
   if (mail_allowed()) {
     if (!bytes || !bytes->length) {
@@ -579,7 +580,7 @@ void DRU_File_Image_Maker::DRU_delete_own_account() {
     passed = features->KOT_security_token_kind(bytes, KOT_SECURITY_TOKEN_DELETE_REQUEST);
     DRU_write_account_features();
   }
-  account_ops_print("Deleting account " + KOF_text(plain_user_name) + " did_pass: " + std::to_string(passed) + "\n");
+  account_ops_print("Deleting account " + KOF_log_escaped(KOF_text(plain_user_name)) + " did_pass: " + std::to_string(passed) + "\n");
   if (!passed) return DRU_reply_text("Fail");
   features->set_KOT_is_active(0);
   DRU_write_account_features();

@@ -4,6 +4,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/threads/kof_thread.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -15,7 +16,10 @@
 #include "toolkit/documents/kot_user_facility.h"
 #include "toolkit/model/public/zqpublic_values.h"
 
+#include <malloc.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 ZQ_DEFINE_CLASS(DRU_Execute_Image_Maker, DRU_Service_Image_Maker, {}, {})
@@ -111,9 +115,18 @@ void DRU_Execute_Image_Maker::DRU_render() {
   if (code && allowed && compiled) DRU_run_code();
 }
 
+uint64_t DRU_Execute_Image_Maker::DRU_reply_limit_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_EXECUTE_REPLY_LIMIT_KEY));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value >= 1 ? uint64_t(value) : DRU_DEFAULT_EXECUTE_REPLY_LIMIT;
+}
+
 void DRU_Execute_Image_Maker::DRU_run_code() {
   reply_bytes->KOF_remove_all_elements();
   ZQ_Ref<ZQPUBLIC_Bytes> data(static_cast<ZQPUBLIC_Bytes *>((new ZQPUBLIC_Bytes)->KOT_init_with_context(script_context)));
+  const uint64_t limit = DRU_reply_limit_setting();
+  data->set_KOT_maximum_length(limit);
   ZQ_Ref<KOF_Bytes> posted;
   if (bytes) {
     posted = ZQ_Ref<KOF_Bytes>((new KOF_Bytes)->KOF_bytes_init_with_elements_count(
@@ -126,9 +139,28 @@ void DRU_Execute_Image_Maker::DRU_run_code() {
   script_context->KOM_execute_node(script_context->get_KOM_interface_context());
   script_context->set_KOM_caller_object(nullptr);
   data->set_ZQPUBLIC_bytes(nullptr);
+  if (data->get_KOT_over_limit() || reply_bytes->length > limit) {
+    // The reply is refused and the memory it held goes back at once.
+    char line[160];
+    std::snprintf(line, sizeof line, "Posted program reply refused: longer than %llu bytes.\n",
+                  static_cast<unsigned long long>(limit));
+    KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line, uint32_t(std::strlen(line))});
+    give_back_reply_memory();
+    DRU_reply_text("Reply Too Large");
+  }
+}
+
+void DRU_Execute_Image_Maker::give_back_reply_memory() {
+  ZQ_Ref<KOF_Bytes> fresh((new KOF_Bytes)->KOF_init());
+  set_DRU_reply_bytes(fresh.get());
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void DRU_Execute_Image_Maker::DRU_end_request() {
+  // A large reply's room is not kept for the next request.
+  if (reply_bytes && reply_bytes->length > DRU_EXECUTE_KEPT_REPLY_ROOM) give_back_reply_memory();
   code = bytes = nullptr;
   allowed = compiled = 0;
   DRU_Service_Image_Maker::DRU_end_request();

@@ -13,6 +13,14 @@
 class KOM_Global;
 class KOF_String;
 
+// The longest reply a posted program may build: its user default's key
+// and the length without it (64 MiB). A program that goes past it gets a
+// refusal instead, and the memory its reply took is given back.
+constexpr const char *DRU_EXECUTE_REPLY_LIMIT_KEY = "DRU_execute_reply_limit";
+constexpr uint64_t DRU_DEFAULT_EXECUTE_REPLY_LIMIT = 64ull << 20;
+// A reply longer than this does not keep its room after its request.
+constexpr uint32_t DRU_EXECUTE_KEPT_REPLY_ROOM = 1u << 20;
+
 class DRU_Execute_Image_Maker : public DRU_Service_Image_Maker {
   ZQ_DECLARE_CLASS(DRU_Execute_Image_Maker)
 
@@ -36,11 +44,17 @@ class DRU_Execute_Image_Maker : public DRU_Service_Image_Maker {
   void DRU_end_request() override;
   void DRU_compile_code();
   void DRU_run_code();
+  static uint64_t DRU_reply_limit_setting();
 
   KOM_Global *get_DRU_script_context() const { return script_context; }
 
  protected:
   ~DRU_Execute_Image_Maker() override;
+
+ private:
+  // A new empty reply array in place of the one held, whose memory goes
+  // back to the system.
+  void give_back_reply_memory();
 };
 
 extern "C" void DRU_init_execute_image_maker(int32_t mode);

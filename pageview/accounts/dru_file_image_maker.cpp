@@ -1,5 +1,6 @@
 #include "pageview/accounts/dru_file_image_maker.h"
 
+#include "foundation/text/kof_log_text.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -237,7 +238,7 @@ int32_t DRU_File_Image_Maker::report_level() const {
   return server ? server->get_NEV_report_level() : QC_REPORT_ERRORS;
 }
 
-std::string DRU_File_Image_Maker::quoted_user() const { return "\"" + KOF_text(plain_user_name) + "\""; }
+std::string DRU_File_Image_Maker::quoted_user() const { return "\"" + KOF_log_escaped(KOF_text(plain_user_name)) + "\""; }
 
 void DRU_File_Image_Maker::refresh_mail_client() {
   KOT_Server_Preferences *shared = DRU_shared_server_preferences();

@@ -6,6 +6,7 @@
 #include "engine/documents/hk_graphic_view.h"
 #include "engine/documents/hk_graphic_view_master.h"
 #include "engine/documents/hk_sample_book.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/collections/kof_bytes.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
@@ -122,26 +123,9 @@ std::string book_real_path(const std::string &path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// Outside text as one log line: control characters, the escape character
-// and bytes that are not printable ASCII are written as \xHH (a backslash
-// as two), so a name cannot end the line or steer a terminal.
-std::string book_log_text(std::string_view text) {
-  static const char digits[] = "0123456789abcdef";
-  std::string shown;
-  shown.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      shown += "\\\\";
-    } else if (c < 0x20 || c >= 0x7F) {
-      shown += "\\x";
-      shown += digits[c >> 4];
-      shown += digits[c & 15];
-    } else {
-      shown += char(c);
-    }
-  }
-  return shown;
-}
+// Outside text as one log line: the shared escapes, so a name cannot end
+// the line or steer a terminal.
+std::string book_log_text(std::string_view text) { return KOF_log_escaped(text); }
 
 // The book a request named, its parts joined as given ("" for none).
 std::string book_requested_name(const std::vector<std::string> &parts) {

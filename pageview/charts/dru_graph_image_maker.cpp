@@ -2,6 +2,7 @@
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
 #include "engine/documents/hk_graphic_document.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_runtime.h"
 #include "toolkit/coding/kot_send_by_name.h"
 #include "toolkit/model/view/kot_selector_manager.h"
@@ -296,12 +297,12 @@ void DRU_Graph_Image_Maker::DRU_load_color_table_index(KOF_String *name, uint32_
   DRU_locate_file_folder_name_extension(file.get(), get_DRU_templates_folder(), book_name.get(), extension.get());
   if (!file->get_KOF_exists()) {
     KOF_console_printf("Color table template at path: %s does not exist!\n",
-                       DRU_missing_file_path(this, get_DRU_templates_folder(), book_name.get(), "zqibook").c_str());
+                       KOF_log_escaped(DRU_missing_file_path(this, get_DRU_templates_folder(), book_name.get(), "zqibook")).c_str());
     return;
   }
   ZQ_Ref<KOF_Object_Array> colors(colors_of_book(file->get_KOF_path()));
   if (!colors) {
-    KOF_console_printf("Template at path: %s cannot be read!\n", KOF_text(file->get_KOF_path()).c_str());
+    KOF_console_printf("Template at path: %s cannot be read!\n", KOF_log_escaped(KOF_text(file->get_KOF_path())).c_str());
     return;
   }
   KOF_object_array_set(color_tables, index, colors.get());

@@ -5,6 +5,7 @@
 #include "engine/kinds/hk_function.h"
 #include "engine/kinds/hk_point_data_text.h"
 #include "engine/kinds/hk_scatter.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/base/kof_number_text.h"
 #include "foundation/collections/kof_double_array.h"
 #include "foundation/collections/kof_object_array.h"
@@ -196,7 +197,7 @@ void DRU_Data_Parser::DRU_resolve_data_reference_type(KOF_String *text, uint32_t
       // A name refused by the confinement leaves the path empty: the line
       // then shows no path at all, never one outside the folder.
       KOF_console_printf("Data file with full path: %s does not exist.\n",
-                         DRU_missing_file_path(image_maker, data_subdirectory, text, nullptr).c_str());
+                         KOF_log_escaped(DRU_missing_file_path(image_maker, data_subdirectory, text, nullptr)).c_str());
       return;
     }
     text->set_KOF_length(0);

@@ -1,6 +1,7 @@
 #include "pageview/core/dru_image_maker.h"
 #include "engine/parts/hk_graphic_list_holder_interface.h"
 
+#include "foundation/text/kof_log_text.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
 #include "foundation/files/kof_file.h"
@@ -282,11 +283,11 @@ void DRU_Image_Maker::DRU_load_template_named(KOF_String *name) {
     opened = DRU_open_book_view_with_facility(file->get_KOF_path(),
                                               host ? static_cast<ZQ_Root *>(host->get_DRU_controls_holder()) : nullptr);
     if (!opened) {
-      KOF_console_printf("Template at path: %s cannot be read!\n", KOF_text(file->get_KOF_path()).c_str());
+      KOF_console_printf("Template at path: %s cannot be read!\n", KOF_log_escaped(KOF_text(file->get_KOF_path())).c_str());
       failure = "The template can not be read.";
     }
   } else {
-    KOF_console_printf("Graphic View template named: %s at path: %s%s", KOF_text(name).c_str(),
+    KOF_console_printf("Graphic View template named: %s at path: %s%s", KOF_log_escaped(KOF_text(name)).c_str(),
                        KOF_text(templates_folder).c_str(),
                        view ? " does not exist.\n" : " does not exist and there is no existing one which is an error.\n");
     failure = "The template does not exist.";

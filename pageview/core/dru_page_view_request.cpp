@@ -7,7 +7,11 @@
 #include "foundation/core/kof_console.h"
 #include "foundation/core/zq_method.h"
 #include "foundation/core/zq_ref.h"
+#include "foundation/collections/kof_unsigned_array.h"
 #include "foundation/files/kof_user_defaults.h"
+#include "foundation/text/kof_log_text.h"
+#include "foundation/tables/kof_object_registry.h"
+#include "foundation/tables/kof_string_index.h"
 #include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/core/dru_error_image_maker.h"
@@ -93,6 +97,7 @@ DRU_Page_View_Request *DRU_Page_View_Request::KOF_init() { return NEV_init_with_
 DRU_Page_View_Request *DRU_Page_View_Request::NEV_init_with_server(ZQ_Root *server) {
   NEV_Request_Input_String::NEV_init_with_server(server);
   set_NEV_key_mode(NEV_KEY_MODE_PAIRS);
+  value_budget = DRU_value_budget_setting();
   if (!table_) {
     table_ = new DRU_Maker_Table;
     table_->names = (new KOF_String_List)->KOF_init_with_capacity(32);
@@ -361,6 +366,9 @@ void DRU_Page_View_Request::DRU_parse_request(KOF_Bytes *payload) {
       if (pixels > double(pixel_budget)) return DRU_reply_oversized_width_height(width, height);
     }
   }
+  // Chart data past the value budget is refused before any maker reads it.
+  if (const uint64_t values = DRU_carried_value_count(); values > value_budget)
+    return DRU_reply_over_value_budget(values);
   // A negative expiration is none, never a wrap to a distant future.
   maker->set_DRU_image_expiration(image_expiration > 0 ? uint32_t(image_expiration) : 0);
 }
@@ -375,10 +383,8 @@ void DRU_Page_View_Request::print_invalid_input(KOF_Bytes *payload) {
     length -= NEV_REQUEST_HEADER_SIZE;
   }
   bool cut = length > k_request_shown_input;
-  std::string shown(bytes, cut ? k_request_shown_input : length);
   // Control characters from outside never reach the log as they are.
-  for (char &c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  const std::string shown = KOF_log_escaped(std::string_view(bytes, cut ? k_request_shown_input : length));
   std::string line(request_text(server->get_NEV_server_name()));
   line += " " + std::to_string(server->get_NEV_channel() + 1);
   line += cut ? ": Error: Input string not valid. First part of input string:\""
@@ -429,6 +435,92 @@ void DRU_Page_View_Request::DRU_reply_oversized_width_height(float width, float 
       std::u32string text(line, line + (n > 0 ? std::min<size_t>(size_t(n), sizeof line - 1) : 0));
       page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()), 2);
     }
+}
+
+void DRU_Page_View_Request::DRU_reply_over_value_budget(uint64_t values) {
+  image_maker = nullptr;
+  request_kind = DRU_KIND_IMAGE;
+  image_output_type = DRU_OUTPUT_PNG;
+  ZQ_Ref<KOF_String> name((new KOF_String)->KOF_string_init_with_elements_count("error", 5));
+  int32_t index = find_maker(name.get());
+  DRU_Maker_Protocol *maker = index >= 0 ? instance_at(uint32_t(index)) : nullptr;
+  if (!maker) return;
+  choose_maker(maker, table_->entries[uint32_t(index)].kind);
+  maker->set_DRU_image_width_height(0, 0);
+  reply_status = NEV_STATUS_BAD_REQUEST;
+  if (auto *error_maker = dynamic_cast<DRU_Image_Maker *>(image_maker))
+    if (DRU_Error_Report_Page *page = error_maker->get_DRU_error_page()) {
+      char line[200];
+      const int n = std::snprintf(line, sizeof line,
+                                  "The chart data holds %llu values, more than this server takes (%llu at most).",
+                                  static_cast<unsigned long long>(values),
+                                  static_cast<unsigned long long>(value_budget));
+      std::u32string text(line, line + (n > 0 ? std::min<size_t>(size_t(n), sizeof line - 1) : 0));
+      page->DRU_report_error_length_level(reinterpret_cast<const uint32_t *>(text.data()), uint32_t(text.size()), 2);
+    }
+}
+
+namespace {
+
+// Whether a key names chart data: "data_values" or "data_<digits>", alone
+// or after "y1_" or "y2_"; the second answer is YES for a values text
+// (a line a series).
+bool request_is_data_key(std::string_view key, bool *values_text) {
+  if (key.size() > 3 && key[0] == 'y' && (key[1] == '1' || key[1] == '2') && key[2] == '_') key.remove_prefix(3);
+  if (key.substr(0, 5) != "data_") return false;
+  key.remove_prefix(5);
+  *values_text = key == "values";
+  if (*values_text) return true;
+  if (key.empty()) return false;
+  for (char c : key)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+uint64_t DRU_Page_View_Request::DRU_carried_value_count() {
+  KOF_Object_Registry *pairs = get_NEV_registry();
+  KOF_String_Index *index = get_NEV_string_index();
+  KOF_String_List *names = index ? index->get_KOF_string_list() : nullptr;
+  if (!pairs || !pairs->keys || !names) return 0;
+  uint64_t total = 0;
+  for (uint32_t position = 0; position < pairs->keys->length; ++position) {
+    const uint32_t key = pairs->keys->elements[position];
+    if (key >= names->length) continue;
+    bool values_text = false;
+    if (!request_is_data_key(KOF_view(names->elements[key]), &values_text)) continue;
+    KOF_String *text = pairs->KOF_registered_string_for_key(key);
+    if (!text) continue;
+    const std::string_view all = KOF_view(text);
+    // Numbers: runs between separators. Series: the text of a numbered
+    // key is one; a values text has one a line.
+    uint64_t numbers = 0, series = values_text ? 0 : 1;
+    bool in_number = false, line_has_text = false;
+    for (char c : all) {
+      const bool separator = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
+      if (!separator && !in_number) ++numbers;
+      in_number = !separator;
+      if (values_text) {
+        if (c == '\n') {
+          series += 1;
+          line_has_text = false;
+        } else {
+          line_has_text = true;
+        }
+      }
+    }
+    if (values_text && line_has_text) series += 1;
+    total += numbers + series * DRU_SERIES_VALUE_WEIGHT;
+  }
+  return total;
+}
+
+uint64_t DRU_Page_View_Request::DRU_value_budget_setting() {
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_VALUE_BUDGET_KEY));
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  const double value = defaults && defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value >= 1 ? uint64_t(value) : DRU_DEFAULT_VALUE_BUDGET;
 }
 
 uint64_t DRU_Page_View_Request::DRU_pixel_budget_setting() {

@@ -23,6 +23,14 @@ struct DRU_Maker_Table;
 // its user default's key.
 constexpr uint64_t DRU_DEFAULT_PIXEL_BUDGET = 4096ull * 4096ull;
 constexpr const char *DRU_PIXEL_BUDGET_KEY = "DRU_pixel_budget";
+// The chart data one request may carry, counted in values: every number
+// of the data keys ("data_values", "data_<n>" and their "y1_"/"y2_" kin),
+// and each series as DRU_SERIES_VALUE_WEIGHT values more (a series is a
+// curve of its own, however few its points). Its user default's key and
+// the budget without it.
+constexpr const char *DRU_VALUE_BUDGET_KEY = "DRU_chart_value_budget";
+constexpr uint64_t DRU_DEFAULT_VALUE_BUDGET = 250000;
+constexpr uint64_t DRU_SERIES_VALUE_WEIGHT = 100;
 
 enum DRU_Request_Kind : int32_t {
   DRU_KIND_NONE = -1,
@@ -72,6 +80,7 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   uint32_t reply_status = 0;
   std::string peer_address;
   uint64_t pixel_budget = DRU_DEFAULT_PIXEL_BUDGET;
+  uint64_t value_budget = DRU_DEFAULT_VALUE_BUDGET;
   // The size last handed to the maker.
   float image_width = 0;
   float image_height = 0;
@@ -122,6 +131,15 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   // The pixels one request may ask for: the user default
   // "DRU_pixel_budget" (4096 x 4096 without it).
   static uint64_t DRU_pixel_budget_setting();
+  // Chart data over the value budget: the "error" maker at 0 by 0 with the
+  // count's error line, status 400; no series of it is made.
+  void DRU_reply_over_value_budget(uint64_t values);
+  // The values the parsed request carries in its chart data keys (see
+  // DRU_VALUE_BUDGET_KEY), counted on the texts as they came.
+  uint64_t DRU_carried_value_count();
+  // The user default "DRU_chart_value_budget" (DRU_DEFAULT_VALUE_BUDGET
+  // without it).
+  static uint64_t DRU_value_budget_setting();
   // "<width>,<height>": YES when both halves parsed; a half that parsed is
   // stored even when the other did not.
   static uint8_t DRU_parse_size_text(KOF_String *text, float *width, float *height);
@@ -156,6 +174,8 @@ class DRU_Page_View_Request : public NEV_Request_Input_String {
   uint32_t get_DRU_reply_status() const { return reply_status; }
   uint64_t get_DRU_pixel_budget() const { return pixel_budget; }
   void set_DRU_pixel_budget(uint64_t value) { pixel_budget = value; }
+  uint64_t get_DRU_value_budget() const { return value_budget; }
+  void set_DRU_value_budget(uint64_t value) { value_budget = value; }
   float get_DRU_image_width() const { return image_width; }
   float get_DRU_image_height() const { return image_height; }
   int32_t get_DRU_image_expiration() const { return image_expiration; }

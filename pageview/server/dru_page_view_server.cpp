@@ -101,6 +101,9 @@ void DRU_Page_View_Server::DRU_apply_load_settings() {
   const double workers = page_view_setting(DRU_RENDER_WORKERS_KEY, double(processors > 0 ? processors : 1));
   set_NEV_worker_limit(uint32_t(std::min(workers, 1024.0)));
   set_NEV_queue_limit(uint32_t(std::min(page_view_setting(DRU_RENDER_QUEUE_KEY, DRU_DEFAULT_RENDER_QUEUE), 1024.0)));
+  const double places = double(get_NEV_worker_limit()) + double(get_NEV_queue_limit());
+  set_NEV_peer_share(uint32_t(std::min(page_view_setting(DRU_RENDER_PEER_SHARE_KEY, std::max(1.0, std::floor(places / 2))),
+                                       2048.0)));
   set_NEV_header_seconds(page_view_setting(DRU_HEADER_SECONDS_KEY, NEV_DEFAULT_HEADER_SECONDS));
   pixel_budget = DRU_Page_View_Request::DRU_pixel_budget_setting();
   pixel_gate.set_budget(uint64_t(page_view_setting(DRU_PIXELS_IN_FLIGHT_KEY, 2.0 * double(pixel_budget))));
@@ -115,19 +118,32 @@ void DRU_Pixel_Gate::set_budget(uint64_t pixels) {
   budget_ = pixels;
 }
 
-void DRU_Pixel_Gate::acquire(uint64_t pixels) {
+void DRU_Pixel_Gate::acquire(uint64_t pixels, const std::string &peer) {
   std::unique_lock<std::mutex> hold(lock_);
+  if (pixels * DRU_PIXEL_GATE_SMALL_SHARE <= budget_) return;
   pixels = std::min(pixels, budget_);
-  freed_.wait(hold, [&] { return in_flight_ == 0 || in_flight_ + pixels <= budget_; });
+  freed_.wait(hold, [&] {
+    if (in_flight_ == 0) return true;
+    if (in_flight_ + pixels > budget_) return false;
+    if (peer.empty()) return true;
+    auto held = held_by_peer_.find(peer);
+    return held == held_by_peer_.end() || held->second + pixels <= budget_ / 2;
+  });
   in_flight_ += pixels;
+  if (!peer.empty()) held_by_peer_[peer] += pixels;
   peak_ = std::max(peak_, in_flight_);
 }
 
-void DRU_Pixel_Gate::release(uint64_t pixels) {
+void DRU_Pixel_Gate::release(uint64_t pixels, const std::string &peer) {
   {
     std::lock_guard<std::mutex> hold(lock_);
+    if (pixels * DRU_PIXEL_GATE_SMALL_SHARE <= budget_) return;
     pixels = std::min(pixels, budget_);
     in_flight_ = pixels > in_flight_ ? 0 : in_flight_ - pixels;
+    if (auto held = held_by_peer_.find(peer); !peer.empty() && held != held_by_peer_.end()) {
+      held->second = pixels >= held->second ? 0 : held->second - pixels;
+      if (held->second == 0) held_by_peer_.erase(held);
+    }
   }
   freed_.notify_all();
 }
@@ -391,14 +407,17 @@ void DRU_Page_View_Delegate::DRU_serve_image_request(NEV_Server_Client_Record *c
     pixels = sized->get_DRU_is_default_size() ? uint64_t(1024) * 1024
                                               : uint64_t(sized->get_DRU_image_width()) * uint64_t(sized->get_DRU_image_height());
   }
-  if (gate && pixels) gate->acquire(pixels);
+  // Local peers (a Unix socket) have no share of the gate.
+  const std::string peer = std::strcmp(client->peer_address, "local") == 0 ? std::string() : client->peer_address;
+  if (gate && pixels) gate->acquire(pixels, peer);
   struct Gate_Release {
     DRU_Pixel_Gate *gate;
     uint64_t pixels;
+    const std::string &peer;
     ~Gate_Release() {
-      if (gate && pixels) gate->release(pixels);
+      if (gate && pixels) gate->release(pixels, peer);
     }
-  } gate_release{gate, pixels};
+  } gate_release{gate, pixels, peer};
   maker->DRU_render();
 
   int32_t output_type = request->get_DRU_image_output_type();

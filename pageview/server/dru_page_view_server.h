@@ -11,7 +11,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class DRU_Page_View_Request;
@@ -44,20 +46,31 @@ constexpr const char *DRU_RENDER_QUEUE_KEY = "DRU_render_queue_limit";
 constexpr const char *DRU_HEADER_SECONDS_KEY = "DRU_header_seconds";
 constexpr const char *DRU_PIXELS_IN_FLIGHT_KEY = "DRU_pixels_in_flight";
 constexpr const char *DRU_SERVER_BASE_PORT_KEY = "DRU_server_base_port";
+// The places of the render queue (requests rendering or waiting) one peer
+// address may hold: half of the workers and the queue together without
+// the setting; a request past it gets 503 with Retry-After.
+constexpr const char *DRU_RENDER_PEER_SHARE_KEY = "DRU_render_peer_share";
 constexpr uint32_t DRU_DEFAULT_RENDER_QUEUE = 256;
 // Allocations of this size and above are mapped from the system on their
 // own (and unmapped when freed) once a page-view server exists.
 constexpr uint32_t DRU_RENDER_MMAP_THRESHOLD = 4u * 1024u * 1024u;
 
 // The pixels all renders in flight may hold together: a render waits until
-// its pixels fit (one alone always goes).
+// its pixels fit (one alone always goes). One peer's renders hold at most
+// half of the budget together (its first one always may), so one peer's
+// large pages never fill the gate before another's. A small render, at
+// most 1/DRU_PIXEL_GATE_SMALL_SHARE of the budget, is not held (the
+// workers bound what such renders take together).
+constexpr uint64_t DRU_PIXEL_GATE_SMALL_SHARE = 64;
+
 class DRU_Pixel_Gate {
  public:
   void set_budget(uint64_t pixels);
   uint64_t budget() const { return budget_; }
-  // Waits until `pixels` (at most the budget) fit beside those in flight.
-  void acquire(uint64_t pixels);
-  void release(uint64_t pixels);
+  // Waits until `pixels` (at most the budget) fit beside those in flight,
+  // and beside the peer's own within its half (an empty peer has no share).
+  void acquire(uint64_t pixels, const std::string &peer = std::string());
+  void release(uint64_t pixels, const std::string &peer = std::string());
   uint64_t in_flight();
   uint64_t peak();
 
@@ -67,6 +80,7 @@ class DRU_Pixel_Gate {
   uint64_t budget_ = 0;
   uint64_t in_flight_ = 0;
   uint64_t peak_ = 0;
+  std::map<std::string, uint64_t> held_by_peer_;
 };
 
 class DRU_Page_View_Server : public NEV_Socket_Server {

@@ -12,9 +12,11 @@
 #include "foundation/tests/support/zq_test_support.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_file_service.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/threads/kof_thread.h"
 #include "net/client/qc_connection.h"
 #include "net/server/nev_server_client_record.h"
+#include "pageview/accounts/dru_execute_image_maker.h"
 #include "pageview/accounts/dru_file_image_maker.h"
 #include "pageview/accounts/dru_login_throttle.h"
 #include "pageview/server/dru_page_view_server.h"
@@ -508,6 +510,40 @@ TEST_F(Account_Test, ExecuteRunsOnlyForAnAdministratorWithinItsBudget) {
             "before");
   KOM_set_script_node_budget(0);
   EXPECT_EQ(serve(with(admin, program), "execute"), "made by the program");
+}
+
+// A program's reply is capped by the setting: a program that builds a
+// longer one gets the refusal, whether it gets there by many appends or
+// by one.
+TEST_F(Account_Test, APostedProgramsReplyIsCappedAndARefusedReplyGivesItsMemoryBack) {
+  make_account("root", "Secret-12", true);
+  const Fields admin = credentials("root", "Secret-12", login("root", "Secret-12"));
+  server->set_DRU_allows_execute_requests(1);
+  ZQ_Ref<KOF_String> key(KOF_new_string(DRU_EXECUTE_REPLY_LIMIT_KEY));
+  KOF_User_Defaults::get_KOF_standard_defaults()->KOF_set_double_for_key(64, key.get());
+  struct Case {
+    const char *code;
+    std::string reply;
+  } cases[] = {
+      // Within the cap: the reply as built.
+      {"{ id data; data = [Bytes stored]; [data appendCString:\"0123456789\"]; }", "0123456789"},
+      // Exactly the cap.
+      {"{ id data; int i; data = [Bytes stored]; for (i = 0; i < 8; i = i + 1) { [data appendCString:\"abcdefgh\"]; } }",
+       "abcdefghabcdefghabcdefghabcdefghabcdefghabcdefghabcdefghabcdefgh"},
+      // Past the cap by many appends, and by one long one.
+      {"{ id data; int i; data = [Bytes stored]; for (i = 0; i < 100; i = i + 1) { [data appendCString:\"abcdefgh\"]; } }",
+       "Reply Too Large"},
+      {"{ id data; data = [Bytes stored]; [data appendCString:\"0123456789012345678901234567890123456789012345678901234567890123456789\"]; }",
+       "Reply Too Large"},
+  };
+  for (const Case &c : cases) {
+    const std::string reply = serve(with(admin, {{"code", c.code}}), "execute");
+    EXPECT_EQ(reply, c.reply) << c.code << console;
+    const bool refused = c.reply == "Reply Too Large";
+    EXPECT_EQ(console.find("Posted program reply refused: longer than 64 bytes.") != std::string::npos, refused)
+        << console;
+  }
+  KOF_User_Defaults::get_KOF_standard_defaults()->KOF_remove_object_for_key(key.get());
 }
 
 TEST_F(Account_Test, FileBytesAreServedAsBytesOrPlainTextNeverAsAPage) {

@@ -4,6 +4,7 @@
 #include "dru_test_support.h"
 
 #include "foundation/collections/kof_string.h"
+#include "net/server/nev_http_response_header.h"
 #include "net/server/nev_socket_server.h"
 #include "pageview/cache/dru_cache_image_maker.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -141,10 +142,55 @@ TEST_F(Request_Test, InvalidInputIsLoggedAndServedByTheErrorMaker) {
   // Control characters never reach the log as they are; silent at level 0.
   errors = parse_capturing("1&\n&x");
   EXPECT_EQ(errors.find('\n'), errors.size() - 1);
-  EXPECT_NE(errors.find("\"1&?&x\""), std::string::npos);
+  EXPECT_NE(errors.find("\"1&\\n&x\""), std::string::npos);
+  errors = parse_capturing("1&\x1b[2J\r&x");
+  EXPECT_EQ(errors.find('\x1b'), std::string::npos);
+  EXPECT_NE(errors.find("\"1&\\x1B[2J\\r&x\""), std::string::npos);
   server->set_NEV_report_level(0);
   EXPECT_EQ(parse_capturing("1&d"), "");
   EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+}
+
+// Chart data is counted before any maker reads it: every number, and each
+// series as the series weight more; past the budget the error maker
+// answers with 400 and the maker asked for is never given the request.
+TEST_F(Request_Test, ChartDataPastTheValueBudgetIsRefusedBeforeTheMakerSeesIt) {
+  request->set_DRU_value_budget(1000);
+  auto lines = [](int count, const char *line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  struct Case {
+    std::string payload;
+    uint64_t values;
+    bool refused;
+  } cases[] = {
+      {"dru_version=1&image_maker=foo&data_values=1 2 3 4", 4 + 100, false},
+      {"dru_version=1&image_maker=foo&data_1=1 2&data_2=3,4&y1_data_3=5;6", 6 + 300, false},
+      {"dru_version=1&image_maker=foo&y2_data_values=" + lines(9, "1 2\n"), 18 + 900, false},
+      {"dru_version=1&image_maker=foo&data_values=" + lines(10, "1 2\n"), 20 + 1000, true},
+      // Empty lines are series too: the costly part of a chart.
+      {"dru_version=1&image_maker=foo&data_values=1" + lines(10, "\n") + "1", 2 + 1100, true},
+      {"dru_version=1&image_maker=foo&data_values=" + lines(1001, "7 "), 1001 + 100, true},
+      // Escaped separators count once they are read.
+      {"dru_version=1&image_maker=foo&data_values=" + lines(12, "1%0A"), 12 + 1200, true},
+      // Keys that only look like data do not count.
+      {"dru_version=1&image_maker=foo&data_format_type=1&data_x=" + lines(2000, "1 ") + "&mydata_1=" + lines(2000, "1 "),
+       0, false},
+      {"1&d&foo&1&100,100&data_1=" + lines(1200, "1 "), 1200 + 100, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.payload.substr(0, 80));
+    parse(c.payload);
+    EXPECT_EQ(request->DRU_carried_value_count(), c.values);
+    if (c.refused) {
+      EXPECT_EQ(chosen_class(), "DRU_Error_Image_Maker");
+      EXPECT_EQ(request->get_DRU_reply_status(), uint32_t(NEV_STATUS_BAD_REQUEST));
+    } else {
+      EXPECT_EQ(chosen_class(), "foo_Image_Maker");
+    }
+  }
 }
 
 TEST_F(Request_Test, SizeTextNeedsANumberOnEachSideOfItsComma) {

@@ -517,6 +517,63 @@ TEST(Pixel_Gate, RendersWaitUntilTheirPixelsFitBesideThoseInFlight) {
   EXPECT_EQ(gate.peak(), 100u);
 }
 
+TEST(Pixel_Gate, OnePeerHoldsAtMostHalfOfTheGate) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(100);
+  // A peer's first render goes whatever its size; its second waits while
+  // the two would pass half of the budget, though the gate has room.
+  gate.acquire(60, "127.0.0.2");
+  std::atomic<bool> through{false};
+  std::thread second([&] {
+    gate.acquire(30, "127.0.0.2");
+    through = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(through.load());
+  // Another peer's render takes the room meanwhile.
+  gate.acquire(40, "127.0.0.3");
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(40, "127.0.0.3");
+  gate.release(60, "127.0.0.2");
+  second.join();
+  EXPECT_TRUE(through.load());
+  // Within half, a peer's renders go together; no peer named, no share.
+  gate.acquire(20, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 50u);
+  gate.acquire(50);
+  EXPECT_EQ(gate.in_flight(), 100u);
+  gate.release(50);
+  gate.release(20, "127.0.0.2");
+  gate.release(30, "127.0.0.2");
+  EXPECT_EQ(gate.in_flight(), 0u);
+}
+
+TEST(Pixel_Gate, ASmallRenderIsNotHeldBehindLargeOnes) {
+  DRU_Pixel_Gate gate;
+  gate.set_budget(64 * 100);
+  gate.acquire(64 * 100);
+  // At most a 64th of the budget: goes at once, beside a full gate, and
+  // is not counted in flight.
+  for (uint64_t pixels : {uint64_t(1), uint64_t(100)}) {
+    gate.acquire(pixels);
+    EXPECT_EQ(gate.in_flight(), 6400u) << pixels;
+    gate.release(pixels);
+    EXPECT_EQ(gate.in_flight(), 6400u) << pixels;
+  }
+  // Just past it: waits for room like any other.
+  std::atomic<bool> through{false};
+  std::thread larger([&] {
+    gate.acquire(101);
+    through = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(through.load());
+  gate.release(6400);
+  larger.join();
+  EXPECT_EQ(gate.in_flight(), 101u);
+  gate.release(101);
+}
+
 TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
   ZQ_Ref<DRU_Page_View_Server> server((new DRU_Page_View_Server)->KOF_init());
   // Without settings: a worker per processor, a queue of 256, ten seconds
@@ -528,6 +585,8 @@ TEST(Page_View_Server_Settings, LoadLimitsHaveTheirDefaultsWithoutSettings) {
   EXPECT_EQ(server->get_DRU_pixel_budget(), DRU_DEFAULT_PIXEL_BUDGET);
   EXPECT_EQ(server->DRU_pixel_gate()->budget(), 2 * DRU_DEFAULT_PIXEL_BUDGET);
   EXPECT_EQ(server->get_NEV_keeps_delegates_with_clients(), 0u);
+  // One peer holds at most half of the workers and the queue together.
+  EXPECT_EQ(server->get_NEV_peer_share(), (server->get_NEV_worker_limit() + DRU_DEFAULT_RENDER_QUEUE) / 2);
 }
 
 }  // namespace page_view_server_test

@@ -10,6 +10,7 @@
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_compression.h"
+#include "foundation/files/kof_user_defaults.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "net/server/nev_request_input_string.h"
 #include "net/server/nev_server_client_record.h"
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -236,10 +238,21 @@ TEST_F(Web_Test, LoginMakesOneSessionAndLogoutEndsIt) {
   // The channel of this server is pinned in the login context.
   EXPECT_EQ(channel_of("u"), 0);
 
-  // A second login without a token: the same session, no new token.
-  serve(login_fields("u", "Web-pass-1"));
+  // A second login without a token: the same session, but a token of its
+  // own; the first token is withdrawn and finds no session any more.
+  page = serve(login_fields("u", "Web-pass-1"));
   EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
-  EXPECT_EQ(tokens_of("u"), tokens);
+  const std::vector<std::string> first_tokens = tokens;
+  tokens = tokens_of("u");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_NE(tokens[0], first_tokens[0]);
+  EXPECT_EQ(page.find(first_tokens[0]), std::string::npos);
+  EXPECT_NE(page.find(tokens[0]), std::string::npos) << page;
+  ZQ_Ref<KOF_String> renewed(KOF_new_string(tokens[0]));
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_with_token(renewed.get()), session);
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_with_token(token.get()), nullptr);
+  page = serve({{"operation", "refresh"}, {"token", first_tokens[0]}, {"state", "1"}, {"document_name", "0"}});
+  EXPECT_NE(page.find("<title>Zentrac Login</title>"), std::string::npos) << page;
 
   // The token attaches; an empty document name is refused on it.
   serve({{"operation", "refresh"}, {"token", tokens[0]}, {"state", "1"}, {"document_name", ""}});
@@ -501,12 +514,17 @@ TEST_F(Web_Test, AStoredProgressReplyIsAnsweredWhileTheSessionIsBusy) {
   session->DRU_release_busy_lock_stamp(1, 0);
 }
 
-TEST_F(Web_Test, PruningTakesIdleSessionsOnceTheTableHoldsTenOthers) {
+TEST_F(Web_Test, PruningTakesEveryIdleSessionPastItsTime) {
   make_account("u", "Web-pass-1");
   server->set_DRU_allows_guest_requests(1);
+  // Guests from peers of their own (a peer keeps only its share of them).
+  int guest_peer = 10;
   auto make_guests = [&](int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(record->peer_address, sizeof record->peer_address, "127.0.1.%d", guest_peer++ % 250);
       serve({{"operation", "login"}, {"image_width", "800"}, {"image_height", "600"}});
+    }
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.0.1");
   };
   // Nine guests, idle for long, and the account's session.
   make_guests(9);
@@ -515,11 +533,11 @@ TEST_F(Web_Test, PruningTakesIdleSessionsOnceTheTableHoldsTenOthers) {
   const std::string token = tokens_of("u").at(0);
   ZQP_clock_advance(7300);
   DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
-  // Logout with nine others left: nothing goes.
+  // Logout with nine others left: every one of them is past its time.
   serve({{"operation", "logout"}, {"token", token}, {"document_name", "0"}});
-  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 9u) << console;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u) << console;
 
-  // Ten others: one account session idle over 7200 s, one superseded idle
+  // Others: one account session idle over 7200 s, one superseded idle
   // over 300 s, guests idle over 1800 s; a fresh guest and a fresh account
   // session stay.
   serve(login_fields("u", "Web-pass-1"));
@@ -539,7 +557,7 @@ TEST_F(Web_Test, PruningTakesIdleSessionsOnceTheTableHoldsTenOthers) {
   make_account("x", "Web-pass-4");
   serve(login_fields("x", "Web-pass-4"));  // fresh account session: stays, then logs out
   const std::string x_token = tokens_of("x").at(0);
-  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 13u);
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 4u);
   DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
   serve({{"operation", "logout"}, {"token", x_token}, {"document_name", "0"}});
   // The nine long-idle guests, the idle account session and the superseded
@@ -557,6 +575,166 @@ TEST_F(Web_Test, PruningTakesIdleSessionsOnceTheTableHoldsTenOthers) {
   DRU_Web_Image_Maker::set_DRU_last_prune_time(0);
   make_guests(1);
   EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+}
+
+// A user default set for one test and removed after it.
+struct Web_Setting {
+  ZQ_Ref<KOF_String> key;
+  Web_Setting(const char *name, double value) : key(KOF_new_string(name)) {
+    KOF_User_Defaults::get_KOF_standard_defaults()->KOF_set_double_for_key(value, key.get());
+  }
+  ~Web_Setting() { KOF_User_Defaults::get_KOF_standard_defaults()->KOF_remove_object_for_key(key.get()); }
+};
+
+// The account's lock holds across peers and whatever sessions it has: a
+// locked account answers its right password exactly as a wrong one, and
+// hands out no token, its live session's least of all.
+TEST_F(Web_Test, ALockedAccountRefusesTheRightPasswordFromAnyPeerWhateverSessionsItHas) {
+  make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  ASSERT_EQ(tokens_of("u").size(), 1u);
+  const std::string live = tokens_of("u")[0];
+  std::vector<std::string> pages;
+  // Guesses, each from a peer of its own.
+  for (int i = 0; i < 300; ++i) {
+    std::snprintf(record->peer_address, sizeof record->peer_address, "127.0.%d.%d", 1 + i / 250, 1 + i % 250);
+    pages.push_back(serve(login_fields("u", "guess-" + std::to_string(i))));
+    EXPECT_EQ(pages.back().find(live), std::string::npos);
+  }
+  // Locked after a few: every later guess got the same page.
+  for (size_t i = 5; i < pages.size(); ++i) EXPECT_EQ(pages[i], pages[4]) << i;
+  std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.9.9");
+  const std::string wrong = serve(login_fields("u", "guess-again"));
+  std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.9.10");
+  const std::string right = serve(login_fields("u", "Web-pass-1"));
+  EXPECT_EQ(right, wrong);
+  EXPECT_NE(right.find("Login Failed. Please use a valid account."), std::string::npos) << right;
+  EXPECT_EQ(right.find(live), std::string::npos);
+  EXPECT_EQ(tokens_of("u"), std::vector<std::string>{live});
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+  // The live session itself goes on with its own token.
+  const std::string polled = serve({{"operation", "refresh"}, {"token", live}, {"state", "1"}, {"document_name", "0"}});
+  EXPECT_EQ(polled.find("Zentrac Login"), std::string::npos) << polled;
+  // Once the lock is over the right password logs in again, with a new
+  // token in place of the live one.
+  ZQP_clock_advance(DRU_Login_Throttle::DRU_shared_throttle().longest_lock_seconds + 1);
+  const std::string later = serve(login_fields("u", "Web-pass-1"));
+  ASSERT_EQ(tokens_of("u").size(), 1u) << console;
+  EXPECT_NE(tokens_of("u")[0], live);
+  EXPECT_EQ(later.find(live), std::string::npos);
+  EXPECT_NE(later.find(tokens_of("u")[0]), std::string::npos) << later;
+  // The session taken up again is not idle: its new token goes on.
+  const std::string renewed = serve({{"operation", "refresh"}, {"token", tokens_of("u")[0]}, {"state", "1"},
+                                     {"document_name", "0"}});
+  EXPECT_EQ(renewed.find("Zentrac Login"), std::string::npos) << renewed;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+}
+
+// Guessing paced under the per-peer rate, each guess from a new peer,
+// still locks the account: the count is the account's across all peers.
+TEST_F(Web_Test, PacedGuessesFromNewPeersStillLockTheAccount) {
+  make_account("u", "Web-pass-1");
+  int peer = 1;
+  for (int round = 0; round < 4; ++round) {
+    for (int guess = 0; guess < 3; ++guess) {
+      std::snprintf(record->peer_address, sizeof record->peer_address, "127.0.2.%d", peer++);
+      serve(login_fields("u", "guess"));
+    }
+    ZQP_clock_advance(5.2);
+  }
+  EXPECT_GE(DRU_Login_Throttle::DRU_shared_throttle().DRU_lockouts_of("account:u"), 1u);
+  std::snprintf(record->peer_address, sizeof record->peer_address, "127.0.2.%d", peer++);
+  const std::string page = serve(login_fields("u", "Web-pass-1"));
+  EXPECT_NE(page.find("Login Failed."), std::string::npos) << page;
+  EXPECT_TRUE(tokens_of("u").empty());
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+}
+
+// Guest sessions are capped per peer and in all; the oldest idle guest
+// gives way (the peer's own first), an account's session is never taken
+// for a guest, and a session past its idle time is over even alone.
+TEST_F(Web_Test, GuestSessionsAreCappedPerPeerAndInAllOldestIdleFirst) {
+  server->set_DRU_allows_guest_requests(1);
+  make_account("u", "Web-pass-1");
+  const Web_Setting per_peer(DRU_WEB_PEER_GUEST_LIMIT_KEY, 3);
+  const Web_Setting in_all(DRU_WEB_SESSION_LIMIT_KEY, 6);
+  // A guest session for the peer; the token its page names.
+  auto guest_from = [&](const char *peer) {
+    std::snprintf(record->peer_address, sizeof record->peer_address, "%s", peer);
+    const std::string page = serve({{"operation", "login"}, {"image_width", "800"}, {"image_height", "600"}});
+    ZQP_clock_advance(1);
+    std::smatch found;
+    static const std::regex token_form("[0-9a-f]{32}");
+    return std::regex_search(page, found, token_form) ? found.str() : std::string();
+  };
+  // Ten guests from one peer: three stay, the newest.
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 10; ++i) {
+    tokens.push_back(guest_from("127.0.3.1"));
+    ASSERT_EQ(tokens.back().size(), 32u) << console;
+  }
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 3u);
+  for (int i = 0; i < 10; ++i) {
+    ZQ_Ref<KOF_String> key(KOF_new_string(tokens[size_t(i)]));
+    EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_with_token(key.get()) != nullptr, i >= 7) << i;
+  }
+  // The account's session, then guests of other peers up to the cap in
+  // all: the oldest guest of any peer gives way, the account's stays.
+  std::snprintf(record->peer_address, sizeof record->peer_address, "%s", "127.0.3.50");
+  serve(login_fields("u", "Web-pass-1"));
+  ASSERT_EQ(tokens_of("u").size(), 1u);
+  const std::string account_token = tokens_of("u")[0];
+  for (int i = 2; i < 8; ++i) {
+    const std::string peer = "127.0.3." + std::to_string(i);
+    tokens.push_back(guest_from(peer.c_str()));
+  }
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 6u);
+  ZQ_Ref<KOF_String> account_key(KOF_new_string(account_token));
+  EXPECT_NE(DRU_Web_Image_Maker::DRU_session_with_token(account_key.get()), nullptr);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    ZQ_Ref<KOF_String> key(KOF_new_string(tokens[i]));
+    EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_with_token(key.get()) != nullptr, i >= 11) << i;
+  }
+  // One guest alone, idle past its time: its next request finds no
+  // session, without any other request having pruned the table.
+  DRU_Web_Image_Maker::DRU_remove_all_sessions();
+  const std::string alone = guest_from("127.0.3.9");
+  ASSERT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 1u);
+  ZQP_clock_advance(DRU_WEB_GUEST_IDLE_LIMIT + 1);
+  const std::string page = serve({{"operation", "refresh"}, {"token", alone}, {"state", "1"}, {"document_name", "0"}});
+  EXPECT_NE(page.find("<title>Zentrac Login</title>"), std::string::npos) << page;
+  EXPECT_EQ(DRU_Web_Image_Maker::DRU_session_count(), 0u);
+}
+
+// Browser values reach the log escaped: no forged line, no terminal
+// sequence, whatever the event carries.
+TEST_F(Web_Test, EventValuesReachTheLogEscaped) {
+  make_account("u", "Web-pass-1");
+  serve(login_fields("u", "Web-pass-1"));
+  const std::string token = tokens_of("u").at(0);
+  const std::string forged = "x\nLogin for account \"root\" succeeded.\n\x1b[2J\r";
+  struct Case {
+    Fields fields;
+  } cases[] = {
+      {{{"operation", "scroll"}, {"token", token}, {"document_name", "0"}, {"view_name", forged}}},
+      {{{"operation", "wheel"}, {"token", token}, {"document_name", "0"}, {"view_name", forged}}},
+      {{{"operation", "mousedown"}, {"token", token}, {"document_name", "0"}, {"view_name", forged}, {"x", "1"}, {"y", "1"}}},
+      {{{"operation", "form"}, {"token", token}, {"document_name", "0"}, {"controller_name", forged},
+        {"registration_name", forged}, {"text_value", forged}}},
+      {{{"operation", "keydown"}, {"token", token}, {"document_name", "0"}, {"key", forged}}},
+  };
+  bool any_line = false;
+  for (const Case &c : cases) {
+    serve(c.fields);
+    SCOPED_TRACE(console);
+    EXPECT_EQ(console.find("\nLogin for account \"root\""), std::string::npos);
+    EXPECT_EQ(console.rfind("Login for account \"root\"", 0), std::string::npos);
+    EXPECT_EQ(console.find('\x1b'), std::string::npos);
+    EXPECT_EQ(console.find('\r'), std::string::npos);
+    any_line = any_line || console.find("\\nLogin for account \\\"root\\\" succeeded.\\n\\x1B[2J\\r") != std::string::npos;
+  }
+  // At least one event did log the value, escaped.
+  EXPECT_TRUE(any_line);
 }
 
 // A maker whose body update is a fixed text, standing in for the pages.

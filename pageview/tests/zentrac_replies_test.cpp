@@ -207,7 +207,7 @@ TEST(Zentrac_Replies, FailuresCarryTheirStatusAndShowTheirMessage) {
   EXPECT_EQ(output.find("Document book at path:  does not exist!"), std::string::npos) << output;
   // Control characters from the request are written escaped, never as
   // they are.
-  EXPECT_NE(output.find("/bad\\x1b[31m\\x0aname.zqibook does not exist!"), std::string::npos) << output;
+  EXPECT_NE(output.find("/bad\\x1B[31m\\nname.zqibook does not exist!"), std::string::npos) << output;
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
 }
 

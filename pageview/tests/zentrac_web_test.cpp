@@ -10,6 +10,7 @@
 #include "foundation/files/kof_defaults_store.h"
 #include "foundation/tests/support/zq_test_support.h"
 #include "pageview/preferences/dru_application_preferences.h"
+#include "platform/images/zqp_images.h"
 #include "toolkit/online/kot_account_records.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -333,6 +337,11 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
         "(function() { var f = document.querySelector('[fill=\"#ccc\"]'); if (!f) return '';"
         "  f.scrollIntoView({block: 'center'}); var b = f.getBoundingClientRect();"
         "  return Math.round(b.left + b.width / 2) + 'x' + Math.round(b.top + b.height / 2); })()");
+    // The page scrolls in its block: a scroll is reported before the click
+    // lands, as it is when a person scrolls and then clicks.
+    browser.wait_for("document.getElementById('main').parentElement.scrollTop == 0 ||"
+                     " window.zqt_sent.some(function(s) { return /^scroll /.test(s); })",
+                     5);
     const size_t cross = button_at.find('x');
     if (cross != std::string::npos && button_at.size() > 2) {
       const std::string x = button_at.substr(1, cross - 1), y = button_at.substr(cross + 1, button_at.size() - cross - 2);
@@ -367,6 +376,250 @@ TEST(Zentrac_Web, ABrowserLogsInSeesThePageAndClicksItsToggleButton) {
   EXPECT_EQ(after.substr(after.find(':') + 1), "false\"") << after;
   EXPECT_NE(before, after);
   EXPECT_EQ(output.find("Browser-pass1"), std::string::npos);
+}
+
+}  // namespace zentrac_web_test
+
+// ---- The main page as a user meets it ----
+
+namespace zentrac_web_main_page {
+
+namespace fs = std::filesystem;
+using zentrac_web_test::Web_Browser;
+using zentrac_web_test::Web_Reply;
+using zentrac_web_test::web_fetch;
+
+std::string base64_decoded(const std::string &text) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const size_t value = alphabet.find(c);
+    if (value == std::string::npos) continue;
+    bits = bits << 6 | uint32_t(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(char((bits >> count) & 0xFF));
+    }
+  }
+  return out;
+}
+
+// The page as the browser shows it, as PNG bytes (empty when it failed).
+std::string screenshot(Web_Browser &browser) {
+  const std::string reply = browser.call("Page.captureScreenshot", "{\"format\":\"png\"}");
+  return base64_decoded(Web_Browser::field(reply, "data"));
+}
+
+void keep(const std::string &bytes, const fs::path &path) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline ZQP_Bitmap bitmap_of(const std::string &png) {
+  ZQP_Bitmap bitmap;
+  if (!ZQP_image_read(reinterpret_cast<const uint8_t *>(png.data()), png.size(), ZQP_IMAGE_PNG, &bitmap))
+    bitmap = ZQP_Bitmap{};
+  return bitmap;
+}
+
+// Pixels of the two images (equal sizes) that differ by more than 64 in a
+// channel; -1 when they cannot be compared.
+long differing_pixels(const ZQP_Bitmap &got, const ZQP_Bitmap &reference) {
+  if (got.width == 0 || got.width != reference.width || got.height != reference.height ||
+      got.pixels.size() != reference.pixels.size())
+    return -1;
+  long bad = 0;
+  for (size_t i = 0; i + 3 < got.pixels.size(); i += 4)
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(got.pixels[i + k]) - int(reference.pixels[i + k])) > 64) {
+        ++bad;
+        break;
+      }
+  return bad;
+}
+
+// Dark pixels (every channel below 110) inside a rectangle of the image,
+// in CSS pixels from its top left.
+long dark_pixels(const ZQP_Bitmap &image, int left, int top, int width, int height) {
+  long dark = 0;
+  for (int y = std::max(0, top); y < std::min<int>(int(image.height), top + height); ++y)
+    for (int x = std::max(0, left); x < std::min<int>(int(image.width), left + width); ++x) {
+      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
+      if (image.pixels[at] < 110 && image.pixels[at + 1] < 110 && image.pixels[at + 2] < 110) ++dark;
+    }
+  return dark;
+}
+
+// The screenshot against the reference kept in the tree: at most one pixel
+// in a hundred may differ. With ZQ_UPDATE_SCREENSHOTS set the reference is
+// written instead.
+void expect_like_reference(const std::string &png, const std::string &name) {
+  const fs::path reference = fs::path(ZQ_WEB_SCREENSHOTS) / (name + ".png");
+  if (std::getenv("ZQ_UPDATE_SCREENSHOTS")) {
+    keep(png, reference);
+    return;
+  }
+  std::ifstream in(reference, std::ios::binary);
+  const ZQP_Bitmap want = bitmap_of(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  const ZQP_Bitmap got = bitmap_of(png);
+  ASSERT_GT(want.width, 0u) << reference;
+  const long differing = differing_pixels(got, want);
+  EXPECT_GE(differing, 0) << name << ": " << got.width << "x" << got.height;
+  EXPECT_LT(differing, long(want.width) * want.height / 100) << name;
+  printf("%s: %ld pixels differ from the reference\n", name.c_str(), differing);
+}
+
+}  // namespace zentrac_web_main_page
+
+namespace zentrac_web_test {
+
+using zentrac_web_main_page::dark_pixels;
+using zentrac_web_main_page::expect_like_reference;
+using zentrac_web_main_page::screenshot;
+
+// The request the script would send for a pointer event of the session.
+std::string pointer_request(const std::string &token, const char *operation, double x, double y, long ts) {
+  return std::string("dru_version=1&image_maker=web&image_output_type=1007&document_name=0&operation=") + operation +
+         "&view_name=main&x=" + std::to_string(x) + "&y=" + std::to_string(y) + "&button=0&ts=" + std::to_string(ts) +
+         "&token=" + token;
+}
+
+TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothing) {
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "chromium not installed: browser end-to-end test skipped";
+  ZQ_Temporary_Folder home{"zentrac_main_page"};
+  const fs::path data = fs::path(home.path()) / "data";
+  const fs::path config = fs::path(home.path()) / "config";
+  fs::create_directories(config / "Quorvel");
+  zentrac_seed_run_root(data, {.user = "browser", .password = "Browser-pass1", .client_access = true});
+  const fs::path account = zentrac_account_folder(data, "browser");
+  const std::string resources = zentrac_web_resources(home.path());
+  ASSERT_FALSE(resources.empty());
+  const uint16_t port = zentrac_free_base_port();
+  ASSERT_NE(port, 0);
+  const std::string log = home.path() + "/out.txt";
+  const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
+  ASSERT_GE(pid, 0);
+  std::string login_png, main_png, logged_in, page_top, scroll_box, scrolled, palette_box, status_box;
+  size_t idle_moves = 0, idle_bytes = 0, idle_nonempty = 0;
+  std::string scrolled_report, toggle_at;
+  bool toggled = false;
+  if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+    Web_Browser browser;
+    ASSERT_TRUE(browser.start(home.path() + "/profile"));
+    const std::string target =
+        Web_Browser::field(browser.call("Target.createTarget", "{\"url\":\"about:blank\"}", false), "targetId");
+    browser.session_id = Web_Browser::field(
+        browser.call("Target.attachToTarget", "{\"targetId\":\"" + target + "\",\"flatten\":true}", false), "sessionId");
+    ASSERT_FALSE(browser.session_id.empty());
+    browser.call("Emulation.setDeviceMetricsOverride",
+                 "{\"width\":1280,\"height\":800,\"deviceScaleFactor\":1,\"mobile\":false}");
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    browser.call("Page.navigate", "{\"url\":\"" + base + "/direct?dru_version=1&image_maker=web&image_output_type=1007\"}");
+    ASSERT_TRUE(browser.wait_for("document.getElementById('username') !== null", 10));
+    login_png = screenshot(browser);
+    browser.evaluate(
+        "document.getElementById('username').value = 'browser';"
+        "document.getElementById('password').value = 'Browser-pass1';"
+        "document.querySelector('input[value=Login]').click(); 'typed'");
+    logged_in = browser.wait_for("typeof dru_poll === 'function' && document.getElementById('main') !== null &&"
+                                 " document.querySelector('[fill=\"#ccc\"]') !== null", 15)
+                    ? "yes"
+                    : "no";
+    // The page view: its top edge inside the block that scrolls it, and the
+    // block scrolls.
+    page_top = browser.evaluate(
+        "(function() { var s = document.getElementById('main'); var d = s.parentElement;"
+        "  return Math.round(s.getBoundingClientRect().top - d.getBoundingClientRect().top) + ' ' +"
+        "    getComputedStyle(d).overflowY + ' ' + getComputedStyle(s).position; })()");
+    scroll_box = browser.evaluate(
+        "(function() { var d = document.getElementById('main').parentElement;"
+        "  return d.scrollHeight + '>' + d.clientHeight; })()");
+    main_png = screenshot(browser);
+    palette_box = browser.evaluate(
+        "(function() { var s = document.getElementById('onboard_graphic_selector'); if (!s) return '';"
+        "  var b = s.getBoundingClientRect(); return [b.left, b.top, b.width, b.height].map(function(v) { return Math.round(v); }).join(' '); })()");
+    status_box = browser.evaluate(
+        "(function() { var s = document.getElementById('onboard_status_bar'); if (!s) return '';"
+        "  var b = s.getBoundingClientRect(); return [b.left, b.top, b.width, b.height].map(function(v) { return Math.round(v); }).join(' '); })()");
+    scrolled = browser.evaluate(
+        "(function() { var d = document.getElementById('main').parentElement; d.scrollTop = 20;"
+        "  var t = d.scrollTop; d.scrollTop = 0; return t; })()");
+    // Scrolled by 20 pixels, a click on the toggle button's face still
+    // lands on it: the button turns green.
+    browser.evaluate(
+        "window.zqt_sent = [];"
+        "(function() { var send = XMLHttpRequest.prototype.send;"
+        "  XMLHttpRequest.prototype.send = function(body) { var r = this, text = String(body);"
+        "    r.addEventListener('loadend', function() { var m = /operation=(\\w+)/.exec(text);"
+        "      window.zqt_sent.push((m ? m[1] : '?') + ' ' + r.status); });"
+        "    return send.call(this, body); }; })();"
+        "document.getElementById('main').parentElement.scrollTop = 20; 'scrolled'");
+    // The scroll reaches the server before the click, as when a person
+    // scrolls and then clicks.
+    scrolled_report = browser.wait_for("window.zqt_sent.some(function(s) { return /^scroll 20/.test(s); })", 5)
+                          ? "yes"
+                          : "no";
+    toggle_at = browser.evaluate(
+        "(function() { var f = document.querySelector('[fill=\"#ccc\"]'); if (!f) return '';"
+        "  var b = f.getBoundingClientRect(); return Math.round(b.left + b.width / 2) + 'x' + Math.round(b.top + b.height / 2); })()");
+    if (toggle_at.size() > 4) {
+      const int x = atoi(toggle_at.c_str() + 1), y = atoi(toggle_at.c_str() + toggle_at.find('x') + 1);
+      for (const char *type : {"mousePressed", "mouseReleased"})
+        browser.call("Input.dispatchMouseEvent", std::string("{\"type\":\"") + type + "\",\"x\":" + std::to_string(x) +
+                                                    ",\"y\":" + std::to_string(y) + ",\"button\":\"left\",\"clickCount\":1}");
+      toggled = browser.wait_for("document.querySelector('[fill=\"#3c3\"]') !== null", 5);
+    }
+    // 100 pointer moves over the unchanged page, as the script sends them.
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(account / KOT_account_login_file_name));
+    if (read.get() && read->session_tokens->length) {
+      const std::string token = KOF_text(read->session_tokens->elements[0]);
+      long ts = 2000000;
+      for (int i = 0; i < 100; ++i) {
+        const std::string form = pointer_request(token, "mousemove", 400 + (i % 2), 300, ts += 30);
+        const Web_Reply reply = web_fetch(base + "/direct", &form);
+        if (reply.status == 0) continue;
+        ++idle_moves;
+        idle_bytes += reply.body.size();
+        if (!reply.body.empty()) ++idle_nonempty;
+      }
+    }
+  }
+  const std::string output = zentrac_stop(pid, log).output;
+  EXPECT_EQ(logged_in, "yes") << output;
+  printf("page top %s, scroll %s, scrolled %s, palette %s, status bar %s\n", page_top.c_str(), scroll_box.c_str(),
+         scrolled.c_str(), palette_box.c_str(), status_box.c_str());
+  printf("100 idle moves: %zu answered, %zu bytes sent, %zu not empty\n", idle_moves, idle_bytes, idle_nonempty);
+  EXPECT_EQ(scrolled_report, "yes");
+  EXPECT_TRUE(toggled) << toggle_at;
+  // The page's top edge shows at the top of its block, which scrolls it.
+  EXPECT_EQ(page_top, "\"0 auto static\"");
+  EXPECT_EQ(scrolled, "20");
+  // The palette is a column of 2 by 16 cells beside the page; the status
+  // bar along the bottom shows a title in each of its fifteen controls:
+  // dark pixels inside every control's frame, away from its outline.
+  EXPECT_EQ(palette_box, "\"0 125 80 640\"");
+  EXPECT_EQ(status_box, "\"0 765 1280 35\"");
+  const ZQP_Bitmap main_image = zentrac_web_main_page::bitmap_of(main_png);
+  const struct {
+    const char *name;
+    int left, right;  // from the bar's left edge (the right group from 800)
+  } controls[] = {{"page stepper", 4, 84},   {"magnification", 88, 148},  {"tools", 152, 202},
+                  {"export", 206, 256},      {"navigator", 260, 300},     {"crosshair 1", 304, 329},
+                  {"crosshair 2", 331, 356}, {"crosshair 3", 358, 383},   {"palette", 387, 412},
+                  {"manual", 416, 441},      {"inspector", 756, 796},     {"tabs", 706, 752},
+                  {"shortcuts", 646, 702},   {"snap", 617, 642},          {"grid", 588, 613}};
+  for (const auto &control : controls)
+    EXPECT_GT(dark_pixels(main_image, control.left + 3, 765 + 10, control.right - control.left - 6, 15), 5)
+        << control.name;
+  expect_like_reference(login_png, "login");
+  expect_like_reference(main_png, "main");
+  EXPECT_EQ(idle_moves, 100u);
+  EXPECT_EQ(idle_nonempty, 0u) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
 }
 
 }  // namespace zentrac_web_test

@@ -6,10 +6,13 @@
 #include "pageview/web/dru_web_image_maker.h"
 #include "pageview/web/dru_web_script.h"
 
+#include "engine/canvas/hk_undo_manager.h"
+
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_widestring.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/streams/kof_widestring_coders.h"
 #include "pageview/core/dru_request_key_reader.h"
@@ -59,7 +62,8 @@ void events_console(const std::string &line) {
   KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
 }
 
-std::string events_text(KOF_String *value) { return value ? KOF_text(value) : std::string(); }
+// A value from the browser as it may stand in a log line.
+std::string events_text(KOF_String *value) { return value ? KOF_log_escaped(KOF_view(value)) : std::string(); }
 
 bool events_present(KOF_String *value) { return value && value->length; }
 
@@ -110,6 +114,13 @@ void events_set(KOF_String *field, KOF_String *value) {
 }
 
 // Delivers a record of its type to a receiver; YES when handled.
+// The page layer of a document's page view, nil without one.
+ZQ_Root *events_page_layer(ZQ_Root *document) {
+  auto *holder = dynamic_cast<KOT_Controls_Holder *>(document);
+  auto *master = holder ? dynamic_cast<KOT_View_Master *>(holder->get_KOT_page_widget()) : nullptr;
+  return master ? master->get_KOT_page_layer() : nullptr;
+}
+
 bool events_deliver(ZQ_Root *receiver, KOT_Event_Record *record) {
   if (!receiver || !record) return false;
   record->set_KOT_is_handled(0);
@@ -437,10 +448,12 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
       case DRU_WEB_TOUCHMOVE:
         s->click_count = 0;
         if (s->held_button == 0) {
+          // A plain move is answered with a body update only when it
+          // changed a view (a hover look, a cursor): the views check below
+          // decides, so a move over an unchanged page gets the empty reply.
           made.reset(events_record(5, event_class, tolerance, time, window, hit, window_point, flags, 0, 0));
           handled = events_deliver(hit, made.get());
           any = true;
-          final_kind = true;
         } else if (s->capture_view) {
           ZQ_Root *capture = hit == s->capture_view ? hit : events_view_named(window, s->capture_name);
           if (!capture) {
@@ -503,6 +516,8 @@ void DRU_Web_Image_Maker::DRU_mouse_event() {
     if (final_kind && page_kind == DRU_PAGE_NOTHING) page_kind = DRU_PAGE_BODY_UPDATE;
     return;
   }
+  // The views check decides between the body update and the empty reply.
+  page_kind = DRU_PAGE_BODY_UPDATE;
   DRU_check_changed_views();
 }
 
@@ -615,6 +630,15 @@ void DRU_Web_Image_Maker::DRU_keyboard_event() {
     record->set_KOT_view(nullptr);
     handled = events_deliver(DRU_window_edit_part(current_document), record.get()) || events_deliver(application_edit_object, record.get());
   }
+  // Undo and Redo, which a desktop window reaches through its Edit menu:
+  // Command-Z steps the page's history back, Shift-Command-Z and
+  // Command-Y forward.
+  if (!handled && type == 10 && !repeated && (s->modifier_flags & k_command))
+    if (ZQ_Root *page = events_page_layer(current_document)) {
+      if (value == 'z' && !(s->modifier_flags & k_shift)) handled = HK_Canvas_History::HK_undo_through_history(page) != 0;
+      else if (value == 'Z' || value == 'y' || (value == 'z' && (s->modifier_flags & k_shift)))
+        handled = HK_Canvas_History::HK_redo_through_history(page) != 0;
+    }
   last_key_record_type = type;
   last_key_record_flags = record->modifier_flags;
   last_key_record_value = value;

@@ -5,6 +5,7 @@
 #include "foundation/collections/kof_string.h"
 #include "foundation/collections/kof_string_list.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_compression.h"
@@ -526,7 +527,7 @@ void DRU_Web_Image_Maker::DRU_render() {
   // export page's download link, which names the session's export text
   // and no document.
   if (!document_name && operation_code != DRU_WEB_LOGIN && operation_code != DRU_WEB_STRING) {
-    std::string line = "Document name for account \"" + KOF_text(user_name) + "\" is invalid and is now mandatory.\n";
+    std::string line = "Document name for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is invalid and is now mandatory.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;
   }

@@ -105,13 +105,25 @@ enum : uint32_t {
   DRU_WEB_MAXIMUM_SIDE = 8000,
 };
 
-// Pruning: its spacing, the table size it starts at and the idle ages.
-constexpr double DRU_WEB_PRUNE_SPACING = 1800.0;
-constexpr uint32_t DRU_WEB_PRUNE_TABLE_SIZE = 10;
+// Sessions: an idle session is over after its time (a guest's, an
+// account's, and a superseded one's sooner), whatever the number of
+// sessions; pruning walks the table at most once per spacing, and a
+// request for a session past its time finds none. The idle times of
+// guests and accounts are settings (seconds).
+constexpr double DRU_WEB_PRUNE_SPACING = 60.0;
 constexpr double DRU_WEB_GUEST_IDLE_LIMIT = 1800.0;
 constexpr double DRU_WEB_ACCOUNT_IDLE_LIMIT = 7200.0;
 constexpr double DRU_WEB_SUPERSEDED_IDLE_LIMIT = 300.0;
-constexpr double DRU_WEB_SUPERSEDED_IDLE_AGE = 86400.0;
+constexpr const char *DRU_WEB_GUEST_IDLE_KEY = "DRU_web_guest_idle_seconds";
+constexpr const char *DRU_WEB_ACCOUNT_IDLE_KEY = "DRU_web_account_idle_seconds";
+// The caps of live sessions (each holds a document of its own): all of
+// them, and the guest sessions made for one peer address. At a cap the
+// oldest idle guest (the peer's own first) gives way; without one the new
+// session is refused.
+constexpr const char *DRU_WEB_SESSION_LIMIT_KEY = "DRU_web_session_limit";
+constexpr const char *DRU_WEB_PEER_GUEST_LIMIT_KEY = "DRU_web_peer_guest_limit";
+constexpr double DRU_WEB_DEFAULT_SESSION_LIMIT = 32;
+constexpr double DRU_WEB_DEFAULT_PEER_GUEST_LIMIT = 4;
 
 // The settings of the pages' addresses (neutral defaults stand in until a
 // deployment names its own): the support address, the contact address of
@@ -246,8 +258,7 @@ class DRU_Web_Image_Maker : public ZQ_Root, public DRU_Maker_Protocol {
   virtual void DRU_switch_session(DRU_Web_User_Facility *other);
   // The login switch (pending action 6): YES when final.
   virtual uint8_t DRU_switch_login();
-  // Prunes idle sessions when the spacing has passed and the table is big
-  // enough.
+  // Prunes the idle sessions past their time when the spacing has passed.
   virtual void DRU_prune_sessions();
   static int DRU_compare_sessions_by_token(DRU_Web_User_Facility *a, DRU_Web_User_Facility *b);
   static int DRU_compare_token_with_session(KOF_String *token, DRU_Web_User_Facility *session);

@@ -15,6 +15,7 @@
 #include "foundation/collections/kof_object_array.h"
 #include "foundation/collections/kof_string.h"
 #include "foundation/core/kof_console.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_user_defaults.h"
 #include "net/server/nev_socket_server.h"
@@ -24,6 +25,7 @@
 #include "toolkit/documents/kot_document.h"
 #include "toolkit/documents/kot_facility_interfaces.h"
 #include "toolkit/documents/kot_user_facility.h"
+#include "toolkit/kit/koi_scroll_view.h"
 #include "toolkit/kit/koi_view.h"
 #include "toolkit/kit/koi_window.h"
 #include "toolkit/model/view/kot_animation_layer.h"
@@ -141,12 +143,29 @@ KOT_Float_Box pages_box(KOI_View *view) {
 // frame around its subviews.
 void pages_draw_view(HK_Web_Representation_Device *writer, KOI_View *view) {
   if (!view || view->get_KOI_is_hidden()) return;
+  // Written now: the view shows what it has (the views check asks again
+  // only of views changed since).
+  view->KOI_does_need_displayed = 0;
   if (auto *graphic_view = dynamic_cast<HK_Graphic_View *>(view)) {
     graphic_view->HK_draw_using_device(writer);
     return;
   }
   if (HK_Web_Representation_Device::HK_xhtml_view_kind_of_class(view->get_KOF_class()) >= 0) {
     writer->KOT_draw_native_view(view);
+    return;
+  }
+  if (auto *scroll = dynamic_cast<KOI_Scroll_View *>(view)) {
+    // A scroll view is a block that the browser scrolls: its document view
+    // lies in the block's flow (the clip view between them is the block
+    // itself), and the browser's scroll offsets come back as scroll events.
+    ZQ_Root *background = scroll->get_KOI_does_draw_background() ? scroll->get_KOI_background_color() : nullptr;
+    KOI_View *document_view = scroll->KOI_document_view();
+    const KOT_Rectangle document_frame = document_view ? document_view->get_KOI_frame() : KOT_Rectangle{};
+    writer->KOT_begin_overflow_block_color_frame_bounds_document_frame(view, background, view->get_KOI_frame(),
+                                                                       view->get_KOI_bounds(), document_frame);
+    if (KOI_View *clip = scroll->KOI_content_view()) clip->KOI_does_need_displayed = 0;
+    pages_draw_view(writer, document_view);
+    writer->KOT_end_overflow_block();
     return;
   }
   writer->KOT_begin_embedded_view_kind_color_frame_bounds(view, 0, nullptr, view->get_KOI_frame(), view->get_KOI_bounds());
@@ -368,7 +387,7 @@ void DRU_Web_Image_Maker::DRU_write_view_svg(KOF_String *output) {
   KOI_View *content = pages_content_view(window);
   if (!window) return;
   if (!view_name || !view_name->length) {
-    const std::string line = "View SVG from account \"" + KOF_text(user_name) +
+    const std::string line = "View SVG from account \"" + KOF_log_escaped(KOF_text(user_name)) +
                              "\" is not possible because the view name is empty.\n";
     KOF_Console::get_KOF_shared_console()->KOF_print_characters(KOF_C_String{line.data(), uint32_t(line.size())});
     return;

@@ -745,7 +745,7 @@ if (dru_poll_timer !== undefined) clearInterval(dru_poll_timer);
 dru_poll_timer = setInterval(dru_poll, 200);
 dru_init_state = 1;
 if (dru_login_form) setTimeout(function(){dru_sc("logincheck");}, 300);
-else if (dru_finish_body) dru_finish_body(false);
+if (dru_finish_body) dru_finish_body(false);
 }
 
 function dru_body_unload(event)

@@ -10,6 +10,8 @@
 #include "foundation/core/zq_ref.h"
 #include "foundation/files/kof_file.h"
 #include "foundation/files/kof_path_confinement.h"
+#include "foundation/files/kof_user_defaults.h"
+#include "foundation/text/kof_log_text.h"
 #include "foundation/text/kof_date.h"
 #include "net/server/nev_server_client_record.h"
 #include "pageview/core/dru_page_view_request.h"
@@ -36,11 +38,13 @@
 
 namespace {
 
-// The session web_sessions_table (each entry holds the table's one reference) and the
-// last-prune time, under one lock.
+// The session web_sessions_table (each entry holds the table's one reference), the
+// peer each guest session was made for, and the last-prune time, under one
+// lock.
 struct Web_Session_Table {
   std::mutex lock;
   std::vector<DRU_Web_User_Facility *> sessions;
+  std::map<const DRU_Web_User_Facility *, std::string> guest_peers;
   double last_prune_time = 0;
 };
 
@@ -55,6 +59,36 @@ bool web_sessions_present(KOF_String *text) { return text && text->length; }
 
 bool web_sessions_by_token(DRU_Web_User_Facility *a, DRU_Web_User_Facility *b) {
   return DRU_Web_Image_Maker::DRU_compare_sessions_by_token(a, b) < 0;
+}
+
+// A number setting of the sessions, or the default when it is missing or
+// not above 0.
+double web_sessions_setting(const char *name, double fallback) {
+  KOF_User_Defaults *defaults = KOF_User_Defaults::get_KOF_standard_defaults();
+  if (!defaults) return fallback;
+  ZQ_Ref<KOF_String> key(KOF_new_string(name));
+  const double value = defaults->KOF_object_for_key(key.get()) ? defaults->KOF_double_for_key(key.get()) : 0;
+  return value > 0 ? value : fallback;
+}
+
+// The idle age past which a session is over (a superseded one sooner).
+double web_sessions_idle_limit(DRU_Web_User_Facility *s) {
+  return s->get_DRU_guest_flag() ? web_sessions_setting(DRU_WEB_GUEST_IDLE_KEY, DRU_WEB_GUEST_IDLE_LIMIT)
+                                 : web_sessions_setting(DRU_WEB_ACCOUNT_IDLE_KEY, DRU_WEB_ACCOUNT_IDLE_LIMIT);
+}
+
+bool web_sessions_expired(DRU_Web_User_Facility *s, double now) {
+  const double idle = now - s->get_DRU_last_activity();
+  if (s->get_DRU_superseded_flag() && idle > DRU_WEB_SUPERSEDED_IDLE_LIMIT) return true;
+  return idle > web_sessions_idle_limit(s);
+}
+
+// Takes a session out of the table (the caller holds the lock and then
+// releases the table's reference).
+void web_sessions_take_out(Web_Session_Table &t, DRU_Web_User_Facility *s) {
+  auto at = std::find(t.sessions.begin(), t.sessions.end(), s);
+  if (at != t.sessions.end()) t.sessions.erase(at);
+  t.guest_peers.erase(s);
 }
 
 void web_sessions_sort_table(Web_Session_Table &t) { std::stable_sort(t.sessions.begin(), t.sessions.end(), web_sessions_by_token); }
@@ -177,6 +211,7 @@ void DRU_Web_Image_Maker::DRU_remove_all_sessions() {
     Web_Session_Table &t = web_sessions_table();
     std::lock_guard<std::mutex> hold(t.lock);
     gone.swap(t.sessions);
+    t.guest_peers.clear();
     t.last_prune_time = 0;
   }
   for (DRU_Web_User_Facility *s : gone) s->KOF_release();
@@ -204,8 +239,11 @@ bool DRU_Web_Image_Maker::peer_may_log_in() const {
 }
 
 void DRU_Web_Image_Maker::count_peer_failure() {
+  // A failure the account check counted already (or one it refused
+  // unchecked while locked) is not counted again.
+  const bool counted = failed_attempt == 2;
   failed_attempt = 0;
-  if (!client_record || !client_record->peer_address[0]) return;
+  if (counted || !client_record || !client_record->peer_address[0]) return;
   DRU_Login_Throttle::DRU_shared_throttle().DRU_count_failure(std::string(), client_record->peer_address);
 }
 
@@ -258,7 +296,7 @@ void DRU_Web_Image_Maker::DRU_read_account_features() {
     ZQ_Ref<KOT_Account_Features> made(DRU_copy_account_features_of_folder(folder, 0));
   }
   if (!web_sessions_is_file(file)) {
-    web_sessions_print("Web response from account \"" + KOF_text(user_name) +
+    web_sessions_print("Web response from account \"" + KOF_log_escaped(KOF_text(user_name)) +
           "\" is not possible because the account features does not exist.\nPath: " + file + "\n");
     return;
   }
@@ -274,12 +312,27 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   // account or none) count; a session's token that its account withdrew
   // is no guess (tokens are 128 random bits) and counts nothing, so a
   // stale page that keeps polling locks no one out.
+  //
+  // A typed password goes through the process's login throttle first, as
+  // every other login does: per account name across all peers and per
+  // peer. While either is locked (or the account's own attempt limit
+  // holds) the password is not checked and the answer is the one of a
+  // wrong password, whatever sessions the account has.
   const bool typed = web_sessions_present(password);
-  const std::string folder = account_folder();
-  if (folder.empty()) {
-    failed_attempt = typed ? 1 : 0;
+  const std::string name = KOF_text(user_name);
+  const std::string peer = request ? std::string(request->get_DRU_peer_address()) : std::string();
+  DRU_Login_Throttle &throttle = DRU_Login_Throttle::DRU_shared_throttle();
+  auto failed = [&]() -> uint8_t {
+    if (typed) throttle.DRU_count_failure(name, peer);
+    failed_attempt = typed ? 2 : 0;
+    return 0;
+  };
+  if (typed && throttle.DRU_is_locked(name, peer)) {
+    failed_attempt = 2;
     return 0;
   }
+  const std::string folder = account_folder();
+  if (folder.empty()) return failed();
   {
     ZQ_Ref<KOF_String> path(KOF_new_string(folder));
     work_file->set_KOF_path(path.get());
@@ -288,8 +341,10 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
   // check, constant time; an empty stored password accepts nothing), or,
   // without one, the session that logged in with it under this token.
   DRU_read_login_context();
-  if (!login_context) {
-    failed_attempt = typed ? 1 : 0;
+  if (!login_context) return failed();
+  if (typed && !login_context->get_KOT_login_enabled() &&
+      ZQP_clock_now() - login_context->get_KOT_attempt_window_start() <= KOT_LOGIN_LOCK_SECONDS) {
+    failed_attempt = 2;
     return 0;
   }
   bool matches = false;
@@ -311,19 +366,18 @@ uint8_t DRU_Web_Image_Maker::DRU_verify_account() {
     if (typed) {
       login_context->KOT_count_attempt();
       DRU_write_login_context();
-      failed_attempt = 1;
     }
-    return 0;
+    return failed();
   }
   // 4. A token must be one the account issued.
   if (KOF_String *held = get_DRU_token(); web_sessions_present(held) && !login_context->KOT_has_token(held)) {
-    web_sessions_print("Token for account \"" + KOF_text(user_name) + "\" is invalid.\n");
+    web_sessions_print("Token for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is invalid.\n");
     return 0;
   }
   // 5, 6. The features, and web access.
   DRU_read_account_features();
   const bool web = account_features && (account_features->get_KOT_client_access() & 1u);
-  if (!web) web_sessions_print("Client access type for account \"" + KOF_text(user_name) + "\" is not web.\n");
+  if (!web) web_sessions_print("Client access type for account \"" + KOF_log_escaped(KOF_text(user_name)) + "\" is not web.\n");
   // 7. The work file names the login context again.
   ZQ_Ref<KOF_String> path(KOF_new_string(folder + "/" + KOT_account_login_file_name));
   work_file->set_KOF_path(path.get());
@@ -337,19 +391,35 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
   Web_Session_Table &t = web_sessions_table();
   KOF_String *held = get_DRU_token();
   if (web_sessions_present(held)) {
-    std::lock_guard<std::mutex> hold(t.lock);
-    const int32_t at = web_sessions_find_token(t, held);
-    if (at < 0) {
-      stored_reply_flag = -1;
-      authorized = 0;
-      page_kind = DRU_PAGE_LOGIN;
-      return 0;
+    // Idle sessions past their time are over whatever the table holds: a
+    // request for one finds none (and the spacing-bound pruning takes the
+    // others).
+    DRU_prune_sessions();
+    const double now = ZQP_clock_now();
+    DRU_Web_User_Facility *expired = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(t.lock);
+      const int32_t at = web_sessions_find_token(t, held);
+      DRU_Web_User_Facility *found = at < 0 ? nullptr : t.sessions[size_t(at)];
+      if (found && !found->get_DRU_serving_maker() && web_sessions_expired(found, now)) {
+        if (!found->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(found);
+        web_sessions_take_out(t, found);
+        expired = found;
+        found = nullptr;
+      }
+      if (found) {
+        session = found;
+        session->KOF_retain();
+        session->set_DRU_superseded_flag(0);
+        stored_reply_flag = session->DRU_stored_reply_state_for(document_number);
+        return 1;
+      }
     }
-    session = t.sessions[size_t(at)];
-    session->KOF_retain();
-    session->set_DRU_superseded_flag(0);
-    stored_reply_flag = session->DRU_stored_reply_state_for(document_number);
-    return 1;
+    if (expired) expired->KOF_release();
+    stored_reply_flag = -1;
+    authorized = 0;
+    page_kind = DRU_PAGE_LOGIN;
+    return 0;
   }
   // A new session: for the account that logged in with this request, else
   // for a guest where guests may.
@@ -378,11 +448,72 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
       return 0;
     }
   }
+  // Room for it: a peer keeps at most its share of guest sessions, and the
+  // table at most its cap of live sessions; the oldest idle guest (the
+  // peer's own first) makes room. Without an idle guest to give way the
+  // new session is refused.
+  DRU_prune_sessions();
+  std::vector<DRU_Web_User_Facility *> dropped;
+  bool room = true;
   {
+    const std::string peer = request ? std::string(request->get_DRU_peer_address()) : std::string();
+    const size_t session_cap = size_t(web_sessions_setting(DRU_WEB_SESSION_LIMIT_KEY, DRU_WEB_DEFAULT_SESSION_LIMIT));
+    const size_t peer_cap =
+        size_t(web_sessions_setting(DRU_WEB_PEER_GUEST_LIMIT_KEY, DRU_WEB_DEFAULT_PEER_GUEST_LIMIT));
     std::lock_guard<std::mutex> hold(t.lock);
-    fresh->KOF_retain();  // the table's reference
-    t.sessions.push_back(fresh);
-    web_sessions_sort_table(t);
+    // The oldest idle guest (of the peer, or of anyone for an empty peer).
+    auto oldest_idle_guest = [&](const std::string *of_peer) -> DRU_Web_User_Facility * {
+      DRU_Web_User_Facility *oldest = nullptr;
+      for (DRU_Web_User_Facility *s : t.sessions) {
+        if (!s->get_DRU_guest_flag() || s->get_DRU_serving_maker() || s == session) continue;
+        if (of_peer) {
+          auto found = t.guest_peers.find(s);
+          if (found == t.guest_peers.end() || found->second != *of_peer) continue;
+        }
+        if (!oldest || s->get_DRU_last_activity() < oldest->get_DRU_last_activity()) oldest = s;
+      }
+      return oldest;
+    };
+    auto give_way = [&](DRU_Web_User_Facility *s) {
+      web_sessions_take_out(t, s);
+      dropped.push_back(s);
+    };
+    if (!logged_in && !peer.empty()) {
+      size_t of_peer = 0;
+      for (const auto &[s, address] : t.guest_peers) of_peer += address == peer ? 1 : 0;
+      while (room && of_peer >= peer_cap) {
+        DRU_Web_User_Facility *oldest = oldest_idle_guest(&peer);
+        if (oldest) {
+          give_way(oldest);
+          --of_peer;
+        } else {
+          room = false;
+        }
+      }
+    }
+    while (room && t.sessions.size() >= session_cap) {
+      if (DRU_Web_User_Facility *oldest = oldest_idle_guest(nullptr)) give_way(oldest);
+      else room = false;
+    }
+    if (room) {
+      fresh->KOF_retain();  // the table's reference
+      t.sessions.push_back(fresh);
+      if (!logged_in) t.guest_peers[fresh] = peer;
+      web_sessions_sort_table(t);
+    }
+  }
+  for (DRU_Web_User_Facility *s : dropped) s->KOF_release();
+  if (!room) {
+    web_sessions_print(std::string("No room for another session: the ") +
+                       (logged_in ? "sessions are all in use.\n" : "guest sessions are all in use.\n"));
+    if (logged_in && login_context) {
+      // The token issued for it is withdrawn again.
+      login_context->KOT_remove_token(issued_token);
+      DRU_write_login_context();
+      issued_token->KOF_remove_all_elements();
+    }
+    set_token_text(nullptr);
+    return 0;
   }
   fresh->KOF_retain();  // the maker's, while the request runs
   session = fresh;
@@ -391,9 +522,6 @@ uint8_t DRU_Web_Image_Maker::DRU_attach_session() {
     if (!manager->get_KOTN_current_document()) manager->KOTN_new_default_document();
   }
   stored_reply_flag = -1;
-  // New sessions prune the idle ones too, so they do not pile up between
-  // logouts.
-  DRU_prune_sessions();
   return 1;
 }
 
@@ -413,6 +541,7 @@ void DRU_Web_Image_Maker::DRU_release_session() {
       t.sessions.erase(at);
       was_in_table = true;
     }
+    t.guest_peers.erase(gone);
   }
   if (!was_in_table)
     KOF_Console::get_KOF_shared_console()->KOF_report_need_to_fix_algorithm_object_note(
@@ -482,20 +611,49 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
         } else if (s != session) {
           // Its token was logged out elsewhere: the session is over.
           withdrawn.push_back(s);
+          t.guest_peers.erase(s);
           s = nullptr;
         }
       }
       if (!withdrawn.empty())
         t.sessions.erase(std::remove(t.sessions.begin(), t.sessions.end(), nullptr), t.sessions.end());
-      if (existing) {
-        existing->set_DRU_superseded_flag(0);
-        set_token_text(existing->get_DRU_token());
-      }
     }
     for (DRU_Web_User_Facility *s : withdrawn) s->KOF_release();
     if (existing) {
-      page_kind = DRU_PAGE_MAIN;
-      return existing;
+      // The account keeps its one session (and its work), but this login
+      // gets a token of its own: the session's earlier token is withdrawn,
+      // so whoever held it holds nothing now.
+      KOF_String *fresh = login_context->KOT_issue_token(nullptr);
+      ZQ_Ref<KOF_String> issued(KOF_new_string(web_sessions_view_of(fresh)));
+      bool rekeyed = false;
+      if (web_sessions_present(issued.get())) {
+        Web_Session_Table &t = web_sessions_table();
+        std::lock_guard<std::mutex> hold(t.lock);
+        if (std::find(t.sessions.begin(), t.sessions.end(), existing) != t.sessions.end()) {
+          login_context->KOT_remove_token(existing->get_DRU_token());
+          existing->set_DRU_token(issued.get());
+          existing->set_DRU_superseded_flag(0);
+          // Taken up now: not idle, whatever its age.
+          existing->set_DRU_last_activity(ZQP_clock_now());
+          web_sessions_sort_table(t);
+          set_token_text(issued.get());
+          rekeyed = true;
+        }
+      }
+      if (!rekeyed && web_sessions_present(issued.get())) login_context->KOT_remove_token(issued.get());
+      DRU_write_login_context();
+      if (DRU_server_report_level() >= 2)
+        web_sessions_print("Login for account \"" + KOF_log_escaped(KOF_text(user_name)) +
+                           (rekeyed ? "\" succeeded.\n" : "\" failed.\n"));
+      if (rekeyed) {
+        page_kind = DRU_PAGE_MAIN;
+        return existing;
+      }
+      failed_attempt = 1;
+      authorized = 0;
+      page_kind = DRU_PAGE_LOGIN;
+      login_reason = DRU_LOGIN_FAILED_INVALID;
+      return nullptr;
     }
   }
   // 6. The login record issues a token (within its attempt limits).
@@ -505,7 +663,7 @@ DRU_Web_User_Facility *DRU_Web_Image_Maker::DRU_log_in() {
   DRU_write_login_context();
   // 7. The report.
   if (DRU_server_report_level() >= 2)
-    web_sessions_print("Login for account \"" + KOF_text(user_name) + (web_sessions_present(issued_token) ? "\" succeeded.\n" : "\" failed.\n"));
+    web_sessions_print("Login for account \"" + KOF_log_escaped(KOF_text(user_name)) + (web_sessions_present(issued_token) ? "\" succeeded.\n" : "\" failed.\n"));
   // 8. The main page, or the login page again.
   if (web_sessions_present(issued_token)) {
     page_kind = DRU_PAGE_MAIN;
@@ -540,18 +698,15 @@ void DRU_Web_Image_Maker::DRU_prune_sessions() {
   std::vector<DRU_Web_User_Facility *> gone;
   {
     std::lock_guard<std::mutex> hold(t.lock);
+    // Every idle session past its time goes, however few there are; the
+    // spacing only bounds how often the table is walked.
     if (now - t.last_prune_time < DRU_WEB_PRUNE_SPACING) return;
     t.last_prune_time = now;
-    if (t.sessions.size() < DRU_WEB_PRUNE_TABLE_SIZE) return;
     for (DRU_Web_User_Facility *&s : t.sessions) {
-      if (s == session) continue;
-      double idle = now - s->get_DRU_last_activity();
-      if (s->get_DRU_superseded_flag() && idle > DRU_WEB_SUPERSEDED_IDLE_LIMIT) idle = DRU_WEB_SUPERSEDED_IDLE_AGE;
-      if (idle > DRU_WEB_ACCOUNT_IDLE_LIMIT) {
+      if (s == session || s->get_DRU_serving_maker()) continue;
+      if (web_sessions_expired(s, now)) {
         if (!s->get_DRU_guest_flag()) web_sessions_withdraw_pruned_token(s);
-        gone.push_back(s);
-        s = nullptr;
-      } else if (s->get_DRU_guest_flag() && idle > DRU_WEB_GUEST_IDLE_LIMIT) {
+        t.guest_peers.erase(s);
         gone.push_back(s);
         s = nullptr;
       }

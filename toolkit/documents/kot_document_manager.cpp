@@ -497,6 +497,7 @@ void KOT_Document_Manager::KOTN_open_panel_did_end(ZQ_Root *object) {
       manager_console("Unable to open document at path: " + manager_text(path) + "\n");
       continue;
     }
+    forget_bookmark(KOF_view(path));
     bookmark_paths->KOF_append_c_string(KOF_C_String{path->characters, path->length});
     ZQ_Ref<KOF_Bytes> empty((new KOF_Bytes)->KOF_init());
     bookmark_data->KOF_bytes_list_append_element(empty.get());
@@ -914,7 +915,16 @@ void KOT_Document_Manager::KOTN_remember_bookmark_for_path(KOF_String *path) {
   add_bookmark(path, url.get());
 }
 
+void KOT_Document_Manager::forget_bookmark(std::string_view path) {
+  for (uint32_t i = bookmark_paths->length; i-- > 0;) {
+    if (KOF_view(bookmark_paths->elements[i]) != path) continue;
+    bookmark_paths->KOF_remove_range(KOF_make_range(i, i));
+    if (i < bookmark_data->length) bookmark_data->KOF_remove_range(KOF_make_range(i, i));
+  }
+}
+
 void KOT_Document_Manager::add_bookmark(KOF_String *path, ZQ_Root *url) {
+  forget_bookmark(KOF_view(path));
   bookmark_paths->KOF_append_c_string(KOF_C_String{path->characters, path->length});
   ZQ_Ref<KOF_Bytes> empty((new KOF_Bytes)->KOF_init());
   bookmark_data->KOF_bytes_list_append_element(empty.get());
@@ -1029,6 +1039,17 @@ void KOT_Document_Manager::KOF_decode_values_from_coder(KOF_Keyed_Coder *coder) 
   if (bookmark_paths && bookmark_data) {
     ZQ_Ref<KOF_Bytes> empty((new KOF_Bytes)->KOF_init());
     while (bookmark_data->length < bookmark_paths->length) bookmark_data->KOF_bytes_list_append_element(empty.get());
+    // An archive written before a book was kept once holds it again and
+    // again: its latest entry stays.
+    for (uint32_t i = bookmark_paths->length; i-- > 1;) {
+      const std::string kept(KOF_view(bookmark_paths->elements[i]));
+      for (uint32_t j = i; j-- > 0;) {
+        if (KOF_view(bookmark_paths->elements[j]) != kept) continue;
+        bookmark_paths->KOF_remove_range(KOF_make_range(j, j));
+        bookmark_data->KOF_remove_range(KOF_make_range(j, j));
+        --i;
+      }
+    }
     trim_bookmarks();
     if (bookmark_data->length > bookmark_paths->length)
       bookmark_data->KOF_remove_range(KOF_make_range(bookmark_paths->length, bookmark_data->length - 1));

@@ -11,6 +11,8 @@
 // three HK_ makers and the image export converter.
 #pragma once
 
+#include <string_view>
+
 #include "toolkit/documents/kot_facility_interfaces.h"
 
 class KOF_Bytes_List;
@@ -230,6 +232,9 @@ class KOT_Document_Manager : public KOT_Document_Manager_Interface {
   // Appends a bookmark entry and trims both lists.
   void add_bookmark(KOF_String *path, ZQ_Root *url);
   void trim_bookmarks();
+  // Removes the path's entries (path and data) from the bookmarks: a book
+  // is kept once, at its latest place.
+  void forget_bookmark(std::string_view path);
   // Releases every document of the list and empties it.
   void release_every_document();
   // The document's controls refresh their status texts and their view.

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -354,10 +356,12 @@ TEST_F(Managed_Books, ABookOpensOnceFromItselfOrItsFormatFile) {
     EXPECT_TRUE(open(path));
     EXPECT_EQ(manager->get_KOTN_document_count(), 1u);
   }
-  // Every open records a bookmark, a path record of the book.
-  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 3u);
+  // Every open records a bookmark, a path record of the path opened, each
+  // path once, the latest last.
+  ASSERT_EQ(manager->get_KOTN_bookmark_paths()->length, 2u);
+  EXPECT_EQ(KOF_text(manager->get_KOTN_bookmark_paths()->elements[0]), (root / "Plot.zqibook" / "format").string());
   ZQ_Ref<KOI_URL> url(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
-      manager->get_KOTN_bookmark_data()->elements[0]));
+      manager->get_KOTN_bookmark_data()->elements[1]));
   ASSERT_NE(url.get(), nullptr);
   EXPECT_EQ(KOF_text(url->get_KOT_path()), (root / "Plot.zqibook").string());
   ZQ_Ref<KOF_String> path(owned((root / "Plot.zqibook").string()));
@@ -1104,6 +1108,50 @@ TEST_F(Managed_Books, TheArchiveKeepsDirectoriesAndBookmarks) {
   ASSERT_EQ(read->get_KOTN_bookmark_paths()->length, 2u);
   ASSERT_EQ(read->get_KOTN_bookmark_data()->length, 2u);
   EXPECT_EQ(KOF_text(read->get_KOTN_bookmark_paths()->elements[1]), "/two");
+  other->KOF_release();
+}
+
+// Every launch remembers the books it opens again: each is kept once, at
+// the place of its latest opening, and an archive written with repeats
+// reads back with each book once.
+TEST_F(Managed_Books, TheArchiveKeepsABookOnce) {
+  for (const char *p : {"/desk", "/one", "/desk", "/two", "/desk", "/desk"}) {
+    ZQ_Ref<KOF_String> path(owned(p));
+    manager->KOTN_remember_bookmark_for_path(path.get());
+  }
+  auto paths_of = [](KOT_Document_Manager *m) {
+    std::vector<std::string> paths;
+    for (uint32_t i = 0; i < m->get_KOTN_bookmark_paths()->length; ++i)
+      paths.push_back(KOF_text(m->get_KOTN_bookmark_paths()->elements[i]));
+    return paths;
+  };
+  EXPECT_EQ(paths_of(manager), (std::vector<std::string>{"/one", "/two", "/desk"}));
+  ASSERT_EQ(manager->get_KOTN_bookmark_data()->length, 3u);
+  ZQ_Ref<KOI_URL> last(KOT_URL_Bookmark_Resolver::KOI_url_by_resolving_bookmark_data(
+      manager->get_KOTN_bookmark_data()->elements[2]));
+  ASSERT_NE(last.get(), nullptr);
+  EXPECT_EQ(KOF_text(last->get_KOT_path()), "/desk");
+
+  // An older archive: the same book fifteen times over, among others.
+  for (int launch = 0; launch < 15; ++launch) {
+    for (const char *p : {"/desk", "/one"}) {
+      manager->get_KOTN_bookmark_paths()->KOF_append_c_string(KOF_C_String{p, uint32_t(std::strlen(p))});
+      ZQ_Ref<KOF_Bytes> none((new KOF_Bytes)->KOF_init());
+      manager->get_KOTN_bookmark_data()->KOF_bytes_list_append_element(none.get());
+    }
+  }
+  KOT_Encoding_Options_Record options{};
+  ZQ_Ref<KOT_Dictionary_Coder> coder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
+  coder->KOT_encode_root_object(manager);
+  ZQ_Ref<KOF_String> archive(owned(KOF_text(coder->get_KOT_encoding())));
+  KOT_User_Facility *other = make_facility(KOT_FACILITY_RENDERER);
+  KOT_Document_Manager *read = facility_manager(other);
+  ZQ_Ref<KOT_Dictionary_Coder> decoder(new_root_coder<KOT_Text_Dictionary_Coder>(options));
+  read->KOF_retain();
+  ZQ_Root *same = decoder->KOT_decode_root_object_from_string(read, archive.get());
+  if (same) same->KOF_release();
+  EXPECT_EQ(paths_of(read), (std::vector<std::string>{"/two", "/desk", "/one"}));
+  EXPECT_EQ(read->get_KOTN_bookmark_data()->length, 3u);
   other->KOF_release();
 }
 

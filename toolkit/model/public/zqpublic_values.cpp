@@ -1,5 +1,6 @@
 #include "toolkit/model/public/zqpublic_values.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -192,7 +193,13 @@ void ZQPUBLIC_Bytes::empty() {
 }
 
 void ZQPUBLIC_Bytes::appendCString(const char *text) {
-  if (value && text) value->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>(text), uint32_t(std::strlen(text)));
+  if (!value || !text) return;
+  const size_t count = std::strlen(text);
+  if (count > UINT32_MAX - value->length || (maximum_length && uint64_t(value->length) + count > maximum_length)) {
+    over_limit = 1;
+    return;
+  }
+  value->KOF_bytes_append_elements_count(reinterpret_cast<const uint8_t *>(text), uint32_t(count));
 }
 
 int32_t ZQPUBLIC_Bytes::length() { return value ? int32_t(value->length) : 0; }

@@ -71,6 +71,10 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
   ZQ_DECLARE_CLASS(ZQPUBLIC_Bytes)
 
   KOF_Bytes *value = nullptr;  // owned; nil at creation
+  // The length the bytes may reach through the object (0: no bound); an
+  // append past it adds nothing and marks the object over its limit.
+  uint64_t maximum_length = 0;
+  uint8_t over_limit = 0;
 
   virtual ZQPUBLIC_Bytes *KOT_init_with_context(ZQ_Root *context);
   ZQPUBLIC_Bytes *ZQPUBLIC_init(ZQ_Root *context) { return KOT_init_with_context(context); }
@@ -82,6 +86,9 @@ class ZQPUBLIC_Bytes : public ZQ_Root {
   KOF_Bytes *get_ZQPUBLIC_bytes() const { return value; }
   void set_ZQPUBLIC_bytes(KOF_Bytes *bytes) { set_KOT_bytes_value(bytes); }
   ZQ_Root *value_object() { return value; }
+  uint64_t get_KOT_maximum_length() const { return maximum_length; }
+  void set_KOT_maximum_length(uint64_t length) { maximum_length = length; }
+  uint8_t get_KOT_over_limit() const { return over_limit; }
   // Removes every element.
   void empty();
   // Appends the text's bytes (no terminating zero).

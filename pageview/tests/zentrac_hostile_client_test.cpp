@@ -1,0 +1,333 @@
+// The real program against a hostile client: Zentrac started once in a run
+// root of the suite's own, its servers on a free loopback port, guests
+// permitted, two render workers and a short queue, and two accounts with
+// web access. Many peers are loopback addresses 127.x.y.z: the client
+// binds each connection to the address it stands for.
+#include "zentrac_test_support.h"
+
+#include "foundation/collections/kof_string.h"
+#include "foundation/collections/kof_string_list.h"
+#include "foundation/core/zq_ref.h"
+#include "foundation/tests/support/zq_test_support.h"
+#include "toolkit/online/kot_account_records.h"
+#include "toolkit/online/kot_server_preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace zentrac_hostile_client_test {
+
+namespace fs = std::filesystem;
+
+constexpr int hostile_workers = 2;
+constexpr int hostile_queue = 6;
+// Each peer may hold half of the workers and the queue: four places.
+constexpr int hostile_share = (hostile_workers + hostile_queue) / 2;
+
+struct Reply {
+  long status = 0;
+  std::string head, body;
+};
+
+size_t hostile_collect(char *data, size_t size, size_t count, void *target) {
+  static_cast<std::string *>(target)->append(data, size * count);
+  return size * count;
+}
+
+// One request from the peer address (a form is posted when given).
+Reply hostile_fetch(uint16_t port, const std::string &peer, const std::string &query, const std::string *form) {
+  Reply reply;
+  CURL *curl = curl_easy_init();
+  if (!curl) return reply;
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/direct" + query;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_INTERFACE, peer.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, hostile_collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, hostile_collect);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.head);
+  if (form) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form->c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(form->size()));
+  }
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// The n-th peer address of a family of peers (127.<family>.y.z).
+std::string hostile_peer(int family, int n) {
+  return "127." + std::to_string(family) + "." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250);
+}
+
+std::string hostile_login_form(const std::string &user, const std::string &password) {
+  return "dru_version=1&image_maker=web&image_output_type=1007&image_width=1280&image_height=800&user_agent=curl"
+         "&operation=login&username=" + user + "&password=" + password;
+}
+
+std::string hostile_poll_form(const std::string &token) {
+  return "dru_version=1&image_maker=web&image_output_type=1007&operation=refresh&state=1&document_name=0&token=" +
+         token;
+}
+
+std::string hostile_token_in(const std::string &page) {
+  std::smatch found;
+  static const std::regex token_form("[0-9a-f]{32}");
+  return std::regex_search(page, found, token_form) ? found.str() : std::string();
+}
+
+// A connection from the peer that has sent its request whole; -1 when it
+// could not be made.
+int hostile_send(uint16_t port, const std::string &peer, const std::string &request) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, peer.c_str(), &local.sin_addr);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    sent += size_t(n);
+  }
+  return fd;
+}
+
+// The reply's head on a connection the server closes after it.
+std::string hostile_read_head(int fd) {
+  std::string reply;
+  char buffer[65536];
+  pollfd wait{fd, POLLIN, 0};
+  while (poll(&wait, 1, 120000) > 0) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    reply.append(buffer, size_t(n));
+  }
+  close(fd);
+  const size_t end = reply.find("\n\n") != std::string::npos ? reply.find("\n\n") : reply.find("\r\n\r\n");
+  return reply.substr(0, end);
+}
+
+class Zentrac_Hostile_Client : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = new ZQ_Temporary_Folder("zentrac_hostile");
+    data = fs::path(home->path()) / "data";
+    const fs::path config = fs::path(home->path()) / "config";
+    fs::create_directories(config / "Quorvel");
+    zentrac_seed_run_root(data, {.user = "writer", .password = "Writer-pass1", .client_access = true});
+    zentrac_seed_run_root(data, {.user = "victim", .password = "Victim-pass1", .client_access = true});
+    // Guests permitted besides.
+    ZQ_Ref<KOT_Server_Preferences> seeded((new KOT_Server_Preferences)->KOF_init());
+    seeded->set_KOT_server_type(2);
+    seeded->set_KOT_graph_requests(1);
+    seeded->set_KOT_guest_requests(1);
+    test_write_record(seeded.get(), data / "Quorvel" / "Server" / "Preferences" / "server.zqidefinition", true);
+    for (int attempt = 0; attempt < 3 && !port; ++attempt) {
+      const uint16_t chosen = zentrac_free_base_port();
+      if (!chosen) continue;
+      {
+        std::ofstream defaults(config / "Quorvel" / "Zentrac.defaults");
+        defaults << "# Quorvel defaults 1\n"
+                 << "i DRU_render_workers " << hostile_workers << "\n"
+                 << "i DRU_render_queue_limit " << hostile_queue << "\n";
+      }
+      log = home->path() + "/out.txt";
+      pid = zentrac_start(home->path(), data, config, log, chosen);
+      if (pid < 0) continue;
+      if (zentrac_wait([chosen] { return zentrac_port_answers(chosen); }, 60)) {
+        port = chosen;
+      } else {
+        zentrac_stop(pid, log);
+        pid = -1;
+      }
+    }
+  }
+  static void TearDownTestSuite() {
+    if (pid > 0) zentrac_stop(pid, log);
+    pid = -1;
+    port = 0;
+    delete home;
+    home = nullptr;
+  }
+  void SetUp() override {
+    if (!port) GTEST_SKIP() << "the program did not start on a free port";
+  }
+  static std::vector<std::string> tokens_of(const std::string &user) {
+    ZQ_Ref<KOT_Account_Login> read(test_read_login(zentrac_account_folder(data, user) / KOT_account_login_file_name));
+    std::vector<std::string> tokens;
+    for (uint32_t i = 0; read.get() && i < read->session_tokens->length; ++i)
+      tokens.push_back(KOF_text(read->session_tokens->elements[i]));
+    return tokens;
+  }
+  static std::string output() {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  static inline ZQ_Temporary_Folder *home = nullptr;
+  static inline fs::path data;
+  static inline std::string log;
+  static inline pid_t pid = -1;
+  static inline uint16_t port = 0;
+};
+
+// Many peers guessing one account while it has a live session: the lock
+// holds, the right password then gets the wrong password's reply, and no
+// reply ever carries the live session's token.
+TEST_F(Zentrac_Hostile_Client, GuessesFromManyPeersLockTheAccountWhateverSessionsItHas) {
+  const std::string login = hostile_login_form("victim", "Victim-pass1");
+  const Reply first = hostile_fetch(port, hostile_peer(10, 0), "", &login);
+  ASSERT_EQ(first.status, 200) << output();
+  ASSERT_EQ(tokens_of("victim").size(), 1u) << output();
+  const std::string live = tokens_of("victim")[0];
+  for (int i = 1; i <= 300; ++i) {
+    const std::string guess = hostile_login_form("victim", "guess" + std::to_string(i));
+    const Reply reply = hostile_fetch(port, hostile_peer(11, i), "", &guess);
+    EXPECT_EQ(reply.body.find(live), std::string::npos);
+  }
+  const std::string wrong_form = hostile_login_form("victim", "guess-again");
+  const Reply wrong = hostile_fetch(port, hostile_peer(12, 1), "", &wrong_form);
+  const Reply right = hostile_fetch(port, hostile_peer(12, 2), "", &login);
+  EXPECT_EQ(right.status, wrong.status);
+  EXPECT_EQ(right.body, wrong.body);
+  EXPECT_NE(right.body.find("Login Failed. Please use a valid account."), std::string::npos) << right.body;
+  EXPECT_EQ(right.body.find(live), std::string::npos);
+  EXPECT_EQ(tokens_of("victim"), std::vector<std::string>{live});
+  // The live session itself goes on.
+  const std::string poll = hostile_poll_form(live);
+  const Reply polled = hostile_fetch(port, hostile_peer(10, 0), "", &poll);
+  // (Nothing new to show is a 204.)
+  EXPECT_TRUE(polled.status == 200 || polled.status == 204) << polled.status;
+  EXPECT_EQ(polled.body.find("Zentrac Login"), std::string::npos) << polled.body;
+}
+
+// A second login to an account gets a token of its own; the first one is
+// withdrawn with it.
+TEST_F(Zentrac_Hostile_Client, ASecondLoginNeverGetsTheFirstLoginsToken) {
+  const std::string login = hostile_login_form("writer", "Writer-pass1");
+  ASSERT_EQ(hostile_fetch(port, hostile_peer(20, 0), "", &login).status, 200);
+  ASSERT_EQ(tokens_of("writer").size(), 1u) << output();
+  const std::string first = tokens_of("writer")[0];
+  const Reply second = hostile_fetch(port, hostile_peer(20, 1), "", &login);
+  ASSERT_EQ(tokens_of("writer").size(), 1u);
+  const std::string renewed = tokens_of("writer")[0];
+  EXPECT_NE(renewed, first);
+  EXPECT_EQ(second.body.find(first), std::string::npos);
+  EXPECT_NE(second.body.find(renewed), std::string::npos);
+  const std::string stale = hostile_poll_form(first);
+  EXPECT_NE(hostile_fetch(port, hostile_peer(20, 0), "", &stale).body.find("<title>Zentrac Login</title>"),
+            std::string::npos);
+}
+
+// Requests without a token from one peer make at most its share of guest
+// sessions: the oldest gives way, another peer's guest stays.
+TEST_F(Zentrac_Hostile_Client, OnePeersGuestRequestsKeepOnlyItsShareOfSessions) {
+  const std::string guest = "dru_version=1&image_maker=web&image_output_type=1007&image_width=800&image_height=600"
+                            "&operation=login";
+  const std::string other = hostile_token_in(hostile_fetch(port, hostile_peer(30, 999), "", &guest).body);
+  ASSERT_EQ(other.size(), 32u) << output();
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 12; ++i) tokens.push_back(hostile_token_in(hostile_fetch(port, hostile_peer(30, 0), "", &guest).body));
+  auto alive = [&](const std::string &token) {
+    const std::string poll = hostile_poll_form(token);
+    return hostile_fetch(port, hostile_peer(30, 0), "", &poll).body.find("<title>Zentrac Login</title>") ==
+           std::string::npos;
+  };
+  EXPECT_FALSE(alive(tokens.front()));
+  EXPECT_TRUE(alive(tokens.back()));
+  EXPECT_TRUE(alive(other));
+}
+
+// Chart data past the value budget: 400 with the error page, whatever
+// little bytes it came in; within the budget the chart is drawn.
+TEST_F(Zentrac_Hostile_Client, ChartDataPastTheValueBudgetGetsTheErrorPageWith400) {
+  struct Case {
+    int series;
+    long status;
+  } cases[] = {{10, 200}, {2000, 200}, {3000, 400}, {100000, 400}};
+  for (const Case &c : cases) {
+    std::string body = "1&d&chart&1&320,240&chart_type=line&data_values=";
+    for (int i = 0; i < c.series; ++i) body += "0%201%0A";
+    const Reply reply = hostile_fetch(port, hostile_peer(40, 0), "", &body);
+    EXPECT_EQ(reply.status, c.status) << c.series << " series\n" << reply.head;
+    EXPECT_NE(reply.head.find("Content-Type: image/png"), std::string::npos) << reply.head;
+    EXPECT_EQ(reply.body.rfind("\x89PNG", 0), 0u);
+  }
+}
+
+// One peer's flood takes only its share of the queue: the requests past it
+// are answered busy at once, with Retry-After, and another peer's request
+// is taken and served while the flood is still rendering.
+TEST_F(Zentrac_Hostile_Client, OnePeersFloodTakesOnlyItsShareOfTheRenderQueue) {
+  const std::string big = "GET /direct?1&d&error&1&3000,3000 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const std::string small = "GET /direct?1&d&error&1&100,100 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const int flood = hostile_workers + hostile_queue;
+  std::vector<int> flooding;
+  for (int i = 0; i < flood; ++i) flooding.push_back(hostile_send(port, "127.50.0.1", big));
+  const int other = hostile_send(port, "127.50.0.2", small);
+  ASSERT_GE(other, 0);
+  const std::string other_head = hostile_read_head(other);
+  int served = 0, busy = 0;
+  for (int fd : flooding) {
+    ASSERT_GE(fd, 0);
+    const std::string head = hostile_read_head(fd);
+    if (head.rfind("HTTP/1.1 200", 0) == 0) ++served;
+    if (head.rfind("HTTP/1.1 503", 0) == 0) {
+      ++busy;
+      EXPECT_NE(head.find("Retry-After: "), std::string::npos) << head;
+    }
+  }
+  EXPECT_EQ(other_head.rfind("HTTP/1.1 200", 0), 0u) << other_head;
+  EXPECT_LE(served, hostile_share);
+  EXPECT_EQ(served + busy, flood);
+  EXPECT_GE(busy, flood - hostile_share);
+}
+
+// Browser values reach the program's log escaped: no forged line and no
+// terminal sequence, whatever the event carries.
+TEST_F(Zentrac_Hostile_Client, BrowserValuesCannotForgeLogLines) {
+  const std::string login = hostile_login_form("writer", "Writer-pass1");
+  ASSERT_EQ(hostile_fetch(port, hostile_peer(60, 0), "", &login).status, 200);
+  ASSERT_FALSE(tokens_of("writer").empty());
+  const std::string token = tokens_of("writer").back();
+  const std::string forged = "x%0ALogin%20for%20account%20%22root%22%20succeeded.%0A%1B%5B2J";
+  for (const char *operation : {"scroll", "wheel"}) {
+    const std::string event = "dru_version=1&image_maker=web&image_output_type=1007&document_name=0&operation=" +
+                              std::string(operation) + "&view_name=" + forged + "&token=" + token;
+    hostile_fetch(port, hostile_peer(60, 0), "", &event);
+  }
+  const std::string logged = output();
+  EXPECT_EQ(logged.find("\nLogin for account \"root\""), std::string::npos) << logged;
+  EXPECT_EQ(logged.find('\x1b'), std::string::npos);
+  EXPECT_NE(logged.find("x\\nLogin for account \\\"root\\\" succeeded.\\n\\x1B[2J"), std::string::npos) << logged;
+}
+
+}  // namespace zentrac_hostile_client_test
