@@ -499,16 +499,16 @@ TEST(Zentrac_Web, TheMainPageScrollsShowsItsControlsAndAnswersIdleMovesWithNothi
   const fs::path account = zentrac_account_folder(data, "browser");
   const std::string resources = zentrac_web_resources(home.path());
   ASSERT_FALSE(resources.empty());
-  const uint16_t port = zentrac_free_base_port();
-  ASSERT_NE(port, 0);
+  const uint16_t base_port = zentrac_free_base_port();
+  ASSERT_NE(base_port, 0);
   const std::string log = home.path() + "/out.txt";
-  const pid_t pid = zentrac_start(home.path(), data, config, log, port, resources);
+  const pid_t pid = zentrac_start(home.path(), data, config, log, base_port, resources);
   ASSERT_GE(pid, 0);
   std::string login_png, main_png, logged_in, page_top, scroll_box, scrolled, palette_box, status_box;
   size_t idle_moves = 0, idle_bytes = 0, idle_nonempty = 0;
   std::string scrolled_report, toggle_at;
   bool toggled = false;
-  if (zentrac_wait([port] { return zentrac_port_answers(port); }, 60)) {
+  if (const uint16_t port = zentrac_wait_serving(pid, log)) {
     Web_Browser browser;
     ASSERT_TRUE(browser.start(home.path() + "/profile"));
     const std::string target =
